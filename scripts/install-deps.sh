@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages Fretscript needs to build, test and run, and only those
+# still missing, so a second run costs one dpkg query.
+set -eu
+
+PACKAGES="
+g++ cmake ninja-build pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev
+qt6-base-dev qt6-qpa-plugins libgl-dev
+fonts-liberation fonts-dejavu-core
+lilypond-fonts python3 python3-fonttools
+clang libclang-rt-14-dev
+xvfb imagemagick poppler-utils
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what is missing, builds with warnings as errors and the address and undefined-behaviour
+# sanitizers, and runs every test.
+set -eu
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_SANITIZE=ON -DFRETSCRIPT_BENCH=ON
+cmake --build build/test
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
