@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Toolkit.h"
+
 int main(int argc, char** argv)
 {
     // Tests never open a real window, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    InitializeToolkit(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    FinalizeToolkit();
+    return result;
 }

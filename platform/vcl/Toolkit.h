@@ -1,0 +1,12 @@
+#pragma once
+
+// Starts the window toolkit under the layer once per process. The program block calls it with
+// the command line before any form exists; tests call it from their main.
+void InitializeToolkit(int& argc, char** argv);
+
+// Ends the toolkit; called before main returns, since the toolkit cannot be torn down by the
+// static destructors that run after it.
+void FinalizeToolkit();
+
+// True once InitializeToolkit has run.
+bool ToolkitInitialized();

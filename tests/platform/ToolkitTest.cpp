@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+
+#include "platform/vcl/Toolkit.h"
+
+TEST(Toolkit, IsStartedByTheTestMain)
+{
+    EXPECT_TRUE(ToolkitInitialized());
+}
