@@ -1,6 +1,10 @@
 #include "platform/vcl/Toolkit.h"
 
+#include "platform/vcl/FontRealisation.h"
+#include "platform/vcl/MusicFont.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -15,10 +19,16 @@ void InitializeToolkit(int& argc, char** argv)
     // Our forms end the program explicitly; closing the last window must not do it behind the
     // program's back (a modal form closing before the main one exists, for instance).
     QApplication::setQuitOnLastWindowClosed(false);
+    // The music font lives in the program folder; without it the painters fall back to an
+    // ordinary face rather than fail.
+    const QString musicFont = QApplication::applicationDirPath() + "/fonts/Fretscript.otf";
+    if (QFileInfo::exists(musicFont))
+        LoadMusicFont(musicFont.toStdString());
 }
 
 void FinalizeToolkit()
 {
+    ReleaseRealizedFonts();
     qtApplication.reset();
 }
 

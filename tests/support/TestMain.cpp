@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/MusicFont.h"
 #include "platform/vcl/Toolkit.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
     InitializeToolkit(argc, argv);
+    LoadMusicFont(FRETSCRIPT_PROGRAM_DIR "/fonts/Fretscript.otf");
     const int result = RUN_ALL_TESTS();
     FinalizeToolkit();
     return result;

@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the INI reader as a file on disk, reads every section and key back,
+// and performs one write, which must then read back as written.
+#include "platform/vcl/IniFiles.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& FuzzFilePath()
+{
+    static const std::string path = "/tmp/fuzz_IniFile_" + std::to_string(::getpid()) + ".ini";
+    return path;
+}
+
+bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string& path = FuzzFilePath();
+    if (!WriteInput(path, data, size))
+        return 0;
+    TIniFile ini(path);
+    TStringList sections;
+    TStringList keys;
+    TStringList values;
+    ini.ReadSections(sections);
+    for (int s = 0; s < sections.Count(); ++s) {
+        if (!ini.SectionExists(sections[s]))
+            std::abort();
+        ini.ReadSection(sections[s], keys);
+        ini.ReadSectionValues(sections[s], values);
+        if (values.Count() != keys.Count())
+            std::abort();
+        for (int k = 0; k < keys.Count(); ++k) {
+            ini.ReadString(sections[s], keys[k], "");
+            ini.ReadInteger(sections[s], keys[k], 0);
+        }
+    }
+    if (ini.WriteString("Fuzz", "Key", "value \u00E9") && ini.ReadString("Fuzz", "Key", "") != "value \u00E9")
+        std::abort();
+    ::unlink(path.c_str());
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "platform/os/Codec1252.h"
+
+#include <array>
+
+namespace {
+
+// Unicode of the bytes 0x80..0x9F; the rest of the code page is Latin-1 and maps to itself.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Above every code point, so a malformed byte never equals a real character.
+constexpr char32_t kMalformedBase = 0x110000;
+
+char32_t UnicodeOf(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t(byte);
+}
+
+// The code page's byte for a code point, or -1 when it has none.
+int AnsiByteOf(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+// Decodes the character at pos and moves past it. A malformed sequence (bad lead byte, missing or
+// stray continuation, overlong form, surrogate, beyond U+10FFFF) consumes one byte only and yields
+// kMalformedBase + that byte, so decoding always advances and resynchronises on the next byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const char32_t malformed = kMalformedBase + lead;
+    int length = 0;
+    char32_t cp = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, smallest = 0x10000;
+    } else {
+        ++pos;
+        return malformed;
+    }
+    if (text.size() - pos < std::size_t(length)) {
+        ++pos;
+        return malformed;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return malformed;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return malformed;
+    }
+    pos += length;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        // The code page reaches no further than the Basic Multilingual Plane.
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Folds a decoded character for caseless comparison: through the code page when it holds the
+// character, otherwise unchanged.
+char32_t FoldCase(char32_t cp)
+{
+    const int byte = AnsiByteOf(cp);
+    return byte < 0 ? cp : UnicodeOf(AnsiUpperByte(static_cast<unsigned char>(byte)));
+}
+
+} // namespace
+
+std::string AnsiToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes)
+        AppendUtf8(out, UnicodeOf(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const int byte = AnsiByteOf(DecodeUtf8(utf8, pos));
+        out += byte < 0 ? '?' : char(byte);
+    }
+    return out;
+}
+
+unsigned char AnsiUpperByte(unsigned char byte)
+{
+    if (byte >= 'a' && byte <= 'z')
+        return byte - 0x20;
+    // à..þ sit 0x20 above À..Þ; 0xF7 is the division sign, whose partner 0xD7 is not a letter.
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)
+        return byte - 0x20;
+    switch (byte) {
+    case 0x9A:
+        return 0x8A; // š Š
+    case 0x9C:
+        return 0x8C; // œ Œ
+    case 0x9E:
+        return 0x8E; // ž Ž
+    case 0xFF:
+        return 0x9F; // ÿ Ÿ
+    default:
+        return byte;
+    }
+}
+
+bool AnsiSameText(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (FoldCase(DecodeUtf8(a, i)) != FoldCase(DecodeUtf8(b, j)))
+            return false;
+    }
+    return i == a.size() && j == b.size();
+}

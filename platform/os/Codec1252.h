@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The system keeps text as UTF-8 in memory; the files it shares with the outside world (settings,
+// language patches, scores, tabs) hold Windows-1252 bytes. These two functions are the boundary.
+//
+// Every one of the 256 bytes survives AnsiToUtf8 followed by Utf8ToAnsi: the five bytes that the
+// code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the
+// same number, as Windows itself converts them.
+std::string AnsiToUtf8(std::string_view bytes);
+
+// A character the code page cannot hold becomes '?', and so does each byte of malformed UTF-8.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// The upper-case form of a Windows-1252 byte: ASCII letters and the accented letters the code page
+// has in both cases (é -> É, œ -> Œ, ÿ -> Ÿ...); every other byte is returned unchanged.
+unsigned char AnsiUpperByte(unsigned char byte);
+
+// Case-insensitive equality of two UTF-8 texts, folding the letters of the Windows-1252 repertoire
+// (the names users type in this program: tunings, files, keys). Characters outside it compare as
+// they are, so two different non-Latin names never match.
+bool AnsiSameText(std::string_view a, std::string_view b);

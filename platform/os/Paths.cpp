@@ -1,0 +1,124 @@
+#include "platform/os/Paths.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithTrailingSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return WithTrailingSeparator(fs::current_path(error).string());
+    return WithTrailingSeparator(executable.parent_path().string());
+}
+
+std::string& ProgramFolderSetting()
+{
+    static std::string folder = ExecutableFolder();
+    return folder;
+}
+
+// Where the file name starts: after the last separator.
+std::size_t NameStart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// Position of the extension's dot, or npos.
+std::size_t ExtensionDot(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < NameStart(path) ? std::string_view::npos : dot;
+}
+
+} // namespace
+
+std::string ProgramFolder()
+{
+    return ProgramFolderSetting();
+}
+
+void SetProgramFolder(std::string_view folder)
+{
+    ProgramFolderSetting() = WithTrailingSeparator(std::string(folder));
+}
+
+std::string JoinPath(std::string_view a, std::string_view b)
+{
+    if (a.empty())
+        return std::string(b);
+    while (!b.empty() && b.front() == '/')
+        b.remove_prefix(1);
+    return WithTrailingSeparator(std::string(a)) + std::string(b);
+}
+
+std::string ExtractFileExt(std::string_view path)
+{
+    const std::size_t dot = ExtensionDot(path);
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    return std::string(path.substr(0, ExtensionDot(path))) + std::string(ext);
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    return std::string(path.substr(0, NameStart(path)));
+}
+
+std::string ExtractFileName(std::string_view path)
+{
+    return std::string(path.substr(NameStart(path)));
+}
+
+bool FileExists(std::string_view path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(path), error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool DirectoryExists(std::string_view path)
+{
+    std::error_code error;
+    return fs::is_directory(fs::path(path), error);
+}
+
+bool ForceDirectories(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(fs::path(path), error);
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(std::string_view path)
+{
+    return ::unlink(std::string(path).c_str()) == 0;
+}
+
+bool RenameFile(std::string_view oldPath, std::string_view newPath)
+{
+    const fs::path target(newPath);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(target, error)))
+        return false;
+    fs::rename(fs::path(oldPath), target, error);
+    return !error;
+}

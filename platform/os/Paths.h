@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Paths are UTF-8 texts with '/' as the only separator. A folder returned by these functions ends
+// with '/', so that a file below it is the folder followed by the relative name, the way the
+// program builds "the program folder + data/Frsc400.ini".
+
+// The folder of the running executable, ending with '/'. Tests replace it with SetProgramFolder
+// so that each case works in a folder of its own.
+std::string ProgramFolder();
+void SetProgramFolder(std::string_view folder);
+
+// a and b with exactly one '/' between them (b alone when a is empty).
+std::string JoinPath(std::string_view a, std::string_view b);
+
+// The extension of the file name, with its dot ("score.fs4" -> ".fs4"), empty when the name part
+// has no dot; a dot in a folder name does not count.
+std::string ExtractFileExt(std::string_view path);
+// path with its extension replaced by ext (which carries its own dot, or is empty to remove it).
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+// The folder part, up to and including the last '/'; empty for a bare file name.
+std::string ExtractFilePath(std::string_view path);
+// The name after the last '/'.
+std::string ExtractFileName(std::string_view path);
+
+// True for an existing file that is not a folder.
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool ForceDirectories(std::string_view path);
+// Removes a file (never a folder); false when it did not exist or could not be removed.
+bool DeleteFile(std::string_view path);
+// Renames or moves a file; like the desktop's own move, it refuses to replace an existing file.
+bool RenameFile(std::string_view oldPath, std::string_view newPath);

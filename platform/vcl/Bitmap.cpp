@@ -1,0 +1,49 @@
+#include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/CanvasImpl.h"
+#include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/Graphics.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+TBitmap::TBitmap() : image(std::make_unique<QImage>())
+{
+    canvas.impl->image = image.get();
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const
+{
+    return image->width();
+}
+
+int TBitmap::Height() const
+{
+    return image->height();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height())
+        return;
+    canvas.impl->EndPainting();
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        resized.fill(ToQColor(canvas.Brush().Color()));
+        if (!image->isNull()) {
+            QPainter painter(&resized);
+            painter.drawImage(0, 0, *image);
+        }
+    }
+    *image = std::move(resized);
+}
+
+const QImage& BitmapImage(const TBitmap& bitmap)
+{
+    return *bitmap.image;
+}

@@ -1,0 +1,506 @@
+#include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/CanvasImpl.h"
+#include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/FontRealisation.h"
+#include "platform/vcl/Graphics.h"
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A dotted pen draws three pixels and skips three, restarting with every line.
+constexpr int dotRun = 3;
+
+QPainter::CompositionMode Composition(TPenMode mode)
+{
+    switch (mode) {
+    case pmCopy:
+        return QPainter::CompositionMode_SourceOver;
+    case pmNotXor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// A pen as Qt strokes it, for wide lines, curves and scaled canvases. Wide pens have round
+// ends and joins, as the platform's wide pens do.
+QPen StrokePen(const TPen& pen, bool thin)
+{
+    QPen stroke(ToQColor(pen.Color()));
+    stroke.setWidth(thin ? 0 : std::max(1, pen.Width()));
+    stroke.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
+    stroke.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
+    if (pen.Style() == psDot)
+        stroke.setDashPattern({qreal(dotRun), qreal(dotRun)});
+    return stroke;
+}
+
+// Calls plot(x, y, index) for every pixel of the line from a to b, b left out, in drawing order.
+template <typename Plot> void ForEachLinePixel(TPoint a, TPoint b, Plot plot)
+{
+    const int dx = std::abs(b.X - a.X);
+    const int dy = std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1;
+    const int sy = a.Y < b.Y ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    int error = dx - dy;
+    int x = a.X;
+    int y = a.Y;
+    for (int i = 0; i < steps; ++i) {
+        plot(x, y, i);
+        const int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+// The angle of (x, y) seen from the centre, counter-clockwise from three o'clock, in degrees.
+double RayAngle(double centreX, double centreY, int x, int y)
+{
+    return std::atan2(centreY - y, x - centreX) * 180.0 / std::numbers::pi;
+}
+
+// The box Qt's one-pixel outline needs to cover left..right-1 and top..bottom-1: it draws on
+// both edges of the box it is given.
+QRect OutlineBox(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right - 2, bottom - 2));
+}
+
+} // namespace
+
+QPainter* TCanvas::Impl::Painter()
+{
+    if (bound)
+        return bound;
+    if (!own && image && !image->isNull()) {
+        own = std::make_unique<QPainter>(image);
+        PrepareAliasedPainter(*own);
+    }
+    return own.get();
+}
+
+void TCanvas::Impl::EndPainting()
+{
+    own.reset();
+}
+
+void PrepareAliasedPainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+namespace {
+
+// One drawing call's view of the canvas: the painter, whether it is scaled, and the fills and
+// strokes the GDI rules are built from.
+class Drawing
+{
+public:
+    Drawing(TCanvas::Impl& impl, const TPen& pen, const TBrush& brush)
+        : painter(impl.Painter()), pen(pen), brush(brush)
+    {
+        if (painter) {
+            painter->save();
+            scaled = painter->transform().isScaling();
+        }
+    }
+    ~Drawing()
+    {
+        if (painter)
+            painter->restore();
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    explicit operator bool() const { return painter != nullptr; }
+    QPainter& Painter() { return *painter; }
+    // Lines of one pixel are set pixel by pixel; anything wider or scaled is stroked by Qt.
+    bool ThinPen() const { return pen.Width() <= 1 && !scaled; }
+    bool HasPen() const { return pen.Style() != psClear; }
+    bool HasBrush() const { return brush.Style() != bsClear; }
+
+    void Fill(const QRect& rect, TColor color, TPenMode mode = pmCopy)
+    {
+        if (rect.isEmpty())
+            return;
+        painter->setCompositionMode(Composition(mode));
+        painter->fillRect(rect, ToQColor(color));
+    }
+
+    // A line of the pen from a to b with b left out: runs of pixels on one row or column are
+    // filled at once, and the gaps of a dotted pen take the brush colour when the brush is solid.
+    void ThinLine(TPoint a, TPoint b)
+    {
+        const bool dotted = pen.Style() == psDot;
+        QRect run;
+        bool runOn = true;
+        auto flush = [&] {
+            if (!run.isEmpty() && (runOn || HasBrush()))
+                Fill(run, runOn ? pen.Color() : brush.Color(), pen.Mode());
+            run = QRect();
+        };
+        ForEachLinePixel(a, b, [&](int x, int y, int index) {
+            const bool on = !dotted || (index / dotRun) % 2 == 0;
+            const QRect pixel(x, y, 1, 1);
+            const bool joins =
+                !run.isEmpty() && on == runOn &&
+                ((y == run.top() && run.height() == 1 && (x == run.left() - 1 || x == run.right() + 1)) ||
+                 (x == run.left() && run.width() == 1 && (y == run.top() - 1 || y == run.bottom() + 1)));
+            if (joins) {
+                run = run.united(pixel);
+                return;
+            }
+            flush();
+            run = pixel;
+            runOn = on;
+        });
+        flush();
+    }
+
+    void StrokeLine(TPoint a, TPoint b)
+    {
+        SetOutline();
+        painter->drawLine(QPointF(a.X + 0.5, a.Y + 0.5), QPointF(b.X + 0.5, b.Y + 0.5));
+    }
+
+    void Line(TPoint a, TPoint b)
+    {
+        if (!HasPen())
+            return;
+        if (ThinPen())
+            ThinLine(a, b);
+        else
+            StrokeLine(a, b);
+    }
+
+    // Draws a closed shape that Qt outlines on both edges of its box: with the pen over
+    // left..right-1, or, without a pen, the brush alone over one pixel less each way (its
+    // outline in the brush colour, as Qt's aliased fill alone misses rows at the edges).
+    template <typename Shape> void ClosedShape(int left, int top, int right, int bottom, Shape shape)
+    {
+        if (right <= left || bottom <= top || (!HasPen() && !HasBrush()))
+            return;
+        painter->setBrush(HasBrush() ? QBrush(ToQColor(brush.Color())) : QBrush(Qt::NoBrush));
+        if (HasPen()) {
+            SetStroke();
+            shape(OutlineBox(left, top, right, bottom));
+        } else if (right - left > 1 && bottom - top > 1) {
+            painter->setPen(QPen(ToQColor(brush.Color()), 0));
+            shape(OutlineBox(left, top, right - 1, bottom - 1));
+        }
+    }
+
+    void SetOutline()
+    {
+        SetStroke();
+        painter->setBrush(Qt::NoBrush);
+    }
+
+private:
+    void SetStroke()
+    {
+        painter->setPen(StrokePen(pen, ThinPen()));
+        painter->setCompositionMode(Composition(pen.Mode()));
+    }
+
+    QPainter* painter;
+    const TPen& pen;
+    const TBrush& brush;
+    bool scaled = false;
+};
+
+} // namespace
+
+TCanvas::TCanvas() : impl(std::make_unique<Impl>()) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPos = TPoint{x, y};
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (drawing)
+        drawing.Line(penPos, TPoint{x, y});
+    penPos = TPoint{x, y};
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing)
+        return;
+    for (size_t i = 1; i < points.size(); ++i)
+        drawing.Line(points[i - 1], points[i]);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing || points.size() < 2)
+        return;
+    QPolygon polygon;
+    for (const TPoint& point : points)
+        polygon << QPoint(point.X, point.Y);
+    if (drawing.HasBrush()) {
+        QPainter& painter = drawing.Painter();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(brush.Color()));
+        painter.drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    if (!drawing.HasPen())
+        return;
+    if (drawing.ThinPen()) {
+        for (size_t i = 0; i < points.size(); ++i)
+            drawing.ThinLine(points[i], points[(i + 1) % points.size()]);
+        return;
+    }
+    drawing.SetOutline();
+    drawing.Painter().drawPolygon(polygon);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing || right <= left || bottom <= top)
+        return;
+    if (!drawing.HasPen()) {
+        if (drawing.HasBrush())
+            drawing.Fill(QRect(left, top, right - left - 1, bottom - top - 1), brush.Color());
+        return;
+    }
+    if (pen.Style() == psDot && drawing.ThinPen()) {
+        // The outline as one closed path, so each corner is set once and the dots run around.
+        if (drawing.HasBrush())
+            drawing.Fill(QRect(left + 1, top + 1, right - left - 2, bottom - top - 2), brush.Color());
+        const TPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            drawing.ThinLine(corners[i], corners[(i + 1) % 4]);
+        return;
+    }
+    // A solid pen of width w is a frame w pixels thick centred on the outline, which for one
+    // pixel is the outline itself; the brush fills what lies inside the frame.
+    const int width = std::max(1, pen.Width());
+    const QRect outer(QPoint(left - width / 2, top - width / 2),
+                      QPoint(right - 1 + (width - 1) / 2, bottom - 1 + (width - 1) / 2));
+    const QRect inner = outer.adjusted(width, width, -width, -width);
+    if (drawing.HasBrush())
+        drawing.Fill(inner, brush.Color());
+    if (inner.isEmpty()) {
+        drawing.Fill(outer, pen.Color(), pen.Mode());
+        return;
+    }
+    drawing.Fill(QRect(outer.left(), outer.top(), outer.width(), width), pen.Color(), pen.Mode());
+    drawing.Fill(QRect(outer.left(), inner.bottom() + 1, outer.width(), width), pen.Color(), pen.Mode());
+    drawing.Fill(QRect(outer.left(), inner.top(), width, inner.height()), pen.Color(), pen.Mode());
+    drawing.Fill(QRect(inner.right() + 1, inner.top(), width, inner.height()), pen.Color(), pen.Mode());
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (drawing)
+        drawing.ClosedShape(left, top, right, bottom, [&](const QRect& box) {
+            drawing.Painter().drawRoundedRect(box, cornerWidth / 2.0, cornerHeight / 2.0);
+        });
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (drawing)
+        drawing.ClosedShape(left, top, right, bottom,
+                            [&](const QRect& box) { drawing.Painter().drawEllipse(box); });
+}
+
+void TCanvas::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing || !drawing.HasPen() || right <= left || bottom <= top)
+        return;
+    const double centreX = (left + right - 1) / 2.0;
+    const double centreY = (top + bottom - 1) / 2.0;
+    const double start = RayAngle(centreX, centreY, startX, startY);
+    double span = RayAngle(centreX, centreY, endX, endY) - start;
+    // Equal rays give the whole ellipse.
+    if (span <= 0)
+        span += 360;
+    drawing.SetOutline();
+    drawing.Painter().drawArc(OutlineBox(left, top, right, bottom), int(std::lround(start * 16)),
+                              int(std::lround(span * 16)));
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (drawing && drawing.HasBrush())
+        drawing.Fill(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)),
+                     brush.Color());
+}
+
+void TCanvas::FrameRect(const TRect& rect)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing || !drawing.HasBrush() || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return;
+    const TColor color = brush.Color();
+    drawing.Fill(QRect(rect.Left, rect.Top, rect.Width(), 1), color);
+    drawing.Fill(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), color);
+    drawing.Fill(QRect(rect.Left, rect.Top + 1, 1, rect.Height() - 2), color);
+    drawing.Fill(QRect(rect.Right - 1, rect.Top + 1, 1, rect.Height() - 2), color);
+}
+
+TColor TCanvas::Pixels(int x, int y) const
+{
+    // Only a picture in memory, unscaled, has pixels to read back.
+    const QImage* pixels = impl->image;
+    QPoint at(x, y);
+    if (impl->bound) {
+        const QPainter& painter = *impl->bound;
+        pixels = painter.device() && painter.device()->devType() == QInternal::Image &&
+                         !painter.transform().isScaling()
+                     ? static_cast<const QImage*>(painter.device())
+                     : nullptr;
+        at = painter.transform().map(at);
+    }
+    if (!pixels || !pixels->valid(at))
+        return clInvalidPixel;
+    return FromQRgb(pixels->pixel(at));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (drawing)
+        drawing.Fill(QRect(x, y, 1, 1), color);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text)
+{
+    const RealizedFont& realized = RealizeFont(font);
+    const TextLayout layout = realized.Layout(text);
+    penPos = TPoint{x + layout.width, y};
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing)
+        return;
+    if (drawing.HasBrush())
+        drawing.Fill(QRect(x, y, layout.width, realized.Height()), brush.Color());
+    if (layout.glyphs.isEmpty())
+        return;
+    QPainter& painter = drawing.Painter();
+    QGlyphRun run;
+    run.setRawFont(realized.Raw());
+    run.setGlyphIndexes(layout.glyphs);
+    run.setPositions(layout.positions);
+    painter.setPen(ToQColor(font.Color()));
+    painter.drawGlyphRun(QPointF(x, y + realized.Ascent()), run);
+    if (font.Style() & fsUnderline)
+        drawing.Fill(QRect(x, y + realized.Ascent() + realized.UnderlineOffset(), layout.width,
+                           realized.UnderlineThickness()),
+                     font.Color());
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
+{
+    QPainter* painter = impl->Painter();
+    if (!painter)
+        return;
+    const QRect clip(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
+    if (brush.Style() != bsClear)
+        painter->fillRect(clip, ToQColor(brush.Color()));
+    // The rect is already filled: the text itself goes on without a cell of its own, and the
+    // pen position stays where it was.
+    const TBrushStyle style = brush.Style();
+    const TPoint position = penPos;
+    painter->save();
+    painter->setClipRect(clip, Qt::IntersectClip);
+    brush.SetStyle(bsClear);
+    TextOut(x, y, text);
+    brush.SetStyle(style);
+    painter->restore();
+    penPos = position;
+}
+
+int TCanvas::TextWidth(const std::string& text) const
+{
+    return RealizeFont(font).Layout(text).width;
+}
+
+int TCanvas::TextHeight(const std::string&) const
+{
+    return RealizeFont(font).Height();
+}
+
+TSize TCanvas::TextExtent(const std::string& text) const
+{
+    return TSize{TextWidth(text), TextHeight(text)};
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
+{
+    const QImage* pixels = source.impl->image;
+    QPainter* painter = impl->Painter();
+    if (!painter || !pixels || pixels->isNull() || dest.Width() <= 0 || dest.Height() <= 0 ||
+        sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
+        return;
+    const QRect from(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height());
+    const QRect to(dest.Left, dest.Top, dest.Width(), dest.Height());
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    if (&source == this)
+        painter->drawImage(to, pixels->copy(from)); // the image it reads is the one it writes
+    else
+        painter->drawImage(to, *pixels, from);
+    painter->restore();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
+{
+    const QImage& pixels = BitmapImage(bitmap);
+    QPainter* painter = impl->Painter();
+    if (painter && !pixels.isNull())
+        painter->drawImage(QPoint(x, y), pixels);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap)
+{
+    const QImage& pixels = BitmapImage(bitmap);
+    QPainter* painter = impl->Painter();
+    if (painter && !pixels.isNull() && dest.Width() > 0 && dest.Height() > 0)
+        painter->drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), pixels);
+}
+
+TRect TCanvas::ClipRect() const
+{
+    QRect area;
+    if (impl->bound) {
+        const QPainter& painter = *impl->bound;
+        if (painter.hasClipping())
+            area = painter.clipBoundingRect().toAlignedRect();
+        else if (painter.device())
+            area = painter.transform().inverted().mapRect(
+                QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    } else if (impl->image) {
+        area = impl->image->rect();
+    }
+    return TRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}

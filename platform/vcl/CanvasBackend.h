@@ -1,0 +1,39 @@
+#pragma once
+
+// Inside the layer only: how controls, images and the printer paint through a TCanvas.
+// A control keeps one TCanvas for its life and binds it to the painter of each paint event:
+//
+//     QPainter painter(this);
+//     CanvasBinding binding(canvas, painter);
+//     if (OnPaint) OnPaint(self);
+//
+// While unbound, a canvas keeps its font, pen and brush and measures text, but draws nothing.
+
+#include "platform/vcl/Graphics.h"
+
+class QImage;
+class QPainter;
+
+// Binds canvas to an active painter that the caller owns and keeps active until UnbindCanvas.
+// pixelsPerInch is the device's resolution; the canvas font is realised at it (96 on screens).
+// When the painter's transform scales (a printed or zoomed page), lines are drawn with their
+// real pen widths instead of as single pixels.
+void BindCanvas(TCanvas& canvas, QPainter& painter, int pixelsPerInch = 96);
+void UnbindCanvas(TCanvas& canvas);
+
+// Binds for one scope.
+class CanvasBinding
+{
+public:
+    CanvasBinding(TCanvas& canvas, QPainter& painter, int pixelsPerInch = 96);
+    ~CanvasBinding();
+    CanvasBinding(const CanvasBinding&) = delete;
+    CanvasBinding& operator=(const CanvasBinding&) = delete;
+
+private:
+    TCanvas& canvas;
+};
+
+// The pixels of a bitmap (RGB32), for controls that show one. Any drawing the bitmap's own
+// canvas has done is already in the image.
+const QImage& BitmapImage(const TBitmap& bitmap);

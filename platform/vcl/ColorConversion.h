@@ -1,0 +1,17 @@
+#pragma once
+
+// Inside the layer only: the program's colours (red + 256 x green + 65536 x blue) and Qt's.
+
+#include "platform/vcl/Graphics.h"
+
+#include <QColor>
+
+inline QColor ToQColor(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+inline TColor FromQRgb(QRgb rgb)
+{
+    return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Inside the layer only: the toolkit widget under a control, and the translation of the
+// widget's events into the control's events.
+
+#include "platform/vcl/Controls.h"
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QKeyEvent;
+class QMouseEvent;
+
+// Owns the widget and watches its events. The control reacts to them only while it is whole:
+// once its destruction starts, events pass through untouched.
+class TControlImpl : public QObject
+{
+public:
+    TControlImpl(TControl& control, QWidget* widget);
+    ~TControlImpl() override;
+
+    QWidget& Widget() const { return *widget; }
+
+    // How the control's caption reaches the widget; by default it is not shown.
+    std::function<void(const QString&)> showCaption;
+    // Paints the widget while its paint event runs; by default the widget paints itself.
+    std::function<void()> paint;
+    // Plain controls fire OnClick when the left button goes up over them; controls whose widget
+    // knows its own clicks (buttons, check boxes) fire it from that instead.
+    bool clicksOnMouseUp = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool MouseEvent(QMouseEvent& event);
+    bool KeyEvent(QKeyEvent& event);
+    void GeometryChanged();
+
+    TControl& control;
+    QWidget* widget;
+    bool leftPressed = false;
+};
+
+// The widget of a layer control, as the kind the control put there.
+template <class Widget> Widget& Native(const TControl& control)
+{
+    return static_cast<Widget&>(control.Impl().Widget());
+}
+
+QString ToQString(const std::string& utf8);
+std::string FromQString(const QString& text);
+Qt::CursorShape CursorShape(TCursor cursor);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

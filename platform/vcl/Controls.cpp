@@ -1,0 +1,228 @@
+#include "platform/vcl/Controls.h"
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+
+TControl::TControl(TComponent* AOwner) : TControl(AOwner, nullptr) {}
+
+TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl)
+    : TComponent(AOwner), impl(AImpl ? std::move(AImpl) : std::make_unique<TControlImpl>(*this, new QWidget))
+{
+}
+
+TControl::~TControl()
+{
+    BeginDestroy();
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == parent)
+        return;
+    if (parent) {
+        parent->RemoveControl(this);
+        impl->Widget().setParent(nullptr);
+    }
+    parent = AParent;
+    if (parent) {
+        // A widget gains its parent hidden; it is shown again as the control's flag says.
+        impl->Widget().setParent(&parent->Impl().Widget());
+        impl->Widget().setGeometry(Left(), Top(), Width(), Height());
+        impl->Widget().setVisible(visible);
+        parent->InsertControl(this);
+    }
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    bounds = Rect(ALeft, ATop, ALeft + std::max(AWidth, 0), ATop + std::max(AHeight, 0));
+    impl->Widget().setGeometry(Left(), Top(), Width(), Height());
+    // A hidden widget hears of its new size only when shown: lay the children out now.
+    if (auto* windowed = dynamic_cast<TWinControl*>(this))
+        windowed->AlignControls();
+    if (parent && align != alNone)
+        parent->AlignControls();
+}
+
+void TControl::SetVisible(bool value)
+{
+    if (visible == value)
+        return;
+    visible = value;
+    impl->Widget().setVisible(value);
+    if (parent && align != alNone)
+        parent->AlignControls();
+}
+
+void TControl::SetEnabled(bool value)
+{
+    enabled = value;
+    impl->Widget().setEnabled(value);
+}
+
+void TControl::SetAlign(TAlign value)
+{
+    align = value;
+    if (parent)
+        parent->AlignControls();
+}
+
+void TControl::SetCaption(const std::string& value)
+{
+    caption = value;
+    if (impl->showCaption)
+        impl->showCaption(ToQString(value));
+}
+
+void TControl::SetHint(const std::string& value)
+{
+    hint = value;
+    impl->Widget().setToolTip(ToQString(value));
+}
+
+void TControl::SetCursor(TCursor value)
+{
+    cursor = value;
+    if (value == crDefault)
+        impl->Widget().unsetCursor();
+    else
+        impl->Widget().setCursor(CursorShape(value));
+}
+
+void TControl::Invalidate()
+{
+    impl->Widget().update();
+}
+
+void TControl::Repaint()
+{
+    impl->Widget().repaint();
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TMessage message{Msg, WParam, LParam, 0};
+    auto found = messageHandlers.find(Msg);
+    if (found == messageHandlers.end()) {
+        DefaultHandler(message);
+        return message.Result;
+    }
+    // A copy, since the handler may replace or remove itself.
+    TMessageHandler handler = found->second;
+    handler(message);
+    return message.Result;
+}
+
+void TControl::SetMessageHandler(UINT Msg, TMessageHandler Handler)
+{
+    if (Handler)
+        messageHandlers[Msg] = std::move(Handler);
+    else
+        messageHandlers.erase(Msg);
+}
+
+void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TWinControl(AOwner, nullptr) {}
+
+TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl)
+    : TControl(AOwner, std::move(AImpl)), handle(AllocateWindowHandle(*this))
+{
+    Impl().Widget().setFocusPolicy(Qt::ClickFocus);
+}
+
+TWinControl::~TWinControl()
+{
+    BeginDestroy();
+    ReleaseWindowHandle(handle);
+    // Each child leaves the list as it goes; the newest goes first.
+    while (!controls.empty())
+        delete controls.back();
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* control = this; control; control = control->Parent())
+        if (!control->Visible() || !control->Enabled())
+            return false;
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    return Impl().Widget().hasFocus();
+}
+
+void TWinControl::SetFocus()
+{
+    Impl().Widget().setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    controls.push_back(control);
+    if (control->Align() != alNone)
+        AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* control)
+{
+    controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
+    if (control->Align() != alNone)
+        AlignControls();
+}
+
+void TWinControl::AlignControls()
+{
+    if (aligning || Destroying())
+        return;
+    aligning = true;
+    TRect rest = ClientRect();
+    for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* control : controls) {
+            if (control->Align() != side || !control->Visible())
+                continue;
+            const int width = control->Width();
+            const int height = control->Height();
+            switch (side) {
+            case alTop:
+                control->SetBounds(rest.Left, rest.Top, rest.Width(), height);
+                rest.Top += height;
+                break;
+            case alBottom:
+                control->SetBounds(rest.Left, rest.Bottom - height, rest.Width(), height);
+                rest.Bottom -= height;
+                break;
+            case alLeft:
+                control->SetBounds(rest.Left, rest.Top, width, rest.Height());
+                rest.Left += width;
+                break;
+            case alRight:
+                control->SetBounds(rest.Right - width, rest.Top, width, rest.Height());
+                rest.Right -= width;
+                break;
+            case alClient:
+                control->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
+                break;
+            case alNone:
+                break;
+            }
+        }
+    }
+    aligning = false;
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Mouse cursors, with the platform's numbers.
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+enum TMouseButton
+{
+    mbLeft,
+    mbRight,
+    mbMiddle
+};
+
+// The keys and buttons held during a key or mouse event, as a set of bits.
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1;
+constexpr TShiftState ssAlt = 2;
+constexpr TShiftState ssCtrl = 4;
+constexpr TShiftState ssLeft = 8;
+constexpr TShiftState ssRight = 16;
+constexpr TShiftState ssMiddle = 32;
+constexpr TShiftState ssDouble = 64;
+
+// A control with an alignment other than alNone fills that side of its parent, in the order
+// top, bottom, left, right, then the rest for alClient.
+enum TAlign
+{
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient
+};
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A handler that sets Key to 0 swallows the key.
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+// Key is the typed character as a Windows-1252 byte; a handler that sets it to 0 swallows it.
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+class TWinControl;
+class TControlImpl;
+
+// A visible element of a window. Its parent shows it; its owner frees it. Every control sits on
+// a toolkit widget that the layer keeps out of sight.
+class TControl : public TComponent
+{
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent; }
+    void SetParent(TWinControl* AParent);
+
+    int Left() const { return bounds.Left; }
+    int Top() const { return bounds.Top; }
+    int Width() const { return bounds.Width(); }
+    int Height() const { return bounds.Height(); }
+    void SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); }
+    void SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
+    void SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
+    void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return bounds; }
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+
+    bool Visible() const { return visible; }
+    virtual void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+
+    TAlign Align() const { return align; }
+    void SetAlign(TAlign value);
+
+    const std::string& Caption() const { return caption; }
+    void SetCaption(const std::string& value);
+
+    const std::string& Hint() const { return hint; }
+    void SetHint(const std::string& value);
+
+    TCursor Cursor() const { return cursor; }
+    void SetCursor(TCursor value);
+
+    int HelpContext() const { return helpContext; }
+    void SetHelpContext(int value) { helpContext = value; }
+
+    void Invalidate();
+    void Repaint();
+    void Refresh() { Repaint(); }
+
+    // Delivers a message to this control at once. A handler registered for the message number
+    // answers it; otherwise the control's own default handling does.
+    LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+    // An empty handler removes the one registered for that number.
+    void SetMessageHandler(UINT Msg, TMessageHandler Handler);
+
+    // Fires OnClick, as a click of the user does.
+    virtual void Click();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    // Inside the layer: the widget under the control.
+    TControlImpl& Impl() const { return *impl; }
+
+protected:
+    // For the layer's controls, which sit on a widget of their own kind.
+    TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl);
+
+    // What the control does with a message that has no registered handler.
+    virtual void DefaultHandler(TMessage& Message);
+
+private:
+    friend class TControlImpl;
+    friend class TWinControl;
+
+    void DblClick();
+
+    std::unique_ptr<TControlImpl> impl;
+    TWinControl* parent = nullptr;
+    TRect bounds;
+    bool visible = true;
+    bool enabled = true;
+    TAlign align = alNone;
+    std::string caption;
+    std::string hint;
+    TCursor cursor = crDefault;
+    int helpContext = 0;
+    std::map<UINT, TMessageHandler> messageHandlers;
+};
+
+// A control that has a window handle, holds child controls, and takes the keyboard focus.
+// Freeing it frees its child controls first.
+class TWinControl : public TControl
+{
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    HWND Handle() const { return handle; }
+
+    int ControlCount() const { return static_cast<int>(controls.size()); }
+    TControl* Controls(int index) const { return controls.at(static_cast<size_t>(index)); }
+
+    // True while this control and every parent up to its window are visible and enabled.
+    bool CanFocus() const;
+    bool Focused() const;
+    void SetFocus();
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+
+protected:
+    TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl);
+
+private:
+    friend class TControl;
+    friend class TControlImpl;
+
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // Lays the aligned children out over the client area.
+    void AlignControls();
+
+    HWND handle = 0;
+    std::vector<TControl*> controls;
+    bool aligning = false;
+};

@@ -1,0 +1,161 @@
+#include "platform/vcl/FontRealisation.h"
+
+#include "platform/vcl/Graphics.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPointF>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+// The faces the program names, as this machine has them: metric-compatible or close stand-ins.
+QString MappedFace(const std::string& face)
+{
+    const QString name = QString::fromStdString(face);
+    if (name.compare("Arial", Qt::CaseInsensitive) == 0)
+        return "Liberation Sans";
+    if (name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 ||
+        name.compare("Small Fonts", Qt::CaseInsensitive) == 0)
+        return "DejaVu Sans";
+    return name;
+}
+
+int ReadUint16(const QByteArray& table, int offset)
+{
+    if (offset + 2 > table.size())
+        return -1;
+    return (static_cast<unsigned char>(table[offset]) << 8) | static_cast<unsigned char>(table[offset + 1]);
+}
+
+int ReadInt16(const QByteArray& table, int offset)
+{
+    const int value = ReadUint16(table, offset);
+    return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+// The font's Windows ascent and descent in font units, both positive.
+std::pair<int, int> DesignCell(const QRawFont& raw)
+{
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const int winAscent = ReadUint16(os2, 74);
+    const int winDescent = ReadUint16(os2, 76);
+    if (winAscent >= 0 && winDescent >= 0 && winAscent + winDescent > 0)
+        return {winAscent, winDescent};
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() >= 8)
+        return {ReadInt16(hhea, 4), -ReadInt16(hhea, 6)};
+    // No tables to read (not a font file we know): the toolkit's own figures.
+    if (!raw.isValid() || raw.pixelSize() <= 0)
+        return {0, 0};
+    const qreal units = raw.unitsPerEm();
+    return {int(std::ceil(raw.ascent() * units / raw.pixelSize())),
+            int(std::ceil(raw.descent() * units / raw.pixelSize()))};
+}
+
+int UnitsPerEm(const QRawFont& raw)
+{
+    return std::max(1, int(std::lround(raw.unitsPerEm())));
+}
+
+// Font units to pixels, rounded up, in whole numbers so no floating rounding can tip it.
+int ScaleUp(int units, int pixelSize, int unitsPerEm)
+{
+    const long long scaled = static_cast<long long>(units) * pixelSize;
+    return scaled >= 0 ? int((scaled + unitsPerEm - 1) / unitsPerEm) : -int(-scaled / unitsPerEm);
+}
+
+int ScaleNearest(int units, int pixelSize, int unitsPerEm)
+{
+    return int(std::floor(static_cast<double>(units) * pixelSize / unitsPerEm + 0.5));
+}
+
+QRawFont LoadRaw(const QString& face, int pixelSize, bool bold, bool italic)
+{
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    // Aliased glyphs: the painters' pictures have no grey pixels.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return QRawFont::fromFont(font, QFontDatabase::Latin);
+}
+
+using FontKey = std::tuple<QString, int, bool, bool>;
+std::map<FontKey, std::unique_ptr<RealizedFont>> realized;
+
+const RealizedFont& Realize(const QString& face, int pixelSize, bool bold, bool italic)
+{
+    auto& slot = realized[FontKey{face, pixelSize, bold, italic}];
+    if (!slot)
+        slot = std::make_unique<RealizedFont>(LoadRaw(face, pixelSize, bold, italic), pixelSize);
+    return *slot;
+}
+
+} // namespace
+
+RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw)
+{
+    if (!raw.isValid())
+        return;
+    const int units = UnitsPerEm(raw);
+    const auto [designAscent, designDescent] = DesignCell(raw);
+    ascent = ScaleUp(designAscent, pixelSize, units);
+    descent = ScaleUp(designDescent, pixelSize, units);
+    const QByteArray post = raw.fontTable("post");
+    if (post.size() >= 12) {
+        underlineOffset = std::max(1, -ScaleNearest(ReadInt16(post, 8), pixelSize, units));
+        underlineThickness = std::max(1, ScaleNearest(ReadInt16(post, 10), pixelSize, units));
+    }
+}
+
+TextLayout RealizedFont::Layout(const std::string& utf8) const
+{
+    TextLayout layout;
+    if (!raw.isValid() || utf8.empty())
+        return layout;
+    layout.glyphs = raw.glyphIndexesForString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    const QVector<QPointF> advances = raw.advancesForGlyphIndexes(
+        layout.glyphs, QRawFont::LayoutFlags(QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics));
+    layout.positions.reserve(layout.glyphs.size());
+    for (const QPointF& advance : advances) {
+        layout.positions.append(QPointF(layout.width, 0));
+        layout.width += int(std::floor(advance.x() + 0.5));
+    }
+    return layout;
+}
+
+const RealizedFont& RealizeFont(const TFont& font)
+{
+    const QString face = MappedFace(font.Name());
+    const bool bold = (font.Style() & fsBold) != 0;
+    const bool italic = (font.Style() & fsItalic) != 0;
+    int pixelSize = -font.Height();
+    if (font.Height() > 0) {
+        // A positive height asks for the whole cell: find the em that gives that cell.
+        const RealizedFont& probe = Realize(face, font.Height(), bold, italic);
+        const auto [designAscent, designDescent] = DesignCell(probe.Raw());
+        // The largest em whose cell, rounded as text heights are, is not taller than asked.
+        const int units = UnitsPerEm(probe.Raw());
+        const int cell = designAscent + designDescent;
+        pixelSize = cell > 0 ? int(static_cast<long long>(font.Height()) * units / cell) : font.Height();
+        while (pixelSize > 1 &&
+               ScaleUp(designAscent, pixelSize, units) + ScaleUp(designDescent, pixelSize, units) >
+                   font.Height())
+            --pixelSize;
+    }
+    // A zero height (a size rounded down at a tiny zoom) still needs a real font.
+    return Realize(face, std::max(1, pixelSize), bold, italic);
+}
+
+void ReleaseRealizedFonts()
+{
+    realized.clear();
+}

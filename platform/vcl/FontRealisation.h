@@ -1,0 +1,55 @@
+#pragma once
+
+// Inside the layer only: a TFont made real. Every metric the painters see is an integer taken
+// from the font's own tables by one fixed rule, so layouts do not move with the toolkit's
+// version or hinting:
+// - ascent and descent are the font's Windows ascent and descent (OS/2 table; the horizontal
+//   header when there is none) scaled to the pixel size and each rounded up, so every glyph's
+//   ink fits in the cell; the text height is their sum;
+// - each glyph's advance is its design advance scaled to the pixel size and rounded to the
+//   nearest pixel (halves up), and text is laid out on those whole-pixel advances, so the drawn
+//   text is exactly as wide as TextWidth says.
+
+#include <QPointF>
+#include <QRawFont>
+#include <QVector>
+#include <string>
+
+class TFont;
+
+struct TextLayout
+{
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions; // of each glyph's origin, from the start of the baseline
+    int width = 0;
+};
+
+class RealizedFont
+{
+public:
+    RealizedFont(const QRawFont& raw, int pixelSize);
+
+    const QRawFont& Raw() const { return raw; }
+    int Ascent() const { return ascent; }
+    int Descent() const { return descent; }
+    int Height() const { return ascent + descent; }
+    // Rows of the underline: its top below the baseline and its thickness.
+    int UnderlineOffset() const { return underlineOffset; }
+    int UnderlineThickness() const { return underlineThickness; }
+
+    TextLayout Layout(const std::string& utf8) const;
+
+private:
+    QRawFont raw;
+    int ascent = 0;
+    int descent = 0;
+    int underlineOffset = 1;
+    int underlineThickness = 1;
+};
+
+// The realisation of font, made once per face, pixel size and weight and kept until
+// ReleaseRealizedFonts.
+const RealizedFont& RealizeFont(const TFont& font);
+
+// Frees every realisation; called before the toolkit ends, since fonts cannot outlive it.
+void ReleaseRealizedFonts();

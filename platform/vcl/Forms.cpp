@@ -1,0 +1,323 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Toolkit.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QScreen>
+
+namespace {
+// Asks a form to free itself once the messages queued before have been handled.
+constexpr UINT CM_RELEASE = 0xB000 + 33;
+
+TModalResponder& ModalResponder()
+{
+    static TModalResponder responder;
+    return responder;
+}
+
+// Wakes a message loop that waits for the next event, so that it sees a changed flag.
+void WakeMessageLoop()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application, [] {}, Qt::QueuedConnection);
+}
+
+TButton* FindDialogButton(const TWinControl& parent, WORD key)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* control = parent.Controls(i);
+        if (auto* button = dynamic_cast<TButton*>(control)) {
+            const bool answers = key == VK_RETURN ? button->Default() : button->Cancel();
+            if (answers && button->CanFocus())
+                return button;
+        } else if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+            if (TButton* inner = FindDialogButton(*windowed, key))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+TApplication applicationObject;
+TScreen screenObject;
+} // namespace
+
+TApplication* Application = &applicationObject;
+TScreen* Screen = &screenObject;
+
+void SetModalResponder(TModalResponder Responder)
+{
+    ModalResponder() = std::move(Responder);
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    QWidget& window = Impl().Widget();
+    window.setWindowFlags(Qt::Window);
+    // With no control focused, keys go to the window itself.
+    window.setFocusPolicy(Qt::NoFocus);
+    Impl().showCaption = [&window](const QString& text) { window.setWindowTitle(text); };
+    TControl::SetVisible(false);
+}
+
+TForm::~TForm()
+{
+    BeginDestroy();
+    Application->FormDestroyed(this);
+}
+
+void TForm::SetVisible(bool value)
+{
+    if (value && !Visible()) {
+        if (position == poScreenCenter)
+            Center();
+        if (OnShow)
+            OnShow(this);
+    }
+    TWinControl::SetVisible(value);
+    if (value)
+        Impl().Widget().activateWindow();
+}
+
+void TForm::Close()
+{
+    if (modal) {
+        modalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        Impl().Widget().showMinimized();
+        break;
+    case caFree:
+        Release();
+        break;
+    case caNone:
+        break;
+    }
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult = mrNone;
+    modal = true;
+    if (ModalResponder()) {
+        if (OnShow)
+            OnShow(this);
+        Activate();
+        modalResult = ModalResponder()(*this);
+        if (modalResult != mrNone)
+            CloseModal();
+        modal = false;
+        return modalResult;
+    }
+    QWidget& window = Impl().Widget();
+    window.setWindowModality(Qt::ApplicationModal);
+    Show();
+    while (true) {
+        if (Application->Terminated())
+            modalResult = mrCancel;
+        if (modalResult != mrNone) {
+            CloseModal();
+            if (modalResult != mrNone)
+                break;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    Hide();
+    window.setWindowModality(Qt::NonModal);
+    modal = false;
+    return modalResult;
+}
+
+void TForm::CloseModal()
+{
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        if (OnClose)
+            OnClose(this, action);
+    }
+    if (action == caNone)
+        modalResult = mrNone;
+    else if (action == caFree)
+        Release();
+}
+
+void TForm::Release()
+{
+    PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    borderStyle = value;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (value) {
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog;
+        break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        flags = Qt::Tool;
+        break;
+    case bsSingle:
+    case bsSizeable:
+        break;
+    }
+    // Changing the flags hides the window; a shown form stays shown.
+    Impl().Widget().setWindowFlags(flags);
+    Impl().Widget().setVisible(Visible());
+}
+
+void TForm::Activate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)
+{
+    if (Shift != 0 || (Key != VK_RETURN && Key != VK_ESCAPE))
+        return false;
+    TButton* button = nullptr;
+    if (Key == VK_RETURN)
+        button = dynamic_cast<TButton*>(&Focused);
+    if (!button)
+        button = FindDialogButton(*this, Key);
+    if (!button)
+        return false;
+    button->Click();
+    return true;
+}
+
+void TForm::DefaultHandler(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_CLOSE:
+        Close();
+        break;
+    case CM_RELEASE:
+        delete this;
+        break;
+    default:
+        TWinControl::DefaultHandler(Message);
+    }
+}
+
+void TForm::Center()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    SetBounds(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2,
+              Width(), Height());
+}
+
+TForm* GetParentForm(TControl* Control)
+{
+    TControl* top = Control;
+    while (top && top->Parent())
+        top = top->Parent();
+    return dynamic_cast<TForm*>(top);
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    InitializeToolkit(argc, argv);
+}
+
+void TApplication::SetTitle(const std::string& value)
+{
+    title = value;
+    if (QCoreApplication::instance())
+        QCoreApplication::setApplicationName(ToQString(value));
+}
+
+void TApplication::Run()
+{
+    if (!mainForm)
+        return;
+    mainForm->Show();
+    while (!terminated)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The request has ended this loop; a later loop (tests run several) starts afresh.
+    terminated = false;
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    terminated = true;
+    WakeMessageLoop();
+}
+
+void TApplication::FormDestroyed(TForm* Form)
+{
+    if (mainForm == Form)
+        mainForm = nullptr;
+}
+
+void TScreen::SetCursor(TCursor value)
+{
+    if (value == cursor)
+        return;
+    if (value == crDefault)
+        QApplication::restoreOverrideCursor();
+    else if (cursor == crDefault)
+        QApplication::setOverrideCursor(QCursor(CursorShape(value)));
+    else
+        QApplication::changeOverrideCursor(QCursor(CursorShape(value)));
+    cursor = value;
+}
+
+int TScreen::Width() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+#include <functional>
+#include <string>
+
+// The result of a modal form, with the platform's numbers.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+
+// What closing a form does to it: nothing (the close is refused), hide it, free it (later, once
+// its own handlers have returned) or minimise it.
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
+
+enum TFormBorderStyle
+{
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin
+};
+
+// Where a form appears when it is shown: where it was put, or centred on the screen.
+enum TPosition
+{
+    poDesigned,
+    poScreenCenter
+};
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm;
+
+// Answers ShowModal in place of the user, for tests: it gets the form once the form would be on
+// screen (OnShow and OnActivate have fired), may fill its controls or click its buttons, and
+// returns the modal result. The form then closes as it would after the user's answer (close
+// query, OnClose); a form that refuses to close makes ShowModal return mrNone.
+using TModalResponder = std::function<TModalResult(TForm& Form)>;
+
+// Installs a responder for every following ShowModal; an empty one restores the real modal loop.
+void SetModalResponder(TModalResponder Responder);
+
+// A top-level window. A form starts hidden.
+class TForm : public TWinControl
+{
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    void SetVisible(bool value) override;
+
+    // Asks OnCloseQuery, then OnClose, and acts on the action chosen. Closing the main form ends
+    // the application; closing a modal form ends its modal loop with mrCancel.
+    void Close();
+    bool CloseQuery();
+
+    // Shows the form and runs the message loop until ModalResult is set to a value other than
+    // mrNone and the close query accepts it; returns that result.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult; }
+    void SetModalResult(TModalResult value) { modalResult = value; }
+
+    // Frees the form once the messages already queued have been handled, so that a handler of
+    // the form may call it.
+    void Release();
+
+    bool KeyPreview() const { return keyPreview; }
+    void SetKeyPreview(bool value) { keyPreview = value; }
+
+    TFormBorderStyle BorderStyle() const { return borderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+
+    TPosition Position() const { return position; }
+    void SetPosition(TPosition value) { position = value; }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+
+    // Inside the layer: the window became the active one.
+    void Activate();
+    // Inside the layer: Return or Escape without shift keys, typed while control has the focus,
+    // clicks the focused button or the form's default or cancel button. True when it did.
+    bool DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused);
+
+protected:
+    void DefaultHandler(TMessage& Message) override;
+
+private:
+    void CloseModal();
+    void Center();
+
+    TModalResult modalResult = mrNone;
+    bool modal = false;
+    bool keyPreview = false;
+    TFormBorderStyle borderStyle = bsSizeable;
+    TPosition position = poDesigned;
+};
+
+// The form a control sits on, or none.
+TForm* GetParentForm(TControl* Control);
+
+// The program: its title, its main form and its message loop.
+class TApplication : public TComponent
+{
+public:
+    TApplication();
+
+    // Starts the window toolkit; the program block calls it first, with the command line.
+    void Initialize(int& argc, char** argv);
+
+    const std::string& Title() const { return title; }
+    void SetTitle(const std::string& value);
+
+    // Creates a form owned by the application; the first form created this way is the main form.
+    template <class T> void CreateForm(T*& Reference)
+    {
+        Reference = new T(this);
+        if (!mainForm)
+            mainForm = Reference;
+    }
+    TForm* MainForm() const { return mainForm; }
+
+    // Shows the main form and handles messages until the application is terminated (closing the
+    // main form does it). Returns at once without a main form.
+    void Run();
+    // Handles every message waiting, without waiting for more.
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return terminated; }
+
+    // Inside the layer: a freed main form leaves the application.
+    void FormDestroyed(TForm* Form);
+
+private:
+    std::string title;
+    TForm* mainForm = nullptr;
+    bool terminated = false;
+};
+
+extern TApplication* Application;
+
+// The display: its size and the cursor shown over the whole program.
+class TScreen : public TObject
+{
+public:
+    TCursor Cursor() const { return cursor; }
+    // Any cursor other than crDefault replaces the controls' own cursors until crDefault is set.
+    void SetCursor(TCursor value);
+    int Width() const;
+    int Height() const;
+
+private:
+    TCursor cursor = crDefault;
+};
+
+extern TScreen* Screen;

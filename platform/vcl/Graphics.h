@@ -1,0 +1,233 @@
+#pragma once
+
+// Drawing: colours, fonts, pens, brushes, canvases and bitmaps, with the pixel rules of the
+// platform the painters were written for: a line leaves out its end pixel, shapes leave out their
+// right and bottom edges, nothing is antialiased, text is placed by the top-left corner of its
+// cell and fonts are realised by face name at a fixed number of pixels per inch.
+
+#include "platform/vcl/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+// red + 256 x green + 65536 x blue.
+using TColor = int;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+// What reading a pixel gives where there is no pixel to read.
+inline constexpr TColor clInvalidPixel = -1;
+
+enum TFontStyle : unsigned
+{
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+};
+// A set of TFontStyle bits.
+using TFontStyles = unsigned;
+
+// A font by face name. Like the platform's font it keeps its size as a pixel height: negative
+// for the character height (the em), positive for the whole cell. Setting Size converts points
+// at the current PixelsPerInch, so a painter that wants screen sizes sets PixelsPerInch first.
+class TFont
+{
+public:
+    const std::string& Name() const { return name; }
+    void SetName(const std::string& value) { name = value; }
+    int Size() const;
+    void SetSize(int points);
+    int Height() const { return height; }
+    void SetHeight(int value) { height = value; }
+    int PixelsPerInch() const { return pixelsPerInch; }
+    void SetPixelsPerInch(int value);
+    TFontStyles Style() const { return style; }
+    void SetStyle(TFontStyles value) { style = value; }
+    TColor Color() const { return color; }
+    void SetColor(TColor value) { color = value; }
+
+    void Assign(const TFont& other) { *this = other; }
+
+private:
+    std::string name = "MS Sans Serif";
+    int height = -11;
+    int pixelsPerInch = 96;
+    TFontStyles style = 0;
+    TColor color = clBlack;
+};
+
+enum TPenStyle
+{
+    psSolid,
+    psDot,
+    psClear,
+};
+
+// How a pen's colour meets the pixels under it: pmNotXor draws (not pen) xor pixel, so drawing
+// the same figure twice restores the picture.
+enum TPenMode
+{
+    pmCopy,
+    pmNotXor,
+};
+
+class TPen
+{
+public:
+    TColor Color() const { return color; }
+    void SetColor(TColor value) { color = value; }
+    int Width() const { return width; }
+    void SetWidth(int value) { width = value; }
+    TPenStyle Style() const { return style; }
+    void SetStyle(TPenStyle value) { style = value; }
+    TPenMode Mode() const { return mode; }
+    void SetMode(TPenMode value) { mode = value; }
+
+private:
+    TColor color = clBlack;
+    int width = 1;
+    TPenStyle style = psSolid;
+    TPenMode mode = pmCopy;
+};
+
+enum TBrushStyle
+{
+    bsSolid,
+    bsClear,
+};
+
+// A solid brush also makes text cells and the gaps of dotted lines opaque in its colour; a clear
+// brush leaves them transparent.
+class TBrush
+{
+public:
+    TColor Color() const { return color; }
+    void SetColor(TColor value) { color = value; }
+    TBrushStyle Style() const { return style; }
+    void SetStyle(TBrushStyle value) { style = value; }
+
+private:
+    TColor color = clWhite;
+    TBrushStyle style = bsSolid;
+};
+
+class TBitmap;
+
+// A drawing surface. A canvas made on its own draws nothing but keeps its font, pen and brush
+// and measures text; bitmaps and controls give canvases that draw.
+class TCanvas
+{
+public:
+    TCanvas();
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TFont& Font() { return font; }
+    const TFont& Font() const { return font; }
+    TPen& Pen() { return pen; }
+    const TPen& Pen() const { return pen; }
+    TBrush& Brush() { return brush; }
+    const TBrush& Brush() const { return brush; }
+
+    TPoint PenPos() const { return penPos; }
+    void MoveTo(int x, int y);
+    // Draws from the pen position to (x, y), leaving (x, y) itself undrawn, and moves there.
+    void LineTo(int x, int y);
+    // Lines through the points, each leaving out its end point; the pen position stays.
+    void Polyline(const std::vector<TPoint>& points);
+    // A closed figure filled with the brush and outlined with the pen.
+    void Polygon(const std::vector<TPoint>& points);
+
+    // Shapes cover left..right-1 and top..bottom-1 with the pen's outline; without a pen the
+    // filling alone covers one pixel less on the right and at the bottom.
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    void Ellipse(int left, int top, int right, int bottom);
+    void Ellipse(const TRect& rect) { Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    // The part of the ellipse's outline that runs counter-clockwise from the ray towards
+    // (startX, startY) to the ray towards (endX, endY).
+    void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
+    // The brush alone over the rectangle; FrameRect draws its one-pixel border with the brush.
+    void FillRect(const TRect& rect);
+    void FrameRect(const TRect& rect);
+
+    TColor Pixels(int x, int y) const;
+    void SetPixels(int x, int y, TColor color);
+
+    // Text with its cell's top-left corner at (x, y); the pen position moves to the cell's right.
+    void TextOut(int x, int y, const std::string& text);
+    // Text at (x, y) clipped to rect; a solid brush fills the whole rect first.
+    void TextRect(const TRect& rect, int x, int y, const std::string& text);
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
+    TSize TextExtent(const std::string& text) const;
+
+    // Copies source's sourceRect onto dest, stretching when the sizes differ. Only canvases
+    // that hold their own pixels (bitmaps) can be a source.
+    void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+    void Draw(int x, int y, const TBitmap& bitmap);
+    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+
+    // The area drawing can reach, in the canvas's coordinates; empty while nothing is bound.
+    TRect ClipRect() const;
+
+    struct Impl;
+
+private:
+    friend class TBitmap;
+    friend void BindCanvas(TCanvas&, QPainter&, int);
+    friend void UnbindCanvas(TCanvas&);
+
+    TFont font;
+    TPen pen;
+    TBrush brush;
+    TPoint penPos;
+    std::unique_ptr<Impl> impl;
+};
+
+// An off-screen picture. Resizing keeps the pixels that still fit and fills the new area with
+// the canvas's brush colour.
+class TBitmap
+{
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int value) { SetSize(value, Height()); }
+    void SetHeight(int value) { SetSize(Width(), value); }
+    void SetSize(int width, int height);
+    TCanvas& Canvas() { return canvas; }
+    const TCanvas& Canvas() const { return canvas; }
+
+private:
+    friend const QImage& BitmapImage(const TBitmap&);
+
+    std::unique_ptr<QImage> image;
+    // Declared after the image: the canvas may hold a painter on it and must go first.
+    TCanvas canvas;
+};

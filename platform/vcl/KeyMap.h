@@ -1,0 +1,9 @@
+#pragma once
+
+// Inside the layer only: the key code of a toolkit key event.
+
+#include "platform/vcl/VirtualKeys.h"
+
+// qtKey is the event's key; keypad is true for keys of the numeric keypad. Returns 0 for keys
+// that have no code.
+WORD VirtualKeyFromQt(int qtKey, bool keypad);

@@ -1,0 +1,69 @@
+#include "platform/vcl/Messages.h"
+
+#include "platform/vcl/Controls.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <atomic>
+#include <unordered_map>
+
+namespace {
+// Read and written on the user-interface thread only: posting does not look a handle up, so
+// only delivery (on that thread) needs the table.
+std::unordered_map<HWND, TWinControl*>& Windows()
+{
+    static std::unordered_map<HWND, TWinControl*> windows;
+    return windows;
+}
+
+std::atomic<HWND> lastHandle{0};
+
+LRESULT Deliver(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TWinControl* control = FindControl(handle);
+    return control ? control->Perform(msg, wParam, lParam) : 0;
+}
+} // namespace
+
+bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return false;
+    // Qt keeps one queue of posted events per thread and delivers it in posting order, so
+    // messages stay in order whichever thread posts them.
+    return QMetaObject::invokeMethod(
+        application, [=] { Deliver(Handle, Msg, WParam, LParam); }, Qt::QueuedConnection);
+}
+
+LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return 0;
+    if (QThread::currentThread() == application->thread())
+        return Deliver(Handle, Msg, WParam, LParam);
+    LRESULT result = 0;
+    QMetaObject::invokeMethod(
+        application, [&] { result = Deliver(Handle, Msg, WParam, LParam); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+TWinControl* FindControl(HWND Handle)
+{
+    auto found = Windows().find(Handle);
+    return found == Windows().end() ? nullptr : found->second;
+}
+
+HWND AllocateWindowHandle(TWinControl& Control)
+{
+    const HWND handle = ++lastHandle;
+    Windows().emplace(handle, &Control);
+    return handle;
+}
+
+void ReleaseWindowHandle(HWND Handle)
+{
+    Windows().erase(Handle);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Window messages. All of the program's logic runs on the user-interface thread; other threads
+// (the MIDI and audio layers, the timers of the audio kit) reach it only by posting a message
+// to a window handle.
+
+using UINT = unsigned int;
+using WORD = std::uint16_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+// A window handle names a windowed control. Handles are never reused, so a handle kept after its
+// window is freed names nothing, and a message posted to it is dropped. 0 is no window.
+using HWND = std::uintptr_t;
+
+struct TMessage
+{
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+
+using TMessageHandler = std::function<void(TMessage& Message)>;
+
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_USER = 0x0400;
+
+// Queues the message for the window and returns at once; callable from any thread. Messages are
+// delivered on the user-interface thread by its message loop, in the order they were posted.
+// Returns false when there is no message loop to post to.
+bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+// Delivers the message to the window and returns its result; from another thread, the caller
+// waits until the user-interface thread has handled it. 0 when the window does not exist.
+LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+class TWinControl;
+
+// The windowed control a handle names, or none once it is freed. User-interface thread only.
+TWinControl* FindControl(HWND Handle);
+
+// Inside the layer: a windowed control takes a handle when it is created and gives it back
+// when it is freed.
+HWND AllocateWindowHandle(TWinControl& Control);
+void ReleaseWindowHandle(HWND Handle);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The music-symbol font: face "Fretscript", made at build time from the map in resources/fonts
+// and loaded by the layer when the toolkit starts. Without it, text in that face falls back to
+// an ordinary font.
+
+#include <string>
+
+inline constexpr const char* MusicFontFace = "Fretscript";
+
+// Makes the font file at path available under its face name; false when it cannot be read.
+// Loading the same file again does nothing more.
+bool LoadMusicFont(const std::string& path);
+
+// True when the loaded music font itself has a glyph for the character (fallback fonts do not
+// count).
+bool MusicFontSupports(char32_t character);

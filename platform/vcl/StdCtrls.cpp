@@ -1,0 +1,258 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/Forms.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+template <class Widget> std::unique_ptr<TControlImpl> MakeImpl(TControl& control)
+{
+    return std::make_unique<TControlImpl>(control, new Widget);
+}
+
+template <class Widget> void ShowCaptionAsText(TControl& control)
+{
+    Widget& widget = Native<Widget>(control);
+    control.Impl().showCaption = [&widget](const QString& text) { widget.setText(text); };
+}
+} // namespace
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPushButton>(*this))
+{
+    QPushButton& button = Native<QPushButton>(*this);
+    ShowCaptionAsText<QPushButton>(*this);
+    // The button's own signal is its click, whether by mouse or keyboard.
+    Impl().clicksOnMouseUp = false;
+    button.setAutoDefault(false);
+    button.setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&button, &QPushButton::clicked, &button, [this] { Click(); });
+    SetBounds(0, 0, 75, 25);
+}
+
+void TButton::Click()
+{
+    if (TForm* form = GetParentForm(this))
+        form->SetModalResult(modalResult);
+    TWinControl::Click();
+}
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, MakeImpl<QLabel>(*this))
+{
+    Native<QLabel>(*this).setTextFormat(Qt::PlainText);
+    ShowCaptionAsText<QLabel>(*this);
+    SetBounds(0, 0, 65, 13);
+}
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QLineEdit>(*this))
+{
+    QLineEdit& edit = Native<QLineEdit>(*this);
+    edit.setFocusPolicy(Qt::StrongFocus);
+    // Typing, pasting and undo; SetText fires the event itself.
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [this] { Change(); });
+    SetBounds(0, 0, 121, 21);
+}
+
+std::string TEdit::Text() const
+{
+    return FromQString(Native<QLineEdit>(*this).text());
+}
+
+void TEdit::SetText(const std::string& value)
+{
+    QLineEdit& edit = Native<QLineEdit>(*this);
+    const QString text = ToQString(value);
+    if (edit.text() == text)
+        return;
+    {
+        QSignalBlocker quiet(edit);
+        edit.setText(text);
+    }
+    Change();
+}
+
+void TEdit::SetMaxLength(int value)
+{
+    maxLength = std::max(value, 0);
+    // The widget's own ceiling stands for "no limit".
+    Native<QLineEdit>(*this).setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+bool TEdit::ReadOnly() const
+{
+    return Native<QLineEdit>(*this).isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool value)
+{
+    Native<QLineEdit>(*this).setReadOnly(value);
+}
+
+void TEdit::SelectAll()
+{
+    Native<QLineEdit>(*this).selectAll();
+}
+
+void TEdit::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QCheckBox>(*this))
+{
+    QCheckBox& box = Native<QCheckBox>(*this);
+    ShowCaptionAsText<QCheckBox>(*this);
+    Impl().clicksOnMouseUp = false;
+    box.setFocusPolicy(Qt::StrongFocus);
+    // The widget has already moved to its next state when it reports the click.
+    QObject::connect(&box, &QCheckBox::clicked, &box, [this] { Click(); });
+    SetBounds(0, 0, 97, 17);
+}
+
+TCheckBoxState TCheckBox::State() const
+{
+    switch (Native<QCheckBox>(*this).checkState()) {
+    case Qt::Checked:
+        return cbChecked;
+    case Qt::PartiallyChecked:
+        return cbGrayed;
+    case Qt::Unchecked:
+        break;
+    }
+    return cbUnchecked;
+}
+
+void TCheckBox::SetState(TCheckBoxState value)
+{
+    if (value == State())
+        return;
+    QCheckBox& box = Native<QCheckBox>(*this);
+    {
+        QSignalBlocker quiet(box);
+        box.setCheckState(value == cbChecked  ? Qt::Checked
+                          : value == cbGrayed ? Qt::PartiallyChecked
+                                              : Qt::Unchecked);
+        // Showing the grayed state makes the widget tri-state; a click must still skip it unless
+        // AllowGrayed says otherwise.
+        box.setTristate(allowGrayed);
+    }
+    Click();
+}
+
+void TCheckBox::SetAllowGrayed(bool value)
+{
+    allowGrayed = value;
+    Native<QCheckBox>(*this).setTristate(value);
+}
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QScrollBar>(*this))
+{
+    QScrollBar& bar = Native<QScrollBar>(*this);
+    bar.setOrientation(Qt::Horizontal);
+    QObject::connect(&bar, &QScrollBar::actionTriggered, &bar, [this](int action) { UserAction(action); });
+    QObject::connect(&bar, &QScrollBar::valueChanged, &bar, [this](int value) { MoveTo(value); });
+    QObject::connect(&bar, &QScrollBar::sliderReleased, &bar, [this] {
+        int at = position;
+        if (OnScroll)
+            OnScroll(this, scEndScroll, at);
+    });
+    UpdateRange();
+    SetBounds(0, 0, 121, 17);
+}
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax)
+{
+    // An empty range would leave no place for the position: it shrinks to the minimum.
+    min = AMin;
+    max = std::max(AMax, AMin);
+    UpdateRange();
+    const int clamped = std::clamp(APosition, min, max);
+    {
+        QSignalBlocker quiet(Native<QScrollBar>(*this));
+        Native<QScrollBar>(*this).setValue(clamped);
+    }
+    MoveTo(clamped);
+}
+
+void TScrollBar::SetSmallChange(int value)
+{
+    smallChange = value;
+    Native<QScrollBar>(*this).setSingleStep(value);
+}
+
+void TScrollBar::SetPageSize(int value)
+{
+    pageSize = std::clamp(value, 0, max - min + 1);
+    UpdateRange();
+}
+
+void TScrollBar::SetKind(TScrollBarKind value)
+{
+    kind = value;
+    Native<QScrollBar>(*this).setOrientation(value == sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
+void TScrollBar::UpdateRange()
+{
+    // The thumb covers one page, so its last place is a page before the end. The position
+    // member keeps what the program set, even where the widget cannot show it.
+    QScrollBar& bar = Native<QScrollBar>(*this);
+    QSignalBlocker quiet(bar);
+    bar.setRange(min, std::max(min, max - std::max(pageSize - 1, 0)));
+    bar.setPageStep(std::max(pageSize, 1));
+    bar.setSingleStep(smallChange);
+    bar.setValue(position);
+}
+
+void TScrollBar::UserAction(int action)
+{
+    QScrollBar& bar = Native<QScrollBar>(*this);
+    TScrollCode code = scTrack;
+    int target = bar.sliderPosition();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = scLineDown;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = scLineUp;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        // The widget pages by the thumb's size; the bar pages by LargeChange.
+        code = scPageDown;
+        target = position + largeChange;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = scPageUp;
+        target = position - largeChange;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = scTop;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = scBottom;
+        break;
+    default:
+        break;
+    }
+    target = std::clamp(target, bar.minimum(), bar.maximum());
+    if (OnScroll)
+        OnScroll(this, code, target);
+    // The widget takes the value from the slider position once this signal returns.
+    bar.setSliderPosition(std::clamp(target, bar.minimum(), bar.maximum()));
+}
+
+void TScrollBar::MoveTo(int value)
+{
+    if (value == position)
+        return;
+    position = value;
+    if (OnChange)
+        OnChange(this);
+}

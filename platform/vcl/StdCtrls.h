@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+using TModalResult = int;
+
+// A push button. Clicking it gives its form the button's ModalResult, then fires OnClick; Return
+// clicks the default button and Escape the cancel button of the form.
+class TButton : public TWinControl
+{
+public:
+    explicit TButton(TComponent* AOwner);
+
+    void Click() override;
+
+    TModalResult ModalResult() const { return modalResult; }
+    void SetModalResult(TModalResult value) { modalResult = value; }
+
+    bool Default() const { return isDefault; }
+    void SetDefault(bool value) { isDefault = value; }
+
+    bool Cancel() const { return isCancel; }
+    void SetCancel(bool value) { isCancel = value; }
+
+private:
+    TModalResult modalResult = 0;
+    bool isDefault = false;
+    bool isCancel = false;
+};
+
+// A line of text that is not a window of its own.
+class TLabel : public TControl
+{
+public:
+    explicit TLabel(TComponent* AOwner);
+};
+
+// A one-line edit. Its text changes, by the user or by SetText, fire OnChange.
+class TEdit : public TWinControl
+{
+public:
+    explicit TEdit(TComponent* AOwner);
+
+    std::string Text() const;
+    // Fires OnChange when the text differs from the one shown.
+    void SetText(const std::string& value);
+
+    // The most characters the user may type; 0 is no limit.
+    int MaxLength() const { return maxLength; }
+    void SetMaxLength(int value);
+
+    bool ReadOnly() const;
+    void SetReadOnly(bool value);
+
+    void SelectAll();
+
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+
+    int maxLength = 0;
+};
+
+enum TCheckBoxState
+{
+    cbUnchecked,
+    cbChecked,
+    cbGrayed
+};
+
+// A check box. A change of its state, by a click or by SetChecked or SetState, fires OnClick.
+class TCheckBox : public TWinControl
+{
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    bool Checked() const { return State() == cbChecked; }
+    void SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+
+    TCheckBoxState State() const;
+    void SetState(TCheckBoxState value);
+
+    // Lets a click pass through the grayed state on its way from unchecked to checked.
+    bool AllowGrayed() const { return allowGrayed; }
+    void SetAllowGrayed(bool value);
+
+private:
+    bool allowGrayed = false;
+};
+
+enum TScrollBarKind
+{
+    sbHorizontal,
+    sbVertical
+};
+
+enum TScrollCode
+{
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
+
+// ScrollPos is where the move will take the bar; a handler may change it.
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// A scroll bar. Its position runs from Min to Max - PageSize + 1 (to Max without a page size);
+// a change of position, by the user or by SetPosition, SetMin or SetMax, fires OnChange.
+class TScrollBar : public TWinControl
+{
+public:
+    explicit TScrollBar(TComponent* AOwner);
+
+    int Position() const { return position; }
+    void SetPosition(int value) { SetParams(value, min, max); }
+    int Min() const { return min; }
+    void SetMin(int value) { SetParams(position, value, max); }
+    int Max() const { return max; }
+    void SetMax(int value) { SetParams(position, min, value); }
+    // Sets all three at once, bringing the position inside the range.
+    void SetParams(int APosition, int AMin, int AMax);
+
+    int SmallChange() const { return smallChange; }
+    void SetSmallChange(int value);
+    int LargeChange() const { return largeChange; }
+    void SetLargeChange(int value) { largeChange = value; }
+    int PageSize() const { return pageSize; }
+    void SetPageSize(int value);
+
+    TScrollBarKind Kind() const { return kind; }
+    void SetKind(TScrollBarKind value);
+
+    TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+private:
+    void UpdateRange();
+    void UserAction(int action);
+    void MoveTo(int value);
+
+    int position = 0;
+    int min = 0;
+    int max = 100;
+    int smallChange = 1;
+    int largeChange = 1;
+    int pageSize = 0;
+    TScrollBarKind kind = sbHorizontal;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+// Small geometry values shared by the whole layer and the program. Rectangles follow the
+// platform's convention: Right and Bottom lie just outside the area they bound.
+
+struct TPoint
+{
+    int X = 0;
+    int Y = 0;
+
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TSize
+{
+    int cx = 0;
+    int cy = 0;
+
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+struct TRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TPoint Point(int x, int y)
+{
+    return TPoint{x, y};
+}
+
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect{left, top, right, bottom};
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Builds the music font "Fretscript" from LilyPond's Emmentaler.
+
+Keeps only the glyphs named in the map, gives them the map's characters, renames the family
+(the font's licence asks that a changed font not carry the original name) and sets the vertical
+metrics from the ink of the kept glyphs, symmetric around the baseline, so that a text cell
+centred on a point centres every glyph on it.
+
+Run with Debian's /usr/bin/python3, which has python3-fonttools.
+"""
+
+import argparse
+import glob
+import os
+import sys
+
+from fontTools import subset
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
+
+FAMILY = "Fretscript"
+SOURCE_GLOB = "/usr/share/lilypond/*/fonts/otf/emmentaler-20.otf"
+
+
+def read_map(path):
+    """Returns [(code, glyph name, centre)] in file order."""
+    entries = []
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            if len(fields) not in (2, 3) or not fields[0].startswith("U+") or \
+                    (len(fields) == 3 and fields[2] != "centre"):
+                sys.exit(f"{path}:{number}: expected 'U+code glyph [centre]'")
+            entries.append((int(fields[0][2:], 16), fields[1], len(fields) == 3))
+    codes = [code for code, _, _ in entries]
+    if len(set(codes)) != len(codes):
+        sys.exit(f"{path}: a character is mapped twice")
+    return entries
+
+
+def find_source():
+    found = sorted(glob.glob(SOURCE_GLOB))
+    if not found:
+        sys.exit(f"no Emmentaler font at {SOURCE_GLOB} (package lilypond-fonts)")
+    return found[-1]
+
+
+def ink_bounds(font, name):
+    pen = BoundsPen(font.getGlyphSet())
+    font.getGlyphSet()[name].draw(pen)
+    return pen.bounds
+
+
+def keep_glyphs(font, names):
+    options = subset.Options()
+    options.glyph_names = True
+    options.notdef_outline = True
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.layout_features = []
+    options.drop_tables += ["FFTM", "LILC", "LILF", "LILY", "GSUB", "GPOS", "GDEF"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(glyphs=names)
+    subsetter.subset(font)
+
+
+def centre_on_baseline(font, name):
+    """Moves the glyph vertically so that its ink is centred on the baseline."""
+    x_min, y_min, x_max, y_max = ink_bounds(font, name)
+    shift = -(y_min + y_max) / 2
+    cff = font["CFF "].cff
+    top = cff.topDictIndex[0]
+    width = font["hmtx"][name][0]
+    pen = T2CharStringPen(width, font.getGlyphSet())
+    font.getGlyphSet()[name].draw(TransformPen(pen, (1, 0, 0, 1, 0, shift)))
+    top.CharStrings[name] = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
+
+
+def write_character_map(font, entries):
+    cmap = font["cmap"]
+    mapping = {code: name for code, name, _ in entries}
+    cmap.tables = []
+    for platform, encoding in ((0, 3), (3, 1)):
+        table = cmap_format_4(4)
+        table.platformID, table.platEncID, table.language = platform, encoding, 0
+        table.cmap = dict(mapping)
+        cmap.tables.append(table)
+
+
+def rename(font):
+    names = font["name"]
+    for record in list(names.names):
+        if record.nameID in (1, 3, 4, 6, 16, 17, 18, 21, 22):
+            names.removeNames(nameID=record.nameID)
+    for name_id, text in ((1, FAMILY), (2, "Regular"), (3, FAMILY), (4, FAMILY), (6, FAMILY)):
+        names.setName(text, name_id, 3, 1, 0x409)
+        names.setName(text, name_id, 1, 0, 0)
+    cff = font["CFF "].cff
+    cff.fontNames = [FAMILY]
+    top = cff.topDictIndex[0]
+    top.FamilyName = FAMILY
+    top.FullName = FAMILY
+    top.Weight = "Regular"
+
+
+def set_vertical_metrics(font, names):
+    reach = 0
+    for name in names:
+        bounds = ink_bounds(font, name)
+        if bounds:
+            reach = max(reach, abs(bounds[1]), abs(bounds[3]))
+    reach = int(-(-reach // 1))  # whole units, rounded up so no ink leaves the cell
+    os2, hhea = font["OS/2"], font["hhea"]
+    os2.usWinAscent = os2.usWinDescent = reach
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = reach, -reach, 0
+    hhea.ascent, hhea.descent, hhea.lineGap = reach, -reach, 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--map", required=True, help="the character map (Fretscript.map)")
+    parser.add_argument("--output", required=True, help="the font file to write")
+    parser.add_argument("--source", help="Emmentaler 20 (default: found under /usr/share/lilypond)")
+    arguments = parser.parse_args()
+
+    entries = read_map(arguments.map)
+    font = TTFont(arguments.source or find_source())
+    names = [name for _, name, _ in entries]
+    missing = [name for name in names if name not in font.getGlyphOrder()]
+    if missing:
+        sys.exit("glyphs not in the source font: " + ", ".join(missing))
+
+    keep_glyphs(font, names)
+    for _, name, centre in entries:
+        if centre:
+            centre_on_baseline(font, name)
+    write_character_map(font, entries)
+    rename(font)
+    set_vertical_metrics(font, names)
+
+    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
+    temporary = arguments.output + ".tmp"
+    font.save(temporary)
+    os.replace(temporary, arguments.output)
+
+
+if __name__ == "__main__":
+    main()

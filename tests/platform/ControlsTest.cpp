@@ -1,0 +1,255 @@
+#include "platform/vcl/Controls.h"
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+// Records its own destruction, to follow who frees whom.
+class TProbe : public TComponent
+{
+public:
+    TProbe(TComponent* AOwner, std::string label, std::vector<std::string>& log)
+        : TComponent(AOwner), label(std::move(label)), log(log)
+    {
+    }
+    ~TProbe() override { log.push_back(label); }
+
+private:
+    std::string label;
+    std::vector<std::string>& log;
+};
+} // namespace
+
+TEST(Components, AnOwnerFreesWhatItOwnsNewestFirst)
+{
+    std::vector<std::string> log;
+    {
+        TComponent owner(nullptr);
+        auto* first = new TProbe(&owner, "first", log);
+        new TProbe(first, "first's own", log);
+        new TProbe(&owner, "second", log);
+        new TProbe(&owner, "third", log);
+        EXPECT_EQ(owner.ComponentCount(), 3);
+    }
+    // A component's own destructor runs before it frees what it owns.
+    EXPECT_EQ(log, (std::vector<std::string>{"third", "second", "first", "first's own"}));
+}
+
+TEST(Components, AComponentFreedAloneLeavesItsOwner)
+{
+    std::vector<std::string> log;
+    TComponent owner(nullptr);
+    auto* kept = new TProbe(&owner, "kept", log);
+    auto* freed = new TProbe(&owner, "freed", log);
+    kept->SetName("Kept");
+    freed->SetName("Freed");
+    EXPECT_EQ(owner.FindComponent("FREED"), freed);
+
+    delete freed;
+
+    EXPECT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(owner.Components(0), kept);
+    EXPECT_EQ(owner.FindComponent("Freed"), nullptr);
+    EXPECT_EQ(owner.FindComponent("kept"), kept);
+    EXPECT_EQ(owner.FindComponent(""), nullptr);
+}
+
+TEST(Controls, AParentFreesItsChildrenWhoeverOwnsThem)
+{
+    std::vector<std::string> log;
+    TComponent owner(nullptr);
+    auto* form = new TForm(&owner);
+    auto* panel = new TWinControl(&owner);
+    panel->SetParent(form);
+    // Owned by the form, placed on the panel: freed with the panel, and the form forgets it.
+    auto* edit = new TEdit(form);
+    edit->SetParent(panel);
+    new TProbe(edit, "edit's own", log);
+    EXPECT_EQ(form->ControlCount(), 1);
+    EXPECT_EQ(form->ComponentCount(), 1);
+
+    delete form;
+
+    EXPECT_EQ(log, (std::vector<std::string>{"edit's own"}));
+    EXPECT_EQ(owner.ComponentCount(), 0); // the panel went with its parent
+}
+
+TEST(Controls, AlignedChildrenShareTheParentsArea)
+{
+    TWinControl parent(nullptr);
+    parent.SetBounds(0, 0, 200, 100);
+    auto* top = new TWinControl(&parent);
+    auto* left = new TWinControl(&parent);
+    auto* client = new TWinControl(&parent);
+    top->SetHeight(30);
+    left->SetWidth(50);
+    for (TControl* child : std::vector<TControl*>{client, left, top})
+        child->SetParent(&parent);
+    top->SetAlign(alTop);
+    client->SetAlign(alClient);
+    left->SetAlign(alLeft);
+
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 200, 30));
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 30, 50, 100));
+    EXPECT_EQ(client->BoundsRect(), Rect(50, 30, 200, 100));
+
+    top->Hide();
+    EXPECT_EQ(client->BoundsRect(), Rect(50, 0, 200, 100));
+    parent.SetBounds(0, 0, 300, 100);
+    EXPECT_EQ(client->BoundsRect(), Rect(50, 0, 300, 100));
+}
+
+namespace {
+// One rule of when an event fires: the action, and how often the event fires after it.
+struct EventRule
+{
+    const char* name;
+    // Builds the control on the form, counting its event, and returns the action.
+    std::function<std::function<void()>(TForm& form, int& count)> arrange;
+    int expected;
+};
+
+class EventRules : public testing::TestWithParam<EventRule>
+{
+protected:
+    TForm form{nullptr};
+};
+
+TEdit* NewEdit(TForm& form, int& count)
+{
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("12");
+    edit->OnChange = [&count](TObject*) { ++count; };
+    return edit;
+}
+
+TCheckBox* NewCheckBox(TForm& form, int& count)
+{
+    auto* box = new TCheckBox(&form);
+    box->SetParent(&form);
+    box->OnClick = [&count](TObject*) { ++count; };
+    return box;
+}
+
+TScrollBar* NewScrollBar(TForm& form, int& count)
+{
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetParams(10, 0, 100);
+    bar->OnChange = [&count](TObject*) { ++count; };
+    return bar;
+}
+} // namespace
+
+TEST_P(EventRules, FireExactlyWhenTheToolkitDid)
+{
+    int count = 0;
+    GetParam().arrange(form, count)();
+    EXPECT_EQ(count, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, EventRules,
+                         testing::Values(EventRule{"EditSetTextFiresOnChangeOnce",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TEdit* edit = NewEdit(form, n);
+                                                       return [edit] { edit->SetText("13"); };
+                                                   },
+                                                   1},
+                                         EventRule{"EditSameTextFiresNothing",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TEdit* edit = NewEdit(form, n);
+                                                       return [edit] { edit->SetText("12"); };
+                                                   },
+                                                   0},
+                                         EventRule{"CheckBoxSetCheckedFiresOnClickOnce",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TCheckBox* box = NewCheckBox(form, n);
+                                                       return [box] { box->SetChecked(true); };
+                                                   },
+                                                   1},
+                                         EventRule{"CheckBoxSameCheckedFiresNothing",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TCheckBox* box = NewCheckBox(form, n);
+                                                       return [box] { box->SetChecked(false); };
+                                                   },
+                                                   0},
+                                         EventRule{"CheckBoxGrayedFiresOnClickOnce",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TCheckBox* box = NewCheckBox(form, n);
+                                                       return [box] { box->SetState(cbGrayed); };
+                                                   },
+                                                   1},
+                                         EventRule{"ScrollBarSetPositionFiresOnChangeOnce",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TScrollBar* bar = NewScrollBar(form, n);
+                                                       return [bar] { bar->SetPosition(20); };
+                                                   },
+                                                   1},
+                                         EventRule{"ScrollBarSamePositionFiresNothing",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TScrollBar* bar = NewScrollBar(form, n);
+                                                       return [bar] { bar->SetPosition(10); };
+                                                   },
+                                                   0},
+                                         EventRule{"ScrollBarMaxBelowPositionMovesItAndFiresOnce",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TScrollBar* bar = NewScrollBar(form, n);
+                                                       return [bar] { bar->SetMax(5); };
+                                                   },
+                                                   1},
+                                         EventRule{"ScrollBarPageSizeKeepsThePosition",
+                                                   [](TForm& form, int& n) -> std::function<void()> {
+                                                       TScrollBar* bar = NewScrollBar(form, n);
+                                                       return [bar] { bar->SetPageSize(95); };
+                                                   },
+                                                   0}),
+                         [](const testing::TestParamInfo<EventRule>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Controls, ScrollBarKeepsItsPositionInsideItsRange)
+{
+    TScrollBar bar(nullptr);
+    bar.SetParams(50, 0, 100);
+    bar.SetPosition(-5);
+    EXPECT_EQ(bar.Position(), 0);
+    bar.SetPosition(500);
+    EXPECT_EQ(bar.Position(), 100);
+    // A maximum below the minimum leaves an empty range, not a crossed one.
+    bar.SetParams(3, 10, 2);
+    EXPECT_EQ(bar.Min(), 10);
+    EXPECT_EQ(bar.Max(), 10);
+    EXPECT_EQ(bar.Position(), 10);
+}
+
+TEST(Controls, EditHonoursMaxLengthAndReadOnly)
+{
+    TEdit edit(nullptr);
+    edit.SetMaxLength(4);
+    edit.SetText("123456");
+    EXPECT_EQ(edit.Text(), "1234");
+    edit.SetMaxLength(0);
+    edit.SetText("Äbcdefgh");
+    EXPECT_EQ(edit.Text(), "Äbcdefgh");
+    edit.SetReadOnly(true);
+    EXPECT_TRUE(edit.ReadOnly());
+}
+
+TEST(Controls, FocusNeedsEveryParentVisibleAndEnabled)
+{
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    EXPECT_FALSE(edit->CanFocus()); // the form is hidden
+    form.Show();
+    EXPECT_TRUE(edit->CanFocus());
+    form.SetEnabled(false);
+    EXPECT_FALSE(edit->CanFocus());
+}

@@ -1,0 +1,167 @@
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/MusicFont.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PointSizeCase
+{
+    int points;
+    int height;     // pixels at 96 per inch, negative: the em
+    int textHeight; // "Arial": its ascent and descent, each rounded up
+};
+
+class PointSizes : public testing::TestWithParam<PointSizeCase>
+{
+};
+
+const PointSizeCase pointSizeCases[] = {
+    {7, -9, 11},
+    {8, -11, 13},
+    {10, -13, 15},
+    {12, -16, 19},
+};
+
+TEST_P(PointSizes, AreRealisedAt96PixelsPerInch)
+{
+    TCanvas canvas;
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(GetParam().points);
+    EXPECT_EQ(canvas.Font().Height(), GetParam().height);
+    EXPECT_EQ(canvas.Font().Size(), GetParam().points);
+    EXPECT_EQ(canvas.TextHeight("x"), GetParam().textHeight);
+    EXPECT_EQ(canvas.TextHeight(""), GetParam().textHeight) << "the cell does not depend on the text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, PointSizes, testing::ValuesIn(pointSizeCases),
+                         [](const auto& info) { return std::to_string(info.param.points) + "pt"; });
+
+TEST(Font, SizeFollowsTheResolutionItIsSetAt)
+{
+    TFont font;
+    font.SetPixelsPerInch(600);
+    font.SetSize(10);
+    EXPECT_EQ(font.Height(), -83);
+    font.SetPixelsPerInch(0);
+    EXPECT_EQ(font.PixelsPerInch(), 1) << "never a division by zero";
+}
+
+TEST(Font, APositiveHeightAsksForTheWholeCell)
+{
+    TCanvas canvas;
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetHeight(13);
+    EXPECT_EQ(canvas.TextHeight("x"), 13);
+}
+
+TEST(Font, TextWidthIsTheSumOfWholePixelAdvances)
+{
+    TCanvas canvas;
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(8);
+    EXPECT_EQ(canvas.TextWidth("12"), canvas.TextWidth("1") + canvas.TextWidth("2"));
+    EXPECT_EQ(canvas.TextWidth(""), 0);
+    canvas.Font().SetStyle(fsBold);
+    EXPECT_GE(canvas.TextWidth("mmmm"), canvas.TextWidth("m") * 4);
+}
+
+struct FaceCase
+{
+    const char* asked;
+    const char* realised;
+};
+
+class FaceMapping : public testing::TestWithParam<FaceCase>
+{
+};
+
+const FaceCase faceCases[] = {
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "DejaVu Sans"},
+    {"Small Fonts", "DejaVu Sans"},
+    {"arial", "Liberation Sans"},
+};
+
+int WidthIn(const std::string& face, int points)
+{
+    TCanvas canvas;
+    canvas.Font().SetName(face);
+    canvas.Font().SetSize(points);
+    return canvas.TextWidth("Hamburgefonstiv 0123456789");
+}
+
+TEST_P(FaceMapping, GivesTheStandInsMetrics)
+{
+    for (int points : {7, 8, 12})
+        EXPECT_EQ(WidthIn(GetParam().asked, points), WidthIn(GetParam().realised, points)) << points;
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, FaceMapping, testing::ValuesIn(faceCases));
+
+TEST(Font, TheTwoStandInsDiffer)
+{
+    // Otherwise the mapping test above could not tell them apart.
+    EXPECT_NE(WidthIn("Liberation Sans", 12), WidthIn("DejaVu Sans", 12));
+}
+
+std::vector<char32_t> MappedCharacters()
+{
+    std::ifstream map(FRETSCRIPT_SOURCE_DIR "/resources/fonts/Fretscript.map");
+    std::vector<char32_t> characters;
+    std::string line;
+    while (std::getline(map, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string code;
+        if (fields >> code && code.rfind("U+", 0) == 0)
+            characters.push_back(char32_t(std::stoul(code.substr(2), nullptr, 16)));
+    }
+    return characters;
+}
+
+TEST(MusicFont, HasEveryMappedCharacter)
+{
+    const std::vector<char32_t> characters = MappedCharacters();
+    ASSERT_GE(characters.size(), 18u);
+    for (char32_t character : characters)
+        EXPECT_TRUE(MusicFontSupports(character)) << "U+" << std::hex << unsigned(character);
+}
+
+TEST(MusicFont, DoesNotCountCharactersOnlyAFallbackHas)
+{
+    EXPECT_FALSE(MusicFontSupports(U'Z'));
+}
+
+TEST(MusicFont, CellIsSymmetricAroundTheBaseline)
+{
+    // Glyphs are centred on their origin, so drawing a head with its cell centred on a staff
+    // step centres the head there.
+    TBitmap bitmap;
+    bitmap.SetSize(40, 80);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font().SetName(MusicFontFace);
+    canvas.Font().SetSize(21);
+    canvas.Brush().SetStyle(bsClear);
+    const int h = canvas.TextHeight("B");
+    canvas.TextOut(5, 40 - h / 2, "B");
+    int top = 80, bottom = -1;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (canvas.Pixels(x, y) == clBlack) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top) << "the head was drawn";
+    EXPECT_NEAR((top + bottom) / 2.0, 39.5, 1.0);
+}
+
+TEST(MusicFont, LoadingAMissingFileFailsQuietly)
+{
+    EXPECT_FALSE(LoadMusicFont("/nonexistent/Fretscript.otf"));
+}
+
+} // namespace

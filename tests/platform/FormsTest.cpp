@@ -1,0 +1,234 @@
+#include "platform/vcl/Forms.h"
+
+#include "PumpMessages.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr UINT WM_PRESS = WM_USER + 10;
+
+// A small dialog as the program builds them: an edit, OK and Cancel.
+class TNameDialog : public TForm
+{
+public:
+    explicit TNameDialog(TComponent* AOwner) : TForm(AOwner)
+    {
+        SetName("NameDialog");
+        SetCaption("Name");
+        Edit = new TEdit(this);
+        Edit->SetParent(this);
+        OK = new TButton(this);
+        OK->SetParent(this);
+        OK->SetModalResult(mrOk);
+        OK->SetDefault(true);
+        Cancel = new TButton(this);
+        Cancel->SetParent(this);
+        Cancel->SetModalResult(mrCancel);
+        Cancel->SetCancel(true);
+        OnShow = [this](TObject*) { events.push_back("show"); };
+        OnActivate = [this](TObject*) { events.push_back("activate"); };
+        OnCloseQuery = [this](TObject*, bool& canClose) {
+            events.push_back("closequery");
+            canClose = !Edit->Text().empty();
+        };
+        OnClose = [this](TObject*, TCloseAction&) { events.push_back("close"); };
+    }
+
+    TEdit* Edit;
+    TButton* OK;
+    TButton* Cancel;
+    std::vector<std::string> events;
+};
+
+class Forms : public testing::Test
+{
+protected:
+    void TearDown() override { SetModalResponder(nullptr); }
+};
+} // namespace
+
+TEST_F(Forms, TheResponderAnswersShowModalAndSeesTheForm)
+{
+    TNameDialog dialog(nullptr);
+    std::string seenName;
+    std::vector<std::string> eventsBeforeAnswer;
+    SetModalResponder([&](TForm& form) {
+        auto* named = dynamic_cast<TNameDialog*>(&form);
+        EXPECT_NE(named, nullptr);
+        seenName = form.Name();
+        eventsBeforeAnswer = dialog.events;
+        if (named)
+            named->Edit->SetText("Lead guitar");
+        return mrOk;
+    });
+
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(dialog.ModalResult(), mrOk);
+    EXPECT_EQ(seenName, "NameDialog");
+    EXPECT_EQ(eventsBeforeAnswer, (std::vector<std::string>{"show", "activate"}));
+    EXPECT_EQ(dialog.Edit->Text(), "Lead guitar");
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"show", "activate", "closequery", "close"}));
+}
+
+TEST_F(Forms, AFormThatRefusesTheRespondersAnswerReturnsNone)
+{
+    TNameDialog dialog(nullptr);
+    SetModalResponder([](TForm&) { return mrOk; }); // the edit stays empty
+    EXPECT_EQ(dialog.ShowModal(), mrNone);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"show", "activate", "closequery"}));
+}
+
+TEST_F(Forms, TheResponderMayClickAButton)
+{
+    TNameDialog dialog(nullptr);
+    SetModalResponder([](TForm& form) {
+        auto& named = dynamic_cast<TNameDialog&>(form);
+        named.Cancel->Click();
+        return form.ModalResult();
+    });
+    // Cancel passes the close query only with a name, as every close does.
+    dialog.Edit->SetText("x");
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST_F(Forms, AButtonWithAModalResultEndsARealModalLoop)
+{
+    TNameDialog dialog(nullptr);
+    dialog.Edit->SetText("Bass");
+    int clicks = 0;
+    dialog.OK->OnClick = [&](TObject*) { ++clicks; };
+    dialog.SetMessageHandler(WM_PRESS, [&](TMessage&) { dialog.OK->Click(); });
+    PostMessage(dialog.Handle(), WM_PRESS, 0, 0);
+
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(Forms, ARefusedCloseKeepsTheModalLoopRunning)
+{
+    TNameDialog dialog(nullptr);
+    // The first OK finds the edit empty and is refused; the second comes after a name is typed.
+    dialog.SetMessageHandler(WM_PRESS, [&](TMessage& message) {
+        if (message.WParam == 1)
+            dialog.Edit->SetText("Drums");
+        else
+            PostMessage(dialog.Handle(), WM_PRESS, 1, 0);
+        dialog.OK->Click();
+    });
+    PostMessage(dialog.Handle(), WM_PRESS, 0, 0);
+
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(dialog.events,
+              (std::vector<std::string>{"show", "activate", "closequery", "closequery", "close"}));
+}
+
+TEST_F(Forms, ClosingAModalFormGivesCancel)
+{
+    TNameDialog dialog(nullptr);
+    dialog.Edit->SetText("x");
+    PostMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST_F(Forms, ClosingTheMainFormEndsRun)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    EXPECT_EQ(main->Owner(), Application);
+    bool closed = false;
+    main->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+    PostMessage(main->Handle(), WM_CLOSE, 0, 0);
+
+    Application->Run();
+
+    EXPECT_TRUE(closed);
+    delete main;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+TEST_F(Forms, AFormClosedWithFreeIsReleasedAfterItsHandlersReturn)
+{
+    auto* form = new TForm(nullptr);
+    const HWND handle = form->Handle();
+    form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    form->Show();
+    form->Close();
+    ASSERT_EQ(FindControl(handle), form); // still there: its caller may still use it
+    ASSERT_TRUE(PumpMessagesUntil([&] { return FindControl(handle) == nullptr; }));
+}
+
+TEST_F(Forms, ClosingAnOrdinaryFormHidesIt)
+{
+    TForm form(nullptr);
+    form.Show();
+    ASSERT_TRUE(form.Visible());
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+
+    form.Show();
+    form.OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+}
+
+TEST_F(Forms, ButtonsFindTheirForm)
+{
+    TForm form(nullptr);
+    TWinControl panel(nullptr);
+    panel.SetParent(&form);
+    TButton* button = new TButton(&panel);
+    button->SetParent(&panel);
+    button->SetModalResult(mrYes);
+
+    EXPECT_EQ(GetParentForm(button), &form);
+    button->Click();
+    EXPECT_EQ(form.ModalResult(), mrYes);
+    EXPECT_EQ(GetParentForm(&panel), &form);
+    EXPECT_EQ(GetParentForm(&form), &form);
+    panel.SetParent(nullptr);
+    EXPECT_EQ(GetParentForm(button), nullptr);
+}
+
+TEST_F(Forms, ScreenCursorIsGlobalUntilReset)
+{
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_GT(Screen->Width(), 0);
+    EXPECT_GT(Screen->Height(), 0);
+}
+
+TEST_F(Forms, ReturnAndEscapePressTheDialogButtons)
+{
+    TNameDialog dialog(nullptr);
+    dialog.Show();
+    int okClicks = 0;
+    int cancelClicks = 0;
+    dialog.OK->OnClick = [&](TObject*) { ++okClicks; };
+    dialog.Cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+
+    EXPECT_TRUE(dialog.DialogKey(VK_RETURN, 0, *dialog.Edit));
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(dialog.ModalResult(), mrOk);
+    EXPECT_TRUE(dialog.DialogKey(VK_ESCAPE, 0, *dialog.Edit));
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_EQ(dialog.ModalResult(), mrCancel);
+    // Return on a focused button presses that button, not the default one.
+    EXPECT_TRUE(dialog.DialogKey(VK_RETURN, 0, *dialog.Cancel));
+    EXPECT_EQ(cancelClicks, 2);
+
+    // With a shift key, or another key, or no button that can take it, the key goes on.
+    EXPECT_FALSE(dialog.DialogKey(VK_RETURN, ssCtrl, *dialog.Edit));
+    EXPECT_FALSE(dialog.DialogKey(VK_SPACE, 0, *dialog.Edit));
+    dialog.OK->SetEnabled(false);
+    EXPECT_FALSE(dialog.DialogKey(VK_RETURN, 0, *dialog.Edit));
+    EXPECT_EQ(okClicks, 1);
+}

@@ -1,0 +1,259 @@
+#include "platform/vcl/IniFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+std::vector<std::string> LinesOf(const TStringList& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
+    return lines;
+}
+
+// A file in the shapes found in the wild: mixed line ends, blanks, comments, repeats, Windows-1252.
+constexpr std::string_view kMixedFile = "orphan=before any section\r\n"
+                                        "[General]\r\n"
+                                        "  Version = 400  \r\n"
+                                        "; comment=not a key\n"
+                                        "line without equals\r"
+                                        "Dup=first\r\n"
+                                        "DUP=second\r\n"
+                                        "Quoted=\"  spaced  \"\r\n"
+                                        "Single='x'\r\n"
+                                        "Lonely=\"\r\n"
+                                        "Empty=\r\n"
+                                        "\r\n"
+                                        "[ Tunings 6 ]\r\n"
+                                        "R\xE9 ouvert=38,45,50,55,59,64\r\n"
+                                        "[general]\r\n"
+                                        "Version=999\r\n"
+                                        "Hidden=in a repeated section\r\n";
+
+class IniFileTest : public testing::Test
+{
+protected:
+    std::string Contents() const { return ReadTestFile(path); }
+
+    TempFolder folder;
+    std::string path = folder.File("Frsc400.ini");
+    TIniFile ini{path};
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsTheWayTheProfileFunctionsDo)
+{
+    WriteTestFile(path, kMixedFile);
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value; // nullptr: absent, the default comes back
+    } cases[] = {
+        {"General", "Version", "400"},
+        {"GENERAL", "version", "400"},     // names are caseless, the first section counts
+        {" General ", " Version ", "400"}, // blanks around names are trimmed
+        {"General", "Dup", "first"},       // the first of repeated keys
+        {"General", "Quoted", "  spaced  "},
+        {"General", "Single", "x"},
+        {"General", "Lonely", "\""}, // one quote alone stays
+        {"General", "Empty", ""},
+        {"General", "orphan", nullptr}, // lines before the first section belong to none
+        {"General", "; comment", nullptr},
+        {"General", "line without equals", nullptr},
+        {"General", "Hidden", nullptr}, // only the first section of a name is read
+        {"Tunings 6", "r\u00C9 OUVERT", "38,45,50,55,59,64"},
+        {"Missing", "Version", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.value ? c.value : "default");
+        EXPECT_EQ(ini.ValueExists(c.section, c.key), c.value != nullptr);
+    }
+    EXPECT_TRUE(ini.SectionExists("tunings 6"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+}
+
+TEST_F(IniFileTest, ListsSectionsKeysAndValuesInFileOrder)
+{
+    WriteTestFile(path, kMixedFile);
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"General", "Tunings 6"}));
+    ini.ReadSection("general", list);
+    EXPECT_EQ(LinesOf(list),
+              (std::vector<std::string>{"Version", "Dup", "DUP", "Quoted", "Single", "Lonely", "Empty"}));
+    ini.ReadSectionValues("Tunings 6", list);
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"R\u00E9 ouvert=38,45,50,55,59,64"}));
+    ini.ReadSectionValues("General", list);
+    EXPECT_EQ(list[2], "DUP=first"); // as a read of that key gives
+    ini.ReadSection("Missing", list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(IniFileTest, ReadIntegerTakesWholeDecimalNumbersOnly)
+{
+    const struct
+    {
+        const char* stored;
+        int expected;
+    } cases[] = {
+        {"12", 12},
+        {"-7", -7},
+        {"+5", 5},
+        {"  42  ", 42},
+        {"0", 0},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"2147483648", -1},
+        {"12abc", -1},
+        {"abc", -1},
+        {"", -1},
+        {"+-3", -1},
+        {"1 2", -1},
+        {"0x10", -1},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(path, std::string("[S]\r\nK=") + c.stored + "\r\n");
+        EXPECT_EQ(ini.ReadInteger("S", "K", -1), c.expected) << '"' << c.stored << '"';
+    }
+    EXPECT_EQ(ini.ReadInteger("S", "Absent", 17), 17);
+}
+
+TEST_F(IniFileTest, ReadBoolIsAnyIntegerOtherThanZero)
+{
+    const struct
+    {
+        const char* stored;
+        bool whenDefaultFalse;
+        bool whenDefaultTrue;
+    } cases[] = {
+        {"0", false, false}, {"1", true, true},    {"2", true, true},
+        {"-1", true, true},  {"yes", false, true}, {"", false, true},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(path, std::string("[S]\r\nK=") + c.stored + "\r\n");
+        EXPECT_EQ(ini.ReadBool("S", "K", false), c.whenDefaultFalse) << c.stored;
+        EXPECT_EQ(ini.ReadBool("S", "K", true), c.whenDefaultTrue) << c.stored;
+    }
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedByTheFirstWrite)
+{
+    EXPECT_EQ(ini.ReadString("General", "Version", "none"), "none");
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 0);
+    EXPECT_TRUE(ini.EraseSection("General")); // nothing to erase, nothing written
+    EXPECT_TRUE(ini.DeleteKey("General", "Version"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    ASSERT_TRUE(ini.WriteInteger("General", "Version", 400));
+    ASSERT_TRUE(ini.WriteBool("General", "SoftIsOpen", true));
+    ASSERT_TRUE(ini.WriteString("Config", "MRUFiles1", "/home/u/Caf\u00E9.fs4"));
+    EXPECT_EQ(Contents(),
+              "[General]\r\nVersion=400\r\nSoftIsOpen=1\r\n[Config]\r\nMRUFiles1=/home/u/Caf\xE9.fs4\r\n");
+    EXPECT_EQ(ini.ReadString("config", "mrufiles1", ""), "/home/u/Caf\u00E9.fs4");
+    EXPECT_TRUE(ini.ReadBool("General", "SoftIsOpen", false));
+}
+
+TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
+{
+    WriteTestFile(path, "; settings\r\n"
+                        "[General]\r\n"
+                        "  Version = 300\r\n"
+                        "free text\r\n"
+                        "\r\n"
+                        "[Config]\r\n"
+                        "A=1\r\n");
+    ASSERT_TRUE(ini.WriteString("GENERAL", "version", "400")); // keeps the stored spelling
+    ASSERT_TRUE(ini.WriteString("General", "New", "x")); // after the section's last line, before the blank
+    ASSERT_TRUE(ini.WriteString("Window Position", "PrintPreview", "1,2,3,4,0"));
+    EXPECT_EQ(Contents(), "; settings\r\n"
+                          "[General]\r\n"
+                          "Version=400\r\n"
+                          "free text\r\n"
+                          "New=x\r\n"
+                          "\r\n"
+                          "[Config]\r\n"
+                          "A=1\r\n"
+                          "[Window Position]\r\n"
+                          "PrintPreview=1,2,3,4,0\r\n");
+}
+
+TEST_F(IniFileTest, SectionOfAnotherWriterSurvivesOurWrites)
+{
+    TIniFile other(path);
+    ASSERT_TRUE(ini.WriteString("Config", "A", "1"));
+    ASSERT_TRUE(other.WriteString("ToolBars", "Visible", "1"));
+    // A writer that is not a TIniFile at all, between two of our writes.
+    WriteTestFile(path, Contents() + "[Browser]\r\nFolder=/music\r\n");
+    ASSERT_TRUE(ini.WriteString("Config", "B", "2"));
+    EXPECT_EQ(Contents(),
+              "[Config]\r\nA=1\r\nB=2\r\n[ToolBars]\r\nVisible=1\r\n[Browser]\r\nFolder=/music\r\n");
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveWhatTheyName)
+{
+    WriteTestFile(path, "[Config]\r\nMRUFiles1=a\r\nmrufiles1=again\r\nMRUFiles2=b\r\n"
+                        "[ToolBars]\r\nX=1\r\n[Other]\r\nY=2\r\n");
+    ASSERT_TRUE(ini.DeleteKey("config", "MRUFILES1"));
+    EXPECT_FALSE(ini.ValueExists("Config", "MRUFiles1")); // no repeat comes back from below
+    ASSERT_TRUE(ini.EraseSection("toolbars"));
+    EXPECT_EQ(Contents(), "[Config]\r\nMRUFiles2=b\r\n[Other]\r\nY=2\r\n");
+}
+
+TEST_F(IniFileTest, RefusesNamesAndValuesTheFormatCannotHold)
+{
+    WriteTestFile(path, "[S]\r\nK=v\r\n");
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"S", "K", "two\r\nlines"}, {"S", "K", "line\rend"}, {"S", "a=b", "v"}, {"S", "", "v"},
+        {"S", "  ", "v"},           {"S", "[x", "v"},        {"S", ";x", "v"},  {"a]b", "K", "v"},
+        {"a\nb", "K", "v"},         {"S", "a\nb", "v"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << "/" << c.key;
+    EXPECT_EQ(Contents(), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(IniFileTest, FileThatCannotBeWrittenIsReported)
+{
+    TIniFile nowhere(folder.File("missing folder/Frsc400.ini"));
+    EXPECT_FALSE(nowhere.WriteString("S", "K", "v"));
+
+    // A folder where the file should be can be neither read nor replaced.
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+    EXPECT_FALSE(ini.WriteString("S", "K", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(IniFileTest, OversizedFileReadsAsEmptyAndIsNeverOverwritten)
+{
+    WriteTestFile(path, "[S]\r\nK=v\r\n");
+    std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
+    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+    EXPECT_FALSE(ini.WriteString("S", "K", "new"));
+    EXPECT_FALSE(ini.EraseSection("S"));
+    EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
+}
+
+TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(ini.WriteInteger("S", "K" + std::to_string(i), i));
+    EXPECT_FALSE(ini.WriteString("S", "Bad", "a\nb"));
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1);
+}

@@ -1,0 +1,108 @@
+#include "platform/os/Paths.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(Paths, NameParts)
+{
+    const struct
+    {
+        const char* path;
+        const char* ext;
+        const char* path_part;
+        const char* name;
+        const char* as_bak;
+    } cases[] = {
+        {"/home/u/song.fs4", ".fs4", "/home/u/", "song.fs4", "/home/u/song.bak"},
+        {"/home/u.v/song", "", "/home/u.v/", "song", "/home/u.v/song.bak"},
+        {"song.tar.gz", ".gz", "", "song.tar.gz", "song.tar.bak"},
+        {"/data/", "", "/data/", "", "/data/.bak"},
+        {".ini", ".ini", "", ".ini", ".bak"},
+        {"", "", "", "", ".bak"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+        EXPECT_EQ(ExtractFilePath(c.path), c.path_part) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ChangeFileExt(c.path, ".bak"), c.as_bak) << c.path;
+    }
+    EXPECT_EQ(ChangeFileExt("/a/b.fs4", ""), "/a/b");
+}
+
+TEST(Paths, JoinPutsOneSeparatorBetween)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        const char* joined;
+    } cases[] = {
+        {"/p", "data/Frsc400.ini", "/p/data/Frsc400.ini"},
+        {"/p/", "data", "/p/data"},
+        {"/p/", "/data", "/p/data"},
+        {"", "data", "data"},
+        {"/p", "", "/p/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
+}
+
+TEST(Paths, ProgramFolderIsTheExecutablesFolderUnlessATestSetsIt)
+{
+    const std::string original = ProgramFolder();
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(original, ExtractFilePath(executable));
+
+    SetProgramFolder("/tmp/somewhere");
+    EXPECT_EQ(ProgramFolder(), "/tmp/somewhere/");
+    SetProgramFolder(original);
+    EXPECT_EQ(ProgramFolder(), original);
+}
+
+class PathsOnDisk : public testing::Test
+{
+protected:
+    TempFolder folder;
+};
+
+TEST_F(PathsOnDisk, FoldersAreCreatedWholeAndAreNoFiles)
+{
+    const std::string nested = folder.File("a/b/c");
+    EXPECT_FALSE(DirectoryExists(nested));
+    EXPECT_TRUE(ForceDirectories(nested));
+    EXPECT_TRUE(ForceDirectories(nested)); // already there
+    EXPECT_TRUE(DirectoryExists(nested));
+    EXPECT_FALSE(FileExists(nested));
+    EXPECT_FALSE(ForceDirectories(""));
+
+    WriteTestFile(folder.File("file"), "x");
+    EXPECT_FALSE(ForceDirectories(folder.File("file/sub"))); // a file stands in the way
+    EXPECT_FALSE(DirectoryExists(folder.File("file")));
+}
+
+TEST_F(PathsOnDisk, DeleteRemovesFilesOnly)
+{
+    WriteTestFile(folder.File("f"), "x");
+    ASSERT_TRUE(ForceDirectories(folder.File("d")));
+    EXPECT_TRUE(FileExists(folder.File("f")));
+    EXPECT_TRUE(DeleteFile(folder.File("f")));
+    EXPECT_FALSE(FileExists(folder.File("f")));
+    EXPECT_FALSE(DeleteFile(folder.File("f")));
+    EXPECT_FALSE(DeleteFile(folder.File("d")));
+    EXPECT_TRUE(DirectoryExists(folder.File("d")));
+}
+
+TEST_F(PathsOnDisk, RenameNeverReplacesAnExistingFile)
+{
+    WriteTestFile(folder.File("old"), "old");
+    WriteTestFile(folder.File("taken"), "taken");
+    EXPECT_FALSE(RenameFile(folder.File("old"), folder.File("taken")));
+    EXPECT_EQ(ReadTestFile(folder.File("taken")), "taken");
+    EXPECT_TRUE(RenameFile(folder.File("old"), folder.File("new")));
+    EXPECT_FALSE(FileExists(folder.File("old")));
+    EXPECT_EQ(ReadTestFile(folder.File("new")), "old");
+    EXPECT_FALSE(RenameFile(folder.File("absent"), folder.File("other")));
+}
