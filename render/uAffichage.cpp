@@ -1,0 +1,7 @@
+#include "render/uAffichage.h"
+
+void cAffichage::Reset()
+{
+    RedrawAll = 0;
+    LastCursorCell = nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "score/uDiagramme.h"
+#include "score/uMainFormLink.h"
+
+#include <vector>
+
+class cConfig;
+class cAffichage;
+class cPartition;
+class cUndoRedo;
+class cMidi;
+
+// The program's singletons, in the order of their creation at start-up: the settings (before any
+// window), then, created by the main window, the display state, the undo ring, the current score, the
+// clipboard score and the MIDI engine. They are freed in the reverse order. Each is nil while it does
+// not exist.
+extern cConfig* Config;
+extern cAffichage* Affichage;
+extern cUndoRedo* UndoRedo;
+extern cPartition* CurrentScore;
+extern cPartition* ClipboardScore;
+extern cMidi* Midi;
+
+// The main window as the score document reaches it.
+extern TMainFormLink MainFormLink;
+
+// Program-wide chord lists that belong to the current score and are emptied when it is destroyed: the
+// chords its beats use (up to 700) and its print list (up to 50).
+extern std::vector<ChordRecord> UsedChordList;
+extern std::vector<ChordRecord> ChordTable;
+
+// True while the MIDI engine exists and plays.
+bool IsPlaying();

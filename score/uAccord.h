@@ -1,0 +1,132 @@
+#pragma once
+
+#include "score/Constantes.h"
+#include "score/uDiagramme.h"
+#include "score/uEffets_Accord.h"
+#include "score/uNote.h"
+#include "score/uPool.h"
+#include "score/uTableMixageEvent.h"
+#include "score/uTexte.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One notation entry of a beat: a note's place on the standard-notation staff.
+struct TNotationEntry
+{
+    int StaffStep = 0;
+    int GraceStaffStep = 0;
+    int KeyAccidental = 0;
+    int Alteration = 0;
+    int ShownAccidental = 0;
+    int Pitch = 0;
+    int String = 0;
+    int DisplacedHead = 0;
+};
+
+// The notation entries of a beat: entries 1..Count are its notes in rising staff position, entry 0 is
+// scratch space for sorting.
+struct TNotationEntries
+{
+    std::array<TNotationEntry, MaxStrings + 1> Entries{};
+    int Count = 0;
+};
+
+// A beat: one note per string of its track, with its optional chord diagram, text, effects and mix change.
+class cAccord
+{
+public:
+    static constexpr int LyricLines = 5;
+
+    uint8_t Status = 0; // 0 empty, 1 notes, 2 rest
+    int8_t Duration = 0;
+    uint8_t Dotted = 0;
+    int Tuplet = 0;
+    std::unique_ptr<cDiagramme> Diagram;
+    std::unique_ptr<cTexte> Text;
+    std::unique_ptr<cEffets_Accord> Effects;
+    std::unique_ptr<cTableMixEvent> MixEvent;
+    int NoteCount = 0;
+    std::array<cNote*, MaxStrings + 1> Strings{}; // entry s: the note of string s; entry 0 unused
+    cNote* FirstNote = nullptr;
+    // The five lyric syllables; made on the first syllable set, since most beats carry none.
+    std::unique_ptr<std::array<std::string, LyricLines>> Lyrics;
+
+    // Recomputed before every use and never copied, so they are made by their writer on first use:
+    // the undo ring's copies of a large score would otherwise carry them for every beat.
+    std::unique_ptr<TNotationEntries> Notation;
+
+    // Rendering values, written and read only by the layout and the painters.
+    int LayoutX = 0;
+    int ScreenX = 0;
+    int BeamCount = 0;
+    int BeamSide = 0;
+    int StemDirection = 0;
+    int StemEndY = 0;
+    int TupletIndex = 0;
+    int TupletSize = 0;
+    int TupletBracket = 0;
+    double PrintX = 0;
+    int PrintStemDir = 0;
+    int PrintStemEndY = 0;
+    int PrintTupletPos = 0;
+    int PrintTupletSize = 0;
+    // Scratch space of finger placement and MIDI note entry.
+    std::array<uint8_t, MaxStrings> CapturePitch{};
+    std::array<uint8_t, MaxStrings> CaptureString{};
+    std::array<uint8_t, MaxStrings> CaptureFlag{};
+    uint8_t CaptureCount = 0;
+
+    double Ticks = 0;
+    int Index = 0;
+    cAccord* Previous = nullptr;
+    cAccord* Next = nullptr;
+
+    cAccord() = default;
+    cAccord(const cAccord&) = delete;
+    cAccord& operator=(const cAccord&) = delete;
+    ~cAccord();
+
+    static void* operator new(std::size_t size) { return TObjectPool<cAccord>::Allocate(size); }
+    static void operator delete(void* beat) { TObjectPool<cAccord>::Release(beat); }
+
+    // Notes: a beat holds at most one note per string, so a note past the seventh is refused (nil).
+    cNote* InsertNoteBefore(cNote* note);
+    cNote* InsertNoteAfter(cNote* note);
+    void DeleteNote(cNote* note);
+    void DeleteAllNotes();
+    void RebuildStringTable();
+
+    TWrittenDuration WrittenDuration() const { return {Duration, Dotted, Tuplet}; }
+    void ComputeTicks();
+    void SnapDuration();
+    void PropagateDuration();
+    void CopyDurationToNote(cNote* note) const;
+
+    void ClearNoteAttributes(cNote* note);
+    void ClearAllNoteAttributes();
+    void ResetNote(cNote* note);
+    void ResetAllNotes();
+    void DropEmptyEffects();
+    // Frees the chord diagram, text, beat effects and mix change.
+    void ClearParts();
+
+    static void CopyNote(const cNote& source, cNote& target);
+    static void CopyDiagram(const cDiagramme& source, cDiagramme& target) { target = source; }
+    static void CopyBeatEffects(const cEffets_Accord& source, cEffets_Accord& target);
+    static void CopyText(const cTexte& source, cTexte& target) { target = source; }
+    static void CopyMixEvent(const cTableMixEvent& source, cTableMixEvent& target) { target = source; }
+
+    bool HasBendSlideOrVibrato() const;
+    bool OnlyTiedNotes() const;
+    bool AllNotesWhole() const;
+    cNote* LastNote() const { return NoteCount > 0 ? Strings[NoteCount] : nullptr; }
+    // Syllable of lyric line 1..5, empty when none is set.
+    const std::string& Lyric(int line) const;
+    void SetLyric(int line, const std::string& syllable);
+
+    // By value: notation entries, rendering values, index and links are not compared.
+    bool operator==(const cAccord& other) const;
+};

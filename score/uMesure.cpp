@@ -1,0 +1,76 @@
+#include "score/uMesure.h"
+
+#include "score/uMesurePiste.h"
+#include "score/uPiste.h"
+
+void cMarker::CopyFrom(const cMarker& source)
+{
+    Name = source.Name;
+    Colour = source.Colour;
+}
+
+void cMesure::ComputeLength()
+{
+    // A denominator of 0 can only come from a damaged file; such a bar holds nothing rather than
+    // an infinite length.
+    Length = Denominator ? static_cast<double>(Numerator) / Denominator * 4 * TicksPerQuarter : 0;
+}
+
+void cMesure::UpdateCompleteness()
+{
+    for (cMesurePiste* c = FirstCell; c; c = c->NextInBar) {
+        c->UpdateCompleteness();
+    }
+}
+
+void cMesure::ClearCells()
+{
+    for (cMesurePiste* c = FirstCell; c; c = c->NextInBar) {
+        ClearCell(c);
+    }
+}
+
+void cMesure::ResetCells()
+{
+    for (cMesurePiste* c = FirstCell; c; c = c->NextInBar) {
+        ResetCell(c);
+    }
+}
+
+void cMesure::ClearCell(cMesurePiste* cell)
+{
+    if (!cell) {
+        return;
+    }
+    cell->DeleteAllBeats();
+    cell->UpdateCompleteness();
+}
+
+uint8_t cMesure::ResetCell(cMesurePiste* cell)
+{
+    ClearCell(cell);
+    cAccord* beat = cell->InsertBeatBefore(nullptr);
+    cell->ResetBeat(beat, cell->Track->StringCount);
+    return cell->UpdateCompleteness();
+}
+
+void cMesure::CopyCell(const cMesurePiste& source, cMesurePiste& target)
+{
+    ClearCell(&target);
+    for (const cAccord* s = source.FirstBeat; s; s = s->Next) {
+        cMesurePiste::CopyBeat(*s, *target.InsertBeatAfter(target.LastBeat()));
+    }
+    target.FilledTicks = source.FilledTicks;
+    target.Complete = source.Complete;
+}
+
+bool cMesure::operator==(const cMesure& other) const
+{
+    const bool sameMarker = Marker ? (other.Marker && Marker->Name == other.Marker->Name &&
+                                      Marker->Colour == other.Marker->Colour)
+                                   : !other.Marker;
+    return sameMarker && Numerator == other.Numerator && Denominator == other.Denominator &&
+           RepeatStart == other.RepeatStart && RepeatEnd == other.RepeatEnd &&
+           AlternateEnding == other.AlternateEnding && Key == other.Key && KeyMode == other.KeyMode &&
+           DoubleBar == other.DoubleBar && Length == other.Length;
+}

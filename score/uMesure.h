@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class cMesure;
+class cMesurePiste;
+
+// A marker on a bar; the score chains its markers in bar order.
+class cMarker
+{
+public:
+    cMesure* Bar = nullptr;
+    std::string Name; // up to 100 characters when stored
+    int Colour = 0;
+    cMarker* Previous = nullptr;
+    cMarker* Next = nullptr;
+
+    // Copies name and colour.
+    void CopyFrom(const cMarker& source);
+};
+
+// A bar header: what all tracks share in one bar. Owns its marker; the cells belong to the score.
+class cMesure
+{
+public:
+    uint8_t Numerator = 4;
+    uint8_t Denominator = 4;
+    uint8_t RepeatStart = 0;
+    int8_t RepeatEnd = 0;       // repeat count; 0 = no repeat end
+    int8_t AlternateEnding = 0; // 0 = none
+    int8_t Key = 0;             // -7..7, negative counts flats
+    uint8_t KeyMode = 0;        // 0 major, 1 minor
+    uint8_t DoubleBar = 0;
+    cMarker* Marker = nullptr;
+    double Length = 1920; // ticks, kept by ComputeLength
+
+    // Layout values of the screen and print layouts.
+    double LayoutX = 0;
+    int LayoutY = 0;
+    double ContentWidth = 0;
+    int HeaderWidth = 0;
+    double Stretch = 0;
+    uint8_t Changed = 0;
+    int LineNumber = 0;
+    double PrintContentWidth = 0;
+    double PrintHeadWidth = 0;
+    double PrintTailWidth = 0;
+
+    int Number = 0;
+    cMesure* Previous = nullptr;
+    cMesure* Next = nullptr;
+    cMesurePiste* FirstCell = nullptr;
+
+    cMesure() = default;
+    cMesure(const cMesure&) = delete;
+    cMesure& operator=(const cMesure&) = delete;
+    // The score frees the marker first (DeleteMarker keeps its chain whole).
+    ~cMesure() = default;
+
+    void ComputeLength();
+    void UpdateCompleteness();
+    void ClearCells();
+    void ResetCells();
+
+    // Cell operations shared with the track: the receiver takes no part.
+    static void ClearCell(cMesurePiste* cell);
+    static uint8_t ResetCell(cMesurePiste* cell);
+    static void CopyCell(const cMesurePiste& source, cMesurePiste& target);
+
+    // By value, with the marker's name and colour; layout values and links are not compared.
+    bool operator==(const cMesure& other) const;
+};

@@ -1,0 +1,230 @@
+#include "score/uMesurePiste.h"
+
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uMesure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Round(x times 10^n) / 10^n, halves to the even neighbour under the default rounding mode.
+double RoundToDecimals(int n, double x)
+{
+    const double scale = std::pow(10.0, n);
+    return std::nearbyint(x * scale) / scale;
+}
+
+} // namespace
+
+cMesurePiste::~cMesurePiste()
+{
+    // The cell goes with its beats, so its beat table need not follow each one.
+    while (FirstBeat) {
+        cAccord* next = FirstBeat->Next;
+        delete FirstBeat;
+        FirstBeat = next;
+    }
+}
+
+cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
+{
+    if (BeatCount >= MaxIndexedBeats) {
+        return nullptr;
+    }
+    auto* added = new cAccord;
+    added->Previous = previous;
+    added->Next = next;
+    if (previous) {
+        previous->Next = added;
+    } else {
+        FirstBeat = added;
+    }
+    if (next) {
+        next->Previous = added;
+    }
+    ++BeatCount;
+    if (next || NoReindex) {
+        Reindex();
+    } else {
+        // Appended after the last beat: only the new beat's entry changes.
+        Beats.push_back(added);
+        added->Index = BeatCount;
+    }
+    return added;
+}
+
+cAccord* cMesurePiste::InsertBeatBefore(cAccord* beat)
+{
+    return beat ? LinkNewBeat(beat->Previous, beat) : LinkNewBeat(nullptr, FirstBeat);
+}
+
+cAccord* cMesurePiste::InsertBeatAfter(cAccord* beat)
+{
+    return beat ? LinkNewBeat(beat, beat->Next) : LinkNewBeat(nullptr, FirstBeat);
+}
+
+void cMesurePiste::DeleteBeat(cAccord* beat)
+{
+    if (!beat) {
+        return;
+    }
+    if (beat->Previous) {
+        beat->Previous->Next = beat->Next;
+    } else {
+        FirstBeat = beat->Next;
+    }
+    if (beat->Next) {
+        beat->Next->Previous = beat->Previous;
+    }
+    delete beat;
+    --BeatCount;
+    Reindex();
+}
+
+void cMesurePiste::DeleteAllBeats()
+{
+    while (FirstBeat) {
+        DeleteBeat(FirstBeat);
+    }
+}
+
+void cMesurePiste::Reindex()
+{
+    if (NoReindex) {
+        return;
+    }
+    Beats.assign(1, nullptr);
+    Beats.reserve(BeatCount + 1);
+    int i = 0;
+    for (cAccord* b = FirstBeat; b; b = b->Next) {
+        ++i;
+        b->Index = i;
+        Beats.push_back(b);
+    }
+}
+
+uint8_t cMesurePiste::UpdateCompleteness()
+{
+    FilledTicks = 0;
+    for (const cAccord* b = FirstBeat; b; b = b->Next) {
+        FilledTicks += b->Ticks;
+    }
+    // Exact to a thousandth of a quarter note, so that tuplets that fill the bar count as complete.
+    Complete = RoundToDecimals(3, FilledTicks / TicksPerQuarter) ==
+               RoundToDecimals(3, Bar->Length / TicksPerQuarter);
+    return Complete;
+}
+
+bool cMesurePiste::HasNotes() const
+{
+    if (!FirstBeat || FirstBeat->Status == 0) {
+        return false;
+    }
+    for (const cAccord* b = FirstBeat; b; b = b->Next) {
+        if (b->Status == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int cMesurePiste::SignatureWidth() const
+{
+    const cMesure* previous = PreviousInTrack ? PreviousInTrack->Bar : nullptr;
+    const int timeSignature =
+        (!previous || previous->Numerator != Bar->Numerator || previous->Denominator != Bar->Denominator) ? 20
+                                                                                                          : 0;
+    int key = 0;
+    int cancelled = 0;
+    if (Affichage->ShowNotation && (!previous || previous->Key != Bar->Key)) {
+        key = std::abs(Bar->Key) * 6 + (previous ? 0 : 20);
+        // The naturals that cancel the previous key.
+        cancelled = previous ? std::abs(previous->Key) * 6 : 0;
+    }
+    return std::max({timeSignature, key, cancelled});
+}
+
+void cMesurePiste::ClearBeat(cAccord* beat)
+{
+    if (!beat) {
+        return;
+    }
+    beat->ClearParts();
+    beat->DeleteAllNotes();
+}
+
+void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
+{
+    ClearBeat(beat);
+    beat->Status = 0;
+    beat->Duration = 0;
+    beat->Dotted = 0;
+    beat->Tuplet = 1;
+    beat->Lyrics.reset();
+    const cAccord* reference = beat->Previous;
+    if (!reference && PreviousInTrack) {
+        reference = PreviousInTrack->LastBeat();
+    }
+    if (reference) {
+        beat->Duration = reference->Duration;
+        beat->Dotted = reference->Dotted;
+        beat->Tuplet = reference->Tuplet;
+    }
+    beat->ComputeTicks();
+    for (int s = 0; s < stringCount; ++s) {
+        beat->InsertNoteAfter(beat->LastNote());
+    }
+    beat->ResetAllNotes();
+}
+
+void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
+{
+    target.ClearParts();
+    target.Lyrics.reset();
+    if (source.Lyrics) {
+        target.Lyrics = std::make_unique<std::array<std::string, cAccord::LyricLines>>(*source.Lyrics);
+    }
+    target.DeleteAllNotes();
+    target.Status = source.Status;
+    target.Duration = source.Duration;
+    target.Dotted = source.Dotted;
+    target.Tuplet = source.Tuplet;
+    target.Ticks = source.Ticks;
+    for (const cNote* s = source.FirstNote; s; s = s->Next) {
+        cAccord::CopyNote(*s, *target.InsertNoteAfter(target.LastNote()));
+    }
+    if (source.Diagram) {
+        target.Diagram = std::make_unique<cDiagramme>();
+        cAccord::CopyDiagram(*source.Diagram, *target.Diagram);
+    }
+    if (source.Effects) {
+        target.Effects = std::make_unique<cEffets_Accord>();
+        cAccord::CopyBeatEffects(*source.Effects, *target.Effects);
+    }
+    if (source.Text) {
+        target.Text = std::make_unique<cTexte>();
+        cAccord::CopyText(*source.Text, *target.Text);
+    }
+    if (source.MixEvent) {
+        target.MixEvent = std::make_unique<cTableMixEvent>();
+        cAccord::CopyMixEvent(*source.MixEvent, *target.MixEvent);
+    }
+}
+
+bool cMesurePiste::operator==(const cMesurePiste& other) const
+{
+    if (BeatCount != other.BeatCount || FilledTicks != other.FilledTicks || Complete != other.Complete) {
+        return false;
+    }
+    const cAccord* a = FirstBeat;
+    const cAccord* b = other.FirstBeat;
+    for (; a && b; a = a->Next, b = b->Next) {
+        if (!(*a == *b)) {
+            return false;
+        }
+    }
+    return !a && !b;
+}

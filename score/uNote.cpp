@@ -1,0 +1,106 @@
+#include "score/uNote.h"
+
+#include "score/Constantes.h"
+
+#include <cmath>
+
+double DurationTicks(const TWrittenDuration& duration)
+{
+    long double ticks = TicksPerQuarter / std::pow(2.0L, duration.Code);
+    if (duration.Dotted) {
+        ticks *= 1.5L;
+    }
+    switch (duration.Tuplet) {
+    case 3:
+    case 6:
+    case 12:
+        ticks = ticks * 2 / 3;
+        break;
+    case 5:
+    case 10:
+        ticks = ticks * 4 / 5;
+        break;
+    case 7:
+        ticks = ticks * 4 / 7;
+        break;
+    case 9:
+        ticks = ticks * 8 / 9;
+        break;
+    case 11:
+        ticks = ticks * 8 / 11;
+        break;
+    case 13:
+        ticks = ticks * 8 / 13;
+        break;
+    default: // no tuplet, and the 4 and 8 that some files hold
+        break;
+    }
+    return static_cast<double>(ticks);
+}
+
+TWrittenDuration SnapTicks(double ticks, TWrittenDuration current)
+{
+    // Halves go to the even neighbour under the default rounding mode. One unit is a 128th note.
+    current.Tuplet = 1;
+    double units = std::nearbyint(ticks / 15);
+    const double thirtySeconds = ticks / TicksPerQuarter * 32;
+    if (thirtySeconds != std::nearbyint(thirtySeconds)) {
+        for (double triplet : {1280.0, 640.0, 320.0, 160.0, 80.0, 40.0, 20.0}) {
+            if (ticks == triplet) {
+                current.Tuplet = 3;
+                units = std::nearbyint(ticks * 3 / 2 / 15);
+            }
+        }
+        for (double quintuplet : {1536.0, 768.0, 384.0, 192.0, 96.0, 48.0, 24.0}) {
+            if (ticks == quintuplet) {
+                current.Tuplet = 5;
+                units = std::nearbyint(ticks * 5 / 4 / 15);
+            }
+        }
+    }
+    struct Threshold
+    {
+        double Units;
+        int Code;
+        int Dotted;
+    };
+    static constexpr Threshold thresholds[] = {{0, 4, 0},   {3, 4, 1},   {4, 3, 0},   {6, 3, 1},  {8, 2, 0},
+                                               {12, 2, 1},  {16, 1, 0},  {24, 1, 1},  {32, 0, 0}, {48, 0, 1},
+                                               {64, -1, 0}, {96, -1, 1}, {128, -2, 0}};
+    for (const Threshold& t : thresholds) {
+        if (units >= t.Units) {
+            current.Code = t.Code;
+            current.Dotted = t.Dotted;
+        }
+    }
+    return current;
+}
+
+void cNote::ComputeTicks()
+{
+    Ticks = DurationTicks(WrittenDuration());
+}
+
+void cNote::SnapDuration()
+{
+    const TWrittenDuration snapped = SnapTicks(Ticks, WrittenDuration());
+    Duration = static_cast<int8_t>(snapped.Code);
+    Dotted = static_cast<uint8_t>(snapped.Dotted);
+    Tuplet = static_cast<uint8_t>(snapped.Tuplet);
+}
+
+void cNote::DropEmptyEffects()
+{
+    if (Effects && Effects->IsEmpty()) {
+        Effects.reset();
+    }
+}
+
+bool cNote::operator==(const cNote& other) const
+{
+    return Kind == other.Kind && OwnDuration == other.OwnDuration && Duration == other.Duration &&
+           Dotted == other.Dotted && Tuplet == other.Tuplet && Ghost == other.Ghost &&
+           Accent == other.Accent && Dynamic == other.Dynamic && LeftFinger == other.LeftFinger &&
+           RightFinger == other.RightFinger && DrumVariant == other.DrumVariant && Fret == other.Fret &&
+           SamePart(Effects, other.Effects) && Ticks == other.Ticks;
+}

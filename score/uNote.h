@@ -1,0 +1,55 @@
+#pragma once
+
+#include "score/uEffets_Note.h"
+#include "score/uPool.h"
+
+#include <cstdint>
+#include <memory>
+
+// A written duration: code -2 whole .. 4 sixty-fourth, dotted flag, tuplet (1 none, or 3, 5, 6, 7, 9..13).
+struct TWrittenDuration
+{
+    int Code = 0;
+    int Dotted = 0;
+    int Tuplet = 1;
+};
+
+// Ticks of a written duration, 480 to the quarter note.
+double DurationTicks(const TWrittenDuration& duration);
+// The longest written value not longer than the ticks, recognising triplets and quintuplets; a negative
+// tick count keeps the code and dotted flag given.
+TWrittenDuration SnapTicks(double ticks, TWrittenDuration current);
+
+// One note of a beat: the note of one string.
+class cNote
+{
+public:
+    uint8_t Kind = 0; // 0 none (empty string), 1 normal, 2 tied, 3 dead
+    uint8_t OwnDuration = 0;
+    int8_t Duration = 0;
+    uint8_t Dotted = 0;
+    uint8_t Tuplet = 0;
+    uint8_t Ghost = 0;
+    uint8_t Accent = 0;
+    uint8_t Dynamic = 6; // 1 ppp .. 8 fff
+    int8_t LeftFinger = -1;
+    int8_t RightFinger = -1;
+    uint8_t DrumVariant = 0;
+    int8_t Fret = 0; // on a drum track the percussion key
+    std::unique_ptr<cEffets_Note> Effects;
+    double Ticks = 0;
+    uint8_t String = 0; // 1..7, from the list position
+    cNote* Previous = nullptr;
+    cNote* Next = nullptr;
+
+    static void* operator new(std::size_t size) { return TObjectPool<cNote>::Allocate(size); }
+    static void operator delete(void* note) { TObjectPool<cNote>::Release(note); }
+
+    TWrittenDuration WrittenDuration() const { return {Duration, Dotted, Tuplet}; }
+    void ComputeTicks();
+    void SnapDuration();
+    void DropEmptyEffects();
+
+    // By value: the string number and the links are not compared.
+    bool operator==(const cNote& other) const;
+};

@@ -1,0 +1,717 @@
+#include "score/uPartition.h"
+
+#include "midi/uMidi.h"
+#include "midi/uTableMixage.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uFichierFST.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+namespace {
+
+constexpr std::size_t MaxTrackNameCharacters = 40;
+
+// The first `count` characters of a UTF-8 text, never cutting a character in two.
+std::string FirstCharacters(const std::string& text, std::size_t count)
+{
+    std::size_t i = 0;
+    for (std::size_t characters = 0; i < text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == count) {
+            break;
+        }
+    }
+    return text.substr(0, i);
+}
+
+} // namespace
+
+cPartition::~cPartition()
+{
+    BulkLoad = 1;
+    NoDraw = 1;
+    const bool current = this == CurrentScore;
+    if (current && IsPlaying()) {
+        MainFormLink.ExecuteAction("Lecture_Stop");
+    }
+    while (FirstBar) {
+        DeleteBar(FirstBar);
+    }
+    while (FirstTrack) {
+        DeleteTrack(FirstTrack);
+    }
+    BulkLoad = 0;
+    RebuildBarTable();
+    RebuildTrackTable();
+    DeleteAllMarkers();
+    if (current) {
+        UsedChordList.clear();
+        ChordTable.clear();
+    }
+}
+
+void cPartition::Reset()
+{
+    const bool clipboard = this == ClipboardScore;
+    Modified = 1;
+    ChangedSinceOpen = 0;
+    Pristine = 1;
+    if (!clipboard) {
+        MainFormLink.SetActionEnabled("Fichier_Enregistrer", true);
+    }
+    ChangeCount = 0;
+    FilePath.clear();
+
+    Informations->CopyFrom(*Config->DefaultInformations);
+    Informations->Title.clear();
+    Informations->SubTitle.clear();
+    Informations->LyricsTrack = 0;
+    for (cInformations::TLyricLine& line : Informations->Lyrics) {
+        line = {};
+    }
+
+    Tempo = 120;
+    Key = 0;
+    for (auto& port : Channels) {
+        for (int c = 1; c <= MidiChannelCount; ++c) {
+            TChannelEntry& entry = port[c - 1];
+            entry.Instrument = c == PercussionChannel ? 0 : 24;
+            entry.Volume = 13;
+            entry.Pan = 8;
+            entry.Chorus = entry.Reverb = entry.Phaser = entry.Tremolo = 0;
+        }
+    }
+
+    cPiste* track = InsertTrackBefore(nullptr);
+    InitAllTracks();
+    track->Drum = 0;
+    track->Port = 1;
+    track->Channel = 1;
+    track->EffectChannel = 2;
+    InsertBarBefore(nullptr);
+    InitAllBars();
+    ResetCursor();
+
+    if (!clipboard) {
+        Affichage->Reset();
+        Affichage->CountVisibleTracks();
+        RefreshMixerTable();
+        Refresh();
+        Informations->UpdateStatusCaption();
+    }
+}
+
+cMesure* cPartition::LinkNewBar(cMesure* previous, cMesure* next)
+{
+    if (BarCount >= MaxBars) {
+        return nullptr;
+    }
+    auto* bar = new cMesure;
+    bar->Previous = previous;
+    bar->Next = next;
+    if (previous) {
+        previous->Next = bar;
+    } else {
+        FirstBar = bar;
+    }
+    if (next) {
+        next->Previous = bar;
+    }
+    // One cell per track, linked between the neighbour bars' cells of the same track.
+    cMesurePiste* before = previous ? previous->FirstCell : nullptr;
+    cMesurePiste* after = next ? next->FirstCell : nullptr;
+    cMesurePiste* lastInBar = nullptr;
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        auto* cell = new cMesurePiste;
+        cell->Bar = bar;
+        cell->Track = track;
+        cell->PreviousInBar = lastInBar;
+        if (lastInBar) {
+            lastInBar->NextInBar = cell;
+        } else {
+            bar->FirstCell = cell;
+        }
+        lastInBar = cell;
+        cell->PreviousInTrack = before;
+        cell->NextInTrack = after;
+        if (before) {
+            before->NextInTrack = cell;
+            before = before->NextInBar;
+        } else {
+            track->FirstCell = cell;
+        }
+        if (after) {
+            after->PreviousInTrack = cell;
+            after = after->NextInBar;
+        }
+    }
+    ++BarCount;
+    RebuildBarTable();
+    return bar;
+}
+
+cMesure* cPartition::InsertBarBefore(cMesure* bar)
+{
+    return bar ? LinkNewBar(bar->Previous, bar) : LinkNewBar(nullptr, FirstBar);
+}
+
+cMesure* cPartition::InsertBarAfter(cMesure* bar)
+{
+    if (bar) {
+        return LinkNewBar(bar, bar->Next);
+    }
+    cMesure* last = FirstBar;
+    while (last && last->Next) {
+        last = last->Next;
+    }
+    return LinkNewBar(last, nullptr);
+}
+
+cPiste* cPartition::LinkNewTrack(cPiste* previous, cPiste* next)
+{
+    if (TrackCount >= MaxTracks) {
+        return nullptr;
+    }
+    auto* track = new cPiste;
+    track->Previous = previous;
+    track->Next = next;
+    if (previous) {
+        previous->Next = track;
+    } else {
+        FirstTrack = track;
+    }
+    if (next) {
+        next->Previous = track;
+    }
+    // One cell per bar, linked between the neighbour tracks' cells of the same bar.
+    cMesurePiste* before = previous ? previous->FirstCell : nullptr;
+    cMesurePiste* after = next ? next->FirstCell : nullptr;
+    cMesurePiste* lastInTrack = nullptr;
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        auto* cell = new cMesurePiste;
+        cell->Bar = bar;
+        cell->Track = track;
+        cell->PreviousInTrack = lastInTrack;
+        if (lastInTrack) {
+            lastInTrack->NextInTrack = cell;
+        } else {
+            track->FirstCell = cell;
+        }
+        lastInTrack = cell;
+        cell->PreviousInBar = before;
+        cell->NextInBar = after;
+        if (before) {
+            before->NextInBar = cell;
+            before = before->NextInTrack;
+        } else {
+            bar->FirstCell = cell;
+        }
+        if (after) {
+            after->PreviousInBar = cell;
+            after = after->NextInTrack;
+        }
+    }
+    ++TrackCount;
+    RebuildTrackTable();
+    return track;
+}
+
+cPiste* cPartition::InsertTrackBefore(cPiste* track)
+{
+    return track ? LinkNewTrack(track->Previous, track) : LinkNewTrack(nullptr, FirstTrack);
+}
+
+cPiste* cPartition::InsertTrackAfter(cPiste* track)
+{
+    if (track) {
+        return LinkNewTrack(track, track->Next);
+    }
+    cPiste* last = FirstTrack;
+    while (last && last->Next) {
+        last = last->Next;
+    }
+    return LinkNewTrack(last, nullptr);
+}
+
+void cPartition::DeleteBar(cMesure* bar)
+{
+    if (!bar) {
+        return;
+    }
+    DeleteMarker(bar->Marker);
+    if (bar->Previous) {
+        bar->Previous->Next = bar->Next;
+    } else {
+        FirstBar = bar->Next;
+    }
+    if (bar->Next) {
+        bar->Next->Previous = bar->Previous;
+    }
+    cMesurePiste* cell = bar->FirstCell;
+    while (cell) {
+        if (cell->PreviousInTrack) {
+            cell->PreviousInTrack->NextInTrack = cell->NextInTrack;
+        } else {
+            cell->Track->FirstCell = cell->NextInTrack;
+        }
+        if (cell->NextInTrack) {
+            cell->NextInTrack->PreviousInTrack = cell->PreviousInTrack;
+        }
+        cMesurePiste* next = cell->NextInBar;
+        delete cell;
+        cell = next;
+    }
+    delete bar;
+    --BarCount;
+    RebuildBarTable();
+}
+
+void cPartition::DeleteTrack(cPiste* track)
+{
+    if (!track) {
+        return;
+    }
+    if (track->Previous) {
+        track->Previous->Next = track->Next;
+    } else {
+        FirstTrack = track->Next;
+    }
+    if (track->Next) {
+        track->Next->Previous = track->Previous;
+    }
+    cMesurePiste* cell = track->FirstCell;
+    while (cell) {
+        if (cell->PreviousInBar) {
+            cell->PreviousInBar->NextInBar = cell->NextInBar;
+        } else {
+            cell->Bar->FirstCell = cell->NextInBar;
+        }
+        if (cell->NextInBar) {
+            cell->NextInBar->PreviousInBar = cell->PreviousInBar;
+        }
+        cMesurePiste* next = cell->NextInTrack;
+        delete cell;
+        cell = next;
+    }
+    delete track;
+    --TrackCount;
+    RebuildTrackTable();
+}
+
+void cPartition::AddMarker(cMarker* marker)
+{
+    cMarker* previous = nullptr;
+    for (cMesure* bar = FirstBar; bar && bar != marker->Bar; bar = bar->Next) {
+        if (bar->Marker) {
+            previous = bar->Marker;
+        }
+    }
+    marker->Previous = previous;
+    if (previous) {
+        marker->Next = previous->Next;
+        previous->Next = marker;
+    } else {
+        marker->Next = FirstMarker;
+        FirstMarker = marker;
+    }
+    if (marker->Next) {
+        marker->Next->Previous = marker;
+    }
+    marker->Bar->Marker = marker;
+    ++MarkerCount;
+}
+
+void cPartition::DeleteMarker(cMarker* marker)
+{
+    if (!marker) {
+        return;
+    }
+    marker->Bar->Marker = nullptr;
+    if (marker->Previous) {
+        marker->Previous->Next = marker->Next;
+    } else {
+        FirstMarker = marker->Next;
+    }
+    if (marker->Next) {
+        marker->Next->Previous = marker->Previous;
+    }
+    delete marker;
+    --MarkerCount;
+}
+
+void cPartition::DeleteAllMarkers()
+{
+    while (FirstMarker) {
+        DeleteMarker(FirstMarker);
+    }
+}
+
+void cPartition::RebuildMarkerChain()
+{
+    FirstMarker = nullptr;
+    MarkerCount = 0;
+    cMarker* previous = nullptr;
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        cMarker* marker = bar->Marker;
+        if (!marker) {
+            continue;
+        }
+        marker->Previous = previous;
+        marker->Next = nullptr;
+        if (previous) {
+            previous->Next = marker;
+        } else {
+            FirstMarker = marker;
+        }
+        previous = marker;
+        ++MarkerCount;
+    }
+}
+
+void cPartition::InitBarHeader(cMesure* bar)
+{
+    ClearBarCells(bar);
+    bar->Numerator = 4;
+    bar->Denominator = 4;
+    bar->RepeatStart = 0;
+    bar->DoubleBar = 0;
+    bar->RepeatEnd = 0;
+    bar->AlternateEnding = 0;
+    bar->Key = 0;
+    bar->KeyMode = 0;
+    DeleteMarker(bar->Marker);
+    bar->Changed = 1;
+    bar->LineNumber = 1;
+    if (const cMesure* previous = bar->Previous) {
+        bar->Numerator = previous->Numerator;
+        bar->Denominator = previous->Denominator;
+        bar->Key = previous->Key;
+        bar->KeyMode = previous->KeyMode;
+    }
+    bar->ComputeLength();
+    bar->ResetCells();
+}
+
+void cPartition::InitAllBars()
+{
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        InitBarHeader(bar);
+    }
+}
+
+void cPartition::InitTrack(cPiste* track, bool keep)
+{
+    ClearTrackCells(track);
+    if (!keep) {
+        int position = 1;
+        for (const cPiste* t = FirstTrack; t && t != track; t = t->Next) {
+            ++position;
+        }
+        track->Name =
+            FirstCharacters(Translate("Gene-Piste") + " " + std::to_string(position), MaxTrackNameCharacters);
+        track->StringCount = 6;
+        track->Tuning = {0, 64, 59, 55, 50, 45, 40, -1};
+        track->FretCount = 24;
+        track->Capo = 0;
+        track->TwelveString = 0;
+        track->Banjo5 = 0;
+        track->Port = 1;
+        track->Channel = 0;
+        track->EffectChannel = 0;
+        track->Colour = 255;
+    }
+    track->Solo = 0;
+    track->Mute = 0;
+    track->ShownInMultitrack = 1;
+    track->ResetCells();
+}
+
+void cPartition::InitAllTracks()
+{
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        InitTrack(track, false);
+    }
+}
+
+void cPartition::RebuildBarTable()
+{
+    if (BulkLoad) {
+        return;
+    }
+    Bars.fill(nullptr);
+    int n = 0;
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        bar->Number = ++n;
+        Bars[n] = bar;
+    }
+}
+
+void cPartition::RebuildTrackTable()
+{
+    if (BulkLoad) {
+        return;
+    }
+    Tracks.fill(nullptr);
+    int n = 0;
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        track->Number = ++n;
+        Tracks[n] = track;
+    }
+}
+
+cMesurePiste* cPartition::CellAt(int barNumber, int trackNumber) const
+{
+    cMesurePiste* cell = Bars[barNumber]->FirstCell;
+    for (int t = 1; t < trackNumber; ++t) {
+        cell = cell->NextInBar;
+    }
+    return cell;
+}
+
+bool cPartition::ChannelTaken(int channel, int port) const
+{
+    for (const cPiste* track = FirstTrack; track; track = track->Next) {
+        if (track->Port == port && (track->Channel == channel || track->EffectChannel == channel)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int cPartition::FindFreeChannel(int port) const
+{
+    return FindFreeChannelExcept(0, port);
+}
+
+int cPartition::FindFreeChannelExcept(int excluded, int port) const
+{
+    for (int c = 1; c <= MidiChannelCount; ++c) {
+        if (c != PercussionChannel && c != excluded && !ChannelTaken(c, port)) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+void cPartition::CopyFrom(const cPartition& source, cPartition& target)
+{
+    target.BulkLoad = 1;
+    target.NoDraw = 1;
+    while (target.FirstBar) {
+        target.DeleteBar(target.FirstBar);
+    }
+    while (target.FirstTrack) {
+        target.DeleteTrack(target.FirstTrack);
+    }
+    // The cursor objects died with the grid; the owner of the target finds them again by number.
+    target.CursorCell = nullptr;
+    target.CursorBeat = nullptr;
+    target.CursorNote = nullptr;
+
+    for (int i = 0; i < source.TrackCount; ++i) {
+        target.InsertTrackBefore(target.FirstTrack);
+    }
+    for (int i = 0; i < source.BarCount; ++i) {
+        target.InsertBarBefore(target.FirstBar);
+    }
+    target.BulkLoad = 0;
+    target.RebuildBarTable();
+    target.RebuildTrackTable();
+
+    for (int i = 1; i <= source.BarCount; ++i) {
+        const cMesure& s = *source.Bars[i];
+        cMesure& t = *target.Bars[i];
+        target.CopyBar(s, t);
+        t.RepeatStart = s.RepeatStart;
+        t.RepeatEnd = s.RepeatEnd;
+        t.AlternateEnding = s.AlternateEnding;
+        t.LayoutX = s.LayoutX;
+        t.LayoutY = s.LayoutY;
+        t.ContentWidth = s.ContentWidth;
+        t.HeaderWidth = s.HeaderWidth;
+        t.Stretch = s.Stretch;
+        t.Changed = s.Changed;
+        t.LineNumber = s.LineNumber;
+        t.PrintContentWidth = s.PrintContentWidth;
+        t.PrintHeadWidth = s.PrintHeadWidth;
+        t.PrintTailWidth = s.PrintTailWidth;
+        if (s.Marker) {
+            t.Marker = new cMarker;
+            t.Marker->Bar = &t;
+            t.Marker->CopyFrom(*s.Marker);
+        }
+    }
+    target.RebuildMarkerChain();
+
+    for (int i = 1; i <= source.TrackCount; ++i) {
+        const cPiste& s = *source.Tracks[i];
+        cPiste& t = *target.Tracks[i];
+        t.Drum = s.Drum;
+        t.Name = s.Name;
+        t.StringCount = s.StringCount;
+        t.PreviousStringCount = s.PreviousStringCount;
+        t.Tuning = s.Tuning;
+        t.PreviousTuning = s.PreviousTuning;
+        t.Port = s.Port;
+        t.Channel = s.Channel;
+        t.EffectChannel = s.EffectChannel;
+        t.FretCount = s.FretCount;
+        t.Capo = s.Capo;
+        t.PreviousCapo = s.PreviousCapo;
+        t.Solo = s.Solo;
+        t.Mute = s.Mute;
+        t.TwelveString = s.TwelveString;
+        t.Banjo5 = s.Banjo5;
+        t.PreviousBanjo5 = s.PreviousBanjo5;
+        t.Colour = s.Colour;
+        t.ShownInMultitrack = s.ShownInMultitrack;
+        t.RowIndex = s.RowIndex;
+        t.RowOffset = s.RowOffset;
+    }
+
+    target.CursorBarNumber = source.CursorBarNumber;
+    target.CursorTrackNumber = source.CursorTrackNumber;
+    target.CursorBeatNumber = source.CursorBeatNumber;
+    target.CursorStringNumber = source.CursorStringNumber;
+
+    target.Channels = source.Channels;
+    target.Informations->CopyFrom(*source.Informations);
+    target.Tempo = source.Tempo;
+    target.Key = source.Key;
+    target.NoDraw = 0;
+}
+
+void cPartition::CopyBar(const cMesure& source, cMesure& target)
+{
+    ClearBarCells(&target);
+    target.Numerator = source.Numerator;
+    target.Denominator = source.Denominator;
+    target.Key = source.Key;
+    target.KeyMode = source.KeyMode;
+    target.DoubleBar = source.DoubleBar;
+    target.Length = source.Length;
+    cMesurePiste* t = target.FirstCell;
+    for (const cMesurePiste* s = source.FirstCell; s && t; s = s->NextInBar, t = t->NextInBar) {
+        cMesure::CopyCell(*s, *t);
+    }
+}
+
+void cPartition::Refresh()
+{
+    if (NoDraw) {
+        return;
+    }
+    Affichage->UpdateActionStates();
+    Affichage->DrawPage();
+    Affichage->LastCursorCell = CursorCell;
+}
+
+void cPartition::ResetCursor()
+{
+    CursorTrackNumber = 1;
+    CursorBarNumber = 1;
+    CursorBeatNumber = 1;
+    CursorStringNumber = 1;
+    CursorCell = FirstBar ? FirstBar->FirstCell : nullptr;
+    CursorBeat = CursorCell ? CursorCell->FirstBeat : nullptr;
+    CursorNote = CursorBeat ? CursorBeat->FirstNote : nullptr;
+    LoopSelection = 0;
+    PendingTensDigit = 0;
+}
+
+cNote* cPartition::NoteAtStaffPosition()
+{
+    if (CursorBeat && CursorBeat->Notation) {
+        const TNotationEntries& notation = *CursorBeat->Notation;
+        for (int e = 1; e <= notation.Count && e <= MaxStrings; ++e) {
+            const TNotationEntry& entry = notation.Entries[e];
+            if (entry.StaffStep == -CursorStringNumber && entry.String >= 1 &&
+                entry.String <= CursorBeat->NoteCount) {
+                return CursorBeat->Strings[entry.String];
+            }
+        }
+    }
+    return ScratchNote.get();
+}
+
+void cPartition::SetModified(bool noBackup)
+{
+    if (CursorStringNumber < 0 && !IsPlaying()) {
+        CursorNote = NoteAtStaffPosition();
+    }
+    ++ChangeCount;
+    if (Config->AutoBackup && ChangeCount >= Config->AutoBackupEvery && !noBackup) {
+        WriteBackup(this);
+        ChangeCount = 0;
+    }
+    if (Modified && !Pristine) {
+        return;
+    }
+    Modified = 1;
+    ChangedSinceOpen = 1;
+    Pristine = 0;
+    MainFormLink.SetActionEnabled("Fichier_Enregistrer", true);
+}
+
+void cPartition::SetSaved()
+{
+    Modified = 0;
+    MainFormLink.SetActionEnabled("Fichier_Enregistrer", false);
+    UpdateTitle();
+}
+
+std::string cPartition::TitleText() const
+{
+    std::string title = std::string(ProductName) + " " + std::to_string(ProductMajorVersion) + " - " +
+                        (FileName.empty() ? Translate("Fichier-SansNom") : FileName);
+    if (IsPlaying()) {
+        title += " - t=" + std::to_string(Midi->PlayingTempo);
+    }
+    return title;
+}
+
+void cPartition::UpdateTitle() const
+{
+    MainFormLink.SetCaption(TitleText());
+}
+
+void cPartition::NewScore()
+{
+    Reset();
+    Affichage->SetTrackPanelHeight(false);
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(CursorCell->Track);
+    MainFormLink.SetActionCaption("Tempo_Tempo", std::to_string(Tempo));
+    MainFormLink.Repaint("PaintBox_Partition");
+    RefreshMixerTable();
+    MainFormLink.Repaint("PaintBox_Orchestre_Droite");
+    MainFormLink.Repaint("PaintBox_Orchestre_Droite_Entete");
+}
+
+bool cPartition::operator==(const cPartition& other) const
+{
+    if (!(*Informations == *other.Informations) || Tempo != other.Tempo || Key != other.Key ||
+        Channels != other.Channels || BarCount != other.BarCount || TrackCount != other.TrackCount ||
+        MarkerCount != other.MarkerCount) {
+        return false;
+    }
+    for (int i = 1; i <= BarCount; ++i) {
+        if (!(*Bars[i] == *other.Bars[i])) {
+            return false;
+        }
+    }
+    for (int i = 1; i <= TrackCount; ++i) {
+        if (!(*Tracks[i] == *other.Tracks[i])) {
+            return false;
+        }
+        const cMesurePiste* a = Tracks[i]->FirstCell;
+        const cMesurePiste* b = other.Tracks[i]->FirstCell;
+        for (; a && b; a = a->NextInTrack, b = b->NextInTrack) {
+            if (!(*a == *b)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

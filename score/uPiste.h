@@ -1,0 +1,62 @@
+#pragma once
+
+#include "score/Constantes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class cMesurePiste;
+
+// A track: an instrument (or the drums) with its strings, tuning and MIDI channel. The cells belong to
+// the score; the track only heads its list of cells in bar order.
+class cPiste
+{
+public:
+    uint8_t Drum = 0;
+    std::string Name; // up to 40 characters when stored
+    int StringCount = 0;
+    int PreviousStringCount = 0;
+    // Tunings of strings 1..7 as MIDI note numbers (string 1 the highest); entry 0 is unused.
+    std::array<int, MaxStrings + 1> Tuning{};
+    std::array<int, MaxStrings + 1> PreviousTuning{};
+    int Port = 0;
+    int Channel = 0;
+    int EffectChannel = 0;
+    int FretCount = 24;
+    int Capo = 0;
+    int PreviousCapo = 0;
+    uint8_t Solo = 0;
+    uint8_t Mute = 0;
+    uint8_t TwelveString = 0;
+    uint8_t Banjo5 = 0;
+    uint8_t PreviousBanjo5 = 0;
+    int Colour = 255;
+    uint8_t ShownInMultitrack = 1;
+
+    // Layout values of the multitrack view and of the print layout.
+    int RowIndex = 0;
+    int RowOffset = 0;
+    double PrintHeight = 0;
+
+    int Number = 0;
+    cPiste* Previous = nullptr;
+    cPiste* Next = nullptr;
+    cMesurePiste* FirstCell = nullptr;
+
+    void ClearCells();
+    void ResetCells();
+    static void ClearCell(cMesurePiste* cell);
+    static uint8_t ResetCell(cMesurePiste* cell);
+
+    bool IsEmpty() const;
+    int CellCount() const;
+
+    // Converts the notes after a change of tuning, capo or string count (the previous values hold the
+    // old ones), so that every normal note keeps its pitch on a fret the track has.
+    void RefretAfterTuning();
+    void ChangeStringCount(int previousStringCount);
+
+    // By value; layout values, number and links are not compared.
+    bool operator==(const cPiste& other) const;
+};

@@ -1,0 +1,136 @@
+#include "ScoreFixture.h"
+
+#include "shell/uTraduction.h"
+
+void ScoreFixture::SetUp()
+{
+    LanguageDictionary = {{"Gene-Piste", "Track"}, {"Fichier-SansNom", "Untitled"}};
+    MainFormLink.OnActionEnabled = [this](const std::string& action, bool enabled) {
+        ActionStates.emplace_back(action, enabled);
+    };
+    MainFormLink.OnExecuteAction = [this](const std::string& action) { ExecutedActions.push_back(action); };
+    MainFormLink.OnCaption = [this](const std::string& caption) { Caption = caption; };
+    MainFormLink.OnPaneCaption = [this](const std::string& pane, const std::string& caption) {
+        if (pane == "Status_Title") {
+            StatusTitle = caption;
+        }
+    };
+
+    Config = new cConfig;
+    Affichage = new cAffichage;
+    UndoRedo = new cUndoRedo;
+    CurrentScore = new cPartition;
+    CurrentScore->Reset();
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+    ClipboardScore = new cPartition;
+    Midi = new cMidi;
+}
+
+void ScoreFixture::TearDown()
+{
+    delete Midi;
+    Midi = nullptr;
+    delete ClipboardScore;
+    ClipboardScore = nullptr;
+    delete CurrentScore;
+    CurrentScore = nullptr;
+    delete UndoRedo;
+    UndoRedo = nullptr;
+    delete Affichage;
+    Affichage = nullptr;
+    delete Config;
+    Config = nullptr;
+    MainFormLink = {};
+    LanguageDictionary.clear();
+    UsedChordList.clear();
+    ChordTable.clear();
+}
+
+int ScoreFixture::ActionState(const std::string& action) const
+{
+    for (auto it = ActionStates.rbegin(); it != ActionStates.rend(); ++it) {
+        if (it->first == action) {
+            return it->second ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+void ExpectConsistentGrid(const cPartition& score)
+{
+    // Bars: list, numbers, table.
+    int n = 0;
+    const cMesure* previousBar = nullptr;
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        ++n;
+        ASSERT_LE(n, MaxBars);
+        EXPECT_EQ(bar->Number, n);
+        EXPECT_EQ(score.Bars[n], bar);
+        EXPECT_EQ(bar->Previous, previousBar);
+        previousBar = bar;
+    }
+    EXPECT_EQ(n, score.BarCount);
+
+    n = 0;
+    const cPiste* previousTrack = nullptr;
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+        ++n;
+        ASSERT_LE(n, MaxTracks);
+        EXPECT_EQ(track->Number, n);
+        EXPECT_EQ(score.Tracks[n], track);
+        EXPECT_EQ(track->Previous, previousTrack);
+        previousTrack = track;
+    }
+    EXPECT_EQ(n, score.TrackCount);
+
+    // Cells: one per pair, each reached the same way through its bar and its track.
+    for (int b = 1; b <= score.BarCount; ++b) {
+        const cMesurePiste* cell = score.Bars[b]->FirstCell;
+        const cMesurePiste* previous = nullptr;
+        for (int t = 1; t <= score.TrackCount; ++t) {
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->Bar, score.Bars[b]);
+            EXPECT_EQ(cell->Track, score.Tracks[t]);
+            EXPECT_EQ(cell->PreviousInBar, previous);
+            EXPECT_EQ(score.CellAt(b, t), cell);
+            previous = cell;
+            cell = cell->NextInBar;
+        }
+        EXPECT_EQ(cell, nullptr);
+    }
+    for (int t = 1; t <= score.TrackCount; ++t) {
+        const cMesurePiste* cell = score.Tracks[t]->FirstCell;
+        const cMesurePiste* previous = nullptr;
+        for (int b = 1; b <= score.BarCount; ++b) {
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell, score.CellAt(b, t));
+            EXPECT_EQ(cell->PreviousInTrack, previous);
+            // Beats: the table and the indexes follow the list.
+            int i = 0;
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                ++i;
+                EXPECT_EQ(beat->Index, i);
+                EXPECT_EQ(cell->Beats[i], beat);
+            }
+            EXPECT_EQ(i, cell->BeatCount);
+            previous = cell;
+            cell = cell->NextInTrack;
+        }
+        EXPECT_EQ(cell, nullptr);
+    }
+
+    // Markers: chained in bar order, each on a bar that references it.
+    n = 0;
+    int lastBarNumber = 0;
+    for (const cMarker* marker = score.FirstMarker; marker; marker = marker->Next) {
+        ++n;
+        EXPECT_EQ(marker->Bar->Marker, marker);
+        EXPECT_GT(marker->Bar->Number, lastBarNumber);
+        lastBarNumber = marker->Bar->Number;
+        if (marker->Next) {
+            EXPECT_EQ(marker->Next->Previous, marker);
+        }
+    }
+    EXPECT_EQ(n, score.MarkerCount);
+}

@@ -1,0 +1,284 @@
+#include "ScoreFixture.h"
+#include "shell/uTraduction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UndoRedoTest : public ScoreFixture
+{
+protected:
+    // An edit that leaves a trace: the tempo becomes the value.
+    void SetTempo(int tempo)
+    {
+        Edit([tempo](cPartition& score) { score.Tempo = tempo; });
+    }
+
+    void SetUp() override
+    {
+        ScoreFixture::SetUp();
+        Config->AutoBackup = false;
+    }
+};
+
+TEST_F(UndoRedoTest, NewScoreCannotBeUndone)
+{
+    EXPECT_EQ(UndoRedo->Count, 1);
+    EXPECT_FALSE(UndoRedo->CanUndo());
+    EXPECT_FALSE(UndoRedo->CanRedo());
+    // The first copy is taken before the MIDI engine exists, so it leaves the actions alone.
+    EXPECT_EQ(ActionState("Edition_Annuler"), -1);
+    EXPECT_TRUE(*UndoRedo->Snapshots[1] == Score());
+}
+
+TEST_F(UndoRedoTest, UndoAndRedoGiveBackEqualScores)
+{
+    cPartition before;
+    cPartition::CopyFrom(Score(), before);
+    Edit([](cPartition& score) {
+        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+        score.CellAt(1, 2)->FirstBeat->Strings[3]->Kind = 1;
+        score.CellAt(1, 2)->FirstBeat->Status = 1;
+    });
+    cPartition after;
+    cPartition::CopyFrom(Score(), after);
+    EXPECT_EQ(UndoRedo->Count, 2);
+    EXPECT_EQ(ActionState("Edition_Annuler"), 1);
+
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == before);
+    ExpectConsistentGrid(Score());
+    EXPECT_EQ(ActionState("Edition_Annuler"), 0);
+    EXPECT_EQ(ActionState("Edition_Retablir"), 1);
+
+    UndoRedo->Redo();
+    EXPECT_TRUE(Score() == after);
+    ExpectConsistentGrid(Score());
+    EXPECT_EQ(ActionState("Edition_Retablir"), 0);
+    EXPECT_EQ(Score().CursorCell, Score().CellAt(1, 1));
+    EXPECT_EQ(Affichage->RedrawAll, 1);
+}
+
+TEST_F(UndoRedoTest, RingKeepsFiveCopiesSoFourStepsUndo)
+{
+    for (int tempo = 121; tempo <= 127; ++tempo) {
+        SetTempo(tempo);
+    }
+    EXPECT_EQ(UndoRedo->Count, 5);
+    for (int expected : {126, 125, 124, 123}) {
+        ASSERT_TRUE(UndoRedo->CanUndo());
+        UndoRedo->Undo();
+        EXPECT_EQ(Score().Tempo, expected);
+    }
+    EXPECT_FALSE(UndoRedo->CanUndo());
+    UndoRedo->Undo(); // refused: nothing changes
+    EXPECT_EQ(Score().Tempo, 123);
+    EXPECT_EQ(UndoRedo->Undone, 4);
+}
+
+TEST_F(UndoRedoTest, NewEditAfterUndoingDropsTheRedoStates)
+{
+    for (int tempo : {100, 101, 102}) {
+        SetTempo(tempo);
+    }
+    UndoRedo->Undo();
+    UndoRedo->Undo();
+    EXPECT_EQ(Score().Tempo, 100);
+    SetTempo(110);
+    EXPECT_EQ(UndoRedo->Count, 4 - 2 + 1);
+    EXPECT_EQ(UndoRedo->Undone, 0);
+    EXPECT_FALSE(UndoRedo->CanRedo());
+    EXPECT_EQ(ActionState("Edition_Retablir"), 0);
+    UndoRedo->Undo();
+    EXPECT_EQ(Score().Tempo, 100);
+    UndoRedo->Undo();
+    EXPECT_EQ(Score().Tempo, 120);
+}
+
+TEST_F(UndoRedoTest, UndoPutsTheCursorWhereTheUndoneEditBegan)
+{
+    cPartition& score = Score();
+    Edit([](cPartition& s) { s.InitBarHeader(s.InsertBarAfter(s.LastBar())); });
+    score.CursorBarNumber = 2;
+    score.CursorStringNumber = 4;
+    SetTempo(90);
+    score.CursorBarNumber = 1;
+    score.CursorStringNumber = 1;
+    UndoRedo->Undo();
+    EXPECT_EQ(score.CursorBarNumber, 2);
+    EXPECT_EQ(score.CursorStringNumber, 4);
+    EXPECT_EQ(score.CursorCell, score.CellAt(2, 1));
+    EXPECT_EQ(score.CursorBeat, score.CellAt(2, 1)->FirstBeat);
+    EXPECT_EQ(score.CursorNote, score.CellAt(2, 1)->FirstBeat->Strings[4]);
+}
+
+TEST_F(UndoRedoTest, EditAfterUndoStoresTheCursorInTheCurrentState)
+{
+    cPartition& score = Score();
+    Edit([](cPartition& s) { s.InitBarHeader(s.InsertBarAfter(s.LastBar())); });
+    SetTempo(90);
+    UndoRedo->Undo(); // back to two bars at tempo 120
+    score.CursorBarNumber = 2;
+    score.CursorStringNumber = 5;
+    SetTempo(80);
+    UndoRedo->Undo();
+    EXPECT_EQ(score.Tempo, 120);
+    EXPECT_EQ(score.CursorBarNumber, 2);
+    EXPECT_EQ(score.CursorStringNumber, 5);
+}
+
+TEST_F(UndoRedoTest, UndoToTheStaffFindsTheNoteAtTheStaffStep)
+{
+    cPartition& score = Score();
+    TNotationEntries notation;
+    notation.Count = 1;
+    notation.Entries[1].StaffStep = 34;
+    notation.Entries[1].String = 3;
+    score.CursorBeat->Notation = std::make_unique<TNotationEntries>(notation);
+    score.CursorStringNumber = -34;
+    SetTempo(90);
+    UndoRedo->Undo();
+    // The restored beat's notation entries are recomputed before use; none are there yet.
+    EXPECT_EQ(score.CursorNote, score.ScratchNote.get());
+    score.CursorBeat->Notation = std::make_unique<TNotationEntries>(notation);
+    EXPECT_EQ(score.NoteAtStaffPosition(), score.CursorBeat->Strings[3]);
+}
+
+TEST_F(UndoRedoTest, NoUndoRedoKeepsOnlyTheForcedCopy)
+{
+    Config->NoUndoRedo = true;
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+    SetTempo(100);
+    SetTempo(101);
+    EXPECT_EQ(UndoRedo->Count, 1);
+    EXPECT_FALSE(UndoRedo->CanUndo());
+    EXPECT_EQ(UndoRedo->Snapshots[1]->Tempo, 120);
+    EXPECT_EQ(UndoRedo->Snapshots[1]->CursorBarNumber, 1);
+}
+
+TEST_F(UndoRedoTest, WhilePlayingPushLeavesTheActionsAlone)
+{
+    Midi->Playing = 1;
+    ActionStates.clear();
+    SetTempo(100);
+    EXPECT_EQ(ActionState("Edition_Annuler"), -1);
+    Midi->Playing = 0;
+}
+
+TEST_F(UndoRedoTest, EditsDoNotSlowDownWithUndoStepsTaken)
+{
+    // Many edits and undos in turn keep the ring at its bound.
+    for (int i = 0; i < 200; ++i) {
+        SetTempo(60 + i);
+        if (i % 3 == 0) {
+            UndoRedo->Undo();
+        }
+        ASSERT_LE(UndoRedo->Count, UndoSlotCount);
+    }
+}
+
+class DocumentStateTest : public ScoreFixture
+{
+};
+
+TEST_F(DocumentStateTest, FirstEditMakesTheNewScoreWorthAQuestion)
+{
+    cPartition& score = Score();
+    Config->AutoBackup = false;
+    ActionStates.clear();
+    score.SetModified(false);
+    EXPECT_EQ(score.Modified, 1);
+    EXPECT_EQ(score.ChangedSinceOpen, 1);
+    EXPECT_EQ(score.Pristine, 0);
+    EXPECT_EQ(score.ChangeCount, 1);
+    EXPECT_EQ(ActionState("Fichier_Enregistrer"), 1);
+
+    score.SetSaved();
+    EXPECT_EQ(score.Modified, 0);
+    EXPECT_EQ(score.ChangedSinceOpen, 1);
+    EXPECT_EQ(ActionState("Fichier_Enregistrer"), 0);
+    EXPECT_EQ(Caption, "Fretscript 4 - Untitled");
+}
+
+TEST_F(DocumentStateTest, ChangeCounterRestartsAtTheBackupPoint)
+{
+    cPartition& score = Score();
+    Config->AutoBackup = true;
+    Config->AutoBackupEvery = 5;
+    for (int i = 1; i <= 4; ++i) {
+        score.SetModified(false);
+    }
+    EXPECT_EQ(score.ChangeCount, 4);
+    score.SetModified(false);
+    EXPECT_EQ(score.ChangeCount, 0);
+    // An undo counts as a change.
+    UndoRedo->PushSnapshot(false);
+    UndoRedo->Undo();
+    EXPECT_EQ(score.ChangeCount, 1);
+    // No backup is taken when asked not to, so the count goes on.
+    for (int i = 0; i < 6; ++i) {
+        score.SetModified(true);
+    }
+    EXPECT_EQ(score.ChangeCount, 7);
+    Config->AutoBackup = false;
+    score.SetModified(false);
+    EXPECT_EQ(score.ChangeCount, 8);
+}
+
+TEST_F(DocumentStateTest, TitleNamesTheFileOrUntitledAndTheTempoWhilePlaying)
+{
+    cPartition& score = Score();
+    EXPECT_EQ(score.TitleText(), "Fretscript 4 - Untitled");
+    score.FileName = "song.fs4";
+    EXPECT_EQ(score.TitleText(), "Fretscript 4 - song.fs4");
+    Midi->Playing = 1;
+    Midi->PlayingTempo = 132;
+    score.UpdateTitle();
+    EXPECT_EQ(Caption, "Fretscript 4 - song.fs4 - t=132");
+    Midi->Playing = 0;
+}
+
+struct CaptionCase
+{
+    const char* Title;
+    const char* Artist;
+    const char* Author;
+    const char* Expected;
+};
+
+class StatusCaptionTest : public testing::TestWithParam<CaptionCase>
+{
+};
+
+TEST_P(StatusCaptionTest, TitleWithTheArtistOrElseTheWordsAuthor)
+{
+    cInformations info;
+    info.Title = GetParam().Title;
+    info.Artist = GetParam().Artist;
+    info.Author = GetParam().Author;
+    EXPECT_EQ(info.StatusCaption(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusCaptionTest,
+                         testing::Values(CaptionCase{"Song", "Band", "Poet", "Song - Band"},
+                                         CaptionCase{"Song", "", "Poet", "Song - Poet"},
+                                         CaptionCase{"Song", "", "", "Song"}, CaptionCase{"", "", "", " "},
+                                         CaptionCase{"", "Band", "", " - Band"}));
+
+TEST_F(DocumentStateTest, NewScoreShowsItsStatusCaption)
+{
+    Config->DefaultInformations->Artist = "Band";
+    delete CurrentScore;
+    CurrentScore = new cPartition;
+    CurrentScore->NewScore();
+    EXPECT_EQ(StatusTitle, " - Band");
+    EXPECT_EQ(CurrentScore->BarCount, 1);
+}
+
+TEST(TranslationTest, MissingKeySaysSo)
+{
+    EXPECT_EQ(Translate("Gene-Nothing"), "[Internal error : Translation not found]");
+}
+
+} // namespace
