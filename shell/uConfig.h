@@ -1,20 +1,141 @@
 #pragma once
 
+#include "platform/vcl/StringList.h"
+#include "score/Constantes.h"
+#include "score/uDiagramme.h"
 #include "score/uInformations.h"
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
-// The settings object. Each field holds the value a settings file without its key gives.
+class TMainForm;
+
+// Owns the template information block and compares by its content.
+struct TOwnedInformations : std::unique_ptr<cInformations>
+{
+    TOwnedInformations() : std::unique_ptr<cInformations>(std::make_unique<cInformations>()) {}
+    bool operator==(const TOwnedInformations& other) const { return **this == *other; }
+};
+
+// The settings object. Each field starts at the value that a settings file without its key gives,
+// so a missing file and a new object agree; fields the file does not keep start at their run-time
+// initial values. Port tables are indexed 1..MidiPortCount; entry 0 is unused.
 class cConfig
 {
 public:
-    // The information block that a new score copies.
-    std::unique_ptr<cInformations> DefaultInformations = std::make_unique<cInformations>();
-    // The dynamic of new notes and grace notes, 1 ppp .. 8 fff.
-    int DefaultDynamic = 6;
-    // No undo copies are taken.
+    // The information block that a new score copies ("Def_Info_" keys).
+    TOwnedInformations DefaultInformations;
+    // The stroke dialog's last choice, offered when it next opens; not kept in the file.
+    int LastStrokeSpeed = 3;
+    bool LastRasgueado = false;
+    // Set while the chord editor, the preferences and the print preview exist.
+    bool ChordEditorOpen = false;
+    bool PreferencesOpen = false;
+    bool PrintPreviewOpen = false;
+    // ASCII tablature export width and the import's list choices.
+    int NbColASCII = 80;
+    int TypeImport = 0;
+    int NbTirets = 3;
+    int SignImpNum = 3;
+    int SignImpDen = 2;
+    bool JouerPendantSaisie = true; // sound each beat while entering
+    bool Metronome = false;
+    bool CountDown = false;
+    bool AddDiag = true;
+    bool ShowDiagFingering = true;
+    bool VerifyRepeats = false;
+    bool CheckDuration = false;
+    int StartingMusic = 1; // 1 the jingle, 2 StartingFile, 3 none
+    std::string StartingFile;
+    int MetronomeVolume = 16;
+    bool DifferentMetronomeFirstSound = true;
+    bool PlayEffects = true;
+    bool PlayRepeats = true;
+    bool ExportEffects = true;
+    bool ExportRepeats = true;
+    bool UseRMTF = true;
+    bool AlwaysAddBass = false;
+    bool NoteFollowingRectangle = true;
+    bool NoteFollowingTriangle = true;
+    bool NoteFollowingColor = true;
+    int DiagSimpleMoyenTout = 1; // chord search level: 0 simple, 1 medium, 2 all
+    int TypeScrolling = 1;       // 1 screen by screen, 2 staff by staff
+    std::array<bool, MidiPortCount + 1> LimitBend{};
+    bool PremMidiSetup = true; // the MIDI setup is still to be shown at the first activation
+    int BrushDuration = 4;
+    bool EcouterGraceNote = true;
+    bool EcouterBrush = true;
+    bool EcouterDiagramme = true;
+    bool EcouterGamme = true;
+    bool ShowLetRingNotes = false;
+    bool ShowDynamic = false;
+    int DefaultDynamic = 6; // of new notes: 1 ppp .. 8 fff; not kept in the file
+    bool CleSol = true;
+    bool CleFA = true;
+    int GraceNoteDuration = 1;
+    bool BlackBlocks = false; // kept in "ParamImp"
+    int BTLectureSur = 1;     // the play button plays from 1 the cursor, 2 the start, 3 the current bar
     bool NoUndoRedo = false;
-    // The score is written to the backup file every AutoBackupEvery changes.
+    bool ZEDevoreAuto = false;
+    int ZEDevorePeriod = 3;
+    std::string DateLastZEDevore = "20040915";
     bool AutoBackup = true;
     int AutoBackupEvery = 10;
+    bool AutoApplyLyrics = true;
+    std::array<std::string, MidiPortCount + 1> MidiOut;
+    std::array<std::string, MidiPortCount + 1> PatchInstr;
+    int SidePanelWidth = 574; // not kept in the file
+    int FretBoard_DisplayMode = 2;
+    int FretBoard_DisplayGammeMode = 1;
+    int FretBoard_DisplayNom = 2;
+    int FretBoard_DisplayManche = 1;
+    int FretBoard_DisplaySens = 1;
+    int KeyBoard_DisplayMode = 2;
+    int WAVEExportQuality = 0;
+    int WAVEExportDevice = -1; // -1: none chosen
+    bool StandardNotation = true;
+    bool FS3Buttons = false;
+    bool XPStyle = true;
+    std::string MidiIn;
+    bool MidiThru = false;
+    int MidiInSensibility = 100;
+    int ChannelDetection = 2;
+
+    bool operator==(const cConfig&) const = default;
 };
+
+// The language of the loaded patch, the help language (1 French, 2 English, 3 German, 0 not chosen
+// yet), the folder the file dialogs start in and the names of the languages offered.
+extern std::string CurrentLanguage;
+extern int HelpLanguage;
+extern std::string LastFolder;
+extern TStringList LanguageList;
+
+// The user's chord library, kept in the settings file.
+inline constexpr int MaxChordLibrary = 200;
+extern std::vector<ChordRecord> ChordLibrary;
+
+// The path of the settings file under the program folder.
+std::string SettingsFilePath();
+
+// Creates Config and reads the whole settings file, choosing and loading the language patch on the
+// way. False when the program must end at once: no language patch is installed (the user has been
+// told).
+bool LoadSettings();
+
+// Writes the whole settings file and frees Config. The live fonts are taken from the main window's
+// font holders when it exists. Does nothing when no settings were loaded.
+void SaveSettings();
+
+// Copies the fonts of the live records and of the presets into the main window's font holders.
+void ApplyFontSettings(TMainForm& form);
+
+// The names of the main window's 99 font-holder labels: the screen and print fonts of the live
+// records and of the three presets, their working copies ("_Mem") and the fixed effect fonts.
+std::vector<std::string> FontHolderNames();
+
+// Rebuilds LanguageList from the patches installed in fsl/, and empties the patch lines and the
+// dictionary; with exactly one patch installed, that patch becomes the current language.
+void ListLanguagePatches();

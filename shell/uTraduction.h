@@ -1,10 +1,75 @@
 #pragma once
 
-#include <map>
+// The translation service. Every user-visible text comes from a language patch, fsl/<Language>.fsl:
+// a positional text file in which a text is found by a section marker line and its distance below
+// it. A fixed set of message texts is copied into a key dictionary when the patch is loaded; each
+// window reads its own captions straight from the patch lines.
+
+#include "platform/vcl/StringList.h"
+
 #include <string>
+#include <string_view>
 
-// The texts of the loaded language patch by key.
-extern std::map<std::string, std::string> LanguageDictionary;
+// The lines of the loaded patch, in file order.
+extern TStringList PatchLines;
+// The message texts of the loaded patch as "key=value" lines in build order. A key is compared
+// without regard to letter case, and its first line wins.
+extern TStringList LanguageDictionary;
+// The patch asks for accelerators to be placed in captions automatically.
+extern bool AutoShortcuts;
+// The patch's author, shown by the about box.
+extern std::string PatchAuthor;
 
-// The text of a language key in the loaded language.
-std::string Translate(const std::string& key);
+// What Translate gives for a key the dictionary lacks.
+inline constexpr std::string_view TranslationNotFound = "[Internal error : Translation not found]";
+
+// A section of the loaded patch: item n is the n-th line below the section's marker line, the
+// first line whose whole text equals the name, letters compared without regard to case.
+class PatchSection
+{
+public:
+    explicit PatchSection(std::string_view name);
+
+    bool Found() const { return marker >= 0; }
+    // The text between the first two double quotes of item n; empty when the section is missing,
+    // the line does not exist or holds no quoted text.
+    std::string Item(int n) const;
+
+private:
+    int marker;
+};
+
+// Rebuilds LanguageDictionary, AutoShortcuts and PatchAuthor from PatchLines. A patch without the
+// configuration header changes nothing; a missing section ends the build there, keeping the keys
+// of the sections before it.
+void BuildLanguageDictionary();
+
+// The text of key in the loaded language, or TranslationNotFound.
+std::string Translate(std::string_view key);
+
+// text with its first "#1" replaced by argument; a text without "#1" gets the argument in front.
+std::string FillPlaceholder(const std::string& text, const std::string& argument);
+// The same for "#1" with first and then "#2" with second.
+std::string FillTwoPlaceholders(const std::string& text, const std::string& first, const std::string& second);
+// text with the first occurrence of pattern replaced; text itself when pattern does not occur.
+std::string ReplaceFirst(const std::string& text, std::string_view pattern, std::string_view replacement);
+
+// caption with "&" before its first character that is neither one of used nor excluded (spaces,
+// digits, punctuation, quotes and lower-case accented letters), which is added to used in upper
+// case. Unchanged unless the patch asks for automatic shortcuts. A form empties used before its
+// first caption, so that no two of its captions share an accelerator.
+std::string AddAutoAccelerator(const std::string& caption, std::string& used);
+
+// Applies the patch to the main window. Its sections are read in a fixed order and a missing one
+// ends the work there; so far the main window holds no translated controls, and this adds the
+// main window's two dictionary entries and checks the help files.
+void TranslateMainWindow();
+
+// Redraws what shows translated texts outside the menus: the window title of the current score.
+void RefreshAfterLanguageChange();
+
+// Switches the program to language at run time: reads fsl/<language>.fsl, and only when it reads
+// as a patch makes it the current language, rebuilds the dictionary, translates the main window
+// and follows with the help language. A patch that cannot be read, or lacks its header, is
+// reported and everything stays in the previous language. True when the switch happened.
+bool SwitchLanguage(const std::string& language);

@@ -1,13 +1,19 @@
 #include "platform/vcl/ControlImpl.h"
 
 #include "platform/os/Codec1252.h"
+#include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
+#include <QRawFont>
+#include <algorithm>
 
 namespace {
 // The typed character as the single byte the key-press handlers expect, or 0 when the key types
@@ -18,6 +24,12 @@ char TypedCharacter(const QString& text)
         return 0;
     const std::string bytes = Utf8ToAnsi(FromQString(text));
     return bytes.size() == 1 ? bytes[0] : 0;
+}
+
+bool SameFont(const TFont& a, const TFont& b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.PixelsPerInch() == b.PixelsPerInch() &&
+           a.Style() == b.Style() && a.Color() == b.Color();
 }
 
 // Fires a key event on the form first when it previews keys, then on the control; false when
@@ -137,10 +149,17 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Paint:
-        if (!paint)
+        if (!paint) {
+            SyncFont();
             return false;
+        }
         paint();
         return true;
+    case QEvent::FocusIn:
+        if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+            if (TForm* form = GetParentForm(windowed))
+                form->activeControl = windowed;
+        return false;
     case QEvent::Resize:
     case QEvent::Move:
         GeometryChanged();
@@ -230,6 +249,28 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, typed))
         return true;
     return false;
+}
+
+void TControlImpl::SyncFont()
+{
+    const TFont& font = control.Font();
+    if (fontShown && SameFont(font, *fontShown))
+        return;
+    fontShown = std::make_unique<TFont>(font);
+    // The face and size the canvas would realise, so widget text matches painted text.
+    const QRawFont& raw = RealizeFont(font).Raw();
+    QFont shown(raw.familyName());
+    shown.setPixelSize(std::max(1, int(raw.pixelSize())));
+    shown.setBold(font.Style() & fsBold);
+    shown.setItalic(font.Style() & fsItalic);
+    shown.setUnderline(font.Style() & fsUnderline);
+    widget->setFont(shown);
+    QPalette palette = widget->palette();
+    // Disabled text keeps the toolkit's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, ToQColor(font.Color()));
+    widget->setPalette(palette);
 }
 
 void TControlImpl::GeometryChanged()

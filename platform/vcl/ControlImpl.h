@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QKeyEvent;
@@ -32,6 +33,10 @@ public:
     // knows its own clicks (buttons, check boxes) fire it from that instead.
     bool clicksOnMouseUp = true;
 
+    // Gives the widget the control's font, when it changed since the last time; widgets that
+    // draw their own text take it before each paint.
+    void SyncFont();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,6 +48,7 @@ private:
     TControl& control;
     QWidget* widget;
     bool leftPressed = false;
+    std::unique_ptr<TFont> fontShown;
 };
 
 // The widget of a layer control, as the kind the control put there.

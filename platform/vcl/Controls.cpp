@@ -149,6 +149,9 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl
 TWinControl::~TWinControl()
 {
     BeginDestroy();
+    // A form that is being freed is no longer a form here, so it is never asked.
+    if (TForm* form = GetParentForm(this); form && form->activeControl == this)
+        form->activeControl = nullptr;
     ReleaseWindowHandle(handle);
     // Each child leaves the list as it goes; the newest goes first.
     while (!controls.empty())
@@ -170,7 +173,10 @@ bool TWinControl::Focused() const
 
 void TWinControl::SetFocus()
 {
-    Impl().Widget().setFocus(Qt::OtherFocusReason);
+    if (TForm* form = GetParentForm(this))
+        form->SetActiveControl(this);
+    else
+        Impl().Widget().setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::InsertControl(TControl* control)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Types.h"
 
@@ -49,6 +50,14 @@ constexpr TShiftState ssLeft = 8;
 constexpr TShiftState ssRight = 16;
 constexpr TShiftState ssMiddle = 32;
 constexpr TShiftState ssDouble = 64;
+
+// How a control places its text within its width.
+enum TAlignment
+{
+    taLeftJustify,
+    taRightJustify,
+    taCenter
+};
 
 // A control with an alignment other than alNone fills that side of its parent, in the order
 // top, bottom, left, right, then the rest for alClient.
@@ -121,6 +130,11 @@ public:
     int HelpContext() const { return helpContext; }
     void SetHelpContext(int value) { helpContext = value; }
 
+    // The font of the text the control shows. It may be changed in place; the widget takes it
+    // up before it next paints or measures.
+    TFont& Font() { return font; }
+    const TFont& Font() const { return font; }
+
     void Invalidate();
     void Repaint();
     void Refresh() { Repaint(); }
@@ -133,6 +147,8 @@ public:
 
     // Fires OnClick, as a click of the user does.
     virtual void Click();
+    // Fires OnDblClick, as a double click of the user does.
+    void DblClick();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -154,8 +170,6 @@ private:
     friend class TControlImpl;
     friend class TWinControl;
 
-    void DblClick();
-
     std::unique_ptr<TControlImpl> impl;
     TWinControl* parent = nullptr;
     TRect bounds;
@@ -166,6 +180,7 @@ private:
     std::string hint;
     TCursor cursor = crDefault;
     int helpContext = 0;
+    TFont font;
     std::map<UINT, TMessageHandler> messageHandlers;
 };
 
@@ -185,6 +200,7 @@ public:
     // True while this control and every parent up to its window are visible and enabled.
     bool CanFocus() const;
     bool Focused() const;
+    // Makes this control its form's active control and gives it the keyboard focus.
     void SetFocus();
 
     TKeyEvent OnKeyDown;

@@ -45,3 +45,29 @@ public:
 private:
     TCanvas canvas;
 };
+
+// Shows a picture at its top-left corner. Draw on Picture().Canvas(), then Invalidate.
+class TImage : public TControl
+{
+public:
+    explicit TImage(TComponent* AOwner);
+
+    TBitmap& Picture() { return picture; }
+    const TBitmap& Picture() const { return picture; }
+
+    // A transparent image leaves out every pixel of the colour of the picture's bottom-left
+    // pixel, so what lies below shows through.
+    bool Transparent() const { return transparent; }
+    void SetTransparent(bool value);
+
+private:
+    TBitmap picture;
+    bool transparent = false;
+};
+
+// A raised panel that groups other controls.
+class TPanel : public TWinControl
+{
+public:
+    explicit TPanel(TComponent* AOwner);
+};

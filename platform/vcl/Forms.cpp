@@ -82,8 +82,11 @@ void TForm::SetVisible(bool value)
             OnShow(this);
     }
     TWinControl::SetVisible(value);
-    if (value)
+    if (value) {
         Impl().Widget().activateWindow();
+        if (activeControl)
+            activeControl->Impl().Widget().setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm::Close()
@@ -181,8 +184,26 @@ void TForm::Release()
 void TForm::SetBorderStyle(TFormBorderStyle value)
 {
     borderStyle = value;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    formStyle = value;
+    ApplyWindowFlags();
+}
+
+void TForm::SetActiveControl(TWinControl* Control)
+{
+    activeControl = Control;
+    if (Control)
+        Control->Impl().Widget().setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::ApplyWindowFlags()
+{
     Qt::WindowFlags flags = Qt::Window;
-    switch (value) {
+    switch (borderStyle) {
     case bsNone:
         flags = Qt::Window | Qt::FramelessWindowHint;
         break;
@@ -197,6 +218,8 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
     case bsSizeable:
         break;
     }
+    if (formStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
     // Changing the flags hides the window; a shown form stays shown.
     Impl().Widget().setWindowFlags(flags);
     Impl().Widget().setVisible(Visible());

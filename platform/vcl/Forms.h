@@ -39,6 +39,13 @@ enum TFormBorderStyle
     bsSizeToolWin
 };
 
+// A form that stays on top floats above every other window of the desktop.
+enum TFormStyle
+{
+    fsNormal,
+    fsStayOnTop
+};
+
 // Where a form appears when it is shown: where it was put, or centred on the screen.
 enum TPosition
 {
@@ -90,8 +97,16 @@ public:
     TFormBorderStyle BorderStyle() const { return borderStyle; }
     void SetBorderStyle(TFormBorderStyle value);
 
+    TFormStyle FormStyle() const { return formStyle; }
+    void SetFormStyle(TFormStyle value);
+
     TPosition Position() const { return position; }
     void SetPosition(TPosition value) { position = value; }
+
+    // The control of this form that has, or last had, the keyboard focus; a shown form gives
+    // the focus back to it. Setting it focuses the control.
+    TWinControl* ActiveControl() const { return activeControl; }
+    void SetActiveControl(TWinControl* Control);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;
@@ -108,14 +123,20 @@ protected:
     void DefaultHandler(TMessage& Message) override;
 
 private:
+    friend class TControlImpl;
+    friend class TWinControl;
+
     void CloseModal();
     void Center();
+    void ApplyWindowFlags();
 
     TModalResult modalResult = mrNone;
     bool modal = false;
     bool keyPreview = false;
     TFormBorderStyle borderStyle = bsSizeable;
+    TFormStyle formStyle = fsNormal;
     TPosition position = poDesigned;
+    TWinControl* activeControl = nullptr;
 };
 
 // The form a control sits on, or none.

@@ -1,11 +1,13 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -21,6 +23,37 @@ template <class Widget> void ShowCaptionAsText(TControl& control)
 {
     Widget& widget = Native<Widget>(control);
     control.Impl().showCaption = [&widget](const QString& text) { widget.setText(text); };
+}
+
+// A caption as a label shows it: without its accelerator marks and carriage returns, and where
+// the underlined character stands in what remains.
+struct ShownText
+{
+    std::string text;
+    std::size_t accelerator = std::string::npos;
+};
+
+ShownText StripAccelerator(const std::string& caption, bool accelerators)
+{
+    ShownText shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\r')
+            continue;
+        if (accelerators && caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && shown.accelerator == std::string::npos)
+                shown.accelerator = shown.text.size();
+        }
+        shown.text += caption[i];
+    }
+    return shown;
+}
+
+// The bytes of the UTF-8 character that starts with lead.
+std::size_t Utf8Length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 } // namespace
 
@@ -43,11 +76,126 @@ void TButton::Click()
     TWinControl::Click();
 }
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, MakeImpl<QLabel>(*this))
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner)
 {
-    Native<QLabel>(*this).setTextFormat(Qt::PlainText);
-    ShowCaptionAsText<QLabel>(*this);
+    QWidget& widget = Impl().Widget();
+    Impl().showCaption = [this](const QString&) {
+        AdjustSize();
+        Invalidate();
+    };
+    Impl().paint = [this, &widget] {
+        QPainter painter(&widget);
+        CanvasBinding binding(canvas, painter);
+        Paint();
+    };
     SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::SetAutoSize(bool value)
+{
+    autoSize = value;
+    AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool value)
+{
+    wordWrap = value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetAlignment(TAlignment value)
+{
+    alignment = value;
+    Invalidate();
+}
+
+void TLabel::SetShowAccelChar(bool value)
+{
+    showAccelChar = value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!autoSize)
+        return;
+    canvas.Font() = Font();
+    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    int widest = 0;
+    const std::vector<Line> lines = Layout(shown.text);
+    for (const Line& line : lines)
+        widest = std::max(widest, canvas.TextWidth(shown.text.substr(line.start, line.length)));
+    const int height = canvas.TextHeight("W") * static_cast<int>(lines.size());
+    SetBounds(Left(), Top(), wordWrap ? Width() : widest, height);
+}
+
+std::vector<TLabel::Line> TLabel::Layout(const std::string& text)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (!wordWrap) {
+            lines.push_back({start, end - start});
+        } else {
+            // Words are added while the line fits; a word wider than the label stands alone.
+            std::size_t lineStart = start;
+            while (true) {
+                std::size_t fits = lineStart;
+                std::size_t scan = lineStart;
+                while (true) {
+                    const std::size_t wordEnd = std::min(text.find(' ', scan), end);
+                    if (fits > lineStart &&
+                        canvas.TextWidth(text.substr(lineStart, wordEnd - lineStart)) > Width())
+                        break;
+                    fits = wordEnd;
+                    if (wordEnd == end)
+                        break;
+                    scan = wordEnd + 1;
+                }
+                lines.push_back({lineStart, fits - lineStart});
+                if (fits == end)
+                    break;
+                lineStart = fits + 1;
+            }
+        }
+        if (end == text.size())
+            return lines;
+        start = end + 1;
+    }
+}
+
+void TLabel::Paint()
+{
+    canvas.Font() = Font();
+    if (!Enabled())
+        canvas.Font().SetColor(clGray);
+    canvas.Brush().SetStyle(bsClear);
+    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    const int lineHeight = canvas.TextHeight("W");
+    int y = 0;
+    for (const Line& line : Layout(shown.text)) {
+        const std::string text = shown.text.substr(line.start, line.length);
+        const int width = canvas.TextWidth(text);
+        const int x = alignment == taRightJustify ? Width() - width
+                      : alignment == taCenter     ? (Width() - width) / 2
+                                                  : 0;
+        if (shown.accelerator >= line.start && shown.accelerator < line.start + line.length) {
+            // The accelerator's character alone is drawn underlined.
+            const std::size_t at = shown.accelerator - line.start;
+            const std::size_t length = Utf8Length(text[at]);
+            canvas.TextOut(x, y, text.substr(0, at));
+            canvas.Font().SetStyle(canvas.Font().Style() | fsUnderline);
+            canvas.TextOut(canvas.PenPos().X, y, text.substr(at, length));
+            canvas.Font().SetStyle(Font().Style());
+            canvas.TextOut(canvas.PenPos().X, y, text.substr(at + length));
+        } else {
+            canvas.TextOut(x, y, text);
+        }
+        y += lineHeight;
+    }
 }
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QLineEdit>(*this))
@@ -255,4 +403,52 @@ void TScrollBar::MoveTo(int value)
     position = value;
     if (OnChange)
         OnChange(this);
+}
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QListWidget>(*this))
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    // The entries take the clicks, not the widget: its own signals report them.
+    Impl().clicksOnMouseUp = false;
+    list.setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&list, &QListWidget::currentRowChanged, &list, [this] { Click(); });
+    QObject::connect(&list, &QListWidget::itemDoubleClicked, &list, [this] { DblClick(); });
+    SetBounds(0, 0, 121, 97);
+}
+
+int TListBox::ItemCount() const
+{
+    return Native<QListWidget>(*this).count();
+}
+
+std::string TListBox::Items(int index) const
+{
+    const QListWidgetItem* item = Native<QListWidget>(*this).item(index);
+    return item ? FromQString(item->text()) : std::string();
+}
+
+void TListBox::AddItem(const std::string& text)
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    QSignalBlocker quiet(list);
+    list.addItem(ToQString(text));
+}
+
+void TListBox::ClearItems()
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    QSignalBlocker quiet(list);
+    list.clear();
+}
+
+int TListBox::ItemIndex() const
+{
+    return Native<QListWidget>(*this).currentRow();
+}
+
+void TListBox::SetItemIndex(int value)
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    QSignalBlocker quiet(list);
+    list.setCurrentRow(value >= 0 && value < list.count() ? value : -1);
 }

@@ -2,6 +2,10 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 using TModalResult = int;
 
 // A push button. Clicking it gives its form the button's ModalResult, then fires OnClick; Return
@@ -28,11 +32,42 @@ private:
     bool isCancel = false;
 };
 
-// A line of text that is not a window of its own.
+// A text that is not a window of its own, painted in its Font. While ShowAccelChar is on (the
+// default) an "&" in the caption underlines the character after it ("&&" shows one "&"); line breaks in the
+// caption start new lines. With AutoSize on (the default) a change of caption fits the label to its text: to
+// its widest line, or, with WordWrap, to the lines it wraps into at its width, growing in height only.
 class TLabel : public TControl
 {
 public:
     explicit TLabel(TComponent* AOwner);
+
+    bool AutoSize() const { return autoSize; }
+    void SetAutoSize(bool value);
+    bool WordWrap() const { return wordWrap; }
+    void SetWordWrap(bool value);
+    TAlignment Alignment() const { return alignment; }
+    void SetAlignment(TAlignment value);
+    bool ShowAccelChar() const { return showAccelChar; }
+    void SetShowAccelChar(bool value);
+
+    // Fits the label to its text now, as a caption change does; for a Font changed in place.
+    void AdjustSize();
+
+private:
+    struct Line
+    {
+        std::size_t start;
+        std::size_t length;
+    };
+
+    std::vector<Line> Layout(const std::string& text);
+    void Paint();
+
+    bool autoSize = true;
+    bool wordWrap = false;
+    TAlignment alignment = taLeftJustify;
+    bool showAccelChar = true;
+    TCanvas canvas;
 };
 
 // A one-line edit. Its text changes, by the user or by SetText, fire OnChange.
@@ -152,4 +187,21 @@ private:
     int largeChange = 1;
     int pageSize = 0;
     TScrollBarKind kind = sbHorizontal;
+};
+
+// A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
+// one OnDblClick; SetItemIndex fires nothing.
+class TListBox : public TWinControl
+{
+public:
+    explicit TListBox(TComponent* AOwner);
+
+    int ItemCount() const;
+    std::string Items(int index) const;
+    void AddItem(const std::string& text);
+    void ClearItems();
+
+    // The chosen entry, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int value);
 };

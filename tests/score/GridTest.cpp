@@ -1,5 +1,5 @@
 #include "ScoreFixture.h"
-#include "shell/uTraduction.h"
+#include "tests/support/Translations.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST_F(GridTest, NewScoreCopiesTheTemplateInformationButNotItsTitles)
 
 TEST_F(GridTest, LongTranslatedTrackNameIsCutToFortyCharacters)
 {
-    LanguageDictionary["Gene-Piste"] = std::string(36, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9"; // 39 characters
+    SetTranslation("Gene-Piste", std::string(36, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9"); // 39 characters
     Score().InitTrack(Score().Tracks[1], false);
     EXPECT_EQ(Score().Tracks[1]->Name, std::string(36, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9 ");
 }

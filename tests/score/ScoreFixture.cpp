@@ -1,10 +1,11 @@
 #include "ScoreFixture.h"
 
-#include "shell/uTraduction.h"
+#include "tests/support/Translations.h"
 
 void ScoreFixture::SetUp()
 {
-    LanguageDictionary = {{"Gene-Piste", "Track"}, {"Fichier-SansNom", "Untitled"}};
+    SetTranslation("Gene-Piste", "Track");
+    SetTranslation("Fichier-SansNom", "Untitled");
     MainFormLink.OnActionEnabled = [this](const std::string& action, bool enabled) {
         ActionStates.emplace_back(action, enabled);
     };
@@ -42,7 +43,7 @@ void ScoreFixture::TearDown()
     delete Config;
     Config = nullptr;
     MainFormLink = {};
-    LanguageDictionary.clear();
+    LanguageDictionary.Clear();
     UsedChordList.clear();
     ChordTable.clear();
 }

@@ -1,0 +1,142 @@
+#include "shell/DlgMyMsg.h"
+
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace {
+constexpr int IconSize = 32;
+// Painted where an icon shows nothing; the image leaves this colour out.
+constexpr TColor IconBackground = clFuchsia;
+} // namespace
+
+TFMyMsg::TFMyMsg(TComponent* AOwner) : TForm(AOwner)
+{
+    SetBorderStyle(bsDialog);
+    Image_Inf = MakeIcon(0xC07020, "i");
+    Image_Err = MakeIcon(0x2020D0, "x");
+    Image_War = MakeIcon(0x00A0F0, "!");
+    Image_Conf = MakeIcon(0x30A030, "?");
+    Texte = new TLabel(this);
+    Texte->SetParent(this);
+    Texte->SetWordWrap(true);
+    // Messages quote file names, which may hold "&".
+    Texte->SetShowAccelChar(false);
+    BT_OK = MakeButton("OK", mrOk);
+    BT_Oui = MakeButton("&Yes", mrYes);
+    BT_Non = MakeButton("&No", mrNo);
+    BT_Annuler = MakeButton("Cancel", mrCancel);
+    BT_Annuler->SetCancel(true);
+    TranslateButtons();
+    // Laid out before it appears, so the first size is never seen.
+    OnShow = [this](TObject*) { LayOut(); };
+}
+
+TImage* TFMyMsg::MakeIcon(TColor color, const char* sign)
+{
+    auto* image = new TImage(this);
+    image->SetParent(this);
+    image->SetBounds(16, 16, IconSize, IconSize);
+    image->SetTransparent(true);
+    TCanvas& canvas = image->Picture().Canvas();
+    canvas.Brush().SetColor(IconBackground);
+    image->Picture().SetSize(IconSize, IconSize);
+    canvas.Pen().SetColor(color);
+    canvas.Brush().SetColor(color);
+    canvas.Ellipse(0, 0, IconSize, IconSize);
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetHeight(-22);
+    canvas.Font().SetStyle(fsBold);
+    canvas.Font().SetColor(clWhite);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut((IconSize - canvas.TextWidth(sign)) / 2, (IconSize - canvas.TextHeight(sign)) / 2, sign);
+    return image;
+}
+
+TButton* TFMyMsg::MakeButton(const char* caption, TModalResult result)
+{
+    auto* button = new TButton(this);
+    button->SetParent(this);
+    button->SetCaption(caption);
+    button->SetModalResult(result);
+    return button;
+}
+
+void TFMyMsg::TranslateButtons()
+{
+    const PatchSection dialog("DLG_000");
+    if (!dialog.Found())
+        return;
+    std::string used;
+    BT_OK->SetCaption(AddAutoAccelerator(dialog.Item(1), used));
+    BT_Annuler->SetCaption(AddAutoAccelerator(dialog.Item(2), used));
+    BT_Oui->SetCaption(AddAutoAccelerator(dialog.Item(3), used));
+    BT_Non->SetCaption(AddAutoAccelerator(dialog.Item(4), used));
+}
+
+// The layer shows every window at 96 dots per inch, so the lengths need no scaling.
+void TFMyMsg::LayOut()
+{
+    Texte->SetBounds(64, 16, 425, 177);
+    Texte->AdjustSize();
+    int clientWidth = 16 + Texte->Left() + Texte->Width();
+    for (TImage* icon : {Image_Inf, Image_Err, Image_War, Image_Conf})
+        icon->SetTop(Texte->Top() + static_cast<int>(std::lround((Texte->Height() - icon->Height()) / 2.0)));
+
+    TButton* const row[] = {BT_OK, BT_Oui, BT_Non, BT_Annuler};
+    int shown = 0;
+    for (TButton* button : row)
+        shown += button->Visible() ? 1 : 0;
+    const int buttonWidth = BT_OK->Width();
+    const int rowWidth = shown * buttonWidth + 10 * (shown - 1);
+    clientWidth = std::max(clientWidth, rowWidth + 28);
+    int left = (clientWidth - rowWidth) / 2;
+    const int top = Texte->Top() + Texte->Height() + 25;
+    for (TButton* button : row) {
+        button->SetBounds(left, top, buttonWidth, button->Height());
+        if (button->Visible())
+            left += buttonWidth + 10;
+    }
+    const int clientHeight = BT_OK->Top() + BT_OK->Height() + 12;
+
+    TButton* const byDefault[] = {BT_Oui, BT_Non, BT_OK, BT_Annuler};
+    if (DefaultButton < std::size(byDefault))
+        byDefault[DefaultButton]->SetFocus();
+    BT_Non->SetCancel(!BT_Annuler->Visible());
+    if (Centered)
+        SetBounds((Screen->Width() - clientWidth) / 2, (Screen->Height() - clientHeight) / 2, clientWidth,
+                  clientHeight);
+    else
+        SetBounds(8, 75, clientWidth, clientHeight);
+}
+
+int ShowMessageBox(const std::string& title, const std::string& text, unsigned char icon, bool noCentre,
+                   unsigned char defaultButton, int buttons)
+{
+    TFMyMsg box(nullptr);
+    box.Centered = !noCentre;
+    box.SetCaption(title);
+    box.Texte->SetCaption(text);
+    TImage* const icons[] = {box.Image_War, box.Image_Err, box.Image_Inf, box.Image_Conf};
+    for (TImage* image : icons)
+        image->Hide();
+    if (icon < std::size(icons))
+        icons[icon]->Show();
+    const std::pair<TButton*, int> bits[] = {{box.BT_Oui, MsgButtonYes},
+                                             {box.BT_Non, MsgButtonNo},
+                                             {box.BT_OK, MsgButtonOk},
+                                             {box.BT_Annuler, MsgButtonCancel}};
+    for (const auto& [button, bit] : bits)
+        button->SetVisible((buttons & bit) != 0);
+    box.DefaultButton = defaultButton;
+    return box.ShowModal();
+}
+
+void ShowInvalidInputMessage()
+{
+    ShowMessageBox(Translate("Dlg-Erreur"), Translate("Dlg-SaisieIncorrecte"), MsgIconError, false,
+                   MsgDefaultOk, MsgButtonOk);
+}

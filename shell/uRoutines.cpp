@@ -1,0 +1,110 @@
+#include "shell/uRoutines.h"
+
+#include "platform/os/Help.h"
+#include "platform/os/Paths.h"
+#include "shell/uConfig.h"
+
+#include <cmath>
+#include <string_view>
+
+std::string HelpFilePath;
+
+namespace {
+// The order in which each help language looks for a help that exists.
+struct HelpPreference
+{
+    int language;
+    int order[3];
+};
+
+constexpr HelpPreference HelpPreferences[] = {
+    {HelpFrench, {HelpFrench, HelpEnglish, HelpGerman}},
+    {HelpEnglish, {HelpEnglish, HelpFrench, HelpGerman}},
+    {HelpGerman, {HelpGerman, HelpEnglish, HelpFrench}},
+};
+} // namespace
+
+std::string HelpIndexPath(int helpLanguage)
+{
+    switch (helpLanguage) {
+    case HelpFrench:
+        return ProgramFolder() + "Help/Fretscript_FR/index.html";
+    case HelpEnglish:
+        return ProgramFolder() + "Help/Fretscript_EN/index.html";
+    case HelpGerman:
+        return ProgramFolder() + "Help/Fretscript_DE/index.html";
+    default:
+        return {};
+    }
+}
+
+bool HelpFileExists(int helpLanguage)
+{
+    const std::string path = HelpIndexPath(helpLanguage);
+    return !path.empty() && FileExists(path);
+}
+
+bool AnyHelpFileExists()
+{
+    return HelpFileExists(HelpFrench) || HelpFileExists(HelpEnglish) || HelpFileExists(HelpGerman);
+}
+
+void SelectHelpFile()
+{
+    HelpFilePath.clear();
+    for (const HelpPreference& preference : HelpPreferences) {
+        if (preference.language != HelpLanguage)
+            continue;
+        for (int candidate : preference.order) {
+            if (HelpFileExists(candidate)) {
+                HelpLanguage = candidate;
+                HelpFilePath = HelpIndexPath(candidate);
+                return;
+            }
+        }
+        HelpLanguage = HelpEnglish;
+        return;
+    }
+}
+
+bool ShowContextHelp(int topic)
+{
+    if (HelpFilePath.empty())
+        return false;
+    const std::string page = ExtractFilePath(HelpFilePath) + std::to_string(topic) + ".html";
+    return OpenHelpPage(FileExists(page) ? page : HelpFilePath);
+}
+
+double RoundToDecimals(int digits, double value)
+{
+    const double scale = std::pow(10.0, digits);
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return std::nearbyint(value * scale) / scale;
+}
+
+std::string FormatZeroPadded(int number, int width)
+{
+    std::string text = std::to_string(number);
+    if (number < 10 && width > 1)
+        text.insert(0, "0");
+    if (number < 100 && width > 2)
+        text.insert(0, "0");
+    if (number < 1000 && width > 3)
+        text.insert(0, "0");
+    return text;
+}
+
+std::string SanitizeFileName(const std::string& name)
+{
+    constexpr std::string_view forbidden = "\"*/:<>?\\|";
+    std::string sanitized = name;
+    for (char& c : sanitized)
+        if (forbidden.find(c) != std::string_view::npos)
+            c = '_';
+    return sanitized;
+}
+
+std::string GetVersionText(int)
+{
+    return "4.1.0";
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// Help and small text and number helpers used across the program.
+
+#include <string>
+
+// The help languages, as the settings store them in HelpLanguage.
+inline constexpr int HelpFrench = 1;
+inline constexpr int HelpEnglish = 2;
+inline constexpr int HelpGerman = 3;
+
+// The index page of the chosen help, empty when no help was found. Each help language is a folder
+// Help/Fretscript_<FR|EN|DE>/ holding index.html and one page <topic number>.html per topic.
+extern std::string HelpFilePath;
+
+// The index page of the help in helpLanguage (1 French, 2 English, 3 German) under the program
+// folder; empty for any other value.
+std::string HelpIndexPath(int helpLanguage);
+bool HelpFileExists(int helpLanguage);
+bool AnyHelpFileExists();
+
+// Chooses the help by HelpLanguage and by what exists: the chosen language first, then English or
+// French, then German; the language found becomes HelpLanguage (English when none is found, and
+// HelpFilePath stays empty).
+void SelectHelpFile();
+
+// Shows the help page of the topic number, or the help's index when the topic has no page of its
+// own. False when there is no help or nothing could show it.
+bool ShowContextHelp(int topic);
+
+// value rounded to digits decimals, halves to the even neighbour.
+double RoundToDecimals(int digits, double value);
+// The decimal text of number with zeros in front up to width (1 to 4) digits.
+std::string FormatZeroPadded(int number, int width);
+// name with each character that a file name cannot hold (" * / : < > ? \ |) made an underscore.
+std::string SanitizeFileName(const std::string& name);
+// The program's version; the selector is not used.
+std::string GetVersionText(int selector);

@@ -1,0 +1,102 @@
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+int TextWidth(const std::string& text, const TFont& font)
+{
+    TCanvas canvas;
+    canvas.Font() = font;
+    return canvas.TextWidth(text);
+}
+
+TEST(LabelTest, FitsItsText)
+{
+    TForm form(nullptr);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->Font().SetName("Arial");
+    label->Font().SetHeight(-12);
+    const int lineHeight = [&] {
+        TCanvas canvas;
+        canvas.Font() = label->Font();
+        return canvas.TextHeight("W");
+    }();
+
+    label->SetCaption("&Open the file");
+    // The accelerator mark takes no room.
+    EXPECT_EQ(label->Width(), TextWidth("Open the file", label->Font()));
+    EXPECT_EQ(label->Height(), lineHeight);
+    label->SetShowAccelChar(false);
+    EXPECT_EQ(label->Width(), TextWidth("&Open the file", label->Font()));
+
+    label->SetCaption("one\r\ntwo lines");
+    EXPECT_EQ(label->Height(), 2 * lineHeight);
+    EXPECT_EQ(label->Width(), TextWidth("two lines", label->Font()));
+
+    // Wrapped, the label keeps its width and grows in height; a word wider than the label
+    // stands alone on its line.
+    label->SetWordWrap(true);
+    label->SetWidth(TextWidth("aaa bbb", label->Font()));
+    label->SetCaption("aaa bbb ccc dddddddddddddddddddd eee");
+    EXPECT_EQ(label->Width(), TextWidth("aaa bbb", label->Font()));
+    EXPECT_EQ(label->Height(), 4 * lineHeight);
+
+    label->SetAutoSize(false);
+    label->SetCaption("x");
+    EXPECT_EQ(label->Height(), 4 * lineHeight);
+}
+
+TEST(ListBoxTest, OnlyTheUserFiresItsEvents)
+{
+    TListBox list(nullptr);
+    int clicks = 0;
+    list.OnClick = [&](TObject*) { ++clicks; };
+    list.AddItem("one");
+    list.AddItem("two");
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.SetItemIndex(1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(list.Items(1), "two");
+    list.SetItemIndex(5);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    list.ClearItems();
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(list.Items(0), "");
+}
+
+TEST(ProgressBarTest, KeepsItsPositionInRange)
+{
+    TProgressBar bar(nullptr);
+    bar.SetRange(0, 28);
+    bar.SetPosition(30);
+    EXPECT_EQ(bar.Position(), 28);
+    bar.SetPosition(-1);
+    EXPECT_EQ(bar.Position(), 0);
+    bar.SetPosition(20);
+    bar.SetRange(0, 10);
+    EXPECT_EQ(bar.Position(), 10);
+}
+
+TEST(ActiveControlTest, FollowsTheFocusAndForgetsFreedControls)
+{
+    TForm form(nullptr);
+    auto* first = new TButton(&form);
+    first->SetParent(&form);
+    auto* second = new TButton(&form);
+    second->SetParent(&form);
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+    second->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), second);
+    first->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), first);
+    delete first;
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "platform/os/Help.h"
+#include "platform/os/Paths.h"
+#include "shell/DlgApropos.h"
+#include "shell/DlgAttenteJauge.h"
+#include "shell/uConfig.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
+#include "tests/shell/LanguageFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(RoutinesTest, FormatsAndRounds)
+{
+    const struct
+    {
+        int number, width;
+        const char* text;
+    } padded[] = {{5, 1, "5"},     {5, 2, "05"},      {7, 3, "007"},
+                  {123, 3, "123"}, {1234, 4, "1234"}, {42, 4, "0042"}};
+    for (const auto& c : padded)
+        EXPECT_EQ(FormatZeroPadded(c.number, c.width), c.text) << c.number << " " << c.width;
+
+    const struct
+    {
+        int digits;
+        double value, rounded;
+    } rounding[] = {{0, 2.5, 2},     {0, 3.5, 4},   {1, 0.25, 0.2},
+                    {2, 1.005, 1.0}, {0, -2.5, -2}, {3, 1.23456, 1.235}};
+    for (const auto& c : rounding)
+        EXPECT_DOUBLE_EQ(RoundToDecimals(c.digits, c.value), c.rounded) << c.digits << " " << c.value;
+
+    EXPECT_EQ(SanitizeFileName("a:b/c"), "a_b_c");
+    EXPECT_EQ(SanitizeFileName("\"*/:<>?\\|ok -.x"), "_________ok -.x");
+    EXPECT_EQ(GetVersionText(7), "4.1.0");
+}
+
+class HelpTest : public LanguageFixture
+{
+protected:
+    void SetUp() override
+    {
+        LanguageFixture::SetUp();
+        SetHelpHook([this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetHelpHook(nullptr);
+        LanguageFixture::TearDown();
+    }
+
+    std::vector<std::string> opened;
+};
+
+TEST_F(HelpTest, ChoosesTheHelpThatExists)
+{
+    const struct
+    {
+        int language;
+        std::vector<std::string> installed;
+        int chosen;
+        std::string folder; // empty: no help
+    } cases[] = {
+        {HelpGerman, {"Fretscript_FR"}, HelpFrench, "Fretscript_FR"},
+        {HelpGerman, {"Fretscript_FR", "Fretscript_EN"}, HelpEnglish, "Fretscript_EN"},
+        {HelpFrench, {"Fretscript_DE", "Fretscript_EN"}, HelpEnglish, "Fretscript_EN"},
+        {HelpEnglish, {"Fretscript_DE", "Fretscript_FR"}, HelpFrench, "Fretscript_FR"},
+        {HelpEnglish, {"Fretscript_DE"}, HelpGerman, "Fretscript_DE"},
+        {HelpFrench, {}, HelpEnglish, ""},
+        {5, {"Fretscript_EN"}, 5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TempFolder folder;
+        SetProgramFolder(folder.Path());
+        for (const std::string& help : c.installed) {
+            ASSERT_TRUE(ForceDirectories(folder.File("Help/" + help)));
+            WriteTestFile(folder.File("Help/" + help + "/index.html"), "x");
+        }
+        HelpFilePath = "stale";
+        HelpLanguage = c.language;
+        SelectHelpFile();
+        EXPECT_EQ(HelpLanguage, c.chosen);
+        EXPECT_EQ(HelpFilePath, c.folder.empty() ? "" : folder.File("Help/" + c.folder + "/index.html"));
+    }
+    SetProgramFolder(Folder.Path());
+}
+
+TEST_F(HelpTest, OpensTheTopicPageOrTheIndex)
+{
+    EXPECT_FALSE(ShowContextHelp(1213));
+    EXPECT_TRUE(opened.empty());
+
+    InstallHelp("Fretscript_EN");
+    WriteTestFile(Folder.File("Help/Fretscript_EN/1213.html"), "x");
+    HelpLanguage = HelpEnglish;
+    SelectHelpFile();
+    EXPECT_TRUE(ShowContextHelp(1213));
+    EXPECT_TRUE(ShowContextHelp(42));
+    EXPECT_EQ(opened, (std::vector<std::string>{Folder.File("Help/Fretscript_EN/1213.html"),
+                                                Folder.File("Help/Fretscript_EN/index.html")}));
+}
+
+TEST_F(HelpTest, ShippedHelpHasAnIndexPerLanguage)
+{
+    for (const char* folder : {"Fretscript_EN", "Fretscript_FR", "Fretscript_DE"})
+        EXPECT_FALSE(
+            ReadTestFile(std::string(FRETSCRIPT_SOURCE_DIR "/resources/Help/") + folder + "/index.html")
+                .empty())
+            << folder;
+}
+
+using AboutBoxTest = LanguageFixture;
+
+TEST_F(AboutBoxTest, ShowsTheVersionAndThePatchAuthor)
+{
+    const struct
+    {
+        const char* language;
+        const char* subVersion;
+    } cases[] = {{"English", "4.1.0 (09/15/2004)"},
+                 {"Francais", "4.1.0 (15/09/2004)"},
+                 {"Deutsch", "4.1.0 (15/09/2004)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage = c.language;
+        LoadPatch({"### PATCH CONFIGURATION ###", Quoted("Jo Author"), "AUTOMATIC SHORTCUTS", "DLG_000",
+                   Quoted("Fine"), "GENE_000", Quoted("Version"), Quoted("Some rights")});
+        SetModalResponder([](TForm& form) {
+            auto& box = dynamic_cast<TFApropos&>(form);
+            EXPECT_EQ(box.PatcheAuteur->Caption(), "Jo Author");
+            EXPECT_EQ(box.Image2->Left(), box.Panel3->Width() - box.Image2->Width() - 2);
+            box.BT_OK->Click();
+            return box.ModalResult();
+        });
+        TFApropos box(nullptr);
+        EXPECT_EQ(box.BT_OK->Caption(), "&Fine");
+        EXPECT_EQ(box.Version->Caption(), "Version 4.1.0");
+        EXPECT_EQ(box.SousVersion->Caption(), c.subVersion);
+        EXPECT_EQ(box.Droits->Caption(), "Some rights");
+        EXPECT_EQ(box.ShowModal(), mrOk);
+    }
+}
+
+TEST_F(AboutBoxTest, KeepsItsOwnTextsWithoutThePatchSections)
+{
+    LoadPatch({"### PATCH CONFIGURATION ###", Quoted("a"), "DLG_000", Quoted("Fine")});
+    TFApropos box(nullptr);
+    EXPECT_EQ(box.BT_OK->Caption(), "Fine");
+    EXPECT_EQ(box.Version->Caption(), "Fretscript");
+    EXPECT_EQ(box.Droits->Caption(), "");
+}
+
+TEST(ProgressWindowTest, FillsTheBarInTwentyEightSteps)
+{
+    TFAttenteJauge window(nullptr);
+    EXPECT_EQ(window.Width(), 295);
+    EXPECT_EQ(window.Height(), 74);
+    EXPECT_EQ(window.BorderStyle(), bsNone);
+    EXPECT_EQ(window.FormStyle(), fsStayOnTop);
+    const struct
+    {
+        int done, total, position;
+    } cases[] = {{0, 10, 0}, {1, 3, 9}, {1, 2, 14}, {5, 5, 28}, {3, 0, 0}, {7, -1, 0}, {9, 5, 28}};
+    for (const auto& c : cases) {
+        window.SetProgress(c.done, c.total);
+        EXPECT_EQ(window.ProgressBar1->Position(), c.position) << c.done << "/" << c.total;
+    }
+    window.Etat->SetCaption("Placing the fingers...");
+    EXPECT_EQ(window.Etat->Width(), 279); // a fixed, centred status line
+}
+
+} // namespace

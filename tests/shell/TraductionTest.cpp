@@ -1,0 +1,340 @@
+#include "platform/os/Paths.h"
+#include "shell/DlgWelcome.h"
+#include "shell/uConfig.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
+#include "tests/shell/LanguageFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TraductionTest = LanguageFixture;
+
+const std::string Header = "### PATCH CONFIGURATION ###";
+
+// A patch of n sections with item lines, each a quoted "<section> <item>".
+std::vector<std::string> Section(const std::string& name, int items)
+{
+    std::vector<std::string> lines{name};
+    for (int i = 1; i <= items; ++i)
+        lines.push_back(Quoted(name + " " + std::to_string(i)));
+    return lines;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> lines;
+    for (const auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+TEST_F(TraductionTest, ItemsArePlacesBelowTheFirstMarker)
+{
+    LoadPatch({"intro", "Names_000", Quoted("first"), "", "no quote here", "one \" quote only",
+               "  \"padded\" and \"more\"", "names_000", Quoted("second marker"),
+               "\"" + std::string(499, 'a') + "\"", "\"" + std::string(500, 'b') + "\""});
+    const struct
+    {
+        int item;
+        std::string value;
+    } cases[] = {
+        {1, "first"},
+        {2, ""},       // a blank line still counts
+        {3, ""},       // no quote
+        {4, ""},       // no second quote
+        {5, "padded"}, // the text between the first two quotes
+        {6, ""},       // a later marker of the same name is only a line
+        {7, "second marker"},
+        {8, std::string(499, 'a')},
+        {9, ""},  // the closing quote lies beyond 500 characters
+        {10, ""}, // past the end of the file
+        {0, ""},
+    };
+    const PatchSection section("NAMES_000"); // markers compare without regard to case
+    ASSERT_TRUE(section.Found());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(section.Item(c.item), c.value);
+    }
+    EXPECT_FALSE(PatchSection("Missing_000").Found());
+    EXPECT_EQ(PatchSection("Missing_000").Item(1), "");
+    // A marker is the whole line, without trimming.
+    EXPECT_FALSE(PatchSection("intr").Found());
+}
+
+TEST_F(TraductionTest, DictionaryStopsAtTheFirstMissingSection)
+{
+    LoadPatch(Joined({{Header, Quoted("Someone")},
+                      Section("DLG_000", 13),
+                      Section("GENE_000", 11),
+                      Section("GENE400_000", 16),
+                      Section("FILES_000", 18)}));
+    EXPECT_EQ(PatchAuthor, "Someone");
+    EXPECT_FALSE(AutoShortcuts);
+    EXPECT_EQ(Translate("Dlg-Erreur"), "DLG_000 12");
+    EXPECT_EQ(Translate("gene-piste"), "GENE_000 7");
+    // "GENE300_000" is missing: it and every section after it are not read, even those present.
+    EXPECT_EQ(Translate("Gene-MaxPistes"), TranslationNotFound);
+    EXPECT_EQ(Translate("Gene-CreateDir"), TranslationNotFound);
+    EXPECT_EQ(Translate("Fichier-SansNom"), TranslationNotFound);
+    EXPECT_EQ(LanguageDictionary.Count(), 11);
+}
+
+TEST_F(TraductionTest, PatchWithoutHeaderChangesNothing)
+{
+    LoadPatch({Header, Quoted("First author"), "AUTOMATIC SHORTCUTS", "DLG_000", "", "", "", "", "", "", "",
+               Quoted("Info")});
+    ASSERT_EQ(Translate("Dlg-Information"), "Info");
+    LoadPatch(Joined({{"no header"}, Section("DLG_000", 13)}));
+    EXPECT_EQ(Translate("Dlg-Information"), "Info");
+    EXPECT_EQ(PatchAuthor, "First author");
+    EXPECT_TRUE(AutoShortcuts);
+}
+
+TEST_F(TraductionTest, ArgumentPlacesBecomePlaceholders)
+{
+    std::vector<std::string> lines = {Header, Quoted("a")};
+    for (const char* name : {"DLG_000", "GENE_000", "GENE300_000", "GENE400_000", "DLG_PROP_000"}) {
+        std::vector<std::string> section = Section(name, 25);
+        section[25] = Quoted("bar %s of %s and %s");
+        lines.insert(lines.end(), section.begin(), section.end());
+    }
+    LoadPatch(lines);
+    EXPECT_EQ(Translate("Prop-PeutPasChangerDeNbDeCordes"), "bar #1 of #2 and %s");
+    EXPECT_EQ(FillTwoPlaceholders(Translate("Prop-PeutPasChangerDeNbDeCordes"), "3", "2"),
+              "bar 3 of 2 and %s");
+}
+
+TEST_F(TraductionTest, TranslateTakesTheFirstLineOfAKey)
+{
+    LanguageDictionary.Add("Gene-Piste=Track");
+    LanguageDictionary.Add("GENE-PISTE=Second");
+    LanguageDictionary.Add("Long=" + std::string(600, 'x'));
+    LanguageDictionary.Add("Equals=a=b");
+    EXPECT_EQ(Translate("gene-PISTE"), "Track");
+    EXPECT_EQ(Translate("Long"), std::string(500, 'x'));
+    EXPECT_EQ(Translate("Equals"), "a=b");
+    EXPECT_EQ(Translate("Gene-Nothing"), "[Internal error : Translation not found]");
+    EXPECT_EQ(Translate(""), TranslationNotFound);
+}
+
+TEST(PlaceholderTest, FillsAndReplaces)
+{
+    EXPECT_EQ(FillTwoPlaceholders("#2 of #1", "a", "b"), "b of a");
+    EXPECT_EQ(FillPlaceholder("File #1 missing", "x.fs4"), "File x.fs4 missing");
+    EXPECT_EQ(FillPlaceholder("no place", "x "), "x no place");
+    EXPECT_EQ(FillPlaceholder("#1 and #1", "a"), "a and #1");
+    EXPECT_EQ(FillTwoPlaceholders("only #1", "a", "b "), "b only a");
+    EXPECT_EQ(ReplaceFirst("a %s b %s", "%s", "#1"), "a #1 b %s");
+    EXPECT_EQ(ReplaceFirst("nothing", "%s", "#1"), "nothing");
+}
+
+TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
+{
+    AutoShortcuts = true;
+    const struct
+    {
+        std::string caption;
+        std::string expected;
+    } oneForm[] = {
+        {"Open", "&Open"},
+        {"Options", "O&ptions"},
+        {"12 bars", "12 &bars"},
+        {"(1.5), [2]", "(1.5), [2]"},                // only excluded characters
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9&t\xC3\xA9"}, // lower-case accents are skipped
+        {"\xC3\x89"
+         "cho",
+         "&\xC3\x89"
+         "cho"},           // upper-case ones are not
+        {"stop", "&stop"}, // lower case is compared upper
+        {"Top", "Top"},    // every letter is taken
+    };
+    std::string used;
+    for (const auto& c : oneForm) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(AddAutoAccelerator(c.caption, used), c.expected);
+    }
+    EXPECT_EQ(used, "OPBT\xC3\x89"
+                    "S");
+    AutoShortcuts = false;
+    std::string none;
+    EXPECT_EQ(AddAutoAccelerator("Open", none), "Open");
+    EXPECT_EQ(none, "");
+}
+
+TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
+{
+    ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    BuildLanguageDictionary();
+    EXPECT_EQ(PatchAuthor, "Fretscript team");
+    ASSERT_EQ(LanguageDictionary.Count(), 86);
+    TranslateMainWindow();
+    ASSERT_EQ(LanguageDictionary.Count(), 88);
+    for (int i = 0; i < LanguageDictionary.Count(); ++i) {
+        const std::string& line = LanguageDictionary[i];
+        const std::string key = line.substr(0, line.find('='));
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(Translate(key).empty());
+        EXPECT_NE(Translate(key), TranslationNotFound);
+    }
+    EXPECT_NE(Translate("Fichier-ExisteDeja").find("#1"), std::string::npos);
+    const std::string twoPlaces = Translate("AssCD-DureeInvalide");
+    EXPECT_LT(twoPlaces.find("#1"), twoPlaces.find("#2"));
+    EXPECT_NE(Translate("Gene-CreateDir").find("%s"), std::string::npos);
+    const PatchSection shared("DLG_000");
+    for (int item = 1; item <= 7; ++item)
+        EXPECT_FALSE(shared.Item(item).empty()) << item;
+    EXPECT_FALSE(PatchSection("GENE_000").Item(2).empty());
+}
+
+TEST_F(TraductionTest, MainWindowStopsAtTheFirstMissingSection)
+{
+    const std::vector<std::string> before = Joined({{Header, Quoted("a")},
+                                                    Section("DLG_DYNA_000", 5),
+                                                    Section("MN_000", 117),
+                                                    Section("MIXT300_000", 26)});
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        bool noMarker;
+        bool midiIn;
+    } cases[] = {
+        {"complete",
+         Joined({before, Section("MN300_000", 75), Section("DLG300_ZEDEVORE_000", 13),
+                 Section("MN400_000", 60), Section("DLG400_SEARCHONWEB_000", 1), Section("MI410_000", 2)}),
+         true, true},
+        {"without MN400_000",
+         Joined({before, Section("MN300_000", 75), Section("DLG300_ZEDEVORE_000", 13),
+                 Section("DLG400_SEARCHONWEB_000", 1), Section("MI410_000", 2)}),
+         true, false},
+        {"without MN300_000",
+         Joined({before, Section("DLG300_ZEDEVORE_000", 13), Section("MN400_000", 60),
+                 Section("DLG400_SEARCHONWEB_000", 1), Section("MI410_000", 2)}),
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PatchLines.Clear();
+        for (const std::string& line : c.lines)
+            PatchLines.Add(line);
+        LanguageDictionary.Clear();
+        TranslateMainWindow();
+        EXPECT_EQ(Translate("Gene-NoMarker"), c.noMarker ? "MN300_000 37" : TranslationNotFound);
+        EXPECT_EQ(Translate("Gene-CannotOpenMidiIn"), c.midiIn ? "MI410_000 2" : TranslationNotFound);
+    }
+}
+
+TEST_F(TraductionTest, SwitchKeepsTheOldLanguageWhenThePatchFails)
+{
+    WriteTestFile(Folder.File("fsl/English.fsl"),
+                  ReadTestFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    WritePatch("Broken", {"just some text", "DLG_000", Quoted("OK")});
+    ASSERT_TRUE(SwitchLanguage("English"));
+    const TStringList englishLines = PatchLines;
+    const TStringList englishDictionary = LanguageDictionary;
+
+    const std::string missing = Folder.File("fsl/Missing.fsl");
+    const std::string broken = Folder.File("fsl/Broken.fsl");
+    const struct
+    {
+        const char* language;
+        std::string message;
+    } failures[] = {
+        {"Missing", FillPlaceholder(Translate("Fichier-Introuvable"), missing)},
+        {"Broken", Translate("Fichier-Incorrect") + "\n" + broken},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.language);
+        Messages.clear();
+        EXPECT_FALSE(SwitchLanguage(failure.language));
+        EXPECT_EQ(CurrentLanguage, "English");
+        EXPECT_EQ(PatchLines, englishLines);
+        EXPECT_EQ(LanguageDictionary, englishDictionary);
+        EXPECT_EQ(PatchAuthor, "Fretscript team");
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].first, "Error");
+        EXPECT_EQ(Messages[0].second, failure.message);
+    }
+}
+
+TEST_F(TraductionTest, SwitchFollowsWithTheHelpLanguage)
+{
+    for (const char* language : {"English", "Francais", "Deutsch", "Italiano"})
+        WritePatch(language, {Header, Quoted(std::string(language) + " author")});
+    InstallHelp("Fretscript_EN");
+    InstallHelp("Fretscript_FR");
+    const struct
+    {
+        const char* language;
+        int helpLanguage;
+        const char* helpFolder;
+    } steps[] = {
+        {"Francais", HelpFrench, "Fretscript_FR"},
+        {"Italiano", HelpFrench, "Fretscript_FR"}, // another language keeps the help language
+        {"Deutsch", HelpFrench, "Fretscript_FR"},  // there is no German help
+        {"English", HelpEnglish, "Fretscript_EN"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.language);
+        ASSERT_TRUE(SwitchLanguage(step.language));
+        EXPECT_EQ(CurrentLanguage, step.language);
+        EXPECT_EQ(PatchAuthor, std::string(step.language) + " author");
+        EXPECT_EQ(HelpLanguage, step.helpLanguage);
+        EXPECT_EQ(HelpFilePath, Folder.File(std::string("Help/") + step.helpFolder + "/index.html"));
+    }
+}
+
+TEST_F(TraductionTest, WelcomeOffersTheInstalledLanguages)
+{
+    for (const char* language : {"English", "Deutsch", "Italiano", "Nederlands"})
+        WritePatch(language, {Header, Quoted("a")});
+    for (const char* name : {"English", "Francais", "Deutsch", "Espanol", "Italiano", "Nederlands"})
+        LanguageList.Add(name);
+    const struct
+    {
+        const char* what;
+        std::function<void(TFWelcome&)> answer;
+        TModalResult result;
+        const char* language;
+    } cases[] = {
+        {"a language button", [](TFWelcome& w) { w.BitBtn3->Click(); }, mrOk, "Deutsch"},
+        {"a list entry",
+         [](TFWelcome& w) {
+             w.ListBox1->SetItemIndex(1);
+             w.ListBox1->Click();
+             ASSERT_TRUE(w.BT_OK->Enabled());
+             w.ListBox1->DblClick();
+         },
+         mrOk, "Nederlands"},
+        {"closing without a choice", [](TFWelcome&) {}, mrCancel, "English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentLanguage.clear();
+        SetModalResponder([&](TForm& form) {
+            auto& welcome = dynamic_cast<TFWelcome&>(form);
+            EXPECT_EQ(welcome.Caption(), "Fretscript");
+            EXPECT_TRUE(welcome.BitBtn1->Enabled());
+            EXPECT_FALSE(welcome.BitBtn2->Enabled()); // no fsl/Francais.fsl
+            EXPECT_TRUE(welcome.BitBtn3->Enabled());
+            EXPECT_FALSE(welcome.BitBtn4->Enabled());
+            EXPECT_TRUE(welcome.BitBtn1->Default());
+            EXPECT_EQ(welcome.ListBox1->ItemCount(), 2);
+            EXPECT_EQ(welcome.ListBox1->Items(0), "Italiano");
+            EXPECT_FALSE(welcome.BT_OK->Enabled());
+            c.answer(welcome);
+            return welcome.ModalResult() != mrNone ? welcome.ModalResult() : mrCancel;
+        });
+        TFWelcome welcome(nullptr);
+        EXPECT_EQ(welcome.ShowModal(), c.result);
+        EXPECT_EQ(CurrentLanguage, c.language);
+    }
+    LanguageList.Clear();
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+// Gives tests the texts they need without a language patch: the app's dictionary is a list of
+// "key=value" lines whose first line of a key wins, so a key set here replaces that line.
+
+#include "shell/uTraduction.h"
+
+#include <string>
+
+inline void SetTranslation(const std::string& key, const std::string& value)
+{
+    const int index = LanguageDictionary.IndexOfName(key);
+    if (index < 0)
+        LanguageDictionary.Add(key + "=" + value);
+    else
+        LanguageDictionary[index] = key + "=" + value;
+}
