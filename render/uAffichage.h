@@ -80,23 +80,96 @@ extern TParamEcran ParamEcran_US2;
 extern TParamEcran ParamEcran_US3;
 extern TParamEcran ParamEcran_Mem;
 
+class TBitmap;
+class TCanvas;
+class TPaintBox;
+class TScrollBar;
+class cMesure;
 class cMesurePiste;
 class cPiste;
 
-// The display state. Layout and painting are not built yet: the operations the score calls are
-// accepted and do nothing, so that their callers stand as they will.
+// Column width for the shortest beat of a bar, in ticks (480 to the quarter note).
+int BeatColumnWidth(double ticks);
+
+// The display state: the view options, the screen layout of the current score and the images and
+// scratch values that the painters share. One instance lives with the main window.
 class cAffichage
 {
 public:
-    uint8_t ShowNotation = 1; // the standard-notation staff is shown
+    // Enough for a numerator of 32 over a whole note; longer bars are beamed no further.
+    static constexpr int MaxBeatGroups = 128;
+
+    uint8_t PageView = 1;       // 1 wrapped lines, 0 one horizontal line
+    uint8_t MultitrackView = 0; // a row for every track shown in the multitrack view, else the cursor's
+    uint8_t ShowNotation = 1;   // a standard-notation staff under the tablature of each row
+    int VisibleTrackCount = 0;  // rows of the multitrack view, never below 1 once counted
+    double LinearWidth = 0;
+    uint8_t RegularSpacing = 0; // equal columns in the edited bar
+    uint8_t StrictProportions = 0;
     uint8_t RedrawAll = 0;
+    std::unique_ptr<TBitmap> LineBitmap;
     cMesurePiste* LastCursorCell = nullptr; // the cursor cell at the last repaint
+    int LastHScroll = 0;
+    uint32_t BackgroundColor = 0;
+    std::unique_ptr<TBitmap> OverviewHeaderBitmap;
+    std::unique_ptr<TBitmap> OverviewGridBitmap;
+    int LastOverviewClickX = 0;
+    int LastOverviewClickY = 0;
+    // Beat groups of the last analysed bar: groups 1..BeatGroupCount, group i lasting
+    // BeatGroups[i] x 480 / BeatGroupUnit ticks.
+    std::array<int, MaxBeatGroups + 1> BeatGroups{};
+    int BeatGroupCount = 0;
+    int BeatGroupUnit = 0;
+    // The element painters' one slot for saving the font, pen and brush of a canvas.
+    std::unique_ptr<TCanvas> LayoutCanvas;
+
+    // The main window's score view, which the layout measures and scrolls. The main window links
+    // them at its creation; without them the view counts as zero pixels wide and nothing scrolls.
+    TPaintBox* PaintBox_Partition = nullptr;
+    TScrollBar* ScrollBar_TablatureV = nullptr;
+    TScrollBar* ScrollBar_TablatureH = nullptr;
+    // Follows the main window's button SpeedButton_GarderLaMesureEnCoursVisiblePA.
+    bool KeepCurrentBarVisible = false;
+
+    cAffichage();
+    ~cAffichage();
+    cAffichage(const cAffichage&) = delete;
+    cAffichage& operator=(const cAffichage&) = delete;
 
     void Reset();
-    void CountVisibleTracks() {}
-    void RelayoutCell(cMesurePiste*) {}
-    void RelayoutTrack(cPiste*) {}
+
+    // Layout of the current score.
+    void LayoutBar(cMesure* bar);
+    void BreakLines(int startLine, const cMesure* stopBar);
+    void RelayoutCell(cMesurePiste* cell);
+    void RelayoutTrack(cPiste* track);
+    void LayoutLinear();
+    void CountVisibleTracks();
+    void UpdateVerticalScrollRange();
+    void UpdateScrollRanges();
+    void ComputeVerticalMetrics(const cPiste* track);
+    // Whether the track has a row in the current view: the cursor's track in single-track view, the
+    // visible tracks in multitrack view (the cursor's track when none is visible).
+    bool IsDrawnTrack(const cPiste* track) const;
+
+    // Beaming of one cell, for the screen and print painters.
+    void BuildBeatGroups(const cMesurePiste* cell);
+    void ComputeBeams(cMesurePiste* cell);
+
+    void ScrollToCursorPage();
+    void ScrollToCursorLinear();
+
+    // Painting is not built yet: these are accepted and do nothing.
     void SetTrackPanelHeight(bool /*liftRowCap*/) {}
     void UpdateActionStates() {}
     void DrawPage() {}
+
+private:
+    int RowCount() const;
+    int ViewWidth() const;
+    void UseCurrentRowHeight();
+    double BeatGroupTicks(int group) const;
+    void GoToRow(int row);
+
+    bool noTrackShown = false;
 };

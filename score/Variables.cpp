@@ -10,6 +10,7 @@ cPartition* ClipboardScore = nullptr;
 cMidi* Midi = nullptr;
 
 TMainFormLink MainFormLink;
+bool FirstActivation = false;
 
 std::vector<ChordRecord> UsedChordList;
 std::vector<ChordRecord> ChordTable;

@@ -30,5 +30,9 @@ extern TMainFormLink MainFormLink;
 extern std::vector<ChordRecord> UsedChordList;
 extern std::vector<ChordRecord> ChordTable;
 
+// Set by the program block before the main window exists and cleared at the end of the main window's
+// first activation; while it is set the cursor's track changes notify nobody.
+extern bool FirstActivation;
+
 // True while the MIDI engine exists and plays.
 bool IsPlaying();

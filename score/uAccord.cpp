@@ -1,5 +1,7 @@
 #include "score/uAccord.h"
 
+#include <algorithm>
+
 cAccord::~cAccord()
 {
     // The beat goes with its notes, so its string table need not follow each one.
@@ -254,6 +256,43 @@ bool cAccord::AllNotesWhole() const
         }
     }
     return true;
+}
+
+int cAccord::HighestStaffPosition() const
+{
+    const TNotationEntries& notation = *Notation;
+    int highest = notation.Entries[1].StaffStep;
+    for (int e = 1; e <= notation.Count; ++e) {
+        const TNotationEntry& entry = notation.Entries[e];
+        if (Strings[entry.String]->Ticks <= Ticks) {
+            highest = std::max(highest, entry.StaffStep);
+        }
+    }
+    return highest;
+}
+
+int cAccord::LowestStaffPosition() const
+{
+    // The entries rise, so the first note that ends with the beat is the lowest.
+    const TNotationEntries& notation = *Notation;
+    for (int e = 1; e <= notation.Count; ++e) {
+        const TNotationEntry& entry = notation.Entries[e];
+        if (Strings[entry.String]->Ticks <= Ticks) {
+            return entry.StaffStep;
+        }
+    }
+    return notation.Entries[1].StaffStep;
+}
+
+int cAccord::StaffPositionOfString(int string) const
+{
+    const TNotationEntries& notation = *Notation;
+    for (int e = 1; e <= notation.Count; ++e) {
+        if (notation.Entries[e].String == string) {
+            return notation.Entries[e].StaffStep;
+        }
+    }
+    return 0;
 }
 
 const std::string& cAccord::Lyric(int line) const

@@ -123,6 +123,12 @@ public:
     bool OnlyTiedNotes() const;
     bool AllNotesWhole() const;
     cNote* LastNote() const { return NoteCount > 0 ? Strings[NoteCount] : nullptr; }
+    // Staff steps of the notation entries, once ComputeStaffPositions has made them: the highest and
+    // lowest of the notes that end with the beat (entry 1's step when none does), and that of a
+    // string's note (0 when it has none).
+    int HighestStaffPosition() const;
+    int LowestStaffPosition() const;
+    int StaffPositionOfString(int string) const;
     // Syllable of lyric line 1..5, empty when none is set.
     const std::string& Lyric(int line) const;
     void SetLyric(int line, const std::string& syllable);

@@ -1,7 +1,64 @@
 #pragma once
 
-class cPartition;
+#include "score/uDiagramme.h"
 
-// Writes the score to the backup file tmp/backup.tmp under the program folder; a failure is
-// swallowed. The score file is not built yet: nothing is written.
-inline void WriteBackup(cPartition* /*score*/) {}
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cPartition;
+class TFileReader;
+class TFileWriter;
+
+// The score file (.fs4, .fs3, the backup), the bar clipboard file and the automatic backup.
+
+// The format versions this module reads and writes, as the files number them.
+constexpr int Version300 = 300;
+constexpr int Version400 = 400;
+constexpr int Version406 = 406;
+
+// The score-file version in effect for the whole program: every save, open and clipboard transfer sets
+// it before the first record is touched, and every record writer and reader consults it.
+extern int FileVersion;
+
+// What the version block of a file says: a version number of the table, or one of these.
+constexpr int UnknownScoreVersion = 0; // one of our files, of a version this program does not know
+constexpr int NotAScoreFile = -1;
+// The version of a 31-byte version block (shorter input is no score file).
+int VersionOfBlock(std::string_view block);
+
+// Writes the score at 300 or 406 through a temporary file renamed over the target, so a failed write
+// leaves the previous file as it was. Before a normal save of the current score the automatic backup is
+// written too. A failure is reported (except for a backup) and gives false.
+bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup);
+
+// Replaces the current score by the file's content. On any failure the current score is a new untitled
+// score, the failure is reported and the result is false; the path, title and recent-files entry are
+// set only after a successful read.
+bool OpenScoreFile(const std::string& path);
+
+// The score file in memory, without any message: the bytes of a score at the version given, and the
+// reading of a whole file into a score freshly reset (with its chord table), giving the message key of
+// a refusal or an empty text.
+std::string ScoreFileBytes(cPartition& score, int version);
+std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable);
+
+// Items 2 to 11 of the score file, and the trailing chord table, at the version in effect.
+void WriteBody(cPartition& score, TFileWriter& file);
+void ReadBody(cPartition& score, TFileReader& file);
+void WriteChordTable(const std::vector<ChordRecord>& chordTable, TFileWriter& file);
+void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable);
+
+// The clipboard file tmp/clipboard.tmp, from and into the clipboard score. Reading replaces the clipboard
+// score; anything but a whole, valid file of our header leaves it new and empty and gives false.
+bool WriteClipboardFile();
+bool ReadClipboardFile();
+// The clipboard file in memory, and its reading into a clipboard score freshly reset.
+std::string ClipboardFileBytes(cPartition& clipboard);
+bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
+
+// Writes the score to the backup file tmp/backup.tmp under the program folder; a failure is swallowed.
+void WriteBackup(cPartition* score);
+
+// Adds an existing file to the main window's recent-files list.
+void AddToRecentFiles(const std::string& path);

@@ -27,6 +27,38 @@ struct TChannelEntry
 };
 static_assert(sizeof(TChannelEntry) == 12);
 
+// A place in the score: the cell, beat and note found there with their numbers.
+struct TScorePosition
+{
+    cMesurePiste* Cell = nullptr;
+    cAccord* Beat = nullptr;
+    cNote* Note = nullptr;
+    int BarNumber = 0;
+    int TrackNumber = 0;
+    int BeatNumber = 0;
+    int StringNumber = 0;
+};
+
+// What a cursor move goes to. The meaning of `TCursorWhere` depends on it: strings go up (previous) or
+// down (next); the number row goes to track n, or asks for a bar number in the go-to dialog.
+enum TCursorTarget
+{
+    ctMarker,
+    ctTrack,
+    ctBar,
+    ctBeat,
+    ctString,
+    ctStaff
+};
+enum TCursorWhere
+{
+    cwFirst,
+    cwPrevious,
+    cwNext,
+    cwLast,
+    cwNumber
+};
+
 // A score: the bars and the tracks with one cell for every pair of them, the markers, the channel table,
 // the cursor and the document state. Owns its bar headers (with their markers), tracks, cells (freed by
 // whichever of DeleteBar and DeleteTrack removes them), information block and scratch note.
@@ -123,12 +155,84 @@ public:
     // The cursor beat's note drawn at the cursor's staff step, else the scratch note.
     cNote* NoteAtStaffPosition();
 
+    // Cursor setters: they take numbers in range. A string number of 0 or below keeps the staff step
+    // and finds the note drawn there.
+    void SetCursorTrack(int n);
+    void SetCursorBar(int n);
+    void SetCursorBeat(int n);
+    void SetCursorString(int n);
+    TScorePosition SaveCursor() const;
+    void RestoreCursor(const TScorePosition& position);
+    static TScorePosition MakePosition(cMesurePiste* cell, cAccord* beat, cNote* note);
+    // Deletes the cursor beat when it is empty and not the first of its cell; true when it did.
+    bool DropEmptyBeat();
+    // The one way the navigation keys, actions and tools move the cursor; n is the track number of
+    // the track number row.
+    void MoveCursor(TCursorTarget target, TCursorWhere where, int n = 0);
+    void GoToTrack(int n);
+    void GoToMarker(int n);
+    void CursorChanged();
+    void SelectBeatRange(int n);
+
+    // Walks along the string of the position's note across beats and bars of its track; the refs are
+    // nil past either end.
+    static TScorePosition PrevNotePosition(const TScorePosition& position);
+    static TScorePosition NextNotePosition(const TScorePosition& position);
+    static TScorePosition FindPrevNote(const TScorePosition& position);
+    static TScorePosition FindPrevPlayedNote(const TScorePosition& position);
+    static TScorePosition FindNextPlayedNote(const TScorePosition& position);
+    // The ticks a played note sounds over its tied notes (and let-ring continuation); gives where the
+    // walk stopped and whether the note bends, slides or vibrates.
+    static double SumTiedDuration(const TScorePosition& position, TScorePosition& end, int& effect);
+    static double BeatStartTicks(const cAccord& beat);
+
+    // Fills the notation entries of every beat of the cell.
+    static void ComputeStaffPositions(cMesurePiste& cell);
+    // 12 (steps) for a track read in the bass clef, else 0.
+    static int NotationOctave(const cPiste& track);
+    void ToggleStaff();
+
     // Document state.
     void SetModified(bool noBackup);
     void SetSaved();
     std::string TitleText() const;
     void UpdateTitle() const;
     void NewScore();
+
+    // Entry at the cursor: notes, beats, durations, dynamics, fingerings and effects. Each command is
+    // one undo step; a quiet call makes only the change, inside the undo step of the command that
+    // calls it.
+    // The notes a MIDI instrument played together, in arrival order.
+    struct TCapturedChord
+    {
+        static constexpr int MaxNotes = 100;
+        std::array<int32_t, MaxNotes> Notes{};
+        std::array<int32_t, MaxNotes> Channels{}; // 0-based
+        int32_t Count = 0;
+    };
+    // value: a digit 0..9, or a fret 0..30 from the fret menu (endEntry true).
+    void EnterFret(int value, bool endEntry);
+    void SetDrumNote(uint8_t note, uint8_t variant);
+    void EnterMidiChord(const TCapturedChord& record);
+    // On the notation staff: mode 1 adds the note of the cursor's staff step, mode 2 removes it.
+    void EditStaffNote(int mode);
+    void SetDeadNote();
+    void SetTiedNote();
+    void SetRest(bool quiet);
+    void LinkBeat();
+    // direction: 1 up, 2 down, one semitone.
+    void ShiftFret(int direction);
+    void DeleteNote(bool quiet);
+    void DeleteBeat(bool quiet);
+    void InsertBeat();
+    void CopyBeatToTheEnd();
+    // target: 0 beat, 1 note; kind: 0 duration code, 1 toggle the dot, 2 tuplet.
+    void SetDuration(int target, int kind, int value);
+    void SetDynamic(int dynamic);
+    void SetLeftFinger(int finger);
+    void SetRightFinger(int finger);
+    // Toggles or edits effect 0..37 of the cursor note or beat; true when the score changed.
+    bool ApplyEffect(int code);
 
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.

@@ -47,3 +47,8 @@ const QImage& BitmapImage(const TBitmap& bitmap)
 {
     return *bitmap.image;
 }
+
+void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn)
+{
+    canvas.impl->drawn = std::move(drawn);
+}

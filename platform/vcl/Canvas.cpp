@@ -90,6 +90,8 @@ QPainter* TCanvas::Impl::Painter()
         own = std::make_unique<QPainter>(image);
         PrepareAliasedPainter(*own);
     }
+    if (own && drawn)
+        drawn();
     return own.get();
 }
 

@@ -11,6 +11,8 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <functional>
+
 class QImage;
 class QPainter;
 
@@ -33,6 +35,9 @@ public:
 private:
     TCanvas& canvas;
 };
+
+// Calls drawn before every drawing call the canvas makes, while it draws on pixels of its own.
+void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn);
 
 // The pixels of a bitmap (RGB32), for controls that show one. Any drawing the bitmap's own
 // canvas has done is already in the image.

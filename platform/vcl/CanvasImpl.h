@@ -6,6 +6,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -15,6 +16,8 @@ struct TCanvas::Impl
     QPainter* bound = nullptr;
     std::unique_ptr<QPainter> own;
     QImage* image = nullptr; // the pixels of the bitmap that owns this canvas
+    // Told before every drawing call, so that a surface shown on screen can schedule its update.
+    std::function<void()> drawn;
 
     // The painter to draw with, or nullptr when the canvas has nothing to draw on.
     QPainter* Painter();

@@ -29,6 +29,8 @@ public:
     std::function<void(const QString&)> showCaption;
     // Paints the widget while its paint event runs; by default the widget paints itself.
     std::function<void()> paint;
+    // Told when the program asks for the control to be painted again (Invalidate, Repaint).
+    std::function<void()> invalidated;
     // Plain controls fire OnClick when the left button goes up over them; controls whose widget
     // knows its own clicks (buttons, check boxes) fire it from that instead.
     bool clicksOnMouseUp = true;

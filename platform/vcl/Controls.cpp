@@ -94,11 +94,15 @@ void TControl::SetCursor(TCursor value)
 
 void TControl::Invalidate()
 {
+    if (impl->invalidated)
+        impl->invalidated();
     impl->Widget().update();
 }
 
 void TControl::Repaint()
 {
+    if (impl->invalidated)
+        impl->invalidated();
     impl->Widget().repaint();
 }
 

@@ -45,13 +45,41 @@ void TTimer::Restart()
 TPaintBox::TPaintBox(TComponent* AOwner) : TControl(AOwner)
 {
     QWidget& widget = Impl().Widget();
+    // Drawing between paint events asks for one update of the screen, however many calls it makes.
+    WatchCanvasDrawing(surface.Canvas(), [this, &widget] {
+        if (!updatePending) {
+            updatePending = true;
+            widget.update();
+        }
+    });
+    Impl().invalidated = [this] { needsPaint = true; };
     Impl().paint = [this, &widget] {
-        QPainter painter(&widget);
-        CanvasBinding binding(canvas, painter);
-        if (OnPaint)
+        FitSurface();
+        // What OnPaint draws now is shown by this very event.
+        updatePending = true;
+        if (needsPaint && OnPaint) {
+            needsPaint = false;
             OnPaint(this);
+        }
+        QPainter painter(&widget);
+        painter.drawImage(0, 0, BitmapImage(surface));
+        updatePending = false;
     };
     SetBounds(0, 0, 105, 105);
+}
+
+TCanvas& TPaintBox::Canvas()
+{
+    FitSurface();
+    return surface.Canvas();
+}
+
+void TPaintBox::FitSurface()
+{
+    if (surface.Width() == Width() && surface.Height() == Height())
+        return;
+    surface.SetSize(Width(), Height());
+    needsPaint = true;
 }
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner)

@@ -31,19 +31,26 @@ private:
     int interval = 1000;
 };
 
-// An area the program paints itself: OnPaint draws on Canvas() whenever the area needs it.
+// An area the program paints itself. Like a window's surface it keeps what was drawn on it: the
+// canvas draws at any time, and what it draws shows at the next update of the screen. OnPaint
+// draws the whole area when it needs it: first shown, resized, or asked for by Invalidate or
+// Repaint.
 class TPaintBox : public TControl
 {
 public:
     explicit TPaintBox(TComponent* AOwner);
 
-    // Draws only while OnPaint runs; outside it the canvas measures text but draws nothing.
-    TCanvas& Canvas() { return canvas; }
+    // The surface at the paint box's current size; Pixels reads back what was drawn.
+    TCanvas& Canvas();
 
     TNotifyEvent OnPaint;
 
 private:
-    TCanvas canvas;
+    void FitSurface();
+
+    TBitmap surface;
+    bool needsPaint = true;
+    bool updatePending = false;
 };
 
 // Shows a picture at its top-left corner. Draw on Picture().Canvas(), then Invalidate.

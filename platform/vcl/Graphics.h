@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,7 @@ private:
     friend class TBitmap;
     friend void BindCanvas(TCanvas&, QPainter&, int);
     friend void UnbindCanvas(TCanvas&);
+    friend void WatchCanvasDrawing(TCanvas&, std::function<void()>);
 
     TFont font;
     TPen pen;

@@ -46,7 +46,7 @@ TEST(Timer, AZeroIntervalStopsIt)
     EXPECT_FALSE(ticked);
 }
 
-TEST(PaintBox, PaintsThroughItsCanvasOnlyWhilePainting)
+TEST(PaintBox, PaintsWhenAskedAndKeepsWhatIsDrawnBetweenPaints)
 {
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 200);
@@ -63,6 +63,12 @@ TEST(PaintBox, PaintsThroughItsCanvasOnlyWhilePainting)
     paints = 0;
     box->Invalidate();
     ASSERT_TRUE(PumpMessagesUntil([&] { return paints >= 1; }));
-    // Outside a paint the canvas draws nothing and must not fail.
-    box->Canvas().Rectangle(0, 0, 10, 10);
+    // Drawing outside a paint stays on the surface and asks for no OnPaint.
+    paints = 0;
+    box->Canvas().Brush().SetColor(clRed);
+    box->Canvas().FillRect(Rect(20, 20, 30, 30));
+    EXPECT_EQ(box->Canvas().Pixels(25, 25), clRed);
+    Application->ProcessMessages();
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(box->Canvas().Pixels(25, 25), clRed);
 }

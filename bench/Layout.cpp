@@ -1,0 +1,71 @@
+// Screen layout: a whole score after a load or a view change, and one cell after an edit, which must
+// cost the same whatever the score's size.
+#include "bench/support/BenchScores.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// The score view the layout measures, linked to the display state while a benchmark runs.
+class ScoreView
+{
+public:
+    ScoreView() : paintBox(std::make_unique<TPaintBox>(nullptr))
+    {
+        paintBox->SetBounds(0, 0, 1200, 800);
+        Affichage->PaintBox_Partition = paintBox.get();
+    }
+    ~ScoreView() { Affichage->PaintBox_Partition = nullptr; }
+    ScoreView(const ScoreView&) = delete;
+    ScoreView& operator=(const ScoreView&) = delete;
+
+private:
+    std::unique_ptr<TPaintBox> paintBox;
+};
+
+// Arguments: bars, tracks, page view (1) or linear view (0), multitrack view.
+void FullLayout(benchmark::State& state)
+{
+    UseWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ScoreView view;
+    Affichage->PageView = static_cast<uint8_t>(state.range(2));
+    Affichage->MultitrackView = static_cast<uint8_t>(state.range(3));
+    Affichage->CountVisibleTracks();
+    for (auto _ : state) {
+        Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+    }
+    Affichage->PageView = 1;
+    Affichage->MultitrackView = 0;
+}
+BENCHMARK(FullLayout)
+    ->ArgsProduct({{300}, {8}, {1, 0}, {0, 1}})
+    ->ArgsProduct({{2048}, {16}, {1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// An edit in the middle of the score that changes no line: the cursor cell of bar 1024 is laid out
+// again after every track was. Arguments: multitrack view.
+void RelayoutEditedCell(benchmark::State& state)
+{
+    UseWorld(2048, 16);
+    ScoreView view;
+    Affichage->MultitrackView = static_cast<uint8_t>(state.range(0));
+    Affichage->CountVisibleTracks();
+    cMesurePiste* cell = CurrentScore->CellAt(1024, 1);
+    CurrentScore->CursorCell = cell;
+    Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+    Affichage->LastCursorCell = cell;
+    for (auto _ : state) {
+        Affichage->RelayoutCell(cell);
+    }
+    Affichage->MultitrackView = 0;
+    Affichage->LastCursorCell = nullptr;
+    CurrentScore->ResetCursor();
+}
+BENCHMARK(RelayoutEditedCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

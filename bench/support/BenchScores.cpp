@@ -1,0 +1,125 @@
+#include "BenchScores.h"
+
+#include "midi/uMidi.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/uConfig.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int BeatsPerCell = 8;
+constexpr int NotesPerBeat = 6;
+
+void Fill(cPartition& score, int bars, int tracks)
+{
+    score.BulkLoad = 1;
+    for (int t = 1; t < tracks; ++t) {
+        score.InsertTrackAfter(score.LastTrack());
+    }
+    for (int b = 1; b < bars; ++b) {
+        score.InsertBarAfter(score.FirstBar);
+    }
+    score.BulkLoad = 0;
+    score.RebuildBarTable();
+    score.RebuildTrackTable();
+    score.InitAllTracks();
+    score.InitAllBars();
+    // Tracks made by the track commands always have a channel.
+    int channel = 0;
+    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+        track->Channel = track->EffectChannel = channel++ % MidiChannelCount + 1;
+    }
+    int n = 0;
+    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+        for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
+            cell->DeleteAllBeats();
+            for (int i = 0; i < BeatsPerCell; ++i) {
+                cAccord* beat = cell->InsertBeatAfter(cell->LastBeat());
+                cell->ResetBeat(beat, NotesPerBeat);
+                beat->Duration = 1;
+                beat->ComputeTicks();
+                beat->PropagateDuration();
+                beat->Status = 1;
+                for (cNote* note = beat->FirstNote; note; note = note->Next) {
+                    note->Kind = 1;
+                    note->Fret = static_cast<int8_t>(++n % 13);
+                }
+                if (n % 5 == 0) {
+                    beat->FirstNote->Effects = std::make_unique<cEffets_Note>();
+                    beat->FirstNote->Effects->Vibrato = 1;
+                }
+                if (n % 31 == 0) {
+                    beat->Effects = std::make_unique<cEffets_Accord>();
+                    beat->Effects->StrokeDown = 2;
+                }
+                if (n % 97 == 0) {
+                    beat->Text = std::make_unique<cTexte>(cTexte{"text"});
+                }
+            }
+            cell->UpdateCompleteness();
+        }
+    }
+}
+
+std::unique_ptr<ScoreWorld> World;
+std::pair<int, int> WorldSize;
+
+} // namespace
+
+ScoreWorld::ScoreWorld(int bars, int tracks)
+{
+    Config = new cConfig;
+    Config->AutoBackup = false;
+    Affichage = new cAffichage;
+    UndoRedo = new cUndoRedo;
+    CurrentScore = new cPartition;
+    CurrentScore->Reset();
+    Fill(*CurrentScore, bars, tracks);
+    UndoRedo->Clear();
+    for (int i = 0; i < UndoSlotCount; ++i) {
+        UndoRedo->PushSnapshot(true);
+    }
+    Midi = new cMidi;
+}
+
+ScoreWorld::~ScoreWorld()
+{
+    delete Midi;
+    delete CurrentScore;
+    delete UndoRedo;
+    delete Affichage;
+    delete Config;
+    Midi = nullptr;
+    CurrentScore = nullptr;
+    UndoRedo = nullptr;
+    Affichage = nullptr;
+    Config = nullptr;
+}
+
+void ScoreWorld::Edit(int tempo)
+{
+    UndoRedo->StoreCursor();
+    CurrentScore->Tempo = tempo;
+    CurrentScore->Refresh();
+    CurrentScore->SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
+
+void UseWorld(int bars, int tracks)
+{
+    if (!World || WorldSize != std::pair{bars, tracks}) {
+        World.reset();
+        World = std::make_unique<ScoreWorld>(bars, tracks);
+        WorldSize = {bars, tracks};
+    }
+}
+
+void DropWorld()
+{
+    World.reset();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Scores of a given size for the benchmarks, with the singletons they live among.
+
+// The singletons around one current score: bars x tracks, every cell holding eight beats of six notes,
+// some of them with note or beat effects, and a full undo ring.
+class ScoreWorld
+{
+public:
+    ScoreWorld(int bars, int tracks);
+    ~ScoreWorld();
+    ScoreWorld(const ScoreWorld&) = delete;
+    ScoreWorld& operator=(const ScoreWorld&) = delete;
+
+    // One edit under the command protocol.
+    static void Edit(int tempo);
+};
+
+// The singletons hold one world at a time; a benchmark of another size replaces it.
+void UseWorld(int bars, int tracks);
+// Frees the world, so that a measurement after it starts from an empty heap.
+void DropWorld();

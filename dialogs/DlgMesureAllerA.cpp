@@ -1,0 +1,63 @@
+#include "dialogs/DlgMesureAllerA.h"
+
+#include "shell/DlgMyMsg.h"
+
+#include <charconv>
+
+TFMesureAllerA::TFMesureAllerA(TComponent* AOwner)
+    : TForm(AOwner), Label1(new TLabel(this)), NumBar(new TEdit(this)), Button1(new TButton(this)),
+      Button2(new TButton(this))
+{
+    SetCaption("Go to bar...");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetBounds(0, 0, 200, 110);
+
+    Label1->SetParent(this);
+    Label1->SetCaption("Bar");
+    Label1->SetBounds(16, 20, 40, 13);
+    NumBar->SetParent(this);
+    NumBar->SetBounds(64, 16, 110, 21);
+
+    Button1->SetParent(this);
+    Button1->SetCaption("OK");
+    Button1->SetDefault(true);
+    Button1->SetModalResult(mrOk);
+    Button1->SetBounds(16, 52, 75, 25);
+    Button1->OnClick = [this](TObject*) { CanCloseFlag = ValidateInput(); };
+    Button2->SetParent(this);
+    Button2->SetCaption("Cancel");
+    Button2->SetCancel(true);
+    Button2->SetModalResult(mrCancel);
+    Button2->SetBounds(100, 52, 75, 25);
+
+    OnActivate = [this](TObject*) {
+        CanCloseFlag = 1;
+        NumBar->SetFocus();
+        NumBar->SelectAll();
+    };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = CanCloseFlag != 0;
+        CanCloseFlag = 1;
+    };
+}
+
+bool TFMesureAllerA::ReadBarNumber(int& n) const
+{
+    const std::string text = NumBar->Text();
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, n);
+    return error == std::errc() && last == end && !text.empty();
+}
+
+bool TFMesureAllerA::ValidateInput()
+{
+    int n = 0;
+    if (ReadBarNumber(n) && n >= 1 && n <= BarCount) {
+        return true;
+    }
+    ShowInvalidInputMessage();
+    NumBar->SetFocus();
+    NumBar->SelectAll();
+    return false;
+}

@@ -1,0 +1,247 @@
+#include "score/uFichierDiagramme.h"
+
+#include "score/uFluxBinaire.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NameCapacity = 20;
+constexpr int NameField = 21;
+constexpr int LastRoot = 12; // 12: a chord without a chord name
+constexpr int LastChordType = 14;
+constexpr int LastExtension = 3;
+constexpr int Barres300 = 2;
+constexpr int Strings300 = 6;
+constexpr int FormatNameAndFrets = 0;
+constexpr int FormatFullRecord = 1;
+
+// A record whose fields index the painters' and the chord namer's tables must stay inside them.
+void CheckChord(const ChordRecord& chord)
+{
+    Require(chord.Root <= LastRoot && chord.ChordType <= LastChordType && chord.Extension <= LastExtension &&
+            chord.BarreCount <= ChordRecord::MaxBarres);
+    for (int b = 1; b <= chord.BarreCount; ++b) {
+        Require(chord.BarreFirstString[b] >= 1 && chord.BarreFirstString[b] <= MaxStrings &&
+                chord.BarreLastString[b] >= 1 && chord.BarreLastString[b] <= MaxStrings);
+    }
+}
+
+// The one-byte fields of the version-3.00 record were signed in that layout.
+int32_t Widened(uint8_t value)
+{
+    return static_cast<int8_t>(value);
+}
+
+uint8_t Narrowed(int32_t value)
+{
+    return static_cast<uint8_t>(value & 0xFF);
+}
+
+} // namespace
+
+void WriteChordRecord(const ChordRecord& chord, TFileWriter& file)
+{
+    file.Byte(chord.Sharps);
+    for (uint8_t b : chord.Reserved1) {
+        file.Byte(b);
+    }
+    file.Byte(chord.Root);
+    file.Byte(chord.ChordType);
+    file.Byte(chord.Extension);
+    file.Int32(chord.Bass);
+    file.Int32(chord.ExtensionAlteration);
+    file.Byte(chord.Add);
+    file.ShortString(chord.Name, NameCapacity, NameField);
+    for (uint8_t b : chord.Reserved2) {
+        file.Byte(b);
+    }
+    file.Byte(chord.FifthAlteration);
+    file.Byte(chord.NinthAlteration);
+    file.Byte(chord.EleventhAlteration);
+    file.Int32(chord.BaseFret);
+    for (int s = 1; s <= MaxStrings; ++s) {
+        file.Int32(chord.Frets[s]);
+    }
+    file.Byte(chord.BarreCount);
+    for (const auto* barres : {&chord.BarreFret, &chord.BarreFirstString, &chord.BarreLastString}) {
+        for (int b = 1; b <= ChordRecord::MaxBarres; ++b) {
+            file.Byte((*barres)[b]);
+        }
+    }
+    for (uint8_t omitted : chord.Omitted) {
+        file.Byte(omitted);
+    }
+    file.Byte(chord.Unused);
+    for (int s = 1; s <= MaxStrings; ++s) {
+        file.Byte(chord.Fingers[s]);
+    }
+    file.Byte(chord.ShowFingering);
+}
+
+ChordRecord ReadChordRecord(TFileReader& file)
+{
+    ChordRecord chord;
+    chord.Sharps = file.Byte();
+    for (uint8_t& b : chord.Reserved1) {
+        b = file.Byte();
+    }
+    chord.Root = file.Byte();
+    chord.ChordType = file.Byte();
+    chord.Extension = file.Byte();
+    chord.Bass = file.Int32();
+    chord.ExtensionAlteration = file.Int32();
+    chord.Add = file.Byte();
+    chord.Name = file.ShortString(NameCapacity, NameField);
+    for (uint8_t& b : chord.Reserved2) {
+        b = file.Byte();
+    }
+    chord.FifthAlteration = file.Byte();
+    chord.NinthAlteration = file.Byte();
+    chord.EleventhAlteration = file.Byte();
+    chord.BaseFret = file.Int32();
+    for (int s = 1; s <= MaxStrings; ++s) {
+        chord.Frets[s] = file.Int32();
+    }
+    chord.BarreCount = file.Byte();
+    for (auto* barres : {&chord.BarreFret, &chord.BarreFirstString, &chord.BarreLastString}) {
+        for (int b = 1; b <= ChordRecord::MaxBarres; ++b) {
+            (*barres)[b] = file.Byte();
+        }
+    }
+    for (uint8_t& omitted : chord.Omitted) {
+        omitted = file.Byte();
+    }
+    chord.Unused = file.Byte();
+    for (int s = 1; s <= MaxStrings; ++s) {
+        chord.Fingers[s] = file.Byte();
+    }
+    chord.ShowFingering = file.Byte();
+    CheckChord(chord);
+    return chord;
+}
+
+void WriteChordRecord300(const ChordRecord& chord, TFileWriter& file)
+{
+    file.Byte(chord.Sharps);
+    for (uint8_t b : chord.Reserved1) {
+        file.Byte(b);
+    }
+    file.Int32(Widened(chord.Root));
+    file.Int32(Widened(chord.ChordType));
+    file.Int32(Widened(chord.Extension));
+    file.Int32(chord.Bass);
+    file.Int32(chord.ExtensionAlteration);
+    file.Byte(chord.Add);
+    file.ShortString(chord.Name, NameCapacity, NameField);
+    for (uint8_t b : chord.Reserved2) {
+        file.Byte(b);
+    }
+    file.Int32(Widened(chord.FifthAlteration));
+    file.Int32(Widened(chord.NinthAlteration));
+    file.Int32(Widened(chord.EleventhAlteration));
+    file.Int32(chord.BaseFret);
+    for (int s = 1; s <= Strings300; ++s) {
+        file.Int32(chord.Frets[s]);
+    }
+    const int barres = std::min<int>(chord.BarreCount, Barres300);
+    file.Int32(barres);
+    for (const auto* values : {&chord.BarreFret, &chord.BarreFirstString, &chord.BarreLastString}) {
+        for (int b = 1; b <= Barres300; ++b) {
+            file.Int32(b <= barres ? Widened((*values)[b]) : 0);
+        }
+    }
+    for (uint8_t omitted : chord.Omitted) {
+        file.Byte(omitted);
+    }
+    file.Filler(1);
+}
+
+ChordRecord ReadChordRecord300(TFileReader& file)
+{
+    ChordRecord chord;
+    chord.Sharps = file.Byte();
+    for (uint8_t& b : chord.Reserved1) {
+        b = file.Byte();
+    }
+    chord.Root = Narrowed(file.Int32());
+    chord.ChordType = Narrowed(file.Int32());
+    chord.Extension = Narrowed(file.Int32());
+    chord.Bass = file.Int32();
+    chord.ExtensionAlteration = file.Int32();
+    chord.Add = file.Byte();
+    chord.Name = file.ShortString(NameCapacity, NameField);
+    for (uint8_t& b : chord.Reserved2) {
+        b = file.Byte();
+    }
+    chord.FifthAlteration = Narrowed(file.Int32());
+    chord.NinthAlteration = Narrowed(file.Int32());
+    chord.EleventhAlteration = Narrowed(file.Int32());
+    chord.BaseFret = file.Int32();
+    for (int s = 1; s <= Strings300; ++s) {
+        chord.Frets[s] = file.Int32();
+    }
+    chord.Frets[MaxStrings] = -1;
+    const int32_t barres = file.Int32();
+    Require(barres >= 0 && barres <= ChordRecord::MaxBarres);
+    chord.BarreCount = static_cast<uint8_t>(std::min(barres, Barres300));
+    for (auto* values : {&chord.BarreFret, &chord.BarreFirstString, &chord.BarreLastString}) {
+        for (int b = 1; b <= Barres300; ++b) {
+            const uint8_t value = Narrowed(file.Int32());
+            (*values)[b] = b <= chord.BarreCount ? value : 0;
+        }
+    }
+    for (uint8_t& omitted : chord.Omitted) {
+        omitted = file.Byte();
+    }
+    file.Byte(); // unused
+    CheckChord(chord);
+    return chord;
+}
+
+void WriteChordBlock(const ChordRecord& chord, int version, TFileWriter& file)
+{
+    if (version >= 406 || chord.Root != LastRoot) {
+        file.Byte(FormatFullRecord);
+        if (version >= 400) {
+            WriteChordRecord(chord, file);
+        } else {
+            WriteChordRecord300(chord, file);
+        }
+        return;
+    }
+    // The name-and-frets form of a chord without a name structure. A base fret below 1 ends the block
+    // for the reader, so the frets of such a chord could not be read back: it is stored as a name only.
+    file.Byte(FormatNameAndFrets);
+    file.CountedString(chord.Name, NameCapacity);
+    const bool anyFret =
+        std::any_of(chord.Frets.begin() + 1, chord.Frets.end(), [](int f) { return f != -1; });
+    if (!anyFret || chord.BaseFret < 1) {
+        file.Int32(0);
+        return;
+    }
+    file.Int32(chord.BaseFret);
+    for (int s = 1; s <= Strings300; ++s) {
+        file.Int32(chord.Frets[s]);
+    }
+}
+
+ChordRecord ReadChordBlock(int version, TFileReader& file)
+{
+    const uint8_t format = file.Byte();
+    Require(format == FormatNameAndFrets || format == FormatFullRecord);
+    if (format == FormatFullRecord) {
+        return version >= 400 ? ReadChordRecord(file) : ReadChordRecord300(file);
+    }
+    ChordRecord chord;
+    chord.Name = file.CountedString(NameCapacity);
+    const int32_t baseFret = file.Int32();
+    if (baseFret >= 1) {
+        chord.BaseFret = baseFret;
+        const int strings = version >= 406 ? MaxStrings : Strings300;
+        for (int s = 1; s <= strings; ++s) {
+            chord.Frets[s] = file.Int32();
+        }
+    }
+    return chord;
+}

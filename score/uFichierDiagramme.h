@@ -1,0 +1,27 @@
+#pragma once
+
+#include "score/uDiagramme.h"
+
+class TFileReader;
+class TFileWriter;
+
+// The stored forms of a chord record: the 106-byte record of the current files, the 124-byte record of
+// the version-3.00 layout with its conversion both ways, and the chord block of a beat or the chord
+// table (a format byte, then the full record or the name-and-frets form), which depends on the version.
+
+constexpr int ChordRecordSize = 106;
+constexpr int ChordRecord300Size = 124;
+
+void WriteChordRecord(const ChordRecord& chord, TFileWriter& file);
+ChordRecord ReadChordRecord(TFileReader& file);
+
+// Narrowed fields are sign-extended to i32, at most 2 barres are kept; string 7, the fingers and the
+// show-fingering flag are dropped.
+void WriteChordRecord300(const ChordRecord& chord, TFileWriter& file);
+// Wide fields keep their low byte, at most 2 barres are taken, string 7 is not played and the fingers
+// are undefined.
+ChordRecord ReadChordRecord300(TFileReader& file);
+
+// A chord block at the given version (300, 400 or 406).
+void WriteChordBlock(const ChordRecord& chord, int version, TFileWriter& file);
+ChordRecord ReadChordBlock(int version, TFileReader& file);

@@ -1,0 +1,1129 @@
+#include "score/uFichierFST.h"
+
+#include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/Forms.h"
+#include "score/Variables.h"
+#include "score/uFichierDiagramme.h"
+#include "score/uFluxBinaire.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+
+int FileVersion = Version406;
+
+namespace {
+
+constexpr std::size_t VersionBlockSize = 31;
+constexpr std::size_t InformationCapacity = 255;
+constexpr std::size_t MarkerCapacity = 100;
+constexpr std::size_t TextCapacity = 50;
+constexpr std::size_t TrackNameCapacity = 40;
+constexpr std::size_t TrackNameField = 41;
+constexpr std::size_t BarHeaderMinSize = 1;
+constexpr std::size_t TrackRecordSize = 1 + 41 + 4 + 7 * 4 + 6 * 4;
+constexpr std::size_t CellMinSize = 4;
+constexpr int MaxChordTable = 50;
+constexpr int MaxNumerator = 32;
+constexpr int MaxKey = 7;
+constexpr int ShortestDuration = 4;   // sixty-fourth
+constexpr int LongestDuration = -2;   // whole
+constexpr int LastCurvePosition = 60; // the curve dialogs' width
+constexpr int MaxCurvePoints = LastCurvePosition + 1;
+// Larger than any score the grid can hold with realistic content; a bigger file is not read.
+constexpr std::size_t MaxScoreFileBytes = std::size_t(256) << 20;
+
+constexpr std::string_view Header300 = "FICHIER FRETSCRIPT v3.00";
+constexpr std::string_view Header406 = "FICHIER FRETSCRIPT v4.06";
+constexpr std::string_view ClipboardHeader = "CLIPBOARD FRETSCRIPT 4.1.0";
+
+struct TVersionRow
+{
+    std::string_view Text;
+    int Version;
+};
+
+constexpr TVersionRow VersionTable[] = {
+    {"FICHIER FRETSCRIPTE v1", 100},    {"FICHIER FRETSCRIPTE v1.01", 101},
+    {"FICHIER FRETSCRIPTE v1.02", 102}, {"FICHIER FRETSCRIPTE v1.03", 103},
+    {"FICHIER FRETSCRIPTE v1.04", 104}, {"FICHIER FRETSCRIPT v2.20", 220},
+    {"FICHIER FRETSCRIPT v2.21", 221},  {"FICHIER FRETSCRIPT v3.00", 300},
+    {"FICHIER FRETSCRIPT v4.00", 400},  {"FICHIER FRETSCRIPT v4.06", 406},
+    {"FICHIER FRETSCRIPT L4.06", 406},
+};
+
+bool Bit(unsigned flags, int bit)
+{
+    return ((flags >> bit) & 1u) != 0;
+}
+
+uint8_t Flag(bool condition, int bit)
+{
+    return condition ? static_cast<uint8_t>(1u << bit) : 0;
+}
+
+bool Since400()
+{
+    return FileVersion >= Version400;
+}
+
+// Shows the busy cursor while a file is read or written and puts back the one it replaced.
+class THourglass
+{
+public:
+    THourglass() : Previous(Screen ? Screen->Cursor() : crDefault)
+    {
+        if (Screen) {
+            Screen->SetCursor(crHourGlass);
+        }
+    }
+    ~THourglass()
+    {
+        if (Screen) {
+            Screen->SetCursor(Previous);
+        }
+    }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+
+private:
+    TCursor Previous;
+};
+
+// Every failure of the score file reaches the user here, as an error with an OK button.
+void ReportFileFailure(const std::string& key)
+{
+    ShowMessageBox(Translate("Dlg-Erreur"), Translate(key), MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+}
+
+void WriteVersionBlock(std::string_view text, TFileWriter& file)
+{
+    file.Byte(static_cast<uint8_t>(text.size()));
+    file.Raw(text);
+    file.Filler(VersionBlockSize - 1 - text.size());
+}
+
+// ---- Information block ----
+
+void WriteToFile(const cInformations& info, TFileWriter& file)
+{
+    for (const std::string* text : {&info.Title, &info.SubTitle, &info.Artist, &info.Album, &info.Author,
+                                    &info.Copyright, &info.Tab, &info.Instructions}) {
+        file.CountedString(*text, InformationCapacity);
+    }
+    file.Int32(static_cast<int32_t>(info.Notice.size()));
+    for (const std::string& line : info.Notice) {
+        file.CountedString(line, InformationCapacity);
+    }
+    file.Byte(info.TripletFeel == 1 ? 1 : 0);
+    if (Since400()) {
+        file.Int32(info.LyricsTrack);
+        for (const cInformations::TLyricLine& line : info.Lyrics) {
+            file.Int32(line.StartBar);
+            file.Text(line.Text);
+        }
+    }
+}
+
+void ReadFromFile(cInformations& info, TFileReader& file)
+{
+    for (std::string* text : {&info.Title, &info.SubTitle, &info.Artist, &info.Album, &info.Author,
+                              &info.Copyright, &info.Tab, &info.Instructions}) {
+        *text = file.CountedString(InformationCapacity);
+    }
+    // Every line takes at least its i32 size, so a count beyond that cannot be honest.
+    const int32_t lines = file.Int32();
+    Require(lines >= 0 && static_cast<std::size_t>(lines) <= file.Remaining() / 4);
+    info.Notice.clear();
+    for (int32_t i = 0; i < lines; ++i) {
+        info.Notice.push_back(file.CountedString(InformationCapacity));
+    }
+    info.TripletFeel = file.Byte() == 1 ? 1 : 0;
+    if (Since400()) {
+        info.LyricsTrack = file.Int32();
+        Require(info.LyricsTrack >= 0);
+        for (cInformations::TLyricLine& line : info.Lyrics) {
+            line.StartBar = file.Int32();
+            line.Text = file.Text();
+        }
+    }
+}
+
+// ---- Bar header ----
+
+// What bar 1 is compared with, so that it always carries its time signature and key.
+struct TBarSignature
+{
+    int Numerator = 255;
+    int Denominator = 255;
+    int Key = 100;
+    int KeyMode = 255;
+};
+
+TBarSignature SignatureBefore(const cMesure& bar)
+{
+    if (!bar.Previous) {
+        return {};
+    }
+    return {bar.Previous->Numerator, bar.Previous->Denominator, bar.Previous->Key, bar.Previous->KeyMode};
+}
+
+bool ValidDenominator(int denominator)
+{
+    return denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 ||
+           denominator == 16 || denominator == 32;
+}
+
+void WriteToFile(const cMesure& bar, TFileWriter& file)
+{
+    const TBarSignature before = SignatureBefore(bar);
+    const bool keyChange = Since400() && (bar.Key != before.Key || bar.KeyMode != before.KeyMode);
+    file.Byte(Flag(bar.Numerator != before.Numerator, 0) | Flag(bar.Denominator != before.Denominator, 1) |
+              Flag(bar.RepeatStart != 0, 2) | Flag(bar.RepeatEnd > 0, 3) | Flag(bar.AlternateEnding > 0, 4) |
+              Flag(bar.Marker != nullptr, 5) | Flag(keyChange, 6) | Flag(Since400() && bar.DoubleBar, 7));
+    if (bar.Numerator != before.Numerator) {
+        file.Byte(bar.Numerator);
+    }
+    if (bar.Denominator != before.Denominator) {
+        file.Byte(bar.Denominator);
+    }
+    if (bar.RepeatEnd > 0) {
+        file.SignedByte(bar.RepeatEnd);
+    }
+    if (bar.AlternateEnding > 0) {
+        file.SignedByte(bar.AlternateEnding);
+    }
+    if (bar.Marker) {
+        file.CountedString(bar.Marker->Name, MarkerCapacity);
+        file.Int32(bar.Marker->Colour);
+    }
+    if (keyChange) {
+        file.SignedByte(bar.Key);
+        file.Byte(bar.KeyMode);
+    }
+}
+
+// Absent values come from the previous bar; bar 1 keeps its defaults and takes the header's key.
+void ReadFromFile(cMesure& bar, int headerKey, TFileReader& file)
+{
+    const uint8_t flags = file.Byte();
+    const cMesure* previous = bar.Previous;
+    bar.Numerator = Bit(flags, 0) ? file.Byte() : (previous ? previous->Numerator : bar.Numerator);
+    bar.Denominator = Bit(flags, 1) ? file.Byte() : (previous ? previous->Denominator : bar.Denominator);
+    Require(bar.Numerator >= 1 && bar.Numerator <= MaxNumerator && ValidDenominator(bar.Denominator));
+    bar.RepeatStart = Bit(flags, 2) ? 1 : 0;
+    bar.RepeatEnd = Bit(flags, 3) ? file.SignedByte() : 0;
+    bar.AlternateEnding = Bit(flags, 4) ? file.SignedByte() : 0;
+    if (Bit(flags, 5)) {
+        std::string name = file.CountedString(MarkerCapacity);
+        const int colour = file.Int32();
+        auto* marker = new cMarker;
+        marker->Bar = &bar;
+        marker->Name = std::move(name);
+        marker->Colour = colour;
+        bar.Marker = marker;
+    }
+    if (Since400() && Bit(flags, 6)) {
+        bar.Key = file.SignedByte();
+        bar.KeyMode = file.Byte();
+    } else if (previous) {
+        bar.Key = previous->Key;
+        bar.KeyMode = previous->KeyMode;
+    } else {
+        bar.Key = static_cast<int8_t>(headerKey);
+        bar.KeyMode = 0;
+    }
+    Require(bar.Key >= -MaxKey && bar.Key <= MaxKey && bar.KeyMode <= 1);
+    bar.DoubleBar = Since400() && Bit(flags, 7) ? 1 : 0;
+    bar.ComputeLength();
+}
+
+// ---- Track ----
+
+void WriteToFile(const cPiste& track, TFileWriter& file)
+{
+    file.Byte(Flag(track.Drum, 0) | Flag(track.TwelveString, 1) | Flag(track.Banjo5, 2));
+    file.ShortString(track.Name, TrackNameCapacity, TrackNameField);
+    file.Int32(track.StringCount);
+    for (int s = 1; s <= MaxStrings; ++s) {
+        file.Int32(track.Tuning[s]);
+    }
+    file.Int32(track.Port);
+    file.Int32(track.Channel);
+    file.Int32(track.EffectChannel);
+    file.Int32(track.FretCount);
+    file.Int32(track.Capo);
+    file.Int32(track.Colour);
+}
+
+// Gives every beat of the track one note slot per string.
+void FitNoteSlots(cPiste& track)
+{
+    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            while (beat->NoteCount < track.StringCount) {
+                beat->ResetNote(beat->InsertNoteAfter(beat->LastNote()));
+            }
+            while (beat->NoteCount > track.StringCount) {
+                beat->DeleteNote(beat->LastNote());
+            }
+        }
+    }
+}
+
+void ReadFromFile(cPiste& track, TFileReader& file)
+{
+    const uint8_t flags = file.Byte();
+    track.Drum = Bit(flags, 0);
+    track.TwelveString = Bit(flags, 1);
+    track.Banjo5 = Bit(flags, 2);
+    track.Name = file.ShortString(TrackNameCapacity, TrackNameField);
+    track.StringCount = file.Int32();
+    Require(track.StringCount >= 1 && track.StringCount <= MaxStrings);
+    FitNoteSlots(track);
+    for (int s = 1; s <= MaxStrings; ++s) {
+        track.Tuning[s] = file.Int32();
+    }
+    track.Port = file.Int32();
+    track.Channel = file.Int32();
+    track.EffectChannel = file.Int32();
+    Require(track.Port >= 1 && track.Port <= MidiPortCount && track.Channel >= 1 &&
+            track.Channel <= MidiChannelCount && track.EffectChannel >= 1 &&
+            track.EffectChannel <= MidiChannelCount);
+    track.FretCount = file.Int32();
+    track.Capo = file.Int32();
+    track.Colour = file.Int32();
+}
+
+// ---- Curves, beat effects, mix change, text ----
+
+void WriteToFile(const cEffet_Bend& curve, TFileWriter& file)
+{
+    file.Byte(curve.Type);
+    file.Int32(curve.Value);
+    int count = 0;
+    for (const cEffet_Forme* p = curve.FirstPoint; p; p = p->Next) {
+        ++count;
+    }
+    file.Int32(count);
+    for (const cEffet_Forme* p = curve.FirstPoint; p; p = p->Next) {
+        file.Int32(p->Position);
+        file.Int32(p->Value);
+        file.SignedByte(p->Vibrato);
+    }
+}
+
+std::unique_ptr<cEffet_Bend> ReadCurve(TFileReader& file)
+{
+    auto curve = std::make_unique<cEffet_Bend>();
+    curve->Type = file.Byte();
+    curve->Value = file.Int32();
+    const int32_t count = file.Int32();
+    Require(count >= 0 && count <= MaxCurvePoints);
+    cEffet_Forme* last = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t position = file.Int32();
+        const int32_t value = file.Int32();
+        const int8_t vibrato = file.SignedByte();
+        // Playback and the dialogs step through the points in rising position across the note.
+        Require(position >= 0 && position <= LastCurvePosition && (!last || position >= last->Position));
+        last = cEffet_Forme::AppendAfter(last);
+        if (!curve->FirstPoint) {
+            curve->FirstPoint = last;
+        }
+        last->Position = position;
+        last->Value = value;
+        last->Vibrato = vibrato;
+    }
+    return curve;
+}
+
+// The dip that a version-3.00 tremolo-bar value stands for.
+std::unique_ptr<cEffet_Bend> TremoloDip(int value)
+{
+    auto curve = std::make_unique<cEffet_Bend>();
+    curve->Type = 6;
+    curve->Value = value;
+    cEffet_Forme* last = nullptr;
+    for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
+        last = cEffet_Forme::AppendAfter(last);
+        if (!curve->FirstPoint) {
+            curve->FirstPoint = last;
+        }
+        last->Position = position;
+        last->Value = height;
+    }
+    return curve;
+}
+
+// The harmonic and vibrato flags that a beat's effects record carries for its notes.
+struct TBeatSummary
+{
+    bool Vibrato = false;
+    bool Natural = false;
+    bool Artificial = false;
+
+    bool Any() const { return Vibrato || Natural || Artificial; }
+};
+
+TBeatSummary SummaryOfNotes(const cAccord& beat)
+{
+    TBeatSummary summary;
+    bool otherHarmonic = false;
+    for (const cNote* n = beat.FirstNote; n; n = n->Next) {
+        if (n->Kind == 0 || !n->Effects) {
+            continue;
+        }
+        summary.Natural = summary.Natural || n->Effects->Harmonic == 1;
+        otherHarmonic = otherHarmonic || n->Effects->Harmonic >= 2;
+        summary.Vibrato = summary.Vibrato || n->Effects->Vibrato;
+    }
+    summary.Artificial = otherHarmonic && !summary.Natural;
+    return summary;
+}
+
+void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFileWriter& file)
+{
+    const bool tremoloBar = effects.TremoloBar != nullptr;
+    const bool tapBit = effects.TapSlapPop > 0 || (!Since400() && tremoloBar);
+    const bool stroke = effects.StrokeDown + effects.StrokeUp > 0;
+    file.Byte(Flag(summary.Vibrato, 0) | Flag(effects.WideVibrato, 1) | Flag(summary.Natural, 2) |
+              Flag(summary.Artificial, 3) | Flag(effects.FadeIn, 4) | Flag(tapBit, 5) | Flag(stroke, 6));
+    if (Since400()) {
+        file.Byte(Flag(effects.Rasgueado, 0) | Flag(effects.PickStroke > 0, 1) | Flag(tremoloBar, 2));
+        if (effects.TapSlapPop > 0) {
+            file.Byte(effects.TapSlapPop);
+        }
+        if (tremoloBar) {
+            WriteToFile(*effects.TremoloBar, file);
+        }
+    } else if (tapBit) {
+        file.Byte(effects.TapSlapPop);
+        file.Int32(tremoloBar ? effects.TremoloBar->Value : 0);
+    }
+    if (stroke) {
+        file.Byte(effects.StrokeDown);
+        file.Byte(effects.StrokeUp);
+    }
+    if (Since400() && effects.PickStroke > 0) {
+        file.Byte(effects.PickStroke);
+    }
+}
+
+void ReadFromFile(cEffets_Accord& effects, TFileReader& file)
+{
+    const uint8_t first = file.Byte();
+    const uint8_t second = Since400() ? file.Byte() : 0;
+    effects.VibratoSummary = Bit(first, 0);
+    effects.WideVibrato = Bit(first, 1);
+    effects.NaturalHarmonic = Bit(first, 2);
+    effects.ArtificialHarmonic = Bit(first, 3);
+    effects.FadeIn = Bit(first, 4);
+    effects.Rasgueado = Bit(second, 0);
+    effects.TapSlapPop = 0;
+    if (Since400()) {
+        if (Bit(first, 5)) {
+            effects.TapSlapPop = file.Byte();
+        }
+        if (Bit(second, 2)) {
+            effects.TremoloBar = ReadCurve(file);
+        }
+    } else if (Bit(first, 5)) {
+        effects.TapSlapPop = file.Byte();
+        const int32_t value = file.Int32();
+        if (value > 0) {
+            effects.TremoloBar = TremoloDip(value);
+        }
+    }
+    Require(effects.TapSlapPop <= 3);
+    if (Bit(first, 6)) {
+        effects.StrokeDown = file.Byte();
+        effects.StrokeUp = file.Byte();
+    }
+    if (Since400() && Bit(second, 1)) {
+        effects.PickStroke = file.Byte();
+        Require(effects.PickStroke <= 2);
+    }
+}
+
+void WriteToFile(const cTableMixEvent& mix, TFileWriter& file)
+{
+    const int8_t values[] = {mix.Volume, mix.Pan, mix.Chorus, mix.Reverb, mix.Phaser, mix.Tremolo};
+    file.SignedByte(mix.Instrument);
+    for (int8_t value : values) {
+        file.SignedByte(value);
+    }
+    file.Int32(mix.Tempo);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (values[i] >= 0) {
+            file.Byte(mix.Transitions[i]);
+        }
+    }
+    if (mix.Tempo >= 0) {
+        file.Byte(mix.Transitions[6]);
+    }
+    if (Since400()) {
+        uint8_t flags = 0;
+        for (std::size_t i = 0; i < mix.AllTracks.size(); ++i) {
+            flags |= Flag(mix.AllTracks[i] != 0, static_cast<int>(i));
+        }
+        file.Byte(flags);
+    }
+}
+
+void ReadFromFile(cTableMixEvent& mix, TFileReader& file)
+{
+    int8_t* values[] = {&mix.Volume, &mix.Pan, &mix.Chorus, &mix.Reverb, &mix.Phaser, &mix.Tremolo};
+    mix.Instrument = file.SignedByte();
+    for (int8_t* value : values) {
+        *value = file.SignedByte();
+    }
+    mix.Tempo = file.Int32();
+    // Playback divides by the tempo.
+    Require(mix.Tempo == -1 || mix.Tempo >= 1);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (*values[i] >= 0) {
+            mix.Transitions[i] = file.Byte();
+        }
+    }
+    if (mix.Tempo >= 0) {
+        mix.Transitions[6] = file.Byte();
+    }
+    if (Since400()) {
+        const uint8_t flags = file.Byte();
+        for (std::size_t i = 0; i < mix.AllTracks.size(); ++i) {
+            mix.AllTracks[i] = Bit(flags, static_cast<int>(i));
+        }
+    }
+}
+
+// ---- Note ----
+
+void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
+{
+    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > 0, 2) |
+              Flag(effects.LetRing, 3) | Flag(effects.GraceNote != nullptr, 4));
+    if (Since400()) {
+        file.Byte(Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
+                  Flag(effects.TremoloPicking > 0, 2) | Flag(effects.Slide != 0, 3) |
+                  Flag(effects.Harmonic > 0, 4) | Flag(effects.TrillFret != -1, 5) |
+                  Flag(effects.Vibrato, 6));
+    }
+    if (effects.Bend) {
+        WriteToFile(*effects.Bend, file);
+    }
+    if (const cEffet_Appogiature* grace = effects.GraceNote.get()) {
+        file.SignedByte(grace->Fret);
+        file.Byte(grace->Dynamic);
+        file.Byte(grace->Transition);
+        file.Byte(grace->Duration);
+    }
+    if (!Since400()) {
+        return;
+    }
+    if (effects.TremoloPicking > 0) {
+        file.Byte(effects.TremoloPicking);
+    }
+    if (effects.Slide != 0) {
+        file.SignedByte(effects.Slide);
+    }
+    if (effects.Harmonic > 0) {
+        file.Byte(effects.Harmonic);
+    }
+    if (effects.TrillFret != -1) {
+        file.SignedByte(effects.TrillFret);
+        file.Byte(effects.TrillPeriod);
+    }
+}
+
+void ReadFromFile(cEffets_Note& effects, TFileReader& file)
+{
+    const uint8_t first = file.Byte();
+    const uint8_t second = Since400() ? file.Byte() : 0;
+    effects.HammerOn = Bit(first, 1);
+    effects.Slide = Bit(first, 2) ? 1 : 0;
+    effects.LetRing = Bit(first, 3);
+    effects.Staccato = Bit(second, 0);
+    effects.PalmMute = Bit(second, 1);
+    effects.Vibrato = Bit(second, 6);
+    if (Bit(first, 0)) {
+        effects.Bend = ReadCurve(file);
+    }
+    if (Bit(first, 4)) {
+        auto grace = std::make_unique<cEffet_Appogiature>();
+        grace->Fret = file.SignedByte();
+        grace->Dynamic = file.Byte();
+        grace->Transition = file.Byte();
+        grace->Duration = file.Byte();
+        effects.GraceNote = std::move(grace);
+    }
+    if (Bit(second, 2)) {
+        effects.TremoloPicking = file.Byte();
+        Require(effects.TremoloPicking <= 3);
+    }
+    if (Bit(second, 3)) {
+        effects.Slide = file.SignedByte();
+        Require(effects.Slide >= -2 && effects.Slide <= 4);
+    }
+    if (Bit(second, 4)) {
+        effects.Harmonic = file.Byte();
+    }
+    if (Bit(second, 5)) {
+        effects.TrillFret = file.SignedByte();
+        effects.TrillPeriod = file.Byte();
+    }
+}
+
+bool ValidDurationCode(int code)
+{
+    return code >= LongestDuration && code <= ShortestDuration;
+}
+
+void WriteToFile(const cNote& note, TFileWriter& file)
+{
+    const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
+    file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) |
+              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != 0, 5) |
+              Flag(Since400() && note.Accent, 6) | Flag(fingers, 7));
+    if (note.Kind != 0) {
+        file.Byte(note.Kind);
+    }
+    if (note.OwnDuration) {
+        file.SignedByte(note.Duration);
+        file.Byte(note.Tuplet);
+    }
+    if (note.Dynamic != 6) {
+        file.Byte(note.Dynamic);
+    }
+    if (note.Kind != 0) {
+        file.SignedByte(note.Fret);
+    }
+    if (fingers) {
+        file.SignedByte(note.LeftFinger);
+        file.SignedByte(note.RightFinger);
+    }
+    if (note.Effects) {
+        WriteToFile(*note.Effects, file);
+    }
+}
+
+void ReadFromFile(cNote& note, TFileReader& file)
+{
+    const uint8_t flags = file.Byte();
+    note.Kind = Bit(flags, 5) ? file.Byte() : 0;
+    Require(note.Kind <= 3);
+    note.OwnDuration = Bit(flags, 0);
+    if (note.OwnDuration) {
+        note.Duration = file.SignedByte();
+        note.Tuplet = file.Byte();
+        Require(ValidDurationCode(note.Duration));
+    }
+    note.Dotted = Bit(flags, 1);
+    note.Ghost = Bit(flags, 2);
+    note.Dynamic = Bit(flags, 4) ? file.Byte() : 6;
+    if (Bit(flags, 5)) {
+        note.Fret = file.SignedByte();
+    }
+    note.Accent = Since400() && Bit(flags, 6);
+    note.LeftFinger = -1;
+    note.RightFinger = -1;
+    if (Since400() && Bit(flags, 7)) {
+        note.LeftFinger = file.SignedByte();
+        note.RightFinger = file.SignedByte();
+    }
+    if (Bit(flags, 3)) {
+        note.Effects = std::make_unique<cEffets_Note>();
+        ReadFromFile(*note.Effects, file);
+        note.DropEmptyEffects();
+    }
+    note.ComputeTicks();
+    note.Dynamic = std::clamp<uint8_t>(note.Dynamic, 1, 8);
+}
+
+// ---- Beat and cell ----
+
+bool HasNoteRecord(const cNote& note)
+{
+    return note.Kind != 0 || (note.Effects && note.Effects->GraceNote);
+}
+
+void WriteToFile(const cAccord& beat, TFileWriter& file)
+{
+    const TBeatSummary notes = SummaryOfNotes(beat);
+    const cEffets_Accord* own = beat.Effects.get();
+    const bool ownGroupEffect =
+        own && (own->TremoloBar || own->WideVibrato || own->FadeIn || own->TapSlapPop);
+    TBeatSummary summary = notes;
+    if (!notes.Any() || ownGroupEffect) {
+        summary = own ? TBeatSummary{own->VibratoSummary != 0, own->NaturalHarmonic != 0,
+                                     own->ArtificialHarmonic != 0}
+                      : TBeatSummary{};
+    }
+    const bool effectsRecord = own || notes.Any();
+
+    file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
+              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != 1, 5) |
+              Flag(beat.Status != 1, 6));
+    if (beat.Status != 1) {
+        file.Byte(beat.Status);
+    }
+    file.SignedByte(beat.Duration);
+    if (beat.Tuplet != 1) {
+        file.Int32(beat.Tuplet);
+    }
+    if (beat.Diagram) {
+        WriteChordBlock(beat.Diagram->Chord, FileVersion, file);
+    }
+    if (beat.Text) {
+        file.CountedString(beat.Text->Text, TextCapacity);
+    }
+    if (effectsRecord) {
+        static const cEffets_Accord none;
+        WriteToFile(own ? *own : none, summary, file);
+    }
+    if (beat.MixEvent) {
+        WriteToFile(*beat.MixEvent, file);
+    }
+    uint8_t strings = 0;
+    for (int s = 1; s <= beat.NoteCount; ++s) {
+        strings |= Flag(HasNoteRecord(*beat.Strings[s]), 7 - s);
+    }
+    file.Byte(strings);
+    for (int s = 1; s <= beat.NoteCount; ++s) {
+        if (HasNoteRecord(*beat.Strings[s])) {
+            WriteToFile(*beat.Strings[s], file);
+        }
+    }
+}
+
+// Before 4.00 harmonics and vibrato were beat-level flags; they become effects of the notes read.
+void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t strings)
+{
+    if (!effects.NaturalHarmonic && !effects.ArtificialHarmonic && !effects.VibratoSummary) {
+        return;
+    }
+    for (int s = 1; s <= beat.NoteCount; ++s) {
+        if (!Bit(strings, 7 - s)) {
+            continue;
+        }
+        cNote& note = *beat.Strings[s];
+        if (!note.Effects) {
+            note.Effects = std::make_unique<cEffets_Note>();
+        }
+        if (effects.ArtificialHarmonic) {
+            note.Effects->Harmonic = 22;
+        } else if (effects.NaturalHarmonic) {
+            note.Effects->Harmonic = 1;
+        }
+        if (effects.VibratoSummary) {
+            note.Effects->Vibrato = 1;
+        }
+    }
+}
+
+void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
+{
+    const uint8_t flags = file.Byte();
+    beat.Dotted = Bit(flags, 0);
+    beat.Status = Bit(flags, 6) ? file.Byte() : 1;
+    Require(beat.Status <= 2);
+    beat.Duration = file.SignedByte();
+    Require(ValidDurationCode(beat.Duration));
+    beat.Tuplet = Bit(flags, 5) ? file.Int32() : 1;
+    if (Bit(flags, 1)) {
+        beat.Diagram = std::make_unique<cDiagramme>();
+        beat.Diagram->Chord = ReadChordBlock(FileVersion, file);
+    }
+    if (Bit(flags, 2)) {
+        beat.Text = std::make_unique<cTexte>();
+        beat.Text->Text = file.CountedString(TextCapacity);
+    }
+    if (Bit(flags, 3)) {
+        beat.Effects = std::make_unique<cEffets_Accord>();
+        ReadFromFile(*beat.Effects, file);
+    }
+    if (Bit(flags, 4)) {
+        beat.MixEvent = std::make_unique<cTableMixEvent>();
+        ReadFromFile(*beat.MixEvent, file);
+    }
+    const uint8_t strings = file.Byte();
+    beat.ComputeTicks();
+    beat.PropagateDuration();
+    for (int s = 1; s <= MaxStrings; ++s) {
+        if (Bit(strings, 7 - s)) {
+            Require(s <= stringCount && s <= beat.NoteCount);
+            ReadFromFile(*beat.Strings[s], file);
+        }
+    }
+    if (beat.Effects) {
+        if (!Since400()) {
+            SummaryToNotes(*beat.Effects, beat, strings);
+        }
+        beat.Effects->NaturalHarmonic = 0;
+        beat.Effects->ArtificialHarmonic = 0;
+        beat.Effects->VibratoSummary = 0;
+        beat.DropEmptyEffects();
+    }
+}
+
+void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
+{
+    // A final empty beat is only the place where the next note would go.
+    int count = cell.BeatCount;
+    if (count >= 2 && cell.LastBeat()->Status == 0) {
+        --count;
+    }
+    file.Int32(count);
+    const cAccord* beat = cell.FirstBeat;
+    for (int i = 0; i < count; ++i, beat = beat->Next) {
+        WriteToFile(*beat, file);
+    }
+}
+
+void ReadFromFile(cMesurePiste& cell, TFileReader& file)
+{
+    const int32_t count = file.Int32();
+    Require(count >= 0 && count <= MaxIndexedBeats);
+    const int strings = cell.Track->StringCount;
+    cAccord* beat = cell.FirstBeat;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            beat = cell.InsertBeatAfter(beat);
+            cell.ResetBeat(beat, strings);
+        }
+        ReadFromFile(*beat, strings, file);
+    }
+    cell.UpdateCompleteness();
+}
+
+// ---- Whole files ----
+
+std::string ClipboardPath()
+{
+    return ProgramFolder() + "tmp/clipboard.tmp";
+}
+
+std::string BackupPath()
+{
+    return ProgramFolder() + "tmp/backup.tmp";
+}
+
+void ReplaceCurrentScore()
+{
+    delete CurrentScore;
+    CurrentScore = new cPartition;
+    CurrentScore->NewScore();
+}
+
+void ReplaceClipboardScore()
+{
+    delete ClipboardScore;
+    ClipboardScore = new cPartition;
+    ClipboardScore->Reset();
+}
+
+// Points an opened score at its file; a score from a file of an older format is saved beside it as
+// .fs4 and never over it.
+void TakeFilePath(cPartition& score, const std::string& path)
+{
+    score.FilePath = path;
+    const std::string extension = ExtractFileExt(path);
+    if (extension == ".fst" || extension == ".fs3" || extension == ".fs4") {
+        AddToRecentFiles(path);
+        score.FilePath = path.substr(0, path.size() - 3) + "fs4";
+    }
+    score.FileName = ExtractFileName(score.FilePath);
+}
+
+} // namespace
+
+int VersionOfBlock(std::string_view block)
+{
+    if (block.size() < VersionBlockSize) {
+        return NotAScoreFile;
+    }
+    const std::size_t length = std::min<std::size_t>(static_cast<uint8_t>(block[0]), VersionBlockSize - 1);
+    const std::string_view text = block.substr(1, length);
+    for (const TVersionRow& row : VersionTable) {
+        if (text == row.Text) {
+            return row.Version;
+        }
+    }
+    if (text.starts_with("FICHIER FRETSCRIPTE") || text.starts_with("FICHIER FRETSCRIPT")) {
+        return UnknownScoreVersion;
+    }
+    return NotAScoreFile;
+}
+
+void WriteBody(cPartition& score, TFileWriter& file)
+{
+    WriteToFile(*score.Informations, file);
+    file.Int32(score.Tempo);
+    score.Key = score.FirstBar->Key;
+    file.Int32(score.Key);
+    if (Since400()) {
+        file.Byte(score.Reserved);
+    }
+    for (const auto& port : score.Channels) {
+        for (const TChannelEntry& entry : port) {
+            file.Int32(entry.Instrument);
+            for (uint8_t value : {entry.Volume, entry.Pan, entry.Chorus, entry.Reverb, entry.Phaser,
+                                  entry.Tremolo, entry.Reserved[0], entry.Reserved[1]}) {
+                file.Byte(value);
+            }
+        }
+    }
+    file.Int32(score.BarCount);
+    file.Int32(score.TrackCount);
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        WriteToFile(*bar, file);
+    }
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+        WriteToFile(*track, file);
+    }
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        for (const cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+            WriteToFile(*cell, file);
+        }
+    }
+}
+
+void ReadBody(cPartition& score, TFileReader& file)
+{
+    ReadFromFile(*score.Informations, file);
+    score.Tempo = file.Int32();
+    Require(score.Tempo >= 1); // playback divides by it
+    score.Key = file.Int32();
+    Require(score.Key >= -MaxKey && score.Key <= MaxKey);
+    if (Since400()) {
+        score.Reserved = file.Byte();
+    }
+    for (auto& port : score.Channels) {
+        for (TChannelEntry& entry : port) {
+            entry.Instrument = file.Int32();
+            for (uint8_t* value : {&entry.Volume, &entry.Pan, &entry.Chorus, &entry.Reverb, &entry.Phaser,
+                                   &entry.Tremolo, &entry.Reserved[0], &entry.Reserved[1]}) {
+                *value = file.Byte();
+            }
+        }
+    }
+    const int32_t bars = file.Int32();
+    const int32_t tracks = file.Int32();
+    Require(bars >= 1 && bars <= MaxBars && tracks >= 1 && tracks <= MaxTracks &&
+            score.Informations->LyricsTrack <= tracks);
+    // The grid is grown before its records are read, so a small file must not make a huge one: every
+    // bar header, track and cell it announces takes at least its smallest record.
+    const std::size_t smallest =
+        static_cast<std::size_t>(bars) * BarHeaderMinSize +
+        static_cast<std::size_t>(tracks) * TrackRecordSize +
+        static_cast<std::size_t>(bars) * static_cast<std::size_t>(tracks) * CellMinSize;
+    Require(file.Remaining() >= smallest);
+
+    // The whole grid first, numbered once, so that a large score does not renumber after every row.
+    score.BulkLoad = 1;
+    while (score.BarCount < bars) {
+        score.InsertBarAfter(score.FirstBar);
+    }
+    while (score.TrackCount < tracks) {
+        score.InsertTrackAfter(score.FirstTrack);
+    }
+    score.InitAllBars();
+    score.InitAllTracks();
+    score.BulkLoad = 0;
+    score.RebuildBarTable();
+    score.RebuildTrackTable();
+
+    for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        ReadFromFile(*bar, score.Key, file);
+    }
+    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+        ReadFromFile(*track, file);
+    }
+    score.RebuildMarkerChain();
+    for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+            ReadFromFile(*cell, file);
+        }
+    }
+}
+
+void WriteChordTable(const std::vector<ChordRecord>& chordTable, TFileWriter& file)
+{
+    const int count = std::min<int>(static_cast<int>(chordTable.size()), MaxChordTable);
+    file.Int32(count);
+    for (int i = 0; i < count; ++i) {
+        WriteChordBlock(chordTable[i], FileVersion, file);
+    }
+}
+
+void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable)
+{
+    chordTable.clear();
+    // Files written before the table existed end where it would start.
+    if (file.AtEnd()) {
+        return;
+    }
+    const int32_t count = file.Int32();
+    Require(count <= MaxChordTable);
+    for (int32_t i = 0; i < count; ++i) {
+        chordTable.push_back(ReadChordBlock(FileVersion, file));
+    }
+}
+
+std::string ScoreFileBytes(cPartition& score, int version)
+{
+    FileVersion = version;
+    TFileWriter file;
+    WriteVersionBlock(version == Version300 ? Header300 : Header406, file);
+    WriteBody(score, file);
+    WriteChordTable(&score == CurrentScore ? ChordTable : std::vector<ChordRecord>{}, file);
+    return std::move(file.Bytes);
+}
+
+std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable)
+{
+    const int version = VersionOfBlock(bytes.substr(0, VersionBlockSize));
+    if (version == NotAScoreFile) {
+        return "Fichier-Incorrect";
+    }
+    // Versions before 3.00 need the legacy reader, which this program does not have yet.
+    if (version < Version300) {
+        return "Fichier-VersionAncienne";
+    }
+    FileVersion = version;
+    TFileReader file(bytes.substr(VersionBlockSize));
+    try {
+        ReadBody(score, file);
+        ReadChordTable(file, chordTable);
+    } catch (const EFileFormat&) {
+        return "Fichier-Incorrect";
+    }
+    return {};
+}
+
+bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup)
+{
+    bool saved = false;
+    {
+        FileVersion = version;
+        const THourglass hourglass;
+        if (Config->AutoBackup && !isBackup && score == CurrentScore) {
+            SaveScoreFile(score, BackupPath(), Version406, true);
+            FileVersion = version;
+            score->ChangeCount = 0;
+        }
+        saved = WriteFileBytes(path, ScoreFileBytes(*score, version));
+    }
+    if (!saved && !isBackup) {
+        ReportFileFailure("MidiExp-EcritureFichierImpossibleEnregAb");
+    }
+    return saved;
+}
+
+bool OpenScoreFile(const std::string& path)
+{
+    std::string failure;
+    {
+        const THourglass hourglass;
+        ReplaceCurrentScore();
+        std::string bytes;
+        if (ReadFileBytes(path, bytes, MaxScoreFileBytes) != ReadOutcome::Read) {
+            failure = "Fichier-AccesImpossible";
+        } else {
+            if (VersionOfBlock(bytes) > UnknownScoreVersion) {
+                MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
+            }
+            std::vector<ChordRecord> chords;
+            failure = ReadScoreFile(*CurrentScore, bytes, chords);
+            if (failure.empty()) {
+                ChordTable = std::move(chords);
+                TakeFilePath(*CurrentScore, path);
+            } else {
+                // Whatever was read before the refusal goes: the user gets a new untitled score.
+                ReplaceCurrentScore();
+            }
+        }
+    }
+    if (!failure.empty()) {
+        ReportFileFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+std::string ClipboardFileBytes(cPartition& clipboard)
+{
+    FileVersion = Version406;
+    TFileWriter file;
+    WriteVersionBlock(ClipboardHeader, file);
+    for (int bound :
+         {clipboard.ClipFirstBar, clipboard.ClipLastBar, clipboard.ClipFirstTrack, clipboard.ClipLastTrack}) {
+        file.Int32(bound);
+    }
+    WriteBody(clipboard, file);
+    return std::move(file.Bytes);
+}
+
+bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes)
+{
+    FileVersion = Version406;
+    const std::string_view header = bytes.substr(0, VersionBlockSize);
+    if (header.size() < VersionBlockSize || static_cast<uint8_t>(header[0]) != ClipboardHeader.size() ||
+        header.substr(1, ClipboardHeader.size()) != ClipboardHeader) {
+        return false;
+    }
+    TFileReader file(bytes.substr(VersionBlockSize));
+    try {
+        const int32_t firstBar = file.Int32();
+        const int32_t lastBar = file.Int32();
+        const int32_t firstTrack = file.Int32();
+        const int32_t lastTrack = file.Int32();
+        ReadBody(clipboard, file);
+        // Paste walks the bars and tracks of these bounds.
+        Require(firstBar >= 1 && firstBar <= lastBar && lastBar <= clipboard.BarCount && firstTrack >= 1 &&
+                firstTrack <= lastTrack && lastTrack <= clipboard.TrackCount);
+        clipboard.ClipFirstBar = firstBar;
+        clipboard.ClipLastBar = lastBar;
+        clipboard.ClipFirstTrack = firstTrack;
+        clipboard.ClipLastTrack = lastTrack;
+    } catch (const EFileFormat&) {
+        return false;
+    }
+    return true;
+}
+
+bool WriteClipboardFile()
+{
+    return WriteFileBytes(ClipboardPath(), ClipboardFileBytes(*ClipboardScore));
+}
+
+bool ReadClipboardFile()
+{
+    FileVersion = Version406;
+    const THourglass hourglass;
+    ReplaceClipboardScore();
+    std::string bytes;
+    if (ReadFileBytes(ClipboardPath(), bytes, MaxScoreFileBytes) != ReadOutcome::Read) {
+        return false;
+    }
+    if (!ReadClipboardBytes(*ClipboardScore, bytes)) {
+        ReplaceClipboardScore();
+        return false;
+    }
+    return true;
+}
+
+void WriteBackup(cPartition* score)
+{
+    SaveScoreFile(score, BackupPath(), Version406, true);
+}
+
+void AddToRecentFiles(const std::string& path)
+{
+    if (FileExists(path)) {
+        MainFormLink.AddRecentFile(path);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/score/ScoreFixture.h"
+
+#include <memory>
+#include <vector>
+
+// One written beat for building cells: duration code, tuplet, dotted flag and status.
+struct BeatSpec
+{
+    int Code = 0;
+    int Tuplet = 1;
+    int Dotted = 0;
+    int Status = 1;
+};
+
+// The singletons of a score with the score view linked to the display state: a paint box of a
+// chosen size and the two scroll bars. The live screen parameters start from their defaults.
+class LayoutFixture : public ScoreFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the view so that the lines have the given width available for bars.
+    void SetAvailableWidth(int width);
+    void SetViewHeight(int height);
+
+    // Appends bars until the score has the given count, each holding the default beat.
+    void GrowTo(int bars);
+    void AddTracks(int count);
+    // Replaces the beats of a cell.
+    static void SetBeats(cMesurePiste* cell, const std::vector<BeatSpec>& beats);
+    // Moves the cursor to the cell of a bar and track without the cursor commands.
+    void PutCursor(int bar, int track);
+
+    std::unique_ptr<TPaintBox> PaintBox;
+    std::unique_ptr<TScrollBar> ScrollV;
+    std::unique_ptr<TScrollBar> ScrollH;
+};

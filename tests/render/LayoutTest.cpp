@@ -1,0 +1,497 @@
+#include "LayoutFixture.h"
+#include "tools/uFretBoard.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const BeatSpec Q{0};  // quarter
+const BeatSpec H{-1}; // half
+const BeatSpec E{1};  // eighth
+const BeatSpec S{2};  // sixteenth
+
+constexpr int RowHeight = 280; // a six-string row with the notation staff, default spacing
+
+std::vector<int> BeatPositions(const cMesurePiste* cell)
+{
+    std::vector<int> positions;
+    for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        positions.push_back(beat->LayoutX);
+    }
+    return positions;
+}
+
+// BeatColumnWidth
+
+struct ColumnCase
+{
+    double Ticks;
+    int CoefEspAff;
+    int Width;
+};
+
+class ColumnWidthTest : public LayoutFixture, public testing::WithParamInterface<ColumnCase>
+{
+};
+
+TEST_P(ColumnWidthTest, StepsWithTheShortestBeat)
+{
+    ParamEcran.CoefEspAff = GetParam().CoefEspAff;
+    EXPECT_EQ(BeatColumnWidth(GetParam().Ticks), GetParam().Width);
+}
+
+// Halves round to the even neighbour: 7.5 -> 8, 12.5 -> 12, 22.5 -> 22, 37.5 -> 38.
+INSTANTIATE_TEST_SUITE_P(Table, ColumnWidthTest,
+                         testing::Values(ColumnCase{15, 5, 12}, ColumnCase{60, 5, 12}, ColumnCase{61, 5, 15},
+                                         ColumnCase{120, 5, 15}, ColumnCase{240, 5, 20},
+                                         ColumnCase{480, 5, 25}, ColumnCase{481, 5, 30},
+                                         ColumnCase{2880, 5, 30}, ColumnCase{120, 0, 8},
+                                         ColumnCase{480, 0, 12}, ColumnCase{120, 10, 22},
+                                         ColumnCase{480, 10, 38}));
+
+// LayoutBar: beat positions and content width
+
+struct BarCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    double CoefPImp;
+    std::vector<int> Positions;
+    double ContentWidth;
+};
+
+class LayoutBarTest : public LayoutFixture, public testing::WithParamInterface<BarCase>
+{
+};
+
+TEST_P(LayoutBarTest, SpacesTheBeats)
+{
+    const BarCase& c = GetParam();
+    ParamEcran.CoefPImp = c.CoefPImp;
+    cMesurePiste* cell = Score().FirstBar->FirstCell;
+    SetBeats(cell, c.Beats);
+
+    Affichage->LayoutBar(cell->Bar);
+
+    EXPECT_EQ(BeatPositions(cell), c.Positions);
+    EXPECT_NEAR(cell->Bar->ContentWidth, c.ContentWidth, 1e-3);
+}
+
+const BeatSpec SixtyFourthIn7{4, 7};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutBarTest,
+    testing::Values(BarCase{"Quarters", {Q, Q, Q, Q}, 1.5, {0, 25, 50, 75}, 100},
+                    // Shortest 240 ticks: column 20, a quarter 20 x sqrt(2), a half 20 x 2.
+                    BarCase{"SquareRootSpacing", {H, Q, E, E}, 1.5, {0, 40, 68, 88}, 108.284},
+                    BarCase{"Proportional", {H, Q, E, E}, 2.0, {0, 80, 120, 140}, 160},
+                    BarCase{"Equal", {H, Q, E, E}, 1.0, {0, 20, 40, 60}, 80},
+                    // 17.14 ticks stay above the floor of 15: column 12, a quarter 12 x sqrt(28).
+                    BarCase{"ShortestValue", {SixtyFourthIn7, Q}, 1.5, {0, 12}, 75.498},
+                    BarCase{"NoBeats", {}, 1.5, {}, 0}),
+    [](const testing::TestParamInfo<BarCase>& info) { return std::string(info.param.Name); });
+
+// LayoutBar: header width
+
+struct HeaderCase
+{
+    const char* Name;
+    std::function<void(cPartition&)> Change;
+    int Bar;
+    int HeaderWidth;
+};
+
+class HeaderWidthTest : public LayoutFixture, public testing::WithParamInterface<HeaderCase>
+{
+};
+
+TEST_P(HeaderWidthTest, ReservesRoomForTheBarStart)
+{
+    GrowTo(3);
+    GetParam().Change(Score());
+    cMesure* bar = Score().Bars[GetParam().Bar];
+    Affichage->LayoutBar(bar);
+    EXPECT_EQ(bar->HeaderWidth, GetParam().HeaderWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderWidthTest,
+    testing::Values(
+        // The first bar shows its time signature (20) and has 5 more before its beats.
+        HeaderCase{"FirstBar", [](cPartition&) {}, 1, 48},
+        HeaderCase{"FirstBarRepeatStart", [](cPartition& s) { s.Bars[1]->RepeatStart = 1; }, 1, 53},
+        HeaderCase{"PlainBar", [](cPartition&) {}, 2, 23},
+        HeaderCase{"RepeatEnd", [](cPartition& s) { s.Bars[2]->RepeatEnd = 2; }, 2, 33},
+        HeaderCase{"RepeatStartAndEnd",
+                   [](cPartition& s) {
+                       s.Bars[2]->RepeatStart = 1;
+                       s.Bars[2]->RepeatEnd = 1;
+                   },
+                   2, 43},
+        HeaderCase{"TimeSignatureChange", [](cPartition& s) { s.Bars[2]->Numerator = 3; }, 2, 43},
+        HeaderCase{"KeyChange", [](cPartition& s) { s.Bars[2]->Key = 5; }, 2, 53},
+        HeaderCase{"KeyCancelled",
+                   [](cPartition& s) {
+                       s.Bars[2]->Key = -4;
+                       s.Bars[3]->Key = 0;
+                   },
+                   3, 47}),
+    [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.Name); });
+
+// LayoutBar: views and spacing modes
+
+TEST_F(LayoutFixture, MultitrackViewSpacesProportionallyOnlyWithSeveralRows)
+{
+    AddTracks(2);
+    Affichage->MultitrackView = 1;
+    for (cMesurePiste* cell = Score().FirstBar->FirstCell; cell; cell = cell->NextInBar) {
+        SetBeats(cell, {H, Q, E, E});
+    }
+    Score().Tracks[2]->ShownInMultitrack = 0;
+    Affichage->CountVisibleTracks();
+    ParamEcran.LineHeight = RowHeight;
+
+    Affichage->LayoutBar(Score().FirstBar);
+    EXPECT_EQ(BeatPositions(Score().CellAt(1, 3)), (std::vector<int>{0, 80, 120, 140}));
+    EXPECT_EQ(Score().Tracks[1]->RowIndex, 1);
+    EXPECT_EQ(Score().Tracks[3]->RowIndex, 2);
+    EXPECT_EQ(Score().Tracks[3]->RowOffset, RowHeight);
+
+    Score().Tracks[3]->ShownInMultitrack = 0;
+    Affichage->CountVisibleTracks();
+    Affichage->LayoutBar(Score().FirstBar);
+    EXPECT_EQ(BeatPositions(Score().CellAt(1, 1)), (std::vector<int>{0, 40, 68, 88}));
+}
+
+TEST_F(LayoutFixture, EveryTrackHiddenStillLeavesTheCursorTrackOneRow)
+{
+    AddTracks(2);
+    GrowTo(12);
+    Affichage->MultitrackView = 1;
+    for (cPiste* track = Score().FirstTrack; track; track = track->Next) {
+        track->ShownInMultitrack = 0;
+    }
+    PutCursor(1, 2);
+    Affichage->CountVisibleTracks();
+    EXPECT_EQ(Affichage->VisibleTrackCount, 1);
+
+    Affichage->RelayoutTrack(Score().Tracks[2]);
+
+    EXPECT_EQ(Score().Tracks[2]->RowIndex, 1);
+    EXPECT_EQ(Score().Tracks[2]->RowOffset, 0);
+    const cMesure* last = Score().LastBar();
+    EXPECT_GT(last->LineNumber, 1);
+    EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * RowHeight);
+    EXPECT_EQ(ScrollV->Max(), last->LineNumber - 1);
+}
+
+TEST_F(LayoutFixture, RegularSpacingFollowsTheEditedBar)
+{
+    GrowTo(10);
+    for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+        SetBeats(bar->FirstCell, {H, Q, E, E});
+    }
+    Affichage->RegularSpacing = 1;
+    PutCursor(3, 1);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    Affichage->LastCursorCell = Score().CursorCell;
+    const std::vector<int> equal{0, 25, 50, 75};
+    const std::vector<int> proportional{0, 40, 68, 88};
+    EXPECT_EQ(BeatPositions(Score().CellAt(3, 1)), equal);
+    EXPECT_EQ(BeatPositions(Score().CellAt(9, 1)), proportional);
+
+    PutCursor(9, 1);
+    Affichage->RelayoutCell(Score().CursorCell);
+    EXPECT_EQ(BeatPositions(Score().CellAt(3, 1)), proportional);
+    EXPECT_EQ(BeatPositions(Score().CellAt(9, 1)), equal);
+    EXPECT_EQ(Score().Bars[3]->Changed, 1);
+    EXPECT_EQ(Score().Bars[9]->Changed, 1);
+
+    Midi->Playing = 1;
+    Affichage->RelayoutCell(Score().CursorCell);
+    EXPECT_EQ(BeatPositions(Score().CellAt(9, 1)), proportional);
+    Midi->Playing = 0;
+}
+
+// BreakLines
+
+struct BreakCase
+{
+    const char* Name;
+    int Available;
+    std::vector<std::pair<int, double>> Bars; // header, content
+    std::vector<int> Lines;
+    std::vector<double> Stretches;
+};
+
+class BreakLinesTest : public LayoutFixture, public testing::WithParamInterface<BreakCase>
+{
+};
+
+TEST_P(BreakLinesTest, FillsTheLines)
+{
+    const BreakCase& c = GetParam();
+    SetAvailableWidth(c.Available);
+    ParamEcran.LineHeight = RowHeight;
+    GrowTo(static_cast<int>(c.Bars.size()));
+    for (int i = 1; i <= Score().BarCount; ++i) {
+        Score().Bars[i]->HeaderWidth = c.Bars[i - 1].first;
+        Score().Bars[i]->ContentWidth = c.Bars[i - 1].second;
+    }
+
+    Affichage->BreakLines(1, nullptr);
+
+    for (int i = 1; i <= Score().BarCount; ++i) {
+        const cMesure* bar = Score().Bars[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bar->LineNumber, c.Lines[i - 1]);
+        EXPECT_NEAR(bar->Stretch, c.Stretches[i - 1], 1e-9);
+        EXPECT_EQ(bar->LayoutY, (bar->LineNumber - 1) * RowHeight);
+        EXPECT_EQ(bar->Changed, 1);
+        const double x = bar->Previous && bar->Previous->LineNumber == bar->LineNumber
+                             ? bar->Previous->LayoutX + bar->Previous->HeaderWidth +
+                                   bar->Previous->ContentWidth * bar->Previous->Stretch
+                             : 0;
+        EXPECT_DOUBLE_EQ(bar->LayoutX, x);
+        // A stretched line ends exactly at the right margin.
+        if (bar->Next && bar->Next->LineNumber != bar->LineNumber) {
+            EXPECT_NEAR(bar->LayoutX + bar->HeaderWidth + bar->ContentWidth * bar->Stretch, c.Available,
+                        1e-9);
+        }
+    }
+
+    // Laid out again unchanged, no bar needs repainting.
+    Affichage->BreakLines(1, nullptr);
+    for (int i = 1; i <= Score().BarCount; ++i) {
+        EXPECT_EQ(Score().Bars[i]->Changed, 0) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BreakLinesTest,
+    testing::Values(
+        BreakCase{"StretchedLinesAndNaturalLastLine",
+                  250,
+                  {{20, 80}, {20, 80}, {20, 80}, {20, 80}, {20, 80}},
+                  {1, 1, 2, 2, 3},
+                  {1.3125, 1.3125, 1.3125, 1.3125, 1}},
+        BreakCase{"BarWiderThanTheViewIsCompressed",
+                  250,
+                  {{20, 80}, {20, 400}, {20, 80}},
+                  {1, 2, 3},
+                  {2.875, 0.575, 1}},
+        BreakCase{"WideLastBarIsCompressedToo", 250, {{20, 80}, {20, 400}}, {1, 2}, {2.875, 0.575}},
+        BreakCase{
+            "LastLineFillingTheViewExactlyBreaks", 250, {{20, 105}, {20, 105}}, {1, 2}, {230.0 / 105, 1}},
+        BreakCase{"LastLineThatFitsStaysTogether", 250, {{20, 100}, {20, 100}}, {1, 1}, {1, 1}},
+        BreakCase{"EmptyScore", 250, {{48, 0}}, {1}, {1}}),
+    [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LayoutFixture, HeadersWiderThanTheViewNeverMirrorTheBeats)
+{
+    SetAvailableWidth(30);
+    ParamEcran.LineHeight = RowHeight;
+    Score().FirstBar->HeaderWidth = 48;
+    Score().FirstBar->ContentWidth = 100;
+    Affichage->BreakLines(1, nullptr);
+    EXPECT_EQ(Score().FirstBar->Stretch, 0);
+}
+
+// Incremental relayout
+
+class RelayoutTest : public LayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        // Bars of 123 pixels (the first 148) on 600 available: four bars a line, fifteen lines.
+        GrowTo(60);
+        for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+            SetBeats(bar->FirstCell, {Q, Q, Q, Q});
+        }
+        PutCursor(20, 1);
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Affichage->LastCursorCell = Score().CursorCell;
+        // As the page-view repaint leaves them.
+        for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+            bar->Changed = 0;
+        }
+    }
+};
+
+TEST_F(RelayoutTest, AnEditThatMovesNothingStopsAfterTheNextLine)
+{
+    ASSERT_EQ(Score().Bars[20]->LineNumber, 5);
+    ASSERT_EQ(Score().LastBar()->LineNumber, 15);
+    Score().Bars[60]->LayoutX = -1; // would be overwritten by a walk to the end
+
+    Score().CursorBeat->Status = 2;
+    Affichage->RelayoutCell(Score().CursorCell);
+
+    EXPECT_EQ(Score().Bars[60]->LayoutX, -1);
+    EXPECT_EQ(Score().Bars[20]->Changed, 1);
+    EXPECT_EQ(Score().Bars[19]->Changed, 0);
+    EXPECT_EQ(Score().Bars[24]->Changed, 0);
+}
+
+TEST_F(RelayoutTest, AnEditThatStretchesItsLineRepaintsOnlyThatLine)
+{
+    SetBeats(Score().CursorCell, {S, S, S, S, S, S, S, S});
+    Score().Bars[60]->LayoutX = -1;
+
+    Affichage->RelayoutCell(Score().CursorCell);
+
+    EXPECT_EQ(Score().Bars[20]->LineNumber, 5);
+    for (int i = 17; i <= 20; ++i) {
+        EXPECT_EQ(Score().Bars[i]->Changed, 1) << i;
+    }
+    EXPECT_EQ(Score().Bars[21]->Changed, 0);
+    EXPECT_EQ(Score().Bars[60]->LayoutX, -1);
+}
+
+TEST_F(RelayoutTest, AnEditThatPushesABarDownReflowsTheRest)
+{
+    SetBeats(Score().CursorCell, std::vector<BeatSpec>(16, S));
+    Score().Bars[60]->LayoutX = -1;
+
+    Affichage->RelayoutCell(Score().CursorCell);
+
+    EXPECT_EQ(Score().Bars[20]->LineNumber, 6);
+    EXPECT_EQ(Score().Bars[20]->LayoutX, 0);
+    EXPECT_EQ(Score().LastBar()->LineNumber, 16);
+    EXPECT_NE(Score().Bars[60]->LayoutX, -1);
+    EXPECT_EQ(ScrollV->Max(), 15);
+}
+
+TEST_F(RelayoutTest, ABarThatShrinksMovesUpALine)
+{
+    SetBeats(Score().CursorCell, std::vector<BeatSpec>(16, S));
+    Affichage->RelayoutCell(Score().CursorCell);
+    ASSERT_EQ(Score().Bars[20]->LineNumber, 6);
+
+    SetBeats(Score().CursorCell, {Q, Q, Q, Q});
+    Affichage->RelayoutCell(Score().CursorCell);
+
+    EXPECT_EQ(Score().Bars[20]->LineNumber, 5);
+    EXPECT_EQ(Score().LastBar()->LineNumber, 15);
+}
+
+TEST_F(RelayoutTest, NothingIsLaidOutWhileDrawingIsSuspended)
+{
+    SetBeats(Score().CursorCell, std::vector<BeatSpec>(16, S));
+    Score().NoDraw = 1;
+    Affichage->RelayoutCell(Score().CursorCell);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    Score().NoDraw = 0;
+    EXPECT_EQ(Score().Bars[20]->ContentWidth, 100);
+}
+
+TEST_F(RelayoutTest, TheDockedViewsForgetTheirCell)
+{
+    TFFretBoard fretBoard;
+    fretBoard.ShownCell = Score().CursorCell;
+    FretBoard = &fretBoard;
+    Affichage->RelayoutCell(Score().CursorCell);
+    FretBoard = nullptr;
+    EXPECT_EQ(fretBoard.ShownCell, nullptr);
+}
+
+TEST_F(RelayoutTest, KeepingTheBarVisibleScrollsItIntoView)
+{
+    Affichage->KeepCurrentBarVisible = true;
+    SetViewHeight(300);
+    Affichage->RelayoutCell(Score().CursorCell);
+    // Line 5 starts at 4 rows: the smallest scroll that shows all of it.
+    EXPECT_EQ(ScrollV->Position(), 4);
+
+    ScrollV->SetPosition(0);
+    SetViewHeight(100);
+    Affichage->RelayoutCell(Score().CursorCell);
+    EXPECT_EQ(ScrollV->Position(), 4);
+}
+
+// Linear view
+
+TEST_F(RelayoutTest, LinearViewStringsTheBarsWithThePageViewWidths)
+{
+    std::vector<std::pair<int, double>> pageWidths;
+    for (const cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+        pageWidths.emplace_back(bar->HeaderWidth, bar->ContentWidth);
+    }
+
+    Affichage->PageView = 0;
+    Affichage->RelayoutTrack(Score().FirstTrack);
+
+    double x = 0;
+    int i = 0;
+    for (const cMesure* bar = Score().FirstBar; bar; bar = bar->Next, ++i) {
+        EXPECT_EQ(bar->HeaderWidth, pageWidths[i].first);
+        EXPECT_EQ(bar->ContentWidth, pageWidths[i].second);
+        EXPECT_EQ(bar->LayoutX, x);
+        EXPECT_EQ(bar->LayoutY, 0);
+        x += bar->HeaderWidth + bar->ContentWidth;
+    }
+    EXPECT_EQ(Affichage->LinearWidth, 148 + 59 * 123);
+    EXPECT_EQ(ScrollH->Max(), 148 + 59 * 123 + 25 - PaintBox->Width());
+    EXPECT_TRUE(ScrollH->Enabled());
+    EXPECT_EQ(ScrollV->Max(), 0);
+    EXPECT_FALSE(ScrollV->Enabled());
+}
+
+// Vertical metrics
+
+struct MetricsCase
+{
+    bool Notation;
+    int EspPortees;
+    int Strings;
+    std::vector<int> Values; // TabBlock, TrackRow, FirstString, LastString, UnderTab, UnderTabText,
+                             // NotationTop, NotationBottom, NotationBase
+};
+
+class MetricsTest : public LayoutFixture, public testing::WithParamInterface<MetricsCase>
+{
+};
+
+TEST_P(MetricsTest, PlacesTheStringsAndTheStaff)
+{
+    const MetricsCase& c = GetParam();
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
+    ParamEcran.EspPortees = c.EspPortees;
+    Score().FirstTrack->StringCount = c.Strings;
+    Affichage->ComputeVerticalMetrics(Score().FirstTrack);
+    const TParamEcran& p = ParamEcran;
+    EXPECT_EQ(
+        (std::vector<int>{p.TabBlockHeight, p.TrackRowHeight, p.FirstStringY, p.LastStringY, p.UnderTabY,
+                          p.UnderTabTextY, p.NotationTopY, p.NotationBottomY, p.NotationBaseY}),
+        c.Values);
+    EXPECT_EQ(p.NotationBlockHeight, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MetricsTest,
+    testing::Values(MetricsCase{true, 100, 6, {200, 280, 70, 120, 140, 147, 210, 238, 343}},
+                    MetricsCase{false, 100, 6, {170, 170, 70, 120, 140, 147, 0, 28, 133}},
+                    MetricsCase{true, 25, 4, {125, 205, 32, 62, 82, 89, 135, 163, 268}}));
+
+TEST_F(LayoutFixture, MultitrackRowsStackInsideEachLine)
+{
+    AddTracks(3);
+    GrowTo(12);
+    Score().Tracks[3]->ShownInMultitrack = 0;
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(Score().FirstTrack);
+
+    EXPECT_EQ(Affichage->VisibleTrackCount, 3);
+    EXPECT_EQ(Score().Tracks[4]->RowIndex, 3);
+    EXPECT_EQ(Score().Tracks[4]->RowOffset, 2 * RowHeight);
+    const cMesure* last = Score().LastBar();
+    ASSERT_GT(last->LineNumber, 1);
+    EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * 3 * RowHeight);
+    EXPECT_EQ(ScrollV->Max(), 3 * last->LineNumber - 1);
+}
+
+} // namespace
