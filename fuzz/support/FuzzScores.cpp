@@ -1,0 +1,25 @@
+#include "fuzz/support/FuzzScores.h"
+
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/uConfig.h"
+
+std::string_view FuzzBytes(const uint8_t* data, size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+cPartition& FreshFuzzScore(std::unique_ptr<cPartition>& score)
+{
+    static bool prepared = false;
+    if (!prepared) {
+        Config = new cConfig;
+        Affichage = new cAffichage;
+        prepared = true;
+    }
+    score = std::make_unique<cPartition>();
+    ClipboardScore = score.get();
+    score->Reset();
+    return *score;
+}
