@@ -13,6 +13,9 @@ class cMidi
 public:
     uint8_t Playing = 0;
     int PlayingTempo = 0; // quarter notes per minute, while playing
+    // How MIDI chord entry places notes on strings: 0 first channel on the highest string, 1 first
+    // channel on the lowest string, 2 automatic placement.
+    int ChannelDetection = 2;
 
     // The place being played.
     cMesurePiste* CurrentCell = nullptr;

@@ -1,0 +1,453 @@
+// The effect command of the score: toggles and dialogs for the effects of the cursor note and beat.
+#include "dialogs/DlgEffetBend.h"
+#include "dialogs/DlgEffetBrush.h"
+#include "dialogs/DlgEffetGraceNote.h"
+#include "dialogs/DlgEffetTremoloBar.h"
+#include "dialogs/DlgEffetTrill.h"
+#include "dialogs/uBoutonsRadio.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/uConfig.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int LastEffectCode = 37;
+
+// The curve dialogs' value lists hold twelve values, largest first, one step apart.
+constexpr int ValueListLast = 11;
+constexpr int BendStep = 25;
+constexpr int BendDefaultItem = 8; // "Full"
+constexpr int TremoloBarStep = 50;
+constexpr int TremoloBarDefaultItem = 10; // "± 1"
+constexpr int StrongestDynamic = 8;
+
+// Codes refused on an empty string or a tied note.
+bool NeedsPlayedNote(int code)
+{
+    return code <= 12 || code >= 26;
+}
+
+// Codes refused on an empty beat or a rest.
+bool NeedsNotes(int code)
+{
+    return (code >= 12 && code <= 18) || (code >= 20 && code <= 22) || code == 25;
+}
+
+// Codes after which the note effects' and the beat effects' exclusion rules run.
+bool FollowsNoteRule(int code)
+{
+    return code <= 12 || code == 20 || code >= 26;
+}
+bool FollowsBeatRule(int code)
+{
+    return (code >= 13 && code <= 19) || (code >= 21 && code <= 25);
+}
+
+cEffets_Note& NoteEffects(cNote& note)
+{
+    if (!note.Effects) {
+        note.Effects = std::make_unique<cEffets_Note>();
+    }
+    return *note.Effects;
+}
+
+cEffets_Accord& BeatEffects(cAccord& beat)
+{
+    if (!beat.Effects) {
+        beat.Effects = std::make_unique<cEffets_Accord>();
+    }
+    return *beat.Effects;
+}
+
+// The field takes the value, or 0 when it already holds it.
+template <class T> void ToggleValue(T& field, int value)
+{
+    field = static_cast<T>(field == value ? 0 : value);
+}
+
+uint8_t cEffets_Note::*NoteFlag(int code)
+{
+    switch (code) {
+    case 1:
+        return &cEffets_Note::HammerOn;
+    case 8:
+        return &cEffets_Note::LetRing;
+    case 9:
+        return &cEffets_Note::Staccato;
+    case 12:
+        return &cEffets_Note::Vibrato;
+    case 26:
+        return &cEffets_Note::PalmMute;
+    default:
+        return nullptr;
+    }
+}
+
+uint8_t cEffets_Accord::*BeatFlag(int code)
+{
+    switch (code) {
+    case 13:
+        return &cEffets_Accord::WideVibrato;
+    case 14:
+        return &cEffets_Accord::NaturalHarmonic;
+    case 15:
+        return &cEffets_Accord::ArtificialHarmonic;
+    case 16:
+        return &cEffets_Accord::FadeIn;
+    default:
+        return nullptr;
+    }
+}
+
+// The slide of codes 2..7 and the harmonic of codes 28..34.
+constexpr std::array<int, 6> SlideOfCode = {1, 2, 3, 4, -1, -2};
+constexpr std::array<int, 7> HarmonicOfCode = {1, 15, 17, 22, 3, 4, 5};
+
+// A length in ticks as quarter notes with three decimals, written the same whatever the locale.
+std::string FormatQuarters(double ticks)
+{
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), ticks / TicksPerQuarter,
+                                      std::chars_format::fixed, 3);
+    return std::string(text.data(), result.ptr);
+}
+
+// The list entry of a curve value. A file may hold a value beyond the list at either end, which
+// selects the nearest entry.
+int ValueListIndex(int value, int step)
+{
+    const int index = ValueListLast + 1 - static_cast<int>(std::nearbyint(static_cast<double>(value) / step));
+    return std::clamp(index, 0, ValueListLast);
+}
+
+// Shows a curve dialog on the curve (none: a new one); true when it is answered with OK.
+bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double ticks, int step, int defaultItem)
+{
+    dialog.LibNoteDuration->SetCaption(dialog.LibNoteDuration->Caption() + " " + FormatQuarters(ticks));
+    dialog.ClearPoints();
+    if (curve) {
+        dialog.Type = curve->Type;
+        dialog.Value = curve->Value;
+        dialog.ValueList->SetItemIndex(ValueListIndex(curve->Value, step));
+        for (const cEffet_Forme* p = curve->FirstPoint; p; p = p->Next) {
+            // A point off the grid (a damaged file) has no place in the dialog.
+            if (p->Position >= 0 && p->Position < TFEffetCourbe::PositionCount) {
+                dialog.PointValues[p->Position] = p->Value;
+                dialog.PointVibratos[p->Position] = p->Vibrato;
+            }
+        }
+    } else {
+        dialog.Type = 0;
+        dialog.ValueList->SetItemIndex(defaultItem);
+    }
+    return dialog.ShowModal() == mrOk;
+}
+
+// The curve the dialog holds, in position order; none for type 0.
+std::unique_ptr<cEffet_Bend> CurveFromDialog(const TFEffetCourbe& dialog)
+{
+    if (dialog.Type == 0) {
+        return nullptr;
+    }
+    auto curve = std::make_unique<cEffet_Bend>();
+    curve->Type = dialog.Type;
+    curve->Value = dialog.Value;
+    cEffet_Forme* last = nullptr;
+    for (int position = 0; position < TFEffetCourbe::PositionCount; ++position) {
+        if (dialog.PointValues[position] <= dialog.EmptyValue) {
+            continue;
+        }
+        last = cEffet_Forme::AppendAfter(last);
+        if (!curve->FirstPoint) {
+            curve->FirstPoint = last;
+        }
+        last->Position = position;
+        last->Value = dialog.PointValues[position];
+        last->Vibrato = dialog.PointVibratos[position];
+    }
+    return curve;
+}
+
+double SoundingTicks(cPartition& score, cNote* note)
+{
+    TScorePosition end;
+    int effect = 0;
+    return cPartition::SumTiedDuration(cPartition::MakePosition(score.CursorCell, score.CursorBeat, note),
+                                       end, effect);
+}
+
+bool EditBend(cPartition& score)
+{
+    cNote& note = *score.CursorNote;
+    const auto dialog = std::make_unique<TFEffetBend>(Application);
+    const cEffet_Bend* current = note.Effects ? note.Effects->Bend.get() : nullptr;
+    if (!ShowCurveDialog(*dialog, current, SoundingTicks(score, &note), BendStep, BendDefaultItem)) {
+        return false;
+    }
+    std::unique_ptr<cEffet_Bend> curve = CurveFromDialog(*dialog);
+    if (curve) {
+        NoteEffects(note).Bend = std::move(curve);
+    } else if (note.Effects) {
+        note.Effects->Bend.reset();
+        note.DropEmptyEffects();
+    }
+    return true;
+}
+
+bool EditTremoloBar(cPartition& score)
+{
+    cAccord& beat = *score.CursorBeat;
+    double ticks = 0;
+    for (cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Kind == 1) {
+            ticks = std::max(ticks, SoundingTicks(score, note));
+        }
+    }
+    const auto dialog = std::make_unique<TFEffetTremoloBar>(Application);
+    const cEffet_Bend* current = beat.Effects ? beat.Effects->TremoloBar.get() : nullptr;
+    if (!ShowCurveDialog(*dialog, current, ticks, TremoloBarStep, TremoloBarDefaultItem)) {
+        return false;
+    }
+    std::unique_ptr<cEffet_Bend> curve = CurveFromDialog(*dialog);
+    if (curve) {
+        BeatEffects(beat).TremoloBar = std::move(curve);
+    } else if (beat.Effects) {
+        beat.Effects->TremoloBar.reset();
+        beat.DropEmptyEffects();
+    }
+    return true;
+}
+
+// Code 21 edits the stroke down, code 22 the stroke up: a set stroke is removed, else the dialog
+// chooses its speed.
+bool EditStroke(cPartition& score, int code)
+{
+    cAccord& beat = *score.CursorBeat;
+    const bool hadEffects = beat.Effects != nullptr;
+    cEffets_Accord& effects = BeatEffects(beat);
+    const bool down = code == 21;
+    uint8_t& speed = down ? effects.StrokeDown : effects.StrokeUp;
+    if (speed != 0) {
+        speed = 0;
+        beat.DropEmptyEffects();
+        return true;
+    }
+
+    const uint8_t strokeDown = effects.StrokeDown;
+    const uint8_t strokeUp = effects.StrokeUp;
+    const uint8_t rasgueado = effects.Rasgueado;
+    const auto dialog = std::make_unique<TFEffetBrush>(Application);
+    dialog->Speed = Config->LastStrokeSpeed;
+    dialog->Direction = down ? 1 : 0;
+    dialog->CB_Rasgueado->SetChecked(Config->LastRasgueado);
+    speed = static_cast<uint8_t>(Config->LastStrokeSpeed);
+    if (dialog->ShowModal() == mrOk) {
+        // The beat keeps what the dialog wrote into it.
+        Config->LastStrokeSpeed = dialog->Speed;
+        Config->LastRasgueado = dialog->CB_Rasgueado->Checked();
+        beat.DropEmptyEffects();
+        return true;
+    }
+    // Cancelled: the beat gets back what the dialog wrote over, and the other stroke stays.
+    if (hadEffects) {
+        effects.StrokeDown = strokeDown;
+        effects.StrokeUp = strokeUp;
+        effects.Rasgueado = rasgueado;
+    } else {
+        beat.Effects.reset();
+    }
+    return false;
+}
+
+bool EditGraceNote(cPartition& score)
+{
+    cNote& note = *score.CursorNote;
+    cEffets_Note& effects = NoteEffects(note);
+    const auto dialog = std::make_unique<TFEffetGraceNote>(Application);
+    const bool added = !effects.GraceNote;
+    auto backup = std::make_unique<cEffet_Appogiature>();
+    if (added) {
+        effects.GraceNote = std::make_unique<cEffet_Appogiature>();
+        effects.GraceNote->Dynamic = note.Dynamic;
+        // The dialog proposes the note's own fret: the new grace note starts with what it shows.
+        effects.GraceNote->Fret = note.Fret;
+        dialog->NbFrets->SetText(std::to_string(note.Fret));
+    } else {
+        const cEffet_Appogiature& grace = *effects.GraceNote;
+        cEffets_Note::CopyGraceNote(grace, *backup);
+        dialog->NbFrets->SetText(std::to_string(grace.Fret));
+        if (grace.Fret == -1) {
+            dialog->NbFrets->SetText("");
+            CheckOnly(std::array{dialog->Radio1, dialog->Radio2}, dialog->Radio1);
+        }
+        if (grace.Transition < dialog->CTransition->ItemCount()) {
+            dialog->CTransition->SetItemIndex(grace.Transition);
+        }
+        const std::array durations = {dialog->CDuration1, dialog->CDuration2, dialog->CDuration3};
+        if (grace.Duration >= 1 && grace.Duration <= static_cast<int>(durations.size())) {
+            CheckOnly(durations, durations[grace.Duration - 1]);
+        }
+    }
+    dialog->Dynamic = effects.GraceNote->Dynamic;
+    dialog->ShowDynamic(effects.GraceNote->Dynamic);
+    dialog->GraceNote = effects.GraceNote.get();
+    dialog->WriteThrough = true;
+
+    if (dialog->ShowModal() == mrOk) {
+        return true;
+    }
+    if (dialog->ClearFlag || added) {
+        effects.GraceNote.reset();
+        note.DropEmptyEffects();
+        return true;
+    }
+    cEffets_Note::CopyGraceNote(*backup, *effects.GraceNote);
+    return false;
+}
+
+// A set trill is removed; otherwise the dialog chooses its fret and period.
+bool EditTrill(cPartition& score)
+{
+    cNote& note = *score.CursorNote;
+    cEffets_Note& effects = NoteEffects(note);
+    bool changed = false;
+    if (effects.TrillFret >= 0) {
+        effects.TrillFret = -1;
+        changed = true;
+    } else {
+        const auto dialog = std::make_unique<TFEffetTrill>(Application);
+        dialog->FretCount = score.CursorCell->Track->FretCount;
+        dialog->NbFrets->SetText(std::to_string(note.Fret));
+        dialog->ShowPeriod(LastTrillPeriod);
+        int fret = 0;
+        if (dialog->ShowModal() == mrOk && dialog->ReadTrillFret(fret)) {
+            effects.TrillFret = static_cast<int8_t>(fret);
+            effects.TrillPeriod = static_cast<uint8_t>(dialog->Period());
+            LastTrillPeriod = dialog->Period();
+            changed = true;
+        }
+    }
+    note.DropEmptyEffects();
+    return changed;
+}
+
+// A ghost note is played softer than the default dynamic, an accented one at the strongest.
+void ToggleGhost(cNote& note)
+{
+    note.Ghost = !note.Ghost;
+    const int d = Config->DefaultDynamic;
+    const int dynamic = note.Ghost ? static_cast<int>(std::lround(2.0 * d / 3)) : d;
+    note.Dynamic = static_cast<uint8_t>(std::max(1, dynamic));
+}
+
+void ToggleAccent(cNote& note)
+{
+    note.Accent = !note.Accent;
+    note.Dynamic = static_cast<uint8_t>(note.Accent ? StrongestDynamic : Config->DefaultDynamic);
+}
+
+// The handler of one code; false when its dialog was cancelled.
+bool RunEffect(cPartition& score, int code)
+{
+    cNote& note = *score.CursorNote;
+    cAccord& beat = *score.CursorBeat;
+    if (uint8_t cEffets_Note::*flag = NoteFlag(code)) {
+        uint8_t& value = NoteEffects(note).*flag;
+        value = !value;
+        note.DropEmptyEffects();
+        return true;
+    }
+    if (uint8_t cEffets_Accord::*flag = BeatFlag(code)) {
+        uint8_t& value = BeatEffects(beat).*flag;
+        value = !value;
+        beat.DropEmptyEffects();
+        return true;
+    }
+    if (code >= 2 && code <= 7) {
+        ToggleValue(NoteEffects(note).Slide, SlideOfCode[code - 2]);
+        note.DropEmptyEffects();
+        return true;
+    }
+    if (code >= 17 && code <= 19) {
+        ToggleValue(BeatEffects(beat).TapSlapPop, code - 16);
+        beat.DropEmptyEffects();
+        return true;
+    }
+    if (code == 23 || code == 24) {
+        ToggleValue(BeatEffects(beat).PickStroke, code - 22);
+        beat.DropEmptyEffects();
+        return true;
+    }
+    if (code >= 28 && code <= 34) {
+        ToggleValue(NoteEffects(note).Harmonic, HarmonicOfCode[code - 28]);
+        return true;
+    }
+    if (code >= 35 && code <= 37) {
+        ToggleValue(NoteEffects(note).TremoloPicking, code - 34);
+        return true;
+    }
+    switch (code) {
+    case 0:
+        return EditBend(score);
+    case 10:
+        ToggleGhost(note);
+        return true;
+    case 11:
+        ToggleAccent(note);
+        return true;
+    case 20:
+        return EditGraceNote(score);
+    case 21:
+    case 22:
+        return EditStroke(score, code);
+    case 25:
+        return EditTremoloBar(score);
+    case 27:
+        return EditTrill(score);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool cPartition::ApplyEffect(int code)
+{
+    if (code < 0 || code > LastEffectCode) {
+        return false;
+    }
+    if (NeedsPlayedNote(code) && (CursorNote->Kind == 0 || CursorNote->Kind == 2)) {
+        return false;
+    }
+    if (NeedsNotes(code) && CursorBeat->Status != 1) {
+        return false;
+    }
+    if (!RunEffect(*this, code)) {
+        Affichage->UpdateActionStates();
+        return false;
+    }
+    // The rules run whether the effect was switched on or off.
+    if (CursorNote->Effects && FollowsNoteRule(code)) {
+        CursorNote->Effects->ApplyExclusions(code);
+    }
+    if (CursorBeat->Effects && FollowsBeatRule(code)) {
+        CursorBeat->Effects->ApplyExclusions(code);
+    }
+    PendingTensDigit = 0;
+    Affichage->RelayoutCell(CursorCell);
+    Refresh();
+    SetModified(false);
+    // The command never moves the cursor, so it is stored after the change.
+    UndoRedo->StoreCursor();
+    UndoRedo->PushSnapshot(false);
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CursorFixture.h"
+#include "platform/vcl/Forms.h"
+
+#include <memory>
+
+// A cursor fixture for the entry and effect commands: no automatic backup, no modal responder left
+// behind, and checks that a command is one undo step or none.
+class EntryFixture : public CursorFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<cPartition> CopyOfScore() const;
+
+    // The command changes the score as one undo step: undo gives back the score before it, redo the
+    // score after it.
+    template <class Command> void ExpectOneUndoStep(Command command)
+    {
+        RestartUndo();
+        const std::unique_ptr<cPartition> before = CopyOfScore();
+        command();
+        EXPECT_EQ(UndoRedo->Count, 2);
+        EXPECT_FALSE(Score() == *before);
+        const std::unique_ptr<cPartition> after = CopyOfScore();
+        UndoRedo->Undo();
+        EXPECT_TRUE(Score() == *before);
+        UndoRedo->Redo();
+        EXPECT_TRUE(Score() == *after);
+    }
+
+    // The command changes nothing and takes no undo step.
+    template <class Command> void ExpectNoChange(Command command)
+    {
+        RestartUndo();
+        const std::unique_ptr<cPartition> before = CopyOfScore();
+        command();
+        EXPECT_EQ(UndoRedo->Count, 1);
+        EXPECT_TRUE(Score() == *before);
+    }
+};
