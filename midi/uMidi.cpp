@@ -1,7 +1,433 @@
 #include "midi/uMidi.h"
 
-#include "score/uAccord.h"
+#include "midi/DlgEvtRecipient.h"
+#include "midi/uMxMidiDef.h"
+#include "platform/os/Codec1252.h"
+#include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "score/Variables.h"
 #include "score/uMesurePiste.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr int PatchLineCount = 128;
+// A patch file is 128 short lines; anything far larger is not one.
+constexpr std::size_t MaxPatchFileBytes = 64 * 1024;
+
+std::string NoPortText()
+{
+    return "-" + Translate("Gene-AucunPort") + "-";
+}
+
+void FillPatchLines(TStringList& lines, const std::string& text)
+{
+    for (int n = 0; n < PatchLineCount; ++n)
+        lines.Add(std::to_string(n) + " - " + text);
+}
+
+// A level 0..16 as a controller value: level x 8, and 127 from 128 on.
+uint8_t LevelValue(int level)
+{
+    return uint8_t(std::min(std::max(level, 0) * 8, 127));
+}
+
+int RoundHalfEven(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+} // namespace
+
+HWND NotificationWindow()
+{
+    return FEvtRecipient ? FEvtRecipient->Handle() : 0;
+}
+
+void cPatchInstrument::Load()
+{
+    Lines.Clear();
+    if (Name.empty()) {
+        FillPatchLines(Lines, Translate("Gene-AucunPatch"));
+        return;
+    }
+    std::string bytes;
+    if (ReadFileBytes(ProgramFolder() + "fsp/" + Name + ".fsp", bytes, MaxPatchFileBytes) !=
+        ReadOutcome::Read) {
+        FillPatchLines(Lines, Translate("Gene-FichierPatchNonTrouve"));
+        return;
+    }
+    TStringList file;
+    file.SetText(AnsiToUtf8(bytes));
+    for (int n = 0; n < PatchLineCount && n < file.Count(); ++n)
+        Lines.Add(std::to_string(n) + " - " + file[n]);
+}
+
+cMidi::cMidi()
+{
+    // The library reports failure by throwing at worst; no device is then the answer.
+    int outputs = 0, inputs = 0;
+    try {
+        outputs = GetNumOutDevices();
+    } catch (...) {
+    }
+    try {
+        inputs = GetNumInDevices();
+    } catch (...) {
+    }
+    Exporting = 0;
+    TempoList = std::make_unique<cBasePile>();
+    MetronomeTrack.Solo = 0;
+    MetronomeTrack.Mute = 1;
+    MetronomeTrack.Channel = 10;
+    MetronomeTrack.EffectChannel = 10;
+    MetronomeTrack.Port = 1;
+    Version = GetMxMidiVersion();
+    char name[DeviceNameBuffer];
+    for (int i = 0; i < outputs; ++i) {
+        GetMidiOutDescription(i, name);
+        OutputDevices.Add(name);
+    }
+    for (int i = 0; i < inputs; ++i) {
+        GetMidiInDescription(i, name);
+        InputDevices.Add(name);
+    }
+    ListPatchFiles();
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        OutPorts[std::size_t(port)].DeviceName = NoPortText();
+        OutPorts[std::size_t(port)].Patch.Load();
+    }
+    InPort.DeviceName = NoPortText();
+    ChooseDevices();
+    Loop = 0;
+    Playing = 0;
+    SpeedFactor = 0.5;
+    FactorOn = 0;
+    for (int port = 1; port <= MidiPortCount; ++port)
+        Piles[std::size_t(port)] = std::make_unique<cPile>();
+}
+
+void cMidi::ChooseDevices()
+{
+    if (OutputDevices.Count() > 0) {
+        cPortSortieConfig& first = OutPorts[1];
+        first.Device = 0;
+        first.DeviceName = OutputDevices[0];
+        const int gm = Patches.IndexOf("General MIDI");
+        if (gm >= 0 || Patches.Count() > 0) {
+            first.Patch.Name = Patches[gm >= 0 ? gm : 0];
+            first.Patch.Load();
+        }
+    }
+    if (InputDevices.Count() > 0) {
+        InPort.Device = 0;
+        InPort.DeviceName = InputDevices[0];
+    }
+    if (!Config)
+        return;
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        cPortSortieConfig& out = OutPorts[std::size_t(port)];
+        const std::string& deviceName = Config->MidiOut[std::size_t(port)];
+        if (const int device = deviceName.empty() ? -1 : OutputDevices.IndexOf(deviceName); device >= 0) {
+            out.Device = device;
+            out.DeviceName = OutputDevices[device];
+        }
+        const std::string& patch = Config->PatchInstr[std::size_t(port)];
+        if (const int found = patch.empty() ? -1 : Patches.IndexOf(patch); found >= 0) {
+            out.Patch.Name = Patches[found];
+            out.Patch.Load();
+        }
+        LimitBend[std::size_t(port)] = Config->LimitBend[std::size_t(port)];
+    }
+    if (const int device = Config->MidiIn.empty() ? -1 : InputDevices.IndexOf(Config->MidiIn); device >= 0) {
+        InPort.Device = device;
+        InPort.DeviceName = InputDevices[device];
+    }
+    MidiThru = Config->MidiThru;
+    InputSensibility = Config->MidiInSensibility;
+    ChannelDetection = Config->ChannelDetection;
+}
+
+cMidi::~cMidi()
+{
+    StopPlayback();
+    CloseOutputPorts();
+}
+
+void cMidi::ListPatchFiles()
+{
+    Patches.Clear();
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder() + "fsp", error)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && file.size() > 4 && file.ends_with(".fsp"))
+            found.push_back(file.substr(0, file.size() - 4));
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found)
+        Patches.Add(name);
+}
+
+std::string cMidi::OutputDeviceName(int index) const
+{
+    return index >= 0 && index < OutputDevices.Count() ? OutputDevices[index] : NoPortText();
+}
+
+std::string cMidi::InputDeviceName(int index) const
+{
+    return index >= 0 && index < InputDevices.Count() ? InputDevices[index] : NoPortText();
+}
+
+bool cMidi::OpenOutputPorts()
+{
+    if (Clock == 0)
+        Clock = OpenSync(0, NotificationWindow(), 0, 10);
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        cPile& pile = *Piles[std::size_t(port)];
+        if (pile.Handle != 0 && pile.TrackCount == 0) {
+            CloseMidiOut(pile.Handle);
+            pile.Handle = 0;
+            pile.Open = 0;
+        }
+    }
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        cPile& pile = *Piles[std::size_t(port)];
+        const cPortSortieConfig& config = OutPorts[std::size_t(port)];
+        if (config.Device < 0 || pile.Handle != 0 || pile.TrackCount == 0)
+            continue;
+        int32_t handle = OpenMidiOut(NotificationWindow(), WORD(config.Device), Clock, 0x3000);
+        if (handle == 2)
+            handle = 0;
+        pile.Handle = handle;
+        if (handle == 0) {
+            pile.Open = 0;
+            ShowMessageBox(Translate("Dlg-Erreur"),
+                           ReplaceFirst(Translate("Gene-FermerAutreLogMIDI1"), "%s", config.DeviceName) +
+                               "\r\n\r\n" + Translate("Gene-FermerAutreLogMIDI2"),
+                           1, false, 2, 4);
+            return false;
+        }
+        pile.Open = 1;
+    }
+    return true;
+}
+
+void cMidi::CloseOutputPorts()
+{
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        cPile& pile = *Piles[std::size_t(port)];
+        if (pile.Handle != 0)
+            CloseMidiOut(pile.Handle);
+        pile.Handle = 0;
+        pile.Open = 0;
+    }
+    if (Clock != 0) {
+        CloseSync(Clock);
+        Clock = 0;
+    }
+}
+
+void cMidi::CountTracksPerPort()
+{
+    for (int port = 1; port <= MidiPortCount; ++port)
+        Piles[std::size_t(port)]->TrackCount = 0;
+    for (const cPiste* track = CurrentScore ? CurrentScore->FirstTrack : nullptr; track; track = track->Next)
+        if (track->Port >= 1 && track->Port <= MidiPortCount)
+            ++Piles[std::size_t(track->Port)]->TrackCount;
+    for (int port = 1; port <= MidiPortCount; ++port)
+        if (OutPorts[std::size_t(port)].Device < 0)
+            Piles[std::size_t(port)]->TrackCount = 0;
+}
+
+bool cMidi::PreparePlayback(cPartition* score, bool full)
+{
+    FilePreview = 0;
+    StopPlayback();
+    CountTracksPerPort();
+    const bool opened = OpenOutputPorts();
+    for (const cPiste* track = score->FirstTrack; track; track = track->Next)
+        SendChannelSetup(*track);
+    SetPlaybackTempo(score->Tempo);
+    TempoList = std::make_unique<cBasePile>();
+    if (full) {
+        for (const cPiste* track = score->FirstTrack; track; track = track->Next) {
+            if (track->Port < 1 || track->Port > MidiPortCount || track->Channel < 1 ||
+                track->Channel > MidiChannelCount)
+                continue;
+            const TChannelEntry& entry =
+                score->Channels[std::size_t(track->Port - 1)][std::size_t(track->Channel - 1)];
+            SendProgramChange(*track, entry.Instrument < 0 ? 0 : entry.Instrument);
+            SendVolume(*track, entry.Volume);
+            SendBalance(*track, entry.Pan);
+            SendChorus(*track, entry.Chorus);
+            SendReverb(*track, entry.Reverb);
+            SendPhaser(*track, entry.Phaser);
+            SendTremolo(*track, entry.Tremolo);
+        }
+    } else if (score->CursorCell && score->CursorCell->Track) {
+        const cPiste& track = *score->CursorCell->Track;
+        SendBalance(track, 8);
+        SendChorus(track, 0);
+        SendReverb(track, 0);
+        SendPhaser(track, 0);
+        SendTremolo(track, 0);
+    }
+    return opened;
+}
+
+void cMidi::SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live)
+{
+    if (track.Port < 1 || track.Port > MidiPortCount)
+        return;
+    const int32_t handle = Piles[std::size_t(track.Port)]->Handle;
+    auto send = [&](int channel) {
+        const TMidiEvent record{0, uint8_t(kind | ((channel - 1) & 0x0F)), data1, data2, 0};
+        if (Exporting && !live)
+            WriteSMF(ExportFile, ExportTrack, &record, 1);
+        else if (handle != 0)
+            PutMidiOut(handle, &record);
+    };
+    send(track.Channel);
+    if (track.EffectChannel != track.Channel)
+        send(track.EffectChannel);
+}
+
+void cMidi::SendChannelSetup(const cPiste& track)
+{
+    SendToChannels(track, 0xB0, 100, 0);
+    SendToChannels(track, 0xB0, 101, 0);
+    const bool limited = track.Port >= 1 && track.Port <= MidiPortCount && LimitBend[std::size_t(track.Port)];
+    SendToChannels(track, 0xB0, 6, limited ? 2 : 12);
+    SendToChannels(track, 0xE0, 0, 64);
+}
+
+void cMidi::SendProgramChange(const cPiste& track, int program)
+{
+    SendToChannels(track, 0xC0, uint8_t(program & 0x7F), 0);
+}
+
+void cMidi::SendLevel(const cPiste& track, uint8_t controller, int level)
+{
+    SendToChannels(track, 0xB0, controller, LevelValue(level));
+}
+
+void cMidi::SendVolume(const cPiste& track, int level)
+{
+    SendLevel(track, 7, level);
+}
+
+void cMidi::SendBalance(const cPiste& track, int level)
+{
+    SendLevel(track, 10, level);
+}
+
+void cMidi::SendChorus(const cPiste& track, int level)
+{
+    SendLevel(track, 93, level);
+}
+
+void cMidi::SendReverb(const cPiste& track, int level)
+{
+    SendLevel(track, 91, level);
+}
+
+void cMidi::SendPhaser(const cPiste& track, int level)
+{
+    SendLevel(track, 92, level);
+}
+
+void cMidi::SendTremolo(const cPiste& track, int level)
+{
+    SendLevel(track, 95, level);
+}
+
+void cMidi::SendNotesOff(const cPiste& track)
+{
+    SendToChannels(track, 0xB0, 123, 0, true);
+}
+
+void cMidi::ApplyMuteSolo()
+{
+    SoloActive = 0;
+    for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
+        if (track->Solo)
+            SoloActive = 1;
+    for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
+        if (track->Mute || (SoloActive && !track->Solo))
+            SendNotesOff(*track);
+}
+
+void cMidi::CopyChannelSettings(int sourcePort, int sourceChannel, int targetPort, int targetChannel)
+{
+    auto valid = [](int port, int channel) {
+        return port >= 1 && port <= MidiPortCount && channel >= 1 && channel <= MidiChannelCount;
+    };
+    if (!valid(sourcePort, sourceChannel) || !valid(targetPort, targetChannel))
+        return;
+    const TChannelEntry& source =
+        CurrentScore->Channels[std::size_t(sourcePort - 1)][std::size_t(sourceChannel - 1)];
+    TChannelEntry& target =
+        CurrentScore->Channels[std::size_t(targetPort - 1)][std::size_t(targetChannel - 1)];
+    target.Instrument = source.Instrument;
+    target.Volume = source.Volume;
+    target.Pan = source.Pan;
+    target.Chorus = source.Chorus;
+    target.Reverb = source.Reverb;
+    target.Phaser = source.Phaser;
+    target.Tremolo = source.Tremolo;
+}
+
+void cMidi::SetPlaybackTempo(int bpm)
+{
+    // A tempo of 0 or less would divide by zero; the clock keeps the tempo it has.
+    if (bpm <= 0)
+        return;
+    const double factor = FactorOn && SpeedFactor > 0 ? SpeedFactor : 1.0;
+    SetTempo(Clock, uint32_t(RoundHalfEven(60000000.0 / bpm / factor)));
+    PlayingTempo = RoundHalfEven(bpm * factor);
+    if (CurrentScore)
+        CurrentScore->UpdateTitle();
+}
+
+void cMidi::SetMetronome(bool on)
+{
+    Metronome = on;
+    MetronomeTrack.Mute = !on;
+}
+
+void cMidi::SetCountDown(bool on)
+{
+    CountDown = on;
+}
+
+void cMidi::StoreSettings(cConfig& config) const
+{
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        const cPortSortieConfig& out = OutPorts[std::size_t(port)];
+        config.MidiOut[std::size_t(port)] = out.Device < 0 ? "" : out.DeviceName;
+        config.PatchInstr[std::size_t(port)] = out.Patch.Name;
+        config.LimitBend[std::size_t(port)] = LimitBend[std::size_t(port)];
+    }
+    config.MidiIn = InPort.DeviceName;
+    config.MidiThru = MidiThru;
+    config.MidiInSensibility = InputSensibility;
+    config.ChannelDetection = ChannelDetection;
+}
+
+void cMidi::StopPlayback()
+{
+    Playing = 0;
+    if (Clock != 0)
+        StopSync(Clock);
+}
 
 void cMidi::SeekInBar(double ticks)
 {

@@ -1,21 +1,180 @@
 #pragma once
 
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/StringList.h"
+#include "score/Constantes.h"
+#include "score/uPiste.h"
+
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class cAccord;
+class cConfig;
 class cMesurePiste;
 class cPartition;
 
-// The MIDI engine. Playback is not built yet: the engine plays only when a caller says so, and what
-// the score calls of it is accepted and does nothing beyond keeping the place being played.
+// One timed event of a track list. Times are ticks at 480 per quarter from the start of the current
+// play or preview; they may be negative.
+class cEvtPile
+{
+public:
+    double Time = 0;
+    uint8_t Status = 0, Data1 = 0, Data2 = 0, Data3 = 0;
+    cEvtPile* Previous = nullptr;
+    cEvtPile* Next = nullptr;
+};
+
+// The time-ordered events of one track; owns them.
+class cBasePile
+{
+public:
+    cPiste* Track = nullptr;
+    cEvtPile* First = nullptr;
+    cEvtPile* Last = nullptr;
+    cBasePile* Next = nullptr;                    // the following list of the same port queue
+    std::array<uint8_t, MaxStrings + 1> Legato{}; // [1..7]
+    std::array<uint8_t, MaxStrings + 1> Skip{};   // [1..7]
+    int32_t PendingBend = 0;
+    // Volume, balance, chorus, reverb, phaser and tremolo of the track's channel, 0..16.
+    std::array<int32_t, 6> Levels{};
+
+    cBasePile() = default;
+    ~cBasePile();
+    cBasePile(const cBasePile&) = delete;
+    cBasePile& operator=(const cBasePile&) = delete;
+
+    void AddEvent(uint8_t status, uint8_t data1, uint8_t data2, uint8_t data3, double time);
+    // Takes the event; equal times keep the order of insertion.
+    void InsertSorted(cEvtPile* event);
+    // The earliest event, now the caller's; nil when empty.
+    cEvtPile* PopFirst();
+    void ResetStringFlags();
+    void LoadLevels(const cPartition& score);
+};
+
+// A node of a port's output list.
+class cMyEvtMidiOut
+{
+public:
+    cPiste* Track = nullptr;
+    double Time = 0;
+    uint8_t Status = 0, Data1 = 0, Data2 = 0, Data3 = 0;
+    cMyEvtMidiOut* Previous = nullptr;
+    cMyEvtMidiOut* Next = nullptr;
+};
+
+// The time-ordered output list of one port; owns its nodes.
+class cMyHMidiOut
+{
+public:
+    cMyEvtMidiOut* First = nullptr;
+    cMyEvtMidiOut* Last = nullptr;
+    int64_t LastTickSent = 0;
+
+    cMyHMidiOut() = default;
+    ~cMyHMidiOut();
+    cMyHMidiOut(const cMyHMidiOut&) = delete;
+    cMyHMidiOut& operator=(const cMyHMidiOut&) = delete;
+
+    void Insert(cMyEvtMidiOut* node);
+    void DropFirst();
+    void Clear();
+};
+
+// The queue of one output port: its track lists and its output list.
+class cPile
+{
+public:
+    cMyHMidiOut Output;
+    int32_t Handle = 0;
+    int32_t TrackCount = 0;
+    uint8_t Open = 0;
+    cBasePile* First = nullptr;
+    cBasePile* Last = nullptr;
+    double BarOffset = 0;
+    int32_t BeatBendOffset = 0;
+
+    cPile() = default;
+    ~cPile();
+    cPile(const cPile&) = delete;
+    cPile& operator=(const cPile&) = delete;
+
+    cBasePile* AddTrackList(cPiste* track);
+    void Clear();
+    void BuildTrackLists(int port, bool onlyFirst);
+    // Moves the events of every list (or of the given track's only) into the output list in time
+    // order; the number moved.
+    int MergeTrackQueues(const cPiste* track);
+    // Sends what falls due within a quarter of the clock position, leaving out the notes and pitch
+    // wheel of silenced tracks.
+    void SendDueEvents(double position);
+    void SendAllEvents();
+    void SendEvents(int n);
+
+private:
+    void Send(const cMyEvtMidiOut& node);
+    bool Silenced(const cPiste* track, double position) const;
+};
+
+// The instrument names of one port's patch file.
+class cPatchInstrument
+{
+public:
+    std::string Name; // empty: none
+    TStringList Lines;
+
+    void Load();
+};
+
+class cPortSortieConfig
+{
+public:
+    int32_t Device = -1;
+    std::string DeviceName;
+    cPatchInstrument Patch;
+};
+
+class cPortEntreeConfig
+{
+public:
+    int32_t Device = -1;
+    std::string DeviceName;
+};
+
+// The MIDI engine: the devices, the four output ports with their queues, the clock, and the
+// playback state that the score, the cursor and the painters read.
 class cMidi
 {
 public:
+    cMidi();
+    ~cMidi();
+    cMidi(const cMidi&) = delete;
+    cMidi& operator=(const cMidi&) = delete;
+
+    uint16_t Version = 0;
+    TStringList OutputDevices;
+    TStringList InputDevices;
+    TStringList Patches;
+    std::array<cPortSortieConfig, MidiPortCount + 1> OutPorts; // [1..4]
+    std::array<uint8_t, MidiPortCount + 1> LimitBend{};        // [1..4]
+    cPortEntreeConfig InPort;
+    uint8_t MidiThru = 0;
+    int32_t InputSensibility = 100; // milliseconds
+    int32_t ChannelDetection = 2;
+    int32_t Clock = 0;
+    std::array<std::unique_ptr<cPile>, MidiPortCount + 1> Piles; // [1..4]
+    std::unique_ptr<cBasePile> TempoList;
+    int32_t CurrentTempo = 0;
+    int PlayingTempo = 0; // the effective tempo: bpm times the speed factor, rounded
+    uint8_t Loop = 0;
+    uint8_t Metronome = 0;
+    cPiste MetronomeTrack;
+    uint8_t CountDown = 0;
+    uint8_t CountDownThisRun = 0;
+    long double CountDownLength = 0;
     uint8_t Playing = 0;
-    int PlayingTempo = 0; // quarter notes per minute, while playing
-    // How MIDI chord entry places notes on strings: 0 first channel on the highest string, 1 first
-    // channel on the lowest string, 2 automatic placement.
-    int ChannelDetection = 2;
 
     // The place being played.
     cMesurePiste* CurrentCell = nullptr;
@@ -23,11 +182,55 @@ public:
     int CurrentBarNumber = 0;
     int CurrentBeatNumber = 0;
 
+    double SpeedFactor = 0.5;
+    uint8_t FactorOn = 0;
+    uint8_t SoloActive = 0;
+    uint8_t FilePreview = 0;
+    // While exporting, the set-up and level messages go to this file's current track.
+    uint8_t Exporting = 0;
+    int32_t ExportFile = 0;
+    int ExportTrack = 0;
+
+    bool OpenOutputPorts();
+    void CloseOutputPorts();
+    bool PreparePlayback(cPartition* score, bool full);
+    void CountTracksPerPort();
+    void SendChannelSetup(const cPiste& track);
+    void SendProgramChange(const cPiste& track, int program);
+    void SendVolume(const cPiste& track, int level);
+    void SendBalance(const cPiste& track, int level);
+    void SendChorus(const cPiste& track, int level);
+    void SendReverb(const cPiste& track, int level);
+    void SendPhaser(const cPiste& track, int level);
+    void SendTremolo(const cPiste& track, int level);
+    void SendNotesOff(const cPiste& track);
+    void ApplyMuteSolo();
+    void CopyChannelSettings(int sourcePort, int sourceChannel, int targetPort, int targetChannel);
+    void SetPlaybackTempo(int bpm);
+    void SetMetronome(bool on);
+    void SetCountDown(bool on);
+    void ListPatchFiles();
+    std::string OutputDeviceName(int index) const;
+    std::string InputDeviceName(int index) const;
+    // The port set-up and options that the settings file keeps, copied into the settings.
+    void StoreSettings(cConfig& config) const;
+
     void PlayBeat(cPartition* /*score*/) {}
     void RebuildMarkerMenus() {}
     void StartPlayback(cPartition* /*score*/) { Playing = 1; }
-    void StopPlayback() { Playing = 0; }
+    // Stops the clock, which drops what its ports still held and silences them.
+    void StopPlayback();
     // Makes the beat of the current cell that sounds at the offset (ticks from the start of the bar)
     // the current beat; the last beat when the offset lies beyond them all.
     void SeekInBar(double ticks);
+
+private:
+    // Sends a message at delta 0 to the track's channel, then to its effect channel when that
+    // differs; live to the port, or to the export file while exporting unless live is asked.
+    void SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live = false);
+    void SendLevel(const cPiste& track, uint8_t controller, int level);
+    void ChooseDevices();
 };
+
+// The notification window's handle, given to the library for every clock and port it opens.
+HWND NotificationWindow();

@@ -1,5 +1,6 @@
 #include "shell/uConfig.h"
 
+#include "midi/uMidi.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Paths.h"
@@ -505,7 +506,9 @@ void SaveSettings()
     TIniFile ini(SettingsFilePath());
     ini.WriteInteger("General", "Version", SettingsVersion);
 
-    // The MIDI engine does not keep its own port set-up yet: the settings still hold it.
+    // The engine holds the port set-up and options the user last chose.
+    if (Midi)
+        Midi->StoreSettings(*Config);
     for (int port = 1; port <= MidiPortCount; ++port) {
         ini.WriteString("Config", PortKey("MidiOut", port), Config->MidiOut[port]);
         ini.WriteString("Config", PortKey("PatchInstr", port), Config->PatchInstr[port]);

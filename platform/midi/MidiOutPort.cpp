@@ -1,0 +1,76 @@
+#include "platform/midi/MidiOutPort.h"
+
+#include <algorithm>
+
+MidiOutPort::MidiOutPort(int32_t handle, HWND window, std::unique_ptr<MidiOutput> output, MidiClock& clock)
+    : handle_(handle), window_(window), output_(std::move(output)), clock_(clock)
+{
+}
+
+MidiOutPort::~MidiOutPort()
+{
+    Silence();
+}
+
+void MidiOutPort::Put(const MidiRecord& record)
+{
+    lastTick_ += std::max<int32_t>(record.Delta, 0);
+    queue_.push_back({lastTick_, record.Status, record.Data1, record.Data2});
+}
+
+void MidiOutPort::PlayDue()
+{
+    if (!clock_.Running() || queue_.empty())
+        return;
+    const double position = clock_.Position();
+    const std::size_t before = queue_.size();
+    while (!queue_.empty() && double(queue_.front().Tick) <= position) {
+        Play(queue_.front());
+        queue_.pop_front();
+    }
+    if (queue_.size() == before)
+        return;
+    playedRun_ = clock_.Run();
+    if (before > LowWater && queue_.size() <= LowWater)
+        PostMessage(window_, MidiOutCanTakeMore, WPARAM(handle_), 0);
+    // Said once per run: the receiver checks that the port is still empty when it gets the message.
+    if (queue_.empty() && allPlayedRun_ != playedRun_) {
+        allPlayedRun_ = playedRun_;
+        PostMessage(window_, MidiOutAllPlayed, WPARAM(handle_), 0);
+    }
+}
+
+bool MidiOutPort::NextDue(int64_t& time) const
+{
+    if (!clock_.Running() || queue_.empty())
+        return false;
+    time = clock_.TimeOfTick(double(queue_.front().Tick));
+    return true;
+}
+
+void MidiOutPort::Stop()
+{
+    queue_.clear();
+    lastTick_ = 0;
+    Silence();
+}
+
+void MidiOutPort::Play(const Event& event)
+{
+    const uint8_t kind = event.Status & 0xF0;
+    const std::size_t key = std::size_t(event.Status & 0x0F) * 128 + (event.Data1 & 0x7F);
+    if (kind == 0x90 && event.Data2 > 0)
+        sounding_.set(key);
+    else if (kind == 0x80 || kind == 0x90)
+        sounding_.reset(key);
+    output_->Send(
+        {event.Status, event.Data1, event.Data2, event.Tick, clock_.TimeOfTick(double(event.Tick))});
+}
+
+void MidiOutPort::Silence()
+{
+    for (std::size_t key = 0; key < sounding_.size(); ++key)
+        if (sounding_.test(key))
+            output_->Send({uint8_t(0x80 | (key / 128)), uint8_t(key % 128), 0, lastTick_, 0});
+    sounding_.reset();
+}

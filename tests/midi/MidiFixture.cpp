@@ -1,0 +1,69 @@
+#include "tests/midi/MidiFixture.h"
+
+#include "midi/uMxMidiDef.h"
+#include "platform/midi/SequencerDevices.h"
+#include "platform/os/Paths.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/uConfig.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/Translations.h"
+
+#include <filesystem>
+
+void MidiFixture::SetUp()
+{
+    SetProgramFolder(folder.Path());
+    std::filesystem::create_directories(folder.Path() + "fsp");
+    SetTranslation("Gene-Piste", "Track");
+    SetTranslation("Gene-AucunPort", "None");
+    SetTranslation("Gene-AucunPatch", "no patch");
+    SetTranslation("Gene-FichierPatchNonTrouve", "patch not found");
+    MidiDeviceList devices;
+    devices.Outputs.push_back(capture.Output());
+    ASSERT_TRUE(SetMidiDevices(std::move(devices)));
+    Config = new cConfig;
+    Affichage = new cAffichage;
+    CurrentScore = new cPartition;
+    CurrentScore->Reset();
+    // One channel per track unless a case asks for an effect channel of its own.
+    CurrentScore->FirstTrack->EffectChannel = CurrentScore->FirstTrack->Channel;
+    FEvtRecipient = new TFEvtRecipient(nullptr);
+}
+
+void MidiFixture::CreateEngine()
+{
+    Midi = new cMidi;
+}
+
+void MidiFixture::TearDown()
+{
+    delete Midi;
+    Midi = nullptr;
+    delete FEvtRecipient;
+    delete CurrentScore;
+    CurrentScore = nullptr;
+    delete Affichage;
+    Affichage = nullptr;
+    delete Config;
+    Config = nullptr;
+    SetMidiDevices(DefaultMidiDevices({}));
+    LanguageDictionary.Clear();
+}
+
+void MidiFixture::StartFast()
+{
+    ASSERT_TRUE(Midi->PreparePlayback(CurrentScore, false));
+    SetTempo(Midi->Clock, 1000);
+    StartSync(Midi->Clock);
+}
+
+std::vector<MidiMessage> MidiFixture::WaitForMessages(std::size_t n)
+{
+    EXPECT_TRUE(PumpMessagesUntil([&] { return capture.Events().size() >= n; }));
+    std::vector<MidiMessage> out;
+    for (const CaptureDevice::Captured& c : capture.Events())
+        out.push_back(c.Message);
+    return out;
+}
