@@ -1,15 +1,23 @@
 #include "render/uAffichage.h"
 
+#include "midi/uMidi.h"
+#include "midi/uTableMixage.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "render/uDessinOrchestreDroite.h"
+#include "render/uDessinPartition.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "shell/Main.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -26,6 +34,24 @@ int RoundToInt(double x)
 cPiste* CursorTrack()
 {
     return CurrentScore->CursorCell ? CurrentScore->CursorCell->Track : nullptr;
+}
+
+// The grey of the system's button faces, which the view's surroundings take.
+constexpr uint32_t ButtonFaceColour = 0xF0F0F0;
+
+// Numbers of the status bar: zero-padded to three digits, and quarter notes with three decimals
+// (a point whatever the locale, like every number the program writes).
+std::string ThreeDigits(int n)
+{
+    std::string text = std::to_string(n);
+    return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
+}
+
+std::string ThreeDecimals(double v)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+    return std::string(buffer, result.ptr);
 }
 
 } // namespace
@@ -538,6 +564,320 @@ void cAffichage::ScrollToCursorLinear()
     if (o - p * lineHeight < 0) {
         GoToRow(trackRow);
     }
+}
+
+void cAffichage::DrawPage()
+{
+    cPartition& score = *CurrentScore;
+    if (score.NoDraw || !score.FirstTrack || !score.FirstBar) {
+        return;
+    }
+    UpdateStatus();
+    BackgroundColor = ButtonFaceColour;
+    ComputeVerticalMetrics(score.FirstTrack);
+    ParamEcran.LineHeight = ParamEcran.TrackRowHeight;
+    if (!PageView) {
+        DrawLinear();
+        return;
+    }
+    if (!PaintBox_Partition) {
+        return;
+    }
+    const int lineHeight = ParamEcran.LineHeight;
+    LineBitmap->SetSize(PaintBox_Partition->Width() + 1, lineHeight + 1);
+    const int rows = RowCount();
+    const int scrollY = (ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0) * lineHeight;
+    const int height = PaintBox_Partition->Height();
+
+    for (cMesure* first = score.FirstBar; first;) {
+        bool changed = false;
+        cMesure* end = first;
+        for (; end && end->LineNumber == first->LineNumber; end = end->Next) {
+            changed = changed || end->Changed;
+            end->Changed = 0;
+        }
+        const int top = first->LayoutY - scrollY;
+        if (top <= height && (changed || RedrawAll) && top + lineHeight * rows > 0) {
+            PaintPageLine(first, end, top);
+        }
+        first = end;
+    }
+    RedrawAll = 0;
+
+    const int bottom = score.LastBar()->LayoutY - scrollY + lineHeight * rows;
+    if (bottom < height) {
+        ClearPaintBoxBelow(*PaintBox_Partition, bottom + 1);
+    }
+}
+
+void cAffichage::PaintPageLine(cMesure* first, const cMesure* end, int top)
+{
+    const int lineHeight = ParamEcran.LineHeight;
+    const int height = PaintBox_Partition->Height();
+    for (cMesurePiste* cell = first->FirstCell; cell; cell = cell->NextInBar) {
+        if (!IsDrawnTrack(cell->Track)) {
+            continue;
+        }
+        const int rowTop = top + cell->Track->RowOffset;
+        if (rowTop + lineHeight < 0) {
+            continue;
+        }
+        if (rowTop > height) {
+            break;
+        }
+        ClearLineBitmap(*LineBitmap);
+        PaintLineStart(*LineBitmap, *cell, 0);
+        for (cMesurePiste* c = cell; c && c->Bar != end; c = c->NextInTrack) {
+            PaintBarCell(*LineBitmap, *c, 0);
+        }
+        PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
+    }
+}
+
+void cAffichage::DrawLinear()
+{
+    if (!PaintBox_Partition) {
+        return;
+    }
+    const int lineHeight = ParamEcran.LineHeight;
+    const int width = PaintBox_Partition->Width();
+    const int height = PaintBox_Partition->Height();
+    LineBitmap->SetSize(width + 1, lineHeight + 1);
+    const int top = -(ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0) * lineHeight;
+    const int h = ScrollBar_TablatureH ? ScrollBar_TablatureH->Position() : 0;
+
+    cMesure* first = CurrentScore->FirstBar;
+    while (first->Next && first->LayoutX + first->HeaderWidth + first->ContentWidth - h < 0) {
+        first = first->Next;
+    }
+    cMesure* last = first;
+    while (last->Next && last->LayoutX - h < width) {
+        last = last->Next;
+    }
+
+    for (cMesurePiste* cell = first->FirstCell; cell; cell = cell->NextInBar) {
+        if (!IsDrawnTrack(cell->Track)) {
+            continue;
+        }
+        const int rowTop = top + cell->Track->RowOffset;
+        if (rowTop + lineHeight < 0) {
+            continue;
+        }
+        if (rowTop > height) {
+            break;
+        }
+        ClearLineBitmap(*LineBitmap);
+        // Each row takes its own track's metrics: a bass row under a guitar row has fewer strings.
+        ComputeVerticalMetrics(cell->Track);
+        PaintLineStartLinear(*LineBitmap, *cell, -h);
+        for (cMesurePiste* c = cell;; c = c->NextInTrack) {
+            c->Bar->Stretch = 1;
+            PaintBarCell(*LineBitmap, *c, -h);
+            if (c->Bar == last) {
+                break;
+            }
+        }
+        PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
+    }
+
+    const int bottom = top + lineHeight * RowCount();
+    if (bottom < height) {
+        ClearPaintBoxBelow(*PaintBox_Partition, bottom + 1);
+    }
+}
+
+cPiste* cAffichage::DrawnTrack(int n) const
+{
+    for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
+        if (IsDrawnTrack(track) && --n == 0) {
+            return track;
+        }
+    }
+    return CursorTrack();
+}
+
+void cAffichage::ClickToCursor(int x, int y)
+{
+    cPartition& score = *CurrentScore;
+    const int lineHeight = ParamEcran.LineHeight;
+    if (!score.CursorCell || lineHeight <= 0) {
+        return;
+    }
+    const bool wasPlaying = IsPlaying();
+    if (wasPlaying) {
+        // The timers go first, so that no tick moves the playback cursor while it stops.
+        MainFormLink.DisablePlaybackTimers();
+        Application->ProcessMessages();
+        Midi->Playing = 0;
+        Midi->StopPlayback();
+    }
+    cPiste* oldTrack = score.CursorCell->Track;
+    const int oldTrackNumber = score.CursorTrackNumber;
+    const int hp = ScrollBar_TablatureH ? ScrollBar_TablatureH->Position() : 0;
+    const int vp = ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0;
+
+    cPiste* track = oldTrack;
+    if (MultitrackView) {
+        // Rows repeat the visible tracks line after line. The count is never 0 once the tracks are
+        // counted, but a click before that must not divide by it.
+        const int count = std::max(VisibleTrackCount, 1);
+        int n = (y / lineHeight + vp + 1) % count;
+        track = DrawnTrack(n == 0 ? count : n);
+    }
+    ComputeVerticalMetrics(track);
+
+    // The bar under the point, in the track's row.
+    const double px = x + hp - ParamEcran.MargeGaucheLignes;
+    const int py = y + vp * lineHeight;
+    cMesurePiste* cell = nullptr;
+    cMesurePiste* lastCell = track->FirstCell;
+    for (cMesurePiste* c = track->FirstCell; c; c = c->NextInTrack) {
+        const cMesure& bar = *c->Bar;
+        const int rowTop = bar.LayoutY + track->RowOffset;
+        if (px >= bar.LayoutX &&
+            px <= bar.LayoutX + RoundToInt(bar.ContentWidth * bar.Stretch + bar.HeaderWidth) &&
+            py >= rowTop && py <= rowTop + lineHeight) {
+            cell = c;
+            break;
+        }
+        lastCell = c;
+    }
+    const bool barHit = cell != nullptr;
+    cAccord* beat = nullptr;
+    if (!barHit) {
+        cell = lastCell;
+        beat = cell->LastBeat();
+        if (wasPlaying) {
+            Midi->StartPlayback(&score);
+            return;
+        }
+    } else {
+        for (cAccord* b = cell->FirstBeat; b; b = b->Next) {
+            if (!beat || std::abs(b->ScreenX - x) < std::abs(beat->ScreenX - x)) {
+                beat = b;
+            }
+        }
+    }
+
+    // The string, or the step of the notation staff, under the point.
+    const TParamEcran& p = ParamEcran;
+    const int yr = py - (cell->Bar->LayoutY + track->RowOffset);
+    bool onStaff = false;
+    int staffString = 0;
+    if (ShowNotation && !track->Drum) {
+        const int s = std::max(RoundToInt((p.NotationBaseY - yr) * 2 / 7.0), 21);
+        onStaff = s <= 51;
+        staffString = cPartition::NotationOctave(*track) - s;
+    }
+    int string = 1;
+    bool aboveStrings = false;
+    if (!onStaff) {
+        string = RoundToInt(static_cast<double>(yr - p.FirstStringY) / p.EspLignes) + 1;
+        aboveStrings = string < 0 && !wasPlaying;
+        string = std::clamp(string, 1, track->StringCount);
+    }
+
+    if (beat->Status != 0) {
+        score.DropEmptyBeat();
+    }
+    score.SetCursorTrack(track->Number);
+    score.SetCursorBar(cell->Bar->Number);
+    // Read after the drop: an empty beat dropped before it in the same cell moves it one place left.
+    score.SetCursorBeat(beat->Index);
+    if (onStaff) {
+        score.CursorStringNumber = staffString;
+        score.CursorNote = score.NoteAtStaffPosition();
+    } else {
+        score.SetCursorString(string);
+    }
+    score.PendingTensDigit = 0;
+
+    RelayoutCell(score.CursorCell);
+    if (wasPlaying) {
+        Midi->StartPlayback(&score);
+    } else {
+        score.Refresh();
+    }
+    if (track != oldTrack) {
+        score.CursorChanged();
+        RefreshOverview(oldTrack, oldTrackNumber, 1);
+    }
+    RefreshOverview(track, score.CursorTrackNumber, 1);
+    SelectCurrentTrackInMixer();
+
+    if (!barHit && score.CursorBeat->Status != 0) {
+        score.MoveCursor(ctBeat, cwNext);
+        return;
+    }
+    if (!MainForm) {
+        return;
+    }
+    if (aboveStrings && score.CursorBeat->Diagram) {
+        MainForm->ChordClickIntent = 1;
+    }
+    const cMesurePiste* cursorCell = score.CursorCell;
+    if (!cursorCell->PreviousInTrack && x <= cursorCell->FirstBeat->ScreenX - 10) {
+        (score.CursorStringNumber > 0 ? MainForm->TimeSignatureClickIntent
+                                      : MainForm->KeySignatureClickIntent) = 1;
+    }
+}
+
+void cAffichage::UpdateStatus()
+{
+    const cPartition& score = *CurrentScore;
+    const cMesurePiste* cell = score.CursorCell;
+    if (!MainForm || !cell) {
+        return;
+    }
+    TMainForm& form = *MainForm;
+    form.Status_Pos->SetCaption(ThreeDigits(score.CursorBarNumber) + " : " + ThreeDigits(score.BarCount));
+
+    form.Track_GoToN->SetEnabled(score.CursorTrackNumber < score.TrackCount);
+    form.Track_GoToP->SetEnabled(score.CursorTrackNumber > 1);
+    for (int k = 1; k < static_cast<int>(form.Track_GoTo.size()); ++k) {
+        TAction& action = *form.Track_GoTo[k];
+        action.SetVisible(score.TrackCount >= k);
+        if (score.TrackCount >= k) {
+            action.SetHint(score.Tracks[k]->Name);
+        }
+        action.SetChecked(score.CursorTrackNumber == k);
+    }
+    form.Status_Track->SetCaption(cell->Track->Name);
+
+    const double filled = cell->FilledTicks / 480;
+    const double expected = cell->Bar->Length / 480;
+    form.Status_Time->SetCaption(ThreeDecimals(filled) + " : " + ThreeDecimals(expected));
+
+    const double shownFilled = std::round(filled * 1000) / 1000;
+    const double shownExpected = std::round(expected * 1000) / 1000;
+    std::string text;
+    const TImage* picture = nullptr;
+    if (shownExpected > shownFilled) {
+        text = Translate("Gene-MesureIncomplete");
+        picture = form.Img_Mesure_Incomplete;
+    } else if (shownExpected < shownFilled) {
+        text = Translate("Gene-MesureDepassee");
+        picture = form.Img_Mesure_Depassee;
+    }
+    if (cell->Complete) {
+        text = Translate("Gene-MesureComplete");
+        picture = form.Img_Mesure_Complete;
+    }
+    form.Status_BarIs->SetCaption(text);
+    if (picture) {
+        form.SetBarStateGlyph(*picture);
+    }
+}
+
+void cAffichage::SetTrackPanelHeight(bool liftRowCap)
+{
+    if (!MainForm) {
+        return;
+    }
+    const int rows = liftRowCap ? CurrentScore->TrackCount : std::min(CurrentScore->TrackCount, 12);
+    // The plain panel that stands in for the size panel cannot be collapsed, so its height is simply
+    // set; the size panel restores itself first and collapses again afterwards.
+    MainForm->RzSizePanel_H->SetHeight(rows * 20 + 54);
 }
 
 TParamEcran ParamEcran;

@@ -159,12 +159,25 @@ public:
     void ScrollToCursorPage();
     void ScrollToCursorLinear();
 
-    // Painting is not built yet: these are accepted and do nothing.
-    void SetTrackPanelHeight(bool /*liftRowCap*/) {}
+    // Repaints the score view: in page view the lines that hold a changed bar (every line on screen
+    // while RedrawAll is set), in linear view every row. Each track row is composed in LineBitmap and
+    // copied in one block.
+    void DrawPage();
+    void DrawLinear();
+    // Moves the cursor to the beat and string (or staff step) under a point of the score view, and
+    // sets the main window's double-click intents. During playback it stops and restarts it.
+    void ClickToCursor(int x, int y);
+    // The status bar's panes and the track quick-select actions, from the cursor.
+    void UpdateStatus();
+    // The track panel's height for the tracks of the score: at most 12 rows unless liftRowCap.
+    void SetTrackPanelHeight(bool liftRowCap);
+
+    // The availability of the commands is not built yet: accepted and does nothing.
     void UpdateActionStates() {}
-    void DrawPage() {}
 
 private:
+    void PaintPageLine(cMesure* first, const cMesure* end, int top);
+    cPiste* DrawnTrack(int n) const;
     int RowCount() const;
     int ViewWidth() const;
     void UseCurrentRowHeight();

@@ -1,6 +1,8 @@
 #include "score/uMesure.h"
 
+#include "score/Variables.h"
 #include "score/uMesurePiste.h"
+#include "score/uPartition.h"
 #include "score/uPiste.h"
 
 void cMarker::CopyFrom(const cMarker& source)
@@ -73,4 +75,22 @@ bool cMesure::operator==(const cMesure& other) const
            RepeatStart == other.RepeatStart && RepeatEnd == other.RepeatEnd &&
            AlternateEnding == other.AlternateEnding && Key == other.Key && KeyMode == other.KeyMode &&
            DoubleBar == other.DoubleBar && Length == other.Length;
+}
+
+int GetNextAlternateEndingNumber(const cMesure* bar)
+{
+    const cMesure* start = bar ? bar->Previous : CurrentScore->LastBar();
+    for (const cMesure* m = start; m; m = m->Previous) {
+        // A repeat closed before the bar before this one ends that repeat's endings.
+        if (m->RepeatEnd > 0 && m != start) {
+            return 1;
+        }
+        if (m->AlternateEnding > 0 && !m->RepeatStart) {
+            return m->AlternateEnding + 1;
+        }
+        if (m->RepeatStart) {
+            return 1;
+        }
+    }
+    return 1;
 }

@@ -71,3 +71,7 @@ public:
     // By value, with the marker's name and colour; layout values and links are not compared.
     bool operator==(const cMesure& other) const;
 };
+
+// The first pass of an alternate ending placed on the bar (on a bar after the score's last one when
+// none is given): one past the previous ending inside the same repeat, else 1.
+int GetNextAlternateEndingNumber(const cMesure* bar);

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     Application->SetTitle("Fretscript");
     // Without a language patch the user has been told, and no window opens.
     const bool startAllowed = LoadSettings();
+    // The main window's first activation opens the command-line score, once.
+    FirstActivation = true;
     if (startAllowed)
         Application->CreateForm(MainForm);
     else

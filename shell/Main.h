@@ -1,18 +1,24 @@
 #pragma once
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
-// The main window.
+// The main window. Its creation makes the program's singletons (display state, undo ring, current and
+// clipboard scores, MIDI engine) and its destruction frees them. So far it holds the score view, its
+// scroll bars, the status bar and the track quick-select actions; plain controls stand in for the
+// panels and panes of the widget kit.
 class TMainForm : public TForm
 {
 public:
     explicit TMainForm(TComponent* AOwner);
-    // Writes the settings while the font holders still exist.
+    // Writes the settings while the font holders still exist, then frees the singletons.
     ~TMainForm() override;
 
     // The hidden labels whose fonts are the live display and print font settings, by label name
@@ -20,6 +26,54 @@ public:
     // window. The painters and the preferences read and change these fonts.
     TPanel* Panel_FontHolders;
     std::map<std::string, TLabel*> FontHolderLabels;
+
+    // Status bar: bar position, time of the cursor cell and of its bar, bar state (a glyph and a
+    // text), cursor track and score title.
+    TPanel* RzStatusBar1;
+    TLabel* Status_Pos;
+    TLabel* Status_Time;
+    TImage* Status_BarIsGlyph;
+    TLabel* Status_BarIs;
+    TLabel* Status_Track;
+    TLabel* Status_Title;
+    // The bar-state pictures the status pane shows, kept off the window.
+    TImage* Img_Mesure_Complete;
+    TImage* Img_Mesure_Incomplete;
+    TImage* Img_Mesure_Depassee;
+
+    // Work area: the score panel with the score view and its scroll bars over the track panel.
+    TPanel* RzPanel_Fenetre;
+    TPanel* RzSizePanel_H;
+    TPanel* RzPanel_Partition;
+    TScrollBar* ScrollBar_TablatureV;
+    TScrollBar* ScrollBar_TablatureH;
+    TPaintBox* PaintBox_Partition;
+    // Holds the keyboard focus for the score view, off the window.
+    TEdit* Edit_Invisible;
+
+    // Track quick-select: the next and previous track, and tracks 1 to 8 (entry 0 unused).
+    TAction* Track_GoToN;
+    TAction* Track_GoToP;
+    std::array<TAction*, 9> Track_GoTo{};
+
+    // What a mouse-down on the score found under the pointer, for the double-click that follows.
+    uint8_t ChordClickIntent = 0;
+    uint8_t TimeSignatureClickIntent = 0;
+    uint8_t KeySignatureClickIntent = 0;
+
+    // Shows the picture in the bar-state pane, unless the pane shows it already.
+    void SetBarStateGlyph(const TImage& picture);
+
+private:
+    void CreateStatusBar();
+    void CreateWorkArea();
+    void CreateTrackActions();
+    void LinkToScore();
+    void FormActivate();
+    void OpenCommandLineScore();
+    void FormKeyDown(WORD& Key, TShiftState Shift);
+
+    const TImage* barStateShown = nullptr;
 };
 
 extern TMainForm* MainForm;

@@ -89,15 +89,17 @@ ScoreWorld::ScoreWorld(int bars, int tracks)
 
 ScoreWorld::~ScoreWorld()
 {
+    // Each global goes to nil as soon as its object is freed: the destructors of the others ask
+    // whether the engine plays.
     delete Midi;
-    delete CurrentScore;
-    delete UndoRedo;
-    delete Affichage;
-    delete Config;
     Midi = nullptr;
+    delete CurrentScore;
     CurrentScore = nullptr;
+    delete UndoRedo;
     UndoRedo = nullptr;
+    delete Affichage;
     Affichage = nullptr;
+    delete Config;
     Config = nullptr;
 }
 

@@ -276,8 +276,10 @@ void TControlImpl::SyncFont()
 void TControlImpl::GeometryChanged()
 {
     const QRect geometry = widget->geometry();
+    const TRect before = control.bounds;
     control.bounds = Rect(geometry.left(), geometry.top(), geometry.left() + geometry.width(),
                           geometry.top() + geometry.height());
     if (auto* windowed = dynamic_cast<TWinControl*>(&control))
         windowed->AlignControls();
+    control.Resized(before);
 }

@@ -38,6 +38,7 @@ void TControl::SetParent(TWinControl* AParent)
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    const TRect before = bounds;
     bounds = Rect(ALeft, ATop, ALeft + std::max(AWidth, 0), ATop + std::max(AHeight, 0));
     impl->Widget().setGeometry(Left(), Top(), Width(), Height());
     // A hidden widget hears of its new size only when shown: lay the children out now.
@@ -45,6 +46,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         windowed->AlignControls();
     if (parent && align != alNone)
         parent->AlignControls();
+    Resized(before);
+}
+
+void TControl::Resized(const TRect& before)
+{
+    if ((before.Width() != Width() || before.Height() != Height()) && OnResize && !Destroying())
+        OnResize(this);
 }
 
 void TControl::SetVisible(bool value)

@@ -155,6 +155,8 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    // Fires after the control's width or height changed, once its children are laid out again.
+    TNotifyEvent OnResize;
 
     // Inside the layer: the widget under the control.
     TControlImpl& Impl() const { return *impl; }
@@ -169,6 +171,9 @@ protected:
 private:
     friend class TControlImpl;
     friend class TWinControl;
+
+    // Tells OnResize when the size differs from the one the bounds had before.
+    void Resized(const TRect& before);
 
     std::unique_ptr<TControlImpl> impl;
     TWinControl* parent = nullptr;

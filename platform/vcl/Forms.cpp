@@ -285,6 +285,18 @@ void TApplication::Initialize(int& argc, char** argv)
     InitializeToolkit(argc, argv);
 }
 
+int ParamCount()
+{
+    return QCoreApplication::instance() ? static_cast<int>(QCoreApplication::arguments().size()) - 1 : 0;
+}
+
+std::string ParamStr(int index)
+{
+    if (index < 0 || index > ParamCount())
+        return {};
+    return FromQString(QCoreApplication::arguments().at(index));
+}
+
 void TApplication::SetTitle(const std::string& value)
 {
     title = value;

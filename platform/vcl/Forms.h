@@ -182,6 +182,11 @@ private:
 
 extern TApplication* Application;
 
+// The command line once the toolkit has taken its own options: ParamStr(0) is the program, 1 to
+// ParamCount() its arguments; an index outside them gives an empty text.
+int ParamCount();
+std::string ParamStr(int index);
+
 // The display: its size and the cursor shown over the whole program.
 class TScreen : public TObject
 {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+
+#include <cmath>
+#include <string>
+
+struct TMyFont;
+
+// Small drawing helpers shared by the screen painters.
+
+// Layout and painting round to the nearest integer, halves to the even neighbour (the default
+// floating-point rounding mode).
+inline int Rnd(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Selects a font by face name at a screen size: every painter measures in pixels at 96 per inch,
+// whatever the display, so the point sizes give the same pixels everywhere.
+void SetScreenFont(TCanvas& canvas, const std::string& name, int points, TFontStyles style, TColor colour);
+// Selects the font of a display setting as the main window's font-holder label keeps it; without a
+// main window (a score drawn off screen) the live setting itself serves.
+void SelectHolderFont(TCanvas& canvas, const char* holder, const TMyFont& setting);
+TColor HolderFontColour(const char* holder, const TMyFont& setting);
+
+// Text whose cell is centred horizontally on x, with its top at y.
+void TextCentredOn(TCanvas& canvas, int x, int y, const std::string& text);
+// A rectangle given by any two opposite corners; like the canvas's own, it leaves out the right
+// column and the bottom row of the normalised rectangle.
+void RectangleBetween(TCanvas& canvas, int x1, int y1, int x2, int y2);
+// A line from (x1, y1) to (x2, y2) that leaves out its end pixel.
+void Line(TCanvas& canvas, int x1, int y1, int x2, int y2);
+
+// Brackets an element painter: saves the canvas's font, pen and brush in the display state's one
+// slot and restores them at the end of the scope. Element painters never nest.
+class TCanvasStateGuard
+{
+public:
+    explicit TCanvasStateGuard(TCanvas& canvas);
+    ~TCanvasStateGuard();
+    TCanvasStateGuard(const TCanvasStateGuard&) = delete;
+    TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
+
+private:
+    TCanvas& canvas;
+};

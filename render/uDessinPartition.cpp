@@ -1,0 +1,539 @@
+#include "render/uDessinPartition.h"
+
+#include "platform/vcl/ExtCtrls.h"
+#include "render/uAffichage.h"
+#include "render/uDessinOutils.h"
+#include "render/uPositionPortee.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor LightGrey = MakeRGB(192, 192, 192);
+constexpr TColor Yellow = MakeRGB(255, 255, 0);
+constexpr TColor PureRed = 255;
+constexpr const char* BlankFret = "  ";
+
+void SetGlyphFont(TCanvas& canvas, int points, TColor colour)
+{
+    SetScreenFont(canvas, GlyphFont, points, 0, colour);
+}
+
+TColor FontSignColour()
+{
+    return HolderFontColour("FontSign", ParamEcran.FontSign);
+}
+
+// Text with its cell centred on (x, y).
+void CentredText(TCanvas& canvas, int x, int y, const std::string& text)
+{
+    const TSize size = canvas.TextExtent(text);
+    canvas.TextOut(x - Rnd(size.cx / 2.0), y - Rnd(size.cy / 2.0), text);
+}
+
+// A bar line: a filled rectangle one pixel wide.
+void VerticalBar(TCanvas& canvas, int x, int top, int bottom)
+{
+    canvas.Rectangle(x, top, x + 1, bottom + 1);
+}
+
+// The two dots of a repeat sign on the tablature, and on the notation staff when it is shown.
+void RepeatDots(TCanvas& canvas, int x)
+{
+    const TParamEcran& p = ParamEcran;
+    const int y1 = Rnd((p.FirstStringY + p.LastStringY) / 2.0) - 5;
+    for (const int y : {y1, y1 + 10}) {
+        canvas.Ellipse(x - 2, y - 2, x + 3, y + 3);
+    }
+    if (Affichage->ShowNotation) {
+        const double middle = (p.NotationTopY + p.NotationBottomY) / 2.0;
+        for (const int y : {Rnd(middle) - 4, Rnd(middle) + 3}) {
+            canvas.Ellipse(x - 1, y - 1, x + 3, y + 3);
+        }
+    }
+}
+
+// Where the bar's signatures start: after its start line, the repeat sign or the first bar's gap.
+int SignatureX(const cMesurePiste& cell, int lineX)
+{
+    const cMesure& bar = *cell.Bar;
+    int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
+    if (bar.RepeatStart) {
+        x += 10;
+    } else if (!cell.PreviousInTrack) {
+        x += 5;
+    }
+    return x;
+}
+
+int ContentX(const cMesurePiste& cell, int lineX)
+{
+    const cMesure& bar = *cell.Bar;
+    int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + 23 + lineX;
+    if (bar.RepeatStart) {
+        x += 10;
+    } else if (!bar.Previous) {
+        x += 5;
+    }
+    return x + cell.SignatureWidth();
+}
+
+void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
+{
+    const cMesure& bar = *cell.Bar;
+    const int top = ParamEcran.FirstStringY;
+    const int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(x, top - 30);
+    canvas.LineTo(x, top - 47);
+    canvas.LineTo(x + 38, top - 47);
+
+    const int first = GetNextAlternateEndingNumber(&bar);
+    std::string label = std::to_string(first);
+    if (bar.AlternateEnding != first) {
+        label += " " + Translate("Repet-A") + " " + std::to_string(bar.AlternateEnding);
+    }
+    canvas.Brush().SetStyle(bsClear);
+    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
+    canvas.TextOut(x + 4, top - canvas.TextHeight(label) - 30, label);
+}
+
+// What a note shows on its string, before the let-ring suffix.
+std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
+{
+    std::string text = BlankFret;
+    if (note.Kind == 3) {
+        text = "x";
+    } else if (note.Kind == 1) {
+        text = std::to_string(note.Fret);
+    } else if (note.Kind == 2) {
+        // A tie needs a played note before it; without one the note shows as a lone "L".
+        const TScorePosition previous =
+            cPartition::FindPrevNote(cPartition::MakePosition(&cell, &beat, &note));
+        if (!previous.Note || previous.Note->Kind == 3) {
+            return "L";
+        }
+    }
+    if (note.Ghost) {
+        text = "(" + text + ")";
+    }
+    return text;
+}
+
+// The grey of a dynamic, from near white at ppp to black at fff.
+TColor DynamicGrey(int dynamic)
+{
+    double v = dynamic * dynamic / 64.0;
+    if (v <= 1.0 / 64) {
+        v = 3.0 / 64;
+    }
+    const int g = 255 - Rnd(v * 255);
+    return MakeRGB(g, g, g);
+}
+
+struct TBeatPaint
+{
+    cMesurePiste& Cell;
+    cAccord& Beat;
+    int X;
+    bool Playing;
+    bool CursorBeat;
+    TFontStyles NotesStyle;
+};
+
+// The fret text of one note at (x, y), with the cursor box or the gap it cuts in the string line.
+void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
+{
+    const TParamEcran& p = ParamEcran;
+    const cPartition& score = *CurrentScore;
+    const int x = paint.X;
+    canvas.Font().SetStyle((note.Ghost || note.Kind == 2) ? 0 : paint.NotesStyle);
+    const std::string text = FretText(paint.Cell, paint.Beat, note);
+    const TSize size = canvas.TextExtent(text);
+    const double w = size.cx;
+    const double h = size.cy;
+
+    canvas.Brush().SetColor(p.ColBackG);
+    canvas.Brush().SetStyle(bsSolid);
+    if (&note == score.CursorNote && !paint.Playing) {
+        canvas.Pen().SetColor(clBlack);
+        canvas.Pen().SetStyle(psSolid);
+        canvas.Brush().SetColor(score.PendingTensDigit         ? p.ColBackG
+                                : score.CursorStringNumber < 0 ? LightGrey
+                                                               : Yellow);
+        canvas.Rectangle(Rnd(x - w / 2) - 2, Rnd(y - h / 2) + 2, Rnd(x + w / 2) + 1, Rnd(y + h / 2));
+    } else if (text != BlankFret) {
+        canvas.Pen().SetColor(p.ColBackG);
+        canvas.Pen().SetStyle(psSolid);
+        canvas.MoveTo(Rnd(x - w / 2) - 2, y);
+        canvas.LineTo(Rnd(x + w / 2) + 1, y);
+        // The gap also cuts the rhythm stem behind the number, but not the cursor box above it.
+        const int k = (note.Previous && note.Previous == score.CursorNote) ? 3 : 0;
+        canvas.MoveTo(x - 1, y - 5 + k);
+        canvas.LineTo(x - 1, y + 7);
+    }
+
+    canvas.Brush().SetStyle(bsClear);
+    std::string suffix;
+    const bool letRing = note.Effects && note.Effects->LetRing;
+    if (Config->ShowLetRingNotes && letRing && !text.empty() && text != BlankFret) {
+        suffix = "..";
+    }
+    const TColor textColour = canvas.Font().Color();
+    if (Config->ShowDynamic && !(paint.Playing && Config->NoteFollowingColor && paint.CursorBeat)) {
+        canvas.Font().SetColor(DynamicGrey(note.Dynamic));
+    }
+    canvas.TextOut(Rnd(x - w / 2), Rnd(y - h / 2) + 1, text + suffix);
+
+    if (note.Effects && note.Effects->TrillFret >= 0) {
+        canvas.Font().SetStyle(0);
+        canvas.TextOut(Rnd(x + w / 2), Rnd(y - h / 2) + 1,
+                       "(" + std::to_string(note.Effects->TrillFret) + ")");
+    }
+    if (note.Effects && note.Effects->Harmonic) {
+        const TFont notesFont = canvas.Font();
+        SetGlyphFont(canvas, 19, notesFont.Color());
+        const std::string mark = note.Effects->Harmonic == 1 ? "V" : "U";
+        canvas.TextOut(Rnd(x - w / 2) - 8, y - Rnd(canvas.TextHeight(mark) / 2.0) + 1, mark);
+        canvas.Font().Assign(notesFont);
+    }
+    canvas.Font().SetColor(textColour);
+}
+
+} // namespace
+
+TColor BarColour(const cMesurePiste& cell, TColor colour)
+{
+    if (cell.Complete || (&cell == CurrentScore->CursorCell && !IsPlaying())) {
+        return colour;
+    }
+    return ParamEcran.ColBadBar;
+}
+
+int StaffStepToY(int step)
+{
+    int y = ParamEcran.NotationBaseY - 7 * step / 2;
+    if (step % 2 != 0) {
+        --y;
+    }
+    return y;
+}
+
+int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
+{
+    return Rnd(beat.LayoutX * cell.Bar->Stretch) + ContentX(cell, lineX);
+}
+
+void ClearLineBitmap(TBitmap& bitmap)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen().SetColor(ParamEcran.ColBackG);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetColor(ParamEcran.ColBackG);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Rectangle(0, 0, bitmap.Width() + 1, bitmap.Height() + 1);
+}
+
+void ClearPaintBoxBelow(TPaintBox& paintBox, int y)
+{
+    TCanvas& canvas = paintBox.Canvas();
+    canvas.Pen().SetColor(ParamEcran.ColBackG);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetColor(ParamEcran.ColBackG);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Rectangle(0, y, paintBox.Width() + 1, paintBox.Height() + 1);
+}
+
+void SaveCanvasState(const TCanvas& canvas)
+{
+    TCanvas& slot = *Affichage->LayoutCanvas;
+    slot.Pen().SetColor(canvas.Pen().Color());
+    slot.Pen().SetStyle(canvas.Pen().Style());
+    slot.Brush().SetColor(canvas.Brush().Color());
+    slot.Brush().SetStyle(canvas.Brush().Style());
+    slot.Font().Assign(canvas.Font());
+}
+
+void RestoreCanvasState(TCanvas& canvas)
+{
+    const TCanvas& slot = *Affichage->LayoutCanvas;
+    canvas.Pen().SetColor(slot.Pen().Color());
+    canvas.Pen().SetStyle(slot.Pen().Style());
+    canvas.Brush().SetColor(slot.Brush().Color());
+    canvas.Brush().SetStyle(slot.Brush().Style());
+    canvas.Font().Assign(slot.Font());
+}
+
+namespace {
+
+void PaintStaffLines(TCanvas& canvas, int from, int to)
+{
+    const TParamEcran& p = ParamEcran;
+    for (int y = p.FirstStringY; y <= p.LastStringY; y += p.EspLignes) {
+        canvas.MoveTo(from, y);
+        canvas.LineTo(to, y);
+    }
+    if (Affichage->ShowNotation) {
+        for (int i = 0; i < 5; ++i) {
+            canvas.MoveTo(from, p.NotationTopY + 7 * i);
+            canvas.LineTo(to, p.NotationTopY + 7 * i);
+        }
+    }
+}
+
+} // namespace
+
+void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0)
+{
+    Affichage->ComputeVerticalMetrics(cell.Track);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(ParamEcran.ColBackG);
+    canvas.Pen().SetColor(ParamEcran.ColLines);
+    canvas.Pen().SetStyle(psSolid);
+    PaintStaffLines(canvas, x0 + ParamEcran.MargeGaucheLignes,
+                    bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes);
+    PaintTuningLetters(bitmap, cell, x0);
+}
+
+void PaintLineStartLinear(TBitmap& bitmap, const cMesurePiste& cell, int x0)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(ParamEcran.ColBackG);
+    canvas.Pen().SetColor(ParamEcran.ColLines);
+    canvas.Pen().SetStyle(psSolid);
+    PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0), bitmap.Width());
+    PaintTuningLetters(bitmap, cell, x0);
+}
+
+void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
+{
+    const cPiste& track = *cell.Track;
+    if (cell.PreviousInTrack || track.Drum) {
+        return;
+    }
+    // The usual tunings of guitar and bass need no letters.
+    static const std::array<std::vector<int>, 4> usual{{
+        {64, 59, 55, 50, 45, 40},
+        {47, 43, 38, 33, 28, 23},
+        {43, 38, 33, 28, 23},
+        {43, 38, 33, 28},
+    }};
+    const std::vector<int> tuning(track.Tuning.begin() + 1, track.Tuning.begin() + 1 + track.StringCount);
+    if (std::find(usual.begin(), usual.end(), tuning) != usual.end()) {
+        return;
+    }
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    SetScreenFont(canvas, "Arial", 8, 0, canvas.Font().Color());
+    canvas.Brush().SetStyle(bsClear);
+    const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
+    for (int n = 1; n <= track.StringCount; ++n) {
+        CentredText(canvas, x, ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes,
+                    GetPitchClassName(track.Tuning[n]));
+    }
+}
+
+void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
+{
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    if (!Affichage->ShowNotation || (previous && previous->Key == cell.Bar->Key)) {
+        return;
+    }
+    const TParamEcran& p = ParamEcran;
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    const int octave = cPartition::NotationOctave(*cell.Track);
+    canvas.Brush().SetColor(p.ColBackG);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Pen().SetColor(p.ColRythm);
+    const int x0 = SignatureX(cell, lineX);
+
+    int clefWidth = 0;
+    if (!previous) {
+        SetGlyphFont(canvas, 23, FontSignColour());
+        const char* clef = cell.Track->Drum ? "]" : octave != 0 ? ";" : ":";
+        const int d = cell.Track->Drum ? 2 : octave != 0 ? 1 : 3;
+        canvas.TextOut(x0 + 4, p.NotationTopY + 7 * d - Rnd(canvas.TextHeight(clef) / 2.0), clef);
+        clefWidth = 18;
+    }
+    if (cell.Track->Drum) {
+        return;
+    }
+
+    SetGlyphFont(canvas, 19, FontSignColour());
+    static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
+    static constexpr std::array<int, 7> flatSteps{34, 37, 33, 36, 32, 35, 31};
+    const int k = cell.Bar->Key;
+    const int n = std::max(std::abs(k), previous ? std::abs(previous->Key) : 0);
+    const auto& steps = k > 0 ? sharpSteps : flatSteps;
+    const int offset = octave != 0 ? -2 : 0;
+    const int hF = canvas.TextHeight("F");
+    for (int i = 1; i <= std::min(n, 7); ++i) {
+        const char* sign = i > std::abs(k) ? "F" : k >= 0 ? "D" : "E";
+        canvas.TextOut(x0 + clefWidth + 6 * i + 2, StaffStepToY(steps[i - 1] + offset) - Rnd(hF / 2.0), sign);
+    }
+}
+
+void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
+{
+    const cMesure& bar = *cell.Bar;
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    if (previous && previous->Numerator == bar.Numerator && previous->Denominator == bar.Denominator) {
+        return;
+    }
+    const TParamEcran& p = ParamEcran;
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    SetGlyphFont(canvas, 23, FontSignColour());
+    canvas.Brush().SetColor(p.ColBackG);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Pen().SetColor(p.ColRythm);
+    const int x = SignatureX(cell, lineX) + 14;
+    const int span = p.LastStringY - p.FirstStringY;
+    CentredText(canvas, x, p.FirstStringY + Rnd(span / 4.0), std::to_string(bar.Numerator));
+    CentredText(canvas, x, p.FirstStringY + Rnd(3 * span / 4.0), std::to_string(bar.Denominator));
+}
+
+void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cMesure& bar = *cell.Bar;
+    const bool notation = Affichage->ShowNotation;
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    canvas.Pen().SetColor(p.ColRythm);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetColor(p.ColRythm);
+    canvas.Brush().SetStyle(bsSolid);
+    SelectHolderFont(canvas, "FontRenv", p.FontRenv);
+    const int top = p.FirstStringY;
+    const int bottom = notation ? p.NotationBottomY : p.LastStringY;
+    const cMesurePiste* next = cell.NextInTrack;
+    const bool keyChange = notation && next && next->Bar->Key != bar.Key;
+
+    int x = Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX;
+    VerticalBar(canvas, x, top, bottom);
+    if (bar.RepeatStart || !cell.PreviousInTrack) {
+        VerticalBar(canvas, x + 1, top, bottom);
+        VerticalBar(canvas, x + 3, top, bottom);
+        x += 3;
+    }
+    if (bar.RepeatStart) {
+        RepeatDots(canvas, x + 5);
+    }
+
+    int xe = 0;
+    if (!next || bar.LayoutX > next->Bar->LayoutX) {
+        xe = Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.HeaderWidth + bar.ContentWidth * bar.Stretch) + 1 +
+             lineX;
+        VerticalBar(canvas, xe, top, bottom);
+    } else {
+        xe = Rnd(next->Bar->LayoutX) + p.MargeGaucheLignes + lineX;
+    }
+    const bool thickEnd = bar.RepeatEnd > 0 || !next;
+    if (thickEnd || bar.DoubleBar || keyChange) {
+        if (thickEnd) {
+            VerticalBar(canvas, --xe, top, bottom);
+        }
+        xe -= 2;
+        VerticalBar(canvas, xe, top, bottom);
+    }
+    if (bar.RepeatEnd > 0) {
+        RepeatDots(canvas, xe - 5);
+        if (bar.RepeatEnd > 1) {
+            canvas.Brush().SetColor(p.ColBackG);
+            canvas.Brush().SetStyle(bsSolid);
+            canvas.TextOut(xe - 7, p.FirstStringY - 15, std::to_string(bar.RepeatEnd) + "x");
+        }
+    }
+    if (bar.AlternateEnding > 0) {
+        PaintAlternateEnding(canvas, cell, lineX);
+    }
+}
+
+void PaintPlaybackFrame(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cMesure& bar = *cell.Bar;
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    canvas.Pen().SetColor(p.ColSelect);
+    canvas.Pen().SetStyle(psDot);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(
+        Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX + 7, p.FirstStringY - 8,
+        Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.HeaderWidth + bar.ContentWidth * bar.Stretch) + lineX - 5,
+        p.LastStringY + 18);
+}
+
+void PaintPlaybackMark(TBitmap& bitmap, int x)
+{
+    const int y = ParamEcran.UnderTabY;
+    TCanvas& canvas = bitmap.Canvas();
+    const TCanvasStateGuard guard(canvas);
+    canvas.Pen().SetColor(ParamEcran.ColSelect);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Polyline({Point(x - 4, y + 8), Point(x, y + 4), Point(x + 4, y + 8), Point(x - 4, y + 8)});
+}
+
+void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cPartition& score = *CurrentScore;
+    const bool playing = IsPlaying();
+    Affichage->ComputeVerticalMetrics(cell.Track);
+    Affichage->ComputeBeams(&cell);
+    if (Affichage->ShowNotation) {
+        cPartition::ComputeStaffPositions(cell);
+    }
+
+    PaintClefAndKeySignature(bitmap, cell, lineX);
+    PaintTimeSignature(bitmap, cell, lineX);
+    PaintBarLines(bitmap, cell, lineX);
+
+    TCanvas& canvas = bitmap.Canvas();
+    const cMesure& bar = *cell.Bar;
+    const int contentX = ContentX(cell, lineX);
+    if (p.AffNum) {
+        const TCanvasStateGuard guard(canvas);
+        SelectHolderFont(canvas, "FontNum", p.FontNum);
+        canvas.Brush().SetStyle(bsClear);
+        const std::string number = std::to_string(bar.Number);
+        canvas.TextOut(Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX - Rnd(canvas.TextWidth(number) / 2.0),
+                       p.FirstStringY - 14, number);
+    }
+
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        const int x = Rnd(beat->LayoutX * bar.Stretch) + contentX;
+        beat->ScreenX = x;
+        const bool cursorBeat = beat == score.CursorBeat;
+        SelectHolderFont(canvas, "FontNotes", p.FontNotes);
+        const TFontStyles notesStyle = canvas.Font().Style();
+        canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
+        if (playing && cursorBeat && Config->NoteFollowingColor) {
+            canvas.Font().SetColor(PureRed);
+        }
+        if (playing && cursorBeat && Config->NoteFollowingTriangle) {
+            PaintPlaybackMark(bitmap, x);
+        }
+        const TBeatPaint paint{cell, *beat, x, playing, cursorBeat, notesStyle};
+        int y = p.FirstStringY;
+        for (cNote* note = beat->FirstNote; note; note = note->Next) {
+            PaintTabNote(canvas, paint, *note, y);
+            y += p.EspLignes;
+        }
+    }
+
+    if (&cell == score.CursorCell && playing && Config->NoteFollowingRectangle) {
+        PaintPlaybackFrame(bitmap, cell, lineX);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+
+class TPaintBox;
+class cAccord;
+class cMesurePiste;
+class cPiste;
+
+// The painters of the score view. A track row is composed in the display state's line bitmap: its
+// start (staff lines and tuning letters), then one bar cell after another. lineX (x0) is the
+// horizontal offset of the line: 0 in page view, minus the horizontal scroll position in linear view.
+
+// The screen tablature's glyph font: face "Fretscript", single characters, always plain.
+inline constexpr const char* GlyphFont = "Fretscript";
+
+// Red + 256 x green + 65536 x blue.
+constexpr TColor MakeRGB(int red, int green, int blue)
+{
+    return red + 256 * green + 65536 * blue;
+}
+
+// The whole bitmap, and the paint box from y down, in the background colour "ColBackG".
+void ClearLineBitmap(TBitmap& bitmap);
+void ClearPaintBoxBelow(TPaintBox& paintBox, int y);
+
+// The display state's one slot for the canvas attributes an element painter changes: pen and brush
+// colour and style, and the font. Painters save on entry and restore on exit and never nest.
+void SaveCanvasState(const TCanvas& canvas);
+void RestoreCanvasState(TCanvas& canvas);
+
+// The start of a track row: string lines (and the notation staff) across the line, then the tuning
+// letters. The linear form reuses the vertical metrics already computed.
+void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0);
+void PaintLineStartLinear(TBitmap& bitmap, const cMesurePiste& cell, int x0);
+// The pitch-class names of an unusual tuning, beside the first bar of a track.
+void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0);
+
+// One bar of one track: its staff elements, the fret texts and the cursor of every beat, and the
+// playback marks. Stores each beat's ScreenX.
+void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX);
+void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX);
+void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX);
+void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX);
+void PaintPlaybackFrame(TBitmap& bitmap, const cMesurePiste& cell, int lineX);
+void PaintPlaybackMark(TBitmap& bitmap, int x);
+
+// The y of a notation staff step in the current row: step 30 is the bottom line, lines 7 pixels apart.
+int StaffStepToY(int step);
+// The x where PaintBarCell places the beat.
+int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX);
+// An element colour of the cell: "ColBadBar" for a bar whose beats do not fill it, unless it holds
+// the cursor while nothing plays.
+TColor BarColour(const cMesurePiste& cell, TColor colour);

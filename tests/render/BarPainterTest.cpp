@@ -1,0 +1,279 @@
+#include "DrawingFixture.h"
+#include "render/uDessinPartition.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr TColor Black = 0;
+constexpr TColor Red = 255;
+constexpr TColor Yellow = MakeRGB(255, 255, 0);
+constexpr TColor LightGrey = MakeRGB(192, 192, 192);
+
+// Two bars of quarter notes on one line, the cursor on the first beat of bar 1.
+class BarPainterTest : public DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DrawingFixture::SetUp();
+        GrowTo(2);
+        for (int b = 1; b <= 2; ++b) {
+            SetBeats(Score().CellAt(b, 1), {Q, Q, Q, Q});
+        }
+        PutCursor(1, 1);
+        Layout();
+    }
+
+    cMesurePiste* Cell(int bar) { return Score().CellAt(bar, 1); }
+    int StartX(int bar)
+    {
+        return static_cast<int>(Score().Bars[bar]->LayoutX) + ParamEcran.MargeGaucheLignes;
+    }
+    // Whether the pixel column holds a bar line between the strings.
+    bool LineAt(int x) { return Line.Canvas().Pixels(x, MiddleY()) == Black; }
+    static int MiddleY() { return (ParamEcran.FirstStringY + ParamEcran.LastStringY) / 2; }
+    // The area around a note's fret text.
+    static TRect NoteArea(const cAccord* beat, int string)
+    {
+        const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
+        return Rect(beat->ScreenX - 8, y - 5, beat->ScreenX + 9, y + 6);
+    }
+
+    static constexpr BeatSpec Q{0};
+};
+
+TEST_F(BarPainterTest, TheFirstBarOpensWithAThickLineAndTheLastClosesWithOne)
+{
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    const int x = StartX(1);
+    EXPECT_TRUE(LineAt(x));
+    EXPECT_TRUE(LineAt(x + 1));
+    EXPECT_FALSE(LineAt(x + 2));
+    EXPECT_TRUE(LineAt(x + 3));
+    // Its end is bar 2's start line, which bar 1 leaves to bar 2.
+    EXPECT_FALSE(LineAt(StartX(2)));
+
+    PaintBarLines(Row(Cell(2)), *Cell(2), 0);
+    const cMesure& bar = *Score().Bars[2];
+    const int xe = static_cast<int>(std::nearbyint(ParamEcran.MargeGaucheLignes + bar.LayoutX +
+                                                   bar.HeaderWidth + bar.ContentWidth * bar.Stretch)) +
+                   1;
+    EXPECT_TRUE(LineAt(StartX(2)));
+    EXPECT_FALSE(LineAt(StartX(2) + 1)) << "a bar after the first opens with a thin line";
+    EXPECT_TRUE(LineAt(xe));
+    EXPECT_TRUE(LineAt(xe - 1));
+    EXPECT_FALSE(LineAt(xe - 2));
+    EXPECT_TRUE(LineAt(xe - 3));
+    // With the notation staff shown the lines reach its bottom line.
+    EXPECT_EQ(Line.Canvas().Pixels(xe, ParamEcran.NotationBottomY), Black);
+    EXPECT_NE(Line.Canvas().Pixels(xe, ParamEcran.NotationBottomY + 1), Black);
+}
+
+TEST_F(BarPainterTest, RepeatSignsCarryTheirDotsAndTheCount)
+{
+    Score().Bars[1]->RepeatEnd = 3;
+    Score().Bars[2]->RepeatStart = 1;
+    Layout();
+    const int y1 = MiddleY() - 5;
+
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    const int xe = StartX(2) - 1; // the thick line of the repeat end, left of bar 2's start
+    EXPECT_TRUE(LineAt(xe));
+    EXPECT_FALSE(LineAt(xe - 1));
+    EXPECT_TRUE(LineAt(xe - 2));
+    EXPECT_EQ(Line.Canvas().Pixels(xe - 7, y1), Black);
+    EXPECT_EQ(Line.Canvas().Pixels(xe - 7, y1 + 10), Black);
+    EXPECT_EQ(Line.Canvas().Pixels(xe - 7, MiddleY()), ParamEcran.ColBackG);
+    EXPECT_GT(
+        Ink(Line.Canvas(), Rect(xe - 9, ParamEcran.FirstStringY - 15, xe + 10, ParamEcran.FirstStringY - 3)),
+        0)
+        << "3x";
+
+    PaintBarLines(Row(Cell(2)), *Cell(2), 0);
+    const int x = StartX(2);
+    EXPECT_TRUE(LineAt(x));
+    EXPECT_TRUE(LineAt(x + 1));
+    EXPECT_TRUE(LineAt(x + 3));
+    EXPECT_EQ(Line.Canvas().Pixels(x + 8, y1), Black);
+    EXPECT_EQ(Line.Canvas().Pixels(x + 8, y1 + 10), Black);
+}
+
+TEST_F(BarPainterTest, TheTimeSignatureShowsOnlyWhereItChanges)
+{
+    auto signatureInk = [this](int bar) {
+        PaintTimeSignature(Row(Cell(bar)), *Cell(bar), 0);
+        const int x = StartX(bar) + (bar == 1 ? 5 : 0) + 14;
+        return Ink(Line.Canvas(), Rect(x - 8, ParamEcran.FirstStringY, x + 8, ParamEcran.LastStringY + 1));
+    };
+    EXPECT_GT(signatureInk(1), 0);
+    EXPECT_EQ(signatureInk(2), 0);
+    Score().Bars[2]->Numerator = 3;
+    EXPECT_GT(signatureInk(2), 0);
+}
+
+struct CursorCase
+{
+    const char* Name;
+    bool Pending;
+    bool OnStaff;
+    bool Playing;
+    TColor Fill; // the pixel at the centre of the cursor box
+};
+
+class CursorBoxTest : public BarPainterTest, public testing::WithParamInterface<CursorCase>
+{
+};
+
+TEST_P(CursorBoxTest, FillsTheBoxByTheEntryState)
+{
+    const CursorCase& c = GetParam();
+    Score().PendingTensDigit = c.Pending ? 1 : 0;
+    if (c.OnStaff) {
+        Score().CursorStringNumber = -34;
+    }
+    Midi->Playing = c.Playing ? 1 : 0;
+    PaintBarCell(Row(Cell(1)), *Cell(1), 0);
+    const cAccord* beat = Cell(1)->FirstBeat;
+    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, ParamEcran.FirstStringY), c.Fill);
+    const TColor boxColour = c.Pending ? ParamEcran.ColBackG : c.OnStaff ? LightGrey : Yellow;
+    EXPECT_EQ(Count(Line.Canvas(), NoteArea(beat, 1), boxColour) > 0, !c.Playing);
+    Midi->Playing = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CursorBoxTest,
+                         testing::Values(CursorCase{"Entering", false, false, false, Yellow},
+                                         CursorCase{"TensDigitPending", true, false, false,
+                                                    ParamEcran.ColBackG},
+                                         CursorCase{"OnTheStaff", false, true, false, LightGrey},
+                                         CursorCase{"Playing", false, false, true, ParamEcran.ColBackG}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BarPainterTest, TheCursorBoxSitsOnTheCursorString)
+{
+    Score().SetCursorString(4);
+    PaintBarCell(Row(Cell(1)), *Cell(1), 0);
+    const cAccord* beat = Cell(1)->FirstBeat;
+    EXPECT_EQ(Count(Line.Canvas(), NoteArea(beat, 1), Yellow), 0);
+    EXPECT_GT(Count(Line.Canvas(), NoteArea(beat, 4), Yellow), 0);
+    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, ParamEcran.FirstStringY + 30), Yellow);
+}
+
+TEST_F(BarPainterTest, AnIncompleteBarIsRedExceptUnderTheEditingCursor)
+{
+    SetBeats(Cell(2), {Q, Q});
+    PutNote(Cell(2), 2, 3, 7);
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_GT(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 3), Red), 0);
+
+    PutCursor(2, 1);
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_EQ(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 3), Red), 0);
+    EXPECT_GT(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 3), Black), 0);
+
+    // A complete bar keeps its colours.
+    SetBeats(Cell(2), {Q, Q, Q, Q});
+    PutNote(Cell(2), 2, 3, 7);
+    PutCursor(1, 1);
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_EQ(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 3), Red), 0);
+}
+
+struct DynamicCase
+{
+    int Dynamic;
+    int Grey;
+};
+
+class DynamicGreyTest : public BarPainterTest, public testing::WithParamInterface<DynamicCase>
+{
+};
+
+TEST_P(DynamicGreyTest, ShadesTheFretByItsDynamic)
+{
+    Config->ShowDynamic = true;
+    PutNote(Cell(2), 1, 2, 8)->Dynamic = static_cast<uint8_t>(GetParam().Dynamic);
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    const int g = GetParam().Grey;
+    EXPECT_GT(Count(Line.Canvas(), NoteArea(Cell(2)->FirstBeat, 2), MakeRGB(g, g, g)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DynamicGreyTest,
+                         testing::Values(DynamicCase{1, 243}, DynamicCase{6, 112}, DynamicCase{8, 0}));
+
+TEST_F(BarPainterTest, ATieWithoutAPlayedNoteBeforeItShowsL)
+{
+    PutNote(Cell(2), 1, 2, 8);
+    cNote* tied = PutNote(Cell(2), 2, 2, 0);
+    tied->Kind = 2;
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_EQ(Ink(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2)), 0) << "tied to the 8 before it";
+
+    Cell(2)->FirstBeat->Strings[2]->Kind = 3;
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_GT(Ink(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2)), 0) << "a dead note cannot be tied to";
+}
+
+struct TuningCase
+{
+    const char* Name;
+    std::vector<int> Tuning;
+    bool Drum;
+    bool Letters;
+};
+
+class TuningLettersTest : public BarPainterTest, public testing::WithParamInterface<TuningCase>
+{
+};
+
+TEST_P(TuningLettersTest, StandForUnusualTuningsOnly)
+{
+    cPiste& track = *Score().Tracks[1];
+    const TuningCase& c = GetParam();
+    track.StringCount = static_cast<int>(c.Tuning.size());
+    for (int s = 1; s <= track.StringCount; ++s) {
+        track.Tuning[s] = c.Tuning[s - 1];
+    }
+    track.Drum = c.Drum ? 1 : 0;
+    const int x = ParamEcran.MargeGaucheLignes - 7;
+    auto letters = [&](int bar) {
+        PaintTuningLetters(Row(Cell(bar)), *Cell(bar), 0);
+        return Ink(Line.Canvas(),
+                   Rect(x - 6, ParamEcran.FirstStringY - 6, x + 7, ParamEcran.LastStringY + 7));
+    };
+    EXPECT_EQ(letters(1) > 0, c.Letters);
+    EXPECT_EQ(letters(2), 0) << "only beside the first bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TuningLettersTest,
+                         testing::Values(TuningCase{"Standard", {64, 59, 55, 50, 45, 40}, false, false},
+                                         TuningCase{"DropD", {64, 59, 55, 50, 45, 38}, false, true},
+                                         TuningCase{"SixStringBass", {47, 43, 38, 33, 28, 23}, false, false},
+                                         TuningCase{"FiveStringBass", {43, 38, 33, 28, 23}, false, false},
+                                         TuningCase{"Bass", {43, 38, 33, 28}, false, false},
+                                         TuningCase{"BassUp", {45, 40, 35, 30}, false, true},
+                                         TuningCase{
+                                             "SevenStrings", {64, 59, 55, 50, 45, 40, 35}, false, true},
+                                         TuningCase{"Drums", {64, 59, 55, 50, 45, 38}, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BarPainterTest, ElementPaintersGiveTheCanvasBack)
+{
+    TCanvas& canvas = Row(Cell(1)).Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetColor(clGreen);
+    canvas.Pen().SetColor(clNavy);
+    canvas.Brush().SetColor(clTeal);
+    Score().Bars[1]->AlternateEnding = 1;
+    Score().Bars[1]->RepeatEnd = 2;
+    PaintBarLines(Line, *Cell(1), 0);
+    PaintTimeSignature(Line, *Cell(1), 0);
+    PaintClefAndKeySignature(Line, *Cell(1), 0);
+    EXPECT_EQ(canvas.Font().Name(), "Arial");
+    EXPECT_EQ(canvas.Font().Color(), clGreen);
+    EXPECT_EQ(canvas.Pen().Color(), clNavy);
+    EXPECT_EQ(canvas.Brush().Color(), clTeal);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "DrawingFixture.h"
+#include "render/uDessinPartition.h"
+
+namespace {
+
+constexpr TColor Magenta = MakeRGB(255, 0, 255);
+
+// A single-track score of eight bars, four bars to a line.
+class DrawingTest : public DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DrawingFixture::SetUp();
+        GrowTo(8);
+        PutCursor(1, 1);
+        SetViewHeight(900);
+        Layout();
+        // Room for the first four bars and no more.
+        double width = 2;
+        for (int b = 1; b <= 4; ++b) {
+            width += Score().Bars[b]->ContentWidth + Score().Bars[b]->HeaderWidth;
+        }
+        SetAvailableWidth(static_cast<int>(width));
+        Layout();
+        ASSERT_EQ(Score().LastBar()->LineNumber, 2);
+    }
+
+    TCanvas& View() { return PaintBox->Canvas(); }
+    void Scribble()
+    {
+        View().Brush().SetColor(Magenta);
+        View().FillRect(Rect(0, 0, PaintBox->Width(), PaintBox->Height()));
+    }
+    // A pixel of the first string's line, in the middle of the view, of the row with that top.
+    TColor StringPixel(int rowTop)
+    {
+        return View().Pixels(PaintBox->Width() / 2, rowTop + ParamEcran.FirstStringY);
+    }
+};
+
+TEST_F(DrawingTest, AFullRepaintDrawsEveryLineAndClearsBelowTheLast)
+{
+    Scribble();
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    const int row = ParamEcran.LineHeight;
+    EXPECT_EQ(StringPixel(0), ParamEcran.ColLines);
+    EXPECT_EQ(StringPixel(row), ParamEcran.ColLines);
+    EXPECT_EQ(View().Pixels(10, 2 * row + 2), ParamEcran.ColBackG);
+    EXPECT_EQ(View().Pixels(10, PaintBox->Height() - 1), ParamEcran.ColBackG);
+    EXPECT_EQ(Affichage->RedrawAll, 0);
+}
+
+TEST_F(DrawingTest, OnlyTheLineOfAChangedBarIsRepainted)
+{
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    Scribble();
+    Score().Bars[6]->Changed = 1;
+    Affichage->DrawPage();
+    EXPECT_EQ(StringPixel(0), Magenta);
+    EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines);
+    EXPECT_EQ(Score().Bars[6]->Changed, 0);
+}
+
+TEST_F(DrawingTest, ScrollingSkipsRowsAboveTheViewAndPaintsTheRestOfTheLine)
+{
+    AddTracks(1);
+    Score().Tracks[2]->StringCount = 4;
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    Layout();
+    ScrollV->SetPosition(1); // the first line's second row at the top
+    Scribble();
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    const int x = PaintBox->Width() / 2;
+    EXPECT_EQ(View().Pixels(x, ParamEcran.FirstStringY + 30), ParamEcran.ColLines);
+    EXPECT_NE(View().Pixels(x, ParamEcran.FirstStringY + 50), ParamEcran.ColLines) << "a four-string row";
+    EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines) << "the second line's first row";
+}
+
+TEST_F(DrawingTest, NothingIsPaintedWhileDrawingIsSuspended)
+{
+    Scribble();
+    Score().NoDraw = 1;
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    EXPECT_EQ(StringPixel(0), Magenta);
+    Score().NoDraw = 0;
+}
+
+TEST_F(DrawingTest, TheLinearViewPaintsTheBarsUnderTheScrolledLine)
+{
+    Affichage->PageView = 0;
+    Layout();
+    const cMesure& bar = *Score().Bars[5];
+    ScrollH->SetPosition(static_cast<int>(bar.LayoutX));
+    Scribble();
+    Affichage->DrawPage();
+    // Bar 5's start line moves left with the view; the string lines run from the left edge.
+    ASSERT_GT(ScrollH->Position(), 0);
+    const int middle = (ParamEcran.FirstStringY + ParamEcran.LastStringY) / 2;
+    const int start = static_cast<int>(bar.LayoutX) + ParamEcran.MargeGaucheLignes - ScrollH->Position();
+    EXPECT_EQ(View().Pixels(start, middle), ParamEcran.ColRythm);
+    EXPECT_EQ(View().Pixels(0, ParamEcran.FirstStringY), ParamEcran.ColLines);
+    EXPECT_EQ(View().Pixels(0, ParamEcran.LineHeight + 5), ParamEcran.ColBackG);
+    EXPECT_EQ(Score().CellAt(5, 1)->FirstBeat->ScreenX,
+              BeatScreenX(*Score().CellAt(5, 1), *Score().CellAt(5, 1)->FirstBeat, -ScrollH->Position()));
+}
+
+} // namespace

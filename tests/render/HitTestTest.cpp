@@ -1,0 +1,139 @@
+#include "DrawingFixture.h"
+
+namespace {
+
+// Two bars of four quarter notes on one line, painted so that every beat has its screen place.
+class HitTestTest : public DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DrawingFixture::SetUp();
+        GrowTo(2);
+        for (int b = 1; b <= 2; ++b) {
+            SetBeats(Score().CellAt(b, 1), {Q, Q, Q, Q});
+        }
+        PutCursor(1, 1);
+        Paint();
+    }
+    void Paint()
+    {
+        Layout();
+        Affichage->RedrawAll = 1;
+        Affichage->DrawPage();
+    }
+    int BeatX(int bar, int beat) const { return Score().CellAt(bar, 1)->Beats[beat]->ScreenX; }
+    static int StringY(int string) { return ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes; }
+    void ExpectCursor(int bar, int beat, int string) const
+    {
+        EXPECT_EQ(Score().CursorBarNumber, bar);
+        EXPECT_EQ(Score().CursorBeatNumber, beat);
+        EXPECT_EQ(Score().CursorStringNumber, string);
+    }
+    const cPartition& Score() const { return *CurrentScore; }
+    using DrawingFixture::Score;
+
+    static constexpr BeatSpec Q{0};
+};
+
+struct ClickCase
+{
+    const char* Name;
+    int Bar;
+    int Beat;
+    int DyFromString1; // y of the click, from the first string
+    int String;        // the cursor string number it gives
+};
+
+class ClickTest : public HitTestTest, public testing::WithParamInterface<ClickCase>
+{
+};
+
+TEST_P(ClickTest, PutsTheCursorUnderThePoint)
+{
+    const ClickCase& c = GetParam();
+    Affichage->ClickToCursor(BeatX(c.Bar, c.Beat) + 3, ParamEcran.FirstStringY + c.DyFromString1);
+    ExpectCursor(c.Bar, c.Beat, c.String);
+    EXPECT_EQ(Score().CursorNote, c.String > 0 ? Score().CursorBeat->Strings[c.String] : Score().CursorNote);
+}
+
+// The default row: strings at 70..120, the notation staff's lines at 210..238, step 34 in the middle.
+INSTANTIATE_TEST_SUITE_P(Table, ClickTest,
+                         testing::Values(ClickCase{"OnAString", 2, 3, 20, 3},
+                                         ClickCase{"BetweenStrings", 1, 2, 14, 2},
+                                         ClickCase{"BelowTheLastString", 2, 1, 90, 6},
+                                         ClickCase{"HighAboveTheStrings", 1, 4, -65, 1},
+                                         ClickCase{"OnTheStaffsMiddleLine", 2, 2, 154, -34},
+                                         ClickCase{"BelowTheStaff", 1, 3, 205, -21}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HitTestTest, LeftOfEveryBarGoesToTheLastBeatOfTheTrack)
+{
+    Score().CellAt(2, 1)->Beats[4]->Status = 0;
+    Affichage->ClickToCursor(0, StringY(2));
+    ExpectCursor(2, 4, 2);
+}
+
+TEST_F(HitTestTest, LeftOfEveryBarGoesPastAPlayedLastBeat)
+{
+    cAccord* last = Score().CellAt(2, 1)->Beats[4];
+    PutNote(Score().CellAt(2, 1), 4, 1, 5);
+    Affichage->ClickToCursor(0, StringY(1));
+    EXPECT_NE(Score().CursorBeat, last);
+    EXPECT_GE(Score().CursorBarNumber, 2);
+}
+
+TEST_F(HitTestTest, AnEmptyBeatLeftBehindGoesAndTheClickedBeatStaysTheTarget)
+{
+    // The cursor on an empty beat before the clicked one, in the same bar.
+    PutNote(Score().CellAt(1, 1), 4, 1, 5);
+    Score().CellAt(1, 1)->Beats[2]->Status = 0;
+    Score().SetCursorBeat(2);
+    Score().SetCursorString(1);
+    cAccord* target = Score().CellAt(1, 1)->Beats[4];
+    Affichage->ClickToCursor(BeatX(1, 4), StringY(1));
+    EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, 3);
+    EXPECT_EQ(Score().CursorBeat, target);
+    EXPECT_EQ(Score().CursorBeatNumber, 3);
+}
+
+TEST_F(HitTestTest, ARowOfTheMultitrackViewSelectsItsTrack)
+{
+    AddTracks(2);
+    for (int b = 1; b <= 2; ++b) {
+        for (int t = 2; t <= 3; ++t) {
+            SetBeats(Score().CellAt(b, t), {Q, Q, Q, Q});
+        }
+    }
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    Paint();
+    Affichage->ClickToCursor(BeatX(1, 2), ParamEcran.LineHeight + StringY(4));
+    EXPECT_EQ(Score().CursorTrackNumber, 2);
+    ExpectCursor(1, 2, 4);
+
+    // A hidden track takes no row: the second row is the third track.
+    Score().Tracks[2]->ShownInMultitrack = 0;
+    Affichage->CountVisibleTracks();
+    Paint();
+    Affichage->ClickToCursor(BeatX(1, 2), ParamEcran.LineHeight + StringY(4));
+    EXPECT_EQ(Score().CursorTrackNumber, 3);
+}
+
+TEST_F(HitTestTest, AClickBeforeTheTracksAreCountedDividesByNothing)
+{
+    Affichage->MultitrackView = 1;
+    Affichage->VisibleTrackCount = 0;
+    Affichage->ClickToCursor(BeatX(1, 3), StringY(2));
+    EXPECT_EQ(Score().CursorTrackNumber, 1);
+    ExpectCursor(1, 3, 2);
+}
+
+TEST_F(HitTestTest, AClickEndsAPendingTensDigit)
+{
+    Score().PendingTensDigit = 1;
+    Affichage->ClickToCursor(BeatX(1, 3), StringY(2));
+    EXPECT_EQ(Score().PendingTensDigit, 0);
+}
+
+} // namespace

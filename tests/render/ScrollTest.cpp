@@ -1,0 +1,114 @@
+#include "LayoutFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Row = 280; // a six-string row with the notation staff
+
+// Ten bars, each on a line of its own, the cursor on a chosen one.
+class ScrollTest : public LayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        GrowTo(10);
+        SetAvailableWidth(60);
+        Affichage->CountVisibleTracks();
+        PutCursor(1, 1);
+        Affichage->RelayoutTrack(Score().FirstTrack);
+    }
+};
+
+struct PageCase
+{
+    const char* Name;
+    int ViewHeight;
+    int CursorBar; // its line: one bar to a line
+    int Position;
+    bool Playing;
+    int TypeScrolling;
+    int Expected;
+};
+
+class PageScrollTest : public ScrollTest, public testing::WithParamInterface<PageCase>
+{
+};
+
+TEST_P(PageScrollTest, ShowsTheCursorRow)
+{
+    const PageCase& c = GetParam();
+    SetViewHeight(c.ViewHeight);
+    PutCursor(c.CursorBar, 1);
+    ScrollV->SetPosition(c.Position);
+    Midi->Playing = c.Playing ? 1 : 0;
+    Config->TypeScrolling = c.TypeScrolling;
+    Affichage->ScrollToCursorPage();
+    EXPECT_EQ(ScrollV->Position(), c.Expected);
+    Midi->Playing = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageScrollTest,
+    testing::Values(PageCase{"AlreadyShown", 600, 2, 0, false, 1, 0},
+                    // (840 + 280 - 600) / 280 = 1.86: the smallest scroll that shows the row.
+                    PageCase{"BelowTheView", 600, 4, 0, false, 1, 2},
+                    PageCase{"BelowTheViewWhilePlaying", 600, 4, 0, true, 1, 3},
+                    PageCase{"AboveTheView", 600, 2, 5, false, 1, 1},
+                    PageCase{"ViewShorterThanARow", 100, 3, 0, false, 1, 2},
+                    PageCase{"StaffPerStaffWhilePlaying", 600, 2, 0, true, 2, 1},
+                    PageCase{"StaffPerStaffNotPlaying", 600, 2, 0, false, 2, 0},
+                    PageCase{"ClampedToTheMaximum", 100, 10, 0, false, 1, 9}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct LinearCase
+{
+    const char* Name;
+    int CursorBar;
+    int Position;
+    bool Playing;
+    char Side; // where the cursor lies: 'i' inside the margins, 'r' right of them, 'l' left of them
+};
+
+class LinearScrollTest : public ScrollTest, public testing::WithParamInterface<LinearCase>
+{
+};
+
+TEST_P(LinearScrollTest, KeepsTheCursorInsideTheMargins)
+{
+    const LinearCase& c = GetParam();
+    constexpr int W = 200;
+    constexpr int g = 70; // min(W / 2, 70)
+    Affichage->PageView = 0;
+    PaintBox->SetWidth(W);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    PutCursor(c.CursorBar, 1);
+    ScrollH->SetPosition(c.Position);
+    Midi->Playing = c.Playing ? 1 : 0;
+    Affichage->ScrollToCursorLinear();
+    // The cursor's x on the linear line: its bar's content start, the first bar 10 further.
+    const cMesure& bar = *Score().Bars[c.CursorBar];
+    const int m =
+        static_cast<int>(ParamEcran.MargeGaucheLignes + bar.LayoutX + 23) + (c.CursorBar == 1 ? 10 + 20 : 0);
+    int expected = c.Position;
+    if (c.Side == 'r') {
+        ASSERT_GT(m, c.Position + W - g);
+        expected = c.Playing ? m - g : m + g - W;
+    } else if (c.Side == 'l') {
+        ASSERT_LT(m, c.Position + g);
+        expected = std::max(m - g, 0);
+    }
+    EXPECT_EQ(ScrollH->Position(), std::min(expected, ScrollH->Max()));
+    Midi->Playing = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinearScrollTest,
+                         testing::Values(LinearCase{"InsideTheView", 2, 0, false, 'i'},
+                                         LinearCase{"RightOfTheView", 8, 0, false, 'r'},
+                                         LinearCase{"RightOfTheViewWhilePlaying", 8, 0, true, 'r'},
+                                         LinearCase{"LeftOfTheView", 5, 2000, false, 'l'},
+                                         LinearCase{"NeverBeforeTheStart", 1, 300, false, 'l'}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

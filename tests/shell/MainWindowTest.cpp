@@ -1,0 +1,207 @@
+#include "midi/uMidi.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/Main.h"
+#include "shell/uConfig.h"
+#include "tests/shell/SettingsFixture.h"
+#include "tests/support/Translations.h"
+
+namespace {
+
+// The main window of a program folder with one language patch, made and freed by each case.
+class MainWindowTest : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        InstallPatch("English");
+        ASSERT_TRUE(LoadSettings());
+        SetTranslation("Gene-MesureComplete", "Complete");
+        SetTranslation("Gene-MesureIncomplete", "Incomplete");
+        SetTranslation("Gene-MesureDepassee", "Too long");
+        MainForm = new TMainForm(nullptr);
+        MainForm->SetBounds(0, 0, 1000, 800);
+    }
+    void TearDown() override
+    {
+        delete MainForm;
+        SettingsFixture::TearDown();
+    }
+
+    static cPartition& Score() { return *CurrentScore; }
+    static void AddTracks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Score().InitTrack(Score().InsertTrackAfter(Score().LastTrack()), false);
+        }
+    }
+    static void Key(WORD key) { MainForm->OnKeyDown(MainForm, key, 0); }
+};
+
+TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
+{
+    ASSERT_NE(Affichage, nullptr);
+    ASSERT_NE(UndoRedo, nullptr);
+    ASSERT_NE(CurrentScore, nullptr);
+    ASSERT_NE(ClipboardScore, nullptr);
+    ASSERT_NE(Midi, nullptr);
+    EXPECT_NE(CurrentScore, ClipboardScore);
+    EXPECT_EQ(Score().TrackCount, 1);
+    EXPECT_EQ(Score().BarCount, 1);
+    EXPECT_EQ(Affichage->PaintBox_Partition, MainForm->PaintBox_Partition);
+    EXPECT_EQ(Affichage->ScrollBar_TablatureV, MainForm->ScrollBar_TablatureV);
+    EXPECT_EQ(Affichage->ScrollBar_TablatureH, MainForm->ScrollBar_TablatureH);
+    // The view is laid out for its size and painted into the paint box.
+    EXPECT_GT(MainForm->PaintBox_Partition->Width(), 0);
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    const TColor line = MainForm->PaintBox_Partition->Canvas().Pixels(100, ParamEcran.FirstStringY);
+    EXPECT_EQ(line, ParamEcran.ColLines);
+
+    delete MainForm;
+    MainForm = nullptr;
+    EXPECT_EQ(Affichage, nullptr);
+    EXPECT_EQ(UndoRedo, nullptr);
+    EXPECT_EQ(CurrentScore, nullptr);
+    EXPECT_EQ(ClipboardScore, nullptr);
+    EXPECT_EQ(Midi, nullptr);
+}
+
+TEST_F(MainWindowTest, TheFirstActivationRunsOnce)
+{
+    FirstActivation = true;
+    MainForm->OnActivate(MainForm);
+    EXPECT_FALSE(FirstActivation);
+}
+
+TEST_F(MainWindowTest, TheStatusBarFollowsTheCursor)
+{
+    AddTracks(2);
+    Score().Tracks[2]->Name = "Bass";
+    Score().GoToTrack(2);
+    Affichage->UpdateStatus();
+    EXPECT_EQ(MainForm->Status_Pos->Caption(), "001 : 001");
+    EXPECT_EQ(MainForm->Status_Track->Caption(), "Bass");
+    EXPECT_EQ(MainForm->Status_Time->Caption(), "1.000 : 4.000");
+    EXPECT_EQ(MainForm->Status_BarIs->Caption(), "Incomplete");
+
+    EXPECT_TRUE(MainForm->Track_GoToN->Enabled());
+    EXPECT_TRUE(MainForm->Track_GoToP->Enabled());
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(MainForm->Track_GoTo[k]->Visible(), k <= 3) << k;
+        EXPECT_EQ(MainForm->Track_GoTo[k]->Checked(), k == 2) << k;
+    }
+    EXPECT_EQ(MainForm->Track_GoTo[2]->Hint(), "Bass");
+    Score().GoToTrack(3);
+    Affichage->UpdateStatus();
+    EXPECT_FALSE(MainForm->Track_GoToN->Enabled());
+}
+
+struct BarStateCase
+{
+    const char* Name;
+    int Quarters; // of a 4/4 bar
+    const char* Text;
+};
+
+class BarStateTest : public MainWindowTest, public testing::WithParamInterface<BarStateCase>
+{
+};
+
+TEST_P(BarStateTest, NamesTheFillOfTheCursorBar)
+{
+    cMesurePiste* cell = Score().CursorCell;
+    cell->DeleteAllBeats();
+    for (int i = 0; i < GetParam().Quarters; ++i) {
+        cAccord* beat = cell->InsertBeatAfter(cell->LastBeat());
+        cell->ResetBeat(beat, 6);
+        beat->Tuplet = 1;
+        beat->ComputeTicks();
+    }
+    cell->UpdateCompleteness();
+    Score().SetCursorBeat(1);
+    Score().SetCursorString(1);
+    Affichage->UpdateStatus();
+    EXPECT_EQ(MainForm->Status_BarIs->Caption(), GetParam().Text);
+    // The pane shows the state's picture.
+    const TImage* picture = std::string(GetParam().Text) == "Complete"   ? MainForm->Img_Mesure_Complete
+                            : std::string(GetParam().Text) == "Too long" ? MainForm->Img_Mesure_Depassee
+                                                                         : MainForm->Img_Mesure_Incomplete;
+    EXPECT_EQ(MainForm->Status_BarIsGlyph->Picture().Canvas().Pixels(8, 8),
+              picture->Picture().Canvas().Pixels(8, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BarStateTest,
+                         testing::Values(BarStateCase{"Incomplete", 3, "Incomplete"},
+                                         BarStateCase{"Complete", 4, "Complete"},
+                                         BarStateCase{"TooLong", 5, "Too long"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainWindowTest, TheTrackPanelGrowsWithTheTracksUpToTwelveRows)
+{
+    AddTracks(19);
+    Affichage->SetTrackPanelHeight(false);
+    EXPECT_EQ(MainForm->RzSizePanel_H->Height(), 12 * 20 + 54);
+    Affichage->SetTrackPanelHeight(true);
+    EXPECT_EQ(MainForm->RzSizePanel_H->Height(), 20 * 20 + 54);
+}
+
+// The click intents: what a double-click after the click will open.
+class ClickIntentTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Affichage->RedrawAll = 1;
+        Affichage->DrawPage();
+    }
+    void Click(int x, int y) { MainForm->PaintBox_Partition->OnMouseDown(nullptr, mbLeft, 0, x, y); }
+    int BeatX() const { return Score().CursorCell->FirstBeat->ScreenX; }
+};
+
+TEST_F(ClickIntentTest, AClickHighAboveAChordOpensTheChordDialog)
+{
+    Score().CursorCell->FirstBeat->Diagram = std::make_unique<cDiagramme>();
+    Click(BeatX(), 5);
+    EXPECT_EQ(MainForm->ChordClickIntent, 1);
+    Click(BeatX(), ParamEcran.FirstStringY);
+    EXPECT_EQ(MainForm->ChordClickIntent, 0);
+}
+
+TEST_F(ClickIntentTest, TheSignatureAreaOfTheFirstBarOpensTheSignatureDialogs)
+{
+    Click(BeatX() - 12, ParamEcran.FirstStringY + 10);
+    EXPECT_EQ(MainForm->TimeSignatureClickIntent, 1);
+    EXPECT_EQ(MainForm->KeySignatureClickIntent, 0);
+    Click(BeatX() - 12, ParamEcran.NotationTopY + 14);
+    EXPECT_EQ(MainForm->TimeSignatureClickIntent, 0);
+    EXPECT_EQ(MainForm->KeySignatureClickIntent, 1);
+    Click(BeatX(), ParamEcran.FirstStringY + 10);
+    EXPECT_EQ(MainForm->TimeSignatureClickIntent + MainForm->KeySignatureClickIntent, 0);
+}
+
+TEST_F(MainWindowTest, TheKeysMoveTheCursorAndEnterFrets)
+{
+    Key(VK_DOWN);
+    EXPECT_EQ(Score().CursorStringNumber, 2);
+    Key('1');
+    Key('2');
+    EXPECT_EQ(Score().CursorNote->Fret, 12);
+    EXPECT_EQ(Score().CursorNote->Kind, 1);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Score().CursorBeatNumber, 2);
+    Key(VK_UP);
+    EXPECT_EQ(Score().CursorStringNumber, 1);
+    Key(VK_LEFT);
+    EXPECT_EQ(Score().CursorBeatNumber, 1);
+    // The two digits made one fret of the note the cursor left.
+    EXPECT_EQ(Score().Bars[1]->FirstCell->FirstBeat->Strings[2]->Fret, 12);
+}
+
+} // namespace
