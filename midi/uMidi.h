@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/uOrdreLecture.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/StringList.h"
 #include "score/Constantes.h"
@@ -13,6 +14,7 @@
 class cAccord;
 class cConfig;
 class cMesurePiste;
+class cNote;
 class cPartition;
 
 // One timed event of a track list. Times are ticks at 480 per quarter from the start of the current
@@ -215,7 +217,18 @@ public:
     // The port set-up and options that the settings file keeps, copied into the settings.
     void StoreSettings(cConfig& config) const;
 
-    void PlayBeat(cPartition* /*score*/) {}
+    // Play order and beat events (uOrdreLecture, uEvenementsNotes).
+    TPlayOrder PlayOrder;
+    // Fills the play order from the current score, unrolling repeats when asked.
+    void BuildPlayOrder(bool repeats);
+    int OrderIndexOf(int bar) const { return PlayOrder.IndexOf(bar); }
+    // The swing of the score's triplet feel while playing or exporting: the delay (0 or 80 ticks)
+    // of the off-beat eighth of a pair, and the lengthening (0 or 80) of the on-beat eighth's note.
+    int TripletFeelDelay(const cAccord& beat) const;
+    int TripletFeelExtension(const cAccord& beat, const cNote& note) const;
+    // Sounds the cursor beat on its own while "JouerPendantSaisie" is on.
+    void PlayBeat(cPartition* score);
+
     void RebuildMarkerMenus() {}
     void StartPlayback(cPartition* /*score*/) { Playing = 1; }
     // Stops the clock, which drops what its ports still held and silences them.

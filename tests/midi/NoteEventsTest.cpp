@@ -1,0 +1,354 @@
+#include "midi/uEvenementsNotes.h"
+#include "score/Variables.h"
+#include "shell/uConfig.h"
+#include "tests/midi/EventsFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using NoteEventsTest = EventsFixture;
+
+TEST_F(NoteEventsTest, NoteSoundsForItsDurationOnTheMainChannel)
+{
+    cAccord* beat = AddBeat(0);
+    SetNote(beat, 2, 3); // 59 + 3
+    EXPECT_EQ(Generate(beat, 960), (TEvents{{960, 0x90, 62, 95}, {1440, 0x80, 62, 80}}));
+}
+
+struct VelocityCase
+{
+    std::string Name;
+    int Dynamic;
+    void (*Shape)(cEffets_Note&);
+    int Velocity;
+    double End; // of a quarter note
+};
+
+class VelocityTest : public NoteEventsTest, public testing::WithParamInterface<VelocityCase>
+{
+};
+
+const std::vector<VelocityCase> VelocityCases{
+    {"DynamicZeroPlaysAsOne", 0, nullptr, 15, 480},
+    {"DynamicNinePlaysAsEight", 9, nullptr, 127, 480},
+    {"Forte", 7, nullptr, 111, 480},
+    {"PalmMuteIsSofterAndShort", 8, [](cEffets_Note& e) { e.PalmMute = 1; }, 114, 120},
+    {"StaccatoIsShort", 8, [](cEffets_Note& e) { e.Staccato = 1; }, 127, 120},
+};
+
+TEST_P(VelocityTest, VelocityAndLengthFollowDynamicAndAttributes)
+{
+    const VelocityCase& c = GetParam();
+    cAccord* beat = AddBeat(0);
+    cNote* note = SetNote(beat, 1, 0);
+    note->Dynamic = uint8_t(c.Dynamic);
+    if (c.Shape)
+        c.Shape(Effects(note));
+    EXPECT_EQ(Generate(beat), (TEvents{{0, 0x90, 64, c.Velocity}, {c.End, 0x80, 64, 80}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, VelocityTest, testing::ValuesIn(VelocityCases),
+                         [](const testing::TestParamInfo<VelocityCase>& info) { return info.param.Name; });
+
+TEST_F(NoteEventsTest, GhostNoteKeepsTheVelocityOfItsDynamic)
+{
+    cAccord* beat = AddBeat(0);
+    cNote* note = SetNote(beat, 1, 0);
+    note->Ghost = 1;
+    note->Dynamic = 4;
+    EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 64, 63}}));
+}
+
+TEST_F(NoteEventsTest, HammerOnSoftensOnlyTheNextNoteOfTheString)
+{
+    cAccord* first = AddBeat(0);
+    Effects(SetNote(first, 1, 5)).HammerOn = 1;
+    SetNote(first, 2, 5);
+    cAccord* second = AddBeat(0);
+    SetNote(second, 1, 7)->Dynamic = 8;
+    SetNote(second, 2, 7)->Dynamic = 8;
+    cAccord* third = AddBeat(0);
+    SetNote(third, 1, 8)->Dynamic = 8;
+    EXPECT_EQ(OfKind(GenerateBar(), 0x90), (TEvents{{0, 0x90, 69, 95},
+                                                    {0, 0x90, 64, 95},
+                                                    {480, 0x90, 71, 114},
+                                                    {480, 0x90, 66, 127},
+                                                    {960, 0x90, 72, 127}}));
+}
+
+TEST_F(NoteEventsTest, LetRingHoldsTheNoteUntilTheStringPlaysAgain)
+{
+    Effects(SetNote(AddBeat(0), 1, 5)).LetRing = 1;
+    SetNote(AddBeat(0), 2, 5);
+    SetNote(AddBeat(0), 1, 7);
+    const TEvents events = GenerateBar();
+    EXPECT_EQ(OfKind(events, 0x80).front(), (TEvent{960, 0x80, 69, 80}));
+}
+
+TEST_F(NoteEventsTest, TiedNotesSoundAsOne)
+{
+    SetNote(AddBeat(0), 1, 5);
+    SetNote(AddBeat(1), 1, 5, 2);
+    SetNote(AddBeat(1), 1, 7);
+    EXPECT_EQ(GenerateBar(),
+              (TEvents{{0, 0x90, 69, 95}, {720, 0x80, 69, 80}, {720, 0x90, 71, 95}, {960, 0x80, 71, 80}}));
+}
+
+struct HarmonicCase
+{
+    int Harmonic;
+    int Fret;
+    int Pitch; // on string 1 (64)
+};
+
+class HarmonicTest : public NoteEventsTest, public testing::WithParamInterface<HarmonicCase>
+{
+};
+
+TEST_P(HarmonicTest, HarmonicsSoundAtTheirInterval)
+{
+    cAccord* beat = AddBeat(0);
+    Effects(SetNote(beat, 1, GetParam().Fret)).Harmonic = uint8_t(GetParam().Harmonic);
+    EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, GetParam().Pitch, 95}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, HarmonicTest,
+    testing::Values(HarmonicCase{1, 12, 76}, HarmonicCase{1, 3, 67}, HarmonicCase{1, 5, 88},
+                    HarmonicCase{1, 24, 88}, HarmonicCase{1, 7, 83}, HarmonicCase{1, 19, 83},
+                    HarmonicCase{1, 4, 92}, HarmonicCase{1, 9, 92}, HarmonicCase{1, 16, 92},
+                    HarmonicCase{15, 0, 83}, HarmonicCase{17, 0, 88}, HarmonicCase{22, 0, 76},
+                    HarmonicCase{3, 2, 78}, HarmonicCase{4, 2, 78}, HarmonicCase{0, 2, 66}));
+
+TEST_F(NoteEventsTest, SemiHarmonicAlsoSoundsTheFundamental)
+{
+    cAccord* beat = AddBeat(0);
+    Effects(SetNote(beat, 1, 5)).Harmonic = 5;
+    EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 81, 76}, {0, 0x90, 69, 86}}));
+}
+
+struct StrokeCase
+{
+    std::string Name;
+    int Code;
+    int Down, Up;
+    std::vector<int> Strings; // in the order struck, 10 apart ... per Spacing
+    double Spacing;
+};
+
+class StrokeTest : public NoteEventsTest, public testing::WithParamInterface<StrokeCase>
+{
+};
+
+const std::vector<StrokeCase> StrokeCases{
+    {"DownSpeedFourOnAQuarter", 0, 4, 0, {6, 5, 4, 3, 2, 1}, 20},
+    {"UpSpeedFourOnAQuarter", 0, 0, 4, {1, 2, 3, 4, 5, 6}, 20},
+    {"FastStrokeLimitedToTheBeat", 1, 6, 0, {6, 5, 4, 3, 2, 1}, 32},
+};
+
+TEST_P(StrokeTest, StringsAreStruckInTurnAndEndTogether)
+{
+    const StrokeCase& c = GetParam();
+    cAccord* beat = AddBeat(c.Code);
+    for (int s = 1; s <= 6; ++s)
+        SetNote(beat, s, 0);
+    Effects(beat).StrokeDown = uint8_t(c.Down);
+    Effects(beat).StrokeUp = uint8_t(c.Up);
+    const TEvents events = Generate(beat);
+    TEvents expected;
+    for (std::size_t k = 0; k < c.Strings.size(); ++k)
+        expected.push_back({double(k) * c.Spacing, 0x90, Track().Tuning[std::size_t(c.Strings[k])], 95});
+    EXPECT_EQ(OfKind(events, 0x90), expected);
+    for (const TEvent& off : OfKind(events, 0x80))
+        EXPECT_EQ(off.Time, beat->Ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, StrokeTest, testing::ValuesIn(StrokeCases),
+                         [](const testing::TestParamInfo<StrokeCase>& info) { return info.param.Name; });
+
+TEST_F(NoteEventsTest, TwelveStringDoublesTheUpperStringsAnOctaveUp)
+{
+    Track().TwelveString = 1;
+    cAccord* beat = AddBeat(0);
+    SetNote(beat, 2, 0);
+    SetNote(beat, 3, 0);
+    EXPECT_EQ(Generate(beat), (TEvents{{0, 0x90, 59, 95},
+                                       {0, 0x90, 55, 95},
+                                       {4, 0x90, 67, 76},
+                                       {480, 0x80, 59, 80},
+                                       {480, 0x80, 55, 80},
+                                       {480, 0x80, 67, 80}}));
+}
+
+TEST_F(NoteEventsTest, CapoAndTheBanjosShortString)
+{
+    Track().Capo = 2;
+    Track().Banjo5 = 1;
+    cAccord* beat = AddBeat(0);
+    SetNote(beat, 5, 7); // the short string starts at fret 5
+    SetNote(beat, 4, 0);
+    EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 50 + 2, 95}, {0, 0x90, 45 + 2 + 2, 95}}));
+}
+
+// A tuning up to 119 with capo, fret and harmonic would pass 127: such a note is left out rather
+// than corrupting the stream; its octave double alone may be the one left out.
+struct RangeCase
+{
+    std::string Name;
+    int Tuning, Capo, Fret, Harmonic;
+    bool TwelveString;
+    TEvents NoteOns;
+};
+
+class NoteRangeTest : public NoteEventsTest, public testing::WithParamInterface<RangeCase>
+{
+};
+
+const std::vector<RangeCase> RangeCases{
+    {"HighestNote", 119, 0, 8, 0, false, {{0, 0x90, 127, 95}}},
+    {"CapoAndFretPassTheTop", 119, 5, 10, 0, false, {}},
+    {"HarmonicPassesTheTop", 110, 0, 5, 1, false, {}},
+    {"OnlyTheDoublePassesTheTop", 119, 0, 0, 0, true, {{0, 0x90, 119, 95}}},
+};
+
+TEST_P(NoteRangeTest, NoNoteAbove127IsSent)
+{
+    const RangeCase& c = GetParam();
+    Track().Tuning[3] = c.Tuning;
+    Track().Capo = c.Capo;
+    Track().TwelveString = c.TwelveString;
+    cAccord* beat = AddBeat(0);
+    cNote* note = SetNote(beat, 3, c.Fret);
+    if (c.Harmonic)
+        Effects(note).Harmonic = uint8_t(c.Harmonic);
+    Effects(note).GraceNote = std::make_unique<cEffet_Appogiature>();
+    Effects(note).GraceNote->Fret = int8_t(c.Fret + 20);
+    Effects(note).TrillFret = int8_t(c.Fret + 20);
+    const TEvents events = Generate(beat);
+    for (const TEvent& event : events) {
+        EXPECT_LE(event.Data1, 127);
+        EXPECT_LE(event.Data2, 127);
+    }
+    TEvents mainOns;
+    for (const TEvent& on : OfKind(events, 0x90))
+        if (on.Time == 0 || on.Time == 4)
+            mainOns.push_back(on);
+    EXPECT_EQ(mainOns, c.NoteOns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NoteRangeTest, testing::ValuesIn(RangeCases),
+                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.Name; });
+
+TEST_F(NoteEventsTest, DeadNoteClicksAtTheOpenStringUnlessAnotherStringPlaysIt)
+{
+    cAccord* beat = AddBeat(0);
+    SetNote(beat, 1, 9, 3)->Dynamic = 8;
+    EXPECT_EQ(Generate(beat, 100), (TEvents{{100, 0x90, 64, 127}, {120, 0x80, 64, 80}}));
+    SetNote(beat, 2, 5); // 59 + 5 = string 1's open pitch
+    EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 64, 95}}));
+}
+
+struct GraceCase
+{
+    std::string Name;
+    int Duration;
+    int Fret;
+    TEvents Events;
+};
+
+class GraceNoteTest : public NoteEventsTest, public testing::WithParamInterface<GraceCase>
+{
+};
+
+const std::vector<GraceCase> GraceCases{
+    {"Sixteenth", 2, 3, {{940, 0x90, 67, 47}, {999, 0x80, 67, 80}}},
+    {"ThirtySecond", 1, 3, {{970, 0x90, 67, 47}, {999, 0x80, 67, 80}}},
+    {"SixtyFourth", 3, -1, {{880, 0x90, 64, 47}, {999, 0x80, 64, 80}}},
+    // Without a lead time the grace note would end before it began and hang on.
+    {"NoLeadTime", 0, 3, {{1000, 0x90, 67, 47}, {1020, 0x80, 67, 80}}},
+};
+
+TEST_P(GraceNoteTest, GraceNoteEndsJustBeforeItsNote)
+{
+    cAccord* beat = AddBeat(0);
+    cNote* note = SetNote(beat, 1, 5);
+    auto grace = std::make_unique<cEffet_Appogiature>();
+    grace->Fret = int8_t(GetParam().Fret);
+    grace->Dynamic = 3;
+    grace->Duration = uint8_t(GetParam().Duration);
+    Effects(note).GraceNote = std::move(grace);
+    Config->PlayEffects = false; // grace notes sound regardless
+    TEvents events = Generate(beat, 1000);
+    std::erase_if(events, [](const TEvent& e) { return e.Data1 == 69; }); // the main note
+    EXPECT_EQ(events, GetParam().Events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, GraceNoteTest, testing::ValuesIn(GraceCases),
+                         [](const testing::TestParamInfo<GraceCase>& info) { return info.param.Name; });
+
+TEST_F(NoteEventsTest, WithEffectsOffABentNoteSoundsUnbentOnTheEffectChannel)
+{
+    Config->PlayEffects = false;
+    cAccord* beat = AddBeat(0);
+    cNote* note = SetNote(beat, 1, 5);
+    Effects(note).Bend = std::make_unique<cEffet_Bend>();
+    cEffet_Forme* point = cEffet_Forme::AppendAfter(nullptr);
+    Effects(note).Bend->FirstPoint = point;
+    cEffet_Forme::AppendAfter(point)->Value = 100;
+    point->Next->Position = 60;
+    EXPECT_EQ(Generate(beat), (TEvents{{0, 0x91, 69, 95}, {480, 0x81, 69, 80}}));
+}
+
+TEST_F(NoteEventsTest, TwoLegatoSlidesInARowMakeOneAttackOverThreeNotes)
+{
+    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 2;
+    Effects(SetNote(AddBeat(0), 1, 7)).Slide = 2;
+    SetNote(AddBeat(0), 1, 9);
+    const TEvents events = GenerateBar();
+    EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}}));
+    EXPECT_EQ(OfKind(events, 0x80), (TEvents{{1440, 0x81, 69, 80}}));
+}
+
+TEST_F(NoteEventsTest, ASlideIntoANoteStartsItEarlyAndShortensTheNoteBefore)
+{
+    SetNote(AddBeat(0), 1, 5);
+    Effects(SetNote(AddBeat(0), 1, 9)).Slide = -1;
+    const TEvents events = GenerateBar();
+    EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x90, 69, 95}, {360, 0x91, 73, 95}}));
+    EXPECT_EQ(OfKind(events, 0x80), (TEvents{{360, 0x80, 69, 80}, {960, 0x81, 73, 80}}));
+}
+
+TEST_F(NoteEventsTest, ASemiHarmonicSlidInToIsNotStruckAgain)
+{
+    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 2;
+    Effects(SetNote(AddBeat(0), 1, 7)).Harmonic = 5;
+    EXPECT_EQ(OfKind(GenerateBar(), 0x90).size(), 1u);
+}
+
+TEST_F(NoteEventsTest, PlayBeatSoundsTheCursorBeatWhenEnteringSoundsAreOn)
+{
+    cAccord* beat = AddBeat(0);
+    SetNote(beat, 1, 3);
+    CurrentScore->ResetCursor();
+    ASSERT_EQ(CurrentScore->CursorBeat, beat);
+    Config->JouerPendantSaisie = false;
+    Midi->PlayBeat(CurrentScore);
+    EXPECT_TRUE(capture.Events().empty());
+
+    Config->JouerPendantSaisie = true;
+    Midi->PlayBeat(CurrentScore);
+    std::vector<MidiMessage> sent;
+    // After the set-up of both channels (4 messages each), the program and the six levels.
+    for (const MidiMessage& m : WaitForMessages(2 * 4 + 2 * 7 + 2))
+        if ((m.Status & 0xE0) == 0x80)
+            sent.push_back(m);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Status, 0x90);
+    EXPECT_EQ(sent[0].Data1, 67);
+    EXPECT_EQ(sent[1].Tick - sent[0].Tick, 480);
+    EXPECT_FALSE(Midi->Playing);
+}
+
+} // namespace
