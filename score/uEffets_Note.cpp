@@ -3,7 +3,9 @@
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -98,9 +100,13 @@ int cEffet_Bend::ValueAt(int position, int8_t& vibrato, bool flatAsVibrato) cons
     if (!q || q->Position >= p->Position) {
         return 0;
     }
-    const double slope = static_cast<double>(p->Value - q->Value) / (p->Position - q->Position);
+    // In reals throughout: a curve read from a file may hold values anywhere in the range of int, whose
+    // differences and products would overflow in integers.
+    const double slope = (static_cast<double>(p->Value) - q->Value) / (p->Position - q->Position);
+    const double value = position * slope + (q->Value - q->Position * slope);
+    const double limit = std::numeric_limits<int>::max();
     // Halves go to the even neighbour under the default rounding mode.
-    const int result = static_cast<int>(std::nearbyint(position * slope + (q->Value - q->Position * slope)));
+    const int result = static_cast<int>(std::nearbyint(std::clamp(value, -limit, limit)));
     vibrato = q->Vibrato;
     if (vibrato == 0 && flatAsVibrato && q->Next && q->Value == q->Next->Value) {
         vibrato = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 void AddCurve(cEffet_Bend& curve, std::initializer_list<std::pair<int, int>> points)
@@ -40,6 +42,15 @@ TEST(CurveTest, ValueAtRoundsHalvesToEven)
     int8_t vibrato = 0;
     EXPECT_EQ(curve.ValueAt(1, vibrato, false), 0); // 0.5
     EXPECT_EQ(curve.ValueAt(3, vibrato, false), 2); // 1.5
+}
+
+TEST(CurveTest, ExtremeValuesFromAFileStayWithinRange)
+{
+    cEffet_Bend curve;
+    AddCurve(curve, {{0, std::numeric_limits<int>::min()}, {1, std::numeric_limits<int>::max()}});
+    int8_t vibrato = 0;
+    EXPECT_EQ(curve.ValueAt(0, vibrato, false), std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(curve.ValueAt(60, vibrato, false), std::numeric_limits<int>::max());
 }
 
 TEST(CurveTest, DegenerateCurvesGiveZero)
