@@ -8,8 +8,10 @@
 #include "platform/vcl/StdCtrls.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtatCommandes.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
@@ -878,6 +880,20 @@ void cAffichage::SetTrackPanelHeight(bool liftRowCap)
     // The plain panel that stands in for the size panel cannot be collapsed, so its height is simply
     // set; the size panel restores itself first and collapses again afterwards.
     MainForm->RzSizePanel_H->SetHeight(rows * 20 + 54);
+}
+
+void cAffichage::UpdateActionStates()
+{
+    if (Commands && CurrentScore && UndoRedo) {
+        ::UpdateActionStates(*Commands, *CurrentScore, *UndoRedo, Config && Config->NoUndoRedo, IsPlaying());
+    }
+}
+
+void cAffichage::EnableEditActions(uint8_t on)
+{
+    if (Commands && CurrentScore) {
+        ::EnableEditActions(*Commands, on != 0, *CurrentScore);
+    }
 }
 
 TParamEcran ParamEcran;

@@ -84,6 +84,7 @@ class TBitmap;
 class TCanvas;
 class TPaintBox;
 class TScrollBar;
+class TCommandSet;
 class cMesure;
 class cMesurePiste;
 class cPiste;
@@ -130,6 +131,16 @@ public:
     TScrollBar* ScrollBar_TablatureH = nullptr;
     // Follows the main window's button SpeedButton_GarderLaMesureEnCoursVisiblePA.
     bool KeepCurrentBarVisible = false;
+    // The main window's multitrack overview: the header and grid paint boxes and the scroll bars of
+    // its bars and tracks, linked like the score view; without the paint boxes it draws nothing.
+    TPaintBox* PaintBox_Orchestre_Droite_Entete = nullptr;
+    TPaintBox* PaintBox_Orchestre_Droite = nullptr;
+    TScrollBar* ScrollBarH_Orchestre_Droite = nullptr;
+    TScrollBar* ScrollBarV_Orchestre_Droite = nullptr;
+    // Follows the main window's button SpeedButton_GarderLaMesureEnCoursVisibleVG (down at start).
+    bool KeepOverviewBarVisible = true;
+    // The main window's actions and toolbar items, which follow the cursor once linked.
+    const TCommandSet* Commands = nullptr;
 
     cAffichage();
     ~cAffichage();
@@ -172,8 +183,10 @@ public:
     // The track panel's height for the tracks of the score: at most 12 rows unless liftRowCap.
     void SetTrackPanelHeight(bool liftRowCap);
 
-    // The availability of the commands is not built yet: accepted and does nothing.
-    void UpdateActionStates() {}
+    // The actions and toolbar items follow the cursor of the current score (when linked).
+    void UpdateActionStates();
+    // Switches the editing commands off when playback starts (on 0) and back on when it stops (on 1).
+    void EnableEditActions(uint8_t on);
 
 private:
     void PaintPageLine(cMesure* first, const cMesure* end, int top);

@@ -4,12 +4,15 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
+#include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtatCommandes.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/MainActions.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
@@ -80,7 +83,10 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     CreateStatusBar();
     CreateWorkArea();
+    CreateOverviewPanel();
     CreateTrackActions();
+    CreateMainActions(*this);
+    Commands = std::make_unique<TCommandSet>(*this);
 
     Affichage = new cAffichage;
     Affichage->ShowNotation = Config && !Config->StandardNotation ? 0 : 1;
@@ -89,6 +95,11 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Affichage->ScrollBar_TablatureH = ScrollBar_TablatureH;
     // The button that keeps the current bar in view starts down.
     Affichage->KeepCurrentBarVisible = true;
+    Affichage->PaintBox_Orchestre_Droite_Entete = PaintBox_Orchestre_Droite_Entete;
+    Affichage->PaintBox_Orchestre_Droite = PaintBox_Orchestre_Droite;
+    Affichage->ScrollBarH_Orchestre_Droite = ScrollBarH_Orchestre_Droite;
+    Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
+    Affichage->Commands = Commands.get();
     LinkToScore();
     UndoRedo = new cUndoRedo;
     CurrentScore = new cPartition;
@@ -328,6 +339,8 @@ void TMainForm::OpenCommandLineScore()
     Affichage->SetTrackPanelHeight(false);
     Affichage->RedrawAll = 1;
     score.Refresh();
+    RefreshOverview(nullptr, 0, 1);
+    PaintBox_Orchestre_Droite_Entete->Invalidate();
     score.SetSaved();
     UndoRedo->Clear();
     UndoRedo->PushSnapshot(true);

@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+
+class TCommandSet;
 
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and
 // clipboard scores, MIDI engine) and its destruction frees them. So far it holds the score view, its
@@ -51,6 +54,17 @@ public:
     // Holds the keyboard focus for the score view, off the window.
     TEdit* Edit_Invisible;
 
+    // The multitrack overview, filling the track panel: the bar-number header over the grid, with the
+    // scroll bars of its tracks and bars.
+    TPanel* RzPanel_Orchestre_Droite;
+    TPaintBox* PaintBox_Orchestre_Droite_Entete;
+    TPaintBox* PaintBox_Orchestre_Droite;
+    TScrollBar* ScrollBarV_Orchestre_Droite;
+    TScrollBar* ScrollBarH_Orchestre_Droite;
+
+    // The actions and toolbar items whose state follows the cursor, by name.
+    std::unique_ptr<TCommandSet> Commands;
+
     // Track quick-select: the next and previous track, and tracks 1 to 8 (entry 0 unused).
     TAction* Track_GoToN;
     TAction* Track_GoToP;
@@ -68,6 +82,7 @@ private:
     void CreateStatusBar();
     void CreateWorkArea();
     void CreateTrackActions();
+    void CreateOverviewPanel();
     void LinkToScore();
     void FormActivate();
     void OpenCommandLineScore();

@@ -2,35 +2,86 @@
 
 #include "platform/vcl/Classes.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// A named command that menus, toolbars and keys show and run: its caption, hint and the enabled,
-// visible and checked states they mirror. Executing a disabled action does nothing.
+// A key with its modifiers as one value: the virtual-key code plus scShift, scCtrl and scAlt; 0 is none.
+using TShortCut = uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+
+class TActionList;
+
+// A named command that menus, toolbars and keys show and run: its caption, hint, category, image,
+// shortcut and the enabled, visible and checked states they mirror. Executing a disabled action does
+// nothing. The owner frees the action; the list it sits in only groups it.
 class TAction : public TComponent
 {
 public:
     explicit TAction(TComponent* AOwner) : TComponent(AOwner) {}
+    // Leaves its list first, so a list never holds a freed action.
+    ~TAction() override;
 
     const std::string& Caption() const { return caption; }
     void SetCaption(const std::string& value) { caption = value; }
     const std::string& Hint() const { return hint; }
     void SetHint(const std::string& value) { hint = value; }
+    const std::string& Category() const { return category; }
+    void SetCategory(const std::string& value) { category = value; }
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value) { enabled = value; }
     bool Visible() const { return visible; }
     void SetVisible(bool value) { visible = value; }
     bool Checked() const { return checked; }
     void SetChecked(bool value) { checked = value; }
+    // Index into the toolbar image list; -1 shows no image.
+    int ImageIndex() const { return imageIndex; }
+    void SetImageIndex(int value) { imageIndex = value; }
+    TShortCut ShortCut() const { return shortCut; }
+    void SetShortCut(TShortCut value) { shortCut = value; }
 
-    // Runs OnExecute when the action is enabled; true when it ran.
+    TActionList* ActionList() const { return actionList; }
+    // Moves the action into the list (out of its previous one); nil takes it out of any.
+    void SetActionList(TActionList* list);
+
+    // Runs OnExecute with the action as sender when the action is enabled; true when it ran.
     bool Execute();
 
     TNotifyEvent OnExecute;
 
 private:
+    friend class TActionList;
+
     std::string caption;
     std::string hint;
+    std::string category;
     bool enabled = true;
     bool visible = true;
     bool checked = false;
+    int imageIndex = -1;
+    TShortCut shortCut = 0;
+    TActionList* actionList = nullptr;
+};
+
+// An ordered group of actions, consulted in that order for a shortcut. It does not own its actions:
+// whichever of list and action goes first, the other forgets it.
+class TActionList : public TComponent
+{
+public:
+    explicit TActionList(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TActionList() override;
+
+    int ActionCount() const { return static_cast<int>(actions.size()); }
+    TAction* Actions(int index) const { return actions.at(static_cast<size_t>(index)); }
+
+    // The first action of the list that carries the shortcut is executed; true when it ran. A disabled
+    // first match ends the search all the same, so a later action never steals the key of a greyed one.
+    bool IsShortCut(TShortCut shortCut) const;
+
+private:
+    friend class TAction;
+
+    std::vector<TAction*> actions;
 };

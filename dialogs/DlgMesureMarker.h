@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "widgets/RzCmboBx.h"
+
+#include <string>
+
+// The marker dialog: the bar, name and colour of a marker. It only collects them; its opener fills
+// the controls first and applies the result on OK.
+class TFMesureMarker : public TForm
+{
+public:
+    TLabel* Lab_Mesure;
+    TEdit* MesDeb; // the bar number
+    TButton* MesDebUp;
+    TButton* MesDebDown;
+    TLabel* Lab_Couleur;
+    TRzColorComboBox* Couleur;
+    TLabel* Lab_Nom;
+    TEdit* NameMarker;
+    TButton* BT_OK;
+    TButton* BT_Annuler;
+
+    // From the language patch, for the openers: the window caption for inserting a marker and for
+    // editing one, and the first word of a new marker's name.
+    std::string InsertCaption;
+    std::string EditCaption;
+    std::string DefaultNamePrefix;
+
+    explicit TFMesureMarker(TComponent* AOwner);
+};

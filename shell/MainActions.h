@@ -1,0 +1,10 @@
+#pragma once
+
+class TComponent;
+
+// Creates, owned by the main window, the action lists with the actions whose availability follows the
+// cursor (durations, effects, dynamics, fingerings, beat, bar, edit, track and marker commands) and
+// the toolbar items that group them. Each action gets its list, category, built-in caption and hint,
+// shortcut, Tag and its own image; the language patch replaces the texts later. The commands behind
+// the actions are attached by the command table.
+void CreateMainActions(TComponent& owner);
