@@ -1,6 +1,9 @@
 #include "score/Variables.h"
 
 #include "midi/uMidi.h"
+#include "render/uAffichage.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
 
 cConfig* Config = nullptr;
 cAffichage* Affichage = nullptr;
@@ -14,6 +17,31 @@ bool FirstActivation = false;
 
 std::vector<ChordRecord> UsedChordList;
 std::vector<ChordRecord> ChordTable;
+
+void CreateScoreSingletons()
+{
+    UndoRedo = new cUndoRedo;
+    CurrentScore = new cPartition;
+    CurrentScore->Reset();
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+    ClipboardScore = new cPartition;
+    Midi = new cMidi;
+}
+
+void FreeScoreSingletons()
+{
+    delete Midi;
+    Midi = nullptr;
+    delete ClipboardScore;
+    ClipboardScore = nullptr;
+    delete CurrentScore;
+    CurrentScore = nullptr;
+    delete UndoRedo;
+    UndoRedo = nullptr;
+    delete Affichage;
+    Affichage = nullptr;
+}
 
 bool IsPlaying()
 {

@@ -34,5 +34,14 @@ extern std::vector<ChordRecord> ChordTable;
 // first activation; while it is set the cursor's track changes notify nobody.
 extern bool FirstActivation;
 
+// The singletons the main window makes once the display state exists: the undo ring, the current
+// score reset to a new one-track score with its first undo copy, the clipboard score and the MIDI
+// engine, in this order.
+void CreateScoreSingletons();
+// Frees the MIDI engine, the clipboard and current scores, the undo ring and the display state, in the
+// reverse order of their creation. Each global goes to nil as soon as its object is freed: the
+// destructors of the others ask whether the engine plays.
+void FreeScoreSingletons();
+
 // True while the MIDI engine exists and plays.
 bool IsPlaying();

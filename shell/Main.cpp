@@ -101,13 +101,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
     Affichage->Commands = Commands.get();
     LinkToScore();
-    UndoRedo = new cUndoRedo;
-    CurrentScore = new cPartition;
-    CurrentScore->Reset();
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
-    ClipboardScore = new cPartition;
-    Midi = new cMidi;
+    CreateScoreSingletons();
     Affichage->SetTrackPanelHeight(false);
 
     OnActivate = [this](TObject*) { FormActivate(); };
@@ -119,16 +113,7 @@ TMainForm::~TMainForm()
     SaveSettings();
     ChordLibrary.clear();
     MainFormLink = {};
-    delete Midi;
-    Midi = nullptr;
-    delete ClipboardScore;
-    ClipboardScore = nullptr;
-    delete CurrentScore;
-    CurrentScore = nullptr;
-    delete UndoRedo;
-    UndoRedo = nullptr;
-    delete Affichage;
-    Affichage = nullptr;
+    FreeScoreSingletons();
     if (MainForm == this) {
         MainForm = nullptr;
     }

@@ -89,16 +89,7 @@ ScoreWorld::ScoreWorld(int bars, int tracks)
 
 ScoreWorld::~ScoreWorld()
 {
-    // Each global goes to nil as soon as its object is freed: the destructors of the others ask
-    // whether the engine plays.
-    delete Midi;
-    Midi = nullptr;
-    delete CurrentScore;
-    CurrentScore = nullptr;
-    delete UndoRedo;
-    UndoRedo = nullptr;
-    delete Affichage;
-    Affichage = nullptr;
+    FreeScoreSingletons();
     delete Config;
     Config = nullptr;
 }

@@ -19,27 +19,12 @@ void ScoreFixture::SetUp()
 
     Config = new cConfig;
     Affichage = new cAffichage;
-    UndoRedo = new cUndoRedo;
-    CurrentScore = new cPartition;
-    CurrentScore->Reset();
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
-    ClipboardScore = new cPartition;
-    Midi = new cMidi;
+    CreateScoreSingletons();
 }
 
 void ScoreFixture::TearDown()
 {
-    delete Midi;
-    Midi = nullptr;
-    delete ClipboardScore;
-    ClipboardScore = nullptr;
-    delete CurrentScore;
-    CurrentScore = nullptr;
-    delete UndoRedo;
-    UndoRedo = nullptr;
-    delete Affichage;
-    Affichage = nullptr;
+    FreeScoreSingletons();
     delete Config;
     Config = nullptr;
     MainFormLink = {};
