@@ -2,6 +2,8 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "render/uAffichage.h"
+#include "render/uDessinEffets.h"
+#include "render/uDessinNotation.h"
 #include "render/uDessinOutils.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
@@ -142,13 +144,45 @@ TColor DynamicGrey(int dynamic)
 
 struct TBeatPaint
 {
+    TBitmap& Bitmap;
     cMesurePiste& Cell;
     cAccord& Beat;
     int X;
+    int LineX;
+    int ContentX;
     bool Playing;
     bool CursorBeat;
     TFontStyles NotesStyle;
 };
+
+// The effects drawn beside a note's fret text, in the effect colour; grace notes and staccato show
+// whatever "AffEff" says.
+void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::string& text, TSize size, int y)
+{
+    const cEffets_Note& effects = *note.Effects;
+    const bool shown = ParamEcran.AffEff;
+    if (shown && effects.Bend) {
+        PaintBendIcon(paint.Bitmap, effects.Bend->Type, Rnd(paint.X + size.cx / 2.0) + 1, y - 11,
+                      effects.Bend->Value, BarColour(paint.Cell, ParamEcran.ColEff));
+    }
+    if (shown && effects.HammerOn) {
+        PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,
+                       paint.ContentX);
+    }
+    if (shown && effects.Slide != 0) {
+        PaintSlide(paint.Bitmap, paint.Cell, paint.Beat, paint.LineX, note.String, text, y, paint.ContentX);
+        if (effects.Slide == 2) {
+            PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, true, paint.LineX, note.String, text, y,
+                           paint.ContentX);
+        }
+    }
+    if (effects.GraceNote) {
+        PaintGraceNote(paint.Bitmap, paint.Cell, paint.Beat, text, y, note);
+    }
+    if (effects.Staccato) {
+        PaintStaccato(paint.Bitmap, paint.Cell, paint.Beat, size.cy, y);
+    }
+}
 
 // The fret text of one note at (x, y), with the cursor box or the gap it cuts in the string line.
 void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
@@ -161,6 +195,10 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     const TSize size = canvas.TextExtent(text);
     const double w = size.cx;
     const double h = size.cy;
+    if (note.Kind == 2 && text != "L") {
+        PaintTie(paint.Bitmap, paint.Cell, paint.Beat,
+                 cPartition::FindPrevNote(cPartition::MakePosition(&paint.Cell, &paint.Beat, &note)), y);
+    }
 
     canvas.Brush().SetColor(p.ColBackG);
     canvas.Brush().SetStyle(bsSolid);
@@ -198,6 +236,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
         canvas.Font().SetStyle(0);
         canvas.TextOut(Rnd(x + w / 2), Rnd(y - h / 2) + 1,
                        "(" + std::to_string(note.Effects->TrillFret) + ")");
+        PaintTrill(paint.Bitmap, paint.Cell, paint.Beat);
     }
     if (note.Effects && note.Effects->Harmonic) {
         const TFont notesFont = canvas.Font();
@@ -207,6 +246,49 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
         canvas.Font().Assign(notesFont);
     }
     canvas.Font().SetColor(textColour);
+    if (note.Effects) {
+        PaintNoteEffects(paint, note, text, size, y);
+    }
+}
+
+// The text, chord and beat effects of a beat, as the settings allow them.
+void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, bool palmMute)
+{
+    const bool effects = ParamEcran.AffEff;
+    if (beat.Text && ParamEcran.AffTxt) {
+        PaintBeatText(bitmap, cell, beat);
+    }
+    if (beat.Diagram) {
+        PaintBeatChord(bitmap, cell, beat);
+    }
+    if (beat.Effects && effects) {
+        const cEffets_Accord& e = *beat.Effects;
+        if (e.WideVibrato) {
+            PaintWideVibrato(bitmap, cell, beat);
+        }
+        if (e.TapSlapPop) {
+            PaintTapSlapPop(bitmap, cell, beat);
+        }
+        if (e.TremoloBar) {
+            PaintTremoloBar(bitmap, cell, beat);
+        }
+        if (e.StrokeDown > 0) {
+            PaintStroke(bitmap, cell, beat, true);
+        }
+        if (e.StrokeUp > 0) {
+            PaintStroke(bitmap, cell, beat, false);
+        }
+    }
+    if (effects) {
+        if (palmMute) {
+            PaintPalmMute(bitmap, cell, beat);
+        }
+        PaintTremoloPicking(bitmap, cell, beat);
+    }
+    PaintBeatTechniqueText(bitmap, cell, beat);
+    if (effects) {
+        PaintVibrato(bitmap, cell, beat);
+    }
 }
 
 } // namespace
@@ -522,15 +604,41 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         if (playing && cursorBeat && Config->NoteFollowingColor) {
             canvas.Font().SetColor(PureRed);
         }
+        if ((beat->Status != 0 || cursorBeat) && p.AffRyt) {
+            PaintTabRhythm(bitmap, cell, *beat, x);
+        }
         if (playing && cursorBeat && Config->NoteFollowingTriangle) {
             PaintPlaybackMark(bitmap, x);
         }
-        const TBeatPaint paint{cell, *beat, x, playing, cursorBeat, notesStyle};
+        const TBeatPaint paint{bitmap, cell, *beat, x, lineX, contentX, playing, cursorBeat, notesStyle};
         int y = p.FirstStringY;
+        bool palmMute = false;
         for (cNote* note = beat->FirstNote; note; note = note->Next) {
+            palmMute = palmMute || (note->Effects && note->Effects->PalmMute);
             PaintTabNote(canvas, paint, *note, y);
             y += p.EspLignes;
         }
+        const bool followed = playing && cursorBeat && Config->NoteFollowingColor;
+        if (beat->Status == 2) {
+            const int n = cell.Track->StringCount;
+            PaintRest(bitmap, x, p.FirstStringY + n * p.EspLignes - Rnd(n * p.EspLignes / 2.0) - 5,
+                      followed ? PureRed : BarColour(cell, p.ColRythm), beat->Dotted, beat->Duration);
+        }
+        PaintBelowTabMarks(bitmap, cell, *beat, BarColour(cell, p.ColEff), x);
+        PaintBeatElements(bitmap, cell, *beat, palmMute);
+        if (Affichage->ShowNotation) {
+            PaintNotationHeads(bitmap, cell, *beat, x);
+            SelectHolderFont(canvas, "FontNotes", p.FontNotes);
+        }
+        if (beat->MixEvent) {
+            PaintMixChangeMark(bitmap, cell, *beat);
+        }
+    }
+    if (Affichage->ShowNotation) {
+        PaintNotationRhythm(bitmap, cell, contentX);
+    }
+    if (p.AffRyt) {
+        PaintTupletMarks(bitmap, cell);
     }
 
     if (&cell == score.CursorCell && playing && Config->NoteFollowingRectangle) {

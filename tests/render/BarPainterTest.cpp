@@ -207,12 +207,15 @@ TEST_F(BarPainterTest, ATieWithoutAPlayedNoteBeforeItShowsL)
     PutNote(Cell(2), 1, 2, 8);
     cNote* tied = PutNote(Cell(2), 2, 2, 0);
     tied->Kind = 2;
+    // The tie's arc, in the rhythm colour, reaches into the note's place; the text would be black.
+    ParamEcran.ColRythm = clBlue;
     PaintBarCell(Row(Cell(2)), *Cell(2), 0);
-    EXPECT_EQ(Ink(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2)), 0) << "tied to the 8 before it";
+    EXPECT_EQ(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2), clBlack), 0) << "tied to the 8 before it";
 
     Cell(2)->FirstBeat->Strings[2]->Kind = 3;
     PaintBarCell(Row(Cell(2)), *Cell(2), 0);
-    EXPECT_GT(Ink(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2)), 0) << "a dead note cannot be tied to";
+    EXPECT_GT(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2), clBlack), 0)
+        << "a dead note cannot be tied to";
 }
 
 struct TuningCase

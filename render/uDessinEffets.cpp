@@ -1,0 +1,773 @@
+#include "render/uDessinEffets.h"
+
+#include "render/uAffichage.h"
+#include "render/uDessinOutils.h"
+#include "render/uDessinPartition.h"
+#include "render/uDiagramme2.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor PureRed = MakeRGB(255, 0, 0);
+
+TColor EffectColour(const cMesurePiste& cell)
+{
+    return BarColour(cell, ParamEcran.ColEff);
+}
+
+void SetPenAndBrush(TCanvas& canvas, TColor colour)
+{
+    canvas.Pen().SetColor(colour);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Brush().SetColor(colour);
+    canvas.Brush().SetStyle(bsClear);
+}
+
+// A run of pixels from (X1, Y1) to (X2, Y2), both included, along a row or a column.
+struct TPixelRun
+{
+    int X1, Y1, X2, Y2;
+};
+
+void PaintRuns(TCanvas& canvas, TColor colour, int x0, int y0, const std::vector<TPixelRun>& runs)
+{
+    for (const TPixelRun& run : runs) {
+        for (int x = std::min(run.X1, run.X2); x <= std::max(run.X1, run.X2); ++x) {
+            for (int y = std::min(run.Y1, run.Y2); y <= std::max(run.Y1, run.Y2); ++y) {
+                canvas.SetPixels(x0 + x, y0 + y, colour);
+            }
+        }
+    }
+}
+
+TPixelRun P(int x, int y)
+{
+    return {x, y, x, y};
+}
+
+// The bend icons by curve type 1..5, relative to their top-left origin.
+const std::array<std::vector<TPixelRun>, 6>& BendIcons()
+{
+    static const std::array<std::vector<TPixelRun>, 6> icons{{
+        {},
+        {P(0, 9),
+         P(1, 9),
+         P(2, 8),
+         P(3, 8),
+         P(4, 7),
+         P(5, 6),
+         P(5, 5),
+         {6, 4, 6, 0},
+         P(4, 2),
+         P(5, 1),
+         P(7, 1),
+         P(8, 2)},
+        {P(0, 9),
+         P(1, 9),
+         P(2, 8),
+         P(2, 7),
+         {3, 6, 3, 0},
+         P(4, 0),
+         P(5, 0),
+         P(6, 1),
+         P(6, 2),
+         {7, 3, 7, 10},
+         P(5, 8),
+         P(6, 9),
+         P(8, 9),
+         P(9, 8)},
+        {P(0, 9),
+         P(1, 9),
+         P(2, 8),
+         P(2, 7),
+         {3, 6, 3, 0},
+         P(4, 0),
+         P(5, 1),
+         P(5, 2),
+         {6, 3, 6, 9},
+         P(7, 9),
+         P(8, 9),
+         P(9, 8),
+         P(9, 7),
+         {10, 6, 10, 0},
+         P(8, 2),
+         P(9, 1),
+         P(11, 1),
+         P(12, 2)},
+        {P(0, 11),
+         P(0, 10),
+         P(0, 8),
+         P(0, 7),
+         P(0, 5),
+         P(0, 4),
+         {0, 2, 12, 2},
+         P(10, 0),
+         P(11, 1),
+         P(11, 3),
+         P(10, 4)},
+        {P(0, 11),
+         P(0, 10),
+         P(0, 8),
+         P(0, 7),
+         P(0, 5),
+         P(0, 4),
+         {0, 2, 6, 2},
+         P(7, 3),
+         P(8, 3),
+         P(9, 4),
+         P(9, 5),
+         {10, 6, 10, 11},
+         P(8, 9),
+         P(9, 10),
+         P(12, 9),
+         P(11, 10)},
+    }};
+    return icons;
+}
+
+// The amount's text; the canvas state is the caller's to keep.
+void DrawBendAmount(TCanvas& canvas, int x, int y, int dy, int dx, int amount, TColor colour)
+{
+    const double v = amount / 100.0;
+    const int whole = static_cast<int>(std::trunc(v));
+    const std::string wholeText = whole == 0 ? "" : std::to_string(whole);
+    const int quarters = Rnd((v - std::trunc(v)) * 100);
+    const std::string fraction = quarters == 25   ? "\u00BC"
+                                 : quarters == 50 ? "\u00BD"
+                                 : quarters == 75 ? "\u00BE"
+                                                  : "";
+    canvas.Brush().SetStyle(bsClear);
+    if (wholeText == "1" && fraction.empty() && dx == 0) {
+        SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
+        canvas.TextOut(x, y - 9, "Full");
+        return;
+    }
+    SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
+    canvas.TextOut(fraction.empty() ? x - dx + 3 : x - dx, y - dy - 10, wholeText);
+    if (!fraction.empty()) {
+        SetScreenFont(canvas, "MS Sans Serif", 6, 0, colour);
+        canvas.TextOut(wholeText.empty() ? x - dx + 3 : x - dx + 5, y - dy - 11, fraction);
+    }
+}
+
+void DrawBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+{
+    if (type < 1 || type > 5) {
+        return;
+    }
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    PaintRuns(canvas, colour, x0, y0, BendIcons()[type]);
+    DrawBendAmount(canvas, type == 1 ? x0 : x0 - 1, y0, 0, 0, amount, colour);
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Where a note effect starts: the beat's column, before it is painted.
+int BeatX(const cMesurePiste& cell, const cAccord& beat, int contentX)
+{
+    return Rnd(beat.LayoutX * cell.Bar->Stretch) + contentX;
+}
+
+// The next note's column, or 20 pixels on when it lies on a later line.
+int NextX(const TScorePosition& next, int x, int lineX, int otherwise)
+{
+    if (!next.Cell || !next.Beat) {
+        return otherwise;
+    }
+    const int x2 = BeatScreenX(*next.Cell, *next.Beat, lineX);
+    return x2 < x ? x + 20 : x2;
+}
+
+std::string FretNumber(const cNote* note)
+{
+    if (!note) {
+        return {};
+    }
+    return note->Kind == 3 ? "x" : std::to_string(note->Fret);
+}
+
+// Waves of vibrato and trill: units of a pixel pattern repeated along the beat's column.
+int WaveUnits(const cMesurePiste& cell, const cAccord& beat, int unitWidth, int withoutNext, int shorten)
+{
+    if (!beat.Next) {
+        return withoutNext;
+    }
+    const int k = Rnd((beat.Next->LayoutX - beat.LayoutX) * cell.Bar->Stretch) / unitWidth;
+    return k >= shorten + 1 ? k - shorten : 1;
+}
+
+void PaintWave(TCanvas& canvas, TColor colour, int x, int y, int units, int unitWidth,
+               const std::vector<TPixelRun>& unit)
+{
+    for (int i = 0; i <= units; ++i) {
+        PaintRuns(canvas, colour, x + unitWidth * i, y, unit);
+    }
+}
+
+// A technique text centred on the beat above the tablature.
+void PaintTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, int left, const std::string& text,
+                        bool centred)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetScreenFont(canvas, "Small Fonts", 6, 0, EffectColour(cell));
+    canvas.Brush().SetStyle(bsClear);
+    const int top = ParamEcran.FirstStringY - 15;
+    if (centred) {
+        TextCentredOn(canvas, left, top, text);
+    } else {
+        canvas.TextOut(left, top, text);
+    }
+}
+
+template <class Test> bool AnyNote(const cAccord& beat, Test test)
+{
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Effects && test(*note->Effects)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string HarmonicText(int harmonic)
+{
+    switch (harmonic) {
+    case 1:
+        return "N.H.";
+    case 3:
+        return "T.H.";
+    case 4:
+        return "P.H.";
+    case 5:
+        return "S.H.";
+    case 15:
+    case 17:
+    case 22:
+        return "A.H." + std::to_string(harmonic - 10);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void PaintBendBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, 1, x0, y0, amount, colour);
+}
+
+void PaintBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, 2, x0, y0, amount, colour);
+}
+
+void PaintBendReleaseBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, 3, x0, y0, amount, colour);
+}
+
+void PaintPreBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, 4, x0, y0, amount, colour);
+}
+
+void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, 5, x0, y0, amount, colour);
+}
+
+void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+{
+    DrawBendIcon(bitmap, type, x0, y0, amount, colour);
+}
+
+void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    DrawBendAmount(canvas, x, y, dy, dx, amount, colour);
+}
+
+void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool slideForm, int lineX,
+                    int stringIndex, const std::string& fretText, int y, int contentX)
+{
+    if (stringIndex < 1 || stringIndex > MaxStrings || !beat.Strings[stringIndex]) {
+        return;
+    }
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    const TColor colour = EffectColour(cell);
+    std::string t = Trim(fretText);
+    if (t.size() > 2) {
+        t = t.substr(1, t.size() - 2);
+    }
+    const int x = BeatX(cell, beat, contentX);
+    const TScorePosition next =
+        cPartition::FindNextPlayedNote(cPartition::MakePosition(&cell, &beat, beat.Strings[stringIndex]));
+    const std::string nextText = FretNumber(next.Note);
+
+    std::string label;
+    if (!slideForm && t != "L" && t != "x" && !t.empty() && !nextText.empty() && t != nextText &&
+        IsNumber(t)) {
+        label = std::stoi(t) < next.Note->Fret ? "H.O." : "P.O.";
+    }
+    const int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
+    const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
+    const int half = std::max(1, Rnd((x2 - x1 + 1) / 2.0));
+    const double centre = (x1 + x2) / 2.0;
+    int rightmostY = y;
+    for (int c = x1; c <= x2; ++c) {
+        const double p = 100 * std::abs(c - centre) / half;
+        const int row = p >= 90 ? y - 5 : p >= 70 ? y - 6 : p >= 40 ? y - 7 : y - 8;
+        canvas.SetPixels(c, row, colour);
+        if (p < 40 && !slideForm) {
+            canvas.SetPixels(c, y - 7, colour);
+        }
+        rightmostY = row;
+    }
+    if (!label.empty()) {
+        SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
+        canvas.Brush().SetStyle(bsClear);
+        const TSize size = canvas.TextExtent(label);
+        canvas.TextOut(Rnd(centre - size.cx / 2.0), rightmostY - size.cy - 3, label);
+    }
+}
+
+void PaintSlide(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, int lineX, int stringIndex,
+                const std::string& fretText, int y, int contentX)
+{
+    if (stringIndex < 1 || stringIndex > MaxStrings || !beat.Strings[stringIndex]) {
+        return;
+    }
+    cNote& note = *beat.Strings[stringIndex];
+    const int s = note.Effects ? note.Effects->Slide : 0;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetPenAndBrush(canvas, EffectColour(cell));
+    const int x = BeatX(cell, beat, contentX);
+    const TScorePosition here = cPartition::MakePosition(&cell, &beat, &note);
+    const TScorePosition next =
+        s == 1 || s == 2 ? cPartition::FindNextPlayedNote(here) : cPartition::NextNotePosition(here);
+    const int w1 = canvas.TextWidth(Trim(fretText));
+    const int w2 = next.Note ? canvas.TextWidth(std::to_string(next.Note->Fret)) : 0;
+
+    int x1 = s > 0 ? x + Rnd(w1 / 2.0) + 1 : x - Rnd(w1 / 2.0) - 3;
+    int x2 = (s <= 0 ? x - 20 : NextX(next, x, lineX, x + 19)) - Rnd(w2 / 2.0) - 2;
+    int y1 = y - 3;
+    int y2 = y - 3;
+    const auto slope = [&](bool falling, int shift) {
+        y1 = falling ? y - 2 : y + 2;
+        y2 = falling ? y + 2 : y - 2;
+        x2 += shift;
+    };
+    switch (s) {
+    case 3:
+        slope(true, -2);
+        break;
+    case 4:
+        slope(false, -2);
+        break;
+    case -1:
+        slope(true, 5);
+        break;
+    case -2:
+        slope(false, 5);
+        break;
+    case 1:
+    case 2:
+        if (next.Note && (next.Note->Kind == 1 || next.Note->Kind == 3)) {
+            // A tied note slides from the fret it holds.
+            const cNote* from = &note;
+            if (note.Kind == 2) {
+                from = cPartition::FindPrevPlayedNote(here).Note;
+            }
+            const int f = !from || from->Kind == 3 ? 0 : from->Fret;
+            const int g = next.Note->Kind == 3 ? 0 : next.Note->Fret;
+            slope(g < f, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    Line(canvas, x1, y1, x2, y2);
+}
+
+void PaintGraceNote(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
+                    const std::string& fretText, int y, const cNote& note)
+{
+    if (!note.Effects || !note.Effects->GraceNote) {
+        return;
+    }
+    const cEffet_Appogiature& grace = *note.Effects->GraceNote;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    const int w = canvas.TextWidth(fretText);
+    std::string text = grace.Fret == -1 ? "x" : std::to_string(grace.Fret);
+    if (grace.Dynamic <= 4) {
+        text = "(" + text + ")";
+    }
+    SetScreenFont(canvas, "Small Fonts", 6, 0,
+                  BarColour(cell, HolderFontColour("FontNotes", ParamEcran.FontNotes)));
+    const int wg = canvas.TextWidth(text);
+    const int xg = beat.ScreenX - Rnd(w / 2.0) - wg - grace.Duration - 3;
+    canvas.Pen().SetColor(ParamEcran.ColBackG);
+    canvas.Pen().SetStyle(psSolid);
+    Line(canvas, xg - 1, y, xg + wg + 1, y);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(xg, y - 5, text);
+}
+
+void PaintStaccato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int textHeight, int y)
+{
+    const TColor colour = EffectColour(cell);
+    TCanvas& canvas = bitmap.Canvas();
+    const int cx = beat.ScreenX - 1;
+    const int cy = y - Rnd(textHeight / 2.0) + 1;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        canvas.SetPixels(cx + dx, cy + dy, colour);
+    }
+}
+
+void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    const TColor colour = EffectColour(cell);
+    const int f = ParamEcran.FirstStringY;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetScreenFont(canvas, "Arial", 8, fsBold | fsItalic, colour);
+    canvas.Brush().SetStyle(bsClear);
+    TextCentredOn(canvas, beat.ScreenX, f - 19, "tr");
+    static const std::vector<TPixelRun> unit{P(0, 0), P(1, 1),  P(2, 1), P(2, 0),  P(3, 1),
+                                             P(3, 0), P(3, -1), P(4, 0), P(4, -1), P(5, -1)};
+    PaintWave(canvas, colour, beat.ScreenX + 5, f - 13, WaveUnits(cell, beat, 6, 1, 3), 6, unit);
+}
+
+void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!AnyNote(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; })) {
+        return;
+    }
+    static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -11), P(2, -10), P(3, -11),
+                                             P(3, -10), P(3, -9),  P(4, -10), P(4, -9),  P(5, -9)};
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
+              WaveUnits(cell, beat, 6, 2, 2), 6, unit);
+}
+
+void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -12), P(3, -12), P(3, -11),
+                                             P(4, -11), P(4, -10), P(5, -10), P(5, -9),  P(6, -9),
+                                             P(6, -8),  P(7, -8),  P(8, -9)};
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
+              WaveUnits(cell, beat, 9, 1, 2), 9, unit);
+}
+
+void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    std::string text;
+    const int n = std::min(cell.Track->StringCount, MaxStrings);
+    for (int s = n; s >= 1; --s) {
+        const cNote* note = beat.Strings[s];
+        if (!note || note->Kind != 1) {
+            continue;
+        }
+        if (note->Accent && text.empty()) {
+            text = ">";
+        }
+        if (note->Effects && note->Effects->Harmonic) {
+            const std::string harmonic = HarmonicText(note->Effects->Harmonic);
+            text = harmonic.empty() ? text : harmonic;
+        }
+    }
+    if (beat.Effects && beat.Effects->FadeIn) {
+        text = "<";
+    }
+    if (!text.empty()) {
+        PaintTechniqueText(bitmap, cell, beat.ScreenX, text, true);
+    }
+}
+
+void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    static constexpr std::array<const char*, 4> letters{"", "T", "S", "P"};
+    const int kind = beat.Effects ? beat.Effects->TapSlapPop : 0;
+    if (kind >= 1 && kind <= 3) {
+        PaintTechniqueText(bitmap, cell, beat.ScreenX - 3, letters[kind], false);
+    }
+}
+
+void PaintPalmMute(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (AnyNote(beat, [](const cEffets_Note& e) { return e.PalmMute != 0; })) {
+        PaintTechniqueText(bitmap, cell, beat.ScreenX, "P.M.", true);
+    }
+}
+
+void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    int level = 0;
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Kind == 1 && note->Effects) {
+            level = std::max<int>(level, note->Effects->TremoloPicking);
+        }
+    }
+    // Three strokes at most: a thirty-second's tremolo.
+    level = std::min(level, 3);
+    if (level == 0) {
+        return;
+    }
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetPenAndBrush(canvas, EffectColour(cell));
+    const int x = beat.ScreenX;
+    int y = ParamEcran.UnderTabY + 2 * level - 6;
+    for (int i = 0; i < level; ++i) {
+        for (int d = 0; d < 3; ++d) {
+            Line(canvas, x - 4, y - d, x + 3, y - 7 - d);
+        }
+        y -= 4;
+    }
+}
+
+void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!beat.Effects || !beat.Effects->TremoloBar) {
+        return;
+    }
+    const cEffet_Bend& bar = *beat.Effects->TremoloBar;
+    const TColor colour = EffectColour(cell);
+    const int f = ParamEcran.FirstStringY;
+    const int x = beat.ScreenX;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetPenAndBrush(canvas, colour);
+    SetScreenFont(canvas, "Small Fonts", 5, 0, colour);
+    const auto dashes = [&](int row) {
+        for (const int from : {x - 9, x - 4, x + 1, x + 6}) {
+            Line(canvas, from, row, from + 4, row);
+        }
+    };
+    int dy = 0;
+    switch (bar.Type) {
+    case 6:
+        canvas.Polyline({TPoint{x - 11, f - 14}, TPoint{x, f - 9}, TPoint{x + 11, f - 15}});
+        break;
+    case 7:
+        Line(canvas, x - 10, f - 13, x + 10, f - 9);
+        break;
+    case 8:
+        dashes(f - 9);
+        Line(canvas, x + 9, f - 9, x + 9, f - 13);
+        Line(canvas, x + 9, f - 14, x + 9, f - 17);
+        break;
+    case 9:
+        canvas.Polyline({TPoint{x - 10, f - 8}, TPoint{x, f - 14}, TPoint{x + 11, f - 7}});
+        dy = 2;
+        break;
+    case 10:
+        Line(canvas, x - 10, f - 9, x + 10, f - 13);
+        break;
+    case 11:
+        dashes(f - 18);
+        Line(canvas, x + 9, f - 18, x + 9, f - 14);
+        Line(canvas, x + 9, f - 13, x + 9, f - 9);
+        dy = -5;
+        break;
+    default:
+        return;
+    }
+    DrawBendAmount(canvas, x, f - 13, dy, 6, bar.Value, colour);
+}
+
+void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, bool downwards)
+{
+    const TParamEcran& p = ParamEcran;
+    const TColor colour = EffectColour(cell);
+    const int x = beat.ScreenX + 10;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SetPenAndBrush(canvas, colour);
+    // Both ends drawn, so the arrow's point is the line's own end pixel.
+    Line(canvas, x, p.FirstStringY + 2, x, p.LastStringY - 1);
+    const int near = downwards ? p.FirstStringY + 3 : p.LastStringY - 3;
+    const int far = downwards ? p.FirstStringY + 4 : p.LastStringY - 4;
+    for (const int side : {-1, 1}) {
+        canvas.SetPixels(x + side, near, colour);
+        canvas.SetPixels(x + 2 * side, far, colour);
+    }
+    if (beat.Effects && beat.Effects->Rasgueado) {
+        SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(x, p.LastStringY + 1, "R");
+    }
+}
+
+namespace {
+
+bool HasBelowTabMarks(const cAccord& beat)
+{
+    if (beat.Lyrics || (beat.Effects && beat.Effects->PickStroke)) {
+        return true;
+    }
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->LeftFinger >= 0 || note->RightFinger >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The colour comes from the bar painter, which has applied the cell's bar colour to it already.
+void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAccord& beat, TColor colour,
+                        int x)
+{
+    // Most beats carry none of these: skip the font work that the row would need.
+    if (!HasBelowTabMarks(beat)) {
+        return;
+    }
+    const int xp = x - 1;
+    int y = ParamEcran.UnderTabTextY;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
+    canvas.Brush().SetStyle(bsClear);
+    const int lh = canvas.TextHeight("A");
+    int lastLine = 0;
+    for (int i = 1; i <= cAccord::LyricLines; ++i) {
+        std::string syllable = beat.Lyric(i);
+        if (syllable.empty()) {
+            continue;
+        }
+        if (const auto plus = syllable.find('+'); plus != std::string::npos) {
+            syllable[plus] = ' ';
+        }
+        canvas.TextOut(xp - 3, y + (i - 1) * (lh - 1) + 2, syllable);
+        lastLine = i;
+    }
+    y += lastLine == cAccord::LyricLines ? cAccord::LyricLines * (lh - 1)
+         : lastLine > 0                  ? lastLine * (lh - 1) + 5
+                                         : 5;
+
+    SetPenAndBrush(canvas, colour);
+    const int pick = beat.Effects ? beat.Effects->PickStroke : 0;
+    if (pick == 1) {
+        canvas.Polyline({TPoint{xp - 4, y + 1}, TPoint{xp, y + 5}, TPoint{xp + 5, y}});
+        y += 8;
+    } else if (pick == 2) {
+        canvas.Polyline({TPoint{xp - 4, y + 4}, TPoint{xp, y}, TPoint{xp + 5, y + 5}});
+        y += 8;
+    }
+
+    SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->LeftFinger < 0) {
+            continue;
+        }
+        canvas.Ellipse(xp - 5, y, xp + 6, y + 11);
+        const std::string text = note->LeftFinger == 0 ? "T" : std::to_string(note->LeftFinger);
+        TextCentredOn(canvas, xp,
+                      y + 5 - Rnd(canvas.TextHeight(text) / 2.0) + (note->LeftFinger == 0 ? 1 : 0), text);
+        y += 12;
+    }
+    static constexpr std::array<const char*, 5> rightHand{"T", "I", "M", "A", "O"};
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->RightFinger < 0 || note->RightFinger > 4) {
+            continue;
+        }
+        const std::string text = rightHand[note->RightFinger];
+        TextCentredOn(canvas, xp, y + 5 - Rnd(canvas.TextHeight(text) / 2.0), text);
+        y += 8;
+    }
+}
+
+void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!beat.Text) {
+        return;
+    }
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
+    canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(beat.ScreenX - 3, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text->Text);
+}
+
+void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!beat.Diagram) {
+        return;
+    }
+    const TParamEcran& p = ParamEcran;
+    const ChordRecord& chord = beat.Diagram->Chord;
+    const bool hasFrets =
+        std::any_of(chord.Frets.begin() + 1, chord.Frets.begin() + 7, [](int f) { return f >= 0; });
+    const bool hasRoot = chord.Root != 12;
+    const int x = beat.ScreenX;
+    const int f = p.FirstStringY;
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    if (p.AffChordsName && (!p.AffDiag || (!hasRoot && !hasFrets))) {
+        SelectHolderFont(canvas, "FontAcc", p.FontAcc);
+        canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(x - 3, f - 7 - p.EspNomAc, chord.Name);
+    }
+    if (!p.AffDiag || (!hasFrets && !hasRoot)) {
+        return;
+    }
+    const TColor colour = BarColour(cell, p.ColDiag);
+    const int strings = cell.Track->StringCount;
+    switch (p.TypeDiag) {
+    case 1:
+        DrawChordDiagramLarge(chord, canvas, x - 17, strings, colour, true, p.AffChordsName,
+                              f - 27 - p.EspDiagAc);
+        break;
+    case 2:
+        DrawChordDiagramMedium(chord, canvas, x - 15, strings, colour, true, p.AffChordsName,
+                               f - 27 - p.EspDiagAc);
+        break;
+    default:
+        DrawChordDiagram(chord, canvas, x - 13, strings, colour, true, p.AffChordsName, f - 29 - p.EspDiagAc);
+        break;
+    }
+}
+
+// Pure red whatever the bar: the mark stands out from the notes it sits on.
+void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAccord& beat)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    canvas.Pen().SetColor(PureRed);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetColor(PureRed);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Rectangle(beat.ScreenX - 2, ParamEcran.FirstStringY - 20, beat.ScreenX + 2,
+                     ParamEcran.FirstStringY - 16);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+
+#include <string>
+
+class cAccord;
+class cMesurePiste;
+class cNote;
+
+// Everything on and around the tablature that is neither a fret number, a rhythm sign nor a notation
+// head: note and beat effects, technique texts, fingering, lyrics, beat texts, chord names and
+// diagrams and mix-table marks, each in its row above or below the strings. The bar painter calls
+// them for each beat and note with the row's vertical metrics computed; x is the beat's ScreenX and
+// the colour the effect colour ("ColEff" after BarColour) unless a painter says otherwise.
+
+// Bend icons right of a fret number, origin (x0, y0) at their top-left, with the amount above them.
+void PaintBendBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
+void PaintBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
+void PaintBendReleaseBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
+void PaintPreBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
+void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
+// The icon of a bend curve's type (1..5); other types draw nothing.
+void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour);
+// An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters.
+void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour);
+
+// Per note, at the y of its string; fretText is the note's text as the tablature shows it.
+// The arc and slide walk the string to the next note from the cell and beat given.
+void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool slideForm, int lineX,
+                    int stringIndex, const std::string& fretText, int y, int contentX);
+void PaintSlide(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, int lineX, int stringIndex,
+                const std::string& fretText, int y, int contentX);
+void PaintGraceNote(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
+                    const std::string& fretText, int y, const cNote& note);
+void PaintStaccato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int textHeight, int y);
+void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+
+// Per beat.
+void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TColor colour, int x);
+void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintPalmMute(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, bool downwards);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+#include "score/uDiagramme.h"
+
+#include <array>
+
+// Chord diagrams: a fret grid of five rows from the base fret, string 1 (the highest) at the right,
+// with the open, muted and fretted strings, the barres, the base fret, an optional fingering row and
+// the chord name. The score view, the chord diagram editor and its search results draw them through
+// these routines onto any canvas.
+
+// The chord the chord diagram editor works on.
+extern ChordRecord CurrentChord;
+// The editor's barre boxes, one per fret row 1..5 of the diagram (entry 0 unused); read by
+// ComputeBarres in manual mode.
+extern std::array<bool, ChordRecord::MaxBarres + 1> ManualBarres;
+
+// Draw a diagram at a grid pitch of 5, 6 and 7 pixels. A stringCount of 0 takes the string count of
+// the cursor's track. showFingering allows the fingering row (the record's own flag must be set too);
+// showName allows the name (the setting "AffChordsName" must be on too). Pen, brush and font of the
+// canvas are left in the diagram's colour.
+void DrawChordDiagram(const ChordRecord& chord, TCanvas& canvas, int x, int stringCount, TColor colour,
+                      bool showFingering, bool showName, int y);
+void DrawChordDiagramMedium(const ChordRecord& chord, TCanvas& canvas, int x, int stringCount, TColor colour,
+                            bool showFingering, bool showName, int y);
+void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int stringCount, TColor colour,
+                           bool showFingering, bool showName, int y);
+
+// The barres of a fingering (frets of strings 1..7, -1 not played) from the base fret: for each row,
+// one barre from string 1 over the strings of that row met before a string fretted lower or open.
+// Fills only the barre count and barre arrays of out.
+void ComputeBarres(int fret1, int fret2, int fret3, int fret4, int fret5, int fret6, int fret7, int baseFret,
+                   bool manual, ChordRecord& out);
+
+// Sets CurrentChord to the empty chord, keeping its show-fingering flag.
+void ResetCurrentChordDiagram();

@@ -1,0 +1,427 @@
+#include "PainterFixture.h"
+#include "render/uDessinEffets.h"
+#include "render/uDessinOutils.h"
+#include "render/uDessinPartition.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// ---- every painter in its row -------------------------------------------------------------------
+
+// Two quarter beats with a note on string 1 each; a case adds its effect to beat 1 and paints it.
+struct RowCase
+{
+    const char* Name;
+    std::function<void(PainterFixture&, cAccord&)> Arrange;
+    std::function<void(TBitmap&, cMesurePiste&, cAccord&)> Paint;
+    // The rows the ink must keep to, from the row's metrics (F the first string, L the last, U under
+    // the tablature, T the text row under it).
+    std::function<std::pair<int, int>(const TParamEcran&)> Rows;
+    int Left; // columns from the beat's x
+    int Right;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+cEffets_Note& NoteEffects(cAccord& beat, int string = 1)
+{
+    cNote& note = *beat.Strings[string];
+    if (!note.Effects) {
+        note.Effects = std::make_unique<cEffets_Note>();
+    }
+    return *note.Effects;
+}
+
+cEffets_Accord& BeatEffects(cAccord& beat)
+{
+    if (!beat.Effects) {
+        beat.Effects = std::make_unique<cEffets_Accord>();
+    }
+    return *beat.Effects;
+}
+
+class EffectRowTest : public PainterFixture, public testing::WithParamInterface<RowCase>
+{
+};
+
+TEST_P(EffectRowTest, DrawsInsideItsRow)
+{
+    const RowCase& c = GetParam();
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    Play(Beat(1), 1, 5);
+    Play(Beat(2), 1, 7);
+    c.Arrange(*this, *Beat(1));
+    Prepare();
+    TCanvas& canvas = Bitmap.Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(8);
+    const TFont before = canvas.Font();
+    const TColor pen = canvas.Pen().Color();
+
+    c.Paint(Bitmap, *Cell(), *Beat(1));
+
+    const InkBox ink = AllInk();
+    ASSERT_FALSE(ink.Empty()) << "drew nothing";
+    const auto [top, bottom] = c.Rows(ParamEcran);
+    const int x = Beat(1)->ScreenX;
+    EXPECT_GE(ink.Top, top);
+    EXPECT_LE(ink.Bottom, bottom);
+    EXPECT_GE(ink.Left, x + c.Left);
+    EXPECT_LE(ink.Right, x + c.Right);
+    EXPECT_EQ(canvas.Font().Name(), before.Name());
+    EXPECT_EQ(canvas.Font().Size(), before.Size());
+    EXPECT_EQ(canvas.Font().Color(), before.Color());
+    EXPECT_EQ(canvas.Pen().Color(), pen);
+}
+
+const std::vector<RowCase> RowCases{
+    {"Bend", [](PainterFixture&, cAccord&) {},
+     [](TBitmap& b, cMesurePiste&, cAccord& beat) {
+         PaintBendIcon(b, 1, beat.ScreenX + 5, ParamEcran.FirstStringY - 11, 100, clBlack);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 20, p.FirstStringY - 2};
+     },
+     5, 25},
+    {"LegatoSlideArc", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = 2; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintLegatoArc(b, cell, beat, true, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 8, p.FirstStringY - 5};
+     },
+     0, 60},
+    {"Slide", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = 1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 3, p.FirstStringY + 2};
+     },
+     0, 60},
+    {"SlideInFromBelow", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = -1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 2, p.FirstStringY + 2};
+     },
+     -25, -3},
+    {"GraceNote",
+     [](PainterFixture&, cAccord& beat) {
+         NoteEffects(beat).GraceNote = std::make_unique<cEffet_Appogiature>();
+     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintGraceNote(b, cell, beat, "5", ParamEcran.FirstStringY, *beat.Strings[1]);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 5, p.FirstStringY + 5};
+     },
+     -30, -4},
+    {"Staccato", [](PainterFixture&, cAccord&) {},
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintStaccato(b, cell, beat, 14, ParamEcran.FirstStringY);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 7, p.FirstStringY - 5};
+     },
+     -2, 0},
+    {"Trill", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).TrillFret = 7; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTrill(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 19, p.FirstStringY - 8};
+     },
+     -8, 60},
+    {"Vibrato", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Vibrato = 1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintVibrato(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 11, p.FirstStringY - 9};
+     },
+     0, 60},
+    {"WideVibrato", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).WideVibrato = 1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintWideVibrato(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 12, p.FirstStringY - 8};
+     },
+     0, 60},
+    {"PalmMute", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).PalmMute = 1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
+     },
+     -12, 12},
+    {"Harmonic", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Harmonic = 17; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
+     },
+     -16, 16},
+    {"Tap", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).TapSlapPop = 1; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTapSlapPop(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
+     },
+     -3, 4},
+    {"TremoloBarDive",
+     [](PainterFixture&, cAccord& beat) {
+         BeatEffects(beat).TremoloBar = std::make_unique<cEffet_Bend>();
+         beat.Effects->TremoloBar->Type = 7;
+         beat.Effects->TremoloBar->Value = 100;
+     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloBar(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 24, p.FirstStringY - 9};
+     },
+     -10, 10},
+    {"StrokeDown", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).StrokeDown = 3; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintStroke(b, cell, beat, true); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY + 2, p.LastStringY - 2};
+     },
+     8, 12},
+    {"TremoloPicking", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).TremoloPicking = 3; },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloPicking(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.UnderTabY - 17, p.UnderTabY};
+     },
+     -4, 2},
+    {"FingersAndPickStroke",
+     [](PainterFixture&, cAccord& beat) {
+         beat.Strings[1]->LeftFinger = 2;
+         beat.Strings[1]->RightFinger = 1;
+         BeatEffects(beat).PickStroke = 2;
+     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintBelowTabMarks(b, cell, beat, clBlack, beat.ScreenX);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.UnderTabTextY + 5, p.UnderTabTextY + 40};
+     },
+     -6, 6},
+    {"Lyrics", [](PainterFixture&, cAccord& beat) { beat.SetLyric(2, "la+la"); },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
+         PaintBelowTabMarks(b, cell, beat, clBlack, beat.ScreenX);
+     },
+     [](const TParamEcran& p) {
+         return std::pair{p.UnderTabTextY + 2, p.UnderTabTextY + 30};
+     },
+     -4, 30},
+    {"BeatText",
+     [](PainterFixture&, cAccord& beat) { beat.Text = std::make_unique<cTexte>(cTexte{"intro"}); },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 6 - p.EspTexte, p.FirstStringY - 6 - p.EspTexte + 14};
+     },
+     -3, 40},
+    {"MixChange", [](PainterFixture&, cAccord& beat) { beat.MixEvent = std::make_unique<cTableMixEvent>(); },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintMixChangeMark(b, cell, beat); },
+     [](const TParamEcran& p) {
+         return std::pair{p.FirstStringY - 20, p.FirstStringY - 17};
+     },
+     -2, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Painters, EffectRowTest, testing::ValuesIn(RowCases),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// ---- bend amounts ---------------------------------------------------------------------------------
+
+// The amount's text drawn alone, compared with the text it should be.
+struct AmountCase
+{
+    const char* Name;
+    int Amount;
+    int Dx;
+    std::string Whole;    // "Small Fonts" 7 pt, or "Full" in 6 pt
+    std::string Fraction; // "MS Sans Serif" 6 pt
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendAmountTest : public PainterFixture, public testing::WithParamInterface<AmountCase>
+{
+};
+
+TEST_P(BendAmountTest, ShowsWholeTonesAndQuarters)
+{
+    const AmountCase& c = GetParam();
+    Affichage->ComputeVerticalMetrics(Score().FirstTrack);
+    PaintBendAmount(Bitmap, 100, 60, 0, c.Dx, c.Amount, clBlack);
+    std::vector<TColor> painted;
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 80; x < 130; ++x) {
+            painted.push_back(PixelAt(x, y));
+        }
+    }
+
+    ClearBitmap();
+    TCanvas& canvas = Bitmap.Canvas();
+    canvas.Brush().SetStyle(bsClear);
+    if (c.Whole == "Full") {
+        SetScreenFont(canvas, "Small Fonts", 6, 0, clBlack);
+        canvas.TextOut(100, 51, "Full");
+    } else {
+        SetScreenFont(canvas, "Small Fonts", 7, 0, clBlack);
+        canvas.TextOut(c.Fraction.empty() ? 100 - c.Dx + 3 : 100 - c.Dx, 50, c.Whole);
+        SetScreenFont(canvas, "MS Sans Serif", 6, 0, clBlack);
+        canvas.TextOut(c.Whole.empty() ? 100 - c.Dx + 3 : 100 - c.Dx + 5, 49, c.Fraction);
+    }
+    std::vector<TColor> expected;
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 80; x < 130; ++x) {
+            expected.push_back(PixelAt(x, y));
+        }
+    }
+    EXPECT_EQ(painted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, BendAmountTest,
+    testing::Values(AmountCase{"FullTone", 100, 0, "Full", ""},
+                    AmountCase{"OneAndAHalf", 150, 0, "1", "\u00BD"}, AmountCase{"Half", 50, 0, "", "\u00BD"},
+                    AmountCase{"QuarterTone", 25, 0, "", "\u00BC"}, AmountCase{"TwoTones", 200, 0, "2", ""},
+                    AmountCase{"TremoloBarNeverFull", 100, 6, "1", ""},
+                    AmountCase{"NegativeShowsNoFraction", -150, 6, "-1", ""}),
+    [](const testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.Name); });
+
+// ---- hammer-on labels -----------------------------------------------------------------------------
+
+struct LegatoCase
+{
+    const char* Name;
+    int From;
+    bool Ghost;
+    int To;
+    bool Label;
+};
+
+class LegatoLabelTest : public PainterFixture, public testing::WithParamInterface<LegatoCase>
+{
+};
+
+TEST_P(LegatoLabelTest, LabelsOnlyDifferentFrets)
+{
+    const LegatoCase& c = GetParam();
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    Play(Beat(1), 1, c.From)->Ghost = c.Ghost;
+    Play(Beat(2), 1, c.To);
+    NoteEffects(*Beat(1)).HammerOn = 1;
+    Prepare();
+    const int y = ParamEcran.FirstStringY;
+    const std::string text = c.Ghost ? "(" + std::to_string(c.From) + ")" : std::to_string(c.From);
+    PaintLegatoArc(Bitmap, *Cell(), *Beat(1), false, 0, 1, text, y, Beat(1)->ScreenX - Beat(1)->LayoutX);
+    EXPECT_FALSE(InkIn(0, y - 8, Bitmap.Width() - 1, y - 5).Empty()) << "the arc";
+    EXPECT_EQ(!InkIn(0, 0, Bitmap.Width() - 1, y - 9).Empty(), c.Label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frets, LegatoLabelTest,
+    testing::Values(LegatoCase{"HammerOn", 5, false, 7, true}, LegatoCase{"FromAGhostNote", 5, true, 7, true},
+                    LegatoCase{"PullOff", 7, false, 5, true}, LegatoCase{"EqualFrets", 5, false, 5, false}),
+    [](const testing::TestParamInfo<LegatoCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(PainterFixture, AHammerOnToTheNextLineDrawsATwentyPixelArc)
+{
+    SetBeats(Cell(), {{-2}});
+    Play(Beat(1), 1, 5);
+    NoteEffects(*Beat(1)).HammerOn = 1;
+    Prepare();
+    const int y = ParamEcran.FirstStringY;
+    const int x = Beat(1)->ScreenX;
+    Bitmap.Canvas().Font().SetName("Arial");
+    PaintLegatoArc(Bitmap, *Cell(), *Beat(1), true, 0, 1, "5", y, x - Beat(1)->LayoutX);
+    const InkBox arc = AllInk();
+    const int w = Bitmap.Canvas().TextWidth("5");
+    EXPECT_EQ(arc.Left, x + (w + 1) / 2 - 3);
+    EXPECT_EQ(arc.Right, x + 21);
+}
+
+// ---- chord diagrams over the beat ---------------------------------------------------------------
+
+class BeatChordTest : public PainterFixture, public testing::WithParamInterface<int>
+{
+protected:
+    void Arrange(bool frets, int root)
+    {
+        SetBeats(Cell(), {{0}});
+        Beat(1)->Diagram = std::make_unique<cDiagramme>();
+        ChordRecord& chord = Beat(1)->Diagram->Chord;
+        chord.Name = "Am";
+        chord.Root = static_cast<uint8_t>(root);
+        if (frets) {
+            chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        }
+        Prepare();
+    }
+};
+
+TEST_P(BeatChordTest, EveryGridSizeEndsAboveTheTablatureByTheSetting)
+{
+    ParamEcran.TypeDiag = GetParam();
+    ParamEcran.AffChordsName = false;
+    Arrange(true, 9);
+    PaintBeatChord(Bitmap, *Cell(), *Beat(1));
+    const InkBox ink = AllInk();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Bottom, ParamEcran.FirstStringY - 4 - ParamEcran.EspDiagAc);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3));
+
+TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
+{
+    ParamEcran.AffDiag = false;
+    SetBeats(Cell(), {{0}});
+    Beat(1)->Diagram = std::make_unique<cDiagramme>();
+    Beat(1)->Diagram->Chord.Name = "Am";
+    Beat(1)->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    Prepare();
+    PaintBeatChord(Bitmap, *Cell(), *Beat(1));
+    const InkBox ink = AllInk();
+    const int top = ParamEcran.FirstStringY - 7 - ParamEcran.EspNomAc;
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.Top, top);
+    EXPECT_LE(ink.Bottom, top + 16);
+}
+
+TEST_F(PainterFixture, AChordWithoutRootOrFretsShowsItsNameEvenWithDiagrams)
+{
+    SetBeats(Cell(), {{0}});
+    Beat(1)->Diagram = std::make_unique<cDiagramme>();
+    Beat(1)->Diagram->Chord.Name = "N.C.";
+    Prepare();
+    PaintBeatChord(Bitmap, *Cell(), *Beat(1));
+    const InkBox ink = AllInk();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.Top, ParamEcran.FirstStringY - 7 - ParamEcran.EspNomAc);
+}
+
+TEST_F(PainterFixture, AnIncompleteBarPaintsItsEffectsInTheBadBarColour)
+{
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 1, 5);
+    NoteEffects(*Beat(1)).PalmMute = 1;
+    Prepare();
+    GrowTo(2);
+    PutCursor(2, 1);
+    PaintPalmMute(Bitmap, *Cell(), *Beat(1));
+    EXPECT_FALSE(AllInk().Empty());
+    EXPECT_FALSE(InkIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1, ParamEcran.ColBadBar).Empty());
+
+    ClearBitmap();
+    PutCursor(1, 1);
+    PaintPalmMute(Bitmap, *Cell(), *Beat(1));
+    EXPECT_TRUE(InkIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1, ParamEcran.ColBadBar).Empty());
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+#include "PainterFixture.h"
+#include "render/uDessinNotation.h"
+#include "render/uDessinPartition.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- note heads, accidentals and ledger lines ---------------------------------------------------
+
+struct HeadCase
+{
+    const char* Name;
+    int String;
+    int Fret;
+    int Key;
+    int Step;        // written an octave above the sound: the open high E stands in the top space
+    bool Accidental; // a sign left of the head
+    int LedgerLines;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class HeadTest : public PainterFixture, public testing::WithParamInterface<HeadCase>
+{
+};
+
+TEST_P(HeadTest, StandsOnItsStepWithItsAccidentalAndLedgerLines)
+{
+    const HeadCase& c = GetParam();
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), c.String, c.Fret);
+    Cell()->Bar->Key = static_cast<int8_t>(c.Key);
+    Prepare();
+    ASSERT_EQ(Beat(1)->Notation->Count, 1);
+    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, c.Step);
+
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+
+    const int y = StaffStepToY(c.Step);
+    const InkBox head = InkIn(x - 6, y - 10, x + 3, y + 10, clBlack);
+    ASSERT_FALSE(head.Empty());
+    EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y, 2.0) << "head centred on its step";
+    EXPECT_EQ(!InkIn(x - 16, y - 12, x - 8, y + 12, clBlack).Empty(), c.Accidental);
+
+    int ledgers = 0;
+    for (int row = 0; row < Bitmap.Height(); ++row) {
+        ledgers += PixelAt(x - 9, row) == ParamEcran.ColLines ? 1 : 0;
+    }
+    EXPECT_EQ(ledgers, c.LedgerLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, HeadTest,
+                         testing::Values(HeadCase{"OpenHighEInTheTopSpace", 1, 0, 0, 37, false, 0},
+                                         HeadCase{"OpenLowEThreeLedgersBelow", 6, 0, 0, 23, false, 3},
+                                         HeadCase{"HighCTwoLedgersAbove", 1, 8, 0, 42, false, 2},
+                                         HeadCase{"CSharpInC", 2, 2, 0, 35, true, 0},
+                                         HeadCase{"CSharpInDMajor", 2, 2, 2, 35, false, 0},
+                                         HeadCase{"CNaturalInDMajor", 2, 1, 2, 35, true, 0},
+                                         HeadCase{"BFlatInFMajor", 3, 3, -1, 34, false, 0},
+                                         HeadCase{"BFlatInC", 3, 3, 0, 33, true, 0},
+                                         HeadCase{"GOnTheSecondLine", 3, 0, 0, 32, false, 0}),
+                         [](const testing::TestParamInfo<HeadCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
+{
+    Score().FirstTrack->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
+    Score().FirstTrack->StringCount = 4;
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 4, 0); // the open low E of a bass
+    Prepare();
+    const int step = Beat(1)->Notation->Entries[1].StaffStep + 12;
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const InkBox head = InkIn(x - 6, 0, x + 3, Bitmap.Height() - 1, clBlack);
+    EXPECT_NEAR((head.Top + head.Bottom) / 2.0, StaffStepToY(step), 2.0);
+}
+
+// ---- stems, beams, flags and tuplets ------------------------------------------------------------
+
+struct BeamCase
+{
+    const char* Name;
+    int Numerator;
+    int Denominator;
+    std::vector<BeatSpec> Beats;
+    std::vector<bool> Joined;      // a beam from each beat to the next
+    std::vector<bool> SecondLevel; // a second beam line from each beat to the next
+};
+
+void PrintTo(const BeamCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BeamPaintTest : public PainterFixture, public testing::WithParamInterface<BeamCase>
+{
+protected:
+    void SetUp() override
+    {
+        PainterFixture::SetUp();
+        const BeamCase& c = GetParam();
+        Cell()->Bar->Numerator = static_cast<uint8_t>(c.Numerator);
+        Cell()->Bar->Denominator = static_cast<uint8_t>(c.Denominator);
+        SetBeats(Cell(), c.Beats);
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            Play(beat, 3, 2); // A, the second space: stems up
+        }
+        Prepare();
+    }
+
+    int Mid(int beat) const
+    {
+        return (Cell_()->Beats[beat]->ScreenX + Cell_()->Beats[beat + 1]->ScreenX) / 2;
+    }
+    const cMesurePiste* Cell_() const { return CurrentScore->FirstBar->FirstCell; }
+};
+
+TEST_P(BeamPaintTest, StaffBeamsFollowTheBeatGroups)
+{
+    const BeamCase& c = GetParam();
+    const int contentX = Beat(1)->ScreenX - Beat(1)->LayoutX;
+    PaintNotationRhythm(Bitmap, *Cell(), contentX);
+    const int step = Beat(1)->HighestStaffPosition();
+    const int yb = StaffStepToY(step) - 21;
+    for (size_t i = 0; i < c.Joined.size(); ++i) {
+        const int beat = static_cast<int>(i) + 1;
+        EXPECT_EQ(PixelAt(Mid(beat), yb) != clWhite, c.Joined[i]) << "beam after beat " << beat;
+        EXPECT_EQ(Beat(beat)->StemDirection, 1);
+        EXPECT_EQ(PixelAt(Mid(beat), yb + 3) != clWhite, c.SecondLevel[i]) << "second beam after " << beat;
+    }
+    // The stems run from the head up to the beam.
+    const int x = Beat(1)->ScreenX;
+    EXPECT_NE(PixelAt(x, StaffStepToY(step) - 10), clWhite);
+}
+
+TEST_P(BeamPaintTest, TablatureBeamsFollowTheBeatGroups)
+{
+    const BeamCase& c = GetParam();
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        PaintTabRhythm(Bitmap, *Cell(), *beat, beat->ScreenX);
+    }
+    const int yb = ParamEcran.UnderTabY;
+    for (size_t i = 0; i < c.Joined.size(); ++i) {
+        const int beat = static_cast<int>(i) + 1;
+        EXPECT_EQ(PixelAt(Mid(beat), yb) != clWhite, c.Joined[i]) << "beam after beat " << beat;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groupings, BeamPaintTest,
+    testing::Values(
+        BeamCase{"EighthsInPairs",
+                 4,
+                 4,
+                 std::vector<BeatSpec>(8, {1}),
+                 {1, 0, 1, 0, 1, 0, 1},
+                 std::vector<bool>(7)},
+        BeamCase{
+            "SixEightInThrees", 6, 8, std::vector<BeatSpec>(6, {1}), {1, 1, 0, 1, 1}, std::vector<bool>(5)},
+        BeamCase{"SixteenthsInFours",
+                 4,
+                 4,
+                 {{2}, {2}, {2}, {2}, {0}, {0}, {0}},
+                 {1, 1, 1, 0, 0, 0},
+                 {1, 1, 1, 0, 0, 0}},
+        BeamCase{"TripletEighths",
+                 4,
+                 4,
+                 {{1, 3}, {1, 3}, {1, 3}, {0}, {0}, {0}},
+                 {1, 1, 0, 0, 0},
+                 std::vector<bool>(5)},
+        BeamCase{"QuartersStandAlone", 4, 4, std::vector<BeatSpec>(4, {0}), {0, 0, 0}, std::vector<bool>(3)}),
+    [](const testing::TestParamInfo<BeamCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(PainterFixture, ALoneEighthGetsAFlagAndNoBeam)
+{
+    SetBeats(Cell(), {{1}, {0}, {-1}});
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        Play(beat, 3, 2);
+    }
+    Prepare();
+    PaintNotationRhythm(Bitmap, *Cell(), Beat(1)->ScreenX - Beat(1)->LayoutX);
+    const int x = Beat(1)->ScreenX;
+    const int top = StaffStepToY(Beat(1)->HighestStaffPosition()) - 22;
+    EXPECT_FALSE(InkIn(x + 1, top - 8, x + 10, top + 14).Empty()) << "a flag right of the stem";
+    EXPECT_TRUE(InkIn(x - 10, top - 8, x - 2, top + 14).Empty());
+}
+
+TEST_F(PainterFixture, AHeldUpperNoteTurnsTheGroupsStemsDown)
+{
+    SetBeats(Cell(), std::vector<BeatSpec>(2, {1}));
+    Play(Beat(1), 3, 2);
+    cNote* held = Play(Beat(1), 1, 0);
+    held->OwnDuration = 1;
+    held->Duration = 0; // a quarter over two eighths
+    held->ComputeTicks();
+    Play(Beat(2), 3, 2);
+    Prepare();
+    const int contentX = Beat(1)->ScreenX - Beat(1)->LayoutX;
+    PaintNotationRhythm(Bitmap, *Cell(), contentX);
+    EXPECT_EQ(Beat(1)->StemDirection, 2);
+    EXPECT_EQ(Beat(2)->StemDirection, 2);
+    // The held note's own stem rises from its head at the beat's x.
+    const int x = Beat(1)->ScreenX;
+    const int y = StaffStepToY(37);
+    EXPECT_NE(PixelAt(x, y - 10), clWhite);
+    // The group's stems hang left of the heads, down to the beam.
+    EXPECT_NE(PixelAt(Beat(2)->ScreenX - 6, StaffStepToY(33) + 15), clWhite);
+}
+
+TEST_F(PainterFixture, WholeNotesGetNoStem)
+{
+    Cell()->Bar->Numerator = 4;
+    SetBeats(Cell(), {{-2}});
+    Play(Beat(1), 3, 2);
+    Prepare();
+    PaintNotationRhythm(Bitmap, *Cell(), Beat(1)->ScreenX - Beat(1)->LayoutX);
+    EXPECT_TRUE(AllInk().Empty());
+    EXPECT_EQ(Beat(1)->StemEndY, StaffStepToY(33));
+}
+
+TEST_F(PainterFixture, ThreeTripletEighthsGetABracketUnderTheTablature)
+{
+    ParamEcran = TParamEcran{};
+    Affichage->ShowNotation = 0;
+    SetBeats(Cell(), {{1, 3}, {1, 3}, {1, 3}, {0}, {0}, {0}});
+    Prepare();
+    PaintTupletMarks(Bitmap, *Cell());
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_TRUE(Beat(b)->TupletBracket) << b;
+        EXPECT_EQ(Beat(b)->TupletSize, 3);
+    }
+    EXPECT_FALSE(Beat(4)->TupletBracket);
+    const int u = ParamEcran.UnderTabY;
+    const int x1 = Beat(1)->ScreenX - 1;
+    const int x3 = Beat(3)->ScreenX - 1;
+    EXPECT_NE(PixelAt(x1, u + 5), clWhite) << "left foot";
+    EXPECT_NE(PixelAt(x3, u + 4), clWhite) << "right foot";
+    EXPECT_NE(PixelAt(x1 + 2, u + 6), clWhite) << "bracket line";
+    EXPECT_EQ(PixelAt((x1 + x3) / 2, u + 6), ParamEcran.ColBackG) << "the label hides the line";
+    EXPECT_TRUE(InkIn(0, 0, Bitmap.Width() - 1, u).Empty()) << "nothing above the rhythm row";
+}
+
+TEST_F(PainterFixture, ALoneTripletShowsItsNumberWithoutBracket)
+{
+    Affichage->ShowNotation = 0;
+    SetBeats(Cell(), {{1}, {1, 3}, {1}, {0}, {0}});
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        Play(beat, 1, 0);
+    }
+    Prepare();
+    PaintTupletMarks(Bitmap, *Cell());
+    EXPECT_FALSE(Beat(2)->TupletBracket);
+    const int x = Beat(2)->ScreenX;
+    const int u = ParamEcran.UnderTabY;
+    const InkBox ink = AllInk();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.Left, x - 6);
+    EXPECT_LE(ink.Right, x + 4);
+    EXPECT_GE(ink.Top, u + 1);
+}
+
+// ---- rests and ties -----------------------------------------------------------------------------
+
+struct RestCase
+{
+    int Code;
+    int Top;
+    int Bottom; // ink rows relative to y
+};
+
+class RestTest : public PainterFixture, public testing::WithParamInterface<RestCase>
+{
+};
+
+TEST_P(RestTest, DrawsAroundItsPlaceOnTheTablatureAndTheStaff)
+{
+    const RestCase& c = GetParam();
+    Affichage->ComputeVerticalMetrics(Score().FirstTrack);
+    const int x = 100;
+    const int y = 60;
+    PaintRest(Bitmap, x, y, clBlack, false, c.Code);
+    const InkBox tab = InkIn(0, 0, Bitmap.Width() - 1, y + 20);
+    EXPECT_EQ(tab.Top, y + c.Top);
+    EXPECT_EQ(tab.Bottom, y + c.Bottom);
+    EXPECT_GE(tab.Left, x - 8);
+    EXPECT_LE(tab.Right, x + 5);
+    const int yn = ParamEcran.NotationTopY + 14;
+    EXPECT_FALSE(InkIn(x - 8, yn - 9, x + 5, yn + 10).Empty()) << "the same rest on the staff";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RestTest,
+                         testing::Values(RestCase{-2, -5, -1}, RestCase{-1, 1, 5}, RestCase{0, -8, 9},
+                                         RestCase{1, -8, 8}, RestCase{3, -8, 8}));
+
+TEST_F(PainterFixture, ATieArcsUnderTheFretsAndOverTheHeads)
+{
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    Play(Beat(1), 1, 5);
+    cNote* tied = Play(Beat(2), 1, 5);
+    tied->Kind = 2;
+    Prepare();
+    const TScorePosition previous = cPartition::FindPrevNote(cPartition::MakePosition(Cell(), Beat(2), tied));
+    ASSERT_EQ(previous.Beat, Beat(1));
+    const int y = ParamEcran.FirstStringY;
+    PaintTie(Bitmap, *Cell(), *Beat(2), previous, y);
+    const int middle = (Beat(1)->ScreenX + Beat(2)->ScreenX) / 2;
+    EXPECT_NE(PixelAt(middle, y + 8), clWhite);
+    EXPECT_EQ(PixelAt(Beat(2)->ScreenX - 1, y + 8), clWhite);
+    EXPECT_NE(PixelAt(Beat(2)->ScreenX - 1, y + 5), clWhite);
+    const int y0 = StaffStepToY(40) + 2; // the A at the fifth fret, written an octave up
+    EXPECT_NE(PixelAt(middle, y0 - 8), clWhite);
+}
+
+TEST_F(PainterFixture, PaintersLeaveTheCanvasAsTheyFoundIt)
+{
+    SetBeats(Cell(), {{1, 3}, {1, 3}, {1, 3}, {0}, {0}, {0}});
+    Play(Beat(1), 2, 1);
+    Prepare();
+    TCanvas& canvas = Bitmap.Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetColor(clGreen);
+    canvas.Pen().SetColor(clMaroon);
+    canvas.Brush().SetStyle(bsClear);
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), Beat(1)->ScreenX);
+    PaintNotationRhythm(Bitmap, *Cell(), Beat(1)->ScreenX);
+    PaintTabRhythm(Bitmap, *Cell(), *Beat(1), Beat(1)->ScreenX);
+    PaintTupletMarks(Bitmap, *Cell());
+    PaintRest(Bitmap, 50, 50, clBlue, true, 2);
+    EXPECT_EQ(canvas.Font().Name(), "Arial");
+    EXPECT_EQ(canvas.Font().Color(), clGreen);
+    EXPECT_EQ(canvas.Pen().Color(), clMaroon);
+    EXPECT_EQ(canvas.Brush().Style(), bsClear);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the bar painter calls them -----------------------------------------------------------------
+
+TEST_F(PainterFixture, TheBarPainterDrawsTheStaffOnlyWhenItIsShown)
+{
+    SetBeats(Cell(), std::vector<BeatSpec>(8, {1}));
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        Play(beat, 2, 1);
+    }
+    Prepare();
+    PaintBarCell(Bitmap, *Cell(), 0);
+    const int staffTop = StaffStepToY(44);
+    EXPECT_FALSE(InkIn(0, staffTop, Bitmap.Width() - 1, Bitmap.Height() - 1).Empty());
+    EXPECT_EQ(Beat(1)->StemDirection, 1) << "the staff's stems were drawn";
+
+    Affichage->ShowNotation = 0;
+    ClearBitmap();
+    Prepare();
+    PaintBarCell(Bitmap, *Cell(), 0);
+    EXPECT_TRUE(InkIn(0, ParamEcran.UnderTabY + 2, Bitmap.Width() - 1, Bitmap.Height() - 1).Empty());
+    EXPECT_FALSE(InkIn(0, ParamEcran.LastStringY + 1, Bitmap.Width() - 1, ParamEcran.UnderTabY).Empty())
+        << "the rhythm under the tablature";
+}
+
+TEST_F(PainterFixture, TheBarPainterHidesEffectsWithTheirSetting)
+{
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    Play(Beat(1), 1, 5)->Effects = std::make_unique<cEffets_Note>();
+    Beat(1)->Strings[1]->Effects->Vibrato = 1;
+    Affichage->ShowNotation = 0;
+    Prepare();
+    const int f = ParamEcran.FirstStringY;
+    PaintBarCell(Bitmap, *Cell(), 0);
+    EXPECT_FALSE(InkIn(Beat(1)->ScreenX, f - 11, Beat(1)->ScreenX + 12, f - 9).Empty());
+
+    ParamEcran.AffEff = false;
+    ClearBitmap();
+    PaintBarCell(Bitmap, *Cell(), 0);
+    EXPECT_TRUE(InkIn(Beat(1)->ScreenX, f - 11, Beat(1)->ScreenX + 12, f - 9).Empty());
+}
+
+} // namespace
+
+namespace {
+
+// An eighth before a half note joins nothing: its flag points right like any lone flag.
+TEST_F(PainterFixture, AnEighthBeforeAHalfNoteKeepsItsFlagOnTheRight)
+{
+    SetBeats(Cell(), {{0}, {1}, {-1}, {1}});
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        Play(beat, 3, 2);
+    }
+    Prepare();
+    const cAccord& eighth = *Beat(2);
+    PaintTabRhythm(Bitmap, *Cell(), eighth, eighth.ScreenX);
+    const int u = ParamEcran.UnderTabY;
+    EXPECT_FALSE(InkIn(eighth.ScreenX + 1, u - 3, eighth.ScreenX + 5, u).Empty()) << "flag right of the stem";
+    EXPECT_TRUE(InkIn(eighth.ScreenX - 8, u - 3, eighth.ScreenX - 3, u).Empty());
+
+    ClearBitmap();
+    PaintNotationRhythm(Bitmap, *Cell(), Beat(1)->ScreenX - Beat(1)->LayoutX);
+    const int top = StaffStepToY(eighth.HighestStaffPosition()) - 22;
+    EXPECT_TRUE(InkIn(eighth.ScreenX - 8, top - 4, eighth.ScreenX - 2, top + 4).Empty())
+        << "no beam stub to the left";
+}
+
+} // namespace
+
+namespace {
+
+// The cursor on the staff above a beat's heads widens its ledger lines up to the cursor's step.
+TEST_F(PainterFixture, TheStaffCursorGetsItsBoxAndLedgerLines)
+{
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 3, 2); // step 33, inside the staff
+    Prepare();
+    Score().CursorBeat = Beat(1);
+    Score().CursorStringNumber = -44;
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    EXPECT_EQ(PixelAt(x - 2, StaffStepToY(44) + 1), MakeRGB(255, 255, 0)) << "the yellow box";
+    int ledgers = 0;
+    for (int row = 0; row < Bitmap.Height(); ++row) {
+        ledgers += PixelAt(x - 9, row) == ParamEcran.ColLines ? 1 : 0;
+    }
+    EXPECT_EQ(ledgers, 3) << "steps 40, 42 and 44";
+}
+
+} // namespace
