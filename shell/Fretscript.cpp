@@ -1,5 +1,6 @@
 // The program block: reads the settings, starts the application and runs its message loop.
 
+#include "midi/DlgEvtRecipient.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Toolkit.h"
 #include "score/Variables.h"
@@ -14,10 +15,13 @@ int main(int argc, char** argv)
     const bool startAllowed = LoadSettings();
     // The main window's first activation opens the command-line score, once.
     FirstActivation = true;
-    if (startAllowed)
+    if (startAllowed) {
         Application->CreateForm(MainForm);
-    else
+        // The hidden window that takes the MIDI library's notices for every port the engine opens.
+        Application->CreateForm(FEvtRecipient);
+    } else {
         Application->Terminate();
+    }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.
     Application->DestroyComponents();
