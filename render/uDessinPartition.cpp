@@ -455,13 +455,19 @@ void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lin
     static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
     static constexpr std::array<int, 7> flatSteps{34, 37, 33, 36, 32, 35, 31};
     const int k = cell.Bar->Key;
-    const int n = std::max(std::abs(k), previous ? std::abs(previous->Key) : 0);
-    const auto& steps = k > 0 ? sharpSteps : flatSteps;
+    const int before = previous ? previous->Key : 0;
+    const int n = std::max(std::abs(k), std::abs(before));
+    // The naturals after the new key's signs cancel the previous key's signs, so they stand where
+    // those stood: a natural on B would not cancel the F sharp of the key before.
+    const auto& signSteps = k > 0 ? sharpSteps : flatSteps;
+    const auto& cancelSteps = before > 0 ? sharpSteps : flatSteps;
     const int offset = octave != 0 ? -2 : 0;
     const int hF = canvas.TextHeight("F");
     for (int i = 1; i <= std::min(n, 7); ++i) {
-        const char* sign = i > std::abs(k) ? "F" : k >= 0 ? "D" : "E";
-        canvas.TextOut(x0 + clefWidth + 6 * i + 2, StaffStepToY(steps[i - 1] + offset) - Rnd(hF / 2.0), sign);
+        const bool cancel = i > std::abs(k);
+        const char* sign = cancel ? "F" : k >= 0 ? "D" : "E";
+        const int step = (cancel ? cancelSteps : signSteps)[i - 1] + offset;
+        canvas.TextOut(x0 + clefWidth + 6 * i + 2, StaffStepToY(step) - Rnd(hF / 2.0), sign);
     }
 }
 

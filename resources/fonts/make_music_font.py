@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Builds the music font "Fretscript" from LilyPond's Emmentaler.
 
-Keeps only the glyphs named in the map, gives them the map's characters, renames the family
-(the font's licence asks that a changed font not carry the original name) and sets the vertical
-metrics from the ink of the kept glyphs, symmetric around the baseline, so that a text cell
-centred on a point centres every glyph on it.
+Keeps only the glyphs named in the map, gives them the map's characters (centred or scaled where
+the map says so), renames the family (the font's licence asks that a changed font not carry the
+original name) and sets the vertical metrics from the ink of the mapped glyphs, symmetric around
+the baseline, so that a text cell centred on a point centres every glyph on it.
 
 Run with Debian's /usr/bin/python3, which has python3-fonttools.
 """
 
 import argparse
 import glob
+import io
 import os
 import sys
 
@@ -23,21 +24,53 @@ from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
 FAMILY = "Fretscript"
 SOURCE_GLOB = "/usr/share/lilypond/*/fonts/otf/emmentaler-20.otf"
+MIN_SCALE, MAX_SCALE = 0.1, 4.0
+
+
+class Entry:
+    """One line of the map: a character, its glyph and how to change the glyph."""
+
+    def __init__(self, code, glyph, centre, scale):
+        self.code, self.glyph, self.centre, self.scale = code, glyph, centre, scale
+
+    def changed_name(self):
+        """The name of the glyph this character shows: the source glyph's when it stays as it is,
+        else a name of its own, so other characters of the same glyph keep it unchanged."""
+        suffix = (".centre" if self.centre else "") + (f".scale{self.scale:g}" if self.scale != 1 else "")
+        return self.glyph + suffix
+
+
+def read_flags(fields):
+    """Returns (centre, scale) from the optional fields "centre" and "scale=factor", or None."""
+    centre, scale = False, None
+    for field in fields:
+        if field == "centre" and not centre:
+            centre = True
+        elif field.startswith("scale=") and scale is None:
+            try:
+                scale = float(field[len("scale="):])
+            except ValueError:
+                return None
+            if not MIN_SCALE <= scale <= MAX_SCALE:
+                return None
+        else:
+            return None
+    return centre, 1.0 if scale is None else scale
 
 
 def read_map(path):
-    """Returns [(code, glyph name, centre)] in file order."""
+    """Returns [Entry] in file order."""
     entries = []
     with open(path, encoding="utf-8") as lines:
         for number, line in enumerate(lines, 1):
             fields = line.split("#", 1)[0].split()
             if not fields:
                 continue
-            if len(fields) not in (2, 3) or not fields[0].startswith("U+") or \
-                    (len(fields) == 3 and fields[2] != "centre"):
-                sys.exit(f"{path}:{number}: expected 'U+code glyph [centre]'")
-            entries.append((int(fields[0][2:], 16), fields[1], len(fields) == 3))
-    codes = [code for code, _, _ in entries]
+            flags = read_flags(fields[2:]) if len(fields) >= 2 else None
+            if flags is None or not fields[0].startswith("U+"):
+                sys.exit(f"{path}:{number}: expected 'U+code glyph [centre] [scale={MIN_SCALE:g}..{MAX_SCALE:g}]'")
+            entries.append(Entry(int(fields[0][2:], 16), fields[1], *flags))
+    codes = [entry.code for entry in entries]
     if len(set(codes)) != len(codes):
         sys.exit(f"{path}: a character is mapped twice")
     return entries
@@ -69,21 +102,44 @@ def keep_glyphs(font, names):
     subsetter.subset(font)
 
 
-def centre_on_baseline(font, name):
-    """Moves the glyph vertically so that its ink is centred on the baseline."""
-    x_min, y_min, x_max, y_max = ink_bounds(font, name)
-    shift = -(y_min + y_max) / 2
+def add_glyph(font, name):
+    """Adds a slot for a new glyph after the kept ones (its outline is set by the caller)."""
+    top = font["CFF "].cff.topDictIndex[0]
+    char_strings = top.CharStrings
+    char_strings.charStringsIndex.append(char_strings.charStringsIndex[0])
+    char_strings.charStrings[name] = len(char_strings.charStringsIndex) - 1
+    top.charset.append(name)
+    font.setGlyphOrder(font.getGlyphOrder() + [name])
+
+
+def change_glyph(font, entry):
+    """Makes the entry's changed glyph: its source outline scaled about the origin (the advance
+    width too), then, for "centre", moved vertically so that its ink is centred on the baseline."""
+    name = entry.changed_name()
+    if name == entry.glyph or name in font.getGlyphOrder():
+        return
+    x_min, y_min, x_max, y_max = ink_bounds(font, entry.glyph)
+    shift = -(y_min + y_max) / 2 * entry.scale if entry.centre else 0
     cff = font["CFF "].cff
     top = cff.topDictIndex[0]
-    width = font["hmtx"][name][0]
+    width = round(font["hmtx"][entry.glyph][0] * entry.scale)
     pen = T2CharStringPen(width, font.getGlyphSet())
-    font.getGlyphSet()[name].draw(TransformPen(pen, (1, 0, 0, 1, 0, shift)))
+    font.getGlyphSet()[entry.glyph].draw(TransformPen(pen, (entry.scale, 0, 0, entry.scale, 0, shift)))
+    add_glyph(font, name)
     top.CharStrings[name] = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
+    font["hmtx"][name] = (width, round(x_min * entry.scale))
+
+
+def compiled(font):
+    data = io.BytesIO()
+    font.save(data)
+    data.seek(0)
+    return TTFont(data)
 
 
 def write_character_map(font, entries):
     cmap = font["cmap"]
-    mapping = {code: name for code, name, _ in entries}
+    mapping = {entry.code: entry.changed_name() for entry in entries}
     cmap.tables = []
     for platform, encoding in ((0, 3), (3, 1)):
         table = cmap_format_4(4)
@@ -130,18 +186,20 @@ def main():
 
     entries = read_map(arguments.map)
     font = TTFont(arguments.source or find_source())
-    names = [name for _, name, _ in entries]
+    names = sorted({entry.glyph for entry in entries})
     missing = [name for name in names if name not in font.getGlyphOrder()]
     if missing:
         sys.exit("glyphs not in the source font: " + ", ".join(missing))
 
     keep_glyphs(font, names)
-    for _, name, centre in entries:
-        if centre:
-            centre_on_baseline(font, name)
+    for entry in entries:
+        change_glyph(font, entry)
+    shown = sorted({entry.changed_name() for entry in entries})
+    font = compiled(font)  # the subsetter reads glyphs from a compiled font only
+    keep_glyphs(font, shown)  # drops the sources that only changed copies show
     write_character_map(font, entries)
     rename(font)
-    set_vertical_metrics(font, names)
+    set_vertical_metrics(font, shown)
 
     os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
     temporary = arguments.output + ".tmp"

@@ -1,7 +1,9 @@
 #include "DrawingFixture.h"
 #include "render/uDessinPartition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -259,6 +261,64 @@ INSTANTIATE_TEST_SUITE_P(Table, TuningLettersTest,
                                          TuningCase{
                                              "SevenStrings", {64, 59, 55, 50, 45, 40, 35}, false, true},
                                          TuningCase{"Drums", {64, 59, 55, 50, 45, 38}, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct KeyCase
+{
+    const char* Name;
+    int Before;
+    int Key;
+    std::vector<int> Steps; // of the signs from left to right
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class KeySignatureTest : public BarPainterTest, public testing::WithParamInterface<KeyCase>
+{
+};
+
+// Each sign centred on its step: a sharp's or a natural's middle, a flat's bowl. Bar 2 changes the key
+// of bar 1, so no clef comes first.
+TEST_P(KeySignatureTest, PutsEachSignOnItsStep)
+{
+    const KeyCase& c = GetParam();
+    Affichage->ShowNotation = 1;
+    Score().Bars[1]->Key = static_cast<int8_t>(c.Before);
+    Score().Bars[2]->Key = static_cast<int8_t>(c.Key);
+    Layout();
+    PaintClefAndKeySignature(Row(Cell(2)), *Cell(2), 0);
+    const TCanvas& canvas = Line.Canvas();
+    for (int i = 1; i <= static_cast<int>(c.Steps.size()); ++i) {
+        // The middle columns of sign i, clear of its neighbours' ink.
+        const int left = StartX(2) + 6 * i + 3;
+        int top = Line.Height(), bottom = -1;
+        for (int y = 0; y < Line.Height(); ++y) {
+            for (int x = left; x < left + 3; ++x) {
+                if (canvas.Pixels(x, y) == Black) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, top) << "sign " << i;
+        EXPECT_NEAR((top + bottom) / 2.0, StaffStepToY(c.Steps[i - 1]), 1.5) << "sign " << i;
+    }
+    EXPECT_EQ(Ink(canvas,
+                  Rect(StartX(2) + 6 * static_cast<int>(c.Steps.size()) + 9, 0, Line.Width(), Line.Height())),
+              0)
+        << "no further signs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeySignatureTest,
+                         testing::Values(KeyCase{"DMajorOnFAndC", 0, 2, {38, 35}},
+                                         KeyCase{"EFlatMajorOnBEAndA", 0, -3, {34, 37, 33}},
+                                         KeyCase{"NaturalsAfterSharpsStandOnTheSharps", 2, 0, {38, 35}},
+                                         KeyCase{"NaturalsAfterFlatsStandOnTheFlats", -2, 0, {34, 37}},
+                                         KeyCase{"FewerSharpsThenNaturals", 3, 1, {38, 35, 39}},
+                                         KeyCase{"FlatsThenNaturalsOnTheSharps", 3, -2, {34, 37, 39}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BarPainterTest, ElementPaintersGiveTheCanvasBack)

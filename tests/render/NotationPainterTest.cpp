@@ -83,6 +83,89 @@ TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
     EXPECT_NEAR((head.Top + head.Bottom) / 2.0, StaffStepToY(step), 2.0);
 }
 
+// ---- the music font's heads at the sizes the painter draws them ---------------------------------
+
+struct HeadSizeCase
+{
+    const char* Name;
+    int Fret;      // on the third string: 0 is G on the second line, 2 is A in the second space
+    double Middle; // the head's middle row below the y of its step: the line's row, or the middle of
+                   // the six free rows of a space
+};
+
+void PrintTo(const HeadSizeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class HeadSizeTest : public PainterFixture, public testing::WithParamInterface<HeadSizeCase>
+{
+};
+
+// A head fills the columns from a downward stem (x - 6) to an upward one (x), sits on its line or in
+// its space, and leaves a free column before its dot.
+TEST_P(HeadSizeTest, FillsTheColumnsBetweenItsStemsAndLeavesRoomForDotAndAccidental)
+{
+    const HeadSizeCase& c = GetParam();
+    SetBeats(Cell(), {{0, 1, 1}});
+    Play(Beat(1), 3, c.Fret);
+    Prepare();
+    const int step = Beat(1)->Notation->Entries[1].StaffStep;
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+
+    const int y = StaffStepToY(step);
+    const InkBox head = InkIn(x - 6, y - 8, x, y + 8, clBlack);
+    ASSERT_FALSE(head.Empty());
+    EXPECT_TRUE(InkIn(x - 7, y - 8, x - 7, y + 8, clBlack).Empty()) << "nothing left of the head";
+    EXPECT_EQ(head.Left, x - 6);
+    EXPECT_EQ(head.Right, x);
+    EXPECT_LE(head.Bottom - head.Top + 1, 7) << "no taller than a staff space";
+    EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y + c.Middle, 0.5);
+
+    const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
+    ASSERT_FALSE(dot.Empty());
+    EXPECT_GE(dot.Left, x + 2) << "a free column between head and dot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeadSizeTest,
+                         testing::Values(HeadSizeCase{"OnALine", 0, 0.0}, HeadSizeCase{"InASpace", 2, 0.5}),
+                         [](const testing::TestParamInfo<HeadSizeCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(PainterFixture, AnAccidentalKeepsClearOfItsHead)
+{
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 2, 2); // C sharp in the third space
+    Prepare();
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const int y = StaffStepToY(Beat(1)->Notation->Entries[1].StaffStep);
+    const InkBox sign = InkIn(x - 20, y - 12, x - 7, y + 12, clBlack);
+    ASSERT_FALSE(sign.Empty());
+    EXPECT_LE(sign.Right, x - 7) << "clear of the head's first column";
+    EXPECT_NEAR((sign.Top + sign.Bottom) / 2.0, y + 0.5, 1.0) << "centred on its step";
+}
+
+TEST_F(PainterFixture, AGraceHeadIsSmallerThanItsNoteAndLeftOfIt)
+{
+    SetBeats(Cell(), {{0}});
+    cNote* note = Play(Beat(1), 3, 0);
+    note->Effects = std::make_unique<cEffets_Note>();
+    note->Effects->GraceNote = std::make_unique<cEffet_Appogiature>(); // the same G
+    Prepare();
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const int y = StaffStepToY(Beat(1)->Notation->Entries[1].StaffStep);
+    const InkBox head = InkIn(x - 6, y - 8, x, y + 8, clBlack);
+    const InkBox grace = InkIn(x - 24, y - 8, x - 7, y + 8, clBlack);
+    ASSERT_FALSE(grace.Empty());
+    EXPECT_LT(grace.Right - grace.Left, head.Right - head.Left);
+    EXPECT_LT(grace.Bottom - grace.Top, head.Bottom - head.Top);
+    EXPECT_LE(grace.Right, x - 8) << "a free column before the head";
+}
+
 // ---- stems, beams, flags and tuplets ------------------------------------------------------------
 
 struct BeamCase
