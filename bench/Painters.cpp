@@ -1,14 +1,12 @@
 // The notation, rhythm and effect painters at work: a full repaint of a large view with the rhythm,
 // effects, texts and chord diagrams shown, with and without the notation staff.
+#include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -54,49 +52,12 @@ void AddEffects(cPartition& score)
     }
 }
 
-// A 1600 x 1000 score view linked to the display state while the benchmark runs, in multitrack
-// page view with everything shown.
-class FullView
-{
-public:
-    explicit FullView(bool notation)
-        : paintBox(std::make_unique<TPaintBox>(nullptr)), scrollV(std::make_unique<TScrollBar>(nullptr)),
-          scrollH(std::make_unique<TScrollBar>(nullptr))
-    {
-        paintBox->SetBounds(0, 0, 1600, 1000);
-        scrollV->SetKind(sbVertical);
-        Affichage->PaintBox_Partition = paintBox.get();
-        Affichage->ScrollBar_TablatureV = scrollV.get();
-        Affichage->ScrollBar_TablatureH = scrollH.get();
-        Affichage->PageView = 1;
-        Affichage->MultitrackView = 1;
-        Affichage->ShowNotation = notation ? 1 : 0;
-        ParamEcran.AffEff = ParamEcran.AffRyt = ParamEcran.AffTxt = ParamEcran.AffDiag = true;
-        Affichage->CountVisibleTracks();
-        Affichage->RelayoutTrack(CurrentScore->FirstTrack);
-    }
-    ~FullView()
-    {
-        Affichage->PaintBox_Partition = nullptr;
-        Affichage->ScrollBar_TablatureV = nullptr;
-        Affichage->ScrollBar_TablatureH = nullptr;
-        Affichage->MultitrackView = 0;
-    }
-    FullView(const FullView&) = delete;
-    FullView& operator=(const FullView&) = delete;
-
-private:
-    std::unique_ptr<TPaintBox> paintBox;
-    std::unique_ptr<TScrollBar> scrollV;
-    std::unique_ptr<TScrollBar> scrollH;
-};
-
 void RepaintWithNotationAndEffects(benchmark::State& state)
 {
     UseWorld(300, 8);
     AddEffects(*CurrentScore);
     {
-        FullView view(state.range(0) != 0);
+        BenchScoreView view(state.range(0) != 0);
         for (auto _ : state) {
             Affichage->RedrawAll = 1;
             Affichage->DrawPage();

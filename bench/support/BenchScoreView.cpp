@@ -1,0 +1,35 @@
+#include "bench/support/BenchScoreView.h"
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+
+BenchScoreView::BenchScoreView(bool notation)
+    : paintBox(std::make_unique<TPaintBox>(nullptr)), scrollV(std::make_unique<TScrollBar>(nullptr)),
+      scrollH(std::make_unique<TScrollBar>(nullptr))
+{
+    paintBox->SetBounds(0, 0, 1600, 1000);
+    scrollV->SetKind(sbVertical);
+    Affichage->PaintBox_Partition = paintBox.get();
+    Affichage->ScrollBar_TablatureV = scrollV.get();
+    Affichage->ScrollBar_TablatureH = scrollH.get();
+    Affichage->KeepCurrentBarVisible = true;
+    Affichage->PageView = 1;
+    Affichage->MultitrackView = 1;
+    Affichage->ShowNotation = notation ? 1 : 0;
+    ParamEcran.AffEff = ParamEcran.AffRyt = ParamEcran.AffTxt = ParamEcran.AffDiag = true;
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+}
+
+BenchScoreView::~BenchScoreView()
+{
+    Affichage->PaintBox_Partition = nullptr;
+    Affichage->ScrollBar_TablatureV = nullptr;
+    Affichage->ScrollBar_TablatureH = nullptr;
+    Affichage->KeepCurrentBarVisible = false;
+    Affichage->MultitrackView = 0;
+    Affichage->ShowNotation = 1;
+}
