@@ -2,6 +2,7 @@
 #include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/FontRealisation.h"
+#include "platform/vcl/GlyphMask.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QGlyphRun>
@@ -73,6 +74,30 @@ double RayAngle(double centreX, double centreY, int x, int y)
     return std::atan2(centreY - y, x - centreX) * 180.0 / std::numbers::pi;
 }
 
+// The pixels of a line from a to b, b left out, when it runs along one row or column.
+QRect AxisRun(TPoint a, TPoint b)
+{
+    if (a.Y == b.Y && a.X != b.X)
+        return a.X < b.X ? QRect(QPoint(a.X, a.Y), QPoint(b.X - 1, a.Y))
+                         : QRect(QPoint(b.X + 1, a.Y), QPoint(a.X, a.Y));
+    if (a.X == b.X && a.Y != b.Y)
+        return a.Y < b.Y ? QRect(QPoint(a.X, a.Y), QPoint(a.X, b.Y - 1))
+                         : QRect(QPoint(a.X, b.Y + 1), QPoint(a.X, a.Y));
+    return QRect();
+}
+
+// Sets area, within clip (which lies in the image), to color.
+void FillPixels(QImage& image, const QRect& clip, const QRect& area, QRgb color)
+{
+    const QRect target = area & clip;
+    if (target.isEmpty())
+        return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + target.left(), target.width(), color);
+}
+
 // The box Qt's one-pixel outline needs to cover left..right-1 and top..bottom-1: it draws on
 // both edges of the box it is given.
 QRect OutlineBox(int left, int top, int right, int bottom)
@@ -95,6 +120,13 @@ QPainter* TCanvas::Impl::Painter()
     return own.get();
 }
 
+QImage* TCanvas::Impl::OwnPixels()
+{
+    if (bound || !image || image->isNull() || image->format() != QImage::Format_RGB32)
+        return nullptr;
+    return image;
+}
+
 void TCanvas::Impl::EndPainting()
 {
     own.reset();
@@ -110,39 +142,63 @@ void PrepareAliasedPainter(QPainter& painter)
 namespace {
 
 // One drawing call's view of the canvas: the painter, whether it is scaled, and the fills and
-// strokes the GDI rules are built from.
+// strokes the GDI rules are built from. On a bitmap's own pixels, fills, thin lines and text are
+// written straight into the image (a repaint makes tens of thousands of such calls, and the
+// painter's per-call state handling would cost more than the pixels); the rest goes through
+// the painter, whose state is saved on first use and restored when the call ends.
 class Drawing
 {
 public:
     Drawing(TCanvas::Impl& impl, const TPen& pen, const TBrush& brush)
-        : painter(impl.Painter()), pen(pen), brush(brush)
+        : painter(impl.Painter()), pixels(painter ? impl.OwnPixels() : nullptr), pen(pen), brush(brush)
     {
-        if (painter) {
-            painter->save();
+        if (pixels)
+            clip = pixels->rect();
+        else if (painter)
             scaled = painter->transform().isScaling();
-        }
     }
     ~Drawing()
     {
-        if (painter)
+        if (saved)
             painter->restore();
     }
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
     explicit operator bool() const { return painter != nullptr; }
-    QPainter& Painter() { return *painter; }
+    QPainter& Painter()
+    {
+        if (!saved) {
+            painter->save();
+            saved = true;
+        }
+        return *painter;
+    }
     // Lines of one pixel are set pixel by pixel; anything wider or scaled is stroked by Qt.
     bool ThinPen() const { return pen.Width() <= 1 && !scaled; }
     bool HasPen() const { return pen.Style() != psClear; }
     bool HasBrush() const { return brush.Style() != bsClear; }
 
+    // Keeps what follows inside area.
+    void ClipTo(const QRect& area)
+    {
+        if (pixels)
+            clip &= area;
+        else
+            Painter().setClipRect(area, Qt::IntersectClip);
+    }
+
     void Fill(const QRect& rect, TColor color, TPenMode mode = pmCopy)
     {
         if (rect.isEmpty())
             return;
-        painter->setCompositionMode(Composition(mode));
-        painter->fillRect(rect, ToQColor(color));
+        if (pixels && mode == pmCopy) {
+            FillPixels(*pixels, clip, rect, ToQRgb(color));
+            return;
+        }
+        QPainter& target = Painter();
+        target.setCompositionMode(Composition(mode));
+        target.fillRect(rect, ToQColor(color));
     }
 
     // A line of the pen from a to b with b left out: runs of pixels on one row or column are
@@ -150,6 +206,10 @@ public:
     void ThinLine(TPoint a, TPoint b)
     {
         const bool dotted = pen.Style() == psDot;
+        if (!dotted && (a.X == b.X || a.Y == b.Y)) {
+            Fill(AxisRun(a, b), pen.Color(), pen.Mode());
+            return;
+        }
         QRect run;
         bool runOn = true;
         auto flush = [&] {
@@ -178,7 +238,7 @@ public:
     void StrokeLine(TPoint a, TPoint b)
     {
         SetOutline();
-        painter->drawLine(QPointF(a.X + 0.5, a.Y + 0.5), QPointF(b.X + 0.5, b.Y + 0.5));
+        Painter().drawLine(QPointF(a.X + 0.5, a.Y + 0.5), QPointF(b.X + 0.5, b.Y + 0.5));
     }
 
     void Line(TPoint a, TPoint b)
@@ -198,12 +258,12 @@ public:
     {
         if (right <= left || bottom <= top || (!HasPen() && !HasBrush()))
             return;
-        painter->setBrush(HasBrush() ? QBrush(ToQColor(brush.Color())) : QBrush(Qt::NoBrush));
+        Painter().setBrush(HasBrush() ? QBrush(ToQColor(brush.Color())) : QBrush(Qt::NoBrush));
         if (HasPen()) {
             SetStroke();
             shape(OutlineBox(left, top, right, bottom));
         } else if (right - left > 1 && bottom - top > 1) {
-            painter->setPen(QPen(ToQColor(brush.Color()), 0));
+            Painter().setPen(QPen(ToQColor(brush.Color()), 0));
             shape(OutlineBox(left, top, right - 1, bottom - 1));
         }
     }
@@ -211,20 +271,49 @@ public:
     void SetOutline()
     {
         SetStroke();
-        painter->setBrush(Qt::NoBrush);
+        Painter().setBrush(Qt::NoBrush);
+    }
+
+    // Text with its cell's top-left corner at (x, y), on the brush's cell when opaque.
+    void Text(int x, int y, const RealizedFont& realized, const TextLayout& layout, const TFont& font,
+              bool opaque)
+    {
+        if (opaque)
+            Fill(QRect(x, y, layout.width, realized.Height()), brush.Color());
+        const int baseline = y + realized.Ascent();
+        if (pixels) {
+            const QRgb color = ToQRgb(font.Color());
+            for (qsizetype i = 0; i < layout.glyphs.size(); ++i)
+                PaintGlyphMask(*pixels, clip, realized.Mask(layout.glyphs[i]),
+                               QPoint(x + int(layout.positions[i].x()), baseline), color);
+        } else if (!layout.glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(realized.Raw());
+            run.setGlyphIndexes(layout.glyphs);
+            run.setPositions(layout.positions);
+            Painter().setPen(ToQColor(font.Color()));
+            Painter().drawGlyphRun(QPointF(x, baseline), run);
+        }
+        if ((font.Style() & fsUnderline) && !layout.glyphs.isEmpty())
+            Fill(QRect(x, baseline + realized.UnderlineOffset(), layout.width, realized.UnderlineThickness()),
+                 font.Color());
     }
 
 private:
     void SetStroke()
     {
-        painter->setPen(StrokePen(pen, ThinPen()));
-        painter->setCompositionMode(Composition(pen.Mode()));
+        Painter().setPen(StrokePen(pen, ThinPen()));
+        Painter().setCompositionMode(Composition(pen.Mode()));
     }
 
     QPainter* painter;
+    // The bitmap's own pixels when they can be written directly, and the part drawing may reach.
+    QImage* pixels;
+    QRect clip;
     const TPen& pen;
     const TBrush& brush;
     bool scaled = false;
+    bool saved = false;
 };
 
 } // namespace
@@ -399,47 +488,26 @@ void TCanvas::SetPixels(int x, int y, TColor color)
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
     const RealizedFont& realized = RealizeFont(font);
-    const TextLayout layout = realized.Layout(text);
+    const TextLayout& layout = realized.Layout(text);
     penPos = TPoint{x + layout.width, y};
     Drawing drawing(*impl, pen, brush);
-    if (!drawing)
-        return;
-    if (drawing.HasBrush())
-        drawing.Fill(QRect(x, y, layout.width, realized.Height()), brush.Color());
-    if (layout.glyphs.isEmpty())
-        return;
-    QPainter& painter = drawing.Painter();
-    QGlyphRun run;
-    run.setRawFont(realized.Raw());
-    run.setGlyphIndexes(layout.glyphs);
-    run.setPositions(layout.positions);
-    painter.setPen(ToQColor(font.Color()));
-    painter.drawGlyphRun(QPointF(x, y + realized.Ascent()), run);
-    if (font.Style() & fsUnderline)
-        drawing.Fill(QRect(x, y + realized.Ascent() + realized.UnderlineOffset(), layout.width,
-                           realized.UnderlineThickness()),
-                     font.Color());
+    if (drawing)
+        drawing.Text(x, y, realized, layout, font, drawing.HasBrush());
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
 {
-    QPainter* painter = impl->Painter();
-    if (!painter)
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing)
         return;
     const QRect clip(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
-    if (brush.Style() != bsClear)
-        painter->fillRect(clip, ToQColor(brush.Color()));
+    if (drawing.HasBrush())
+        drawing.Fill(clip, brush.Color());
     // The rect is already filled: the text itself goes on without a cell of its own, and the
     // pen position stays where it was.
-    const TBrushStyle style = brush.Style();
-    const TPoint position = penPos;
-    painter->save();
-    painter->setClipRect(clip, Qt::IntersectClip);
-    brush.SetStyle(bsClear);
-    TextOut(x, y, text);
-    brush.SetStyle(style);
-    painter->restore();
-    penPos = position;
+    drawing.ClipTo(clip);
+    const RealizedFont& realized = RealizeFont(font);
+    drawing.Text(x, y, realized, realized.Layout(text), font, false);
 }
 
 int TCanvas::TextWidth(const std::string& text) const

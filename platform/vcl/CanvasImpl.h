@@ -21,6 +21,9 @@ struct TCanvas::Impl
 
     // The painter to draw with, or nullptr when the canvas has nothing to draw on.
     QPainter* Painter();
+    // The bitmap's own RGB32 pixels while the canvas draws on them rather than on a lent painter,
+    // for drawing that writes them directly; nullptr otherwise.
+    QImage* OwnPixels();
     // Ends the bitmap's own painter, before its image is replaced.
     void EndPainting();
 };

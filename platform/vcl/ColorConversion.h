@@ -11,6 +11,12 @@ inline QColor ToQColor(TColor color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+// The same colour as an opaque RGB32 pixel, for writing straight into an image.
+inline QRgb ToQRgb(TColor color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
 inline TColor FromQRgb(QRgb rgb)
 {
     return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);

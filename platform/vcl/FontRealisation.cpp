@@ -91,12 +91,38 @@ QRawFont LoadRaw(const QString& face, int pixelSize, bool bold, bool italic)
 using FontKey = std::tuple<QString, int, bool, bool>;
 std::map<FontKey, std::unique_ptr<RealizedFont>> realized;
 
+// What each requested font (name as given, height, bold, italic) came to, so that asking again
+// needs neither the face mapping nor the cell search.
+using RequestKey = std::tuple<std::string, int, bool, bool>;
+std::map<RequestKey, const RealizedFont*> requests;
+
 const RealizedFont& Realize(const QString& face, int pixelSize, bool bold, bool italic)
 {
     auto& slot = realized[FontKey{face, pixelSize, bold, italic}];
     if (!slot)
         slot = std::make_unique<RealizedFont>(LoadRaw(face, pixelSize, bold, italic), pixelSize);
     return *slot;
+}
+
+const RealizedFont& RealizeRequest(const TFont& font, bool bold, bool italic)
+{
+    const QString face = MappedFace(font.Name());
+    int pixelSize = -font.Height();
+    if (font.Height() > 0) {
+        // A positive height asks for the whole cell: find the em that gives that cell.
+        const RealizedFont& probe = Realize(face, font.Height(), bold, italic);
+        const auto [designAscent, designDescent] = DesignCell(probe.Raw());
+        // The largest em whose cell, rounded as text heights are, is not taller than asked.
+        const int units = UnitsPerEm(probe.Raw());
+        const int cell = designAscent + designDescent;
+        pixelSize = cell > 0 ? int(static_cast<long long>(font.Height()) * units / cell) : font.Height();
+        while (pixelSize > 1 &&
+               ScaleUp(designAscent, pixelSize, units) + ScaleUp(designDescent, pixelSize, units) >
+                   font.Height())
+            --pixelSize;
+    }
+    // A zero height (a size rounded down at a tiny zoom) still needs a real font.
+    return Realize(face, std::max(1, pixelSize), bold, italic);
 }
 
 } // namespace
@@ -116,7 +142,28 @@ RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw)
     }
 }
 
-TextLayout RealizedFont::Layout(const std::string& utf8) const
+const TextLayout& RealizedFont::Layout(const std::string& utf8) const
+{
+    // Texts typed by the user (lyrics, titles) are many and rarely repeat: start over rather
+    // than let the kept layouts grow without bound.
+    constexpr size_t keptLayouts = 4096;
+    const auto found = layouts.find(utf8);
+    if (found != layouts.end())
+        return found->second;
+    if (layouts.size() >= keptLayouts)
+        layouts.clear();
+    return layouts.emplace(utf8, MakeLayout(utf8)).first->second;
+}
+
+const GlyphMask& RealizedFont::Mask(quint32 glyph) const
+{
+    auto found = masks.find(glyph);
+    if (found == masks.end())
+        found = masks.emplace(glyph, RenderGlyphMask(raw, glyph)).first;
+    return found->second;
+}
+
+TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
 {
     TextLayout layout;
     if (!raw.isValid() || utf8.empty())
@@ -134,28 +181,16 @@ TextLayout RealizedFont::Layout(const std::string& utf8) const
 
 const RealizedFont& RealizeFont(const TFont& font)
 {
-    const QString face = MappedFace(font.Name());
     const bool bold = (font.Style() & fsBold) != 0;
     const bool italic = (font.Style() & fsItalic) != 0;
-    int pixelSize = -font.Height();
-    if (font.Height() > 0) {
-        // A positive height asks for the whole cell: find the em that gives that cell.
-        const RealizedFont& probe = Realize(face, font.Height(), bold, italic);
-        const auto [designAscent, designDescent] = DesignCell(probe.Raw());
-        // The largest em whose cell, rounded as text heights are, is not taller than asked.
-        const int units = UnitsPerEm(probe.Raw());
-        const int cell = designAscent + designDescent;
-        pixelSize = cell > 0 ? int(static_cast<long long>(font.Height()) * units / cell) : font.Height();
-        while (pixelSize > 1 &&
-               ScaleUp(designAscent, pixelSize, units) + ScaleUp(designDescent, pixelSize, units) >
-                   font.Height())
-            --pixelSize;
-    }
-    // A zero height (a size rounded down at a tiny zoom) still needs a real font.
-    return Realize(face, std::max(1, pixelSize), bold, italic);
+    const RealizedFont*& slot = requests[RequestKey{font.Name(), font.Height(), bold, italic}];
+    if (!slot)
+        slot = &RealizeRequest(font, bold, italic);
+    return *slot;
 }
 
 void ReleaseRealizedFonts()
 {
+    requests.clear();
     realized.clear();
 }

@@ -9,11 +9,16 @@
 // - each glyph's advance is its design advance scaled to the pixel size and rounded to the
 //   nearest pixel (halves up), and text is laid out on those whole-pixel advances, so the drawn
 //   text is exactly as wide as TextWidth says.
+// A realisation keeps the layouts of the texts it was asked for and the pixels of its glyphs:
+// the painters ask for the same few texts (fret numbers, note names) many times per repaint.
+
+#include "platform/vcl/GlyphMask.h"
 
 #include <QPointF>
 #include <QRawFont>
 #include <QVector>
 #include <string>
+#include <unordered_map>
 
 class TFont;
 
@@ -37,14 +42,20 @@ public:
     int UnderlineOffset() const { return underlineOffset; }
     int UnderlineThickness() const { return underlineThickness; }
 
-    TextLayout Layout(const std::string& utf8) const;
+    // The reference holds until the next call.
+    const TextLayout& Layout(const std::string& utf8) const;
+    const GlyphMask& Mask(quint32 glyph) const;
 
 private:
+    TextLayout MakeLayout(const std::string& utf8) const;
+
     QRawFont raw;
     int ascent = 0;
     int descent = 0;
     int underlineOffset = 1;
     int underlineThickness = 1;
+    mutable std::unordered_map<std::string, TextLayout> layouts;
+    mutable std::unordered_map<quint32, GlyphMask> masks;
 };
 
 // The realisation of font, made once per face, pixel size and weight and kept until
