@@ -18,6 +18,9 @@ void ScoreFixture::SetUp()
     };
 
     Config = new cConfig;
+    // The score's tests check the score; sounding the edited beat is the MIDI tests' business, and
+    // keeping the synthesizer out spares every case its start-up.
+    Config->JouerPendantSaisie = false;
     Affichage = new cAffichage;
     CreateScoreSingletons();
 }
