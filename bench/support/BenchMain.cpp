@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/vcl/MusicFont.h"
 #include "platform/vcl/Toolkit.h"
+
+#include <benchmark/benchmark.h>
 
 // Painting needs the toolkit and its fonts, and the toolkit must end before the static
 // destructors run.

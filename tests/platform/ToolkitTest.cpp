@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/vcl/Toolkit.h"
+
+#include <gtest/gtest.h>
 
 TEST(Toolkit, IsStartedByTheTestMain)
 {

@@ -1,7 +1,6 @@
 #include "ScoreFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {

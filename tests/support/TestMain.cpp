@@ -1,9 +1,8 @@
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-
 #include "platform/vcl/MusicFont.h"
 #include "platform/vcl/Toolkit.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
