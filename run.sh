@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFRETSCRIPT_TESTS=OFF \
       -DFRETSCRIPT_PROGRAM_DIR="$PWD/build/program" >/dev/null
-cmake --build build/release
+# Only the program: the benchmarks share this folder and may have left FRETSCRIPT_BENCH on in its cache.
+cmake --build build/release --target fretscript
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"

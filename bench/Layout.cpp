@@ -1,38 +1,20 @@
 // Screen layout: a whole score after a load or a view change, and one cell after an edit, which must
 // cost the same whatever the score's size.
+#include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
-
-// The score view the layout measures, linked to the display state while a benchmark runs.
-class ScoreView
-{
-public:
-    ScoreView() : paintBox(std::make_unique<TPaintBox>(nullptr))
-    {
-        paintBox->SetBounds(0, 0, 1200, 800);
-        Affichage->PaintBox_Partition = paintBox.get();
-    }
-    ~ScoreView() { Affichage->PaintBox_Partition = nullptr; }
-    ScoreView(const ScoreView&) = delete;
-    ScoreView& operator=(const ScoreView&) = delete;
-
-private:
-    std::unique_ptr<TPaintBox> paintBox;
-};
 
 // Arguments: bars, tracks, page view (1) or linear view (0), multitrack view.
 void FullLayout(benchmark::State& state)
 {
     UseWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    ScoreView view;
+    const BenchScoreView view(1200, 800, false);
     Affichage->PageView = static_cast<uint8_t>(state.range(2));
     Affichage->MultitrackView = static_cast<uint8_t>(state.range(3));
     Affichage->CountVisibleTracks();
@@ -52,7 +34,7 @@ BENCHMARK(FullLayout)
 void RelayoutEditedCell(benchmark::State& state)
 {
     UseWorld(2048, 16);
-    ScoreView view;
+    const BenchScoreView view(1200, 800, false);
     Affichage->MultitrackView = static_cast<uint8_t>(state.range(0));
     Affichage->CountVisibleTracks();
     cMesurePiste* cell = CurrentScore->CellAt(1024, 1);

@@ -19,9 +19,7 @@ void AddEffects(cPartition& score)
         for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
             for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
                 cNote* note = beat->Strings[2];
-                if (!note->Effects) {
-                    note->Effects = std::make_unique<cEffets_Note>();
-                }
+                NoteEffects(*note);
                 switch (++n % 6) {
                 case 0:
                     note->Effects->Bend = std::make_unique<cEffet_Bend>();

@@ -6,6 +6,7 @@
 #include "score/uPartition.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@ namespace {
 
 std::string BenchFilePath()
 {
-    return "/tmp/bench_ScoreFile_" + std::to_string(::getpid()) + ".fs4";
+    return (std::filesystem::temp_directory_path() /
+            ("bench_ScoreFile_" + std::to_string(::getpid()) + ".fs4"))
+        .string();
 }
 
 void WriteScore(benchmark::State& state)

@@ -25,17 +25,13 @@ TFEffetBrush::TFEffetBrush(TComponent* AOwner)
         box->SetParent(this);
         box->SetCaption(std::to_string(speed));
         box->SetBounds(16, y, 100, 17);
-        box->OnClick = [this, box, speed](TObject*) {
-            if (!box->Checked()) {
-                return;
-            }
-            CheckOnly(speeds(), box);
-            Speed = speed;
-            WriteToBeat();
-        };
         y += 22;
         ++speed;
     }
+    LinkGroup(speeds(), [this] {
+        Speed = CheckedIndex(speeds()) + 1;
+        WriteToBeat();
+    });
     CB_Rasgueado->SetParent(this);
     CB_Rasgueado->SetCaption("Rasgueado");
     CB_Rasgueado->SetBounds(128, 16, 110, 17);

@@ -3,8 +3,6 @@
 #include "dialogs/uBoutonsRadio.h"
 #include "score/uEffets_Note.h"
 
-#include <charconv>
-#include <functional>
 #include <string>
 
 namespace {
@@ -12,23 +10,7 @@ namespace {
 // The fret typed in the edit; false unless it is a whole number a note can hold.
 bool ReadFret(const std::string& text, int& fret)
 {
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, fret);
-    return error == std::errc() && last == end && !text.empty() && fret >= 0 && fret <= 127;
-}
-
-// Makes the boxes of a group act as radio buttons that write the dialog's state when one is chosen.
-template <std::size_t N>
-void LinkGroup(const std::array<TCheckBox*, N>& group, const std::function<void()>& written)
-{
-    for (TCheckBox* box : group) {
-        box->OnClick = [group, box, written](TObject*) {
-            if (box->Checked()) {
-                CheckOnly(group, box);
-                written();
-            }
-        };
-    }
+    return ReadWholeNumber(text, fret) && fret >= 0 && fret <= 127;
 }
 
 } // namespace

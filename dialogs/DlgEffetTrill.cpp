@@ -3,7 +3,6 @@
 #include "dialogs/uBoutonsRadio.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 int LastTrillPeriod = 1;
@@ -24,13 +23,9 @@ TFEffetTrill::TFEffetTrill(TComponent* AOwner)
     for (TCheckBox* box : {CDuration1, CDuration2, CDuration3}) {
         box->SetParent(this);
         box->SetBounds(16, y, 120, 17);
-        box->OnClick = [this, box](TObject*) {
-            if (box->Checked()) {
-                CheckOnly(periods(), box);
-            }
-        };
         y += 22;
     }
+    LinkGroup(periods());
 
     BT_OK->SetParent(this);
     BT_OK->SetCaption("OK");
@@ -59,8 +54,5 @@ int TFEffetTrill::Period() const
 bool TFEffetTrill::ReadTrillFret(int& fret) const
 {
     const std::string text = NbFrets->Text();
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, fret);
-    return error == std::errc() && last == end && !text.empty() && fret >= 0 && fret <= FretCount &&
-           fret <= 127;
+    return ReadWholeNumber(text, fret) && fret >= 0 && fret <= FretCount && fret <= 127;
 }

@@ -1,8 +1,7 @@
 #include "dialogs/DlgMesureAllerA.h"
 
+#include "dialogs/uBoutonsRadio.h"
 #include "shell/DlgMyMsg.h"
-
-#include <charconv>
 
 TFMesureAllerA::TFMesureAllerA(TComponent* AOwner)
     : TForm(AOwner), Label1(new TLabel(this)), NumBar(new TEdit(this)), Button1(new TButton(this)),
@@ -44,10 +43,7 @@ TFMesureAllerA::TFMesureAllerA(TComponent* AOwner)
 
 bool TFMesureAllerA::ReadBarNumber(int& n) const
 {
-    const std::string text = NumBar->Text();
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, n);
-    return error == std::errc() && last == end && !text.empty();
+    return ReadWholeNumber(NumBar->Text(), n);
 }
 
 bool TFMesureAllerA::ValidateInput()

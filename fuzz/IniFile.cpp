@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the INI reader as a file on disk, reads every section and key back,
 // and performs one write, which must then read back as written.
+#include "fuzz/support/FuzzScores.h"
+#include "platform/os/FileBytes.h"
 #include "platform/vcl/IniFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -11,17 +14,10 @@ namespace {
 
 const std::string& FuzzFilePath()
 {
-    static const std::string path = "/tmp/fuzz_IniFile_" + std::to_string(::getpid()) + ".ini";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_IniFile_" + std::to_string(::getpid()) + ".ini"))
+            .string();
     return path;
-}
-
-bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
 }
 
 } // namespace
@@ -29,7 +25,7 @@ bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = FuzzFilePath();
-    if (!WriteInput(path, data, size))
+    if (!WriteFileBytes(path, FuzzBytes(data, size)))
         return 0;
     TIniFile ini(path);
     TStringList sections;

@@ -1,15 +1,16 @@
 #include "platform/midi/MidiFile.h"
 
+#include "fuzz/support/FuzzScores.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Parses arbitrary bytes as a MIDI file; a file that parses is read through every track, then
 // written and parsed again, which must succeed.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MidiFile file;
-    if (!file.Parse(std::string_view(reinterpret_cast<const char*>(data), size)))
+    if (!file.Parse(FuzzBytes(data, size)))
         return 0;
     MidiRecord record;
     const uint8_t* meta = nullptr;

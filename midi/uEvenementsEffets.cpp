@@ -13,9 +13,6 @@
 namespace {
 
 constexpr uint8_t PitchWheel = 0xE0;
-constexpr uint8_t NoteOn = 0x90;
-constexpr uint8_t NoteOff = 0x80;
-constexpr uint8_t NoteOffVelocity = 80;
 constexpr uint8_t WheelCentre = 64;
 // The tempo list keeps its events under a status of their own; they never reach a port.
 constexpr uint8_t TempoStatus = 0xFF;
@@ -109,10 +106,9 @@ TRepeatedNote RepeatedNote(const TScorePosition& position, bool beatWide, int de
 
 void AddToChannels(cBasePile& list, uint8_t kind, uint8_t data1, uint8_t data2, double time)
 {
-    const cPiste& track = *list.Track;
-    list.AddEvent(ChannelStatus(kind, track.Channel), data1, data2, 0, time);
-    if (track.EffectChannel != track.Channel)
-        list.AddEvent(ChannelStatus(kind, track.EffectChannel), data1, data2, 0, time);
+    ForEachTrackChannel(*list.Track, [&](int channel) {
+        list.AddEvent(ChannelStatus(kind, channel), data1, data2, 0, time);
+    });
 }
 
 void GenerateTempoChange(int delay, bool mixOnly, double duration, int newValue, int oldValue, double time)
@@ -289,7 +285,6 @@ void GenerateVibrato(cPile& queue, const TScorePosition& position, bool wide, cB
 void GenerateMixChange(int delay, bool mixOnly, double duration, int newValue, int oldValue, int kind,
                        cBasePile& list, double time)
 {
-    static constexpr std::array<uint8_t, 6> Controllers{7, 10, 93, 91, 92, 95};
     if (kind == mkTempo) {
         GenerateTempoChange(delay, mixOnly, duration, newValue, oldValue, time);
         return;
@@ -308,7 +303,7 @@ void GenerateMixChange(int delay, bool mixOnly, double duration, int newValue, i
         // Level x 8; a level above 15 (and any out-of-range value from a file) tops out at 127.
         const int value = std::clamp(RoundEven((oldValue + (k + 1) * step) * 8), 0, 127);
         const double at = mixOnly ? 0 : RoundEven(time + delay) + k * MixStepTicks;
-        AddToChannels(list, 0xB0, Controllers[level], uint8_t(value), at);
+        AddToChannels(list, 0xB0, LevelControllers[level], uint8_t(value), at);
     }
     list.Levels[level] = newValue;
 }

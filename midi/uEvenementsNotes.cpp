@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr uint8_t NoteOn = 0x90;
-constexpr uint8_t NoteOff = 0x80;
-constexpr uint8_t NoteOffVelocity = 80;
 constexpr int DoubleDelay = 4;         // the octave string of a pair sounds just after the main one
 constexpr double SlideInPreRoll = 120; // a slide into a note starts this early
 constexpr double ShortNoteTicks = 120; // staccato and palm mute cut the note to this
@@ -95,11 +92,6 @@ int PlayedFret(const cPiste& track, int string, int fret)
 int FretPitch(const cPiste& track, int string, int fret, int pitchOffset)
 {
     return PlayedFret(track, string, fret) + track.Tuning[std::size_t(string)] + track.Capo + pitchOffset;
-}
-
-uint8_t ChannelStatus(uint8_t kind, int channel)
-{
-    return uint8_t(kind | ((channel - 1) & 0x0F));
 }
 
 void AddNoteWithDouble(cBasePile& list, uint8_t kind, int channel, const cPiste& track, int string, int pitch,

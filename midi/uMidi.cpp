@@ -1,6 +1,7 @@
 #include "midi/uMidi.h"
 
 #include "midi/DlgEvtRecipient.h"
+#include "midi/uCanauxMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -37,11 +37,6 @@ void FillPatchLines(TStringList& lines, const std::string& text)
 uint8_t LevelValue(int level)
 {
     return uint8_t(std::min(std::max(level, 0) * 8, 127));
-}
-
-int RoundHalfEven(double value)
-{
-    return int(std::nearbyint(value));
 }
 
 } // namespace
@@ -82,9 +77,7 @@ cMidi::cMidi()
         inputs = GetNumInDevices();
     } catch (...) {
     }
-    Exporting = 0;
     TempoList = std::make_unique<cBasePile>();
-    MetronomeTrack.Solo = 0;
     MetronomeTrack.Mute = 1;
     MetronomeTrack.Channel = 10;
     MetronomeTrack.EffectChannel = 10;
@@ -106,10 +99,6 @@ cMidi::cMidi()
     }
     InPort.DeviceName = NoPortText();
     ChooseDevices();
-    Loop = 0;
-    Playing = 0;
-    SpeedFactor = 0.5;
-    FactorOn = 0;
     for (int port = 1; port <= MidiPortCount; ++port)
         Piles[std::size_t(port)] = std::make_unique<cPile>();
 }
@@ -164,15 +153,7 @@ cMidi::~cMidi()
 void cMidi::ListPatchFiles()
 {
     Patches.Clear();
-    std::vector<std::string> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder() + "fsp", error)) {
-        const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file(error) && file.size() > 4 && file.ends_with(".fsp"))
-            found.push_back(file.substr(0, file.size() - 4));
-    }
-    std::sort(found.begin(), found.end());
-    for (const std::string& name : found)
+    for (const std::string& name : ListFileStems(ProgramFolder() + "fsp", ".fsp"))
         Patches.Add(name);
 }
 
@@ -209,10 +190,8 @@ bool cMidi::OpenOutputPorts()
         pile.Handle = handle;
         if (handle == 0) {
             pile.Open = 0;
-            ShowMessageBox(Translate("Dlg-Erreur"),
-                           ReplaceFirst(Translate("Gene-FermerAutreLogMIDI1"), "%s", config.DeviceName) +
-                               "\r\n\r\n" + Translate("Gene-FermerAutreLogMIDI2"),
-                           1, false, 2, 4);
+            ShowErrorMessage(ReplaceFirst(Translate("Gene-FermerAutreLogMIDI1"), "%s", config.DeviceName) +
+                             "\r\n\r\n" + Translate("Gene-FermerAutreLogMIDI2"));
             return false;
         }
         pile.Open = 1;
@@ -259,26 +238,19 @@ bool cMidi::PreparePlayback(cPartition* score, bool full)
     TempoList = std::make_unique<cBasePile>();
     if (full) {
         for (const cPiste* track = score->FirstTrack; track; track = track->Next) {
-            if (track->Port < 1 || track->Port > MidiPortCount || track->Channel < 1 ||
-                track->Channel > MidiChannelCount)
+            const TChannelEntry* entry = ChannelEntry(*score, track->Port, track->Channel);
+            if (!entry)
                 continue;
-            const TChannelEntry& entry =
-                score->Channels[std::size_t(track->Port - 1)][std::size_t(track->Channel - 1)];
-            SendProgramChange(*track, entry.Instrument < 0 ? 0 : entry.Instrument);
-            SendVolume(*track, entry.Volume);
-            SendBalance(*track, entry.Pan);
-            SendChorus(*track, entry.Chorus);
-            SendReverb(*track, entry.Reverb);
-            SendPhaser(*track, entry.Phaser);
-            SendTremolo(*track, entry.Tremolo);
+            SendProgramChange(*track, entry->Instrument < 0 ? 0 : entry->Instrument);
+            const auto levels = EntryLevels(*entry);
+            for (std::size_t level = 0; level < mlCount; ++level)
+                SendLevel(*track, LevelControllers[level], levels[level]);
         }
     } else if (score->CursorCell && score->CursorCell->Track) {
+        // A lone beat keeps its channel's volume and sounds centred, without effects.
         const cPiste& track = *score->CursorCell->Track;
-        SendBalance(track, 8);
-        SendChorus(track, 0);
-        SendReverb(track, 0);
-        SendPhaser(track, 0);
-        SendTremolo(track, 0);
+        for (std::size_t level = mlBalance; level < mlCount; ++level)
+            SendLevel(track, LevelControllers[level], level == mlBalance ? 8 : 0);
     }
     return opened;
 }
@@ -288,16 +260,13 @@ void cMidi::SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uin
     if (track.Port < 1 || track.Port > MidiPortCount)
         return;
     const int32_t handle = Piles[std::size_t(track.Port)]->Handle;
-    auto send = [&](int channel) {
-        const TMidiEvent record{0, uint8_t(kind | ((channel - 1) & 0x0F)), data1, data2, 0};
+    ForEachTrackChannel(track, [&](int channel) {
+        const TMidiEvent record{0, ChannelStatus(kind, channel), data1, data2, 0};
         if (Exporting && !live)
             WriteSMF(ExportFile, ExportTrack, &record, 1);
         else if (handle != 0)
             PutMidiOut(handle, &record);
-    };
-    send(track.Channel);
-    if (track.EffectChannel != track.Channel)
-        send(track.EffectChannel);
+    });
 }
 
 void cMidi::SendChannelSetup(const cPiste& track)
@@ -321,32 +290,32 @@ void cMidi::SendLevel(const cPiste& track, uint8_t controller, int level)
 
 void cMidi::SendVolume(const cPiste& track, int level)
 {
-    SendLevel(track, 7, level);
+    SendLevel(track, LevelControllers[mlVolume], level);
 }
 
 void cMidi::SendBalance(const cPiste& track, int level)
 {
-    SendLevel(track, 10, level);
+    SendLevel(track, LevelControllers[mlBalance], level);
 }
 
 void cMidi::SendChorus(const cPiste& track, int level)
 {
-    SendLevel(track, 93, level);
+    SendLevel(track, LevelControllers[mlChorus], level);
 }
 
 void cMidi::SendReverb(const cPiste& track, int level)
 {
-    SendLevel(track, 91, level);
+    SendLevel(track, LevelControllers[mlReverb], level);
 }
 
 void cMidi::SendPhaser(const cPiste& track, int level)
 {
-    SendLevel(track, 92, level);
+    SendLevel(track, LevelControllers[mlPhaser], level);
 }
 
 void cMidi::SendTremolo(const cPiste& track, int level)
 {
-    SendLevel(track, 95, level);
+    SendLevel(track, LevelControllers[mlTremolo], level);
 }
 
 void cMidi::SendNotesOff(const cPiste& track)
@@ -367,22 +336,17 @@ void cMidi::ApplyMuteSolo()
 
 void cMidi::CopyChannelSettings(int sourcePort, int sourceChannel, int targetPort, int targetChannel)
 {
-    auto valid = [](int port, int channel) {
-        return port >= 1 && port <= MidiPortCount && channel >= 1 && channel <= MidiChannelCount;
-    };
-    if (!valid(sourcePort, sourceChannel) || !valid(targetPort, targetChannel))
+    const TChannelEntry* source = ChannelEntry(*CurrentScore, sourcePort, sourceChannel);
+    TChannelEntry* target = ChannelEntry(*CurrentScore, targetPort, targetChannel);
+    if (!source || !target)
         return;
-    const TChannelEntry& source =
-        CurrentScore->Channels[std::size_t(sourcePort - 1)][std::size_t(sourceChannel - 1)];
-    TChannelEntry& target =
-        CurrentScore->Channels[std::size_t(targetPort - 1)][std::size_t(targetChannel - 1)];
-    target.Instrument = source.Instrument;
-    target.Volume = source.Volume;
-    target.Pan = source.Pan;
-    target.Chorus = source.Chorus;
-    target.Reverb = source.Reverb;
-    target.Phaser = source.Phaser;
-    target.Tremolo = source.Tremolo;
+    target->Instrument = source->Instrument;
+    target->Volume = source->Volume;
+    target->Pan = source->Pan;
+    target->Chorus = source->Chorus;
+    target->Reverb = source->Reverb;
+    target->Phaser = source->Phaser;
+    target->Tremolo = source->Tremolo;
 }
 
 void cMidi::SetPlaybackTempo(int bpm)
@@ -391,8 +355,8 @@ void cMidi::SetPlaybackTempo(int bpm)
     if (bpm <= 0)
         return;
     const double factor = FactorOn && SpeedFactor > 0 ? SpeedFactor : 1.0;
-    SetTempo(Clock, uint32_t(RoundHalfEven(60000000.0 / bpm / factor)));
-    PlayingTempo = RoundHalfEven(bpm * factor);
+    SetTempo(Clock, uint32_t(RoundEven(60000000.0 / bpm / factor)));
+    PlayingTempo = RoundEven(bpm * factor);
     if (CurrentScore)
         CurrentScore->UpdateTitle();
 }

@@ -230,6 +230,7 @@ public:
     void PlayBeat(cPartition* score);
 
     void RebuildMarkerMenus() {}
+    // A stand-in: it only marks the engine as playing; it neither prepares nor sends anything.
     void StartPlayback(cPartition* /*score*/) { Playing = 1; }
     // Stops the clock, which drops what its ports still held and silences them.
     void StopPlayback();

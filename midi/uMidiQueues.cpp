@@ -1,3 +1,4 @@
+#include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
@@ -30,11 +31,6 @@ template <class Node> void InsertInTimeOrder(Node*& first, Node*& last, Node* no
         (a ? a->Next : first) = node;
         (b ? b->Previous : last) = before;
     }
-}
-
-int64_t RoundHalfEven(double time)
-{
-    return int64_t(std::nearbyint(time)); // the default rounding mode sends halves to even
 }
 
 } // namespace
@@ -75,12 +71,9 @@ void cBasePile::ResetStringFlags()
 
 void cBasePile::LoadLevels(const cPartition& score)
 {
-    if (!Track || Track->Port < 1 || Track->Port > MidiPortCount || Track->Channel < 1 ||
-        Track->Channel > MidiChannelCount)
-        return;
-    const TChannelEntry& entry =
-        score.Channels[std::size_t(Track->Port - 1)][std::size_t(Track->Channel - 1)];
-    Levels = {entry.Volume, entry.Pan, entry.Chorus, entry.Reverb, entry.Phaser, entry.Tremolo};
+    const TChannelEntry* entry = Track ? ChannelEntry(score, Track->Port, Track->Channel) : nullptr;
+    if (entry)
+        Levels = EntryLevels(*entry);
 }
 
 cMyHMidiOut::~cMyHMidiOut()
@@ -187,7 +180,7 @@ bool cPile::Silenced(const cPiste* track, double position) const
 
 void cPile::Send(const cMyEvtMidiOut& node)
 {
-    const int64_t tick = RoundHalfEven(node.Time);
+    const int64_t tick = RoundEven<int64_t>(node.Time);
     const TMidiEvent record{int32_t(std::max<int64_t>(tick - Output.LastTickSent, 0)), node.Status,
                             node.Data1, node.Data2, node.Data3};
     PutMidiOut(Handle, &record);

@@ -7,6 +7,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "render/uDessinOrchestreDroite.h"
+#include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "render/uEtatCommandes.h"
 #include "score/Variables.h"
@@ -28,18 +29,10 @@ namespace {
 // its end; comparisons of tick positions allow for that.
 constexpr double TickTolerance = 1e-6;
 
-int RoundToInt(double x)
-{
-    return static_cast<int>(std::nearbyint(x));
-}
-
 cPiste* CursorTrack()
 {
     return CurrentScore->CursorCell ? CurrentScore->CursorCell->Track : nullptr;
 }
-
-// The grey of the system's button faces, which the view's surroundings take.
-constexpr uint32_t ButtonFaceColour = 0xF0F0F0;
 
 // Numbers of the status bar: zero-padded to three digits, and quarter notes with three decimals
 // (a point whatever the locale, like every number the program writes).
@@ -58,6 +51,28 @@ std::string ThreeDecimals(double v)
 
 } // namespace
 
+bool PausePlayback()
+{
+    if (!IsPlaying()) {
+        return false;
+    }
+    // The timers go first, so that no tick moves the playback cursor while it stops.
+    MainFormLink.DisablePlaybackTimers();
+    Application->ProcessMessages();
+    Midi->Playing = 0;
+    Midi->StopPlayback();
+    return true;
+}
+
+void ResumePlaybackOrRefresh(cPartition& score, bool wasPlaying)
+{
+    if (wasPlaying) {
+        Midi->StartPlayback(&score);
+    } else {
+        score.Refresh();
+    }
+}
+
 int BeatColumnWidth(double ticks)
 {
     const double b = 1 + (ParamEcran.CoefEspAff - 5) / 10.0;
@@ -71,7 +86,7 @@ int BeatColumnWidth(double ticks)
     } else if (ticks <= 480) {
         width = 25;
     }
-    return RoundToInt(width * b);
+    return Rnd(width * b);
 }
 
 cAffichage::cAffichage()
@@ -161,7 +176,7 @@ void cAffichage::LayoutBar(cMesure* bar)
         }
         double t = 0;
         for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            beat->LayoutX = RoundToInt(t);
+            beat->LayoutX = Rnd(t);
             t += columnWidth * std::pow(beat->Ticks / shortest, q);
         }
         bar->ContentWidth = std::max(bar->ContentWidth, t);
@@ -334,11 +349,16 @@ void cAffichage::LayoutLinear()
 
 void cAffichage::UpdateVerticalScrollRange()
 {
+    const int lastLine = CurrentScore->BarCount > 0 ? CurrentScore->LastBar()->LineNumber : 1;
+    SetVerticalRange(RowCount() * lastLine - 1);
+}
+
+void cAffichage::SetVerticalRange(int maximum)
+{
     if (!ScrollBar_TablatureV) {
         return;
     }
-    const int lastLine = CurrentScore->BarCount > 0 ? CurrentScore->LastBar()->LineNumber : 1;
-    const int maximum = std::max(RowCount() * lastLine - 1, 0);
+    maximum = std::max(maximum, 0);
     ScrollBar_TablatureV->SetMax(maximum);
     ScrollBar_TablatureV->SetLargeChange(1);
     ScrollBar_TablatureV->SetEnabled(maximum > 0);
@@ -348,17 +368,12 @@ void cAffichage::UpdateScrollRanges()
 {
     const int width = ViewWidth();
     if (ScrollBar_TablatureH) {
-        const int maximum = std::max(RoundToInt(LinearWidth + 25) - width, 0);
+        const int maximum = std::max(Rnd(LinearWidth + 25) - width, 0);
         ScrollBar_TablatureH->SetLargeChange(width - 30);
         ScrollBar_TablatureH->SetMax(maximum);
         ScrollBar_TablatureH->SetEnabled(maximum > 0);
     }
-    if (ScrollBar_TablatureV) {
-        const int maximum = std::max(RowCount() - 1, 0);
-        ScrollBar_TablatureV->SetLargeChange(1);
-        ScrollBar_TablatureV->SetMax(maximum);
-        ScrollBar_TablatureV->SetEnabled(maximum > 0);
-    }
+    SetVerticalRange(RowCount() - 1);
 }
 
 void cAffichage::ComputeVerticalMetrics(const cPiste* track)
@@ -367,7 +382,7 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     p.TabBlockHeight = p.EspPortees + (ShowNotation ? 100 : 70);
     p.NotationBlockHeight = 80;
     p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0);
-    p.FirstStringY = RoundToInt(p.EspPortees / 2.0) + 20;
+    p.FirstStringY = Rnd(p.EspPortees / 2.0) + 20;
     p.LastStringY = p.FirstStringY + p.EspLignes * (track->StringCount - 1);
     p.UnderTabY = p.LastStringY + 20;
     p.UnderTabTextY = p.LastStringY + 27;
@@ -393,7 +408,7 @@ void cAffichage::BuildBeatGroups(const cMesurePiste* cell)
     int den = cell->Bar->Denominator;
     // Compound-looking signatures that are really simple ones: 8/8 is 4/4, 16/8 is 8/4.
     if (den > 4 && (num == 2 || num == 4 || num == 8 || num == 16 || num == 32) && num >= den) {
-        num = RoundToInt(num / (den / 4.0));
+        num = Rnd(num / (den / 4.0));
         den = 4;
     }
 
@@ -422,7 +437,7 @@ void cAffichage::BuildBeatGroups(const cMesurePiste* cell)
         if (remaining > 0) {
             add(remaining);
         }
-        BeatGroupUnit = RoundToInt(den / 4.0);
+        BeatGroupUnit = Rnd(den / 4.0);
     } else {
         return;
     }
@@ -488,6 +503,21 @@ void cAffichage::GoToRow(int row)
     ScrollBar_TablatureV->SetPosition(std::clamp(row, 0, ScrollBar_TablatureV->Max()));
 }
 
+void cAffichage::BringRowIntoView(int y, int row, int firstRow, int viewHeight, bool rowAtTop)
+{
+    const int lineHeight = ParamEcran.LineHeight;
+    if (viewHeight < lineHeight) {
+        GoToRow(row);
+        return;
+    }
+    if (y + lineHeight - firstRow * lineHeight > viewHeight) {
+        GoToRow(rowAtTop ? row : (y + lineHeight - viewHeight) / lineHeight + 1);
+    }
+    if (y - firstRow * lineHeight < 0) {
+        GoToRow(row);
+    }
+}
+
 void cAffichage::ScrollToCursorPage()
 {
     const int lineHeight = ParamEcran.LineHeight;
@@ -502,22 +532,13 @@ void cAffichage::ScrollToCursorPage()
     if (MultitrackView) {
         y += (cell->Track->RowIndex - 1) * lineHeight;
     }
-    const int cursorRow = RoundToInt(static_cast<double>(y) / lineHeight);
+    const int cursorRow = Rnd(static_cast<double>(y) / lineHeight);
     const bool playing = IsPlaying();
 
     if (playing && Config->TypeScrolling == 2 && y - p * lineHeight > 0) {
         GoToRow(cursorRow);
     }
-    if (h < lineHeight) {
-        GoToRow(cursorRow);
-        return;
-    }
-    if (y + lineHeight - p * lineHeight > h) {
-        GoToRow(playing ? cursorRow : (y + lineHeight - h) / lineHeight + 1);
-    }
-    if (y - p * lineHeight < 0) {
-        GoToRow(cursorRow);
-    }
+    BringRowIntoView(y, cursorRow, p, h, playing);
 }
 
 void cAffichage::ScrollToCursorLinear()
@@ -534,18 +555,18 @@ void cAffichage::ScrollToCursorLinear()
         m += 10;
     }
     if (CurrentScore->CursorBeat) {
-        m += RoundToInt(CurrentScore->CursorBeat->LayoutX * bar->Stretch);
+        m += Rnd(CurrentScore->CursorBeat->LayoutX * bar->Stretch);
     }
-    const int margin = std::min(RoundToInt(w / 2.0), 70);
+    const int margin = std::min(Rnd(w / 2.0), 70);
     auto setTo = [this](int value) {
         ScrollBar_TablatureH->SetPosition(std::clamp(value, 0, ScrollBar_TablatureH->Max()));
     };
     // While playing the cursor goes near the left edge, so that the view turns less often.
     if (m > h + w - margin) {
-        setTo(IsPlaying() ? RoundToInt(m) - margin : RoundToInt(m) + margin - w);
+        setTo(IsPlaying() ? Rnd(m) - margin : Rnd(m) + margin - w);
     }
     if (m < h + margin) {
-        setTo(RoundToInt(m) - margin);
+        setTo(Rnd(m) - margin);
     }
 
     const int lineHeight = ParamEcran.LineHeight;
@@ -555,17 +576,7 @@ void cAffichage::ScrollToCursorLinear()
     const int o = cell->Track->RowOffset;
     const int p = ScrollBar_TablatureV->Position();
     const int height = PaintBox_Partition ? PaintBox_Partition->Height() : 0;
-    const int trackRow = RoundToInt(static_cast<double>(o) / lineHeight);
-    if (height < lineHeight) {
-        GoToRow(trackRow);
-        return;
-    }
-    if (o + lineHeight - p * lineHeight > height) {
-        GoToRow((o + lineHeight - height) / lineHeight + 1);
-    }
-    if (o - p * lineHeight < 0) {
-        GoToRow(trackRow);
-    }
+    BringRowIntoView(o, Rnd(static_cast<double>(o) / lineHeight), p, height, false);
 }
 
 void cAffichage::DrawPage()
@@ -575,9 +586,7 @@ void cAffichage::DrawPage()
         return;
     }
     UpdateStatus();
-    BackgroundColor = ButtonFaceColour;
-    ComputeVerticalMetrics(score.FirstTrack);
-    ParamEcran.LineHeight = ParamEcran.TrackRowHeight;
+    UseCurrentRowHeight();
     if (!PageView) {
         DrawLinear();
         return;
@@ -588,7 +597,7 @@ void cAffichage::DrawPage()
     const int lineHeight = ParamEcran.LineHeight;
     LineBitmap->SetSize(PaintBox_Partition->Width() + 1, lineHeight + 1);
     const int rows = RowCount();
-    const int scrollY = (ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0) * lineHeight;
+    const int scrollY = Position(ScrollBar_TablatureV) * lineHeight;
     const int height = PaintBox_Partition->Height();
 
     for (cMesure* first = score.FirstBar; first;) {
@@ -600,7 +609,7 @@ void cAffichage::DrawPage()
         }
         const int top = first->LayoutY - scrollY;
         if (top <= height && (changed || RedrawAll) && top + lineHeight * rows > 0) {
-            PaintPageLine(first, end, top);
+            PaintRows(first, end, top, 0);
         }
         first = end;
     }
@@ -612,7 +621,7 @@ void cAffichage::DrawPage()
     }
 }
 
-void cAffichage::PaintPageLine(cMesure* first, const cMesure* end, int top)
+void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
 {
     const int lineHeight = ParamEcran.LineHeight;
     const int height = PaintBox_Partition->Height();
@@ -628,9 +637,13 @@ void cAffichage::PaintPageLine(cMesure* first, const cMesure* end, int top)
             break;
         }
         ClearLineBitmap(*LineBitmap);
-        PaintLineStart(*LineBitmap, *cell, 0);
+        PaintLineStart(*LineBitmap, *cell, x0);
         for (cMesurePiste* c = cell; c && c->Bar != end; c = c->NextInTrack) {
-            PaintBarCell(*LineBitmap, *c, 0);
+            if (!PageView) {
+                // The single line is never stretched to a width.
+                c->Bar->Stretch = 1;
+            }
+            PaintBarCell(*LineBitmap, *c, x0);
         }
         PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
     }
@@ -645,8 +658,8 @@ void cAffichage::DrawLinear()
     const int width = PaintBox_Partition->Width();
     const int height = PaintBox_Partition->Height();
     LineBitmap->SetSize(width + 1, lineHeight + 1);
-    const int top = -(ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0) * lineHeight;
-    const int h = ScrollBar_TablatureH ? ScrollBar_TablatureH->Position() : 0;
+    const int top = -Position(ScrollBar_TablatureV) * lineHeight;
+    const int h = Position(ScrollBar_TablatureH);
 
     cMesure* first = CurrentScore->FirstBar;
     while (first->Next && first->LayoutX + first->HeaderWidth + first->ContentWidth - h < 0) {
@@ -657,30 +670,7 @@ void cAffichage::DrawLinear()
         last = last->Next;
     }
 
-    for (cMesurePiste* cell = first->FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
-            continue;
-        }
-        const int rowTop = top + cell->Track->RowOffset;
-        if (rowTop + lineHeight < 0) {
-            continue;
-        }
-        if (rowTop > height) {
-            break;
-        }
-        ClearLineBitmap(*LineBitmap);
-        // Each row takes its own track's metrics: a bass row under a guitar row has fewer strings.
-        ComputeVerticalMetrics(cell->Track);
-        PaintLineStartLinear(*LineBitmap, *cell, -h);
-        for (cMesurePiste* c = cell;; c = c->NextInTrack) {
-            c->Bar->Stretch = 1;
-            PaintBarCell(*LineBitmap, *c, -h);
-            if (c->Bar == last) {
-                break;
-            }
-        }
-        PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
-    }
+    PaintRows(first, last->Next, top, -h);
 
     const int bottom = top + lineHeight * RowCount();
     if (bottom < height) {
@@ -705,18 +695,11 @@ void cAffichage::ClickToCursor(int x, int y)
     if (!score.CursorCell || lineHeight <= 0) {
         return;
     }
-    const bool wasPlaying = IsPlaying();
-    if (wasPlaying) {
-        // The timers go first, so that no tick moves the playback cursor while it stops.
-        MainFormLink.DisablePlaybackTimers();
-        Application->ProcessMessages();
-        Midi->Playing = 0;
-        Midi->StopPlayback();
-    }
+    const bool wasPlaying = PausePlayback();
     cPiste* oldTrack = score.CursorCell->Track;
     const int oldTrackNumber = score.CursorTrackNumber;
-    const int hp = ScrollBar_TablatureH ? ScrollBar_TablatureH->Position() : 0;
-    const int vp = ScrollBar_TablatureV ? ScrollBar_TablatureV->Position() : 0;
+    const int hp = Position(ScrollBar_TablatureH);
+    const int vp = Position(ScrollBar_TablatureV);
 
     cPiste* track = oldTrack;
     if (MultitrackView) {
@@ -736,8 +719,7 @@ void cAffichage::ClickToCursor(int x, int y)
     for (cMesurePiste* c = track->FirstCell; c; c = c->NextInTrack) {
         const cMesure& bar = *c->Bar;
         const int rowTop = bar.LayoutY + track->RowOffset;
-        if (px >= bar.LayoutX &&
-            px <= bar.LayoutX + RoundToInt(bar.ContentWidth * bar.Stretch + bar.HeaderWidth) &&
+        if (px >= bar.LayoutX && px <= bar.LayoutX + Rnd(bar.ContentWidth * bar.Stretch + bar.HeaderWidth) &&
             py >= rowTop && py <= rowTop + lineHeight) {
             cell = c;
             break;
@@ -767,14 +749,14 @@ void cAffichage::ClickToCursor(int x, int y)
     bool onStaff = false;
     int staffString = 0;
     if (ShowNotation && !track->Drum) {
-        const int s = std::max(RoundToInt((p.NotationBaseY - yr) * 2 / 7.0), 21);
+        const int s = std::max(Rnd((p.NotationBaseY - yr) * 2 / 7.0), 21);
         onStaff = s <= 51;
         staffString = cPartition::NotationOctave(*track) - s;
     }
     int string = 1;
     bool aboveStrings = false;
     if (!onStaff) {
-        string = RoundToInt(static_cast<double>(yr - p.FirstStringY) / p.EspLignes) + 1;
+        string = Rnd(static_cast<double>(yr - p.FirstStringY) / p.EspLignes) + 1;
         aboveStrings = string < 0 && !wasPlaying;
         string = std::clamp(string, 1, track->StringCount);
     }
@@ -795,11 +777,7 @@ void cAffichage::ClickToCursor(int x, int y)
     score.PendingTensDigit = 0;
 
     RelayoutCell(score.CursorCell);
-    if (wasPlaying) {
-        Midi->StartPlayback(&score);
-    } else {
-        score.Refresh();
-    }
+    ResumePlaybackOrRefresh(score, wasPlaying);
     if (track != oldTrack) {
         score.CursorChanged();
         RefreshOverview(oldTrack, oldTrackNumber, 1);

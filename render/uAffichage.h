@@ -87,6 +87,7 @@ class TScrollBar;
 class TCommandSet;
 class cMesure;
 class cMesurePiste;
+class cPartition;
 class cPiste;
 
 // Column width for the shortest beat of a bar, in ticks (480 to the quarter note).
@@ -111,7 +112,6 @@ public:
     std::unique_ptr<TBitmap> LineBitmap;
     cMesurePiste* LastCursorCell = nullptr; // the cursor cell at the last repaint
     int LastHScroll = 0;
-    uint32_t BackgroundColor = 0;
     std::unique_ptr<TBitmap> OverviewHeaderBitmap;
     std::unique_ptr<TBitmap> OverviewGridBitmap;
     int LastOverviewClickX = 0;
@@ -189,13 +189,25 @@ public:
     void EnableEditActions(uint8_t on);
 
 private:
-    void PaintPageLine(cMesure* first, const cMesure* end, int top);
+    // Paints the rows of the bars from first up to end (excluded) and copies them to the view, top
+    // being the y of the line and x0 its horizontal offset.
+    void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
     int RowCount() const;
     int ViewWidth() const;
     void UseCurrentRowHeight();
     double BeatGroupTicks(int group) const;
     void GoToRow(int row);
+    // Scrolls so that the row whose top is y (row `row`) shows whole, the view's first row being
+    // firstRow: a row below the view comes to the bottom, or to the top with rowAtTop.
+    void BringRowIntoView(int y, int row, int firstRow, int viewHeight, bool rowAtTop);
+    // The vertical bar's maximum in rows, at least 0; the bar is enabled only when it scrolls.
+    void SetVerticalRange(int maximum);
 
     bool noTrackShown = false;
 };
+
+// A cursor moved by hand while the score plays: playback stops first (returns whether it played)
+// and starts again from the new cursor; without playback the view is refreshed instead.
+bool PausePlayback();
+void ResumePlaybackOrRefresh(cPartition& score, bool wasPlaying);

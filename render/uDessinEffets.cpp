@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr TColor PureRed = MakeRGB(255, 0, 0);
-
 TColor EffectColour(const cMesurePiste& cell)
 {
     return BarColour(cell, ParamEcran.ColEff);
@@ -161,9 +159,6 @@ void DrawBendAmount(TCanvas& canvas, int x, int y, int dy, int dx, int amount, T
 
 void DrawBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
 {
-    if (type < 1 || type > 5) {
-        return;
-    }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     PaintRuns(canvas, colour, x0, y0, BendIcons()[type]);
@@ -302,7 +297,25 @@ void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor col
 
 void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, type, x0, y0, amount, colour);
+    switch (type) {
+    case 1:
+        PaintBendBend(bitmap, x0, y0, amount, colour);
+        break;
+    case 2:
+        PaintBendRelease(bitmap, x0, y0, amount, colour);
+        break;
+    case 3:
+        PaintBendReleaseBend(bitmap, x0, y0, amount, colour);
+        break;
+    case 4:
+        PaintPreBend(bitmap, x0, y0, amount, colour);
+        break;
+    case 5:
+        PaintPreBendRelease(bitmap, x0, y0, amount, colour);
+        break;
+    default:
+        break;
+    }
 }
 
 void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour)
@@ -337,23 +350,18 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
     }
     const int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
     const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
-    const int half = std::max(1, Rnd((x2 - x1 + 1) / 2.0));
-    const double centre = (x1 + x2) / 2.0;
-    int rightmostY = y;
-    for (int c = x1; c <= x2; ++c) {
-        const double p = 100 * std::abs(c - centre) / half;
-        const int row = p >= 90 ? y - 5 : p >= 70 ? y - 6 : p >= 40 ? y - 7 : y - 8;
-        canvas.SetPixels(c, row, colour);
-        if (p < 40 && !slideForm) {
-            canvas.SetPixels(c, y - 7, colour);
-        }
-        rightmostY = row;
+    const int endRow = PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 8});
+    if (!slideForm) {
+        // The legato arc is two pixels thick in its middle.
+        PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 7});
     }
     if (!label.empty()) {
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         const TSize size = canvas.TextExtent(label);
-        canvas.TextOut(Rnd(centre - size.cx / 2.0), rightmostY - size.cy - 3, label);
+        // An arc of no columns leaves the label on the string's own height.
+        const int labelBase = x2 >= x1 ? endRow : y;
+        canvas.TextOut(Rnd((x1 + x2) / 2.0 - size.cx / 2.0), labelBase - size.cy - 3, label);
     }
 }
 

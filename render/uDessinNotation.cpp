@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr TColor Yellow = MakeRGB(255, 255, 0);
-constexpr TColor LightGrey = MakeRGB(192, 192, 192);
 // Flags and beams stop at the sixty-fourth; longer codes read from a file are drawn as that.
 constexpr int MaxFlags = 4;
 constexpr int StemUp = 1;
@@ -66,19 +64,6 @@ void Box(TCanvas& canvas, TColor fill, int x, int y)
     canvas.Brush().SetColor(fill);
     canvas.Brush().SetStyle(bsSolid);
     canvas.Rectangle(x - 8, y - 2, x + 3, y + 4);
-}
-
-// One pixel per column over the columns from..to, its height by the distance from the middle: the
-// shallow arcs of ties and slurs. rows[0] is the row at the ends, rows[3] the one in the middle.
-void PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows)
-{
-    const int half = std::max(1, Rnd((to - from + 1) / 2.0));
-    const double centre = (from + to) / 2.0;
-    for (int c = from; c <= to; ++c) {
-        const double p = 100 * std::abs(c - centre) / half;
-        const int row = p >= 90 ? rows[0] : p >= 70 ? rows[1] : p >= 40 ? rows[2] : rows[3];
-        canvas.SetPixels(c, row, colour);
-    }
 }
 
 std::string HeadGlyph(const cPiste& track, const cNote& note, int string)

@@ -35,11 +35,6 @@ int CellsIn(int length)
     return length / CellPitch + 1;
 }
 
-int Position(const TScrollBar* bar)
-{
-    return bar ? bar->Position() : 0;
-}
-
 void HorizontalLine(TCanvas& canvas, TColor colour, int x1, int x2, int y)
 {
     canvas.Pen().SetColor(colour);
@@ -87,8 +82,7 @@ void DrawRowCells(TCanvas& canvas, TBitmap& bitmap, const cMesurePiste* cell, in
     const int hpos = Position(Affichage->ScrollBarH_Orchestre_Droite);
     for (int j = 1; j <= columns && hpos + j <= score.BarCount && cell; ++j) {
         const int x = (j - 1) * CellPitch;
-        const TColor colour =
-            cell->HasNotes() ? cell->Track->Colour : static_cast<TColor>(Affichage->BackgroundColor);
+        const TColor colour = cell->HasNotes() ? cell->Track->Colour : ButtonFace;
         if (!cursorRow) {
             FillRect(canvas, colour, x, rowTop, x + 18, rowTop + 18);
         } else {
@@ -185,7 +179,6 @@ void DrawOverviewGrid(cPiste* filter)
         return;
     }
     const cPartition& score = *CurrentScore;
-    Affichage->BackgroundColor = ButtonFace;
     TBitmap& bitmap = *Affichage->OverviewGridBitmap;
     bitmap.SetSize(Affichage->PaintBox_Orchestre_Droite->Width(),
                    Affichage->PaintBox_Orchestre_Droite->Height());
@@ -220,10 +213,7 @@ void DrawOverviewGrid(cPiste* filter)
             FillRect(canvas, ButtonFace, 0, rowTop, width + 1, rowTop + CellPitch);
             if (cursorRow) {
                 for (int y = rowTop; y < rowTop + CellPitch; ++y) {
-                    HorizontalLine(
-                        canvas,
-                        ScaleColor(static_cast<TColor>(Affichage->BackgroundColor), RowShade(y, rowTop)), 0,
-                        width, y);
+                    HorizontalLine(canvas, ScaleColor(ButtonFace, RowShade(y, rowTop)), 0, width, y);
                 }
             }
             if (a <= score.TrackCount) {
@@ -343,14 +333,7 @@ void MoveCursorToOverviewCell(int x, int y)
         return;
     }
     cPartition& score = *CurrentScore;
-    const bool wasPlaying = IsPlaying();
-    if (wasPlaying) {
-        // The timers go first, so that no tick moves the playback cursor while it stops.
-        MainFormLink.DisablePlaybackTimers();
-        Application->ProcessMessages();
-        Midi->Playing = 0;
-        Midi->StopPlayback();
-    }
+    const bool wasPlaying = PausePlayback();
     cPiste* oldTrack = score.CursorCell->Track;
     const int oldNumber = score.CursorTrackNumber;
 
@@ -382,11 +365,7 @@ void MoveCursorToOverviewCell(int x, int y)
         Affichage->CountVisibleTracks();
         Affichage->RelayoutTrack(track);
     }
-    if (wasPlaying) {
-        Midi->StartPlayback(CurrentScore);
-    } else {
-        score.Refresh();
-    }
+    ResumePlaybackOrRefresh(score, wasPlaying);
     if (track != oldTrack) {
         RefreshOverview(oldTrack, oldNumber, 1);
     }

@@ -3,11 +3,35 @@
 #include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "render/uDessinPartition.h"
+#include "score/Variables.h"
 #include "shell/Main.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// The display state's one slot for the canvas attributes an element painter changes: pen and brush
+// colour and style, and the font.
+void SaveCanvasState(const TCanvas& canvas)
+{
+    TCanvas& slot = *Affichage->LayoutCanvas;
+    slot.Pen().SetColor(canvas.Pen().Color());
+    slot.Pen().SetStyle(canvas.Pen().Style());
+    slot.Brush().SetColor(canvas.Brush().Color());
+    slot.Brush().SetStyle(canvas.Brush().Style());
+    slot.Font().Assign(canvas.Font());
+}
+
+void RestoreCanvasState(TCanvas& canvas)
+{
+    const TCanvas& slot = *Affichage->LayoutCanvas;
+    canvas.Pen().SetColor(slot.Pen().Color());
+    canvas.Pen().SetStyle(slot.Pen().Style());
+    canvas.Brush().SetColor(slot.Brush().Color());
+    canvas.Brush().SetStyle(slot.Brush().Style());
+    canvas.Font().Assign(slot.Font());
+}
 
 const TFont* HolderFont(const char* holder)
 {
@@ -56,6 +80,25 @@ void TextCentredOn(TCanvas& canvas, int x, int y, const std::string& text)
 void RectangleBetween(TCanvas& canvas, int x1, int y1, int x2, int y2)
 {
     canvas.Rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+int Position(const TScrollBar* bar)
+{
+    return bar ? bar->Position() : 0;
+}
+
+int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows)
+{
+    const int half = std::max(1, Rnd((to - from + 1) / 2.0));
+    const double centre = (from + to) / 2.0;
+    const auto rowAt = [&](int c) {
+        const double p = 100 * std::abs(c - centre) / half;
+        return p >= 90 ? rows[0] : p >= 70 ? rows[1] : p >= 40 ? rows[2] : rows[3];
+    };
+    for (int c = from; c <= to; ++c) {
+        canvas.SetPixels(c, rowAt(c), colour);
+    }
+    return rowAt(to);
 }
 
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2)

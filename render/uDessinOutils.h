@@ -2,12 +2,19 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+class TScrollBar;
 struct TMyFont;
 
 // Small drawing helpers shared by the screen painters.
+
+// Colours shared by the painters, as 0x00BBGGRR (red + 256 x green + 65536 x blue).
+inline constexpr TColor PureRed = 0x0000FF;
+inline constexpr TColor Yellow = 0x00FFFF;
+inline constexpr TColor LightGrey = 0xC0C0C0;
 
 // Layout and painting round to the nearest integer, halves to the even neighbour (the default
 // floating-point rounding mode).
@@ -15,6 +22,9 @@ inline int Rnd(double v)
 {
     return static_cast<int>(std::nearbyint(v));
 }
+
+// A scroll bar's position; a view without the bar (drawn off screen) is not scrolled.
+int Position(const TScrollBar* bar);
 
 // Selects a font by face name at a screen size: every painter measures in pixels at 96 per inch,
 // whatever the display, so the point sizes give the same pixels everywhere.
@@ -29,6 +39,10 @@ void TextCentredOn(TCanvas& canvas, int x, int y, const std::string& text);
 // A rectangle given by any two opposite corners; like the canvas's own, it leaves out the right
 // column and the bottom row of the normalised rectangle.
 void RectangleBetween(TCanvas& canvas, int x1, int y1, int x2, int y2);
+// One pixel per column over the columns from..to, its height by the distance from the middle: the
+// shallow arcs of ties, slurs and legato. rows[0] is the row at the ends, rows[3] the one in the
+// middle. Returns the row of column to.
+int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows);
 // A line from (x1, y1) to (x2, y2) that leaves out its end pixel.
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2);
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr TColor LightGrey = MakeRGB(192, 192, 192);
-constexpr TColor Yellow = MakeRGB(255, 255, 0);
-constexpr TColor PureRed = 255;
 constexpr const char* BlankFret = "  ";
 
 void SetGlyphFont(TCanvas& canvas, int points, TColor colour)
@@ -252,7 +249,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
 }
 
 // The text, chord and beat effects of a beat, as the settings allow them.
-void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, bool palmMute)
+void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     const bool effects = ParamEcran.AffEff;
     if (beat.Text && ParamEcran.AffTxt) {
@@ -280,9 +277,7 @@ void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord&
         }
     }
     if (effects) {
-        if (palmMute) {
-            PaintPalmMute(bitmap, cell, beat);
-        }
+        PaintPalmMute(bitmap, cell, beat);
         PaintTremoloPicking(bitmap, cell, beat);
     }
     PaintBeatTechniqueText(bitmap, cell, beat);
@@ -335,26 +330,6 @@ void ClearPaintBoxBelow(TPaintBox& paintBox, int y)
     canvas.Rectangle(0, y, paintBox.Width() + 1, paintBox.Height() + 1);
 }
 
-void SaveCanvasState(const TCanvas& canvas)
-{
-    TCanvas& slot = *Affichage->LayoutCanvas;
-    slot.Pen().SetColor(canvas.Pen().Color());
-    slot.Pen().SetStyle(canvas.Pen().Style());
-    slot.Brush().SetColor(canvas.Brush().Color());
-    slot.Brush().SetStyle(canvas.Brush().Style());
-    slot.Font().Assign(canvas.Font());
-}
-
-void RestoreCanvasState(TCanvas& canvas)
-{
-    const TCanvas& slot = *Affichage->LayoutCanvas;
-    canvas.Pen().SetColor(slot.Pen().Color());
-    canvas.Pen().SetStyle(slot.Pen().Style());
-    canvas.Brush().SetColor(slot.Brush().Color());
-    canvas.Brush().SetStyle(slot.Brush().Style());
-    canvas.Font().Assign(slot.Font());
-}
-
 namespace {
 
 void PaintStaffLines(TCanvas& canvas, int from, int to)
@@ -376,23 +351,19 @@ void PaintStaffLines(TCanvas& canvas, int from, int to)
 
 void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0)
 {
+    // Each row takes its own track's metrics: a bass row under a guitar row has fewer strings.
     Affichage->ComputeVerticalMetrics(cell.Track);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush().SetColor(ParamEcran.ColBackG);
     canvas.Pen().SetColor(ParamEcran.ColLines);
     canvas.Pen().SetStyle(psSolid);
-    PaintStaffLines(canvas, x0 + ParamEcran.MargeGaucheLignes,
-                    bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes);
-    PaintTuningLetters(bitmap, cell, x0);
-}
-
-void PaintLineStartLinear(TBitmap& bitmap, const cMesurePiste& cell, int x0)
-{
-    TCanvas& canvas = bitmap.Canvas();
-    canvas.Brush().SetColor(ParamEcran.ColBackG);
-    canvas.Pen().SetColor(ParamEcran.ColLines);
-    canvas.Pen().SetStyle(psSolid);
-    PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0), bitmap.Width());
+    if (Affichage->PageView) {
+        PaintStaffLines(canvas, x0 + ParamEcran.MargeGaucheLignes,
+                        bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes);
+    } else {
+        // The single line scrolls under its start and runs to the edge of the view.
+        PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0), bitmap.Width());
+    }
     PaintTuningLetters(bitmap, cell, x0);
 }
 
@@ -604,10 +575,11 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         const int x = Rnd(beat->LayoutX * bar.Stretch) + contentX;
         beat->ScreenX = x;
         const bool cursorBeat = beat == score.CursorBeat;
+        const bool followed = playing && cursorBeat && Config->NoteFollowingColor;
         SelectHolderFont(canvas, "FontNotes", p.FontNotes);
         const TFontStyles notesStyle = canvas.Font().Style();
         canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
-        if (playing && cursorBeat && Config->NoteFollowingColor) {
+        if (followed) {
             canvas.Font().SetColor(PureRed);
         }
         if ((beat->Status != 0 || cursorBeat) && p.AffRyt) {
@@ -618,20 +590,17 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         }
         const TBeatPaint paint{bitmap, cell, *beat, x, lineX, contentX, playing, cursorBeat, notesStyle};
         int y = p.FirstStringY;
-        bool palmMute = false;
         for (cNote* note = beat->FirstNote; note; note = note->Next) {
-            palmMute = palmMute || (note->Effects && note->Effects->PalmMute);
             PaintTabNote(canvas, paint, *note, y);
             y += p.EspLignes;
         }
-        const bool followed = playing && cursorBeat && Config->NoteFollowingColor;
         if (beat->Status == 2) {
             const int n = cell.Track->StringCount;
             PaintRest(bitmap, x, p.FirstStringY + n * p.EspLignes - Rnd(n * p.EspLignes / 2.0) - 5,
                       followed ? PureRed : BarColour(cell, p.ColRythm), beat->Dotted, beat->Duration);
         }
         PaintBelowTabMarks(bitmap, cell, *beat, BarColour(cell, p.ColEff), x);
-        PaintBeatElements(bitmap, cell, *beat, palmMute);
+        PaintBeatElements(bitmap, cell, *beat);
         if (Affichage->ShowNotation) {
             PaintNotationHeads(bitmap, cell, *beat, x);
             SelectHolderFont(canvas, "FontNotes", p.FontNotes);

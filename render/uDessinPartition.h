@@ -24,15 +24,9 @@ constexpr TColor MakeRGB(int red, int green, int blue)
 void ClearLineBitmap(TBitmap& bitmap);
 void ClearPaintBoxBelow(TPaintBox& paintBox, int y);
 
-// The display state's one slot for the canvas attributes an element painter changes: pen and brush
-// colour and style, and the font. Painters save on entry and restore on exit and never nest.
-void SaveCanvasState(const TCanvas& canvas);
-void RestoreCanvasState(TCanvas& canvas);
-
-// The start of a track row: string lines (and the notation staff) across the line, then the tuning
-// letters. The linear form reuses the vertical metrics already computed.
+// The start of a track row, with the track's vertical metrics: string lines (and the notation staff)
+// between the margins of a page line or along the single line, then the tuning letters.
 void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0);
-void PaintLineStartLinear(TBitmap& bitmap, const cMesurePiste& cell, int x0);
 // The pitch-class names of an unusual tuning, beside the first bar of a track.
 void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0);
 

@@ -58,7 +58,7 @@ constexpr std::array<const char*, 5> LeftFingers = {"DoigteMG0", "DoigteMG1", "D
 constexpr std::array<const char*, 5> RightFingers = {"DoigteMD0", "DoigteMD1", "DoigteMD2", "DoigteMD3",
                                                      "DoigteMD4"};
 // The beat effects besides the two beat harmonics, which playback leaves checked.
-constexpr std::array<const char*, 10> BeatEffects = {
+constexpr std::array<const char*, 10> BeatEffectActions = {
     "EffetAccord_TremoloBar",    "EffetAccord_WideVibrato",    "EffetAccord_BrushUp", "EffetAccord_BrushDown",
     "EffetAccord_FadeIn",        "EffetAccord_Tapping",        "EffetAccord_Slap",    "EffetAccord_Pop",
     "EffetAccord_PickStroke_Up", "EffetAccord_PickStroke_Down"};
@@ -217,7 +217,7 @@ void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, c
     EnableAll(commands, Names{"EffetNote_DeadNote", "Duree_Note_Liee"}, realNote);
     EnableAll(commands, Names{"EffetNote_Sugeree", "EffetNote_Accentued"}, playedOrDead);
     // Every beat effect needs a beat with notes.
-    EnableAll(commands, BeatEffects, withNotes);
+    EnableAll(commands, BeatEffectActions, withNotes);
     EnableAll(commands, BeatHarmonics, withNotes);
     commands.SetEnabled("Accord_Texte", beat.Status == 1 || beat.Status == 2);
     EnableAll(commands, Dynamics, playedOrDead);
@@ -422,7 +422,7 @@ void EnableEditActions(const TCommandSet& commands, bool on, const cPartition& s
             UncheckAll(commands, names);
         };
         disableAndUncheck(BeatDurations);
-        disableAndUncheck(BeatEffects);
+        disableAndUncheck(BeatEffectActions);
         disableAndUncheck(OtherNoteEffects);
         disableAndUncheck(Slides);
         disableAndUncheck(TremoloPickings);

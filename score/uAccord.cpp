@@ -103,6 +103,16 @@ void cAccord::RebuildStringTable()
     }
 }
 
+void cAccord::FitNoteSlots(int count)
+{
+    while (NoteCount < count) {
+        ResetNote(InsertNoteAfter(LastNote()));
+    }
+    while (NoteCount > count) {
+        DeleteNote(LastNote());
+    }
+}
+
 void cAccord::ComputeTicks()
 {
     Ticks = DurationTicks(WrittenDuration());
@@ -258,6 +268,16 @@ bool cAccord::AllNotesWhole() const
     return true;
 }
 
+bool cAccord::HoldsNote() const
+{
+    for (const cNote* n = FirstNote; n; n = n->Next) {
+        if (n->Kind != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int cAccord::HighestStaffPosition() const
 {
     const TNotationEntries& notation = *Notation;
@@ -330,4 +350,20 @@ bool cAccord::operator==(const cAccord& other) const
         }
     }
     return !a && !b;
+}
+
+cEffets_Note& NoteEffects(cNote& note)
+{
+    if (!note.Effects) {
+        note.Effects = std::make_unique<cEffets_Note>();
+    }
+    return *note.Effects;
+}
+
+cEffets_Accord& BeatEffects(cAccord& beat)
+{
+    if (!beat.Effects) {
+        beat.Effects = std::make_unique<cEffets_Accord>();
+    }
+    return *beat.Effects;
 }

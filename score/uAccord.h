@@ -98,6 +98,8 @@ public:
     void DeleteNote(cNote* note);
     void DeleteAllNotes();
     void RebuildStringTable();
+    // Gives the beat exactly count note slots, adding empty ones or dropping the last ones.
+    void FitNoteSlots(int count);
 
     TWrittenDuration WrittenDuration() const { return {Duration, Dotted, Tuplet}; }
     void ComputeTicks();
@@ -122,6 +124,8 @@ public:
     bool HasBendSlideOrVibrato() const;
     bool OnlyTiedNotes() const;
     bool AllNotesWhole() const;
+    // Whether any string of the beat holds a note, not just an empty slot.
+    bool HoldsNote() const;
     cNote* LastNote() const { return NoteCount > 0 ? Strings[NoteCount] : nullptr; }
     // Staff steps of the notation entries, once ComputeStaffPositions has made them: the highest and
     // lowest of the notes that end with the beat (entry 1's step when none does), and that of a
@@ -136,3 +140,7 @@ public:
     // By value: notation entries, rendering values, index and links are not compared.
     bool operator==(const cAccord& other) const;
 };
+
+// The effects of a note or a beat, made empty on first use.
+cEffets_Note& NoteEffects(cNote& note);
+cEffets_Accord& BeatEffects(cAccord& beat);

@@ -52,22 +52,6 @@ bool FollowsBeatRule(int code)
     return (code >= 13 && code <= 19) || (code >= 21 && code <= 25);
 }
 
-cEffets_Note& NoteEffects(cNote& note)
-{
-    if (!note.Effects) {
-        note.Effects = std::make_unique<cEffets_Note>();
-    }
-    return *note.Effects;
-}
-
-cEffets_Accord& BeatEffects(cAccord& beat)
-{
-    if (!beat.Effects) {
-        beat.Effects = std::make_unique<cEffets_Accord>();
-    }
-    return *beat.Effects;
-}
-
 // The field takes the value, or 0 when it already holds it.
 template <class T> void ToggleValue(T& field, int value)
 {
@@ -166,13 +150,8 @@ std::unique_ptr<cEffet_Bend> CurveFromDialog(const TFEffetCourbe& dialog)
         if (dialog.PointValues[position] <= dialog.EmptyValue) {
             continue;
         }
-        last = cEffet_Forme::AppendAfter(last);
-        if (!curve->FirstPoint) {
-            curve->FirstPoint = last;
-        }
-        last->Position = position;
-        last->Value = dialog.PointValues[position];
-        last->Vibrato = dialog.PointVibratos[position];
+        last =
+            curve->AppendPoint(last, position, dialog.PointValues[position], dialog.PointVibratos[position]);
     }
     return curve;
 }

@@ -386,16 +386,14 @@ void cPartition::SetCursorTrack(int n)
 {
     CursorCell = CellAt(CursorBarNumber, n);
     CursorTrackNumber = n;
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
 }
 
 void cPartition::SetCursorBar(int n)
 {
     CursorCell = CellAt(n, CursorTrackNumber);
     CursorBarNumber = n;
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
 }
 
 void cPartition::SetCursorBeat(int n)
@@ -435,8 +433,7 @@ void cPartition::RestoreCursor(const TScorePosition& position)
     CursorTrackNumber = position.TrackNumber;
     CursorBeatNumber = position.BeatNumber;
     CursorStringNumber = position.StringNumber;
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
 }
 
 TScorePosition cPartition::MakePosition(cMesurePiste* cell, cAccord* beat, cNote* note)
@@ -455,8 +452,7 @@ bool cPartition::DropEmptyBeat()
     --CursorBeatNumber;
     CursorCell->DeleteBeat(empty);
     CursorCell->UpdateCompleteness();
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
     return true;
 }
 
@@ -490,8 +486,7 @@ void cPartition::MoveCursor(TCursorTarget target, TCursorWhere where, int n)
         return;
     }
     SetCursorString(CursorStringNumber);
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
 
     if (target != ctTrack) {
         Affichage->RelayoutCell(CursorCell);
@@ -537,13 +532,7 @@ void cPartition::GoToMarker(int n)
     if (!FirstMarker || n < 1) {
         return;
     }
-    const bool playing = IsPlaying();
-    if (playing) {
-        MainFormLink.DisablePlaybackTimers();
-        Application->ProcessMessages();
-        Midi->Playing = 0;
-        Midi->StopPlayback();
-    }
+    const bool playing = PausePlayback();
     const cMarker* marker = FirstMarker;
     for (int i = 1; i < n && marker->Next; ++i) {
         marker = marker->Next;

@@ -77,6 +77,18 @@ cEffet_Forme* cEffet_Forme::AppendAfter(cEffet_Forme* point)
     return added;
 }
 
+cEffet_Forme* cEffet_Bend::AppendPoint(cEffet_Forme* last, int position, int value, int8_t vibrato)
+{
+    cEffet_Forme* added = cEffet_Forme::AppendAfter(last);
+    if (!FirstPoint) {
+        FirstPoint = added;
+    }
+    added->Position = position;
+    added->Value = value;
+    added->Vibrato = vibrato;
+    return added;
+}
+
 cEffet_Bend::~cEffet_Bend()
 {
     while (FirstPoint) {
@@ -216,13 +228,7 @@ void cEffets_Note::CopyCurve(const cEffet_Bend& source, cEffet_Bend& target)
         last = last->Next;
     }
     for (const cEffet_Forme* p = source.FirstPoint; p; p = p->Next) {
-        last = cEffet_Forme::AppendAfter(last);
-        if (!target.FirstPoint) {
-            target.FirstPoint = last;
-        }
-        last->Position = p->Position;
-        last->Value = p->Value;
-        last->Vibrato = p->Vibrato;
+        last = target.AppendPoint(last, p->Position, p->Value, p->Vibrato);
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // The largest point value, never below 0.
     int MaxValue() const;
 
+    // Links a new point after last (nil for the first point) and keeps FirstPoint on the list's head.
+    cEffet_Forme* AppendPoint(cEffet_Forme* last, int position, int value, int8_t vibrato);
+
     bool operator==(const cEffet_Bend& other) const;
 };
 

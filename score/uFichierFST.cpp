@@ -96,7 +96,7 @@ private:
 // Every failure of the score file reaches the user here, as an error with an OK button.
 void ReportFileFailure(const std::string& key)
 {
-    ShowMessageBox(Translate("Dlg-Erreur"), Translate(key), MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+    ShowErrorMessage(Translate(key));
 }
 
 void WriteVersionBlock(std::string_view text, TFileWriter& file)
@@ -264,12 +264,7 @@ void FitNoteSlots(cPiste& track)
 {
     for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
         for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            while (beat->NoteCount < track.StringCount) {
-                beat->ResetNote(beat->InsertNoteAfter(beat->LastNote()));
-            }
-            while (beat->NoteCount > track.StringCount) {
-                beat->DeleteNote(beat->LastNote());
-            }
+            beat->FitNoteSlots(track.StringCount);
         }
     }
 }
@@ -330,13 +325,7 @@ std::unique_ptr<cEffet_Bend> ReadCurve(TFileReader& file)
         const int8_t vibrato = file.SignedByte();
         // Playback and the dialogs step through the points in rising position across the note.
         Require(position >= 0 && position <= LastCurvePosition && (!last || position >= last->Position));
-        last = cEffet_Forme::AppendAfter(last);
-        if (!curve->FirstPoint) {
-            curve->FirstPoint = last;
-        }
-        last->Position = position;
-        last->Value = value;
-        last->Vibrato = vibrato;
+        last = curve->AppendPoint(last, position, value, vibrato);
     }
     return curve;
 }
@@ -349,12 +338,7 @@ std::unique_ptr<cEffet_Bend> TremoloDip(int value)
     curve->Value = value;
     cEffet_Forme* last = nullptr;
     for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
-        last = cEffet_Forme::AppendAfter(last);
-        if (!curve->FirstPoint) {
-            curve->FirstPoint = last;
-        }
-        last->Position = position;
-        last->Value = height;
+        last = curve->AppendPoint(last, position, height, 0);
     }
     return curve;
 }

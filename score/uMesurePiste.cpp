@@ -3,21 +3,10 @@
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
+#include "shell/uRoutines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-
-namespace {
-
-// Round(x times 10^n) / 10^n, halves to the even neighbour under the default rounding mode.
-double RoundToDecimals(int n, double x)
-{
-    const double scale = std::pow(10.0, n);
-    return std::nearbyint(x * scale) / scale;
-}
-
-} // namespace
 
 cMesurePiste::~cMesurePiste()
 {

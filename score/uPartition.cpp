@@ -2,6 +2,7 @@
 
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
+#include "platform/os/Codec1252.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr std::size_t MaxTrackNameCharacters = 40;
-
-// The first `count` characters of a UTF-8 text, never cutting a character in two.
-std::string FirstCharacters(const std::string& text, std::size_t count)
-{
-    std::size_t i = 0;
-    for (std::size_t characters = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == count) {
-            break;
-        }
-    }
-    return text.substr(0, i);
-}
 
 } // namespace
 
@@ -371,7 +359,6 @@ void cPartition::RebuildMarkerChain()
 
 void cPartition::InitBarHeader(cMesure* bar)
 {
-    ClearBarCells(bar);
     bar->Numerator = 4;
     bar->Denominator = 4;
     bar->RepeatStart = 0;
@@ -402,14 +389,13 @@ void cPartition::InitAllBars()
 
 void cPartition::InitTrack(cPiste* track, bool keep)
 {
-    ClearTrackCells(track);
     if (!keep) {
         int position = 1;
         for (const cPiste* t = FirstTrack; t && t != track; t = t->Next) {
             ++position;
         }
-        track->Name =
-            FirstCharacters(Translate("Gene-Piste") + " " + std::to_string(position), MaxTrackNameCharacters);
+        const std::string name = Translate("Gene-Piste") + " " + std::to_string(position);
+        track->Name = name.substr(0, Utf8PrefixLength(name, MaxTrackNameCharacters));
         track->StringCount = 6;
         track->Tuning = {0, 64, 59, 55, 50, 45, 40, -1};
         track->FretCount = 24;
@@ -584,13 +570,13 @@ void cPartition::CopyFrom(const cPartition& source, cPartition& target)
 
 void cPartition::CopyBar(const cMesure& source, cMesure& target)
 {
-    ClearBarCells(&target);
     target.Numerator = source.Numerator;
     target.Denominator = source.Denominator;
     target.Key = source.Key;
     target.KeyMode = source.KeyMode;
     target.DoubleBar = source.DoubleBar;
     target.Length = source.Length;
+    // CopyCell clears each target cell first, and every target cell has a source cell.
     cMesurePiste* t = target.FirstCell;
     for (const cMesurePiste* s = source.FirstCell; s && t; s = s->NextInBar, t = t->NextInBar) {
         cMesure::CopyCell(*s, *t);
@@ -616,8 +602,7 @@ void cPartition::ResetCursor()
     CursorCell = FirstBar ? FirstBar->FirstCell : nullptr;
     CursorBeat = CursorCell ? CursorCell->FirstBeat : nullptr;
     CursorNote = CursorBeat ? CursorBeat->FirstNote : nullptr;
-    LoopSelection = 0;
-    PendingTensDigit = 0;
+    EndPendingInput();
 }
 
 cNote* cPartition::NoteAtStaffPosition()

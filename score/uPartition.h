@@ -146,6 +146,7 @@ public:
 
     // Makes the target a copy of the source that shares no object with it.
     static void CopyFrom(const cPartition& source, cPartition& target);
+    // The source bar has a cell for every cell of the target (at least as many tracks).
     void CopyBar(const cMesure& source, cMesure& target);
 
     void Refresh();
@@ -163,6 +164,12 @@ public:
     void SetCursorString(int n);
     TScorePosition SaveCursor() const;
     void RestoreCursor(const TScorePosition& position);
+    // Cursor moves and whole-score changes end the loop selection and a pending tens digit.
+    void EndPendingInput()
+    {
+        LoopSelection = 0;
+        PendingTensDigit = 0;
+    }
     static TScorePosition MakePosition(cMesurePiste* cell, cAccord* beat, cNote* note);
     // Deletes the cursor beat when it is empty and not the first of its cell; true when it did.
     bool DropEmptyBeat();

@@ -28,12 +28,7 @@ cNote* Replace(cAccord& beat, cNote& note, int pitch, int from, const cPiste& tr
 // A beat that holds no note any more becomes a rest and loses its beat effects.
 void UpdateBeatStatus(cAccord& beat)
 {
-    beat.Status = 2;
-    for (const cNote* n = beat.FirstNote; n; n = n->Next) {
-        if (n->Kind != 0) {
-            beat.Status = 1;
-        }
-    }
+    beat.Status = beat.HoldsNote() ? 1 : 2;
     if (beat.Status == 2) {
         beat.Effects.reset();
     }
@@ -144,12 +139,7 @@ void cPiste::ChangeStringCount(int previousStringCount)
     }
     for (cMesurePiste* c = FirstCell; c; c = c->NextInTrack) {
         for (cAccord* beat = c->FirstBeat; beat; beat = beat->Next) {
-            while (beat->NoteCount < StringCount) {
-                beat->ResetNote(beat->InsertNoteAfter(beat->LastNote()));
-            }
-            while (beat->NoteCount > StringCount) {
-                beat->DeleteNote(beat->LastNote());
-            }
+            beat->FitNoteSlots(StringCount);
             if (StringCount < previousStringCount && beat->Diagram) {
                 beat->Diagram->Chord.TrimToStrings(StringCount);
             }

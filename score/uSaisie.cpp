@@ -180,7 +180,6 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     UndoRedo->StoreCursor();
     cAccord& beat = *CursorBeat;
     beat.ResetAllNotes();
-    beat.RebuildStringTable();
 
     const int mode = Midi->ChannelDetection;
     const bool entered = mode == 0 || mode == 1 ? EnterByChannel(*CursorCell, beat, record, count, mode)
@@ -189,8 +188,7 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
         beat.Status = beat.Next ? 2 : 0;
     }
 
-    PendingTensDigit = 0;
-    LoopSelection = 0;
+    EndPendingInput();
     Affichage->RelayoutCell(CursorCell);
     Refresh();
     RefreshOverview(CursorCell->Track, CursorTrackNumber, 1);
@@ -314,13 +312,7 @@ void cPartition::DeleteNote(bool quiet)
     }
     cAccord& beat = *CursorBeat;
     beat.ResetNote(CursorNote);
-    beat.Status = 0;
-    for (const cNote* n = beat.FirstNote; n; n = n->Next) {
-        if (n->Kind != 0) {
-            beat.Status = 1;
-            break;
-        }
-    }
+    beat.Status = beat.HoldsNote() ? 1 : 0;
     // Only the last beat of a cell may stay empty.
     if (beat.Status == 0 && beat.Next) {
         SetRest(true);
@@ -338,13 +330,12 @@ void cPartition::DeleteBeat(bool quiet)
     cMesurePiste& cell = *CursorCell;
     cAccord* cleared = CursorBeat;
     cell.ResetBeat(cleared, cell.Track->StringCount);
-    SetCursorString(CursorStringNumber);
     // Every cell keeps at least one beat: the last one is only cleared.
     if (cleared->Next) {
         CursorBeat = cleared->Next;
-        SetCursorString(CursorStringNumber);
         cell.DeleteBeat(cleared);
     }
+    SetCursorString(CursorStringNumber);
     cell.UpdateCompleteness();
     if (!quiet) {
         FinishEntry(*this, CommonEntrySteps);
@@ -386,11 +377,11 @@ void cPartition::CopyBeatToTheEnd()
     copy->Diagram.reset();
     // The next-beat step of the cursor: the copy follows the cursor beat, so there is always one.
     SetCursorBeat(CursorBeatNumber + 1);
-    SetCursorString(CursorStringNumber);
+    // On the staff the cursor note is found through the copy's staff positions.
     if (CursorStringNumber < 0) {
         ComputeStaffPositions(cell);
-        CursorNote = NoteAtStaffPosition();
     }
+    SetCursorString(CursorStringNumber);
     cell.UpdateCompleteness();
     FinishEntry(*this, CommonEntrySteps);
 }

@@ -130,8 +130,7 @@ void cUndoRedo::Restore(int slot)
     } else {
         score.ResetCursor();
     }
-    score.PendingTensDigit = 0;
-    score.LoopSelection = 0;
+    score.EndPendingInput();
 
     if (Midi) {
         Midi->RebuildMarkerMenus();

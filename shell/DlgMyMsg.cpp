@@ -135,8 +135,12 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
     return box.ShowModal();
 }
 
+void ShowErrorMessage(const std::string& text)
+{
+    ShowMessageBox(Translate("Dlg-Erreur"), text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+}
+
 void ShowInvalidInputMessage()
 {
-    ShowMessageBox(Translate("Dlg-Erreur"), Translate("Dlg-SaisieIncorrecte"), MsgIconError, false,
-                   MsgDefaultOk, MsgButtonOk);
+    ShowErrorMessage(Translate("Dlg-SaisieIncorrecte"));
 }

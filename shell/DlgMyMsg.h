@@ -60,5 +60,8 @@ private:
 int ShowMessageBox(const std::string& title, const std::string& text, unsigned char icon, bool noCentre,
                    unsigned char defaultButton, int buttons);
 
+// An error with an OK button, the box centred, titled with the translated word for error.
+void ShowErrorMessage(const std::string& text);
+
 // The refusal of an entry a dialog cannot take; the dialog then gives the field the focus again.
 void ShowInvalidInputMessage();

@@ -194,9 +194,7 @@ void TMainForm::CreateWorkArea()
         }
     };
     PaintBox_Partition->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
-        if (Edit_Invisible->CanFocus()) {
-            Edit_Invisible->SetFocus();
-        }
+        FocusScoreView();
         ChordClickIntent = 0;
         TimeSignatureClickIntent = 0;
         KeySignatureClickIntent = 0;
@@ -284,9 +282,7 @@ void TMainForm::FormActivate()
     if (!FirstActivation) {
         return;
     }
-    if (Edit_Invisible->CanFocus()) {
-        Edit_Invisible->SetFocus();
-    }
+    FocusScoreView();
     CurrentScore->UpdateTitle();
     OpenCommandLineScore();
     FirstActivation = false;
@@ -304,9 +300,7 @@ void TMainForm::OpenCommandLineScore()
         path += " " + ParamStr(i);
     }
     if (!FileExists(path)) {
-        ShowMessageBox(Translate("Dlg-Erreur"),
-                       FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path)), MsgIconError,
-                       false, MsgDefaultOk, MsgButtonOk);
+        ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path)));
         return;
     }
     if (!OpenScoreFile(path)) {
@@ -329,6 +323,13 @@ void TMainForm::OpenCommandLineScore()
     score.SetSaved();
     UndoRedo->Clear();
     UndoRedo->PushSnapshot(true);
+}
+
+void TMainForm::FocusScoreView()
+{
+    if (Edit_Invisible->CanFocus()) {
+        Edit_Invisible->SetFocus();
+    }
 }
 
 void TMainForm::FormKeyDown(WORD& Key, TShiftState Shift)

@@ -87,6 +87,8 @@ private:
     void FormActivate();
     void OpenCommandLineScore();
     void FormKeyDown(WORD& Key, TShiftState Shift);
+    // Keys reach the score through the hidden edit, so a click on a view hands the focus to it.
+    void FocusScoreView();
 
     const TImage* barStateShown = nullptr;
 };

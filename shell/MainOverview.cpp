@@ -46,16 +46,12 @@ void TMainForm::CreateOverviewPanel()
     PaintBox_Orchestre_Droite->OnPaint = [](TObject*) { RefreshOverview(nullptr, 0, 0); };
     PaintBox_Orchestre_Droite_Entete->OnPaint = [](TObject*) { RefreshOverviewHeader(); };
     PaintBox_Orchestre_Droite->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
-        if (Edit_Invisible->CanFocus()) {
-            Edit_Invisible->SetFocus();
-        }
+        FocusScoreView();
         MoveCursorToOverviewCell(X, Y);
     };
     PaintBox_Orchestre_Droite_Entete->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X,
                                                            int Y) {
-        if (Edit_Invisible->CanFocus()) {
-            Edit_Invisible->SetFocus();
-        }
+        FocusScoreView();
         StoreOverviewClick(X, Y);
     };
     PaintBox_Orchestre_Droite_Entete->OnDblClick = [](TObject*) { EditMarkerAtOverviewClick(); };

@@ -436,14 +436,7 @@ void ListLanguagePatches()
     for (const char* name : KnownLanguages)
         LanguageList.Add(name);
 
-    std::vector<std::string> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder() + "fsl", error)) {
-        const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file(error) && file.size() > 4 && file.ends_with(PatchExtension))
-            found.push_back(file.substr(0, file.size() - 4));
-    }
-    std::sort(found.begin(), found.end());
+    const std::vector<std::string> found = ListFileStems(ProgramFolder() + "fsl", PatchExtension);
     for (const std::string& language : found)
         if (std::find(std::begin(KnownLanguages), std::end(KnownLanguages), language) ==
             std::end(KnownLanguages))

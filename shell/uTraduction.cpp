@@ -1,5 +1,6 @@
 #include "shell/uTraduction.h"
 
+#include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
 #include "score/Variables.h"
@@ -136,17 +137,6 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The byte length of the first count characters of text (all of it when shorter).
-std::size_t CharactersPrefix(std::string_view text, std::size_t count)
-{
-    std::size_t at = 0;
-    for (std::size_t characters = 0; at < text.size(); ++at) {
-        if (!IsContinuationByte(text[at]) && characters++ == count)
-            break;
-    }
-    return at;
-}
-
 // The characters that never take an automatic accelerator, the lower-case accented letters among
 // them.
 bool IsExcludedFromAccelerators(std::string_view character)
@@ -180,7 +170,7 @@ std::string PatchSection::Item(int n) const
     if (open == std::string::npos)
         return {};
     const std::string_view after = std::string_view(line).substr(open + 1);
-    const std::size_t close = after.substr(0, CharactersPrefix(after, MaxValueCharacters)).find('"');
+    const std::size_t close = after.substr(0, Utf8PrefixLength(after, MaxValueCharacters)).find('"');
     return close == std::string_view::npos ? std::string() : std::string(after.substr(0, close));
 }
 
@@ -218,7 +208,7 @@ std::string Translate(std::string_view key)
         return std::string(TranslationNotFound);
     const std::string& line = LanguageDictionary[index];
     const std::string_view value = std::string_view(line).substr(line.find('=') + 1);
-    return std::string(value.substr(0, CharactersPrefix(value, MaxValueCharacters)));
+    return std::string(value.substr(0, Utf8PrefixLength(value, MaxValueCharacters)));
 }
 
 std::string FillPlaceholder(const std::string& text, const std::string& argument)
@@ -299,7 +289,7 @@ bool SwitchLanguage(const std::string& language)
         Screen->SetCursor(crDefault);
         const std::string message = read ? Translate("Fichier-Incorrect") + "\n" + path
                                          : FillPlaceholder(Translate("Fichier-Introuvable"), path);
-        ShowMessageBox(Translate("Dlg-Erreur"), message, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+        ShowErrorMessage(message);
         return false;
     }
     CurrentLanguage = language;

@@ -2,13 +2,14 @@
 #include "platform/vcl/Toolkit.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 // Painting needs the toolkit and its fonts, and the toolkit must end before the static
 // destructors run.
 int main(int argc, char** argv)
 {
     InitializeToolkit(argc, argv);
-    LoadMusicFont(FRETSCRIPT_PROGRAM_DIR "/fonts/Fretscript.otf");
+    LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,15 +6,23 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
-BenchScoreView::BenchScoreView(bool notation)
-    : paintBox(std::make_unique<TPaintBox>(nullptr)), scrollV(std::make_unique<TScrollBar>(nullptr)),
-      scrollH(std::make_unique<TScrollBar>(nullptr))
+BenchScoreView::BenchScoreView(int width, int height, bool scrollBars)
+    : paintBox(std::make_unique<TPaintBox>(nullptr))
 {
-    paintBox->SetBounds(0, 0, 1600, 1000);
-    scrollV->SetKind(sbVertical);
+    paintBox->SetBounds(0, 0, width, height);
     Affichage->PaintBox_Partition = paintBox.get();
-    Affichage->ScrollBar_TablatureV = scrollV.get();
-    Affichage->ScrollBar_TablatureH = scrollH.get();
+    if (scrollBars) {
+        scrollV = std::make_unique<TScrollBar>(nullptr);
+        scrollH = std::make_unique<TScrollBar>(nullptr);
+        scrollV->SetKind(sbVertical);
+        Affichage->ScrollBar_TablatureV = scrollV.get();
+        Affichage->ScrollBar_TablatureH = scrollH.get();
+    }
+}
+
+BenchScoreView::BenchScoreView(bool notation) : BenchScoreView(1600, 1000, true)
+{
+    setsDisplay = true;
     Affichage->KeepCurrentBarVisible = true;
     Affichage->PageView = 1;
     Affichage->MultitrackView = 1;
@@ -27,9 +35,13 @@ BenchScoreView::BenchScoreView(bool notation)
 BenchScoreView::~BenchScoreView()
 {
     Affichage->PaintBox_Partition = nullptr;
-    Affichage->ScrollBar_TablatureV = nullptr;
-    Affichage->ScrollBar_TablatureH = nullptr;
-    Affichage->KeepCurrentBarVisible = false;
-    Affichage->MultitrackView = 0;
-    Affichage->ShowNotation = 1;
+    if (scrollV) {
+        Affichage->ScrollBar_TablatureV = nullptr;
+        Affichage->ScrollBar_TablatureH = nullptr;
+    }
+    if (setsDisplay) {
+        Affichage->KeepCurrentBarVisible = false;
+        Affichage->MultitrackView = 0;
+        Affichage->ShowNotation = 1;
+    }
 }

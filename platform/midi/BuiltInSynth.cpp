@@ -1,8 +1,8 @@
 #include "platform/midi/BuiltInSynth.h"
 
 #include "platform/midi/SequencerDevices.h"
+#include "platform/os/Paths.h"
 
-#include <filesystem>
 #include <fluidsynth.h>
 #include <mutex>
 #include <thread>
@@ -32,10 +32,8 @@ public:
         driver_ = new_fluid_audio_driver(settings_, synth_); // none without a sound device
         loader_ = std::thread([this] {
             for (const char* font : SoundFonts) {
-                std::error_code error;
                 // Presets are reassigned from each channel's program once the font is in.
-                if (std::filesystem::exists(font, error) &&
-                    fluid_synth_sfload(synth_, font, 1) != FLUID_FAILED)
+                if (FileExists(font) && fluid_synth_sfload(synth_, font, 1) != FLUID_FAILED)
                     break;
             }
         });

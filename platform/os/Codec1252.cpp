@@ -149,3 +149,15 @@ bool AnsiSameText(std::string_view a, std::string_view b)
     }
     return i == a.size() && j == b.size();
 }
+
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size(); ++at) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == count) {
+            break;
+        }
+    }
+    return at;
+}

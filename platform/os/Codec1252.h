@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,7 @@ unsigned char AnsiUpperByte(unsigned char byte);
 // (the names users type in this program: tunings, files, keys). Characters outside it compare as
 // they are, so two different non-Latin names never match.
 bool AnsiSameText(std::string_view a, std::string_view b);
+
+// The byte length of the first count characters of a UTF-8 text (all of it when shorter), so that a
+// prefix never cuts a character in two.
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);

@@ -1,5 +1,6 @@
 #include "platform/os/Paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -121,4 +122,17 @@ bool RenameFile(std::string_view oldPath, std::string_view newPath)
         return false;
     fs::rename(fs::path(oldPath), target, error);
     return !error;
+}
+
+std::vector<std::string> ListFileStems(std::string_view folder, std::string_view ext)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder), error)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && file.size() > ext.size() && file.ends_with(ext))
+            found.push_back(file.substr(0, file.size() - ext.size()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Paths are UTF-8 texts with '/' as the only separator. A folder returned by these functions ends
 // with '/', so that a file below it is the folder followed by the relative name, the way the
@@ -24,6 +25,10 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string ExtractFilePath(std::string_view path);
 // The name after the last '/'.
 std::string ExtractFileName(std::string_view path);
+
+// The names without ext (which carries its dot) of the regular files in the folder that end with ext
+// and have more before it, sorted; empty when the folder cannot be read.
+std::vector<std::string> ListFileStems(std::string_view folder, std::string_view ext);
 
 // True for an existing file that is not a folder.
 bool FileExists(std::string_view path);

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The result of a modal form, which its buttons give it too (the values stand in Forms.h).
+using TModalResult = int;
+
 // Mouse cursors, with the platform's numbers.
 using TCursor = int;
 constexpr TCursor crDefault = 0;

@@ -95,11 +95,7 @@ void TForm::Close()
         modalResult = mrCancel;
         return;
     }
-    if (!CloseQuery())
-        return;
-    TCloseAction action = caHide;
-    if (OnClose)
-        OnClose(this, action);
+    const TCloseAction action = QueryCloseAction();
     if (action == caNone)
         return;
     if (Application->MainForm() == this) {
@@ -162,14 +158,19 @@ TModalResult TForm::ShowModal()
     return modalResult;
 }
 
+TCloseAction TForm::QueryCloseAction()
+{
+    if (!CloseQuery())
+        return caNone;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    return action;
+}
+
 void TForm::CloseModal()
 {
-    TCloseAction action = caNone;
-    if (CloseQuery()) {
-        action = caHide;
-        if (OnClose)
-            OnClose(this, action);
-    }
+    const TCloseAction action = QueryCloseAction();
     if (action == caNone)
         modalResult = mrNone;
     else if (action == caFree)

@@ -6,7 +6,6 @@
 #include <string>
 
 // The result of a modal form, with the platform's numbers.
-using TModalResult = int;
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
@@ -127,6 +126,8 @@ private:
     friend class TWinControl;
 
     void CloseModal();
+    // Asks OnCloseQuery, then OnClose: caNone when either refuses, else the action OnClose chose.
+    TCloseAction QueryCloseAction();
     void Center();
     void ApplyWindowFlags();
 

@@ -7,6 +7,8 @@
 #include <string>
 
 inline constexpr const char* MusicFontFace = "Fretscript";
+// The font file, below the program folder.
+inline constexpr const char* MusicFontFile = "fonts/Fretscript.otf";
 
 // Makes the font file at path available under its face name; false when it cannot be read.
 // Loading the same file again does nothing more.

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-using TModalResult = int;
-
 // A push button. Clicking it gives its form the button's ModalResult, then fires OnClick; Return
 // clicks the default button and Escape the cancel button of the form.
 class TButton : public TWinControl

@@ -21,7 +21,7 @@ void InitializeToolkit(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The music font lives in the program folder; without it the painters fall back to an
     // ordinary face rather than fail.
-    const QString musicFont = QApplication::applicationDirPath() + "/fonts/Fretscript.otf";
+    const QString musicFont = QApplication::applicationDirPath() + "/" + MusicFontFile;
     if (QFileInfo::exists(musicFont))
         LoadMusicFont(musicFont.toStdString());
 }

@@ -74,7 +74,7 @@ TEST_F(BarEventsTest, ClicksFromAStartInsideTheBarCountFromThatStart)
 TEST_F(BarEventsTest, AStartInsideABeatBeginsWithTheNextBeatAndTheOffsetGrows)
 {
     for (int fret : {1, 2, 3, 4})
-        SetNote(AddBeat(0), 1, fret);
+        Play(*AddBeat(0), 1, fret);
     Queue().BuildTrackLists(1, false);
     Queue().BarOffset = 100;
     GenerateBarEvents(Queue(), *CurrentScore->FirstBar, false, false, 1920, 500, 1);
@@ -90,12 +90,11 @@ TEST_F(BarEventsTest, OnlyTheTracksOfThePortAndOnlyWhatThePassAsks)
     other->Port = 2;
     other->Channel = other->EffectChannel = 3;
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 0);
+    Play(*beat, 1, 0);
     beat->MixEvent = std::make_unique<cTableMixEvent>();
     beat->MixEvent->Volume = 5;
     cMesurePiste* otherCell = CurrentScore->CellAt(1, 2);
-    SetNote(otherCell->FirstBeat, 1, 0);
-    otherCell->FirstBeat->Status = 1;
+    Play(*otherCell->FirstBeat, 1, 0);
 
     Queue().BuildTrackLists(1, false);
     ASSERT_EQ(Queue().First->Next->Track, &Midi->MetronomeTrack); // port 2's track has no list here
@@ -149,7 +148,7 @@ TEST_P(TripletFeelTest, SwingsOnlyEighthPairsOnTheBeat)
         beat->Dotted = uint8_t(dotted);
         beat->ComputeTicks();
         beat->PropagateDuration();
-        SetNote(beat, 1, 0);
+        Play(*beat, 1, 0);
     }
     EXPECT_EQ(GenerateBar(), GetParam().Notes);
     Midi->Playing = 0;

@@ -40,7 +40,7 @@ TEvent At(double time, int position)
 TEST_F(EffectEventsTest, NoteVibratoSwingsEvery80Ticks)
 {
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, 5)).Vibrato = 1;
+    Effects(Play(*beat, 1, 5)).Vibrato = 1;
     const TEvents events = Generate(beat);
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}})); // on the effect channel
     EXPECT_EQ(Wheel(events), (TEvents{At(80, 64), At(160, 66), At(240, 64), At(320, 66), At(400, 64),
@@ -50,7 +50,7 @@ TEST_F(EffectEventsTest, NoteVibratoSwingsEvery80Ticks)
 TEST_F(EffectEventsTest, WideVibratoSwingsTheWholeBeatEvery100Ticks)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 5);
+    Play(*beat, 1, 5);
     Effects(beat).WideVibrato = 1;
     const TEvents events = Generate(beat);
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}}));
@@ -81,10 +81,10 @@ const std::vector<SlideCase> SlideCases{
 TEST_P(SlideTest, SlideWalksTheWheelTowardsItsTarget)
 {
     const SlideCase& c = GetParam();
-    Effects(SetNote(AddBeat(0), 1, c.From)).Slide = int8_t(c.Type);
+    Effects(Play(*AddBeat(0), 1, c.From)).Slide = int8_t(c.Type);
     cAccord* next = AddBeat(0);
     if (c.To >= 0)
-        SetNote(next, 1, c.To);
+        Play(*next, 1, c.To);
     EXPECT_EQ(Wheel(GenerateBar()), c.Wheel);
 }
 
@@ -93,25 +93,25 @@ INSTANTIATE_TEST_SUITE_P(Slides, SlideTest, testing::ValuesIn(SlideCases),
 
 TEST_F(EffectEventsTest, ShiftSlideStrikesTheNextNoteSofter)
 {
-    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 1;
-    SetNote(AddBeat(0), 1, 9);
+    Effects(Play(*AddBeat(0), 1, 5)).Slide = 1;
+    Play(*AddBeat(0), 1, 9);
     EXPECT_EQ(OfKind(GenerateBar(), 0x90), (TEvents{{0, 0x91, 69, 95}, {480, 0x90, 73, 86}}));
 }
 
 TEST_F(EffectEventsTest, SlideInComesFromFourFretsAway)
 {
     cAccord* below = AddBeat(0);
-    Effects(SetNote(below, 1, 5)).Slide = -1;
+    Effects(Play(*below, 1, 5)).Slide = -1;
     EXPECT_EQ(Wheel(Generate(below, 480)), (TEvents{At(360, 48), At(400, 53), At(440, 59), At(480, 64)}));
     cAccord* above = AddBeat(0);
-    Effects(SetNote(above, 1, 5)).Slide = -2;
+    Effects(Play(*above, 1, 5)).Slide = -2;
     EXPECT_EQ(Wheel(Generate(above, 480)), (TEvents{At(360, 80), At(400, 75), At(440, 69), At(480, 64)}));
 }
 
 TEST_F(EffectEventsTest, LegatoSlideLeavesTheWheelOnTheTargetForTheNextBeat)
 {
-    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 2;
-    Effects(SetNote(AddBeat(0), 1, 7)).Vibrato = 1;
+    Effects(Play(*AddBeat(0), 1, 5)).Slide = 2;
+    Effects(Play(*AddBeat(0), 1, 7)).Vibrato = 1;
     const TEvents wheel = Wheel(GenerateBar());
     // The slide holds two semitones until the end of both notes; the next beat swings around them.
     const TEvents expected{At(240, 69), At(240, 75), At(560, 75), At(640, 77), At(720, 75),
@@ -144,7 +144,7 @@ TEST_P(BendTest, BendRisesToItsPeakAndReturnsToTheCentre)
     const BendCase& c = GetParam();
     Midi->LimitBend[1] = c.Limit;
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, 5)).Bend = Curve({{0, 0, 0}, {60, c.Peak, 0}});
+    Effects(Play(*beat, 1, 5)).Bend = Curve({{0, 0, 0}, {60, c.Peak, 0}});
     const TEvents events = Generate(beat);
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}}));
     const TEvents wheel = Wheel(events);
@@ -170,7 +170,7 @@ TEST_F(EffectEventsTest, BendInVibratoSwingsEvery32Ticks)
 {
     Midi->LimitBend[1] = 1;
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, 5)).Bend = Curve({{0, 100, 1}, {60, 100, 0}});
+    Effects(Play(*beat, 1, 5)).Bend = Curve({{0, 100, 1}, {60, 100, 0}});
     const TEvents wheel = Wheel(Generate(beat));
     ASSERT_EQ(wheel.size(), 17u); // 0, 32, ..., 480 and the centre
     EXPECT_EQ((TEvents{wheel.begin(), wheel.begin() + 5}),
@@ -181,8 +181,8 @@ TEST_F(EffectEventsTest, BendInVibratoSwingsEvery32Ticks)
 TEST_F(EffectEventsTest, TremoloBarBendsTheWholeBeatOnTheEffectChannel)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 5);
-    SetNote(beat, 2, 5);
+    Play(*beat, 1, 5);
+    Play(*beat, 2, 5);
     Effects(beat).TremoloBar = Curve({{0, 0, 0}, {60, -100, 0}});
     TEvents events = Generate(beat);
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}, {0, 0x91, 64, 95}}));
@@ -199,7 +199,7 @@ TEST_F(EffectEventsTest, TremoloBarBendsTheWholeBeatOnTheEffectChannel)
 TEST_F(EffectEventsTest, TrillAlternatesEveryHalfCycle)
 {
     cAccord* beat = AddBeat(0);
-    cEffets_Note& effects = Effects(SetNote(beat, 1, 5));
+    cEffets_Note& effects = Effects(Play(*beat, 1, 5));
     effects.TrillFret = 7;
     effects.TrillPeriod = 2; // sixteenths: a cycle of 120
     const TEvents expected{{0, 0x90, 69, 95},   {60, 0x80, 69, 80},  {60, 0x90, 71, 76},  {120, 0x80, 71, 80},
@@ -213,7 +213,7 @@ TEST_F(EffectEventsTest, TrillAlternatesEveryHalfCycle)
 TEST_F(EffectEventsTest, TremoloPickingRestrikesEachCycle)
 {
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, 5)).TremoloPicking = 1; // eighths
+    Effects(Play(*beat, 1, 5)).TremoloPicking = 1; // eighths
     EXPECT_EQ(Generate(beat), (TEvents{{0, 0x90, 69, 95},
                                        {240, 0x80, 69, 80},
                                        {240, 0x90, 69, 76},
@@ -224,7 +224,7 @@ TEST_F(EffectEventsTest, TremoloPickingRestrikesEachCycle)
 TEST_F(EffectEventsTest, ARepeatCodeFromAFileCannotFloodTheList)
 {
     cAccord* beat = AddBeat(-2); // a whole note
-    cEffets_Note& effects = Effects(SetNote(beat, 1, 5));
+    cEffets_Note& effects = Effects(Play(*beat, 1, 5));
     effects.TrillFret = 7;
     effects.TrillPeriod = 250;
     effects.TremoloPicking = 200;
@@ -298,7 +298,7 @@ TEST_P(MixChangeTest, ChangesRampToTheNewValue)
     const MixCase& c = GetParam();
     Track().EffectChannel = c.EffectChannel;
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 0);
+    Play(*beat, 1, 0);
     beat->MixEvent = std::make_unique<cTableMixEvent>();
     c.Set(*beat->MixEvent);
     Queue().BuildTrackLists(1, false);
@@ -340,7 +340,7 @@ TEST_F(EffectEventsTest, MixChangeForAllTracksReachesEveryListOfThePort)
 TEST_F(EffectEventsTest, FadeInRampsTheVolumeUpOverThreeQuartersOfTheBeat)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 0);
+    Play(*beat, 1, 0);
     Effects(beat).FadeIn = 1;
     EXPECT_EQ(OfKind(Generate(beat, 960), 0xB0), Both({{960, 26}, {1080, 52}, {1200, 78}, {1320, 104}}, 7));
 }

@@ -40,26 +40,14 @@ cAccord* EventsFixture::AddBeat(int code, int bar)
     return beat;
 }
 
-cNote* EventsFixture::SetNote(cAccord* beat, int string, int fret, uint8_t kind)
-{
-    cNote* note = beat->Strings[std::size_t(string)];
-    note->Kind = kind;
-    note->Fret = int8_t(fret);
-    return note;
-}
-
 cEffets_Note& EventsFixture::Effects(cNote* note)
 {
-    if (!note->Effects)
-        note->Effects = std::make_unique<cEffets_Note>();
-    return *note->Effects;
+    return NoteEffects(*note);
 }
 
 cEffets_Accord& EventsFixture::Effects(cAccord* beat)
 {
-    if (!beat->Effects)
-        beat->Effects = std::make_unique<cEffets_Accord>();
-    return *beat->Effects;
+    return BeatEffects(*beat);
 }
 
 TEvents EventsFixture::Generate(cAccord* beat, double time, int bar)

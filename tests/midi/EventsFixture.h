@@ -4,6 +4,7 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "tests/midi/MidiFixture.h"
+#include "tests/score/ScoreFixture.h"
 
 #include <ostream>
 #include <vector>
@@ -37,7 +38,6 @@ protected:
     // still empty.
     cAccord* AddBeat(int code, int bar = 1);
     // Makes the string's note a note of the kind at the fret.
-    static cNote* SetNote(cAccord* beat, int string, int fret, uint8_t kind = 1);
     static cEffets_Note& Effects(cNote* note);
     static cEffets_Accord& Effects(cAccord* beat);
 

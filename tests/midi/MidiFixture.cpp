@@ -2,7 +2,6 @@
 
 #include "midi/uMxMidiDef.h"
 #include "platform/midi/SequencerDevices.h"
-#include "platform/os/Paths.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -14,7 +13,6 @@
 
 void MidiFixture::SetUp()
 {
-    SetProgramFolder(folder.Path());
     std::filesystem::create_directories(folder.Path() + "fsp");
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Gene-AucunPort", "None");

@@ -3,7 +3,7 @@
 #include "midi/DlgEvtRecipient.h"
 #include "midi/uMidi.h"
 #include "platform/midi/CaptureDevice.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -23,6 +23,6 @@ protected:
     // The channel messages the capture device received, after waiting until n arrived.
     std::vector<MidiMessage> WaitForMessages(std::size_t n);
 
-    TempFolder folder;
+    TempProgramFolder folder;
     CaptureDevice capture;
 };

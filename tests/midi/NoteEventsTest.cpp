@@ -13,7 +13,7 @@ using NoteEventsTest = EventsFixture;
 TEST_F(NoteEventsTest, NoteSoundsForItsDurationOnTheMainChannel)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 2, 3); // 59 + 3
+    Play(*beat, 2, 3); // 59 + 3
     EXPECT_EQ(Generate(beat, 960), (TEvents{{960, 0x90, 62, 95}, {1440, 0x80, 62, 80}}));
 }
 
@@ -42,7 +42,7 @@ TEST_P(VelocityTest, VelocityAndLengthFollowDynamicAndAttributes)
 {
     const VelocityCase& c = GetParam();
     cAccord* beat = AddBeat(0);
-    cNote* note = SetNote(beat, 1, 0);
+    cNote* note = Play(*beat, 1, 0);
     note->Dynamic = uint8_t(c.Dynamic);
     if (c.Shape)
         c.Shape(Effects(note));
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, VelocityTest, testing::ValuesIn(VelocityCases),
 TEST_F(NoteEventsTest, GhostNoteKeepsTheVelocityOfItsDynamic)
 {
     cAccord* beat = AddBeat(0);
-    cNote* note = SetNote(beat, 1, 0);
+    cNote* note = Play(*beat, 1, 0);
     note->Ghost = 1;
     note->Dynamic = 4;
     EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 64, 63}}));
@@ -64,13 +64,13 @@ TEST_F(NoteEventsTest, GhostNoteKeepsTheVelocityOfItsDynamic)
 TEST_F(NoteEventsTest, HammerOnSoftensOnlyTheNextNoteOfTheString)
 {
     cAccord* first = AddBeat(0);
-    Effects(SetNote(first, 1, 5)).HammerOn = 1;
-    SetNote(first, 2, 5);
+    Effects(Play(*first, 1, 5)).HammerOn = 1;
+    Play(*first, 2, 5);
     cAccord* second = AddBeat(0);
-    SetNote(second, 1, 7)->Dynamic = 8;
-    SetNote(second, 2, 7)->Dynamic = 8;
+    Play(*second, 1, 7)->Dynamic = 8;
+    Play(*second, 2, 7)->Dynamic = 8;
     cAccord* third = AddBeat(0);
-    SetNote(third, 1, 8)->Dynamic = 8;
+    Play(*third, 1, 8)->Dynamic = 8;
     EXPECT_EQ(OfKind(GenerateBar(), 0x90), (TEvents{{0, 0x90, 69, 95},
                                                     {0, 0x90, 64, 95},
                                                     {480, 0x90, 71, 114},
@@ -80,18 +80,18 @@ TEST_F(NoteEventsTest, HammerOnSoftensOnlyTheNextNoteOfTheString)
 
 TEST_F(NoteEventsTest, LetRingHoldsTheNoteUntilTheStringPlaysAgain)
 {
-    Effects(SetNote(AddBeat(0), 1, 5)).LetRing = 1;
-    SetNote(AddBeat(0), 2, 5);
-    SetNote(AddBeat(0), 1, 7);
+    Effects(Play(*AddBeat(0), 1, 5)).LetRing = 1;
+    Play(*AddBeat(0), 2, 5);
+    Play(*AddBeat(0), 1, 7);
     const TEvents events = GenerateBar();
     EXPECT_EQ(OfKind(events, 0x80).front(), (TEvent{960, 0x80, 69, 80}));
 }
 
 TEST_F(NoteEventsTest, TiedNotesSoundAsOne)
 {
-    SetNote(AddBeat(0), 1, 5);
-    SetNote(AddBeat(1), 1, 5, 2);
-    SetNote(AddBeat(1), 1, 7);
+    Play(*AddBeat(0), 1, 5);
+    Play(*AddBeat(1), 1, 5, 2);
+    Play(*AddBeat(1), 1, 7);
     EXPECT_EQ(GenerateBar(),
               (TEvents{{0, 0x90, 69, 95}, {720, 0x80, 69, 80}, {720, 0x90, 71, 95}, {960, 0x80, 71, 80}}));
 }
@@ -110,7 +110,7 @@ class HarmonicTest : public NoteEventsTest, public testing::WithParamInterface<H
 TEST_P(HarmonicTest, HarmonicsSoundAtTheirInterval)
 {
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, GetParam().Fret)).Harmonic = uint8_t(GetParam().Harmonic);
+    Effects(Play(*beat, 1, GetParam().Fret)).Harmonic = uint8_t(GetParam().Harmonic);
     EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, GetParam().Pitch, 95}}));
 }
 
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NoteEventsTest, SemiHarmonicAlsoSoundsTheFundamental)
 {
     cAccord* beat = AddBeat(0);
-    Effects(SetNote(beat, 1, 5)).Harmonic = 5;
+    Effects(Play(*beat, 1, 5)).Harmonic = 5;
     EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 81, 76}, {0, 0x90, 69, 86}}));
 }
 
@@ -153,7 +153,7 @@ TEST_P(StrokeTest, StringsAreStruckInTurnAndEndTogether)
     const StrokeCase& c = GetParam();
     cAccord* beat = AddBeat(c.Code);
     for (int s = 1; s <= 6; ++s)
-        SetNote(beat, s, 0);
+        Play(*beat, s, 0);
     Effects(beat).StrokeDown = uint8_t(c.Down);
     Effects(beat).StrokeUp = uint8_t(c.Up);
     const TEvents events = Generate(beat);
@@ -172,8 +172,8 @@ TEST_F(NoteEventsTest, TwelveStringDoublesTheUpperStringsAnOctaveUp)
 {
     Track().TwelveString = 1;
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 2, 0);
-    SetNote(beat, 3, 0);
+    Play(*beat, 2, 0);
+    Play(*beat, 3, 0);
     EXPECT_EQ(Generate(beat), (TEvents{{0, 0x90, 59, 95},
                                        {0, 0x90, 55, 95},
                                        {4, 0x90, 67, 76},
@@ -187,8 +187,8 @@ TEST_F(NoteEventsTest, CapoAndTheBanjosShortString)
     Track().Capo = 2;
     Track().Banjo5 = 1;
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 5, 7); // the short string starts at fret 5
-    SetNote(beat, 4, 0);
+    Play(*beat, 5, 7); // the short string starts at fret 5
+    Play(*beat, 4, 0);
     EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 50 + 2, 95}, {0, 0x90, 45 + 2 + 2, 95}}));
 }
 
@@ -220,7 +220,7 @@ TEST_P(NoteRangeTest, NoNoteAbove127IsSent)
     Track().Capo = c.Capo;
     Track().TwelveString = c.TwelveString;
     cAccord* beat = AddBeat(0);
-    cNote* note = SetNote(beat, 3, c.Fret);
+    cNote* note = Play(*beat, 3, c.Fret);
     if (c.Harmonic)
         Effects(note).Harmonic = uint8_t(c.Harmonic);
     Effects(note).GraceNote = std::make_unique<cEffet_Appogiature>();
@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Notes, NoteRangeTest, testing::ValuesIn(RangeCases),
 TEST_F(NoteEventsTest, DeadNoteClicksAtTheOpenStringUnlessAnotherStringPlaysIt)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 9, 3)->Dynamic = 8;
+    Play(*beat, 1, 9, 3)->Dynamic = 8;
     EXPECT_EQ(Generate(beat, 100), (TEvents{{100, 0x90, 64, 127}, {120, 0x80, 64, 80}}));
-    SetNote(beat, 2, 5); // 59 + 5 = string 1's open pitch
+    Play(*beat, 2, 5); // 59 + 5 = string 1's open pitch
     EXPECT_EQ(OfKind(Generate(beat), 0x90), (TEvents{{0, 0x90, 64, 95}}));
 }
 
@@ -273,7 +273,7 @@ const std::vector<GraceCase> GraceCases{
 TEST_P(GraceNoteTest, GraceNoteEndsJustBeforeItsNote)
 {
     cAccord* beat = AddBeat(0);
-    cNote* note = SetNote(beat, 1, 5);
+    cNote* note = Play(*beat, 1, 5);
     auto grace = std::make_unique<cEffet_Appogiature>();
     grace->Fret = int8_t(GetParam().Fret);
     grace->Dynamic = 3;
@@ -292,7 +292,7 @@ TEST_F(NoteEventsTest, WithEffectsOffABentNoteSoundsUnbentOnTheEffectChannel)
 {
     Config->PlayEffects = false;
     cAccord* beat = AddBeat(0);
-    cNote* note = SetNote(beat, 1, 5);
+    cNote* note = Play(*beat, 1, 5);
     Effects(note).Bend = std::make_unique<cEffet_Bend>();
     cEffet_Forme* point = cEffet_Forme::AppendAfter(nullptr);
     Effects(note).Bend->FirstPoint = point;
@@ -303,9 +303,9 @@ TEST_F(NoteEventsTest, WithEffectsOffABentNoteSoundsUnbentOnTheEffectChannel)
 
 TEST_F(NoteEventsTest, TwoLegatoSlidesInARowMakeOneAttackOverThreeNotes)
 {
-    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 2;
-    Effects(SetNote(AddBeat(0), 1, 7)).Slide = 2;
-    SetNote(AddBeat(0), 1, 9);
+    Effects(Play(*AddBeat(0), 1, 5)).Slide = 2;
+    Effects(Play(*AddBeat(0), 1, 7)).Slide = 2;
+    Play(*AddBeat(0), 1, 9);
     const TEvents events = GenerateBar();
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x91, 69, 95}}));
     EXPECT_EQ(OfKind(events, 0x80), (TEvents{{1440, 0x81, 69, 80}}));
@@ -313,8 +313,8 @@ TEST_F(NoteEventsTest, TwoLegatoSlidesInARowMakeOneAttackOverThreeNotes)
 
 TEST_F(NoteEventsTest, ASlideIntoANoteStartsItEarlyAndShortensTheNoteBefore)
 {
-    SetNote(AddBeat(0), 1, 5);
-    Effects(SetNote(AddBeat(0), 1, 9)).Slide = -1;
+    Play(*AddBeat(0), 1, 5);
+    Effects(Play(*AddBeat(0), 1, 9)).Slide = -1;
     const TEvents events = GenerateBar();
     EXPECT_EQ(OfKind(events, 0x90), (TEvents{{0, 0x90, 69, 95}, {360, 0x91, 73, 95}}));
     EXPECT_EQ(OfKind(events, 0x80), (TEvents{{360, 0x80, 69, 80}, {960, 0x81, 73, 80}}));
@@ -322,15 +322,15 @@ TEST_F(NoteEventsTest, ASlideIntoANoteStartsItEarlyAndShortensTheNoteBefore)
 
 TEST_F(NoteEventsTest, ASemiHarmonicSlidInToIsNotStruckAgain)
 {
-    Effects(SetNote(AddBeat(0), 1, 5)).Slide = 2;
-    Effects(SetNote(AddBeat(0), 1, 7)).Harmonic = 5;
+    Effects(Play(*AddBeat(0), 1, 5)).Slide = 2;
+    Effects(Play(*AddBeat(0), 1, 7)).Harmonic = 5;
     EXPECT_EQ(OfKind(GenerateBar(), 0x90).size(), 1u);
 }
 
 TEST_F(NoteEventsTest, PlayBeatSoundsTheCursorBeatWhenEnteringSoundsAreOn)
 {
     cAccord* beat = AddBeat(0);
-    SetNote(beat, 1, 3);
+    Play(*beat, 1, 3);
     CurrentScore->ResetCursor();
     ASSERT_EQ(CurrentScore->CursorBeat, beat);
     Config->JouerPendantSaisie = false;

@@ -15,12 +15,7 @@ void DrawingFixture::Layout()
 
 cNote* DrawingFixture::PutNote(cMesurePiste* cell, int beat, int string, int fret)
 {
-    cAccord* b = cell->Beats[beat];
-    b->Status = 1;
-    cNote* note = b->Strings[string];
-    note->Kind = 1;
-    note->Fret = static_cast<int8_t>(fret);
-    return note;
+    return Play(*cell->Beats[beat], string, fret);
 }
 
 TBitmap& DrawingFixture::Row(const cMesurePiste* cell)

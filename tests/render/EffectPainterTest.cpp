@@ -28,21 +28,9 @@ void PrintTo(const RowCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-cEffets_Note& NoteEffects(cAccord& beat, int string = 1)
+cEffets_Note& FirstNoteEffects(cAccord& beat)
 {
-    cNote& note = *beat.Strings[string];
-    if (!note.Effects) {
-        note.Effects = std::make_unique<cEffets_Note>();
-    }
-    return *note.Effects;
-}
-
-cEffets_Accord& BeatEffects(cAccord& beat)
-{
-    if (!beat.Effects) {
-        beat.Effects = std::make_unique<cEffets_Accord>();
-    }
-    return *beat.Effects;
+    return NoteEffects(*beat.Strings[1]);
 }
 
 class EffectRowTest : public PainterFixture, public testing::WithParamInterface<RowCase>
@@ -88,7 +76,7 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY - 20, p.FirstStringY - 2};
      },
      5, 25},
-    {"LegatoSlideArc", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = 2; },
+    {"LegatoSlideArc", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = 2; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintLegatoArc(b, cell, beat, true, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
@@ -96,7 +84,7 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY - 8, p.FirstStringY - 5};
      },
      0, 60},
-    {"Slide", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = 1; },
+    {"Slide", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = 1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
@@ -104,7 +92,7 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY - 3, p.FirstStringY + 2};
      },
      0, 60},
-    {"SlideInFromBelow", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Slide = -1; },
+    {"SlideInFromBelow", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = -1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
@@ -114,7 +102,7 @@ const std::vector<RowCase> RowCases{
      -25, -3},
     {"GraceNote",
      [](PainterFixture&, cAccord& beat) {
-         NoteEffects(beat).GraceNote = std::make_unique<cEffet_Appogiature>();
+         FirstNoteEffects(beat).GraceNote = std::make_unique<cEffet_Appogiature>();
      },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintGraceNote(b, cell, beat, "5", ParamEcran.FirstStringY, *beat.Strings[1]);
@@ -131,13 +119,13 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY - 7, p.FirstStringY - 5};
      },
      -2, 0},
-    {"Trill", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).TrillFret = 7; },
+    {"Trill", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).TrillFret = 7; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTrill(b, cell, beat); },
      [](const TParamEcran& p) {
          return std::pair{p.FirstStringY - 19, p.FirstStringY - 8};
      },
      -8, 60},
-    {"Vibrato", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Vibrato = 1; },
+    {"Vibrato", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Vibrato = 1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintVibrato(b, cell, beat); },
      [](const TParamEcran& p) {
          return std::pair{p.FirstStringY - 11, p.FirstStringY - 9};
@@ -149,13 +137,13 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY - 12, p.FirstStringY - 8};
      },
      0, 60},
-    {"PalmMute", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).PalmMute = 1; },
+    {"PalmMute", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).PalmMute = 1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); },
      [](const TParamEcran& p) {
          return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
      },
      -12, 12},
-    {"Harmonic", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).Harmonic = 17; },
+    {"Harmonic", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Harmonic = 17; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); },
      [](const TParamEcran& p) {
          return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
@@ -184,7 +172,7 @@ const std::vector<RowCase> RowCases{
          return std::pair{p.FirstStringY + 2, p.LastStringY - 2};
      },
      8, 12},
-    {"TremoloPicking", [](PainterFixture&, cAccord& beat) { NoteEffects(beat).TremoloPicking = 3; },
+    {"TremoloPicking", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).TremoloPicking = 3; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloPicking(b, cell, beat); },
      [](const TParamEcran& p) {
          return std::pair{p.UnderTabY - 17, p.UnderTabY};
@@ -315,7 +303,7 @@ TEST_P(LegatoLabelTest, LabelsOnlyDifferentFrets)
     SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
     Play(Beat(1), 1, c.From)->Ghost = c.Ghost;
     Play(Beat(2), 1, c.To);
-    NoteEffects(*Beat(1)).HammerOn = 1;
+    FirstNoteEffects(*Beat(1)).HammerOn = 1;
     Prepare();
     const int y = ParamEcran.FirstStringY;
     const std::string text = c.Ghost ? "(" + std::to_string(c.From) + ")" : std::to_string(c.From);
@@ -334,7 +322,7 @@ TEST_F(PainterFixture, AHammerOnToTheNextLineDrawsATwentyPixelArc)
 {
     SetBeats(Cell(), {{-2}});
     Play(Beat(1), 1, 5);
-    NoteEffects(*Beat(1)).HammerOn = 1;
+    FirstNoteEffects(*Beat(1)).HammerOn = 1;
     Prepare();
     const int y = ParamEcran.FirstStringY;
     const int x = Beat(1)->ScreenX;
@@ -410,7 +398,7 @@ TEST_F(PainterFixture, AnIncompleteBarPaintsItsEffectsInTheBadBarColour)
 {
     SetBeats(Cell(), {{0}});
     Play(Beat(1), 1, 5);
-    NoteEffects(*Beat(1)).PalmMute = 1;
+    FirstNoteEffects(*Beat(1)).PalmMute = 1;
     Prepare();
     GrowTo(2);
     PutCursor(2, 1);

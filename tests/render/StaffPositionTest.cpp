@@ -3,6 +3,7 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
+#include "tests/score/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -139,12 +140,6 @@ protected:
     cPartition& Score() { return *CurrentScore; }
     cPiste& Track() { return *Score().Tracks[1]; }
     cAccord& Beat() { return *Score().CursorBeat; }
-    void Play(int string, int fret)
-    {
-        Beat().Status = 1;
-        Beat().Strings[string]->Kind = 1;
-        Beat().Strings[string]->Fret = static_cast<int8_t>(fret);
-    }
 };
 
 TEST_F(StaffEntryTest, FindStringForStaffPositionTakesTheLowestFretOfAFreeString)
@@ -177,7 +172,7 @@ TEST_F(StaffEntryTest, FindStringForStaffPositionTakesTheLowestFretOfAFreeString
         Score().CursorBeat = Score().CursorCell->FirstBeat;
         Score().SetCursorString(1);
         for (int s : c.Taken) {
-            Play(s, 0);
+            Play(Beat(), s, 0);
         }
         int fret = -1;
         EXPECT_EQ(FindStringForStaffPosition(fret, c.Step, c.Capo), c.String != 0);
@@ -210,8 +205,8 @@ TEST_F(StaffEntryTest, ShortBanjoStringCountsFromItsFifthFret)
 
 TEST_F(StaffEntryTest, FindStringAtStaffPositionFindsTheNoteOnTheStep)
 {
-    Play(2, 0); // B, step 34
-    Play(4, 2); // E, step 30
+    Play(Beat(), 2, 0); // B, step 34
+    Play(Beat(), 4, 2); // E, step 30
     cPartition::ComputeStaffPositions(*Score().CursorCell);
     int string = 0;
     EXPECT_TRUE(FindStringAtStaffPosition(string, 34, Beat()));

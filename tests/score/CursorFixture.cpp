@@ -33,15 +33,6 @@ void CursorFixture::FillCell(int bar, int track, std::initializer_list<int> code
     }
 }
 
-cNote* CursorFixture::Play(cAccord& beat, int string, int fret, int kind)
-{
-    cNote* note = beat.Strings[string];
-    note->Kind = static_cast<uint8_t>(kind);
-    note->Fret = static_cast<int8_t>(fret);
-    beat.Status = 1;
-    return note;
-}
-
 void CursorFixture::PlaceCursor(int bar, int track, int beat, int string)
 {
     cPartition& score = Score();

@@ -16,7 +16,6 @@ protected:
     // Appends one beat of the duration to a cell and gives it the status (0 empty, 1 notes, 2 rest).
     cAccord* AddBeat(int bar, int track, int code, int status);
     // A note of kind 1 normal, 2 tied or 3 dead on the string of the beat.
-    static cNote* Play(cAccord& beat, int string, int fret, int kind = 1);
     // The cursor at that place, without a move.
     void PlaceCursor(int bar, int track, int beat, int string = 1);
     cAccord& BeatAt(int bar, int track, int beat) { return *Score().CellAt(bar, track)->Beats[beat]; }

@@ -30,20 +30,8 @@ protected:
     cNote& NoteAt(int beat, int string = 1) { return *BeatAt(1, 1, beat).Strings[string]; }
     cNote& Note() { return *Score().CursorNote; }
     cAccord& Beat() { return *Score().CursorBeat; }
-    cEffets_Note& NoteEffects()
-    {
-        if (!Note().Effects) {
-            Note().Effects = std::make_unique<cEffets_Note>();
-        }
-        return *Note().Effects;
-    }
-    cEffets_Accord& BeatEffects()
-    {
-        if (!Beat().Effects) {
-            Beat().Effects = std::make_unique<cEffets_Accord>();
-        }
-        return *Beat().Effects;
-    }
+    cEffets_Note& NoteEffects() { return ::NoteEffects(Note()); }
+    cEffets_Accord& BeatEffects() { return ::BeatEffects(Beat()); }
 
     // Answers every dialog of the type with the function; any other form fails the test.
     template <class Dialog> void Answer(std::function<TModalResult(Dialog&)> answer)
@@ -468,7 +456,7 @@ TEST_F(EffectCommandsTest, CancelledNewGraceNoteLeavesNoneAndCountsAsAChange)
         return mrCancel;
     });
     RestartUndo();
-    const std::unique_ptr<cPartition> before = CopyOfScore();
+    const std::unique_ptr<cPartition> before = CopyOf(Score());
     EXPECT_TRUE(Apply(20));
     EXPECT_EQ(Note().Effects, nullptr);
     EXPECT_TRUE(Score() == *before);

@@ -82,13 +82,7 @@ class EffectsTest : public ScoreFixture
 protected:
     cAccord& Beat() { return *Score().CellAt(1, 1)->FirstBeat; }
     cNote& Note() { return *Beat().Strings[1]; }
-    cEffets_Note& NoteEffects()
-    {
-        if (!Note().Effects) {
-            Note().Effects = std::make_unique<cEffets_Note>();
-        }
-        return *Note().Effects;
-    }
+    cEffets_Note& NoteEffects() { return ::NoteEffects(Note()); }
 };
 
 TEST_F(EffectsTest, PalmMuteClearsLetRingAndAnEmptyObjectIsDropped)

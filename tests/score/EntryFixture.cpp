@@ -11,10 +11,3 @@ void EntryFixture::TearDown()
     SetModalResponder(nullptr);
     CursorFixture::TearDown();
 }
-
-std::unique_ptr<cPartition> EntryFixture::CopyOfScore() const
-{
-    auto copy = std::make_unique<cPartition>();
-    cPartition::CopyFrom(*CurrentScore, *copy);
-    return copy;
-}

@@ -13,18 +13,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<cPartition> CopyOfScore() const;
-
     // The command changes the score as one undo step: undo gives back the score before it, redo the
     // score after it.
     template <class Command> void ExpectOneUndoStep(Command command)
     {
         RestartUndo();
-        const std::unique_ptr<cPartition> before = CopyOfScore();
+        const std::unique_ptr<cPartition> before = CopyOf(Score());
         command();
         EXPECT_EQ(UndoRedo->Count, 2);
         EXPECT_FALSE(Score() == *before);
-        const std::unique_ptr<cPartition> after = CopyOfScore();
+        const std::unique_ptr<cPartition> after = CopyOf(Score());
         UndoRedo->Undo();
         EXPECT_TRUE(Score() == *before);
         UndoRedo->Redo();
@@ -35,7 +33,7 @@ protected:
     template <class Command> void ExpectNoChange(Command command)
     {
         RestartUndo();
-        const std::unique_ptr<cPartition> before = CopyOfScore();
+        const std::unique_ptr<cPartition> before = CopyOf(Score());
         command();
         EXPECT_EQ(UndoRedo->Count, 1);
         EXPECT_TRUE(Score() == *before);

@@ -23,31 +23,6 @@ void SetDuration(cAccord* beat, int code, int dotted, int tuplet)
     beat->Tuplet = tuplet;
 }
 
-cNote* Play(cAccord* beat, int string, int fret, int kind = 1)
-{
-    beat->Status = 1;
-    cNote* note = beat->Strings[string];
-    note->Kind = static_cast<uint8_t>(kind);
-    note->Fret = static_cast<int8_t>(fret);
-    return note;
-}
-
-cEffets_Note& NoteEffects(cNote* note)
-{
-    if (!note->Effects) {
-        note->Effects = std::make_unique<cEffets_Note>();
-    }
-    return *note->Effects;
-}
-
-cEffets_Accord& BeatEffects(cAccord* beat)
-{
-    if (!beat->Effects) {
-        beat->Effects = std::make_unique<cEffets_Accord>();
-    }
-    return *beat->Effects;
-}
-
 std::unique_ptr<cEffet_Bend> Curve(int type, int value, std::initializer_list<std::array<int, 3>> points)
 {
     auto curve = std::make_unique<cEffet_Bend>();
@@ -172,9 +147,9 @@ void FillGuitarBar1(cPartition& score)
 {
     cMesurePiste* cell = score.CellAt(1, 1);
     cAccord* b1 = Beat(cell, 1);
-    Play(b1, 1, 3);
-    NoteEffects(b1->Strings[1]).Bend = Curve(1, 100, {{0, 0, 0}, {30, 100, 1}, {60, 100, 0}});
-    cNote* own = Play(b1, 2, 5);
+    Play(*b1, 1, 3);
+    NoteEffects(*b1->Strings[1]).Bend = Curve(1, 100, {{0, 0, 0}, {30, 100, 1}, {60, 100, 0}});
+    cNote* own = Play(*b1, 2, 5);
     own->OwnDuration = 1;
     own->Duration = 1;
     own->Tuplet = 3;
@@ -183,8 +158,8 @@ void FillGuitarBar1(cPartition& score)
     own->Dynamic = 3;
     own->LeftFinger = 1;
     own->RightFinger = 2;
-    Play(b1, 3, 0, 3);
-    Play(b1, 4, 7, 2);
+    Play(*b1, 3, 0, 3);
+    Play(*b1, 4, 7, 2);
     b1->Diagram = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
     b1->Text = std::make_unique<cTexte>(cTexte{"Intro «»"});
     auto mix = std::make_unique<cTableMixEvent>();
@@ -199,12 +174,12 @@ void FillGuitarBar1(cPartition& score)
 
     cAccord* b2 = Beat(cell, 2);
     SetDuration(b2, 1, 1, 1);
-    cEffets_Accord& fx = BeatEffects(b2);
+    cEffets_Accord& fx = BeatEffects(*b2);
     fx.TremoloBar = Curve(6, 50, {{0, 0, 0}, {20, -50, 1}, {60, 0, 0}});
     fx.StrokeDown = 3;
     fx.Rasgueado = 1;
     fx.PickStroke = 2;
-    cEffets_Note& first = NoteEffects(Play(b2, 1, 12));
+    cEffets_Note& first = NoteEffects(*Play(*b2, 1, 12));
     first.HammerOn = 1;
     first.LetRing = 1;
     first.Staccato = 1;
@@ -214,12 +189,12 @@ void FillGuitarBar1(cPartition& score)
     first.GraceNote->Dynamic = 5;
     first.GraceNote->Transition = 1;
     first.GraceNote->Duration = 2;
-    cEffets_Note& second = NoteEffects(Play(b2, 2, 9));
+    cEffets_Note& second = NoteEffects(*Play(*b2, 2, 9));
     second.Slide = -1;
     second.TremoloPicking = 2;
     second.TrillFret = 14;
     second.TrillPeriod = 2;
-    cEffets_Note& third = NoteEffects(Play(b2, 3, 7));
+    cEffets_Note& third = NoteEffects(*Play(*b2, 3, 7));
     third.Harmonic = 15;
     third.Vibrato = 1;
 
@@ -229,13 +204,13 @@ void FillGuitarBar1(cPartition& score)
 
     cAccord* b4 = Beat(cell, 4);
     SetDuration(b4, 2, 0, 1);
-    cEffets_Accord& wide = BeatEffects(b4);
+    cEffets_Accord& wide = BeatEffects(*b4);
     wide.WideVibrato = 1;
     wide.FadeIn = 1;
     wide.TapSlapPop = 2;
     wide.StrokeUp = 4;
-    NoteEffects(Play(b4, 6, 0)).Vibrato = 1;
-    NoteEffects(Play(b4, 5, 2)).Slide = 4;
+    NoteEffects(*Play(*b4, 6, 0)).Vibrato = 1;
+    NoteEffects(*Play(*b4, 5, 2)).Slide = 4;
 }
 
 void FillOtherCells(cPartition& score)
@@ -243,8 +218,8 @@ void FillOtherCells(cPartition& score)
     // Harmonics and vibrato on the notes only: the file carries a summary for the beat.
     cAccord* summary = Beat(score.CellAt(2, 1), 1);
     SetDuration(summary, 0, 1, 1);
-    NoteEffects(Play(summary, 1, 12)).Harmonic = 1;
-    NoteEffects(Play(summary, 2, 5)).Vibrato = 1;
+    NoteEffects(*Play(*summary, 1, 12)).Harmonic = 1;
+    NoteEffects(*Play(*summary, 2, 5)).Vibrato = 1;
     cAccord* unnamed = Beat(score.CellAt(2, 1), 2);
     SetDuration(unnamed, 1, 1, 1);
     unnamed->Status = 2;
@@ -252,18 +227,18 @@ void FillOtherCells(cPartition& score)
 
     // A grace note before an empty string still has its record.
     cAccord* grace = Beat(score.CellAt(3, 1), 1);
-    NoteEffects(grace->Strings[4]).GraceNote = std::make_unique<cEffet_Appogiature>();
+    NoteEffects(*grace->Strings[4]).GraceNote = std::make_unique<cEffet_Appogiature>();
     grace->Status = 1;
-    Play(grace, 1, 1);
+    Play(*grace, 1, 1);
 
     cAccord* drums = Beat(score.CellAt(1, 2), 1);
     SetDuration(drums, -2, 0, 1);
-    Play(drums, 1, 36)->Dynamic = 8;
-    Play(drums, 2, 38)->Ghost = 1;
+    Play(*drums, 1, 36)->Dynamic = 8;
+    Play(*drums, 2, 38)->Ghost = 1;
 
     cAccord* seventh = Beat(score.CellAt(1, 3), 1);
     SetDuration(seventh, -1, 0, 1);
-    Play(seventh, 7, 2)->Accent = 1;
+    Play(*seventh, 7, 2)->Accent = 1;
     seventh->Diagram = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
 }
 
@@ -272,8 +247,6 @@ void FillOtherCells(cPartition& score)
 void FichierFSTFixture::SetUp()
 {
     ScoreFixture::SetUp();
-    SavedProgramFolder = ProgramFolder();
-    SetProgramFolder(Folder.Path());
     ForceDirectories(Folder.File("tmp"));
     for (const char* key : {"Dlg-Erreur", "Fichier-Incorrect", "Fichier-VersionAncienne",
                             "Fichier-AccesImpossible", "MidiExp-EcritureFichierImpossibleEnregAb"}) {
@@ -291,7 +264,6 @@ void FichierFSTFixture::SetUp()
 void FichierFSTFixture::TearDown()
 {
     SetModalResponder(nullptr);
-    SetProgramFolder(SavedProgramFolder);
     ScoreFixture::TearDown();
 }
 
@@ -364,11 +336,4 @@ void ExpectSameScore(const cPartition& actual, const cPartition& expected)
         }
     }
     EXPECT_TRUE(actual == expected);
-}
-
-std::unique_ptr<cPartition> CopyOf(const cPartition& score)
-{
-    auto copy = std::make_unique<cPartition>();
-    cPartition::CopyFrom(score, *copy);
-    return copy;
 }

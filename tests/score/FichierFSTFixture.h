@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScoreFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,7 @@ protected:
     // Saves the current score at the version and opens it again; false when either step failed.
     bool SaveAndOpen(int version);
 
-    TempFolder Folder;
-    std::string SavedProgramFolder;
+    TempProgramFolder Folder;
     std::vector<std::string> Messages;
     std::vector<std::string> RecentFiles;
 };
@@ -32,6 +31,3 @@ void BuildRichScore(cPartition& score);
 
 // Compares two scores part by part, so that a difference names the bar, track, cell or beat it is in.
 void ExpectSameScore(const cPartition& actual, const cPartition& expected);
-
-// A copy of the score that shares nothing with it.
-std::unique_ptr<cPartition> CopyOf(const cPartition& score);

@@ -123,3 +123,19 @@ void ExpectConsistentGrid(const cPartition& score)
     }
     EXPECT_EQ(n, score.MarkerCount);
 }
+
+cNote* Play(cAccord& beat, int string, int fret, int kind)
+{
+    cNote* note = beat.Strings[string];
+    note->Kind = static_cast<uint8_t>(kind);
+    note->Fret = static_cast<int8_t>(fret);
+    beat.Status = 1;
+    return note;
+}
+
+std::unique_ptr<cPartition> CopyOf(const cPartition& score)
+{
+    auto copy = std::make_unique<cPartition>();
+    cPartition::CopyFrom(score, *copy);
+    return copy;
+}

@@ -43,3 +43,9 @@ protected:
 
 // Checks every link, number and table of the grid against the others.
 void ExpectConsistentGrid(const cPartition& score);
+
+// Makes the beat a played one and gives the string's note the kind and fret.
+cNote* Play(cAccord& beat, int string, int fret, int kind = 1);
+
+// A copy of the score that shares nothing with it.
+std::unique_ptr<cPartition> CopyOf(const cPartition& score);

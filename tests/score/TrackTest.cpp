@@ -10,13 +10,6 @@ protected:
     cPiste& Track() { return *Score().Tracks[1]; }
     cAccord& Beat(int bar = 1) { return *Score().CellAt(bar, 1)->FirstBeat; }
 
-    void Play(cAccord& beat, int string, int fret)
-    {
-        beat.Status = 1;
-        beat.Strings[string]->Kind = 1;
-        beat.Strings[string]->Fret = static_cast<int8_t>(fret);
-    }
-
     // Starts a track-properties change: the current values become the previous ones.
     void RememberPrevious()
     {

@@ -166,9 +166,8 @@ TEST_F(UndoRedoTest, WhilePlayingPushLeavesTheActionsAlone)
     Midi->Playing = 0;
 }
 
-TEST_F(UndoRedoTest, EditsDoNotSlowDownWithUndoStepsTaken)
+TEST_F(UndoRedoTest, EditsAndUndosInTurnKeepTheRingWithinItsBound)
 {
-    // Many edits and undos in turn keep the ring at its bound.
     for (int i = 0; i < 200; ++i) {
         SetTempo(60 + i);
         if (i % 3 == 0) {

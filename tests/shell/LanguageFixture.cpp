@@ -9,8 +9,6 @@
 
 void LanguageFixture::SetUp()
 {
-    savedProgramFolder = ProgramFolder();
-    SetProgramFolder(Folder.Path());
     ForceDirectories(Folder.File("fsl"));
     PatchLines.Clear();
     LanguageDictionary.Clear();
@@ -37,7 +35,6 @@ void LanguageFixture::TearDown()
     CurrentLanguage.clear();
     HelpLanguage = 0;
     HelpFilePath.clear();
-    SetProgramFolder(savedProgramFolder);
 }
 
 void LanguageFixture::WritePatch(const std::string& language, const std::vector<std::string>& lines)

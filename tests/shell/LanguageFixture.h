@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,12 +23,9 @@ protected:
     // Creates Help/<folder>/index.html.
     void InstallHelp(const std::string& folder);
 
-    TempFolder Folder;
+    TempProgramFolder Folder;
     // Title and text of each message box shown, in order.
     std::vector<std::pair<std::string, std::string>> Messages;
-
-private:
-    std::string savedProgramFolder;
 };
 
 // A patch line holding value between double quotes.

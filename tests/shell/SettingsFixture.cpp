@@ -37,8 +37,6 @@ void ResetSettingsGlobals()
 
 void SettingsFixture::SetUp()
 {
-    savedProgramFolder = ProgramFolder();
-    SetProgramFolder(Folder.Path());
     ForceDirectories(Folder.File("data"));
     ForceDirectories(Folder.File("fsl"));
     for (int i = 0; i < 3; ++i) {
@@ -71,7 +69,6 @@ void SettingsFixture::TearDown()
 {
     SetModalResponder(nullptr);
     ResetSettingsGlobals();
-    SetProgramFolder(savedProgramFolder);
     for (int i = 0; i < 3; ++i) {
         if (hadLocale[i])
             setenv(LocaleVariables[i], savedLocale[i].c_str(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +23,7 @@ protected:
     void WriteSettings(std::string_view text);
     std::string SettingsText() const;
 
-    TempFolder Folder;
+    TempProgramFolder Folder;
     // The class name of each modal window shown, in order: "TFWelcome" or "TFMyMsg".
     std::vector<std::string> ModalWindows;
     // The text of the last message box shown.
@@ -33,7 +33,6 @@ protected:
     int WelcomeChoice = 0;
 
 private:
-    std::string savedProgramFolder;
     std::string savedLocale[3];
     bool hadLocale[3] = {};
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
     InitializeToolkit(argc, argv);
-    LoadMusicFont(FRETSCRIPT_PROGRAM_DIR "/fonts/Fretscript.otf");
+    LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile);
     const int result = RUN_ALL_TESTS();
     FinalizeToolkit();
     return result;
