@@ -2,6 +2,7 @@
 
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -13,7 +14,6 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
-#include "shell/Main.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -789,16 +790,13 @@ void cAffichage::ClickToCursor(int x, int y)
         score.MoveCursor(ctBeat, cwNext);
         return;
     }
-    if (!MainForm) {
-        return;
-    }
     if (aboveStrings && score.CursorBeat->Diagram) {
-        MainForm->ChordClickIntent = 1;
+        MainFormLink.SetClickIntent(TClickIntent::Chord);
     }
     const cMesurePiste* cursorCell = score.CursorCell;
     if (!cursorCell->PreviousInTrack && x <= cursorCell->FirstBeat->ScreenX - 10) {
-        (score.CursorStringNumber > 0 ? MainForm->TimeSignatureClickIntent
-                                      : MainForm->KeySignatureClickIntent) = 1;
+        MainFormLink.SetClickIntent(score.CursorStringNumber > 0 ? TClickIntent::TimeSignature
+                                                                 : TClickIntent::KeySignature);
     }
 }
 
@@ -806,71 +804,70 @@ void cAffichage::UpdateStatus()
 {
     const cPartition& score = *CurrentScore;
     const cMesurePiste* cell = score.CursorCell;
-    if (!MainForm || !cell) {
+    if (!MainFormLink.Bound() || !cell) {
         return;
     }
-    TMainForm& form = *MainForm;
-    form.Status_Pos->SetCaption(ThreeDigits(score.CursorBarNumber) + " : " + ThreeDigits(score.BarCount));
+    const TMainFormLink& window = MainFormLink;
+    window.SetPaneCaption(TStatusPane::Status_Pos,
+                          ThreeDigits(score.CursorBarNumber) + " : " + ThreeDigits(score.BarCount));
 
-    form.Track_GoToN->SetEnabled(score.CursorTrackNumber < score.TrackCount);
-    form.Track_GoToP->SetEnabled(score.CursorTrackNumber > 1);
-    for (int k = 1; k < static_cast<int>(form.Track_GoTo.size()); ++k) {
-        TAction& action = *form.Track_GoTo[k];
+    window.SetActionEnabled(TMainAction::Track_GoToN, score.CursorTrackNumber < score.TrackCount);
+    window.SetActionEnabled(TMainAction::Track_GoToP, score.CursorTrackNumber > 1);
+    for (int k = 1; k <= static_cast<int>(TrackQuickSelect.size()); ++k) {
+        TAction& action = *window.Action(TrackQuickSelect[k - 1]);
         action.SetVisible(score.TrackCount >= k);
         if (score.TrackCount >= k) {
             action.SetHint(score.Tracks[k]->Name);
         }
         action.SetChecked(score.CursorTrackNumber == k);
     }
-    form.Status_Track->SetCaption(cell->Track->Name);
+    window.SetPaneCaption(TStatusPane::Status_Track, cell->Track->Name);
 
     const double filled = cell->FilledTicks / 480;
     const double expected = cell->Bar->Length / 480;
-    form.Status_Time->SetCaption(ThreeDecimals(filled) + " : " + ThreeDecimals(expected));
+    window.SetPaneCaption(TStatusPane::Status_Time, ThreeDecimals(filled) + " : " + ThreeDecimals(expected));
 
     const double shownFilled = std::round(filled * 1000) / 1000;
     const double shownExpected = std::round(expected * 1000) / 1000;
     std::string text;
-    const TImage* picture = nullptr;
+    std::optional<TBarState> state;
     if (shownExpected > shownFilled) {
         text = Translate("Gene-MesureIncomplete");
-        picture = form.Img_Mesure_Incomplete;
+        state = TBarState::Incomplete;
     } else if (shownExpected < shownFilled) {
         text = Translate("Gene-MesureDepassee");
-        picture = form.Img_Mesure_Depassee;
+        state = TBarState::Overfull;
     }
     if (cell->Complete) {
         text = Translate("Gene-MesureComplete");
-        picture = form.Img_Mesure_Complete;
+        state = TBarState::Complete;
     }
-    form.Status_BarIs->SetCaption(text);
-    if (picture) {
-        form.SetBarStateGlyph(*picture);
+    window.SetPaneCaption(TStatusPane::Status_BarIs, text);
+    if (state) {
+        window.ShowBarState(*state);
     }
 }
 
 void cAffichage::SetTrackPanelHeight(bool liftRowCap)
 {
-    if (!MainForm) {
-        return;
-    }
     const int rows = liftRowCap ? CurrentScore->TrackCount : std::min(CurrentScore->TrackCount, 12);
     // The plain panel that stands in for the size panel cannot be collapsed, so its height is simply
     // set; the size panel restores itself first and collapses again afterwards.
-    MainForm->RzSizePanel_H->SetHeight(rows * 20 + 54);
+    MainFormLink.SetTrackPanelHeight(rows * 20 + 54);
 }
 
 void cAffichage::UpdateActionStates()
 {
-    if (Commands && CurrentScore && UndoRedo) {
-        ::UpdateActionStates(*Commands, *CurrentScore, *UndoRedo, Config && Config->NoUndoRedo, IsPlaying());
+    if (CurrentScore && UndoRedo) {
+        ::UpdateActionStates(MainFormLink, *CurrentScore, *UndoRedo, Config && Config->NoUndoRedo,
+                             IsPlaying());
     }
 }
 
 void cAffichage::EnableEditActions(uint8_t on)
 {
-    if (Commands && CurrentScore) {
-        ::EnableEditActions(*Commands, on != 0, *CurrentScore);
+    if (CurrentScore) {
+        ::EnableEditActions(MainFormLink, on != 0, *CurrentScore);
     }
 }
 

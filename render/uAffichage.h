@@ -84,7 +84,6 @@ class TBitmap;
 class TCanvas;
 class TPaintBox;
 class TScrollBar;
-class TCommandSet;
 class cMesure;
 class cMesurePiste;
 class cPartition;
@@ -139,8 +138,6 @@ public:
     TScrollBar* ScrollBarV_Orchestre_Droite = nullptr;
     // Follows the main window's button SpeedButton_GarderLaMesureEnCoursVisibleVG (down at start).
     bool KeepOverviewBarVisible = true;
-    // The main window's actions and toolbar items, which follow the cursor once linked.
-    const TCommandSet* Commands = nullptr;
 
     cAffichage();
     ~cAffichage();

@@ -4,7 +4,6 @@
 #include "render/uAffichage.h"
 #include "render/uDessinPartition.h"
 #include "score/Variables.h"
-#include "shell/Main.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +34,7 @@ void RestoreCanvasState(TCanvas& canvas)
 
 const TFont* HolderFont(const char* holder)
 {
-    if (!MainForm) {
-        return nullptr;
-    }
-    const auto found = MainForm->FontHolderLabels.find(holder);
-    return found != MainForm->FontHolderLabels.end() ? &found->second->Font() : nullptr;
+    return MainFormLink.FontHolder(holder);
 }
 
 } // namespace

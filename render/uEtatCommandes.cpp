@@ -1,168 +1,215 @@
 #include "render/uEtatCommandes.h"
 
 #include "platform/vcl/ActnList.h"
+#include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "toolbars/TB2Item.h"
 
 #include <array>
 #include <initializer_list>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-using Names = std::initializer_list<const char*>;
+using A = TMainAction;
+using I = TMainItem;
+
+// Binding stops at a part the window lacks, so a bound window has every action and item.
+TAction& PartOf(const TMainFormLink& window, TMainAction action)
+{
+    return *window.Action(action);
+}
+TTBCustomItem& PartOf(const TMainFormLink& window, TMainItem item)
+{
+    return *window.Item(item);
+}
+
+// An action or a toolbar item: the lists below mix them.
+class TCommand
+{
+public:
+    constexpr TCommand(TMainAction action) : action(action) {}
+    constexpr TCommand(TMainItem item) : item(item), isItem(true) {}
+
+    template <class Visitor> auto Visit(const TMainFormLink& window, Visitor visit) const
+    {
+        return isItem ? visit(PartOf(window, item)) : visit(PartOf(window, action));
+    }
+
+private:
+    TMainAction action{};
+    TMainItem item{};
+    bool isItem = false;
+};
+
+bool Enabled(const TMainFormLink& window, TCommand command)
+{
+    return command.Visit(window, [](const auto& part) { return part.Enabled(); });
+}
+void SetEnabled(const TMainFormLink& window, TCommand command, bool value)
+{
+    command.Visit(window, [value](auto& part) { part.SetEnabled(value); });
+}
+void SetChecked(const TMainFormLink& window, TCommand command, bool value)
+{
+    command.Visit(window, [value](auto& part) { part.SetChecked(value); });
+}
+
+using Names = std::initializer_list<TCommand>;
 // An action that stands for one value of a field of the beat or note.
-using ValueAction = std::pair<int, const char*>;
+using ValueAction = std::pair<int, TMainAction>;
 
 // The duration ladders, whole (code -2) to sixty-fourth (code 4).
-constexpr std::array<const char*, 7> BeatDurations = {
-    "Duree_Accord_Ronde",   "Duree_Accord_Blanche", "Duree_Accord_Noire",  "Duree_Accord_Croche",
-    "Duree_Accord_DCroche", "Duree_Accord_TCroche", "Duree_Accord_QCroche"};
-constexpr std::array<const char*, 7> NoteDurations = {
-    "Duree_Note_Ronde",   "Duree_Note_Blanche", "Duree_Note_Noire",  "Duree_Note_Croche",
-    "Duree_Note_DCroche", "Duree_Note_TCroche", "Duree_Note_QCroche"};
+constexpr std::array<TMainAction, 7> BeatDurations = {
+    A::Duree_Accord_Ronde,   A::Duree_Accord_Blanche, A::Duree_Accord_Noire,  A::Duree_Accord_Croche,
+    A::Duree_Accord_DCroche, A::Duree_Accord_TCroche, A::Duree_Accord_QCroche};
+constexpr std::array<TMainAction, 7> NoteDurations = {
+    A::Duree_Note_Ronde,   A::Duree_Note_Blanche, A::Duree_Note_Noire,  A::Duree_Note_Croche,
+    A::Duree_Note_DCroche, A::Duree_Note_TCroche, A::Duree_Note_QCroche};
 constexpr int FirstDurationCode = -2;
 
-constexpr std::array<ValueAction, 9> Tuplets = {{{3, "Duree_Accord_Triolet_3"},
-                                                 {5, "Duree_Accord_Triolet_5"},
-                                                 {6, "Duree_Accord_Triolet_6"},
-                                                 {7, "Duree_Accord_Triolet_7"},
-                                                 {9, "Duree_Accord_Triolet_9"},
-                                                 {10, "Duree_Accord_Triolet_10"},
-                                                 {11, "Duree_Accord_Triolet_11"},
-                                                 {12, "Duree_Accord_Triolet_12"},
-                                                 {13, "Duree_Accord_Triolet_13"}}};
-constexpr std::array<ValueAction, 6> Slides = {{{1, "EffetNote_ShiftSlide"},
-                                                {2, "EffetNote_LegatoSlide"},
-                                                {3, "EffetNote_SlideOutDown"},
-                                                {4, "EffetNote_SlideOutUp"},
-                                                {-1, "EffetNote_SlideIntoBelow"},
-                                                {-2, "EffetNote_SlideIntoAbove"}}};
+constexpr std::array<ValueAction, 9> Tuplets = {{{3, A::Duree_Accord_Triolet_3},
+                                                 {5, A::Duree_Accord_Triolet_5},
+                                                 {6, A::Duree_Accord_Triolet_6},
+                                                 {7, A::Duree_Accord_Triolet_7},
+                                                 {9, A::Duree_Accord_Triolet_9},
+                                                 {10, A::Duree_Accord_Triolet_10},
+                                                 {11, A::Duree_Accord_Triolet_11},
+                                                 {12, A::Duree_Accord_Triolet_12},
+                                                 {13, A::Duree_Accord_Triolet_13}}};
+constexpr std::array<ValueAction, 6> Slides = {{{1, A::EffetNote_ShiftSlide},
+                                                {2, A::EffetNote_LegatoSlide},
+                                                {3, A::EffetNote_SlideOutDown},
+                                                {4, A::EffetNote_SlideOutUp},
+                                                {-1, A::EffetNote_SlideIntoBelow},
+                                                {-2, A::EffetNote_SlideIntoAbove}}};
 constexpr std::array<ValueAction, 3> TremoloPickings = {
-    {{1, "EffetNote_TremoloP1"}, {2, "EffetNote_TremoloP2"}, {3, "EffetNote_TremoloP3"}}};
-constexpr std::array<ValueAction, 7> Harmonics = {{{1, "Effet_Note_Harmonic_Nat"},
-                                                   {15, "Effet_Note_Harmonic_Art5"},
-                                                   {17, "Effet_Note_Harmonic_Art7"},
-                                                   {22, "Effet_Note_Harmonic_Art12"},
-                                                   {3, "Effet_Note_Harmonic_Tap"},
-                                                   {4, "Effet_Note_Harmonic_Pitch"},
-                                                   {5, "Effet_Note_Harmonic_Semi"}}};
+    {{1, A::EffetNote_TremoloP1}, {2, A::EffetNote_TremoloP2}, {3, A::EffetNote_TremoloP3}}};
+constexpr std::array<ValueAction, 7> Harmonics = {{{1, A::Effet_Note_Harmonic_Nat},
+                                                   {15, A::Effet_Note_Harmonic_Art5},
+                                                   {17, A::Effet_Note_Harmonic_Art7},
+                                                   {22, A::Effet_Note_Harmonic_Art12},
+                                                   {3, A::Effet_Note_Harmonic_Tap},
+                                                   {4, A::Effet_Note_Harmonic_Pitch},
+                                                   {5, A::Effet_Note_Harmonic_Semi}}};
 // ppp (1) to fff (8).
-constexpr std::array<const char*, 8> Dynamics = {"Dynamic_ppp", "Dynamic_pp", "Dynamic_p",  "Dynamic_mp",
-                                                 "Dynamic_mf",  "Dynamic_f",  "Dynamic_ff", "Dynamic_fff"};
+constexpr std::array<TMainAction, 8> Dynamics = {A::Dynamic_ppp, A::Dynamic_pp, A::Dynamic_p,
+                                                 A::Dynamic_mp,  A::Dynamic_mf, A::Dynamic_f,
+                                                 A::Dynamic_ff,  A::Dynamic_fff};
 // Fingers 0 (thumb) to 4.
-constexpr std::array<const char*, 5> LeftFingers = {"DoigteMG0", "DoigteMG1", "DoigteMG2", "DoigteMG3",
-                                                    "DoigteMG4"};
-constexpr std::array<const char*, 5> RightFingers = {"DoigteMD0", "DoigteMD1", "DoigteMD2", "DoigteMD3",
-                                                     "DoigteMD4"};
+constexpr std::array<TMainAction, 5> LeftFingers = {A::DoigteMG0, A::DoigteMG1, A::DoigteMG2, A::DoigteMG3,
+                                                    A::DoigteMG4};
+constexpr std::array<TMainAction, 5> RightFingers = {A::DoigteMD0, A::DoigteMD1, A::DoigteMD2, A::DoigteMD3,
+                                                     A::DoigteMD4};
 // The beat effects besides the two beat harmonics, which playback leaves checked.
-constexpr std::array<const char*, 10> BeatEffectActions = {
-    "EffetAccord_TremoloBar",    "EffetAccord_WideVibrato",    "EffetAccord_BrushUp", "EffetAccord_BrushDown",
-    "EffetAccord_FadeIn",        "EffetAccord_Tapping",        "EffetAccord_Slap",    "EffetAccord_Pop",
-    "EffetAccord_PickStroke_Up", "EffetAccord_PickStroke_Down"};
-constexpr std::array<const char*, 2> BeatHarmonics = {"EffetAccord_HarmN", "EffetAccord_HarmA"};
+constexpr std::array<TMainAction, 10> BeatEffectActions = {
+    A::EffetAccord_TremoloBar,     A::EffetAccord_WideVibrato, A::EffetAccord_BrushUp,
+    A::EffetAccord_BrushDown,      A::EffetAccord_FadeIn,      A::EffetAccord_Tapping,
+    A::EffetAccord_Slap,           A::EffetAccord_Pop,         A::EffetAccord_PickStroke_Up,
+    A::EffetAccord_PickStroke_Down};
+constexpr std::array<TMainAction, 2> BeatHarmonics = {A::EffetAccord_HarmN, A::EffetAccord_HarmA};
 // The note effects that are neither slides, tremolo pickings nor harmonics.
-constexpr std::array<const char*, 11> OtherNoteEffects = {
-    "EffetNote_BendType", "EffetNote_HOPO",      "EffetNote_Appogiature", "EffetNote_LetRing",
-    "EffetNote_Staccato", "EffetNote_PM",        "EffetNote_Vibrato",     "EffetNote_Trill",
-    "EffetNote_Sugeree",  "EffetNote_Accentued", "EffetNote_DeadNote"};
+constexpr std::array<TMainAction, 11> OtherNoteEffects = {
+    A::EffetNote_BendType, A::EffetNote_HOPO,      A::EffetNote_Appogiature, A::EffetNote_LetRing,
+    A::EffetNote_Staccato, A::EffetNote_PM,        A::EffetNote_Vibrato,     A::EffetNote_Trill,
+    A::EffetNote_Sugeree,  A::EffetNote_Accentued, A::EffetNote_DeadNote};
 // What playback start switches off besides the effects, dynamics and fingerings.
-constexpr Names PlaybackDisabled = {"Note_NSUp",
-                                    "Note_NSDown",
-                                    "Note_MoveUp",
-                                    "Note_MoveDown",
-                                    "Edition_Annuler",
-                                    "Edition_Retablir",
-                                    "TBSI_BeatDuration",
-                                    "Duree_Accord_Pointe",
-                                    "Duree_Accord_Triolet_3",
-                                    "Duree_Accord_Silence",
-                                    "TBSI_NoteDuration",
-                                    "TBSI_BTNoteDuration",
-                                    "Duree_Note_XTuplet",
-                                    "Duree_Note_Pointe",
-                                    "Duree_Note_Liee",
-                                    "TBSI_Slide",
-                                    "TBSI_TremoloP",
-                                    "TBSI_Harmonic",
-                                    "Accord_Diagramme",
-                                    "Accord_Texte",
-                                    "TBSI_Dynamic",
-                                    "Dynamic_Accord",
-                                    "Dynamic_SetDefault",
-                                    "TBSI_LeftHandFingering",
-                                    "TBSI_RightHandFingering",
-                                    "Beat_Insert",
-                                    "Beat_Delete",
-                                    "Beat_CopyBeatToTheEnd"};
+constexpr Names PlaybackDisabled = {A::Note_NSUp,
+                                    A::Note_NSDown,
+                                    A::Note_MoveUp,
+                                    A::Note_MoveDown,
+                                    A::Edition_Annuler,
+                                    A::Edition_Retablir,
+                                    I::TBSI_BeatDuration,
+                                    A::Duree_Accord_Pointe,
+                                    A::Duree_Accord_Triolet_3,
+                                    A::Duree_Accord_Silence,
+                                    I::TBSI_NoteDuration,
+                                    I::TBSI_BTNoteDuration,
+                                    A::Duree_Note_XTuplet,
+                                    A::Duree_Note_Pointe,
+                                    A::Duree_Note_Liee,
+                                    I::TBSI_Slide,
+                                    I::TBSI_TremoloP,
+                                    I::TBSI_Harmonic,
+                                    A::Accord_Diagramme,
+                                    A::Accord_Texte,
+                                    I::TBSI_Dynamic,
+                                    A::Dynamic_Accord,
+                                    A::Dynamic_SetDefault,
+                                    I::TBSI_LeftHandFingering,
+                                    I::TBSI_RightHandFingering,
+                                    A::Beat_Insert,
+                                    A::Beat_Delete,
+                                    A::Beat_CopyBeatToTheEnd};
 // What playback start unchecks besides the beat durations, effects, dynamics and fingerings.
-constexpr Names PlaybackUnchecked = {"Edition_Inserer_MixTableChange",
-                                     "Mesure_RenvDeb",
-                                     "Mesure_DoubleBarre",
-                                     "Mesure_RenvFin",
-                                     "Mesure_Repet",
-                                     "Duree_Accord_Pointe",
-                                     "TBSI_BTDureeAccord",
-                                     "Duree_Note_XTuplet",
-                                     "Duree_Note_Pointe",
-                                     "Duree_Note_Liee",
-                                     "Accord_Diagramme",
-                                     "Accord_Texte"};
+constexpr Names PlaybackUnchecked = {A::Edition_Inserer_MixTableChange,
+                                     A::Mesure_RenvDeb,
+                                     A::Mesure_DoubleBarre,
+                                     A::Mesure_RenvFin,
+                                     A::Mesure_Repet,
+                                     A::Duree_Accord_Pointe,
+                                     I::TBSI_BTDureeAccord,
+                                     A::Duree_Note_XTuplet,
+                                     A::Duree_Note_Pointe,
+                                     A::Duree_Note_Liee,
+                                     A::Accord_Diagramme,
+                                     A::Accord_Texte};
 // What playback stop switches on again at once; the rest waits for the next UpdateActionStates. Moving a
 // note to its neighbour string has no rule there, so it comes back here or it would stay greyed for good.
-constexpr Names PlaybackReenabled = {"TBSI_BeatDuration",    "Duree_Accord_Pointe", "Duree_Accord_Triolet_3",
-                                     "Duree_Accord_Silence", "Duree_Note_Liee",     "EffetNote_DeadNote",
-                                     "Accord_Diagramme",     "Note_MoveUp",         "Note_MoveDown"};
+constexpr Names PlaybackReenabled = {
+    I::TBSI_BeatDuration,    A::Duree_Accord_Pointe, A::Duree_Accord_Triolet_3,
+    A::Duree_Accord_Silence, A::Duree_Note_Liee,     A::EffetNote_DeadNote,
+    A::Accord_Diagramme,     A::Note_MoveUp,         A::Note_MoveDown};
 // Commands that only make sense while nothing plays.
-constexpr Names IdleCommands = {"Mesure_KeySignature", "Mesure_Signature", "Mesure_RenvDeb",
-                                "Mesure_DoubleBarre",  "Mesure_Repet",     "Mesure_RenvFin",
-                                "Marker_Ajouter",      "Marker_Liste",     "Edition_Couper",
-                                "Edition_Copier",      "Edition_Coller",   "Edition_Inserer_MixTableChange",
-                                "Track_Properties",    "Track_Insert",     "Track_Remove",
-                                "Bar_Insert",          "Bar_Clear",        "Beat_Link"};
+constexpr Names IdleCommands = {
+    A::Mesure_KeySignature, A::Mesure_Signature, A::Mesure_RenvDeb, A::Mesure_DoubleBarre,
+    A::Mesure_Repet,        A::Mesure_RenvFin,   A::Marker_Ajouter, A::Marker_Liste,
+    A::Edition_Couper,      A::Edition_Copier,   A::Edition_Coller, A::Edition_Inserer_MixTableChange,
+    A::Track_Properties,    A::Track_Insert,     A::Track_Remove,   A::Bar_Insert,
+    A::Bar_Clear,           A::Beat_Link};
 
-const char* NameOf(const char* name)
+TCommand CommandOf(TCommand command)
 {
-    return name;
+    return command;
 }
-const char* NameOf(const ValueAction& action)
+TCommand CommandOf(const ValueAction& action)
 {
     return action.second;
 }
 
-template <class List> void EnableAll(const TCommandSet& commands, const List& names, bool value)
+template <class List> void EnableAll(const TMainFormLink& window, const List& names, bool value)
 {
     for (const auto& name : names) {
-        commands.SetEnabled(NameOf(name), value);
+        SetEnabled(window, CommandOf(name), value);
     }
 }
 
-template <class List> void UncheckAll(const TCommandSet& commands, const List& names)
+template <class List> void UncheckAll(const TMainFormLink& window, const List& names)
 {
     for (const auto& name : names) {
-        commands.SetChecked(NameOf(name), false);
+        SetChecked(window, CommandOf(name), false);
     }
 }
 
 // Checks the action of each value that the field holds; with no field every action is unchecked.
 template <size_t N>
-void CheckValue(const TCommandSet& commands, const std::array<ValueAction, N>& actions, bool present,
+void CheckValue(const TMainFormLink& window, const std::array<ValueAction, N>& actions, bool present,
                 int value)
 {
     for (const auto& [number, name] : actions) {
-        commands.SetChecked(name, present && value == number);
+        SetChecked(window, name, present && value == number);
     }
 }
 
 // The action of a value, or nil when no action stands for it.
 template <size_t N>
-TAction* ActionOf(const TCommandSet& commands, const std::array<ValueAction, N>& actions, int value)
+TAction* ActionOf(const TMainFormLink& window, const std::array<ValueAction, N>& actions, int value)
 {
     for (const auto& [number, name] : actions) {
         if (number == value) {
-            return &commands.Action(name);
+            return &PartOf(window, name);
         }
     }
     return nullptr;
@@ -171,12 +218,12 @@ TAction* ActionOf(const TCommandSet& commands, const std::array<ValueAction, N>&
 // A ladder of actions for the values first, first + 1...: each is checked when it is enabled and the
 // value is its own. Returns the action of the value, or nil.
 template <size_t N>
-TAction* CheckLadder(const TCommandSet& commands, const std::array<const char*, N>& ladder, int first,
+TAction* CheckLadder(const TMainFormLink& window, const std::array<TMainAction, N>& ladder, int first,
                      int value)
 {
     TAction* match = nullptr;
     for (size_t i = 0; i < N; ++i) {
-        TAction& action = commands.Action(ladder[i]);
+        TAction& action = PartOf(window, ladder[i]);
         const bool mine = value == first + static_cast<int>(i);
         action.SetChecked(action.Enabled() && mine);
         if (mine) {
@@ -186,7 +233,7 @@ TAction* CheckLadder(const TCommandSet& commands, const std::array<const char*, 
     return match;
 }
 
-void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, const cUndoRedo& undo,
+void UpdateEnabledStates(const TMainFormLink& window, const cPartition& score, const cUndoRedo& undo,
                          bool noUndoRedo)
 {
     const cAccord& beat = *score.CursorBeat;
@@ -196,230 +243,178 @@ void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, c
     const bool withNotes = beat.Status == 1;
     const bool realNote = score.CursorNote != score.ScratchNote.get();
 
-    EnableAll(commands, Names{"Note_NSUp", "Note_NSDown"}, normal);
-    EnableAll(commands, Names{"TBSI_LeftHandFingering", "TBSI_RightHandFingering"}, normal);
-    commands.SetEnabled("Edition_Annuler", !noUndoRedo && undo.Count - undo.Undone > 1);
-    commands.SetEnabled("Edition_Retablir", !noUndoRedo && undo.Undone > 0);
-    EnableAll(commands, Names{"Beat_Insert", "Beat_Delete", "Beat_CopyBeatToTheEnd"}, beat.Status != 0);
-    EnableAll(commands, Names{"TBSI_BTNoteDuration", "TBSI_NoteDuration", "Duree_Note_Pointe"},
+    EnableAll(window, Names{A::Note_NSUp, A::Note_NSDown}, normal);
+    EnableAll(window, Names{I::TBSI_LeftHandFingering, I::TBSI_RightHandFingering}, normal);
+    SetEnabled(window, A::Edition_Annuler, !noUndoRedo && undo.Count - undo.Undone > 1);
+    SetEnabled(window, A::Edition_Retablir, !noUndoRedo && undo.Undone > 0);
+    EnableAll(window, Names{A::Beat_Insert, A::Beat_Delete, A::Beat_CopyBeatToTheEnd}, beat.Status != 0);
+    EnableAll(window, Names{I::TBSI_BTNoteDuration, I::TBSI_NoteDuration, A::Duree_Note_Pointe},
               note.Kind != 0);
     // The effects of a played note: bends, slides, tremolo picking, let ring, staccato, palm mute, vibrato,
     // trill and harmonics.
-    EnableAll(commands,
-              Names{"EffetNote_BendType", "EffetNote_HOPO", "TBSI_Slide", "TBSI_TremoloP",
-                    "EffetNote_LetRing", "EffetNote_Staccato", "EffetNote_PM", "EffetNote_Vibrato",
-                    "EffetNote_Trill", "TBSI_Harmonic"},
+    EnableAll(window,
+              Names{A::EffetNote_BendType, A::EffetNote_HOPO, I::TBSI_Slide, I::TBSI_TremoloP,
+                    A::EffetNote_LetRing, A::EffetNote_Staccato, A::EffetNote_PM, A::EffetNote_Vibrato,
+                    A::EffetNote_Trill, I::TBSI_Harmonic},
               normal);
-    EnableAll(commands, Slides, normal);
-    EnableAll(commands, TremoloPickings, normal);
-    EnableAll(commands, Harmonics, normal);
-    commands.SetEnabled("EffetNote_Appogiature", withNotes && realNote);
-    EnableAll(commands, Names{"EffetNote_DeadNote", "Duree_Note_Liee"}, realNote);
-    EnableAll(commands, Names{"EffetNote_Sugeree", "EffetNote_Accentued"}, playedOrDead);
+    EnableAll(window, Slides, normal);
+    EnableAll(window, TremoloPickings, normal);
+    EnableAll(window, Harmonics, normal);
+    SetEnabled(window, A::EffetNote_Appogiature, withNotes && realNote);
+    EnableAll(window, Names{A::EffetNote_DeadNote, A::Duree_Note_Liee}, realNote);
+    EnableAll(window, Names{A::EffetNote_Sugeree, A::EffetNote_Accentued}, playedOrDead);
     // Every beat effect needs a beat with notes.
-    EnableAll(commands, BeatEffectActions, withNotes);
-    EnableAll(commands, BeatHarmonics, withNotes);
-    commands.SetEnabled("Accord_Texte", beat.Status == 1 || beat.Status == 2);
-    EnableAll(commands, Dynamics, playedOrDead);
-    EnableAll(commands, Names{"Dynamic_SetDefault", "TBSI_Dynamic", "Dynamic_Accord"}, playedOrDead);
-    EnableAll(commands, LeftFingers, playedOrDead);
-    EnableAll(commands, RightFingers, playedOrDead);
-    commands.SetEnabled("Track_Remove", score.TrackCount > 1);
-    commands.SetEnabled("Edition_Coller", true);
-    commands.SetEnabled("Duree_Note_XTuplet", beat.Tuplet > 1 && commands.Enabled("Duree_Note_Pointe"));
+    EnableAll(window, BeatEffectActions, withNotes);
+    EnableAll(window, BeatHarmonics, withNotes);
+    SetEnabled(window, A::Accord_Texte, beat.Status == 1 || beat.Status == 2);
+    EnableAll(window, Dynamics, playedOrDead);
+    EnableAll(window, Names{A::Dynamic_SetDefault, I::TBSI_Dynamic, A::Dynamic_Accord}, playedOrDead);
+    EnableAll(window, LeftFingers, playedOrDead);
+    EnableAll(window, RightFingers, playedOrDead);
+    SetEnabled(window, A::Track_Remove, score.TrackCount > 1);
+    SetEnabled(window, A::Edition_Coller, true);
+    SetEnabled(window, A::Duree_Note_XTuplet, beat.Tuplet > 1 && Enabled(window, A::Duree_Note_Pointe));
 }
 
-void UpdateDurationStates(const TCommandSet& commands, const cAccord& beat, const cNote& note)
+void UpdateDurationStates(const TMainFormLink& window, const cAccord& beat, const cNote& note)
 {
-    const int noteImages = commands.Action(NoteDurations[0]).ImageIndex() - FirstDurationCode;
-    CheckLadder(commands, BeatDurations, FirstDurationCode, beat.Duration);
-    commands.Item("TBSI_BeatDuration").SetImageIndex(noteImages + beat.Duration);
-    if (TAction* tuplet = ActionOf(commands, Tuplets, beat.Tuplet)) {
-        commands.Item("TBSI_BTDureeAccord").SetAction(tuplet);
+    const int noteImages = PartOf(window, NoteDurations[0]).ImageIndex() - FirstDurationCode;
+    CheckLadder(window, BeatDurations, FirstDurationCode, beat.Duration);
+    PartOf(window, I::TBSI_BeatDuration).SetImageIndex(noteImages + beat.Duration);
+    if (TAction* tuplet = ActionOf(window, Tuplets, beat.Tuplet)) {
+        PartOf(window, I::TBSI_BTDureeAccord).SetAction(tuplet);
     }
-    CheckValue(commands, Tuplets, true, beat.Tuplet);
-    commands.SetChecked("Duree_Accord_Pointe", beat.Dotted != 0);
+    CheckValue(window, Tuplets, true, beat.Tuplet);
+    SetChecked(window, A::Duree_Accord_Pointe, beat.Dotted != 0);
 
-    CheckLadder(commands, NoteDurations, FirstDurationCode, note.Duration);
-    commands.Item("TBSI_BTNoteDuration").SetImageIndex(noteImages + note.Duration);
-    commands.Item("TBSI_NoteDuration").SetImageIndex(commands.Item("TBSI_BTNoteDuration").ImageIndex());
-    TAction& noteTuplet = commands.Action("Duree_Note_XTuplet");
-    noteTuplet.SetImageIndex(commands.Item("TBSI_BTDureeAccord").ImageIndex());
+    CheckLadder(window, NoteDurations, FirstDurationCode, note.Duration);
+    PartOf(window, I::TBSI_BTNoteDuration).SetImageIndex(noteImages + note.Duration);
+    PartOf(window, I::TBSI_NoteDuration).SetImageIndex(PartOf(window, I::TBSI_BTNoteDuration).ImageIndex());
+    TAction& noteTuplet = PartOf(window, A::Duree_Note_XTuplet);
+    noteTuplet.SetImageIndex(PartOf(window, I::TBSI_BTDureeAccord).ImageIndex());
     noteTuplet.SetChecked(note.Tuplet > 1);
-    commands.SetChecked("Duree_Note_Pointe", note.Dotted != 0);
-    commands.SetChecked("Duree_Note_Liee", note.Kind == 2);
+    SetChecked(window, A::Duree_Note_Pointe, note.Dotted != 0);
+    SetChecked(window, A::Duree_Note_Liee, note.Kind == 2);
 }
 
-void UpdateNoteMarkStates(const TCommandSet& commands, const cNote& note)
+void UpdateNoteMarkStates(const TMainFormLink& window, const cNote& note)
 {
-    const int dynamicImages = commands.Action(Dynamics[0]).ImageIndex() - 1;
-    commands.Item("TBSI_Dynamic").SetImageIndex(dynamicImages + note.Dynamic);
-    const bool dynamicsShown = commands.Enabled(Dynamics[0]);
+    const int dynamicImages = PartOf(window, Dynamics[0]).ImageIndex() - 1;
+    PartOf(window, I::TBSI_Dynamic).SetImageIndex(dynamicImages + note.Dynamic);
+    const bool dynamicsShown = Enabled(window, Dynamics[0]);
     for (size_t i = 0; i < Dynamics.size(); ++i) {
-        commands.SetChecked(Dynamics[i], dynamicsShown && note.Dynamic == static_cast<int>(i) + 1);
+        SetChecked(window, Dynamics[i], dynamicsShown && note.Dynamic == static_cast<int>(i) + 1);
     }
-    if (TAction* finger = CheckLadder(commands, LeftFingers, 0, note.LeftFinger)) {
-        commands.Item("TBSI_BTDoigteMG").SetAction(finger);
+    if (TAction* finger = CheckLadder(window, LeftFingers, 0, note.LeftFinger)) {
+        PartOf(window, I::TBSI_BTDoigteMG).SetAction(finger);
     }
-    if (TAction* finger = CheckLadder(commands, RightFingers, 0, note.RightFinger)) {
-        commands.Item("TBSI_BTDoigteMD").SetAction(finger);
+    if (TAction* finger = CheckLadder(window, RightFingers, 0, note.RightFinger)) {
+        PartOf(window, I::TBSI_BTDoigteMD).SetAction(finger);
     }
 }
 
-void UpdateBarAndBeatStates(const TCommandSet& commands, const cMesure& bar, const cAccord& beat)
+void UpdateBarAndBeatStates(const TMainFormLink& window, const cMesure& bar, const cAccord& beat)
 {
-    commands.SetChecked("Mesure_RenvDeb", bar.RepeatStart != 0);
-    commands.SetChecked("Mesure_DoubleBarre", bar.DoubleBar != 0);
-    commands.SetChecked("Mesure_RenvFin", bar.RepeatEnd > 0);
-    commands.SetChecked("Mesure_Repet", bar.AlternateEnding > 0);
-    commands.SetChecked("Accord_Diagramme", beat.Diagram != nullptr);
-    commands.SetChecked("Accord_Texte", beat.Text != nullptr);
-    commands.SetChecked("Edition_Inserer_MixTableChange", beat.MixEvent != nullptr);
+    SetChecked(window, A::Mesure_RenvDeb, bar.RepeatStart != 0);
+    SetChecked(window, A::Mesure_DoubleBarre, bar.DoubleBar != 0);
+    SetChecked(window, A::Mesure_RenvFin, bar.RepeatEnd > 0);
+    SetChecked(window, A::Mesure_Repet, bar.AlternateEnding > 0);
+    SetChecked(window, A::Accord_Diagramme, beat.Diagram != nullptr);
+    SetChecked(window, A::Accord_Texte, beat.Text != nullptr);
+    SetChecked(window, A::Edition_Inserer_MixTableChange, beat.MixEvent != nullptr);
 
     const cEffets_Accord* effects = beat.Effects.get();
-    auto check = [&commands, effects](const char* name, auto holds) {
-        commands.SetChecked(name, effects && holds(*effects));
+    auto check = [&window, effects](TMainAction name, auto holds) {
+        SetChecked(window, name, effects && holds(*effects));
     };
     using E = const cEffets_Accord&;
-    check("EffetAccord_TremoloBar", [](E e) { return e.TremoloBar != nullptr; });
-    check("EffetAccord_WideVibrato", [](E e) { return e.WideVibrato != 0; });
+    check(A::EffetAccord_TremoloBar, [](E e) { return e.TremoloBar != nullptr; });
+    check(A::EffetAccord_WideVibrato, [](E e) { return e.WideVibrato != 0; });
     // Each brush action runs the stroke of its own name, so it shows that stroke's speed.
-    check("EffetAccord_BrushUp", [](E e) { return e.StrokeDown > 0; });
-    check("EffetAccord_BrushDown", [](E e) { return e.StrokeUp > 0; });
-    check("EffetAccord_HarmN", [](E e) { return e.NaturalHarmonic != 0; });
-    check("EffetAccord_HarmA", [](E e) { return e.ArtificialHarmonic != 0; });
-    check("EffetAccord_FadeIn", [](E e) { return e.FadeIn != 0; });
-    check("EffetAccord_Tapping", [](E e) { return e.TapSlapPop == 1; });
-    check("EffetAccord_Slap", [](E e) { return e.TapSlapPop == 2; });
-    check("EffetAccord_Pop", [](E e) { return e.TapSlapPop == 3; });
-    check("EffetAccord_PickStroke_Up", [](E e) { return e.PickStroke == 1; });
-    check("EffetAccord_PickStroke_Down", [](E e) { return e.PickStroke == 2; });
+    check(A::EffetAccord_BrushUp, [](E e) { return e.StrokeDown > 0; });
+    check(A::EffetAccord_BrushDown, [](E e) { return e.StrokeUp > 0; });
+    check(A::EffetAccord_HarmN, [](E e) { return e.NaturalHarmonic != 0; });
+    check(A::EffetAccord_HarmA, [](E e) { return e.ArtificialHarmonic != 0; });
+    check(A::EffetAccord_FadeIn, [](E e) { return e.FadeIn != 0; });
+    check(A::EffetAccord_Tapping, [](E e) { return e.TapSlapPop == 1; });
+    check(A::EffetAccord_Slap, [](E e) { return e.TapSlapPop == 2; });
+    check(A::EffetAccord_Pop, [](E e) { return e.TapSlapPop == 3; });
+    check(A::EffetAccord_PickStroke_Up, [](E e) { return e.PickStroke == 1; });
+    check(A::EffetAccord_PickStroke_Down, [](E e) { return e.PickStroke == 2; });
 }
 
-void UpdateNoteEffectStates(const TCommandSet& commands, const cNote& note)
+void UpdateNoteEffectStates(const TMainFormLink& window, const cNote& note)
 {
-    commands.SetChecked("EffetNote_Sugeree", note.Ghost != 0);
-    commands.SetChecked("EffetNote_Accentued", note.Accent != 0);
-    commands.SetChecked("EffetNote_DeadNote", note.Kind == 3);
+    SetChecked(window, A::EffetNote_Sugeree, note.Ghost != 0);
+    SetChecked(window, A::EffetNote_Accentued, note.Accent != 0);
+    SetChecked(window, A::EffetNote_DeadNote, note.Kind == 3);
 
     const cEffets_Note* effects = note.Effects.get();
-    auto check = [&commands, effects](const char* name, auto holds) {
-        commands.SetChecked(name, effects && holds(*effects));
+    auto check = [&window, effects](TMainAction name, auto holds) {
+        SetChecked(window, name, effects && holds(*effects));
     };
     using E = const cEffets_Note&;
-    check("EffetNote_BendType", [](E e) { return e.Bend != nullptr; });
-    check("EffetNote_HOPO", [](E e) { return e.HammerOn != 0; });
-    check("EffetNote_Appogiature", [](E e) { return e.GraceNote != nullptr; });
-    check("EffetNote_LetRing", [](E e) { return e.LetRing != 0; });
-    check("EffetNote_Staccato", [](E e) { return e.Staccato != 0; });
-    check("EffetNote_PM", [](E e) { return e.PalmMute != 0; });
-    check("EffetNote_Vibrato", [](E e) { return e.Vibrato != 0; });
-    check("EffetNote_Trill", [](E e) { return e.TrillFret != -1; });
-    CheckValue(commands, Slides, effects, effects ? effects->Slide : 0);
-    CheckValue(commands, TremoloPickings, effects, effects ? effects->TremoloPicking : 0);
-    CheckValue(commands, Harmonics, effects, effects ? effects->Harmonic : 0);
+    check(A::EffetNote_BendType, [](E e) { return e.Bend != nullptr; });
+    check(A::EffetNote_HOPO, [](E e) { return e.HammerOn != 0; });
+    check(A::EffetNote_Appogiature, [](E e) { return e.GraceNote != nullptr; });
+    check(A::EffetNote_LetRing, [](E e) { return e.LetRing != 0; });
+    check(A::EffetNote_Staccato, [](E e) { return e.Staccato != 0; });
+    check(A::EffetNote_PM, [](E e) { return e.PalmMute != 0; });
+    check(A::EffetNote_Vibrato, [](E e) { return e.Vibrato != 0; });
+    check(A::EffetNote_Trill, [](E e) { return e.TrillFret != -1; });
+    CheckValue(window, Slides, effects, effects ? effects->Slide : 0);
+    CheckValue(window, TremoloPickings, effects, effects ? effects->TremoloPicking : 0);
+    CheckValue(window, Harmonics, effects, effects ? effects->Harmonic : 0);
     if (!effects) {
         return;
     }
-    if (const TAction* slide = ActionOf(commands, Slides, effects->Slide)) {
-        commands.Item("TBSI_Slide").SetImageIndex(slide->ImageIndex());
+    if (const TAction* slide = ActionOf(window, Slides, effects->Slide)) {
+        PartOf(window, I::TBSI_Slide).SetImageIndex(slide->ImageIndex());
     }
-    if (TAction* picking = ActionOf(commands, TremoloPickings, effects->TremoloPicking)) {
-        commands.Item("TBSI_BTTremoloP").SetAction(picking);
-        commands.Item("TBSI_TremoloP").SetImageIndex(picking->ImageIndex());
+    if (TAction* picking = ActionOf(window, TremoloPickings, effects->TremoloPicking)) {
+        PartOf(window, I::TBSI_BTTremoloP).SetAction(picking);
+        PartOf(window, I::TBSI_TremoloP).SetImageIndex(picking->ImageIndex());
     }
-    if (TAction* harmonic = ActionOf(commands, Harmonics, effects->Harmonic)) {
-        commands.Item("TBSI_BTHarmonic").SetAction(harmonic);
-        commands.Item("TBSI_Harmonic").SetImageIndex(harmonic->ImageIndex());
+    if (TAction* harmonic = ActionOf(window, Harmonics, effects->Harmonic)) {
+        PartOf(window, I::TBSI_BTHarmonic).SetAction(harmonic);
+        PartOf(window, I::TBSI_Harmonic).SetImageIndex(harmonic->ImageIndex());
     }
 }
 
 } // namespace
 
-TCommandSet::TCommandSet(const TComponent& owner)
-{
-    for (int i = 0; i < owner.ComponentCount(); ++i) {
-        TComponent* component = owner.Components(i);
-        if (auto* action = dynamic_cast<TAction*>(component)) {
-            actions[action->Name()] = action;
-        } else if (auto* item = dynamic_cast<TTBCustomItem*>(component)) {
-            items[item->Name()] = item;
-        }
-    }
-}
-
-TAction& TCommandSet::Action(const std::string& name) const
-{
-    const auto found = actions.find(name);
-    if (found == actions.end()) {
-        throw std::out_of_range("no action " + name);
-    }
-    return *found->second;
-}
-
-TTBCustomItem& TCommandSet::Item(const std::string& name) const
-{
-    const auto found = items.find(name);
-    if (found == items.end()) {
-        throw std::out_of_range("no toolbar item " + name);
-    }
-    return *found->second;
-}
-
-bool TCommandSet::Enabled(const std::string& name) const
-{
-    const auto item = items.find(name);
-    return item != items.end() ? item->second->Enabled() : Action(name).Enabled();
-}
-
-void TCommandSet::SetEnabled(const std::string& name, bool value) const
-{
-    const auto item = items.find(name);
-    if (item != items.end()) {
-        item->second->SetEnabled(value);
-    } else {
-        Action(name).SetEnabled(value);
-    }
-}
-
-void TCommandSet::SetChecked(const std::string& name, bool value) const
-{
-    const auto item = items.find(name);
-    if (item != items.end()) {
-        item->second->SetChecked(value);
-    } else {
-        Action(name).SetChecked(value);
-    }
-}
-
-void UpdateActionStates(const TCommandSet& commands, const cPartition& score, const cUndoRedo& undo,
+void UpdateActionStates(const TMainFormLink& window, const cPartition& score, const cUndoRedo& undo,
                         bool noUndoRedo, bool playing)
 {
-    if (score.NoDraw || playing || !score.CursorNote || !score.CursorBeat || !score.CursorCell) {
+    if (!window.Bound() || score.NoDraw || playing || !score.CursorNote || !score.CursorBeat ||
+        !score.CursorCell) {
         return;
     }
-    UpdateEnabledStates(commands, score, undo, noUndoRedo);
-    UpdateDurationStates(commands, *score.CursorBeat, *score.CursorNote);
-    UpdateNoteMarkStates(commands, *score.CursorNote);
-    UpdateBarAndBeatStates(commands, *score.CursorCell->Bar, *score.CursorBeat);
-    UpdateNoteEffectStates(commands, *score.CursorNote);
+    UpdateEnabledStates(window, score, undo, noUndoRedo);
+    UpdateDurationStates(window, *score.CursorBeat, *score.CursorNote);
+    UpdateNoteMarkStates(window, *score.CursorNote);
+    UpdateBarAndBeatStates(window, *score.CursorCell->Bar, *score.CursorBeat);
+    UpdateNoteEffectStates(window, *score.CursorNote);
 }
 
-void EnableEditActions(const TCommandSet& commands, bool on, const cPartition& score)
+void EnableEditActions(const TMainFormLink& window, bool on, const cPartition& score)
 {
-    EnableAll(commands, IdleCommands, on);
+    if (!window.Bound()) {
+        return;
+    }
+    EnableAll(window, IdleCommands, on);
     if (on) {
-        EnableAll(commands, PlaybackReenabled, true);
-        EnableAll(commands, BeatDurations, true);
+        EnableAll(window, PlaybackReenabled, true);
+        EnableAll(window, BeatDurations, true);
     } else {
-        EnableAll(commands, PlaybackDisabled, false);
-        EnableAll(commands, BeatHarmonics, false);
+        EnableAll(window, PlaybackDisabled, false);
+        EnableAll(window, BeatHarmonics, false);
         // Everything below is disabled and loses its check mark, save the beat harmonics above and
         // Dynamic_Accord, which is the user's own choice of how dynamics apply and must survive playback.
-        UncheckAll(commands, PlaybackUnchecked);
-        auto disableAndUncheck = [&commands](const auto& names) {
-            EnableAll(commands, names, false);
-            UncheckAll(commands, names);
+        UncheckAll(window, PlaybackUnchecked);
+        auto disableAndUncheck = [&window](const auto& names) {
+            EnableAll(window, names, false);
+            UncheckAll(window, names);
         };
         disableAndUncheck(BeatDurations);
         disableAndUncheck(BeatEffectActions);
@@ -432,5 +427,5 @@ void EnableEditActions(const TCommandSet& commands, bool on, const cPartition& s
         disableAndUncheck(RightFingers);
     }
     const cPiste* track = score.CursorCell ? score.CursorCell->Track : nullptr;
-    commands.SetEnabled("Tools_PercussionAssistant", on && track && track->Drum);
+    SetEnabled(window, A::Tools_PercussionAssistant, on && track && track->Drum);
 }

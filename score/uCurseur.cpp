@@ -562,7 +562,7 @@ void cPartition::CursorChanged()
         return;
     }
     const bool drum = CursorCell->Track->Drum != 0;
-    MainFormLink.SetActionEnabled("Tools_PercussionAssistant", drum);
+    MainFormLink.SetActionEnabled(TMainAction::Tools_PercussionAssistant, drum);
     MainFormLink.UpdatePercussionAssistant();
     // A drum track has no notation staff of its own to stand on.
     if (drum && CursorStringNumber < 0) {

@@ -16,5 +16,5 @@ std::string cInformations::StatusCaption() const
 
 void cInformations::UpdateStatusCaption() const
 {
-    MainFormLink.SetPaneCaption("Status_Title", StatusCaption());
+    MainFormLink.SetPaneCaption(TStatusPane::Status_Title, StatusCaption());
 }

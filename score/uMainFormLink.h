@@ -1,91 +1,295 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
-// What the score document asks of the main window: the state and captions of its actions by name, its
-// own caption, the captions of its status panes, the repaint of its paint boxes, the percussion
-// assistant and its playback timers. The main window installs the handlers when it exists; before
-// that, and for a handler it leaves empty, a request goes nowhere.
+class TAction;
+class TComponent;
+class TControl;
+class TFont;
+class TLabel;
+class TPaintBox;
+class TTBCustomItem;
+
+// The parts of the main window that the score document, the painters and the command-availability
+// rules reach, each family in one list. The list gives both the name used in code (an enumerator) and
+// the component name the window creates, so a misspelt part fails to compile instead of being dropped.
+
+// Every action of the main window, in the order of its action table.
+#define FRETSCRIPT_MAIN_ACTIONS(X)                                                                           \
+    X(Duree_Accord_Ronde)                                                                                    \
+    X(Duree_Accord_Blanche)                                                                                  \
+    X(Duree_Accord_Noire)                                                                                    \
+    X(Duree_Accord_Croche)                                                                                   \
+    X(Duree_Accord_DCroche)                                                                                  \
+    X(Duree_Accord_TCroche)                                                                                  \
+    X(Duree_Accord_QCroche)                                                                                  \
+    X(Duree_Accord_Pointe)                                                                                   \
+    X(Duree_Accord_Triolet_3)                                                                                \
+    X(Duree_Accord_Triolet_5)                                                                                \
+    X(Duree_Accord_Triolet_6)                                                                                \
+    X(Duree_Accord_Triolet_7)                                                                                \
+    X(Duree_Accord_Triolet_9)                                                                                \
+    X(Duree_Accord_Triolet_10)                                                                               \
+    X(Duree_Accord_Triolet_11)                                                                               \
+    X(Duree_Accord_Triolet_12)                                                                               \
+    X(Duree_Accord_Triolet_13)                                                                               \
+    X(Duree_Note_Ronde)                                                                                      \
+    X(Duree_Note_Blanche)                                                                                    \
+    X(Duree_Note_Noire)                                                                                      \
+    X(Duree_Note_Croche)                                                                                     \
+    X(Duree_Note_DCroche)                                                                                    \
+    X(Duree_Note_TCroche)                                                                                    \
+    X(Duree_Note_QCroche)                                                                                    \
+    X(Duree_Note_Pointe)                                                                                     \
+    X(Duree_Note_XTuplet)                                                                                    \
+    X(Duree_Note_Liee)                                                                                       \
+    X(Duree_Accord_Silence)                                                                                  \
+    X(Edition_Annuler)                                                                                       \
+    X(Edition_Retablir)                                                                                      \
+    X(Edition_Couper)                                                                                        \
+    X(Edition_Copier)                                                                                        \
+    X(Edition_Coller)                                                                                        \
+    X(Edition_Inserer_MixTableChange)                                                                        \
+    X(Track_Properties)                                                                                      \
+    X(Track_Insert)                                                                                          \
+    X(Bar_Insert)                                                                                            \
+    X(Bar_Clear)                                                                                             \
+    X(Track_Remove)                                                                                          \
+    X(Track_GoToP)                                                                                           \
+    X(Track_GoToN)                                                                                           \
+    X(Track_GoTo1)                                                                                           \
+    X(Track_GoTo2)                                                                                           \
+    X(Track_GoTo3)                                                                                           \
+    X(Track_GoTo4)                                                                                           \
+    X(Track_GoTo5)                                                                                           \
+    X(Track_GoTo6)                                                                                           \
+    X(Track_GoTo7)                                                                                           \
+    X(Track_GoTo8)                                                                                           \
+    X(Marker_Ajouter)                                                                                        \
+    X(Marker_Liste)                                                                                          \
+    X(Dynamic_ppp)                                                                                           \
+    X(Dynamic_pp)                                                                                            \
+    X(Dynamic_p)                                                                                             \
+    X(Dynamic_mp)                                                                                            \
+    X(Dynamic_mf)                                                                                            \
+    X(Dynamic_f)                                                                                             \
+    X(Dynamic_ff)                                                                                            \
+    X(Dynamic_fff)                                                                                           \
+    X(Dynamic_Accord)                                                                                        \
+    X(Dynamic_SetDefault)                                                                                    \
+    X(DoigteMG0)                                                                                             \
+    X(DoigteMG1)                                                                                             \
+    X(DoigteMG2)                                                                                             \
+    X(DoigteMG3)                                                                                             \
+    X(DoigteMG4)                                                                                             \
+    X(DoigteMD0)                                                                                             \
+    X(DoigteMD1)                                                                                             \
+    X(DoigteMD2)                                                                                             \
+    X(DoigteMD3)                                                                                             \
+    X(DoigteMD4)                                                                                             \
+    X(EffetNote_BendType)                                                                                    \
+    X(EffetNote_HOPO)                                                                                        \
+    X(EffetNote_ShiftSlide)                                                                                  \
+    X(EffetNote_LegatoSlide)                                                                                 \
+    X(EffetNote_SlideOutDown)                                                                                \
+    X(EffetNote_SlideOutUp)                                                                                  \
+    X(EffetNote_SlideIntoBelow)                                                                              \
+    X(EffetNote_SlideIntoAbove)                                                                              \
+    X(EffetNote_LetRing)                                                                                     \
+    X(EffetNote_Staccato)                                                                                    \
+    X(EffetNote_Sugeree)                                                                                     \
+    X(EffetNote_Accentued)                                                                                   \
+    X(EffetNote_Vibrato)                                                                                     \
+    X(EffetAccord_WideVibrato)                                                                               \
+    X(EffetAccord_HarmN)                                                                                     \
+    X(EffetAccord_HarmA)                                                                                     \
+    X(EffetAccord_FadeIn)                                                                                    \
+    X(EffetAccord_Tapping)                                                                                   \
+    X(EffetAccord_Slap)                                                                                      \
+    X(EffetAccord_Pop)                                                                                       \
+    X(EffetNote_Appogiature)                                                                                 \
+    X(EffetAccord_BrushUp)                                                                                   \
+    X(EffetAccord_BrushDown)                                                                                 \
+    X(EffetAccord_PickStroke_Up)                                                                             \
+    X(EffetAccord_PickStroke_Down)                                                                           \
+    X(EffetAccord_TremoloBar)                                                                                \
+    X(EffetNote_PM)                                                                                          \
+    X(EffetNote_Trill)                                                                                       \
+    X(Effet_Note_Harmonic_Nat)                                                                               \
+    X(Effet_Note_Harmonic_Art5)                                                                              \
+    X(Effet_Note_Harmonic_Art7)                                                                              \
+    X(Effet_Note_Harmonic_Art12)                                                                             \
+    X(Effet_Note_Harmonic_Tap)                                                                               \
+    X(Effet_Note_Harmonic_Pitch)                                                                             \
+    X(Effet_Note_Harmonic_Semi)                                                                              \
+    X(EffetNote_TremoloP1)                                                                                   \
+    X(EffetNote_TremoloP2)                                                                                   \
+    X(EffetNote_TremoloP3)                                                                                   \
+    X(EffetNote_DeadNote)                                                                                    \
+    X(Accord_Texte)                                                                                          \
+    X(Accord_Diagramme)                                                                                      \
+    X(Tools_PercussionAssistant)                                                                             \
+    X(Mesure_KeySignature)                                                                                   \
+    X(Mesure_Signature)                                                                                      \
+    X(Mesure_RenvDeb)                                                                                        \
+    X(Mesure_Repet)                                                                                          \
+    X(Mesure_RenvFin)                                                                                        \
+    X(Mesure_DoubleBarre)                                                                                    \
+    X(Beat_Insert)                                                                                           \
+    X(Beat_Delete)                                                                                           \
+    X(Beat_CopyBeatToTheEnd)                                                                                 \
+    X(Beat_Link)                                                                                             \
+    X(Note_MoveUp)                                                                                           \
+    X(Note_MoveDown)                                                                                         \
+    X(Note_NSUp)                                                                                             \
+    X(Note_NSDown)                                                                                           \
+    X(Fichier_Enregistrer)                                                                                   \
+    X(Lecture_Stop)                                                                                          \
+    X(Tempo_Tempo)
+
+// The submenus and drop-down buttons whose picture or command follows the cursor.
+#define FRETSCRIPT_MAIN_ITEMS(X)                                                                             \
+    X(TBSI_BeatDuration)                                                                                     \
+    X(TBSI_NoteDuration)                                                                                     \
+    X(TBSI_BTNoteDuration)                                                                                   \
+    X(TBSI_BTDureeAccord)                                                                                    \
+    X(TBSI_Dynamic)                                                                                          \
+    X(TBSI_LeftHandFingering)                                                                                \
+    X(TBSI_RightHandFingering)                                                                               \
+    X(TBSI_BTDoigteMG)                                                                                       \
+    X(TBSI_BTDoigteMD)                                                                                       \
+    X(TBSI_Harmonic)                                                                                         \
+    X(TBSI_BTHarmonic)                                                                                       \
+    X(TBSI_Slide)                                                                                            \
+    X(TBSI_TremoloP)                                                                                         \
+    X(TBSI_BTTremoloP)
+
+// The status bar's text panes.
+#define FRETSCRIPT_STATUS_PANES(X)                                                                           \
+    X(Status_Pos) X(Status_Time) X(Status_BarIs) X(Status_Track) X(Status_Title)
+
+// The paint boxes the score asks to repaint.
+#define FRETSCRIPT_MAIN_PAINT_BOXES(X)                                                                       \
+    X(PaintBox_Partition) X(PaintBox_Orchestre_Droite) X(PaintBox_Orchestre_Droite_Entete)
+
+#define FRETSCRIPT_ENUMERATOR(name) name,
+enum class TMainAction
+{
+    FRETSCRIPT_MAIN_ACTIONS(FRETSCRIPT_ENUMERATOR)
+};
+enum class TMainItem
+{
+    FRETSCRIPT_MAIN_ITEMS(FRETSCRIPT_ENUMERATOR)
+};
+enum class TStatusPane
+{
+    FRETSCRIPT_STATUS_PANES(FRETSCRIPT_ENUMERATOR)
+};
+enum class TMainPaintBox
+{
+    FRETSCRIPT_MAIN_PAINT_BOXES(FRETSCRIPT_ENUMERATOR)
+};
+#undef FRETSCRIPT_ENUMERATOR
+
+// The quick-select actions of tracks 1 to 8.
+inline constexpr std::array<TMainAction, 8> TrackQuickSelect = {
+    TMainAction::Track_GoTo1, TMainAction::Track_GoTo2, TMainAction::Track_GoTo3, TMainAction::Track_GoTo4,
+    TMainAction::Track_GoTo5, TMainAction::Track_GoTo6, TMainAction::Track_GoTo7, TMainAction::Track_GoTo8};
+
+// The component name of a part, as the window names it.
+const char* NameOf(TMainAction action);
+const char* NameOf(TMainItem item);
+const char* NameOf(TStatusPane pane);
+const char* NameOf(TMainPaintBox paintBox);
+
+// Every part of a family, in list order.
+template <class Part> const std::vector<Part>& AllOf();
+
+// The picture the bar-state pane shows beside its text.
+enum class TBarState
+{
+    Complete,
+    Incomplete,
+    Overfull
+};
+// What a mouse-down on the score found under the pointer, for the double-click that follows.
+enum class TClickIntent
+{
+    Chord,
+    TimeSignature,
+    KeySignature
+};
+
+// The one way from the score document and the painters to the main window. The window binds it to
+// itself once its parts exist; until then (and in tests of the model alone) every request goes
+// nowhere. A part the bound window lacks is a programming error: in tests and debug builds it stops
+// with an exception at once, in a release build the request is dropped.
 class TMainFormLink
 {
 public:
-    std::function<void(const std::string& action, bool enabled)> OnActionEnabled;
-    std::function<void(const std::string& action, const std::string& caption)> OnActionCaption;
-    std::function<bool(const std::string& action)> OnActionChecked;
-    std::function<void(const std::string& action)> OnExecuteAction;
+    // Finds every action, item, pane and paint box among the window's components, and its track panel.
+    void Bind(TComponent& window);
+    void Unbind();
+    bool Bound() const { return window != nullptr; }
+
+    // The part, or nil while no window is bound.
+    TAction* Action(TMainAction action) const;
+    TTBCustomItem* Item(TMainItem item) const;
+
+    void SetActionEnabled(TMainAction action, bool enabled) const;
+    void SetActionChecked(TMainAction action, bool checked) const;
+    // Whether the action is checked; false while no window is bound.
+    bool ActionChecked(TMainAction action) const;
+    void SetActionCaption(TMainAction action, const std::string& caption) const;
+    void ExecuteAction(TMainAction action) const;
+
+    void SetPaneCaption(TStatusPane pane, const std::string& caption) const;
+    void Repaint(TMainPaintBox paintBox) const;
+    // The height of the panel under the score that holds the multitrack overview and the mixer.
+    void SetTrackPanelHeight(int height) const;
+    // The font of a hidden font-holder label ("FontNotes", "FontTitle_Prt_Mem"...), which holds a live
+    // display or print font setting; nil while no window is bound.
+    const TFont* FontHolder(const std::string& name) const;
+
+    // What only the window's own code does: its caption, the bar-state picture, the intents of a click
+    // for the double-click handler, the percussion assistant, its playback timers (disabled before the
+    // score stops playback itself), the recent-files list and the folder of the open dialog. A handler
+    // left empty is a request that goes nowhere.
     std::function<void(const std::string& caption)> OnCaption;
-    std::function<void(const std::string& pane, const std::string& caption)> OnPaneCaption;
-    std::function<void(const std::string& paintBox)> OnRepaint;
+    std::function<void(TBarState state)> OnShowBarState;
+    std::function<void(TClickIntent intent)> OnClickIntent;
     std::function<void()> OnUpdatePercussionAssistant;
     std::function<void()> OnDisablePlaybackTimers;
     std::function<void(const std::string& path)> OnAddRecentFile;
     std::function<void(const std::string& folder)> OnOpenDialogFolder;
 
-    void SetActionEnabled(const std::string& action, bool enabled) const
+    void SetCaption(const std::string& caption) const { Call(OnCaption, caption); }
+    void ShowBarState(TBarState state) const { Call(OnShowBarState, state); }
+    void SetClickIntent(TClickIntent intent) const { Call(OnClickIntent, intent); }
+    void UpdatePercussionAssistant() const { Call(OnUpdatePercussionAssistant); }
+    void DisablePlaybackTimers() const { Call(OnDisablePlaybackTimers); }
+    void AddRecentFile(const std::string& path) const { Call(OnAddRecentFile, path); }
+    void SetOpenDialogFolder(const std::string& folder) const { Call(OnOpenDialogFolder, folder); }
+
+private:
+    template <class Handler, class... Args> static void Call(const Handler& handler, Args&&... args)
     {
-        if (OnActionEnabled) {
-            OnActionEnabled(action, enabled);
+        if (handler) {
+            handler(std::forward<Args>(args)...);
         }
     }
-    // Whether the action is checked; false before the main window exists.
-    bool ActionChecked(const std::string& action) const { return OnActionChecked && OnActionChecked(action); }
-    void SetActionCaption(const std::string& action, const std::string& caption) const
-    {
-        if (OnActionCaption) {
-            OnActionCaption(action, caption);
-        }
-    }
-    void ExecuteAction(const std::string& action) const
-    {
-        if (OnExecuteAction) {
-            OnExecuteAction(action);
-        }
-    }
-    void SetCaption(const std::string& caption) const
-    {
-        if (OnCaption) {
-            OnCaption(caption);
-        }
-    }
-    void SetPaneCaption(const std::string& pane, const std::string& caption) const
-    {
-        if (OnPaneCaption) {
-            OnPaneCaption(pane, caption);
-        }
-    }
-    void Repaint(const std::string& paintBox) const
-    {
-        if (OnRepaint) {
-            OnRepaint(paintBox);
-        }
-    }
-    // Shows or hides the percussion assistant after the cursor track or the playing state changed.
-    void UpdatePercussionAssistant() const
-    {
-        if (OnUpdatePercussionAssistant) {
-            OnUpdatePercussionAssistant();
-        }
-    }
-    // Disables the MIDI timer, then the display timer, before the score stops playback itself.
-    void DisablePlaybackTimers() const
-    {
-        if (OnDisablePlaybackTimers) {
-            OnDisablePlaybackTimers();
-        }
-    }
-    // Puts the file at the top of the recent-files list.
-    void AddRecentFile(const std::string& path) const
-    {
-        if (OnAddRecentFile) {
-            OnAddRecentFile(path);
-        }
-    }
-    // The folder the score open dialog starts in.
-    void SetOpenDialogFolder(const std::string& folder) const
-    {
-        if (OnOpenDialogFolder) {
-            OnOpenDialogFolder(folder);
-        }
-    }
+
+    TComponent* window = nullptr;
+    std::vector<TAction*> actions;
+    std::vector<TTBCustomItem*> items;
+    std::vector<TLabel*> panes;
+    std::vector<TPaintBox*> paintBoxes;
+    TControl* trackPanel = nullptr;
+    mutable std::map<std::string, const TFont*, std::less<>> fontHolders;
 };

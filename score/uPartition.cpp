@@ -4,10 +4,12 @@
 #include "midi/uTableMixage.h"
 #include "platform/os/Codec1252.h"
 #include "render/uAffichage.h"
+#include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "tools/uFretBoard.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ cPartition::~cPartition()
     NoDraw = 1;
     const bool current = this == CurrentScore;
     if (current && IsPlaying()) {
-        MainFormLink.ExecuteAction("Lecture_Stop");
+        MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     }
     while (FirstBar) {
         DeleteBar(FirstBar);
@@ -46,7 +48,7 @@ void cPartition::Reset()
     ChangedSinceOpen = 0;
     Pristine = 1;
     if (!clipboard) {
-        MainFormLink.SetActionEnabled("Fichier_Enregistrer", true);
+        MainFormLink.SetActionEnabled(TMainAction::Fichier_Enregistrer, true);
     }
     ChangeCount = 0;
     FilePath.clear();
@@ -636,13 +638,13 @@ void cPartition::SetModified(bool noBackup)
     Modified = 1;
     ChangedSinceOpen = 1;
     Pristine = 0;
-    MainFormLink.SetActionEnabled("Fichier_Enregistrer", true);
+    MainFormLink.SetActionEnabled(TMainAction::Fichier_Enregistrer, true);
 }
 
 void cPartition::SetSaved()
 {
     Modified = 0;
-    MainFormLink.SetActionEnabled("Fichier_Enregistrer", false);
+    MainFormLink.SetActionEnabled(TMainAction::Fichier_Enregistrer, false);
     UpdateTitle();
 }
 
@@ -664,14 +666,40 @@ void cPartition::UpdateTitle() const
 void cPartition::NewScore()
 {
     Reset();
-    Affichage->SetTrackPanelHeight(false);
+    ShowWholeScore();
+}
+
+void cPartition::AfterLoad()
+{
+    CursorChanged();
+    ResetCursor();
+    // The lyric lines read with the score are spread over their track's beats once the lyrics
+    // command exists; until then the beats keep the syllables they hold.
+    ShowWholeScore();
+    SetSaved();
+}
+
+void cPartition::ShowWholeScore()
+{
+    if (Midi) {
+        Midi->RebuildMarkerMenus();
+    }
+    MainFormLink.SetActionCaption(TMainAction::Tempo_Tempo, std::to_string(Tempo));
+    Informations->UpdateStatusCaption();
     Affichage->CountVisibleTracks();
-    Affichage->RelayoutTrack(CursorCell->Track);
-    MainFormLink.SetActionCaption("Tempo_Tempo", std::to_string(Tempo));
-    MainFormLink.Repaint("PaintBox_Partition");
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        Affichage->RelayoutTrack(track);
+    }
+    Affichage->SetTrackPanelHeight(false);
+    Affichage->RedrawAll = 1;
+    Refresh();
     RefreshMixerTable();
-    MainFormLink.Repaint("PaintBox_Orchestre_Droite");
-    MainFormLink.Repaint("PaintBox_Orchestre_Droite_Entete");
+    SelectCurrentTrackInMixer();
+    RefreshOverview(nullptr, 0, 1);
+    MainFormLink.Repaint(TMainPaintBox::PaintBox_Orchestre_Droite_Entete);
+    if (FretBoard) {
+        FretBoard->RefreshForTrack();
+    }
 }
 
 bool cPartition::operator==(const cPartition& other) const

@@ -204,7 +204,15 @@ public:
     void SetSaved();
     std::string TitleText() const;
     void UpdateTitle() const;
+    // Reset to a new one-track score, shown in every view.
     void NewScore();
+    // Brings every view in line with a score just read from a file: the cursor at the start, every
+    // track laid out and shown, the score saved.
+    void AfterLoad();
+    // Brings every view in line with a score whose content was replaced whole (read, restored by undo
+    // or redo, or new), keeping its cursor: marker menus, tempo caption, status title, layout of every
+    // track, the track panel, score view, mixer, overview and fretboard.
+    void ShowWholeScore();
 
     // Entry at the cursor: notes, beats, durations, dynamics, fingerings and effects. Each command is
     // one undo step; a quiet call makes only the change, inside the undo step of the command that

@@ -419,7 +419,7 @@ void cPartition::SetDuration(int target, int kind, int value)
 void cPartition::SetDynamic(int dynamic)
 {
     UndoRedo->StoreCursor();
-    if (MainFormLink.ActionChecked("Dynamic_Accord")) {
+    if (MainFormLink.ActionChecked(TMainAction::Dynamic_Accord)) {
         for (cNote* note = CursorBeat->FirstNote; note; note = note->Next) {
             note->Dynamic = static_cast<uint8_t>(dynamic);
         }

@@ -132,26 +132,11 @@ void cUndoRedo::Restore(int slot)
     }
     score.EndPendingInput();
 
-    if (Midi) {
-        Midi->RebuildMarkerMenus();
-    }
-    MainFormLink.SetActionCaption("Tempo_Tempo", std::to_string(score.Tempo));
-    Affichage->CountVisibleTracks();
-    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
-        Affichage->RelayoutTrack(track);
-    }
-    Affichage->SetTrackPanelHeight(false);
-    Affichage->RedrawAll = 1;
-    score.Refresh();
-    RefreshMixerTable();
-    SelectCurrentTrackInMixer();
-    RefreshOverview(nullptr, 0, 1);
-    MainFormLink.Repaint("PaintBox_Orchestre_Droite_Entete");
-    score.Informations->UpdateStatusCaption();
+    score.ShowWholeScore();
 }
 
 void cUndoRedo::UpdateActions() const
 {
-    MainFormLink.SetActionEnabled("Edition_Annuler", CanUndo());
-    MainFormLink.SetActionEnabled("Edition_Retablir", CanRedo());
+    MainFormLink.SetActionEnabled(TMainAction::Edition_Annuler, CanUndo());
+    MainFormLink.SetActionEnabled(TMainAction::Edition_Retablir, CanRedo());
 }

@@ -67,26 +67,14 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);
     Panel_FontHolders->SetBounds(-500, 0, 100, 100);
-    for (const std::string& name : FontHolderNames()) {
-        TLabel* label = new TLabel(this);
-        label->SetName(name);
-        label->SetVisible(false);
-        label->SetParent(Panel_FontHolders);
-        TFont& font = label->Font();
-        font.SetName("Small Fonts");
-        font.SetHeight(-9);
-        font.SetColor(clBlack);
-        font.SetStyle(0);
-        FontHolderLabels[name] = label;
-    }
-    ApplyFontSettings(*this);
+    FontHolderLabels = CreateFontHolders(*this, Panel_FontHolders);
 
     CreateStatusBar();
     CreateWorkArea();
     CreateOverviewPanel();
-    CreateTrackActions();
     CreateMainActions(*this);
-    Commands = std::make_unique<TCommandSet>(*this);
+    LinkToScore();
+    AttachTrackCommands();
 
     Affichage = new cAffichage;
     Affichage->ShowNotation = Config && !Config->StandardNotation ? 0 : 1;
@@ -99,8 +87,6 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Affichage->PaintBox_Orchestre_Droite = PaintBox_Orchestre_Droite;
     Affichage->ScrollBarH_Orchestre_Droite = ScrollBarH_Orchestre_Droite;
     Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
-    Affichage->Commands = Commands.get();
-    LinkToScore();
     CreateScoreSingletons();
     Affichage->SetTrackPanelHeight(false);
 
@@ -112,7 +98,7 @@ TMainForm::~TMainForm()
 {
     SaveSettings();
     ChordLibrary.clear();
-    MainFormLink = {};
+    MainFormLink.Unbind();
     FreeScoreSingletons();
     if (MainForm == this) {
         MainForm = nullptr;
@@ -219,48 +205,48 @@ void TMainForm::CreateWorkArea()
     };
 }
 
-void TMainForm::CreateTrackActions()
+void TMainForm::AttachTrackCommands()
 {
-    auto makeAction = [this](const std::string& name, TNotifyEvent execute) {
-        auto* action = new TAction(this);
-        action->SetName(name);
-        action->OnExecute = std::move(execute);
-        return action;
+    auto attach = [](TMainAction action, TNotifyEvent execute) {
+        MainFormLink.Action(action)->OnExecute = std::move(execute);
     };
-    Track_GoToN = makeAction("Track_GoToN", [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNext); });
-    Track_GoToP = makeAction("Track_GoToP", [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwPrevious); });
-    for (int k = 1; k < static_cast<int>(Track_GoTo.size()); ++k) {
-        Track_GoTo[k] = makeAction("Track_GoTo" + std::to_string(k),
-                                   [k](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNumber, k); });
+    attach(TMainAction::Track_GoToN, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNext); });
+    attach(TMainAction::Track_GoToP, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwPrevious); });
+    for (TMainAction quickSelect : TrackQuickSelect) {
+        attach(quickSelect, [](TObject* sender) {
+            CurrentScore->MoveCursor(ctTrack, cwNumber, static_cast<TAction*>(sender)->Tag());
+        });
     }
 }
 
 void TMainForm::LinkToScore()
 {
-    auto findAction = [this](const std::string& name) { return dynamic_cast<TAction*>(FindComponent(name)); };
-    MainFormLink.OnActionEnabled = [findAction](const std::string& name, bool enabled) {
-        if (TAction* action = findAction(name)) {
-            action->SetEnabled(enabled);
-        }
-    };
-    MainFormLink.OnActionChecked = [findAction](const std::string& name) {
-        const TAction* action = findAction(name);
-        return action && action->Checked();
-    };
-    MainFormLink.OnExecuteAction = [findAction](const std::string& name) {
-        if (TAction* action = findAction(name)) {
-            action->Execute();
-        }
-    };
+    MainFormLink.Bind(*this);
     MainFormLink.OnCaption = [this](const std::string& caption) { SetCaption(caption); };
-    MainFormLink.OnPaneCaption = [this](const std::string& pane, const std::string& caption) {
-        if (auto* label = dynamic_cast<TLabel*>(FindComponent(pane))) {
-            label->SetCaption(caption);
+    MainFormLink.OnShowBarState = [this](TBarState state) {
+        switch (state) {
+        case TBarState::Complete:
+            SetBarStateGlyph(*Img_Mesure_Complete);
+            break;
+        case TBarState::Incomplete:
+            SetBarStateGlyph(*Img_Mesure_Incomplete);
+            break;
+        case TBarState::Overfull:
+            SetBarStateGlyph(*Img_Mesure_Depassee);
+            break;
         }
     };
-    MainFormLink.OnRepaint = [this](const std::string& paintBox) {
-        if (auto* box = dynamic_cast<TPaintBox*>(FindComponent(paintBox))) {
-            box->Invalidate();
+    MainFormLink.OnClickIntent = [this](TClickIntent intent) {
+        switch (intent) {
+        case TClickIntent::Chord:
+            ChordClickIntent = 1;
+            break;
+        case TClickIntent::TimeSignature:
+            TimeSignatureClickIntent = 1;
+            break;
+        case TClickIntent::KeySignature:
+            KeySignatureClickIntent = 1;
+            break;
         }
     };
 }
@@ -306,21 +292,8 @@ void TMainForm::OpenCommandLineScore()
     if (!OpenScoreFile(path)) {
         return;
     }
-    // Brings the views in line with the score just read; the document state's after-load step will
-    // take this over with the rest of its work (lyrics, mixer, overview).
-    cPartition& score = *CurrentScore;
-    score.ResetCursor();
-    Affichage->CountVisibleTracks();
-    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
-        Affichage->RelayoutTrack(track);
-    }
-    score.ResetCursor();
-    Affichage->SetTrackPanelHeight(false);
-    Affichage->RedrawAll = 1;
-    score.Refresh();
-    RefreshOverview(nullptr, 0, 1);
-    PaintBox_Orchestre_Droite_Entete->Invalidate();
-    score.SetSaved();
+    CurrentScore->ResetCursor();
+    CurrentScore->AfterLoad();
     UndoRedo->Clear();
     UndoRedo->PushSnapshot(true);
 }

@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-class TCommandSet;
-
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and
 // clipboard scores, MIDI engine) and its destruction frees them. So far it holds the score view, its
 // scroll bars, the status bar and the track quick-select actions; plain controls stand in for the
@@ -62,26 +60,17 @@ public:
     TScrollBar* ScrollBarV_Orchestre_Droite;
     TScrollBar* ScrollBarH_Orchestre_Droite;
 
-    // The actions and toolbar items whose state follows the cursor, by name.
-    std::unique_ptr<TCommandSet> Commands;
-
-    // Track quick-select: the next and previous track, and tracks 1 to 8 (entry 0 unused).
-    TAction* Track_GoToN;
-    TAction* Track_GoToP;
-    std::array<TAction*, 9> Track_GoTo{};
-
     // What a mouse-down on the score found under the pointer, for the double-click that follows.
     uint8_t ChordClickIntent = 0;
     uint8_t TimeSignatureClickIntent = 0;
     uint8_t KeySignatureClickIntent = 0;
 
+private:
     // Shows the picture in the bar-state pane, unless the pane shows it already.
     void SetBarStateGlyph(const TImage& picture);
-
-private:
     void CreateStatusBar();
     void CreateWorkArea();
-    void CreateTrackActions();
+    void AttachTrackCommands();
     void CreateOverviewPanel();
     void LinkToScore();
     void FormActivate();

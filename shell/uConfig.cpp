@@ -527,13 +527,27 @@ void SaveSettings()
     Config = nullptr;
 }
 
-void ApplyFontSettings(TMainForm& form)
+std::map<std::string, TLabel*> CreateFontHolders(TComponent& owner, TWinControl* parent)
 {
+    std::map<std::string, TLabel*> holders;
+    for (const std::string& name : FontHolderNames()) {
+        auto* label = new TLabel(&owner);
+        label->SetName(name);
+        label->SetVisible(false);
+        label->SetParent(parent);
+        TFont& font = label->Font();
+        font.SetName("Small Fonts");
+        font.SetHeight(-9);
+        font.SetColor(clBlack);
+        font.SetStyle(0);
+        holders[name] = label;
+    }
     ForEachHolderFont([&](const std::string& holder, TMyFont& font) {
-        TFont& live = form.FontHolderLabels.at(holder)->Font();
+        TFont& live = holders.at(holder)->Font();
         live.SetName(font.Name);
         live.SetSize(font.Size);
         live.SetStyle((font.Bold ? TFontStyles(fsBold) : 0) | (font.Italic ? TFontStyles(fsItalic) : 0));
         live.SetColor(font.Col);
     });
+    return holders;
 }

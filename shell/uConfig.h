@@ -6,11 +6,14 @@
 #include "score/uInformations.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TMainForm;
+class TComponent;
+class TLabel;
+class TWinControl;
 
 // Owns the template information block and compares by its content.
 struct TOwnedInformations : std::unique_ptr<cInformations>
@@ -129,8 +132,10 @@ bool LoadSettings();
 // font holders when it exists. Does nothing when no settings were loaded.
 void SaveSettings();
 
-// Copies the fonts of the live records and of the presets into the main window's font holders.
-void ApplyFontSettings(TMainForm& form);
+// Creates the main window's hidden font-holder labels, one per name of FontHolderNames, in the parent,
+// and gives them the fonts of the live records and of the presets. The painters and the preferences
+// read and change these fonts.
+std::map<std::string, TLabel*> CreateFontHolders(TComponent& owner, TWinControl* parent);
 
 // The names of the main window's 99 font-holder labels: the screen and print fonts of the live
 // records and of the three presets, their working copies ("_Mem") and the fixed effect fonts.

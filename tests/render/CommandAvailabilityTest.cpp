@@ -20,8 +20,6 @@ protected:
     void SetUp() override
     {
         LayoutFixture::SetUp();
-        CreateMainActions(owner);
-        commands = std::make_unique<TCommandSet>(owner);
         GrowTo(3);
         cMesurePiste* cell = Score().CellAt(1, 1);
         SetBeats(cell, {{0, 3, 0, 1}, {0, 1, 0, 2}, {0, 1, 0, 0}});
@@ -55,14 +53,29 @@ protected:
     cNote& Note() { return *Score().CursorNote; }
     cAccord& Beat() { return *Score().CursorBeat; }
 
-    void Update() { UpdateActionStates(*commands, Score(), *UndoRedo, Config->NoUndoRedo, IsPlaying()); }
-    bool On(const std::string& name) const { return commands->Enabled(name); }
-    bool Checked(const std::string& name) const { return commands->Action(name).Checked(); }
-    int Image(const std::string& name) const { return commands->Action(name).ImageIndex(); }
-    TTBCustomItem& Item(const std::string& name) const { return commands->Item(name); }
-
-    TComponent owner{nullptr};
-    std::unique_ptr<TCommandSet> commands;
+    void Update() { UpdateActionStates(MainFormLink, Score(), *UndoRedo, Config->NoUndoRedo, IsPlaying()); }
+    // An action or a toolbar item of the stand-in window, by name.
+    bool On(const std::string& name) const
+    {
+        TComponent* part = Window->Owner.FindComponent(name);
+        auto* item = dynamic_cast<TTBCustomItem*>(part);
+        return item ? item->Enabled() : ActionNamed(name).Enabled();
+    }
+    void SetOn(const std::string& name, bool value) const
+    {
+        TComponent* part = Window->Owner.FindComponent(name);
+        if (auto* item = dynamic_cast<TTBCustomItem*>(part)) {
+            item->SetEnabled(value);
+        } else {
+            ActionNamed(name).SetEnabled(value);
+        }
+    }
+    bool Checked(const std::string& name) const { return ActionNamed(name).Checked(); }
+    int Image(const std::string& name) const { return ActionNamed(name).ImageIndex(); }
+    TTBCustomItem& Item(const std::string& name) const
+    {
+        return dynamic_cast<TTBCustomItem&>(*Window->Owner.FindComponent(name));
+    }
 };
 
 struct PlaceCase
@@ -102,7 +115,7 @@ TEST_P(PlaceTest, EnablesWhatTheCursorsBeatAndNoteAllow)
     const PlaceCase& c = GetParam();
     // Start from the opposite of what is expected, so that every state is seen to be set.
     for (size_t i = 0; i < Probes.size(); ++i) {
-        commands->SetEnabled(Probes[i], c.Expected[i] == 0);
+        SetOn(Probes[i], c.Expected[i] == 0);
     }
     c.Put(*this);
     Update();
@@ -181,7 +194,7 @@ TEST_F(CommandAvailabilityTest, NothingChangesWhileTheScoreDoesNotDrawWhilePlayi
     };
     for (const auto& guard : guards) {
         Put(1, 4); // an empty string greys the note effects when the rules run
-        commands->SetEnabled("EffetNote_BendType", true);
+        SetOn("EffetNote_BendType", true);
         guard(Score());
         Update();
         EXPECT_TRUE(On("EffetNote_BendType"));
@@ -203,7 +216,7 @@ TEST_F(CommandAvailabilityTest, DurationButtonsShowTheBeatAndTheNote)
     EXPECT_TRUE(Checked("Duree_Accord_Pointe"));
     EXPECT_TRUE(Checked("Duree_Accord_Triolet_5"));
     EXPECT_FALSE(Checked("Duree_Accord_Triolet_3"));
-    EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &commands->Action("Duree_Accord_Triolet_5"));
+    EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &ActionNamed("Duree_Accord_Triolet_5"));
     EXPECT_EQ(Item("TBSI_BeatDuration").ImageIndex(), Image("Duree_Note_Croche"));
     EXPECT_TRUE(Checked("Duree_Note_DCroche"));
     EXPECT_FALSE(Checked("Duree_Note_Noire"));
@@ -215,7 +228,7 @@ TEST_F(CommandAvailabilityTest, DurationButtonsShowTheBeatAndTheNote)
     // A beat without a tuplet leaves the tuplet button on the last tuplet shown.
     Beat().Tuplet = 1;
     Update();
-    EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &commands->Action("Duree_Accord_Triolet_5"));
+    EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &ActionNamed("Duree_Accord_Triolet_5"));
     EXPECT_FALSE(Checked("Duree_Accord_Triolet_5"));
 }
 
@@ -229,16 +242,16 @@ TEST_F(CommandAvailabilityTest, DynamicsAndFingeringsShowTheNote)
     EXPECT_FALSE(Checked("Dynamic_f"));
     EXPECT_EQ(Item("TBSI_Dynamic").ImageIndex(), Image("Dynamic_ff"));
     EXPECT_TRUE(Checked("DoigteMG2"));
-    EXPECT_EQ(Item("TBSI_BTDoigteMG").Action(), &commands->Action("DoigteMG2"));
+    EXPECT_EQ(Item("TBSI_BTDoigteMG").Action(), &ActionNamed("DoigteMG2"));
     EXPECT_TRUE(Checked("DoigteMD4"));
-    EXPECT_EQ(Item("TBSI_BTDoigteMD").Action(), &commands->Action("DoigteMD4"));
+    EXPECT_EQ(Item("TBSI_BTDoigteMD").Action(), &ActionNamed("DoigteMD4"));
 
     // No finger leaves the buttons as they were; greyed dynamics are all unchecked.
     Put(1, 4);
     Note().LeftFinger = -1;
     Update();
     EXPECT_FALSE(Checked("DoigteMG2"));
-    EXPECT_EQ(Item("TBSI_BTDoigteMG").Action(), &commands->Action("DoigteMG2"));
+    EXPECT_EQ(Item("TBSI_BTDoigteMG").Action(), &ActionNamed("DoigteMG2"));
     EXPECT_FALSE(Checked("Dynamic_ff"));
     EXPECT_FALSE(Checked("Dynamic_f")); // the empty note's default dynamic
 }
@@ -276,10 +289,10 @@ TEST_F(CommandAvailabilityTest, BarBeatAndEffectMarksShowTheScore)
     EXPECT_FALSE(Checked("EffetNote_ShiftSlide"));
     EXPECT_EQ(Item("TBSI_Slide").ImageIndex(), Image("EffetNote_SlideIntoBelow"));
     EXPECT_TRUE(Checked("Effet_Note_Harmonic_Art7"));
-    EXPECT_EQ(Item("TBSI_BTHarmonic").Action(), &commands->Action("Effet_Note_Harmonic_Art7"));
+    EXPECT_EQ(Item("TBSI_BTHarmonic").Action(), &ActionNamed("Effet_Note_Harmonic_Art7"));
     EXPECT_EQ(Item("TBSI_Harmonic").ImageIndex(), Image("Effet_Note_Harmonic_Art7"));
     EXPECT_TRUE(Checked("EffetNote_TremoloP2"));
-    EXPECT_EQ(Item("TBSI_BTTremoloP").Action(), &commands->Action("EffetNote_TremoloP2"));
+    EXPECT_EQ(Item("TBSI_BTTremoloP").Action(), &ActionNamed("EffetNote_TremoloP2"));
     EXPECT_EQ(Item("TBSI_TremoloP").ImageIndex(), Image("EffetNote_TremoloP2"));
     EXPECT_TRUE(Checked("EffetNote_Trill"));
     EXPECT_FALSE(Checked("EffetNote_BendType"));
@@ -300,11 +313,11 @@ TEST_F(CommandAvailabilityTest, PlaybackSwitchesEditingOffAndStoppingBringsItBac
     Beat().Effects = std::make_unique<cEffets_Accord>();
     Beat().Effects->NaturalHarmonic = 1;
     Beat().Effects->FadeIn = 1;
-    commands->Action("Dynamic_Accord").SetChecked(true);
+    ActionNamed("Dynamic_Accord").SetChecked(true);
     Update();
     ASSERT_TRUE(Checked("EffetAccord_FadeIn"));
 
-    EnableEditActions(*commands, false, Score());
+    EnableEditActions(MainFormLink, false, Score());
     for (const char* name :
          {"Mesure_Signature", "Marker_Ajouter", "Edition_Coller", "Track_Insert", "Beat_Link", "Note_MoveUp",
           "Edition_Annuler", "Duree_Accord_Noire", "Duree_Accord_Triolet_3", "TBSI_BeatDuration",
@@ -326,7 +339,7 @@ TEST_F(CommandAvailabilityTest, PlaybackSwitchesEditingOffAndStoppingBringsItBac
     EXPECT_FALSE(On("EffetNote_BendType"));
     Midi->Playing = 0;
 
-    EnableEditActions(*commands, true, Score());
+    EnableEditActions(MainFormLink, true, Score());
     for (const char* name : {"Mesure_Signature", "Edition_Coller", "Duree_Accord_Noire", "EffetNote_DeadNote",
                              "Accord_Diagramme", "Note_MoveUp", "Note_MoveDown"}) {
         EXPECT_TRUE(On(name)) << name;
@@ -341,15 +354,14 @@ TEST_F(CommandAvailabilityTest, PlaybackSwitchesEditingOffAndStoppingBringsItBac
 TEST_F(CommandAvailabilityTest, ThePercussionAssistantIsOfferedOnADrumTrackWhileStopped)
 {
     Score().CursorCell->Track->Drum = 1;
-    EnableEditActions(*commands, true, Score());
+    EnableEditActions(MainFormLink, true, Score());
     EXPECT_TRUE(On("Tools_PercussionAssistant"));
-    EnableEditActions(*commands, false, Score());
+    EnableEditActions(MainFormLink, false, Score());
     EXPECT_FALSE(On("Tools_PercussionAssistant"));
 }
 
 TEST_F(CommandAvailabilityTest, TheDisplayStateDrivesTheLinkedCommands)
 {
-    Affichage->Commands = commands.get();
     Put(1, 4);
     Score().Refresh();
     EXPECT_FALSE(On("EffetNote_BendType"));
@@ -357,7 +369,6 @@ TEST_F(CommandAvailabilityTest, TheDisplayStateDrivesTheLinkedCommands)
     EXPECT_FALSE(On("Bar_Insert"));
     Affichage->EnableEditActions(1);
     EXPECT_TRUE(On("Bar_Insert"));
-    Affichage->Commands = nullptr;
 }
 
 } // namespace

@@ -413,6 +413,7 @@ TEST_F(CursorTest, CursorChangedFollowsTheTrackOnceStartedAndNotPlaying)
     MainFormLink.OnUpdatePercussionAssistant = [&] { ++assistant; };
     PlaceCursor(1, 2, 1);
     Score().CursorStringNumber = -34;
+    ActionNamed("Tools_PercussionAssistant").SetEnabled(false);
 
     FirstActivation = true;
     Score().CursorChanged();
@@ -421,17 +422,17 @@ TEST_F(CursorTest, CursorChangedFollowsTheTrackOnceStartedAndNotPlaying)
     Score().CursorChanged();
     Midi->Playing = 0;
     EXPECT_EQ(assistant, 0);
-    EXPECT_EQ(ActionState("Tools_PercussionAssistant"), -1);
+    EXPECT_FALSE(ActionEnabled("Tools_PercussionAssistant"));
     EXPECT_EQ(Score().CursorStringNumber, -34);
 
     // On a drum track the cursor leaves the notation staff.
     Score().CursorChanged();
-    EXPECT_EQ(ActionState("Tools_PercussionAssistant"), 1);
+    EXPECT_TRUE(ActionEnabled("Tools_PercussionAssistant"));
     EXPECT_EQ(assistant, 1);
     EXPECT_EQ(Score().CursorStringNumber, 1);
 
     Score().MoveCursor(ctTrack, cwFirst);
-    EXPECT_EQ(ActionState("Tools_PercussionAssistant"), 0);
+    EXPECT_FALSE(ActionEnabled("Tools_PercussionAssistant"));
     EXPECT_EQ(assistant, 2);
 }
 

@@ -477,16 +477,12 @@ TEST_F(EntryTest, NoteDurationMarksItsOwnDurationOnlyWhenItDiffers)
 
 TEST_F(EntryTest, DynamicGoesToTheWholeBeatWhileDynamicAccordIsChecked)
 {
-    bool wholeBeat = false;
-    MainFormLink.OnActionChecked = [&](const std::string& action) {
-        return action == "Dynamic_Accord" && wholeBeat;
-    };
     PlaceCursor(1, 1, 2, 3);
     Score().SetDynamic(2);
     EXPECT_EQ(NoteAt(1, 2, 3).Dynamic, 2);
     EXPECT_EQ(NoteAt(1, 2, 1).Dynamic, 6);
 
-    wholeBeat = true;
+    ActionNamed("Dynamic_Accord").SetChecked(true);
     Score().SetDynamic(8);
     for (int s = 1; s <= 6; ++s) {
         EXPECT_EQ(NoteAt(1, 2, s).Dynamic, 8);

@@ -73,18 +73,18 @@ TEST_F(GridTest, NewScoreHasOneTrackAndOneBarWithTheDefaults)
     EXPECT_EQ(score.Pristine, 1);
     EXPECT_EQ(score.CursorCell, &cell);
     EXPECT_EQ(score.CursorNote, beat.FirstNote);
-    EXPECT_EQ(ActionState("Fichier_Enregistrer"), 1);
+    EXPECT_TRUE(ActionEnabled("Fichier_Enregistrer"));
     EXPECT_EQ(Affichage->LastCursorCell, &cell);
     ExpectConsistentGrid(score);
 }
 
 TEST_F(GridTest, ClipboardScoreResetTouchesNeitherTheWindowNorTheDisplay)
 {
-    ActionStates.clear();
+    ActionNamed("Fichier_Enregistrer").SetEnabled(false);
     Affichage->LastCursorCell = nullptr;
     ClipboardScore->Reset();
     EXPECT_EQ(ClipboardScore->BarCount, 1);
-    EXPECT_EQ(ActionState("Fichier_Enregistrer"), -1);
+    EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
     EXPECT_EQ(Affichage->LastCursorCell, nullptr);
 }
 
@@ -440,11 +440,9 @@ TEST_F(GridTest, DestroyingTheCurrentScoreStopsPlaybackFirstAndEmptiesItsChordLi
     ChordTable.resize(2);
     Midi->Playing = 1;
     int barsWhenStopped = -1;
-    MainFormLink.OnExecuteAction = [&](const std::string& action) {
-        if (action == "Lecture_Stop") {
-            barsWhenStopped = CurrentScore->BarCount;
-            Midi->Playing = 0;
-        }
+    ActionNamed("Lecture_Stop").OnExecute = [&](TObject*) {
+        barsWhenStopped = CurrentScore->BarCount;
+        Midi->Playing = 0;
     };
     delete CurrentScore;
     CurrentScore = nullptr;

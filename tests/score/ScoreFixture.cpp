@@ -1,23 +1,37 @@
 #include "ScoreFixture.h"
 
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "shell/MainActions.h"
 #include "tests/support/Translations.h"
+
+#include <stdexcept>
+
+TWindowStandIn::TWindowStandIn()
+{
+    CreateMainActions(Owner);
+    for (TMainAction action : AllOf<TMainAction>()) {
+        auto* part = static_cast<TAction*>(Owner.FindComponent(NameOf(action)));
+        part->OnExecute = [this, action](TObject*) { ExecutedActions.push_back(NameOf(action)); };
+    }
+    for (TStatusPane pane : AllOf<TStatusPane>()) {
+        (new TLabel(&Owner))->SetName(NameOf(pane));
+    }
+    for (TMainPaintBox paintBox : AllOf<TMainPaintBox>()) {
+        (new TPaintBox(&Owner))->SetName(NameOf(paintBox));
+    }
+    (new TPanel(&Owner))->SetName("RzSizePanel_H");
+    CreateFontHolders(Owner, nullptr);
+}
 
 void ScoreFixture::SetUp()
 {
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Fichier-SansNom", "Untitled");
-    MainFormLink.OnActionEnabled = [this](const std::string& action, bool enabled) {
-        ActionStates.emplace_back(action, enabled);
-    };
-    MainFormLink.OnExecuteAction = [this](const std::string& action) { ExecutedActions.push_back(action); };
-    MainFormLink.OnCaption = [this](const std::string& caption) { Caption = caption; };
-    MainFormLink.OnPaneCaption = [this](const std::string& pane, const std::string& caption) {
-        if (pane == "Status_Title") {
-            StatusTitle = caption;
-        }
-    };
-
     Config = new cConfig;
+    MainFormLink.Bind(Window->Owner);
+    MainFormLink.OnCaption = [this](const std::string& caption) { Caption = caption; };
+
     // The score's tests check the score; sounding the edited beat is the MIDI tests' business, and
     // keeping the synthesizer out spares every case its start-up.
     Config->JouerPendantSaisie = false;
@@ -30,20 +44,24 @@ void ScoreFixture::TearDown()
     FreeScoreSingletons();
     delete Config;
     Config = nullptr;
-    MainFormLink = {};
+    MainFormLink.Unbind();
     LanguageDictionary.Clear();
     UsedChordList.clear();
     ChordTable.clear();
 }
 
-int ScoreFixture::ActionState(const std::string& action) const
+TAction& ScoreFixture::ActionNamed(const std::string& name) const
 {
-    for (auto it = ActionStates.rbegin(); it != ActionStates.rend(); ++it) {
-        if (it->first == action) {
-            return it->second ? 1 : 0;
-        }
+    auto* action = dynamic_cast<TAction*>(Window->Owner.FindComponent(name));
+    if (!action) {
+        throw std::out_of_range("no action " + name);
     }
-    return -1;
+    return *action;
+}
+
+std::string ScoreFixture::StatusTitle() const
+{
+    return static_cast<TLabel*>(Window->Owner.FindComponent(NameOf(TStatusPane::Status_Title)))->Caption();
 }
 
 void ExpectConsistentGrid(const cPartition& score)

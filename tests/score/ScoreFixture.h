@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/uMidi.h"
+#include "platform/vcl/ActnList.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -11,9 +12,21 @@
 #include <string>
 #include <vector>
 
+// The parts of the main window that the score, the painters and the availability rules reach (its
+// actions and items, status panes, paint boxes, track panel and font holders) on a plain owner, without
+// the window. Each action records its name when it runs.
+class TWindowStandIn
+{
+public:
+    TWindowStandIn();
+
+    TComponent Owner{nullptr};
+    std::vector<std::string> ExecutedActions;
+};
+
 // Creates the program's singletons in their start-up order (the current score reset to a new one and
-// the undo ring holding its first copy) and frees them in the reverse order. It records what the score
-// asks of the main window.
+// the undo ring holding its first copy) and frees them in the reverse order. The score reaches a
+// stand-in of the main window, which records what it is asked.
 class ScoreFixture : public testing::Test
 {
 protected:
@@ -32,13 +45,14 @@ protected:
 
     cPartition& Score() { return *CurrentScore; }
 
-    // The last enabled state the score gave the action, or -1 when it gave none.
-    int ActionState(const std::string& action) const;
+    // The stand-in window's action or status pane of that name.
+    TAction& ActionNamed(const std::string& name) const;
+    bool ActionEnabled(const std::string& name) const { return ActionNamed(name).Enabled(); }
+    std::string StatusTitle() const;
 
-    std::vector<std::pair<std::string, bool>> ActionStates;
-    std::vector<std::string> ExecutedActions;
+    std::unique_ptr<TWindowStandIn> Window = std::make_unique<TWindowStandIn>();
+    const std::vector<std::string>& ExecutedActions = Window->ExecutedActions;
     std::string Caption;
-    std::string StatusTitle;
 };
 
 // Checks every link, number and table of the grid against the others.

@@ -26,9 +26,19 @@ TEST_F(UndoRedoTest, NewScoreCannotBeUndone)
     EXPECT_EQ(UndoRedo->Count, 1);
     EXPECT_FALSE(UndoRedo->CanUndo());
     EXPECT_FALSE(UndoRedo->CanRedo());
-    // The first copy is taken before the MIDI engine exists, so it leaves the actions alone.
-    EXPECT_EQ(ActionState("Edition_Annuler"), -1);
     EXPECT_TRUE(*UndoRedo->Snapshots[1] == Score());
+}
+
+TEST_F(UndoRedoTest, TheFirstCopyTakenBeforeTheEngineExistsLeavesTheActionsAlone)
+{
+    cMidi* engine = Midi;
+    Midi = nullptr;
+    ActionNamed("Edition_Annuler").SetEnabled(true);
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+    // A push that answered would have disabled undo, with a single copy in the ring.
+    EXPECT_TRUE(ActionEnabled("Edition_Annuler"));
+    Midi = engine;
 }
 
 TEST_F(UndoRedoTest, UndoAndRedoGiveBackEqualScores)
@@ -43,18 +53,18 @@ TEST_F(UndoRedoTest, UndoAndRedoGiveBackEqualScores)
     cPartition after;
     cPartition::CopyFrom(Score(), after);
     EXPECT_EQ(UndoRedo->Count, 2);
-    EXPECT_EQ(ActionState("Edition_Annuler"), 1);
+    EXPECT_TRUE(ActionEnabled("Edition_Annuler"));
 
     UndoRedo->Undo();
     EXPECT_TRUE(Score() == before);
     ExpectConsistentGrid(Score());
-    EXPECT_EQ(ActionState("Edition_Annuler"), 0);
-    EXPECT_EQ(ActionState("Edition_Retablir"), 1);
+    EXPECT_FALSE(ActionEnabled("Edition_Annuler"));
+    EXPECT_TRUE(ActionEnabled("Edition_Retablir"));
 
     UndoRedo->Redo();
     EXPECT_TRUE(Score() == after);
     ExpectConsistentGrid(Score());
-    EXPECT_EQ(ActionState("Edition_Retablir"), 0);
+    EXPECT_FALSE(ActionEnabled("Edition_Retablir"));
     EXPECT_EQ(Score().CursorCell, Score().CellAt(1, 1));
     EXPECT_EQ(Affichage->RedrawAll, 1);
 }
@@ -88,7 +98,7 @@ TEST_F(UndoRedoTest, NewEditAfterUndoingDropsTheRedoStates)
     EXPECT_EQ(UndoRedo->Count, 4 - 2 + 1);
     EXPECT_EQ(UndoRedo->Undone, 0);
     EXPECT_FALSE(UndoRedo->CanRedo());
-    EXPECT_EQ(ActionState("Edition_Retablir"), 0);
+    EXPECT_FALSE(ActionEnabled("Edition_Retablir"));
     UndoRedo->Undo();
     EXPECT_EQ(Score().Tempo, 100);
     UndoRedo->Undo();
@@ -160,9 +170,10 @@ TEST_F(UndoRedoTest, NoUndoRedoKeepsOnlyTheForcedCopy)
 TEST_F(UndoRedoTest, WhilePlayingPushLeavesTheActionsAlone)
 {
     Midi->Playing = 1;
-    ActionStates.clear();
+    ActionNamed("Edition_Annuler").SetEnabled(false);
     SetTempo(100);
-    EXPECT_EQ(ActionState("Edition_Annuler"), -1);
+    // A push that answered would have enabled undo, with two copies in the ring.
+    EXPECT_FALSE(ActionEnabled("Edition_Annuler"));
     Midi->Playing = 0;
 }
 
@@ -185,18 +196,18 @@ TEST_F(DocumentStateTest, FirstEditMakesTheNewScoreWorthAQuestion)
 {
     cPartition& score = Score();
     Config->AutoBackup = false;
-    ActionStates.clear();
+    ActionNamed("Fichier_Enregistrer").SetEnabled(false);
     score.SetModified(false);
     EXPECT_EQ(score.Modified, 1);
     EXPECT_EQ(score.ChangedSinceOpen, 1);
     EXPECT_EQ(score.Pristine, 0);
     EXPECT_EQ(score.ChangeCount, 1);
-    EXPECT_EQ(ActionState("Fichier_Enregistrer"), 1);
+    EXPECT_TRUE(ActionEnabled("Fichier_Enregistrer"));
 
     score.SetSaved();
     EXPECT_EQ(score.Modified, 0);
     EXPECT_EQ(score.ChangedSinceOpen, 1);
-    EXPECT_EQ(ActionState("Fichier_Enregistrer"), 0);
+    EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
     EXPECT_EQ(Caption, "Fretscript 4 - Untitled");
 }
 
@@ -271,8 +282,55 @@ TEST_F(DocumentStateTest, NewScoreShowsItsStatusCaption)
     delete CurrentScore;
     CurrentScore = new cPartition;
     CurrentScore->NewScore();
-    EXPECT_EQ(StatusTitle, " - Band");
+    EXPECT_EQ(StatusTitle(), " - Band");
     EXPECT_EQ(CurrentScore->BarCount, 1);
+}
+
+TEST_F(DocumentStateTest, AfterLoadShowsTheWholeScoreFromItsStartAsSaved)
+{
+    // A score as a reader leaves it: three tracks, the cursor elsewhere, not laid out, modified. The
+    // multitrack view shows every track, so every track's beats get their places.
+    cPartition& score = Score();
+    for (int t = 2; t <= 3; ++t) {
+        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+        score.Tracks[t]->ShownInMultitrack = 1;
+    }
+    score.Tracks[1]->ShownInMultitrack = 1;
+    Affichage->MultitrackView = 1;
+    score.Tempo = 96;
+    score.Informations->Title = "Song";
+    score.GoToTrack(3);
+    Config->AutoBackup = false;
+    score.SetModified(false);
+
+    score.AfterLoad();
+    EXPECT_EQ(score.CursorTrackNumber, 1);
+    EXPECT_EQ(score.CursorBarNumber, 1);
+    EXPECT_EQ(score.CursorBeatNumber, 1);
+    EXPECT_EQ(score.CursorStringNumber, 1);
+    EXPECT_EQ(score.CursorCell, score.CellAt(1, 1));
+    EXPECT_EQ(score.Modified, 0);
+    EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
+    EXPECT_EQ(ActionNamed("Tempo_Tempo").Caption(), "96");
+    EXPECT_EQ(StatusTitle(), "Song");
+    EXPECT_EQ(Caption, "Fretscript 4 - Untitled");
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_EQ(score.Tracks[t]->RowIndex, t) << "track " << t << " is laid out in its row";
+    }
+}
+
+TEST_F(UndoRedoTest, UndoShowsTheRestoredScoreWithItsOwnCursor)
+{
+    Edit([](cPartition& score) { score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false); });
+    Score().GoToTrack(2);
+    // The copies were laid out in the single-track view; the restored score is shown in the multitrack
+    // view, which gives each track its row.
+    Affichage->MultitrackView = 1;
+    Edit([](cPartition& score) { score.Tempo = 140; });
+    UndoRedo->Undo();
+    EXPECT_EQ(ActionNamed("Tempo_Tempo").Caption(), "120");
+    EXPECT_EQ(Score().CursorTrackNumber, 2);
+    EXPECT_EQ(Score().Tracks[2]->RowIndex, 2);
 }
 
 TEST(TranslationTest, MissingKeySaysSo)

@@ -89,16 +89,23 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheCursor)
     EXPECT_EQ(MainForm->Status_Time->Caption(), "1.000 : 4.000");
     EXPECT_EQ(MainForm->Status_BarIs->Caption(), "Incomplete");
 
-    EXPECT_TRUE(MainForm->Track_GoToN->Enabled());
-    EXPECT_TRUE(MainForm->Track_GoToP->Enabled());
+    auto action = [](const std::string& name) {
+        return dynamic_cast<TAction*>(MainForm->FindComponent(name));
+    };
+    EXPECT_TRUE(action("Track_GoToN")->Enabled());
+    EXPECT_TRUE(action("Track_GoToP")->Enabled());
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(MainForm->Track_GoTo[k]->Visible(), k <= 3) << k;
-        EXPECT_EQ(MainForm->Track_GoTo[k]->Checked(), k == 2) << k;
+        const TAction& quickSelect = *action("Track_GoTo" + std::to_string(k));
+        EXPECT_EQ(quickSelect.Visible(), k <= 3) << k;
+        EXPECT_EQ(quickSelect.Checked(), k == 2) << k;
     }
-    EXPECT_EQ(MainForm->Track_GoTo[2]->Hint(), "Bass");
+    EXPECT_EQ(action("Track_GoTo2")->Hint(), "Bass");
     Score().GoToTrack(3);
     Affichage->UpdateStatus();
-    EXPECT_FALSE(MainForm->Track_GoToN->Enabled());
+    EXPECT_FALSE(action("Track_GoToN")->Enabled());
+
+    action("Track_GoTo1")->Execute();
+    EXPECT_EQ(Score().CursorTrackNumber, 1);
 }
 
 struct BarStateCase
