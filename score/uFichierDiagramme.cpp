@@ -154,7 +154,7 @@ void WriteChordRecord300(const ChordRecord& chord, TFileWriter& file)
     for (uint8_t omitted : chord.Omitted) {
         file.Byte(omitted);
     }
-    file.Filler(1);
+    file.Byte(chord.Unused); // the omission flags' block carries it, as in the current record
 }
 
 ChordRecord ReadChordRecord300(TFileReader& file)
@@ -194,7 +194,7 @@ ChordRecord ReadChordRecord300(TFileReader& file)
     for (uint8_t& omitted : chord.Omitted) {
         omitted = file.Byte();
     }
-    file.Byte(); // unused
+    chord.Unused = file.Byte();
     CheckChord(chord);
     return chord;
 }

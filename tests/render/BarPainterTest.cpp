@@ -35,11 +35,15 @@ protected:
     }
     // Whether the pixel column holds a bar line between the strings.
     bool LineAt(int x) { return Line.Canvas().Pixels(x, MiddleY()) == Black; }
-    static int MiddleY() { return (ParamEcran.FirstStringY + ParamEcran.LastStringY) / 2; }
+    // With the default spacings the six strings lie at y = 70, 80 .. 120 (the first string at half the
+    // staff spacing of 100, plus 20; 10 between strings).
+    static constexpr int FirstStringY = 70;
+    static constexpr int LastStringY = 120;
+    static int MiddleY() { return 95; }
     // The area around a note's fret text.
     static TRect NoteArea(const cAccord* beat, int string)
     {
-        const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
+        const int y = FirstStringY + (string - 1) * 10;
         return Rect(beat->ScreenX - 8, y - 5, beat->ScreenX + 9, y + 6);
     }
 
@@ -88,10 +92,7 @@ TEST_F(BarPainterTest, RepeatSignsCarryTheirDotsAndTheCount)
     EXPECT_EQ(Line.Canvas().Pixels(xe - 7, y1), Black);
     EXPECT_EQ(Line.Canvas().Pixels(xe - 7, y1 + 10), Black);
     EXPECT_EQ(Line.Canvas().Pixels(xe - 7, MiddleY()), ParamEcran.ColBackG);
-    EXPECT_GT(
-        Ink(Line.Canvas(), Rect(xe - 9, ParamEcran.FirstStringY - 15, xe + 10, ParamEcran.FirstStringY - 3)),
-        0)
-        << "3x";
+    EXPECT_GT(Ink(Line.Canvas(), Rect(xe - 9, FirstStringY - 15, xe + 10, FirstStringY - 3)), 0) << "3x";
 
     PaintBarLines(Row(Cell(2)), *Cell(2), 0);
     const int x = StartX(2);
@@ -107,7 +108,7 @@ TEST_F(BarPainterTest, TheTimeSignatureShowsOnlyWhereItChanges)
     auto signatureInk = [this](int bar) {
         PaintTimeSignature(Row(Cell(bar)), *Cell(bar), 0);
         const int x = StartX(bar) + (bar == 1 ? 5 : 0) + 14;
-        return Ink(Line.Canvas(), Rect(x - 8, ParamEcran.FirstStringY, x + 8, ParamEcran.LastStringY + 1));
+        return Ink(Line.Canvas(), Rect(x - 8, FirstStringY, x + 8, LastStringY + 1));
     };
     EXPECT_GT(signatureInk(1), 0);
     EXPECT_EQ(signatureInk(2), 0);
@@ -138,7 +139,7 @@ TEST_P(CursorBoxTest, FillsTheBoxByTheEntryState)
     Midi->Playing = c.Playing ? 1 : 0;
     PaintBarCell(Row(Cell(1)), *Cell(1), 0);
     const cAccord* beat = Cell(1)->FirstBeat;
-    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, ParamEcran.FirstStringY), c.Fill);
+    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, FirstStringY), c.Fill);
     const TColor boxColour = c.Pending ? ParamEcran.ColBackG : c.OnStaff ? LightGrey : Yellow;
     EXPECT_EQ(Count(Line.Canvas(), NoteArea(beat, 1), boxColour) > 0, !c.Playing);
     Midi->Playing = 0;
@@ -159,7 +160,7 @@ TEST_F(BarPainterTest, TheCursorBoxSitsOnTheCursorString)
     const cAccord* beat = Cell(1)->FirstBeat;
     EXPECT_EQ(Count(Line.Canvas(), NoteArea(beat, 1), Yellow), 0);
     EXPECT_GT(Count(Line.Canvas(), NoteArea(beat, 4), Yellow), 0);
-    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, ParamEcran.FirstStringY + 30), Yellow);
+    EXPECT_EQ(Line.Canvas().Pixels(beat->ScreenX, FirstStringY + 30), Yellow);
 }
 
 TEST_F(BarPainterTest, AnIncompleteBarIsRedExceptUnderTheEditingCursor)

@@ -32,11 +32,10 @@ protected:
         View().Brush().SetColor(Magenta);
         View().FillRect(Rect(0, 0, PaintBox->Width(), PaintBox->Height()));
     }
-    // A pixel of the first string's line, in the middle of the view, of the row with that top.
-    TColor StringPixel(int rowTop)
-    {
-        return View().Pixels(PaintBox->Width() / 2, rowTop + ParamEcran.FirstStringY);
-    }
+    // A pixel of the first string's line, in the middle of the view, of the row with that top. With
+    // the default spacings the first string lies 100 / 2 + 20 = 70 below the row top, the others 10
+    // apart.
+    TColor StringPixel(int rowTop) { return View().Pixels(PaintBox->Width() / 2, rowTop + 70); }
 };
 
 TEST_F(DrawingTest, AFullRepaintDrawsEveryLineAndClearsBelowTheLast)
@@ -76,8 +75,8 @@ TEST_F(DrawingTest, ScrollingSkipsRowsAboveTheViewAndPaintsTheRestOfTheLine)
     Affichage->RedrawAll = 1;
     Affichage->DrawPage();
     const int x = PaintBox->Width() / 2;
-    EXPECT_EQ(View().Pixels(x, ParamEcran.FirstStringY + 30), ParamEcran.ColLines);
-    EXPECT_NE(View().Pixels(x, ParamEcran.FirstStringY + 50), ParamEcran.ColLines) << "a four-string row";
+    EXPECT_EQ(View().Pixels(x, 100), ParamEcran.ColLines) << "the fourth string";
+    EXPECT_NE(View().Pixels(x, 120), ParamEcran.ColLines) << "a four-string row";
     EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines) << "the second line's first row";
 }
 
@@ -101,10 +100,10 @@ TEST_F(DrawingTest, TheLinearViewPaintsTheBarsUnderTheScrolledLine)
     Affichage->DrawPage();
     // Bar 5's start line moves left with the view; the string lines run from the left edge.
     ASSERT_GT(ScrollH->Position(), 0);
-    const int middle = (ParamEcran.FirstStringY + ParamEcran.LastStringY) / 2;
+    const int middle = 95; // between the first string at 70 and the sixth at 120
     const int start = static_cast<int>(bar.LayoutX) + ParamEcran.MargeGaucheLignes - ScrollH->Position();
     EXPECT_EQ(View().Pixels(start, middle), ParamEcran.ColRythm);
-    EXPECT_EQ(View().Pixels(0, ParamEcran.FirstStringY), ParamEcran.ColLines);
+    EXPECT_EQ(View().Pixels(0, 70), ParamEcran.ColLines);
     EXPECT_EQ(View().Pixels(0, ParamEcran.LineHeight + 5), ParamEcran.ColBackG);
     EXPECT_EQ(Score().CellAt(5, 1)->FirstBeat->ScreenX,
               BeatScreenX(*Score().CellAt(5, 1), *Score().CellAt(5, 1)->FirstBeat, -ScrollH->Position()));

@@ -16,9 +16,11 @@ struct RowCase
     const char* Name;
     std::function<void(PainterFixture&, cAccord&)> Arrange;
     std::function<void(TBitmap&, cMesurePiste&, cAccord&)> Paint;
-    // The rows the ink must keep to, from the row's metrics (F the first string, L the last, U under
-    // the tablature, T the text row under it).
-    std::function<std::pair<int, int>(const TParamEcran&)> Rows;
+    // The rows the ink must keep to. With the default spacings (100 between staves, 10 between lines)
+    // the first string F is at 50 + 20 = 70, the last L at 70 + 5 x 10 = 120, the row under the
+    // tablature U at L + 20 = 140 and its text row T at L + 27 = 147.
+    int Top;
+    int Bottom;
     int Left; // columns from the beat's x
     int Right;
 };
@@ -55,10 +57,9 @@ TEST_P(EffectRowTest, DrawsInsideItsRow)
 
     const InkBox ink = AllInk();
     ASSERT_FALSE(ink.Empty()) << "drew nothing";
-    const auto [top, bottom] = c.Rows(ParamEcran);
     const int x = Beat(1)->ScreenX;
-    EXPECT_GE(ink.Top, top);
-    EXPECT_LE(ink.Bottom, bottom);
+    EXPECT_GE(ink.Top, c.Top);
+    EXPECT_LE(ink.Bottom, c.Bottom);
     EXPECT_GE(ink.Left, x + c.Left);
     EXPECT_LE(ink.Right, x + c.Right);
     EXPECT_EQ(canvas.Font().Name(), before.Name());
@@ -72,33 +73,25 @@ const std::vector<RowCase> RowCases{
      [](TBitmap& b, cMesurePiste&, cAccord& beat) {
          PaintBendIcon(b, 1, beat.ScreenX + 5, ParamEcran.FirstStringY - 11, 100, clBlack);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 20, p.FirstStringY - 2};
-     },
+     50, 68, // F - 20 .. F - 2
      5, 25},
     {"LegatoSlideArc", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = 2; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintLegatoArc(b, cell, beat, true, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 8, p.FirstStringY - 5};
-     },
+     62, 65, // F - 8 .. F - 5
      0, 60},
     {"Slide", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = 1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 3, p.FirstStringY + 2};
-     },
+     67, 72, // F - 3 .. F + 2
      0, 60},
     {"SlideInFromBelow", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Slide = -1; },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintSlide(b, cell, beat, 0, 1, "5", ParamEcran.FirstStringY, beat.ScreenX - beat.LayoutX);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 2, p.FirstStringY + 2};
-     },
+     68, 72, // F - 2 .. F + 2
      -25, -3},
     {"GraceNote",
      [](PainterFixture&, cAccord& beat) {
@@ -107,53 +100,37 @@ const std::vector<RowCase> RowCases{
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintGraceNote(b, cell, beat, "5", ParamEcran.FirstStringY, *beat.Strings[1]);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 5, p.FirstStringY + 5};
-     },
+     65, 75, // F - 5 .. F + 5
      -30, -4},
     {"Staccato", [](PainterFixture&, cAccord&) {},
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintStaccato(b, cell, beat, 14, ParamEcran.FirstStringY);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 7, p.FirstStringY - 5};
-     },
+     63, 65, // F - 7 .. F - 5
      -2, 0},
     {"Trill", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).TrillFret = 7; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTrill(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 19, p.FirstStringY - 8};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTrill(b, cell, beat); }, 51,
+     62, // F - 19 .. F - 8
      -8, 60},
     {"Vibrato", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Vibrato = 1; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintVibrato(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 11, p.FirstStringY - 9};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintVibrato(b, cell, beat); }, 59,
+     61, // F - 11 .. F - 9
      0, 60},
     {"WideVibrato", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).WideVibrato = 1; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintWideVibrato(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 12, p.FirstStringY - 8};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintWideVibrato(b, cell, beat); }, 58,
+     62, // F - 12 .. F - 8
      0, 60},
     {"PalmMute", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).PalmMute = 1; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }, 55,
+     63, // F - 15 .. F - 7
      -12, 12},
     {"Harmonic", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).Harmonic = 17; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); }, 55,
+     63, // F - 15 .. F - 7
      -16, 16},
     {"Tap", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).TapSlapPop = 1; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTapSlapPop(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 15, p.FirstStringY - 7};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTapSlapPop(b, cell, beat); }, 55,
+     63, // F - 15 .. F - 7
      -3, 4},
     {"TremoloBarDive",
      [](PainterFixture&, cAccord& beat) {
@@ -161,22 +138,16 @@ const std::vector<RowCase> RowCases{
          beat.Effects->TremoloBar->Type = 7;
          beat.Effects->TremoloBar->Value = 100;
      },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloBar(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 24, p.FirstStringY - 9};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloBar(b, cell, beat); }, 46,
+     61, // F - 24 .. F - 9
      -10, 10},
     {"StrokeDown", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).StrokeDown = 3; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintStroke(b, cell, beat, true); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY + 2, p.LastStringY - 2};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintStroke(b, cell, beat, true); }, 72,
+     118, // F + 2 .. L - 2
      8, 12},
     {"TremoloPicking", [](PainterFixture&, cAccord& beat) { FirstNoteEffects(beat).TremoloPicking = 3; },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloPicking(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.UnderTabY - 17, p.UnderTabY};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloPicking(b, cell, beat); }, 123,
+     140, // U - 17 .. U
      -4, 2},
     {"FingersAndPickStroke",
      [](PainterFixture&, cAccord& beat) {
@@ -187,30 +158,22 @@ const std::vector<RowCase> RowCases{
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintBelowTabMarks(b, cell, beat, clBlack, beat.ScreenX);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.UnderTabTextY + 5, p.UnderTabTextY + 40};
-     },
+     152, 187, // T + 5 .. T + 40
      -6, 6},
     {"Lyrics", [](PainterFixture&, cAccord& beat) { beat.SetLyric(2, "la+la"); },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
          PaintBelowTabMarks(b, cell, beat, clBlack, beat.ScreenX);
      },
-     [](const TParamEcran& p) {
-         return std::pair{p.UnderTabTextY + 2, p.UnderTabTextY + 30};
-     },
+     149, 177, // T + 2 .. T + 30
      -4, 30},
     {"BeatText",
      [](PainterFixture&, cAccord& beat) { beat.Text = std::make_unique<cTexte>(cTexte{"intro"}); },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 6 - p.EspTexte, p.FirstStringY - 6 - p.EspTexte + 14};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat); }, 33,
+     47, // F - 6 - "EspTexte" 31 .. F - 6 - "EspTexte" 31 + 14
      -3, 40},
     {"MixChange", [](PainterFixture&, cAccord& beat) { beat.MixEvent = std::make_unique<cTableMixEvent>(); },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintMixChangeMark(b, cell, beat); },
-     [](const TParamEcran& p) {
-         return std::pair{p.FirstStringY - 20, p.FirstStringY - 17};
-     },
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintMixChangeMark(b, cell, beat); }, 50,
+     53, // F - 20 .. F - 17
      -2, 1},
 };
 
@@ -361,7 +324,7 @@ TEST_P(BeatChordTest, EveryGridSizeEndsAboveTheTablatureByTheSetting)
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();
     ASSERT_FALSE(ink.Empty());
-    EXPECT_EQ(ink.Bottom, ParamEcran.FirstStringY - 4 - ParamEcran.EspDiagAc);
+    EXPECT_EQ(ink.Bottom, 41); // the first string at 70, less 4, less the diagram spacing of 25
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3));
@@ -376,7 +339,7 @@ TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
     Prepare();
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();
-    const int top = ParamEcran.FirstStringY - 7 - ParamEcran.EspNomAc;
+    const int top = 45; // the first string at 70, less 7, less the chord-name spacing of 18
     ASSERT_FALSE(ink.Empty());
     EXPECT_GE(ink.Top, top);
     EXPECT_LE(ink.Bottom, top + 16);
@@ -391,7 +354,7 @@ TEST_F(PainterFixture, AChordWithoutRootOrFretsShowsItsNameEvenWithDiagrams)
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();
     ASSERT_FALSE(ink.Empty());
-    EXPECT_GE(ink.Top, ParamEcran.FirstStringY - 7 - ParamEcran.EspNomAc);
+    EXPECT_GE(ink.Top, 45); // 70 - 7 - 18
 }
 
 TEST_F(PainterFixture, AnIncompleteBarPaintsItsEffectsInTheBadBarColour)

@@ -76,11 +76,12 @@ TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
     SetBeats(Cell(), {{0}});
     Play(Beat(1), 4, 0); // the open low E of a bass
     Prepare();
-    const int step = Beat(1)->Notation->Entries[1].StaffStep + 12;
+    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, 16); // seven steps under the guitar's low E
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
     const InkBox head = InkIn(x - 6, 0, x + 3, Bitmap.Height() - 1, clBlack);
-    EXPECT_NEAR((head.Top + head.Bottom) / 2.0, StaffStepToY(step), 2.0);
+    // Drawn at step 16 + 12 = 28, the first ledger line under the staff: 343 - 7 x 28 / 2.
+    EXPECT_NEAR((head.Top + head.Bottom) / 2.0, 245, 2.0);
 }
 
 // ---- the music font's heads at the sizes the painter draws them ---------------------------------
@@ -293,10 +294,10 @@ TEST_F(PainterFixture, AHeldUpperNoteTurnsTheGroupsStemsDown)
     EXPECT_EQ(Beat(2)->StemDirection, 2);
     // The held note's own stem rises from its head at the beat's x.
     const int x = Beat(1)->ScreenX;
-    const int y = StaffStepToY(37);
+    const int y = 213; // step 37, the top space: 343 - 129 - 1
     EXPECT_NE(PixelAt(x, y - 10), clWhite);
-    // The group's stems hang left of the heads, down to the beam.
-    EXPECT_NE(PixelAt(Beat(2)->ScreenX - 6, StaffStepToY(33) + 15), clWhite);
+    // The group's stems hang left of the heads, down to the beam: 15 under step 33 (343 - 115 - 1).
+    EXPECT_NE(PixelAt(Beat(2)->ScreenX - 6, 227 + 15), clWhite);
 }
 
 TEST_F(PainterFixture, WholeNotesGetNoStem)
@@ -307,7 +308,7 @@ TEST_F(PainterFixture, WholeNotesGetNoStem)
     Prepare();
     PaintNotationRhythm(Bitmap, *Cell(), Beat(1)->ScreenX - Beat(1)->LayoutX);
     EXPECT_TRUE(AllInk().Empty());
-    EXPECT_EQ(Beat(1)->StemEndY, StaffStepToY(33));
+    EXPECT_EQ(Beat(1)->StemEndY, 227); // its head's step 33: 343 - 115 - 1
 }
 
 TEST_F(PainterFixture, ThreeTripletEighthsGetABracketUnderTheTablature)
@@ -438,7 +439,7 @@ TEST_F(PainterFixture, TheBarPainterDrawsTheStaffOnlyWhenItIsShown)
     }
     Prepare();
     PaintBarCell(Bitmap, *Cell(), 0);
-    const int staffTop = StaffStepToY(44);
+    const int staffTop = 189; // step 44, the highest ledger line of these notes: 343 - 154
     EXPECT_FALSE(InkIn(0, staffTop, Bitmap.Width() - 1, Bitmap.Height() - 1).Empty());
     EXPECT_EQ(Beat(1)->StemDirection, 1) << "the staff's stems were drawn";
 
@@ -446,9 +447,9 @@ TEST_F(PainterFixture, TheBarPainterDrawsTheStaffOnlyWhenItIsShown)
     ClearBitmap();
     Prepare();
     PaintBarCell(Bitmap, *Cell(), 0);
-    EXPECT_TRUE(InkIn(0, ParamEcran.UnderTabY + 2, Bitmap.Width() - 1, Bitmap.Height() - 1).Empty());
-    EXPECT_FALSE(InkIn(0, ParamEcran.LastStringY + 1, Bitmap.Width() - 1, ParamEcran.UnderTabY).Empty())
-        << "the rhythm under the tablature";
+    // Last string at 120, the row under the tablature at 140.
+    EXPECT_TRUE(InkIn(0, 142, Bitmap.Width() - 1, Bitmap.Height() - 1).Empty());
+    EXPECT_FALSE(InkIn(0, 121, Bitmap.Width() - 1, 140).Empty()) << "the rhythm under the tablature";
 }
 
 TEST_F(PainterFixture, TheBarPainterHidesEffectsWithTheirSetting)
@@ -507,7 +508,8 @@ TEST_F(PainterFixture, TheStaffCursorGetsItsBoxAndLedgerLines)
     Score().CursorStringNumber = -44;
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
-    EXPECT_EQ(PixelAt(x - 2, StaffStepToY(44) + 1), MakeRGB(255, 255, 0)) << "the yellow box";
+    // The box spans 2 above to 4 below step 44 at 343 - 154 = 189.
+    EXPECT_EQ(PixelAt(x - 2, 190), MakeRGB(255, 255, 0)) << "the yellow box";
     int ledgers = 0;
     for (int row = 0; row < Bitmap.Height(); ++row) {
         ledgers += PixelAt(x - 9, row) == ParamEcran.ColLines ? 1 : 0;

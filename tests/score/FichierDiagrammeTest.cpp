@@ -81,7 +81,6 @@ TEST(ChordRecordFile, Version300RecordBothWays)
     expected.Frets[7] = -1;
     expected.BarreCount = 2;
     expected.BarreFret[3] = expected.BarreFirstString[3] = expected.BarreLastString[3] = 0;
-    expected.Unused = 0;
     expected.Fingers = ChordRecord{}.Fingers;
     expected.ShowFingering = 0;
     TFileReader reader(bytes);

@@ -124,6 +124,20 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
     }
 }
 
+// A dynamic outside pp..fff is the one value the reader keeps and brings into range instead of refusing
+// the file.
+TEST_F(FichierFSTDamage, DynamicsPastTheirLimitsAreClamped)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {9, 8}, {255, 8}, {1, 1}, {8, 8}};
+    BuildRichScore(Score());
+    for (const auto& [stored, read] : cases) {
+        auto damaged = CopyOf(Score());
+        FirstBeat(*damaged, 1, 1)->Strings[1]->Dynamic = static_cast<uint8_t>(stored);
+        ASSERT_EQ(Read(ScoreFileBytes(*damaged, Version406)), "") << stored;
+        EXPECT_EQ(FirstBeat(*ClipboardScore, 1, 1)->Strings[1]->Dynamic, read) << stored;
+    }
+}
+
 TEST_F(FichierFSTDamage, LyingCountsAndLengthsAreRefused)
 {
     // A new score: one bar and one track, each cell one empty beat, no chord.
