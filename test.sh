@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds with warnings as errors and the address and undefined-behaviour
-# sanitizers, and runs every test.
+# Installs what is missing, checks which folders include which, builds with warnings as errors and
+# the address and undefined-behaviour sanitizers, and runs every test.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/check-layers.sh
 
 XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -24,7 +24,7 @@ constexpr std::size_t MaxPatchFileBytes = 64 * 1024;
 
 std::string NoPortText()
 {
-    return "-" + Translate("Gene-AucunPort") + "-";
+    return std::string("-").append(Translate("Gene-AucunPort")).append("-");
 }
 
 void FillPatchLines(TStringList& lines, const std::string& text)

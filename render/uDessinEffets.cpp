@@ -504,7 +504,7 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
             continue;
         }
         if (note->Accent && text.empty()) {
-            text = ">";
+            text = '>';
         }
         if (note->Effects && note->Effects->Harmonic) {
             const std::string harmonic = HarmonicText(note->Effects->Harmonic);
@@ -512,7 +512,7 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
         }
     }
     if (beat.Effects && beat.Effects->FadeIn) {
-        text = "<";
+        text = '<';
     }
     if (!text.empty()) {
         PaintTechniqueText(bitmap, cell, beat.ScreenX, text, true);

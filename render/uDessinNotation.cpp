@@ -683,7 +683,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
         const int x1 = first->ScreenX;
         const int x2 = last->ScreenX;
         const int mid = Rnd((x1 + x2) / 2.0);
-        const std::string text = " " + std::to_string(first->Tuplet) + " ";
+        const std::string text = std::string(" ").append(std::to_string(first->Tuplet)).append(" ");
         const TTupletLabel label{text, canvas.TextWidth(text)};
         const int u = p.UnderTabY;
         PaintBracket(canvas, x1 - 1, x2 - 1, u + 6, u + 3, u + 2, label, mid, u + 1);

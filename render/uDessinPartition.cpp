@@ -99,7 +99,10 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const int first = GetNextAlternateEndingNumber(&bar);
     std::string label = std::to_string(first);
     if (bar.AlternateEnding != first) {
-        label += " " + Translate("Repet-A") + " " + std::to_string(bar.AlternateEnding);
+        label.append(" ")
+            .append(Translate("Repet-A"))
+            .append(" ")
+            .append(std::to_string(bar.AlternateEnding));
     }
     canvas.Brush().SetStyle(bsClear);
     SetScreenFont(canvas, "Arial", 9, 0, clBlack);
@@ -232,7 +235,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     if (note.Effects && note.Effects->TrillFret >= 0) {
         canvas.Font().SetStyle(0);
         canvas.TextOut(Rnd(x + w / 2), Rnd(y - h / 2) + 1,
-                       "(" + std::to_string(note.Effects->TrillFret) + ")");
+                       std::string("(").append(std::to_string(note.Effects->TrillFret)).append(")"));
         PaintTrill(paint.Bitmap, paint.Cell, paint.Beat);
     }
     if (note.Effects && note.Effects->Harmonic) {

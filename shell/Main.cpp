@@ -283,7 +283,7 @@ void TMainForm::OpenCommandLineScore()
     }
     std::string path = ParamStr(1);
     for (int i = 2; i <= ParamCount(); ++i) {
-        path += " " + ParamStr(i);
+        path.append(" ").append(ParamStr(i));
     }
     if (!FileExists(path)) {
         ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path)));

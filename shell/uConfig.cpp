@@ -241,7 +241,7 @@ std::string PortKey(const char* name, int port)
 std::string ChordKey(int entry)
 {
     std::string digits = std::to_string(entry);
-    return "C" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    return std::string("C").append(digits.size() < 3 ? 3 - digits.size() : 0, '0').append(digits);
 }
 
 // Cuts a text read from the file to the length its field stores, in the file's characters.

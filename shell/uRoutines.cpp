@@ -86,11 +86,11 @@ std::string FormatZeroPadded(int number, int width)
 {
     std::string text = std::to_string(number);
     if (number < 10 && width > 1)
-        text.insert(0, "0");
+        text.insert(0, 1, '0');
     if (number < 100 && width > 2)
-        text.insert(0, "0");
+        text.insert(0, 1, '0');
     if (number < 1000 && width > 3)
-        text.insert(0, "0");
+        text.insert(0, 1, '0');
     return text;
 }
 

@@ -154,7 +154,7 @@ public:
     {
         std::size_t header = FindSection(section);
         if (header == kNone) {
-            lines_.push_back("[" + std::string(section) + "]");
+            lines_.push_back(std::string("[").append(section).append("]"));
             header = lines_.size() - 1;
         }
         const std::size_t existing = FindKey(header, key);

@@ -2,6 +2,7 @@
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 #include "tests/midi/EventsFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <string>
 #include <vector>
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HarmonicCase{1, 24, 88}, HarmonicCase{1, 7, 83}, HarmonicCase{1, 19, 83},
                     HarmonicCase{1, 4, 92}, HarmonicCase{1, 9, 92}, HarmonicCase{1, 16, 92},
                     HarmonicCase{15, 0, 83}, HarmonicCase{17, 0, 88}, HarmonicCase{22, 0, 76},
-                    HarmonicCase{3, 2, 78}, HarmonicCase{4, 2, 78}, HarmonicCase{0, 2, 66}));
+                    HarmonicCase{3, 2, 78}, HarmonicCase{4, 2, 78}, HarmonicCase{0, 2, 66}),
+    [](const auto& info) { return CaseName("Harmonic", info.param.Harmonic, "Fret", info.param.Fret); });
 
 TEST_F(NoteEventsTest, SemiHarmonicAlsoSoundsTheFundamental)
 {

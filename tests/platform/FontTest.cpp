@@ -1,5 +1,6 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/MusicFont.h"
+#include "tests/support/CaseName.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -101,7 +102,8 @@ TEST_P(FaceMapping, GivesTheStandInsMetrics)
         EXPECT_EQ(WidthIn(GetParam().asked, points), WidthIn(GetParam().realised, points)) << points;
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, FaceMapping, testing::ValuesIn(faceCases));
+INSTANTIATE_TEST_SUITE_P(Font, FaceMapping, testing::ValuesIn(faceCases),
+                         [](const auto& info) { return CaseName(info.param.asked); });
 
 TEST(Font, TheTwoStandInsDiffer)
 {

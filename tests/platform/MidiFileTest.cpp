@@ -1,8 +1,8 @@
 #include "platform/midi/MidiFile.h"
 
 #include "platform/midi/MidiDevice.h"
+#include "tests/support/CaseName.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -156,13 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"data before any status", Header(0, 1, 480) + Track(std::string("\x00\x3C\x40", 3))},
         Damaged{"status as data", Header(0, 1, 480) + Track(std::string("\x00\x90\x3C\x90", 4))},
         Damaged{"header length past the file", std::string("MThd\0\0\1\0\0\0", 10)}),
-    [](const testing::TestParamInfo<Damaged>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const testing::TestParamInfo<Damaged>& info) { return CaseName(info.param.what); });
 
 TEST(MidiFileTest, WriterRefusesWhatItCannotStore)
 {

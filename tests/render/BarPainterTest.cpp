@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 #include "render/uDessinPartition.h"
+#include "tests/support/CaseName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +204,8 @@ TEST_P(DynamicGreyTest, ShadesTheFretByItsDynamic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DynamicGreyTest,
-                         testing::Values(DynamicCase{1, 243}, DynamicCase{6, 112}, DynamicCase{8, 0}));
+                         testing::Values(DynamicCase{1, 243}, DynamicCase{6, 112}, DynamicCase{8, 0}),
+                         [](const auto& info) { return CaseName("Dynamic", info.param.Dynamic); });
 
 TEST_F(BarPainterTest, ATieWithoutAPlayedNoteBeforeItShowsL)
 {

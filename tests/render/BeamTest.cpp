@@ -1,4 +1,5 @@
 #include "LayoutFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <vector>
 
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{7, 8, {3, 2, 2}, 2, 720}, GroupCase{9, 8, {3, 3, 3}, 2, 720},
                     GroupCase{10, 8, {3, 3, 2, 2}, 2, 720}, GroupCase{11, 8, {3, 3, 3, 2}, 2, 720},
                     GroupCase{12, 8, {3, 3, 3, 3}, 2, 720}, GroupCase{1, 8, {1}, 2, 240},
-                    GroupCase{7, 16, {3, 2, 2}, 4, 360}));
+                    GroupCase{7, 16, {3, 2, 2}, 4, 360}),
+    [](const auto& info) { return CaseName(info.param.Numerator, "_", info.param.Denominator); });
 
 TEST_F(LayoutFixture, AnOddDenominatorKeepsTheLastAnalysis)
 {

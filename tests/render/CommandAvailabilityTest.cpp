@@ -2,6 +2,7 @@
 #include "platform/vcl/ActnList.h"
 #include "render/uEtatCommandes.h"
 #include "shell/MainActions.h"
+#include "tests/support/CaseName.h"
 #include "toolbars/TB2Item.h"
 
 #include <functional>
@@ -125,34 +126,30 @@ TEST_P(PlaceTest, EnablesWhatTheCursorsBeatAndNoteAllow)
 }
 
 // NSUp LHF Ins Del Pnt Bend Slide Harm TBar Slap Grace Dead Tie Ghost Text ppp Dyn MG0 XTup
-INSTANTIATE_TEST_SUITE_P(CursorPlaces, PlaceTest,
-                         testing::Values(PlaceCase{"normal note",
-                                                   [](auto& t) { t.Put(1, 1); },
-                                                   {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-                                         PlaceCase{"empty string of a chord",
-                                                   [](auto& t) { t.Put(1, 4); },
-                                                   {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0}},
-                                         PlaceCase{"dead note",
-                                                   [](auto& t) { t.Put(1, 2); },
-                                                   {0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-                                         PlaceCase{"tied note",
-                                                   [](auto& t) { t.Put(1, 3); },
-                                                   {0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 1}},
-                                         PlaceCase{"rest",
-                                                   [](auto& t) { t.Put(2, 1); },
-                                                   {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-                                         PlaceCase{"empty beat",
-                                                   [](auto& t) { t.Put(3, 1); },
-                                                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}},
-                                         PlaceCase{
-                                             "staff step without a note",
-                                             [](auto& t) { t.PutOnEmptyStaffStep(); },
-                                             {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}}),
-                         [](const testing::TestParamInfo<PlaceCase>& info) {
-                             std::string name = info.param.Place;
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CursorPlaces, PlaceTest,
+    testing::Values(PlaceCase{"normal note",
+                              [](auto& t) { t.Put(1, 1); },
+                              {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                    PlaceCase{"empty string of a chord",
+                              [](auto& t) { t.Put(1, 4); },
+                              {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    PlaceCase{"dead note",
+                              [](auto& t) { t.Put(1, 2); },
+                              {0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                    PlaceCase{"tied note",
+                              [](auto& t) { t.Put(1, 3); },
+                              {0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 1}},
+                    PlaceCase{"rest",
+                              [](auto& t) { t.Put(2, 1); },
+                              {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    PlaceCase{"empty beat",
+                              [](auto& t) { t.Put(3, 1); },
+                              {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}},
+                    PlaceCase{"staff step without a note",
+                              [](auto& t) { t.PutOnEmptyStaffStep(); },
+                              {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return CaseName(info.param.Place); });
 
 TEST_F(CommandAvailabilityTest, UndoAndRedoFollowTheRingUnlessSwitchedOff)
 {

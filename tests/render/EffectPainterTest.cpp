@@ -2,6 +2,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
+#include "tests/support/CaseName.h"
 
 #include <functional>
 #include <string>
@@ -327,7 +328,8 @@ TEST_P(BeatChordTest, EveryGridSizeEndsAboveTheTablatureByTheSetting)
     EXPECT_EQ(ink.Bottom, 41); // the first string at 70, less 4, less the diagram spacing of 25
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3),
+                         [](const auto& info) { return CaseName("Size", info.param); });
 
 TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
 {

@@ -1,4 +1,5 @@
 #include "LayoutFixture.h"
+#include "tests/support/CaseName.h"
 #include "tools/uFretBoard.h"
 
 #include <functional>
@@ -42,13 +43,13 @@ TEST_P(ColumnWidthTest, StepsWithTheShortestBeat)
 }
 
 // Halves round to the even neighbour: 7.5 -> 8, 12.5 -> 12, 22.5 -> 22, 37.5 -> 38.
-INSTANTIATE_TEST_SUITE_P(Table, ColumnWidthTest,
-                         testing::Values(ColumnCase{15, 5, 12}, ColumnCase{60, 5, 12}, ColumnCase{61, 5, 15},
-                                         ColumnCase{120, 5, 15}, ColumnCase{240, 5, 20},
-                                         ColumnCase{480, 5, 25}, ColumnCase{481, 5, 30},
-                                         ColumnCase{2880, 5, 30}, ColumnCase{120, 0, 8},
-                                         ColumnCase{480, 0, 12}, ColumnCase{120, 10, 22},
-                                         ColumnCase{480, 10, 38}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColumnWidthTest,
+    testing::Values(ColumnCase{15, 5, 12}, ColumnCase{60, 5, 12}, ColumnCase{61, 5, 15},
+                    ColumnCase{120, 5, 15}, ColumnCase{240, 5, 20}, ColumnCase{480, 5, 25},
+                    ColumnCase{481, 5, 30}, ColumnCase{2880, 5, 30}, ColumnCase{120, 0, 8},
+                    ColumnCase{480, 0, 12}, ColumnCase{120, 10, 22}, ColumnCase{480, 10, 38}),
+    [](const auto& info) { return CaseName("Ticks", info.param.Ticks, "Coef", info.param.CoefEspAff); });
 
 // LayoutBar: beat positions and content width
 
@@ -474,7 +475,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MetricsTest,
     testing::Values(MetricsCase{true, 100, 6, {200, 280, 70, 120, 140, 147, 210, 238, 343}},
                     MetricsCase{false, 100, 6, {170, 170, 70, 120, 140, 147, 0, 28, 133}},
-                    MetricsCase{true, 25, 4, {125, 205, 32, 62, 82, 89, 135, 163, 268}}));
+                    MetricsCase{true, 25, 4, {125, 205, 32, 62, 82, 89, 135, 163, 268}}),
+    [](const auto& info) {
+        return CaseName(info.param.Notation ? "WithStaff" : "TabOnly", "Spacing", info.param.EspPortees,
+                        "Strings", info.param.Strings);
+    });
 
 TEST_F(LayoutFixture, MultitrackRowsStackInsideEachLine)
 {

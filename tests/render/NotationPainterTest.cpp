@@ -1,6 +1,7 @@
 #include "PainterFixture.h"
 #include "render/uDessinNotation.h"
 #include "render/uDessinPartition.h"
+#include "tests/support/CaseName.h"
 
 #include <string>
 #include <vector>
@@ -383,7 +384,8 @@ TEST_P(RestTest, DrawsAroundItsPlaceOnTheTablatureAndTheStaff)
 
 INSTANTIATE_TEST_SUITE_P(Codes, RestTest,
                          testing::Values(RestCase{-2, -5, -1}, RestCase{-1, 1, 5}, RestCase{0, -8, 9},
-                                         RestCase{1, -8, 8}, RestCase{3, -8, 8}));
+                                         RestCase{1, -8, 8}, RestCase{3, -8, 8}),
+                         [](const auto& info) { return CaseName("Code", info.param.Code); });
 
 TEST_F(PainterFixture, ATieArcsUnderTheFretsAndOverTheHeads)
 {

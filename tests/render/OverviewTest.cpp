@@ -3,6 +3,7 @@
 #include "midi/FS_Common.h"
 #include "platform/vcl/Forms.h"
 #include "render/uDessinOrchestreDroite.h"
+#include "tests/support/CaseName.h"
 
 #include <climits>
 #include <memory>
@@ -152,11 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  1,
                  {{3, 1, ShadedFace}, {3, 2, Face}, {2, 2, Blue}, {1, 3, Face}}}),
-    [](const testing::TestParamInfo<CellCase>& info) {
-        std::string name = info.param.Name;
-        std::erase(name, ' ');
-        return name;
-    });
+    [](const testing::TestParamInfo<CellCase>& info) { return CaseName(info.param.Name); });
 
 TEST_F(OverviewTest, TheCursorCellIsASunkenSquareWithABlackCentre)
 {
@@ -260,7 +257,8 @@ TEST_P(OverviewClickTest, AGridClickMovesTheCursorToTheCellUnderIt)
 INSTANTIATE_TEST_SUITE_P(Points, OverviewClickTest,
                          testing::Values(ClickCase{0, 0, 3, 2}, ClickCase{19, 19, 3, 2},
                                          ClickCase{20, 40, 4, 4}, ClickCase{185, 65, 12, 5},
-                                         ClickCase{10, 100, 0, 0}, ClickCase{200, 10, 0, 0}));
+                                         ClickCase{10, 100, 0, 0}, ClickCase{200, 10, 0, 0}),
+                         [](const auto& info) { return CaseName("At", info.param.X, "_", info.param.Y); });
 
 TEST_F(OverviewTest, AClickOnATrackHiddenFromTheMultitrackViewShowsIt)
 {
@@ -320,7 +318,8 @@ TEST_P(OverviewHeaderClickTest, ADoubleClickAddressesTheBarWhoseFlagIsNearest)
 INSTANTIATE_TEST_SUITE_P(Points, OverviewHeaderClickTest,
                          testing::Values(HeaderClickCase{0, 4}, HeaderClickCase{8, 4}, HeaderClickCase{9, 5},
                                          HeaderClickCase{28, 5}, HeaderClickCase{29, 6},
-                                         HeaderClickCase{168, 12}, HeaderClickCase{169, 0}));
+                                         HeaderClickCase{168, 12}, HeaderClickCase{169, 0}),
+                         [](const auto& info) { return CaseName("X", info.param.X); });
 
 TEST_F(OverviewTest, ADoubleClickInTheNumberBandDoesNothing)
 {

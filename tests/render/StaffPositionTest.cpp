@@ -4,6 +4,7 @@
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "tests/score/ScoreFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         PitchCase{70, -1, 41, 0, 1}, PitchCase{71, -1, 41, 3, 0}, PitchCase{70, 0, 40, 1, 1},
         PitchCase{59, -7, 34, 3, 0}, PitchCase{60, 0, 35, 0, 0}, PitchCase{0, 0, 0, 0, 0},
         // Below zero the octaves go on downwards rather than breaking the spelling.
-        PitchCase{-1, 0, -1, 0, 0}, PitchCase{-11, 0, -7, 1, 1}));
+        PitchCase{-1, 0, -1, 0, 0}, PitchCase{-11, 0, -7, 1, 1}),
+    [](const auto& info) { return CaseName("Pitch", info.param.Pitch, "Key", info.param.Key); });
 
 struct DrumCase
 {
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DrumCase{51, 0, 40, '^'}, DrumCase{52, 0, 39, '`'}, DrumCase{53, 0, 41, '^'},
                     DrumCase{54, 0, 37, '^'}, DrumCase{55, 0, 34, '.'}, DrumCase{56, 0, 31, '^'},
                     DrumCase{57, 0, 39, '_'}, DrumCase{59, 0, 40, '^'}, DrumCase{60, 0, 34, '.'},
-                    DrumCase{0, 0, 34, '.'}));
+                    DrumCase{0, 0, 34, '.'}),
+    [](const auto& info) { return CaseName("Key", info.param.Key, "Variant", info.param.Variant); });
 
 TEST(PitchClassNameTest, NamesEveryClassInSharps)
 {

@@ -1,4 +1,5 @@
 #include "ScoreFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TicksCase{0, 0, 11, 480.0 * 8 / 11}, TicksCase{2, 0, 12, 80},
                     TicksCase{0, 0, 13, 480.0 * 8 / 13},
                     // Tuplet values 4 and 8 that files may hold leave the plain duration.
-                    TicksCase{0, 0, 4, 480}, TicksCase{0, 0, 8, 480}));
+                    TicksCase{0, 0, 4, 480}, TicksCase{0, 0, 8, 480}),
+    [](const auto& info) {
+        return CaseName("Code", info.param.Code, info.param.Dotted ? "Dotted" : "", "Tuplet",
+                        info.param.Tuplet);
+    });
 
 struct SnapCase
 {
@@ -63,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Snapping, SnapDurationTest,
                                          SnapCase{100, 3, 1, 1}, SnapCase{10, 4, 0, 1},
                                          SnapCase{1920, -2, 0, 1},
                                          // A negative count keeps the code and dotted flag it had.
-                                         SnapCase{-30, 2, 1, 1}));
+                                         SnapCase{-30, 2, 1, 1}),
+                         [](const auto& info) { return CaseName("Ticks", info.param.Ticks); });
 
 TEST(SnapDurationTest, BeatAndNoteSnapTheirOwnTicks)
 {
@@ -144,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Signatures, BarLengthTest,
                                          LengthCase{7, 16, 840}, LengthCase{7, 8, 1680},
                                          LengthCase{3, 2, 2880}, LengthCase{32, 1, 61440},
                                          // A damaged denominator gives an empty bar, not a division by 0.
-                                         LengthCase{4, 0, 0}));
+                                         LengthCase{4, 0, 0}),
+                         [](const auto& info) {
+                             return CaseName(info.param.Numerator, "_", info.param.Denominator);
+                         });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScoreFixture.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, NoteExclusionTest,
                                          ExclusionCase{20, true, true, true, true, true, true, true},
                                          ExclusionCase{27, false, false, false, false, false, true, false},
                                          ExclusionCase{30, true, false, false, true, true, false, true},
-                                         ExclusionCase{36, false, false, false, false, false, false, false}));
+                                         ExclusionCase{36, false, false, false, false, false, false, false}),
+                         [](const auto& info) { return CaseName("Code", info.param.Code); });
 
 TEST_F(EffectsTest, BeatEffectGroupIsExclusiveAndStrokesExcludeEachOther)
 {

@@ -1,4 +1,5 @@
 #include "ScoreFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Translations.h"
 
 #include <functional>
@@ -158,13 +159,19 @@ struct GridOperation
     std::function<void(cPartition&)> Apply;
 };
 
-class GridOperationsTest : public GridTest, public testing::WithParamInterface<std::vector<GridOperation>>
+struct OperationSequence
+{
+    const char* Name;
+    std::vector<GridOperation> Operations;
+};
+
+class GridOperationsTest : public GridTest, public testing::WithParamInterface<OperationSequence>
 {
 };
 
 TEST_P(GridOperationsTest, EveryOperationKeepsTheGridConsistent)
 {
-    for (const GridOperation& operation : GetParam()) {
+    for (const GridOperation& operation : GetParam().Operations) {
         SCOPED_TRACE(operation.Name);
         operation.Apply(Score());
         ExpectConsistentGrid(Score());
@@ -211,14 +218,16 @@ const GridOperation MarkMiddleBar{"marker on a middle bar", [](cPartition& s) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, GridOperationsTest,
-    testing::Values(std::vector<GridOperation>{AddBarLast, AddBarFirst, AddBarMiddle, AddTrackLast,
-                                               AddTrackFirst, AddTrackMiddle, DeleteMiddleBar,
-                                               DeleteMiddleTrack, DeleteFirstBar, DeleteLastTrack,
-                                               DeleteLastBar, DeleteFirstTrack},
-                    std::vector<GridOperation>{AddTrackMiddle, AddTrackMiddle, AddBarMiddle, AddBarMiddle,
-                                               MarkMiddleBar, AddBarFirst, MarkMiddleBar, AddBarLast,
-                                               DeleteMiddleBar, MarkMiddleBar, DeleteFirstBar,
-                                               DeleteMiddleTrack, AddTrackFirst, DeleteLastBar}));
+    testing::Values(OperationSequence{"EachOperationOnce",
+                                      {AddBarLast, AddBarFirst, AddBarMiddle, AddTrackLast, AddTrackFirst,
+                                       AddTrackMiddle, DeleteMiddleBar, DeleteMiddleTrack, DeleteFirstBar,
+                                       DeleteLastTrack, DeleteLastBar, DeleteFirstTrack}},
+                    OperationSequence{"MiddleInsertsAndMarkers",
+                                      {AddTrackMiddle, AddTrackMiddle, AddBarMiddle, AddBarMiddle,
+                                       MarkMiddleBar, AddBarFirst, MarkMiddleBar, AddBarLast, DeleteMiddleBar,
+                                       MarkMiddleBar, DeleteFirstBar, DeleteMiddleTrack, AddTrackFirst,
+                                       DeleteLastBar}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(GridTest, DeletingEverythingLeavesAnEmptyGrid)
 {
@@ -350,13 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
             -1},
         ChannelCase{"except on an unused port", {{1, 1, 2}}, 2, 1, 2},
         ChannelCase{"except skips the excluded", {{1, 1, 1}}, 1, 2, 3}),
-    [](const testing::TestParamInfo<ChannelCase>& info) {
-        std::string name = info.param.Name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const testing::TestParamInfo<ChannelCase>& info) { return CaseName(info.param.Name); });
 
 TEST_F(GridTest, SignatureWidthMakesRoomForChangedSignaturesAndKeys)
 {

@@ -1,5 +1,6 @@
 #include "ScoreFixture.h"
 #include "shell/uTraduction.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -274,7 +275,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusCaptionTest,
                          testing::Values(CaptionCase{"Song", "Band", "Poet", "Song - Band"},
                                          CaptionCase{"Song", "", "Poet", "Song - Poet"},
                                          CaptionCase{"Song", "", "", "Song"}, CaptionCase{"", "", "", " "},
-                                         CaptionCase{"", "Band", "", " - Band"}));
+                                         CaptionCase{"", "Band", "", " - Band"}),
+                         [](const auto& info) {
+                             const CaptionCase& c = info.param;
+                             const std::string given =
+                                 CaseName(*c.Title ? "Title" : "", *c.Artist ? "Artist" : "",
+                                          *c.Author ? "Author" : "");
+                             return given.empty() ? std::string("Nothing") : given;
+                         });
 
 TEST_F(DocumentStateTest, NewScoreShowsItsStatusCaption)
 {
