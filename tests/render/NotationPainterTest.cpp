@@ -46,7 +46,9 @@ TEST_P(HeadTest, StandsOnItsStepWithItsAccidentalAndLedgerLines)
     const InkBox head = InkIn(x - 6, y - 10, x + 3, y + 10, clBlack);
     ASSERT_FALSE(head.Empty());
     EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y, 2.0) << "head centred on its step";
-    EXPECT_EQ(!InkIn(x - 16, y - 12, x - 8, y + 12, clBlack).Empty(), c.Accidental);
+    // The sign stands from x - 12; column x - 8 is left out because the cursor note's box has its
+    // left side there.
+    EXPECT_EQ(!InkIn(x - 16, y - 12, x - 9, y + 12, clBlack).Empty(), c.Accidental);
 
     int ledgers = 0;
     for (int row = 0; row < Bitmap.Height(); ++row) {
@@ -68,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(Pitches, HeadTest,
                          [](const testing::TestParamInfo<HeadCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The note under the tablature cursor is framed on the staff too: a black-edged light-grey box from
+// (x - 8, y - 2) to (x + 3, y + 4), its right and bottom edges excluded, under the head.
+TEST_F(PainterFixture, TheTablatureCursorNoteGetsAGreyBoxOnTheStaff)
+{
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 1, 0); // step 37, the top space
+    Prepare();
+    Score().CursorStringNumber = 1;
+    ASSERT_EQ(Score().CursorNote, Beat(1)->Strings[1]);
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const int y = StaffStepToY(37);
+    EXPECT_EQ(PixelAt(x - 8, y - 2), clBlack) << "top-left corner";
+    EXPECT_EQ(PixelAt(x + 2, y + 3), clBlack) << "bottom-right corner";
+    EXPECT_EQ(PixelAt(x - 7, y - 1), MakeRGB(192, 192, 192)) << "inside, left of the head";
+    EXPECT_EQ(PixelAt(x - 9, y), clWhite);
+    EXPECT_EQ(PixelAt(x + 3, y), clWhite);
+    EXPECT_EQ(PixelAt(x - 7, y + 4), clWhite);
+}
 
 TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
 {
