@@ -4,6 +4,8 @@
 
 void ScoreFixture::SetUp()
 {
+    NotesInUse = TObjectPool<cNote>::InUse();
+    BeatsInUse = TObjectPool<cAccord>::InUse();
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Fichier-SansNom", "Untitled");
     MainFormLink.OnActionEnabled = [this](const std::string& action, bool enabled) {
@@ -34,6 +36,9 @@ void ScoreFixture::TearDown()
     LanguageDictionary.Clear();
     UsedChordList.clear();
     ChordTable.clear();
+    // Notes and beats live in the pool, where the leak checker does not see them.
+    EXPECT_EQ(TObjectPool<cNote>::InUse(), NotesInUse) << "notes leaked or freed twice";
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), BeatsInUse) << "beats leaked or freed twice";
 }
 
 int ScoreFixture::ActionState(const std::string& action) const

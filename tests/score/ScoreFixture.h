@@ -4,6 +4,7 @@
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "score/uPool.h"
 #include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
 
@@ -39,6 +40,10 @@ protected:
     std::vector<std::string> ExecutedActions;
     std::string Caption;
     std::string StatusTitle;
+
+private:
+    std::size_t NotesInUse = 0;
+    std::size_t BeatsInUse = 0;
 };
 
 // Checks every link, number and table of the grid against the others.
