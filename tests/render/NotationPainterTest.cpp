@@ -113,6 +113,7 @@ struct HeadSizeCase
     int Fret;      // on the third string: 0 is G on the second line, 2 is A in the second space
     double Middle; // the head's middle row below the y of its step: the line's row, or the middle of
                    // the six free rows of a space
+    int DotTop;    // the dot's top row below that y: above a line, level with a space
 };
 
 void PrintTo(const HeadSizeCase& c, std::ostream* os)
@@ -145,13 +146,18 @@ TEST_P(HeadSizeTest, FillsTheColumnsBetweenItsStemsAndLeavesRoomForDotAndAcciden
     EXPECT_LE(head.Bottom - head.Top + 1, 7) << "no taller than a staff space";
     EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y + c.Middle, 0.5);
 
+    // The dot: a 2 x 2 square from x + 2, a free column after the head.
     const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
     ASSERT_FALSE(dot.Empty());
-    EXPECT_GE(dot.Left, x + 2) << "a free column between head and dot";
+    EXPECT_EQ(dot.Left, x + 2);
+    EXPECT_EQ(dot.Right, x + 3);
+    EXPECT_EQ(dot.Top, y + c.DotTop);
+    EXPECT_EQ(dot.Bottom, y + c.DotTop + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, HeadSizeTest,
-                         testing::Values(HeadSizeCase{"OnALine", 0, 0.0}, HeadSizeCase{"InASpace", 2, 0.5}),
+                         testing::Values(HeadSizeCase{"OnALine", 0, 0.0, -4},
+                                         HeadSizeCase{"InASpace", 2, 0.5, 0}),
                          [](const testing::TestParamInfo<HeadSizeCase>& info) {
                              return std::string(info.param.Name);
                          });
