@@ -53,38 +53,7 @@ public:
 
     bool Valid() const { return synth_ != nullptr; }
 
-    void Send(const MidiMessage& m)
-    {
-        const int channel = m.Status & 0x0F;
-        switch (m.Status & 0xF0) {
-        case 0x80:
-            fluid_synth_noteoff(synth_, channel, m.Data1);
-            break;
-        case 0x90:
-            if (m.Data2 == 0)
-                fluid_synth_noteoff(synth_, channel, m.Data1);
-            else
-                fluid_synth_noteon(synth_, channel, m.Data1, m.Data2);
-            break;
-        case 0xA0:
-            fluid_synth_key_pressure(synth_, channel, m.Data1, m.Data2);
-            break;
-        case 0xB0:
-            fluid_synth_cc(synth_, channel, m.Data1, m.Data2);
-            break;
-        case 0xC0:
-            fluid_synth_program_change(synth_, channel, m.Data1);
-            break;
-        case 0xD0:
-            fluid_synth_channel_pressure(synth_, channel, m.Data1);
-            break;
-        case 0xE0:
-            fluid_synth_pitch_bend(synth_, channel, m.Data1 | (m.Data2 << 7));
-            break;
-        default:
-            break;
-        }
-    }
+    void Send(const MidiMessage& m) { SendToFluidSynth(synth_, m); }
 
 private:
     fluid_settings_t* settings_ = nullptr;
@@ -118,6 +87,39 @@ private:
 };
 
 } // namespace
+
+void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
+{
+    const int channel = m.Status & 0x0F;
+    switch (m.Status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, m.Data1);
+        break;
+    case 0x90:
+        if (m.Data2 == 0)
+            fluid_synth_noteoff(synth, channel, m.Data1);
+        else
+            fluid_synth_noteon(synth, channel, m.Data1, m.Data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, m.Data1, m.Data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, m.Data1, m.Data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, m.Data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, m.Data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, m.Data1 | (m.Data2 << 7));
+        break;
+    default:
+        break;
+    }
+}
 
 MidiOutDevice BuiltInSynthDevice()
 {

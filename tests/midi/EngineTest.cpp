@@ -98,7 +98,7 @@ TEST_F(EngineTest, SetUpAndLevelsReachEveryChannelOfTheTrack)
     track.EffectChannel = 2;
     Midi->LimitBend[1] = 1;
     StartFast();
-    WaitForMessages(18); // set-up (4 x 2 channels) and the five levels (x 2)
+    EXPECT_EQ(SentMessages().size(), 18u); // set-up (4 x 2 channels) and the five levels (x 2)
     capture.Clear();
     for (const LevelCase c : {LevelCase{16, 127}, LevelCase{15, 120}, LevelCase{0, 0}})
         Midi->SendVolume(track, c.level);
@@ -106,7 +106,7 @@ TEST_F(EngineTest, SetUpAndLevelsReachEveryChannelOfTheTrack)
     Midi->SendPhaser(track, 4);
     Midi->SendTremolo(track, 5);
     Midi->SendProgramChange(track, 25);
-    const std::vector<MidiMessage> sent = WaitForMessages(9);
+    const std::vector<MidiMessage> sent = SentMessages();
     const std::vector<std::tuple<int, int, int>> expected{{0xB0, 7, 127}, {0xB1, 7, 127}, {0xB0, 7, 120},
                                                           {0xB1, 7, 120}, {0xB0, 7, 0},   {0xB1, 7, 0},
                                                           {0xB0, 92, 32}, {0xB0, 95, 40}, {0xC0, 25, 0}};
@@ -121,8 +121,8 @@ TEST_F(EngineTest, ChannelSetUpUsesTheBendRangeOfThePort)
     CreateEngine();
     Midi->LimitBend[1] = 1;
     StartFast();
-    const std::vector<MidiMessage> sent = WaitForMessages(4);
-    ASSERT_GE(sent.size(), 4u);
+    const std::vector<MidiMessage> sent = SentMessages();
+    ASSERT_EQ(sent.size(), 9u); // the set-up, then the five levels of the cursor's track
     EXPECT_EQ(sent[0].Data1, 100);
     EXPECT_EQ(sent[1].Data1, 101);
     EXPECT_EQ(sent[2].Data1, 6);
@@ -140,11 +140,11 @@ TEST_F(EngineTest, MuteAndSoloSilenceTheRightTracks)
     soloed->Solo = 1;
     CurrentScore->FirstTrack->Channel = CurrentScore->FirstTrack->EffectChannel = 1;
     StartFast();
-    WaitForMessages(13);
+    EXPECT_EQ(SentMessages().size(), 13u); // four set-up messages per track, five levels for the cursor's
     capture.Clear();
     Midi->ApplyMuteSolo();
     EXPECT_EQ(Midi->SoloActive, 1);
-    const std::vector<MidiMessage> sent = WaitForMessages(1);
+    const std::vector<MidiMessage> sent = SentMessages();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Status, 0xB0);
     EXPECT_EQ(sent[0].Data1, 123);
@@ -176,7 +176,7 @@ TEST_F(EngineTest, AllPlayedAfterAPreviewStopsTheClock)
     StartSync(Midi->Clock);
     pile.SendAllEvents();
     Midi->Playing = 0;
-    WaitForMessages(4 + 7 + 2); // set-up, program and levels, the two notes
+    EXPECT_EQ(SentMessages().size(), 4u + 7u + 2u); // set-up, program and six levels, the two notes
     // The notification stops the clock: its position no longer moves.
     uint32_t last = GetPosition(Midi->Clock, 0);
     EXPECT_TRUE(PumpMessagesUntil([&] {

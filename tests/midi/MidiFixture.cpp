@@ -55,11 +55,23 @@ void MidiFixture::StartFast()
     ASSERT_TRUE(Midi->PreparePlayback(CurrentScore, false));
     SetTempo(Midi->Clock, 1000);
     StartSync(Midi->Clock);
+    // The library says when a port has played everything; the engine stops the clock on that unless
+    // it is playing, and a stopped clock would keep later messages waiting.
+    Midi->StartPlayback(CurrentScore);
 }
 
-std::vector<MidiMessage> MidiFixture::WaitForMessages(std::size_t n)
+std::vector<MidiMessage> MidiFixture::SentMessages()
 {
-    EXPECT_TRUE(PumpMessagesUntil([&] { return capture.Events().size() >= n; }));
+    // A port plays under the library's lock, so once it has nothing pending its messages are all
+    // in the capture device.
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+        for (int port = 1; port <= MidiPortCount; ++port) {
+            const int32_t handle = Midi->Piles[std::size_t(port)]->Handle;
+            if (handle != 0 && MidiOutPending(handle) > 0)
+                return false;
+        }
+        return true;
+    }));
     std::vector<MidiMessage> out;
     for (const CaptureDevice::Captured& c : capture.Events())
         out.push_back(c.Message);

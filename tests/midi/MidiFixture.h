@@ -18,10 +18,12 @@ protected:
 
     // Creates the engine now (settings and patch files prepared first).
     void CreateEngine();
-    // Opens the ports the score needs and starts the clock at a quarter per millisecond.
+    // Opens the ports the score needs and starts the clock at a quarter per millisecond, the engine
+    // playing, so that the end of what the ports were given does not stop the clock.
     void StartFast();
-    // The channel messages the capture device received, after waiting until n arrived.
-    std::vector<MidiMessage> WaitForMessages(std::size_t n);
+    // The channel messages the capture device received, once every open output port has played all
+    // it was given.
+    std::vector<MidiMessage> SentMessages();
 
     TempProgramFolder folder;
     CaptureDevice capture;

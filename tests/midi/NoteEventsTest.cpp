@@ -341,9 +341,11 @@ TEST_F(NoteEventsTest, PlayBeatSoundsTheCursorBeatWhenEnteringSoundsAreOn)
 
     Config->JouerPendantSaisie = true;
     Midi->PlayBeat(CurrentScore);
-    std::vector<MidiMessage> sent;
+    const std::vector<MidiMessage> all = SentMessages();
     // After the set-up of both channels (4 messages each), the program and the six levels.
-    for (const MidiMessage& m : WaitForMessages(2 * 4 + 2 * 7 + 2))
+    EXPECT_EQ(all.size(), 2u * 4 + 2 * 7 + 2);
+    std::vector<MidiMessage> sent;
+    for (const MidiMessage& m : all)
         if ((m.Status & 0xE0) == 0x80)
             sent.push_back(m);
     ASSERT_EQ(sent.size(), 2u);

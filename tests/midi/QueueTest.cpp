@@ -72,7 +72,8 @@ TEST_F(QueueTest, OnlyFirstStopsAtTheFirstTrackOfThePort)
 TEST_F(QueueTest, SendDueEventsHonoursTheLookAheadAndSilencing)
 {
     StartFast();
-    WaitForMessages(13); // the set-up: four messages per track, five levels for the cursor's track
+    EXPECT_EQ(SentMessages().size(),
+              13u); // the set-up: four messages per track, five levels for the cursor's track
     capture.Clear();
     cPile& pile = Port1();
     pile.BuildTrackLists(1, false);
@@ -89,7 +90,7 @@ TEST_F(QueueTest, SendDueEventsHonoursTheLookAheadAndSilencing)
     EXPECT_EQ(pile.Output.First->Data1, 61);
 
     std::vector<std::pair<int64_t, int>> got;
-    for (const MidiMessage& m : WaitForMessages(3))
+    for (const MidiMessage& m : SentMessages())
         got.emplace_back(m.Tick, m.Status);
     const std::vector<std::pair<int64_t, int>> expected{{60, 0xB1}, {100, 0x90}, {480, 0x80}};
     EXPECT_EQ(got, expected);

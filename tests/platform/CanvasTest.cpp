@@ -181,6 +181,24 @@ TEST_F(CanvasTest, AnArcRunsCounterClockwiseFromStartToEnd)
     EXPECT_LE(ink.Top, 11);
 }
 
+// Rays of one direction leave nothing out: the whole ellipse is drawn, its pixels from the box's
+// left and top up to one short of its right and bottom.
+TEST_F(CanvasTest, AnArcWhoseRaysCoincideIsTheWholeEllipse)
+{
+    const struct
+    {
+        int endX;
+        int endY;
+    } ends[] = {{30, 20}, {40, 20}}; // the start point itself, and further out on the same ray
+    for (const auto& end : ends) {
+        Canvas().FillRect(Rect(0, 0, 40, 40)); // the brush is white
+        Canvas().Arc(10, 10, 31, 31, 30, 20, end.endX, end.endY);
+        EXPECT_EQ(InkBounds(), Rect(10, 10, 31, 31)) << end.endX;
+        for (const TPoint p : {TPoint{10, 20}, TPoint{30, 20}, TPoint{20, 10}, TPoint{20, 30}})
+            EXPECT_EQ(Canvas().Pixels(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+    }
+}
+
 TEST_F(CanvasTest, DottedLinesAlternateThreePixelsAndFillGapsOnlyWithASolidBrush)
 {
     Canvas().Pen().SetStyle(psDot);

@@ -66,6 +66,7 @@ TEST(Codec1252, SameTextFoldsTheLettersOfTheCodePage)
         {"\u0153", "\u0152", true},               // œ Œ
         {"\u00FF", "\u0178", true},               // ÿ Ÿ
         {"\u0161", "\u0160", true},               // š Š
+        {"\u017E", "\u017D", true},               // ž Ž
         {"\u00F7", "\u00D7", false},              // ÷ and × are no letters
         {"\u4E2D", "\u6587", false},              // both outside the code page, still different
         {"\xFF", "\xFE", false},                  // malformed bytes keep their identity

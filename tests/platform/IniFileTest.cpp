@@ -79,6 +79,28 @@ TEST_F(IniFileTest, ReadsTheWayTheProfileFunctionsDo)
     EXPECT_FALSE(ini.SectionExists("Missing"));
 }
 
+// One pair of the same quote around the whole value goes; any other quote is part of the value.
+TEST_F(IniFileTest, OnlyAMatchingPairOfQuotesIsStripped)
+{
+    WriteTestFile(path, "[Q]\r\n"
+                        "Mixed=\"x'\r\n"
+                        "Opening=\"abc\r\n"
+                        "Closing=abc'\r\n"
+                        "Doubled=\"\"x\"\"\r\n"
+                        "Inner=a\"b\"c\r\n"
+                        "Pair=''\r\n");
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Mixed", "\"x'"},    {"Opening", "\"abc"}, {"Closing", "abc'"},
+        {"Doubled", "\"x\""}, {"Inner", "a\"b\"c"}, {"Pair", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString("Q", c.key, "default"), c.value) << c.key;
+}
+
 TEST_F(IniFileTest, ListsSectionsKeysAndValuesInFileOrder)
 {
     WriteTestFile(path, kMixedFile);

@@ -1,3 +1,4 @@
+#include "platform/midi/BuiltInSynth.h"
 #include "platform/midi/CaptureDevice.h"
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
@@ -205,6 +206,42 @@ TEST(BuiltInSynthTest, OpensAtOnceAndPlaysWithoutASoundDevice)
     EXPECT_TRUE(PumpMessagesUntil([&] { return allPlayed == 1; }));
     CloseMidiOutPort(port);
     CloseMidiClock(clock);
+}
+
+// Each channel message becomes the synthesizer's call on the message's channel; a pitch bend's data
+// bytes are its low then its high seven bits.
+TEST(BuiltInSynthTest, ChannelMessagesReachTheirChannelWithTheirValues)
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    ASSERT_NE(synth, nullptr);
+    SendToFluidSynth(synth, {0xE3, 0x01, 0x40}); // 64 x 128 + 1
+    SendToFluidSynth(synth, {0xE5, 0x7F, 0x00}); // 127
+    SendToFluidSynth(synth, {0xE6, 0x00, 0x7F}); // 127 x 128
+    SendToFluidSynth(synth, {0xB2, 7, 90});
+    SendToFluidSynth(synth, {0xC4, 25, 0});
+    const struct
+    {
+        int channel;
+        int bend;
+    } bends[] = {{0, 8192}, {3, 8193}, {5, 127}, {6, 16256}};
+    for (const auto& c : bends) {
+        int bend = -1;
+        fluid_synth_get_pitch_bend(synth, c.channel, &bend);
+        EXPECT_EQ(bend, c.bend) << "channel " << c.channel;
+    }
+    int volume = -1;
+    fluid_synth_get_cc(synth, 2, 7, &volume);
+    EXPECT_EQ(volume, 90);
+    fluid_synth_get_cc(synth, 0, 7, &volume);
+    EXPECT_EQ(volume, 100) << "another channel keeps its default";
+    int font = -1;
+    int bank = -1;
+    int program = -1;
+    fluid_synth_get_program(synth, 4, &font, &bank, &program);
+    EXPECT_EQ(program, 25);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
 }
 
 } // namespace

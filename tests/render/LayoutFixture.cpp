@@ -64,6 +64,11 @@ void LayoutFixture::SetBeats(cMesurePiste* cell, const std::vector<BeatSpec>& be
         beat->ComputeTicks();
     }
     cell->UpdateCompleteness();
+    // The old beats are gone: a cursor left on them would point into freed memory, which the pool
+    // soon hands to the new beats.
+    if (Score().CursorCell == cell) {
+        PutCursor(cell->Bar->Number, cell->Track->Number);
+    }
 }
 
 void LayoutFixture::PutCursor(int bar, int track)

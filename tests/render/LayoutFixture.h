@@ -31,8 +31,8 @@ protected:
     // Appends bars until the score has the given count, each holding the default beat.
     void GrowTo(int bars);
     void AddTracks(int count);
-    // Replaces the beats of a cell.
-    static void SetBeats(cMesurePiste* cell, const std::vector<BeatSpec>& beats);
+    // Replaces the beats of a cell; a cursor in the cell goes to its first beat.
+    void SetBeats(cMesurePiste* cell, const std::vector<BeatSpec>& beats);
     // Moves the cursor to the cell of a bar and track without the cursor commands.
     void PutCursor(int bar, int track);
 

@@ -47,7 +47,9 @@ TEST_P(HeadTest, StandsOnItsStepWithItsAccidentalAndLedgerLines)
     const InkBox head = InkIn(x - 6, y - 10, x + 3, y + 10, clBlack);
     ASSERT_FALSE(head.Empty());
     EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y, 2.0) << "head centred on its step";
-    EXPECT_EQ(!InkIn(x - 16, y - 12, x - 8, y + 12, clBlack).Empty(), c.Accidental);
+    // The sign stands from x - 12; column x - 8 is left out because the cursor note's box has its
+    // left side there.
+    EXPECT_EQ(!InkIn(x - 16, y - 12, x - 9, y + 12, clBlack).Empty(), c.Accidental);
 
     int ledgers = 0;
     for (int row = 0; row < Bitmap.Height(); ++row) {
@@ -69,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(Pitches, HeadTest,
                          [](const testing::TestParamInfo<HeadCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The note under the tablature cursor is framed on the staff too: a black-edged light-grey box from
+// (x - 8, y - 2) to (x + 3, y + 4), its right and bottom edges excluded, under the head.
+TEST_F(PainterFixture, TheTablatureCursorNoteGetsAGreyBoxOnTheStaff)
+{
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 1, 0); // step 37, the top space
+    Prepare();
+    Score().CursorStringNumber = 1;
+    ASSERT_EQ(Score().CursorNote, Beat(1)->Strings[1]);
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const int y = StaffStepToY(37);
+    EXPECT_EQ(PixelAt(x - 8, y - 2), clBlack) << "top-left corner";
+    EXPECT_EQ(PixelAt(x + 2, y + 3), clBlack) << "bottom-right corner";
+    EXPECT_EQ(PixelAt(x - 7, y - 1), MakeRGB(192, 192, 192)) << "inside, left of the head";
+    EXPECT_EQ(PixelAt(x - 9, y), clWhite);
+    EXPECT_EQ(PixelAt(x + 3, y), clWhite);
+    EXPECT_EQ(PixelAt(x - 7, y + 4), clWhite);
+}
 
 TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
 {
@@ -93,6 +115,7 @@ struct HeadSizeCase
     int Fret;      // on the third string: 0 is G on the second line, 2 is A in the second space
     double Middle; // the head's middle row below the y of its step: the line's row, or the middle of
                    // the six free rows of a space
+    int DotTop;    // the dot's top row below that y: above a line, level with a space
 };
 
 void PrintTo(const HeadSizeCase& c, std::ostream* os)
@@ -125,13 +148,18 @@ TEST_P(HeadSizeTest, FillsTheColumnsBetweenItsStemsAndLeavesRoomForDotAndAcciden
     EXPECT_LE(head.Bottom - head.Top + 1, 7) << "no taller than a staff space";
     EXPECT_NEAR((head.Top + head.Bottom) / 2.0, y + c.Middle, 0.5);
 
+    // The dot: a 2 x 2 square from x + 2, a free column after the head.
     const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
     ASSERT_FALSE(dot.Empty());
-    EXPECT_GE(dot.Left, x + 2) << "a free column between head and dot";
+    EXPECT_EQ(dot.Left, x + 2);
+    EXPECT_EQ(dot.Right, x + 3);
+    EXPECT_EQ(dot.Top, y + c.DotTop);
+    EXPECT_EQ(dot.Bottom, y + c.DotTop + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, HeadSizeTest,
-                         testing::Values(HeadSizeCase{"OnALine", 0, 0.0}, HeadSizeCase{"InASpace", 2, 0.5}),
+                         testing::Values(HeadSizeCase{"OnALine", 0, 0.0, -4},
+                                         HeadSizeCase{"InASpace", 2, 0.5, 0}),
                          [](const testing::TestParamInfo<HeadSizeCase>& info) {
                              return std::string(info.param.Name);
                          });

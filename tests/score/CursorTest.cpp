@@ -151,6 +151,26 @@ TEST_F(CursorTest, NextBeatFromAnEmptyBeatAppendsABarWithTheLastTimeSignature)
     ExpectConsistentGrid(Score());
 }
 
+// The score holds no more than MaxBars bars: in the last of them, moving on to the next bar (by bar
+// or from an empty beat) has no bar to append and goes nowhere.
+TEST_F(CursorTest, MovingOnFromTheLastPossibleBarDoesNothing)
+{
+    MakeGrid(MaxBars, 1);
+    RestartUndo();
+    for (const TCursorTarget target : {ctBar, ctBeat}) {
+        PlaceCursor(MaxBars, 1, 1); // its single beat is empty
+        Score().LoopSelection = 1;
+
+        Score().MoveCursor(target, cwNext);
+
+        ExpectCursor(MaxBars, 1, 1);
+        EXPECT_EQ(Score().BarCount, MaxBars);
+        EXPECT_EQ(Score().CellAt(MaxBars, 1)->BeatCount, 1);
+        EXPECT_EQ(UndoRedo->Count, 1);
+        EXPECT_EQ(Score().LoopSelection, 1) << "a move that goes nowhere changes nothing";
+    }
+}
+
 TEST_F(CursorTest, LeavingAnEmptyLastBeatDropsIt)
 {
     MakeGrid(2, 2);

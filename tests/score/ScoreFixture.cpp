@@ -26,6 +26,8 @@ TWindowStandIn::TWindowStandIn()
 
 void ScoreFixture::SetUp()
 {
+    NotesInUse = TObjectPool<cNote>::InUse();
+    BeatsInUse = TObjectPool<cAccord>::InUse();
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Fichier-SansNom", "Untitled");
     Config = new cConfig;
@@ -48,6 +50,9 @@ void ScoreFixture::TearDown()
     LanguageDictionary.Clear();
     UsedChordList.clear();
     ChordTable.clear();
+    // Notes and beats live in the pool, where the leak checker does not see them.
+    EXPECT_EQ(TObjectPool<cNote>::InUse(), NotesInUse) << "notes leaked or freed twice";
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), BeatsInUse) << "beats leaked or freed twice";
 }
 
 TAction& ScoreFixture::ActionNamed(const std::string& name) const

@@ -5,6 +5,7 @@
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "score/uPool.h"
 #include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
 
@@ -53,6 +54,10 @@ protected:
     std::unique_ptr<TWindowStandIn> Window = std::make_unique<TWindowStandIn>();
     const std::vector<std::string>& ExecutedActions = Window->ExecutedActions;
     std::string Caption;
+
+private:
+    std::size_t NotesInUse = 0;
+    std::size_t BeatsInUse = 0;
 };
 
 // Checks every link, number and table of the grid against the others.
