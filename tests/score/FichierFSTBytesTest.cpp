@@ -148,6 +148,13 @@ protected:
         return *Loaded;
     }
 
+    // The score read goes before the fixture counts the notes and beats left in use.
+    void TearDown() override
+    {
+        Loaded.reset();
+        FichierFSTFixture::TearDown();
+    }
+
     std::unique_ptr<cPartition> Loaded;
     std::vector<ChordRecord> Chords;
 };
