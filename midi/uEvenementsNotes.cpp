@@ -116,7 +116,7 @@ double LongestSounding(const TScorePosition& beatPosition)
 {
     double longest = -1;
     for (cNote* note = beatPosition.Beat->FirstNote; note; note = note->Next) {
-        if (note->Kind != 1)
+        if (note->Kind != nkNormal)
             continue;
         TScorePosition end;
         int effect = 0;
@@ -128,7 +128,7 @@ double LongestSounding(const TScorePosition& beatPosition)
 
 const cNote* NextPlayedNote(const TScorePosition& end)
 {
-    return end.Note && end.Note->Kind == 1 ? end.Note : nullptr;
+    return end.Note && end.Note->Kind == nkNormal ? end.Note : nullptr;
 }
 
 double LegatoSlideExtension(const TScorePosition& end)
@@ -234,7 +234,7 @@ void GenerateDeadNote(const TScorePosition& position, int pitchOffset, cBasePile
     const int open = track.Tuning[note.String];
     // Another string of the beat that already plays this open pitch covers the click.
     for (const cNote* other = position.Beat->FirstNote; other; other = other->Next)
-        if (other != &note && other->Kind == 1 && track.Tuning[other->String] + other->Fret == open)
+        if (other != &note && other->Kind == nkNormal && track.Tuning[other->String] + other->Fret == open)
             return;
     const int pitch = open + track.Capo + pitchOffset;
     AddNote(list, NoteOn, track.Channel, pitch, DynamicVelocity(note.Dynamic), delay + time);
@@ -291,7 +291,7 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
             GenerateVibrato(queue, beatPosition, true, list, delay, time);
         }
     }
-    if (beat.Status != 1)
+    if (beat.Status != btNotes)
         return;
 
     const int strings = std::min(beat.NoteCount, MaxStrings);
@@ -302,8 +302,8 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
             continue;
         const TScorePosition position = cPartition::MakePosition(&cell, &beat, note);
         const int offset = HarmonicOffset(*note);
-        if (note->Kind <= 2) {
-            if (note->Kind == 1) {
+        if (note->Kind <= nkTied) {
+            if (note->Kind == nkNormal) {
                 const bool slidInto = list.Skip[note->String];
                 GenerateNoteEvents(position, offset, beatWide, list, delay, noteTime - time, noteTime);
                 // A semi harmonic also sounds its fundamental, unless the note was slid into.
@@ -312,10 +312,10 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
             }
             if (note->Effects)
                 GenerateNoteEffects(queue, position, offset, beatWide, list, delay, noteTime);
-        } else if (note->Kind == 3) {
+        } else if (note->Kind == nkDead) {
             GenerateDeadNote(position, offset, list, delay, noteTime);
         }
-        if (note->Kind == 1 || note->Kind == 3)
+        if (note->Kind == nkNormal || note->Kind == nkDead)
             noteTime += strokeStep;
     }
 }

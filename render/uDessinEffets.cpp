@@ -201,7 +201,7 @@ std::string FretNumber(const cNote* note)
     if (!note) {
         return {};
     }
-    return note->Kind == 3 ? "x" : std::to_string(note->Fret);
+    return note->Kind == nkDead ? "x" : std::to_string(note->Fret);
 }
 
 // Waves of vibrato and trill: units of a pixel pattern repeated along the beat's column.
@@ -407,14 +407,14 @@ void PaintSlide(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, int lineX, i
         break;
     case 1:
     case 2:
-        if (next.Note && (next.Note->Kind == 1 || next.Note->Kind == 3)) {
+        if (next.Note && (next.Note->Kind == nkNormal || next.Note->Kind == nkDead)) {
             // A tied note slides from the fret it holds.
             const cNote* from = &note;
-            if (note.Kind == 2) {
+            if (note.Kind == nkTied) {
                 from = cPartition::FindPrevPlayedNote(here).Note;
             }
-            const int f = !from || from->Kind == 3 ? 0 : from->Fret;
-            const int g = next.Note->Kind == 3 ? 0 : next.Note->Fret;
+            const int f = !from || from->Kind == nkDead ? 0 : from->Fret;
+            const int g = next.Note->Kind == nkDead ? 0 : next.Note->Fret;
             slope(g < f, 0);
         }
         break;
@@ -500,7 +500,7 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
     const int n = std::min(cell.Track->StringCount, MaxStrings);
     for (int s = n; s >= 1; --s) {
         const cNote* note = beat.Strings[s];
-        if (!note || note->Kind != 1) {
+        if (!note || note->Kind != nkNormal) {
             continue;
         }
         if (note->Accent && text.empty()) {
@@ -539,7 +539,7 @@ void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccor
 {
     int level = 0;
     for (const cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Kind == 1 && note->Effects) {
+        if (note->Kind == nkNormal && note->Effects) {
             level = std::max<int>(level, note->Effects->TremoloPicking);
         }
     }

@@ -42,7 +42,7 @@ int EntryCount(const cAccord& beat)
 // A beat whose heads stand on the staff: not a rest, and with notation entries.
 bool HasHeads(const cAccord& beat)
 {
-    return beat.Status != 2 && EntryCount(beat) > 0;
+    return beat.Status != btRest && EntryCount(beat) > 0;
 }
 
 const cNote* EntryNote(const cAccord& beat, int entry)
@@ -74,7 +74,7 @@ std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
     if (note.Effects && note.Effects->Harmonic) {
         return "U";
     }
-    if (note.Kind == 3) {
+    if (note.Kind == nkDead) {
         return "C";
     }
     return note.Duration == -2 ? "=" : note.Duration == -1 ? "A" : "B";
@@ -128,7 +128,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation->Entries[e];
         const cNote* note = EntryNote(beat, e);
-        if (!note || (track.Drum && note->Kind == 2)) {
+        if (!note || (track.Drum && note->Kind == nkTied)) {
             continue;
         }
         const int y = StaffStepToY(entry.StaffStep + clefOffset);
@@ -164,7 +164,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             canvas.Brush().SetStyle(bsClear);
             canvas.Pen().SetColor(ParamEcran.ColLines);
         }
-        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == 1) {
+        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == nkNormal) {
             static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
             const std::string sign = signs[entry.ShownAccidental];
             SetScreenFont(canvas, GlyphFont, 19, 0, colour);
@@ -223,7 +223,7 @@ bool HasHeldUpperNote(const cAccord& beat)
 TStemGroup MakeGroup(cAccord* first)
 {
     TStemGroup group{first, first, StemUp, 0, 0};
-    while (group.Last->Next && group.Last->BeamCount > 0 && group.Last->Next->Status != 0) {
+    while (group.Last->Next && group.Last->BeamCount > 0 && group.Last->Next->Status != btEmpty) {
         group.Last = group.Last->Next;
     }
     bool any = false;
@@ -386,7 +386,7 @@ void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX
     canvas.Brush().SetStyle(bsSolid);
 
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        if (beat->Status != 1 || EntryCount(*beat) == 0) {
+        if (beat->Status != btNotes || EntryCount(*beat) == 0) {
             continue;
         }
         const TStemGroup group = MakeGroup(beat);
@@ -412,7 +412,7 @@ void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
     canvas.Brush().SetColor(colour);
     canvas.Brush().SetStyle(bsSolid);
     const int e = p.EpCroches;
-    const bool rest = beat.Status == 2;
+    const bool rest = beat.Status == btRest;
     int xs = x - 1;
     int xr = xs + 6;
     int yb = p.UnderTabY;
@@ -424,7 +424,7 @@ void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
         int string = n;
         for (int s = 1; s < n; ++s) {
             const cNote* note = beat.Strings[s];
-            if (note && (note->Kind == 1 || note->Kind == 3)) {
+            if (note && (note->Kind == nkNormal || note->Kind == nkDead)) {
                 string = s;
                 break;
             }
@@ -556,7 +556,7 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
     TCanvasStateGuard guard(canvas);
     const TColor colour = BarColour(cell, ParamEcran.ColRythm);
     const cNote& note = *previous.Note;
-    std::string text = note.Kind == 3 ? "X" : std::to_string(note.Fret);
+    std::string text = note.Kind == nkDead ? "X" : std::to_string(note.Fret);
     if (note.Ghost) {
         text = "(" + text + ")";
     }
@@ -569,7 +569,7 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
         return;
     }
     // A tie from a tied note continues the arc from the note that was played.
-    const TScorePosition played = note.Kind == 2 ? cPartition::FindPrevPlayedNote(previous) : previous;
+    const TScorePosition played = note.Kind == nkTied ? cPartition::FindPrevPlayedNote(previous) : previous;
     if (!played.Beat || !played.Note || !played.Beat->Notation) {
         return;
     }
@@ -656,13 +656,13 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
     canvas.Brush().SetStyle(bsClear);
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (beat->Tuplet <= 1 || beat->TupletBracket ||
-            (beat->Status == 0 && beat != CurrentScore->CursorBeat)) {
+            (beat->Status == btEmpty && beat != CurrentScore->CursorBeat)) {
             continue;
         }
         const std::string number = std::to_string(beat->Tuplet);
         const int left = beat->ScreenX - Rnd(canvas.TextWidth(number) / 2.0) - 1;
         canvas.TextOut(left, p.UnderTabY + 1, number);
-        if (notation && beat->Status == 1) {
+        if (notation && beat->Status == btNotes) {
             if (beat->StemDirection == StemUp) {
                 canvas.TextOut(left, beat->StemEndY - 10, number);
             } else {
@@ -690,7 +690,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
         if (!notation) {
             continue;
         }
-        const cAccord* leader = first->Status == 2 && first->Next ? first->Next : first;
+        const cAccord* leader = first->Status == btRest && first->Next ? first->Next : first;
         const int o = leader->StemEndY;
         if (leader->StemDirection == StemUp) {
             PaintBracket(canvas, x1, x2, o - 6, o - 3, o - 2, label, mid, o - 10);

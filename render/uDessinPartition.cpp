@@ -110,15 +110,15 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
 {
     std::string text = BlankFret;
-    if (note.Kind == 3) {
+    if (note.Kind == nkDead) {
         text = "x";
-    } else if (note.Kind == 1) {
+    } else if (note.Kind == nkNormal) {
         text = std::to_string(note.Fret);
-    } else if (note.Kind == 2) {
+    } else if (note.Kind == nkTied) {
         // A tie needs a played note before it; without one the note shows as a lone "L".
         const TScorePosition previous =
             cPartition::FindPrevNote(cPartition::MakePosition(&cell, &beat, &note));
-        if (!previous.Note || previous.Note->Kind == 3) {
+        if (!previous.Note || previous.Note->Kind == nkDead) {
             return "L";
         }
     }
@@ -187,12 +187,12 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     const TParamEcran& p = ParamEcran;
     const cPartition& score = *CurrentScore;
     const int x = paint.X;
-    canvas.Font().SetStyle((note.Ghost || note.Kind == 2) ? 0 : paint.NotesStyle);
+    canvas.Font().SetStyle((note.Ghost || note.Kind == nkTied) ? 0 : paint.NotesStyle);
     const std::string text = FretText(paint.Cell, paint.Beat, note);
     const TSize size = canvas.TextExtent(text);
     const double w = size.cx;
     const double h = size.cy;
-    if (note.Kind == 2 && text != "L") {
+    if (note.Kind == nkTied && text != "L") {
         PaintTie(paint.Bitmap, paint.Cell, paint.Beat,
                  cPartition::FindPrevNote(cPartition::MakePosition(&paint.Cell, &paint.Beat, &note)), y);
     }
@@ -582,7 +582,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         if (followed) {
             canvas.Font().SetColor(PureRed);
         }
-        if ((beat->Status != 0 || cursorBeat) && p.AffRyt) {
+        if ((beat->Status != btEmpty || cursorBeat) && p.AffRyt) {
             PaintTabRhythm(bitmap, cell, *beat, x);
         }
         if (playing && cursorBeat && Config->NoteFollowingTriangle) {
@@ -594,7 +594,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
             PaintTabNote(canvas, paint, *note, y);
             y += p.EspLignes;
         }
-        if (beat->Status == 2) {
+        if (beat->Status == btRest) {
             const int n = cell.Track->StringCount;
             PaintRest(bitmap, x, p.FirstStringY + n * p.EspLignes - Rnd(n * p.EspLignes / 2.0) - 5,
                       followed ? PureRed : BarColour(cell, p.ColRythm), beat->Dotted, beat->Duration);

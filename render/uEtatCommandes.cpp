@@ -191,18 +191,18 @@ void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, c
 {
     const cAccord& beat = *score.CursorBeat;
     const cNote& note = *score.CursorNote;
-    const bool normal = note.Kind == 1;
-    const bool playedOrDead = note.Kind == 1 || note.Kind == 3;
-    const bool withNotes = beat.Status == 1;
+    const bool normal = note.Kind == nkNormal;
+    const bool playedOrDead = note.Kind == nkNormal || note.Kind == nkDead;
+    const bool withNotes = beat.Status == btNotes;
     const bool realNote = score.CursorNote != score.ScratchNote.get();
 
     EnableAll(commands, Names{"Note_NSUp", "Note_NSDown"}, normal);
     EnableAll(commands, Names{"TBSI_LeftHandFingering", "TBSI_RightHandFingering"}, normal);
     commands.SetEnabled("Edition_Annuler", !noUndoRedo && undo.Count - undo.Undone > 1);
     commands.SetEnabled("Edition_Retablir", !noUndoRedo && undo.Undone > 0);
-    EnableAll(commands, Names{"Beat_Insert", "Beat_Delete", "Beat_CopyBeatToTheEnd"}, beat.Status != 0);
+    EnableAll(commands, Names{"Beat_Insert", "Beat_Delete", "Beat_CopyBeatToTheEnd"}, beat.Status != btEmpty);
     EnableAll(commands, Names{"TBSI_BTNoteDuration", "TBSI_NoteDuration", "Duree_Note_Pointe"},
-              note.Kind != 0);
+              note.Kind != nkNone);
     // The effects of a played note: bends, slides, tremolo picking, let ring, staccato, palm mute, vibrato,
     // trill and harmonics.
     EnableAll(commands,
@@ -219,7 +219,7 @@ void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, c
     // Every beat effect needs a beat with notes.
     EnableAll(commands, BeatEffectActions, withNotes);
     EnableAll(commands, BeatHarmonics, withNotes);
-    commands.SetEnabled("Accord_Texte", beat.Status == 1 || beat.Status == 2);
+    commands.SetEnabled("Accord_Texte", beat.Status == btNotes || beat.Status == btRest);
     EnableAll(commands, Dynamics, playedOrDead);
     EnableAll(commands, Names{"Dynamic_SetDefault", "TBSI_Dynamic", "Dynamic_Accord"}, playedOrDead);
     EnableAll(commands, LeftFingers, playedOrDead);
@@ -247,7 +247,7 @@ void UpdateDurationStates(const TCommandSet& commands, const cAccord& beat, cons
     noteTuplet.SetImageIndex(commands.Item("TBSI_BTDureeAccord").ImageIndex());
     noteTuplet.SetChecked(note.Tuplet > 1);
     commands.SetChecked("Duree_Note_Pointe", note.Dotted != 0);
-    commands.SetChecked("Duree_Note_Liee", note.Kind == 2);
+    commands.SetChecked("Duree_Note_Liee", note.Kind == nkTied);
 }
 
 void UpdateNoteMarkStates(const TCommandSet& commands, const cNote& note)
@@ -300,7 +300,7 @@ void UpdateNoteEffectStates(const TCommandSet& commands, const cNote& note)
 {
     commands.SetChecked("EffetNote_Sugeree", note.Ghost != 0);
     commands.SetChecked("EffetNote_Accentued", note.Accent != 0);
-    commands.SetChecked("EffetNote_DeadNote", note.Kind == 3);
+    commands.SetChecked("EffetNote_DeadNote", note.Kind == nkDead);
 
     const cEffets_Note* effects = note.Effects.get();
     auto check = [&commands, effects](const char* name, auto holds) {

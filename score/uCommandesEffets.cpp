@@ -187,7 +187,7 @@ bool EditTremoloBar(cPartition& score)
     cAccord& beat = *score.CursorBeat;
     double ticks = 0;
     for (cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Kind == 1) {
+        if (note->Kind == nkNormal) {
             ticks = std::max(ticks, SoundingTicks(score, note));
         }
     }
@@ -404,10 +404,10 @@ bool cPartition::ApplyEffect(int code)
     if (code < 0 || code > LastEffectCode) {
         return false;
     }
-    if (NeedsPlayedNote(code) && (CursorNote->Kind == 0 || CursorNote->Kind == 2)) {
+    if (NeedsPlayedNote(code) && (CursorNote->Kind == nkNone || CursorNote->Kind == nkTied)) {
         return false;
     }
-    if (NeedsNotes(code) && CursorBeat->Status != 1) {
+    if (NeedsNotes(code) && CursorBeat->Status != btNotes) {
         return false;
     }
     if (!RunEffect(*this, code)) {

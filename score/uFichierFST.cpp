@@ -358,7 +358,7 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
     TBeatSummary summary;
     bool otherHarmonic = false;
     for (const cNote* n = beat.FirstNote; n; n = n->Next) {
-        if (n->Kind == 0 || !n->Effects) {
+        if (n->Kind == nkNone || !n->Effects) {
             continue;
         }
         summary.Natural = summary.Natural || n->Effects->Harmonic == 1;
@@ -570,9 +570,9 @@ void WriteToFile(const cNote& note, TFileWriter& file)
 {
     const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
     file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) |
-              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != 0, 5) |
+              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) |
               Flag(Since400() && note.Accent, 6) | Flag(fingers, 7));
-    if (note.Kind != 0) {
+    if (note.Kind != nkNone) {
         file.Byte(note.Kind);
     }
     if (note.OwnDuration) {
@@ -582,7 +582,7 @@ void WriteToFile(const cNote& note, TFileWriter& file)
     if (note.Dynamic != 6) {
         file.Byte(note.Dynamic);
     }
-    if (note.Kind != 0) {
+    if (note.Kind != nkNone) {
         file.SignedByte(note.Fret);
     }
     if (fingers) {
@@ -597,8 +597,8 @@ void WriteToFile(const cNote& note, TFileWriter& file)
 void ReadFromFile(cNote& note, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
-    note.Kind = Bit(flags, 5) ? file.Byte() : 0;
-    Require(note.Kind <= 3);
+    note.Kind = Bit(flags, 5) ? static_cast<TNoteKind>(file.Byte()) : nkNone;
+    Require(note.Kind <= nkDead);
     note.OwnDuration = Bit(flags, 0);
     if (note.OwnDuration) {
         note.Duration = file.SignedByte();
@@ -631,7 +631,7 @@ void ReadFromFile(cNote& note, TFileReader& file)
 
 bool HasNoteRecord(const cNote& note)
 {
-    return note.Kind != 0 || (note.Effects && note.Effects->GraceNote);
+    return note.Kind != nkNone || (note.Effects && note.Effects->GraceNote);
 }
 
 void WriteToFile(const cAccord& beat, TFileWriter& file)
@@ -650,8 +650,8 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
 
     file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
               Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != 1, 5) |
-              Flag(beat.Status != 1, 6));
-    if (beat.Status != 1) {
+              Flag(beat.Status != btNotes, 6));
+    if (beat.Status != btNotes) {
         file.Byte(beat.Status);
     }
     file.SignedByte(beat.Duration);
@@ -712,8 +712,8 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
     beat.Dotted = Bit(flags, 0);
-    beat.Status = Bit(flags, 6) ? file.Byte() : 1;
-    Require(beat.Status <= 2);
+    beat.Status = Bit(flags, 6) ? static_cast<TBeatStatus>(file.Byte()) : btNotes;
+    Require(beat.Status <= btRest);
     beat.Duration = file.SignedByte();
     Require(ValidDurationCode(beat.Duration));
     beat.Tuplet = Bit(flags, 5) ? file.Int32() : 1;
@@ -757,7 +757,7 @@ void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
 {
     // A final empty beat is only the place where the next note would go.
     int count = cell.BeatCount;
-    if (count >= 2 && cell.LastBeat()->Status == 0) {
+    if (count >= 2 && cell.LastBeat()->Status == btEmpty) {
         --count;
     }
     file.Int32(count);

@@ -20,11 +20,20 @@ double DurationTicks(const TWrittenDuration& duration);
 // tick count keeps the code and dotted flag given.
 TWrittenDuration SnapTicks(double ticks, TWrittenDuration current);
 
+// What a string of a beat holds; none is an empty string.
+enum TNoteKind : uint8_t
+{
+    nkNone = 0,
+    nkNormal = 1,
+    nkTied = 2,
+    nkDead = 3
+};
+
 // One note of a beat: the note of one string.
 class cNote
 {
 public:
-    uint8_t Kind = 0; // 0 none (empty string), 1 normal, 2 tied, 3 dead
+    uint8_t Kind = nkNone; // a TNoteKind
     uint8_t OwnDuration = 0;
     int8_t Duration = 0;
     uint8_t Dotted = 0;
