@@ -77,7 +77,7 @@ std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
     if (note.Kind == nkDead) {
         return "C";
     }
-    return note.Duration == -2 ? "=" : note.Duration == -1 ? "A" : "B";
+    return note.Duration == dcWhole ? "=" : note.Duration == dcHalf ? "A" : "B";
 }
 
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
@@ -286,7 +286,7 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
         }
         for (int e = 1; e <= EntryCount(beat); ++e) {
             const cNote* note = EntryNote(beat, e);
-            if (!note || note->Ticks <= beat.Ticks || note->Duration == -2) {
+            if (!note || note->Ticks <= beat.Ticks || note->Duration == dcWhole) {
                 continue;
             }
             const int x = BeatX(beat, cell, contentX) - 6;
@@ -401,7 +401,7 @@ void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX
 void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x)
 {
     const TParamEcran& p = ParamEcran;
-    if (beat.Duration == -2) {
+    if (beat.Duration == dcWhole) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();
@@ -419,7 +419,7 @@ void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
 
     // The stem starts under the highest played string, the lowest string when none above it plays.
     int top = yb - 7;
-    if (beat.Duration != -1) {
+    if (beat.Duration != dcHalf) {
         const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
         int string = n;
         for (int s = 1; s < n; ++s) {
@@ -468,19 +468,19 @@ void PaintRestSymbol(TCanvas& canvas, TColor colour, int x, int y, int code, boo
 {
     const int s = onStaff ? 1 : 0; // the staff's rests are one pixel narrower on each side
     switch (code) {
-    case -2:
+    case dcWhole:
         RectangleBetween(canvas, x - 4 + s, y, x + 5 - s, onStaff ? y + 4 : y - 5);
         if (dotted) {
             RectangleBetween(canvas, x + 6 - s, onStaff ? y + 2 : y - 2, x + 8 - s, onStaff ? y + 4 : y);
         }
         return;
-    case -1:
+    case dcHalf:
         RectangleBetween(canvas, x - 4 + s, y + 1, x + 5 - s, onStaff ? y - 3 : y + 6);
         if (dotted) {
             RectangleBetween(canvas, x + 6 - s, onStaff ? y - 1 : y + 1, x + 8 - s, onStaff ? y - 3 : y + 3);
         }
         return;
-    case 0: {
+    case dcQuarter: {
         static constexpr std::array<TPoint, 16> shape{{{0, -8},
                                                        {3, -5},
                                                        {3, -3},
@@ -620,7 +620,7 @@ void GroupTuplets(const cMesurePiste& cell)
             cAccord* member = beat;
             for (int i = 0; i < n && member; ++i, member = member->Previous) {
                 member->TupletSize = n;
-                member->TupletBracket = beat->Tuplet > 1;
+                member->TupletBracket = beat->Tuplet > tuNone;
             }
             n = 0;
             sum = 0;
@@ -636,7 +636,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
     bool any = false;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         beat->TupletBracket = 0;
-        any = any || beat->Tuplet > 1;
+        any = any || beat->Tuplet > tuNone;
     }
     if (!any) {
         return;
@@ -655,7 +655,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
 
     canvas.Brush().SetStyle(bsClear);
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        if (beat->Tuplet <= 1 || beat->TupletBracket ||
+        if (beat->Tuplet <= tuNone || beat->TupletBracket ||
             (beat->Status == btEmpty && beat != CurrentScore->CursorBeat)) {
             continue;
         }

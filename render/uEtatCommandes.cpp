@@ -23,17 +23,17 @@ constexpr std::array<const char*, 7> BeatDurations = {
 constexpr std::array<const char*, 7> NoteDurations = {
     "Duree_Note_Ronde",   "Duree_Note_Blanche", "Duree_Note_Noire",  "Duree_Note_Croche",
     "Duree_Note_DCroche", "Duree_Note_TCroche", "Duree_Note_QCroche"};
-constexpr int FirstDurationCode = -2;
+constexpr int FirstDurationCode = dcWhole;
 
-constexpr std::array<ValueAction, 9> Tuplets = {{{3, "Duree_Accord_Triolet_3"},
-                                                 {5, "Duree_Accord_Triolet_5"},
-                                                 {6, "Duree_Accord_Triolet_6"},
-                                                 {7, "Duree_Accord_Triolet_7"},
-                                                 {9, "Duree_Accord_Triolet_9"},
-                                                 {10, "Duree_Accord_Triolet_10"},
-                                                 {11, "Duree_Accord_Triolet_11"},
-                                                 {12, "Duree_Accord_Triolet_12"},
-                                                 {13, "Duree_Accord_Triolet_13"}}};
+constexpr std::array<ValueAction, 9> Tuplets = {{{tuTriplet, "Duree_Accord_Triolet_3"},
+                                                 {tuQuintuplet, "Duree_Accord_Triolet_5"},
+                                                 {tuSextuplet, "Duree_Accord_Triolet_6"},
+                                                 {tuSeptuplet, "Duree_Accord_Triolet_7"},
+                                                 {tuNonuplet, "Duree_Accord_Triolet_9"},
+                                                 {tuDecuplet, "Duree_Accord_Triolet_10"},
+                                                 {tuUndecuplet, "Duree_Accord_Triolet_11"},
+                                                 {tuDodecuplet, "Duree_Accord_Triolet_12"},
+                                                 {tuTredecuplet, "Duree_Accord_Triolet_13"}}};
 constexpr std::array<ValueAction, 6> Slides = {{{1, "EffetNote_ShiftSlide"},
                                                 {2, "EffetNote_LegatoSlide"},
                                                 {3, "EffetNote_SlideOutDown"},
@@ -226,7 +226,7 @@ void UpdateEnabledStates(const TCommandSet& commands, const cPartition& score, c
     EnableAll(commands, RightFingers, playedOrDead);
     commands.SetEnabled("Track_Remove", score.TrackCount > 1);
     commands.SetEnabled("Edition_Coller", true);
-    commands.SetEnabled("Duree_Note_XTuplet", beat.Tuplet > 1 && commands.Enabled("Duree_Note_Pointe"));
+    commands.SetEnabled("Duree_Note_XTuplet", beat.Tuplet > tuNone && commands.Enabled("Duree_Note_Pointe"));
 }
 
 void UpdateDurationStates(const TCommandSet& commands, const cAccord& beat, const cNote& note)
@@ -245,7 +245,7 @@ void UpdateDurationStates(const TCommandSet& commands, const cAccord& beat, cons
     commands.Item("TBSI_NoteDuration").SetImageIndex(commands.Item("TBSI_BTNoteDuration").ImageIndex());
     TAction& noteTuplet = commands.Action("Duree_Note_XTuplet");
     noteTuplet.SetImageIndex(commands.Item("TBSI_BTDureeAccord").ImageIndex());
-    noteTuplet.SetChecked(note.Tuplet > 1);
+    noteTuplet.SetChecked(note.Tuplet > tuNone);
     commands.SetChecked("Duree_Note_Pointe", note.Dotted != 0);
     commands.SetChecked("Duree_Note_Liee", note.Kind == nkTied);
 }

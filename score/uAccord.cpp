@@ -261,7 +261,7 @@ bool cAccord::OnlyTiedNotes() const
 bool cAccord::AllNotesWhole() const
 {
     for (const cNote* n = FirstNote; n; n = n->Next) {
-        if (n->Duration != -2) {
+        if (n->Duration != dcWhole) {
             return false;
         }
     }

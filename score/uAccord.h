@@ -48,7 +48,7 @@ public:
     static constexpr int LyricLines = 5;
 
     uint8_t Status = btEmpty; // a TBeatStatus
-    int8_t Duration = 0;
+    int8_t Duration = dcQuarter;
     uint8_t Dotted = 0;
     int Tuplet = 0;
     std::unique_ptr<cDiagramme> Diagram;

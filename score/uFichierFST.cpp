@@ -29,8 +29,6 @@ constexpr std::size_t CellMinSize = 4;
 constexpr int MaxChordTable = 50;
 constexpr int MaxNumerator = 32;
 constexpr int MaxKey = 7;
-constexpr int ShortestDuration = 4;   // sixty-fourth
-constexpr int LongestDuration = -2;   // whole
 constexpr int LastCurvePosition = 60; // the curve dialogs' width
 constexpr int MaxCurvePoints = LastCurvePosition + 1;
 // Larger than any score the grid can hold with realistic content; a bigger file is not read.
@@ -563,7 +561,7 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
 
 bool ValidDurationCode(int code)
 {
-    return code >= LongestDuration && code <= ShortestDuration;
+    return code >= dcWhole && code <= dcSixtyFourth;
 }
 
 void WriteToFile(const cNote& note, TFileWriter& file)
@@ -649,13 +647,13 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     const bool effectsRecord = own || notes.Any();
 
     file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
-              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != 1, 5) |
+              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |
               Flag(beat.Status != btNotes, 6));
     if (beat.Status != btNotes) {
         file.Byte(beat.Status);
     }
     file.SignedByte(beat.Duration);
-    if (beat.Tuplet != 1) {
+    if (beat.Tuplet != tuNone) {
         file.Int32(beat.Tuplet);
     }
     if (beat.Diagram) {
@@ -716,7 +714,7 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
     Require(beat.Status <= btRest);
     beat.Duration = file.SignedByte();
     Require(ValidDurationCode(beat.Duration));
-    beat.Tuplet = Bit(flags, 5) ? file.Int32() : 1;
+    beat.Tuplet = Bit(flags, 5) ? file.Int32() : int{tuNone};
     if (Bit(flags, 1)) {
         beat.Diagram = std::make_unique<cDiagramme>();
         beat.Diagram->Chord = ReadChordBlock(FileVersion, file);

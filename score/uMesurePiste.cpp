@@ -149,9 +149,9 @@ void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
 {
     ClearBeat(beat);
     beat->Status = btEmpty;
-    beat->Duration = 0;
+    beat->Duration = dcQuarter;
     beat->Dotted = 0;
-    beat->Tuplet = 1;
+    beat->Tuplet = tuNone;
     beat->Lyrics.reset();
     const cAccord* reference = beat->Previous;
     if (!reference && PreviousInTrack) {

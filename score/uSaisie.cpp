@@ -397,7 +397,7 @@ void cPartition::SetDuration(int target, int kind, int value)
         } else if (kind == 1) {
             note.Dotted = !note.Dotted;
         } else {
-            note.Tuplet = static_cast<uint8_t>(note.Tuplet == 1 ? beat.Tuplet : 1);
+            note.Tuplet = static_cast<uint8_t>(note.Tuplet == tuNone ? beat.Tuplet : int{tuNone});
         }
         note.ComputeTicks();
         note.OwnDuration = note.Ticks != beat.Ticks;
