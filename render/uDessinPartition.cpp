@@ -166,9 +166,9 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
         PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,
                        paint.ContentX);
     }
-    if (shown && effects.Slide != 0) {
+    if (shown && effects.Slide != skNone) {
         PaintSlide(paint.Bitmap, paint.Cell, paint.Beat, paint.LineX, note.String, text, y, paint.ContentX);
-        if (effects.Slide == 2) {
+        if (effects.Slide == skLegato) {
             PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, true, paint.LineX, note.String, text, y,
                            paint.ContentX);
         }
@@ -238,7 +238,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     if (note.Effects && note.Effects->Harmonic) {
         const TFont notesFont = canvas.Font();
         SetGlyphFont(canvas, 19, notesFont.Color());
-        const std::string mark = note.Effects->Harmonic == 1 ? "V" : "U";
+        const std::string mark = note.Effects->Harmonic == hkNatural ? "V" : "U";
         canvas.TextOut(Rnd(x - w / 2) - 8, y - Rnd(canvas.TextHeight(mark) / 2.0) + 1, mark);
         canvas.Font().Assign(notesFont);
     }

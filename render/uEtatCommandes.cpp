@@ -34,21 +34,22 @@ constexpr std::array<ValueAction, 9> Tuplets = {{{tuTriplet, "Duree_Accord_Triol
                                                  {tuUndecuplet, "Duree_Accord_Triolet_11"},
                                                  {tuDodecuplet, "Duree_Accord_Triolet_12"},
                                                  {tuTredecuplet, "Duree_Accord_Triolet_13"}}};
-constexpr std::array<ValueAction, 6> Slides = {{{1, "EffetNote_ShiftSlide"},
-                                                {2, "EffetNote_LegatoSlide"},
-                                                {3, "EffetNote_SlideOutDown"},
-                                                {4, "EffetNote_SlideOutUp"},
-                                                {-1, "EffetNote_SlideIntoBelow"},
-                                                {-2, "EffetNote_SlideIntoAbove"}}};
-constexpr std::array<ValueAction, 3> TremoloPickings = {
-    {{1, "EffetNote_TremoloP1"}, {2, "EffetNote_TremoloP2"}, {3, "EffetNote_TremoloP3"}}};
-constexpr std::array<ValueAction, 7> Harmonics = {{{1, "Effet_Note_Harmonic_Nat"},
-                                                   {15, "Effet_Note_Harmonic_Art5"},
-                                                   {17, "Effet_Note_Harmonic_Art7"},
-                                                   {22, "Effet_Note_Harmonic_Art12"},
-                                                   {3, "Effet_Note_Harmonic_Tap"},
-                                                   {4, "Effet_Note_Harmonic_Pitch"},
-                                                   {5, "Effet_Note_Harmonic_Semi"}}};
+constexpr std::array<ValueAction, 6> Slides = {{{skShift, "EffetNote_ShiftSlide"},
+                                                {skLegato, "EffetNote_LegatoSlide"},
+                                                {skOutDownwards, "EffetNote_SlideOutDown"},
+                                                {skOutUpwards, "EffetNote_SlideOutUp"},
+                                                {skIntoFromBelow, "EffetNote_SlideIntoBelow"},
+                                                {skIntoFromAbove, "EffetNote_SlideIntoAbove"}}};
+constexpr std::array<ValueAction, 3> TremoloPickings = {{{tpEighth, "EffetNote_TremoloP1"},
+                                                         {tpSixteenth, "EffetNote_TremoloP2"},
+                                                         {tpThirtySecond, "EffetNote_TremoloP3"}}};
+constexpr std::array<ValueAction, 7> Harmonics = {{{hkNatural, "Effet_Note_Harmonic_Nat"},
+                                                   {hkArtificial5, "Effet_Note_Harmonic_Art5"},
+                                                   {hkArtificial7, "Effet_Note_Harmonic_Art7"},
+                                                   {hkArtificial12, "Effet_Note_Harmonic_Art12"},
+                                                   {hkTapped, "Effet_Note_Harmonic_Tap"},
+                                                   {hkPitch, "Effet_Note_Harmonic_Pitch"},
+                                                   {hkSemi, "Effet_Note_Harmonic_Semi"}}};
 // ppp (1) to fff (8).
 constexpr std::array<const char*, 8> Dynamics = {"Dynamic_ppp", "Dynamic_pp", "Dynamic_p",  "Dynamic_mp",
                                                  "Dynamic_mf",  "Dynamic_f",  "Dynamic_ff", "Dynamic_fff"};
@@ -289,11 +290,11 @@ void UpdateBarAndBeatStates(const TCommandSet& commands, const cMesure& bar, con
     check("EffetAccord_HarmN", [](E e) { return e.NaturalHarmonic != 0; });
     check("EffetAccord_HarmA", [](E e) { return e.ArtificialHarmonic != 0; });
     check("EffetAccord_FadeIn", [](E e) { return e.FadeIn != 0; });
-    check("EffetAccord_Tapping", [](E e) { return e.TapSlapPop == 1; });
-    check("EffetAccord_Slap", [](E e) { return e.TapSlapPop == 2; });
-    check("EffetAccord_Pop", [](E e) { return e.TapSlapPop == 3; });
-    check("EffetAccord_PickStroke_Up", [](E e) { return e.PickStroke == 1; });
-    check("EffetAccord_PickStroke_Down", [](E e) { return e.PickStroke == 2; });
+    check("EffetAccord_Tapping", [](E e) { return e.TapSlapPop == tsTapping; });
+    check("EffetAccord_Slap", [](E e) { return e.TapSlapPop == tsSlap; });
+    check("EffetAccord_Pop", [](E e) { return e.TapSlapPop == tsPop; });
+    check("EffetAccord_PickStroke_Up", [](E e) { return e.PickStroke == pkUp; });
+    check("EffetAccord_PickStroke_Down", [](E e) { return e.PickStroke == pkDown; });
 }
 
 void UpdateNoteEffectStates(const TCommandSet& commands, const cNote& note)
@@ -315,9 +316,11 @@ void UpdateNoteEffectStates(const TCommandSet& commands, const cNote& note)
     check("EffetNote_PM", [](E e) { return e.PalmMute != 0; });
     check("EffetNote_Vibrato", [](E e) { return e.Vibrato != 0; });
     check("EffetNote_Trill", [](E e) { return e.TrillFret != -1; });
-    CheckValue(commands, Slides, effects, effects ? effects->Slide : 0);
-    CheckValue(commands, TremoloPickings, effects, effects ? effects->TremoloPicking : 0);
-    CheckValue(commands, Harmonics, effects, effects ? effects->Harmonic : 0);
+    CheckValue(commands, Slides, effects, effects ? static_cast<TSlideKind>(effects->Slide) : skNone);
+    CheckValue(commands, TremoloPickings, effects,
+               effects ? static_cast<TTremoloPicking>(effects->TremoloPicking) : tpNone);
+    CheckValue(commands, Harmonics, effects,
+               effects ? static_cast<THarmonicKind>(effects->Harmonic) : hkNone);
     if (!effects) {
         return;
     }

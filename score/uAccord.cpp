@@ -238,7 +238,7 @@ bool cAccord::HasBendSlideOrVibrato() const
 {
     for (const cNote* n = FirstNote; n; n = n->Next) {
         if (n->Kind == nkNormal && n->Effects &&
-            (n->Effects->Bend || n->Effects->Slide != 0 || n->Effects->Vibrato)) {
+            (n->Effects->Bend || n->Effects->Slide != skNone || n->Effects->Vibrato)) {
             return true;
         }
     }

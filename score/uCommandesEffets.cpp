@@ -92,9 +92,11 @@ uint8_t cEffets_Accord::*BeatFlag(int code)
     }
 }
 
-// The slide of codes 2..7 and the harmonic of codes 28..34.
-constexpr std::array<int, 6> SlideOfCode = {1, 2, 3, 4, -1, -2};
-constexpr std::array<int, 7> HarmonicOfCode = {1, 15, 17, 22, 3, 4, 5};
+// The slide of each slide code and the harmonic of each harmonic code, in code order.
+constexpr std::array<TSlideKind, 6> SlideOfCode = {skShift,      skLegato,        skOutDownwards,
+                                                   skOutUpwards, skIntoFromBelow, skIntoFromAbove};
+constexpr std::array<THarmonicKind, 7> HarmonicOfCode = {
+    hkNatural, hkArtificial5, hkArtificial7, hkArtificial12, hkTapped, hkPitch, hkSemi};
 
 // A length in ticks as quarter notes with three decimals, written the same whatever the locale.
 std::string FormatQuarters(double ticks)
@@ -130,7 +132,7 @@ bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double tic
             }
         }
     } else {
-        dialog.Type = 0;
+        dialog.Type = cvNone;
         dialog.ValueList->SetItemIndex(defaultItem);
     }
     return dialog.ShowModal() == mrOk;
@@ -139,7 +141,7 @@ bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double tic
 // The curve the dialog holds, in position order; none for type 0.
 std::unique_ptr<cEffet_Bend> CurveFromDialog(const TFEffetCourbe& dialog)
 {
-    if (dialog.Type == 0) {
+    if (dialog.Type == cvNone) {
         return nullptr;
     }
     auto curve = std::make_unique<cEffet_Bend>();
@@ -272,8 +274,8 @@ bool EditGraceNote(cPartition& score)
             dialog->CTransition->SetItemIndex(grace.Transition);
         }
         const std::array durations = {dialog->CDuration1, dialog->CDuration2, dialog->CDuration3};
-        if (grace.Duration >= 1 && grace.Duration <= static_cast<int>(durations.size())) {
-            CheckOnly(durations, durations[grace.Duration - 1]);
+        if (grace.Duration >= gdSixtyFourth && grace.Duration <= gdSixteenth) {
+            CheckOnly(durations, durations[grace.Duration - gdSixtyFourth]);
         }
     }
     dialog->Dynamic = effects.GraceNote->Dynamic;

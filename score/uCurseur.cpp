@@ -644,7 +644,7 @@ double cPartition::SumTiedDuration(const TScorePosition& position, TScorePositio
     bool letRing = false;
     if (played.Effects) {
         letRing = played.Effects->LetRing != 0;
-        effect = played.Effects->Bend || played.Effects->Slide != 0 || played.Effects->Vibrato ? 1 : 0;
+        effect = played.Effects->Bend || played.Effects->Slide != skNone || played.Effects->Vibrato ? 1 : 0;
     }
     double total = played.Ticks;
     double last = played.Ticks;

@@ -73,14 +73,14 @@ void cEffets_Accord::ApplyExclusions(int code)
         FadeIn = 0;
     }
     if (cleared & GrTapSlapPop) {
-        TapSlapPop = 0;
+        TapSlapPop = tsNone;
     }
 }
 
 bool cEffets_Accord::IsEmpty() const
 {
-    return !TremoloBar && WideVibrato == 0 && FadeIn == 0 && TapSlapPop == 0 && StrokeDown == 0 &&
-           StrokeUp == 0 && PickStroke == 0;
+    return !TremoloBar && WideVibrato == 0 && FadeIn == 0 && TapSlapPop == tsNone && StrokeDown == 0 &&
+           StrokeUp == 0 && PickStroke == pkNone;
 }
 
 bool cEffets_Accord::operator==(const cEffets_Accord& other) const

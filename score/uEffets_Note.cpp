@@ -164,7 +164,7 @@ void cEffets_Note::ApplyExclusions(int code)
         HammerOn = 0;
     }
     if (cleared & FxSlide) {
-        Slide = 0;
+        Slide = skNone;
     }
     if (cleared & FxLetRing) {
         LetRing = 0;
@@ -182,17 +182,17 @@ void cEffets_Note::ApplyExclusions(int code)
         TrillFret = -1;
     }
     if (cleared & FxHarmonic) {
-        Harmonic = 0;
+        Harmonic = hkNone;
     }
     if (cleared & FxTremoloPicking) {
-        TremoloPicking = 0;
+        TremoloPicking = tpNone;
     }
 }
 
 bool cEffets_Note::IsEmpty() const
 {
-    return !Bend && !GraceNote && HammerOn == 0 && Slide == 0 && LetRing == 0 && Staccato == 0 &&
-           PalmMute == 0 && Vibrato == 0 && Harmonic == 0 && TremoloPicking == 0 && TrillFret == -1;
+    return !Bend && !GraceNote && HammerOn == 0 && Slide == skNone && LetRing == 0 && Staccato == 0 &&
+           PalmMute == 0 && Vibrato == 0 && Harmonic == hkNone && TremoloPicking == tpNone && TrillFret == -1;
 }
 
 void cEffets_Note::CopyFrom(const cEffets_Note& source, cEffets_Note& target)

@@ -332,7 +332,7 @@ std::unique_ptr<cEffet_Bend> ReadCurve(TFileReader& file)
 std::unique_ptr<cEffet_Bend> TremoloDip(int value)
 {
     auto curve = std::make_unique<cEffet_Bend>();
-    curve->Type = 6;
+    curve->Type = cvDip;
     curve->Value = value;
     cEffet_Forme* last = nullptr;
     for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
@@ -359,8 +359,8 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
         if (n->Kind == nkNone || !n->Effects) {
             continue;
         }
-        summary.Natural = summary.Natural || n->Effects->Harmonic == 1;
-        otherHarmonic = otherHarmonic || n->Effects->Harmonic >= 2;
+        summary.Natural = summary.Natural || n->Effects->Harmonic == hkNatural;
+        otherHarmonic = otherHarmonic || n->Effects->Harmonic > hkNatural;
         summary.Vibrato = summary.Vibrato || n->Effects->Vibrato;
     }
     summary.Artificial = otherHarmonic && !summary.Natural;
@@ -370,13 +370,13 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
 void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFileWriter& file)
 {
     const bool tremoloBar = effects.TremoloBar != nullptr;
-    const bool tapBit = effects.TapSlapPop > 0 || (!Since400() && tremoloBar);
+    const bool tapBit = effects.TapSlapPop > tsNone || (!Since400() && tremoloBar);
     const bool stroke = effects.StrokeDown + effects.StrokeUp > 0;
     file.Byte(Flag(summary.Vibrato, 0) | Flag(effects.WideVibrato, 1) | Flag(summary.Natural, 2) |
               Flag(summary.Artificial, 3) | Flag(effects.FadeIn, 4) | Flag(tapBit, 5) | Flag(stroke, 6));
     if (Since400()) {
-        file.Byte(Flag(effects.Rasgueado, 0) | Flag(effects.PickStroke > 0, 1) | Flag(tremoloBar, 2));
-        if (effects.TapSlapPop > 0) {
+        file.Byte(Flag(effects.Rasgueado, 0) | Flag(effects.PickStroke > pkNone, 1) | Flag(tremoloBar, 2));
+        if (effects.TapSlapPop > tsNone) {
             file.Byte(effects.TapSlapPop);
         }
         if (tremoloBar) {
@@ -390,7 +390,7 @@ void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFi
         file.Byte(effects.StrokeDown);
         file.Byte(effects.StrokeUp);
     }
-    if (Since400() && effects.PickStroke > 0) {
+    if (Since400() && effects.PickStroke > pkNone) {
         file.Byte(effects.PickStroke);
     }
 }
@@ -405,7 +405,7 @@ void ReadFromFile(cEffets_Accord& effects, TFileReader& file)
     effects.ArtificialHarmonic = Bit(first, 3);
     effects.FadeIn = Bit(first, 4);
     effects.Rasgueado = Bit(second, 0);
-    effects.TapSlapPop = 0;
+    effects.TapSlapPop = tsNone;
     if (Since400()) {
         if (Bit(first, 5)) {
             effects.TapSlapPop = file.Byte();
@@ -420,14 +420,14 @@ void ReadFromFile(cEffets_Accord& effects, TFileReader& file)
             effects.TremoloBar = TremoloDip(value);
         }
     }
-    Require(effects.TapSlapPop <= 3);
+    Require(effects.TapSlapPop <= tsPop);
     if (Bit(first, 6)) {
         effects.StrokeDown = file.Byte();
         effects.StrokeUp = file.Byte();
     }
     if (Since400() && Bit(second, 1)) {
         effects.PickStroke = file.Byte();
-        Require(effects.PickStroke <= 2);
+        Require(effects.PickStroke <= pkDown);
     }
 }
 
@@ -486,12 +486,12 @@ void ReadFromFile(cTableMixEvent& mix, TFileReader& file)
 
 void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
 {
-    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > 0, 2) |
+    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > skNone, 2) |
               Flag(effects.LetRing, 3) | Flag(effects.GraceNote != nullptr, 4));
     if (Since400()) {
         file.Byte(Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
-                  Flag(effects.TremoloPicking > 0, 2) | Flag(effects.Slide != 0, 3) |
-                  Flag(effects.Harmonic > 0, 4) | Flag(effects.TrillFret != -1, 5) |
+                  Flag(effects.TremoloPicking > tpNone, 2) | Flag(effects.Slide != skNone, 3) |
+                  Flag(effects.Harmonic > hkNone, 4) | Flag(effects.TrillFret != -1, 5) |
                   Flag(effects.Vibrato, 6));
     }
     if (effects.Bend) {
@@ -506,13 +506,13 @@ void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
     if (!Since400()) {
         return;
     }
-    if (effects.TremoloPicking > 0) {
+    if (effects.TremoloPicking > tpNone) {
         file.Byte(effects.TremoloPicking);
     }
-    if (effects.Slide != 0) {
+    if (effects.Slide != skNone) {
         file.SignedByte(effects.Slide);
     }
-    if (effects.Harmonic > 0) {
+    if (effects.Harmonic > hkNone) {
         file.Byte(effects.Harmonic);
     }
     if (effects.TrillFret != -1) {
@@ -526,7 +526,7 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
     const uint8_t first = file.Byte();
     const uint8_t second = Since400() ? file.Byte() : 0;
     effects.HammerOn = Bit(first, 1);
-    effects.Slide = Bit(first, 2) ? 1 : 0;
+    effects.Slide = Bit(first, 2) ? skShift : skNone;
     effects.LetRing = Bit(first, 3);
     effects.Staccato = Bit(second, 0);
     effects.PalmMute = Bit(second, 1);
@@ -544,11 +544,11 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
     }
     if (Bit(second, 2)) {
         effects.TremoloPicking = file.Byte();
-        Require(effects.TremoloPicking <= 3);
+        Require(effects.TremoloPicking <= tpThirtySecond);
     }
     if (Bit(second, 3)) {
         effects.Slide = file.SignedByte();
-        Require(effects.Slide >= -2 && effects.Slide <= 4);
+        Require(effects.Slide >= skIntoFromAbove && effects.Slide <= skOutUpwards);
     }
     if (Bit(second, 4)) {
         effects.Harmonic = file.Byte();
@@ -696,9 +696,9 @@ void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t string
             note.Effects = std::make_unique<cEffets_Note>();
         }
         if (effects.ArtificialHarmonic) {
-            note.Effects->Harmonic = 22;
+            note.Effects->Harmonic = hkArtificial12;
         } else if (effects.NaturalHarmonic) {
-            note.Effects->Harmonic = 1;
+            note.Effects->Harmonic = hkNatural;
         }
         if (effects.VibratoSummary) {
             note.Effects->Vibrato = 1;
