@@ -37,7 +37,7 @@ public:
     uint8_t VibratoSummary = 0;
 
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
-    void ApplyExclusions(int code);
+    void ApplyExclusions(TEffectCode code);
     // True when nothing is set that keeps the object alive (rasgueado and the summaries do not count).
     bool IsEmpty() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score/Constantes.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -131,7 +133,7 @@ public:
     uint8_t TremoloPicking = tpNone; // a TTremoloPicking
 
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
-    void ApplyExclusions(int code);
+    void ApplyExclusions(TEffectCode code);
     // True when nothing is set that keeps the object alive (the trill period does not count).
     bool IsEmpty() const;
 

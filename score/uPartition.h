@@ -238,8 +238,8 @@ public:
     void SetDynamic(int dynamic);
     void SetLeftFinger(int finger);
     void SetRightFinger(int finger);
-    // Toggles or edits effect 0..37 of the cursor note or beat; true when the score changed.
-    bool ApplyEffect(int code);
+    // Toggles or edits an effect of the cursor note or beat; true when the score changed.
+    bool ApplyEffect(TEffectCode code);
 
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.
