@@ -200,11 +200,11 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     UndoRedo->PushSnapshot(false);
 }
 
-void cPartition::EditStaffNote(int mode)
+void cPartition::EditStaffNote(TStaffNoteEdit mode)
 {
     const int s = CursorStringNumber;
     const int step = -s;
-    if (mode == 1) {
+    if (mode == snAdd) {
         int fret = 0;
         if (!FindStringForStaffPosition(fret, step, CursorCell->Track->Capo)) {
             return;
@@ -285,10 +285,10 @@ void cPartition::LinkBeat()
     FinishEntry(*this, CommonEntrySteps);
 }
 
-void cPartition::ShiftFret(int direction)
+void cPartition::ShiftFret(TFretShift direction)
 {
     cNote& note = *CursorNote;
-    const bool up = direction == 1;
+    const bool up = direction == fdUp;
     if (note.Kind != nkNormal || (up && note.Fret >= HighestFret) || (!up && note.Fret <= 0)) {
         return;
     }
@@ -386,15 +386,15 @@ void cPartition::CopyBeatToTheEnd()
     FinishEntry(*this, CommonEntrySteps);
 }
 
-void cPartition::SetDuration(int target, int kind, int value)
+void cPartition::SetDuration(TDurationTarget target, TDurationChange kind, int value)
 {
     UndoRedo->StoreCursor();
     cAccord& beat = *CursorBeat;
-    if (target == 1) {
+    if (target == dtNote) {
         cNote& note = *CursorNote;
-        if (kind == 0) {
+        if (kind == dkCode) {
             note.Duration = static_cast<int8_t>(value);
-        } else if (kind == 1) {
+        } else if (kind == dkToggleDot) {
             note.Dotted = !note.Dotted;
         } else {
             note.Tuplet = static_cast<uint8_t>(note.Tuplet == tuNone ? beat.Tuplet : int{tuNone});
@@ -402,9 +402,9 @@ void cPartition::SetDuration(int target, int kind, int value)
         note.ComputeTicks();
         note.OwnDuration = note.Ticks != beat.Ticks;
     } else if (!LoopSelection) {
-        if (kind == 0) {
+        if (kind == dkCode) {
             beat.Duration = static_cast<int8_t>(value);
-        } else if (kind == 1) {
+        } else if (kind == dkToggleDot) {
             beat.Dotted = !beat.Dotted;
         } else {
             beat.Tuplet = value;
