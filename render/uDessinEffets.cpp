@@ -157,7 +157,7 @@ void DrawBendAmount(TCanvas& canvas, int x, int y, int dy, int dx, int amount, T
     }
 }
 
-void DrawBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+void DrawBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour)
 {
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
@@ -248,7 +248,7 @@ template <class Test> bool AnyNote(const cAccord& beat, Test test)
     return false;
 }
 
-std::string HarmonicText(int harmonic)
+std::string HarmonicText(THarmonicKind harmonic)
 {
     switch (harmonic) {
     case hkNatural:
@@ -295,7 +295,7 @@ void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor col
     DrawBendIcon(bitmap, cvPreBendRelease, x0, y0, amount, colour);
 }
 
-void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour)
 {
     switch (type) {
     case cvBend:
@@ -507,7 +507,7 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
             text = ">";
         }
         if (note->Effects && note->Effects->Harmonic) {
-            const std::string harmonic = HarmonicText(note->Effects->Harmonic);
+            const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(note->Effects->Harmonic));
             text = harmonic.empty() ? text : harmonic;
         }
     }

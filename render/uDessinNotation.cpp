@@ -539,7 +539,7 @@ void PaintRest(TBitmap& bitmap, int x, int y, TColor colour, bool dotted, int du
     canvas.Pen().SetWidth(1);
     canvas.Brush().SetColor(colour);
     canvas.Brush().SetStyle(bsSolid);
-    const int code = std::clamp(durationCode, -2, MaxFlags);
+    const int code = std::clamp<int>(durationCode, dcWhole, dcSixtyFourth);
     PaintRestSymbol(canvas, colour, x - 1, y, code, dotted, false);
     if (Affichage->ShowNotation) {
         PaintRestSymbol(canvas, colour, x - 1, ParamEcran.NotationTopY + 14, code, dotted, true);

@@ -159,8 +159,9 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
     const cEffets_Note& effects = *note.Effects;
     const bool shown = ParamEcran.AffEff;
     if (shown && effects.Bend) {
-        PaintBendIcon(paint.Bitmap, effects.Bend->Type, Rnd(paint.X + size.cx / 2.0) + 1, y - 11,
-                      effects.Bend->Value, BarColour(paint.Cell, ParamEcran.ColEff));
+        PaintBendIcon(paint.Bitmap, static_cast<TCurveType>(effects.Bend->Type),
+                      Rnd(paint.X + size.cx / 2.0) + 1, y - 11, effects.Bend->Value,
+                      BarColour(paint.Cell, ParamEcran.ColEff));
     }
     if (shown && effects.HammerOn) {
         PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,
