@@ -176,17 +176,17 @@ void GenerateSlide(cPile& queue, const TScorePosition& position, cBasePile& list
     TScorePosition end;
     int effect = 0;
     const double length = SoundingLength(position, end, effect);
-    const double legatoLength = type == 2 ? length + LegatoSlideExtension(end) : length;
+    const double legatoLength = type == skLegato ? length + LegatoSlideExtension(end) : length;
     const int from = PlayedFret(track, note.String, note.Fret);
     int to = 0;
-    if (type == 1 || type == 2) {
+    if (type == skShift || type == skLegato) {
         const cNote* next = NextPlayedNote(end);
         if (!next)
             return;
         to = PlayedFret(track, note.String, next->Fret);
-    } else if (type == 3) {
+    } else if (type == skOutDownwards) {
         to = std::max(from - 4, -1);
-    } else if (type == 4) {
+    } else if (type == skOutUpwards) {
         to = from + 4;
     } else {
         return;
@@ -218,10 +218,10 @@ void GenerateSlideIn(cPile& queue, const TScorePosition& position, cBasePile& li
     const cPiste& track = *position.Cell->Track;
     const int to = PlayedFret(track, note.String, note.Fret);
     const int type = note.Effects->Slide;
-    if (type != -1 && type != -2)
+    if (type != skIntoFromBelow && type != skIntoFromAbove)
         return;
-    int current = type == -1 ? to - 4 : to + 4;
-    const int direction = type == -1 ? 1 : -1;
+    int current = type == skIntoFromBelow ? to - 4 : to + 4;
+    const int direction = type == skIntoFromBelow ? 1 : -1;
     const bool limit = LimitBend(track);
     for (double m = -120; m < 0; m += 40) {
         current += direction;

@@ -15,7 +15,6 @@ constexpr int DoubleDelay = 4;         // the octave string of a pair sounds jus
 constexpr double SlideInPreRoll = 120; // a slide into a note starts this early
 constexpr double ShortNoteTicks = 120; // staccato and palm mute cut the note to this
 constexpr double DeadNoteTicks = 20;
-constexpr int SemiHarmonic = 5;
 
 void AddNote(cBasePile& list, uint8_t kind, int channel, int pitch, int velocity, double time)
 {
@@ -57,18 +56,18 @@ void GenerateNoteEffects(cPile& queue, const TScorePosition& position, int pitch
         GenerateBend(queue, position, list, delay, time);
     else if (effects.Vibrato)
         GenerateVibrato(queue, position, false, list, delay, time);
-    if (effects.HammerOn || effects.Slide == 1 || effects.Slide == 2)
+    if (effects.HammerOn || effects.Slide == skShift || effects.Slide == skLegato)
         list.Legato[std::size_t(string)] = 1;
     // The next note is reached by the wheel, not struck again.
-    if (effects.Slide == 2)
+    if (effects.Slide == skLegato)
         list.Skip[std::size_t(string)] = 1;
-    if (effects.Slide > 0)
+    if (effects.Slide > skNone)
         GenerateSlide(queue, position, list, delay, time);
-    else if (effects.Slide < 0)
+    else if (effects.Slide < skNone)
         GenerateSlideIn(queue, position, list, delay, time);
     if (effects.TrillFret >= 0)
         GenerateTrill(position, pitchOffset, beatWide, list, delay, time);
-    if (effects.TremoloPicking > 0)
+    if (effects.TremoloPicking > tpNone)
         GenerateTremoloPicking(position, pitchOffset, beatWide, list, delay, time);
 }
 
@@ -116,7 +115,7 @@ double LongestSounding(const TScorePosition& beatPosition)
 {
     double longest = -1;
     for (cNote* note = beatPosition.Beat->FirstNote; note; note = note->Next) {
-        if (note->Kind != 1)
+        if (note->Kind != nkNormal)
             continue;
         TScorePosition end;
         int effect = 0;
@@ -128,7 +127,7 @@ double LongestSounding(const TScorePosition& beatPosition)
 
 const cNote* NextPlayedNote(const TScorePosition& end)
 {
-    return end.Note && end.Note->Kind == 1 ? end.Note : nullptr;
+    return end.Note && end.Note->Kind == nkNormal ? end.Note : nullptr;
 }
 
 double LegatoSlideExtension(const TScorePosition& end)
@@ -139,7 +138,7 @@ double LegatoSlideExtension(const TScorePosition& end)
     TScorePosition after;
     int effect = 0;
     double extension = cPartition::SumTiedDuration(end, after, effect);
-    if (next->Effects && next->Effects->Slide == 2 && NextPlayedNote(after)) {
+    if (next->Effects && next->Effects->Slide == skLegato && NextPlayedNote(after)) {
         TScorePosition ignored;
         extension += cPartition::SumTiedDuration(after, ignored, effect);
     }
@@ -151,7 +150,7 @@ int HarmonicOffset(const cNote& note)
     if (!note.Effects)
         return 0;
     switch (note.Effects->Harmonic) {
-    case 1: // natural: the node's interval above the open string, heard from the fretted note
+    case hkNatural: // natural: the node's interval above the open string, heard from the fretted note
         switch (note.Fret) {
         case 4:
         case 9:
@@ -166,14 +165,14 @@ int HarmonicOffset(const cNote& note)
         default:
             return 0;
         }
-    case 15:
+    case hkArtificial5:
         return 19;
-    case 17:
+    case hkArtificial7:
         return 24;
-    case 22:
-    case 3:
-    case 4:
-    case SemiHarmonic:
+    case hkArtificial12:
+    case hkTapped:
+    case hkPitch:
+    case hkSemi:
         return 12;
     default:
         return 0;
@@ -191,13 +190,13 @@ void GenerateNoteEvents(const TScorePosition& position, int pitchOffset, bool be
     }
     const bool effectsOn = EffectsOn();
     const cEffets_Note* effects = note.Effects.get();
-    const int slide = effects ? effects->Slide : 0;
+    const TSlideKind slide = effects ? static_cast<TSlideKind>(effects->Slide) : skNone;
     TScorePosition end;
     int effect = 0;
     double length = cPartition::SumTiedDuration(position, end, effect);
-    if (effectsOn && slide == 2)
+    if (effectsOn && slide == skLegato)
         length += LegatoSlideExtension(end);
-    const double preRoll = effectsOn && slide < 0 ? SlideInPreRoll : 0;
+    const double preRoll = effectsOn && slide < skNone ? SlideInPreRoll : 0;
 
     const cPiste& track = *position.Cell->Track;
     const int channel = effect || beatWide ? track.EffectChannel : track.Channel;
@@ -209,7 +208,7 @@ void GenerateNoteEvents(const TScorePosition& position, int pitchOffset, bool be
     }
     if (effects && effects->PalmMute)
         velocity = RoundEven(velocity * 0.9);
-    if (effects && effects->Harmonic == SemiHarmonic)
+    if (effects && effects->Harmonic == hkSemi)
         velocity = RoundEven(velocity * (pitchOffset == 0 ? 0.9 : 0.8));
     AddNoteWithDouble(list, NoteOn, channel, track, int(string), pitch, velocity, delay + time - preRoll);
 
@@ -218,7 +217,7 @@ void GenerateNoteEvents(const TScorePosition& position, int pitchOffset, bool be
     if (effects && (effects->Staccato || effects->PalmMute))
         off = std::min(off, delay + time + ShortNoteTicks);
     // Room for the pre-roll of a slide into the next note.
-    if (effectsOn && end.Note && end.Note->Effects && end.Note->Effects->Slide < 0 &&
+    if (effectsOn && end.Note && end.Note->Effects && end.Note->Effects->Slide < skNone &&
         DirectlyFollows(end, position))
         off = std::max(0.0, off - SlideInPreRoll);
     if (note.Ticks < 240 && delay > 0)
@@ -234,7 +233,7 @@ void GenerateDeadNote(const TScorePosition& position, int pitchOffset, cBasePile
     const int open = track.Tuning[note.String];
     // Another string of the beat that already plays this open pitch covers the click.
     for (const cNote* other = position.Beat->FirstNote; other; other = other->Next)
-        if (other != &note && other->Kind == 1 && track.Tuning[other->String] + other->Fret == open)
+        if (other != &note && other->Kind == nkNormal && track.Tuning[other->String] + other->Fret == open)
             return;
     const int pitch = open + track.Capo + pitchOffset;
     AddNote(list, NoteOn, track.Channel, pitch, DynamicVelocity(note.Dynamic), delay + time);
@@ -247,7 +246,10 @@ void GenerateGraceNote(const TScorePosition& position, int pitchOffset, cBasePil
     const cNote& note = *position.Note;
     const cEffet_Appogiature& grace = *note.Effects->GraceNote;
     const cPiste& track = *position.Cell->Track;
-    const int lead = grace.Duration == 1 ? 30 : grace.Duration == 2 ? 60 : grace.Duration == 3 ? 120 : 0;
+    const int lead = grace.Duration == gdSixtyFourth    ? 30
+                     : grace.Duration == gdThirtySecond ? 60
+                     : grace.Duration == gdSixteenth    ? 120
+                                                        : 0;
     const int fret = std::max<int>(grace.Fret, 0);
     const double on = delay + time - lead;
     double off = PlayedFret(track, note.String, fret) < 0 ? on + DeadNoteTicks : delay + time - 1;
@@ -291,7 +293,7 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
             GenerateVibrato(queue, beatPosition, true, list, delay, time);
         }
     }
-    if (beat.Status != 1)
+    if (beat.Status != btNotes)
         return;
 
     const int strings = std::min(beat.NoteCount, MaxStrings);
@@ -302,20 +304,20 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
             continue;
         const TScorePosition position = cPartition::MakePosition(&cell, &beat, note);
         const int offset = HarmonicOffset(*note);
-        if (note->Kind <= 2) {
-            if (note->Kind == 1) {
+        if (note->Kind <= nkTied) {
+            if (note->Kind == nkNormal) {
                 const bool slidInto = list.Skip[note->String];
                 GenerateNoteEvents(position, offset, beatWide, list, delay, noteTime - time, noteTime);
                 // A semi harmonic also sounds its fundamental, unless the note was slid into.
-                if (note->Effects && note->Effects->Harmonic == SemiHarmonic && !slidInto)
+                if (note->Effects && note->Effects->Harmonic == hkSemi && !slidInto)
                     GenerateNoteEvents(position, 0, beatWide, list, delay, noteTime - time, noteTime);
             }
             if (note->Effects)
                 GenerateNoteEffects(queue, position, offset, beatWide, list, delay, noteTime);
-        } else if (note->Kind == 3) {
+        } else if (note->Kind == nkDead) {
             GenerateDeadNote(position, offset, list, delay, noteTime);
         }
-        if (note->Kind == 1 || note->Kind == 3)
+        if (note->Kind == nkNormal || note->Kind == nkDead)
             noteTime += strokeStep;
     }
 }
@@ -332,7 +334,7 @@ void cMidi::PlayBeat(cPartition* score)
     // Room for what sounds before the beat.
     double preRoll = 0;
     for (const cNote* note = beat->FirstNote; note; note = note->Next)
-        if (note->Effects && (note->Effects->GraceNote || note->Effects->Slide < 0))
+        if (note->Effects && (note->Effects->GraceNote || note->Effects->Slide < skNone))
             preRoll = SlideInPreRoll;
     PreparePlayback(score, true);
     cPile& queue = *Piles[std::size_t(port)];

@@ -25,7 +25,7 @@ public:
         }
         for (int s = 1; s <= track.StringCount; ++s) {
             const cNote* note = beat.Strings[s];
-            held[s] = note && (note->Kind == 2 || note->Kind == 3);
+            held[s] = note && (note->Kind == nkTied || note->Kind == nkDead);
         }
     }
 
@@ -107,7 +107,7 @@ bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
     for (int s = 1; s <= std::min(track.StringCount, beat.NoteCount); ++s) {
         cNote* note = beat.Strings[s];
         if (assignment[s] < 0) {
-            if (note->Kind == 1) {
+            if (note->Kind == nkNormal) {
                 beat.ResetNote(note);
             }
             continue;
@@ -117,7 +117,7 @@ bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
         if (track.Banjo5 && s == 5 && fret > 0) {
             fret += 5;
         }
-        note->Kind = 1;
+        note->Kind = nkNormal;
         note->Fret = static_cast<int8_t>(fret);
         beat.CaptureFlag[assignment[s]] = 1;
         placed = true;

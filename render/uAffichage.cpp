@@ -478,14 +478,14 @@ void cAffichage::ComputeBeams(cMesurePiste* cell)
 
     // Rests never carry a beam further than the smaller of their neighbours.
     cAccord* first = cell->FirstBeat;
-    if (first && first->Status == 2) {
+    if (first && first->Status == btRest) {
         first->BeamCount = 0;
     }
     for (cAccord* beat = (first && first->Next) ? first->Next : first; beat; beat = beat->Next) {
-        if (beat->Status == 2 && beat->Previous) {
+        if (beat->Status == btRest && beat->Previous) {
             beat->BeamCount = std::min(beat->Previous->BeamCount, beat->BeamCount);
         }
-        if (beat->Next && beat->Next->Status == 2) {
+        if (beat->Next && beat->Next->Status == btRest) {
             const int count = std::min(beat->BeamCount, beat->Next->BeamCount);
             beat->BeamCount = count;
             beat->Next->BeamCount = count;
@@ -762,7 +762,7 @@ void cAffichage::ClickToCursor(int x, int y)
         string = std::clamp(string, 1, track->StringCount);
     }
 
-    if (beat->Status != 0) {
+    if (beat->Status != btEmpty) {
         score.DropEmptyBeat();
     }
     score.SetCursorTrack(track->Number);
@@ -786,7 +786,7 @@ void cAffichage::ClickToCursor(int x, int y)
     RefreshOverview(track, score.CursorTrackNumber, 1);
     SelectCurrentTrackInMixer();
 
-    if (!barHit && score.CursorBeat->Status != 0) {
+    if (!barHit && score.CursorBeat->Status != btEmpty) {
         score.MoveCursor(ctBeat, cwNext);
         return;
     }

@@ -157,12 +157,12 @@ void DrawBendAmount(TCanvas& canvas, int x, int y, int dy, int dx, int amount, T
     }
 }
 
-void DrawBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+void DrawBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour)
 {
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     PaintRuns(canvas, colour, x0, y0, BendIcons()[type]);
-    DrawBendAmount(canvas, type == 1 ? x0 : x0 - 1, y0, 0, 0, amount, colour);
+    DrawBendAmount(canvas, type == cvBend ? x0 : x0 - 1, y0, 0, 0, amount, colour);
 }
 
 std::string Trim(const std::string& text)
@@ -201,7 +201,7 @@ std::string FretNumber(const cNote* note)
     if (!note) {
         return {};
     }
-    return note->Kind == 3 ? "x" : std::to_string(note->Fret);
+    return note->Kind == nkDead ? "x" : std::to_string(note->Fret);
 }
 
 // Waves of vibrato and trill: units of a pixel pattern repeated along the beat's column.
@@ -248,20 +248,20 @@ template <class Test> bool AnyNote(const cAccord& beat, Test test)
     return false;
 }
 
-std::string HarmonicText(int harmonic)
+std::string HarmonicText(THarmonicKind harmonic)
 {
     switch (harmonic) {
-    case 1:
+    case hkNatural:
         return "N.H.";
-    case 3:
+    case hkTapped:
         return "T.H.";
-    case 4:
+    case hkPitch:
         return "P.H.";
-    case 5:
+    case hkSemi:
         return "S.H.";
-    case 15:
-    case 17:
-    case 22:
+    case hkArtificial5:
+    case hkArtificial7:
+    case hkArtificial12:
         return "A.H." + std::to_string(harmonic - 10);
     default:
         return {};
@@ -272,45 +272,45 @@ std::string HarmonicText(int harmonic)
 
 void PaintBendBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, 1, x0, y0, amount, colour);
+    DrawBendIcon(bitmap, cvBend, x0, y0, amount, colour);
 }
 
 void PaintBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, 2, x0, y0, amount, colour);
+    DrawBendIcon(bitmap, cvBendRelease, x0, y0, amount, colour);
 }
 
 void PaintBendReleaseBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, 3, x0, y0, amount, colour);
+    DrawBendIcon(bitmap, cvBendReleaseBend, x0, y0, amount, colour);
 }
 
 void PaintPreBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, 4, x0, y0, amount, colour);
+    DrawBendIcon(bitmap, cvPreBend, x0, y0, amount, colour);
 }
 
 void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour)
 {
-    DrawBendIcon(bitmap, 5, x0, y0, amount, colour);
+    DrawBendIcon(bitmap, cvPreBendRelease, x0, y0, amount, colour);
 }
 
-void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour)
+void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour)
 {
     switch (type) {
-    case 1:
+    case cvBend:
         PaintBendBend(bitmap, x0, y0, amount, colour);
         break;
-    case 2:
+    case cvBendRelease:
         PaintBendRelease(bitmap, x0, y0, amount, colour);
         break;
-    case 3:
+    case cvBendReleaseBend:
         PaintBendReleaseBend(bitmap, x0, y0, amount, colour);
         break;
-    case 4:
+    case cvPreBend:
         PaintPreBend(bitmap, x0, y0, amount, colour);
         break;
-    case 5:
+    case cvPreBendRelease:
         PaintPreBendRelease(bitmap, x0, y0, amount, colour);
         break;
     default:
@@ -372,19 +372,19 @@ void PaintSlide(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, int lineX, i
         return;
     }
     cNote& note = *beat.Strings[stringIndex];
-    const int s = note.Effects ? note.Effects->Slide : 0;
+    const TSlideKind s = note.Effects ? static_cast<TSlideKind>(note.Effects->Slide) : skNone;
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     SetPenAndBrush(canvas, EffectColour(cell));
     const int x = BeatX(cell, beat, contentX);
     const TScorePosition here = cPartition::MakePosition(&cell, &beat, &note);
-    const TScorePosition next =
-        s == 1 || s == 2 ? cPartition::FindNextPlayedNote(here) : cPartition::NextNotePosition(here);
+    const TScorePosition next = s == skShift || s == skLegato ? cPartition::FindNextPlayedNote(here)
+                                                              : cPartition::NextNotePosition(here);
     const int w1 = canvas.TextWidth(Trim(fretText));
     const int w2 = next.Note ? canvas.TextWidth(std::to_string(next.Note->Fret)) : 0;
 
-    int x1 = s > 0 ? x + Rnd(w1 / 2.0) + 1 : x - Rnd(w1 / 2.0) - 3;
-    int x2 = (s <= 0 ? x - 20 : NextX(next, x, lineX, x + 19)) - Rnd(w2 / 2.0) - 2;
+    int x1 = s > skNone ? x + Rnd(w1 / 2.0) + 1 : x - Rnd(w1 / 2.0) - 3;
+    int x2 = (s <= skNone ? x - 20 : NextX(next, x, lineX, x + 19)) - Rnd(w2 / 2.0) - 2;
     int y1 = y - 3;
     int y2 = y - 3;
     const auto slope = [&](bool falling, int shift) {
@@ -393,28 +393,28 @@ void PaintSlide(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, int lineX, i
         x2 += shift;
     };
     switch (s) {
-    case 3:
+    case skOutDownwards:
         slope(true, -2);
         break;
-    case 4:
+    case skOutUpwards:
         slope(false, -2);
         break;
-    case -1:
+    case skIntoFromBelow:
         slope(true, 5);
         break;
-    case -2:
+    case skIntoFromAbove:
         slope(false, 5);
         break;
-    case 1:
-    case 2:
-        if (next.Note && (next.Note->Kind == 1 || next.Note->Kind == 3)) {
+    case skShift:
+    case skLegato:
+        if (next.Note && (next.Note->Kind == nkNormal || next.Note->Kind == nkDead)) {
             // A tied note slides from the fret it holds.
             const cNote* from = &note;
-            if (note.Kind == 2) {
+            if (note.Kind == nkTied) {
                 from = cPartition::FindPrevPlayedNote(here).Note;
             }
-            const int f = !from || from->Kind == 3 ? 0 : from->Fret;
-            const int g = next.Note->Kind == 3 ? 0 : next.Note->Fret;
+            const int f = !from || from->Kind == nkDead ? 0 : from->Fret;
+            const int g = next.Note->Kind == nkDead ? 0 : next.Note->Fret;
             slope(g < f, 0);
         }
         break;
@@ -500,14 +500,14 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
     const int n = std::min(cell.Track->StringCount, MaxStrings);
     for (int s = n; s >= 1; --s) {
         const cNote* note = beat.Strings[s];
-        if (!note || note->Kind != 1) {
+        if (!note || note->Kind != nkNormal) {
             continue;
         }
         if (note->Accent && text.empty()) {
             text = '>';
         }
         if (note->Effects && note->Effects->Harmonic) {
-            const std::string harmonic = HarmonicText(note->Effects->Harmonic);
+            const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(note->Effects->Harmonic));
             text = harmonic.empty() ? text : harmonic;
         }
     }
@@ -522,8 +522,8 @@ void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAc
 void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     static constexpr std::array<const char*, 4> letters{"", "T", "S", "P"};
-    const int kind = beat.Effects ? beat.Effects->TapSlapPop : 0;
-    if (kind >= 1 && kind <= 3) {
+    const TTapSlapPop kind = beat.Effects ? static_cast<TTapSlapPop>(beat.Effects->TapSlapPop) : tsNone;
+    if (kind >= tsTapping && kind <= tsPop) {
         PaintTechniqueText(bitmap, cell, beat.ScreenX - 3, letters[kind], false);
     }
 }
@@ -537,15 +537,15 @@ void PaintPalmMute(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
 
 void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    int level = 0;
+    int level = tpNone;
     for (const cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Kind == 1 && note->Effects) {
+        if (note->Kind == nkNormal && note->Effects) {
             level = std::max<int>(level, note->Effects->TremoloPicking);
         }
     }
-    // Three strokes at most: a thirty-second's tremolo.
-    level = std::min(level, 3);
-    if (level == 0) {
+    // One stroke a step: three at most, for a thirty-second's tremolo.
+    level = std::min<int>(level, tpThirtySecond);
+    if (level == tpNone) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();
@@ -581,25 +581,25 @@ void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& b
     };
     int dy = 0;
     switch (bar.Type) {
-    case 6:
+    case cvDip:
         canvas.Polyline({TPoint{x - 11, f - 14}, TPoint{x, f - 9}, TPoint{x + 11, f - 15}});
         break;
-    case 7:
+    case cvDive:
         Line(canvas, x - 10, f - 13, x + 10, f - 9);
         break;
-    case 8:
+    case cvReleaseUp:
         dashes(f - 9);
         Line(canvas, x + 9, f - 9, x + 9, f - 13);
         Line(canvas, x + 9, f - 14, x + 9, f - 17);
         break;
-    case 9:
+    case cvInvertedDip:
         canvas.Polyline({TPoint{x - 10, f - 8}, TPoint{x, f - 14}, TPoint{x + 11, f - 7}});
         dy = 2;
         break;
-    case 10:
+    case cvReturn:
         Line(canvas, x - 10, f - 9, x + 10, f - 13);
         break;
-    case 11:
+    case cvReleaseDown:
         dashes(f - 18);
         Line(canvas, x + 9, f - 18, x + 9, f - 14);
         Line(canvas, x + 9, f - 13, x + 9, f - 9);
@@ -683,11 +683,11 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAc
                                          : 5;
 
     SetPenAndBrush(canvas, colour);
-    const int pick = beat.Effects ? beat.Effects->PickStroke : 0;
-    if (pick == 1) {
+    const TPickStroke pick = beat.Effects ? static_cast<TPickStroke>(beat.Effects->PickStroke) : pkNone;
+    if (pick == pkUp) {
         canvas.Polyline({TPoint{xp - 4, y + 1}, TPoint{xp, y + 5}, TPoint{xp + 5, y}});
         y += 8;
-    } else if (pick == 2) {
+    } else if (pick == pkDown) {
         canvas.Polyline({TPoint{xp - 4, y + 4}, TPoint{xp, y}, TPoint{xp + 5, y + 5}});
         y += 8;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Graphics.h"
+#include "score/uEffets_Note.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ void PaintBendReleaseBend(TBitmap& bitmap, int x0, int y0, int amount, TColor co
 void PaintPreBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
 void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
 // The icon of a bend curve's type (1..5); other types draw nothing.
-void PaintBendIcon(TBitmap& bitmap, int type, int x0, int y0, int amount, TColor colour);
+void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour);
 // An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters.
 void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour);
 

@@ -42,7 +42,7 @@ int EntryCount(const cAccord& beat)
 // A beat whose heads stand on the staff: not a rest, and with notation entries.
 bool HasHeads(const cAccord& beat)
 {
-    return beat.Status != 2 && EntryCount(beat) > 0;
+    return beat.Status != btRest && EntryCount(beat) > 0;
 }
 
 const cNote* EntryNote(const cAccord& beat, int entry)
@@ -74,10 +74,10 @@ std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
     if (note.Effects && note.Effects->Harmonic) {
         return "U";
     }
-    if (note.Kind == 3) {
+    if (note.Kind == nkDead) {
         return "C";
     }
-    return note.Duration == -2 ? "=" : note.Duration == -1 ? "A" : "B";
+    return note.Duration == dcWhole ? "=" : note.Duration == dcHalf ? "A" : "B";
 }
 
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
@@ -128,7 +128,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation->Entries[e];
         const cNote* note = EntryNote(beat, e);
-        if (!note || (track.Drum && note->Kind == 2)) {
+        if (!note || (track.Drum && note->Kind == nkTied)) {
             continue;
         }
         const int y = StaffStepToY(entry.StaffStep + clefOffset);
@@ -164,7 +164,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             canvas.Brush().SetStyle(bsClear);
             canvas.Pen().SetColor(ParamEcran.ColLines);
         }
-        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == 1) {
+        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == nkNormal) {
             static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
             const std::string sign = signs[entry.ShownAccidental];
             SetScreenFont(canvas, GlyphFont, 19, 0, colour);
@@ -223,7 +223,7 @@ bool HasHeldUpperNote(const cAccord& beat)
 TStemGroup MakeGroup(cAccord* first)
 {
     TStemGroup group{first, first, StemUp, 0, 0};
-    while (group.Last->Next && group.Last->BeamCount > 0 && group.Last->Next->Status != 0) {
+    while (group.Last->Next && group.Last->BeamCount > 0 && group.Last->Next->Status != btEmpty) {
         group.Last = group.Last->Next;
     }
     bool any = false;
@@ -286,7 +286,7 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
         }
         for (int e = 1; e <= EntryCount(beat); ++e) {
             const cNote* note = EntryNote(beat, e);
-            if (!note || note->Ticks <= beat.Ticks || note->Duration == -2) {
+            if (!note || note->Ticks <= beat.Ticks || note->Duration == dcWhole) {
                 continue;
             }
             const int x = BeatX(beat, cell, contentX) - 6;
@@ -386,7 +386,7 @@ void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX
     canvas.Brush().SetStyle(bsSolid);
 
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        if (beat->Status != 1 || EntryCount(*beat) == 0) {
+        if (beat->Status != btNotes || EntryCount(*beat) == 0) {
             continue;
         }
         const TStemGroup group = MakeGroup(beat);
@@ -401,7 +401,7 @@ void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX
 void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x)
 {
     const TParamEcran& p = ParamEcran;
-    if (beat.Duration == -2) {
+    if (beat.Duration == dcWhole) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();
@@ -412,19 +412,19 @@ void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
     canvas.Brush().SetColor(colour);
     canvas.Brush().SetStyle(bsSolid);
     const int e = p.EpCroches;
-    const bool rest = beat.Status == 2;
+    const bool rest = beat.Status == btRest;
     int xs = x - 1;
     int xr = xs + 6;
     int yb = p.UnderTabY;
 
     // The stem starts under the highest played string, the lowest string when none above it plays.
     int top = yb - 7;
-    if (beat.Duration != -1) {
+    if (beat.Duration != dcHalf) {
         const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
         int string = n;
         for (int s = 1; s < n; ++s) {
             const cNote* note = beat.Strings[s];
-            if (note && (note->Kind == 1 || note->Kind == 3)) {
+            if (note && (note->Kind == nkNormal || note->Kind == nkDead)) {
                 string = s;
                 break;
             }
@@ -468,19 +468,19 @@ void PaintRestSymbol(TCanvas& canvas, TColor colour, int x, int y, int code, boo
 {
     const int s = onStaff ? 1 : 0; // the staff's rests are one pixel narrower on each side
     switch (code) {
-    case -2:
+    case dcWhole:
         RectangleBetween(canvas, x - 4 + s, y, x + 5 - s, onStaff ? y + 4 : y - 5);
         if (dotted) {
             RectangleBetween(canvas, x + 6 - s, onStaff ? y + 2 : y - 2, x + 8 - s, onStaff ? y + 4 : y);
         }
         return;
-    case -1:
+    case dcHalf:
         RectangleBetween(canvas, x - 4 + s, y + 1, x + 5 - s, onStaff ? y - 3 : y + 6);
         if (dotted) {
             RectangleBetween(canvas, x + 6 - s, onStaff ? y - 1 : y + 1, x + 8 - s, onStaff ? y - 3 : y + 3);
         }
         return;
-    case 0: {
+    case dcQuarter: {
         static constexpr std::array<TPoint, 16> shape{{{0, -8},
                                                        {3, -5},
                                                        {3, -3},
@@ -539,7 +539,7 @@ void PaintRest(TBitmap& bitmap, int x, int y, TColor colour, bool dotted, int du
     canvas.Pen().SetWidth(1);
     canvas.Brush().SetColor(colour);
     canvas.Brush().SetStyle(bsSolid);
-    const int code = std::clamp(durationCode, -2, MaxFlags);
+    const int code = std::clamp<int>(durationCode, dcWhole, dcSixtyFourth);
     PaintRestSymbol(canvas, colour, x - 1, y, code, dotted, false);
     if (Affichage->ShowNotation) {
         PaintRestSymbol(canvas, colour, x - 1, ParamEcran.NotationTopY + 14, code, dotted, true);
@@ -556,7 +556,7 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
     TCanvasStateGuard guard(canvas);
     const TColor colour = BarColour(cell, ParamEcran.ColRythm);
     const cNote& note = *previous.Note;
-    std::string text = note.Kind == 3 ? "X" : std::to_string(note.Fret);
+    std::string text = note.Kind == nkDead ? "X" : std::to_string(note.Fret);
     if (note.Ghost) {
         text = "(" + text + ")";
     }
@@ -569,7 +569,7 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
         return;
     }
     // A tie from a tied note continues the arc from the note that was played.
-    const TScorePosition played = note.Kind == 2 ? cPartition::FindPrevPlayedNote(previous) : previous;
+    const TScorePosition played = note.Kind == nkTied ? cPartition::FindPrevPlayedNote(previous) : previous;
     if (!played.Beat || !played.Note || !played.Beat->Notation) {
         return;
     }
@@ -620,7 +620,7 @@ void GroupTuplets(const cMesurePiste& cell)
             cAccord* member = beat;
             for (int i = 0; i < n && member; ++i, member = member->Previous) {
                 member->TupletSize = n;
-                member->TupletBracket = beat->Tuplet > 1;
+                member->TupletBracket = beat->Tuplet > tuNone;
             }
             n = 0;
             sum = 0;
@@ -636,7 +636,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
     bool any = false;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         beat->TupletBracket = 0;
-        any = any || beat->Tuplet > 1;
+        any = any || beat->Tuplet > tuNone;
     }
     if (!any) {
         return;
@@ -655,14 +655,14 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
 
     canvas.Brush().SetStyle(bsClear);
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        if (beat->Tuplet <= 1 || beat->TupletBracket ||
-            (beat->Status == 0 && beat != CurrentScore->CursorBeat)) {
+        if (beat->Tuplet <= tuNone || beat->TupletBracket ||
+            (beat->Status == btEmpty && beat != CurrentScore->CursorBeat)) {
             continue;
         }
         const std::string number = std::to_string(beat->Tuplet);
         const int left = beat->ScreenX - Rnd(canvas.TextWidth(number) / 2.0) - 1;
         canvas.TextOut(left, p.UnderTabY + 1, number);
-        if (notation && beat->Status == 1) {
+        if (notation && beat->Status == btNotes) {
             if (beat->StemDirection == StemUp) {
                 canvas.TextOut(left, beat->StemEndY - 10, number);
             } else {
@@ -690,7 +690,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
         if (!notation) {
             continue;
         }
-        const cAccord* leader = first->Status == 2 && first->Next ? first->Next : first;
+        const cAccord* leader = first->Status == btRest && first->Next ? first->Next : first;
         const int o = leader->StemEndY;
         if (leader->StemDirection == StemUp) {
             PaintBracket(canvas, x1, x2, o - 6, o - 3, o - 2, label, mid, o - 10);

@@ -113,15 +113,15 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
 {
     std::string text = BlankFret;
-    if (note.Kind == 3) {
+    if (note.Kind == nkDead) {
         text = "x";
-    } else if (note.Kind == 1) {
+    } else if (note.Kind == nkNormal) {
         text = std::to_string(note.Fret);
-    } else if (note.Kind == 2) {
+    } else if (note.Kind == nkTied) {
         // A tie needs a played note before it; without one the note shows as a lone "L".
         const TScorePosition previous =
             cPartition::FindPrevNote(cPartition::MakePosition(&cell, &beat, &note));
-        if (!previous.Note || previous.Note->Kind == 3) {
+        if (!previous.Note || previous.Note->Kind == nkDead) {
             return "L";
         }
     }
@@ -162,16 +162,17 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
     const cEffets_Note& effects = *note.Effects;
     const bool shown = ParamEcran.AffEff;
     if (shown && effects.Bend) {
-        PaintBendIcon(paint.Bitmap, effects.Bend->Type, Rnd(paint.X + size.cx / 2.0) + 1, y - 11,
-                      effects.Bend->Value, BarColour(paint.Cell, ParamEcran.ColEff));
+        PaintBendIcon(paint.Bitmap, static_cast<TCurveType>(effects.Bend->Type),
+                      Rnd(paint.X + size.cx / 2.0) + 1, y - 11, effects.Bend->Value,
+                      BarColour(paint.Cell, ParamEcran.ColEff));
     }
     if (shown && effects.HammerOn) {
         PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,
                        paint.ContentX);
     }
-    if (shown && effects.Slide != 0) {
+    if (shown && effects.Slide != skNone) {
         PaintSlide(paint.Bitmap, paint.Cell, paint.Beat, paint.LineX, note.String, text, y, paint.ContentX);
-        if (effects.Slide == 2) {
+        if (effects.Slide == skLegato) {
             PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, true, paint.LineX, note.String, text, y,
                            paint.ContentX);
         }
@@ -190,12 +191,12 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     const TParamEcran& p = ParamEcran;
     const cPartition& score = *CurrentScore;
     const int x = paint.X;
-    canvas.Font().SetStyle((note.Ghost || note.Kind == 2) ? 0 : paint.NotesStyle);
+    canvas.Font().SetStyle((note.Ghost || note.Kind == nkTied) ? 0 : paint.NotesStyle);
     const std::string text = FretText(paint.Cell, paint.Beat, note);
     const TSize size = canvas.TextExtent(text);
     const double w = size.cx;
     const double h = size.cy;
-    if (note.Kind == 2 && text != "L") {
+    if (note.Kind == nkTied && text != "L") {
         PaintTie(paint.Bitmap, paint.Cell, paint.Beat,
                  cPartition::FindPrevNote(cPartition::MakePosition(&paint.Cell, &paint.Beat, &note)), y);
     }
@@ -241,7 +242,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     if (note.Effects && note.Effects->Harmonic) {
         const TFont notesFont = canvas.Font();
         SetGlyphFont(canvas, 19, notesFont.Color());
-        const std::string mark = note.Effects->Harmonic == 1 ? "V" : "U";
+        const std::string mark = note.Effects->Harmonic == hkNatural ? "V" : "U";
         canvas.TextOut(Rnd(x - w / 2) - 8, y - Rnd(canvas.TextHeight(mark) / 2.0) + 1, mark);
         canvas.Font().Assign(notesFont);
     }
@@ -585,7 +586,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         if (followed) {
             canvas.Font().SetColor(PureRed);
         }
-        if ((beat->Status != 0 || cursorBeat) && p.AffRyt) {
+        if ((beat->Status != btEmpty || cursorBeat) && p.AffRyt) {
             PaintTabRhythm(bitmap, cell, *beat, x);
         }
         if (playing && cursorBeat && Config->NoteFollowingTriangle) {
@@ -597,7 +598,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
             PaintTabNote(canvas, paint, *note, y);
             y += p.EspLignes;
         }
-        if (beat->Status == 2) {
+        if (beat->Status == btRest) {
             const int n = cell.Track->StringCount;
             PaintRest(bitmap, x, p.FirstStringY + n * p.EspLignes - Rnd(n * p.EspLignes / 2.0) - 5,
                       followed ? PureRed : BarColour(cell, p.ColRythm), beat->Dotted, beat->Duration);

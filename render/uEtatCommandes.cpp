@@ -67,32 +67,33 @@ constexpr std::array<TMainAction, 7> BeatDurations = {
 constexpr std::array<TMainAction, 7> NoteDurations = {
     A::Duree_Note_Ronde,   A::Duree_Note_Blanche, A::Duree_Note_Noire,  A::Duree_Note_Croche,
     A::Duree_Note_DCroche, A::Duree_Note_TCroche, A::Duree_Note_QCroche};
-constexpr int FirstDurationCode = -2;
+constexpr int FirstDurationCode = dcWhole;
 
-constexpr std::array<ValueAction, 9> Tuplets = {{{3, A::Duree_Accord_Triolet_3},
-                                                 {5, A::Duree_Accord_Triolet_5},
-                                                 {6, A::Duree_Accord_Triolet_6},
-                                                 {7, A::Duree_Accord_Triolet_7},
-                                                 {9, A::Duree_Accord_Triolet_9},
-                                                 {10, A::Duree_Accord_Triolet_10},
-                                                 {11, A::Duree_Accord_Triolet_11},
-                                                 {12, A::Duree_Accord_Triolet_12},
-                                                 {13, A::Duree_Accord_Triolet_13}}};
-constexpr std::array<ValueAction, 6> Slides = {{{1, A::EffetNote_ShiftSlide},
-                                                {2, A::EffetNote_LegatoSlide},
-                                                {3, A::EffetNote_SlideOutDown},
-                                                {4, A::EffetNote_SlideOutUp},
-                                                {-1, A::EffetNote_SlideIntoBelow},
-                                                {-2, A::EffetNote_SlideIntoAbove}}};
-constexpr std::array<ValueAction, 3> TremoloPickings = {
-    {{1, A::EffetNote_TremoloP1}, {2, A::EffetNote_TremoloP2}, {3, A::EffetNote_TremoloP3}}};
-constexpr std::array<ValueAction, 7> Harmonics = {{{1, A::Effet_Note_Harmonic_Nat},
-                                                   {15, A::Effet_Note_Harmonic_Art5},
-                                                   {17, A::Effet_Note_Harmonic_Art7},
-                                                   {22, A::Effet_Note_Harmonic_Art12},
-                                                   {3, A::Effet_Note_Harmonic_Tap},
-                                                   {4, A::Effet_Note_Harmonic_Pitch},
-                                                   {5, A::Effet_Note_Harmonic_Semi}}};
+constexpr std::array<ValueAction, 9> Tuplets = {{{tuTriplet, A::Duree_Accord_Triolet_3},
+                                                 {tuQuintuplet, A::Duree_Accord_Triolet_5},
+                                                 {tuSextuplet, A::Duree_Accord_Triolet_6},
+                                                 {tuSeptuplet, A::Duree_Accord_Triolet_7},
+                                                 {tuNonuplet, A::Duree_Accord_Triolet_9},
+                                                 {tuDecuplet, A::Duree_Accord_Triolet_10},
+                                                 {tuUndecuplet, A::Duree_Accord_Triolet_11},
+                                                 {tuDodecuplet, A::Duree_Accord_Triolet_12},
+                                                 {tuTredecuplet, A::Duree_Accord_Triolet_13}}};
+constexpr std::array<ValueAction, 6> Slides = {{{skShift, A::EffetNote_ShiftSlide},
+                                                {skLegato, A::EffetNote_LegatoSlide},
+                                                {skOutDownwards, A::EffetNote_SlideOutDown},
+                                                {skOutUpwards, A::EffetNote_SlideOutUp},
+                                                {skIntoFromBelow, A::EffetNote_SlideIntoBelow},
+                                                {skIntoFromAbove, A::EffetNote_SlideIntoAbove}}};
+constexpr std::array<ValueAction, 3> TremoloPickings = {{{tpEighth, A::EffetNote_TremoloP1},
+                                                         {tpSixteenth, A::EffetNote_TremoloP2},
+                                                         {tpThirtySecond, A::EffetNote_TremoloP3}}};
+constexpr std::array<ValueAction, 7> Harmonics = {{{hkNatural, A::Effet_Note_Harmonic_Nat},
+                                                   {hkArtificial5, A::Effet_Note_Harmonic_Art5},
+                                                   {hkArtificial7, A::Effet_Note_Harmonic_Art7},
+                                                   {hkArtificial12, A::Effet_Note_Harmonic_Art12},
+                                                   {hkTapped, A::Effet_Note_Harmonic_Tap},
+                                                   {hkPitch, A::Effet_Note_Harmonic_Pitch},
+                                                   {hkSemi, A::Effet_Note_Harmonic_Semi}}};
 // ppp (1) to fff (8).
 constexpr std::array<TMainAction, 8> Dynamics = {A::Dynamic_ppp, A::Dynamic_pp, A::Dynamic_p,
                                                  A::Dynamic_mp,  A::Dynamic_mf, A::Dynamic_f,
@@ -238,18 +239,19 @@ void UpdateEnabledStates(const TMainFormLink& window, const cPartition& score, c
 {
     const cAccord& beat = *score.CursorBeat;
     const cNote& note = *score.CursorNote;
-    const bool normal = note.Kind == 1;
-    const bool playedOrDead = note.Kind == 1 || note.Kind == 3;
-    const bool withNotes = beat.Status == 1;
+    const bool normal = note.Kind == nkNormal;
+    const bool playedOrDead = note.Kind == nkNormal || note.Kind == nkDead;
+    const bool withNotes = beat.Status == btNotes;
     const bool realNote = score.CursorNote != score.ScratchNote.get();
 
     EnableAll(window, Names{A::Note_NSUp, A::Note_NSDown}, normal);
     EnableAll(window, Names{I::TBSI_LeftHandFingering, I::TBSI_RightHandFingering}, normal);
     SetEnabled(window, A::Edition_Annuler, !noUndoRedo && undo.Count - undo.Undone > 1);
     SetEnabled(window, A::Edition_Retablir, !noUndoRedo && undo.Undone > 0);
-    EnableAll(window, Names{A::Beat_Insert, A::Beat_Delete, A::Beat_CopyBeatToTheEnd}, beat.Status != 0);
+    EnableAll(window, Names{A::Beat_Insert, A::Beat_Delete, A::Beat_CopyBeatToTheEnd},
+              beat.Status != btEmpty);
     EnableAll(window, Names{I::TBSI_BTNoteDuration, I::TBSI_NoteDuration, A::Duree_Note_Pointe},
-              note.Kind != 0);
+              note.Kind != nkNone);
     // The effects of a played note: bends, slides, tremolo picking, let ring, staccato, palm mute, vibrato,
     // trill and harmonics.
     EnableAll(window,
@@ -266,14 +268,14 @@ void UpdateEnabledStates(const TMainFormLink& window, const cPartition& score, c
     // Every beat effect needs a beat with notes.
     EnableAll(window, BeatEffectActions, withNotes);
     EnableAll(window, BeatHarmonics, withNotes);
-    SetEnabled(window, A::Accord_Texte, beat.Status == 1 || beat.Status == 2);
+    SetEnabled(window, A::Accord_Texte, beat.Status == btNotes || beat.Status == btRest);
     EnableAll(window, Dynamics, playedOrDead);
     EnableAll(window, Names{A::Dynamic_SetDefault, I::TBSI_Dynamic, A::Dynamic_Accord}, playedOrDead);
     EnableAll(window, LeftFingers, playedOrDead);
     EnableAll(window, RightFingers, playedOrDead);
     SetEnabled(window, A::Track_Remove, score.TrackCount > 1);
     SetEnabled(window, A::Edition_Coller, true);
-    SetEnabled(window, A::Duree_Note_XTuplet, beat.Tuplet > 1 && Enabled(window, A::Duree_Note_Pointe));
+    SetEnabled(window, A::Duree_Note_XTuplet, beat.Tuplet > tuNone && Enabled(window, A::Duree_Note_Pointe));
 }
 
 void UpdateDurationStates(const TMainFormLink& window, const cAccord& beat, const cNote& note)
@@ -292,9 +294,9 @@ void UpdateDurationStates(const TMainFormLink& window, const cAccord& beat, cons
     PartOf(window, I::TBSI_NoteDuration).SetImageIndex(PartOf(window, I::TBSI_BTNoteDuration).ImageIndex());
     TAction& noteTuplet = PartOf(window, A::Duree_Note_XTuplet);
     noteTuplet.SetImageIndex(PartOf(window, I::TBSI_BTDureeAccord).ImageIndex());
-    noteTuplet.SetChecked(note.Tuplet > 1);
+    noteTuplet.SetChecked(note.Tuplet > tuNone);
     SetChecked(window, A::Duree_Note_Pointe, note.Dotted != 0);
-    SetChecked(window, A::Duree_Note_Liee, note.Kind == 2);
+    SetChecked(window, A::Duree_Note_Liee, note.Kind == nkTied);
 }
 
 void UpdateNoteMarkStates(const TMainFormLink& window, const cNote& note)
@@ -336,18 +338,18 @@ void UpdateBarAndBeatStates(const TMainFormLink& window, const cMesure& bar, con
     check(A::EffetAccord_HarmN, [](E e) { return e.NaturalHarmonic != 0; });
     check(A::EffetAccord_HarmA, [](E e) { return e.ArtificialHarmonic != 0; });
     check(A::EffetAccord_FadeIn, [](E e) { return e.FadeIn != 0; });
-    check(A::EffetAccord_Tapping, [](E e) { return e.TapSlapPop == 1; });
-    check(A::EffetAccord_Slap, [](E e) { return e.TapSlapPop == 2; });
-    check(A::EffetAccord_Pop, [](E e) { return e.TapSlapPop == 3; });
-    check(A::EffetAccord_PickStroke_Up, [](E e) { return e.PickStroke == 1; });
-    check(A::EffetAccord_PickStroke_Down, [](E e) { return e.PickStroke == 2; });
+    check(A::EffetAccord_Tapping, [](E e) { return e.TapSlapPop == tsTapping; });
+    check(A::EffetAccord_Slap, [](E e) { return e.TapSlapPop == tsSlap; });
+    check(A::EffetAccord_Pop, [](E e) { return e.TapSlapPop == tsPop; });
+    check(A::EffetAccord_PickStroke_Up, [](E e) { return e.PickStroke == pkUp; });
+    check(A::EffetAccord_PickStroke_Down, [](E e) { return e.PickStroke == pkDown; });
 }
 
 void UpdateNoteEffectStates(const TMainFormLink& window, const cNote& note)
 {
     SetChecked(window, A::EffetNote_Sugeree, note.Ghost != 0);
     SetChecked(window, A::EffetNote_Accentued, note.Accent != 0);
-    SetChecked(window, A::EffetNote_DeadNote, note.Kind == 3);
+    SetChecked(window, A::EffetNote_DeadNote, note.Kind == nkDead);
 
     const cEffets_Note* effects = note.Effects.get();
     auto check = [&window, effects](TMainAction name, auto holds) {
@@ -362,9 +364,10 @@ void UpdateNoteEffectStates(const TMainFormLink& window, const cNote& note)
     check(A::EffetNote_PM, [](E e) { return e.PalmMute != 0; });
     check(A::EffetNote_Vibrato, [](E e) { return e.Vibrato != 0; });
     check(A::EffetNote_Trill, [](E e) { return e.TrillFret != -1; });
-    CheckValue(window, Slides, effects, effects ? effects->Slide : 0);
-    CheckValue(window, TremoloPickings, effects, effects ? effects->TremoloPicking : 0);
-    CheckValue(window, Harmonics, effects, effects ? effects->Harmonic : 0);
+    CheckValue(window, Slides, effects, effects ? static_cast<TSlideKind>(effects->Slide) : skNone);
+    CheckValue(window, TremoloPickings, effects,
+               effects ? static_cast<TTremoloPicking>(effects->TremoloPicking) : tpNone);
+    CheckValue(window, Harmonics, effects, effects ? static_cast<THarmonicKind>(effects->Harmonic) : hkNone);
     if (!effects) {
         return;
     }

@@ -158,7 +158,7 @@ bool FindStringForStaffPosition(int& fret, int step, int capo)
             f += 5;
         }
         const cNote* note = score.CursorBeat->Strings[i];
-        const bool qualifies = f >= 0 && pitch - track.Tuning[i] <= 30 && !(note && note->Kind == 1);
+        const bool qualifies = f >= 0 && pitch - track.Tuning[i] <= 30 && !(note && note->Kind == nkNormal);
         if (qualifies && (best == 0 || f < bestFret)) {
             best = i;
             bestFret = f;
@@ -196,9 +196,9 @@ std::string GetPitchClassName(int pitch)
 
 std::string FormatFretText(const cNote* note)
 {
-    if (!note || note->Kind == 0 || note->Kind == 2) {
+    if (!note || note->Kind == nkNone || note->Kind == nkTied) {
         return {};
     }
-    const std::string text = note->Kind == 3 ? "x" : std::to_string(note->Fret);
+    const std::string text = note->Kind == nkDead ? "x" : std::to_string(note->Fret);
     return note->Ghost ? "(" + text + ")" : text;
 }

@@ -167,7 +167,7 @@ void cAccord::ClearAllNoteAttributes()
 void cAccord::ResetNote(cNote* note)
 {
     ClearNoteAttributes(note);
-    note->Kind = 0;
+    note->Kind = nkNone;
     note->OwnDuration = 0;
     CopyDurationToNote(note);
 }
@@ -237,8 +237,8 @@ void cAccord::CopyBeatEffects(const cEffets_Accord& source, cEffets_Accord& targ
 bool cAccord::HasBendSlideOrVibrato() const
 {
     for (const cNote* n = FirstNote; n; n = n->Next) {
-        if (n->Kind == 1 && n->Effects &&
-            (n->Effects->Bend || n->Effects->Slide != 0 || n->Effects->Vibrato)) {
+        if (n->Kind == nkNormal && n->Effects &&
+            (n->Effects->Bend || n->Effects->Slide != skNone || n->Effects->Vibrato)) {
             return true;
         }
     }
@@ -247,11 +247,11 @@ bool cAccord::HasBendSlideOrVibrato() const
 
 bool cAccord::OnlyTiedNotes() const
 {
-    if (Status != 1) {
+    if (Status != btNotes) {
         return false;
     }
     for (const cNote* n = FirstNote; n; n = n->Next) {
-        if (n->Kind == 1 || n->Kind == 3) {
+        if (n->Kind == nkNormal || n->Kind == nkDead) {
             return false;
         }
     }
@@ -261,7 +261,7 @@ bool cAccord::OnlyTiedNotes() const
 bool cAccord::AllNotesWhole() const
 {
     for (const cNote* n = FirstNote; n; n = n->Next) {
-        if (n->Duration != -2) {
+        if (n->Duration != dcWhole) {
             return false;
         }
     }
@@ -271,7 +271,7 @@ bool cAccord::AllNotesWhole() const
 bool cAccord::HoldsNote() const
 {
     for (const cNote* n = FirstNote; n; n = n->Next) {
-        if (n->Kind != 0) {
+        if (n->Kind != nkNone) {
             return true;
         }
     }

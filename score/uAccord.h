@@ -34,14 +34,21 @@ struct TNotationEntries
     int Count = 0;
 };
 
+enum TBeatStatus : uint8_t
+{
+    btEmpty = 0,
+    btNotes = 1,
+    btRest = 2
+};
+
 // A beat: one note per string of its track, with its optional chord diagram, text, effects and mix change.
 class cAccord
 {
 public:
     static constexpr int LyricLines = 5;
 
-    uint8_t Status = 0; // 0 empty, 1 notes, 2 rest
-    int8_t Duration = 0;
+    uint8_t Status = btEmpty; // a TBeatStatus
+    int8_t Duration = dcQuarter;
     uint8_t Dotted = 0;
     int Tuplet = 0;
     std::unique_ptr<cDiagramme> Diagram;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int LastEffectCode = 37;
-
 // The curve dialogs' value lists hold twelve values, largest first, one step apart.
 constexpr int ValueListLast = 11;
 constexpr int BendStep = 25;
@@ -31,25 +29,26 @@ constexpr int TremoloBarDefaultItem = 10; // "± 1"
 constexpr int StrongestDynamic = 8;
 
 // Codes refused on an empty string or a tied note.
-bool NeedsPlayedNote(int code)
+bool NeedsPlayedNote(TEffectCode code)
 {
-    return code <= 12 || code >= 26;
+    return code <= ecVibrato || code >= ecPalmMute;
 }
 
 // Codes refused on an empty beat or a rest.
-bool NeedsNotes(int code)
+bool NeedsNotes(TEffectCode code)
 {
-    return (code >= 12 && code <= 18) || (code >= 20 && code <= 22) || code == 25;
+    return (code >= ecVibrato && code <= ecSlap) || (code >= ecGraceNote && code <= ecStrokeUp) ||
+           code == ecTremoloBar;
 }
 
 // Codes after which the note effects' and the beat effects' exclusion rules run.
-bool FollowsNoteRule(int code)
+bool FollowsNoteRule(TEffectCode code)
 {
-    return code <= 12 || code == 20 || code >= 26;
+    return code <= ecVibrato || code == ecGraceNote || code >= ecPalmMute;
 }
-bool FollowsBeatRule(int code)
+bool FollowsBeatRule(TEffectCode code)
 {
-    return (code >= 13 && code <= 19) || (code >= 21 && code <= 25);
+    return (code >= ecWideVibrato && code <= ecPop) || (code >= ecStrokeDown && code <= ecTremoloBar);
 }
 
 // The field takes the value, or 0 when it already holds it.
@@ -58,43 +57,45 @@ template <class T> void ToggleValue(T& field, int value)
     field = static_cast<T>(field == value ? 0 : value);
 }
 
-uint8_t cEffets_Note::*NoteFlag(int code)
+uint8_t cEffets_Note::*NoteFlag(TEffectCode code)
 {
     switch (code) {
-    case 1:
+    case ecHammerOn:
         return &cEffets_Note::HammerOn;
-    case 8:
+    case ecLetRing:
         return &cEffets_Note::LetRing;
-    case 9:
+    case ecStaccato:
         return &cEffets_Note::Staccato;
-    case 12:
+    case ecVibrato:
         return &cEffets_Note::Vibrato;
-    case 26:
+    case ecPalmMute:
         return &cEffets_Note::PalmMute;
     default:
         return nullptr;
     }
 }
 
-uint8_t cEffets_Accord::*BeatFlag(int code)
+uint8_t cEffets_Accord::*BeatFlag(TEffectCode code)
 {
     switch (code) {
-    case 13:
+    case ecWideVibrato:
         return &cEffets_Accord::WideVibrato;
-    case 14:
+    case ecNaturalHarmonicSummary:
         return &cEffets_Accord::NaturalHarmonic;
-    case 15:
+    case ecArtificialHarmonicSummary:
         return &cEffets_Accord::ArtificialHarmonic;
-    case 16:
+    case ecFadeIn:
         return &cEffets_Accord::FadeIn;
     default:
         return nullptr;
     }
 }
 
-// The slide of codes 2..7 and the harmonic of codes 28..34.
-constexpr std::array<int, 6> SlideOfCode = {1, 2, 3, 4, -1, -2};
-constexpr std::array<int, 7> HarmonicOfCode = {1, 15, 17, 22, 3, 4, 5};
+// The slide of each slide code and the harmonic of each harmonic code, in code order.
+constexpr std::array<TSlideKind, 6> SlideOfCode = {skShift,      skLegato,        skOutDownwards,
+                                                   skOutUpwards, skIntoFromBelow, skIntoFromAbove};
+constexpr std::array<THarmonicKind, 7> HarmonicOfCode = {
+    hkNatural, hkArtificial5, hkArtificial7, hkArtificial12, hkTapped, hkPitch, hkSemi};
 
 // A length in ticks as quarter notes with three decimals, written the same whatever the locale.
 std::string FormatQuarters(double ticks)
@@ -130,7 +131,7 @@ bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double tic
             }
         }
     } else {
-        dialog.Type = 0;
+        dialog.Type = cvNone;
         dialog.ValueList->SetItemIndex(defaultItem);
     }
     return dialog.ShowModal() == mrOk;
@@ -139,7 +140,7 @@ bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double tic
 // The curve the dialog holds, in position order; none for type 0.
 std::unique_ptr<cEffet_Bend> CurveFromDialog(const TFEffetCourbe& dialog)
 {
-    if (dialog.Type == 0) {
+    if (dialog.Type == cvNone) {
         return nullptr;
     }
     auto curve = std::make_unique<cEffet_Bend>();
@@ -187,7 +188,7 @@ bool EditTremoloBar(cPartition& score)
     cAccord& beat = *score.CursorBeat;
     double ticks = 0;
     for (cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Kind == 1) {
+        if (note->Kind == nkNormal) {
             ticks = std::max(ticks, SoundingTicks(score, note));
         }
     }
@@ -206,14 +207,13 @@ bool EditTremoloBar(cPartition& score)
     return true;
 }
 
-// Code 21 edits the stroke down, code 22 the stroke up: a set stroke is removed, else the dialog
-// chooses its speed.
-bool EditStroke(cPartition& score, int code)
+// Edits the stroke down or up: a set stroke is removed, else the dialog chooses its speed.
+bool EditStroke(cPartition& score, TEffectCode code)
 {
     cAccord& beat = *score.CursorBeat;
     const bool hadEffects = beat.Effects != nullptr;
     cEffets_Accord& effects = BeatEffects(beat);
-    const bool down = code == 21;
+    const bool down = code == ecStrokeDown;
     uint8_t& speed = down ? effects.StrokeDown : effects.StrokeUp;
     if (speed != 0) {
         speed = 0;
@@ -272,8 +272,8 @@ bool EditGraceNote(cPartition& score)
             dialog->CTransition->SetItemIndex(grace.Transition);
         }
         const std::array durations = {dialog->CDuration1, dialog->CDuration2, dialog->CDuration3};
-        if (grace.Duration >= 1 && grace.Duration <= static_cast<int>(durations.size())) {
-            CheckOnly(durations, durations[grace.Duration - 1]);
+        if (grace.Duration >= gdSixtyFourth && grace.Duration <= gdSixteenth) {
+            CheckOnly(durations, durations[grace.Duration - gdSixtyFourth]);
         }
     }
     dialog->Dynamic = effects.GraceNote->Dynamic;
@@ -335,7 +335,7 @@ void ToggleAccent(cNote& note)
 }
 
 // The handler of one code; false when its dialog was cancelled.
-bool RunEffect(cPartition& score, int code)
+bool RunEffect(cPartition& score, TEffectCode code)
 {
     cNote& note = *score.CursorNote;
     cAccord& beat = *score.CursorBeat;
@@ -351,46 +351,46 @@ bool RunEffect(cPartition& score, int code)
         beat.DropEmptyEffects();
         return true;
     }
-    if (code >= 2 && code <= 7) {
-        ToggleValue(NoteEffects(note).Slide, SlideOfCode[code - 2]);
+    if (code >= ecShiftSlide && code <= ecSlideIntoFromAbove) {
+        ToggleValue(NoteEffects(note).Slide, SlideOfCode[code - ecShiftSlide]);
         note.DropEmptyEffects();
         return true;
     }
-    if (code >= 17 && code <= 19) {
-        ToggleValue(BeatEffects(beat).TapSlapPop, code - 16);
+    if (code >= ecTapping && code <= ecPop) {
+        ToggleValue(BeatEffects(beat).TapSlapPop, tsTapping + (code - ecTapping));
         beat.DropEmptyEffects();
         return true;
     }
-    if (code == 23 || code == 24) {
-        ToggleValue(BeatEffects(beat).PickStroke, code - 22);
+    if (code == ecPickStrokeUp || code == ecPickStrokeDown) {
+        ToggleValue(BeatEffects(beat).PickStroke, code == ecPickStrokeUp ? pkUp : pkDown);
         beat.DropEmptyEffects();
         return true;
     }
-    if (code >= 28 && code <= 34) {
-        ToggleValue(NoteEffects(note).Harmonic, HarmonicOfCode[code - 28]);
+    if (code >= ecNaturalHarmonic && code <= ecSemiHarmonic) {
+        ToggleValue(NoteEffects(note).Harmonic, HarmonicOfCode[code - ecNaturalHarmonic]);
         return true;
     }
-    if (code >= 35 && code <= 37) {
-        ToggleValue(NoteEffects(note).TremoloPicking, code - 34);
+    if (code >= ecTremoloPickingEighth && code <= ecTremoloPickingThirtySecond) {
+        ToggleValue(NoteEffects(note).TremoloPicking, tpEighth + (code - ecTremoloPickingEighth));
         return true;
     }
     switch (code) {
-    case 0:
+    case ecBend:
         return EditBend(score);
-    case 10:
+    case ecGhost:
         ToggleGhost(note);
         return true;
-    case 11:
+    case ecAccent:
         ToggleAccent(note);
         return true;
-    case 20:
+    case ecGraceNote:
         return EditGraceNote(score);
-    case 21:
-    case 22:
+    case ecStrokeDown:
+    case ecStrokeUp:
         return EditStroke(score, code);
-    case 25:
+    case ecTremoloBar:
         return EditTremoloBar(score);
-    case 27:
+    case ecTrill:
         return EditTrill(score);
     default:
         return false;
@@ -399,15 +399,15 @@ bool RunEffect(cPartition& score, int code)
 
 } // namespace
 
-bool cPartition::ApplyEffect(int code)
+bool cPartition::ApplyEffect(TEffectCode code)
 {
-    if (code < 0 || code > LastEffectCode) {
+    if (code < ecBend || code > ecTremoloPickingThirtySecond) {
         return false;
     }
-    if (NeedsPlayedNote(code) && (CursorNote->Kind == 0 || CursorNote->Kind == 2)) {
+    if (NeedsPlayedNote(code) && (CursorNote->Kind == nkNone || CursorNote->Kind == nkTied)) {
         return false;
     }
-    if (NeedsNotes(code) && CursorBeat->Status != 1) {
+    if (NeedsNotes(code) && CursorBeat->Status != btNotes) {
         return false;
     }
     if (!RunEffect(*this, code)) {

@@ -232,16 +232,16 @@ bool MoveToBeat(cPartition& score, TCursorWhere where)
         }
         return MoveToPreviousBar(score);
     case cwNext:
-        if (score.CursorBeat->Status != 0 && score.CursorBeat->Next) {
+        if (score.CursorBeat->Status != btEmpty && score.CursorBeat->Next) {
             score.SetCursorBeat(score.CursorBeatNumber + 1);
             return true;
         }
-        if (score.CursorBeat->Status == 0 || score.CursorCell->Complete) {
+        if (score.CursorBeat->Status == btEmpty || score.CursorCell->Complete) {
             return MoveToNextBar(score);
         }
         return AppendBeat(score);
     case cwLast:
-        if (score.CursorBeat->Status == 0) {
+        if (score.CursorBeat->Status == btEmpty) {
             return false;
         }
         score.SetCursorBeat(score.CursorCell->BeatCount);
@@ -279,9 +279,9 @@ int StaffPitch(cMesurePiste& cell, cAccord& beat, cNote& note, int s)
 {
     const cPiste& track = *cell.Track;
     int fret = note.Fret;
-    if (note.Kind == 3) {
+    if (note.Kind == nkDead) {
         fret = 0;
-    } else if (note.Kind == 2) {
+    } else if (note.Kind == nkTied) {
         const TScorePosition played =
             cPartition::FindPrevPlayedNote(cPartition::MakePosition(&cell, &beat, &note));
         if (played.Note) {
@@ -306,7 +306,7 @@ void FillNotationEntries(cMesurePiste& cell, cAccord& beat)
     notation.Count = 0;
     for (int s = 1; s <= std::min(track.StringCount, MaxStrings); ++s) {
         cNote* note = beat.Strings[s];
-        if (!note || note->Kind == 0) {
+        if (!note || note->Kind == nkNone) {
             continue;
         }
         TNotationEntry& entry = notation.Entries[++notation.Count];
@@ -444,7 +444,7 @@ TScorePosition cPartition::MakePosition(cMesurePiste* cell, cAccord* beat, cNote
 bool cPartition::DropEmptyBeat()
 {
     cAccord* empty = CursorBeat;
-    if (empty->Status != 0 || !empty->Previous) {
+    if (empty->Status != btEmpty || !empty->Previous) {
         return false;
     }
     CursorBeat = empty->Previous;
@@ -613,7 +613,7 @@ TScorePosition cPartition::NextNotePosition(const TScorePosition& position)
 TScorePosition cPartition::FindPrevNote(const TScorePosition& position)
 {
     TScorePosition result = PrevNotePosition(position);
-    while (result.Note && result.Note->Kind == 0) {
+    while (result.Note && result.Note->Kind == nkNone) {
         result = PrevNotePosition(result);
     }
     return result;
@@ -622,7 +622,7 @@ TScorePosition cPartition::FindPrevNote(const TScorePosition& position)
 TScorePosition cPartition::FindPrevPlayedNote(const TScorePosition& position)
 {
     TScorePosition result = FindPrevNote(position);
-    while (result.Note && result.Note->Kind == 2) {
+    while (result.Note && result.Note->Kind == nkTied) {
         result = FindPrevNote(result);
     }
     return result;
@@ -631,7 +631,7 @@ TScorePosition cPartition::FindPrevPlayedNote(const TScorePosition& position)
 TScorePosition cPartition::FindNextPlayedNote(const TScorePosition& position)
 {
     TScorePosition result = NextNotePosition(position);
-    while (result.Note && result.Note->Kind != 1 && result.Note->Kind != 3) {
+    while (result.Note && result.Note->Kind != nkNormal && result.Note->Kind != nkDead) {
         result = NextNotePosition(result);
     }
     return result;
@@ -644,7 +644,7 @@ double cPartition::SumTiedDuration(const TScorePosition& position, TScorePositio
     bool letRing = false;
     if (played.Effects) {
         letRing = played.Effects->LetRing != 0;
-        effect = played.Effects->Bend || played.Effects->Slide != 0 || played.Effects->Vibrato ? 1 : 0;
+        effect = played.Effects->Bend || played.Effects->Slide != skNone || played.Effects->Vibrato ? 1 : 0;
     }
     double total = played.Ticks;
     double last = played.Ticks;
@@ -657,10 +657,11 @@ double cPartition::SumTiedDuration(const TScorePosition& position, TScorePositio
     TScorePosition p = position;
     for (bool first = true; p.Note && crossed < 2; first = false) {
         const cNote& note = *p.Note;
-        if (!first && (note.Kind == 1 || note.Kind == 3 || (letRing && p.Beat->Status == 2))) {
+        if (!first &&
+            (note.Kind == nkNormal || note.Kind == nkDead || (letRing && p.Beat->Status == btRest))) {
             break;
         }
-        const bool tied = note.Kind == 2;
+        const bool tied = note.Kind == nkTied;
         if (tied || (letRing && total < barLength)) {
             total += note.Ticks - last + gap;
             gap = 0;
@@ -708,7 +709,7 @@ void cPartition::ToggleStaff()
         // Onto the staff: at the cursor note's step, else in the middle of the staff.
         ComputeStaffPositions(*CursorCell);
         int step = NotationOctave(*CursorCell->Track) == 12 ? 22 : 34;
-        if (CursorNote && CursorNote->Kind != 0) {
+        if (CursorNote && CursorNote->Kind != nkNone) {
             const TNotationEntries& notation = *CursorBeat->Notation;
             for (int e = 1; e <= notation.Count; ++e) {
                 if (notation.Entries[e].String == CursorNote->String) {

@@ -15,22 +15,22 @@ enum : unsigned
     GrAll = (1u << 7) - 1,
 };
 
-unsigned GroupMember(int code)
+unsigned GroupMember(TEffectCode code)
 {
     switch (code) {
-    case 13:
+    case ecWideVibrato:
         return GrWideVibrato;
-    case 14:
+    case ecNaturalHarmonicSummary:
         return GrNaturalHarmonic;
-    case 15:
+    case ecArtificialHarmonicSummary:
         return GrArtificialHarmonic;
-    case 16:
+    case ecFadeIn:
         return GrFadeIn;
-    case 17:
-    case 18:
-    case 19:
+    case ecTapping:
+    case ecSlap:
+    case ecPop:
         return GrTapSlapPop;
-    case 25:
+    case ecTremoloBar:
         return GrTremoloBar;
     default:
         return 0;
@@ -39,13 +39,13 @@ unsigned GroupMember(int code)
 
 } // namespace
 
-void cEffets_Accord::ApplyExclusions(int code)
+void cEffets_Accord::ApplyExclusions(TEffectCode code)
 {
-    if (code == 21) {
+    if (code == ecStrokeDown) {
         StrokeUp = 0;
         return;
     }
-    if (code == 22) {
+    if (code == ecStrokeUp) {
         StrokeDown = 0;
         return;
     }
@@ -73,14 +73,14 @@ void cEffets_Accord::ApplyExclusions(int code)
         FadeIn = 0;
     }
     if (cleared & GrTapSlapPop) {
-        TapSlapPop = 0;
+        TapSlapPop = tsNone;
     }
 }
 
 bool cEffets_Accord::IsEmpty() const
 {
-    return !TremoloBar && WideVibrato == 0 && FadeIn == 0 && TapSlapPop == 0 && StrokeDown == 0 &&
-           StrokeUp == 0 && PickStroke == 0;
+    return !TremoloBar && WideVibrato == 0 && FadeIn == 0 && TapSlapPop == tsNone && StrokeDown == 0 &&
+           StrokeUp == 0 && PickStroke == pkNone;
 }
 
 bool cEffets_Accord::operator==(const cEffets_Accord& other) const

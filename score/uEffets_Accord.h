@@ -5,6 +5,20 @@
 #include <cstdint>
 #include <memory>
 
+enum TTapSlapPop : uint8_t
+{
+    tsNone = 0,
+    tsTapping = 1,
+    tsSlap = 2,
+    tsPop = 3
+};
+enum TPickStroke : uint8_t
+{
+    pkNone = 0,
+    pkUp = 1,
+    pkDown = 2
+};
+
 // The effects of one beat; owns its tremolo-bar curve.
 class cEffets_Accord
 {
@@ -12,18 +26,18 @@ public:
     std::unique_ptr<cEffet_Bend> TremoloBar;
     uint8_t WideVibrato = 0;
     uint8_t FadeIn = 0;
-    uint8_t TapSlapPop = 0; // 0 none, 1 tapping, 2 slap, 3 pop
-    uint8_t StrokeDown = 0; // speed; 0 = no stroke
+    uint8_t TapSlapPop = tsNone; // a TTapSlapPop
+    uint8_t StrokeDown = 0;      // speed; 0 = no stroke
     uint8_t StrokeUp = 0;
     uint8_t Rasgueado = 0;
-    uint8_t PickStroke = 0; // 0 none, 1 up, 2 down
+    uint8_t PickStroke = pkNone; // a TPickStroke
     // Summary flags that the file format fills from the notes; the beat harmonic commands toggle them.
     uint8_t NaturalHarmonic = 0;
     uint8_t ArtificialHarmonic = 0;
     uint8_t VibratoSummary = 0;
 
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
-    void ApplyExclusions(int code);
+    void ApplyExclusions(TEffectCode code);
     // True when nothing is set that keeps the object alive (rasgueado and the summaries do not count).
     bool IsEmpty() const;
 

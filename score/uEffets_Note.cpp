@@ -24,38 +24,38 @@ enum : unsigned
     FxTremoloPicking = 1u << 9,
 };
 
-unsigned ExcludedBy(int code)
+unsigned ExcludedBy(TEffectCode code)
 {
     const unsigned all = FxBend | FxHammerOn | FxSlide | FxLetRing | FxStaccato | FxPalmMute | FxVibrato |
                          FxTrill | FxHarmonic | FxTremoloPicking;
-    if (code == 0) {
+    if (code == ecBend) {
         return FxHammerOn | FxSlide | FxLetRing | FxStaccato | FxPalmMute | FxTrill | FxTremoloPicking;
     }
-    if (code == 1) {
+    if (code == ecHammerOn) {
         return all & ~FxHammerOn;
     }
-    if (code >= 2 && code <= 5) {
+    if (code >= ecShiftSlide && code <= ecSlideOutUpwards) {
         return all & ~FxSlide;
     }
-    if (code == 8) {
+    if (code == ecLetRing) {
         return FxBend | FxHammerOn | FxSlide | FxStaccato | FxPalmMute | FxTrill | FxTremoloPicking;
     }
-    if (code == 9) {
+    if (code == ecStaccato) {
         return FxBend | FxHammerOn | FxSlide | FxLetRing | FxPalmMute | FxTrill | FxTremoloPicking;
     }
-    if (code == 12) {
+    if (code == ecVibrato) {
         return FxHammerOn | FxSlide | FxStaccato | FxPalmMute | FxTrill | FxHarmonic | FxTremoloPicking;
     }
-    if (code == 26) {
+    if (code == ecPalmMute) {
         return FxBend | FxHammerOn | FxSlide | FxLetRing | FxStaccato | FxTrill | FxTremoloPicking;
     }
-    if (code == 27) {
+    if (code == ecTrill) {
         return all & ~FxTrill;
     }
-    if (code >= 28 && code <= 34) {
+    if (code >= ecNaturalHarmonic && code <= ecSemiHarmonic) {
         return FxHammerOn | FxSlide | FxTrill | FxTremoloPicking;
     }
-    if (code >= 35 && code <= 37) {
+    if (code >= ecTremoloPickingEighth && code <= ecTremoloPickingThirtySecond) {
         return all & ~FxTremoloPicking;
     }
     return 0; // slides into the note, ghost, accent and grace note stand beside anything
@@ -154,7 +154,7 @@ bool cEffet_Bend::operator==(const cEffet_Bend& other) const
 
 cEffet_Appogiature::cEffet_Appogiature() : Dynamic(static_cast<uint8_t>(Config->DefaultDynamic)) {}
 
-void cEffets_Note::ApplyExclusions(int code)
+void cEffets_Note::ApplyExclusions(TEffectCode code)
 {
     const unsigned cleared = ExcludedBy(code);
     if (cleared & FxBend) {
@@ -164,7 +164,7 @@ void cEffets_Note::ApplyExclusions(int code)
         HammerOn = 0;
     }
     if (cleared & FxSlide) {
-        Slide = 0;
+        Slide = skNone;
     }
     if (cleared & FxLetRing) {
         LetRing = 0;
@@ -182,17 +182,17 @@ void cEffets_Note::ApplyExclusions(int code)
         TrillFret = -1;
     }
     if (cleared & FxHarmonic) {
-        Harmonic = 0;
+        Harmonic = hkNone;
     }
     if (cleared & FxTremoloPicking) {
-        TremoloPicking = 0;
+        TremoloPicking = tpNone;
     }
 }
 
 bool cEffets_Note::IsEmpty() const
 {
-    return !Bend && !GraceNote && HammerOn == 0 && Slide == 0 && LetRing == 0 && Staccato == 0 &&
-           PalmMute == 0 && Vibrato == 0 && Harmonic == 0 && TremoloPicking == 0 && TrillFret == -1;
+    return !Bend && !GraceNote && HammerOn == 0 && Slide == skNone && LetRing == 0 && Staccato == 0 &&
+           PalmMute == 0 && Vibrato == 0 && Harmonic == hkNone && TremoloPicking == tpNone && TrillFret == -1;
 }
 
 void cEffets_Note::CopyFrom(const cEffets_Note& source, cEffets_Note& target)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score/Constantes.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -17,11 +19,28 @@ public:
     static cEffet_Forme* AppendAfter(cEffet_Forme* point);
 };
 
+// The shape of a curve: 1..5 are bends, 6..11 tremolo-bar moves.
+enum TCurveType : uint8_t
+{
+    cvNone = 0,
+    cvBend = 1,
+    cvBendRelease = 2,
+    cvBendReleaseBend = 3,
+    cvPreBend = 4,
+    cvPreBendRelease = 5,
+    cvDip = 6,
+    cvDive = 7,
+    cvReleaseUp = 8,
+    cvInvertedDip = 9,
+    cvReturn = 10,
+    cvReleaseDown = 11
+};
+
 // A bend curve or a tremolo-bar curve; owns its points.
 class cEffet_Bend
 {
 public:
-    uint8_t Type = 0;
+    uint8_t Type = cvNone; // a TCurveType
     int Value = 0;
     cEffet_Forme* FirstPoint = nullptr;
 
@@ -42,6 +61,14 @@ public:
     bool operator==(const cEffet_Bend& other) const;
 };
 
+// The written value of a grace note, which sets how long before the beat it sounds.
+enum TGraceDuration : uint8_t
+{
+    gdSixtyFourth = 1,
+    gdThirtySecond = 2,
+    gdSixteenth = 3
+};
+
 // A grace note before a note.
 class cEffet_Appogiature
 {
@@ -49,11 +76,43 @@ public:
     int8_t Fret = 0;
     uint8_t Dynamic; // the settings' default dynamic
     uint8_t Transition = 0;
-    uint8_t Duration = 0;
+    uint8_t Duration = 0; // a TGraceDuration, 0 when not set
 
     cEffet_Appogiature();
 
     bool operator==(const cEffet_Appogiature&) const = default;
+};
+
+// Shift and legato slides lead to the next note; the others slide out of or into the note alone.
+enum TSlideKind : int8_t
+{
+    skNone = 0,
+    skShift = 1,
+    skLegato = 2,
+    skOutDownwards = 3,
+    skOutUpwards = 4,
+    skIntoFromBelow = -1,
+    skIntoFromAbove = -2
+};
+// The artificial harmonics are stored as 10 plus the frets above the fretted note.
+enum THarmonicKind : uint8_t
+{
+    hkNone = 0,
+    hkNatural = 1,
+    hkTapped = 3,
+    hkPitch = 4,
+    hkSemi = 5,
+    hkArtificial5 = 15,
+    hkArtificial7 = 17,
+    hkArtificial12 = 22
+};
+// The note value each picked repetition lasts.
+enum TTremoloPicking : uint8_t
+{
+    tpNone = 0,
+    tpEighth = 1,
+    tpSixteenth = 2,
+    tpThirtySecond = 3
 };
 
 // The effects of one note; owns its bend curve and grace note.
@@ -63,20 +122,18 @@ public:
     std::unique_ptr<cEffet_Bend> Bend;
     std::unique_ptr<cEffet_Appogiature> GraceNote;
     uint8_t HammerOn = 0;
-    // 0 none, 1 shift, 2 legato, 3 out downwards, 4 out upwards, -1 into from below, -2 into from above
-    int8_t Slide = 0;
+    int8_t Slide = skNone; // a TSlideKind
     uint8_t LetRing = 0;
     uint8_t Staccato = 0;
     uint8_t PalmMute = 0;
     uint8_t Vibrato = 0;
     int8_t TrillFret = -1; // -1: no trill
     uint8_t TrillPeriod = 0;
-    // 0 none, 1 natural, 3 tapped, 4 pitch, 5 semi, 15/17/22 artificial at +5/+7/+12 frets
-    uint8_t Harmonic = 0;
-    uint8_t TremoloPicking = 0; // 0 none, 1 eighth, 2 sixteenth, 3 thirty-second
+    uint8_t Harmonic = hkNone;       // a THarmonicKind
+    uint8_t TremoloPicking = tpNone; // a TTremoloPicking
 
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
-    void ApplyExclusions(int code);
+    void ApplyExclusions(TEffectCode code);
     // True when nothing is set that keeps the object alive (the trill period does not count).
     bool IsEmpty() const;
 

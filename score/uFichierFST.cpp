@@ -29,8 +29,6 @@ constexpr std::size_t CellMinSize = 4;
 constexpr int MaxChordTable = 50;
 constexpr int MaxNumerator = 32;
 constexpr int MaxKey = 7;
-constexpr int ShortestDuration = 4;   // sixty-fourth
-constexpr int LongestDuration = -2;   // whole
 constexpr int LastCurvePosition = 60; // the curve dialogs' width
 constexpr int MaxCurvePoints = LastCurvePosition + 1;
 // Larger than any score the grid can hold with realistic content; a bigger file is not read.
@@ -334,7 +332,7 @@ std::unique_ptr<cEffet_Bend> ReadCurve(TFileReader& file)
 std::unique_ptr<cEffet_Bend> TremoloDip(int value)
 {
     auto curve = std::make_unique<cEffet_Bend>();
-    curve->Type = 6;
+    curve->Type = cvDip;
     curve->Value = value;
     cEffet_Forme* last = nullptr;
     for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
@@ -358,11 +356,11 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
     TBeatSummary summary;
     bool otherHarmonic = false;
     for (const cNote* n = beat.FirstNote; n; n = n->Next) {
-        if (n->Kind == 0 || !n->Effects) {
+        if (n->Kind == nkNone || !n->Effects) {
             continue;
         }
-        summary.Natural = summary.Natural || n->Effects->Harmonic == 1;
-        otherHarmonic = otherHarmonic || n->Effects->Harmonic >= 2;
+        summary.Natural = summary.Natural || n->Effects->Harmonic == hkNatural;
+        otherHarmonic = otherHarmonic || n->Effects->Harmonic > hkNatural;
         summary.Vibrato = summary.Vibrato || n->Effects->Vibrato;
     }
     summary.Artificial = otherHarmonic && !summary.Natural;
@@ -372,13 +370,13 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
 void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFileWriter& file)
 {
     const bool tremoloBar = effects.TremoloBar != nullptr;
-    const bool tapBit = effects.TapSlapPop > 0 || (!Since400() && tremoloBar);
+    const bool tapBit = effects.TapSlapPop > tsNone || (!Since400() && tremoloBar);
     const bool stroke = effects.StrokeDown + effects.StrokeUp > 0;
     file.Byte(Flag(summary.Vibrato, 0) | Flag(effects.WideVibrato, 1) | Flag(summary.Natural, 2) |
               Flag(summary.Artificial, 3) | Flag(effects.FadeIn, 4) | Flag(tapBit, 5) | Flag(stroke, 6));
     if (Since400()) {
-        file.Byte(Flag(effects.Rasgueado, 0) | Flag(effects.PickStroke > 0, 1) | Flag(tremoloBar, 2));
-        if (effects.TapSlapPop > 0) {
+        file.Byte(Flag(effects.Rasgueado, 0) | Flag(effects.PickStroke > pkNone, 1) | Flag(tremoloBar, 2));
+        if (effects.TapSlapPop > tsNone) {
             file.Byte(effects.TapSlapPop);
         }
         if (tremoloBar) {
@@ -392,7 +390,7 @@ void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFi
         file.Byte(effects.StrokeDown);
         file.Byte(effects.StrokeUp);
     }
-    if (Since400() && effects.PickStroke > 0) {
+    if (Since400() && effects.PickStroke > pkNone) {
         file.Byte(effects.PickStroke);
     }
 }
@@ -407,7 +405,7 @@ void ReadFromFile(cEffets_Accord& effects, TFileReader& file)
     effects.ArtificialHarmonic = Bit(first, 3);
     effects.FadeIn = Bit(first, 4);
     effects.Rasgueado = Bit(second, 0);
-    effects.TapSlapPop = 0;
+    effects.TapSlapPop = tsNone;
     if (Since400()) {
         if (Bit(first, 5)) {
             effects.TapSlapPop = file.Byte();
@@ -422,14 +420,14 @@ void ReadFromFile(cEffets_Accord& effects, TFileReader& file)
             effects.TremoloBar = TremoloDip(value);
         }
     }
-    Require(effects.TapSlapPop <= 3);
+    Require(effects.TapSlapPop <= tsPop);
     if (Bit(first, 6)) {
         effects.StrokeDown = file.Byte();
         effects.StrokeUp = file.Byte();
     }
     if (Since400() && Bit(second, 1)) {
         effects.PickStroke = file.Byte();
-        Require(effects.PickStroke <= 2);
+        Require(effects.PickStroke <= pkDown);
     }
 }
 
@@ -488,12 +486,12 @@ void ReadFromFile(cTableMixEvent& mix, TFileReader& file)
 
 void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
 {
-    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > 0, 2) |
+    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > skNone, 2) |
               Flag(effects.LetRing, 3) | Flag(effects.GraceNote != nullptr, 4));
     if (Since400()) {
         file.Byte(Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
-                  Flag(effects.TremoloPicking > 0, 2) | Flag(effects.Slide != 0, 3) |
-                  Flag(effects.Harmonic > 0, 4) | Flag(effects.TrillFret != -1, 5) |
+                  Flag(effects.TremoloPicking > tpNone, 2) | Flag(effects.Slide != skNone, 3) |
+                  Flag(effects.Harmonic > hkNone, 4) | Flag(effects.TrillFret != -1, 5) |
                   Flag(effects.Vibrato, 6));
     }
     if (effects.Bend) {
@@ -508,13 +506,13 @@ void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
     if (!Since400()) {
         return;
     }
-    if (effects.TremoloPicking > 0) {
+    if (effects.TremoloPicking > tpNone) {
         file.Byte(effects.TremoloPicking);
     }
-    if (effects.Slide != 0) {
+    if (effects.Slide != skNone) {
         file.SignedByte(effects.Slide);
     }
-    if (effects.Harmonic > 0) {
+    if (effects.Harmonic > hkNone) {
         file.Byte(effects.Harmonic);
     }
     if (effects.TrillFret != -1) {
@@ -528,7 +526,7 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
     const uint8_t first = file.Byte();
     const uint8_t second = Since400() ? file.Byte() : 0;
     effects.HammerOn = Bit(first, 1);
-    effects.Slide = Bit(first, 2) ? 1 : 0;
+    effects.Slide = Bit(first, 2) ? skShift : skNone;
     effects.LetRing = Bit(first, 3);
     effects.Staccato = Bit(second, 0);
     effects.PalmMute = Bit(second, 1);
@@ -546,11 +544,11 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
     }
     if (Bit(second, 2)) {
         effects.TremoloPicking = file.Byte();
-        Require(effects.TremoloPicking <= 3);
+        Require(effects.TremoloPicking <= tpThirtySecond);
     }
     if (Bit(second, 3)) {
         effects.Slide = file.SignedByte();
-        Require(effects.Slide >= -2 && effects.Slide <= 4);
+        Require(effects.Slide >= skIntoFromAbove && effects.Slide <= skOutUpwards);
     }
     if (Bit(second, 4)) {
         effects.Harmonic = file.Byte();
@@ -563,16 +561,16 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
 
 bool ValidDurationCode(int code)
 {
-    return code >= LongestDuration && code <= ShortestDuration;
+    return code >= dcWhole && code <= dcSixtyFourth;
 }
 
 void WriteToFile(const cNote& note, TFileWriter& file)
 {
     const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
     file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) |
-              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != 0, 5) |
+              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) |
               Flag(Since400() && note.Accent, 6) | Flag(fingers, 7));
-    if (note.Kind != 0) {
+    if (note.Kind != nkNone) {
         file.Byte(note.Kind);
     }
     if (note.OwnDuration) {
@@ -582,7 +580,7 @@ void WriteToFile(const cNote& note, TFileWriter& file)
     if (note.Dynamic != 6) {
         file.Byte(note.Dynamic);
     }
-    if (note.Kind != 0) {
+    if (note.Kind != nkNone) {
         file.SignedByte(note.Fret);
     }
     if (fingers) {
@@ -597,8 +595,8 @@ void WriteToFile(const cNote& note, TFileWriter& file)
 void ReadFromFile(cNote& note, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
-    note.Kind = Bit(flags, 5) ? file.Byte() : 0;
-    Require(note.Kind <= 3);
+    note.Kind = Bit(flags, 5) ? static_cast<TNoteKind>(file.Byte()) : nkNone;
+    Require(note.Kind <= nkDead);
     note.OwnDuration = Bit(flags, 0);
     if (note.OwnDuration) {
         note.Duration = file.SignedByte();
@@ -631,7 +629,7 @@ void ReadFromFile(cNote& note, TFileReader& file)
 
 bool HasNoteRecord(const cNote& note)
 {
-    return note.Kind != 0 || (note.Effects && note.Effects->GraceNote);
+    return note.Kind != nkNone || (note.Effects && note.Effects->GraceNote);
 }
 
 void WriteToFile(const cAccord& beat, TFileWriter& file)
@@ -649,13 +647,13 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     const bool effectsRecord = own || notes.Any();
 
     file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
-              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != 1, 5) |
-              Flag(beat.Status != 1, 6));
-    if (beat.Status != 1) {
+              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |
+              Flag(beat.Status != btNotes, 6));
+    if (beat.Status != btNotes) {
         file.Byte(beat.Status);
     }
     file.SignedByte(beat.Duration);
-    if (beat.Tuplet != 1) {
+    if (beat.Tuplet != tuNone) {
         file.Int32(beat.Tuplet);
     }
     if (beat.Diagram) {
@@ -698,9 +696,9 @@ void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t string
             note.Effects = std::make_unique<cEffets_Note>();
         }
         if (effects.ArtificialHarmonic) {
-            note.Effects->Harmonic = 22;
+            note.Effects->Harmonic = hkArtificial12;
         } else if (effects.NaturalHarmonic) {
-            note.Effects->Harmonic = 1;
+            note.Effects->Harmonic = hkNatural;
         }
         if (effects.VibratoSummary) {
             note.Effects->Vibrato = 1;
@@ -712,11 +710,11 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
     beat.Dotted = Bit(flags, 0);
-    beat.Status = Bit(flags, 6) ? file.Byte() : 1;
-    Require(beat.Status <= 2);
+    beat.Status = Bit(flags, 6) ? static_cast<TBeatStatus>(file.Byte()) : btNotes;
+    Require(beat.Status <= btRest);
     beat.Duration = file.SignedByte();
     Require(ValidDurationCode(beat.Duration));
-    beat.Tuplet = Bit(flags, 5) ? file.Int32() : 1;
+    beat.Tuplet = Bit(flags, 5) ? file.Int32() : int{tuNone};
     if (Bit(flags, 1)) {
         beat.Diagram = std::make_unique<cDiagramme>();
         beat.Diagram->Chord = ReadChordBlock(FileVersion, file);
@@ -757,7 +755,7 @@ void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
 {
     // A final empty beat is only the place where the next note would go.
     int count = cell.BeatCount;
-    if (count >= 2 && cell.LastBeat()->Status == 0) {
+    if (count >= 2 && cell.LastBeat()->Status == btEmpty) {
         --count;
     }
     file.Int32(count);

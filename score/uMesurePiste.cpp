@@ -109,11 +109,11 @@ uint8_t cMesurePiste::UpdateCompleteness()
 
 bool cMesurePiste::HasNotes() const
 {
-    if (!FirstBeat || FirstBeat->Status == 0) {
+    if (!FirstBeat || FirstBeat->Status == btEmpty) {
         return false;
     }
     for (const cAccord* b = FirstBeat; b; b = b->Next) {
-        if (b->Status == 1) {
+        if (b->Status == btNotes) {
             return true;
         }
     }
@@ -148,10 +148,10 @@ void cMesurePiste::ClearBeat(cAccord* beat)
 void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
 {
     ClearBeat(beat);
-    beat->Status = 0;
-    beat->Duration = 0;
+    beat->Status = btEmpty;
+    beat->Duration = dcQuarter;
     beat->Dotted = 0;
-    beat->Tuplet = 1;
+    beat->Tuplet = tuNone;
     beat->Lyrics.reset();
     const cAccord* reference = beat->Previous;
     if (!reference && PreviousInTrack) {

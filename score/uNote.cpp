@@ -11,25 +11,25 @@ double DurationTicks(const TWrittenDuration& duration)
         ticks *= 1.5L;
     }
     switch (duration.Tuplet) {
-    case 3:
-    case 6:
-    case 12:
+    case tuTriplet:
+    case tuSextuplet:
+    case tuDodecuplet:
         ticks = ticks * 2 / 3;
         break;
-    case 5:
-    case 10:
+    case tuQuintuplet:
+    case tuDecuplet:
         ticks = ticks * 4 / 5;
         break;
-    case 7:
+    case tuSeptuplet:
         ticks = ticks * 4 / 7;
         break;
-    case 9:
+    case tuNonuplet:
         ticks = ticks * 8 / 9;
         break;
-    case 11:
+    case tuUndecuplet:
         ticks = ticks * 8 / 11;
         break;
-    case 13:
+    case tuTredecuplet:
         ticks = ticks * 8 / 13;
         break;
     default: // no tuplet, and the 4 and 8 that some files hold
@@ -41,19 +41,19 @@ double DurationTicks(const TWrittenDuration& duration)
 TWrittenDuration SnapTicks(double ticks, TWrittenDuration current)
 {
     // Halves go to the even neighbour under the default rounding mode. One unit is a 128th note.
-    current.Tuplet = 1;
+    current.Tuplet = tuNone;
     double units = std::nearbyint(ticks / 15);
     const double thirtySeconds = ticks / TicksPerQuarter * 32;
     if (thirtySeconds != std::nearbyint(thirtySeconds)) {
         for (double triplet : {1280.0, 640.0, 320.0, 160.0, 80.0, 40.0, 20.0}) {
             if (ticks == triplet) {
-                current.Tuplet = 3;
+                current.Tuplet = tuTriplet;
                 units = std::nearbyint(ticks * 3 / 2 / 15);
             }
         }
         for (double quintuplet : {1536.0, 768.0, 384.0, 192.0, 96.0, 48.0, 24.0}) {
             if (ticks == quintuplet) {
-                current.Tuplet = 5;
+                current.Tuplet = tuQuintuplet;
                 units = std::nearbyint(ticks * 5 / 4 / 15);
             }
         }
@@ -64,9 +64,11 @@ TWrittenDuration SnapTicks(double ticks, TWrittenDuration current)
         int Code;
         int Dotted;
     };
-    static constexpr Threshold thresholds[] = {{0, 4, 0},   {3, 4, 1},   {4, 3, 0},   {6, 3, 1},  {8, 2, 0},
-                                               {12, 2, 1},  {16, 1, 0},  {24, 1, 1},  {32, 0, 0}, {48, 0, 1},
-                                               {64, -1, 0}, {96, -1, 1}, {128, -2, 0}};
+    static constexpr Threshold thresholds[] = {
+        {0, dcSixtyFourth, 0}, {3, dcSixtyFourth, 1}, {4, dcThirtySecond, 0}, {6, dcThirtySecond, 1},
+        {8, dcSixteenth, 0},   {12, dcSixteenth, 1},  {16, dcEighth, 0},      {24, dcEighth, 1},
+        {32, dcQuarter, 0},    {48, dcQuarter, 1},    {64, dcHalf, 0},        {96, dcHalf, 1},
+        {128, dcWhole, 0}};
     for (const Threshold& t : thresholds) {
         if (units >= t.Units) {
             current.Code = t.Code;

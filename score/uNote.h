@@ -6,12 +6,38 @@
 #include <cstdint>
 #include <memory>
 
-// A written duration: code -2 whole .. 4 sixty-fourth, dotted flag, tuplet (1 none, or 3, 5, 6, 7, 9..13).
+// Duration codes as files store them: each step halves the value.
+enum TDurationCode : int8_t
+{
+    dcWhole = -2,
+    dcHalf = -1,
+    dcQuarter = 0,
+    dcEighth = 1,
+    dcSixteenth = 2,
+    dcThirtySecond = 3,
+    dcSixtyFourth = 4
+};
+// Tuplets: so many notes in the time of the next lower power of two.
+enum TTuplet : uint8_t
+{
+    tuNone = 1,
+    tuTriplet = 3,
+    tuQuintuplet = 5,
+    tuSextuplet = 6,
+    tuSeptuplet = 7,
+    tuNonuplet = 9,
+    tuDecuplet = 10,
+    tuUndecuplet = 11,
+    tuDodecuplet = 12,
+    tuTredecuplet = 13
+};
+
+// A written duration: duration code, dotted flag, tuplet.
 struct TWrittenDuration
 {
-    int Code = 0;
+    int Code = dcQuarter;
     int Dotted = 0;
-    int Tuplet = 1;
+    int Tuplet = tuNone;
 };
 
 // Ticks of a written duration, 480 to the quarter note.
@@ -20,13 +46,22 @@ double DurationTicks(const TWrittenDuration& duration);
 // tick count keeps the code and dotted flag given.
 TWrittenDuration SnapTicks(double ticks, TWrittenDuration current);
 
+// What a string of a beat holds; none is an empty string.
+enum TNoteKind : uint8_t
+{
+    nkNone = 0,
+    nkNormal = 1,
+    nkTied = 2,
+    nkDead = 3
+};
+
 // One note of a beat: the note of one string.
 class cNote
 {
 public:
-    uint8_t Kind = 0; // 0 none (empty string), 1 normal, 2 tied, 3 dead
+    uint8_t Kind = nkNone; // a TNoteKind
     uint8_t OwnDuration = 0;
-    int8_t Duration = 0;
+    int8_t Duration = dcQuarter;
     uint8_t Dotted = 0;
     uint8_t Tuplet = 0;
     uint8_t Ghost = 0;

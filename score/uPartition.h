@@ -59,6 +59,31 @@ enum TCursorWhere
     cwNumber
 };
 
+// What SetDuration changes, and how: the value is a duration code or a tuplet, or unused for the dot.
+enum TDurationTarget
+{
+    dtBeat = 0,
+    dtNote = 1
+};
+enum TDurationChange
+{
+    dkCode = 0,
+    dkToggleDot = 1,
+    dkTuplet = 2
+};
+// ShiftFret moves the note one semitone.
+enum TFretShift
+{
+    fdUp = 1,
+    fdDown = 2
+};
+// EditStaffNote adds or removes the note of the cursor's staff step.
+enum TStaffNoteEdit
+{
+    snAdd = 1,
+    snRemove = 2
+};
+
 // A score: the bars and the tracks with one cell for every pair of them, the markers, the channel table,
 // the cursor and the document state. Owns its bar headers (with their markers), tracks, cells (freed by
 // whichever of DeleteBar and DeleteTrack removes them), information block and scratch note.
@@ -229,25 +254,23 @@ public:
     void EnterFret(int value, bool endEntry);
     void SetDrumNote(uint8_t note, uint8_t variant);
     void EnterMidiChord(const TCapturedChord& record);
-    // On the notation staff: mode 1 adds the note of the cursor's staff step, mode 2 removes it.
-    void EditStaffNote(int mode);
+    // On the notation staff.
+    void EditStaffNote(TStaffNoteEdit mode);
     void SetDeadNote();
     void SetTiedNote();
     void SetRest(bool quiet);
     void LinkBeat();
-    // direction: 1 up, 2 down, one semitone.
-    void ShiftFret(int direction);
+    void ShiftFret(TFretShift direction);
     void DeleteNote(bool quiet);
     void DeleteBeat(bool quiet);
     void InsertBeat();
     void CopyBeatToTheEnd();
-    // target: 0 beat, 1 note; kind: 0 duration code, 1 toggle the dot, 2 tuplet.
-    void SetDuration(int target, int kind, int value);
+    void SetDuration(TDurationTarget target, TDurationChange kind, int value);
     void SetDynamic(int dynamic);
     void SetLeftFinger(int finger);
     void SetRightFinger(int finger);
-    // Toggles or edits effect 0..37 of the cursor note or beat; true when the score changed.
-    bool ApplyEffect(int code);
+    // Toggles or edits an effect of the cursor note or beat; true when the score changed.
+    bool ApplyEffect(TEffectCode code);
 
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.

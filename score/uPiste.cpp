@@ -14,7 +14,7 @@ cNote* Replace(cAccord& beat, cNote& note, int pitch, int from, const cPiste& tr
     for (int j = from; j >= 1; --j) {
         cNote* target = beat.Strings[j];
         const int fret = pitch - track.Tuning[j];
-        if (target && target != &note && target->Kind == 0 && fret >= 0 && fret <= track.FretCount) {
+        if (target && target != &note && target->Kind == nkNone && fret >= 0 && fret <= track.FretCount) {
             cAccord::CopyNote(note, *target);
             target->Fret = static_cast<int8_t>(fret);
             beat.ResetNote(&note);
@@ -28,8 +28,8 @@ cNote* Replace(cAccord& beat, cNote& note, int pitch, int from, const cPiste& tr
 // A beat that holds no note any more becomes a rest and loses its beat effects.
 void UpdateBeatStatus(cAccord& beat)
 {
-    beat.Status = beat.HoldsNote() ? 1 : 2;
-    if (beat.Status == 2) {
+    beat.Status = beat.HoldsNote() ? btNotes : btRest;
+    if (beat.Status == btRest) {
         beat.Effects.reset();
     }
 }
@@ -84,7 +84,7 @@ void cPiste::RefretAfterTuning()
     const int shift = PreviousCapo - Capo;
     for (cMesurePiste* c = FirstCell; c; c = c->NextInTrack) {
         for (cAccord* beat = c->FirstBeat; beat; beat = beat->Next) {
-            if (beat->Status != 1) {
+            if (beat->Status != btNotes) {
                 continue;
             }
             // Frets are computed in int: the stored byte would wrap around on a large change.
@@ -106,7 +106,7 @@ void cPiste::RefretAfterTuning()
             // Notes of strings the track keeps stay on their string when it can play them.
             for (int i = 1; i <= beat->NoteCount && i <= StringCount; ++i) {
                 cNote* n = beat->Strings[i];
-                if (settled[i] || n->Kind != 1) {
+                if (settled[i] || n->Kind != nkNormal) {
                     continue;
                 }
                 if (fret[i] >= 0 && fret[i] <= FretCount) {
@@ -119,7 +119,7 @@ void cPiste::RefretAfterTuning()
             // Notes of removed strings move to an empty string that is kept.
             for (int i = StringCount + 1; i <= beat->NoteCount; ++i) {
                 cNote* n = beat->Strings[i];
-                if (n->Kind == 1) {
+                if (n->Kind == nkNormal) {
                     place(*n, fret[i] + PreviousTuning[i]);
                 }
             }

@@ -91,8 +91,8 @@ bool EnterByChannel(cMesurePiste& cell, cAccord& beat, const cPartition::TCaptur
         if (fret < 0 || fret > HighestFret) {
             continue;
         }
-        beat.Status = 1;
-        beat.Strings[s]->Kind = 1;
+        beat.Status = btNotes;
+        beat.Strings[s]->Kind = nkNormal;
         beat.Strings[s]->Fret = static_cast<int8_t>(fret);
         entered = true;
     }
@@ -107,8 +107,8 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     const int n = std::min({count, track.StringCount, beat.NoteCount});
     beat.CaptureCount = static_cast<uint8_t>(n);
     for (int i = 1; i <= n; ++i) {
-        beat.Status = 1;
-        beat.Strings[i]->Kind = 1;
+        beat.Status = btNotes;
+        beat.Strings[i]->Kind = nkNormal;
         beat.Strings[i]->Fret = static_cast<int8_t>(record.Notes[i - 1] - track.Tuning[i]);
         beat.CapturePitch[i - 1] = static_cast<uint8_t>(record.Notes[i - 1]);
         beat.CaptureString[i - 1] = static_cast<uint8_t>(i);
@@ -116,7 +116,7 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     }
     const bool entered = PlaceNotesOnStrings(score.CursorCell, score.CursorBarNumber, beat.Index);
     if (!entered) {
-        beat.Status = 0;
+        beat.Status = btEmpty;
     }
     return entered;
 }
@@ -137,11 +137,11 @@ void cPartition::EnterFret(int value, bool endEntry)
     UndoRedo->StoreCursor();
     cNote& note = *CursorNote;
     const cPiste& track = *CursorCell->Track;
-    CursorBeat->Status = 1;
-    if (note.Kind == 0) {
+    CursorBeat->Status = btNotes;
+    if (note.Kind == nkNone) {
         note.Dynamic = static_cast<uint8_t>(Config->DefaultDynamic);
     }
-    note.Kind = 1;
+    note.Kind = nkNormal;
 
     const bool banjoString = track.Banjo5 && CursorStringNumber == 5;
     int fret = value;
@@ -164,8 +164,8 @@ void cPartition::EnterFret(int value, bool endEntry)
 void cPartition::SetDrumNote(uint8_t note, uint8_t variant)
 {
     UndoRedo->StoreCursor();
-    CursorBeat->Status = 1;
-    CursorNote->Kind = 1;
+    CursorBeat->Status = btNotes;
+    CursorNote->Kind = nkNormal;
     CursorNote->Fret = static_cast<int8_t>(note);
     CursorNote->DrumVariant = variant;
     FinishEntry(*this, CommonEntrySteps);
@@ -185,7 +185,7 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     const bool entered = mode == 0 || mode == 1 ? EnterByChannel(*CursorCell, beat, record, count, mode)
                                                 : EnterByPlacement(*this, record, count);
     if (!entered) {
-        beat.Status = beat.Next ? 2 : 0;
+        beat.Status = beat.Next ? btRest : btEmpty;
     }
 
     EndPendingInput();
@@ -200,19 +200,19 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     UndoRedo->PushSnapshot(false);
 }
 
-void cPartition::EditStaffNote(int mode)
+void cPartition::EditStaffNote(TStaffNoteEdit mode)
 {
     const int s = CursorStringNumber;
     const int step = -s;
-    if (mode == 1) {
+    if (mode == snAdd) {
         int fret = 0;
         if (!FindStringForStaffPosition(fret, step, CursorCell->Track->Capo)) {
             return;
         }
         CursorStringNumber = s;
         UndoRedo->StoreCursor();
-        CursorBeat->Status = 1;
-        CursorNote->Kind = 1;
+        CursorBeat->Status = btNotes;
+        CursorNote->Kind = nkNormal;
         CursorNote->Fret = static_cast<int8_t>(fret);
         FinishEntry(*this, esDropSelection | esOverview | esSound);
         return;
@@ -237,16 +237,16 @@ void cPartition::SetDeadNote()
 {
     UndoRedo->StoreCursor();
     CursorBeat->ResetNote(CursorNote);
-    CursorBeat->Status = 1;
-    CursorNote->Kind = 3;
+    CursorBeat->Status = btNotes;
+    CursorNote->Kind = nkDead;
     FinishEntry(*this, CommonEntrySteps);
 }
 
 void cPartition::SetTiedNote()
 {
     UndoRedo->StoreCursor();
-    CursorBeat->Status = 1;
-    CursorNote->Kind = 2;
+    CursorBeat->Status = btNotes;
+    CursorNote->Kind = nkTied;
     CursorBeat->ClearNoteAttributes(CursorNote);
     FinishEntry(*this, CommonEntrySteps);
 }
@@ -258,7 +258,7 @@ void cPartition::SetRest(bool quiet)
     }
     CursorBeat->ResetAllNotes();
     CursorBeat->Effects.reset();
-    CursorBeat->Status = 2;
+    CursorBeat->Status = btRest;
     if (!quiet) {
         FinishEntry(*this, CommonEntrySteps);
     }
@@ -268,14 +268,14 @@ void cPartition::LinkBeat()
 {
     UndoRedo->StoreCursor();
     for (cNote* note = CursorBeat->FirstNote; note; note = note->Next) {
-        if (note->Kind != 0) {
+        if (note->Kind != nkNone) {
             continue;
         }
         const TScorePosition previous = PrevNotePosition(MakePosition(CursorCell, CursorBeat, note));
-        if (previous.Note && (previous.Note->Kind == 1 || previous.Note->Kind == 2)) {
-            note->Kind = 2;
+        if (previous.Note && (previous.Note->Kind == nkNormal || previous.Note->Kind == nkTied)) {
+            note->Kind = nkTied;
             CursorBeat->ClearNoteAttributes(note);
-            CursorBeat->Status = 1;
+            CursorBeat->Status = btNotes;
         }
     }
     if (CursorStringNumber < 0) {
@@ -285,11 +285,11 @@ void cPartition::LinkBeat()
     FinishEntry(*this, CommonEntrySteps);
 }
 
-void cPartition::ShiftFret(int direction)
+void cPartition::ShiftFret(TFretShift direction)
 {
     cNote& note = *CursorNote;
-    const bool up = direction == 1;
-    if (note.Kind != 1 || (up && note.Fret >= HighestFret) || (!up && note.Fret <= 0)) {
+    const bool up = direction == fdUp;
+    if (note.Kind != nkNormal || (up && note.Fret >= HighestFret) || (!up && note.Fret <= 0)) {
         return;
     }
     UndoRedo->StoreCursor();
@@ -303,7 +303,7 @@ void cPartition::ShiftFret(int direction)
 void cPartition::DeleteNote(bool quiet)
 {
     // Deleting on a rest removes the rest, within the same undo step.
-    if (CursorBeat->Status == 2) {
+    if (CursorBeat->Status == btRest) {
         DeleteBeat(quiet);
         return;
     }
@@ -312,9 +312,9 @@ void cPartition::DeleteNote(bool quiet)
     }
     cAccord& beat = *CursorBeat;
     beat.ResetNote(CursorNote);
-    beat.Status = beat.HoldsNote() ? 1 : 0;
+    beat.Status = beat.HoldsNote() ? btNotes : btEmpty;
     // Only the last beat of a cell may stay empty.
-    if (beat.Status == 0 && beat.Next) {
+    if (beat.Status == btEmpty && beat.Next) {
         SetRest(true);
     }
     if (!quiet) {
@@ -347,7 +347,7 @@ void cPartition::InsertBeat()
     cMesurePiste& cell = *CursorCell;
     cAccord* following = CursorBeat;
     // A full beat table refuses the beat like an empty cursor beat does: nothing changes.
-    if (following->Status == 0 || cell.BeatCount >= MaxIndexedBeats) {
+    if (following->Status == btEmpty || cell.BeatCount >= MaxIndexedBeats) {
         return;
     }
     UndoRedo->StoreCursor();
@@ -358,7 +358,7 @@ void cPartition::InsertBeat()
     beat->Tuplet = following->Tuplet;
     beat->ComputeTicks();
     beat->PropagateDuration();
-    beat->Status = 2;
+    beat->Status = btRest;
     CursorBeat = beat;
     SetCursorString(CursorStringNumber);
     cell.UpdateCompleteness();
@@ -368,7 +368,7 @@ void cPartition::InsertBeat()
 void cPartition::CopyBeatToTheEnd()
 {
     cMesurePiste& cell = *CursorCell;
-    if (CursorBeat->Status == 0 || cell.BeatCount >= MaxIndexedBeats) {
+    if (CursorBeat->Status == btEmpty || cell.BeatCount >= MaxIndexedBeats) {
         return;
     }
     UndoRedo->StoreCursor();
@@ -386,25 +386,25 @@ void cPartition::CopyBeatToTheEnd()
     FinishEntry(*this, CommonEntrySteps);
 }
 
-void cPartition::SetDuration(int target, int kind, int value)
+void cPartition::SetDuration(TDurationTarget target, TDurationChange kind, int value)
 {
     UndoRedo->StoreCursor();
     cAccord& beat = *CursorBeat;
-    if (target == 1) {
+    if (target == dtNote) {
         cNote& note = *CursorNote;
-        if (kind == 0) {
+        if (kind == dkCode) {
             note.Duration = static_cast<int8_t>(value);
-        } else if (kind == 1) {
+        } else if (kind == dkToggleDot) {
             note.Dotted = !note.Dotted;
         } else {
-            note.Tuplet = static_cast<uint8_t>(note.Tuplet == 1 ? beat.Tuplet : 1);
+            note.Tuplet = static_cast<uint8_t>(note.Tuplet == tuNone ? beat.Tuplet : int{tuNone});
         }
         note.ComputeTicks();
         note.OwnDuration = note.Ticks != beat.Ticks;
     } else if (!LoopSelection) {
-        if (kind == 0) {
+        if (kind == dkCode) {
             beat.Duration = static_cast<int8_t>(value);
-        } else if (kind == 1) {
+        } else if (kind == dkToggleDot) {
             beat.Dotted = !beat.Dotted;
         } else {
             beat.Tuplet = value;

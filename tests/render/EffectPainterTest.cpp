@@ -72,7 +72,7 @@ TEST_P(EffectRowTest, DrawsInsideItsRow)
 const std::vector<RowCase> RowCases{
     {"Bend", [](PainterFixture&, cAccord&) {},
      [](TBitmap& b, cMesurePiste&, cAccord& beat) {
-         PaintBendIcon(b, 1, beat.ScreenX + 5, ParamEcran.FirstStringY - 11, 100, clBlack);
+         PaintBendIcon(b, cvBend, beat.ScreenX + 5, ParamEcran.FirstStringY - 11, 100, clBlack);
      },
      50, 68, // F - 20 .. F - 2
      5, 25},

@@ -54,7 +54,8 @@ protected:
         });
     }
 
-    bool Apply(int code) { return Score().ApplyEffect(code); }
+    // The cases give the codes by number, so the names are checked against the numbering too.
+    bool Apply(int code) { return Score().ApplyEffect(static_cast<TEffectCode>(code)); }
 
     int DialogsShown = 0;
 };

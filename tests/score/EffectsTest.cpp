@@ -90,11 +90,11 @@ TEST_F(EffectsTest, PalmMuteClearsLetRingAndAnEmptyObjectIsDropped)
 {
     NoteEffects().LetRing = 1;
     NoteEffects().PalmMute = 1;
-    NoteEffects().ApplyExclusions(26);
+    NoteEffects().ApplyExclusions(ecPalmMute);
     EXPECT_EQ(NoteEffects().LetRing, 0);
     EXPECT_EQ(NoteEffects().PalmMute, 1);
     NoteEffects().PalmMute = 0;
-    NoteEffects().ApplyExclusions(26);
+    NoteEffects().ApplyExclusions(ecPalmMute);
     Note().DropEmptyEffects();
     EXPECT_EQ(Note().Effects, nullptr);
 }
@@ -104,7 +104,7 @@ TEST_F(EffectsTest, HarmonicAloneKeepsTheObject)
     NoteEffects().Harmonic = 15;
     NoteEffects().Staccato = 1;
     NoteEffects().Staccato = 0;
-    NoteEffects().ApplyExclusions(9);
+    NoteEffects().ApplyExclusions(ecStaccato);
     Note().DropEmptyEffects();
     ASSERT_NE(Note().Effects, nullptr);
     EXPECT_EQ(Note().Effects->Harmonic, 15);
@@ -139,7 +139,8 @@ TEST_P(NoteExclusionTest, EachCodeClearsItsRow)
     fx.Vibrato = 1;
     fx.TrillFret = 5;
     fx.Harmonic = 1;
-    fx.ApplyExclusions(GetParam().Code);
+    // The cases give the codes by number, so the names are checked against the numbering too.
+    fx.ApplyExclusions(static_cast<TEffectCode>(GetParam().Code));
     EXPECT_EQ(fx.Bend != nullptr, GetParam().KeepsBend);
     EXPECT_EQ(fx.HammerOn == 1, GetParam().KeepsHammerOn);
     EXPECT_EQ(fx.Slide == 2, GetParam().KeepsSlide);
@@ -173,13 +174,13 @@ TEST_F(EffectsTest, BeatEffectGroupIsExclusiveAndStrokesExcludeEachOther)
     fx.StrokeUp = 2;
     fx.PickStroke = 1;
     fx.TapSlapPop = 1;
-    fx.ApplyExclusions(17);
+    fx.ApplyExclusions(ecTapping);
     EXPECT_EQ(fx.TremoloBar, nullptr);
     EXPECT_EQ(fx.FadeIn, 0);
     EXPECT_EQ(fx.TapSlapPop, 1);
     EXPECT_EQ(fx.StrokeUp, 2);
     fx.StrokeDown = 4;
-    fx.ApplyExclusions(21);
+    fx.ApplyExclusions(ecStrokeDown);
     EXPECT_EQ(fx.StrokeUp, 0);
     EXPECT_EQ(fx.StrokeDown, 4);
     EXPECT_EQ(fx.PickStroke, 1);

@@ -123,7 +123,7 @@ TEST_F(EntryTest, OtherCommandsEndThePendingDigitButShiftKeepsIt)
     EXPECT_EQ(Score().PendingTensDigit, 0);
 
     Score().EnterFret(1, false);
-    Score().ShiftFret(1);
+    Score().ShiftFret(fdUp);
     EXPECT_EQ(Score().PendingTensDigit, 1);
 }
 
@@ -160,13 +160,13 @@ TEST_F(EntryTest, EveryCommandIsOneUndoStep)
         {"tied note", [](cPartition& s) { s.SetTiedNote(); }},
         {"rest", [](cPartition& s) { s.SetRest(false); }},
         {"link", [](cPartition& s) { s.LinkBeat(); }, 2, 3},
-        {"shift up", [](cPartition& s) { s.ShiftFret(1); }},
+        {"shift up", [](cPartition& s) { s.ShiftFret(fdUp); }},
         {"delete note", [](cPartition& s) { s.DeleteNote(false); }},
         {"delete beat", [](cPartition& s) { s.DeleteBeat(false); }},
         {"insert beat", [](cPartition& s) { s.InsertBeat(); }},
         {"copy beat to the end", [](cPartition& s) { s.CopyBeatToTheEnd(); }},
-        {"beat duration", [](cPartition& s) { s.SetDuration(0, 0, 1); }},
-        {"note dot", [](cPartition& s) { s.SetDuration(1, 1, 0); }},
+        {"beat duration", [](cPartition& s) { s.SetDuration(dtBeat, dkCode, 1); }},
+        {"note dot", [](cPartition& s) { s.SetDuration(dtNote, dkToggleDot, 0); }},
         {"dynamic", [](cPartition& s) { s.SetDynamic(2); }},
         {"left finger", [](cPartition& s) { s.SetLeftFinger(1); }},
         {"right finger", [](cPartition& s) { s.SetRightFinger(4); }},
@@ -196,11 +196,11 @@ TEST_F(EntryTest, RefusedCommandsChangeNothing)
     };
     const Case cases[] = {
         {"shift up at 30", [](cPartition& s) { s.CursorNote->Fret = 30; },
-         [](cPartition& s) { s.ShiftFret(1); }},
+         [](cPartition& s) { s.ShiftFret(fdUp); }},
         {"shift down at 0", [](cPartition& s) { s.CursorNote->Fret = 0; },
-         [](cPartition& s) { s.ShiftFret(2); }},
+         [](cPartition& s) { s.ShiftFret(fdDown); }},
         {"shift a dead note", [](cPartition& s) { s.CursorNote->Kind = 3; },
-         [](cPartition& s) { s.ShiftFret(1); }},
+         [](cPartition& s) { s.ShiftFret(fdUp); }},
         {"insert before an empty beat", MoveToBar2, [](cPartition& s) { s.InsertBeat(); }},
         {"copy an empty beat", MoveToBar2, [](cPartition& s) { s.CopyBeatToTheEnd(); }},
         {"empty MIDI chord", [](cPartition&) {}, [](cPartition& s) { s.EnterMidiChord({}); }},
@@ -209,7 +209,7 @@ TEST_F(EntryTest, RefusedCommandsChangeNothing)
              s.CursorStringNumber = -50;
              s.CursorNote = s.NoteAtStaffPosition();
          },
-         [](cPartition& s) { s.EditStaffNote(2); }},
+         [](cPartition& s) { s.EditStaffNote(snRemove); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -392,12 +392,12 @@ TEST_F(EntryTest, ShiftFretEndsOnTheStaffAtTheShiftedNote)
     cNote& note = NoteAt(1, 2, 1);
     note.Fret = 5;
     PlaceCursor(1, 1, 2, 1);
-    Score().ShiftFret(1);
+    Score().ShiftFret(fdUp);
     EXPECT_EQ(note.Fret, 6);
     EXPECT_LT(Score().CursorStringNumber, 0);
     EXPECT_EQ(Score().CursorNote, &note);
 
-    Score().ShiftFret(2);
+    Score().ShiftFret(fdDown);
     EXPECT_EQ(note.Fret, 5);
     EXPECT_EQ(Score().CursorNote, &note);
 }
@@ -409,7 +409,7 @@ TEST_F(EntryTest, StaffNotesAreRemovedAndAddedAtTheCursorStep)
     const int staffString = Score().CursorStringNumber;
     ASSERT_LT(staffString, 0);
 
-    ExpectOneUndoStep([this] { Score().EditStaffNote(2); });
+    ExpectOneUndoStep([this] { Score().EditStaffNote(snRemove); });
     // Undo and redo replace the score's objects.
     const cNote& removed = NoteAt(1, 2, 1);
     EXPECT_EQ(removed.Kind, 0);
@@ -418,7 +418,7 @@ TEST_F(EntryTest, StaffNotesAreRemovedAndAddedAtTheCursorStep)
     EXPECT_EQ(Score().CursorNote, Score().ScratchNote.get());
 
     // The open first string is the lowest fret for that pitch.
-    Score().EditStaffNote(1);
+    Score().EditStaffNote(snAdd);
     const cNote& added = NoteAt(1, 2, 1);
     EXPECT_EQ(added.Kind, 1);
     EXPECT_EQ(added.Fret, 0);
@@ -429,21 +429,21 @@ TEST_F(EntryTest, StaffNotesAreRemovedAndAddedAtTheCursorStep)
 TEST_F(EntryTest, BeatDurationFollowsTheSelectionRule)
 {
     PlaceCursor(1, 1, 2);
-    Score().SetDuration(0, 0, 1);
+    Score().SetDuration(dtBeat, dkCode, 1);
     const cAccord& beat = BeatAt(1, 1, 2);
     EXPECT_EQ(beat.Duration, 1);
     EXPECT_EQ(beat.Ticks, 240);
     EXPECT_EQ(beat.Strings[1]->Ticks, 240);
     EXPECT_FALSE(Score().CursorCell->Complete);
 
-    Score().SetDuration(0, 2, 3);
+    Score().SetDuration(dtBeat, dkTuplet, 3);
     EXPECT_EQ(beat.Tuplet, 3);
     EXPECT_EQ(beat.Ticks, 160);
 
     // While a selection is active the beat keeps its duration, and the selection stays.
     Score().LoopSelection = 1;
     RestartUndo();
-    Score().SetDuration(0, 1, 0);
+    Score().SetDuration(dtBeat, dkToggleDot, 0);
     EXPECT_EQ(UndoRedo->Count, 2);
     EXPECT_EQ(beat.Dotted, 0);
     EXPECT_EQ(beat.Ticks, 160);
@@ -459,19 +459,19 @@ TEST_F(EntryTest, NoteDurationMarksItsOwnDurationOnlyWhenItDiffers)
     const cNote& note = *beat.Strings[1];
     PlaceCursor(1, 1, 2);
 
-    Score().SetDuration(1, 2, 0); // a note tuplet of 3 turns into none
+    Score().SetDuration(dtNote, dkTuplet, 0); // a note tuplet of 3 turns into none
     EXPECT_EQ(note.Tuplet, 1);
     EXPECT_EQ(note.Ticks, 480);
     EXPECT_EQ(note.OwnDuration, 1);
 
-    Score().SetDuration(1, 2, 0); // and back to the beat's tuplet
+    Score().SetDuration(dtNote, dkTuplet, 0); // and back to the beat's tuplet
     EXPECT_EQ(note.Tuplet, 3);
     EXPECT_EQ(note.OwnDuration, 0);
 
-    Score().SetDuration(1, 0, -1);
+    Score().SetDuration(dtNote, dkCode, -1);
     EXPECT_EQ(note.Duration, -1);
     EXPECT_EQ(note.OwnDuration, 1);
-    Score().SetDuration(1, 0, 0);
+    Score().SetDuration(dtNote, dkCode, 0);
     EXPECT_EQ(note.OwnDuration, 0);
 }
 
