@@ -16,8 +16,6 @@ constexpr const char* PaneNames[] = {FRETSCRIPT_STATUS_PANES(FRETSCRIPT_NAME)};
 constexpr const char* PaintBoxNames[] = {FRETSCRIPT_MAIN_PAINT_BOXES(FRETSCRIPT_NAME)};
 #undef FRETSCRIPT_NAME
 
-constexpr const char* TrackPanelName = "RzSizePanel_H";
-
 // Every part of the family whose names are given, made once.
 template <class Part, std::size_t N> const std::vector<Part>& Enumerate(const char* const (&)[N])
 {
@@ -133,13 +131,6 @@ void TMainFormLink::SetActionEnabled(TMainAction action, bool enabled) const
 {
     if (TAction* part = Action(action)) {
         part->SetEnabled(enabled);
-    }
-}
-
-void TMainFormLink::SetActionChecked(TMainAction action, bool checked) const
-{
-    if (TAction* part = Action(action)) {
-        part->SetChecked(checked);
     }
 }
 

@@ -197,6 +197,9 @@ enum class TMainPaintBox
 };
 #undef FRETSCRIPT_ENUMERATOR
 
+// The panel under the score that holds the multitrack overview and the mixer.
+inline constexpr const char* TrackPanelName = "RzSizePanel_H";
+
 // The quick-select actions of tracks 1 to 8.
 inline constexpr std::array<TMainAction, 8> TrackQuickSelect = {
     TMainAction::Track_GoTo1, TMainAction::Track_GoTo2, TMainAction::Track_GoTo3, TMainAction::Track_GoTo4,
@@ -243,7 +246,6 @@ public:
     TTBCustomItem* Item(TMainItem item) const;
 
     void SetActionEnabled(TMainAction action, bool enabled) const;
-    void SetActionChecked(TMainAction action, bool checked) const;
     // Whether the action is checked; false while no window is bound.
     bool ActionChecked(TMainAction action) const;
     void SetActionCaption(TMainAction action, const std::string& caption) const;

@@ -1,9 +1,6 @@
 #include "score/uUndoRedo.h"
 
 #include "midi/uMidi.h"
-#include "midi/uTableMixage.h"
-#include "render/uAffichage.h"
-#include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"

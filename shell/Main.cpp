@@ -2,11 +2,11 @@
 
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinPartition.h"
-#include "render/uEtatCommandes.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
@@ -137,7 +137,7 @@ void TMainForm::CreateWorkArea()
 
     // The track panel: the multitrack overview and the mixer take it.
     RzSizePanel_H = new TPanel(this);
-    RzSizePanel_H->SetName("RzSizePanel_H");
+    RzSizePanel_H->SetName(TrackPanelName);
     RzSizePanel_H->SetParent(RzPanel_Fenetre);
     RzSizePanel_H->SetAlign(alBottom);
 

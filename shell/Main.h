@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and

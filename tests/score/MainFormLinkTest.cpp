@@ -49,7 +49,7 @@ TEST(MainFormLinkTest, AFontHolderTheWindowLacksIsAProgrammingError)
     for (TMainPaintBox paintBox : AllOf<TMainPaintBox>()) {
         (new TPaintBox(&window))->SetName(NameOf(paintBox));
     }
-    (new TLabel(&window))->SetName("RzSizePanel_H");
+    (new TLabel(&window))->SetName(TrackPanelName);
     auto* holder = new TLabel(&window);
     holder->SetName("FontNotes");
     TMainFormLink link;

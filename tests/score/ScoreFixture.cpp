@@ -20,7 +20,7 @@ TWindowStandIn::TWindowStandIn()
     for (TMainPaintBox paintBox : AllOf<TMainPaintBox>()) {
         (new TPaintBox(&Owner))->SetName(NameOf(paintBox));
     }
-    (new TPanel(&Owner))->SetName("RzSizePanel_H");
+    (new TPanel(&Owner))->SetName(TrackPanelName);
     CreateFontHolders(Owner, nullptr);
 }
 

@@ -46,7 +46,7 @@ protected:
 
     cPartition& Score() { return *CurrentScore; }
 
-    // The stand-in window's action or status pane of that name.
+    // The stand-in window's action of that name, and the caption of its title pane.
     TAction& ActionNamed(const std::string& name) const;
     bool ActionEnabled(const std::string& name) const { return ActionNamed(name).Enabled(); }
     std::string StatusTitle() const;

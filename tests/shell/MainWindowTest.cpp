@@ -1,4 +1,5 @@
 #include "midi/uMidi.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
