@@ -66,7 +66,24 @@ void Box(TCanvas& canvas, TColor fill, int x, int y)
     canvas.Rectangle(x - 8, y - 2, x + 3, y + 4);
 }
 
-std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
+// The duration a note shows on the staff. A note without a duration of its own shows its beat's:
+// score files keep the dot of such a note on its beat only, so the note's own fields may lag behind.
+struct TShownDuration
+{
+    int Code;
+    bool Dotted;
+    double Ticks;
+};
+
+TShownDuration ShownDuration(const cAccord& beat, const cNote& note)
+{
+    if (note.OwnDuration) {
+        return {note.Duration, note.Dotted != 0, note.Ticks};
+    }
+    return {beat.Duration, beat.Dotted != 0, beat.Ticks};
+}
+
+std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& note, int string)
 {
     if (track.Drum) {
         return std::string(1, GetDrumNoteHeadGlyph(track.Tuning[string] + note.Fret, note.DrumVariant));
@@ -77,7 +94,8 @@ std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
     if (note.Kind == nkDead) {
         return "C";
     }
-    return note.Duration == dcWhole ? "=" : note.Duration == dcHalf ? "A" : "B";
+    const int code = ShownDuration(beat, note).Code;
+    return code == dcWhole ? "=" : code == dcHalf ? "A" : "B";
 }
 
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
@@ -136,7 +154,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             Box(canvas, LightGrey, x, y);
         }
         canvas.Brush().SetStyle(bsClear);
-        const std::string head = HeadGlyph(track, *note, entry.String);
+        const std::string head = HeadGlyph(track, beat, *note, entry.String);
         // A head without a drawn shape of its own never moves to the other side of the stem.
         const int off = entry.DisplacedHead && head != "." ? 0 : -6;
         const bool open = head == "a" || head == "b";
@@ -155,7 +173,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         if (open) {
             SetScreenFont(canvas, GlyphFont, 21, 0, colour);
         }
-        if (note->Dotted) {
+        if (ShownDuration(beat, *note).Dotted) {
             canvas.Pen().SetColor(colour);
             canvas.Brush().SetColor(colour);
             canvas.Brush().SetStyle(bsSolid);
@@ -213,7 +231,7 @@ bool HasHeldUpperNote(const cAccord& beat)
 {
     for (int e = 2; e <= EntryCount(beat); ++e) {
         const cNote* note = EntryNote(beat, e);
-        if (note && note->Ticks > beat.Ticks) {
+        if (note && ShownDuration(beat, *note).Ticks > beat.Ticks) {
             return true;
         }
     }
@@ -286,12 +304,16 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
         }
         for (int e = 1; e <= EntryCount(beat); ++e) {
             const cNote* note = EntryNote(beat, e);
-            if (!note || note->Ticks <= beat.Ticks || note->Duration == dcWhole) {
+            if (!note) {
+                continue;
+            }
+            const TShownDuration shown = ShownDuration(beat, *note);
+            if (shown.Ticks <= beat.Ticks || shown.Code == dcWhole) {
                 continue;
             }
             const int x = BeatX(beat, cell, contentX) - 6;
             const int y = StaffStepToY(beat.Notation->Entries[e].StaffStep + clefOffset);
-            const int flags = FlagCount(note->Duration);
+            const int flags = FlagCount(shown.Code);
             canvas.Brush().SetStyle(bsClear);
             if (up) {
                 Line(canvas, x, y + 4, x, y + 26);

@@ -178,6 +178,70 @@ TEST_F(PainterFixture, AnAccidentalKeepsClearOfItsHead)
     EXPECT_NEAR((sign.Top + sign.Bottom) / 2.0, y + 0.5, 1.0) << "centred on its step";
 }
 
+// ---- the dot a head shows ----------------------------------------------------------------------
+
+struct ShownDotCase
+{
+    const char* Name;
+    int Fret; // on the third string: 0 is G on the second line, 2 is A in the second space
+    int BeatDotted;
+    int OwnDuration;
+    int NoteCode;
+    int NoteDotted;
+    bool Dot;
+};
+
+void PrintTo(const ShownDotCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ShownDotTest : public PainterFixture, public testing::WithParamInterface<ShownDotCase>
+{
+};
+
+// A note without a duration of its own is read from a file with its dot left off: the beat's dot
+// counts. A note with its own duration keeps its own.
+TEST_P(ShownDotTest, ANoteShowsTheDotOfTheDurationItHas)
+{
+    const ShownDotCase& c = GetParam();
+    SetBeats(Cell(), {{0, 1, c.BeatDotted}});
+    cNote* note = Play(Beat(1), 3, c.Fret);
+    Prepare();
+    // As the file reader leaves the note: the beat's duration copied first, then the note's flags.
+    note->OwnDuration = static_cast<uint8_t>(c.OwnDuration);
+    note->Duration = static_cast<int8_t>(c.NoteCode);
+    note->Dotted = static_cast<uint8_t>(c.NoteDotted);
+    note->ComputeTicks();
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+
+    const int step = c.Fret == 0 ? 32 : 33;
+    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, step);
+    const int y = StaffStepToY(step);
+    const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
+    if (!c.Dot) {
+        EXPECT_TRUE(dot.Empty());
+        return;
+    }
+    // From (x - 6 + 8, y - 4) on a line, (x - 6 + 8, y) in a space, two pixels square.
+    const int top = step % 2 == 0 ? y - 4 : y;
+    ASSERT_FALSE(dot.Empty());
+    EXPECT_EQ(dot.Left, x + 2);
+    EXPECT_EQ(dot.Right, x + 3);
+    EXPECT_EQ(dot.Top, top);
+    EXPECT_EQ(dot.Bottom, top + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, ShownDotTest,
+    testing::Values(ShownDotCase{"ReadNoteOfADottedBeatOnALine", 0, 1, 0, dcQuarter, 0, true},
+                    ShownDotCase{"ReadNoteOfADottedBeatInASpace", 2, 1, 0, dcQuarter, 0, true},
+                    ShownDotCase{"StaleDotOfANoteOnAPlainBeat", 2, 0, 0, dcQuarter, 1, false},
+                    ShownDotCase{"OwnPlainQuarterOnADottedBeat", 0, 1, 1, dcQuarter, 0, false},
+                    ShownDotCase{"OwnDottedEighthOnAPlainBeat", 2, 0, 1, dcEighth, 1, true}),
+    [](const testing::TestParamInfo<ShownDotCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(PainterFixture, AGraceHeadIsSmallerThanItsNoteAndLeftOfIt)
 {
     SetBeats(Cell(), {{0}});
