@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +99,47 @@ std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& not
     return code == dcWhole ? "=" : code == dcHalf ? "A" : "B";
 }
 
+// Whether an entry's head carries a sign: only normal notes show one.
+bool ShowsAccidental(const cAccord& beat, int entry)
+{
+    const cNote* note = EntryNote(beat, entry);
+    const int sign = beat.Notation->Entries[entry].ShownAccidental;
+    return note && note->Kind == nkNormal && sign >= 1 && sign <= 3;
+}
+
+// Signs of one chord closer than a seventh would overlap; such signs step left a column each.
+constexpr int SignReach = 5;
+constexpr int SignColumnWidth = 7;
+
+// The column of each entry's sign, 0 nearest the heads. As engravers do, the signs are placed from
+// the outside in (highest, lowest, second highest, second lowest, ...), each in the nearest column
+// where no sign already placed stands within reach.
+std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
+{
+    std::vector<int> rising;
+    for (int e = 1; e <= EntryCount(beat); ++e) {
+        if (ShowsAccidental(beat, e)) {
+            rising.push_back(e);
+        }
+    }
+    const auto step = [&](int e) { return beat.Notation->Entries[e].StaffStep; };
+    std::array<int, MaxStrings + 1> columns{};
+    std::vector<int> placed;
+    for (size_t i = 0; i < rising.size(); ++i) {
+        const int e = i % 2 == 0 ? rising[rising.size() - 1 - i / 2] : rising[i / 2];
+        const auto blocks = [&](int column) {
+            return std::any_of(placed.begin(), placed.end(), [&](int p) {
+                return columns[p] == column && std::abs(step(p) - step(e)) <= SignReach;
+            });
+        };
+        while (blocks(columns[e])) {
+            ++columns[e];
+        }
+        placed.push_back(e);
+    }
+    return columns;
+}
+
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
 {
     low += std::abs(low % 2);
@@ -143,6 +185,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         PaintLedgerLines(canvas, x, low, high);
     }
 
+    const std::array<int, MaxStrings + 1> signColumns = AccidentalColumns(beat);
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation->Entries[e];
         const cNote* note = EntryNote(beat, e);
@@ -182,11 +225,13 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             canvas.Brush().SetStyle(bsClear);
             canvas.Pen().SetColor(ParamEcran.ColLines);
         }
-        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == nkNormal) {
+        if (ShowsAccidental(beat, e)) {
             static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
             const std::string sign = signs[entry.ShownAccidental];
             SetScreenFont(canvas, GlyphFont, 19, 0, colour);
-            canvas.TextOut(x + off - 6, y - Rnd(canvas.TextHeight(sign) / 2.0) + 1, sign);
+            // Left of the left column of heads, x - 6, even for a head moved right of the stem.
+            const int signX = x - 6 - 6 - SignColumnWidth * signColumns[e];
+            canvas.TextOut(signX, y - Rnd(canvas.TextHeight(sign) / 2.0) + 1, sign);
             SetScreenFont(canvas, GlyphFont, 21, 0, colour);
         }
         if (entry.GraceStaffStep >= 0) {
