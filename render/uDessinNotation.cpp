@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,7 +67,24 @@ void Box(TCanvas& canvas, TColor fill, int x, int y)
     canvas.Rectangle(x - 8, y - 2, x + 3, y + 4);
 }
 
-std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
+// The duration a note shows on the staff. A note without a duration of its own shows its beat's:
+// score files keep the dot of such a note on its beat only, so the note's own fields may lag behind.
+struct TShownDuration
+{
+    int Code;
+    bool Dotted;
+    double Ticks;
+};
+
+TShownDuration ShownDuration(const cAccord& beat, const cNote& note)
+{
+    if (note.OwnDuration) {
+        return {note.Duration, note.Dotted != 0, note.Ticks};
+    }
+    return {beat.Duration, beat.Dotted != 0, beat.Ticks};
+}
+
+std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& note, int string)
 {
     if (track.Drum) {
         return std::string(1, GetDrumNoteHeadGlyph(track.Tuning[string] + note.Fret, note.DrumVariant));
@@ -77,7 +95,49 @@ std::string HeadGlyph(const cPiste& track, const cNote& note, int string)
     if (note.Kind == nkDead) {
         return "C";
     }
-    return note.Duration == dcWhole ? "=" : note.Duration == dcHalf ? "A" : "B";
+    const int code = ShownDuration(beat, note).Code;
+    return code == dcWhole ? "=" : code == dcHalf ? "A" : "B";
+}
+
+// Whether an entry's head carries a sign: only normal notes show one.
+bool ShowsAccidental(const cAccord& beat, int entry)
+{
+    const cNote* note = EntryNote(beat, entry);
+    const int sign = beat.Notation->Entries[entry].ShownAccidental;
+    return note && note->Kind == nkNormal && sign >= 1 && sign <= 3;
+}
+
+// Signs of one chord closer than a seventh would overlap; such signs step left a column each.
+constexpr int SignReach = 5;
+constexpr int SignColumnWidth = 7;
+
+// The column of each entry's sign, 0 nearest the heads. As engravers do, the signs are placed from
+// the outside in (highest, lowest, second highest, second lowest, ...), each in the nearest column
+// where no sign already placed stands within reach.
+std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
+{
+    std::vector<int> rising;
+    for (int e = 1; e <= EntryCount(beat); ++e) {
+        if (ShowsAccidental(beat, e)) {
+            rising.push_back(e);
+        }
+    }
+    const auto step = [&](int e) { return beat.Notation->Entries[e].StaffStep; };
+    std::array<int, MaxStrings + 1> columns{};
+    std::vector<int> placed;
+    for (size_t i = 0; i < rising.size(); ++i) {
+        const int e = i % 2 == 0 ? rising[rising.size() - 1 - i / 2] : rising[i / 2];
+        const auto blocks = [&](int column) {
+            return std::any_of(placed.begin(), placed.end(), [&](int p) {
+                return columns[p] == column && std::abs(step(p) - step(e)) <= SignReach;
+            });
+        };
+        while (blocks(columns[e])) {
+            ++columns[e];
+        }
+        placed.push_back(e);
+    }
+    return columns;
 }
 
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
@@ -125,6 +185,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         PaintLedgerLines(canvas, x, low, high);
     }
 
+    const std::array<int, MaxStrings + 1> signColumns = AccidentalColumns(beat);
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation->Entries[e];
         const cNote* note = EntryNote(beat, e);
@@ -136,7 +197,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             Box(canvas, LightGrey, x, y);
         }
         canvas.Brush().SetStyle(bsClear);
-        const std::string head = HeadGlyph(track, *note, entry.String);
+        const std::string head = HeadGlyph(track, beat, *note, entry.String);
         // A head without a drawn shape of its own never moves to the other side of the stem.
         const int off = entry.DisplacedHead && head != "." ? 0 : -6;
         const bool open = head == "a" || head == "b";
@@ -155,7 +216,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         if (open) {
             SetScreenFont(canvas, GlyphFont, 21, 0, colour);
         }
-        if (note->Dotted) {
+        if (ShownDuration(beat, *note).Dotted) {
             canvas.Pen().SetColor(colour);
             canvas.Brush().SetColor(colour);
             canvas.Brush().SetStyle(bsSolid);
@@ -164,11 +225,13 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
             canvas.Brush().SetStyle(bsClear);
             canvas.Pen().SetColor(ParamEcran.ColLines);
         }
-        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3 && note->Kind == nkNormal) {
+        if (ShowsAccidental(beat, e)) {
             static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
             const std::string sign = signs[entry.ShownAccidental];
             SetScreenFont(canvas, GlyphFont, 19, 0, colour);
-            canvas.TextOut(x + off - 6, y - Rnd(canvas.TextHeight(sign) / 2.0) + 1, sign);
+            // Left of the left column of heads, x - 6, even for a head moved right of the stem.
+            const int signX = x - 6 - 6 - SignColumnWidth * signColumns[e];
+            canvas.TextOut(signX, y - Rnd(canvas.TextHeight(sign) / 2.0) + 1, sign);
             SetScreenFont(canvas, GlyphFont, 21, 0, colour);
         }
         if (entry.GraceStaffStep >= 0) {
@@ -213,7 +276,7 @@ bool HasHeldUpperNote(const cAccord& beat)
 {
     for (int e = 2; e <= EntryCount(beat); ++e) {
         const cNote* note = EntryNote(beat, e);
-        if (note && note->Ticks > beat.Ticks) {
+        if (note && ShownDuration(beat, *note).Ticks > beat.Ticks) {
             return true;
         }
     }
@@ -286,12 +349,16 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
         }
         for (int e = 1; e <= EntryCount(beat); ++e) {
             const cNote* note = EntryNote(beat, e);
-            if (!note || note->Ticks <= beat.Ticks || note->Duration == dcWhole) {
+            if (!note) {
+                continue;
+            }
+            const TShownDuration shown = ShownDuration(beat, *note);
+            if (shown.Ticks <= beat.Ticks || shown.Code == dcWhole) {
                 continue;
             }
             const int x = BeatX(beat, cell, contentX) - 6;
             const int y = StaffStepToY(beat.Notation->Entries[e].StaffStep + clefOffset);
-            const int flags = FlagCount(note->Duration);
+            const int flags = FlagCount(shown.Code);
             canvas.Brush().SetStyle(bsClear);
             if (up) {
                 Line(canvas, x, y + 4, x, y + 26);

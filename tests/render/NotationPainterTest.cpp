@@ -1,9 +1,12 @@
 #include "PainterFixture.h"
 #include "render/uDessinNotation.h"
+#include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +180,208 @@ TEST_F(PainterFixture, AnAccidentalKeepsClearOfItsHead)
     EXPECT_LE(sign.Right, x - 7) << "clear of the head's first column";
     EXPECT_NEAR((sign.Top + sign.Bottom) / 2.0, y + 0.5, 1.0) << "centred on its step";
 }
+
+// ---- the dot a head shows ----------------------------------------------------------------------
+
+struct ShownDotCase
+{
+    const char* Name;
+    int Fret; // on the third string: 0 is G on the second line, 2 is A in the second space
+    int BeatDotted;
+    int OwnDuration;
+    int NoteCode;
+    int NoteDotted;
+    bool Dot;
+};
+
+void PrintTo(const ShownDotCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ShownDotTest : public PainterFixture, public testing::WithParamInterface<ShownDotCase>
+{
+};
+
+// A note without a duration of its own is read from a file with its dot left off: the beat's dot
+// counts. A note with its own duration keeps its own.
+TEST_P(ShownDotTest, ANoteShowsTheDotOfTheDurationItHas)
+{
+    const ShownDotCase& c = GetParam();
+    SetBeats(Cell(), {{0, 1, c.BeatDotted}});
+    cNote* note = Play(Beat(1), 3, c.Fret);
+    Prepare();
+    // As the file reader leaves the note: the beat's duration copied first, then the note's flags.
+    note->OwnDuration = static_cast<uint8_t>(c.OwnDuration);
+    note->Duration = static_cast<int8_t>(c.NoteCode);
+    note->Dotted = static_cast<uint8_t>(c.NoteDotted);
+    note->ComputeTicks();
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+
+    const int step = c.Fret == 0 ? 32 : 33;
+    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, step);
+    const int y = StaffStepToY(step);
+    const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
+    if (!c.Dot) {
+        EXPECT_TRUE(dot.Empty());
+        return;
+    }
+    // From (x - 6 + 8, y - 4) on a line, (x - 6 + 8, y) in a space, two pixels square.
+    const int top = step % 2 == 0 ? y - 4 : y;
+    ASSERT_FALSE(dot.Empty());
+    EXPECT_EQ(dot.Left, x + 2);
+    EXPECT_EQ(dot.Right, x + 3);
+    EXPECT_EQ(dot.Top, top);
+    EXPECT_EQ(dot.Bottom, top + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, ShownDotTest,
+    testing::Values(ShownDotCase{"ReadNoteOfADottedBeatOnALine", 0, 1, 0, dcQuarter, 0, true},
+                    ShownDotCase{"ReadNoteOfADottedBeatInASpace", 2, 1, 0, dcQuarter, 0, true},
+                    ShownDotCase{"StaleDotOfANoteOnAPlainBeat", 2, 0, 0, dcQuarter, 1, false},
+                    ShownDotCase{"OwnPlainQuarterOnADottedBeat", 0, 1, 1, dcQuarter, 0, false},
+                    ShownDotCase{"OwnDottedEighthOnAPlainBeat", 2, 0, 1, dcEighth, 1, true}),
+    [](const testing::TestParamInfo<ShownDotCase>& info) { return std::string(info.param.Name); });
+
+// ---- the accidentals of a chord -----------------------------------------------------------------
+
+struct SignSpec
+{
+    int Step;          // where the sign is drawn, after a bass track's twelve steps
+    const char* Glyph; // "D" sharp, "E" flat, "F" natural
+    int Column;        // 0 nearest the heads, each 7 pixels further left
+};
+
+struct SignCase
+{
+    const char* Name;
+    bool Bass;
+    int Key;
+    std::vector<std::pair<int, int>> Notes; // string and fret
+    std::vector<SignSpec> Signs;
+};
+
+void PrintTo(const SignCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ChordSignTest : public PainterFixture, public testing::WithParamInterface<SignCase>
+{
+protected:
+    // The sign at its column, in black, as the font draws it.
+    void DrawSign(int x, const SignSpec& sign)
+    {
+        TCanvas& canvas = Bitmap.Canvas();
+        SetScreenFont(canvas, GlyphFont, 19, 0, clBlack);
+        canvas.Brush().SetStyle(bsClear);
+        const int left = x - 12 - 7 * sign.Column;
+        canvas.TextOut(left, StaffStepToY(sign.Step) - Rnd(canvas.TextHeight(sign.Glyph) / 2.0) + 1,
+                       sign.Glyph);
+    }
+
+    // Which pixels left of the heads are black, row by row.
+    std::vector<bool> BlackLeftOf(int right) const
+    {
+        std::vector<bool> black;
+        for (int row = 0; row < Bitmap.Height(); ++row) {
+            for (int column = 0; column <= right; ++column) {
+                black.push_back(PixelAt(column, row) == clBlack);
+            }
+        }
+        return black;
+    }
+};
+
+// Signs stand from x - 12 leftwards, clear of the heads (x - 6 onwards) and of each other: close
+// signs take columns from the outside of the chord in, signs a seventh or more apart share one.
+TEST_P(ChordSignTest, SignsOfAChordStandInColumnsLeftOfTheHeads)
+{
+    const SignCase& c = GetParam();
+    if (c.Bass) {
+        Score().FirstTrack->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
+        Score().FirstTrack->StringCount = 4;
+    }
+    SetBeats(Cell(), {{0}, {0}});
+    for (const auto& [string, fret] : c.Notes) {
+        Play(Beat(1), string, fret);
+    }
+    Play(Beat(2), 1, 0);
+    Cell()->Bar->Key = static_cast<int8_t>(c.Key);
+    Prepare();
+    // The tablature cursor's box would frame a head of the chord.
+    Score().CursorBeat = Beat(2);
+    Score().CursorNote = Beat(2)->Strings[1];
+    const int x = Beat(1)->ScreenX;
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const std::vector<bool> painted = BlackLeftOf(x - 7);
+
+    // Left of the heads the painter drew the signs and nothing else, to the pixel.
+    ClearBitmap();
+    for (const SignSpec& sign : c.Signs) {
+        DrawSign(x, sign);
+    }
+    const std::vector<bool> expected = BlackLeftOf(x - 7);
+    const auto difference = std::mismatch(painted.begin(), painted.end(), expected.begin()).first;
+    const auto at = difference - painted.begin();
+    EXPECT_TRUE(difference == painted.end())
+        << "first difference at (" << at % (x - 6) << ", " << at / (x - 6) << ")";
+
+    std::vector<InkBox> boxes;
+    for (const SignSpec& sign : c.Signs) {
+        ClearBitmap();
+        DrawSign(x, sign);
+        const InkBox box = InkIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1, clBlack);
+        ASSERT_FALSE(box.Empty()) << sign.Step;
+        EXPECT_LE(box.Right, x - 7) << "the sign on step " << sign.Step << " stays left of the heads";
+        for (const InkBox& other : boxes) {
+            EXPECT_TRUE(box.Right < other.Left || other.Right < box.Left || box.Bottom < other.Top ||
+                        other.Bottom < box.Top)
+                << "the sign on step " << sign.Step << " overlaps another";
+        }
+        boxes.push_back(box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chords, ChordSignTest,
+    testing::Values(
+        // C sharp in the third space, where one sign has always stood.
+        SignCase{"OneSign", false, 0, {{2, 2}}, {{35, "D", 0}}},
+        // A sharp and C sharp a third apart: the higher nearest the heads.
+        SignCase{"ThirdApart", false, 0, {{3, 3}, {2, 2}}, {{35, "D", 0}, {33, "D", 1}}},
+        // F sharp, A sharp, C sharp: highest, lowest, then the middle one in a third column.
+        SignCase{
+            "SharpTriad", false, 0, {{4, 4}, {3, 3}, {2, 2}}, {{35, "D", 0}, {31, "D", 1}, {33, "D", 2}}},
+        // C, E and G in C flat major show naturals, the C on the ledger line under the staff.
+        SignCase{
+            "NaturalTriad", false, -7, {{5, 3}, {4, 2}, {3, 0}}, {{32, "F", 0}, {28, "F", 1}, {30, "F", 2}}},
+        // D flat and A flat in F major, a fifth apart.
+        SignCase{"FlatsAFifthApart", false, -1, {{2, 2}, {1, 4}}, {{40, "E", 0}, {36, "E", 1}}},
+        // F sharp and D sharp a sixth apart still collide.
+        SignCase{"SixthApart", false, 0, {{4, 4}, {2, 4}}, {{36, "D", 0}, {31, "D", 1}}},
+        // D sharp and C sharp a seventh apart share the first column, as an octave does.
+        SignCase{"SeventhApart", false, 0, {{4, 1}, {2, 2}}, {{35, "D", 0}, {29, "D", 0}}},
+        SignCase{"OctaveApart", false, 0, {{5, 4}, {2, 2}}, {{35, "D", 0}, {28, "D", 0}}},
+        // D sharp, F sharp, A sharp, C sharp: the lowest shares the first column with the highest.
+        SignCase{"FourSigns",
+                 false,
+                 0,
+                 {{5, 6}, {4, 4}, {3, 3}, {2, 2}},
+                 {{35, "D", 0}, {29, "D", 0}, {33, "D", 1}, {31, "D", 2}}},
+        // G sharp over F sharp: its head moves right of the stem, its sign stays left of all heads.
+        SignCase{"SecondWithDisplacedHead", false, 0, {{4, 4}, {3, 1}}, {{32, "D", 0}, {31, "D", 1}}},
+        SignCase{"DisplacedHeadAlone", false, 0, {{4, 3}, {3, 1}}, {{32, "D", 0}}},
+        SignCase{"ClusterOfSeconds",
+                 false,
+                 0,
+                 {{5, 9}, {4, 6}, {3, 3}},
+                 {{33, "D", 0}, {31, "D", 1}, {32, "D", 2}}},
+        // A sharp and C sharp of a bass, drawn twelve steps up: steps 19 and 21 at 31 and 33.
+        SignCase{"BassThirdApart", true, 0, {{4, 6}, {3, 4}}, {{33, "D", 0}, {31, "D", 1}}}),
+    [](const testing::TestParamInfo<SignCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(PainterFixture, AGraceHeadIsSmallerThanItsNoteAndLeftOfIt)
 {
