@@ -50,6 +50,14 @@ std::string ThreeDecimals(double v)
     return std::string(buffer, result.ptr);
 }
 
+// The room a bar needs beyond its header when it opens a page-view line; nothing for the score's
+// first bar, whose header already holds its clef and key.
+int LineStartExtra(const cMesure& bar)
+{
+    const cMesurePiste* cell = bar.FirstCell;
+    return cell ? cell->SignatureWidth(true) - cell->SignatureWidth() : 0;
+}
+
 } // namespace
 
 bool PausePlayback()
@@ -112,6 +120,11 @@ bool cAffichage::IsDrawnTrack(const cPiste* track) const
         return track == CursorTrack();
     }
     return track->ShownInMultitrack || (noTrackShown && track == CursorTrack());
+}
+
+bool cAffichage::BeginsLaterLine(const cMesure& bar) const
+{
+    return PageView && bar.Previous && bar.Previous->LineNumber != bar.LineNumber;
 }
 
 int cAffichage::RowCount() const
@@ -214,8 +227,9 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
     while (first) {
         // Fill the line while it fits, then give back the bar that overflowed; a single bar stays.
         cMesure* last = first;
+        const int lineStart = LineStartExtra(*first);
         double content = first->ContentWidth;
-        double headers = first->HeaderWidth;
+        double headers = first->HeaderWidth + lineStart;
         while (headers + content < available && last->Next) {
             last = last->Next;
             content += last->ContentWidth;
@@ -239,12 +253,16 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
         double x = 0;
         for (cMesure* bar = first;; bar = bar->Next) {
             stopSeen = stopSeen || bar == stopBar;
-            bar->Changed = (bar->Stretch != stretch || bar->LayoutX != x || bar->LayoutY != y) ? 1 : 0;
+            const int extra = bar == first ? lineStart : 0;
+            const bool moved = bar->Stretch != stretch || bar->LayoutX != x || bar->LayoutY != y ||
+                               bar->LineStartWidth != extra;
+            bar->Changed = moved ? 1 : 0;
             bar->Stretch = stretch;
             bar->LayoutX = x;
             bar->LayoutY = y;
             bar->LineNumber = line;
-            x += bar->ContentWidth * stretch + bar->HeaderWidth;
+            bar->LineStartWidth = extra;
+            x += bar->DrawnWidth();
             if (bar == last) {
                 break;
             }
@@ -342,6 +360,7 @@ void cAffichage::LayoutLinear()
     for (cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
         bar->LayoutY = 0;
         bar->LayoutX = x;
+        bar->LineStartWidth = 0;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
     LinearWidth = x;
@@ -720,8 +739,8 @@ void cAffichage::ClickToCursor(int x, int y)
     for (cMesurePiste* c = track->FirstCell; c; c = c->NextInTrack) {
         const cMesure& bar = *c->Bar;
         const int rowTop = bar.LayoutY + track->RowOffset;
-        if (px >= bar.LayoutX && px <= bar.LayoutX + Rnd(bar.ContentWidth * bar.Stretch + bar.HeaderWidth) &&
-            py >= rowTop && py <= rowTop + lineHeight) {
+        if (px >= bar.LayoutX && px <= bar.LayoutX + Rnd(bar.DrawnWidth()) && py >= rowTop &&
+            py <= rowTop + lineHeight) {
             cell = c;
             break;
         }

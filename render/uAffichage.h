@@ -159,6 +159,9 @@ public:
     // Whether the track has a row in the current view: the cursor's track in single-track view, the
     // visible tracks in multitrack view (the cursor's track when none is visible).
     bool IsDrawnTrack(const cPiste* track) const;
+    // Whether the bar opens a page-view line other than the first: such a bar shows the clef and
+    // the key again.
+    bool BeginsLaterLine(const cMesure& bar) const;
 
     // Beaming of one cell, for the screen and print painters.
     void BuildBeatGroups(const cMesurePiste* cell);

@@ -74,6 +74,8 @@ int SignatureX(const cMesurePiste& cell, int lineX)
     return x;
 }
 
+// Where the cell's beats start: after the bar's header, and after the clef and key that a bar
+// opening a page-view line repeats.
 int ContentX(const cMesurePiste& cell, int lineX)
 {
     const cMesure& bar = *cell.Bar;
@@ -83,7 +85,7 @@ int ContentX(const cMesurePiste& cell, int lineX)
     } else if (!bar.Previous) {
         x += 5;
     }
-    return x + cell.SignatureWidth();
+    return x + cell.SignatureWidth() + bar.LineStartWidth;
 }
 
 void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
@@ -401,8 +403,13 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
 
 void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
 {
+    const cMesure& bar = *cell.Bar;
     const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
-    if (!Affichage->ShowNotation || (previous && previous->Key == cell.Bar->Key)) {
+    // Every page-view line opens with the clef and the key, so that a line reads without the one
+    // before it.
+    const bool clef = !previous || Affichage->BeginsLaterLine(bar);
+    const bool keyChange = previous && previous->Key != bar.Key;
+    if (!Affichage->ShowNotation || (!clef && !keyChange)) {
         return;
     }
     const TParamEcran& p = ParamEcran;
@@ -415,11 +422,11 @@ void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lin
     const int x0 = SignatureX(cell, lineX);
 
     int clefWidth = 0;
-    if (!previous) {
+    if (clef) {
         SetGlyphFont(canvas, 23, FontSignColour());
-        const char* clef = cell.Track->Drum ? "]" : octave != 0 ? ";" : ":";
+        const char* glyph = cell.Track->Drum ? "]" : octave != 0 ? ";" : ":";
         const int d = cell.Track->Drum ? 2 : octave != 0 ? 1 : 3;
-        canvas.TextOut(x0 + 4, p.NotationTopY + 7 * d - Rnd(canvas.TextHeight(clef) / 2.0), clef);
+        canvas.TextOut(x0 + 4, p.NotationTopY + 7 * d - Rnd(canvas.TextHeight(glyph) / 2.0), glyph);
         clefWidth = 18;
     }
     if (cell.Track->Drum) {
@@ -429,20 +436,24 @@ void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lin
     SetGlyphFont(canvas, 19, FontSignColour());
     static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
     static constexpr std::array<int, 7> flatSteps{34, 37, 33, 36, 32, 35, 31};
-    const int k = cell.Bar->Key;
-    const int before = previous ? previous->Key : 0;
-    const int n = std::max(std::abs(k), std::abs(before));
-    // The naturals after the new key's signs cancel the previous key's signs, so they stand where
-    // those stood: a natural on B would not cancel the F sharp of the key before.
-    const auto& signSteps = k > 0 ? sharpSteps : flatSteps;
-    const auto& cancelSteps = before > 0 ? sharpSteps : flatSteps;
+    const int k = bar.Key;
+    const int before = keyChange ? previous->Key : 0;
     const int offset = octave != 0 ? -2 : 0;
     const int hF = canvas.TextHeight("F");
-    for (int i = 1; i <= std::min(n, 7); ++i) {
-        const bool cancel = i > std::abs(k);
-        const char* sign = cancel ? "F" : k >= 0 ? "D" : "E";
-        const int step = (cancel ? cancelSteps : signSteps)[i - 1] + offset;
-        canvas.TextOut(x0 + clefWidth + 6 * i + 2, StaffStepToY(step) - Rnd(hF / 2.0), sign);
+    int i = 0;
+    auto sign = [&](const char* glyph, int step) {
+        ++i;
+        canvas.TextOut(x0 + clefWidth + 6 * i + 2, StaffStepToY(step + offset) - Rnd(hF / 2.0), glyph);
+    };
+    const auto& signSteps = k > 0 ? sharpSteps : flatSteps;
+    for (int j = 1; j <= std::abs(k); ++j) {
+        sign(k > 0 ? "D" : "E", signSteps[j - 1]);
+    }
+    // The naturals follow the new signs and stand where the cancelled signs stood: a natural on B
+    // would not cancel the F sharp of the key before.
+    const auto& cancelSteps = before > 0 ? sharpSteps : flatSteps;
+    for (int j = std::abs(before) - CancelledKeySigns(before, k) + 1; j <= std::abs(before); ++j) {
+        sign("F", cancelSteps[j - 1]);
     }
 }
 
@@ -495,9 +506,9 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     }
 
     int xe = 0;
-    if (!next || bar.LayoutX > next->Bar->LayoutX) {
-        xe = Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.HeaderWidth + bar.ContentWidth * bar.Stretch) + 1 +
-             lineX;
+    // A bar that ends its line draws its own end line; otherwise the next bar's start line serves.
+    if (!next || Affichage->BeginsLaterLine(*next->Bar)) {
+        xe = Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
         VerticalBar(canvas, xe, top, bottom);
     } else {
         xe = Rnd(next->Bar->LayoutX) + p.MargeGaucheLignes + lineX;
@@ -532,10 +543,9 @@ void PaintPlaybackFrame(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     canvas.Pen().SetColor(p.ColSelect);
     canvas.Pen().SetStyle(psDot);
     canvas.Brush().SetStyle(bsClear);
-    canvas.Rectangle(
-        Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX + 7, p.FirstStringY - 8,
-        Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.HeaderWidth + bar.ContentWidth * bar.Stretch) + lineX - 5,
-        p.LastStringY + 18);
+    canvas.Rectangle(Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX + 7, p.FirstStringY - 8,
+                     Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + lineX - 5,
+                     p.LastStringY + 18);
 }
 
 void PaintPlaybackMark(TBitmap& bitmap, int x)

@@ -40,6 +40,9 @@ public:
     int LayoutY = 0;
     double ContentWidth = 0;
     int HeaderWidth = 0;
+    // Room added to the header when the bar opens a page-view line after the score's first bar: the
+    // clef and the whole key come back there so that the line reads on its own. 0 in linear view.
+    int LineStartWidth = 0;
     double Stretch = 0;
     uint8_t Changed = 0;
     int LineNumber = 0;
@@ -57,6 +60,9 @@ public:
     cMesure& operator=(const cMesure&) = delete;
     // The score frees the marker first (DeleteMarker keeps its chain whole).
     ~cMesure() = default;
+
+    // The width the bar takes on its line: header, line start and stretched beats.
+    double DrawnWidth() const { return HeaderWidth + LineStartWidth + ContentWidth * Stretch; }
 
     void ComputeLength();
     void UpdateCompleteness();

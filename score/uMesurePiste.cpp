@@ -120,20 +120,29 @@ bool cMesurePiste::HasNotes() const
     return false;
 }
 
-int cMesurePiste::SignatureWidth() const
+int CancelledKeySigns(int before, int key)
+{
+    if (before * key > 0) {
+        return std::max(std::abs(before) - std::abs(key), 0);
+    }
+    return std::abs(before);
+}
+
+int cMesurePiste::SignatureWidth(bool lineStart) const
 {
     const cMesure* previous = PreviousInTrack ? PreviousInTrack->Bar : nullptr;
     const int timeSignature =
         (!previous || previous->Numerator != Bar->Numerator || previous->Denominator != Bar->Denominator) ? 20
                                                                                                           : 0;
     int key = 0;
-    int cancelled = 0;
-    if (Affichage->ShowNotation && (!previous || previous->Key != Bar->Key)) {
-        key = std::abs(Bar->Key) * 6 + (previous ? 0 : 20);
-        // The naturals that cancel the previous key.
-        cancelled = previous ? std::abs(previous->Key) * 6 : 0;
+    const bool clef = !previous || lineStart;
+    const bool keyChange = previous && previous->Key != Bar->Key;
+    if (Affichage->ShowNotation && (clef || keyChange)) {
+        // 6 pixels for each sign drawn: the key's own, then the naturals of the key before.
+        const int cancelled = keyChange ? CancelledKeySigns(previous->Key, Bar->Key) : 0;
+        key = (std::abs(Bar->Key) + cancelled) * 6 + (clef ? 20 : 0);
     }
-    return std::max({timeSignature, key, cancelled});
+    return std::max(timeSignature, key);
 }
 
 void cMesurePiste::ClearBeat(cAccord* beat)

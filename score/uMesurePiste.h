@@ -8,6 +8,10 @@
 class cMesure;
 class cPiste;
 
+// How many signs of the key before a key change gets naturals: always the last ones of that key. A
+// key of the same kind keeps its first signs; no key, or signs of the other kind, cancel them all.
+int CancelledKeySigns(int before, int key);
+
 // A cell: the beats of one track in one bar. It sits in its track's list (in bar order) and in its
 // bar's list (in track order) at once.
 class cMesurePiste
@@ -42,7 +46,10 @@ public:
 
     uint8_t UpdateCompleteness();
     bool HasNotes() const;
-    int SignatureWidth() const;
+    // Room for the signatures at the bar's start: a changed time signature, the clef and key of the
+    // first bar, a changed key with its naturals. At the start of a later line (lineStart) the clef
+    // and the whole key are drawn again, with the naturals of a key that changes there.
+    int SignatureWidth(bool lineStart = false) const;
 
     void ClearBeat(cAccord* beat);
     void ResetBeat(cAccord* beat, int stringCount);

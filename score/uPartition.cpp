@@ -518,6 +518,7 @@ void cPartition::CopyFrom(const cPartition& source, cPartition& target)
         t.LayoutY = s.LayoutY;
         t.ContentWidth = s.ContentWidth;
         t.HeaderWidth = s.HeaderWidth;
+        t.LineStartWidth = s.LineStartWidth;
         t.Stretch = s.Stretch;
         t.Changed = s.Changed;
         t.LineNumber = s.LineNumber;

@@ -48,6 +48,34 @@ protected:
         return Rect(beat->ScreenX - 8, y - 5, beat->ScreenX + 9, y + 6);
     }
 
+    // The vertical middle of the black ink in the middle columns of a key sign drawn at x, clear of
+    // its neighbours' ink; -1 when there is none.
+    double SignMiddle(int x) const
+    {
+        const TCanvas& canvas = Line.Canvas();
+        int top = Line.Height(), bottom = -1;
+        for (int y = 0; y < Line.Height(); ++y) {
+            for (int c = x + 1; c < x + 4; ++c) {
+                if (canvas.Pixels(c, y) == Black) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom >= top ? (top + bottom) / 2.0 : -1;
+    }
+    // The key signs drawn after x0: sign i at x0 + 6 i + 2, centred on the y given for it, and no ink
+    // right of the last one.
+    void ExpectSigns(int x0, const std::vector<int>& ys) const
+    {
+        const int n = static_cast<int>(ys.size());
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_NEAR(SignMiddle(x0 + 6 * i + 2), ys[i - 1], 1.5) << "sign " << i;
+        }
+        EXPECT_EQ(Ink(Line.Canvas(), Rect(x0 + 6 * n + 9, 0, Line.Width(), Line.Height())), 0)
+            << "no further signs";
+    }
+
     static constexpr BeatSpec Q{0};
 };
 
@@ -271,7 +299,7 @@ struct KeyCase
     const char* Name;
     int Before;
     int Key;
-    std::vector<int> Steps; // of the signs from left to right
+    std::vector<int> Ys; // of the signs from left to right
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os)
@@ -293,36 +321,148 @@ TEST_P(KeySignatureTest, PutsEachSignOnItsStep)
     Score().Bars[2]->Key = static_cast<int8_t>(c.Key);
     Layout();
     PaintClefAndKeySignature(Row(Cell(2)), *Cell(2), 0);
-    const TCanvas& canvas = Line.Canvas();
-    for (int i = 1; i <= static_cast<int>(c.Steps.size()); ++i) {
-        // The middle columns of sign i, clear of its neighbours' ink.
-        const int left = StartX(2) + 6 * i + 3;
-        int top = Line.Height(), bottom = -1;
-        for (int y = 0; y < Line.Height(); ++y) {
-            for (int x = left; x < left + 3; ++x) {
-                if (canvas.Pixels(x, y) == Black) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        ASSERT_GE(bottom, top) << "sign " << i;
-        EXPECT_NEAR((top + bottom) / 2.0, StaffStepToY(c.Steps[i - 1]), 1.5) << "sign " << i;
-    }
-    EXPECT_EQ(Ink(canvas,
-                  Rect(StartX(2) + 6 * static_cast<int>(c.Steps.size()) + 9, 0, Line.Width(), Line.Height())),
-              0)
-        << "no further signs";
+    ExpectSigns(StartX(2), c.Ys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeySignatureTest,
-                         testing::Values(KeyCase{"DMajorOnFAndC", 0, 2, {38, 35}},
-                                         KeyCase{"EFlatMajorOnBEAndA", 0, -3, {34, 37, 33}},
-                                         KeyCase{"NaturalsAfterSharpsStandOnTheSharps", 2, 0, {38, 35}},
-                                         KeyCase{"NaturalsAfterFlatsStandOnTheFlats", -2, 0, {34, 37}},
-                                         KeyCase{"FewerSharpsThenNaturals", 3, 1, {38, 35, 39}},
-                                         KeyCase{"FlatsThenNaturalsOnTheSharps", 3, -2, {34, 37, 39}}),
+// The staff's base is at y = 343 in the default row; step s lies at 343 - trunc(7 s / 2), one
+// higher when s is odd: the sharp steps F 38 = 210, C 35 = 220, G 39 = 206, the flat steps
+// B 34 = 224, E 37 = 213, A 33 = 227.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeySignatureTest,
+    testing::Values(KeyCase{"DMajorOnFAndC", 0, 2, {210, 220}},
+                    KeyCase{"EFlatMajorOnBEAndA", 0, -3, {224, 213, 227}},
+                    KeyCase{"NaturalsAfterSharpsStandOnTheSharps", 2, 0, {210, 220}},
+                    KeyCase{"NaturalsAfterFlatsStandOnTheFlats", -2, 0, {224, 213}},
+                    KeyCase{"FewerSharpsThenNaturals", 3, 1, {210, 220, 206}},
+                    // Every sharp is cancelled, F first.
+                    KeyCase{"FlatsThenNaturalsOnAllTheSharps", 3, -2, {224, 213, 210, 220, 206}},
+                    KeyCase{"OneFlatThenNaturalsOnFCAndG", 3, -1, {224, 210, 220, 206}},
+                    KeyCase{"ASharpThenNaturalsOnBAndE", -2, 1, {210, 224, 213}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BarPainterTest, AKeyChangeEndsTheBarBeforeWithADoubleLine)
+{
+    Score().Bars[1]->Key = 3;
+    Score().Bars[2]->Key = -1;
+    Layout();
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    // Two thin lines: bar 2's start line and one 2 pixels before it.
+    EXPECT_TRUE(LineAt(StartX(2) - 2));
+    EXPECT_FALSE(LineAt(StartX(2) - 1));
+    EXPECT_FALSE(LineAt(StartX(2) - 3));
+}
+
+// Three bars on lines 1, 2 and 3 of a view 255 pixels wide: 100 pixels of beats each, bar 1 with a
+// header of 28 and its signatures, bars 2 and 3 with 23 and the clef and key of their line start.
+class LineStartTest : public BarPainterTest
+{
+protected:
+    void SetUp() override
+    {
+        BarPainterTest::SetUp();
+        GrowTo(3);
+        SetBeats(Cell(3), {Q, Q, Q, Q});
+        SetAvailableWidth(255);
+    }
+    void SetKeys(int first, int others)
+    {
+        Score().Bars[1]->Key = static_cast<int8_t>(first);
+        Score().Bars[2]->Key = static_cast<int8_t>(others);
+        Score().Bars[3]->Key = static_cast<int8_t>(others);
+        Layout();
+    }
+    // Where the bar painter put the beats of a bar.
+    std::vector<int> ScreenXs(int bar)
+    {
+        std::vector<int> xs;
+        for (const cAccord* beat = Cell(bar)->FirstBeat; beat; beat = beat->Next) {
+            xs.push_back(beat->ScreenX);
+        }
+        return xs;
+    }
+};
+
+struct LineStartCase
+{
+    const char* Name;
+    int Before; // key of bar 1
+    int Key;    // of bars 2 and 3
+    std::vector<int> Ys;
+};
+
+void PrintTo(const LineStartCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LineStartKeyTest : public LineStartTest, public testing::WithParamInterface<LineStartCase>
+{
+};
+
+// Bar 2 starts at x = 15 without the first bar's gap: the clef at 19 on the notation staff, the key
+// 18 further right.
+TEST_P(LineStartKeyTest, RepeatsTheClefAndTheWholeKey)
+{
+    const LineStartCase& c = GetParam();
+    SetKeys(c.Before, c.Key);
+    ASSERT_EQ(Score().Bars[2]->LineNumber, 2);
+    PaintClefAndKeySignature(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_GT(Ink(Line.Canvas(), Rect(19, ParamEcran.NotationTopY - 20, 41, ParamEcran.NotationBottomY + 20)),
+              0)
+        << "clef";
+    ExpectSigns(15 + 18, c.Ys);
+}
+
+// The y of the steps as in the key signature table.
+INSTANTIATE_TEST_SUITE_P(Keys, LineStartKeyTest,
+                         testing::Values(LineStartCase{"NoKey", 0, 0, {}},
+                                         LineStartCase{"TwoSharpsWithoutNaturals", 2, 2, {210, 220}},
+                                         LineStartCase{"ThreeFlatsWithoutNaturals", -3, -3, {224, 213, 227}},
+                                         LineStartCase{
+                                             "AKeyChangeKeepsItsNaturals", 3, -1, {224, 210, 220, 206}}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Two sharps: bar 2's header of 23 gains 20 for the clef and 12 for the sharps, and its 100 pixels of
+// beats stretch to fill the line: (255 - 55) / 100 = 2.
+TEST_F(LineStartTest, TheBeatsCursorAndEndMoveWithTheRoomOfTheClefAndKey)
+{
+    SetKeys(2, 2);
+    PutCursor(2, 1);
+    ASSERT_EQ(Score().Bars[3]->LineNumber, 3);
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    // 15 + 23 + 32 = 70, then 25 x 2 between the quarters.
+    EXPECT_EQ(ScreenXs(2), (std::vector<int>{70, 120, 170, 220}));
+    EXPECT_EQ(Line.Canvas().Pixels(70, FirstStringY), Yellow) << "the cursor box on the first beat";
+    // The line ends at the view's right edge, 15 + 255, its end line one pixel further.
+    EXPECT_TRUE(LineAt(271));
+    EXPECT_FALSE(LineAt(270));
+
+    PaintPlaybackFrame(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_GT(Count(Line.Canvas(), Rect(264, FirstStringY - 8, 265, LastStringY + 18), ParamEcran.ColSelect),
+              0);
+    EXPECT_EQ(Count(Line.Canvas(), Rect(265, 0, Line.Width(), Line.Height()), ParamEcran.ColSelect), 0);
+}
+
+TEST_F(LineStartTest, ABarAloneOnItsLineClosesIt)
+{
+    SetKeys(2, 2);
+    ASSERT_EQ(Score().Bars[2]->LayoutX, 0);
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    EXPECT_TRUE(LineAt(271));
+}
+
+// One line: bar 2 follows bar 1 (28 + 32 + 100 pixels) with no clef and no key, its beats 23 after
+// its start.
+TEST_F(LineStartTest, TheLinearViewHasNoLineStarts)
+{
+    Affichage->PageView = 0;
+    SetKeys(2, 2);
+    PaintClefAndKeySignature(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_EQ(Ink(Line.Canvas(), Rect(0, 0, Line.Width(), Line.Height())), 0);
+    Score().Bars[2]->Stretch = 1; // as the linear repaint sets it
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    EXPECT_EQ(ScreenXs(2), (std::vector<int>{198, 223, 248, 273}));
+}
 
 TEST_F(BarPainterTest, ElementPaintersGiveTheCanvasBack)
 {

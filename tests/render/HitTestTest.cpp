@@ -67,6 +67,30 @@ INSTANTIATE_TEST_SUITE_P(Table, ClickTest,
                                          ClickCase{"BelowTheStaff", 1, 3, 205, -21}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// On a view 255 pixels wide bar 2 opens line 2 (y from 280) alone: its header of 23 and the clef's
+// 20 leave 212 pixels to its quarters, which start at 15 + 43 = 58, 53 apart, and the bar reaches
+// x = 15 + 255. Bar 3 follows on line 3.
+TEST_F(HitTestTest, ABarOpeningALineTakesClicksUpToItsEnd)
+{
+    GrowTo(3);
+    SetBeats(Score().CellAt(3, 1), {Q, Q, Q, Q});
+    SetAvailableWidth(255);
+    Paint();
+    ASSERT_EQ(Score().Bars[2]->LineNumber, 2);
+    ASSERT_EQ(Score().Bars[3]->LineNumber, 3);
+    const int y = 280 + StringY(3);
+    const struct
+    {
+        int X;
+        int Beat;
+    } clicks[] = {{58 + 3, 1}, {111 - 3, 2}, {217, 4}, {265, 4}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.X);
+        Affichage->ClickToCursor(click.X, y);
+        ExpectCursor(2, click.Beat, 3);
+    }
+}
+
 TEST_F(HitTestTest, LeftOfEveryBarGoesToTheLastBeatOfTheTrack)
 {
     Score().CellAt(2, 1)->Beats[4]->Status = 0;

@@ -224,7 +224,17 @@ struct BreakCase
     std::vector<std::pair<int, double>> Bars; // header, content
     std::vector<int> Lines;
     std::vector<double> Stretches;
+    // With the notation staff shown, a bar opening a later line takes room for the clef and the key
+    // (Key in every bar); none when empty.
+    bool Notation = false;
+    int Key = 0;
+    std::vector<int> LineStarts = {};
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class BreakLinesTest : public LayoutFixture, public testing::WithParamInterface<BreakCase>
 {
@@ -236,9 +246,11 @@ TEST_P(BreakLinesTest, FillsTheLines)
     SetAvailableWidth(c.Available);
     ParamEcran.LineHeight = RowHeight;
     GrowTo(static_cast<int>(c.Bars.size()));
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
     for (int i = 1; i <= Score().BarCount; ++i) {
         Score().Bars[i]->HeaderWidth = c.Bars[i - 1].first;
         Score().Bars[i]->ContentWidth = c.Bars[i - 1].second;
+        Score().Bars[i]->Key = static_cast<int8_t>(c.Key);
     }
 
     Affichage->BreakLines(1, nullptr);
@@ -250,15 +262,18 @@ TEST_P(BreakLinesTest, FillsTheLines)
         EXPECT_NEAR(bar->Stretch, c.Stretches[i - 1], 1e-9);
         EXPECT_EQ(bar->LayoutY, (bar->LineNumber - 1) * RowHeight);
         EXPECT_EQ(bar->Changed, 1);
+        EXPECT_EQ(bar->LineStartWidth, c.LineStarts.empty() ? 0 : c.LineStarts[i - 1]);
         const double x = bar->Previous && bar->Previous->LineNumber == bar->LineNumber
                              ? bar->Previous->LayoutX + bar->Previous->HeaderWidth +
+                                   bar->Previous->LineStartWidth +
                                    bar->Previous->ContentWidth * bar->Previous->Stretch
                              : 0;
         EXPECT_DOUBLE_EQ(bar->LayoutX, x);
         // A stretched line ends exactly at the right margin.
         if (bar->Next && bar->Next->LineNumber != bar->LineNumber) {
-            EXPECT_NEAR(bar->LayoutX + bar->HeaderWidth + bar->ContentWidth * bar->Stretch, c.Available,
-                        1e-9);
+            EXPECT_NEAR(bar->LayoutX + bar->HeaderWidth + bar->LineStartWidth +
+                            bar->ContentWidth * bar->Stretch,
+                        c.Available, 1e-9);
         }
     }
 
@@ -286,7 +301,30 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{
             "LastLineFillingTheViewExactlyBreaks", 250, {{20, 105}, {20, 105}}, {1, 2}, {230.0 / 105, 1}},
         BreakCase{"LastLineThatFitsStaysTogether", 250, {{20, 100}, {20, 100}}, {1, 1}, {1, 1}},
-        BreakCase{"EmptyScore", 250, {{48, 0}}, {1}, {1}}),
+        BreakCase{"EmptyScore", 250, {{48, 0}}, {1}, {1}},
+        // Bars 3 and 4 (240 pixels) fit one line; with the clef's 20 at its start they do not.
+        BreakCase{"WithoutTheStaffTwoBarsFitALine",
+                  250,
+                  {{20, 100}, {20, 100}, {20, 100}, {20, 100}},
+                  {1, 1, 2, 2},
+                  {1.05, 1.05, 1, 1}},
+        BreakCase{"TheClefPushesABarToTheNextLine",
+                  250,
+                  {{20, 100}, {20, 100}, {20, 100}, {20, 100}},
+                  {1, 1, 2, 3},
+                  {1.05, 1.05, 2.1, 1},
+                  true,
+                  0,
+                  {0, 0, 20, 20}},
+        // The clef's 20 and three flats of 6: bar 3 stretches to (250 - 20 - 38) / 100.
+        BreakCase{"TheKeyComesBackAtEachLineStart",
+                  250,
+                  {{20, 100}, {20, 100}, {20, 100}, {20, 100}},
+                  {1, 1, 2, 3},
+                  {1.05, 1.05, 1.92, 1},
+                  true,
+                  -3,
+                  {0, 0, 38, 38}}),
     [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(LayoutFixture, HeadersWiderThanTheViewNeverMirrorTheBeats)
@@ -297,6 +335,32 @@ TEST_F(LayoutFixture, HeadersWiderThanTheViewNeverMirrorTheBeats)
     Score().FirstBar->ContentWidth = 100;
     Affichage->BreakLines(1, nullptr);
     EXPECT_EQ(Score().FirstBar->Stretch, 0);
+}
+
+TEST_F(LayoutFixture, ALineStartThatGrowsMarksItsBarForRepainting)
+{
+    SetAvailableWidth(250);
+    ParamEcran.LineHeight = RowHeight;
+    GrowTo(4);
+    for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+        bar->HeaderWidth = 20;
+        bar->ContentWidth = 100;
+    }
+    Affichage->BreakLines(1, nullptr);
+    const cMesure& last = *Score().Bars[4];
+    ASSERT_EQ(last.LineNumber, 3);
+    ASSERT_EQ(last.LineStartWidth, 20);
+
+    // Two sharps widen the start of the last line, which keeps its place and natural spacing.
+    for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+        bar->Key = 2;
+    }
+    Affichage->BreakLines(1, nullptr);
+    EXPECT_EQ(last.LineNumber, 3);
+    EXPECT_EQ(last.LayoutX, 0);
+    EXPECT_EQ(last.Stretch, 1);
+    EXPECT_EQ(last.LineStartWidth, 32);
+    EXPECT_EQ(last.Changed, 1);
 }
 
 // Incremental relayout
@@ -421,6 +485,7 @@ TEST_F(RelayoutTest, LinearViewStringsTheBarsWithThePageViewWidths)
     for (const cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
         pageWidths.emplace_back(bar->HeaderWidth, bar->ContentWidth);
     }
+    ASSERT_EQ(Score().Bars[5]->LineStartWidth, 20) << "bar 5 opens line 2 with its clef";
 
     Affichage->PageView = 0;
     Affichage->RelayoutTrack(Score().FirstTrack);
@@ -432,6 +497,7 @@ TEST_F(RelayoutTest, LinearViewStringsTheBarsWithThePageViewWidths)
         EXPECT_EQ(bar->ContentWidth, pageWidths[i].second);
         EXPECT_EQ(bar->LayoutX, x);
         EXPECT_EQ(bar->LayoutY, 0);
+        EXPECT_EQ(bar->LineStartWidth, 0);
         x += bar->HeaderWidth + bar->ContentWidth;
     }
     EXPECT_EQ(Affichage->LinearWidth, 148 + 59 * 123);

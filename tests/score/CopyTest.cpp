@@ -113,6 +113,7 @@ protected:
         }
         score.Bars[3]->RepeatEnd = 2;
         score.Bars[3]->LayoutX = 12.5;
+        score.Bars[3]->LineStartWidth = 32;
         score.Tracks[2]->Drum = 1;
         score.Tracks[2]->RowIndex = 4;
         score.Informations->Title = "Song";
@@ -137,6 +138,7 @@ TEST_F(CopyTest, WholeScoreCopyIsEqualAndSharesNothing)
     EXPECT_EQ(copy.CursorTrackNumber, 2);
     EXPECT_EQ(copy.CursorCell, nullptr);
     EXPECT_DOUBLE_EQ(copy.Bars[3]->LayoutX, 12.5);
+    EXPECT_EQ(copy.Bars[3]->LineStartWidth, 32);
     EXPECT_EQ(copy.Tracks[2]->RowIndex, 4);
 
     const std::set<const void*> original = ObjectsOf(Score());

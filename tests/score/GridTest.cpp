@@ -372,11 +372,70 @@ TEST_F(GridTest, SignatureWidthMakesRoomForChangedSignaturesAndKeys)
     score.Bars[3]->Numerator = 3;
     EXPECT_EQ(score.CellAt(1, 1)->SignatureWidth(), 38); // 3 sharps x 6 + 20
     EXPECT_EQ(score.CellAt(2, 1)->SignatureWidth(), 0);
-    EXPECT_EQ(score.CellAt(3, 1)->SignatureWidth(), 20); // the time signature beats 6 and 18 naturals
+    // Three sharps to one flat: the flat and naturals on all three sharps, 4 x 6, beat the time signature.
+    EXPECT_EQ(score.CellAt(3, 1)->SignatureWidth(), 24);
     score.Bars[3]->Key = -5;
-    EXPECT_EQ(score.CellAt(3, 1)->SignatureWidth(), 30);
+    EXPECT_EQ(score.CellAt(3, 1)->SignatureWidth(), 48); // 5 flats and 3 naturals
     Affichage->ShowNotation = 0;
     EXPECT_EQ(score.CellAt(1, 1)->SignatureWidth(), 20);
+}
+
+struct SignatureCase
+{
+    const char* Name;
+    int Before;      // key of bar 1
+    int Key;         // key of bar 2
+    bool TimeChange; // bar 2 changes the time signature
+    bool LineStart;  // bar 2 opens a later page-view line
+    int Width;       // of bar 2's signatures
+};
+
+void PrintTo(const SignatureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SignatureWidthTest : public ScoreFixture, public testing::WithParamInterface<SignatureCase>
+{
+};
+
+// 20 for a time signature or a clef, 6 for every sign of the key drawn after the clef.
+TEST_P(SignatureWidthTest, ReservesSixPixelsASign)
+{
+    const SignatureCase& c = GetParam();
+    cPartition& score = Score();
+    score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
+    score.Bars[1]->Key = static_cast<int8_t>(c.Before);
+    score.Bars[2]->Key = static_cast<int8_t>(c.Key);
+    if (c.TimeChange) {
+        score.Bars[2]->Numerator = 3;
+    }
+    EXPECT_EQ(score.CellAt(2, 1)->SignatureWidth(c.LineStart), c.Width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureWidthTest,
+    testing::Values(SignatureCase{"MidLineSameKey", 2, 2, false, false, 0},
+                    SignatureCase{"LineStartNoKey", 0, 0, false, true, 20},
+                    SignatureCase{"LineStartTwoSharps", 2, 2, false, true, 32},
+                    SignatureCase{"LineStartThreeFlats", -3, -3, false, true, 38},
+                    // Key 0 with a new time signature: the clef needs no more than the 20 already there.
+                    SignatureCase{"LineStartNoKeyNewTime", 0, 0, true, true, 20},
+                    SignatureCase{"MidLineNoKeyNewTime", 0, 0, true, false, 20},
+                    // The clef, three sharps to one: the sharp and naturals on the last two sharps.
+                    SignatureCase{"LineStartKeyChange", 3, 1, false, true, 38},
+                    SignatureCase{"SharpsToAFlat", 3, -1, false, false, 24},
+                    SignatureCase{"FlatsToSharps", -2, 3, false, false, 30},
+                    SignatureCase{"FlatsToNone", -2, 0, false, false, 12},
+                    SignatureCase{"FewerSharps", 3, 1, false, false, 18},
+                    SignatureCase{"MoreSharps", 1, 3, false, false, 18}),
+    [](const testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(GridTest, SignatureWidthOfTheFirstBarIsTheSameAtALineStart)
+{
+    Score().Bars[1]->Key = -3;
+    EXPECT_EQ(Score().CellAt(1, 1)->SignatureWidth(), 38); // the clef and 3 flats
+    EXPECT_EQ(Score().CellAt(1, 1)->SignatureWidth(true), 38);
 }
 
 TEST_F(GridTest, InsertionsPastTheLimitsAreRefused)
