@@ -196,6 +196,31 @@ int NextX(const TScorePosition& next, int x, int lineX, int otherwise)
     return x2 < x ? x + 20 : x2;
 }
 
+// The top of a label over an arc that runs into a later bar: lifted, when it meets the number of a
+// bar the arc enters on this line, to stand 1 pixel above it. Leaves the bar-number font on the
+// canvas.
+int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScorePosition& next, int lineX,
+                         const TRect& label)
+{
+    int top = label.Top;
+    if (!ParamEcran.AffNum || !next.Cell || next.Cell == &cell) {
+        return top;
+    }
+    SelectHolderFont(canvas, "FontNum", ParamEcran.FontNum);
+    // A bar that starts left of the one before it begins the next line.
+    for (const cMesurePiste *before = &cell, *after = cell.NextInTrack;
+         after && after->Bar->LayoutX > before->Bar->LayoutX; before = after, after = after->NextInTrack) {
+        const TRect number = BarNumberBox(canvas, *after->Bar, lineX);
+        if (number.Left >= label.Right) {
+            break;
+        }
+        if (label.Left < number.Right && label.Top < number.Bottom) {
+            top = std::min(top, number.Top - 1 - label.Height());
+        }
+    }
+    return top;
+}
+
 std::string FretNumber(const cNote* note)
 {
     if (!note) {
@@ -357,11 +382,15 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
     }
     if (!label.empty()) {
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
-        canvas.Brush().SetStyle(bsClear);
         const TSize size = canvas.TextExtent(label);
         // An arc of no columns leaves the label on the string's own height.
         const int labelBase = x2 >= x1 ? endRow : y;
-        canvas.TextOut(Rnd((x1 + x2) / 2.0 - size.cx / 2.0), labelBase - size.cy - 3, label);
+        const int left = Rnd((x1 + x2) / 2.0 - size.cx / 2.0);
+        const int top = TopClearOfBarNumbers(
+            canvas, cell, next, lineX, Rect(left, labelBase - size.cy - 3, left + size.cx, labelBase - 3));
+        SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(left, top, label);
     }
 }
 
@@ -616,13 +645,33 @@ void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
     const TParamEcran& p = ParamEcran;
     const TColor colour = EffectColour(cell);
     const int x = beat.ScreenX + 10;
+    // The arrow spans the strings the stroke sounds, a lone one with a short arrow around it; a beat
+    // that sounds none keeps the whole staff.
+    int first = 0;
+    int last = 0;
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Kind == nkNormal || note->Kind == nkDead) {
+            first = first == 0 ? note->String : first;
+            last = note->String;
+        }
+    }
+    const auto stringY = [&](int s) { return p.FirstStringY + (s - 1) * p.EspLignes; };
+    int top = p.FirstStringY + 2;
+    int bottom = p.LastStringY - 2;
+    if (first != 0 && first == last) {
+        top = stringY(first) - 4;
+        bottom = stringY(first) + 4;
+    } else if (first != 0) {
+        top = stringY(first) + 2;
+        bottom = stringY(last) - 2;
+    }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     SetPenAndBrush(canvas, colour);
     // Both ends drawn, so the arrow's point is the line's own end pixel.
-    Line(canvas, x, p.FirstStringY + 2, x, p.LastStringY - 1);
-    const int near = downwards ? p.FirstStringY + 3 : p.LastStringY - 3;
-    const int far = downwards ? p.FirstStringY + 4 : p.LastStringY - 4;
+    Line(canvas, x, top, x, bottom + 1);
+    const int near = downwards ? top + 1 : bottom - 1;
+    const int far = downwards ? top + 2 : bottom - 2;
     for (const int side : {-1, 1}) {
         canvas.SetPixels(x + side, near, colour);
         canvas.SetPixels(x + 2 * side, far, colour);
@@ -630,7 +679,7 @@ void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
     if (beat.Effects && beat.Effects->Rasgueado) {
         SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
         canvas.Brush().SetStyle(bsClear);
-        canvas.TextOut(x, p.LastStringY + 1, "R");
+        canvas.TextOut(x, bottom + 3, "R");
     }
 }
 
@@ -727,6 +776,52 @@ void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
     canvas.TextOut(beat.ScreenX - 3, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text->Text);
 }
 
+namespace {
+
+// The diagram size that "TypeDiag" picks: its routine, its grid pitch, and where it stands from the
+// beat's x and from the first string less the diagram spacing.
+struct TBeatDiagram
+{
+    decltype(&DrawChordDiagram) Draw;
+    int Pitch;
+    int Dx;
+    int Dy;
+};
+
+const TBeatDiagram& BeatDiagram()
+{
+    static constexpr TBeatDiagram large{DrawChordDiagramLarge, 7, -17, -27};
+    static constexpr TBeatDiagram medium{DrawChordDiagramMedium, 6, -15, -27};
+    static constexpr TBeatDiagram small{DrawChordDiagram, 5, -13, -29};
+    switch (ParamEcran.TypeDiag) {
+    case 1:
+        return large;
+    case 2:
+        return medium;
+    default:
+        return small;
+    }
+}
+
+} // namespace
+
+bool ShowsChordDiagram(const cAccord& beat)
+{
+    if (!beat.Diagram || !ParamEcran.AffDiag) {
+        return false;
+    }
+    const ChordRecord& chord = beat.Diagram->Chord;
+    const bool hasFrets =
+        std::any_of(chord.Frets.begin() + 1, chord.Frets.begin() + 7, [](int f) { return f >= 0; });
+    return hasFrets || chord.Root != 12;
+}
+
+int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x)
+{
+    const TBeatDiagram& size = BeatDiagram();
+    return ChordDiagramLeft(beat.Diagram->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
+}
+
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     if (!beat.Diagram) {
@@ -734,37 +829,22 @@ void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
     }
     const TParamEcran& p = ParamEcran;
     const ChordRecord& chord = beat.Diagram->Chord;
-    const bool hasFrets =
-        std::any_of(chord.Frets.begin() + 1, chord.Frets.begin() + 7, [](int f) { return f >= 0; });
-    const bool hasRoot = chord.Root != 12;
     const int x = beat.ScreenX;
     const int f = p.FirstStringY;
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
-    if (p.AffChordsName && (!p.AffDiag || (!hasRoot && !hasFrets))) {
-        SelectHolderFont(canvas, "FontAcc", p.FontAcc);
-        canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
-        canvas.Brush().SetStyle(bsClear);
-        canvas.TextOut(x - 3, f - 7 - p.EspNomAc, chord.Name);
-    }
-    if (!p.AffDiag || (!hasFrets && !hasRoot)) {
+    if (!ShowsChordDiagram(beat)) {
+        if (p.AffChordsName) {
+            SelectHolderFont(canvas, "FontAcc", p.FontAcc);
+            canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
+            canvas.Brush().SetStyle(bsClear);
+            canvas.TextOut(x - 3, f - 7 - p.EspNomAc, chord.Name);
+        }
         return;
     }
-    const TColor colour = BarColour(cell, p.ColDiag);
-    const int strings = cell.Track->StringCount;
-    switch (p.TypeDiag) {
-    case 1:
-        DrawChordDiagramLarge(chord, canvas, x - 17, strings, colour, true, p.AffChordsName,
-                              f - 27 - p.EspDiagAc);
-        break;
-    case 2:
-        DrawChordDiagramMedium(chord, canvas, x - 15, strings, colour, true, p.AffChordsName,
-                               f - 27 - p.EspDiagAc);
-        break;
-    default:
-        DrawChordDiagram(chord, canvas, x - 13, strings, colour, true, p.AffChordsName, f - 29 - p.EspDiagAc);
-        break;
-    }
+    const TBeatDiagram& size = BeatDiagram();
+    size.Draw(chord, canvas, x + size.Dx, cell.Track->StringCount, BarColour(cell, p.ColDiag), true,
+              p.AffChordsName, f + size.Dy - p.EspDiagAc);
 }
 
 // Pure red whatever the bar: the mark stands out from the notes it sits on.

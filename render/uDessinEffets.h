@@ -41,6 +41,12 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TColor colour, int x);
 void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+// Whether the beat's chord shows as a diagram ("AffDiag" on and the chord has a root or a played
+// string); otherwise it may show as its name.
+bool ShowsChordDiagram(const cAccord& beat);
+// The leftmost column of the diagram of a beat standing at x, for one that shows; leaves the
+// diagram's font on the canvas.
+int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x);
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);

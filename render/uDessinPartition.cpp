@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,10 +94,19 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const cMesure& bar = *cell.Bar;
     const int top = ParamEcran.FirstStringY;
     const int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
+    // The stroke stops 2 pixels short of the chord diagrams under it, or it would run through their
+    // grids.
+    int diagramLeft = std::numeric_limits<int>::max();
+    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (ShowsChordDiagram(*beat)) {
+            diagramLeft = std::min(
+                diagramLeft, BeatChordDiagramLeft(canvas, cell, *beat, BeatScreenX(cell, *beat, lineX)));
+        }
+    }
     canvas.Pen().SetColor(clBlack);
     canvas.MoveTo(x, top - 30);
     canvas.LineTo(x, top - 47);
-    canvas.LineTo(x + 38, top - 47);
+    canvas.LineTo(std::clamp(diagramLeft - 2, x, x + 38), top - 47);
 
     const int first = GetNextAlternateEndingNumber(&bar);
     std::string label = std::to_string(first);
@@ -108,7 +118,10 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     }
     canvas.Brush().SetStyle(bsClear);
     SetScreenFont(canvas, "Arial", 9, 0, clBlack);
-    canvas.TextOut(x + 4, top - canvas.TextHeight(label) - 30, label);
+    // A diagram on the bar's first beat leaves a narrow room by the hook: the label slides left into
+    // it, up to 2 pixels from the hook, to end 2 pixels before the diagram.
+    const int left = std::clamp(diagramLeft - 2 - canvas.TextWidth(label), x + 2, x + 4);
+    canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
 // What a note shows on its string, before the let-ring suffix.
@@ -309,6 +322,14 @@ int StaffStepToY(int step)
         --y;
     }
     return y;
+}
+
+TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
+{
+    const TSize size = canvas.TextExtent(std::to_string(bar.Number));
+    const int left = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX - Rnd(size.cx / 2.0);
+    const int top = ParamEcran.FirstStringY - 14;
+    return Rect(left, top, left + size.cx, top + size.cy);
 }
 
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
@@ -524,9 +545,12 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     if (bar.RepeatEnd > 0) {
         RepeatDots(canvas, xe - 5);
         if (bar.RepeatEnd > 1) {
+            // The count ends 3 pixels before the thick line (two right of the thin one at xe), clear of
+            // it and of the next bar's number centred on the line after it.
+            const std::string count = std::to_string(bar.RepeatEnd) + "x";
             canvas.Brush().SetColor(p.ColBackG);
             canvas.Brush().SetStyle(bsSolid);
-            canvas.TextOut(xe - 7, p.FirstStringY - 15, std::to_string(bar.RepeatEnd) + "x");
+            canvas.TextOut(xe + 2 - 3 - canvas.TextWidth(count), p.FirstStringY - 15, count);
         }
     }
     if (bar.AlternateEnding > 0) {
@@ -580,9 +604,8 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         const TCanvasStateGuard guard(canvas);
         SelectHolderFont(canvas, "FontNum", p.FontNum);
         canvas.Brush().SetStyle(bsClear);
-        const std::string number = std::to_string(bar.Number);
-        canvas.TextOut(Rnd(bar.LayoutX) + p.MargeGaucheLignes + lineX - Rnd(canvas.TextWidth(number) / 2.0),
-                       p.FirstStringY - 14, number);
+        const TRect box = BarNumberBox(canvas, bar, lineX);
+        canvas.TextOut(box.Left, box.Top, std::to_string(bar.Number));
     }
 
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {

@@ -4,6 +4,7 @@
 
 class TPaintBox;
 class cAccord;
+class cMesure;
 class cMesurePiste;
 class cPiste;
 
@@ -43,6 +44,9 @@ void PaintPlaybackMark(TBitmap& bitmap, int x);
 int StaffStepToY(int step);
 // The x where PaintBarCell places the beat.
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX);
+// Where PaintBarCell writes the bar's number, measured in the bar-number font the canvas holds:
+// centred on the bar's start line, its top 14 pixels above the first string.
+TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);
 // An element colour of the cell: "ColBadBar" for a bar whose beats do not fill it, unless it holds
 // the cursor while nothing plays.
 TColor BarColour(const cMesurePiste& cell, TColor colour);

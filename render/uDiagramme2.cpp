@@ -27,11 +27,12 @@ struct TDiagramSize
     int FingerRowTop; // from the given y
     int MutedHeight;  // a muted string's cross: its height and the x offsets of its two strokes
     int MutedA1, MutedB1, MutedA2, MutedB2;
+    int MarkReach; // how far the marks and barres on the lowest string reach left of its line
 };
 
-constexpr TDiagramSize Small{5, 0, 0, 2, -2, 26, 4, 1, 2, 1, 2};
-constexpr TDiagramSize Medium{6, -1, -7, 3, -2, 24, 5, 1, 3, 2, 2};
-constexpr TDiagramSize Large{7, -2, -12, 3, -1, 24, 6, 2, 3, 2, 3};
+constexpr TDiagramSize Small{5, 0, 0, 2, -2, 26, 4, 1, 2, 1, 2, 1};
+constexpr TDiagramSize Medium{6, -1, -7, 3, -2, 24, 5, 1, 3, 2, 2, 2};
+constexpr TDiagramSize Large{7, -2, -12, 3, -1, 24, 6, 2, 3, 2, 3, 2};
 
 // Lines that include both ends, so the grid's corners are closed.
 void HorizontalLine(TCanvas& canvas, int x1, int x2, int y)
@@ -156,15 +157,32 @@ int CursorTrackStringCount()
     return track ? track->StringCount : 0;
 }
 
+// Counts may come from any file: strings beyond the record's seven are left out rather than drawn.
+int DiagramStringCount(int stringCount)
+{
+    return std::clamp(stringCount == 0 ? CursorTrackStringCount() : stringCount, 0, MaxStrings);
+}
+
+// The grid stands centred in the width of six strings.
+int GridLeft(const TDiagramSize& size, int x, int n)
+{
+    return x + Rnd((6 * size.Pitch - size.Pitch * n) / 2.0) + size.LeftShift;
+}
+
+// The base fret's number, in the diagram's font, stands left of the grid.
+int BaseFretLabelLeft(TCanvas& canvas, const TDiagramSize& size, const std::string& label, int xl)
+{
+    return xl - canvas.TextWidth(label) - size.LabelGap;
+}
+
 void DrawDiagram(const TDiagramSize& size, const ChordRecord& chord, TCanvas& canvas, int x, int stringCount,
                  TColor colour, bool showFingering, bool showName, int y)
 {
-    // Counts and frets may come from any file: strings beyond the record's seven and rows outside
-    // the grid are left out rather than drawn.
-    const int n = std::clamp(stringCount == 0 ? CursorTrackStringCount() : stringCount, 0, MaxStrings);
+    // Rows outside the grid are left out rather than drawn.
+    const int n = DiagramStringCount(stringCount);
     const int p = size.Pitch;
     const int r = p * (n - 1);
-    const int xl = x + Rnd((6 * p - p * n) / 2.0) + size.LeftShift;
+    const int xl = GridLeft(size, x, n);
     const int t = y + size.TopShift;
     const int k = chord.BaseFret == 1 ? 2 : 0;
     const auto stringX = [&](int s) { return xl + r - p * (s - 1); };
@@ -213,7 +231,7 @@ void DrawDiagram(const TDiagramSize& size, const ChordRecord& chord, TCanvas& ca
     canvas.Brush().SetStyle(bsClear);
     if (chord.BaseFret > 1) {
         const std::string label = std::to_string(chord.BaseFret);
-        canvas.TextOut(xl - canvas.TextWidth(label) - size.LabelGap, t + size.LabelTop, label);
+        canvas.TextOut(BaseFretLabelLeft(canvas, size, label, xl), t + size.LabelTop, label);
     }
     int nameTop = y + size.FingerRowTop;
     if (showFingering && chord.ShowFingering && n > 0) {
@@ -245,6 +263,17 @@ void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int
                            bool showFingering, bool showName, int y)
 {
     DrawDiagram(Large, chord, canvas, x, stringCount, colour, showFingering, showName, y);
+}
+
+int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount)
+{
+    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    const int xl = GridLeft(size, x, DiagramStringCount(stringCount));
+    if (chord.BaseFret <= 1) {
+        return xl - size.MarkReach;
+    }
+    SetScreenFont(canvas, "Small Fonts", 7, 0, canvas.Font().Color());
+    return std::min(xl - size.MarkReach, BaseFretLabelLeft(canvas, size, std::to_string(chord.BaseFret), xl));
 }
 
 void ComputeBarres(int fret1, int fret2, int fret3, int fret4, int fret5, int fret6, int fret7, int baseFret,

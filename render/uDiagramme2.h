@@ -26,6 +26,10 @@ void DrawChordDiagramMedium(const ChordRecord& chord, TCanvas& canvas, int x, in
                             bool showFingering, bool showName, int y);
 void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int stringCount, TColor colour,
                            bool showFingering, bool showName, int y);
+// The leftmost column of a diagram that one of the routines above, by its pitch (5, 6 or 7), would
+// draw at x: the marks and barres on its lowest string, or the base fret's number. Leaves the
+// diagram's font on the canvas.
+int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount);
 
 // The barres of a fingering (frets of strings 1..7, -1 not played) from the base fret: for each row,
 // one barre from string 1 over the strings of that row met before a string fretted lower or open.

@@ -1,9 +1,12 @@
 #include "DrawingFixture.h"
+#include "render/uDessinEffets.h"
+#include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -480,6 +483,115 @@ TEST_F(BarPainterTest, ElementPaintersGiveTheCanvasBack)
     EXPECT_EQ(canvas.Font().Color(), clGreen);
     EXPECT_EQ(canvas.Pen().Color(), clNavy);
     EXPECT_EQ(canvas.Brush().Color(), clTeal);
+}
+
+// ---- around the bar lines: the ending's bracket and the repeat count ----------------------------
+
+// The ink's bounding box in the line bitmap, within the rectangle (right and bottom excluded); Right <
+// Left when there is none.
+TRect InkBounds(const TCanvas& canvas, const TRect& area)
+{
+    TRect box{area.Right, area.Bottom, area.Left - 1, area.Top - 1};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            if (canvas.Pixels(x, y) != ParamEcran.ColBackG) {
+                box = TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                            std::max(box.Bottom, y)};
+            }
+        }
+    }
+    return box;
+}
+
+bool Meet(const TRect& a, const TRect& b)
+{
+    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+struct EndingCase
+{
+    const char* Name;
+    int TypeDiag; // 0: no diagram
+    // The last column of the bracket's top stroke from the bar's start line, -1 for none: the beat of
+    // bar 2 stands 23 columns after the line, the diagram's routine 13, 15 or 17 left of it, its grid
+    // further 0, 1 or 2 left, its marks and barres on string 6 reach 1, 2 or 2 more; the stroke stops
+    // 2 columns before (its end column left out).
+    int StrokeEnd;
+};
+
+class EndingOverDiagramTest : public BarPainterTest, public testing::WithParamInterface<EndingCase>
+{
+};
+
+TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
+{
+    const EndingCase& c = GetParam();
+    ParamEcran.TypeDiag = std::max(c.TypeDiag, 1);
+    Score().Bars[2]->AlternateEnding = 1;
+    cAccord* beat = Cell(2)->FirstBeat;
+    if (c.TypeDiag > 0) {
+        // F major with its barre over the six strings at the first fret.
+        beat->Diagram = std::make_unique<cDiagramme>();
+        ChordRecord& chord = beat->Diagram->Chord;
+        chord.Name = "F";
+        chord.Root = 5;
+        chord.Frets = {0, 1, 1, 2, 3, 3, 1, -1};
+        chord.BarreCount = 1;
+        chord.BarreFret[1] = 1;
+        chord.BarreFirstString[1] = 1;
+        chord.BarreLastString[1] = 6;
+    }
+    Layout();
+    const int x = StartX(2);
+    beat->ScreenX = x + 23;
+    PaintBeatChord(Row(Cell(2)), *Cell(2), *beat);
+    const TRect diagram = InkBounds(Line.Canvas(), Rect(0, 0, Line.Width(), FirstStringY));
+
+    PaintBarLines(Row(Cell(2)), *Cell(2), 0);
+    const int row = FirstStringY - 47;
+    for (int col = x; col <= c.StrokeEnd + x; ++col) {
+        EXPECT_EQ(Line.Canvas().Pixels(col, row), Black) << "column " << col - x;
+    }
+    EXPECT_EQ(Ink(Line.Canvas(), Rect(x + std::max(c.StrokeEnd, 0) + 1, row, x + 60, row + 1)), 0);
+    EXPECT_EQ(Line.Canvas().Pixels(x, row + 1), Black) << "the hook";
+    if (c.TypeDiag == 3 || c.TypeDiag == 0) {
+        // In the default size the label "1" finds room before the diagram too.
+        EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, 0, Line.Width(), FirstStringY)), diagram));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeDiag, EndingOverDiagramTest,
+                         testing::Values(EndingCase{"NoDiagram", 0, 37}, EndingCase{"Small", 3, 6},
+                                         EndingCase{"Medium", 2, 2}, EndingCase{"Large", 1, -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Bar 1 repeats twice; bar 2, on the same line, carries its number "2" on its start line.
+TEST_F(BarPainterTest, TheRepeatCountEndsBeforeTheThickLine)
+{
+    Score().Bars[1]->RepeatEnd = 2;
+    Layout();
+    const int line = StartX(2); // the thick line is this column and the one before it
+    const std::string count = "2x";
+
+    // The count as it should stand: its cell ending 3 columns before the thick line, top at F - 15.
+    TCanvas& canvas = Row(Cell(1)).Canvas();
+    SelectHolderFont(canvas, "FontRenv", ParamEcran.FontRenv);
+    canvas.Brush().SetStyle(bsClear);
+    const int width = canvas.TextWidth(count);
+    canvas.TextOut(line - 1 - 3 - width, FirstStringY - 15, count);
+    const TRect text = Rect(line - 30, FirstStringY - 15, line + 10, FirstStringY);
+    const TRect expected = InkBounds(canvas, text);
+
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    const TRect drawn = InkBounds(Line.Canvas(), text);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_LT(drawn.Right, line - 1 - 3);
+
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    const TRect number =
+        InkBounds(Line.Canvas(), Rect(line - 10, FirstStringY - 14, line + 10, FirstStringY));
+    ASSERT_LE(number.Left, number.Right) << "bar 2's number";
+    EXPECT_FALSE(Meet(drawn, number));
 }
 
 } // namespace

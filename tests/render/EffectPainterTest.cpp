@@ -4,6 +4,7 @@
 #include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -142,7 +143,14 @@ const std::vector<RowCase> RowCases{
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloBar(b, cell, beat); }, 46,
      61, // F - 24 .. F - 9
      -10, 10},
-    {"StrokeDown", [](PainterFixture&, cAccord& beat) { BeatEffects(beat).StrokeDown = 3; },
+    {"StrokeDown",
+     [](PainterFixture&, cAccord& beat) {
+         BeatEffects(beat).StrokeDown = 3;
+         // Over all six strings, the arrow spans the whole staff.
+         for (int s = 2; s <= 6; ++s) {
+             beat.Strings[s]->Kind = nkNormal;
+         }
+     },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintStroke(b, cell, beat, true); }, 72,
      118, // F + 2 .. L - 2
      8, 12},
@@ -376,5 +384,170 @@ TEST_F(PainterFixture, AnIncompleteBarPaintsItsEffectsInTheBadBarColour)
     PaintPalmMute(Bitmap, *Cell(), *Beat(1));
     EXPECT_TRUE(InkIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1, ParamEcran.ColBadBar).Empty());
 }
+
+// Where a text inks when its cell's top-left is at (0, 0): the font is the platform's.
+InkBox TextInkAt00(const char* face, int points, const std::string& text)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(100, 40);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(TRect{0, 0, 100, 40});
+    SetScreenFont(canvas, face, points, 0, clBlack);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(0, 0, text);
+    InkBox ink{100, 40, -1, -1};
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (canvas.Pixels(x, y) != clWhite) {
+                ink = InkBox{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x),
+                             std::max(ink.Bottom, y)};
+            }
+        }
+    }
+    return ink;
+}
+
+// ---- strokes over the sounding strings ----------------------------------------------------------
+
+struct StrokeCase
+{
+    const char* Name;
+    std::vector<std::pair<int, int>> Notes; // string and kind
+    bool Down;
+    bool Rasgueado;
+    int Top; // the arrow's rows, by hand: strings at 70, 80 .. 120
+    int Bottom;
+};
+
+void PrintTo(const StrokeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class StrokeSpanTest : public PainterFixture, public testing::WithParamInterface<StrokeCase>
+{
+};
+
+TEST_P(StrokeSpanTest, SpansTheSoundingStrings)
+{
+    const StrokeCase& c = GetParam();
+    SetBeats(Cell(), {{0}});
+    for (const auto& [string, kind] : c.Notes) {
+        Play(Beat(1), string, 3)->Kind = static_cast<uint8_t>(kind);
+    }
+    BeatEffects(*Beat(1)).Rasgueado = c.Rasgueado ? 1 : 0;
+    Prepare();
+    const int x = Beat(1)->ScreenX + 10;
+    PaintStroke(Bitmap, *Cell(), *Beat(1), c.Down);
+
+    const InkBox arrow = InkIn(0, 0, Bitmap.Width() - 1, c.Bottom);
+    EXPECT_EQ(arrow.Top, c.Top);
+    EXPECT_EQ(arrow.Bottom, c.Bottom);
+    EXPECT_EQ(arrow.Left, x - 2);
+    EXPECT_EQ(arrow.Right, x + 2);
+    EXPECT_NE(PixelAt(x, c.Top), clWhite);
+    // The head: one and two rows in from the end it points to.
+    const int near = c.Down ? c.Top + 1 : c.Bottom - 1;
+    const int far = c.Down ? c.Top + 2 : c.Bottom - 2;
+    EXPECT_NE(PixelAt(x - 1, near), clWhite);
+    EXPECT_NE(PixelAt(x + 2, far), clWhite);
+    EXPECT_EQ(PixelAt(x + 2, near), clWhite);
+
+    // The "R" stands 3 rows under the arrow, as it stood under the staff.
+    const InkBox below = InkIn(0, c.Bottom + 1, Bitmap.Width() - 1, Bitmap.Height() - 1);
+    ASSERT_EQ(below.Empty(), !c.Rasgueado);
+    if (c.Rasgueado) {
+        EXPECT_EQ(below.Top, c.Bottom + 3 + TextInkAt00("Small Fonts", 7, "R").Top);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, StrokeSpanTest,
+    testing::Values(
+        // From string 2 + 2 to string 4 - 2.
+        StrokeCase{
+            "StringsTwoToFourDown", {{2, nkNormal}, {3, nkNormal}, {4, nkNormal}}, true, false, 82, 98},
+        StrokeCase{"StringsTwoToFourUp", {{2, nkNormal}, {4, nkNormal}}, false, false, 82, 98},
+        // A dead note sounds; a tied one does not start the stroke again.
+        StrokeCase{"DeadCountsTiedDoesNot", {{2, nkDead}, {4, nkNormal}, {6, nkTied}}, true, true, 82, 98},
+        // One string: 4 rows either side of string 3.
+        StrokeCase{"OneString", {{3, nkNormal}}, true, false, 86, 94},
+        StrokeCase{"OneStringWithRasgueado", {{3, nkNormal}}, false, true, 86, 94},
+        // Nothing sounds: the whole staff, F + 2 .. L - 2.
+        StrokeCase{"NoSoundingString", {{5, nkTied}}, true, true, 72, 118}),
+    [](const testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.Name); });
+
+// ---- a hammer-on label over the next bar's number ------------------------------------------------
+
+struct LabelLiftCase
+{
+    const char* Name;
+    int String;
+    bool IntoNextBar;
+    int Top; // of the label's cell
+};
+
+void PrintTo(const LabelLiftCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LegatoLabelLiftTest : public PainterFixture, public testing::WithParamInterface<LabelLiftCase>
+{
+};
+
+// Two bars of two half notes on one line. The label's cell, 10 rows of "Small Fonts" 6 pt, stands 3
+// rows over the arc's end at y - 5: its top at y - 18. Bar 2's number, "Small Fonts" 7 pt, starts at
+// F - 14 = 56; a label meeting it is lifted to end 1 row above: its top at 56 - 1 - 10 = 45.
+TEST_P(LegatoLabelLiftTest, ClearsTheNumberOfTheBarItRunsInto)
+{
+    const LabelLiftCase& c = GetParam();
+    GrowTo(2);
+    cMesurePiste* second = Score().CellAt(2, 1);
+    SetBeats(Cell(), {{-1}, {-1}});
+    SetBeats(second, {{-1}, {-1}});
+    cAccord* from = c.IntoNextBar ? Beat(2) : Beat(1);
+    Play(from, c.String, 5);
+    Play(c.IntoNextBar ? second->Beats[1] : Beat(2), c.String, 7);
+    NoteEffects(*from->Strings[c.String]).HammerOn = 1;
+    second->UpdateCompleteness();
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(Cell()->Track);
+    Prepare();
+    ASSERT_GT(Score().Bars[2]->LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    const int y = ParamEcran.FirstStringY + (c.String - 1) * 10;
+
+    TCanvas& canvas = Bitmap.Canvas();
+    SetScreenFont(canvas, "Small Fonts", 6, 0, clBlack);
+    ASSERT_EQ(canvas.TextHeight("H.O."), 10);
+    SelectHolderFont(canvas, "FontNum", ParamEcran.FontNum);
+    const std::string number = "2";
+    const int numberLeft = Rnd(Score().Bars[2]->LayoutX) + 15 - Rnd(canvas.TextWidth(number) / 2.0);
+    const TRect numberBox =
+        Rect(numberLeft, 56, numberLeft + canvas.TextWidth(number), 56 + canvas.TextHeight(number));
+    const InkBox reference = TextInkAt00("Small Fonts", 6, "H.O.");
+    // The bar painter leaves the fret numbers' font on the canvas, which measures the arc's ends.
+    SelectHolderFont(canvas, "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *from, false, 0, c.String, "5", y, from->ScreenX - from->LayoutX);
+    const InkBox label = InkIn(0, 0, Bitmap.Width() - 1, y - 9);
+    ASSERT_FALSE(label.Empty());
+    EXPECT_EQ(label.Top, c.Top + reference.Top);
+    EXPECT_EQ(label.Bottom, c.Top + reference.Bottom);
+    const bool apart = label.Right < numberBox.Left || label.Left >= numberBox.Right ||
+                       label.Bottom < numberBox.Top || label.Top >= numberBox.Bottom;
+    EXPECT_TRUE(apart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LegatoLabelLiftTest,
+                         testing::Values(LabelLiftCase{"FirstStringIntoTheNextBar", 1, true, 45},
+                                         LabelLiftCase{"SecondStringIntoTheNextBar", 2, true, 45},
+                                         // At 80 + 2 the label starts under the number's cell.
+                                         LabelLiftCase{"ThirdStringIntoTheNextBar", 3, true, 72},
+                                         LabelLiftCase{"FirstStringInsideTheBar", 1, false, 52},
+                                         LabelLiftCase{"SecondStringInsideTheBar", 2, false, 62}),
+                         [](const testing::TestParamInfo<LabelLiftCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
