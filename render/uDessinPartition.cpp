@@ -545,12 +545,19 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     if (bar.RepeatEnd > 0) {
         RepeatDots(canvas, xe - 5);
         if (bar.RepeatEnd > 1) {
-            // The count ends 3 pixels before the thick line (two right of the thin one at xe), clear of
-            // it and of the next bar's number centred on the line after it.
+            // The count ends 3 pixels before the thick line (two right of the thin one at xe), and
+            // before the cell of the next bar's number on the same line, which a long number brings
+            // further left.
+            int right = xe + 2 - 3;
+            if (p.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar)) {
+                SelectHolderFont(canvas, "FontNum", p.FontNum);
+                right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - 1);
+                SelectHolderFont(canvas, "FontRenv", p.FontRenv);
+            }
             const std::string count = std::to_string(bar.RepeatEnd) + "x";
             canvas.Brush().SetColor(p.ColBackG);
             canvas.Brush().SetStyle(bsSolid);
-            canvas.TextOut(xe + 2 - 3 - canvas.TextWidth(count), p.FirstStringY - 15, count);
+            canvas.TextOut(right - canvas.TextWidth(count), p.FirstStringY - 15, count);
         }
     }
     if (bar.AlternateEnding > 0) {

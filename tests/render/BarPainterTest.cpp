@@ -594,4 +594,23 @@ TEST_F(BarPainterTest, TheRepeatCountEndsBeforeTheThickLine)
     EXPECT_FALSE(Meet(drawn, number));
 }
 
+TEST_F(BarPainterTest, ARepeatCountStandsClearOfALongBarNumber)
+{
+    Score().Bars[1]->RepeatEnd = 12;
+    Score().Bars[2]->Number = 128;
+    Layout();
+    const int line = StartX(2);
+    const TRect area = Rect(line - 40, FirstStringY - 15, line + 20, FirstStringY - 4);
+
+    PaintBarCell(Row(Cell(2)), *Cell(2), 0);
+    const TRect number = InkBounds(Line.Canvas(), area);
+    ASSERT_LE(number.Left, number.Right) << "bar 2's number";
+    ASSERT_LT(number.Left, line - 4) << "the number reaches past the thick line";
+
+    PaintBarLines(Row(Cell(1)), *Cell(1), 0);
+    const TRect count = InkBounds(Line.Canvas(), Rect(area.Left, area.Top, line - 1, area.Bottom));
+    ASSERT_LE(count.Left, count.Right) << "the count";
+    EXPECT_LT(count.Right, number.Left - 1);
+}
+
 } // namespace
