@@ -88,6 +88,7 @@ class cMesure;
 class cMesurePiste;
 class cPartition;
 class cPiste;
+struct TBeatLabels;
 
 // Column width for the shortest beat of a bar, in ticks (480 to the quarter note).
 int BeatColumnWidth(double ticks);
@@ -190,6 +191,10 @@ private:
     // being the y of the line and x0 its horizontal offset.
     void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
+    // The factor that widens every column of a bar until each beat's labels clear the next beat's
+    // and the bar's end; 1 for a bar whose drawn beats carry no label.
+    double LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const;
+    int BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const;
     int RowCount() const;
     int ViewWidth() const;
     void UseCurrentRowHeight();
