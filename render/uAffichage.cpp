@@ -178,19 +178,10 @@ void cAffichage::LayoutBar(cMesure* bar)
         columnWidth = BeatColumnWidth(480);
     }
 
-    // One factor for the whole bar, so that beats sounding together stay lined up across the rows.
-    const double factor = LabelSpacingFactor(*bar, columnWidth, shortest, q);
-    bar->ContentWidth = 0;
-    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
-            continue;
-        }
-        double t = 0;
-        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            beat->LayoutX = Rnd(t);
-            t += factor * columnWidth * std::pow(beat->Ticks / shortest, q);
-        }
-        bar->ContentWidth = std::max(bar->ContentWidth, t);
+    // Placed by the durations alone first; a bar whose beats carry labels is measured and placed again,
+    // every column widened by one factor so that beats sounding together stay lined up across rows.
+    if (PlaceBeats(*bar, columnWidth, shortest, q, 1)) {
+        PlaceBeats(*bar, columnWidth, shortest, q, LabelSpacingFactor(*bar, columnWidth, shortest, q));
     }
 
     int header = 23;
@@ -203,6 +194,26 @@ void cAffichage::LayoutBar(cMesure* bar)
         header += 10;
     }
     bar->HeaderWidth = header + (bar->FirstCell ? bar->FirstCell->SignatureWidth() : 0);
+}
+
+bool cAffichage::PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor)
+{
+    const bool effectsShown = ParamEcran.AffEff;
+    bool labelled = false;
+    bar.ContentWidth = 0;
+    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+        if (!IsDrawnTrack(cell->Track)) {
+            continue;
+        }
+        double t = 0;
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            beat->LayoutX = Rnd(t);
+            t += factor * columnWidth * std::pow(beat->Ticks / shortest, q);
+            labelled = labelled || CarriesLabels(*beat, effectsShown);
+        }
+        bar.ContentWidth = std::max(bar.ContentWidth, t);
+    }
+    return labelled;
 }
 
 double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const
@@ -218,13 +229,13 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
         }
         // Each beat is measured at most once: a pair's second beat is the next pair's first.
         std::optional<TBeatLabels> here;
-        bool mayHere = cell->FirstBeat && MayCarryLabels(*cell->FirstBeat);
+        bool labelledHere = cell->FirstBeat && CarriesLabels(*cell->FirstBeat, ParamEcran.AffEff);
         for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
             cAccord* next = beat->Next;
-            const bool mayNext = next && MayCarryLabels(*next);
-            if (!mayHere && !mayNext) {
+            const bool labelledNext = next && CarriesLabels(*next, ParamEcran.AffEff);
+            if (!labelledHere && !labelledNext) {
                 here.reset();
-                mayHere = mayNext;
+                labelledHere = labelledNext;
                 continue;
             }
             if (!here) {
@@ -239,7 +250,7 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
             } else {
                 widen(BarEndNeed(bar, *here), *beat);
             }
-            mayHere = mayNext;
+            labelledHere = labelledNext;
         }
     }
     return factor;

@@ -214,7 +214,7 @@ void PaintWave(TCanvas& canvas, TColor colour, int x, int y, int units, int unit
 void PaintTechniqueLabel(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TTechniqueLabel kind)
 {
     // Most beats carry no label: skip the font work.
-    if (!MayCarryLabels(beat)) {
+    if (!CarriesLabels(beat, ParamEcran.AffEff)) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();

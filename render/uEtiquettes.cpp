@@ -133,13 +133,30 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
             TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
 }
 
-bool MayCarryLabels(const cAccord& beat)
+bool CarriesLabels(const cAccord& beat, bool effectsShown)
 {
-    if (beat.Effects) {
+    if (beat.Effects && (beat.Effects->FadeIn || (effectsShown && !TapSlapPopLetter(beat).empty()))) {
         return true;
     }
+    // Most beats have neither accent nor note effects. That much is read from every note at once,
+    // through the string table rather than link after link, since the layout asks it of every beat of
+    // the score and the notes' memory is what costs.
+    bool marked = false;
+    for (const cNote* note : beat.Strings) {
+        marked |= note && (note->Accent || note->Effects);
+    }
+    if (!marked) {
+        return false;
+    }
     for (const cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Effects || note->Accent) {
+        if (note->Accent && note->Kind == nkNormal) {
+            return true;
+        }
+        const cEffets_Note* effects = note->Effects.get();
+        if (effects &&
+            (effects->Harmonic || effects->TrillFret >= 0 ||
+             (effectsShown && (effects->PalmMute || (effects->Bend && BendIconWidth(static_cast<TCurveType>(
+                                                                          effects->Bend->Type)) > 0))))) {
             return true;
         }
     }
@@ -192,6 +209,8 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
     // The lowest row a bend's amount may take and still stay clear of the technique texts.
     const int techniqueBottom = p.FirstStringY - TechniqueRowAbove + canvas.TextHeight("P");
 
+    SelectHolderFont(canvas, "FontNotes", p.FontNotes);
+    const TFont notes = canvas.Font();
     int y = p.FirstStringY;
     for (cNote* note = beat.FirstNote; note; note = note->Next, y += p.EspLignes) {
         const std::string text = FretText(cell, beat, *note);
@@ -200,7 +219,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
         if (blank && !effects) {
             continue;
         }
-        SelectHolderFont(canvas, "FontNotes", p.FontNotes);
+        canvas.Font().Assign(notes);
         if (note->Ghost || note->Kind == nkTied) {
             canvas.Font().SetStyle(0);
         }

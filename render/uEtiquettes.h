@@ -55,8 +55,9 @@ template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
     return false;
 }
 
-// Whether a beat may show any label: the cheap test that spares the text work for most beats.
-bool MayCarryLabels(const cAccord& beat);
+// Whether a beat shows any label, with the effects shown or not: the cheap test, without texts or
+// fonts, that spares the measuring for most beats.
+bool CarriesLabels(const cAccord& beat, bool effectsShown);
 
 // The labels of the technique row, in the order the bar painter draws them.
 enum TTechniqueLabel

@@ -290,6 +290,26 @@ TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
     EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
 }
 
+TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
+{
+    // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths of 15.
+    ParamEcran.AffEff = false;
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) {
+        NoteEffects(*Play(beat, 6, 3)).PalmMute = 1;
+        Bend(*Play(beat, 2, 12), cvBendReleaseBend, 150);
+        BeatEffects(beat).TapSlapPop = 3;
+    });
+
+    LayOut();
+
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(i * 15);
+    }
+    EXPECT_EQ(BeatPositions(Cell()), expected);
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, 240, 1e-6);
+}
+
 TEST_F(LabelSpacingTest, RegularSpacingWidensItsEqualColumnsAlike)
 {
     // The edited bar in regular spacing: every beat a quarter's column of 25, widened alike so that
