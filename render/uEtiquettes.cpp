@@ -69,18 +69,26 @@ void Widen(TLabelBand& band, int left, int right, bool label)
     band.Labelled = band.Labelled || label;
 }
 
-// The right end of a bend's icon and amount from its origin, the icon's top-left.
-int BendRight(TCanvas& canvas, const cEffet_Bend& bend)
+// How far a bend's icon and amount reach right of the icon's origin, and above it.
+struct TBendExtent
+{
+    int Right = 0;
+    int Above = 0;
+};
+
+TBendExtent BendExtent(TCanvas& canvas, const cEffet_Bend& bend)
 {
     const TCurveType type = static_cast<TCurveType>(bend.Type);
-    int right = BendIconWidth(type);
+    TBendExtent extent{BendIconWidth(type), 0};
     for (const TAmountText& part : BendAmountTexts(bend.Value, 0, 0)) {
         if (!part.Text.empty()) {
             SetScreenFont(canvas, part.Font, part.Points, 0, 0);
-            right = std::max(right, BendAmountShift(type) + part.Dx + canvas.TextWidth(part.Text));
+            extent.Right =
+                std::max(extent.Right, BendAmountShift(type) + part.Dx + canvas.TextWidth(part.Text));
+            extent.Above = std::max(extent.Above, -part.Dy);
         }
     }
-    return right;
+    return extent;
 }
 
 } // namespace
@@ -206,7 +214,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
     if (!row.Empty()) {
         Widen(labels.Technique, -row.Left, row.Right, true);
     }
-    // The lowest row a bend's amount may take and still stay clear of the technique texts.
+    // The technique texts end here; a bend whose amount starts higher reaches into their row.
     const int techniqueBottom = p.FirstStringY - TechniqueRowAbove + canvas.TextHeight("P");
 
     SelectHolderFont(canvas, "FontNotes", p.FontNotes);
@@ -242,9 +250,10 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
             Widen(labels.Technique, Rnd(mark / 2.0), mark - Rnd(mark / 2.0), true);
         }
         if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
-            const int right = half + 1 + BendRight(canvas, *effects->Bend);
+            const TBendExtent bend = BendExtent(canvas, *effects->Bend);
+            const int right = half + 1 + bend.Right;
             Widen(labels.Strings, 0, right, true);
-            if (y - BendIconAbove - 10 < techniqueBottom) {
+            if (y - BendIconAbove - bend.Above < techniqueBottom) {
                 Widen(labels.Technique, 0, right, true);
             }
         }

@@ -236,6 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       Play(beat, 1, 12);
                                   }
                               }},
+                    // A bend's amount on string 1 rises into the row of the next beat's "P.M.".
+                    LabelCase{"BendBesideAPalmMute", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  if (i % 2 == 0) {
+                                      Bend(*Play(beat, 1, 12), cvBend, 150);
+                                  } else {
+                                      NoteEffects(*Play(beat, 6, 0)).PalmMute = 1;
+                                  }
+                              }},
                     LabelCase{
                         "BendIconsOfEveryType", Repeat(S, 16),
                         [](cAccord& beat, int i) { Bend(*Play(beat, 3, 10), cvBend + i % 5, 50 + 25 * i); }},
