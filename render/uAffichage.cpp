@@ -11,6 +11,7 @@
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "render/uEtatCommandes.h"
+#include "render/uEtiquettes.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -29,6 +30,13 @@ namespace {
 // Beats add up in real ticks, and a run of tuplets that fills a group exactly may land a hair past
 // its end; comparisons of tick positions allow for that.
 constexpr double TickTolerance = 1e-6;
+
+// The distance two neighbouring beats need in one band of rows: only a label asks for room, fret
+// numbers alone keep the spacing of the durations.
+int LabelPairNeed(const TLabelBand& left, const TLabelBand& right)
+{
+    return left.Labelled || right.Labelled ? left.Right + right.Left + LabelGap : 0;
+}
 
 cPiste* CursorTrack()
 {
@@ -183,17 +191,10 @@ void cAffichage::LayoutBar(cMesure* bar)
         columnWidth = BeatColumnWidth(480);
     }
 
-    bar->ContentWidth = 0;
-    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
-            continue;
-        }
-        double t = 0;
-        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            beat->LayoutX = Rnd(t);
-            t += columnWidth * std::pow(beat->Ticks / shortest, q);
-        }
-        bar->ContentWidth = std::max(bar->ContentWidth, t);
+    // Placed by the durations alone first; a bar whose beats carry labels is measured and placed again,
+    // every column widened by one factor so that beats sounding together stay lined up across rows.
+    if (PlaceBeats(*bar, columnWidth, shortest, q, 1)) {
+        PlaceBeats(*bar, columnWidth, shortest, q, LabelSpacingFactor(*bar, columnWidth, shortest, q));
     }
 
     int header = 23;
@@ -206,6 +207,89 @@ void cAffichage::LayoutBar(cMesure* bar)
         header += 10;
     }
     bar->HeaderWidth = header + (bar->FirstCell ? bar->FirstCell->SignatureWidth() : 0);
+}
+
+bool cAffichage::PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor)
+{
+    const bool effectsShown = ParamEcran.AffEff;
+    bool labelled = false;
+    bar.ContentWidth = 0;
+    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+        if (!IsDrawnTrack(cell->Track)) {
+            continue;
+        }
+        double t = 0;
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            beat->LayoutX = Rnd(t);
+            t += factor * columnWidth * std::pow(beat->Ticks / shortest, q);
+            labelled = labelled || CarriesLabels(*beat, effectsShown);
+        }
+        bar.ContentWidth = std::max(bar.ContentWidth, t);
+    }
+    return labelled;
+}
+
+double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const
+{
+    double factor = 1;
+    TCanvas& canvas = *LayoutCanvas;
+    const auto widen = [&](double need, const cAccord& beat) {
+        factor = std::max(factor, need / (columnWidth * std::pow(beat.Ticks / shortest, q)));
+    };
+    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+        if (!IsDrawnTrack(cell->Track)) {
+            continue;
+        }
+        // Each beat is measured at most once: a pair's second beat is the next pair's first.
+        std::optional<TBeatLabels> here;
+        bool labelledHere = cell->FirstBeat && CarriesLabels(*cell->FirstBeat, ParamEcran.AffEff);
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            cAccord* next = beat->Next;
+            const bool labelledNext = next && CarriesLabels(*next, ParamEcran.AffEff);
+            if (!labelledHere && !labelledNext) {
+                here.reset();
+                labelledHere = labelledNext;
+                continue;
+            }
+            if (!here) {
+                here = MeasureBeatLabels(canvas, *cell, *beat);
+            }
+            if (next) {
+                const TBeatLabels there = MeasureBeatLabels(canvas, *cell, *next);
+                widen(std::max(LabelPairNeed(here->Technique, there.Technique),
+                               LabelPairNeed(here->Strings, there.Strings)),
+                      *beat);
+                here = there;
+            } else {
+                widen(BarEndNeed(bar, *here), *beat);
+            }
+            labelledHere = labelledNext;
+        }
+    }
+    return factor;
+}
+
+int cAffichage::BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const
+{
+    const TParamEcran& p = ParamEcran;
+    // The inner line of a closing double bar stands 2 or 3 pixels left of the content's end; a
+    // repeat end's dots have a header gap of their own.
+    int inset = 0;
+    if (bar.RepeatEnd == 0) {
+        inset = !bar.Next ? 3 : bar.DoubleBar ? 2 : 0;
+    }
+    int need = labels.Strings.Labelled ? labels.Strings.Right + LabelGap + inset : 0;
+    if (labels.Technique.Labelled) {
+        int clearance = inset;
+        // The next bar's number is centred on the line that ends this bar, at the technique row's height.
+        if (p.AffNum && bar.Next) {
+            SelectHolderFont(*LayoutCanvas, "FontNum", p.FontNum);
+            clearance =
+                std::max(clearance, Rnd(LayoutCanvas->TextWidth(std::to_string(bar.Next->Number)) / 2.0));
+        }
+        need = std::max(need, labels.Technique.Right + LabelGap + clearance);
+    }
+    return need;
 }
 
 void cAffichage::BreakLines(int startLine, const cMesure* stopBar)

@@ -88,6 +88,7 @@ class cMesure;
 class cMesurePiste;
 class cPartition;
 class cPiste;
+struct TBeatLabels;
 
 // Column width for the shortest beat of a bar, in ticks (480 to the quarter note).
 int BeatColumnWidth(double ticks);
@@ -193,6 +194,13 @@ private:
     // being the y of the line and x0 its horizontal offset.
     void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
+    // Places the beats of the drawn cells with every column widened by the factor, and tells whether
+    // any of them carries a label.
+    bool PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor);
+    // The factor that widens every column of a bar until each beat's labels clear the next beat's
+    // and the bar's end; 1 for a bar whose drawn beats carry no label.
+    double LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const;
+    int BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const;
     int RowCount() const;
     int ViewWidth() const;
     void UseCurrentRowHeight();

@@ -4,6 +4,7 @@
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "render/uDiagramme2.h"
+#include "render/uEtiquettes.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
@@ -135,25 +136,12 @@ const std::array<std::vector<TPixelRun>, 6>& BendIcons()
 // The amount's text; the canvas state is the caller's to keep.
 void DrawBendAmount(TCanvas& canvas, int x, int y, int dy, int dx, int amount, TColor colour)
 {
-    const double v = amount / 100.0;
-    const int whole = static_cast<int>(std::trunc(v));
-    const std::string wholeText = whole == 0 ? "" : std::to_string(whole);
-    const int quarters = Rnd((v - std::trunc(v)) * 100);
-    const std::string fraction = quarters == 25   ? "\u00BC"
-                                 : quarters == 50 ? "\u00BD"
-                                 : quarters == 75 ? "\u00BE"
-                                                  : "";
     canvas.Brush().SetStyle(bsClear);
-    if (wholeText == "1" && fraction.empty() && dx == 0) {
-        SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
-        canvas.TextOut(x, y - 9, "Full");
-        return;
-    }
-    SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
-    canvas.TextOut(fraction.empty() ? x - dx + 3 : x - dx, y - dy - 10, wholeText);
-    if (!fraction.empty()) {
-        SetScreenFont(canvas, "MS Sans Serif", 6, 0, colour);
-        canvas.TextOut(wholeText.empty() ? x - dx + 3 : x - dx + 5, y - dy - 11, fraction);
+    for (const TAmountText& part : BendAmountTexts(amount, dy, dx)) {
+        if (!part.Text.empty()) {
+            SetScreenFont(canvas, part.Font, part.Points, 0, colour);
+            canvas.TextOut(x + part.Dx, y + part.Dy, part.Text);
+        }
     }
 }
 
@@ -162,7 +150,7 @@ void DrawBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, 
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     PaintRuns(canvas, colour, x0, y0, BendIcons()[type]);
-    DrawBendAmount(canvas, type == cvBend ? x0 : x0 - 1, y0, 0, 0, amount, colour);
+    DrawBendAmount(canvas, x0 + BendAmountShift(type), y0, 0, 0, amount, colour);
 }
 
 std::string Trim(const std::string& text)
@@ -247,49 +235,20 @@ void PaintWave(TCanvas& canvas, TColor colour, int x, int y, int units, int unit
     }
 }
 
-// A technique text centred on the beat above the tablature.
-void PaintTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, int left, const std::string& text,
-                        bool centred)
+// One label of the beat's technique row, where the row puts it beside the others.
+void PaintTechniqueLabel(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TTechniqueLabel kind)
 {
+    // Most beats carry no label: skip the font work.
+    if (!CarriesLabels(beat, ParamEcran.AffEff)) {
+        return;
+    }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
-    SetScreenFont(canvas, "Small Fonts", 6, 0, EffectColour(cell));
-    canvas.Brush().SetStyle(bsClear);
-    const int top = ParamEcran.FirstStringY - 15;
-    if (centred) {
-        TextCentredOn(canvas, left, top, text);
-    } else {
-        canvas.TextOut(left, top, text);
-    }
-}
-
-template <class Test> bool AnyNote(const cAccord& beat, Test test)
-{
-    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
-        if (note->Effects && test(*note->Effects)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string HarmonicText(THarmonicKind harmonic)
-{
-    switch (harmonic) {
-    case hkNatural:
-        return "N.H.";
-    case hkTapped:
-        return "T.H.";
-    case hkPitch:
-        return "P.H.";
-    case hkSemi:
-        return "S.H.";
-    case hkArtificial5:
-    case hkArtificial7:
-    case hkArtificial12:
-        return "A.H." + std::to_string(harmonic - 10);
-    default:
-        return {};
+    SelectTechniqueFont(canvas, EffectColour(cell));
+    const TRowLabel label = TechniqueRow(canvas, cell, beat, ParamEcran.AffEff).Labels[kind];
+    if (!label.Text.empty()) {
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(beat.ScreenX + label.Left, ParamEcran.FirstStringY - TechniqueRowAbove, label.Text);
     }
 }
 
@@ -341,6 +300,18 @@ void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount,
     default:
         break;
     }
+}
+
+int BendIconWidth(TCurveType type)
+{
+    if (type < cvBend || type > cvPreBendRelease) {
+        return 0;
+    }
+    int width = 0;
+    for (const TPixelRun& run : BendIcons()[type]) {
+        width = std::max({width, run.X1 + 1, run.X2 + 1});
+    }
+    return width;
 }
 
 void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour)
@@ -495,9 +466,9 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
     const int f = ParamEcran.FirstStringY;
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
-    SetScreenFont(canvas, "Arial", 8, fsBold | fsItalic, colour);
+    SelectTrillMarkFont(canvas, colour);
     canvas.Brush().SetStyle(bsClear);
-    TextCentredOn(canvas, beat.ScreenX, f - 19, "tr");
+    TextCentredOn(canvas, beat.ScreenX, f - 19, TrillMark);
     static const std::vector<TPixelRun> unit{P(0, 0), P(1, 1),  P(2, 1), P(2, 0),  P(3, 1),
                                              P(3, 0), P(3, -1), P(4, 0), P(4, -1), P(5, -1)};
     PaintWave(canvas, colour, beat.ScreenX + 5, f - 13, WaveUnits(cell, beat, 6, 1, 3), 6, unit);
@@ -505,7 +476,7 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 
 void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (!AnyNote(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; })) {
+    if (!AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; })) {
         return;
     }
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -11), P(2, -10), P(3, -11),
@@ -525,43 +496,17 @@ void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& 
 
 void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    std::string text;
-    const int n = std::min(cell.Track->StringCount, MaxStrings);
-    for (int s = n; s >= 1; --s) {
-        const cNote* note = beat.Strings[s];
-        if (!note || note->Kind != nkNormal) {
-            continue;
-        }
-        if (note->Accent && text.empty()) {
-            text = '>';
-        }
-        if (note->Effects && note->Effects->Harmonic) {
-            const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(note->Effects->Harmonic));
-            text = harmonic.empty() ? text : harmonic;
-        }
-    }
-    if (beat.Effects && beat.Effects->FadeIn) {
-        text = '<';
-    }
-    if (!text.empty()) {
-        PaintTechniqueText(bitmap, cell, beat.ScreenX, text, true);
-    }
+    PaintTechniqueLabel(bitmap, cell, beat, tlTechnique);
 }
 
 void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    static constexpr std::array<const char*, 4> letters{"", "T", "S", "P"};
-    const TTapSlapPop kind = beat.Effects ? static_cast<TTapSlapPop>(beat.Effects->TapSlapPop) : tsNone;
-    if (kind >= tsTapping && kind <= tsPop) {
-        PaintTechniqueText(bitmap, cell, beat.ScreenX - 3, letters[kind], false);
-    }
+    PaintTechniqueLabel(bitmap, cell, beat, tlTapSlapPop);
 }
 
 void PaintPalmMute(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (AnyNote(beat, [](const cEffets_Note& e) { return e.PalmMute != 0; })) {
-        PaintTechniqueText(bitmap, cell, beat.ScreenX, "P.M.", true);
-    }
+    PaintTechniqueLabel(bitmap, cell, beat, tlPalmMute);
 }
 
 void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)

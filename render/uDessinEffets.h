@@ -23,6 +23,15 @@ void PaintPreBend(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
 void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor colour);
 // The icon of a bend curve's type (1..5); other types draw nothing.
 void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour);
+// The icon's origin lies this far above its string, right of the fret number.
+inline constexpr int BendIconAbove = 11;
+// Columns of a type's icon from its origin; 0 for a type without one.
+int BendIconWidth(TCurveType type);
+// Every icon but the plain bend starts its amount one pixel left of its origin.
+inline int BendAmountShift(TCurveType type)
+{
+    return type == cvBend ? 0 : -1;
+}
 // An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters.
 void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour);
 

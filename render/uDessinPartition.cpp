@@ -5,6 +5,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinNotation.h"
 #include "render/uDessinOutils.h"
+#include "render/uEtiquettes.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* BlankFret = "  ";
 
 void SetGlyphFont(TCanvas& canvas, int points, TColor colour)
 {
@@ -124,28 +123,6 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
-// What a note shows on its string, before the let-ring suffix.
-std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
-{
-    std::string text = BlankFret;
-    if (note.Kind == nkDead) {
-        text = "x";
-    } else if (note.Kind == nkNormal) {
-        text = std::to_string(note.Fret);
-    } else if (note.Kind == nkTied) {
-        // A tie needs a played note before it; without one the note shows as a lone "L".
-        const TScorePosition previous =
-            cPartition::FindPrevNote(cPartition::MakePosition(&cell, &beat, &note));
-        if (!previous.Note || previous.Note->Kind == nkDead) {
-            return "L";
-        }
-    }
-    if (note.Ghost) {
-        text = "(" + text + ")";
-    }
-    return text;
-}
-
 // The grey of a dynamic, from near white at ppp to black at fff.
 TColor DynamicGrey(int dynamic)
 {
@@ -178,7 +155,7 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
     const bool shown = ParamEcran.AffEff;
     if (shown && effects.Bend) {
         PaintBendIcon(paint.Bitmap, static_cast<TCurveType>(effects.Bend->Type),
-                      Rnd(paint.X + size.cx / 2.0) + 1, y - 11, effects.Bend->Value,
+                      Rnd(paint.X + size.cx / 2.0) + 1, y - BendIconAbove, effects.Bend->Value,
                       BarColour(paint.Cell, ParamEcran.ColEff));
     }
     if (shown && effects.HammerOn) {
@@ -250,15 +227,14 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
 
     if (note.Effects && note.Effects->TrillFret >= 0) {
         canvas.Font().SetStyle(0);
-        canvas.TextOut(Rnd(x + w / 2), Rnd(y - h / 2) + 1,
-                       std::string("(").append(std::to_string(note.Effects->TrillFret)).append(")"));
+        canvas.TextOut(Rnd(x + w / 2), Rnd(y - h / 2) + 1, TrillFretText(note.Effects->TrillFret));
         PaintTrill(paint.Bitmap, paint.Cell, paint.Beat);
     }
     if (note.Effects && note.Effects->Harmonic) {
         const TFont notesFont = canvas.Font();
         SetGlyphFont(canvas, 19, notesFont.Color());
         const std::string mark = note.Effects->Harmonic == hkNatural ? "V" : "U";
-        canvas.TextOut(Rnd(x - w / 2) - 8, y - Rnd(canvas.TextHeight(mark) / 2.0) + 1, mark);
+        canvas.TextOut(Rnd(x - w / 2) - HarmonicMarkLeft, y - Rnd(canvas.TextHeight(mark) / 2.0) + 1, mark);
         canvas.Font().Assign(notesFont);
     }
     canvas.Font().SetColor(textColour);

@@ -1,0 +1,262 @@
+#include "render/uEtiquettes.h"
+
+#include "render/uAffichage.h"
+#include "render/uDessinEffets.h"
+#include "render/uDessinOutils.h"
+#include "score/uPartition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::string HarmonicText(THarmonicKind harmonic)
+{
+    switch (harmonic) {
+    case hkNatural:
+        return "N.H.";
+    case hkTapped:
+        return "T.H.";
+    case hkPitch:
+        return "P.H.";
+    case hkSemi:
+        return "S.H.";
+    case hkArtificial5:
+    case hkArtificial7:
+    case hkArtificial12:
+        return "A.H." + std::to_string(harmonic - 10);
+    default:
+        return {};
+    }
+}
+
+// Over the normal notes from the last string up: an accent gives ">", the harmonic of the
+// lowest-numbered string that has one replaces it, and fade in replaces both with "<".
+std::string TechniqueText(const cMesurePiste& cell, const cAccord& beat)
+{
+    std::string text;
+    const int n = std::min(cell.Track->StringCount, MaxStrings);
+    for (int s = n; s >= 1; --s) {
+        const cNote* note = beat.Strings[s];
+        if (!note || note->Kind != nkNormal) {
+            continue;
+        }
+        if (note->Accent && text.empty()) {
+            text = '>';
+        }
+        if (note->Effects && note->Effects->Harmonic) {
+            const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(note->Effects->Harmonic));
+            text = harmonic.empty() ? text : harmonic;
+        }
+    }
+    if (beat.Effects && beat.Effects->FadeIn) {
+        text = '<';
+    }
+    return text;
+}
+
+std::string TapSlapPopLetter(const cAccord& beat)
+{
+    static constexpr std::array<const char*, 4> letters{"", "T", "S", "P"};
+    const TTapSlapPop kind = beat.Effects ? static_cast<TTapSlapPop>(beat.Effects->TapSlapPop) : tsNone;
+    return kind >= tsTapping && kind <= tsPop ? letters[kind] : "";
+}
+
+void Widen(TLabelBand& band, int left, int right, bool label)
+{
+    band.Left = std::max(band.Left, left);
+    band.Right = std::max(band.Right, right);
+    band.Labelled = band.Labelled || label;
+}
+
+// How far a bend's icon and amount reach right of the icon's origin, and above it.
+struct TBendExtent
+{
+    int Right = 0;
+    int Above = 0;
+};
+
+TBendExtent BendExtent(TCanvas& canvas, const cEffet_Bend& bend)
+{
+    const TCurveType type = static_cast<TCurveType>(bend.Type);
+    TBendExtent extent{BendIconWidth(type), 0};
+    for (const TAmountText& part : BendAmountTexts(bend.Value, 0, 0)) {
+        if (!part.Text.empty()) {
+            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
+            extent.Right =
+                std::max(extent.Right, BendAmountShift(type) + part.Dx + canvas.TextWidth(part.Text));
+            extent.Above = std::max(extent.Above, -part.Dy);
+        }
+    }
+    return extent;
+}
+
+} // namespace
+
+std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
+{
+    std::string text = BlankFret;
+    if (note.Kind == nkDead) {
+        text = "x";
+    } else if (note.Kind == nkNormal) {
+        text = std::to_string(note.Fret);
+    } else if (note.Kind == nkTied) {
+        // A tie needs a played note before it; without one the note shows as a lone "L".
+        const TScorePosition previous =
+            cPartition::FindPrevNote(cPartition::MakePosition(&cell, &beat, &note));
+        if (!previous.Note || previous.Note->Kind == nkDead) {
+            return "L";
+        }
+    }
+    if (note.Ghost) {
+        text = "(" + text + ")";
+    }
+    return text;
+}
+
+std::string TrillFretText(int fret)
+{
+    return "(" + std::to_string(fret) + ")";
+}
+
+void SelectTrillMarkFont(TCanvas& canvas, TColor colour)
+{
+    SetScreenFont(canvas, "Arial", 8, fsBold | fsItalic, colour);
+}
+
+std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
+{
+    const double v = amount / 100.0;
+    const int whole = static_cast<int>(std::trunc(v));
+    const std::string wholeText = whole == 0 ? "" : std::to_string(whole);
+    const int quarters = Rnd((v - std::trunc(v)) * 100);
+    const std::string fraction = quarters == 25   ? "\u00BC"
+                                 : quarters == 50 ? "\u00BD"
+                                 : quarters == 75 ? "\u00BE"
+                                                  : "";
+    if (wholeText == "1" && fraction.empty() && dx == 0) {
+        return {TAmountText{"Full", "Small Fonts", 6, 0, -9}, TAmountText{}};
+    }
+    return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
+            TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
+}
+
+bool CarriesLabels(const cAccord& beat, bool effectsShown)
+{
+    if (beat.Effects && (beat.Effects->FadeIn || (effectsShown && !TapSlapPopLetter(beat).empty()))) {
+        return true;
+    }
+    // Most beats have neither accent nor note effects. That much is read from every note at once,
+    // through the string table rather than link after link, since the layout asks it of every beat of
+    // the score and the notes' memory is what costs.
+    bool marked = false;
+    for (const cNote* note : beat.Strings) {
+        marked |= note && (note->Accent || note->Effects);
+    }
+    if (!marked) {
+        return false;
+    }
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Accent && note->Kind == nkNormal) {
+            return true;
+        }
+        const cEffets_Note* effects = note->Effects.get();
+        if (effects &&
+            (effects->Harmonic || effects->TrillFret >= 0 ||
+             (effectsShown && (effects->PalmMute || (effects->Bend && BendIconWidth(static_cast<TCurveType>(
+                                                                          effects->Bend->Type)) > 0))))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SelectTechniqueFont(TCanvas& canvas, TColor colour)
+{
+    SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
+}
+
+TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown)
+{
+    TTechniqueRow row;
+    if (effectsShown) {
+        row.Labels[tlTapSlapPop].Text = TapSlapPopLetter(beat);
+        if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.PalmMute != 0; })) {
+            row.Labels[tlPalmMute].Text = "P.M.";
+        }
+    }
+    row.Labels[tlTechnique].Text = TechniqueText(cell, beat);
+    bool first = true;
+    for (int kind = 0; kind < TechniqueLabelCount; ++kind) {
+        TRowLabel& label = row.Labels[kind];
+        if (label.Text.empty()) {
+            continue;
+        }
+        label.Width = canvas.TextWidth(label.Text);
+        if (first) {
+            label.Left = kind == tlTapSlapPop ? -3 : -Rnd(label.Width / 2.0);
+            row.Left = label.Left;
+        } else {
+            label.Left = row.Right + LabelGap;
+        }
+        row.Right = label.Left + label.Width;
+        first = false;
+    }
+    return row;
+}
+
+TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat)
+{
+    const TParamEcran& p = ParamEcran;
+    TBeatLabels labels;
+    SelectTechniqueFont(canvas, 0);
+    const TTechniqueRow row = TechniqueRow(canvas, cell, beat, p.AffEff);
+    if (!row.Empty()) {
+        Widen(labels.Technique, -row.Left, row.Right, true);
+    }
+    // The technique texts end here; a bend whose amount starts higher reaches into their row.
+    const int techniqueBottom = p.FirstStringY - TechniqueRowAbove + canvas.TextHeight("P");
+
+    SelectHolderFont(canvas, "FontNotes", p.FontNotes);
+    const TFont notes = canvas.Font();
+    int y = p.FirstStringY;
+    for (cNote* note = beat.FirstNote; note; note = note->Next, y += p.EspLignes) {
+        const std::string text = FretText(cell, beat, *note);
+        const bool blank = text == BlankFret;
+        const cEffets_Note* effects = note->Effects.get();
+        if (blank && !effects) {
+            continue;
+        }
+        canvas.Font().Assign(notes);
+        if (note->Ghost || note->Kind == nkTied) {
+            canvas.Font().SetStyle(0);
+        }
+        // The painter rounds x - w/2, so a text may start half a pixel further either way.
+        const int half = (canvas.TextWidth(text) + 1) / 2;
+        if (!blank) {
+            Widen(labels.Strings, half, half, false);
+        }
+        if (!effects) {
+            continue;
+        }
+        if (effects->Harmonic) {
+            Widen(labels.Strings, half + HarmonicMarkLeft, 0, true);
+        }
+        if (effects->TrillFret >= 0) {
+            canvas.Font().SetStyle(0);
+            Widen(labels.Strings, 0, half + canvas.TextWidth(TrillFretText(effects->TrillFret)), true);
+            SelectTrillMarkFont(canvas, 0);
+            const int mark = canvas.TextWidth(TrillMark);
+            Widen(labels.Technique, Rnd(mark / 2.0), mark - Rnd(mark / 2.0), true);
+        }
+        if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
+            const TBendExtent bend = BendExtent(canvas, *effects->Bend);
+            const int right = half + 1 + bend.Right;
+            Widen(labels.Strings, 0, right, true);
+            if (y - BendIconAbove - bend.Above < techniqueBottom) {
+                Widen(labels.Technique, 0, right, true);
+            }
+        }
+    }
+    return labels;
+}

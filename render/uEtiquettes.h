@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+#include "score/uAccord.h"
+
+#include <array>
+#include <string>
+
+class cMesurePiste;
+
+// The texts a beat shows beside its fret numbers and in the technique row above the strings, and
+// where they go relative to the beat's x. The painters draw them from here and the layout measures
+// them from here, so that a beat's column is always as wide as what is drawn in it.
+
+// Blank pixels kept between two labels, of one beat or of neighbouring beats, and before a bar's end.
+inline constexpr int LabelGap = 2;
+
+// What a blank string shows: two spaces, which still have a width.
+inline constexpr const char* BlankFret = "  ";
+
+// What a note shows on its string, before the let-ring suffix: the fret, "x" for a dead note, "L"
+// for a tie without a played note before it, a blank otherwise; a ghost note in parentheses.
+std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note);
+// The trill's fret, right of the note's own.
+std::string TrillFretText(int fret);
+
+// The mark of a harmonic starts this far left of the note's fret text.
+inline constexpr int HarmonicMarkLeft = 8;
+
+// The "tr" of a trill above the staff, centred on the beat, in its own font.
+inline constexpr const char* TrillMark = "tr";
+void SelectTrillMarkFont(TCanvas& canvas, TColor colour);
+
+// One text of a bend amount, at (Dx, Dy) from the amount's anchor, in a face and size of its own.
+struct TAmountText
+{
+    std::string Text;
+    const char* Font = "";
+    int Points = 0;
+    int Dx = 0;
+    int Dy = 0;
+};
+
+// An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters,
+// placed for an anchor moved by dx and dy; a part without text draws nothing.
+std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx);
+
+template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
+{
+    for (const cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->Effects && test(*note->Effects)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a beat shows any label, with the effects shown or not: the cheap test, without texts or
+// fonts, that spares the measuring for most beats.
+bool CarriesLabels(const cAccord& beat, bool effectsShown);
+
+// The labels of the technique row, in the order the bar painter draws them.
+enum TTechniqueLabel
+{
+    tlTapSlapPop,
+    tlPalmMute,
+    tlTechnique,
+    TechniqueLabelCount
+};
+
+// A label of the technique row: its left edge from the beat's x and its width; no text, no label.
+struct TRowLabel
+{
+    std::string Text;
+    int Left = 0;
+    int Width = 0;
+};
+
+// A beat's technique row: the first label stands where it always stands (a tap letter 3 pixels left
+// of the beat, the others centred on it), each further one 2 pixels right of the one before, so
+// that two techniques of one beat never print over each other.
+struct TTechniqueRow
+{
+    std::array<TRowLabel, TechniqueLabelCount> Labels;
+    int Left = 0; // the row's extent from the beat's x, right end excluded
+    int Right = 0;
+    bool Empty() const { return Left == Right; }
+};
+
+// The technique row's texts sit 15 pixels above the first string, in this font.
+inline constexpr int TechniqueRowAbove = 15;
+void SelectTechniqueFont(TCanvas& canvas, TColor colour);
+// The row of a beat, measured in the canvas's current font (the technique font); the tap letter and
+// "P.M." count only when the effects are shown, the accent, harmonic or fade-in text always.
+TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown);
+
+// How far a beat's drawing reaches left and right of its x in one band of rows, and whether it
+// holds a label there (fret numbers alone are no label).
+struct TLabelBand
+{
+    int Left = 0;
+    int Right = 0;
+    bool Labelled = false;
+};
+
+// The two bands of a beat: the technique row above the staff (technique texts and the trill's "tr")
+// and the strings (fret numbers, harmonic marks, the trill's fret and bend icons with their amounts; a bend
+// high enough to reach into the technique row counts there as well).
+struct TBeatLabels
+{
+    TLabelBand Technique;
+    TLabelBand Strings;
+};
+
+// Measures a beat's labels with the canvas, which it leaves in some font of its own choosing.
+TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat);

@@ -1,0 +1,592 @@
+#include "DrawingFixture.h"
+#include "render/uDessinEffets.h"
+#include "render/uDessinPartition.h"
+#include "tests/support/CaseName.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const BeatSpec W{-2}; // whole
+const BeatSpec H{-1}; // half
+const BeatSpec Q{0};  // quarter
+const BeatSpec E{1};  // eighth
+const BeatSpec S{2};  // sixteenth
+
+// With the default spacings the first string lies at y = 70 and the sixth at 120.
+constexpr int F = 70;
+constexpr int L = 120;
+
+std::vector<int> BeatPositions(const cMesurePiste* cell)
+{
+    std::vector<int> positions;
+    for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        positions.push_back(beat->LayoutX);
+    }
+    return positions;
+}
+
+int Round(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// A text's width in a font of the platform, at the 96 pixels per inch every painter uses.
+int WidthIn(const char* face, int points, const std::string& text)
+{
+    TCanvas canvas;
+    canvas.Font().SetName(face);
+    canvas.Font().SetPixelsPerInch(96);
+    canvas.Font().SetSize(points);
+    return canvas.TextWidth(text);
+}
+
+void Bend(cNote& note, int type, int amount)
+{
+    cEffets_Note& effects = NoteEffects(note);
+    effects.Bend = std::make_unique<cEffet_Bend>();
+    effects.Bend->Type = static_cast<uint8_t>(type);
+    effects.Bend->Value = amount;
+}
+
+// Builds the content of one beat (0-based) of a cell whose beats are in place.
+using BeatContent = std::function<void(cAccord& beat, int index)>;
+
+std::vector<BeatSpec> Repeat(const BeatSpec& spec, int count)
+{
+    return std::vector<BeatSpec>(static_cast<std::size_t>(count), spec);
+}
+
+// Bar 1 of two, laid out alone and drawn without string lines, rhythm or notation, so that what a
+// beat draws stands out on white; the cursor waits in bar 2.
+class LabelSpacingTest : public DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DrawingFixture::SetUp();
+        GrowTo(2);
+        Affichage->ShowNotation = 0;
+        ParamEcran.AffRyt = false;
+        PutCursor(2, 1);
+    }
+
+    cMesurePiste* Cell(int track = 1) { return Score().CellAt(1, track); }
+
+    void Build(cMesurePiste* cell, const std::vector<BeatSpec>& beats, const BeatContent& content,
+               int only = -1)
+    {
+        SetBeats(cell, beats);
+        int index = 0;
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next, ++index) {
+            if (only < 0 || index == only) {
+                content(*beat, index);
+            }
+        }
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            beat->PropagateDuration();
+        }
+        cell->UpdateCompleteness();
+    }
+
+    // Lays bar 1 out at the start of a line, unstretched, with bar 2 after it.
+    void LayOut()
+    {
+        cMesure& bar = *Score().FirstBar;
+        Affichage->LayoutBar(&bar);
+        bar.LayoutX = 0;
+        bar.Stretch = 1;
+        bar.Next->LayoutX = bar.HeaderWidth + bar.ContentWidth;
+    }
+    // The line that ends bar 1 and starts bar 2, where bar 2's number is centred.
+    int EndLine() { return Round(Score().FirstBar->Next->LayoutX) + ParamEcran.MargeGaucheLignes; }
+
+    // Paints the cell into the row with the beat positions given.
+    void Paint(const std::vector<int>& positions)
+    {
+        int index = 0;
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            beat->LayoutX = positions[static_cast<std::size_t>(index++)];
+        }
+        PaintBarCell(Row(Cell()), *Cell(), 0);
+    }
+};
+
+// ---- labelled beats: what one beat draws never touches what the next one draws --------------------
+
+struct LabelCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    BeatContent Content;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LabelledBarTest : public LabelSpacingTest, public testing::WithParamInterface<LabelCase>
+{
+};
+
+// Rows of the technique row above the staff (with the bends that rise into it) and of the strings.
+struct Band
+{
+    const char* Name;
+    int Top;
+    int Bottom;
+};
+const Band Bands[] = {{"technique row", F - 22, F - 6}, {"strings", F - 5, L + 6}};
+
+// Columns that differ from the empty bar's, inside some rows.
+struct Columns
+{
+    int Left = 1 << 30;
+    int Right = -1;
+    bool Empty() const { return Right < Left; }
+};
+
+std::vector<TColor> Pixels(const TBitmap& bitmap)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            pixels.push_back(bitmap.Canvas().Pixels(x, y));
+        }
+    }
+    return pixels;
+}
+
+Columns Difference(const TBitmap& drawn, const std::vector<TColor>& empty, const Band& band)
+{
+    Columns columns;
+    for (int y = band.Top; y <= band.Bottom; ++y) {
+        for (int x = 0; x < drawn.Width(); ++x) {
+            if (drawn.Canvas().Pixels(x, y) != empty[static_cast<std::size_t>(y * drawn.Width() + x)]) {
+                columns.Left = std::min(columns.Left, x);
+                columns.Right = std::max(columns.Right, x);
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_P(LabelledBarTest, NeighbouringBeatsKeepABlankColumnBetweenTheirInk)
+{
+    const LabelCase& c = GetParam();
+    Build(Cell(), c.Beats, c.Content);
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+
+    // The empty bar, then each beat drawn alone at its place: a beat's ink is what differs.
+    Build(Cell(), c.Beats, [](cAccord&, int) {});
+    Paint(positions);
+    const std::vector<TColor> empty = Pixels(Line);
+    std::vector<std::vector<Columns>> ink(std::size(Bands));
+    for (std::size_t beat = 0; beat < c.Beats.size(); ++beat) {
+        Build(Cell(), c.Beats, c.Content, static_cast<int>(beat));
+        Paint(positions);
+        for (std::size_t band = 0; band < std::size(Bands); ++band) {
+            ink[band].push_back(Difference(Line, empty, Bands[band]));
+        }
+    }
+
+    // Bar 2's number stands at the technique row's height, centred on the end line.
+    const int number = WidthIn("Small Fonts", 7, "2");
+    const int ends[] = {EndLine() - Round(number / 2.0), EndLine()};
+    for (std::size_t band = 0; band < std::size(Bands); ++band) {
+        SCOPED_TRACE(Bands[band].Name);
+        for (std::size_t beat = 0; beat + 1 < c.Beats.size(); ++beat) {
+            const Columns& here = ink[band][beat];
+            const Columns& next = ink[band][beat + 1];
+            if (!here.Empty() && !next.Empty()) {
+                EXPECT_GE(next.Left - here.Right, 2) << "beats " << beat + 1 << " and " << beat + 2;
+            }
+        }
+        const Columns& last = ink[band].back();
+        if (!last.Empty()) {
+            EXPECT_GE(ends[band] - last.Right, 2) << "the last beat and the bar's end";
+        }
+    }
+}
+
+// Every bar fills its 4/4 so that it is drawn in its own colours.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelledBarTest,
+    testing::Values(LabelCase{"PalmMuteOnSixteenths", Repeat(S, 16),
+                              [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }},
+                    LabelCase{"HarmonicsBesideTwoDigitFrets", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 1, 10 + i);
+                                  if (i % 4 == 0) {
+                                      NoteEffects(*note).Harmonic = hkNatural;
+                                  } else if (i % 4 == 2) {
+                                      NoteEffects(*note).Harmonic = hkArtificial12;
+                                  }
+                              }},
+                    LabelCase{"BendsBesideAFretOnTheStringAbove", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  if (i % 2 == 0) {
+                                      Bend(*Play(beat, 2, 7), cvBend, i % 4 == 0 ? 100 : 150);
+                                  } else {
+                                      Play(beat, 1, 12);
+                                  }
+                              }},
+                    // A bend's amount on string 1 rises into the row of the next beat's "P.M.".
+                    LabelCase{"BendBesideAPalmMute", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  if (i % 2 == 0) {
+                                      Bend(*Play(beat, 1, 12), cvBend, 150);
+                                  } else {
+                                      NoteEffects(*Play(beat, 6, 0)).PalmMute = 1;
+                                  }
+                              }},
+                    LabelCase{
+                        "BendIconsOfEveryType", Repeat(S, 16),
+                        [](cAccord& beat, int i) { Bend(*Play(beat, 3, 10), cvBend + i % 5, 50 + 25 * i); }},
+                    LabelCase{"TrillBeforeATwoDigitFret", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 3, 12 + i % 3);
+                                  if (i % 2 == 0) {
+                                      NoteEffects(*note).TrillFret = 13;
+                                  }
+                              }},
+                    LabelCase{"TapSlapPopLetters", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 4, 5);
+                                  BeatEffects(beat).TapSlapPop = static_cast<uint8_t>(1 + i % 3);
+                              }},
+                    LabelCase{"TwoLabelsOnOneBeat", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cEffets_Note& effects = NoteEffects(*Play(beat, 1, 12));
+                                  effects.PalmMute = 1;
+                                  effects.Harmonic = i % 2 == 0 ? hkNatural : hkArtificial12;
+                                  if (i % 3 == 0) {
+                                      BeatEffects(beat).TapSlapPop = 1;
+                                  }
+                              }},
+                    LabelCase{"AWideLabelOnTheLastBeat",
+                              {H, Q, Q},
+                              [](cAccord& beat, int i) {
+                                  cEffets_Note& effects = NoteEffects(*Play(beat, 1, 15));
+                                  if (i == 2) {
+                                      effects.Harmonic = hkArtificial12;
+                                      effects.PalmMute = 1;
+                                      BeatEffects(beat).TapSlapPop = 2;
+                                  }
+                              }}),
+    [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
+{
+    // Sixteenths alone: column 15. "P.M." is centred on each beat, so two neighbouring labels need
+    // their width and the gap of 2 between the beats; every column grows alike.
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
+    ASSERT_GT(need, 15) << "the label fits the plain column: the case shows nothing";
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; });
+
+    LayOut();
+
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(i * need);
+    }
+    EXPECT_EQ(BeatPositions(Cell()), expected);
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
+}
+
+TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
+{
+    // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths of 15.
+    ParamEcran.AffEff = false;
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) {
+        NoteEffects(*Play(beat, 6, 3)).PalmMute = 1;
+        Bend(*Play(beat, 2, 12), cvBendReleaseBend, 150);
+        BeatEffects(beat).TapSlapPop = 3;
+    });
+
+    LayOut();
+
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(i * 15);
+    }
+    EXPECT_EQ(BeatPositions(Cell()), expected);
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, 240, 1e-6);
+}
+
+TEST_F(LabelSpacingTest, RegularSpacingWidensItsEqualColumnsAlike)
+{
+    // The edited bar in regular spacing: every beat a quarter's column of 25, widened alike so that
+    // "A.H.12" clears the next "A.H.12".
+    Affichage->RegularSpacing = 1;
+    const int need = WidthIn("Small Fonts", 6, "A.H.12") + 2;
+    ASSERT_GT(need, 25) << "the label fits the plain column: the case shows nothing";
+    Build(Cell(), Repeat(S, 16),
+          [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; });
+    PutCursor(1, 1);
+
+    LayOut();
+
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(i * need);
+    }
+    EXPECT_EQ(BeatPositions(Cell()), expected);
+}
+
+TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)
+{
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
+    Build(Cell(1), Repeat(S, 16), [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; });
+    Build(Cell(2), {Q, E, E, H}, [](cAccord& beat, int) { Play(beat, 1, 12); });
+
+    LayOut();
+
+    // Strictly proportional with two rows: a sixteenth 15, so the quarter of track 2 lasts four of
+    // track 1's columns and its eighths two.
+    EXPECT_EQ(Cell(1)->Beats[2]->LayoutX, need);
+    EXPECT_EQ(BeatPositions(Cell(2)), (std::vector<int>{0, 4 * need, 6 * need, 8 * need}));
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
+}
+
+// ---- two labels of one beat ---------------------------------------------------------------------
+
+struct PairCase
+{
+    const char* Name;
+    std::function<void(cAccord&)> Arrange;
+    std::function<void(TBitmap&, cMesurePiste&, cAccord&)> PaintFirst;
+    std::function<void(TBitmap&, cMesurePiste&, cAccord&)> PaintSecond;
+    std::string First;
+    int FirstLeft; // from the beat's x, with the first label's width w: a number or -round(w / 2)
+    bool FirstCentred;
+    std::string Second;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SameBeatTest : public LabelSpacingTest, public testing::WithParamInterface<PairCase>
+{
+};
+
+// The columns of the technique row's ink.
+Columns TechniqueInk(const TBitmap& row)
+{
+    Columns columns;
+    for (int y = F - 16; y <= F - 5; ++y) {
+        for (int x = 0; x < row.Width(); ++x) {
+            if (row.Canvas().Pixels(x, y) != ParamEcran.ColBackG) {
+                columns.Left = std::min(columns.Left, x);
+                columns.Right = std::max(columns.Right, x);
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_P(SameBeatTest, TheSecondLabelStartsTwoPixelsRightOfTheFirst)
+{
+    const PairCase& c = GetParam();
+    Build(Cell(), {W}, [&](cAccord& beat, int) { c.Arrange(beat); });
+    LayOut();
+    TBitmap& row = Row(Cell());
+    cAccord& beat = *Cell()->FirstBeat;
+    beat.ScreenX = 100;
+    const int first = WidthIn("Small Fonts", 6, c.First);
+    const int left = 100 + (c.FirstCentred ? -Round(first / 2.0) : c.FirstLeft);
+    const int second = left + first + 2; // where the second text's cell starts
+
+    c.PaintFirst(row, *Cell(), beat);
+    const Columns firstInk = TechniqueInk(row);
+    ClearLineBitmap(row);
+    c.PaintSecond(row, *Cell(), beat);
+    const Columns secondInk = TechniqueInk(row);
+
+    ASSERT_FALSE(firstInk.Empty());
+    ASSERT_FALSE(secondInk.Empty());
+    EXPECT_GE(firstInk.Left, left) << "the first label left of its place";
+    EXPECT_LT(firstInk.Right, left + first) << "the first label past its cell";
+    EXPECT_GE(secondInk.Left, second);
+    EXPECT_LT(secondInk.Left, second + WidthIn("Small Fonts", 6, c.Second));
+    EXPECT_GE(secondInk.Left - firstInk.Right, 2) << "the two labels touch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameBeatTest,
+    testing::Values(PairCase{"PalmMuteThenHarmonic",
+                             [](cAccord& beat) {
+                                 cEffets_Note& effects = NoteEffects(*Play(beat, 2, 5));
+                                 effects.PalmMute = 1;
+                                 effects.Harmonic = hkNatural;
+                             },
+                             PaintPalmMute, PaintBeatTechniqueText, "P.M.", 0, true, "N.H."},
+                    PairCase{"TapThenAccent",
+                             [](cAccord& beat) {
+                                 Play(beat, 3, 5)->Accent = 1;
+                                 BeatEffects(beat).TapSlapPop = 1;
+                             },
+                             PaintTapSlapPop, PaintBeatTechniqueText, "T", -3, false, ">"},
+                    PairCase{"SlapThenPalmMute",
+                             [](cAccord& beat) {
+                                 NoteEffects(*Play(beat, 6, 0)).PalmMute = 1;
+                                 BeatEffects(beat).TapSlapPop = 2;
+                             },
+                             PaintTapSlapPop, PaintPalmMute, "S", -3, false, "P.M."}),
+    [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LabelSpacingTest, ASingleLabelStaysCentredOnItsBeat)
+{
+    Build(Cell(), {W}, [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 5)).Harmonic = hkArtificial12; });
+    LayOut();
+    TBitmap& row = Row(Cell());
+    cAccord& beat = *Cell()->FirstBeat;
+    beat.ScreenX = 100;
+    const int width = WidthIn("Small Fonts", 6, "A.H.12");
+    const int left = 100 - Round(width / 2.0);
+
+    PaintBeatTechniqueText(row, *Cell(), beat);
+
+    const Columns ink = TechniqueInk(row);
+    EXPECT_GE(ink.Left, left);
+    EXPECT_LE(ink.Left, left + 1);
+    EXPECT_LT(ink.Right, left + width);
+    EXPECT_GE(ink.Right, left + width - 2);
+}
+
+// ---- bars without labels keep the spacing of their durations -------------------------------------
+
+struct PlainCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    BeatContent Content;
+    bool TwoTracks;
+    std::vector<int> Positions;
+    double ContentWidth;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PlainBarTest : public LabelSpacingTest, public testing::WithParamInterface<PlainCase>
+{
+};
+
+TEST_P(PlainBarTest, KeepsItsWidthToThePixel)
+{
+    const PlainCase& c = GetParam();
+    if (c.TwoTracks) {
+        AddTracks(1);
+        Affichage->MultitrackView = 1;
+        Affichage->CountVisibleTracks();
+        Build(Cell(2), c.Beats, c.Content);
+    }
+    Build(Cell(), c.Beats, c.Content);
+
+    LayOut();
+
+    EXPECT_EQ(BeatPositions(Cell()), c.Positions);
+    if (c.TwoTracks) {
+        EXPECT_EQ(BeatPositions(Cell(2)), c.Positions);
+    }
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, c.ContentWidth, 1e-3);
+}
+
+// Worked out from the columns of the durations alone: the shortest beat gives the column g (12 up
+// to a thirty-second, 15 a sixteenth, 20 an eighth, 25 a quarter) and a beat of d times its length
+// takes g x d^0.5 (one row) or g x d (two rows).
+const std::vector<int> Sixteenths{0, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 195, 210, 225};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainBarTest,
+    testing::Values(PlainCase{"TwoDigitFrets", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 10 + i);
+                                  Play(beat, 6, 24 - i);
+                              },
+                              false, Sixteenths, 240},
+                    // 20 for the eighths, 20 x sqrt(2) = 28.28 for the quarter, 40 for the half.
+                    PlainCase{"Rests",
+                              {E, E, Q, H},
+                              [](cAccord& beat, int i) {
+                                  if (i % 2 == 0) {
+                                      beat.Status = 2;
+                                  } else {
+                                      Play(beat, 3, 7);
+                                  }
+                              },
+                              false,
+                              {0, 20, 40, 68},
+                              108.284},
+                    PlainCase{"DeadGhostAndTiedNotes", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 2, 12);
+                                  note->Ghost = i % 3 == 0;
+                                  note->Kind = static_cast<uint8_t>(i % 4 == 1 ? 3 : i % 4 == 3 ? 2 : 1);
+                              },
+                              false, Sixteenths, 240},
+                    PlainCase{"Vibrato", Repeat(S, 16),
+                              [](cAccord& beat, int) {
+                                  NoteEffects(*Play(beat, 1, 12)).Vibrato = 1;
+                                  BeatEffects(beat).WideVibrato = 1;
+                              },
+                              false, Sixteenths, 240},
+                    PlainCase{"SlidesAndLetRing", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cEffets_Note& effects = NoteEffects(*Play(beat, 4, 12));
+                                  effects.Slide = static_cast<int8_t>(1 + i % 4);
+                                  effects.LetRing = 1;
+                                  effects.Staccato = 1;
+                              },
+                              false, Sixteenths, 240},
+                    PlainCase{"Strokes", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 12);
+                                  (i % 2 == 0 ? BeatEffects(beat).StrokeDown : BeatEffects(beat).StrokeUp) =
+                                      4;
+                                  BeatEffects(beat).Rasgueado = 1;
+                              },
+                              false, Sixteenths, 240},
+                    PlainCase{"Texts", Repeat(S, 16),
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 12);
+                                  beat.Text = std::make_unique<cTexte>(cTexte{"a long text over the beats"});
+                              },
+                              false, Sixteenths, 240},
+                    PlainCase{"Chords",
+                              {Q, Q, Q, Q},
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
+                              },
+                              false,
+                              {0, 25, 50, 75},
+                              100},
+                    // Two rows space strictly in proportion: 15 a sixteenth, 30 an eighth, 60 a quarter.
+                    PlainCase{"TwoTracks",
+                              {S, S, E, Q, H},
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 10 + i);
+                                  NoteEffects(*Play(beat, 2, 3)).Vibrato = 1;
+                              },
+                              true,
+                              {0, 15, 30, 60, 120},
+                              240}),
+    [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
