@@ -38,6 +38,29 @@ int LabelPairNeed(const TLabelBand& left, const TLabelBand& right)
     return left.Labelled || right.Labelled ? left.Right + right.Left + LabelGap : 0;
 }
 
+// Whether a beat of the cell would show a label with every effect shown, read once for each change
+// of the score: the notes of a large score are what its layout would otherwise spend most on.
+bool CellShowsLabels(cMesurePiste& cell)
+{
+    const uint64_t stamp = CurrentScore->EditStamp;
+    if (cell.LabelsStamp != stamp) {
+        cell.LabelsStamp = stamp;
+        cell.HasLabels = false;
+        for (const cAccord* beat = cell.FirstBeat; beat && !cell.HasLabels; beat = beat->Next) {
+            cell.HasLabels = CarriesLabels(*beat, true);
+        }
+    }
+    return cell.HasLabels;
+}
+
+// An edited bar is read again before the score counts the change.
+void ForgetLabels(const cMesure* bar)
+{
+    for (cMesurePiste* cell = bar ? bar->FirstCell : nullptr; cell; cell = cell->NextInBar) {
+        cell->LabelsStamp = 0;
+    }
+}
+
 cPiste* CursorTrack()
 {
     return CurrentScore->CursorCell ? CurrentScore->CursorCell->Track : nullptr;
@@ -211,7 +234,6 @@ void cAffichage::LayoutBar(cMesure* bar)
 
 bool cAffichage::PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor)
 {
-    const bool effectsShown = ParamEcran.AffEff;
     bool labelled = false;
     bar.ContentWidth = 0;
     for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
@@ -222,8 +244,8 @@ bool cAffichage::PlaceBeats(cMesure& bar, int columnWidth, double shortest, doub
         for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
             beat->LayoutX = Rnd(t);
             t += factor * columnWidth * std::pow(beat->Ticks / shortest, q);
-            labelled = labelled || CarriesLabels(*beat, effectsShown);
         }
+        labelled = labelled || CellShowsLabels(*cell);
         bar.ContentWidth = std::max(bar.ContentWidth, t);
     }
     return labelled;
@@ -286,6 +308,12 @@ int cAffichage::BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const
             SelectHolderFont(*LayoutCanvas, "FontNum", p.FontNum);
             clearance =
                 std::max(clearance, Rnd(LayoutCanvas->TextWidth(std::to_string(bar.Next->Number)) / 2.0));
+        }
+        // A repeat count stands at the same height just before the closing lines, reaching into the
+        // last column by less than its own width.
+        if (bar.RepeatEnd > 1) {
+            SelectHolderFont(*LayoutCanvas, "FontRenv", p.FontRenv);
+            clearance = std::max(clearance, LayoutCanvas->TextWidth(RepeatCountText(bar)));
         }
         need = std::max(need, labels.Technique.Right + LabelGap + clearance);
     }
@@ -377,6 +405,8 @@ void cAffichage::RelayoutCell(cMesurePiste* cell)
     UseCurrentRowHeight();
     cMesure* bar = cell->Bar;
     cMesure* previousBar = LastCursorCell ? LastCursorCell->Bar : nullptr;
+    ForgetLabels(bar);
+    ForgetLabels(previousBar);
 
     if (PageView) {
         int start = bar->LineNumber - 1;

@@ -530,7 +530,7 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
                 right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - 1);
                 SelectHolderFont(canvas, "FontRenv", p.FontRenv);
             }
-            const std::string count = std::to_string(bar.RepeatEnd) + "x";
+            const std::string count = RepeatCountText(bar);
             canvas.Brush().SetColor(p.ColBackG);
             canvas.Brush().SetStyle(bsSolid);
             canvas.TextOut(right - canvas.TextWidth(count), p.FirstStringY - 15, count);

@@ -114,6 +114,11 @@ std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
     return text;
 }
 
+std::string RepeatCountText(const cMesure& bar)
+{
+    return std::to_string(bar.RepeatEnd) + "x";
+}
+
 std::string TrillFretText(int fret)
 {
     return "(" + std::to_string(fret) + ")";

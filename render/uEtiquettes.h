@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+class cMesure;
 class cMesurePiste;
 
 // The texts a beat shows beside its fret numbers and in the technique row above the strings, and
@@ -21,6 +22,8 @@ inline constexpr const char* BlankFret = "  ";
 // What a note shows on its string, before the let-ring suffix: the fret, "x" for a dead note, "L"
 // for a tie without a played note before it, a blank otherwise; a ghost note in parentheses.
 std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note);
+// The number of times a repeat is played, as "3x", written before the bar's closing lines.
+std::string RepeatCountText(const cMesure& bar);
 // The trill's fret, right of the note's own.
 std::string TrillFretText(int fret);
 

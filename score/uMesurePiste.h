@@ -30,6 +30,11 @@ public:
     cMesure* Bar = nullptr;
     cPiste* Track = nullptr;
     uint8_t NoReindex = 0;
+    // Whether a beat of the cell shows a label, as the layout found it when the score's EditStamp
+    // was LabelsStamp: reading every note of a large score each time it is laid out would cost more
+    // than the rest of its layout.
+    uint64_t LabelsStamp = 0;
+    bool HasLabels = false;
 
     cMesurePiste() = default;
     cMesurePiste(const cMesurePiste&) = delete;

@@ -629,6 +629,7 @@ void cPartition::SetModified(bool noBackup)
         CursorNote = NoteAtStaffPosition();
     }
     ++ChangeCount;
+    ++EditStamp;
     if (Config->AutoBackup && ChangeCount >= Config->AutoBackupEvery && !noBackup) {
         WriteBackup(this);
         ChangeCount = 0;

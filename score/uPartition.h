@@ -116,6 +116,9 @@ public:
     uint8_t ChangedSinceOpen = 0;
     uint8_t Pristine = 0; // untouched new score: modified but not worth a question
     int ChangeCount = 0;  // changes since the last automatic backup
+    // Counts every change of the score, never 0: what the layout remembers of a cell holds only
+    // while the count it was taken at is current.
+    uint64_t EditStamp = 1;
 
     int CursorTrackNumber = 0;
     int CursorBarNumber = 0;

@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 #include "render/uDessinEffets.h"
+#include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
 
@@ -281,6 +282,35 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.Name); });
 
+TEST_F(LabelSpacingTest, TheLastBeatsLabelStopsBeforeTheRepeatCount)
+{
+    Score().FirstBar->RepeatEnd = 3;
+    // Two labels side by side on the last beat reach far to its right.
+    const BeatContent labels = [](cAccord& beat, int i) {
+        cEffets_Note& effects = NoteEffects(*Play(beat, 6, 3));
+        if (i == 3) {
+            effects.PalmMute = 1;
+            effects.Harmonic = hkArtificial12;
+        }
+    };
+    Build(Cell(), std::vector<BeatSpec>{H, Q, E, E}, labels);
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+    Build(Cell(), std::vector<BeatSpec>{H, Q, E, E}, [](cAccord&, int) {});
+    Paint(positions);
+    const std::vector<TColor> empty = Pixels(Line);
+    Build(Cell(), std::vector<BeatSpec>{H, Q, E, E}, labels, 3);
+    Paint(positions);
+    const Columns label = Difference(Line, empty, Bands[0]);
+    ASSERT_FALSE(label.Empty());
+
+    // "3x" ends 3 pixels before the thick line, which is the column before bar 2's start line.
+    TCanvas canvas;
+    SelectHolderFont(canvas, "FontRenv", ParamEcran.FontRenv);
+    const int countLeft = EndLine() - 1 - 3 - canvas.TextWidth("3x");
+    EXPECT_LT(label.Right, countLeft - 1);
+}
+
 TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
 {
     // Sixteenths alone: column 15. "P.M." is centred on each beat, so two neighbouring labels need
@@ -297,6 +327,35 @@ TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
     }
     EXPECT_EQ(BeatPositions(Cell()), expected);
     EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
+}
+
+TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
+{
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
+    std::vector<int> plain;
+    std::vector<int> widened;
+    for (int i = 0; i < 16; ++i) {
+        plain.push_back(i * 15);
+        widened.push_back(i * need);
+    }
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
+    LayOut();
+    ASSERT_EQ(BeatPositions(Cell()), plain);
+
+    // A change counted by the score: the next full layout reads the cell again.
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        NoteEffects(*beat->Strings[6]).PalmMute = 1;
+    }
+    Score().SetModified(false);
+    LayOut();
+    EXPECT_EQ(BeatPositions(Cell()), widened);
+
+    // An edit lays its own cell out before the score counts it.
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        beat->Strings[6]->Effects.reset();
+    }
+    Affichage->RelayoutCell(Cell());
+    EXPECT_EQ(BeatPositions(Cell()), plain);
 }
 
 TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
