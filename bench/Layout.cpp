@@ -29,6 +29,22 @@ BENCHMARK(FullLayout)
     ->ArgsProduct({{2048}, {16}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The first whole layout after a change of the score, which reads every note again for the labels
+// that widen a bar. Arguments: multitrack view.
+void FullLayoutAfterChange(benchmark::State& state)
+{
+    UseWorld(2048, 16);
+    const BenchScoreView view(1200, 800, false);
+    Affichage->MultitrackView = static_cast<uint8_t>(state.range(0));
+    Affichage->CountVisibleTracks();
+    for (auto _ : state) {
+        CurrentScore->SetModified(true);
+        Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+    }
+    Affichage->MultitrackView = 0;
+}
+BENCHMARK(FullLayoutAfterChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // An edit in the middle of the score that changes no line: the cursor cell of bar 1024 is laid out
 // again after every track was. Arguments: multitrack view.
 void RelayoutEditedCell(benchmark::State& state)
