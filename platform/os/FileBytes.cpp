@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,11 +51,104 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+FileStepObserver& Observer()
+{
+    static FileStepObserver observer;
+    return observer;
+}
+
+void Notify(FileStep step, std::string_view path)
+{
+    if (Observer())
+        Observer()(step, path);
+}
+
+// A temporary is named "." + the target's name + ".~fretscript-" + process id + "-" + counter, in the
+// target's folder (a rename is only atomic within one file system). The leading dot keeps it out of
+// ordinary listings and file dialogs, where a user would take it for a second copy of the score;
+// the program's name says whose it is to someone who finds it anyway, and the process id tells the
+// next save whether its writer is still running.
+constexpr std::string_view kTemporaryMark = ".~fretscript-";
+
+struct SplitPath
+{
+    std::string folder; // "" for the current folder, else ending with '/'
+    std::string name;
+};
+
+SplitPath Split(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 // A name beside the target that no other writer, in this process or another, is using.
-std::string TemporaryNameFor(const std::string& path)
+std::string TemporaryNameFor(const SplitPath& target)
 {
     static std::atomic<unsigned> counter{0};
-    return path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return target.folder + "." + target.name + std::string(kTemporaryMark) + std::to_string(::getpid()) +
+           "-" + std::to_string(counter++);
+}
+
+// A number written the way TemporaryNameFor writes it: no sign, no leading zero, nothing else.
+template <typename Number> bool ParseWritten(std::string_view text, Number& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::to_string(value) == text;
+}
+
+// The process id in a temporary name of the target, 0 when the name is anything else.
+pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
+{
+    const std::size_t prefixSize = 1 + targetName.size() + kTemporaryMark.size();
+    if (entry.size() <= prefixSize || entry.front() != '.' ||
+        entry.substr(1, targetName.size()) != targetName ||
+        entry.substr(1 + targetName.size(), kTemporaryMark.size()) != kTemporaryMark)
+        return 0;
+    const std::string_view rest = entry.substr(prefixSize);
+    const std::size_t dash = rest.find('-');
+    pid_t pid = 0;
+    unsigned counter = 0;
+    if (dash == std::string_view::npos || !ParseWritten(rest.substr(0, dash), pid) ||
+        !ParseWritten(rest.substr(dash + 1), counter))
+        return 0;
+    return pid;
+}
+
+// Removes the temporaries of the target that a save killed before its rename left behind. Only a
+// writer that no longer exists gives its temporary up: a running one may be about to rename it.
+void RemoveStaleTemporaries(const SplitPath& target)
+{
+    const std::string folder = target.folder.empty() ? "." : target.folder;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t writer = WriterOfTemporary(entry->d_name, target.name);
+        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+bool FlushFile(int fd)
+{
+    while (::fsync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot flush a folder; the new file is in
+// place whatever this gives, so its outcome is not the save's.
+void FlushFolder(const SplitPath& target)
+{
+    const FileDescriptor folder(
+        ::open(target.folder.empty() ? "." : target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() >= 0)
+        FlushFile(folder.Get());
 }
 
 } // namespace
@@ -59,6 +156,7 @@ std::string TemporaryNameFor(const std::string& path)
 ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
+    Notify(FileStep::Read, path);
     const FileDescriptor file(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
@@ -89,7 +187,10 @@ ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t
 bool WriteFileBytes(std::string_view path, std::string_view bytes)
 {
     const std::string target(path);
-    const std::string temporary = TemporaryNameFor(target);
+    const SplitPath parts = Split(target);
+    // Before writing, so that the space they hold is there for the new file on a nearly full disk.
+    RemoveStaleTemporaries(parts);
+    const std::string temporary = TemporaryNameFor(parts);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
         return false;
@@ -98,10 +199,20 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     };
     const bool keptMode =
         ::stat(target.c_str(), &info) != 0 || ::fchmod(file.Get(), info.st_mode & 07777) == 0;
-    if (!keptMode || !WriteAll(file.Get(), bytes) || !file.Close() ||
-        ::rename(temporary.c_str(), target.c_str()) != 0) {
+    // The data reaches the disk before the rename does, so that after a power cut the name holds
+    // either the old file or the whole new one, never an empty or partial file.
+    const bool written = keptMode && WriteAll(file.Get(), bytes) && FlushFile(file.Get());
+    if (written)
+        Notify(FileStep::Replacing, target);
+    if (!written || !file.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    FlushFolder(parts);
     return true;
+}
+
+void SetFileStepObserver(FileStepObserver observer)
+{
+    Observer() = std::move(observer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,20 @@ enum class ReadOutcome
 // than read, so a huge or foreign file never exhausts memory.
 ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes);
 
-// Replaces the file's contents with bytes through a temporary file in the same folder that is
-// renamed over it, so a crash or a full disk never leaves half a file behind. An existing file
-// keeps its permissions. False when the file could not be written; the old contents then remain.
+// Replaces the file's contents with bytes through a temporary file in the same folder, flushed to
+// the disk and then renamed over it, so a crash, a power cut or a full disk never leaves half a
+// file behind. Temporaries of the same file that a killed save left are removed first. An
+// existing file keeps its permissions. False when the file could not be written; the old contents
+// then remain.
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
+
+// The points of the two routines above that a test can watch: each whole-file read as it starts,
+// and each save once the temporary holds the new bytes and only the rename is left.
+enum class FileStep
+{
+    Read,
+    Replacing
+};
+using FileStepObserver = std::function<void(FileStep, std::string_view path)>;
+// Calls observer at each step from now on (an empty one stops it). For tests only.
+void SetFileStepObserver(FileStepObserver observer);

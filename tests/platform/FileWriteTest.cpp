@@ -1,0 +1,124 @@
+#include "platform/os/FileBytes.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The names in the folder, sorted, hidden ones included.
+std::vector<std::string> Listing(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The id of a process that has ended and been reaped, so that no process answers to it.
+pid_t GoneProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+class FileWriteTest : public testing::Test
+{
+protected:
+    TempFolder folder;
+    std::string path = folder.File("song.fs4");
+};
+
+// The child saves new bytes and stops for good once its temporary holds them; the parent kills it
+// there, which is the moment a killed save leaves its temporary behind.
+TEST_F(FileWriteTest, SaveKilledBeforeItsRenameLeavesTheOldFileAndTheNextSaveClearsUp)
+{
+    WriteTestFile(path, "old score");
+    int reached[2];
+    ASSERT_EQ(::pipe(reached), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(reached[0]);
+        SetFileStepObserver([&](FileStep step, std::string_view) {
+            if (step != FileStep::Replacing)
+                return;
+            const char signal = 1;
+            if (::write(reached[1], &signal, 1) != 1)
+                ::_exit(2);
+            for (;;)
+                ::pause();
+        });
+        WriteFileBytes(path, std::string(100000, 'n'));
+        ::_exit(1); // never reached: the test fails on the exit status below
+    }
+    ::close(reached[1]);
+    char signal = 0;
+    const bool stopped = ::read(reached[0], &signal, 1) == 1;
+    ::close(reached[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(ReadTestFile(path), "old score");
+    const std::vector<std::string> left = Listing(folder);
+    ASSERT_EQ(left.size(), 2u);
+    // Hidden, named after the file and the program, with the writer's process id and a counter.
+    const std::string temporaryStart = ".song.fs4.~fretscript-" + std::to_string(child) + "-";
+    EXPECT_TRUE(left[0].starts_with(temporaryStart)) << left[0];
+    EXPECT_EQ(ReadTestFile(folder.File(left[0])), std::string(100000, 'n'));
+
+    ASSERT_TRUE(WriteFileBytes(path, "new score"));
+    EXPECT_EQ(ReadTestFile(path), "new score");
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{"song.fs4"});
+}
+
+// Only a temporary of this very file, named exactly as a save names it, whose process is gone, goes.
+TEST_F(FileWriteTest, ASaveRemovesOnlyStaleTemporariesOfItsOwnFile)
+{
+    const std::string gone = std::to_string(GoneProcessId());
+    const std::string alive = std::to_string(::getpid());
+    const struct
+    {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".song.fs4.~fretscript-" + gone + "-0", true},
+        {".song.fs4.~fretscript-" + gone + "-4294967295", true},
+        {".song.fs4.~fretscript-" + alive + "-7", false}, // its writer may still rename it
+        {".song.fs4.~fretscript-" + gone + "-", false},
+        {".song.fs4.~fretscript-" + gone, false},
+        {".song.fs4.~fretscript-" + gone + "-1x", false},
+        {".song.fs4.~fretscript-" + gone + "-01", false},
+        {".song.fs4.~fretscript-0" + gone + "-1", false},
+        {".song.fs4.~fretscript--" + gone + "-1", false},
+        {".song.fs4.~fretscript-0-1", false},
+        {".song.fs4.~fretscript-" + gone + "-4294967296", false},
+        {".song.fs4.~fretscript-" + gone + "-1-2", false},
+        {"song.fs4.~fretscript-" + gone + "-1", false},   // not hidden: not ours
+        {".other.fs4.~fretscript-" + gone + "-1", false}, // another file's
+        {".ong.fs4.~fretscript-" + gone + "-1", false},
+        {"song.fs4.~" + gone + "-1", false}, // the older shape of the name
+        {".song.fs4.~Fretscript-" + gone + "-1", false},
+    };
+    for (const auto& c : cases)
+        WriteTestFile(folder.File(c.name), "partial");
+
+    ASSERT_TRUE(WriteFileBytes(path, "score"));
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder.File(c.name)), !c.removed) << c.name;
+    EXPECT_EQ(ReadTestFile(path), "score");
+}
+
+} // namespace
