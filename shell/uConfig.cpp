@@ -286,7 +286,7 @@ void ShowNoPatchMessage()
 }
 
 // Chooses the language and loads its patch; false when no patch is installed.
-bool ChooseLanguage(const TIniFile& ini)
+bool ChooseLanguage(const TCustomIniFile& ini)
 {
     CurrentLanguage = ini.ReadString("Config", "PatcheLangue", "");
     const std::string startLanguage = ini.ReadString("Config", "StartLng", "");
@@ -322,7 +322,7 @@ bool ChooseLanguage(const TIniFile& ini)
     return true;
 }
 
-void ReadDefaultInformations(const TIniFile& ini, cInformations& info)
+void ReadDefaultInformations(const TCustomIniFile& ini, cInformations& info)
 {
     const auto text = [&](const char* key) {
         return CutToStored(ini.ReadString("Config", key, ""), InfoTextLength);
@@ -342,7 +342,7 @@ void ReadDefaultInformations(const TIniFile& ini, cInformations& info)
     info.TripletFeel = ini.ReadBool("Config", "Def_Info_TripletFeel", false);
 }
 
-void WriteDefaultInformations(TIniFile& ini, const cInformations& info)
+void WriteDefaultInformations(TCustomIniFile& ini, const cInformations& info)
 {
     ini.WriteString("Config", "Def_Info_Artiste", info.Artist);
     ini.WriteString("Config", "Def_Info_Album", info.Album);
@@ -356,7 +356,7 @@ void WriteDefaultInformations(TIniFile& ini, const cInformations& info)
     ini.WriteBool("Config", "Def_Info_TripletFeel", info.TripletFeel);
 }
 
-void ReadChordLibrary(const TIniFile& ini)
+void ReadChordLibrary(const TCustomIniFile& ini)
 {
     ChordLibrary.clear();
     const int total = std::min(ini.ReadInteger("ChordsLib", "Total", 0), MaxChordLibrary);
@@ -369,7 +369,7 @@ void ReadChordLibrary(const TIniFile& ini)
     }
 }
 
-void WriteChordLibrary(TIniFile& ini)
+void WriteChordLibrary(TCustomIniFile& ini)
 {
     ini.WriteInteger("ChordsLib", "Total", int(ChordLibrary.size()));
     for (std::size_t n = 1; n <= ChordLibrary.size(); ++n)
@@ -451,7 +451,8 @@ bool LoadSettings()
 {
     delete Config;
     Config = new cConfig;
-    const TIniFile ini(SettingsFilePath());
+    // One read of the file for the thousand-odd keys below.
+    const TMemIniFile ini(SettingsFilePath());
 
     for (int port = 1; port <= MidiPortCount; ++port) {
         Config->MidiOut[port] = ini.ReadString("Config", PortKey("MidiOut", port), "");
@@ -496,7 +497,9 @@ void SaveSettings()
         return;
     if (MainForm)
         CollectFontSettings(*MainForm);
-    TIniFile ini(SettingsFilePath());
+    // Read now rather than kept from the start, so that the sections other parts of the program
+    // wrote in the meantime survive; then one write of the whole file.
+    TMemIniFile ini(SettingsFilePath());
     ini.WriteInteger("General", "Version", SettingsVersion);
 
     // The engine holds the port set-up and options the user last chose.
@@ -523,6 +526,10 @@ void SaveSettings()
     ini.WriteBool("ParamImp", "BlackBlocks", Config->BlackBlocks);
 
     WriteChordLibrary(ini);
+    // Said once, at the end: the user would otherwise find every change since start-up gone at the
+    // next start, with nothing to tell why.
+    if (!ini.UpdateFile())
+        ShowErrorMessage(FillPlaceholder(Translate("Gene-SettingsNotSaved"), ini.FileName()));
     delete Config;
     Config = nullptr;
 }

@@ -129,7 +129,8 @@ std::string SettingsFilePath();
 bool LoadSettings();
 
 // Writes the whole settings file and frees Config. The live fonts are taken from the main window's
-// font holders when it exists. Does nothing when no settings were loaded.
+// font holders when it exists. Does nothing when no settings were loaded. When the file cannot be
+// written, or existed but could not be read, it is left as it was and the user is told.
 void SaveSettings();
 
 // Creates the main window's hidden font-holder labels, one per name of FontHolderNames, in the parent,

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -22,20 +21,7 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// Names compare on their stored bytes, folded through the code page's cases.
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AnsiUpperByte(static_cast<unsigned char>(a[i])) !=
-            AnsiUpperByte(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-// A name in the form that SameName compares, for sets and maps of names.
+// A name in the form in which names compare: its stored bytes folded through the code page's cases.
 std::string FoldedName(std::string_view name)
 {
     std::string folded(name);
@@ -44,37 +30,49 @@ std::string FoldedName(std::string_view name)
     return folded;
 }
 
-// What one line of the file is. Names and values are views into the line, in stored bytes.
-struct IniLine
+enum class LineKind
 {
-    enum class Kind
-    {
-        Section,
-        Key,
-        Other
-    };
-    Kind kind = Kind::Other;
-    std::string_view name;
-    std::string_view value;
+    Section,
+    Key,
+    Other
 };
 
-IniLine ClassifyLine(std::string_view line)
+// One line of the file with what it is, worked out once when it is read or changed: a line may be
+// megabytes long, and the settings look up more than a thousand keys. Name and value are in stored
+// bytes; folded is the name as it compares.
+struct IniLine
 {
-    const std::string_view text = Trim(line);
-    if (text.starts_with('[')) {
-        const std::string_view inside = text.substr(1);
-        return {IniLine::Kind::Section, Trim(inside.substr(0, inside.find(']'))), {}};
+    std::string text;
+    LineKind kind = LineKind::Other;
+    std::string name;
+    std::string folded;
+    std::string value;
+};
+
+IniLine ClassifyLine(std::string text)
+{
+    IniLine line;
+    const std::string_view trimmed = Trim(text);
+    std::string_view name;
+    if (trimmed.starts_with('[')) {
+        const std::string_view inside = trimmed.substr(1);
+        line.kind = LineKind::Section;
+        name = Trim(inside.substr(0, inside.find(']')));
+    } else if (const std::size_t equals = trimmed.find('='); equals != std::string_view::npos &&
+                                                             !trimmed.starts_with(';') &&
+                                                             !Trim(trimmed.substr(0, equals)).empty()) {
+        line.kind = LineKind::Key;
+        name = Trim(trimmed.substr(0, equals));
+        std::string_view value = Trim(trimmed.substr(equals + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        line.value = value;
     }
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || text.starts_with(';'))
-        return {};
-    const std::string_view name = Trim(text.substr(0, equals));
-    if (name.empty())
-        return {};
-    std::string_view value = Trim(text.substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return {IniLine::Kind::Key, name, value};
+    line.name = name;
+    line.folded = FoldedName(name);
+    line.text = std::move(text);
+    return line;
 }
 
 bool HasLineBreak(std::string_view text)
@@ -82,253 +80,325 @@ bool HasLineBreak(std::string_view text)
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// The file as lines of stored bytes, with the lookups every operation shares.
-class IniDocument
+// A section header with the lines up to the next one, and where each of its keys first stands.
+struct IniSection
+{
+    std::vector<IniLine> lines; // the header first, except in the part before any header
+    std::unordered_map<std::string, std::size_t> firstKey;
+
+    void IndexKeys()
+    {
+        firstKey.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == LineKind::Key)
+                firstKey.try_emplace(lines[i].folded, i);
+    }
+
+    const IniLine* FindKey(std::string_view key) const
+    {
+        const auto found = firstKey.find(FoldedName(key));
+        return found == firstKey.end() ? nullptr : &lines[found->second];
+    }
+};
+
+} // namespace
+
+// The file as sections of stored lines, with the first section of each name and the first line of
+// each key looked up by name rather than searched for.
+class TCustomIniFile::Contents
 {
 public:
     // Missing files read as empty; false when the file exists but cannot be read.
     bool Load(const std::string& fileName)
     {
         std::string bytes;
-        const ReadOutcome outcome = ReadFileBytes(fileName, bytes, TIniFile::MaxFileBytes);
+        const ReadOutcome outcome = ReadFileBytes(fileName, bytes, MaxFileBytes);
         TStringList lines;
         lines.SetText(bytes);
-        for (int i = 0; i < lines.Count(); ++i)
-            lines_.push_back(std::move(lines[i]));
+        sections_.assign(1, IniSection());
+        for (int i = 0; i < lines.Count(); ++i) {
+            IniLine line = ClassifyLine(std::move(lines[i]));
+            if (line.kind == LineKind::Section)
+                sections_.emplace_back();
+            sections_.back().lines.push_back(std::move(line));
+        }
+        for (IniSection& section : sections_)
+            section.IndexKeys();
+        IndexSections();
         return outcome != ReadOutcome::Failed;
     }
 
     bool Save(const std::string& fileName) const
     {
         std::string bytes;
-        for (const std::string& line : lines_)
-            bytes += line + "\r\n";
+        for (const IniSection& section : sections_)
+            for (const IniLine& line : section.lines)
+                bytes.append(line.text).append("\r\n");
         return WriteFileBytes(fileName, bytes);
     }
 
-    std::size_t LineCount() const { return lines_.size(); }
-    IniLine Line(std::size_t index) const { return ClassifyLine(lines_[index]); }
-
-    // Index of the first header of that section, kNone when absent.
-    std::size_t FindSection(std::string_view section) const
+    // The first section of that name, nullptr when absent.
+    const IniSection* FindSection(std::string_view section) const
     {
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const IniLine line = Line(i);
-            if (line.kind == IniLine::Kind::Section && SameName(line.name, section))
-                return i;
-        }
-        return kNone;
+        const auto found = firstSection_.find(FoldedName(section));
+        return found == firstSection_.end() ? nullptr : &sections_[found->second];
     }
 
-    // One past the section's last line: the next header or the end of the file.
-    std::size_t SectionEnd(std::size_t header) const
+    const IniLine* FindValue(std::string_view section, std::string_view key) const
     {
-        std::size_t i = header + 1;
-        while (i < lines_.size() && Line(i).kind != IniLine::Kind::Section)
-            ++i;
-        return i;
+        const IniSection* found = FindSection(section);
+        return found ? found->FindKey(key) : nullptr;
     }
 
-    // Index of the key's first line in the section that starts at header, kNone when absent.
-    std::size_t FindKey(std::size_t header, std::string_view key) const
+    // The first header of each name, in file order.
+    template <typename Each> void ForEachSection(Each each) const
     {
-        const std::size_t end = SectionEnd(header);
-        for (std::size_t i = header + 1; i < end; ++i) {
-            const IniLine line = Line(i);
-            if (line.kind == IniLine::Kind::Key && SameName(line.name, key))
-                return i;
-        }
-        return kNone;
+        for (std::size_t i = 1; i < sections_.size(); ++i)
+            if (firstSection_.at(sections_[i].lines.front().folded) == i)
+                each(sections_[i].lines.front());
     }
 
-    // Index of the key in the section, kNone when either is absent.
-    std::size_t FindValue(std::string_view section, std::string_view key) const
+    // Calls each(line) for the keys of the first section of that name, in file order.
+    template <typename Each> void ForEachKey(std::string_view section, Each each) const
     {
-        const std::size_t header = FindSection(section);
-        return header == kNone ? kNone : FindKey(header, key);
+        if (const IniSection* found = FindSection(section))
+            for (const IniLine& line : found->lines)
+                if (line.kind == LineKind::Key)
+                    each(line);
     }
 
     // Sets the key, keeping its first line's place and spelling, or adds it after the section's last
     // non-blank line (blank lines that separate it from the next section stay in between).
-    void SetValue(std::string_view section, std::string_view key, std::string_view value)
+    void SetValue(std::string_view sectionName, std::string_view key, std::string_view value)
     {
-        std::size_t header = FindSection(section);
-        if (header == kNone) {
-            lines_.push_back(std::string("[").append(section).append("]"));
-            header = lines_.size() - 1;
+        auto found = firstSection_.find(FoldedName(sectionName));
+        if (found == firstSection_.end()) {
+            sections_.emplace_back().lines.push_back(
+                ClassifyLine(std::string("[").append(sectionName).append("]")));
+            found =
+                firstSection_.try_emplace(sections_.back().lines.front().folded, sections_.size() - 1).first;
         }
-        const std::size_t existing = FindKey(header, key);
-        if (existing != kNone) {
-            lines_[existing] = std::string(Line(existing).name) + "=" + std::string(value);
+        IniSection& section = sections_[found->second];
+        if (const auto existing = section.firstKey.find(FoldedName(key));
+            existing != section.firstKey.end()) {
+            IniLine& line = section.lines[existing->second];
+            line = ClassifyLine(line.name + "=" + std::string(value));
             return;
         }
-        std::size_t insertAt = SectionEnd(header);
-        while (insertAt > header + 1 && Trim(lines_[insertAt - 1]).empty())
+        // Only blank lines follow the place, so no key's index moves.
+        std::size_t insertAt = section.lines.size();
+        while (insertAt > 1 && Trim(section.lines[insertAt - 1].text).empty())
             --insertAt;
-        lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), std::string(key) + "=" + std::string(value));
+        section.lines.insert(section.lines.begin() + std::ptrdiff_t(insertAt),
+                             ClassifyLine(std::string(key) + "=" + std::string(value)));
+        section.firstKey.try_emplace(section.lines[insertAt].folded, insertAt);
     }
 
-    void EraseLines(std::size_t first, std::size_t end)
+    // Removes the first section of that name; false when there is none.
+    bool EraseSection(std::string_view section)
     {
-        lines_.erase(lines_.begin() + std::ptrdiff_t(first), lines_.begin() + std::ptrdiff_t(end));
-    }
-
-    // Removes every line of the key in the section that starts at header; false when there was none.
-    bool EraseKey(std::size_t header, std::string_view key)
-    {
-        const auto first = lines_.begin() + std::ptrdiff_t(header + 1);
-        const auto end = lines_.begin() + std::ptrdiff_t(SectionEnd(header));
-        const auto kept = std::remove_if(first, end, [&](const std::string& text) {
-            const IniLine line = ClassifyLine(text);
-            return line.kind == IniLine::Kind::Key && SameName(line.name, key);
-        });
-        if (kept == end)
+        const auto found = firstSection_.find(FoldedName(section));
+        if (found == firstSection_.end())
             return false;
-        lines_.erase(kept, end);
+        sections_.erase(sections_.begin() + std::ptrdiff_t(found->second));
+        IndexSections();
+        return true;
+    }
+
+    // Removes every line of the key in the first section of that name; false when there was none.
+    bool EraseKey(std::string_view sectionName, std::string_view key)
+    {
+        const auto found = firstSection_.find(FoldedName(sectionName));
+        if (found == firstSection_.end())
+            return false;
+        IniSection& section = sections_[found->second];
+        const std::string folded = FoldedName(key);
+        const auto kept =
+            std::remove_if(section.lines.begin() + 1, section.lines.end(), [&](const IniLine& line) {
+                return line.kind == LineKind::Key && line.folded == folded;
+            });
+        if (kept == section.lines.end())
+            return false;
+        section.lines.erase(kept, section.lines.end());
+        section.IndexKeys();
         return true;
     }
 
 private:
-    std::vector<std::string> lines_;
+    void IndexSections()
+    {
+        firstSection_.clear();
+        for (std::size_t i = 1; i < sections_.size(); ++i)
+            firstSection_.try_emplace(sections_[i].lines.front().folded, i);
+    }
+
+    std::vector<IniSection> sections_{1}; // the first holds the lines before any header
+    std::unordered_map<std::string, std::size_t> firstSection_;
 };
 
-IniDocument LoadForReading(const std::string& fileName)
-{
-    IniDocument document;
-    document.Load(fileName);
-    return document;
-}
+namespace {
 
-// Calls each(line) for the keys of the section's first occurrence, in file order.
-template <typename Each> void ForEachKey(const IniDocument& document, std::string_view section, Each each)
+std::string StoredName(std::string_view name)
 {
-    const std::size_t header = document.FindSection(Utf8ToAnsi(Trim(section)));
-    if (header == kNone)
-        return;
-    const std::size_t end = document.SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const IniLine line = document.Line(i);
-        if (line.kind == IniLine::Kind::Key)
-            each(line);
-    }
+    return Utf8ToAnsi(Trim(name));
 }
 
 } // namespace
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const
+TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+TCustomIniFile::~TCustomIniFile() = default;
+
+std::string TCustomIniFile::ReadString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue) const
 {
-    const IniDocument document = LoadForReading(fileName_);
-    const std::size_t index = document.FindValue(Utf8ToAnsi(Trim(section)), Utf8ToAnsi(Trim(key)));
-    return index == kNone ? std::string(defaultValue) : AnsiToUtf8(document.Line(index).value);
+    std::string value(defaultValue);
+    Look([&](const Contents& contents) {
+        if (const IniLine* line = contents.FindValue(StoredName(section), StoredName(key)))
+            value = AnsiToUtf8(line->value);
+    });
+    return value;
 }
 
-int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+int TCustomIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    const IniDocument document = LoadForReading(fileName_);
-    const std::size_t index = document.FindValue(Utf8ToAnsi(Trim(section)), Utf8ToAnsi(Trim(key)));
-    if (index == kNone)
-        return defaultValue;
-    std::string_view text = document.Line(index).value;
-    // from_chars takes a minus sign but no plus sign.
-    if (text.starts_with('+') && !text.starts_with("+-"))
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : defaultValue;
+    int value = defaultValue;
+    Look([&](const Contents& contents) {
+        const IniLine* line = contents.FindValue(StoredName(section), StoredName(key));
+        if (!line)
+            return;
+        std::string_view text = line->value;
+        // from_chars takes a minus sign but no plus sign.
+        if (text.starts_with('+') && !text.starts_with("+-"))
+            text.remove_prefix(1);
+        int parsed = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (error == std::errc() && end == text.data() + text.size())
+            value = parsed;
+    });
+    return value;
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
+bool TCustomIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
 {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+bool TCustomIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string sectionName = Utf8ToAnsi(Trim(section));
-    const std::string keyName = Utf8ToAnsi(Trim(key));
+    const std::string sectionName = StoredName(section);
+    const std::string keyName = StoredName(key);
     const bool storable = !HasLineBreak(sectionName) && sectionName.find(']') == std::string::npos &&
                           !keyName.empty() && !HasLineBreak(keyName) &&
                           keyName.find('=') == std::string::npos && !keyName.starts_with('[') &&
                           !keyName.starts_with(';') && !HasLineBreak(value);
-    IniDocument document;
-    if (!storable || !document.Load(fileName_))
-        return false;
-    document.SetValue(sectionName, keyName, Utf8ToAnsi(value));
-    return document.Save(fileName_);
+    return storable && Change([&](Contents& contents) {
+               contents.SetValue(sectionName, keyName, Utf8ToAnsi(value));
+               return true;
+           });
 }
 
-bool TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
+bool TCustomIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
     return WriteString(section, key, std::to_string(value));
 }
 
-bool TIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+bool TCustomIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
 {
     return WriteString(section, key, value ? "1" : "0");
 }
 
-bool TIniFile::EraseSection(std::string_view section)
+bool TCustomIniFile::EraseSection(std::string_view section)
 {
-    IniDocument document;
-    if (!document.Load(fileName_))
-        return false;
-    const std::size_t header = document.FindSection(Utf8ToAnsi(Trim(section)));
-    if (header == kNone)
-        return true;
-    document.EraseLines(header, document.SectionEnd(header));
-    return document.Save(fileName_);
+    return Change([&](Contents& contents) { return contents.EraseSection(StoredName(section)); });
 }
 
-bool TIniFile::DeleteKey(std::string_view section, std::string_view key)
+bool TCustomIniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    IniDocument document;
-    if (!document.Load(fileName_))
-        return false;
-    const std::size_t header = document.FindSection(Utf8ToAnsi(Trim(section)));
-    if (header == kNone)
-        return true;
-    return !document.EraseKey(header, Utf8ToAnsi(Trim(key))) || document.Save(fileName_);
+    return Change(
+        [&](Contents& contents) { return contents.EraseKey(StoredName(section), StoredName(key)); });
 }
 
-bool TIniFile::SectionExists(std::string_view section) const
+bool TCustomIniFile::SectionExists(std::string_view section) const
 {
-    return LoadForReading(fileName_).FindSection(Utf8ToAnsi(Trim(section))) != kNone;
+    bool exists = false;
+    Look([&](const Contents& contents) { exists = contents.FindSection(StoredName(section)) != nullptr; });
+    return exists;
 }
 
-bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
+bool TCustomIniFile::ValueExists(std::string_view section, std::string_view key) const
 {
-    return LoadForReading(fileName_).FindValue(Utf8ToAnsi(Trim(section)), Utf8ToAnsi(Trim(key))) != kNone;
+    bool exists = false;
+    Look([&](const Contents& contents) {
+        exists = contents.FindValue(StoredName(section), StoredName(key)) != nullptr;
+    });
+    return exists;
 }
 
-void TIniFile::ReadSection(std::string_view section, TStringList& keys) const
+void TCustomIniFile::ReadSection(std::string_view section, TStringList& keys) const
 {
     keys.Clear();
-    ForEachKey(LoadForReading(fileName_), section,
-               [&](const IniLine& line) { keys.Add(AnsiToUtf8(line.name)); });
+    Look([&](const Contents& contents) {
+        contents.ForEachKey(StoredName(section),
+                            [&](const IniLine& line) { keys.Add(AnsiToUtf8(line.name)); });
+    });
 }
 
-void TIniFile::ReadSections(TStringList& sections) const
+void TCustomIniFile::ReadSections(TStringList& sections) const
 {
     sections.Clear();
-    std::set<std::string> seen;
-    const IniDocument document = LoadForReading(fileName_);
-    for (std::size_t i = 0; i < document.LineCount(); ++i) {
-        const IniLine line = document.Line(i);
-        if (line.kind == IniLine::Kind::Section && seen.insert(FoldedName(line.name)).second)
-            sections.Add(AnsiToUtf8(line.name));
-    }
+    Look([&](const Contents& contents) {
+        contents.ForEachSection([&](const IniLine& header) { sections.Add(AnsiToUtf8(header.name)); });
+    });
 }
 
-void TIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
+void TCustomIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
 {
     values.Clear();
-    // A repeated key shows the value of its first line, as a read of that key would.
-    std::map<std::string, std::string_view> firstValues;
-    const IniDocument document = LoadForReading(fileName_);
-    ForEachKey(document, section, [&](const IniLine& line) {
-        const std::string_view value =
-            firstValues.try_emplace(FoldedName(line.name), line.value).first->second;
-        values.Add(AnsiToUtf8(line.name) + "=" + AnsiToUtf8(value));
+    Look([&](const Contents& contents) {
+        contents.ForEachKey(StoredName(section), [&](const IniLine& line) {
+            // A repeated key shows the value of its first line, as a read of that key would.
+            const IniLine* first = contents.FindValue(StoredName(section), line.name);
+            values.Add(AnsiToUtf8(line.name) + "=" + AnsiToUtf8(first->value));
+        });
     });
+}
+
+void TIniFile::Look(const std::function<void(const Contents&)>& read) const
+{
+    Contents contents;
+    contents.Load(FileName());
+    read(contents);
+}
+
+bool TIniFile::Change(const std::function<bool(Contents&)>& change)
+{
+    Contents contents;
+    if (!contents.Load(FileName()))
+        return false;
+    return !change(contents) || contents.Save(FileName());
+}
+
+TMemIniFile::TMemIniFile(std::string fileName)
+    : TCustomIniFile(std::move(fileName)), contents_(std::make_unique<Contents>())
+{
+    readable_ = contents_->Load(FileName());
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+bool TMemIniFile::UpdateFile() const
+{
+    return readable_ && contents_->Save(FileName());
+}
+
+void TMemIniFile::Look(const std::function<void(const Contents&)>& read) const
+{
+    read(*contents_);
+}
+
+bool TMemIniFile::Change(const std::function<bool(Contents&)>& change)
+{
+    change(*contents_);
+    return true;
 }

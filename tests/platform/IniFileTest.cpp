@@ -1,4 +1,5 @@
 #include "platform/vcl/IniFiles.h"
+#include "tests/support/FilePasses.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -278,4 +279,74 @@ TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind)
     const auto entries = std::distance(std::filesystem::directory_iterator(folder.Path()),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IniFileTest, MemIniFileReadsTheFileOnceAndWritesItOnce)
+{
+    WriteTestFile(path, "; kept\r\n[General]\r\nVersion=300\r\n\r\n[Config]\r\nOld=1\r\n[Gone]\r\nX=1\r\n");
+    const std::string before = Contents();
+    FilePasses passes(path);
+    TMemIniFile mem(path);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(mem.ReadInteger("general", "VERSION", -1), 300);
+    ASSERT_TRUE(mem.WriteInteger("General", "Version", 400));
+    ASSERT_TRUE(mem.WriteString("General", "New", "x"));
+    ASSERT_TRUE(mem.WriteBool("Window Position", "Maximized", true));
+    ASSERT_TRUE(mem.DeleteKey("Config", "Old"));
+    ASSERT_TRUE(mem.EraseSection("gone"));
+    EXPECT_FALSE(mem.WriteString("Config", "a=b", "v"));
+    EXPECT_EQ(mem.ReadInteger("General", "Version", -1), 400);
+    EXPECT_FALSE(mem.SectionExists("Gone"));
+    EXPECT_EQ(Contents(), before); // nothing written until asked
+    EXPECT_EQ(passes.Reads, 1);
+    EXPECT_EQ(passes.Writes, 0);
+
+    ASSERT_TRUE(mem.UpdateFile());
+    EXPECT_EQ(passes.Reads, 1);
+    EXPECT_EQ(passes.Writes, 1);
+    EXPECT_EQ(Contents(), "; kept\r\n[General]\r\nVersion=400\r\nNew=x\r\n\r\n[Config]\r\n"
+                          "[Window Position]\r\nMaximized=1\r\n");
+}
+
+// A line of megabytes, with or without '=', is looked at once, not once per key looked up.
+TEST_F(IniFileTest, MemIniFileTakesAHugeLineInOnePass)
+{
+    const std::string noKey(10 << 20, 'x');
+    const std::string longValue(4 << 20, 'v');
+    const std::string file =
+        "[Config]\r\n" + noKey + "\r\nAfter=1\r\n[Unclosed\r\nLong=" + longValue + "\r\n[Other]\r\nK=2\r\n";
+    WriteTestFile(path, file);
+    FilePasses passes(path);
+    TMemIniFile mem(path);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(mem.ReadInteger("Config", "After", -1), 1);
+    EXPECT_EQ(mem.ReadInteger("Other", "K", -1), 2);
+    EXPECT_EQ(mem.ReadString("Unclosed", "Long", ""), longValue);
+    ASSERT_TRUE(mem.UpdateFile());
+    EXPECT_EQ(passes.Reads, 1);
+    EXPECT_EQ(passes.Writes, 1);
+    EXPECT_EQ(Contents(), file);
+}
+
+// Something that is no settings file is never replaced by one, even on request.
+TEST_F(IniFileTest, MemIniFileNeverOverwritesWhatItCouldNotRead)
+{
+    WriteTestFile(path, "[S]\r\nK=v\r\n");
+    std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
+    TMemIniFile oversized(path);
+    EXPECT_EQ(oversized.ReadString("S", "K", "default"), "default");
+    EXPECT_TRUE(oversized.WriteString("S", "K", "new"));
+    EXPECT_FALSE(oversized.UpdateFile());
+    EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
+
+    const std::string folderPath = folder.File("folder.ini");
+    std::filesystem::create_directory(folderPath);
+    TMemIniFile notAFile(folderPath);
+    notAFile.WriteString("S", "K", "v");
+    EXPECT_FALSE(notAFile.UpdateFile());
+    EXPECT_TRUE(std::filesystem::is_directory(folderPath));
+
+    TMemIniFile nowhere(folder.File("missing folder/Frsc400.ini"));
+    nowhere.WriteString("S", "K", "v");
+    EXPECT_FALSE(nowhere.UpdateFile());
 }

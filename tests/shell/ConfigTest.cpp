@@ -4,8 +4,11 @@
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 #include "tests/shell/SettingsFixture.h"
+#include "tests/support/FilePasses.h"
+#include "tests/support/Translations.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -343,6 +346,74 @@ TEST_F(ConfigTest, MalformedFilesLoadWithoutHarm)
         EXPECT_EQ(Config->NbColASCII, 80);
         delete Config;
         Config = nullptr;
+    }
+}
+
+// A start reads the file once and an exit reads and writes it once, however many keys there are
+// and however long a line of it is.
+TEST_F(ConfigTest, LoadAndSaveEachPassOverTheFileOnce)
+{
+    const std::string hugeLine = "; " + std::string(10 << 20, 'x');
+    WriteSettings("[Config]\r\nNbColASCII=100\r\n" + hugeLine +
+                  "\r\n[ChordsLib]\r\nTotal=1\r\nC001=" + PlainChord + "C\r\n");
+    FilePasses passes(Folder.File("data/Frsc400.ini"));
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_EQ(Config->NbColASCII, 100);
+    ASSERT_EQ(ChordLibrary.size(), 1u);
+    EXPECT_EQ(passes.Reads, 1);
+    EXPECT_EQ(passes.Writes, 0);
+
+    Config->NbColASCII = 90;
+    SaveSettings();
+    EXPECT_EQ(passes.Reads, 2);
+    EXPECT_EQ(passes.Writes, 1);
+    EXPECT_TRUE(ModalWindows.empty());
+    const std::string saved = SettingsText();
+    EXPECT_TRUE(saved.starts_with("[Config]\r\nNbColASCII=90\r\n" + hugeLine + "\r\n"));
+}
+
+// The user learns at exit, once, that the settings of this session are lost, and what could not
+// be saved stays as it was.
+TEST_F(ConfigTest, SettingsThatCannotBeSavedAreReportedOnce)
+{
+    const std::string path = Folder.File("data/Frsc400.ini");
+    const struct
+    {
+        const char* what;
+        std::function<void()> beforeLoad;
+        std::function<void()> beforeSave;
+        std::function<void()> check;
+    } cases[] = {
+        {"a folder in its place", [&] { std::filesystem::create_directory(path); }, [] {},
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(path)); }},
+        {"larger than settings can be",
+         [&] {
+             WriteSettings("[Config]\r\nNbColASCII=100\r\n");
+             std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
+         },
+         [] {},
+         [&] {
+             EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
+             EXPECT_TRUE(SettingsText().starts_with("[Config]\r\nNbColASCII=100\r\n"));
+         }},
+        {"its folder gone", [] {}, [&] { std::filesystem::remove_all(Folder.File("data")); },
+         [&] { EXPECT_FALSE(std::filesystem::exists(path)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Folder.File("data"));
+        std::filesystem::create_directory(Folder.File("data"));
+        c.beforeLoad();
+        ASSERT_TRUE(LoadSettings());
+        EXPECT_EQ(Config->NbColASCII, 80);
+        SetTranslation("Gene-SettingsNotSaved", "Not saved: #1");
+        c.beforeSave();
+        ModalWindows.clear();
+        SaveSettings();
+        EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
+        EXPECT_EQ(MessageText, "Not saved: " + path);
+        EXPECT_EQ(Config, nullptr);
+        c.check();
     }
 }
 
