@@ -72,7 +72,7 @@ constexpr std::string_view kTemporaryMark = ".~fretscript-";
 
 struct SplitPath
 {
-    std::string folder; // "" for the current folder, else ending with '/'
+    std::string folder; // ending with '/'
     std::string name;
 };
 
@@ -80,7 +80,7 @@ SplitPath Split(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
-        return {"", path};
+        return {"./", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
@@ -121,8 +121,7 @@ pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
 // writer that no longer exists gives its temporary up: a running one may be about to rename it.
 void RemoveStaleTemporaries(const SplitPath& target)
 {
-    const std::string folder = target.folder.empty() ? "." : target.folder;
-    DIR* listing = ::opendir(folder.c_str());
+    DIR* listing = ::opendir(target.folder.c_str());
     if (!listing)
         return;
     while (const dirent* entry = ::readdir(listing)) {
@@ -145,8 +144,7 @@ bool FlushFile(int fd)
 // place whatever this gives, so its outcome is not the save's.
 void FlushFolder(const SplitPath& target)
 {
-    const FileDescriptor folder(
-        ::open(target.folder.empty() ? "." : target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         FlushFile(folder.Get());
 }
