@@ -211,6 +211,11 @@ std::string Translate(std::string_view key)
     return std::string(value.substr(0, Utf8PrefixLength(value, MaxValueCharacters)));
 }
 
+std::string TranslateAboutFile(std::string_view key, std::string_view path)
+{
+    return Translate(key) + "\n" + std::string(path);
+}
+
 std::string FillPlaceholder(const std::string& text, const std::string& argument)
 {
     std::string filled = text;
@@ -287,7 +292,7 @@ bool SwitchLanguage(const std::string& language)
     const bool read = patch.LoadFromFile(path);
     if (!read || patch.IndexOf(PatchHeader) < 0) {
         Screen->SetCursor(crDefault);
-        const std::string message = read ? Translate("Fichier-Incorrect") + "\n" + path
+        const std::string message = read ? TranslateAboutFile("Fichier-Incorrect", path)
                                          : FillPlaceholder(Translate("Fichier-Introuvable"), path);
         ShowErrorMessage(message);
         return false;
