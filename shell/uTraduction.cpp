@@ -292,9 +292,13 @@ bool SwitchLanguage(const std::string& language)
     const bool read = patch.LoadFromFile(path);
     if (!read || patch.IndexOf(PatchHeader) < 0) {
         Screen->SetCursor(crDefault);
-        const std::string message = read ? TranslateAboutFile("Fichier-Incorrect", path)
-                                         : FillPlaceholder(Translate("Fichier-Introuvable"), path);
-        ShowErrorMessage(message);
+        // A patch that is there but cannot be read (no permission, too large) is no missing one.
+        if (read)
+            ShowErrorMessage(TranslateAboutFile("Fichier-Incorrect", path));
+        else if (FileExists(path))
+            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", path));
+        else
+            ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), path));
         return false;
     }
     CurrentLanguage = language;
