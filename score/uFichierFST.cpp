@@ -91,12 +91,6 @@ private:
     TCursor Previous;
 };
 
-// Every failure of the score file reaches the user here, as an error with an OK button.
-void ReportFileFailure(const std::string& key)
-{
-    ShowErrorMessage(Translate(key));
-}
-
 void WriteVersionBlock(std::string_view text, TFileWriter& file)
 {
     file.Byte(static_cast<uint8_t>(text.size()));
@@ -1000,37 +994,41 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
         saved = WriteFileBytes(path, ScoreFileBytes(*score, version));
     }
     if (!saved && !isBackup) {
-        ReportFileFailure("MidiExp-EcritureFichierImpossibleEnregAb");
+        ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));
     }
     return saved;
 }
 
 bool OpenScoreFile(const std::string& path)
 {
-    std::string failure;
+    std::string message;
     {
         const THourglass hourglass;
         ReplaceCurrentScore();
         std::string bytes;
-        if (ReadFileBytes(path, bytes, MaxScoreFileBytes) != ReadOutcome::Read) {
-            failure = "Fichier-AccesImpossible";
+        const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
+        if (outcome == ReadOutcome::Missing) {
+            message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
+        } else if (outcome == ReadOutcome::Failed) {
+            message = TranslateAboutFile("Fichier-AccesImpossible", path);
         } else {
             if (VersionOfBlock(bytes) > UnknownScoreVersion) {
                 MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
             }
             std::vector<ChordRecord> chords;
-            failure = ReadScoreFile(*CurrentScore, bytes, chords);
+            const std::string failure = ReadScoreFile(*CurrentScore, bytes, chords);
             if (failure.empty()) {
                 ChordTable = std::move(chords);
                 TakeFilePath(*CurrentScore, path);
             } else {
                 // Whatever was read before the refusal goes: the user gets a new untitled score.
                 ReplaceCurrentScore();
+                message = TranslateAboutFile(failure, path);
             }
         }
     }
-    if (!failure.empty()) {
-        ReportFileFailure(failure);
+    if (!message.empty()) {
+        ShowErrorMessage(message);
         return false;
     }
     return true;

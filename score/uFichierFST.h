@@ -29,12 +29,13 @@ int VersionOfBlock(std::string_view block);
 
 // Writes the score at 300 or 406 through a temporary file renamed over the target, so a failed write
 // leaves the previous file as it was. Before a normal save of the current score the automatic backup is
-// written too. A failure is reported (except for a backup) and gives false.
+// written too. A failure is reported with the path (except for a backup) and gives false.
 bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup);
 
 // Replaces the current score by the file's content. On any failure the current score is a new untitled
-// score, the failure is reported and the result is false; the path, title and recent-files entry are
-// set only after a successful read.
+// score, the failure is reported with the file's name (a missing file) or path (any other failure)
+// and the result is false; the path, title and recent-files entry are set only after a successful
+// read.
 bool OpenScoreFile(const std::string& path);
 
 // The score file in memory, without any message: the bytes of a score at the version given, and the

@@ -1,7 +1,6 @@
 #include "shell/Main.h"
 
 #include "midi/uMidi.h"
-#include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
@@ -11,10 +10,8 @@
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
-#include "shell/DlgMyMsg.h"
 #include "shell/MainActions.h"
 #include "shell/uConfig.h"
-#include "shell/uTraduction.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -285,10 +282,8 @@ void TMainForm::OpenCommandLineScore()
     for (int i = 2; i <= ParamCount(); ++i) {
         path.append(" ").append(ParamStr(i));
     }
-    if (!FileExists(path)) {
-        ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path)));
-        return;
-    }
+    // A missing file gets the "cannot be found" message from the open itself; a folder, pipe or
+    // device there gets "cannot be opened", so a check of its own here could only give the wrong one.
     if (!OpenScoreFile(path)) {
         return;
     }

@@ -212,6 +212,11 @@ std::string Translate(std::string_view key)
     return std::string(value.substr(0, Utf8PrefixLength(value, MaxValueCharacters)));
 }
 
+std::string TranslateAboutFile(std::string_view key, std::string_view path)
+{
+    return Translate(key) + "\n" + std::string(path);
+}
+
 std::string FillPlaceholder(const std::string& text, const std::string& argument)
 {
     std::string filled = text;
@@ -288,9 +293,13 @@ bool SwitchLanguage(const std::string& language)
     const bool read = patch.LoadFromFile(path);
     if (!read || patch.IndexOf(PatchHeader) < 0) {
         Screen->SetCursor(crDefault);
-        const std::string message = read ? Translate("Fichier-Incorrect") + "\n" + path
-                                         : FillPlaceholder(Translate("Fichier-Introuvable"), path);
-        ShowErrorMessage(message);
+        // A patch that is there but cannot be read (no permission, too large) is no missing one.
+        if (read)
+            ShowErrorMessage(TranslateAboutFile("Fichier-Incorrect", path));
+        else if (FileExists(path))
+            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", path));
+        else
+            ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), path));
         return false;
     }
     CurrentLanguage = language;

@@ -47,6 +47,10 @@ void BuildLanguageDictionary();
 // The text of key in the loaded language, or TranslationNotFound.
 std::string Translate(std::string_view key);
 
+// The text of key with, on a line of its own, the path of the file it is about: the file messages
+// of the patch name no file themselves.
+std::string TranslateAboutFile(std::string_view key, std::string_view path);
+
 // text with its first "#1" replaced by argument; a text without "#1" gets the argument in front.
 std::string FillPlaceholder(const std::string& text, const std::string& argument);
 // The same for "#1" with first and then "#2" with second.

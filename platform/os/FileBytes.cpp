@@ -149,19 +149,33 @@ void FlushFolder(const SplitPath& target)
         FlushFile(folder.Get());
 }
 
+bool IsReadableFile(const struct stat& info, std::size_t maxBytes)
+{
+    return S_ISREG(info.st_mode) && std::size_t(info.st_size) <= maxBytes;
+}
+
 } // namespace
 
 ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
     Notify(FileStep::Read, path);
-    const FileDescriptor file(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    const std::string name(path);
+    // Only a regular file is opened at all: opening a pipe waits for a writer that may never come,
+    // and a device may never end or may act on being opened.
     struct stat info
     {
     };
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > maxBytes)
+    if (::stat(name.c_str(), &info) != 0)
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    if (!IsReadableFile(info, maxBytes))
+        return ReadOutcome::Failed;
+    // Another file may have taken the name since: the open must not wait even on a pipe or take a
+    // terminal, and what was opened is checked again.
+    const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.Get() < 0)
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    if (::fstat(file.Get(), &info) != 0 || !IsReadableFile(info, maxBytes))
         return ReadOutcome::Failed;
     bytes.resize(std::size_t(info.st_size));
     std::size_t done = 0;

@@ -11,11 +11,13 @@ enum class ReadOutcome
 {
     Read,    // the bytes are in the output
     Missing, // no such file: callers treat it as empty
-    Failed   // it exists but cannot be read (a folder, no permission, larger than allowed)
+    Failed   // it exists but cannot be read (not a regular file, no permission, larger than allowed)
 };
 
-// Reads the whole file into bytes (emptied first). A file larger than maxBytes is refused rather
-// than read, so a huge or foreign file never exhausts memory.
+// Reads the whole file into bytes (emptied first). Only a regular file (or a link to one) is read:
+// a folder, pipe, socket or device is refused without waiting on it, so a wrong name never freezes
+// the program. A file larger than maxBytes is refused rather than read, so a huge or foreign file
+// never exhausts memory.
 ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes);
 
 // Replaces the file's contents with bytes through a temporary file in the same folder, flushed to

@@ -90,8 +90,7 @@ std::string ExtractFileName(std::string_view path)
 bool FileExists(std::string_view path)
 {
     std::error_code error;
-    const fs::file_status status = fs::status(fs::path(path), error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
+    return fs::is_regular_file(fs::path(path), error);
 }
 
 bool DirectoryExists(std::string_view path)

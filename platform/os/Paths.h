@@ -30,7 +30,8 @@ std::string ExtractFileName(std::string_view path);
 // and have more before it, sorted; empty when the folder cannot be read.
 std::vector<std::string> ListFileStems(std::string_view folder, std::string_view ext);
 
-// True for an existing file that is not a folder.
+// True for a regular file or a link to one, the only kind the readers open: a folder, pipe,
+// socket or device is no file here.
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

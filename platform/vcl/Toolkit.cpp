@@ -1,10 +1,10 @@
 #include "platform/vcl/Toolkit.h"
 
+#include "platform/os/Paths.h"
 #include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/MusicFont.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -20,10 +20,11 @@ void InitializeToolkit(int& argc, char** argv)
     // program's back (a modal form closing before the main one exists, for instance).
     QApplication::setQuitOnLastWindowClosed(false);
     // The music font lives in the program folder; without it the painters fall back to an
-    // ordinary face rather than fail.
-    const QString musicFont = QApplication::applicationDirPath() + "/" + MusicFontFile;
-    if (QFileInfo::exists(musicFont))
-        LoadMusicFont(musicFont.toStdString());
+    // ordinary face rather than fail. Only a regular file is handed over: the font loader would
+    // wait for ever on a pipe of that name.
+    const std::string musicFont = (QApplication::applicationDirPath() + "/" + MusicFontFile).toStdString();
+    if (FileExists(musicFont))
+        LoadMusicFont(musicFont);
 }
 
 void FinalizeToolkit()

@@ -252,6 +252,7 @@ void FichierFSTFixture::SetUp()
                             "Fichier-AccesImpossible", "MidiExp-EcritureFichierImpossibleEnregAb"}) {
         SetTranslation(key, key);
     }
+    SetTranslation("Fichier-Introuvable", "Fichier-Introuvable #1");
     SetModalResponder([this](TForm& form) {
         if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
             Messages.push_back(box->Texte->Caption());

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The score singletons with a program folder of the test's own (holding tmp/), the file messages
-// translated to their keys, message boxes answered with OK and their texts recorded, and the
-// recent-files list recorded.
+// translated to their keys (the missing-file one followed by its placeholder), message boxes answered with OK
+// and their texts recorded, and the recent-files list recorded.
 class FichierFSTFixture : public ScoreFixture
 {
 protected:

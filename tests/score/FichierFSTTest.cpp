@@ -221,11 +221,9 @@ TEST_F(FichierFST, OpenReportsTheVersionTableKeys)
         Messages.clear();
         WriteTestFile(Folder.File("case.fs4"), bytes);
         EXPECT_EQ(OpenScoreFile(Folder.File("case.fs4")), key.empty());
-        EXPECT_EQ(Messages, key.empty() ? std::vector<std::string>{} : std::vector<std::string>{key});
+        EXPECT_EQ(Messages, key.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{key + "\n" + Folder.File("case.fs4")});
     }
-    Messages.clear();
-    EXPECT_FALSE(OpenScoreFile(Folder.File("missing.fs4")));
-    EXPECT_EQ(Messages, std::vector<std::string>{"Fichier-AccesImpossible"});
 }
 
 TEST_F(FichierFST, FirstBarAlwaysCarriesItsSignature)
@@ -300,7 +298,7 @@ TEST_F(FichierFST, FailedOpenLeavesAnUntitledScore)
     WriteTestFile(Folder.File("broken.fs3"), bytes);
 
     EXPECT_FALSE(OpenScoreFile(Folder.File("broken.fs3")));
-    EXPECT_EQ(Messages, std::vector<std::string>{"Fichier-Incorrect"});
+    EXPECT_EQ(Messages, std::vector<std::string>{"Fichier-Incorrect\n" + Folder.File("broken.fs3")});
     EXPECT_TRUE(Score().FilePath.empty());
     EXPECT_TRUE(Score().FileName.empty());
     EXPECT_TRUE(RecentFiles.empty());
@@ -352,7 +350,7 @@ TEST_F(FichierFST, InterruptedSaveLeavesTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved406);
-    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb"});
+    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path});
     EXPECT_EQ(ReadTestFile(path), before);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder.Path())) {

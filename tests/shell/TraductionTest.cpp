@@ -5,6 +5,7 @@
 #include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,10 @@ TEST_F(TraductionTest, SwitchKeepsTheOldLanguageWhenThePatchFails)
 
     const std::string missing = Folder.File("fsl/Missing.fsl");
     const std::string broken = Folder.File("fsl/Broken.fsl");
+    // One byte more than a list file may hold (64 MiB); sparse, so it costs no disk.
+    const std::string large = Folder.File("fsl/Large.fsl");
+    WriteTestFile(large, "");
+    std::filesystem::resize_file(large, (std::uintmax_t(64) << 20) + 1);
     const struct
     {
         const char* language;
@@ -248,6 +253,7 @@ TEST_F(TraductionTest, SwitchKeepsTheOldLanguageWhenThePatchFails)
     } failures[] = {
         {"Missing", FillPlaceholder(Translate("Fichier-Introuvable"), missing)},
         {"Broken", Translate("Fichier-Incorrect") + "\n" + broken},
+        {"Large", "The file cannot be opened.\n" + large},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.language);
