@@ -689,9 +689,9 @@ void cPartition::ShowWholeScore()
     MainFormLink.SetActionCaption(TMainAction::Tempo_Tempo, std::to_string(Tempo));
     Informations->UpdateStatusCaption();
     Affichage->CountVisibleTracks();
-    for (cPiste* track = FirstTrack; track; track = track->Next) {
-        Affichage->RelayoutTrack(track);
-    }
+    // Every track has a cell in every bar and a bar is laid out with all its drawn cells, so one track's
+    // pass lays out the whole score; a pass per track would lay it out once per track.
+    Affichage->RelayoutTrack(FirstTrack);
     Affichage->SetTrackPanelHeight(false);
     Affichage->RedrawAll = 1;
     Refresh();
