@@ -125,11 +125,16 @@ TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScor
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::close(report[0]);
-        const std::string seen = OpenWithLittleMemory(path, *expected, Messages);
-        const bool written =
-            ::write(report[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
-        ::_exit(written ? 0 : 1);
+        // The child never returns into the test runner, whatever escapes the open.
+        try {
+            ::close(report[0]);
+            const std::string seen = OpenWithLittleMemory(path, *expected, Messages);
+            const bool written =
+                ::write(report[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+            ::_exit(written ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
     }
     ::close(report[1]);
     std::string seen;
