@@ -3,6 +3,7 @@
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
+#include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uFichierDiagramme.h"
 #include "score/uFluxBinaire.h"
@@ -12,6 +13,8 @@
 #include "shell/uTraduction.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 int FileVersion = Version406;
 
@@ -37,6 +40,8 @@ constexpr std::size_t MaxScoreFileBytes = std::size_t(256) << 20;
 constexpr std::string_view Header300 = "FICHIER FRETSCRIPT v3.00";
 constexpr std::string_view Header406 = "FICHIER FRETSCRIPT v4.06";
 constexpr std::string_view ClipboardHeader = "CLIPBOARD FRETSCRIPT 4.1.0";
+// The refusal of a score file too large for the memory left; its text names the file.
+constexpr const char* OutOfMemoryKey = "Fichier-MemoireInsuffisante";
 
 struct TVersionRow
 {
@@ -794,6 +799,29 @@ void ReplaceCurrentScore()
     CurrentScore->NewScore();
 }
 
+// The score read from a file replaces the current one, with the file's chord table.
+void TakeOpenedScore(std::unique_ptr<cPartition> opened, std::vector<ChordRecord> chords)
+{
+    delete CurrentScore;
+    CurrentScore = opened.release();
+    // The display still points at cells of the score just freed.
+    Affichage->Reset();
+    ChordTable = std::move(chords);
+}
+
+// Reads the file into a new score apart from the current one, which it leaves alone; gives the message
+// key of a refusal or an empty text. Running out of memory may throw std::bad_alloc.
+std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
+                            std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords)
+{
+    if (VersionOfBlock(bytes) > UnknownScoreVersion) {
+        MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
+    }
+    opened = std::make_unique<cPartition>();
+    opened->Reset();
+    return ReadScoreFile(*opened, bytes, chords);
+}
+
 void ReplaceClipboardScore()
 {
     delete ClipboardScore;
@@ -1002,30 +1030,41 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
 bool OpenScoreFile(const std::string& path)
 {
     std::string message;
+    bool outOfMemory = false;
     {
         const THourglass hourglass;
-        ReplaceCurrentScore();
-        std::string bytes;
-        const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
-        if (outcome == ReadOutcome::Missing) {
-            message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
-        } else if (outcome == ReadOutcome::Failed) {
-            message = TranslateAboutFile("Fichier-AccesImpossible", path);
-        } else {
-            if (VersionOfBlock(bytes) > UnknownScoreVersion) {
-                MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
-            }
-            std::vector<ChordRecord> chords;
-            const std::string failure = ReadScoreFile(*CurrentScore, bytes, chords);
-            if (failure.empty()) {
-                ChordTable = std::move(chords);
-                TakeFilePath(*CurrentScore, path);
-            } else {
-                // Whatever was read before the refusal goes: the user gets a new untitled score.
-                ReplaceCurrentScore();
+        // Built apart and freed at the end of this block unless it became the current score.
+        std::unique_ptr<cPartition> opened;
+        std::vector<ChordRecord> chords;
+        try {
+            std::string bytes;
+            const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
+            if (outcome == ReadOutcome::Missing) {
+                message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
+            } else if (outcome == ReadOutcome::Failed) {
+                message = TranslateAboutFile("Fichier-AccesImpossible", path);
+            } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords);
+                       !failure.empty()) {
                 message = TranslateAboutFile(failure, path);
             }
+        } catch (const std::bad_alloc&) {
+            // Nothing more is allocated until what was built is freed.
+            outOfMemory = true;
         }
+        if (outOfMemory) {
+            // The score being edited stays, as it may hold work not saved elsewhere.
+            opened.reset();
+        } else if (message.empty()) {
+            TakeOpenedScore(std::move(opened), std::move(chords));
+            TakeFilePath(*CurrentScore, path);
+        } else {
+            // A refused file leaves a new untitled score.
+            ReplaceCurrentScore();
+        }
+    }
+    if (outOfMemory) {
+        ShowErrorMessage(FillPlaceholder(Translate(OutOfMemoryKey), ExtractFileName(path)));
+        return false;
     }
     if (!message.empty()) {
         ShowErrorMessage(message);
@@ -1070,6 +1109,9 @@ bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes)
         clipboard.ClipFirstTrack = firstTrack;
         clipboard.ClipLastTrack = lastTrack;
     } catch (const EFileFormat&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Paste then finds an empty clipboard, the clipboard score having been freed by the caller.
         return false;
     }
     return true;

@@ -32,15 +32,17 @@ int VersionOfBlock(std::string_view block);
 // written too. A failure is reported with the path (except for a backup) and gives false.
 bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup);
 
-// Replaces the current score by the file's content. On any failure the current score is a new untitled
-// score, the failure is reported with the file's name (a missing file) or path (any other failure)
-// and the result is false; the path, title and recent-files entry are set only after a successful
-// read.
+// Replaces the current score by the file's content, read into a score of its own first. On any failure
+// the current score is a new untitled score, the failure is reported with the file's name (a missing
+// file) or path (any other failure) and the result is false; the path, title and recent-files entry
+// are set only after a successful read. Running out of memory is the exception: the file is refused
+// with a message naming it and the current score stays as it was.
 bool OpenScoreFile(const std::string& path);
 
 // The score file in memory, without any message: the bytes of a score at the version given, and the
 // reading of a whole file into a score freshly reset (with its chord table), giving the message key of
-// a refusal or an empty text.
+// a refusal or an empty text. Running out of memory throws std::bad_alloc, the score then being only
+// fit to be freed.
 std::string ScoreFileBytes(cPartition& score, int version);
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable);
 

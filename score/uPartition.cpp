@@ -43,11 +43,13 @@ cPartition::~cPartition()
 
 void cPartition::Reset()
 {
-    const bool clipboard = this == ClipboardScore;
+    // Only the current score is shown: the clipboard score, and a score being read before it replaces
+    // the current one, leave the window alone.
+    const bool shown = this == CurrentScore;
     Modified = 1;
     ChangedSinceOpen = 0;
     Pristine = 1;
-    if (!clipboard) {
+    if (shown) {
         MainFormLink.SetActionEnabled(TMainAction::Fichier_Enregistrer, true);
     }
     ChangeCount = 0;
@@ -83,7 +85,7 @@ void cPartition::Reset()
     InitAllBars();
     ResetCursor();
 
-    if (!clipboard) {
+    if (shown) {
         Affichage->Reset();
         Affichage->CountVisibleTracks();
         RefreshMixerTable();
@@ -689,9 +691,9 @@ void cPartition::ShowWholeScore()
     MainFormLink.SetActionCaption(TMainAction::Tempo_Tempo, std::to_string(Tempo));
     Informations->UpdateStatusCaption();
     Affichage->CountVisibleTracks();
-    for (cPiste* track = FirstTrack; track; track = track->Next) {
-        Affichage->RelayoutTrack(track);
-    }
+    // Every track has a cell in every bar and a bar is laid out with all its drawn cells, so one track's
+    // pass lays out the whole score; a pass per track would lay it out once per track.
+    Affichage->RelayoutTrack(FirstTrack);
     Affichage->SetTrackPanelHeight(false);
     Affichage->RedrawAll = 1;
     Refresh();

@@ -17,23 +17,7 @@ constexpr int NotesPerBeat = 6;
 
 void Fill(cPartition& score, int bars, int tracks)
 {
-    score.BulkLoad = 1;
-    for (int t = 1; t < tracks; ++t) {
-        score.InsertTrackAfter(score.LastTrack());
-    }
-    for (int b = 1; b < bars; ++b) {
-        score.InsertBarAfter(score.FirstBar);
-    }
-    score.BulkLoad = 0;
-    score.RebuildBarTable();
-    score.RebuildTrackTable();
-    score.InitAllTracks();
-    score.InitAllBars();
-    // Tracks made by the track commands always have a channel.
-    int channel = 0;
-    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
-        track->Channel = track->EffectChannel = channel++ % MidiChannelCount + 1;
-    }
+    GrowGrid(score, bars, tracks);
     int n = 0;
     for (cPiste* track = score.FirstTrack; track; track = track->Next) {
         for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
@@ -70,6 +54,27 @@ std::unique_ptr<ScoreWorld> World;
 std::pair<int, int> WorldSize;
 
 } // namespace
+
+void GrowGrid(cPartition& score, int bars, int tracks)
+{
+    score.BulkLoad = 1;
+    for (int t = 1; t < tracks; ++t) {
+        score.InsertTrackAfter(score.LastTrack());
+    }
+    for (int b = 1; b < bars; ++b) {
+        score.InsertBarAfter(score.FirstBar);
+    }
+    score.BulkLoad = 0;
+    score.RebuildBarTable();
+    score.RebuildTrackTable();
+    score.InitAllTracks();
+    score.InitAllBars();
+    // Tracks made by the track commands always have a channel.
+    int channel = 0;
+    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+        track->Channel = track->EffectChannel = channel++ % MidiChannelCount + 1;
+    }
+}
 
 ScoreWorld::ScoreWorld(int bars, int tracks)
 {

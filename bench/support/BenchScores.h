@@ -2,6 +2,12 @@
 
 // Scores of a given size for the benchmarks, with the singletons they live among.
 
+class cPartition;
+
+// Grows a score fresh from Reset to bars x tracks, every track with a channel and every cell with the
+// one empty beat of a new cell.
+void GrowGrid(cPartition& score, int bars, int tracks);
+
 // The singletons around one current score: bars x tracks, every cell holding eight beats of six notes,
 // some of them with note or beat effects, and a full undo ring.
 class ScoreWorld

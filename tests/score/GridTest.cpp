@@ -79,14 +79,18 @@ TEST_F(GridTest, NewScoreHasOneTrackAndOneBarWithTheDefaults)
     ExpectConsistentGrid(score);
 }
 
-TEST_F(GridTest, ClipboardScoreResetTouchesNeitherTheWindowNorTheDisplay)
+TEST_F(GridTest, ResetOfAScoreNotShownTouchesNeitherTheWindowNorTheDisplay)
 {
-    ActionNamed("Fichier_Enregistrer").SetEnabled(false);
-    Affichage->LastCursorCell = nullptr;
-    ClipboardScore->Reset();
-    EXPECT_EQ(ClipboardScore->BarCount, 1);
-    EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
-    EXPECT_EQ(Affichage->LastCursorCell, nullptr);
+    // The clipboard score, and a score read from a file before it replaces the current one.
+    cPartition apart;
+    for (cPartition* score : {ClipboardScore, &apart}) {
+        ActionNamed("Fichier_Enregistrer").SetEnabled(false);
+        Affichage->LastCursorCell = Score().CursorCell;
+        score->Reset();
+        EXPECT_EQ(score->BarCount, 1);
+        EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
+        EXPECT_EQ(Affichage->LastCursorCell, Score().CursorCell);
+    }
 }
 
 TEST_F(GridTest, NewScoreCopiesTheTemplateInformationButNotItsTitles)

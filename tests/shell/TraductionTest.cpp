@@ -172,9 +172,9 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     BuildLanguageDictionary();
     EXPECT_EQ(PatchAuthor, "Fretscript team");
-    ASSERT_EQ(LanguageDictionary.Count(), 87);
+    ASSERT_EQ(LanguageDictionary.Count(), 88);
     TranslateMainWindow();
-    ASSERT_EQ(LanguageDictionary.Count(), 89);
+    ASSERT_EQ(LanguageDictionary.Count(), 90);
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string key = line.substr(0, line.find('='));
@@ -182,8 +182,9 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
         EXPECT_FALSE(Translate(key).empty());
         EXPECT_NE(Translate(key), TranslationNotFound);
     }
-    EXPECT_NE(Translate("Fichier-ExisteDeja").find("#1"), std::string::npos);
-    EXPECT_NE(Translate("Gene-SettingsNotSaved").find("#1"), std::string::npos);
+    for (const char* key : {"Fichier-ExisteDeja", "Fichier-MemoireInsuffisante", "Gene-SettingsNotSaved"}) {
+        EXPECT_NE(Translate(key).find("#1"), std::string::npos) << key;
+    }
     const std::string twoPlaces = Translate("AssCD-DureeInvalide");
     EXPECT_LT(twoPlaces.find("#1"), twoPlaces.find("#2"));
     EXPECT_NE(Translate("Gene-CreateDir").find("%s"), std::string::npos);

@@ -1,0 +1,153 @@
+// Opening a score too large for the memory left: the file is refused with a message that names it, and
+// the score being edited stays as it was. The memory is limited in a child process, which reports what it
+// saw through a pipe.
+#include "FichierFSTFixture.h"
+#include "score/uFichierFST.h"
+#include "tests/support/Translations.h"
+
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using FichierFSTMemory = FichierFSTFixture;
+
+void AppendInt32(std::string& bytes, int32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    }
+}
+
+// A valid 4.06 file of bars x tracks cells, each holding the most beats a cell may hold, every beat the
+// smallest record there is (no flags, a quarter note, no string): a few bytes of file for every beat,
+// while each beat in memory holds a note for every string.
+std::string MinimalBeatsFile(int bars, int tracks)
+{
+    constexpr int BeatsPerCell = 127;
+    // A new score's file ends with bar 1's header (flags 0x43, numerator, denominator, key, mode), its
+    // track record, its cell (a count of 1 and an empty beat: flags 0x40, status, duration, strings) and
+    // an empty chord table.
+    constexpr std::size_t BarOneSize = 5;
+    constexpr std::size_t TrackSize = 1 + 41 + 4 + 7 * 4 + 6 * 4;
+    constexpr std::size_t CountsSize = 8;
+    constexpr std::size_t TailSize = 4 + 4 + 4;
+    cPartition fresh;
+    fresh.Reset();
+    const std::string one = ScoreFileBytes(fresh, Version406);
+    const std::size_t track = one.size() - TailSize - TrackSize;
+    const std::size_t barOne = track - BarOneSize;
+
+    std::string bytes = one.substr(0, barOne - CountsSize);
+    AppendInt32(bytes, bars);
+    AppendInt32(bytes, tracks);
+    bytes += one.substr(barOne, BarOneSize);
+    bytes.append(static_cast<std::size_t>(bars - 1), '\0'); // the same signature and key as bar 1
+    for (int t = 0; t < tracks; ++t) {
+        bytes += one.substr(track, TrackSize);
+    }
+    std::string cell;
+    AppendInt32(cell, BeatsPerCell);
+    cell.append(BeatsPerCell * 3, '\0');
+    for (int c = 0; c < bars * tracks; ++c) {
+        bytes += cell;
+    }
+    AppendInt32(bytes, 0); // no chord table entries
+    return bytes;
+}
+
+// The address space the process maps now, in bytes.
+rlim_t MappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+        }
+    }
+    return 0;
+}
+
+// What the child saw, in one line: the result of the open, the messages shown, whether the current score
+// is the same object with the same content and file path.
+std::string OpenWithLittleMemory(const std::string& path, const cPartition& expected,
+                                 std::vector<std::string>& messages)
+{
+    const cPartition* before = CurrentScore;
+    const std::string filePath = CurrentScore->FilePath;
+    // Room for the file's bytes and the message box, far from what its beats take.
+    const rlim_t limit = MappedBytes() + (rlim_t(64) << 20);
+    const rlimit small{limit, limit};
+    if (setrlimit(RLIMIT_AS, &small) != 0) {
+        return "setrlimit failed";
+    }
+    const bool opened = OpenScoreFile(path);
+    std::string report = std::string("opened=") + (opened ? "yes" : "no");
+    for (const std::string& message : messages) {
+        report += " message=" + message;
+    }
+    report +=
+        std::string(" kept=") +
+        (CurrentScore == before && *CurrentScore == expected && CurrentScore->FilePath == filePath ? "yes"
+                                                                                                   : "no");
+    return report;
+}
+
+TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScore)
+{
+    // The file is a valid score: a small one of the same making reads whole.
+    cPartition small;
+    small.Reset();
+    std::vector<ChordRecord> chords;
+    ASSERT_EQ(ReadScoreFile(small, MinimalBeatsFile(3, 2), chords), "");
+    ASSERT_EQ(small.BarCount, 3);
+    ASSERT_EQ(small.TrackCount, 2);
+    EXPECT_EQ(small.CellAt(3, 2)->BeatCount, 127);
+
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator ends the process when the address space is exhausted instead of throwing
+    // std::bad_alloc, so the refusal can only be seen in a build without it.
+    GTEST_SKIP() << "needs a build without AddressSanitizer";
+#endif
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    BuildRichScore(Score());
+    Score().FilePath = Folder.File("rich.fs4");
+    const auto expected = CopyOf(Score());
+    // 2048 x 16 cells of 127 beats: 12 MB of file, 4 million beats of six notes each.
+    const std::string path = Folder.File("huge.fs4");
+    WriteTestFile(path, MinimalBeatsFile(2048, 16));
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child never returns into the test runner, whatever escapes the open.
+        try {
+            ::close(report[0]);
+            const std::string seen = OpenWithLittleMemory(path, *expected, Messages);
+            const bool written =
+                ::write(report[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+            ::_exit(written ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    ::close(report[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(seen, "opened=no message=No memory to open huge.fs4. kept=yes");
+}
+
+} // namespace
