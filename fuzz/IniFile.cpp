@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& path = FuzzFilePath();
     if (!WriteFileBytes(path, FuzzBytes(data, size)))
         return 0;
-    TIniFile ini(path);
+    TMemIniFile ini(path);
     TStringList sections;
     TStringList keys;
     TStringList values;
