@@ -286,7 +286,7 @@ void ShowNoPatchMessage()
 }
 
 // Chooses the language and loads its patch; false when no patch is installed.
-bool ChooseLanguage(const TCustomIniFile& ini)
+bool ChooseLanguage(const TMemIniFile& ini)
 {
     CurrentLanguage = ini.ReadString("Config", "PatcheLangue", "");
     const std::string startLanguage = ini.ReadString("Config", "StartLng", "");
@@ -322,7 +322,7 @@ bool ChooseLanguage(const TCustomIniFile& ini)
     return true;
 }
 
-void ReadDefaultInformations(const TCustomIniFile& ini, cInformations& info)
+void ReadDefaultInformations(const TMemIniFile& ini, cInformations& info)
 {
     const auto text = [&](const char* key) {
         return CutToStored(ini.ReadString("Config", key, ""), InfoTextLength);
@@ -342,7 +342,7 @@ void ReadDefaultInformations(const TCustomIniFile& ini, cInformations& info)
     info.TripletFeel = ini.ReadBool("Config", "Def_Info_TripletFeel", false);
 }
 
-void WriteDefaultInformations(TCustomIniFile& ini, const cInformations& info)
+void WriteDefaultInformations(TMemIniFile& ini, const cInformations& info)
 {
     ini.WriteString("Config", "Def_Info_Artiste", info.Artist);
     ini.WriteString("Config", "Def_Info_Album", info.Album);
@@ -356,7 +356,7 @@ void WriteDefaultInformations(TCustomIniFile& ini, const cInformations& info)
     ini.WriteBool("Config", "Def_Info_TripletFeel", info.TripletFeel);
 }
 
-void ReadChordLibrary(const TCustomIniFile& ini)
+void ReadChordLibrary(const TMemIniFile& ini)
 {
     ChordLibrary.clear();
     const int total = std::min(ini.ReadInteger("ChordsLib", "Total", 0), MaxChordLibrary);
@@ -369,7 +369,7 @@ void ReadChordLibrary(const TCustomIniFile& ini)
     }
 }
 
-void WriteChordLibrary(TCustomIniFile& ini)
+void WriteChordLibrary(TMemIniFile& ini)
 {
     ini.WriteInteger("ChordsLib", "Total", int(ChordLibrary.size()));
     for (std::size_t n = 1; n <= ChordLibrary.size(); ++n)

@@ -39,7 +39,7 @@ template <class... Ts> TOverload(Ts...) -> TOverload<Ts...>;
 // Reads each key into its field; a missing key leaves the field as it is, so the record's values on
 // entry are the defaults.
 template <class TRecord>
-void ReadSettingKeys(const TCustomIniFile& ini, std::string_view section,
+void ReadSettingKeys(const TMemIniFile& ini, std::string_view section,
                      std::type_identity_t<std::span<const TSettingKey<TRecord>>> keys, TRecord& record)
 {
     using settingkeys_detail::TOverload;
@@ -66,7 +66,7 @@ void ReadSettingKeys(const TCustomIniFile& ini, std::string_view section,
 }
 
 template <class TRecord>
-void WriteSettingKeys(TCustomIniFile& ini, std::string_view section,
+void WriteSettingKeys(TMemIniFile& ini, std::string_view section,
                       std::type_identity_t<std::span<const TSettingKey<TRecord>>> keys, const TRecord& record)
 {
     using settingkeys_detail::TOverload;

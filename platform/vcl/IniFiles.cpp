@@ -105,7 +105,7 @@ struct IniSection
 
 // The file as sections of stored lines, with the first section of each name and the first line of
 // each key looked up by name rather than searched for.
-class TCustomIniFile::Contents
+class TMemIniFile::Contents
 {
 public:
     // Missing files read as empty; false when the file exists but cannot be read.
@@ -194,23 +194,22 @@ public:
         section.firstKey.try_emplace(section.lines[insertAt].folded, insertAt);
     }
 
-    // Removes the first section of that name; false when there is none.
-    bool EraseSection(std::string_view section)
+    // Removes the first section of that name, if any.
+    void EraseSection(std::string_view section)
     {
         const auto found = firstSection_.find(FoldedName(section));
         if (found == firstSection_.end())
-            return false;
+            return;
         sections_.erase(sections_.begin() + std::ptrdiff_t(found->second));
         IndexSections();
-        return true;
     }
 
-    // Removes every line of the key in the first section of that name; false when there was none.
-    bool EraseKey(std::string_view sectionName, std::string_view key)
+    // Removes every line of the key in the first section of that name, if any.
+    void EraseKey(std::string_view sectionName, std::string_view key)
     {
         const auto found = firstSection_.find(FoldedName(sectionName));
         if (found == firstSection_.end())
-            return false;
+            return;
         IniSection& section = sections_[found->second];
         const std::string folded = FoldedName(key);
         const auto kept =
@@ -218,10 +217,9 @@ public:
                 return line.kind == LineKind::Key && line.folded == folded;
             });
         if (kept == section.lines.end())
-            return false;
+            return;
         section.lines.erase(kept, section.lines.end());
         section.IndexKeys();
-        return true;
     }
 
 private:
@@ -245,46 +243,41 @@ std::string StoredName(std::string_view name)
 
 } // namespace
 
-TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
-
-TCustomIniFile::~TCustomIniFile() = default;
-
-std::string TCustomIniFile::ReadString(std::string_view section, std::string_view key,
-                                       std::string_view defaultValue) const
+TMemIniFile::TMemIniFile(std::string fileName)
+    : fileName_(std::move(fileName)), contents_(std::make_unique<Contents>())
 {
-    std::string value(defaultValue);
-    Look([&](const Contents& contents) {
-        if (const IniLine* line = contents.FindValue(StoredName(section), StoredName(key)))
-            value = AnsiToUtf8(line->value);
-    });
-    return value;
+    readable_ = contents_->Load(fileName_);
 }
 
-int TCustomIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const
 {
-    int value = defaultValue;
-    Look([&](const Contents& contents) {
-        const IniLine* line = contents.FindValue(StoredName(section), StoredName(key));
-        if (!line)
-            return;
-        std::string_view text = line->value;
-        // from_chars takes a minus sign but no plus sign.
-        if (text.starts_with('+') && !text.starts_with("+-"))
-            text.remove_prefix(1);
-        int parsed = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (error == std::errc() && end == text.data() + text.size())
-            value = parsed;
-    });
-    return value;
+    const IniLine* line = contents_->FindValue(StoredName(section), StoredName(key));
+    return line ? AnsiToUtf8(line->value) : std::string(defaultValue);
 }
 
-bool TCustomIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
+int TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const IniLine* line = contents_->FindValue(StoredName(section), StoredName(key));
+    if (!line)
+        return defaultValue;
+    std::string_view text = line->value;
+    // from_chars takes a minus sign but no plus sign.
+    if (text.starts_with('+') && !text.starts_with("+-"))
+        text.remove_prefix(1);
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return error == std::errc() && end == text.data() + text.size() ? parsed : defaultValue;
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
 {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool TCustomIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+bool TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string sectionName = StoredName(section);
     const std::string keyName = StoredName(key);
@@ -292,113 +285,65 @@ bool TCustomIniFile::WriteString(std::string_view section, std::string_view key,
                           !keyName.empty() && !HasLineBreak(keyName) &&
                           keyName.find('=') == std::string::npos && !keyName.starts_with('[') &&
                           !keyName.starts_with(';') && !HasLineBreak(value);
-    return storable && Change([&](Contents& contents) {
-               contents.SetValue(sectionName, keyName, Utf8ToAnsi(value));
-               return true;
-           });
+    if (storable)
+        contents_->SetValue(sectionName, keyName, Utf8ToAnsi(value));
+    return storable;
 }
 
-bool TCustomIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
+bool TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
     return WriteString(section, key, std::to_string(value));
 }
 
-bool TCustomIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+bool TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
 {
     return WriteString(section, key, value ? "1" : "0");
 }
 
-bool TCustomIniFile::EraseSection(std::string_view section)
+void TMemIniFile::EraseSection(std::string_view section)
 {
-    return Change([&](Contents& contents) { return contents.EraseSection(StoredName(section)); });
+    contents_->EraseSection(StoredName(section));
 }
 
-bool TCustomIniFile::DeleteKey(std::string_view section, std::string_view key)
+void TMemIniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    return Change(
-        [&](Contents& contents) { return contents.EraseKey(StoredName(section), StoredName(key)); });
+    contents_->EraseKey(StoredName(section), StoredName(key));
 }
 
-bool TCustomIniFile::SectionExists(std::string_view section) const
+bool TMemIniFile::SectionExists(std::string_view section) const
 {
-    bool exists = false;
-    Look([&](const Contents& contents) { exists = contents.FindSection(StoredName(section)) != nullptr; });
-    return exists;
+    return contents_->FindSection(StoredName(section)) != nullptr;
 }
 
-bool TCustomIniFile::ValueExists(std::string_view section, std::string_view key) const
+bool TMemIniFile::ValueExists(std::string_view section, std::string_view key) const
 {
-    bool exists = false;
-    Look([&](const Contents& contents) {
-        exists = contents.FindValue(StoredName(section), StoredName(key)) != nullptr;
-    });
-    return exists;
+    return contents_->FindValue(StoredName(section), StoredName(key)) != nullptr;
 }
 
-void TCustomIniFile::ReadSection(std::string_view section, TStringList& keys) const
+void TMemIniFile::ReadSection(std::string_view section, TStringList& keys) const
 {
     keys.Clear();
-    Look([&](const Contents& contents) {
-        contents.ForEachKey(StoredName(section),
-                            [&](const IniLine& line) { keys.Add(AnsiToUtf8(line.name)); });
-    });
+    contents_->ForEachKey(StoredName(section), [&](const IniLine& line) { keys.Add(AnsiToUtf8(line.name)); });
 }
 
-void TCustomIniFile::ReadSections(TStringList& sections) const
+void TMemIniFile::ReadSections(TStringList& sections) const
 {
     sections.Clear();
-    Look([&](const Contents& contents) {
-        contents.ForEachSection([&](const IniLine& header) { sections.Add(AnsiToUtf8(header.name)); });
-    });
+    contents_->ForEachSection([&](const IniLine& header) { sections.Add(AnsiToUtf8(header.name)); });
 }
 
-void TCustomIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
+void TMemIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
 {
     values.Clear();
-    Look([&](const Contents& contents) {
-        contents.ForEachKey(StoredName(section), [&](const IniLine& line) {
-            // A repeated key shows the value of its first line, as a read of that key would.
-            const IniLine* first = contents.FindValue(StoredName(section), line.name);
-            values.Add(AnsiToUtf8(line.name) + "=" + AnsiToUtf8(first->value));
-        });
+    const std::string sectionName = StoredName(section);
+    contents_->ForEachKey(sectionName, [&](const IniLine& line) {
+        // A repeated key shows the value of its first line, as a read of that key would.
+        const IniLine* first = contents_->FindValue(sectionName, line.name);
+        values.Add(AnsiToUtf8(line.name) + "=" + AnsiToUtf8(first->value));
     });
 }
-
-void TIniFile::Look(const std::function<void(const Contents&)>& read) const
-{
-    Contents contents;
-    contents.Load(FileName());
-    read(contents);
-}
-
-bool TIniFile::Change(const std::function<bool(Contents&)>& change)
-{
-    Contents contents;
-    if (!contents.Load(FileName()))
-        return false;
-    return !change(contents) || contents.Save(FileName());
-}
-
-TMemIniFile::TMemIniFile(std::string fileName)
-    : TCustomIniFile(std::move(fileName)), contents_(std::make_unique<Contents>())
-{
-    readable_ = contents_->Load(FileName());
-}
-
-TMemIniFile::~TMemIniFile() = default;
 
 bool TMemIniFile::UpdateFile() const
 {
-    return readable_ && contents_->Save(FileName());
-}
-
-void TMemIniFile::Look(const std::function<void(const Contents&)>& read) const
-{
-    read(*contents_);
-}
-
-bool TMemIniFile::Change(const std::function<bool(Contents&)>& change)
-{
-    change(*contents_);
-    return true;
+    return readable_ && contents_->Save(fileName_);
 }

@@ -3,7 +3,6 @@
 #include "platform/vcl/StringList.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +14,11 @@
 //   reads never see them and writes keep them as they stand;
 // - when a section or key appears twice, the first one counts (reads, writes and ReadSection see
 //   the first section of a name only);
-// - a missing file reads as empty and is created by the first write.
+// - a missing file reads as empty and is created by the first UpdateFile.
 //
-// Sections and keys not touched keep their order and text; a new key goes at the end of its
+// The file is read once, when the object is made; reads and writes then act on that copy in memory,
+// and UpdateFile writes it back in one go, so the cost is one pass over the file whatever the number
+// of keys. Sections and keys not touched keep their order and text; a new key goes at the end of its
 // section, a new section at the end of the file. On disk the file holds Windows-1252 bytes with
 // CR LF line ends; the interface is UTF-8. Files are replaced through a temporary file, so a crash
 // never leaves half a file.
@@ -25,13 +26,13 @@
 // The writes return false, and change nothing, when a name or value cannot be stored in this
 // format: a line break anywhere, an empty key, a key with '=' or starting with '[' or ';', a
 // section name with ']'.
-class TCustomIniFile
+class TMemIniFile
 {
 public:
-    explicit TCustomIniFile(std::string fileName);
-    virtual ~TCustomIniFile();
-    TCustomIniFile(const TCustomIniFile&) = delete;
-    TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+    explicit TMemIniFile(std::string fileName);
+    ~TMemIniFile();
+    TMemIniFile(const TMemIniFile&) = delete;
+    TMemIniFile& operator=(const TMemIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
 
@@ -49,9 +50,9 @@ public:
     bool WriteBool(std::string_view section, std::string_view key, bool value);
 
     // Remove a whole section (its header, keys and other lines) or one key (every line of that
-    // name in the section). Removing what does not exist succeeds without touching the file.
-    bool EraseSection(std::string_view section);
-    bool DeleteKey(std::string_view section, std::string_view key);
+    // name in the section). Removing what does not exist changes nothing.
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
 
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
@@ -62,56 +63,19 @@ public:
     void ReadSections(TStringList& sections) const;
     void ReadSectionValues(std::string_view section, TStringList& values) const;
 
-    // A larger file reads as empty and is never overwritten.
-    static constexpr std::size_t MaxFileBytes = std::size_t(16) << 20;
-
-    // The file's lines with their lookups; defined where the operations are.
-    class Contents;
-
-protected:
-    // Reads from the contents that read receives.
-    virtual void Look(const std::function<void(const Contents&)>& read) const = 0;
-    // Applies change, which tells whether it changed anything, to the contents and keeps what it
-    // changed; false when that could not be kept.
-    virtual bool Change(const std::function<bool(Contents&)>& change) = 0;
-
-private:
-    std::string fileName_;
-};
-
-// Nothing is cached: every read looks at the file and every write reads it, changes one thing and
-// puts it back at once. So another writer's sections written between two of our writes survive.
-// The writes also return false, leaving the file as it was, when the file cannot be written or an
-// existing file cannot be read (or is larger than MaxFileBytes).
-class TIniFile : public TCustomIniFile
-{
-public:
-    using TCustomIniFile::TCustomIniFile;
-
-protected:
-    void Look(const std::function<void(const Contents&)>& read) const override;
-    bool Change(const std::function<bool(Contents&)>& change) override;
-};
-
-// The file read once, when the object is made; reads and writes then act on that copy in memory,
-// and UpdateFile writes it back in one go. For reading or writing many keys at once: the cost is
-// one pass over the file, whatever the number of keys.
-class TMemIniFile : public TCustomIniFile
-{
-public:
-    explicit TMemIniFile(std::string fileName);
-    ~TMemIniFile() override;
-
     // Replaces the file with the contents in memory. False, leaving the file as it was, when it
     // cannot be written, or when it existed but could not be read when the object was made: what
     // could not be read may be no INI file at all, and its bytes are not ours to drop.
     bool UpdateFile() const;
 
-protected:
-    void Look(const std::function<void(const Contents&)>& read) const override;
-    bool Change(const std::function<bool(Contents&)>& change) override;
+    // A larger file reads as empty and is never overwritten.
+    static constexpr std::size_t MaxFileBytes = std::size_t(16) << 20;
 
 private:
+    // The file's lines with their lookups; defined where the operations are.
+    class Contents;
+
+    std::string fileName_;
     std::unique_ptr<Contents> contents_;
     bool readable_;
 };

@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -42,7 +43,6 @@ protected:
 
     TempFolder folder;
     std::string path = folder.File("Frsc400.ini");
-    TIniFile ini{path};
 };
 
 } // namespace
@@ -50,6 +50,7 @@ protected:
 TEST_F(IniFileTest, ReadsTheWayTheProfileFunctionsDo)
 {
     WriteTestFile(path, kMixedFile);
+    const TMemIniFile ini(path);
     const struct
     {
         const char* section;
@@ -90,6 +91,7 @@ TEST_F(IniFileTest, OnlyAMatchingPairOfQuotesIsStripped)
                         "Doubled=\"\"x\"\"\r\n"
                         "Inner=a\"b\"c\r\n"
                         "Pair=''\r\n");
+    const TMemIniFile ini(path);
     const struct
     {
         const char* key;
@@ -105,6 +107,7 @@ TEST_F(IniFileTest, OnlyAMatchingPairOfQuotesIsStripped)
 TEST_F(IniFileTest, ListsSectionsKeysAndValuesInFileOrder)
 {
     WriteTestFile(path, kMixedFile);
+    const TMemIniFile ini(path);
     TStringList list;
     ini.ReadSections(list);
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"General", "Tunings 6"}));
@@ -143,9 +146,10 @@ TEST_F(IniFileTest, ReadIntegerTakesWholeDecimalNumbersOnly)
     };
     for (const auto& c : cases) {
         WriteTestFile(path, std::string("[S]\r\nK=") + c.stored + "\r\n");
+        const TMemIniFile ini(path);
         EXPECT_EQ(ini.ReadInteger("S", "K", -1), c.expected) << '"' << c.stored << '"';
+        EXPECT_EQ(ini.ReadInteger("S", "Absent", 17), 17);
     }
-    EXPECT_EQ(ini.ReadInteger("S", "Absent", 17), 17);
 }
 
 TEST_F(IniFileTest, ReadBoolIsAnyIntegerOtherThanZero)
@@ -161,28 +165,32 @@ TEST_F(IniFileTest, ReadBoolIsAnyIntegerOtherThanZero)
     };
     for (const auto& c : cases) {
         WriteTestFile(path, std::string("[S]\r\nK=") + c.stored + "\r\n");
+        const TMemIniFile ini(path);
         EXPECT_EQ(ini.ReadBool("S", "K", false), c.whenDefaultFalse) << c.stored;
         EXPECT_EQ(ini.ReadBool("S", "K", true), c.whenDefaultTrue) << c.stored;
     }
 }
 
-TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedByTheFirstWrite)
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedByUpdateFile)
 {
+    TMemIniFile ini(path);
     EXPECT_EQ(ini.ReadString("General", "Version", "none"), "none");
     TStringList sections;
     ini.ReadSections(sections);
     EXPECT_EQ(sections.Count(), 0);
-    EXPECT_TRUE(ini.EraseSection("General")); // nothing to erase, nothing written
-    EXPECT_TRUE(ini.DeleteKey("General", "Version"));
-    EXPECT_FALSE(std::filesystem::exists(path));
-
+    ini.EraseSection("General"); // nothing to erase
+    ini.DeleteKey("General", "Version");
     ASSERT_TRUE(ini.WriteInteger("General", "Version", 400));
     ASSERT_TRUE(ini.WriteBool("General", "SoftIsOpen", true));
     ASSERT_TRUE(ini.WriteString("Config", "MRUFiles1", "/home/u/Caf\u00E9.fs4"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Contents(),
               "[General]\r\nVersion=400\r\nSoftIsOpen=1\r\n[Config]\r\nMRUFiles1=/home/u/Caf\xE9.fs4\r\n");
-    EXPECT_EQ(ini.ReadString("config", "mrufiles1", ""), "/home/u/Caf\u00E9.fs4");
-    EXPECT_TRUE(ini.ReadBool("General", "SoftIsOpen", false));
+    const TMemIniFile reread(path);
+    EXPECT_EQ(reread.ReadString("config", "mrufiles1", ""), "/home/u/Caf\u00E9.fs4");
+    EXPECT_TRUE(reread.ReadBool("General", "SoftIsOpen", false));
 }
 
 TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
@@ -194,9 +202,11 @@ TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
                         "\r\n"
                         "[Config]\r\n"
                         "A=1\r\n");
+    TMemIniFile ini(path);
     ASSERT_TRUE(ini.WriteString("GENERAL", "version", "400")); // keeps the stored spelling
     ASSERT_TRUE(ini.WriteString("General", "New", "x")); // after the section's last line, before the blank
     ASSERT_TRUE(ini.WriteString("Window Position", "PrintPreview", "1,2,3,4,0"));
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Contents(), "; settings\r\n"
                           "[General]\r\n"
                           "Version=400\r\n"
@@ -209,31 +219,23 @@ TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
                           "PrintPreview=1,2,3,4,0\r\n");
 }
 
-TEST_F(IniFileTest, SectionOfAnotherWriterSurvivesOurWrites)
-{
-    TIniFile other(path);
-    ASSERT_TRUE(ini.WriteString("Config", "A", "1"));
-    ASSERT_TRUE(other.WriteString("ToolBars", "Visible", "1"));
-    // A writer that is not a TIniFile at all, between two of our writes.
-    WriteTestFile(path, Contents() + "[Browser]\r\nFolder=/music\r\n");
-    ASSERT_TRUE(ini.WriteString("Config", "B", "2"));
-    EXPECT_EQ(Contents(),
-              "[Config]\r\nA=1\r\nB=2\r\n[ToolBars]\r\nVisible=1\r\n[Browser]\r\nFolder=/music\r\n");
-}
-
 TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveWhatTheyName)
 {
     WriteTestFile(path, "[Config]\r\nMRUFiles1=a\r\nmrufiles1=again\r\nMRUFiles2=b\r\n"
                         "[ToolBars]\r\nX=1\r\n[Other]\r\nY=2\r\n");
-    ASSERT_TRUE(ini.DeleteKey("config", "MRUFILES1"));
+    TMemIniFile ini(path);
+    ini.DeleteKey("config", "MRUFILES1");
     EXPECT_FALSE(ini.ValueExists("Config", "MRUFiles1")); // no repeat comes back from below
-    ASSERT_TRUE(ini.EraseSection("toolbars"));
+    ini.EraseSection("toolbars");
+    EXPECT_FALSE(ini.SectionExists("ToolBars"));
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Contents(), "[Config]\r\nMRUFiles2=b\r\n[Other]\r\nY=2\r\n");
 }
 
 TEST_F(IniFileTest, RefusesNamesAndValuesTheFormatCannotHold)
 {
     WriteTestFile(path, "[S]\r\nK=v\r\n");
+    TMemIniFile ini(path);
     const struct
     {
         const char* section;
@@ -246,42 +248,25 @@ TEST_F(IniFileTest, RefusesNamesAndValuesTheFormatCannotHold)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << "/" << c.key;
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Contents(), "[S]\r\nK=v\r\n");
-}
-
-TEST_F(IniFileTest, FileThatCannotBeWrittenIsReported)
-{
-    TIniFile nowhere(folder.File("missing folder/Frsc400.ini"));
-    EXPECT_FALSE(nowhere.WriteString("S", "K", "v"));
-
-    // A folder where the file should be can be neither read nor replaced.
-    std::filesystem::create_directory(path);
-    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
-    EXPECT_FALSE(ini.WriteString("S", "K", "v"));
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-}
-
-TEST_F(IniFileTest, OversizedFileReadsAsEmptyAndIsNeverOverwritten)
-{
-    WriteTestFile(path, "[S]\r\nK=v\r\n");
-    std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
-    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
-    EXPECT_FALSE(ini.WriteString("S", "K", "new"));
-    EXPECT_FALSE(ini.EraseSection("S"));
-    EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
 }
 
 TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind)
 {
-    for (int i = 0; i < 5; ++i)
+    TMemIniFile ini(path);
+    for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(ini.WriteInteger("S", "K" + std::to_string(i), i));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
     EXPECT_FALSE(ini.WriteString("S", "Bad", "a\nb"));
+    ASSERT_TRUE(ini.UpdateFile());
     const auto entries = std::distance(std::filesystem::directory_iterator(folder.Path()),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(IniFileTest, MemIniFileReadsTheFileOnceAndWritesItOnce)
+TEST_F(IniFileTest, ReadsTheFileOnceAndWritesItOnce)
 {
     WriteTestFile(path, "; kept\r\n[General]\r\nVersion=300\r\n\r\n[Config]\r\nOld=1\r\n[Gone]\r\nX=1\r\n");
     const std::string before = Contents();
@@ -292,8 +277,8 @@ TEST_F(IniFileTest, MemIniFileReadsTheFileOnceAndWritesItOnce)
     ASSERT_TRUE(mem.WriteInteger("General", "Version", 400));
     ASSERT_TRUE(mem.WriteString("General", "New", "x"));
     ASSERT_TRUE(mem.WriteBool("Window Position", "Maximized", true));
-    ASSERT_TRUE(mem.DeleteKey("Config", "Old"));
-    ASSERT_TRUE(mem.EraseSection("gone"));
+    mem.DeleteKey("Config", "Old");
+    mem.EraseSection("gone");
     EXPECT_FALSE(mem.WriteString("Config", "a=b", "v"));
     EXPECT_EQ(mem.ReadInteger("General", "Version", -1), 400);
     EXPECT_FALSE(mem.SectionExists("Gone"));
@@ -309,7 +294,7 @@ TEST_F(IniFileTest, MemIniFileReadsTheFileOnceAndWritesItOnce)
 }
 
 // A line of megabytes, with or without '=', is looked at once, not once per key looked up.
-TEST_F(IniFileTest, MemIniFileTakesAHugeLineInOnePass)
+TEST_F(IniFileTest, TakesAHugeLineInOnePass)
 {
     const std::string noKey(10 << 20, 'x');
     const std::string longValue(4 << 20, 'v');
@@ -328,25 +313,39 @@ TEST_F(IniFileTest, MemIniFileTakesAHugeLineInOnePass)
     EXPECT_EQ(Contents(), file);
 }
 
-// Something that is no settings file is never replaced by one, even on request.
-TEST_F(IniFileTest, MemIniFileNeverOverwritesWhatItCouldNotRead)
+// A file that cannot be replaced is reported; something that is no settings file reads as empty
+// and is never replaced by one, even on request.
+TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
 {
-    WriteTestFile(path, "[S]\r\nK=v\r\n");
-    std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
-    TMemIniFile oversized(path);
-    EXPECT_EQ(oversized.ReadString("S", "K", "default"), "default");
-    EXPECT_TRUE(oversized.WriteString("S", "K", "new"));
-    EXPECT_FALSE(oversized.UpdateFile());
-    EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
-
-    const std::string folderPath = folder.File("folder.ini");
-    std::filesystem::create_directory(folderPath);
-    TMemIniFile notAFile(folderPath);
-    notAFile.WriteString("S", "K", "v");
-    EXPECT_FALSE(notAFile.UpdateFile());
-    EXPECT_TRUE(std::filesystem::is_directory(folderPath));
-
-    TMemIniFile nowhere(folder.File("missing folder/Frsc400.ini"));
-    nowhere.WriteString("S", "K", "v");
-    EXPECT_FALSE(nowhere.UpdateFile());
+    const struct
+    {
+        const char* what;
+        std::string path;
+        std::function<void(const std::string&)> prepare;
+        std::function<void(const std::string&)> check;
+    } cases[] = {
+        {"larger than a settings file can be", folder.File("oversized.ini"),
+         [](const std::string& file) {
+             WriteTestFile(file, "[S]\r\nK=v\r\n");
+             std::filesystem::resize_file(file, TMemIniFile::MaxFileBytes + 1);
+         },
+         [](const std::string& file) {
+             EXPECT_EQ(std::filesystem::file_size(file), TMemIniFile::MaxFileBytes + 1);
+             EXPECT_TRUE(ReadTestFile(file).starts_with("[S]\r\nK=v\r\n"));
+         }},
+        {"a folder in its place", folder.File("folder.ini"),
+         [](const std::string& file) { std::filesystem::create_directory(file); },
+         [](const std::string& file) { EXPECT_TRUE(std::filesystem::is_directory(file)); }},
+        {"its folder missing", folder.File("missing folder/Frsc400.ini"), [](const std::string&) {},
+         [](const std::string& file) { EXPECT_FALSE(std::filesystem::exists(file)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(c.path);
+        TMemIniFile ini(c.path);
+        EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+        EXPECT_TRUE(ini.WriteString("S", "K", "new"));
+        EXPECT_FALSE(ini.UpdateFile());
+        c.check(c.path);
+    }
 }

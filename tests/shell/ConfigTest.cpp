@@ -257,7 +257,7 @@ TEST_F(ConfigTest, StoredFormsOfTheFile)
     ChordLibrary.assign(100, TwoBarreChord());
     SaveSettings();
 
-    const TIniFile ini(Folder.File("data/Frsc400.ini"));
+    const TMemIniFile ini(Folder.File("data/Frsc400.ini"));
     EXPECT_EQ(ini.ReadInteger("General", "Version", 0), 400);
     EXPECT_EQ(ini.ReadInteger("ParamEcran", "CoefPImp", 0), 13);
     EXPECT_EQ(ini.ReadInteger("ParamImp", "MargeHautePart", 0), 12);
@@ -389,11 +389,11 @@ TEST_F(ConfigTest, SettingsThatCannotBeSavedAreReportedOnce)
         {"larger than settings can be",
          [&] {
              WriteSettings("[Config]\r\nNbColASCII=100\r\n");
-             std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
+             std::filesystem::resize_file(path, TMemIniFile::MaxFileBytes + 1);
          },
          [] {},
          [&] {
-             EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
+             EXPECT_EQ(std::filesystem::file_size(path), TMemIniFile::MaxFileBytes + 1);
              EXPECT_TRUE(SettingsText().starts_with("[Config]\r\nNbColASCII=100\r\n"));
          }},
         {"its folder gone", [] {}, [&] { std::filesystem::remove_all(Folder.File("data")); },

@@ -70,7 +70,7 @@ TEST_F(FontHolderTest, SettingsReachTheHoldersAndComeBackFromThem)
     MainForm = nullptr;
     EXPECT_EQ(Config, nullptr);
 
-    const TIniFile ini(Folder.File("data/Frsc400.ini"));
+    const TMemIniFile ini(Folder.File("data/Frsc400.ini"));
     EXPECT_EQ(ini.ReadString("ParamImp_US3", "FontTitle_Prt_Name", ""), "DejaVu Serif");
     EXPECT_EQ(ini.ReadInteger("ParamImp_US3", "FontTitle_Prt_Size", 0), 26);
     EXPECT_TRUE(ini.ReadBool("ParamImp_US3", "FontTitle_Prt_Bold", false));
