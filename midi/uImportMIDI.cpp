@@ -17,11 +17,11 @@ constexpr int HighestFret = 30;
 class TPlacement
 {
 public:
-    TPlacement(const cPiste& track, const cAccord& beat) : track(track), count(beat.CaptureCount)
+    TPlacement(const cPiste& track, const cAccord& beat) : track(track), count(beat.Capture->Count)
     {
         count = std::min(count, MaxStrings);
         for (int i = 0; i < count; ++i) {
-            pitches[i] = beat.CapturePitch[i];
+            pitches[i] = beat.Capture->Pitch[i];
         }
         for (int s = 1; s <= track.StringCount; ++s) {
             const cNote* note = beat.Strings[s];
@@ -112,14 +112,14 @@ bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
             }
             continue;
         }
-        int fret = beat.CapturePitch[assignment[s]] - track.Tuning[s];
+        int fret = beat.Capture->Pitch[assignment[s]] - track.Tuning[s];
         // The banjo's short fifth string starts at the fifth fret.
         if (track.Banjo5 && s == 5 && fret > 0) {
             fret += 5;
         }
         note->Kind = nkNormal;
         note->Fret = static_cast<int8_t>(fret);
-        beat.CaptureFlag[assignment[s]] = 1;
+        beat.Capture->Flag[assignment[s]] = 1;
         placed = true;
     }
     return placed;

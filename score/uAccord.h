@@ -41,55 +41,69 @@ enum TBeatStatus : uint8_t
     btRest = 2
 };
 
-// A beat: one note per string of its track, with its optional chord diagram, text, effects and mix change.
-class cAccord
+// The print painters' values of a beat, made by them on first use: most beats are never printed.
+struct TPrintValues
 {
-public:
-    static constexpr int LyricLines = 5;
-
-    uint8_t Status = btEmpty; // a TBeatStatus
-    int8_t Duration = dcQuarter;
-    uint8_t Dotted = 0;
-    int Tuplet = 0;
-    std::unique_ptr<cDiagramme> Diagram;
-    std::unique_ptr<cTexte> Text;
-    std::unique_ptr<cEffets_Accord> Effects;
-    std::unique_ptr<cTableMixEvent> MixEvent;
-    int NoteCount = 0;
-    std::array<cNote*, MaxStrings + 1> Strings{}; // entry s: the note of string s; entry 0 unused
-    cNote* FirstNote = nullptr;
-    // The five lyric syllables; made on the first syllable set, since most beats carry none.
-    std::unique_ptr<std::array<std::string, LyricLines>> Lyrics;
-
-    // Recomputed before every use and never copied, so they are made by their writer on first use:
-    // the undo ring's copies of a large score would otherwise carry them for every beat.
-    std::unique_ptr<TNotationEntries> Notation;
-
-    // Rendering values, written and read only by the layout and the painters.
-    int LayoutX = 0;
-    int ScreenX = 0;
-    int BeamCount = 0;
-    int BeamSide = 0;
-    int StemDirection = 0;
-    int StemEndY = 0;
-    int TupletIndex = 0;
-    int TupletSize = 0;
-    int TupletBracket = 0;
     double PrintX = 0;
     int PrintStemDir = 0;
     int PrintStemEndY = 0;
     int PrintTupletPos = 0;
     int PrintTupletSize = 0;
-    // Scratch space of finger placement and MIDI note entry.
-    std::array<uint8_t, MaxStrings> CapturePitch{};
-    std::array<uint8_t, MaxStrings> CaptureString{};
-    std::array<uint8_t, MaxStrings> CaptureFlag{};
-    uint8_t CaptureCount = 0;
+};
 
-    double Ticks = 0;
-    int Index = 0;
+// The scratch table of finger placement and MIDI note entry: entries 0..Count-1 hold a pitch, the
+// string it was captured on and whether the placement gave it a string.
+struct TCaptureTable
+{
+    std::array<uint8_t, MaxStrings> Pitch{};
+    std::array<uint8_t, MaxStrings> String{};
+    std::array<uint8_t, MaxStrings> Flag{};
+    uint8_t Count = 0;
+};
+
+// A beat: one note per string of its track, with its optional chord diagram, text, effects and mix change.
+// Large scores hold millions of beats, so what few beats use lives in blocks made on first use, and the
+// fields are ordered widest first so that the compiler adds no padding between them.
+class cAccord
+{
+public:
+    static constexpr int LyricLines = 5;
+
+    std::array<cNote*, MaxStrings + 1> Strings{}; // entry s: the note of string s; entry 0 unused
+    cNote* FirstNote = nullptr;
     cAccord* Previous = nullptr;
     cAccord* Next = nullptr;
+    std::unique_ptr<cDiagramme> Diagram;
+    std::unique_ptr<cTexte> Text;
+    std::unique_ptr<cEffets_Accord> Effects;
+    std::unique_ptr<cTableMixEvent> MixEvent;
+    // The five lyric syllables; made on the first syllable set, since most beats carry none.
+    std::unique_ptr<std::array<std::string, LyricLines>> Lyrics;
+    // Recomputed before every use and never copied, so they are made by their writer on first use:
+    // the undo ring's copies of a large score would otherwise carry them for every beat.
+    std::unique_ptr<TNotationEntries> Notation;
+    // Neither is copied or compared: the print painters and the placement fill them before each use.
+    std::unique_ptr<TPrintValues> Print;
+    std::unique_ptr<TCaptureTable> Capture;
+    double Ticks = 0;
+    int Tuplet = 0;
+    int NoteCount = 0;
+    int Index = 0;
+
+    // Rendering values, written and read only by the layout and the painters.
+    int LayoutX = 0;
+    int ScreenX = 0;
+    int StemEndY = 0;
+    int BeamCount = 0; // below zero for whole notes and longer
+    int16_t TupletIndex = 0;
+    int16_t TupletSize = 0;
+    uint8_t BeamSide = 0;
+    uint8_t StemDirection = 0;
+    uint8_t TupletBracket = 0;
+
+    uint8_t Status = btEmpty; // a TBeatStatus
+    int8_t Duration = dcQuarter;
+    uint8_t Dotted = 0;
 
     cAccord() = default;
     cAccord(const cAccord&) = delete;

@@ -55,10 +55,15 @@ enum TNoteKind : uint8_t
     nkDead = 3
 };
 
-// One note of a beat: the note of one string.
+// One note of a beat: the note of one string. A large score holds millions, so the fields are ordered
+// widest first and the compiler adds no padding between them.
 class cNote
 {
 public:
+    std::unique_ptr<cEffets_Note> Effects;
+    double Ticks = 0;
+    cNote* Previous = nullptr;
+    cNote* Next = nullptr;
     uint8_t Kind = nkNone; // a TNoteKind
     uint8_t OwnDuration = 0;
     int8_t Duration = dcQuarter;
@@ -70,12 +75,8 @@ public:
     int8_t LeftFinger = -1;
     int8_t RightFinger = -1;
     uint8_t DrumVariant = 0;
-    int8_t Fret = 0; // on a drum track the percussion key
-    std::unique_ptr<cEffets_Note> Effects;
-    double Ticks = 0;
+    int8_t Fret = 0;    // on a drum track the percussion key
     uint8_t String = 0; // 1..7, from the list position
-    cNote* Previous = nullptr;
-    cNote* Next = nullptr;
 
     static void* operator new(std::size_t size) { return TObjectPool<cNote>::Allocate(size); }
     static void operator delete(void* note) { TObjectPool<cNote>::Release(note); }

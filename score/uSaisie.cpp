@@ -105,16 +105,20 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     cAccord& beat = *score.CursorBeat;
     const cPiste& track = *score.CursorCell->Track;
     const int n = std::min({count, track.StringCount, beat.NoteCount});
-    beat.CaptureCount = static_cast<uint8_t>(n);
+    // The table lives only while the placement reads it, so that beats do not each carry one.
+    beat.Capture = std::make_unique<TCaptureTable>();
+    TCaptureTable& capture = *beat.Capture;
+    capture.Count = static_cast<uint8_t>(n);
     for (int i = 1; i <= n; ++i) {
         beat.Status = btNotes;
         beat.Strings[i]->Kind = nkNormal;
         beat.Strings[i]->Fret = static_cast<int8_t>(record.Notes[i - 1] - track.Tuning[i]);
-        beat.CapturePitch[i - 1] = static_cast<uint8_t>(record.Notes[i - 1]);
-        beat.CaptureString[i - 1] = static_cast<uint8_t>(i);
-        beat.CaptureFlag[i - 1] = 0;
+        capture.Pitch[i - 1] = static_cast<uint8_t>(record.Notes[i - 1]);
+        capture.String[i - 1] = static_cast<uint8_t>(i);
+        capture.Flag[i - 1] = 0;
     }
     const bool entered = PlaceNotesOnStrings(score.CursorCell, score.CursorBarNumber, beat.Index);
+    beat.Capture.reset();
     if (!entered) {
         beat.Status = btEmpty;
     }
