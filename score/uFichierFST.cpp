@@ -753,9 +753,11 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
 
 void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
 {
-    // A final empty beat is only the place where the next note would go.
+    // A final empty beat is only the place where the next note would go. Every one goes, not just the
+    // last: a cell left ending in an empty beat would lose it at the next save, and a file read and
+    // saved again must give the same bytes.
     int count = cell.BeatCount;
-    if (count >= 2 && cell.LastBeat()->Status == btEmpty) {
+    while (count >= 2 && cell.Beats[count]->Status == btEmpty) {
         --count;
     }
     file.Int32(count);

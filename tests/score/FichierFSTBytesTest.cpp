@@ -798,4 +798,50 @@ TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
     ExpectSameBytes(ScoreFileBytes(score, Version300), expected);
 }
 
+// A 4.06 file of one bar of one guitar track whose cell holds the beats named in order: 'N' a quarter
+// note (fret 3 on string 6), 'E' an empty quarter beat.
+Bytes OneCellImage(std::string_view beats)
+{
+    Bytes file;
+    file.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+    EmptyInformation(file, Version406);
+    file.I32(120).I32(0).U8(0); // tempo, key, reserved byte
+    NewScoreChannels(file, 0, 63);
+    file.I32(1).I32(1);                    // bars, tracks
+    file.U8(0x43).U8(4).U8(4).U8(0).U8(0); // bar 1: 4/4, C major
+    GuitarTrack(file, "Gtr");
+    file.I32(static_cast<int32_t>(beats.size()));
+    for (char beat : beats) {
+        if (beat == 'N') {
+            file.U8(0x00).U8(0).U8(0x02).U8(0x20).U8(1).U8(3); // quarter, string 6: normal, fret 3
+        } else {
+            file.U8(0x40).U8(0).U8(0).U8(0); // bit 6 status: empty; quarter; no strings
+        }
+    }
+    file.I32(0); // chord table
+    return file;
+}
+
+TEST_F(FichierFSTBytes, CellsEndingInEmptyBeatsSaveTheSameBytesEveryTime)
+{
+    const struct
+    {
+        std::string_view File;
+        std::string_view Saved;
+    } cases[] = {
+        {"NEE", "N"}, // a save used to leave out one empty beat at a time
+        {"NEEE", "N"},
+        {"EEE", "E"},   // a cell keeps one beat
+        {"NEN", "NEN"}, // an empty beat between notes is no entry slot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string first = ScoreFileBytes(Read(OneCellImage(c.File)), Version406);
+        ExpectSameBytes(first, OneCellImage(c.Saved));
+        Bytes again;
+        again.Data = first;
+        ExpectSameBytes(ScoreFileBytes(Read(again), Version406), OneCellImage(c.Saved));
+    }
+}
+
 } // namespace
