@@ -12,6 +12,7 @@
 #include "shell/uTraduction.h"
 
 #include <algorithm>
+#include <array>
 
 int FileVersion = Version406;
 
@@ -484,15 +485,37 @@ void ReadFromFile(cTableMixEvent& mix, TFileReader& file)
 
 // ---- Note ----
 
+// The flags bytes of a note-effects block; from 4.00 there are two of them, before it the second is 0.
+std::array<uint8_t, 2> NoteEffectsFlags(const cEffets_Note& effects)
+{
+    return {static_cast<uint8_t>(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) |
+                                 Flag(effects.Slide > skNone, 2) | Flag(effects.LetRing, 3) |
+                                 Flag(effects.GraceNote != nullptr, 4)),
+            static_cast<uint8_t>(
+                !Since400() ? 0
+                            : Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
+                                  Flag(effects.TremoloPicking > tpNone, 2) |
+                                  Flag(effects.Slide != skNone, 3) | Flag(effects.Harmonic > hkNone, 4) |
+                                  Flag(effects.TrillFret != -1, 5) | Flag(effects.Vibrato, 6))};
+}
+
+// Effects that carry nothing the version in effect stores (none set, or only version-4 ones at 3.00)
+// are not written: a reader drops an empty block, so writing it would change the file at the next save.
+bool HasNoteEffectsToWrite(const cNote& note)
+{
+    if (!note.Effects) {
+        return false;
+    }
+    const std::array<uint8_t, 2> flags = NoteEffectsFlags(*note.Effects);
+    return flags[0] != 0 || flags[1] != 0;
+}
+
 void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
 {
-    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > skNone, 2) |
-              Flag(effects.LetRing, 3) | Flag(effects.GraceNote != nullptr, 4));
+    const std::array<uint8_t, 2> flags = NoteEffectsFlags(effects);
+    file.Byte(flags[0]);
     if (Since400()) {
-        file.Byte(Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
-                  Flag(effects.TremoloPicking > tpNone, 2) | Flag(effects.Slide != skNone, 3) |
-                  Flag(effects.Harmonic > hkNone, 4) | Flag(effects.TrillFret != -1, 5) |
-                  Flag(effects.Vibrato, 6));
+        file.Byte(flags[1]);
     }
     if (effects.Bend) {
         WriteToFile(*effects.Bend, file);
@@ -567,9 +590,10 @@ bool ValidDurationCode(int code)
 void WriteToFile(const cNote& note, TFileWriter& file)
 {
     const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
-    file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) |
-              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) |
-              Flag(Since400() && note.Accent, 6) | Flag(fingers, 7));
+    const bool effects = HasNoteEffectsToWrite(note);
+    file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) | Flag(effects, 3) |
+              Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) | Flag(Since400() && note.Accent, 6) |
+              Flag(fingers, 7));
     if (note.Kind != nkNone) {
         file.Byte(note.Kind);
     }
@@ -587,7 +611,7 @@ void WriteToFile(const cNote& note, TFileWriter& file)
         file.SignedByte(note.LeftFinger);
         file.SignedByte(note.RightFinger);
     }
-    if (note.Effects) {
+    if (effects) {
         WriteToFile(*note.Effects, file);
     }
 }

@@ -798,17 +798,26 @@ TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
     ExpectSameBytes(ScoreFileBytes(score, Version300), expected);
 }
 
-// A 4.06 file of one bar of one guitar track whose cell holds the beats named in order: 'N' a quarter
-// note (fret 3 on string 6), 'E' an empty quarter beat.
-Bytes OneCellImage(std::string_view beats)
+// A file of one bar of one guitar track at 3.00 or 4.06 whose cell holds the beats named in order: 'N' a
+// quarter note (fret 3 on string 6), 'E' an empty quarter beat.
+Bytes OneCellImage(std::string_view beats, int version = Version406)
 {
     Bytes file;
-    file.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
-    EmptyInformation(file, Version406);
-    file.I32(120).I32(0).U8(0); // tempo, key, reserved byte
-    NewScoreChannels(file, 0, 63);
-    file.I32(1).I32(1);                    // bars, tracks
-    file.U8(0x43).U8(4).U8(4).U8(0).U8(0); // bar 1: 4/4, C major
+    if (version == Version300) {
+        file.Short("FICHIER FRETSCRIPT v3.00", VersionBlock);
+        EmptyInformation(file, version);
+        file.I32(120).I32(0); // tempo, key
+        NewScoreChannels(file, 0, 63);
+        file.I32(1).I32(1);        // bars, tracks
+        file.U8(0x03).U8(4).U8(4); // bar 1: 4/4
+    } else {
+        file.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+        EmptyInformation(file, version);
+        file.I32(120).I32(0).U8(0); // tempo, key, reserved byte
+        NewScoreChannels(file, 0, 63);
+        file.I32(1).I32(1);                    // bars, tracks
+        file.U8(0x43).U8(4).U8(4).U8(0).U8(0); // bar 1: 4/4, C major
+    }
     GuitarTrack(file, "Gtr");
     file.I32(static_cast<int32_t>(beats.size()));
     for (char beat : beats) {
@@ -841,6 +850,31 @@ TEST_F(FichierFSTBytes, CellsEndingInEmptyBeatsSaveTheSameBytesEveryTime)
         Bytes again;
         again.Data = first;
         ExpectSameBytes(ScoreFileBytes(Read(again), Version406), OneCellImage(c.Saved));
+    }
+}
+
+TEST_F(FichierFSTBytes, NoteEffectsTheVersionCannotCarryWriteNoBlock)
+{
+    // A block of nothing but zero flags would be dropped when read, and the next save would differ.
+    const struct
+    {
+        const char* Name;
+        int Version;
+        void (*Set)(cEffets_Note&);
+    } cases[] = {
+        {"no effect set", Version406, [](cEffets_Note&) {}},
+        {"no effect set", Version300, [](cEffets_Note&) {}},
+        {"staccato at 3.00", Version300, [](cEffets_Note& fx) { fx.Staccato = 1; }},
+        {"palm mute at 3.00", Version300, [](cEffets_Note& fx) { fx.PalmMute = 1; }},
+        {"trill at 3.00", Version300, [](cEffets_Note& fx) { fx.TrillFret = 5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Name << " " << c.Version);
+        cPartition& score = PlainScore(Score(), 120);
+        cMesurePiste& cell = *score.CellAt(1, 1);
+        cAccord& beat = NewBeat(cell, nullptr, 0, 1);
+        c.Set(NoteEffects(PlainNote(beat, 6, 3)));
+        ExpectSameBytes(ScoreFileBytes(score, c.Version), OneCellImage("N", c.Version));
     }
 }
 
