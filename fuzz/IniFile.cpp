@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the INI reader as a file on disk, reads every section and key back,
-// and performs one write, which must then read back as written.
+// and performs one write, which must then read back as written; the same write again must leave
+// the file's bytes as they are.
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/FileBytes.h"
 #include "platform/vcl/IniFiles.h"
@@ -44,8 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ini.ReadInteger(sections[s], keys[k], 0);
         }
     }
-    if (ini.WriteString("Fuzz", "Key", "value \u00E9") && ini.ReadString("Fuzz", "Key", "") != "value \u00E9")
-        std::abort();
+    if (ini.WriteString("Fuzz", "Key", "value \u00E9")) {
+        std::string written;
+        std::string rewritten;
+        if (ini.ReadString("Fuzz", "Key", "") != "value \u00E9" ||
+            ReadFileBytes(path, written, TIniFile::MaxFileBytes) != ReadOutcome::Read ||
+            !ini.WriteString("Fuzz", "Key", "value \u00E9") ||
+            ReadFileBytes(path, rewritten, TIniFile::MaxFileBytes) != ReadOutcome::Read ||
+            rewritten != written)
+            std::abort();
+    }
     ::unlink(path.c_str());
     return 0;
 }
