@@ -368,9 +368,31 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
     return summary;
 }
 
+// A 3.00 file keeps of a tremolo bar its value alone, and a reader builds no bar from a value of 0 or
+// below: such a bar is not written at all.
+int32_t TremoloBarValue300(const cEffets_Accord& effects)
+{
+    return effects.TremoloBar && effects.TremoloBar->Value > 0 ? effects.TremoloBar->Value : 0;
+}
+
+bool HasTremoloBarToWrite(const cEffets_Accord& effects)
+{
+    return Since400() ? effects.TremoloBar != nullptr : TremoloBarValue300(effects) > 0;
+}
+
+// Whether a beat's own effects hold anything the version in effect stores. Before 4.00 there is no
+// rasgueado nor pick stroke; a record of nothing else would be dropped when read, and the next save
+// would differ.
+bool HasOwnEffectsToWrite(const cEffets_Accord& own)
+{
+    return Since400() || HasTremoloBarToWrite(own) || own.WideVibrato || own.FadeIn ||
+           own.TapSlapPop > tsNone || own.StrokeDown + own.StrokeUp > 0 || own.VibratoSummary ||
+           own.NaturalHarmonic || own.ArtificialHarmonic;
+}
+
 void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFileWriter& file)
 {
-    const bool tremoloBar = effects.TremoloBar != nullptr;
+    const bool tremoloBar = HasTremoloBarToWrite(effects);
     const bool tapBit = effects.TapSlapPop > tsNone || (!Since400() && tremoloBar);
     const bool stroke = effects.StrokeDown + effects.StrokeUp > 0;
     file.Byte(Flag(summary.Vibrato, 0) | Flag(effects.WideVibrato, 1) | Flag(summary.Natural, 2) |
@@ -385,7 +407,7 @@ void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFi
         }
     } else if (tapBit) {
         file.Byte(effects.TapSlapPop);
-        file.Int32(tremoloBar ? effects.TremoloBar->Value : 0);
+        file.Int32(TremoloBarValue300(effects));
     }
     if (stroke) {
         file.Byte(effects.StrokeDown);
@@ -661,14 +683,14 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     const TBeatSummary notes = SummaryOfNotes(beat);
     const cEffets_Accord* own = beat.Effects.get();
     const bool ownGroupEffect =
-        own && (own->TremoloBar || own->WideVibrato || own->FadeIn || own->TapSlapPop);
+        own && (HasTremoloBarToWrite(*own) || own->WideVibrato || own->FadeIn || own->TapSlapPop);
     TBeatSummary summary = notes;
     if (!notes.Any() || ownGroupEffect) {
         summary = own ? TBeatSummary{own->VibratoSummary != 0, own->NaturalHarmonic != 0,
                                      own->ArtificialHarmonic != 0}
                       : TBeatSummary{};
     }
-    const bool effectsRecord = own || notes.Any();
+    const bool effectsRecord = (own && HasOwnEffectsToWrite(*own)) || notes.Any();
 
     file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
               Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |

@@ -878,4 +878,31 @@ TEST_F(FichierFSTBytes, NoteEffectsTheVersionCannotCarryWriteNoBlock)
     }
 }
 
+TEST_F(FichierFSTBytes, BeatEffectsA300ExportCannotCarryWriteNoRecord)
+{
+    // A record of nothing but zero flags would be dropped when read, and the next export would differ.
+    const struct
+    {
+        const char* Name;
+        void (*Set)(cEffets_Accord&);
+    } cases[] = {
+        {"rasgueado", [](cEffets_Accord& fx) { fx.Rasgueado = 1; }},
+        {"pick stroke", [](cEffets_Accord& fx) { fx.PickStroke = 2; }},
+        {"tremolo bar below 0",
+         [](cEffets_Accord& fx) {
+             fx.TremoloBar = std::make_unique<cEffet_Bend>();
+             fx.TremoloBar->Type = 6;
+             fx.TremoloBar->Value = -5;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cPartition& score = PlainScore(Score(), 120);
+        cAccord& beat = NewBeat(*score.CellAt(1, 1), nullptr, 0, 1);
+        PlainNote(beat, 6, 3);
+        c.Set(BeatEffects(beat));
+        ExpectSameBytes(ScoreFileBytes(score, Version300), OneCellImage("N", Version300));
+    }
+}
+
 } // namespace
