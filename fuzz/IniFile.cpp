@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the INI reader as a file on disk, reads every section and key back,
-// and performs one write, which must then read back as written.
+// and performs one write, which must then read back as written; the same write again must leave
+// the section as it is.
 #include "fuzz/support/FuzzScores.h"
 #include "platform/vcl/IniFiles.h"
 
@@ -50,8 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ini.ReadInteger(sections[s], keys[k], 0);
         }
     }
-    if (ini.WriteString("Fuzz", "Key", "value \u00E9") && ini.ReadString("Fuzz", "Key", "") != "value \u00E9")
-        std::abort();
+    if (ini.WriteString("Fuzz", "Key", "value \u00E9")) {
+        TStringList written;
+        TStringList rewritten;
+        ini.ReadSectionValues("Fuzz", written);
+        if (ini.ReadString("Fuzz", "Key", "") != "value \u00E9" ||
+            !ini.WriteString("Fuzz", "Key", "value \u00E9"))
+            std::abort();
+        ini.ReadSectionValues("Fuzz", rewritten);
+        if (!(rewritten == written))
+            std::abort();
+    }
     ::unlink(path.c_str());
     return 0;
 }

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Parses arbitrary bytes as a MIDI file; a file that parses is read through every track, then
-// written and parsed again, which must succeed.
+// written and parsed again, which must succeed and write the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MidiFile file;
@@ -21,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (file.ReadMeta(track, 0x51, meta, length) >= 0) {
         }
     }
+    const std::string written = file.Serialize();
     MidiFile again;
-    if (!again.Parse(file.Serialize()))
+    if (!again.Parse(written) || again.Serialize() != written)
         __builtin_trap();
     return 0;
 }

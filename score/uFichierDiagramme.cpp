@@ -212,10 +212,11 @@ void WriteChordBlock(const ChordRecord& chord, int version, TFileWriter& file)
     }
     // The name-and-frets form of a chord without a name structure. A base fret below 1 ends the block
     // for the reader, so the frets of such a chord could not be read back: it is stored as a name only.
+    // So is a chord that plays none of the six strings this form holds, as it would read back.
     file.Byte(FormatNameAndFrets);
     file.CountedString(chord.Name, NameCapacity);
-    const bool anyFret =
-        std::any_of(chord.Frets.begin() + 1, chord.Frets.end(), [](int f) { return f != -1; });
+    const auto firstFret = chord.Frets.begin() + 1;
+    const bool anyFret = std::any_of(firstFret, firstFret + Strings300, [](int f) { return f != -1; });
     if (!anyFret || chord.BaseFret < 1) {
         file.Int32(0);
         return;

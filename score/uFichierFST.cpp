@@ -13,6 +13,7 @@
 #include "shell/uTraduction.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -366,9 +367,31 @@ TBeatSummary SummaryOfNotes(const cAccord& beat)
     return summary;
 }
 
+// A 3.00 file keeps of a tremolo bar its value alone, and a reader builds no bar from a value of 0 or
+// below: such a bar is not written at all.
+int32_t TremoloBarValue300(const cEffets_Accord& effects)
+{
+    return effects.TremoloBar && effects.TremoloBar->Value > 0 ? effects.TremoloBar->Value : 0;
+}
+
+bool HasTremoloBarToWrite(const cEffets_Accord& effects)
+{
+    return Since400() ? effects.TremoloBar != nullptr : TremoloBarValue300(effects) > 0;
+}
+
+// Whether a beat's own effects hold anything the version in effect stores. Before 4.00 there is no
+// rasgueado nor pick stroke; a record of nothing else would be dropped when read, and the next save
+// would differ.
+bool HasOwnEffectsToWrite(const cEffets_Accord& own)
+{
+    return Since400() || HasTremoloBarToWrite(own) || own.WideVibrato || own.FadeIn ||
+           own.TapSlapPop > tsNone || own.StrokeDown + own.StrokeUp > 0 || own.VibratoSummary ||
+           own.NaturalHarmonic || own.ArtificialHarmonic;
+}
+
 void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFileWriter& file)
 {
-    const bool tremoloBar = effects.TremoloBar != nullptr;
+    const bool tremoloBar = HasTremoloBarToWrite(effects);
     const bool tapBit = effects.TapSlapPop > tsNone || (!Since400() && tremoloBar);
     const bool stroke = effects.StrokeDown + effects.StrokeUp > 0;
     file.Byte(Flag(summary.Vibrato, 0) | Flag(effects.WideVibrato, 1) | Flag(summary.Natural, 2) |
@@ -383,7 +406,7 @@ void WriteToFile(const cEffets_Accord& effects, const TBeatSummary& summary, TFi
         }
     } else if (tapBit) {
         file.Byte(effects.TapSlapPop);
-        file.Int32(tremoloBar ? effects.TremoloBar->Value : 0);
+        file.Int32(TremoloBarValue300(effects));
     }
     if (stroke) {
         file.Byte(effects.StrokeDown);
@@ -483,15 +506,37 @@ void ReadFromFile(cTableMixEvent& mix, TFileReader& file)
 
 // ---- Note ----
 
+// The flags bytes of a note-effects block; from 4.00 there are two of them, before it the second is 0.
+std::array<uint8_t, 2> NoteEffectsFlags(const cEffets_Note& effects)
+{
+    return {static_cast<uint8_t>(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) |
+                                 Flag(effects.Slide > skNone, 2) | Flag(effects.LetRing, 3) |
+                                 Flag(effects.GraceNote != nullptr, 4)),
+            static_cast<uint8_t>(
+                !Since400() ? 0
+                            : Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
+                                  Flag(effects.TremoloPicking > tpNone, 2) |
+                                  Flag(effects.Slide != skNone, 3) | Flag(effects.Harmonic > hkNone, 4) |
+                                  Flag(effects.TrillFret != -1, 5) | Flag(effects.Vibrato, 6))};
+}
+
+// Effects that carry nothing the version in effect stores (none set, or only version-4 ones at 3.00)
+// are not written: a reader drops an empty block, so writing it would change the file at the next save.
+bool HasNoteEffectsToWrite(const cNote& note)
+{
+    if (!note.Effects) {
+        return false;
+    }
+    const std::array<uint8_t, 2> flags = NoteEffectsFlags(*note.Effects);
+    return flags[0] != 0 || flags[1] != 0;
+}
+
 void WriteToFile(const cEffets_Note& effects, TFileWriter& file)
 {
-    file.Byte(Flag(effects.Bend != nullptr, 0) | Flag(effects.HammerOn, 1) | Flag(effects.Slide > skNone, 2) |
-              Flag(effects.LetRing, 3) | Flag(effects.GraceNote != nullptr, 4));
+    const std::array<uint8_t, 2> flags = NoteEffectsFlags(effects);
+    file.Byte(flags[0]);
     if (Since400()) {
-        file.Byte(Flag(effects.Staccato, 0) | Flag(effects.PalmMute, 1) |
-                  Flag(effects.TremoloPicking > tpNone, 2) | Flag(effects.Slide != skNone, 3) |
-                  Flag(effects.Harmonic > hkNone, 4) | Flag(effects.TrillFret != -1, 5) |
-                  Flag(effects.Vibrato, 6));
+        file.Byte(flags[1]);
     }
     if (effects.Bend) {
         WriteToFile(*effects.Bend, file);
@@ -566,9 +611,10 @@ bool ValidDurationCode(int code)
 void WriteToFile(const cNote& note, TFileWriter& file)
 {
     const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
-    file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) |
-              Flag(note.Effects != nullptr, 3) | Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) |
-              Flag(Since400() && note.Accent, 6) | Flag(fingers, 7));
+    const bool effects = HasNoteEffectsToWrite(note);
+    file.Byte(Flag(note.OwnDuration, 0) | Flag(note.Dotted, 1) | Flag(note.Ghost, 2) | Flag(effects, 3) |
+              Flag(note.Dynamic != 6, 4) | Flag(note.Kind != nkNone, 5) | Flag(Since400() && note.Accent, 6) |
+              Flag(fingers, 7));
     if (note.Kind != nkNone) {
         file.Byte(note.Kind);
     }
@@ -586,7 +632,7 @@ void WriteToFile(const cNote& note, TFileWriter& file)
         file.SignedByte(note.LeftFinger);
         file.SignedByte(note.RightFinger);
     }
-    if (note.Effects) {
+    if (effects) {
         WriteToFile(*note.Effects, file);
     }
 }
@@ -636,14 +682,14 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     const TBeatSummary notes = SummaryOfNotes(beat);
     const cEffets_Accord* own = beat.Effects.get();
     const bool ownGroupEffect =
-        own && (own->TremoloBar || own->WideVibrato || own->FadeIn || own->TapSlapPop);
+        own && (HasTremoloBarToWrite(*own) || own->WideVibrato || own->FadeIn || own->TapSlapPop);
     TBeatSummary summary = notes;
     if (!notes.Any() || ownGroupEffect) {
         summary = own ? TBeatSummary{own->VibratoSummary != 0, own->NaturalHarmonic != 0,
                                      own->ArtificialHarmonic != 0}
                       : TBeatSummary{};
     }
-    const bool effectsRecord = own || notes.Any();
+    const bool effectsRecord = (own && HasOwnEffectsToWrite(*own)) || notes.Any();
 
     file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
               Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |
@@ -752,9 +798,11 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
 
 void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
 {
-    // A final empty beat is only the place where the next note would go.
+    // A final empty beat is only the place where the next note would go. Every one goes, not just the
+    // last: a cell left ending in an empty beat would lose it at the next save, and a file read and
+    // saved again must give the same bytes.
     int count = cell.BeatCount;
-    if (count >= 2 && cell.LastBeat()->Status == btEmpty) {
+    while (count >= 2 && cell.Beats[count]->Status == btEmpty) {
         --count;
     }
     file.Int32(count);

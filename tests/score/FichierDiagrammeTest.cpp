@@ -110,12 +110,17 @@ TEST(ChordRecordFile, ChordBlockForms)
     noBase.BaseFret = 0;
     ChordRecord noBaseRead;
     noBaseRead.Name = "riff";
+    // At 3.00 a seventh string is not stored: with the other six unplayed, the chord is a name only, as
+    // it reads back and saves again.
+    ChordRecord seventhOnly = unnamed;
+    seventhOnly.Frets = {0, -1, -1, -1, -1, -1, -1, 9};
     const Case cases[] = {
         {"named at 4.06", FullChord(), 406, 1 + 106, FullChord()},
         {"unnamed at 4.06", unnamed, 406, 1 + 106, unnamed},
         {"unnamed at 3.00", unnamed, 300, 1 + 4 + 5 + 4 + 24, sixFrets},
         {"name only at 3.00", nameOnly, 300, 1 + 4 + 5 + 4, nameOnly},
         {"frets without a base fret", noBase, 300, 1 + 4 + 5 + 4, noBaseRead},
+        {"only the seventh string at 3.00", seventhOnly, 300, 1 + 4 + 5 + 4, noBaseRead},
     };
     for (const Case& c : cases) {
         TFileWriter writer;

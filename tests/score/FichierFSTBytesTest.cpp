@@ -798,4 +798,111 @@ TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
     ExpectSameBytes(ScoreFileBytes(score, Version300), expected);
 }
 
+// A file of one bar of one guitar track at 3.00 or 4.06 whose cell holds the beats named in order: 'N' a
+// quarter note (fret 3 on string 6), 'E' an empty quarter beat.
+Bytes OneCellImage(std::string_view beats, int version = Version406)
+{
+    Bytes file;
+    if (version == Version300) {
+        file.Short("FICHIER FRETSCRIPT v3.00", VersionBlock);
+        EmptyInformation(file, version);
+        file.I32(120).I32(0); // tempo, key
+        NewScoreChannels(file, 0, 63);
+        file.I32(1).I32(1);        // bars, tracks
+        file.U8(0x03).U8(4).U8(4); // bar 1: 4/4
+    } else {
+        file.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+        EmptyInformation(file, version);
+        file.I32(120).I32(0).U8(0); // tempo, key, reserved byte
+        NewScoreChannels(file, 0, 63);
+        file.I32(1).I32(1);                    // bars, tracks
+        file.U8(0x43).U8(4).U8(4).U8(0).U8(0); // bar 1: 4/4, C major
+    }
+    GuitarTrack(file, "Gtr");
+    file.I32(static_cast<int32_t>(beats.size()));
+    for (char beat : beats) {
+        if (beat == 'N') {
+            file.U8(0x00).U8(0).U8(0x02).U8(0x20).U8(1).U8(3); // quarter, string 6: normal, fret 3
+        } else {
+            file.U8(0x40).U8(0).U8(0).U8(0); // bit 6 status: empty; quarter; no strings
+        }
+    }
+    file.I32(0); // chord table
+    return file;
+}
+
+TEST_F(FichierFSTBytes, CellsEndingInEmptyBeatsSaveTheSameBytesEveryTime)
+{
+    const struct
+    {
+        std::string_view File;
+        std::string_view Saved;
+    } cases[] = {
+        {"NEE", "N"}, // a save used to leave out one empty beat at a time
+        {"NEEE", "N"},
+        {"EEE", "E"},   // a cell keeps one beat
+        {"NEN", "NEN"}, // an empty beat between notes is no entry slot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string first = ScoreFileBytes(Read(OneCellImage(c.File)), Version406);
+        ExpectSameBytes(first, OneCellImage(c.Saved));
+        Bytes again;
+        again.Data = first;
+        ExpectSameBytes(ScoreFileBytes(Read(again), Version406), OneCellImage(c.Saved));
+    }
+}
+
+TEST_F(FichierFSTBytes, NoteEffectsTheVersionCannotCarryWriteNoBlock)
+{
+    // A block of nothing but zero flags would be dropped when read, and the next save would differ.
+    const struct
+    {
+        const char* Name;
+        int Version;
+        void (*Set)(cEffets_Note&);
+    } cases[] = {
+        {"no effect set", Version406, [](cEffets_Note&) {}},
+        {"no effect set", Version300, [](cEffets_Note&) {}},
+        {"staccato at 3.00", Version300, [](cEffets_Note& fx) { fx.Staccato = 1; }},
+        {"palm mute at 3.00", Version300, [](cEffets_Note& fx) { fx.PalmMute = 1; }},
+        {"trill at 3.00", Version300, [](cEffets_Note& fx) { fx.TrillFret = 5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Name << " " << c.Version);
+        cPartition& score = PlainScore(Score(), 120);
+        cMesurePiste& cell = *score.CellAt(1, 1);
+        cAccord& beat = NewBeat(cell, nullptr, 0, 1);
+        c.Set(NoteEffects(PlainNote(beat, 6, 3)));
+        ExpectSameBytes(ScoreFileBytes(score, c.Version), OneCellImage("N", c.Version));
+    }
+}
+
+TEST_F(FichierFSTBytes, BeatEffectsA300ExportCannotCarryWriteNoRecord)
+{
+    // A record of nothing but zero flags would be dropped when read, and the next export would differ.
+    const struct
+    {
+        const char* Name;
+        void (*Set)(cEffets_Accord&);
+    } cases[] = {
+        {"rasgueado", [](cEffets_Accord& fx) { fx.Rasgueado = 1; }},
+        {"pick stroke", [](cEffets_Accord& fx) { fx.PickStroke = 2; }},
+        {"tremolo bar below 0",
+         [](cEffets_Accord& fx) {
+             fx.TremoloBar = std::make_unique<cEffet_Bend>();
+             fx.TremoloBar->Type = 6;
+             fx.TremoloBar->Value = -5;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cPartition& score = PlainScore(Score(), 120);
+        cAccord& beat = NewBeat(*score.CellAt(1, 1), nullptr, 0, 1);
+        PlainNote(beat, 6, 3);
+        c.Set(BeatEffects(beat));
+        ExpectSameBytes(ScoreFileBytes(score, Version300), OneCellImage("N", Version300));
+    }
+}
+
 } // namespace
