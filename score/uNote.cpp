@@ -6,7 +6,9 @@
 
 double DurationTicks(const TWrittenDuration& duration)
 {
-    long double ticks = TicksPerQuarter / std::pow(2.0L, duration.Code);
+    // Each code halves the value: an exact scaling by a power of two, which opening a large score
+    // does for every beat and note.
+    long double ticks = std::ldexp(static_cast<long double>(TicksPerQuarter), -duration.Code);
     if (duration.Dotted) {
         ticks *= 1.5L;
     }
