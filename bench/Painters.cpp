@@ -18,7 +18,7 @@ void AddEffects(cPartition& score)
     for (cPiste* track = score.FirstTrack; track; track = track->Next) {
         for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
             for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-                cNote* note = beat->Strings[2];
+                cNote* note = &beat->NoteAt(2);
                 NoteEffects(*note);
                 switch (++n % 6) {
                 case 0:

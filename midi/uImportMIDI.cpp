@@ -105,9 +105,9 @@ bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
 
     bool placed = false;
     for (int s = 1; s <= std::min(track.StringCount, beat.NoteCount); ++s) {
-        cNote* note = beat.Strings[s];
         if (assignment[s] < 0) {
-            if (note->Kind == nkNormal) {
+            cNote* note = beat.Strings[s];
+            if (note && note->Kind == nkNormal) {
                 beat.ResetNote(note);
             }
             continue;
@@ -117,8 +117,9 @@ bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
         if (track.Banjo5 && s == 5 && fret > 0) {
             fret += 5;
         }
-        note->Kind = nkNormal;
-        note->Fret = static_cast<int8_t>(fret);
+        cNote& note = beat.NoteAt(s);
+        note.Kind = nkNormal;
+        note.Fret = static_cast<int8_t>(fret);
         beat.Capture->Flag[assignment[s]] = 1;
         placed = true;
     }

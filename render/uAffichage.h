@@ -67,6 +67,9 @@ struct TParamEcran
     TMyFont FontRenv{"Arial", 9, true, true, 0};
     TMyFont FontLyrics{"Small Fonts", 7, false, false, 0};
 
+    // The y of a string's line (1 at the top) in a track row.
+    int StringY(int string) const { return FirstStringY + (string - 1) * EspLignes; }
+
     // A user preset's defaults: wider line margins and black lines.
     static TParamEcran Preset();
 

@@ -600,15 +600,14 @@ void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
             last = note->String;
         }
     }
-    const auto stringY = [&](int s) { return p.FirstStringY + (s - 1) * p.EspLignes; };
     int top = p.FirstStringY + 2;
     int bottom = p.LastStringY - 2;
     if (first != 0 && first == last) {
-        top = stringY(first) - 4;
-        bottom = stringY(first) + 4;
+        top = p.StringY(first) - 4;
+        bottom = p.StringY(first) + 4;
     } else if (first != 0) {
-        top = stringY(first) + 2;
-        bottom = stringY(last) - 2;
+        top = p.StringY(first) + 2;
+        bottom = p.StringY(last) - 2;
     }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);

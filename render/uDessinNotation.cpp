@@ -496,7 +496,7 @@ void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
                 break;
             }
         }
-        top = p.FirstStringY + (string - 1) * p.EspLignes + 7;
+        top = p.StringY(string) + 7;
     }
     if (!rest) {
         Line(canvas, xs, top, xs, yb + 1);

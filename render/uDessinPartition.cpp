@@ -609,10 +609,8 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
             PaintPlaybackMark(bitmap, x);
         }
         const TBeatPaint paint{bitmap, cell, *beat, x, lineX, contentX, playing, cursorBeat, notesStyle};
-        int y = p.FirstStringY;
         for (cNote* note = beat->FirstNote; note; note = note->Next) {
-            PaintTabNote(canvas, paint, *note, y);
-            y += p.EspLignes;
+            PaintTabNote(canvas, paint, *note, p.StringY(note->String));
         }
         if (beat->Status == btRest) {
             const int n = cell.Track->StringCount;

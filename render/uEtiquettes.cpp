@@ -224,8 +224,8 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
 
     SelectHolderFont(canvas, "FontNotes", p.FontNotes);
     const TFont notes = canvas.Font();
-    int y = p.FirstStringY;
-    for (cNote* note = beat.FirstNote; note; note = note->Next, y += p.EspLignes) {
+    for (cNote* note = beat.FirstNote; note; note = note->Next) {
+        const int y = p.StringY(note->String);
         const std::string text = FretText(cell, beat, *note);
         const bool blank = text == BlankFret;
         const cEffets_Note* effects = note->Effects.get();

@@ -12,105 +12,68 @@ cAccord::~cAccord()
     }
 }
 
-cNote* cAccord::InsertNoteBefore(cNote* note)
+cNote& cAccord::NoteAt(int string)
 {
-    if (NoteCount >= MaxStrings) {
-        return nullptr;
+    if (Strings[string]) {
+        return *Strings[string];
+    }
+    // The list stays in string order, so walks over it meet the strings from the first down.
+    cNote* before = nullptr;
+    cNote* after = FirstNote;
+    while (after && after->String < string) {
+        before = after;
+        after = after->Next;
     }
     auto* added = new cNote;
-    if (note) {
-        added->Next = note;
-        added->Previous = note->Previous;
-        if (note->Previous) {
-            note->Previous->Next = added;
-        }
-        note->Previous = added;
-    } else {
-        added->Next = FirstNote;
-        if (FirstNote) {
-            FirstNote->Previous = added;
-        }
+    added->String = static_cast<uint8_t>(string);
+    added->Previous = before;
+    added->Next = after;
+    if (after) {
+        after->Previous = added;
     }
-    if (!added->Previous) {
-        FirstNote = added;
-    }
-    ++NoteCount;
-    RebuildStringTable();
-    return added;
+    (before ? before->Next : FirstNote) = added;
+    Strings[string] = added;
+    CopyDurationToNote(added);
+    return *added;
 }
 
-cNote* cAccord::InsertNoteAfter(cNote* note)
+void cAccord::UnlinkNote(cNote* note)
 {
-    if (!note) {
-        return InsertNoteBefore(nullptr);
-    }
-    if (NoteCount >= MaxStrings) {
-        return nullptr;
-    }
-    auto* added = new cNote;
-    added->Previous = note;
-    added->Next = note->Next;
-    if (note->Next) {
-        note->Next->Previous = added;
-    }
-    note->Next = added;
-    ++NoteCount;
-    if (added->Next) {
-        RebuildStringTable();
-    } else {
-        // Appended after the last note: only the new string's entry changes.
-        Strings[NoteCount] = added;
-        added->String = static_cast<uint8_t>(NoteCount);
-    }
-    return added;
-}
-
-void cAccord::DeleteNote(cNote* note)
-{
-    if (!note) {
-        return;
-    }
-    if (note->Previous) {
-        note->Previous->Next = note->Next;
-    } else {
-        FirstNote = note->Next;
-    }
+    (note->Previous ? note->Previous->Next : FirstNote) = note->Next;
     if (note->Next) {
         note->Next->Previous = note->Previous;
     }
+    Strings[note->String] = nullptr;
     delete note;
-    --NoteCount;
-    RebuildStringTable();
 }
 
 void cAccord::DeleteAllNotes()
 {
     while (FirstNote) {
-        DeleteNote(FirstNote);
-    }
-}
-
-void cAccord::RebuildStringTable()
-{
-    int s = 0;
-    for (cNote* n = FirstNote; n && s < MaxStrings; n = n->Next) {
-        ++s;
-        Strings[s] = n;
-        n->String = static_cast<uint8_t>(s);
-    }
-    for (++s; s <= MaxStrings; ++s) {
-        Strings[s] = nullptr;
+        UnlinkNote(FirstNote);
     }
 }
 
 void cAccord::FitNoteSlots(int count)
 {
-    while (NoteCount < count) {
-        ResetNote(InsertNoteAfter(LastNote()));
+    for (int s = count + 1; s <= MaxStrings; ++s) {
+        if (Strings[s]) {
+            UnlinkNote(Strings[s]);
+        }
     }
-    while (NoteCount > count) {
-        DeleteNote(LastNote());
-    }
+    NoteCount = count;
+}
+
+cNote cAccord::EmptyNote() const
+{
+    cNote empty;
+    CopyDurationToNote(&empty);
+    return empty;
+}
+
+bool cAccord::IsEmptyNote(const cNote& note) const
+{
+    return note == EmptyNote();
 }
 
 void cAccord::ComputeTicks()
@@ -342,14 +305,16 @@ bool cAccord::operator==(const cAccord& other) const
             return false;
         }
     }
-    const cNote* a = FirstNote;
-    const cNote* b = other.FirstNote;
-    for (; a && b; a = a->Next, b = b->Next) {
-        if (!(*a == *b)) {
+    // A string without a note equals one holding an empty note.
+    const cNote empty = EmptyNote();
+    for (int string = 1; string <= NoteCount; ++string) {
+        const cNote* a = Strings[string];
+        const cNote* b = other.Strings[string];
+        if (!(*(a ? a : &empty) == *(b ? b : &empty))) {
             return false;
         }
     }
-    return !a && !b;
+    return true;
 }
 
 cEffets_Note& NoteEffects(cNote& note)

@@ -61,16 +61,21 @@ struct TCaptureTable
     uint8_t Count = 0;
 };
 
-// A beat: one note per string of its track, with its optional chord diagram, text, effects and mix change.
-// Large scores hold millions of beats, so what few beats use lives in blocks made on first use, and the
-// fields are ordered widest first so that the compiler adds no padding between them.
+// A beat: a note slot per string of its track, holding a note only where the string has one, with its
+// optional chord diagram, text, effects and mix change. Large scores hold millions of beats, so what few
+// beats use lives in blocks made on first use, and the fields are ordered widest first so that the compiler
+// adds no padding between them.
 class cAccord
 {
 public:
     static constexpr int LyricLines = 5;
 
-    std::array<cNote*, MaxStrings + 1> Strings{}; // entry s: the note of string s; entry 0 unused
-    cNote* FirstNote = nullptr;
+    // Entry s: the note of string s, nil for a string that holds nothing (an empty note, following the
+    // beat's duration); entry 0 unused. Most strings of most beats are empty, and a large score holds
+    // millions of beats, so empty strings cost no note. An empty note may still exist: the cursor makes
+    // the one it stands on, and it stays so that no pointer to it dangles.
+    std::array<cNote*, MaxStrings + 1> Strings{};
+    cNote* FirstNote = nullptr; // the notes there are, in string order
     cAccord* Previous = nullptr;
     cAccord* Next = nullptr;
     std::unique_ptr<cDiagramme> Diagram;
@@ -87,7 +92,7 @@ public:
     std::unique_ptr<TCaptureTable> Capture;
     double Ticks = 0;
     int Tuplet = 0;
-    int NoteCount = 0;
+    int NoteCount = 0; // note slots: the track's string count
     int Index = 0;
 
     // Rendering values, written and read only by the layout and the painters.
@@ -113,14 +118,14 @@ public:
     static void* operator new(std::size_t size) { return TObjectPool<cAccord>::Allocate(size); }
     static void operator delete(void* beat) { TObjectPool<cAccord>::Release(beat); }
 
-    // Notes: a beat holds at most one note per string, so a note past the seventh is refused (nil).
-    cNote* InsertNoteBefore(cNote* note);
-    cNote* InsertNoteAfter(cNote* note);
-    void DeleteNote(cNote* note);
+    // The note of a string 1..MaxStrings, made empty when the string has none, for its writers.
+    cNote& NoteAt(int string);
     void DeleteAllNotes();
-    void RebuildStringTable();
-    // Gives the beat exactly count note slots, adding empty ones or dropping the last ones.
+    // Gives the beat exactly count note slots, dropping the notes of the strings past them.
     void FitNoteSlots(int count);
+    // What a string without a note holds, and whether a note holds no more than that.
+    cNote EmptyNote() const;
+    bool IsEmptyNote(const cNote& note) const;
 
     TWrittenDuration WrittenDuration() const { return {Duration, Dotted, Tuplet}; }
     void ComputeTicks();
@@ -147,7 +152,6 @@ public:
     bool AllNotesWhole() const;
     // Whether any string of the beat holds a note, not just an empty slot.
     bool HoldsNote() const;
-    cNote* LastNote() const { return NoteCount > 0 ? Strings[NoteCount] : nullptr; }
     // Staff steps of the notation entries, once ComputeStaffPositions has made them: the highest and
     // lowest of the notes that end with the beat (entry 1's step when none does), and that of a
     // string's note (0 when it has none).
@@ -160,6 +164,9 @@ public:
 
     // By value: notation entries, rendering values, index and links are not compared.
     bool operator==(const cAccord& other) const;
+
+private:
+    void UnlinkNote(cNote* note);
 };
 
 // The effects of a note or a beat, made empty on first use.

@@ -409,7 +409,7 @@ void cPartition::SetCursorString(int n)
         return;
     }
     n = std::min(n, CursorCell->Track->StringCount);
-    CursorNote = CursorBeat->Strings[n];
+    CursorNote = &CursorBeat->NoteAt(n);
     CursorStringNumber = n;
 }
 
@@ -577,6 +577,23 @@ void cPartition::SelectBeatRange(int n)
     Refresh();
 }
 
+namespace {
+
+// The note of a position's string in another beat: nil for an empty string, and for a position on the
+// staff, which has no string.
+cNote* NoteOfString(cAccord& beat, int string)
+{
+    return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
+}
+
+// A position on a beat whose string holds nothing: the note walks step over it.
+bool OnEmptyString(const TScorePosition& position)
+{
+    return position.Beat && (!position.Note || position.Note->Kind == nkNone);
+}
+
+} // namespace
+
 TScorePosition cPartition::PrevNotePosition(const TScorePosition& position)
 {
     TScorePosition result = position;
@@ -585,9 +602,7 @@ TScorePosition cPartition::PrevNotePosition(const TScorePosition& position)
         result.Cell = position.Cell->PreviousInTrack;
         result.Beat = result.Cell ? result.Cell->LastBeat() : nullptr;
     }
-    // Entry 0 of a string table is never filled, so a position without a note reaches none.
-    const int string = position.Note ? position.Note->String : 0;
-    result.Note = result.Beat ? result.Beat->Strings[string] : nullptr;
+    result.Note = result.Beat ? NoteOfString(*result.Beat, position.StringNumber) : nullptr;
     if (!result.Beat) {
         result.Cell = nullptr;
     }
@@ -602,8 +617,7 @@ TScorePosition cPartition::NextNotePosition(const TScorePosition& position)
         result.Cell = position.Cell->NextInTrack;
         result.Beat = result.Cell ? result.Cell->FirstBeat : nullptr;
     }
-    const int string = position.Note ? position.Note->String : 0;
-    result.Note = result.Beat ? result.Beat->Strings[string] : nullptr;
+    result.Note = result.Beat ? NoteOfString(*result.Beat, position.StringNumber) : nullptr;
     if (!result.Beat) {
         result.Cell = nullptr;
     }
@@ -613,7 +627,7 @@ TScorePosition cPartition::NextNotePosition(const TScorePosition& position)
 TScorePosition cPartition::FindPrevNote(const TScorePosition& position)
 {
     TScorePosition result = PrevNotePosition(position);
-    while (result.Note && result.Note->Kind == nkNone) {
+    while (OnEmptyString(result)) {
         result = PrevNotePosition(result);
     }
     return result;
@@ -631,7 +645,7 @@ TScorePosition cPartition::FindPrevPlayedNote(const TScorePosition& position)
 TScorePosition cPartition::FindNextPlayedNote(const TScorePosition& position)
 {
     TScorePosition result = NextNotePosition(position);
-    while (result.Note && result.Note->Kind != nkNormal && result.Note->Kind != nkDead) {
+    while (OnEmptyString(result) || (result.Note && result.Note->Kind == nkTied)) {
         result = NextNotePosition(result);
     }
     return result;
@@ -655,17 +669,18 @@ double cPartition::SumTiedDuration(const TScorePosition& position, TScorePositio
     // The note sounds on over its tied notes, and with let ring over the following empty notes, but
     // never across two bar lines without a tie.
     TScorePosition p = position;
-    for (bool first = true; p.Note && crossed < 2; first = false) {
-        const cNote& note = *p.Note;
-        if (!first &&
-            (note.Kind == nkNormal || note.Kind == nkDead || (letRing && p.Beat->Status == btRest))) {
+    for (bool first = true; p.Beat && crossed < 2; first = false) {
+        // An empty string has no note of its own: it lasts the beat.
+        const int kind = p.Note ? p.Note->Kind : int{nkNone};
+        const double ticks = p.Note ? p.Note->Ticks : p.Beat->Ticks;
+        if (!first && (kind == nkNormal || kind == nkDead || (letRing && p.Beat->Status == btRest))) {
             break;
         }
-        const bool tied = note.Kind == nkTied;
+        const bool tied = kind == nkTied;
         if (tied || (letRing && total < barLength)) {
-            total += note.Ticks - last + gap;
+            total += ticks - last + gap;
             gap = 0;
-            last = note.Ticks;
+            last = ticks;
             if (tied) {
                 crossed = 0;
             }
@@ -728,5 +743,5 @@ void cPartition::ToggleStaff()
         return;
     }
     CursorStringNumber = std::max(1, CursorCell->Track->StringCount / 2);
-    CursorNote = CursorBeat->Strings[CursorStringNumber];
+    CursorNote = &CursorBeat->NoteAt(CursorStringNumber);
 }

@@ -715,13 +715,13 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
         WriteToFile(*beat.MixEvent, file);
     }
     uint8_t strings = 0;
-    for (int s = 1; s <= beat.NoteCount; ++s) {
-        strings |= Flag(HasNoteRecord(*beat.Strings[s]), 7 - s);
+    for (const cNote* n = beat.FirstNote; n; n = n->Next) {
+        strings |= Flag(HasNoteRecord(*n), 7 - n->String);
     }
     file.Byte(strings);
-    for (int s = 1; s <= beat.NoteCount; ++s) {
-        if (HasNoteRecord(*beat.Strings[s])) {
-            WriteToFile(*beat.Strings[s], file);
+    for (const cNote* n = beat.FirstNote; n; n = n->Next) {
+        if (HasNoteRecord(*n)) {
+            WriteToFile(*n, file);
         }
     }
 }
@@ -736,17 +736,14 @@ void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t string
         if (!Bit(strings, 7 - s)) {
             continue;
         }
-        cNote& note = *beat.Strings[s];
-        if (!note.Effects) {
-            note.Effects = std::make_unique<cEffets_Note>();
-        }
+        cEffets_Note& noteEffects = NoteEffects(*beat.Strings[s]);
         if (effects.ArtificialHarmonic) {
-            note.Effects->Harmonic = hkArtificial12;
+            noteEffects.Harmonic = hkArtificial12;
         } else if (effects.NaturalHarmonic) {
-            note.Effects->Harmonic = hkNatural;
+            noteEffects.Harmonic = hkNatural;
         }
         if (effects.VibratoSummary) {
-            note.Effects->Vibrato = 1;
+            noteEffects.Vibrato = 1;
         }
     }
 }
@@ -779,10 +776,11 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
     const uint8_t strings = file.Byte();
     beat.ComputeTicks();
     beat.PropagateDuration();
+    // Only the strings the file gives a note get one: the others hold nothing.
     for (int s = 1; s <= MaxStrings; ++s) {
         if (Bit(strings, 7 - s)) {
             Require(s <= stringCount && s <= beat.NoteCount);
-            ReadFromFile(*beat.Strings[s], file);
+            ReadFromFile(beat.NoteAt(s), file);
         }
     }
     if (beat.Effects) {

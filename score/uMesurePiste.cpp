@@ -172,10 +172,7 @@ void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
         beat->Tuplet = reference->Tuplet;
     }
     beat->ComputeTicks();
-    for (int s = 0; s < stringCount; ++s) {
-        beat->InsertNoteAfter(beat->LastNote());
-    }
-    beat->ResetAllNotes();
+    beat->FitNoteSlots(stringCount);
 }
 
 void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
@@ -191,8 +188,11 @@ void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
     target.Dotted = source.Dotted;
     target.Tuplet = source.Tuplet;
     target.Ticks = source.Ticks;
+    target.NoteCount = source.NoteCount;
     for (const cNote* s = source.FirstNote; s; s = s->Next) {
-        cAccord::CopyNote(*s, *target.InsertNoteAfter(target.LastNote()));
+        if (!source.IsEmptyNote(*s)) {
+            cAccord::CopyNote(*s, target.NoteAt(s->String));
+        }
     }
     if (source.Diagram) {
         target.Diagram = std::make_unique<cDiagramme>();

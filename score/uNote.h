@@ -76,7 +76,7 @@ public:
     int8_t RightFinger = -1;
     uint8_t DrumVariant = 0;
     int8_t Fret = 0;    // on a drum track the percussion key
-    uint8_t String = 0; // 1..7, from the list position
+    uint8_t String = 0; // 1..7, set by the beat that makes the note
 
     static void* operator new(std::size_t size) { return TObjectPool<cNote>::Allocate(size); }
     static void operator delete(void* note) { TObjectPool<cNote>::Release(note); }

@@ -606,7 +606,7 @@ void cPartition::ResetCursor()
     CursorStringNumber = 1;
     CursorCell = FirstBar ? FirstBar->FirstCell : nullptr;
     CursorBeat = CursorCell ? CursorCell->FirstBeat : nullptr;
-    CursorNote = CursorBeat ? CursorBeat->FirstNote : nullptr;
+    CursorNote = CursorBeat ? &CursorBeat->NoteAt(CursorStringNumber) : nullptr;
     EndPendingInput();
 }
 

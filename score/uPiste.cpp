@@ -12,13 +12,15 @@ namespace {
 cNote* Replace(cAccord& beat, cNote& note, int pitch, int from, const cPiste& track)
 {
     for (int j = from; j >= 1; --j) {
-        cNote* target = beat.Strings[j];
+        const cNote* held = beat.Strings[j];
         const int fret = pitch - track.Tuning[j];
-        if (target && target != &note && target->Kind == nkNone && fret >= 0 && fret <= track.FretCount) {
-            cAccord::CopyNote(note, *target);
-            target->Fret = static_cast<int8_t>(fret);
+        if (j <= beat.NoteCount && (!held || (held != &note && held->Kind == nkNone)) && fret >= 0 &&
+            fret <= track.FretCount) {
+            cNote& target = beat.NoteAt(j);
+            cAccord::CopyNote(note, target);
+            target.Fret = static_cast<int8_t>(fret);
             beat.ResetNote(&note);
-            return target;
+            return &target;
         }
     }
     beat.ResetNote(&note);
@@ -106,7 +108,7 @@ void cPiste::RefretAfterTuning()
             // Notes of strings the track keeps stay on their string when it can play them.
             for (int i = 1; i <= beat->NoteCount && i <= StringCount; ++i) {
                 cNote* n = beat->Strings[i];
-                if (settled[i] || n->Kind != nkNormal) {
+                if (settled[i] || !n || n->Kind != nkNormal) {
                     continue;
                 }
                 if (fret[i] >= 0 && fret[i] <= FretCount) {
@@ -119,7 +121,7 @@ void cPiste::RefretAfterTuning()
             // Notes of removed strings move to an empty string that is kept.
             for (int i = StringCount + 1; i <= beat->NoteCount; ++i) {
                 cNote* n = beat->Strings[i];
-                if (n->Kind == nkNormal) {
+                if (n && n->Kind == nkNormal) {
                     place(*n, fret[i] + PreviousTuning[i]);
                 }
             }

@@ -92,8 +92,9 @@ bool EnterByChannel(cMesurePiste& cell, cAccord& beat, const cPartition::TCaptur
             continue;
         }
         beat.Status = btNotes;
-        beat.Strings[s]->Kind = nkNormal;
-        beat.Strings[s]->Fret = static_cast<int8_t>(fret);
+        cNote& note = beat.NoteAt(s);
+        note.Kind = nkNormal;
+        note.Fret = static_cast<int8_t>(fret);
         entered = true;
     }
     return entered;
@@ -111,8 +112,9 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     capture.Count = static_cast<uint8_t>(n);
     for (int i = 1; i <= n; ++i) {
         beat.Status = btNotes;
-        beat.Strings[i]->Kind = nkNormal;
-        beat.Strings[i]->Fret = static_cast<int8_t>(record.Notes[i - 1] - track.Tuning[i]);
+        cNote& note = beat.NoteAt(i);
+        note.Kind = nkNormal;
+        note.Fret = static_cast<int8_t>(record.Notes[i - 1] - track.Tuning[i]);
         capture.Pitch[i - 1] = static_cast<uint8_t>(record.Notes[i - 1]);
         capture.String[i - 1] = static_cast<uint8_t>(i);
         capture.Flag[i - 1] = 0;
@@ -271,7 +273,8 @@ void cPartition::SetRest(bool quiet)
 void cPartition::LinkBeat()
 {
     UndoRedo->StoreCursor();
-    for (cNote* note = CursorBeat->FirstNote; note; note = note->Next) {
+    for (int string = 1; string <= CursorBeat->NoteCount; ++string) {
+        cNote* note = &CursorBeat->NoteAt(string);
         if (note->Kind != nkNone) {
             continue;
         }
@@ -424,8 +427,8 @@ void cPartition::SetDynamic(int dynamic)
 {
     UndoRedo->StoreCursor();
     if (MainFormLink.ActionChecked(TMainAction::Dynamic_Accord)) {
-        for (cNote* note = CursorBeat->FirstNote; note; note = note->Next) {
-            note->Dynamic = static_cast<uint8_t>(dynamic);
+        for (int string = 1; string <= CursorBeat->NoteCount; ++string) {
+            CursorBeat->NoteAt(string).Dynamic = static_cast<uint8_t>(dynamic);
         }
     } else {
         CursorNote->Dynamic = static_cast<uint8_t>(dynamic);

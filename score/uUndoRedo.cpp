@@ -118,9 +118,8 @@ void cUndoRedo::Restore(int slot)
         if (string < 0) {
             score.CursorNote = score.NoteAtStaffPosition();
         } else if (score.CursorBeat) {
-            score.CursorNote = string >= 1 && string <= score.CursorBeat->NoteCount
-                                   ? score.CursorBeat->Strings[string]
-                                   : score.CursorBeat->FirstNote;
+            score.CursorNote =
+                &score.CursorBeat->NoteAt(string >= 1 && string <= score.CursorBeat->NoteCount ? string : 1);
         } else {
             score.CursorNote = nullptr;
         }

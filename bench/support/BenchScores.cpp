@@ -29,9 +29,10 @@ void Fill(cPartition& score, int bars, int tracks)
                 beat->ComputeTicks();
                 beat->PropagateDuration();
                 beat->Status = 1;
-                for (cNote* note = beat->FirstNote; note; note = note->Next) {
-                    note->Kind = 1;
-                    note->Fret = static_cast<int8_t>(++n % 13);
+                for (int s = 1; s <= NotesPerBeat; ++s) {
+                    cNote& note = beat->NoteAt(s);
+                    note.Kind = 1;
+                    note.Fret = static_cast<int8_t>(++n % 13);
                 }
                 if (n % 5 == 0) {
                     beat->FirstNote->Effects = std::make_unique<cEffets_Note>();

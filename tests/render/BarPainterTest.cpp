@@ -248,7 +248,7 @@ TEST_F(BarPainterTest, ATieWithoutAPlayedNoteBeforeItShowsL)
     PaintBarCell(Row(Cell(2)), *Cell(2), 0);
     EXPECT_EQ(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2), clBlack), 0) << "tied to the 8 before it";
 
-    Cell(2)->FirstBeat->Strings[2]->Kind = 3;
+    Cell(2)->FirstBeat->NoteAt(2).Kind = 3;
     PaintBarCell(Row(Cell(2)), *Cell(2), 0);
     EXPECT_GT(Count(Line.Canvas(), NoteArea(Cell(2)->Beats[2], 2), clBlack), 0)
         << "a dead note cannot be tied to";

@@ -25,9 +25,9 @@ protected:
         cMesurePiste* cell = Score().CellAt(1, 1);
         SetBeats(cell, {{0, 3, 0, 1}, {0, 1, 0, 2}, {0, 1, 0, 0}});
         cAccord& chord = *cell->Beats[1];
-        chord.Strings[1]->Kind = 1;
-        chord.Strings[2]->Kind = 3;
-        chord.Strings[3]->Kind = 2;
+        chord.NoteAt(1).Kind = 1;
+        chord.NoteAt(2).Kind = 3;
+        chord.NoteAt(3).Kind = 2;
         Put(1, 1);
     }
 
@@ -40,7 +40,7 @@ public:
         score.CursorBeatNumber = beat;
         score.CursorBeat = score.CursorCell->Beats[beat];
         score.CursorStringNumber = string;
-        score.CursorNote = score.CursorBeat->Strings[string];
+        score.CursorNote = &score.CursorBeat->NoteAt(string);
     }
     // The cursor on a notation-staff step where the beat has no note.
     void PutOnEmptyStaffStep()

@@ -34,7 +34,7 @@ void PrintTo(const RowCase& c, std::ostream* os)
 
 cEffets_Note& FirstNoteEffects(cAccord& beat)
 {
-    return NoteEffects(*beat.Strings[1]);
+    return NoteEffects(beat.NoteAt(1));
 }
 
 class EffectRowTest : public PainterFixture, public testing::WithParamInterface<RowCase>
@@ -100,7 +100,7 @@ const std::vector<RowCase> RowCases{
          FirstNoteEffects(beat).GraceNote = std::make_unique<cEffet_Appogiature>();
      },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
-         PaintGraceNote(b, cell, beat, "5", ParamEcran.FirstStringY, *beat.Strings[1]);
+         PaintGraceNote(b, cell, beat, "5", ParamEcran.FirstStringY, beat.NoteAt(1));
      },
      65, 75, // F - 5 .. F + 5
      -30, -4},
@@ -148,7 +148,7 @@ const std::vector<RowCase> RowCases{
          BeatEffects(beat).StrokeDown = 3;
          // Over all six strings, the arrow spans the whole staff.
          for (int s = 2; s <= 6; ++s) {
-             beat.Strings[s]->Kind = nkNormal;
+             beat.NoteAt(s).Kind = nkNormal;
          }
      },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintStroke(b, cell, beat, true); }, 72,
@@ -160,8 +160,8 @@ const std::vector<RowCase> RowCases{
      -4, 2},
     {"FingersAndPickStroke",
      [](PainterFixture&, cAccord& beat) {
-         beat.Strings[1]->LeftFinger = 2;
-         beat.Strings[1]->RightFinger = 1;
+         beat.NoteAt(1).LeftFinger = 2;
+         beat.NoteAt(1).RightFinger = 1;
          BeatEffects(beat).PickStroke = 2;
      },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) {
@@ -510,7 +510,7 @@ TEST_P(LegatoLabelLiftTest, ClearsTheNumberOfTheBarItRunsInto)
     cAccord* from = c.IntoNextBar ? Beat(2) : Beat(1);
     Play(from, c.String, 5);
     Play(c.IntoNextBar ? second->Beats[1] : Beat(2), c.String, 7);
-    NoteEffects(*from->Strings[c.String]).HammerOn = 1;
+    NoteEffects(from->NoteAt(c.String)).HammerOn = 1;
     second->UpdateCompleteness();
     Affichage->CountVisibleTracks();
     Affichage->RelayoutTrack(Cell()->Track);

@@ -344,7 +344,7 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
 
     // A change counted by the score: the next full layout reads the cell again.
     for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
-        NoteEffects(*beat->Strings[6]).PalmMute = 1;
+        NoteEffects(beat->NoteAt(6)).PalmMute = 1;
     }
     Score().SetModified(false);
     LayOut();
@@ -352,7 +352,7 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
 
     // An edit lays its own cell out before the score counts it.
     for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
-        beat->Strings[6]->Effects.reset();
+        beat->NoteAt(6).Effects.reset();
     }
     Affichage->RelayoutCell(Cell());
     EXPECT_EQ(BeatPositions(Cell()), plain);

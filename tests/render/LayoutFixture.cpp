@@ -79,5 +79,5 @@ void LayoutFixture::PutCursor(int bar, int track)
     score.CursorCell = score.CellAt(bar, track);
     score.CursorBeatNumber = 1;
     score.CursorBeat = score.CursorCell->FirstBeat;
-    score.CursorNote = score.CursorBeat ? score.CursorBeat->FirstNote : nullptr;
+    score.CursorNote = score.CursorBeat ? &score.CursorBeat->NoteAt(1) : nullptr;
 }

@@ -76,7 +76,7 @@ TEST_P(LegatoLabelTextTest, NamesTheDirectionOfTheLegato)
     SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
     Play(Beat(1), 1, c.From)->Ghost = c.Ghost;
     Play(Beat(2), 1, c.To);
-    NoteEffects(*Beat(1)->Strings[1]).HammerOn = 1;
+    NoteEffects(Beat(1)->NoteAt(1)).HammerOn = 1;
     Prepare();
     const int y = ParamEcran.FirstStringY;
     const std::string text = c.Ghost ? "(" + std::to_string(c.From) + ")" : std::to_string(c.From);

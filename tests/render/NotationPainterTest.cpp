@@ -313,7 +313,7 @@ TEST_P(ChordSignTest, SignsOfAChordStandInColumnsLeftOfTheHeads)
     Prepare();
     // The tablature cursor's box would frame a head of the chord.
     Score().CursorBeat = Beat(2);
-    Score().CursorNote = Beat(2)->Strings[1];
+    Score().CursorNote = &Beat(2)->NoteAt(1);
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
     const std::vector<bool> painted = BlackLeftOf(x - 7);
@@ -691,7 +691,7 @@ TEST_F(PainterFixture, TheBarPainterHidesEffectsWithTheirSetting)
 {
     SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
     Play(Beat(1), 1, 5)->Effects = std::make_unique<cEffets_Note>();
-    Beat(1)->Strings[1]->Effects->Vibrato = 1;
+    Beat(1)->NoteAt(1).Effects->Vibrato = 1;
     Affichage->ShowNotation = 0;
     Prepare();
     const int f = ParamEcran.FirstStringY;

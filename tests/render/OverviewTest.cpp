@@ -58,7 +58,7 @@ protected:
     {
         cMesurePiste* cell = Score().CellAt(bar, track);
         SetBeats(cell, {{0, 1, 0, 1}});
-        cell->FirstBeat->Strings[1]->Kind = 1;
+        cell->FirstBeat->NoteAt(1).Kind = 1;
     }
     // The colour at a point of a cell of the grid bitmap: column and row from 1, dx and dy from the
     // cell's top-left corner.

@@ -23,7 +23,7 @@ void PainterFixture::ClearBitmap()
 
 cNote* PainterFixture::Play(cAccord* beat, int string, int fret)
 {
-    cNote* note = beat->Strings[string];
+    cNote* note = &beat->NoteAt(string);
     note->Kind = 1;
     note->Fret = static_cast<int8_t>(fret);
     beat->Status = 1;

@@ -70,7 +70,7 @@ void FillBeat(cAccord& beat, int fret)
     beat.Effects->StrokeDown = 3;
     beat.Effects->TremoloBar = std::make_unique<cEffet_Bend>();
     AddCurve(*beat.Effects->TremoloBar, {{0, 0}, {30, -50}, {60, 0}});
-    cNote& note = *beat.Strings[2];
+    cNote& note = beat.NoteAt(2);
     note.Kind = 1;
     note.Fret = static_cast<int8_t>(fret);
     note.Effects = std::make_unique<cEffets_Note>();
@@ -154,7 +154,7 @@ TEST_F(CopyTest, ChangingOneSideLeavesTheOtherUnchanged)
     cPartition reference;
     cPartition::CopyFrom(Score(), reference);
 
-    copy.CellAt(2, 3)->FirstBeat->Strings[2]->Effects->Bend->FirstPoint->Next->Value = 50;
+    copy.CellAt(2, 3)->FirstBeat->NoteAt(2).Effects->Bend->FirstPoint->Next->Value = 50;
     copy.CellAt(1, 1)->FirstBeat->Text->Text = "changed";
     copy.DeleteMarker(copy.FirstMarker);
     EXPECT_TRUE(Score() == reference);

@@ -27,7 +27,7 @@ protected:
         PlaceCursor(1, 1, 2);
     }
 
-    cNote& NoteAt(int beat, int string = 1) { return *BeatAt(1, 1, beat).Strings[string]; }
+    cNote& NoteAt(int beat, int string = 1) { return BeatAt(1, 1, beat).NoteAt(string); }
     cNote& Note() { return *Score().CursorNote; }
     cAccord& Beat() { return *Score().CursorBeat; }
     cEffets_Note& NoteEffects() { return ::NoteEffects(Note()); }

@@ -82,7 +82,7 @@ class EffectsTest : public ScoreFixture
 {
 protected:
     cAccord& Beat() { return *Score().CellAt(1, 1)->FirstBeat; }
-    cNote& Note() { return *Beat().Strings[1]; }
+    cNote& Note() { return Beat().NoteAt(1); }
     cEffets_Note& NoteEffects() { return ::NoteEffects(Note()); }
 };
 
@@ -205,16 +205,16 @@ TEST_F(EffectsTest, BeatQueriesReadTheNotes)
     cAccord& beat = Beat();
     EXPECT_FALSE(beat.OnlyTiedNotes()); // status 0
     beat.Status = 1;
-    beat.Strings[1]->Kind = 2;
+    beat.NoteAt(1).Kind = 2;
     EXPECT_TRUE(beat.OnlyTiedNotes());
-    beat.Strings[2]->Kind = 3;
+    beat.NoteAt(2).Kind = 3;
     EXPECT_FALSE(beat.OnlyTiedNotes());
 
     EXPECT_FALSE(beat.HasBendSlideOrVibrato());
-    beat.Strings[2]->Effects = std::make_unique<cEffets_Note>();
-    beat.Strings[2]->Effects->Slide = -1;
+    beat.NoteAt(2).Effects = std::make_unique<cEffets_Note>();
+    beat.NoteAt(2).Effects->Slide = -1;
     EXPECT_FALSE(beat.HasBendSlideOrVibrato()); // only normal notes count
-    beat.Strings[2]->Kind = 1;
+    beat.NoteAt(2).Kind = 1;
     EXPECT_TRUE(beat.HasBendSlideOrVibrato());
 
     EXPECT_FALSE(beat.AllNotesWhole());
@@ -228,15 +228,15 @@ TEST_F(EffectsTest, BeatQueriesReadTheNotes)
 TEST_F(EffectsTest, PropagateDurationSkipsNotesWithTheirOwn)
 {
     cAccord& beat = Beat();
-    beat.Strings[3]->OwnDuration = 1;
-    beat.Strings[3]->Duration = 2;
+    beat.NoteAt(3).OwnDuration = 1;
+    beat.NoteAt(3).Duration = 2;
     beat.Duration = 1;
     beat.Dotted = 1;
     beat.ComputeTicks();
     beat.PropagateDuration();
-    EXPECT_EQ(beat.Strings[1]->Duration, 1);
-    EXPECT_DOUBLE_EQ(beat.Strings[1]->Ticks, 360);
-    EXPECT_EQ(beat.Strings[3]->Duration, 2);
+    EXPECT_EQ(beat.NoteAt(1).Duration, 1);
+    EXPECT_DOUBLE_EQ(beat.NoteAt(1).Ticks, 360);
+    EXPECT_EQ(beat.NoteAt(3).Duration, 2);
 }
 
 TEST_F(EffectsTest, ResetNoteKeepsTheFretAndClearsTheRest)

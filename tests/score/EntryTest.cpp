@@ -20,7 +20,7 @@ protected:
     }
 
     cPiste& Track() { return *Score().Tracks[1]; }
-    cNote& NoteAt(int bar, int beat, int string) { return *BeatAt(bar, 1, beat).Strings[string]; }
+    cNote& NoteAt(int bar, int beat, int string) { return BeatAt(bar, 1, beat).NoteAt(string); }
 };
 
 TEST_F(EntryTest, DigitsMakeOneOrTwoDigitFrets)
@@ -335,15 +335,15 @@ TEST_F(EntryTest, RestKeepsTheAttachedPartsAndFreesTheEffects)
     beat.Text = std::make_unique<cTexte>();
     beat.Effects = std::make_unique<cEffets_Accord>();
     beat.Effects->FadeIn = 1;
-    beat.Strings[1]->Effects = std::make_unique<cEffets_Note>();
-    beat.Strings[1]->Effects->LetRing = 1;
+    beat.NoteAt(1).Effects = std::make_unique<cEffets_Note>();
+    beat.NoteAt(1).Effects->LetRing = 1;
     PlaceCursor(1, 1, 2);
     Score().SetRest(false);
     EXPECT_EQ(beat.Status, 2);
     EXPECT_NE(beat.Text, nullptr);
     EXPECT_EQ(beat.Effects, nullptr);
-    EXPECT_EQ(beat.Strings[1]->Kind, 0);
-    EXPECT_EQ(beat.Strings[1]->Effects, nullptr);
+    EXPECT_EQ(beat.NoteAt(1).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(1).Effects, nullptr);
 }
 
 TEST_F(EntryTest, DeadAndTiedNotesClearTheNoteAttributes)
@@ -378,13 +378,13 @@ TEST_F(EntryTest, LinkTiesEveryEmptyStringThatSoundedBefore)
     Play(BeatAt(2, 1, 1), 4, 5);
     PlaceCursor(2, 1, 1);
     Score().LinkBeat();
-    const cAccord& beat = BeatAt(2, 1, 1);
+    cAccord& beat = BeatAt(2, 1, 1);
     EXPECT_EQ(beat.Status, 1);
-    EXPECT_EQ(beat.Strings[1]->Kind, 2);
-    EXPECT_EQ(beat.Strings[2]->Kind, 2);
-    EXPECT_EQ(beat.Strings[3]->Kind, 0);
-    EXPECT_EQ(beat.Strings[4]->Kind, 1); // a string that holds a note is left alone
-    EXPECT_EQ(beat.Strings[4]->Fret, 5);
+    EXPECT_EQ(beat.NoteAt(1).Kind, 2);
+    EXPECT_EQ(beat.NoteAt(2).Kind, 2);
+    EXPECT_EQ(beat.NoteAt(3).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(4).Kind, 1); // a string that holds a note is left alone
+    EXPECT_EQ(beat.NoteAt(4).Fret, 5);
 }
 
 TEST_F(EntryTest, ShiftFretEndsOnTheStaffAtTheShiftedNote)
@@ -430,10 +430,10 @@ TEST_F(EntryTest, BeatDurationFollowsTheSelectionRule)
 {
     PlaceCursor(1, 1, 2);
     Score().SetDuration(dtBeat, dkCode, 1);
-    const cAccord& beat = BeatAt(1, 1, 2);
+    cAccord& beat = BeatAt(1, 1, 2);
     EXPECT_EQ(beat.Duration, 1);
     EXPECT_EQ(beat.Ticks, 240);
-    EXPECT_EQ(beat.Strings[1]->Ticks, 240);
+    EXPECT_EQ(beat.NoteAt(1).Ticks, 240);
     EXPECT_FALSE(Score().CursorCell->Complete);
 
     Score().SetDuration(dtBeat, dkTuplet, 3);
@@ -456,7 +456,7 @@ TEST_F(EntryTest, NoteDurationMarksItsOwnDurationOnlyWhenItDiffers)
     beat.Tuplet = 3;
     beat.ComputeTicks();
     beat.PropagateDuration();
-    const cNote& note = *beat.Strings[1];
+    const cNote& note = beat.NoteAt(1);
     PlaceCursor(1, 1, 2);
 
     Score().SetDuration(dtNote, dkTuplet, 0); // a note tuplet of 3 turns into none
@@ -557,11 +557,11 @@ TEST_F(MidiChordTest, NotesOutsideTheStringsOrFretsAreDropped)
     PlaceCursor(1, 1, 2);
     // Channel 6 names no string; 31 frets above string 2 is out of reach; string 3 fits.
     Score().EnterMidiChord(Chord({{64, 6}, {59 + 31, 1}, {55 + 4, 2}}));
-    const cAccord& beat = BeatAt(1, 1, 2);
-    EXPECT_EQ(beat.Strings[1]->Kind, 0); // the old note was reset
-    EXPECT_EQ(beat.Strings[2]->Kind, 0);
-    EXPECT_EQ(beat.Strings[3]->Kind, 1);
-    EXPECT_EQ(beat.Strings[3]->Fret, 4);
+    cAccord& beat = BeatAt(1, 1, 2);
+    EXPECT_EQ(beat.NoteAt(1).Kind, 0); // the old note was reset
+    EXPECT_EQ(beat.NoteAt(2).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(3).Kind, 1);
+    EXPECT_EQ(beat.NoteAt(3).Fret, 4);
 }
 
 TEST_F(MidiChordTest, AutomaticPlacementPutsEachPitchOnItsOwnString)
@@ -570,15 +570,15 @@ TEST_F(MidiChordTest, AutomaticPlacementPutsEachPitchOnItsOwnString)
     PlaceCursor(1, 1, 2);
     // An open E major chord, lowest note first.
     Score().EnterMidiChord(Chord({{40, 0}, {47, 0}, {52, 0}, {56, 0}, {59, 0}, {64, 0}}));
-    const cAccord& beat = BeatAt(1, 1, 2);
+    cAccord& beat = BeatAt(1, 1, 2);
     std::vector<int> pitches;
     for (int s = 1; s <= 6; ++s) {
-        ASSERT_EQ(beat.Strings[s]->Kind, 1);
-        pitches.push_back(Track().Tuning[s] + beat.Strings[s]->Fret);
+        ASSERT_EQ(beat.NoteAt(s).Kind, 1);
+        pitches.push_back(Track().Tuning[s] + beat.NoteAt(s).Fret);
     }
     EXPECT_EQ(pitches, (std::vector<int>{64, 59, 56, 52, 47, 40}));
-    EXPECT_EQ(beat.Strings[1]->Fret, 0);
-    EXPECT_EQ(beat.Strings[3]->Fret, 1);
+    EXPECT_EQ(beat.NoteAt(1).Fret, 0);
+    EXPECT_EQ(beat.NoteAt(3).Fret, 1);
     ExpectCursor(1, 1, 3);
 }
 

@@ -384,7 +384,7 @@ TEST_F(FichierFSTBytes, Version406FileReadsFieldByField)
     EXPECT_EQ(nfx.TrillFret, -1);
     EXPECT_EQ(nfx.Bend, nullptr);
     EXPECT_EQ(nfx.GraceNote, nullptr);
-    EXPECT_EQ(beat.Strings[2]->Kind, 0);
+    EXPECT_EQ(beat.Strings[2], nullptr); // a string the file gives no note costs none
     const cNote& third = *beat.Strings[3];
     EXPECT_EQ(third.Kind, 2);
     EXPECT_EQ(third.Fret, 7);
@@ -584,7 +584,7 @@ TEST_F(FichierFSTBytes, ClipboardFileReadsBoundsAndBody)
     EXPECT_EQ(clipboard.ClipFirstTrack, 1);
     EXPECT_EQ(clipboard.ClipLastTrack, 1);
     ASSERT_EQ(clipboard.BarCount, 2);
-    const cNote& note = *clipboard.CellAt(1, 1)->FirstBeat->Strings[6];
+    const cNote& note = clipboard.CellAt(1, 1)->FirstBeat->NoteAt(6);
     EXPECT_EQ(note.Kind, 1);
     EXPECT_EQ(note.Fret, 3);
 

@@ -73,22 +73,23 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
         {"tempo 0", [](cPartition& s) { s.Tempo = 0; }},
         {"beat duration 5", [](cPartition& s) { FirstBeat(s, 1, 1)->Duration = 5; }},
         {"beat duration -3", [](cPartition& s) { FirstBeat(s, 1, 1)->Duration = -3; }},
-        {"note duration 5", [](cPartition& s) { FirstBeat(s, 1, 1)->Strings[2]->Duration = 5; }},
+        {"note duration 5", [](cPartition& s) { FirstBeat(s, 1, 1)->NoteAt(2).Duration = 5; }},
         {"beat status 3", [](cPartition& s) { FirstBeat(s, 1, 2)->Status = 3; }},
-        {"note kind 4", [](cPartition& s) { FirstBeat(s, 1, 2)->Strings[1]->Kind = 4; }},
+        {"note kind 4", [](cPartition& s) { FirstBeat(s, 1, 2)->NoteAt(1).Kind = 4; }},
         {"a note above the strings",
          [](cPartition& s) {
              cAccord* beat = FirstBeat(s, 1, 1);
-             beat->InsertNoteAfter(beat->LastNote())->Kind = 1;
+             beat->FitNoteSlots(beat->NoteCount + 1);
+             beat->NoteAt(beat->NoteCount).Kind = 1;
          }},
         {"mix tempo 0", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent->Tempo = 0; }},
         {"mix tempo -2", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent->Tempo = -2; }},
         {"tap 4", [](cPartition& s) { s.CellAt(1, 1)->Beats[4]->Effects->TapSlapPop = 4; }},
         {"pick stroke 3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Effects->PickStroke = 3; }},
-        {"slide 5", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Strings[2]->Effects->Slide = 5; }},
-        {"slide -3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Strings[2]->Effects->Slide = -3; }},
+        {"slide 5", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->Slide = 5; }},
+        {"slide -3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->Slide = -3; }},
         {"tremolo picking 4",
-         [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Strings[2]->Effects->TremoloPicking = 4; }},
+         [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->TremoloPicking = 4; }},
         {"chord root 13", [](cPartition& s) { FirstBeat(s, 1, 1)->Diagram->Chord.Root = 13; }},
         {"barre count 6", [](cPartition& s) { FirstBeat(s, 1, 3)->Diagram->Chord.BarreCount = 6; }},
         {"62 curve points",
@@ -99,15 +100,15 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
                  last = cEffet_Forme::AppendAfter(last);
                  curve->FirstPoint = curve->FirstPoint ? curve->FirstPoint : last;
              }
-             FirstBeat(s, 1, 1)->Strings[1]->Effects->Bend = std::move(curve);
+             FirstBeat(s, 1, 1)->NoteAt(1).Effects->Bend = std::move(curve);
          }},
         {"curve position 61",
          [](cPartition& s) {
-             FirstBeat(s, 1, 1)->Strings[1]->Effects->Bend = Points({0, 61});
+             FirstBeat(s, 1, 1)->NoteAt(1).Effects->Bend = Points({0, 61});
          }},
         {"curve position -1",
          [](cPartition& s) {
-             FirstBeat(s, 1, 1)->Strings[1]->Effects->Bend = Points({-1, 30});
+             FirstBeat(s, 1, 1)->NoteAt(1).Effects->Bend = Points({-1, 30});
          }},
         {"curve going back",
          [](cPartition& s) {
@@ -132,9 +133,9 @@ TEST_F(FichierFSTDamage, DynamicsPastTheirLimitsAreClamped)
     BuildRichScore(Score());
     for (const auto& [stored, read] : cases) {
         auto damaged = CopyOf(Score());
-        FirstBeat(*damaged, 1, 1)->Strings[1]->Dynamic = static_cast<uint8_t>(stored);
+        FirstBeat(*damaged, 1, 1)->NoteAt(1).Dynamic = static_cast<uint8_t>(stored);
         ASSERT_EQ(Read(ScoreFileBytes(*damaged, Version406)), "") << stored;
-        EXPECT_EQ(FirstBeat(*ClipboardScore, 1, 1)->Strings[1]->Dynamic, read) << stored;
+        EXPECT_EQ(FirstBeat(*ClipboardScore, 1, 1)->NoteAt(1).Dynamic, read) << stored;
     }
 }
 

@@ -148,7 +148,7 @@ void FillGuitarBar1(cPartition& score)
     cMesurePiste* cell = score.CellAt(1, 1);
     cAccord* b1 = Beat(cell, 1);
     Play(*b1, 1, 3);
-    NoteEffects(*b1->Strings[1]).Bend = Curve(1, 100, {{0, 0, 0}, {30, 100, 1}, {60, 100, 0}});
+    NoteEffects(b1->NoteAt(1)).Bend = Curve(1, 100, {{0, 0, 0}, {30, 100, 1}, {60, 100, 0}});
     cNote* own = Play(*b1, 2, 5);
     own->OwnDuration = 1;
     own->Duration = 1;
@@ -227,7 +227,7 @@ void FillOtherCells(cPartition& score)
 
     // A grace note before an empty string still has its record.
     cAccord* grace = Beat(score.CellAt(3, 1), 1);
-    NoteEffects(*grace->Strings[4]).GraceNote = std::make_unique<cEffet_Appogiature>();
+    NoteEffects(grace->NoteAt(4)).GraceNote = std::make_unique<cEffet_Appogiature>();
     grace->Status = 1;
     Play(*grace, 1, 1);
 

@@ -132,7 +132,7 @@ TEST_F(FichierFST, Version300LosesWhatItCannotHold)
     EXPECT_EQ(first.GraceNote->Fret, 10);
     // A slide into the note is lost; a slide out comes back as a shift slide.
     EXPECT_EQ(b2.Strings[2]->Effects, nullptr);
-    EXPECT_EQ(score.CellAt(1, 1)->Beats[4]->Strings[5]->Effects->Slide, 1);
+    EXPECT_EQ(score.CellAt(1, 1)->Beats[4]->NoteAt(5).Effects->Slide, 1);
 
     // Harmonics and vibrato travelled as the beat's summary and land on every note of the beat.
     const cAccord& summary = *score.CellAt(2, 1)->Beats[1];
@@ -155,10 +155,10 @@ TEST_F(FichierFST, Version300ArtificialHarmonicWinsAndTremoloBarBelowZeroGoes)
 {
     cAccord* beat = Score().CellAt(1, 1)->Beats[1];
     beat->Status = 1;
-    beat->Strings[1]->Kind = 1;
-    beat->Strings[2]->Kind = 1;
-    beat->Strings[2]->Effects = std::make_unique<cEffets_Note>();
-    beat->Strings[2]->Effects->Harmonic = 17;
+    beat->NoteAt(1).Kind = 1;
+    beat->NoteAt(2).Kind = 1;
+    beat->NoteAt(2).Effects = std::make_unique<cEffets_Note>();
+    beat->NoteAt(2).Effects->Harmonic = 17;
     beat->Effects = std::make_unique<cEffets_Accord>();
     beat->Effects->TremoloBar = std::make_unique<cEffet_Bend>();
     beat->Effects->TremoloBar->Value = -20;

@@ -478,13 +478,6 @@ TEST_F(GridTest, InsertionsPastTheLimitsAreRefused)
     EXPECT_EQ(cell->BeatCount, MaxIndexedBeats);
     EXPECT_EQ(cell->Beats[MaxIndexedBeats], cell->LastBeat());
     EXPECT_EQ(cell->LastBeat()->Next, nullptr);
-
-    cAccord* beat = cell->FirstBeat;
-    ASSERT_EQ(beat->NoteCount, 6);
-    ASSERT_NE(beat->InsertNoteAfter(beat->LastNote()), nullptr);
-    EXPECT_EQ(beat->InsertNoteAfter(beat->LastNote()), nullptr);
-    EXPECT_EQ(beat->InsertNoteBefore(beat->FirstNote), nullptr);
-    EXPECT_EQ(beat->NoteCount, MaxStrings);
 }
 
 TEST_F(GridTest, RefreshRecordsTheCursorCellUnlessDrawingIsOff)

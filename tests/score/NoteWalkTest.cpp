@@ -28,7 +28,7 @@ protected:
     TScorePosition At(int bar, int beat, int string = 1)
     {
         cAccord& b = BeatAt(bar, 1, beat);
-        return cPartition::MakePosition(Score().CellAt(bar, 1), &b, b.Strings[string]);
+        return cPartition::MakePosition(Score().CellAt(bar, 1), &b, &b.NoteAt(string));
     }
 
     double Sum(const TScorePosition& from, TScorePosition& end, int& effect)
@@ -54,7 +54,7 @@ TEST_F(NoteWalkTest, LetRingSoundsOverEmptyNotesUntilAPlayedNote)
 {
     Beats(1, {1, 1, 1, 1, 0, 0});
     Play(BeatAt(1, 1, 1), 1, 5)->Effects = std::make_unique<cEffets_Note>();
-    BeatAt(1, 1, 1).Strings[1]->Effects->LetRing = 1;
+    BeatAt(1, 1, 1).NoteAt(1).Effects->LetRing = 1;
     Play(BeatAt(1, 1, 2), 2, 3); // other strings may play meanwhile
     Play(BeatAt(1, 1, 5), 1, 7);
     TScorePosition end;
@@ -68,7 +68,7 @@ TEST_F(NoteWalkTest, LetRingStopsAtARestAndAtTheBarLength)
     Beats(1, {0, 0, 0, 0});
     Beats(2, {0, 0, 0, 0});
     Play(BeatAt(1, 1, 1), 1, 5)->Effects = std::make_unique<cEffets_Note>();
-    BeatAt(1, 1, 1).Strings[1]->Effects->LetRing = 1;
+    BeatAt(1, 1, 1).NoteAt(1).Effects->LetRing = 1;
     TScorePosition end;
     int effect = 0;
     // Over the empty rest of the bar, but no further than the bar's length.

@@ -149,7 +149,7 @@ void ExpectConsistentGrid(const cPartition& score)
 
 cNote* Play(cAccord& beat, int string, int fret, int kind)
 {
-    cNote* note = beat.Strings[string];
+    cNote* note = &beat.NoteAt(string);
     note->Kind = static_cast<uint8_t>(kind);
     note->Fret = static_cast<int8_t>(fret);
     beat.Status = 1;

@@ -202,8 +202,8 @@ TEST_F(StaffNotationTest, PitchOfEachKindOfNote)
     Play(beat, 2, 7, 2); // tied: fret 3 + 59 + capo
     Play(beat, 3, 1);    // 1 + 55 + capo, with a grace note at fret 0 (no capo)
     Play(beat, 5, 2);    // the short banjo string: 2 + 67 + capo - 5
-    beat.Strings[3]->Effects = std::make_unique<cEffets_Note>();
-    beat.Strings[3]->Effects->GraceNote = std::make_unique<cEffet_Appogiature>();
+    beat.NoteAt(3).Effects = std::make_unique<cEffets_Note>();
+    beat.NoteAt(3).Effects->GraceNote = std::make_unique<cEffet_Appogiature>();
     Score().BarByNumber(2)->Key = 1;
     cPartition::ComputeStaffPositions(*Score().CellAt(2, 1));
 

@@ -33,9 +33,9 @@ TEST_F(TrackTest, MoreStringsAppendEmptyNotesAndEmptyBeatsBecomeRests)
     Track().ChangeStringCount(6);
     for (int bar : {1, 2}) {
         ASSERT_EQ(Beat(bar).NoteCount, 7);
-        EXPECT_EQ(Beat(bar).Strings[7]->Kind, 0);
-        EXPECT_EQ(Beat(bar).Strings[7]->String, 7);
-        EXPECT_DOUBLE_EQ(Beat(bar).Strings[7]->Ticks, 480);
+        EXPECT_EQ(Beat(bar).NoteAt(7).Kind, 0);
+        EXPECT_EQ(Beat(bar).NoteAt(7).String, 7);
+        EXPECT_DOUBLE_EQ(Beat(bar).NoteAt(7).Ticks, 480);
     }
     EXPECT_EQ(Beat(1).Status, 1);
     EXPECT_EQ(Beat(2).Status, 2);
@@ -80,21 +80,21 @@ TEST_F(TrackTest, LoweredStringAndRaisedCapoMoveTheFrets)
 {
     Play(Beat(1), 6, 3);
     Play(Beat(1), 5, 5);
-    Beat(1).Strings[4]->Kind = 2; // tied notes keep their fret
-    Beat(1).Strings[4]->Fret = 9;
+    Beat(1).NoteAt(4).Kind = 2; // tied notes keep their fret
+    Beat(1).NoteAt(4).Fret = 9;
     RememberPrevious();
     Track().Tuning[6] = 38;
     Track().RefretAfterTuning();
-    EXPECT_EQ(Beat(1).Strings[6]->Fret, 5);
-    EXPECT_EQ(Beat(1).Strings[5]->Fret, 5);
-    EXPECT_EQ(Beat(1).Strings[4]->Fret, 9);
+    EXPECT_EQ(Beat(1).NoteAt(6).Fret, 5);
+    EXPECT_EQ(Beat(1).NoteAt(5).Fret, 5);
+    EXPECT_EQ(Beat(1).NoteAt(4).Fret, 9);
 
     RememberPrevious();
     Track().Capo = 2;
     Track().RefretAfterTuning();
-    EXPECT_EQ(Beat(1).Strings[6]->Fret, 3);
-    EXPECT_EQ(Beat(1).Strings[5]->Fret, 3);
-    EXPECT_EQ(Beat(1).Strings[4]->Fret, 9);
+    EXPECT_EQ(Beat(1).NoteAt(6).Fret, 3);
+    EXPECT_EQ(Beat(1).NoteAt(5).Fret, 3);
+    EXPECT_EQ(Beat(1).NoteAt(4).Fret, 9);
 }
 
 TEST_F(TrackTest, FretThatWouldLeaveTheNeckMovesToAnotherStringOrIsDropped)
@@ -107,12 +107,12 @@ TEST_F(TrackTest, FretThatWouldLeaveTheNeckMovesToAnotherStringOrIsDropped)
     Track().RefretAfterTuning();
     // Each pitch moves to the first empty string from the last one down that plays it above the capo:
     // 64 to string 6 at fret 22, 55 to string 5 at fret 8.
-    EXPECT_EQ(beat.Strings[1]->Kind, 0);
-    EXPECT_EQ(beat.Strings[3]->Kind, 0);
-    EXPECT_EQ(beat.Strings[6]->Kind, 1);
-    EXPECT_EQ(beat.Strings[6]->Fret, 22);
-    EXPECT_EQ(beat.Strings[5]->Kind, 1);
-    EXPECT_EQ(beat.Strings[5]->Fret, 8);
+    EXPECT_EQ(beat.NoteAt(1).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(3).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(6).Kind, 1);
+    EXPECT_EQ(beat.NoteAt(6).Fret, 22);
+    EXPECT_EQ(beat.NoteAt(5).Kind, 1);
+    EXPECT_EQ(beat.NoteAt(5).Fret, 8);
     EXPECT_EQ(beat.Status, 1);
 
     // A change of tuning far beyond a byte: every fret would leave the neck, every note is dropped.
@@ -139,8 +139,8 @@ TEST_F(TrackTest, NotesOfRemovedStringsMoveToEmptyKeptStrings)
     Track().RefretAfterTuning();
     ASSERT_EQ(beat.NoteCount, 4);
     // 42 cannot sit on string 4 (taken) nor on 3 (G 55): -13; nor 2 or 1: dropped. String 4 keeps its note.
-    EXPECT_EQ(beat.Strings[4]->Fret, 4);
-    EXPECT_EQ(beat.Strings[3]->Kind, 0);
+    EXPECT_EQ(beat.NoteAt(4).Fret, 4);
+    EXPECT_EQ(beat.NoteAt(3).Kind, 0);
 
     Track().StringCount = 6;
     Track().ChangeStringCount(4);
@@ -150,8 +150,8 @@ TEST_F(TrackTest, NotesOfRemovedStringsMoveToEmptyKeptStrings)
     Track().StringCount = 4;
     Track().RefretAfterTuning();
     // 57 goes to the first empty kept string from string 4 down: D 50 at fret 7.
-    EXPECT_EQ(other.Strings[4]->Kind, 1);
-    EXPECT_EQ(other.Strings[4]->Fret, 7);
+    EXPECT_EQ(other.NoteAt(4).Kind, 1);
+    EXPECT_EQ(other.NoteAt(4).Fret, 7);
 }
 
 TEST_F(TrackTest, IsEmptyLooksAtEveryCell)

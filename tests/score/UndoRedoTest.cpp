@@ -48,7 +48,7 @@ TEST_F(UndoRedoTest, UndoAndRedoGiveBackEqualScores)
     cPartition::CopyFrom(Score(), before);
     Edit([](cPartition& score) {
         score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
-        score.CellAt(1, 2)->FirstBeat->Strings[3]->Kind = 1;
+        score.CellAt(1, 2)->FirstBeat->NoteAt(3).Kind = 1;
         score.CellAt(1, 2)->FirstBeat->Status = 1;
     });
     cPartition after;

@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, TheKeysMoveTheCursorAndEnterFrets)
     Key(VK_LEFT);
     EXPECT_EQ(Score().CursorBeatNumber, 1);
     // The two digits made one fret of the note the cursor left.
-    EXPECT_EQ(Score().Bars[1]->FirstCell->FirstBeat->Strings[2]->Fret, 12);
+    EXPECT_EQ(Score().Bars[1]->FirstCell->FirstBeat->NoteAt(2).Fret, 12);
 }
 
 } // namespace
