@@ -4,6 +4,7 @@
 #include "platform/os/Paths.h"
 #include "shell/uConfig.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -77,7 +78,11 @@ bool ShowContextHelp(int topic)
 
 double RoundToDecimals(int digits, double value)
 {
-    const double scale = std::pow(10.0, digits);
+    // Powers of ten up to 10^9 are exact doubles, as pow gives them, but pow costs more than the
+    // rounding: opening a score rounds the length of every cell this way.
+    static constexpr std::array<double, 10> powers{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale =
+        digits >= 0 && digits < static_cast<int>(powers.size()) ? powers[digits] : std::pow(10.0, digits);
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     return std::nearbyint(value * scale) / scale;
 }
