@@ -7,6 +7,7 @@
 #include "score/Variables.h"
 #include "score/uFichierDiagramme.h"
 #include "score/uFluxBinaire.h"
+#include "score/uHourglass.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
@@ -73,29 +74,6 @@ bool Since400()
 {
     return FileVersion >= Version400;
 }
-
-// Shows the busy cursor while a file is read or written and puts back the one it replaced.
-class THourglass
-{
-public:
-    THourglass() : Previous(Screen ? Screen->Cursor() : crDefault)
-    {
-        if (Screen) {
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~THourglass()
-    {
-        if (Screen) {
-            Screen->SetCursor(Previous);
-        }
-    }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-
-private:
-    TCursor Previous;
-};
 
 void WriteVersionBlock(std::string_view text, TFileWriter& file)
 {

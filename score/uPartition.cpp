@@ -677,8 +677,14 @@ void cPartition::AfterLoad()
 {
     CursorChanged();
     ResetCursor();
-    // The lyric lines read with the score are spread over their track's beats once the lyrics
-    // command exists; until then the beats keep the syllables they hold.
+    // The beats of a score file carry no syllables: they come from the stored lyric lines.
+    const int lyricsTrack = Informations->LyricsTrack;
+    if (lyricsTrack > 0 && lyricsTrack <= TrackCount) {
+        for (int line = 1; line <= cAccord::LyricLines; ++line) {
+            const cInformations::TLyricLine& lyric = Informations->Lyrics[line - 1];
+            ApplyLyrics(lyric.Text, lyricsTrack, lyric.StartBar, line);
+        }
+    }
     ShowWholeScore();
     SetSaved();
 }

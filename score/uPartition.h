@@ -275,6 +275,18 @@ public:
     // Toggles or edits an effect of the cursor note or beat; true when the score changed.
     bool ApplyEffect(TEffectCode code);
 
+    // Track and score commands. Lyrics: a lyric line of the information block is spread over the
+    // played beats of a track, one syllable per beat, into the beats' slot of that line (1..5); neither
+    // takes an undo step of its own.
+    void ApplyLyrics(const std::string& text, int trackNumber, int startBar, int line);
+    void ClearLyrics(int trackNumber);
+    // The cursor track's properties; one undo step whatever the answer.
+    void EditTrackProperties();
+    // Adds a track (refused at 256 tracks, with no undo step); one undo step whatever the answer.
+    void InsertTrack();
+    // Deletes the cursor track after the user agrees; the only track is never deleted.
+    void DeleteCurrentTrack();
+
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.
     bool operator==(const cPartition& other) const;
