@@ -238,6 +238,7 @@ TEST_F(TrackCommandsTest, AddsAnInstrumentTrackWhereAsked)
         SCOPED_TRACE(c.Position);
         MakeTracks({{1, 2}, {3, 4}, {5, 6}});
         PlaceCursor(2, 2, 1);
+        Score().Informations->LyricsTrack = 3;
         Answer(AddTrack(0, c.Position));
         ExpectOneUndoStep([&] { Score().InsertTrack(); });
         ASSERT_EQ(Score().TrackCount, 4);
@@ -252,6 +253,8 @@ TEST_F(TrackCommandsTest, AddsAnInstrumentTrackWhereAsked)
         EXPECT_EQ(added.Channel, 7);
         EXPECT_EQ(added.EffectChannel, 8);
         ExpectCursor(2, c.NewNumber, 1);
+        // The lyrics stay on their track, which a track added before it moves down.
+        EXPECT_EQ(Score().Informations->LyricsTrack, c.NewNumber <= 3 ? 4 : 3);
         ExpectConsistentGrid(Score());
         ExpectReadsBack();
         while (Score().TrackCount > 1) {
