@@ -275,6 +275,15 @@ public:
     // Toggles or edits an effect of the cursor note or beat; true when the score changed.
     bool ApplyEffect(TEffectCode code);
 
+    // Bar commands, at the cursor bar or on a range of bars the dialog asks for; cut, copy and paste
+    // go through the clipboard score and its file. Each is one undo step, but for copying, which takes
+    // none.
+    void InsertBar();
+    void ClearBars();
+    void CutBars();
+    void CopyBars();
+    void PasteBars();
+
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.
     bool operator==(const cPartition& other) const;
