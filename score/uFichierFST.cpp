@@ -806,11 +806,6 @@ void ReadFromFile(cMesurePiste& cell, TFileReader& file)
 
 // ---- Whole files ----
 
-std::string ClipboardPath()
-{
-    return ProgramFolder() + "tmp/clipboard.tmp";
-}
-
 std::string BackupPath()
 {
     return ProgramFolder() + "tmp/backup.tmp";
@@ -867,6 +862,11 @@ void TakeFilePath(cPartition& score, const std::string& path)
 }
 
 } // namespace
+
+std::string ClipboardPath()
+{
+    return ProgramFolder() + "tmp/clipboard.tmp";
+}
 
 int VersionOfBlock(std::string_view block)
 {

@@ -54,6 +54,7 @@ void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable);
 
 // The clipboard file tmp/clipboard.tmp, from and into the clipboard score. Reading replaces the clipboard
 // score; anything but a whole, valid file of our header leaves it new and empty and gives false.
+std::string ClipboardPath();
 bool WriteClipboardFile();
 bool ReadClipboardFile();
 // The clipboard file in memory, and its reading into a clipboard score freshly reset.

@@ -18,6 +18,16 @@ void cMesure::ComputeLength()
     Length = Denominator ? static_cast<double>(Numerator) / Denominator * 4 * TicksPerQuarter : 0;
 }
 
+void cMesure::CopyMetreAndKey(const cMesure& source)
+{
+    Numerator = source.Numerator;
+    Denominator = source.Denominator;
+    Key = source.Key;
+    KeyMode = source.KeyMode;
+    DoubleBar = source.DoubleBar;
+    Length = source.Length;
+}
+
 void cMesure::UpdateCompleteness()
 {
     for (cMesurePiste* c = FirstCell; c; c = c->NextInBar) {

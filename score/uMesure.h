@@ -65,6 +65,8 @@ public:
     double DrawnWidth() const { return HeaderWidth + LineStartWidth + ContentWidth * Stretch; }
 
     void ComputeLength();
+    // Takes the source's time signature, key and double bar, the header a pasted bar brings along.
+    void CopyMetreAndKey(const cMesure& source);
     void UpdateCompleteness();
     void ClearCells();
     void ResetCells();

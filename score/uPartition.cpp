@@ -575,12 +575,7 @@ void cPartition::CopyFrom(const cPartition& source, cPartition& target)
 
 void cPartition::CopyBar(const cMesure& source, cMesure& target)
 {
-    target.Numerator = source.Numerator;
-    target.Denominator = source.Denominator;
-    target.Key = source.Key;
-    target.KeyMode = source.KeyMode;
-    target.DoubleBar = source.DoubleBar;
-    target.Length = source.Length;
+    target.CopyMetreAndKey(source);
     // CopyCell clears each target cell first, and every target cell has a source cell.
     cMesurePiste* t = target.FirstCell;
     for (const cMesurePiste* s = source.FirstCell; s && t; s = s->NextInBar, t = t->NextInBar) {

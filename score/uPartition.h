@@ -275,6 +275,15 @@ public:
     // Toggles or edits an effect of the cursor note or beat; true when the score changed.
     bool ApplyEffect(TEffectCode code);
 
+    // Bar commands, at the cursor bar or on a range of bars the dialog asks for; cut, copy and paste
+    // go through the clipboard score and its file. Each is one undo step, but for copying, which takes
+    // none.
+    void InsertBar();
+    void ClearBars();
+    void CutBars();
+    void CopyBars();
+    void PasteBars();
+
     // Track and score commands. Lyrics: a lyric line of the information block is spread over the
     // played beats of a track, one syllable per beat, into the beats' slot of that line (1..5); neither
     // takes an undo step of its own.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstdint>
+#include <string>
+
+// The paste dialog: how many times the clipboard is pasted, and where: over the bars from the cursor
+// bar on (the default), inserted before it, or after the last bar.
+class TFMesureColler : public TForm
+{
+public:
+    TLabel* Confirm;
+    TLabel* LibNbFois;
+    TEdit* NbPasting;
+    TCheckBox* OpAtSel;
+    TCheckBox* OpInsert;
+    TCheckBox* OpEnd;
+    TButton* BT_Oui; // OK
+    TButton* BT_Non; // answers No
+
+    // From the language patch, for the opener: what Confirm says of a one-track clipboard and of an
+    // all-tracks one, "#1" standing for its bar count.
+    std::string OneTrackText;
+    std::string AllTracksText;
+
+    uint8_t CanCloseFlag = 1;
+
+    explicit TFMesureColler(TComponent* AOwner);
+
+    // The repeat count; false unless NbPasting holds an integer above 0.
+    bool ReadCount(int& count) const;
+    // 1 at the cursor bar, 2 inserted before it, 3 at the end.
+    int Mode() const;
+    bool ValidateInput();
+};

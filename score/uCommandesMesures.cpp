@@ -1,0 +1,286 @@
+// The bar commands of the score: inserting, clearing, cutting, copying and pasting bars through the
+// clipboard score and its file.
+#include "dialogs/DlgMesureColler.h"
+#include "dialogs/DlgMesureCopier.h"
+#include "dialogs/DlgMesureCouper.h"
+#include "midi/uMidi.h"
+#include "render/uAffichage.h"
+#include "render/uDessinOrchestreDroite.h"
+#include "score/Variables.h"
+#include "score/uFichierFST.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Paste modes, as the paste dialog numbers them.
+enum TPasteMode
+{
+    pmAtCursor = 1,
+    pmInsert = 2,
+    pmAtEnd = 3
+};
+
+// False, after telling the user, when adding that many bars would pass the grid's limit: a paste
+// count of thousands can be typed, and the grid would stop inserting half-way.
+bool RoomForBars(const cPartition& score, long long added)
+{
+    if (score.BarCount + added <= MaxBars) {
+        return true;
+    }
+    ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
+    return false;
+}
+
+// Every bar command leaves the cursor on beat 1 of its cell, on the same string.
+void CursorToFirstBeat(cPartition& score)
+{
+    score.SetCursorBeat(1);
+    score.SetCursorString(score.CursorStringNumber);
+    score.EndPendingInput();
+}
+
+// The end of a command that changed bars beyond the cursor cell: the whole score is laid out and shown
+// again, and the marker menus follow the bars their markers now stand on.
+void FinishBarsChange(cPartition& score)
+{
+    CursorToFirstBeat(score);
+    Affichage->RedrawAll = 1;
+    Affichage->RelayoutTrack(score.CursorCell->Track);
+    score.Refresh();
+    RefreshOverviewHeader();
+    RefreshOverview(nullptr, 0, 1);
+    score.SetModified(false);
+    if (Midi) {
+        Midi->RebuildMarkerMenus();
+    }
+}
+
+// The clipboard score becomes a copy of the score standing for the bounds given, and is written to the
+// clipboard file; false, after telling the user, when the file could not be written.
+bool CopyToClipboard(const cPartition& score, int firstBar, int lastBar, int firstTrack, int lastTrack)
+{
+    cPartition::CopyFrom(score, *ClipboardScore);
+    ClipboardScore->ClipFirstBar = firstBar;
+    ClipboardScore->ClipLastBar = lastBar;
+    ClipboardScore->ClipFirstTrack = firstTrack;
+    ClipboardScore->ClipLastTrack = lastTrack;
+    if (WriteClipboardFile()) {
+        return true;
+    }
+    ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", ClipboardPath()));
+    return false;
+}
+
+// A range dialog filled with the cursor bar and the bar count; true when it was answered OK with a range
+// of the score.
+bool AskRange(const cPartition& score, TBarRangeForm& dialog, int& from, int& to)
+{
+    const std::string bar = std::to_string(score.CursorBarNumber);
+    dialog.MesDeb->SetText(bar);
+    dialog.MesFin->SetText(bar);
+    dialog.BarCount = score.BarCount;
+    return dialog.ShowModal() == mrOk && dialog.ReadRange(from, to);
+}
+
+bool CompatibleTracks(const cPiste& a, const cPiste& b)
+{
+    return (a.Drum != 0) == (b.Drum != 0) && a.StringCount == b.StringCount;
+}
+
+// Whether the clipboard's tracks can go into the score: a one-track clipboard into the cursor track,
+// an all-tracks clipboard into a score of as many tracks, each compatible with its namesake.
+bool ClipboardFits(const cPartition& score, const cPartition& clipboard)
+{
+    const int first = clipboard.ClipFirstTrack;
+    const int last = clipboard.ClipLastTrack;
+    if (first == last) {
+        return CompatibleTracks(*clipboard.Tracks[first], *score.CursorCell->Track);
+    }
+    // Paste copies the bars whole, one cell per track.
+    if (last - first + 1 != score.TrackCount) {
+        return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        if (!CompatibleTracks(*clipboard.Tracks[i], *score.Tracks[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bars of the clipboard pasted over a target bar: from a one-track clipboard the header's metre, key
+// and double bar and the one cell into the cursor track's cell; otherwise the whole bar.
+void PasteBar(cPartition& score, const cPartition& clipboard, const cMesure& source, cMesure& target)
+{
+    if (clipboard.ClipFirstTrack != clipboard.ClipLastTrack) {
+        score.CopyBar(source, target);
+        return;
+    }
+    target.CopyMetreAndKey(source);
+    cMesure::CopyCell(*clipboard.CellAt(source.Number, clipboard.ClipFirstTrack),
+                      *score.CellAt(target.Number, score.CursorTrackNumber));
+}
+
+// Makes room for `total` pasted bars and gives the number of the first bar they go to.
+int MakeRoomForPaste(cPartition& score, int mode, int total)
+{
+    if (mode == pmInsert) {
+        for (int i = 0; i < total; ++i) {
+            score.InitBarHeader(score.InsertBarBefore(score.BarByNumber(score.CursorBarNumber)));
+        }
+        return score.CursorBarNumber;
+    }
+    const int start = mode == pmAtEnd ? score.BarCount + 1 : score.CursorBarNumber;
+    while (score.BarCount < start + total - 1) {
+        score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
+    }
+    return start;
+}
+
+// The bars a paste adds to the score.
+long long BarsAddedByPaste(const cPartition& score, int mode, long long total)
+{
+    if (mode != pmAtCursor) {
+        return total;
+    }
+    return std::max(0LL, score.CursorBarNumber + total - 1 - score.BarCount);
+}
+
+} // namespace
+
+void cPartition::InsertBar()
+{
+    if (!RoomForBars(*this, 1)) {
+        return;
+    }
+    UndoRedo->StoreCursor();
+    DropEmptyBeat();
+    InitBarHeader(InsertBarBefore(CursorCell->Bar));
+    SetCursorBar(CursorBarNumber);
+    CursorToFirstBeat(*this);
+    Affichage->RelayoutCell(CursorCell);
+    Refresh();
+    RefreshOverviewHeader();
+    RefreshOverview(nullptr, 0, 1);
+    SetModified(false);
+    if (Midi) {
+        Midi->RebuildMarkerMenus();
+    }
+    UndoRedo->PushSnapshot(false);
+}
+
+void cPartition::ClearBars()
+{
+    UndoRedo->StoreCursor();
+    const auto dialog = std::make_unique<TFMesureCopier>(Application);
+    dialog->CopyMode = 1;
+    dialog->TranslateCaptions();
+    int from = 0;
+    int to = 0;
+    if (AskRange(*this, *dialog, from, to)) {
+        DropEmptyBeat();
+        const bool cursorTrackOnly = dialog->PisteEnCours->Checked();
+        for (int n = from; n <= to; ++n) {
+            if (cursorTrackOnly) {
+                cMesure::ResetCell(CellAt(n, CursorTrackNumber));
+            } else {
+                InitBarHeader(Bars[n]);
+            }
+        }
+        FinishBarsChange(*this);
+    }
+    UndoRedo->PushSnapshot(false);
+}
+
+void cPartition::CutBars()
+{
+    UndoRedo->StoreCursor();
+    const auto dialog = std::make_unique<TFMesureCouper>(Application);
+    int from = 0;
+    int to = 0;
+    if (AskRange(*this, *dialog, from, to)) {
+        DropEmptyBeat();
+        if (CopyToClipboard(*this, from, to, 1, TrackCount)) {
+            cMesure* bar = Bars[from];
+            for (int n = from; n <= to; ++n) {
+                cMesure* next = bar->Next;
+                DeleteBar(bar);
+                bar = next;
+            }
+            if (BarCount == 0) {
+                InsertBarBefore(nullptr);
+                InitAllBars();
+            }
+            SetCursorBar(std::min(CursorBarNumber, BarCount));
+            FinishBarsChange(*this);
+        }
+    }
+    UndoRedo->PushSnapshot(false);
+}
+
+void cPartition::CopyBars()
+{
+    const auto dialog = std::make_unique<TFMesureCopier>(Application);
+    dialog->CopyMode = 0;
+    dialog->TranslateCaptions();
+    int from = 0;
+    int to = 0;
+    if (!AskRange(*this, *dialog, from, to)) {
+        return;
+    }
+    DropEmptyBeat();
+    const bool cursorTrackOnly = dialog->PisteEnCours->Checked();
+    const int firstTrack = cursorTrackOnly ? CursorTrackNumber : 1;
+    const int lastTrack = cursorTrackOnly ? CursorTrackNumber : TrackCount;
+    if (!CopyToClipboard(*this, from, to, firstTrack, lastTrack)) {
+        return;
+    }
+    CursorToFirstBeat(*this);
+    Affichage->RelayoutCell(CursorCell);
+    Refresh();
+    RefreshOverview(CursorCell->Track, CursorTrackNumber, 1);
+    // Copying counts as a change for the modified flag and the automatic backup.
+    SetModified(false);
+}
+
+void cPartition::PasteBars()
+{
+    if (!ReadClipboardFile()) {
+        ShowErrorMessage(Translate("Gene-EmptyClipboard"));
+        return;
+    }
+    const cPartition& clipboard = *ClipboardScore;
+    if (!ClipboardFits(*this, clipboard)) {
+        ShowErrorMessage(Translate("Gene-ClipboardNotCompatible"));
+        return;
+    }
+    const int n = clipboard.ClipLastBar - clipboard.ClipFirstBar + 1;
+    const bool oneTrack = clipboard.ClipFirstTrack == clipboard.ClipLastTrack;
+
+    UndoRedo->StoreCursor();
+    const auto dialog = std::make_unique<TFMesureColler>(Application);
+    dialog->Confirm->SetCaption(
+        FillPlaceholder(oneTrack ? dialog->OneTrackText : dialog->AllTracksText, std::to_string(n)));
+    int times = 0;
+    if (dialog->ShowModal() == mrOk && dialog->ReadCount(times)) {
+        const int mode = dialog->Mode();
+        const long long total = static_cast<long long>(n) * times;
+        if (RoomForBars(*this, BarsAddedByPaste(*this, mode, total))) {
+            DropEmptyBeat();
+            const int start = MakeRoomForPaste(*this, mode, static_cast<int>(total));
+            for (int i = 0; i < total; ++i) {
+                PasteBar(*this, clipboard, *clipboard.Bars[clipboard.ClipFirstBar + i % n], *Bars[start + i]);
+            }
+            SetCursorBar(CursorBarNumber);
+            FinishBarsChange(*this);
+        }
+    }
+    UndoRedo->PushSnapshot(false);
+}
