@@ -1,4 +1,5 @@
 // Track and score commands: lyrics, score information, track properties, adding and deleting tracks.
+#include "dialogs/DlgPartitionProprietes.h"
 #include "dialogs/DlgPisteInserer.h"
 #include "dialogs/DlgPisteProprietes.h"
 #include "dialogs/DlgPisteProprietesBat.h"
@@ -13,6 +14,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -292,7 +295,133 @@ private:
     const cPiste* Track;
 };
 
+// The controls of the score-information dialog that show one information block: the score's or the
+// template's, which has no title and no subtitle.
+struct TInformationControls
+{
+    std::vector<std::pair<TEdit*, std::string cInformations::*>> Texts;
+    TMemo* Notice;
+    TCheckBox* TripletFeel;
+
+    void Fill(const cInformations& info) const
+    {
+        for (const auto& [edit, text] : Texts) {
+            edit->SetText(info.*text);
+        }
+        std::string notice;
+        for (std::size_t i = 0; i < info.Notice.size(); ++i) {
+            notice += (i > 0 ? "\r\n" : "") + info.Notice[i];
+        }
+        Notice->SetText(notice);
+        TripletFeel->SetChecked(info.TripletFeel != 0);
+    }
+
+    void Store(cInformations& info) const
+    {
+        constexpr std::size_t MaxInformationCharacters = 255;
+        for (const auto& [edit, text] : Texts) {
+            const std::string typed = edit->Text();
+            info.*text = typed.substr(0, Utf8PrefixLength(typed, MaxInformationCharacters));
+        }
+        TStringList lines;
+        lines.SetText(Notice->Text());
+        info.Notice.clear();
+        for (int i = 0; i < lines.Count(); ++i) {
+            info.Notice.push_back(lines[i]);
+        }
+        info.TripletFeel = TripletFeel->Checked() ? 1 : 0;
+    }
+};
+
+TInformationControls ScoreControls(const TFPartitionProprietes& dialog)
+{
+    using I = cInformations;
+    return {{{dialog.Title, &I::Title},
+             {dialog.SubTitle, &I::SubTitle},
+             {dialog.Artist, &I::Artist},
+             {dialog.Album, &I::Album},
+             {dialog.Author, &I::Author},
+             {dialog.Copyright, &I::Copyright},
+             {dialog.Tab, &I::Tab},
+             {dialog.Instructions, &I::Instructions}},
+            dialog.Notice,
+            dialog.TripletFeel};
+}
+
+TInformationControls TemplateControls(const TFPartitionProprietes& dialog)
+{
+    using I = cInformations;
+    return {{{dialog.Artist_Def, &I::Artist},
+             {dialog.Album_Def, &I::Album},
+             {dialog.Author_Def, &I::Author},
+             {dialog.Copyright_Def, &I::Copyright},
+             {dialog.Tab_Def, &I::Tab},
+             {dialog.Instructions_Def, &I::Instructions}},
+            dialog.Notice_Def,
+            dialog.TripletFeel_Def};
+}
+
+// Adds the numbers 1..count to the items of a list and selects the item of number selected, or item 0
+// for a number past the count.
+void FillNumbers(TListBox& list, int count, int selected)
+{
+    const int first = list.ItemCount();
+    for (int n = 1; n <= count; ++n) {
+        list.AddItem(std::to_string(n));
+    }
+    list.SetItemIndex(selected <= count ? first + selected - 1 : 0);
+}
+
 } // namespace
+
+void cPartition::EditScoreInfo()
+{
+    cInformations& info = *Informations;
+    cInformations& model = *Config->DefaultInformations;
+    auto dialog = std::make_unique<TFPartitionProprietes>(Application);
+    const TInformationControls scoreControls = ScoreControls(*dialog);
+    const TInformationControls templateControls = TemplateControls(*dialog);
+    scoreControls.Fill(info);
+    templateControls.Fill(model);
+    // The empty item stands for no lyrics track; the numbers follow it.
+    dialog->Ed_TrackNumber->AddItem("");
+    FillNumbers(*dialog->Ed_TrackNumber, TrackCount, info.LyricsTrack);
+    for (int n = 0; n < TFPartitionProprietes::LyricLines; ++n) {
+        FillNumbers(*dialog->Start[n], BarCount, info.Lyrics[n].StartBar);
+        dialog->Lyrics[n]->SetText(info.Lyrics[n].Text);
+    }
+
+    if (dialog->ShowModal() == mrOk) {
+        UndoRedo->StoreCursor();
+        scoreControls.Store(info);
+        templateControls.Store(model);
+        info.LyricsTrack = std::max(dialog->Ed_TrackNumber->ItemIndex(), 0);
+        for (int n = 0; n < TFPartitionProprietes::LyricLines; ++n) {
+            info.Lyrics[n] = {dialog->Start[n]->ItemIndex() + 1, dialog->Lyrics[n]->Text()};
+        }
+        SetModified(false);
+        UndoRedo->PushSnapshot(false);
+    } else {
+        // The dialog lays lyrics onto the beats while it is open: the beats get back the stored ones.
+        // A stored lyrics track the score does not have clears every track.
+        const bool stored = info.LyricsTrack > 0 && info.LyricsTrack <= TrackCount;
+        for (int track = 1; track <= TrackCount; ++track) {
+            if (!stored || track != info.LyricsTrack) {
+                ClearLyrics(track);
+            }
+        }
+        if (stored) {
+            for (int n = 0; n < TFPartitionProprietes::LyricLines; ++n) {
+                ApplyLyrics(info.Lyrics[n].Text, info.LyricsTrack, info.Lyrics[n].StartBar, n + 1);
+            }
+        }
+    }
+    dialog.reset();
+    EndPendingInput();
+    Affichage->RelayoutCell(CursorCell);
+    Refresh();
+    info.UpdateStatusCaption();
+}
 
 void cPartition::EditTrackProperties()
 {

@@ -289,6 +289,9 @@ public:
     // takes an undo step of its own.
     void ApplyLyrics(const std::string& text, int trackNumber, int startBar, int line);
     void ClearLyrics(int trackNumber);
+    // The score's texts, their template in the settings and the lyric lines; one undo step on OK. On
+    // Cancel the beats get back the stored lyrics, which the dialog may have changed while open.
+    void EditScoreInfo();
     // The cursor track's properties; one undo step whatever the answer.
     void EditTrackProperties();
     // Adds a track (refused at 256 tracks, with no undo step); one undo step whatever the answer.

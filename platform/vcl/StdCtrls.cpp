@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -248,6 +249,40 @@ void TEdit::SelectAll()
 }
 
 void TEdit::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPlainTextEdit>(*this))
+{
+    QPlainTextEdit& memo = Native<QPlainTextEdit>(*this);
+    memo.setFocusPolicy(Qt::StrongFocus);
+    // SetText blocks the signal and fires the event itself.
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [this] { Change(); });
+    SetBounds(0, 0, 185, 89);
+}
+
+std::string TMemo::Text() const
+{
+    return FromQString(Native<QPlainTextEdit>(*this).toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+}
+
+void TMemo::SetText(const std::string& value)
+{
+    QPlainTextEdit& memo = Native<QPlainTextEdit>(*this);
+    QString text = ToQString(value);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (memo.toPlainText() == text)
+        return;
+    {
+        QSignalBlocker quiet(memo);
+        memo.setPlainText(text);
+    }
+    Change();
+}
+
+void TMemo::Change()
 {
     if (OnChange)
         OnChange(this);

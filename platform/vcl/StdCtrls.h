@@ -95,6 +95,23 @@ private:
     int maxLength = 0;
 };
 
+// A text of several lines. Its text has its lines joined by CR LF; its changes, by the user or by
+// SetText, fire OnChange.
+class TMemo : public TWinControl
+{
+public:
+    explicit TMemo(TComponent* AOwner);
+
+    std::string Text() const;
+    // Takes lines ended by CR LF, LF or CR; fires OnChange when the text differs from the one shown.
+    void SetText(const std::string& value);
+
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+};
+
 enum TCheckBoxState
 {
     cbUnchecked,

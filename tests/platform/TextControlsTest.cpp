@@ -70,6 +70,24 @@ TEST(ListBoxTest, OnlyTheUserFiresItsEvents)
     EXPECT_EQ(list.Items(0), "");
 }
 
+TEST(MemoTest, JoinsItsLinesWithCrLfAndReportsChanges)
+{
+    TMemo memo(nullptr);
+    int changes = 0;
+    memo.OnChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(memo.Text(), "");
+    // Every line end the memo is given comes back as CR LF.
+    memo.SetText("one\r\ntwo\nthree\rfour");
+    EXPECT_EQ(memo.Text(), "one\r\ntwo\r\nthree\r\nfour");
+    EXPECT_EQ(changes, 1);
+    // The same text again is no change.
+    memo.SetText("one\ntwo\r\nthree\nfour");
+    EXPECT_EQ(changes, 1);
+    memo.SetText("");
+    EXPECT_EQ(memo.Text(), "");
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(ProgressBarTest, KeepsItsPositionInRange)
 {
     TProgressBar bar(nullptr);

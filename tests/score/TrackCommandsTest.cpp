@@ -1,4 +1,5 @@
 #include "EntryFixture.h"
+#include "dialogs/DlgPartitionProprietes.h"
 #include "dialogs/DlgPisteInserer.h"
 #include "dialogs/DlgPisteProprietes.h"
 #include "dialogs/DlgPisteProprietesBat.h"
@@ -454,6 +455,181 @@ TEST_F(TrackCommandsTest, CancelledPropertiesPutTheColourBackAndTakeAnUndoStep)
     EXPECT_EQ(track.Colour, 255);
     EXPECT_EQ(UndoRedo->Count, 2);
     EXPECT_TRUE(Score() == *before);
+}
+
+// The score information, with two tracks of two bars whose cells each hold one played beat (and
+// track 1's bar 1 a second one), and lyric line 1 "la di" stored on track 1 and laid onto its beats.
+class ScoreInfoTest : public TrackCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        TrackCommandsTest::SetUp();
+        MakeTracks({{1, 2}, {3, 4}});
+        FillCell(1, 1, {0, 0});
+        FillCell(2, 1, {0});
+        FillCell(1, 2, {0});
+        FillCell(2, 2, {0});
+        PlaceCursor(1, 1, 1);
+        cInformations& info = *Score().Informations;
+        info.LyricsTrack = 1;
+        info.Lyrics[0] = {1, "la di"};
+        Score().ApplyLyrics("la di", 1, 1, 1);
+    }
+
+    // Line 1 of the first beat of each cell: bar 1 track 1 (two beats), bar 2 track 1, bar 1 track 2.
+    std::array<std::string, 4> Line1()
+    {
+        return {BeatAt(1, 1, 1).Lyric(1), BeatAt(1, 1, 2).Lyric(1), BeatAt(2, 1, 1).Lyric(1),
+                BeatAt(1, 2, 1).Lyric(1)};
+    }
+};
+
+TEST_F(ScoreInfoTest, FillsTheDialogAndWritesEveryFieldBackOnOk)
+{
+    cInformations& info = *Score().Informations;
+    info = {"Title", "Sub", "Artist", "Album", "Words", "(c)", "Tabber", "Slow", {"n1", "n2"}, 1, 1, {}};
+    info.Lyrics[0] = {1, "la di"};
+    info.Lyrics[4] = {2, "end"};
+    cInformations& model = *Config->DefaultInformations;
+    model = {"", "", "A0", "B0", "W0", "C0", "T0", "I0", {"m1"}, 0, 0, {}};
+    const std::string longTitle(300, 'x');
+    Answer({With<TFPartitionProprietes>([&](TFPartitionProprietes& dialog) {
+        const std::vector<std::pair<TEdit*, std::string>> shown = {
+            {dialog.Title, "Title"},  {dialog.SubTitle, "Sub"},       {dialog.Artist, "Artist"},
+            {dialog.Album, "Album"},  {dialog.Author, "Words"},       {dialog.Copyright, "(c)"},
+            {dialog.Tab, "Tabber"},   {dialog.Instructions, "Slow"},  {dialog.Artist_Def, "A0"},
+            {dialog.Album_Def, "B0"}, {dialog.Author_Def, "W0"},      {dialog.Copyright_Def, "C0"},
+            {dialog.Tab_Def, "T0"},   {dialog.Instructions_Def, "I0"}};
+        for (const auto& [edit, text] : shown) {
+            EXPECT_EQ(edit->Text(), text);
+            edit->SetText(text + "!");
+        }
+        EXPECT_EQ(dialog.Notice->Text(), "n1\r\nn2");
+        EXPECT_EQ(dialog.Notice_Def->Text(), "m1");
+        EXPECT_TRUE(dialog.TripletFeel->Checked());
+        EXPECT_FALSE(dialog.TripletFeel_Def->Checked());
+        EXPECT_EQ(dialog.Ed_TrackNumber->ItemCount(), 3);
+        EXPECT_EQ(dialog.Ed_TrackNumber->Items(0), "");
+        EXPECT_EQ(dialog.Ed_TrackNumber->ItemIndex(), 1);
+        EXPECT_EQ(dialog.Start[4]->ItemCount(), 2);
+        EXPECT_EQ(dialog.Start[4]->Items(1), "2");
+        EXPECT_EQ(dialog.Start[4]->ItemIndex(), 1);
+        EXPECT_EQ(dialog.Lyrics[0]->Text(), "la di");
+        EXPECT_EQ(dialog.Lyrics[4]->Text(), "end");
+
+        dialog.Title->SetText(longTitle);
+        dialog.Notice->SetText("one");
+        dialog.Notice_Def->SetText("x\r\ny");
+        dialog.TripletFeel->SetChecked(false);
+        dialog.TripletFeel_Def->SetChecked(true);
+        dialog.Ed_TrackNumber->SetItemIndex(2);
+        dialog.Start[1]->SetItemIndex(1);
+        dialog.Lyrics[1]->SetText("do");
+        dialog.BT_OK->Click();
+        return mrOk;
+    })});
+    ExpectOneUndoStep([&] { Score().EditScoreInfo(); });
+    EXPECT_EQ(info.Title, std::string(255, 'x'));
+    EXPECT_EQ(info.SubTitle, "Sub!");
+    EXPECT_EQ(info.Artist, "Artist!");
+    EXPECT_EQ(info.Album, "Album!");
+    EXPECT_EQ(info.Author, "Words!");
+    EXPECT_EQ(info.Copyright, "(c)!");
+    EXPECT_EQ(info.Tab, "Tabber!");
+    EXPECT_EQ(info.Instructions, "Slow!");
+    EXPECT_EQ(info.Notice, std::vector<std::string>{"one"});
+    EXPECT_EQ(info.TripletFeel, 0);
+    EXPECT_EQ(info.LyricsTrack, 2);
+    EXPECT_EQ(info.Lyrics[0], (cInformations::TLyricLine{1, "la di"}));
+    EXPECT_EQ(info.Lyrics[1], (cInformations::TLyricLine{2, "do"}));
+    EXPECT_EQ(info.Lyrics[4], (cInformations::TLyricLine{2, "end"}));
+    EXPECT_EQ(model, (cInformations{"", "", "A0!", "B0!", "W0!", "C0!", "T0!", "I0!", {"x", "y"}, 1, 0, {}}));
+    // OK laid the lines onto the new lyrics track and took them off the old one.
+    EXPECT_EQ(Line1(), (std::array<std::string, 4>{"", "", "", "la"}));
+    EXPECT_EQ(BeatAt(1, 2, 1).Lyric(2), "");
+    EXPECT_EQ(BeatAt(2, 2, 1).Lyric(2), "do");
+    EXPECT_EQ(BeatAt(2, 2, 1).Lyric(5), "end");
+    EXPECT_EQ(StatusTitle(), std::string(255, 'x') + " - Artist!");
+}
+
+TEST_F(ScoreInfoTest, ListsTheTracksAndBarsWithTheStoredOnesSelected)
+{
+    const struct
+    {
+        int LyricsTrack;
+        int StartBar;
+        int TrackIndex; // of Ed_TrackNumber, whose item 0 is empty
+        int StartIndex;
+    } cases[] = {{0, 1, 0, 0}, {2, 2, 2, 1}, {3, 3, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.LyricsTrack);
+        Score().Informations->LyricsTrack = c.LyricsTrack;
+        Score().Informations->Lyrics[2].StartBar = c.StartBar;
+        Answer({With<TFPartitionProprietes>([&c](TFPartitionProprietes& dialog) {
+            EXPECT_EQ(dialog.Ed_TrackNumber->ItemIndex(), c.TrackIndex);
+            EXPECT_EQ(dialog.Start[2]->ItemIndex(), c.StartIndex);
+            return mrCancel;
+        })});
+        Score().EditScoreInfo();
+        EXPECT_EQ(Shown, 1u);
+    }
+}
+
+TEST_F(ScoreInfoTest, CancelPutsBackTheStoredLyricsWithoutAnUndoStep)
+{
+    BeatAt(1, 2, 1).SetLyric(3, "stray");
+    const cInformations stored = *Score().Informations;
+    Answer({With<TFPartitionProprietes>([this](TFPartitionProprietes& dialog) {
+        dialog.Title->SetText("Changed");
+        dialog.Lyrics[0]->SetText("a b c");
+        dialog.BT_ApplyLyricsClick();
+        // Laid onto the beats while the dialog is open.
+        EXPECT_EQ(Line1(), (std::array<std::string, 4>{"a", "b", "c", ""}));
+        return mrCancel;
+    })});
+    RestartUndo();
+    Score().EditScoreInfo();
+    EXPECT_EQ(*Score().Informations, stored);
+    EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
+    // Lyrics off the lyrics track go.
+    EXPECT_EQ(BeatAt(1, 2, 1).Lyric(3), "");
+    EXPECT_EQ(UndoRedo->Count, 1);
+}
+
+TEST_F(ScoreInfoTest, ApplyingToAnotherTrackClearsTheOldOneAndSkipsUnchangedLines)
+{
+    Answer({With<TFPartitionProprietes>([this](TFPartitionProprietes& dialog) {
+        // Opened, every line with a text is due.
+        EXPECT_EQ(dialog.LineChanged, (std::array<bool, 5>{true, false, false, false, false}));
+        dialog.Ed_TrackNumber->SetItemIndex(2);
+        dialog.BT_ApplyLyricsClick();
+        EXPECT_EQ(Line1(), (std::array<std::string, 4>{"", "", "", "la"}));
+        EXPECT_EQ(dialog.AppliedTrackIndex, 2);
+        // A line already applied is not laid again.
+        BeatAt(1, 2, 1).SetLyric(1, "mine");
+        dialog.BT_ApplyLyricsClick();
+        EXPECT_EQ(BeatAt(1, 2, 1).Lyric(1), "mine");
+        // The empty item clears the track and lays nothing.
+        dialog.Ed_TrackNumber->SetItemIndex(0);
+        dialog.BT_ApplyLyricsClick();
+        EXPECT_EQ(BeatAt(1, 2, 1).Lyric(1), "");
+        return mrCancel;
+    })});
+    Score().EditScoreInfo();
+    EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
+}
+
+TEST_F(ScoreInfoTest, ClosingKeepsTheAutoApplySetting)
+{
+    Config->AutoApplyLyrics = false;
+    Answer({With<TFPartitionProprietes>([](TFPartitionProprietes& dialog) {
+        // Checked on every opening.
+        EXPECT_TRUE(dialog.CB_AutoApplyLyrics->Checked());
+        return mrCancel;
+    })});
+    Score().EditScoreInfo();
+    EXPECT_TRUE(Config->AutoApplyLyrics);
 }
 
 } // namespace
