@@ -78,3 +78,25 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
         }
     };
 }
+
+void TFMesureMarker::ShowMarker(int barNumber, const cMarker* marker, int markerCount)
+{
+    MesDeb->SetText(std::to_string(barNumber));
+    if (marker) {
+        SetCaption(EditCaption);
+        NameMarker->SetText(marker->Name);
+        Couleur->SetSelectedColor(marker->Colour);
+    } else {
+        SetCaption(InsertCaption);
+        NameMarker->SetText(DefaultNamePrefix + " " + std::to_string(markerCount + 1));
+        Couleur->SetSelectedColor(clRed);
+    }
+}
+
+void TFMesureMarker::LockBar()
+{
+    for (TControl* control : {static_cast<TControl*>(MesDeb), static_cast<TControl*>(MesDebUp),
+                              static_cast<TControl*>(MesDebDown)}) {
+        control->SetEnabled(false);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "score/uMesure.h"
 #include "widgets/RzCmboBx.h"
 
 #include <string>
@@ -29,4 +30,10 @@ public:
     std::string DefaultNamePrefix;
 
     explicit TFMesureMarker(TComponent* AOwner);
+
+    // Shows the bar's marker for editing, or, without one, proposes a new red marker named after the
+    // markers the score already counts.
+    void ShowMarker(int barNumber, const cMarker* marker, int markerCount);
+    // Disables the bar number and its arrows, for an opener that edits the marker of a given bar.
+    void LockBar();
 };

@@ -106,41 +106,29 @@ void cPartition::EditBarMarker(int barNumber)
 {
     cMesure* bar = BarByNumber(barNumber);
     auto dialog = std::make_unique<TFMesureMarker>(Application);
+    dialog->ShowMarker(barNumber, bar->Marker, MarkerCount);
     // The marker belongs to the bar it was asked for; the dialog cannot move it.
-    dialog->MesDeb->SetText(std::to_string(barNumber));
-    for (TControl* control :
-         {static_cast<TControl*>(dialog->MesDeb), static_cast<TControl*>(dialog->MesDebUp),
-          static_cast<TControl*>(dialog->MesDebDown)}) {
-        control->SetEnabled(false);
-    }
-    if (bar->Marker) {
-        dialog->SetCaption(dialog->EditCaption);
-        dialog->NameMarker->SetText(bar->Marker->Name);
-        dialog->Couleur->SetSelectedColor(bar->Marker->Colour);
-    } else {
-        dialog->SetCaption(dialog->InsertCaption);
-        dialog->NameMarker->SetText(dialog->DefaultNamePrefix + " " + std::to_string(MarkerCount + 1));
-        dialog->Couleur->SetSelectedColor(clRed);
-    }
+    dialog->LockBar();
     if (dialog->ShowModal() == mrOk) {
         UndoRedo->StoreCursor();
-        const std::string name = CutToLength(dialog->NameMarker->Text(), MaxMarkerNameLength);
-        if (bar->Marker) {
-            bar->Marker->Name = name;
-            bar->Marker->Colour = dialog->Couleur->SelectedColor();
-        } else {
-            auto* marker = new cMarker;
-            marker->Bar = bar;
-            marker->Name = name;
-            marker->Colour = dialog->Couleur->SelectedColor();
-            AddMarker(marker);
-        }
+        SetBarMarker(bar, dialog->NameMarker->Text(), dialog->Couleur->SelectedColor());
         RefreshOverviewHeader();
         SetModified(false);
         UndoRedo->PushSnapshot(false);
     }
     dialog.reset();
     Midi->RebuildMarkerMenus();
+}
+
+void cPartition::SetBarMarker(cMesure* bar, const std::string& name, int colour)
+{
+    if (!bar->Marker) {
+        auto* marker = new cMarker;
+        marker->Bar = bar;
+        AddMarker(marker);
+    }
+    bar->Marker->Name = CutToLength(name, MaxMarkerNameLength);
+    bar->Marker->Colour = colour;
 }
 
 void cPartition::EditMixChange()

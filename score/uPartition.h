@@ -284,6 +284,9 @@ public:
     void EditMarker();
     // The marker of that bar, inserted or edited; the marker menus are rebuilt whatever the answer.
     void EditBarMarker(int barNumber);
+    // Gives the bar a marker of that name (cut to what the file keeps) and colour, adding one to the
+    // chain when the bar has none. No undo step of its own.
+    void SetBarMarker(cMesure* bar, const std::string& name, int colour);
     void EditMixChange();
     void EditTempo();
     // Opens the preferences, which apply themselves; true on OK.
