@@ -4,6 +4,7 @@
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "shell/uConfig.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +18,12 @@ TFDiagramme::TFDiagramme(TComponent* AOwner)
     AddDiag->SetChecked(true);
     PlaceOkCancel(this, BT_OK, BT_Annuler, 160);
     BT_OK->OnClick = [this](TObject*) { BT_OKClick(); };
+    Config->ChordEditorOpen = true;
+}
+
+TFDiagramme::~TFDiagramme()
+{
+    Config->ChordEditorOpen = false;
 }
 
 void TFDiagramme::ResetEditor()

@@ -4,7 +4,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 // The chord diagram editor. It edits the chord of the cursor beat in CurrentChord, so that the score
-// draws what the editor shows, and writes it back into the beat when OK is pressed.
+// draws what the editor shows, and writes it back into the beat when OK is pressed. While it exists the
+// settings say so (ChordEditorOpen).
 class TFDiagramme : public TForm
 {
 public:
@@ -14,6 +15,7 @@ public:
     TButton* BT_Annuler;
 
     explicit TFDiagramme(TComponent* AOwner);
+    ~TFDiagramme() override;
 
     // Starts the editor on the cursor beat's chord, or on the empty chord when the beat has none.
     void ResetEditor();

@@ -272,6 +272,7 @@ protected:
     {
         Answer<TFDiagramme>([this, chord, answer](TFDiagramme& dialog) {
             shownName = CurrentChord.Name;
+            editorMarkedOpen = Config->ChordEditorOpen;
             CurrentChord = chord;
             if (answer == mrOk) {
                 dialog.BT_OK->Click();
@@ -288,7 +289,16 @@ protected:
         return chord;
     }
 
+    void TearDown() override
+    {
+        // Whatever the answer, the editor is marked open only while it exists.
+        EXPECT_TRUE(editorMarkedOpen);
+        EXPECT_FALSE(Config->ChordEditorOpen);
+        AttachmentCommandsTest::TearDown();
+    }
+
     std::string shownName = "?";
+    bool editorMarkedOpen = false;
 };
 
 TEST_F(ChordDiagramTest, ChordOnAnEmptyBeatOrARestBecomesItsNotes)
