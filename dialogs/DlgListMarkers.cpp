@@ -84,6 +84,7 @@ void TFListMarkers::EditThroughDialog(int barNumber, cMarker* edited)
     cPartition& score = *CurrentScore;
     const auto dialog = std::make_unique<TFMesureMarker>(this);
     dialog->ShowMarker(barNumber, edited, score.MarkerCount);
+    dialog->BarCount = score.BarCount;
     int target = 0;
     if (dialog->ShowModal() != mrOk || !ReadWholeNumber(dialog->MesDeb->Text(), target) || target < 1 ||
         target > score.BarCount) {

@@ -1,5 +1,6 @@
 #include "dialogs/DlgMesureMarker.h"
 
+#include "dialogs/uBoutonsDialogue.h"
 #include "shell/uTraduction.h"
 
 #include <utility>
@@ -70,7 +71,16 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
         }
     }
 
+    // A locked bar needs no check: its opener chose it.
+    BT_OK->OnClick = [this](TObject*) {
+        CanCloseFlag = !MesDeb->Enabled() || ValidateBarNumber(*MesDeb, BarCount);
+    };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = CanCloseFlag != 0;
+        CanCloseFlag = 1;
+    };
     OnActivate = [this](TObject*) {
+        CanCloseFlag = 1;
         TEdit* first = MesDeb->Enabled() ? MesDeb : NameMarker;
         if (first->CanFocus()) {
             first->SetFocus();

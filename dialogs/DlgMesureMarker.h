@@ -5,6 +5,7 @@
 #include "score/uMesure.h"
 #include "widgets/RzCmboBx.h"
 
+#include <cstdint>
 #include <string>
 
 // The marker dialog: the bar, name and colour of a marker. It only collects them; its opener fills
@@ -28,6 +29,11 @@ public:
     std::string InsertCaption;
     std::string EditCaption;
     std::string DefaultNamePrefix;
+
+    // Whether the next close request may succeed: a refused bar number refuses one close only.
+    uint8_t CanCloseFlag = 1;
+    // The highest bar number accepted while the bar can be chosen, set by the opener.
+    int BarCount = 0;
 
     explicit TFMesureMarker(TComponent* AOwner);
 

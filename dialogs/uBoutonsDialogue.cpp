@@ -1,5 +1,8 @@
 #include "dialogs/uBoutonsDialogue.h"
 
+#include "dialogs/uBoutonsRadio.h"
+#include "shell/DlgMyMsg.h"
+
 void ShapeDialog(TForm* form, const char* caption, int width, int height)
 {
     form->SetCaption(caption);
@@ -21,4 +24,16 @@ void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top)
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
     cancel->SetBounds(left + 85, top, 75, 25);
+}
+
+bool ValidateBarNumber(TEdit& edit, int barCount)
+{
+    int n = 0;
+    if (ReadWholeNumber(edit.Text(), n) && n >= 1 && n <= barCount) {
+        return true;
+    }
+    ShowInvalidInputMessage();
+    edit.SetFocus();
+    edit.SelectAll();
+    return false;
 }

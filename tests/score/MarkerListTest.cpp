@@ -141,7 +141,6 @@ TEST_F(MarkerListTest, NothingChangesWithoutSelectionOrConfirmation)
         {"delete without a selection", click(-1, &TFListMarkers::BT_Delete), mrYes},
         {"add cancelled", click(-1, &TFListMarkers::BT_Add), mrCancel},
         {"edit cancelled", click(0, &TFListMarkers::BT_Edit), mrCancel},
-        {"bar number beyond the score", click(0, &TFListMarkers::BT_Edit), mrOk},
         {"deletion answered No", click(1, &TFListMarkers::BT_Delete), mrNo},
     };
     for (const Case& c : cases) {
@@ -156,6 +155,31 @@ TEST_F(MarkerListTest, NothingChangesWithoutSelectionOrConfirmation)
                 [&](TFMyMsg&) { return c.Answer; });
         });
         EXPECT_EQ(rows, (std::vector<std::string>{"1 A", "3 C"}));
+    }
+}
+
+TEST_F(MarkerListTest, MarkerDialogRefusesABarOutsideTheScore)
+{
+    for (const char* typed : {"0", "5", "x"}) {
+        SCOPED_TRACE(typed);
+        int refusals = 0;
+        ExpectNoChange([&] {
+            RunList(
+                [](TFListMarkers& list) {
+                    list.ListMarkers->SetItemIndex(0);
+                    list.BT_Edit->Click();
+                },
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText(typed);
+                    dialog.BT_OK->Click();
+                    return mrOk;
+                },
+                [&](TFMyMsg&) {
+                    ++refusals;
+                    return mrOk;
+                });
+        });
+        EXPECT_EQ(refusals, 1);
     }
 }
 
