@@ -8,10 +8,10 @@
 
 namespace {
 
-// The six channel levels of a change, in row order (between the instrument and the tempo rows).
 // The tempo's transition follows the six levels' ones.
 constexpr std::size_t TempoRow = 6;
 
+// The six channel levels of a change, in row order (between the instrument and the tempo rows).
 template <class Event> auto RowValues(Event& event)
 {
     return std::array{&event.Volume, &event.Pan, &event.Chorus, &event.Reverb, &event.Phaser, &event.Tremolo};
