@@ -1,7 +1,7 @@
 #include "dialogs/DlgMesureAllerA.h"
 
+#include "dialogs/uBoutonsDialogue.h"
 #include "dialogs/uBoutonsRadio.h"
-#include "shell/DlgMyMsg.h"
 
 TFMesureAllerA::TFMesureAllerA(TComponent* AOwner)
     : TForm(AOwner), Label1(new TLabel(this)), NumBar(new TEdit(this)), Button1(new TButton(this)),
@@ -48,12 +48,5 @@ bool TFMesureAllerA::ReadBarNumber(int& n) const
 
 bool TFMesureAllerA::ValidateInput()
 {
-    int n = 0;
-    if (ReadBarNumber(n) && n >= 1 && n <= BarCount) {
-        return true;
-    }
-    ShowInvalidInputMessage();
-    NumBar->SetFocus();
-    NumBar->SelectAll();
-    return false;
+    return ValidateBarNumber(*NumBar, BarCount);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/DlgMesureMarker.h"
 
+#include "dialogs/uBoutonsDialogue.h"
 #include "shell/uTraduction.h"
 
 #include <utility>
@@ -70,11 +71,42 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
         }
     }
 
+    // A locked bar needs no check: its opener chose it.
+    BT_OK->OnClick = [this](TObject*) {
+        CanCloseFlag = !MesDeb->Enabled() || ValidateBarNumber(*MesDeb, BarCount);
+    };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = CanCloseFlag != 0;
+        CanCloseFlag = 1;
+    };
     OnActivate = [this](TObject*) {
+        CanCloseFlag = 1;
         TEdit* first = MesDeb->Enabled() ? MesDeb : NameMarker;
         if (first->CanFocus()) {
             first->SetFocus();
             first->SelectAll();
         }
     };
+}
+
+void TFMesureMarker::ShowMarker(int barNumber, const cMarker* marker, int markerCount)
+{
+    MesDeb->SetText(std::to_string(barNumber));
+    if (marker) {
+        SetCaption(EditCaption);
+        NameMarker->SetText(marker->Name);
+        Couleur->SetSelectedColor(marker->Colour);
+    } else {
+        SetCaption(InsertCaption);
+        NameMarker->SetText(DefaultNamePrefix + " " + std::to_string(markerCount + 1));
+        Couleur->SetSelectedColor(clRed);
+    }
+}
+
+void TFMesureMarker::LockBar()
+{
+    for (TControl* control : {static_cast<TControl*>(MesDeb), static_cast<TControl*>(MesDebUp),
+                              static_cast<TControl*>(MesDebDown)}) {
+        control->SetEnabled(false);
+    }
 }

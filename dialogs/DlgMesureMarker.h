@@ -2,8 +2,10 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "score/uMesure.h"
 #include "widgets/RzCmboBx.h"
 
+#include <cstdint>
 #include <string>
 
 // The marker dialog: the bar, name and colour of a marker. It only collects them; its opener fills
@@ -28,5 +30,16 @@ public:
     std::string EditCaption;
     std::string DefaultNamePrefix;
 
+    // Whether the next close request may succeed: a refused bar number refuses one close only.
+    uint8_t CanCloseFlag = 1;
+    // The highest bar number accepted while the bar can be chosen, set by the opener.
+    int BarCount = 0;
+
     explicit TFMesureMarker(TComponent* AOwner);
+
+    // Shows the bar's marker for editing, or, without one, proposes a new red marker named after the
+    // markers the score already counts.
+    void ShowMarker(int barNumber, const cMarker* marker, int markerCount);
+    // Disables the bar number and its arrows, for an opener that edits the marker of a given bar.
+    void LockBar();
 };

@@ -7,11 +7,13 @@
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "score/Variables.h"
+#include "score/uMainFormLink.h"
 #include "score/uMesurePiste.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "toolbars/TB2Item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +349,53 @@ void cMidi::CopyChannelSettings(int sourcePort, int sourceChannel, int targetPor
     target->Reverb = source->Reverb;
     target->Phaser = source->Phaser;
     target->Tremolo = source->Tremolo;
+}
+
+void cMidi::RebuildMarkerMenus()
+{
+    // Go-to items carry the marker number, play-from items its negative, and each runs the action
+    // that handles its kind with itself as sender.
+    struct TMarkerMenu
+    {
+        TMainItem Submenu;
+        const char* CaptionKey;
+        TMainAction Handler;
+        int Sign;
+    };
+    const TMarkerMenu menus[] = {
+        {TMainItem::TBSI_GoToMarker, "Gene-AllerA", TMainAction::Marker_AllerMarker, 1},
+        {TMainItem::TBSI_BTGoToMarker, "Gene-AllerA", TMainAction::Marker_AllerMarker, 1},
+        {TMainItem::TBSI_PlayFromMarker, "Gene-JouerDepuis", TMainAction::Lecture_JouerPosEC, -1},
+        {TMainItem::TBSI_BTPlayFromMarker, "Gene-JouerDepuis", TMainAction::Lecture_JouerPosEC, -1},
+    };
+    for (const TMarkerMenu& menu : menus) {
+        TTBCustomItem* submenu = MainFormLink.Item(menu.Submenu);
+        if (!submenu) {
+            continue;
+        }
+        submenu->Clear();
+        const cMarker* marker = CurrentScore ? CurrentScore->FirstMarker : nullptr;
+        if (!marker) {
+            TTBCustomItem* none = submenu->AddItem();
+            none->SetCaption("(" + Translate("Gene-NoMarker") + ")");
+            none->SetEnabled(false);
+            continue;
+        }
+        TAction* handler = MainFormLink.Action(menu.Handler);
+        for (int k = 1; marker; ++k, marker = marker->Next) {
+            TTBCustomItem* item = submenu->AddItem();
+            item->SetCaption(ReplaceFirst(Translate(menu.CaptionKey), "%s", marker->Name));
+            item->SetTag(menu.Sign * k);
+            if (menu.Sign > 0) {
+                item->SetImageIndex(handler->ImageIndex());
+            }
+            item->OnClick = [handler](TObject* sender) {
+                if (handler->OnExecute) {
+                    handler->OnExecute(sender);
+                }
+            };
+        }
+    }
 }
 
 void cMidi::SetPlaybackTempo(int bpm)

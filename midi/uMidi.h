@@ -229,7 +229,9 @@ public:
     // Sounds the cursor beat on its own while "JouerPendantSaisie" is on.
     void PlayBeat(cPartition* score);
 
-    void RebuildMarkerMenus() {}
+    // Refills the go-to and play-from marker submenus of the main window from the current score's
+    // markers, in chain order; with no marker each holds one disabled line that says so.
+    void RebuildMarkerMenus();
     // A stand-in: it only marks the engine as playing; it neither prepares nor sends anything.
     void StartPlayback(cPartition* /*score*/) { Playing = 1; }
     // Stops the clock, which drops what its ports still held and silences them.

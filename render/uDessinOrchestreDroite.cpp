@@ -1,10 +1,8 @@
 #include "render/uDessinOrchestreDroite.h"
 
-#include "dialogs/DlgMesureMarker.h"
 #include "midi/FS_Common.h"
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
-#include "platform/os/Codec1252.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -12,7 +10,6 @@
 #include "render/uDessinOutils.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
-#include "score/uUndoRedo.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,7 +24,6 @@ constexpr TColor ButtonHighlight = 0xFFFFFF;
 constexpr TColor ButtonText = clBlack;
 
 constexpr int CellPitch = 20;
-constexpr size_t MaxMarkerNameBytes = 100;
 
 // Cells that fit in a length, the last one partly shown.
 int CellsIn(int length)
@@ -284,47 +280,7 @@ void EditMarkerAtOverviewClick()
     if (b < 1 || b > score.BarCount) {
         return;
     }
-    cMesure* bar = score.BarByNumber(b);
-
-    auto dialog = std::make_unique<TFMesureMarker>(Application);
-    dialog->MesDeb->SetText(std::to_string(b));
-    for (TControl* control :
-         {static_cast<TControl*>(dialog->MesDeb), static_cast<TControl*>(dialog->MesDebUp),
-          static_cast<TControl*>(dialog->MesDebDown)}) {
-        control->SetEnabled(false);
-    }
-    if (bar->Marker) {
-        dialog->SetCaption(dialog->EditCaption);
-        dialog->NameMarker->SetText(bar->Marker->Name);
-        dialog->Couleur->SetSelectedColor(bar->Marker->Colour);
-    } else {
-        dialog->SetCaption(dialog->InsertCaption);
-        dialog->NameMarker->SetText(dialog->DefaultNamePrefix + " " + std::to_string(score.MarkerCount + 1));
-        dialog->Couleur->SetSelectedColor(clRed);
-    }
-    if (dialog->ShowModal() == mrOk) {
-        UndoRedo->StoreCursor();
-        std::string name = dialog->NameMarker->Text();
-        // The file keeps at most 100 characters of the name.
-        if (const std::string stored = Utf8ToAnsi(name); stored.size() > MaxMarkerNameBytes) {
-            name = AnsiToUtf8(std::string_view(stored).substr(0, MaxMarkerNameBytes));
-        }
-        if (bar->Marker) {
-            bar->Marker->Name = name;
-            bar->Marker->Colour = dialog->Couleur->SelectedColor();
-        } else {
-            auto* marker = new cMarker;
-            marker->Bar = bar;
-            marker->Name = name;
-            marker->Colour = dialog->Couleur->SelectedColor();
-            score.AddMarker(marker);
-        }
-        score.SetModified(false);
-        RefreshOverviewHeader();
-        UndoRedo->PushSnapshot(false);
-    }
-    dialog.reset();
-    Midi->RebuildMarkerMenus();
+    score.EditBarMarker(b);
 }
 
 void MoveCursorToOverviewCell(int x, int y)

@@ -151,9 +151,12 @@ class TTBCustomItem;
     X(Note_NSDown)                                                                                           \
     X(Fichier_Enregistrer)                                                                                   \
     X(Lecture_Stop)                                                                                          \
-    X(Tempo_Tempo)
+    X(Tempo_Tempo)                                                                                           \
+    X(Marker_AllerMarker)                                                                                    \
+    X(Lecture_JouerPosEC)
 
-// The submenus and drop-down buttons whose picture or command follows the cursor.
+// The submenus and drop-down buttons whose picture or command follows the cursor, and the marker
+// submenus, which follow the score's markers.
 #define FRETSCRIPT_MAIN_ITEMS(X)                                                                             \
     X(TBSI_BeatDuration)                                                                                     \
     X(TBSI_NoteDuration)                                                                                     \
@@ -168,7 +171,11 @@ class TTBCustomItem;
     X(TBSI_BTHarmonic)                                                                                       \
     X(TBSI_Slide)                                                                                            \
     X(TBSI_TremoloP)                                                                                         \
-    X(TBSI_BTTremoloP)
+    X(TBSI_BTTremoloP)                                                                                       \
+    X(TBSI_GoToMarker)                                                                                       \
+    X(TBSI_BTGoToMarker)                                                                                     \
+    X(TBSI_PlayFromMarker)                                                                                   \
+    X(TBSI_BTPlayFromMarker)
 
 // The status bar's text panes.
 #define FRETSCRIPT_STATUS_PANES(X)                                                                           \

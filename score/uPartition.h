@@ -299,6 +299,23 @@ public:
     // Deletes the cursor track after the user agrees; the only track is never deleted.
     void DeleteCurrentTrack();
 
+    // Beat attachments, markers, tempo and the launchers of whole-score dialogs. Each attachment command
+    // is one undo step on OK (the beat text also on Cancel); the tempo and the launchers take none.
+    // False when the beat is empty or the dialog was cancelled.
+    bool EditBeatText();
+    // False unless the chord editor was left with OK.
+    bool EditChordDiagram();
+    void EditMarker();
+    // The marker of that bar, inserted or edited; the marker menus are rebuilt whatever the answer.
+    void EditBarMarker(int barNumber);
+    // Gives the bar a marker of that name (cut to what the file keeps) and colour, adding one to the
+    // chain when the bar has none. No undo step of its own.
+    void SetBarMarker(cMesure* bar, const std::string& name, int colour);
+    void EditMixChange();
+    void EditTempo();
+    // Opens the preferences, which apply themselves; true on OK.
+    bool RunPreferences();
+
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.
     bool operator==(const cPartition& other) const;

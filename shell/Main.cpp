@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "dialogs/DlgListMarkers.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -72,6 +73,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     CreateMainActions(*this);
     LinkToScore();
     AttachTrackCommands();
+    AttachMarkerCommands();
 
     Affichage = new cAffichage;
     Affichage->ShowNotation = Config && !Config->StandardNotation ? 0 : 1;
@@ -202,18 +204,36 @@ void TMainForm::CreateWorkArea()
     };
 }
 
+namespace {
+
+void AttachAction(TMainAction action, TNotifyEvent execute)
+{
+    MainFormLink.Action(action)->OnExecute = std::move(execute);
+}
+
+} // namespace
+
 void TMainForm::AttachTrackCommands()
 {
-    auto attach = [](TMainAction action, TNotifyEvent execute) {
-        MainFormLink.Action(action)->OnExecute = std::move(execute);
-    };
-    attach(TMainAction::Track_GoToN, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNext); });
-    attach(TMainAction::Track_GoToP, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwPrevious); });
+    AttachAction(TMainAction::Track_GoToN, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNext); });
+    AttachAction(TMainAction::Track_GoToP, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwPrevious); });
     for (TMainAction quickSelect : TrackQuickSelect) {
-        attach(quickSelect, [](TObject* sender) {
+        AttachAction(quickSelect, [](TObject* sender) {
             CurrentScore->MoveCursor(ctTrack, cwNumber, static_cast<TAction*>(sender)->Tag());
         });
     }
+}
+
+void TMainForm::AttachMarkerCommands()
+{
+    AttachAction(TMainAction::Marker_Ajouter, [](TObject*) { CurrentScore->EditMarker(); });
+    AttachAction(TMainAction::Marker_Liste, [this](TObject*) {
+        std::make_unique<TFListMarkers>(this)->ShowModal();
+        Midi->RebuildMarkerMenus();
+    });
+    // The go-to-marker lines of the marker menus run this action with themselves as sender.
+    AttachAction(TMainAction::Marker_AllerMarker,
+                 [](TObject* sender) { CurrentScore->GoToMarker(static_cast<TComponent*>(sender)->Tag()); });
 }
 
 void TMainForm::LinkToScore()

@@ -68,6 +68,7 @@ private:
     void CreateStatusBar();
     void CreateWorkArea();
     void AttachTrackCommands();
+    void AttachMarkerCommands();
     void CreateOverviewPanel();
     void LinkToScore();
     void FormActivate();

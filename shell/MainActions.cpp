@@ -183,6 +183,10 @@ const TActionRow ActionRows[] = {
     {"ActionList_Fichier", "Fichier", A::Fichier_Enregistrer, "&Save", scCtrl + Key('S')},
     {"ActionList_Lecture", "Lecture", A::Lecture_Stop, "&Stop", 0, 0, "Stop (Spacebar)"},
     {"ActionList_Lecture", "Lecture", A::Tempo_Tempo, "120"},
+    // The handler of the go-to-marker items, which take its picture.
+    {"ActionList_Marker", "Marker", A::Marker_AllerMarker, "", 0, 2},
+    {"ActionList_Lecture", "Lecture", A::Lecture_JouerPosEC, "&Play from the Current Position", 0, 1,
+     "Play from the Current Position (Spacebar)"},
 };
 
 struct TItemRow
@@ -192,7 +196,8 @@ struct TItemRow
     std::optional<TMainAction> Action = std::nullopt; // the action a drop-down button carries at first
 };
 
-// The submenus and drop-down buttons whose picture or command follows the cursor.
+// The submenus and drop-down buttons whose picture or command follows the cursor, and the marker
+// submenus.
 const TItemRow ItemRows[] = {
     {I::TBSI_BeatDuration, "Beat Duration"},
     {I::TBSI_NoteDuration, "Note Duration"},
@@ -208,6 +213,10 @@ const TItemRow ItemRows[] = {
     {I::TBSI_Slide, "Slide"},
     {I::TBSI_TremoloP, "Tremolo Picking"},
     {I::TBSI_BTTremoloP, "", A::EffetNote_TremoloP3},
+    {I::TBSI_GoToMarker, "Go To"},
+    {I::TBSI_BTGoToMarker, "Go To"},
+    {I::TBSI_PlayFromMarker, "Play from the Marker"},
+    {I::TBSI_BTPlayFromMarker, "Play from the Marker"},
 };
 
 } // namespace

@@ -44,3 +44,15 @@ void TTBCustomItem::SetImageIndex(int value)
         imageIndex = value;
     }
 }
+
+TTBCustomItem* TTBCustomItem::AddItem()
+{
+    return new TTBCustomItem(this);
+}
+
+void TTBCustomItem::Click()
+{
+    if (Enabled() && OnClick) {
+        OnClick(this);
+    }
+}

@@ -27,6 +27,16 @@ public:
     int ImageIndex() const { return action ? action->ImageIndex() : imageIndex; }
     void SetImageIndex(int value);
 
+    // A submenu's entries are the items it owns, in the order they were made.
+    TTBCustomItem* AddItem();
+    int Count() const { return ComponentCount(); }
+    TTBCustomItem* Items(int index) const { return static_cast<TTBCustomItem*>(Components(index)); }
+    void Clear() { DestroyComponents(); }
+
+    // A click runs OnClick with the item as sender when the item is enabled.
+    TNotifyEvent OnClick;
+    void Click();
+
 private:
     TAction* action = nullptr;
     std::string caption;

@@ -33,31 +33,8 @@ protected:
     cEffets_Note& NoteEffects() { return ::NoteEffects(Note()); }
     cEffets_Accord& BeatEffects() { return ::BeatEffects(Beat()); }
 
-    // Answers every dialog of the type with the function; any other form fails the test.
-    template <class Dialog> void Answer(std::function<TModalResult(Dialog&)> answer)
-    {
-        SetModalResponder([this, answer](TForm& form) {
-            auto* dialog = dynamic_cast<Dialog*>(&form);
-            if (!dialog) {
-                ADD_FAILURE() << "unexpected dialog";
-                return mrCancel;
-            }
-            ++DialogsShown;
-            return answer(*dialog);
-        });
-    }
-    void ForbidDialogs()
-    {
-        SetModalResponder([](TForm&) {
-            ADD_FAILURE() << "no dialog expected";
-            return mrCancel;
-        });
-    }
-
     // The cases give the codes by number, so the names are checked against the numbering too.
     bool Apply(int code) { return Score().ApplyEffect(static_cast<TEffectCode>(code)); }
-
-    int DialogsShown = 0;
 };
 
 TEST_F(EffectCommandsTest, TogglesSwitchOnAndOff)

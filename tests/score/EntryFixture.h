@@ -3,6 +3,7 @@
 #include "CursorFixture.h"
 #include "platform/vcl/Forms.h"
 
+#include <functional>
 #include <memory>
 
 // A cursor fixture for the entry and effect commands: no automatic backup, no modal responder left
@@ -38,4 +39,27 @@ protected:
         EXPECT_EQ(UndoRedo->Count, 1);
         EXPECT_TRUE(Score() == *before);
     }
+
+    // Answers every dialog of the type with the function; any other form fails the test.
+    template <class Dialog> void Answer(std::function<TModalResult(Dialog&)> answer)
+    {
+        SetModalResponder([this, answer](TForm& form) {
+            auto* dialog = dynamic_cast<Dialog*>(&form);
+            if (!dialog) {
+                ADD_FAILURE() << "unexpected dialog";
+                return mrCancel;
+            }
+            ++DialogsShown;
+            return answer(*dialog);
+        });
+    }
+    void ForbidDialogs()
+    {
+        SetModalResponder([](TForm&) {
+            ADD_FAILURE() << "no dialog expected";
+            return mrCancel;
+        });
+    }
+
+    int DialogsShown = 0;
 };

@@ -1,3 +1,4 @@
+#include "dialogs/DlgListMarkers.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -9,6 +10,7 @@
 #include "shell/uConfig.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/Translations.h"
+#include "toolbars/TB2Item.h"
 
 namespace {
 
@@ -210,6 +212,35 @@ TEST_F(MainWindowTest, TheKeysMoveTheCursorAndEnterFrets)
     EXPECT_EQ(Score().CursorBeatNumber, 1);
     // The two digits made one fret of the note the cursor left.
     EXPECT_EQ(Score().Bars[1]->FirstCell->FirstBeat->NoteAt(2).Fret, 12);
+}
+
+TEST_F(MainWindowTest, MarkerMenusAndTheMarkerListReachTheScore)
+{
+    for (int b = 2; b <= 3; ++b) {
+        Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+    }
+    for (int b : {1, 3}) {
+        auto* marker = new cMarker;
+        marker->Bar = Score().Bars[b];
+        marker->Name = "M" + std::to_string(b);
+        Score().AddMarker(marker);
+    }
+
+    // The list is shown and the menus are rebuilt after it, whatever it did.
+    bool listShown = false;
+    SetModalResponder([&](TForm& form) {
+        listShown = dynamic_cast<TFListMarkers*>(&form) != nullptr;
+        return mrOk;
+    });
+    dynamic_cast<TAction*>(MainForm->FindComponent("Marker_Liste"))->Execute();
+    EXPECT_TRUE(listShown);
+    const auto* menu = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent("TBSI_GoToMarker"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Count(), 2);
+
+    // The second go-to line takes the cursor to the second marker's bar.
+    menu->Items(1)->Click();
+    EXPECT_EQ(Score().CursorBarNumber, 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "toolbars/TB2Item.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(ToolbarItem, AnUnboundItemKeepsItsOwnStateABoundOneSharesItsAction)
 {
@@ -31,4 +32,25 @@ TEST(ToolbarItem, AnUnboundItemKeepsItsOwnStateABoundOneSharesItsAction)
     item->SetAction(nullptr);
     EXPECT_EQ(item->ImageIndex(), 2);
     EXPECT_FALSE(item->Checked());
+}
+
+TEST(ToolbarItem, ASubmenuHoldsTheItemsItMadeUntilCleared)
+{
+    TTBCustomItem submenu(nullptr);
+    std::vector<int> clicked;
+    for (int tag : {1, 2}) {
+        TTBCustomItem* item = submenu.AddItem();
+        item->SetTag(tag);
+        item->OnClick = [&clicked](TObject* sender) {
+            clicked.push_back(static_cast<TComponent*>(sender)->Tag());
+        };
+    }
+    ASSERT_EQ(submenu.Count(), 2);
+    submenu.Items(1)->Click();
+    submenu.Items(0)->SetEnabled(false);
+    submenu.Items(0)->Click(); // a disabled item does nothing
+    EXPECT_EQ(clicked, std::vector<int>{2});
+
+    submenu.Clear();
+    EXPECT_EQ(submenu.Count(), 0);
 }

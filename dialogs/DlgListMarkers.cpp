@@ -1,0 +1,129 @@
+#include "dialogs/DlgListMarkers.h"
+
+#include "dialogs/DlgMesureMarker.h"
+#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uBoutonsRadio.h"
+#include "render/uDessinOrchestreDroite.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
+
+#include <memory>
+
+namespace {
+
+TButton* MakeButton(TForm* form, const char* caption, int top)
+{
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetCaption(caption);
+    button->SetBounds(300, top, 90, 25);
+    return button;
+}
+
+} // namespace
+
+TFListMarkers::TFListMarkers(TComponent* AOwner)
+    : TForm(AOwner), ListMarkers(new TListBox(this)), BT_Add(MakeButton(this, "Add...", 16)),
+      BT_Edit(MakeButton(this, "Edit...", 48)), BT_Delete(MakeButton(this, "Delete", 80)),
+      BT_Go2(MakeButton(this, "Go", 112)), BT_Close(MakeButton(this, "Close", 200))
+{
+    ShapeDialog(this, "Markers List", 410, 260);
+    SetHelpContext(12);
+    ListMarkers->SetParent(this);
+    ListMarkers->SetBounds(16, 16, 270, 210);
+    BT_Close->SetCancel(true);
+    BT_Close->SetModalResult(mrOk);
+    BT_Add->OnClick = [this](TObject*) { BT_AddClick(); };
+    BT_Edit->OnClick = [this](TObject*) { BT_EditClick(); };
+    BT_Delete->OnClick = [this](TObject*) { BT_DeleteClick(); };
+    BT_Go2->OnClick = [this](TObject*) { BT_Go2Click(); };
+
+    const PatchSection section("DLG300_MARKERS_000");
+    DeleteConfirmText = section.Item(8);
+    if (DeleteConfirmText.empty()) {
+        DeleteConfirmText = "Delete the marker \"%s\"?";
+    }
+    OnActivate = [this](TObject*) { FillList(); };
+}
+
+void TFListMarkers::FillList()
+{
+    ListMarkers->ClearItems();
+    rows.clear();
+    for (cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
+        if (bar->Marker) {
+            ListMarkers->AddItem(std::to_string(bar->Number) + " " + bar->Marker->Name);
+            rows.push_back(bar->Marker);
+        }
+    }
+}
+
+cMarker* TFListMarkers::SelectedMarker() const
+{
+    const int index = ListMarkers->ItemIndex();
+    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index] : nullptr;
+}
+
+void TFListMarkers::BT_AddClick()
+{
+    EditThroughDialog(CurrentScore->CursorBarNumber, nullptr);
+}
+
+void TFListMarkers::BT_EditClick()
+{
+    if (cMarker* marker = SelectedMarker()) {
+        EditThroughDialog(marker->Bar->Number, marker);
+    }
+}
+
+void TFListMarkers::EditThroughDialog(int barNumber, cMarker* edited)
+{
+    cPartition& score = *CurrentScore;
+    const auto dialog = std::make_unique<TFMesureMarker>(this);
+    dialog->ShowMarker(barNumber, edited, score.MarkerCount);
+    dialog->BarCount = score.BarCount;
+    int target = 0;
+    if (dialog->ShowModal() != mrOk || !ReadWholeNumber(dialog->MesDeb->Text(), target) || target < 1 ||
+        target > score.BarCount) {
+        return;
+    }
+    UndoRedo->StoreCursor();
+    // Moving a marker onto a bar that has one replaces that bar's marker.
+    if (edited) {
+        score.DeleteMarker(edited);
+    }
+    score.SetBarMarker(score.BarByNumber(target), dialog->NameMarker->Text(),
+                       dialog->Couleur->SelectedColor());
+    RefreshOverviewHeader();
+    FillList();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
+
+void TFListMarkers::BT_DeleteClick()
+{
+    cMarker* marker = SelectedMarker();
+    if (!marker ||
+        ShowMessageBox(Translate("Dlg-Confirmation"), ReplaceFirst(DeleteConfirmText, "%s", marker->Name),
+                       MsgIconConfirmation, false, MsgDefaultYes, MsgButtonYes | MsgButtonNo) != mrYes) {
+        return;
+    }
+    cPartition& score = *CurrentScore;
+    UndoRedo->StoreCursor();
+    score.DeleteMarker(marker);
+    FillList();
+    RefreshOverviewHeader();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
+
+void TFListMarkers::BT_Go2Click()
+{
+    if (SelectedMarker()) {
+        // The rows stand in the order of the marker chain.
+        CurrentScore->GoToMarker(ListMarkers->ItemIndex() + 1);
+    }
+}

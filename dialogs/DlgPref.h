@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+// The preferences dialog. While it exists the settings say so (PreferencesOpen), which the print
+// preview and the commands that would open it again look at.
+class TFPref : public TForm
+{
+public:
+    TButton* BT_OK;
+    TButton* BT_Annuler;
+
+    explicit TFPref(TComponent* AOwner);
+    ~TFPref() override;
+};

@@ -1,0 +1,383 @@
+#include "EntryFixture.h"
+#include "dialogs/DlgChgtParam.h"
+#include "dialogs/DlgMesureMarker.h"
+#include "dialogs/DlgPref.h"
+#include "dialogs/DlgTempo.h"
+#include "dialogs/DlgText.h"
+#include "render/uDiagramme2.h"
+#include "shell/uConfig.h"
+#include "tools/DlgDiagramme.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AttachmentCommandsTest : public EntryFixture
+{
+protected:
+    // One guitar track of three bars, the first holding four quarter notes; the cursor on beat 2.
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        MakeGrid(3, 1);
+        FillCell(1, 1, {0, 0, 0, 0});
+        PlaceCursor(1, 1, 2);
+    }
+
+    cAccord& Beat() { return *Score().CursorBeat; }
+    std::optional<std::string> BeatText()
+    {
+        return Beat().Text ? std::optional(Beat().Text->Text) : std::nullopt;
+    }
+
+    // Answers the dialog with the text typed over what it showed.
+    template <class Dialog, class Edit>
+    void Type(Edit Dialog::*edit, const std::string& text, TModalResult answer, std::string& shown)
+    {
+        Answer<Dialog>([edit, text, answer, &shown](Dialog& dialog) {
+            shown = (dialog.*edit)->Text();
+            (dialog.*edit)->SetText(text);
+            return answer;
+        });
+    }
+
+    // A cancelled dialog that still takes its step: one unchanged copy, and the score not marked.
+    template <class Command> void ExpectUnchangedStep(Command command)
+    {
+        RestartUndo();
+        Score().Modified = 0;
+        const std::unique_ptr<cPartition> before = CopyOf(Score());
+        command();
+        EXPECT_EQ(UndoRedo->Count, 2);
+        EXPECT_TRUE(Score() == *before);
+        EXPECT_EQ(Score().Modified, 0);
+    }
+};
+
+TEST_F(AttachmentCommandsTest, BeatTextIsWrittenCutAndCleared)
+{
+    struct Case
+    {
+        const char* Name;
+        std::optional<std::string> Before;
+        std::string Typed;
+        std::optional<std::string> After;
+    };
+    const std::string fifty(50, 'a');
+    // 50 characters of two bytes each: the cut counts characters, not bytes.
+    std::string fiftyAccents;
+    for (int i = 0; i < 50; ++i) {
+        fiftyAccents += "\xC3\xA9";
+    }
+    const Case cases[] = {
+        {"new text", std::nullopt, "Intro", "Intro"},
+        {"replaced text", "Intro", "Verse", "Verse"},
+        {"long text cut to 50", std::nullopt, fifty + "bcd", fifty},
+        {"accented text cut to 50 characters", std::nullopt, fiftyAccents + "\xC3\xA9\xC3\xA9", fiftyAccents},
+        {"cleared text removes the attachment", "Intro", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Beat().Text.reset();
+        if (c.Before) {
+            Beat().Text = std::make_unique<cTexte>(cTexte{*c.Before});
+        }
+        std::string shown;
+        Type(&TFText::Ed_Text, c.Typed, mrOk, shown);
+        bool result = false;
+        ExpectOneUndoStep([&] { result = Score().EditBeatText(); });
+        EXPECT_TRUE(result);
+        EXPECT_EQ(shown, c.Before.value_or(""));
+        EXPECT_EQ(BeatText(), c.After);
+        EXPECT_EQ(Score().Modified, 1);
+    }
+}
+
+TEST_F(AttachmentCommandsTest, CancelledBeatTextStillTakesAnUnchangedStep)
+{
+    Beat().Text = std::make_unique<cTexte>(cTexte{"Intro"});
+    std::string shown;
+    Type(&TFText::Ed_Text, "Verse", mrCancel, shown);
+    bool result = true;
+    ExpectUnchangedStep([&] { result = Score().EditBeatText(); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(BeatText(), "Intro");
+}
+
+TEST_F(AttachmentCommandsTest, BeatTextOnAnEmptyBeatIsRefusedSilently)
+{
+    PlaceCursor(2, 1, 1);
+    ASSERT_EQ(Beat().Status, btEmpty);
+    ForbidDialogs();
+    bool result = true;
+    ExpectNoChange([&] { result = Score().EditBeatText(); });
+    EXPECT_FALSE(result);
+}
+
+TEST_F(AttachmentCommandsTest, MarkerIsInsertedAtTheCursorBarInChainOrder)
+{
+    auto* later = new cMarker;
+    later->Bar = Score().Bars[3];
+    later->Name = "Solo";
+    Score().AddMarker(later);
+    PlaceCursor(2, 1, 1);
+
+    std::string shownBar, shownName;
+    TColor shownColour = 0;
+    bool barLocked = false;
+    Answer<TFMesureMarker>([&](TFMesureMarker& dialog) {
+        shownBar = dialog.MesDeb->Text();
+        shownName = dialog.NameMarker->Text();
+        shownColour = dialog.Couleur->SelectedColor();
+        barLocked = !dialog.MesDeb->Enabled() && !dialog.MesDebUp->Enabled() && !dialog.MesDebDown->Enabled();
+        dialog.NameMarker->SetText("Bridge");
+        dialog.Couleur->SetSelectedColor(0xFF0000);
+        return mrOk;
+    });
+    ExpectOneUndoStep([&] { Score().EditMarker(); });
+
+    // One marker before it: the next number is 2, and a new marker is proposed red.
+    EXPECT_EQ(shownBar, "2");
+    EXPECT_EQ(shownName, "Marker 2");
+    EXPECT_EQ(shownColour, TColor(0x0000FF));
+    EXPECT_TRUE(barLocked);
+    const cMarker* first = Score().FirstMarker;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Bar, Score().Bars[2]);
+    EXPECT_EQ(first->Name, "Bridge");
+    EXPECT_EQ(first->Colour, TColor(0xFF0000));
+    // Undo and redo gave the score new objects: the later marker is found again by its bar.
+    ASSERT_NE(first->Next, nullptr);
+    EXPECT_EQ(first->Next->Bar, Score().Bars[3]);
+    EXPECT_EQ(first->Next->Name, "Solo");
+    EXPECT_EQ(first->Next->Previous, first);
+    EXPECT_EQ(Score().MarkerCount, 2);
+}
+
+TEST_F(AttachmentCommandsTest, CancelledMarkerChangesNothing)
+{
+    Answer<TFMesureMarker>([](TFMesureMarker& dialog) {
+        dialog.NameMarker->SetText("Bridge");
+        return mrCancel;
+    });
+    ExpectNoChange([&] { Score().EditMarker(); });
+    EXPECT_EQ(DialogsShown, 1);
+    EXPECT_EQ(Score().FirstMarker, nullptr);
+}
+
+TEST_F(AttachmentCommandsTest, TempoChangesTheCaptionAndMarksTheScoreWithoutAStep)
+{
+    Score().Tempo = 120;
+    RestartUndo();
+    Score().Modified = 0;
+    std::string shown;
+    Type(&TFTempo::Ed_NbRenv, "140", mrOk, shown);
+    Score().EditTempo();
+    EXPECT_EQ(shown, "120");
+    EXPECT_EQ(Score().Tempo, 140);
+    EXPECT_EQ(ActionNamed("Tempo_Tempo").Caption(), "140");
+    EXPECT_EQ(Score().Modified, 1);
+    EXPECT_EQ(UndoRedo->Count, 1);
+}
+
+TEST_F(AttachmentCommandsTest, CancelledTempoChangesNothing)
+{
+    Score().Tempo = 120;
+    ActionNamed("Tempo_Tempo").SetCaption("120");
+    std::string shown;
+    Type(&TFTempo::Ed_NbRenv, "140", mrCancel, shown);
+    Score().Modified = 0;
+    ExpectNoChange([&] { Score().EditTempo(); });
+    EXPECT_EQ(ActionNamed("Tempo_Tempo").Caption(), "120");
+    EXPECT_EQ(Score().Modified, 0);
+}
+
+TEST_F(AttachmentCommandsTest, MixChangeIsBuiltFromTheCheckedRows)
+{
+    Score().Tempo = 120;
+    const cPiste& track = *Score().CursorCell->Track;
+    TChannelEntry& channel = Score().Channels[track.Port - 1][track.Channel - 1];
+    channel.Instrument = 25;
+    channel.Volume = 13;
+    cTableMixEvent shown;
+    bool anyChecked = true;
+    Answer<TFChgtParam>([&](TFChgtParam& dialog) {
+        shown = dialog.Rows;
+        anyChecked = dialog.BuildMixEvent() != nullptr;
+        dialog.CB_Volume->SetChecked(true);
+        dialog.Rows.Volume = 8;
+        dialog.Rows.Transitions[0] = 2;
+        dialog.Rows.AllTracks[0] = 1;
+        dialog.CB_Tempo->SetChecked(true);
+        dialog.Rows.Tempo = 90;
+        dialog.Rows.Pan = 3; // its row stays unchecked
+        return mrOk;
+    });
+    ExpectOneUndoStep([&] { Score().EditMixChange(); });
+
+    // Without a change on the beat the rows show the channel and the score tempo, none checked.
+    EXPECT_FALSE(anyChecked);
+    EXPECT_EQ(shown.Instrument, 25);
+    EXPECT_EQ(shown.Volume, 13);
+    EXPECT_EQ(shown.Tempo, 120);
+    ASSERT_TRUE(Beat().MixEvent);
+    cTableMixEvent expected;
+    expected.Volume = 8;
+    expected.Tempo = 90;
+    expected.Transitions[0] = 2;
+    expected.AllTracks[0] = 1;
+    EXPECT_EQ(*Beat().MixEvent, expected);
+}
+
+TEST_F(AttachmentCommandsTest, MixChangeWithNoRowCheckedIsRemoved)
+{
+    Beat().MixEvent = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent->Pan = 4;
+    Beat().MixEvent->Transitions[1] = 3;
+    Beat().MixEvent->Tempo = 100;
+    std::vector<bool> checked;
+    Answer<TFChgtParam>([&](TFChgtParam& dialog) {
+        for (TCheckBox* box : {dialog.CB_Instrument, dialog.CB_Volume, dialog.CB_Pan, dialog.CB_Chorus,
+                               dialog.CB_Reverb, dialog.CB_Phaser, dialog.CB_Tremolo, dialog.CB_Tempo}) {
+            checked.push_back(box->Checked());
+            box->SetChecked(false);
+        }
+        EXPECT_EQ(dialog.Rows.Pan, 4);
+        EXPECT_EQ(dialog.Rows.Transitions[1], 3);
+        EXPECT_EQ(dialog.Rows.Tempo, 100);
+        return mrOk;
+    });
+    ExpectOneUndoStep([&] { Score().EditMixChange(); });
+    EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, false, false, true}));
+    EXPECT_FALSE(Beat().MixEvent);
+}
+
+TEST_F(AttachmentCommandsTest, CancelledMixChangeChangesNothing)
+{
+    Answer<TFChgtParam>([](TFChgtParam& dialog) {
+        dialog.CB_Volume->SetChecked(true);
+        return mrCancel;
+    });
+    ExpectNoChange([&] { Score().EditMixChange(); });
+    EXPECT_FALSE(Beat().MixEvent);
+}
+
+// The chord editor answered with OK after the chord was set; what it showed is kept.
+class ChordDiagramTest : public AttachmentCommandsTest
+{
+protected:
+    void AnswerChord(const ChordRecord& chord, TModalResult answer)
+    {
+        Answer<TFDiagramme>([this, chord, answer](TFDiagramme& dialog) {
+            shownName = CurrentChord.Name;
+            editorMarkedOpen = Config->ChordEditorOpen;
+            CurrentChord = chord;
+            if (answer == mrOk) {
+                dialog.BT_OK->Click();
+            }
+            return answer;
+        });
+    }
+    // C major on strings 1 to 5, string 6 not played.
+    static ChordRecord CMajor()
+    {
+        ChordRecord chord;
+        chord.Name = "C";
+        chord.Frets = {0, 0, 1, 0, 2, 3, -1, -1};
+        return chord;
+    }
+
+    void TearDown() override
+    {
+        // Whatever the answer, the editor is marked open only while it exists.
+        EXPECT_TRUE(editorMarkedOpen);
+        EXPECT_FALSE(Config->ChordEditorOpen);
+        AttachmentCommandsTest::TearDown();
+    }
+
+    std::string shownName = "?";
+    bool editorMarkedOpen = false;
+};
+
+TEST_F(ChordDiagramTest, ChordOnAnEmptyBeatOrARestBecomesItsNotes)
+{
+    Config->DefaultDynamic = 5;
+    for (uint8_t status : {btEmpty, btRest}) {
+        SCOPED_TRACE(int(status));
+        PlaceCursor(2, 1, 1);
+        Beat().Status = status;
+        Beat().Diagram.reset();
+        Beat().DeleteAllNotes();
+        Beat().NoteAt(2).Dynamic = 3; // a note of the rest's slots that already has a dynamic
+        Beat().NoteAt(2).Kind = nkNone;
+        PlaceCursor(2, 1, 1); // onto the beat's new notes
+        ASSERT_EQ(Score().CursorCell->Track->StringCount, 6);
+        AnswerChord(CMajor(), mrOk);
+        bool result = false;
+        ExpectOneUndoStep([&] { result = Score().EditChordDiagram(); });
+        EXPECT_TRUE(result);
+        EXPECT_EQ(shownName, "");
+        ASSERT_TRUE(Beat().Diagram);
+        EXPECT_EQ(Beat().Diagram->Chord, CMajor());
+        EXPECT_EQ(Beat().Status, btNotes);
+        const int frets[] = {0, 1, 0, 2, 3};
+        for (int s = 1; s <= 5; ++s) {
+            EXPECT_EQ(Beat().NoteAt(s).Kind, nkNormal) << "string " << s;
+            EXPECT_EQ(Beat().NoteAt(s).Fret, frets[s - 1]) << "string " << s;
+            EXPECT_EQ(Beat().NoteAt(s).Dynamic, 5) << "string " << s;
+        }
+        EXPECT_EQ(Beat().NoteAt(6).Kind, nkNone);
+    }
+}
+
+TEST_F(ChordDiagramTest, ChordOnABeatWithNotesKeepsThem)
+{
+    // The cursor beat holds a normal note at fret 0 on string 1 only.
+    AnswerChord(CMajor(), mrOk);
+    ExpectOneUndoStep([&] { Score().EditChordDiagram(); });
+    ASSERT_TRUE(Beat().Diagram);
+    EXPECT_EQ(Beat().NoteAt(1).Kind, nkNormal);
+    EXPECT_EQ(Beat().NoteAt(1).Fret, 0);
+    EXPECT_EQ(Beat().NoteAt(2).Kind, nkNone);
+}
+
+TEST_F(ChordDiagramTest, EditorLeftWithoutAChordRemovesTheDiagram)
+{
+    ChordRecord am;
+    am.Name = "Am";
+    Beat().Diagram = std::make_unique<cDiagramme>(cDiagramme{am});
+    AnswerChord(ChordRecord(), mrOk);
+    ExpectOneUndoStep([&] { Score().EditChordDiagram(); });
+    EXPECT_EQ(shownName, "Am");
+    EXPECT_FALSE(Beat().Diagram);
+}
+
+TEST_F(ChordDiagramTest, CancelledEditorChangesNothing)
+{
+    PlaceCursor(2, 1, 1);
+    AnswerChord(CMajor(), mrCancel);
+    bool result = true;
+    ExpectNoChange([&] { result = Score().EditChordDiagram(); });
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(Beat().Diagram);
+}
+
+TEST_F(AttachmentCommandsTest, PreferencesAreMarkedOpenWhileShown)
+{
+    for (TModalResult answer : {mrOk, mrCancel}) {
+        bool openWhileShown = false;
+        Answer<TFPref>([&](TFPref&) {
+            openWhileShown = Config->PreferencesOpen;
+            return answer;
+        });
+        bool result = false;
+        ExpectNoChange([&] { result = Score().RunPreferences(); });
+        EXPECT_EQ(result, answer == mrOk);
+        EXPECT_TRUE(openWhileShown);
+        EXPECT_FALSE(Config->PreferencesOpen);
+    }
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "EntryFixture.h"
+#include "dialogs/DlgListMarkers.h"
+#include "dialogs/DlgMesureMarker.h"
+#include "shell/DlgMyMsg.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TChain = std::vector<std::pair<int, std::string>>;
+
+// A score of four bars with the markers "A" on bar 1 and "C" on bar 3, the cursor on bar 2.
+class MarkerListTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        MakeGrid(4, 1);
+        for (auto [bar, name] : {std::pair{1, "A"}, std::pair{3, "C"}}) {
+            auto* marker = new cMarker;
+            marker->Bar = Score().Bars[bar];
+            marker->Name = name;
+            marker->Colour = 0x00FF00;
+            Score().AddMarker(marker);
+        }
+        PlaceCursor(2, 1, 1);
+    }
+
+    // Shows the list as the marker-list action does; the list is handled by onList, the marker
+    // dialog and the message box it opens by the other two (a missing handler fails the test).
+    void RunList(std::function<void(TFListMarkers&)> onList,
+                 std::function<TModalResult(TFMesureMarker&)> onMarker = {},
+                 std::function<TModalResult(TFMyMsg&)> onMessage = {})
+    {
+        SetModalResponder([=, this](TForm& form) -> TModalResult {
+            if (auto* list = dynamic_cast<TFListMarkers*>(&form)) {
+                list->DeleteConfirmText = "Delete %s?";
+                onList(*list);
+                rows.clear();
+                for (int i = 0; i < list->ListMarkers->ItemCount(); ++i) {
+                    rows.push_back(list->ListMarkers->Items(i));
+                }
+                return mrOk;
+            }
+            if (auto* marker = dynamic_cast<TFMesureMarker*>(&form); marker && onMarker) {
+                return onMarker(*marker);
+            }
+            if (auto* message = dynamic_cast<TFMyMsg*>(&form); message && onMessage) {
+                return onMessage(*message);
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return mrCancel;
+        });
+        const auto list = std::make_unique<TFListMarkers>(Application);
+        list->ShowModal();
+    }
+    // The markers of the chain, from the first: bar number and name.
+    TChain Chain() const
+    {
+        TChain chain;
+        for (const cMarker* m = CurrentScore->FirstMarker; m; m = m->Next) {
+            EXPECT_EQ(m->Bar->Marker, m);
+            chain.emplace_back(m->Bar->Number, m->Name);
+        }
+        EXPECT_EQ(static_cast<int>(chain.size()), CurrentScore->MarkerCount);
+        return chain;
+    }
+
+    std::vector<std::string> rows; // the list's rows when it closed
+};
+
+TEST_F(MarkerListTest, AddGivesTheCursorBarANewMarker)
+{
+    std::string shownBar, shownName;
+    TColor shownColour = 0;
+    bool barEditable = false;
+    ExpectOneUndoStep([&] {
+        RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+                [&](TFMesureMarker& dialog) {
+                    shownBar = dialog.MesDeb->Text();
+                    shownName = dialog.NameMarker->Text();
+                    shownColour = dialog.Couleur->SelectedColor();
+                    barEditable = dialog.MesDeb->Enabled();
+                    dialog.NameMarker->SetText("B");
+                    return mrOk;
+                });
+    });
+    EXPECT_EQ(shownBar, "2");
+    EXPECT_EQ(shownName, "Marker 3");
+    EXPECT_EQ(shownColour, TColor(0x0000FF));
+    EXPECT_TRUE(barEditable);
+    EXPECT_EQ(Chain(), (TChain{{1, "A"}, {2, "B"}, {3, "C"}}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"1 A", "2 B", "3 C"}));
+}
+
+TEST_F(MarkerListTest, EditOntoAnotherMarkersBarReplacesIt)
+{
+    std::string shownBar, shownName;
+    ExpectOneUndoStep([&] {
+        RunList(
+            [](TFListMarkers& list) {
+                list.ListMarkers->SetItemIndex(0);
+                list.BT_Edit->Click();
+            },
+            [&](TFMesureMarker& dialog) {
+                shownBar = dialog.MesDeb->Text();
+                shownName = dialog.NameMarker->Text();
+                dialog.MesDeb->SetText("3");
+                dialog.NameMarker->SetText("X");
+                return mrOk;
+            });
+    });
+    EXPECT_EQ(shownBar, "1");
+    EXPECT_EQ(shownName, "A");
+    EXPECT_EQ(Chain(), (TChain{{3, "X"}}));
+    EXPECT_EQ(Score().Bars[3]->Marker->Colour, 0x00FF00);
+    EXPECT_EQ(rows, (std::vector<std::string>{"3 X"}));
+}
+
+TEST_F(MarkerListTest, NothingChangesWithoutSelectionOrConfirmation)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TFListMarkers&)> OnList;
+        TModalResult Answer; // of the marker dialog or the question
+    };
+    const auto click = [](int row, TButton* TFListMarkers::*button) {
+        return [row, button](TFListMarkers& list) {
+            list.ListMarkers->SetItemIndex(row);
+            (list.*button)->Click();
+        };
+    };
+    const Case cases[] = {
+        {"edit without a selection", click(-1, &TFListMarkers::BT_Edit), mrOk},
+        {"delete without a selection", click(-1, &TFListMarkers::BT_Delete), mrYes},
+        {"add cancelled", click(-1, &TFListMarkers::BT_Add), mrCancel},
+        {"edit cancelled", click(0, &TFListMarkers::BT_Edit), mrCancel},
+        {"deletion answered No", click(1, &TFListMarkers::BT_Delete), mrNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectNoChange([&] {
+            RunList(
+                c.OnList,
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText("5");
+                    return c.Answer;
+                },
+                [&](TFMyMsg&) { return c.Answer; });
+        });
+        EXPECT_EQ(rows, (std::vector<std::string>{"1 A", "3 C"}));
+    }
+}
+
+TEST_F(MarkerListTest, MarkerDialogRefusesABarOutsideTheScore)
+{
+    for (const char* typed : {"0", "5", "x"}) {
+        SCOPED_TRACE(typed);
+        int refusals = 0;
+        ExpectNoChange([&] {
+            RunList(
+                [](TFListMarkers& list) {
+                    list.ListMarkers->SetItemIndex(0);
+                    list.BT_Edit->Click();
+                },
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText(typed);
+                    dialog.BT_OK->Click();
+                    return mrOk;
+                },
+                [&](TFMyMsg&) {
+                    ++refusals;
+                    return mrOk;
+                });
+        });
+        EXPECT_EQ(refusals, 1);
+    }
+}
+
+TEST_F(MarkerListTest, DeleteAsksWithTheMarkersName)
+{
+    std::string question;
+    ExpectOneUndoStep([&] {
+        RunList(
+            [](TFListMarkers& list) {
+                list.ListMarkers->SetItemIndex(1);
+                list.BT_Delete->Click();
+            },
+            {},
+            [&](TFMyMsg& box) {
+                question = box.Texte->Caption();
+                return mrYes;
+            });
+    });
+    EXPECT_EQ(question, "Delete C?");
+    EXPECT_EQ(Chain(), (TChain{{1, "A"}}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"1 A"}));
+}
+
+TEST_F(MarkerListTest, GoMovesTheCursorToTheSelectedMarker)
+{
+    RunList([](TFListMarkers& list) {
+        list.ListMarkers->SetItemIndex(1);
+        list.BT_Go2->Click();
+    });
+    ExpectCursor(3, 1, 1);
+}
+
+} // namespace
