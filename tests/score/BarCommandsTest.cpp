@@ -27,7 +27,7 @@ protected:
         EntryFixture::SetUp();
         ForceDirectories(Folder.File("tmp"));
         for (const char* key : {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
-                                "MidiExp-EcritureFichierImpossibleEnregAb"}) {
+                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte"}) {
             SetTranslation(key, key);
         }
         SetModalResponder([this](TForm& form) {
@@ -616,6 +616,36 @@ TEST_F(BarCommandsTest, RepeatCloseCancelledOrZeroTakesAnUnchangedStepAndMarksMo
         EXPECT_EQ(UndoRedo->Count, 2);
         EXPECT_EQ(Score().Modified, 1);
         EXPECT_TRUE(Score() == *before);
+    }
+}
+
+TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
+{
+    struct Case
+    {
+        const char* Name;
+        void (cPartition::*Command)();
+        std::function<void(TForm&)> Spoil;
+    };
+    const Case cases[] = {
+        {"no numerator", &cPartition::EditTimeSignature,
+         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetItemIndex(-1); }},
+        {"no key", &cPartition::EditKeySignature,
+         [](TForm& form) { dynamic_cast<TFMesureKeySignature&>(form).Ed_Tonalite->SetItemIndex(-1); }},
+        {"last pass 0", &cPartition::EditAlternateEnding,
+         [](TForm& form) { dynamic_cast<TFMesureRepet&>(form).Ed_NbRepet->SetText("0"); }},
+    };
+    MakeScore(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        Answer = [&](TForm& form) {
+            c.Spoil(form);
+            dynamic_cast<TValidatedForm&>(form).BT_OK->Click();
+            return form.ModalResult();
+        };
+        ExpectNoChange([&] { (Score().*c.Command)(); });
+        EXPECT_EQ(Messages, (std::vector<std::string>{"Dlg-SaisieIncorrecte"}));
     }
 }
 
