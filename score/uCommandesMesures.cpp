@@ -1,8 +1,12 @@
 // The bar commands of the score: inserting, clearing, cutting, copying and pasting bars through the
-// clipboard score and its file.
+// clipboard score and its file; the bars' signatures, repeats, double bars and alternate endings.
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
 #include "dialogs/DlgMesureCouper.h"
+#include "dialogs/DlgMesureKeySignature.h"
+#include "dialogs/DlgMesureRenvoiFin.h"
+#include "dialogs/DlgMesureRepet.h"
+#include "dialogs/DlgMesureSignature.h"
 #include "midi/uMidi.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
@@ -46,14 +50,20 @@ void CursorToFirstBeat(cPartition& score)
     score.EndPendingInput();
 }
 
-// The end of a command that changed bars beyond the cursor cell: the whole score is laid out and shown
-// again, and the marker menus follow the bars their markers now stand on.
-void FinishBarsChange(cPartition& score)
+// A change beyond the cursor cell: the whole score is laid out and shown again.
+void RelayoutScore(cPartition& score)
 {
     CursorToFirstBeat(score);
     Affichage->RedrawAll = 1;
     Affichage->RelayoutTrack(score.CursorCell->Track);
     score.Refresh();
+}
+
+// The end of a command that changed bars beyond the cursor cell: the score is shown again, and the
+// marker menus follow the bars their markers now stand on.
+void FinishBarsChange(cPartition& score)
+{
+    RelayoutScore(score);
     RefreshOverviewHeader();
     RefreshOverview(nullptr, 0, 1);
     score.SetModified(false);
@@ -151,6 +161,29 @@ long long BarsAddedByPaste(const cPartition& score, int mode, long long total)
         return total;
     }
     return std::max(0LL, score.CursorBarNumber + total - 1 - score.BarCount);
+}
+
+// The end of a command that changed a mark of the cursor bar's header, which only its line shows.
+void FinishBarMark(cPartition& score)
+{
+    score.EndPendingInput();
+    Affichage->RelayoutCell(score.CursorCell);
+    score.Refresh();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
+
+// Changes the cursor bar, or with `toTheEnd` every bar from it to the last; one undo step.
+template <class Change> void ChangeBarsFromCursor(cPartition& score, bool toTheEnd, Change change)
+{
+    UndoRedo->StoreCursor();
+    score.DropEmptyBeat();
+    for (cMesure* bar = score.CursorCell->Bar; bar; bar = toTheEnd ? bar->Next : nullptr) {
+        change(*bar);
+    }
+    RelayoutScore(score);
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
 }
 
 } // namespace
@@ -283,4 +316,97 @@ void cPartition::PasteBars()
         }
     }
     UndoRedo->PushSnapshot(false);
+}
+
+void cPartition::EditTimeSignature()
+{
+    const auto dialog = std::make_unique<TFMesureSignature>(Application);
+    const cMesure& bar = *CursorCell->Bar;
+    dialog->ShowSignature(bar.Numerator, bar.Denominator);
+    int numerator = 0;
+    int denominator = 0;
+    if (dialog->ShowModal() != mrOk || !dialog->ReadSignature(numerator, denominator)) {
+        return;
+    }
+    ChangeBarsFromCursor(*this, dialog->ApplyAll->Checked(), [&](cMesure& changed) {
+        changed.Numerator = static_cast<uint8_t>(numerator);
+        changed.Denominator = static_cast<uint8_t>(denominator);
+        changed.ComputeLength();
+        changed.UpdateCompleteness();
+    });
+}
+
+void cPartition::EditKeySignature()
+{
+    const auto dialog = std::make_unique<TFMesureKeySignature>(Application);
+    const cMesure& bar = *CursorCell->Bar;
+    dialog->ShowKey(bar.Key, bar.KeyMode);
+    dialog->ApplyAll->SetChecked(true);
+    int key = 0;
+    int mode = 0;
+    if (dialog->ShowModal() != mrOk || !dialog->ReadKey(key, mode)) {
+        return;
+    }
+    ChangeBarsFromCursor(*this, dialog->ApplyAll->Checked(), [&](cMesure& changed) {
+        changed.Key = static_cast<int8_t>(key);
+        changed.KeyMode = static_cast<uint8_t>(mode);
+    });
+    // The scales window would now name its roots in flats or sharps after the key; the program has no
+    // scales window yet.
+}
+
+void cPartition::ToggleRepeatOpen()
+{
+    UndoRedo->StoreCursor();
+    cMesure& bar = *CursorCell->Bar;
+    bar.RepeatStart = bar.RepeatStart ? 0 : 1;
+    FinishBarMark(*this);
+}
+
+void cPartition::ToggleDoubleBar()
+{
+    UndoRedo->StoreCursor();
+    cMesure& bar = *CursorCell->Bar;
+    bar.DoubleBar = bar.DoubleBar ? 0 : 1;
+    FinishBarMark(*this);
+}
+
+void cPartition::EditAlternateEnding()
+{
+    cMesure& bar = *CursorCell->Bar;
+    // A bar that carries an ending loses it; otherwise the dialog asks for its last pass.
+    int lastPass = 0;
+    if (bar.AlternateEnding <= 0) {
+        const auto dialog = std::make_unique<TFMesureRepet>(Application);
+        const std::string firstPass = std::to_string(GetNextAlternateEndingNumber(&bar));
+        dialog->Ed_De->SetText(firstPass);
+        dialog->Ed_NbRepet->SetText(firstPass);
+        if (dialog->ShowModal() != mrOk || !dialog->ReadLastPass(lastPass)) {
+            // The action's check mark went with the click: it shows the bar again.
+            Affichage->UpdateActionStates();
+            return;
+        }
+    }
+    UndoRedo->StoreCursor();
+    bar.AlternateEnding = static_cast<int8_t>(lastPass);
+    FinishBarMark(*this);
+}
+
+void cPartition::EditRepeatClose()
+{
+    UndoRedo->StoreCursor();
+    cMesure& bar = *CursorCell->Bar;
+    if (bar.RepeatEnd > 0) {
+        bar.RepeatEnd = 0;
+    } else if (GetNextAlternateEndingNumber(bar.Next) >= 2) {
+        // The section's endings already say how often it is played.
+        bar.RepeatEnd = 1;
+    } else {
+        const auto dialog = std::make_unique<TFMesureRenvoiFin>(Application);
+        int count = 0;
+        if (dialog->ShowModal() == mrOk && dialog->ReadRepeatCount(count)) {
+            bar.RepeatEnd = static_cast<int8_t>(count);
+        }
+    }
+    FinishBarMark(*this);
 }

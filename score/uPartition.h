@@ -283,6 +283,17 @@ public:
     void CutBars();
     void CopyBars();
     void PasteBars();
+    // The signatures, from the cursor bar alone or to the end of the score; no step when cancelled.
+    void EditTimeSignature();
+    void EditKeySignature();
+    // Marks of the cursor bar's header. The alternate ending is removed from a bar that has one, else
+    // asked for (no step when cancelled); the repeat close is removed from a bar that has one, else
+    // set to 1 in a section with endings or asked for, one step and a modified score whatever the
+    // answer.
+    void ToggleRepeatOpen();
+    void ToggleDoubleBar();
+    void EditAlternateEnding();
+    void EditRepeatClose();
 
     // Track and score commands. Lyrics: a lyric line of the information block is spread over the
     // played beats of a track, one syllable per beat, into the beats' slot of that line (1..5); neither

@@ -1,9 +1,13 @@
 // The bar commands: inserting, clearing, cutting, copying and pasting bars through the clipboard file,
-// with their refusals and undo steps.
+// with their refusals and undo steps; signatures, repeats, double bars and alternate endings.
 #include "EntryFixture.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
 #include "dialogs/DlgMesureCouper.h"
+#include "dialogs/DlgMesureKeySignature.h"
+#include "dialogs/DlgMesureRenvoiFin.h"
+#include "dialogs/DlgMesureRepet.h"
+#include "dialogs/DlgMesureSignature.h"
 #include "platform/os/Paths.h"
 #include "score/uFichierFST.h"
 #include "shell/DlgMyMsg.h"
@@ -23,7 +27,7 @@ protected:
         EntryFixture::SetUp();
         ForceDirectories(Folder.File("tmp"));
         for (const char* key : {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
-                                "MidiExp-EcritureFichierImpossibleEnregAb"}) {
+                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte"}) {
             SetTranslation(key, key);
         }
         SetModalResponder([this](TForm& form) {
@@ -65,9 +69,15 @@ protected:
         };
     }
 
-    // A grid whose tracks have channels of their own, as the clipboard file requires.
+    // A new grid whose tracks have channels of their own, as the clipboard file requires; a case of a
+    // table starts from a new score too.
     void MakeScore(int bars, int tracks)
     {
+        const auto fresh = std::make_unique<cPartition>();
+        fresh->Reset();
+        cPartition::CopyFrom(*fresh, Score());
+        // The display forgets the cells the copy freed.
+        Affichage->Reset();
         MakeGrid(bars, tracks);
         for (int t = 2; t <= tracks; ++t) {
             cPiste& track = *Score().Tracks[t];
@@ -269,11 +279,6 @@ TEST_F(BarCommandsTest, PasteModesPlaceTheClipboardBars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
-        const auto fresh = std::make_unique<cPartition>();
-        fresh->Reset();
-        cPartition::CopyFrom(*fresh, Score());
-        // The display forgets the cells the copy freed.
-        Affichage->Reset();
         MakeScore(c.Bars, 1);
         MarkBars(1);
         Answer = Range(c.From, c.To);
@@ -352,6 +357,319 @@ TEST_F(BarCommandsTest, ClearResetsTheCursorTrackOrWholeBars)
     EXPECT_EQ(Marks(1), (std::vector<int>{1, 2, -1, -1}));
     EXPECT_EQ(Score().Bars[3]->RepeatEnd, 0);
     ExpectCursor(1, 2, 1);
+}
+
+TEST_F(BarCommandsTest, TimeSignatureChangesTheCursorBarOrEveryBarToTheEnd)
+{
+    struct Case
+    {
+        bool UntilTheEnd;
+        std::vector<int> Numerators, Denominators;
+        std::vector<double> Lengths;
+        std::vector<int> CompleteTrack1; // bars 1 to 3
+    };
+    const Case cases[] = {
+        // The bar after keeps 4/4, so its half note stays short; the last bar keeps its 6/8.
+        {false, {4, 2, 4, 6}, {4, 4, 4, 8}, {1920, 960, 1920, 1440}, {1, 1, 0}},
+        {true, {4, 2, 2, 2}, {4, 4, 4, 4}, {1920, 960, 960, 960}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.UntilTheEnd);
+        MakeScore(4, 2);
+        FillCell(1, 1, {0, 0, 0, 0});
+        FillCell(2, 1, {-1});
+        FillCell(3, 1, {-1});
+        FillCell(2, 2, {0, 0});
+        cMesure& last = *Score().Bars[4];
+        last.Numerator = 6;
+        last.Denominator = 8;
+        last.ComputeLength();
+        Score().Bars[2]->UpdateCompleteness();
+        ASSERT_EQ(Score().CellAt(2, 1)->Complete, 0);
+        PlaceCursor(2, 2, 2);
+        int shownNumerator = -1;
+        int shownDenominator = -1;
+        bool shownUntilTheEnd = true;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureSignature&>(form);
+            shownNumerator = dialog.SignNum->ItemIndex();
+            shownDenominator = dialog.SignDen->ItemIndex();
+            shownUntilTheEnd = dialog.ApplyAll->Checked();
+            dialog.SignNum->SetItemIndex(1); // 2
+            dialog.SignDen->SetItemIndex(2); // 4
+            dialog.ApplyAll->SetChecked(c.UntilTheEnd);
+            return mrOk;
+        };
+        ExpectOneUndoStep([&] { Score().EditTimeSignature(); });
+        EXPECT_EQ(shownNumerator, 3);   // 4
+        EXPECT_EQ(shownDenominator, 2); // 4
+        EXPECT_FALSE(shownUntilTheEnd);
+        for (int bar = 1; bar <= 4; ++bar) {
+            SCOPED_TRACE(bar);
+            const cMesure& header = *Score().Bars[bar];
+            EXPECT_EQ(header.Numerator, c.Numerators[bar - 1]);
+            EXPECT_EQ(header.Denominator, c.Denominators[bar - 1]);
+            EXPECT_EQ(header.Length, c.Lengths[bar - 1]);
+            if (bar <= 3) {
+                EXPECT_EQ(Score().CellAt(bar, 1)->Complete, c.CompleteTrack1[bar - 1]);
+            }
+        }
+        EXPECT_EQ(Score().CellAt(2, 2)->Complete, 1);
+        ExpectCursor(2, 2, 1);
+    }
+}
+
+TEST_F(BarCommandsTest, KeySignatureOffersUntilTheEndAndChangesTheBarsChosen)
+{
+    struct Case
+    {
+        bool UntilTheEnd;
+        std::vector<int> Keys, Modes;
+    };
+    const Case cases[] = {
+        {true, {2, -3, -3}, {0, 1, 1}},
+        {false, {2, -3, 2}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.UntilTheEnd);
+        MakeScore(3, 1);
+        for (int bar = 1; bar <= 3; ++bar) {
+            Score().Bars[bar]->Key = 2;
+        }
+        PlaceCursor(2, 1, 1);
+        int shownKey = -1;
+        int shownMode = -1;
+        bool shownUntilTheEnd = false;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureKeySignature&>(form);
+            shownKey = dialog.Ed_Tonalite->ItemIndex();
+            shownMode = dialog.Ed_TonaliteMode[1]->Checked() ? 1 : 0;
+            shownUntilTheEnd = dialog.ApplyAll->Checked();
+            dialog.Ed_Tonalite->SetItemIndex(4); // three flats
+            dialog.Ed_TonaliteMode[0]->SetChecked(false);
+            dialog.Ed_TonaliteMode[1]->SetChecked(true);
+            dialog.ApplyAll->SetChecked(c.UntilTheEnd);
+            return mrOk;
+        };
+        ExpectOneUndoStep([&] { Score().EditKeySignature(); });
+        EXPECT_EQ(shownKey, 9); // two sharps
+        EXPECT_EQ(shownMode, 0);
+        EXPECT_TRUE(shownUntilTheEnd);
+        for (int bar = 1; bar <= 3; ++bar) {
+            EXPECT_EQ(Score().Bars[bar]->Key, c.Keys[bar - 1]) << bar;
+            EXPECT_EQ(Score().Bars[bar]->KeyMode, c.Modes[bar - 1]) << bar;
+        }
+    }
+}
+
+TEST_F(BarCommandsTest, CancelledBarDialogsChangeNothing)
+{
+    const std::function<void()> commands[] = {
+        [this] { Score().EditTimeSignature(); },
+        [this] { Score().EditKeySignature(); },
+        [this] { Score().EditAlternateEnding(); },
+    };
+    MakeScore(2, 1);
+    Score().Modified = 0;
+    for (const auto& command : commands) {
+        DialogsShown = 0;
+        ExpectNoChange(command);
+        EXPECT_EQ(DialogsShown, 1);
+    }
+    EXPECT_EQ(Score().Modified, 0);
+}
+
+TEST_F(BarCommandsTest, RepeatOpenAndDoubleBarToggleOnTheCursorBar)
+{
+    struct Case
+    {
+        void (cPartition::*Command)();
+        uint8_t cMesure::*Flag;
+    };
+    const Case cases[] = {{&cPartition::ToggleRepeatOpen, &cMesure::RepeatStart},
+                          {&cPartition::ToggleDoubleBar, &cMesure::DoubleBar}};
+    for (const Case& c : cases) {
+        MakeScore(2, 1);
+        FillCell(2, 1, {0, 0});
+        PlaceCursor(2, 1, 2);
+        for (int expected : {1, 0}) {
+            ExpectOneUndoStep([&] { (Score().*c.Command)(); });
+            EXPECT_EQ(Score().Bars[2]->*c.Flag, expected);
+            EXPECT_EQ(Score().Bars[1]->*c.Flag, 0);
+            ExpectCursor(2, 1, 2);
+        }
+    }
+    EXPECT_EQ(DialogsShown, 0);
+}
+
+TEST_F(BarCommandsTest, AlternateEndingProposesThePassAfterThePreviousEnding)
+{
+    struct Mark
+    {
+        int Bar;
+        int RepeatStart, RepeatEnd, Ending;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Mark> Marks;
+        int Cursor;
+        int Proposed;
+    };
+    const Case cases[] = {
+        {"no repeat", {}, 3, 1},
+        {"after ending 1 with its repeat close", {{1, 1, 0, 0}, {2, 0, 1, 1}}, 3, 2},
+        {"after an ending for passes 2 and 3", {{1, 1, 0, 0}, {2, 0, 1, 1}, {3, 0, 1, 3}}, 4, 4},
+        {"an earlier repeat is closed", {{1, 0, 0, 2}, {2, 0, 1, 0}}, 4, 1},
+        {"an ending on a bar opening a repeat", {{2, 1, 0, 5}}, 3, 1},
+        {"bars without marks after an ending", {{1, 1, 0, 0}, {2, 0, 0, 2}}, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeScore(4, 1);
+        for (const Mark& m : c.Marks) {
+            cMesure& bar = *Score().Bars[m.Bar];
+            bar.RepeatStart = static_cast<uint8_t>(m.RepeatStart);
+            bar.RepeatEnd = static_cast<int8_t>(m.RepeatEnd);
+            bar.AlternateEnding = static_cast<int8_t>(m.Ending);
+        }
+        PlaceCursor(c.Cursor, 1, 1);
+        std::string first;
+        std::string last;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureRepet&>(form);
+            first = dialog.Ed_De->Text();
+            last = dialog.Ed_NbRepet->Text();
+            dialog.Ed_NbRepet->SetText("6");
+            return mrOk;
+        };
+        ExpectOneUndoStep([&] { Score().EditAlternateEnding(); });
+        EXPECT_EQ(first, std::to_string(c.Proposed));
+        EXPECT_EQ(last, first);
+        EXPECT_EQ(Score().Bars[c.Cursor]->AlternateEnding, 6);
+    }
+}
+
+TEST_F(BarCommandsTest, RepeatCloseAsksForTheCountAndASecondCommandRemovesIt)
+{
+    MakeScore(3, 1);
+    PlaceCursor(2, 1, 1);
+    std::string shown;
+    Answer = [&](TForm& form) {
+        auto& dialog = dynamic_cast<TFMesureRenvoiFin&>(form);
+        shown = dialog.Ed_NbRenv->Text();
+        dialog.Ed_NbRenv->SetText("3");
+        return mrOk;
+    };
+    ExpectOneUndoStep([&] { Score().EditRepeatClose(); });
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(Score().Bars[2]->RepeatEnd, 3);
+    EXPECT_EQ(DialogsShown, 1);
+    ExpectOneUndoStep([&] { Score().EditRepeatClose(); });
+    EXPECT_EQ(Score().Bars[2]->RepeatEnd, 0);
+    EXPECT_EQ(DialogsShown, 1);
+}
+
+TEST_F(BarCommandsTest, EndingRemovalAndRepeatCloseInASectionWithEndingsAskNothing)
+{
+    struct Case
+    {
+        const char* Name;
+        void (cPartition::*Command)();
+        int8_t cMesure::*Mark;
+        int Expected;
+    };
+    const Case cases[] = {
+        // Bar 3 carries ending 1 of the repeat opened on bar 1: the command removes it.
+        {"ending removed", &cPartition::EditAlternateEnding, &cMesure::AlternateEnding, 0},
+        // The repeat close after an ending plays the section as often as its endings say.
+        {"repeat close after an ending", &cPartition::EditRepeatClose, &cMesure::RepeatEnd, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeScore(4, 1);
+        Score().Bars[1]->RepeatStart = 1;
+        Score().Bars[3]->AlternateEnding = 1;
+        PlaceCursor(3, 1, 1);
+        ExpectOneUndoStep([&] { (Score().*c.Command)(); });
+        EXPECT_EQ(Score().Bars[3]->*c.Mark, c.Expected);
+    }
+    EXPECT_EQ(DialogsShown, 0);
+}
+
+TEST_F(BarCommandsTest, RepeatCloseCancelledOrZeroTakesAnUnchangedStepAndMarksModified)
+{
+    const std::function<TModalResult(TForm&)> answers[] = {
+        nullptr, // Cancel
+        [](TForm& form) {
+            dynamic_cast<TFMesureRenvoiFin&>(form).Ed_NbRenv->SetText("0");
+            return mrOk;
+        },
+    };
+    MakeScore(2, 1);
+    for (const auto& answer : answers) {
+        RestartUndo();
+        Score().Modified = 0;
+        const auto before = CopyOf(Score());
+        Answer = answer;
+        Score().EditRepeatClose();
+        EXPECT_EQ(UndoRedo->Count, 2);
+        EXPECT_EQ(Score().Modified, 1);
+        EXPECT_TRUE(Score() == *before);
+    }
+}
+
+TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
+{
+    struct Case
+    {
+        const char* Name;
+        void (cPartition::*Command)();
+        std::function<void(TForm&)> Spoil;
+    };
+    const Case cases[] = {
+        {"no numerator", &cPartition::EditTimeSignature,
+         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetItemIndex(-1); }},
+        {"no key", &cPartition::EditKeySignature,
+         [](TForm& form) { dynamic_cast<TFMesureKeySignature&>(form).Ed_Tonalite->SetItemIndex(-1); }},
+        {"last pass 0", &cPartition::EditAlternateEnding,
+         [](TForm& form) { dynamic_cast<TFMesureRepet&>(form).Ed_NbRepet->SetText("0"); }},
+    };
+    MakeScore(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        Answer = [&](TForm& form) {
+            c.Spoil(form);
+            dynamic_cast<TValidatedForm&>(form).BT_OK->Click();
+            return form.ModalResult();
+        };
+        ExpectNoChange([&] { (Score().*c.Command)(); });
+        EXPECT_EQ(Messages, (std::vector<std::string>{"Dlg-SaisieIncorrecte"}));
+    }
+}
+
+TEST_F(BarCommandsTest, PassAndRepeatDialogsRefuseCountsOutsideTheirRange)
+{
+    struct Case
+    {
+        const char* Text;
+        bool LastPass, RepeatCount;
+    };
+    const Case cases[] = {
+        {"", false, false}, {"x", false, false}, {"-1", false, false}, {"0", false, true},
+        {"1", true, true},  {"99", true, true},  {"127", true, true},  {"128", false, false},
+    };
+    TFMesureRepet repet(nullptr);
+    TFMesureRenvoiFin renvoi(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        int value = 0;
+        repet.Ed_NbRepet->SetText(c.Text);
+        EXPECT_EQ(repet.ReadLastPass(value), c.LastPass);
+        renvoi.Ed_NbRenv->SetText(c.Text);
+        EXPECT_EQ(renvoi.ReadRepeatCount(value), c.RepeatCount);
+    }
 }
 
 } // namespace
