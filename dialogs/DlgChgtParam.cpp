@@ -1,6 +1,6 @@
 #include "dialogs/DlgChgtParam.h"
 
-#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uDialogueValide.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 

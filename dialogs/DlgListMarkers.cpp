@@ -1,8 +1,8 @@
 #include "dialogs/DlgListMarkers.h"
 
 #include "dialogs/DlgMesureMarker.h"
-#include "dialogs/uBoutonsDialogue.h"
 #include "dialogs/uBoutonsRadio.h"
+#include "dialogs/uDialogueValide.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

@@ -1,7 +1,6 @@
 #include "dialogs/DlgMesureColler.h"
 
 #include "dialogs/uBoutonsRadio.h"
-#include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 
 #include <array>
@@ -27,18 +26,13 @@ std::string PatchText(const PatchSection& section, int item, const char* builtIn
 } // namespace
 
 TFMesureColler::TFMesureColler(TComponent* AOwner)
-    : TForm(AOwner), Confirm(Place<TLabel>(this, "", 16, 12, 300)),
+    : TValidatedForm(AOwner, "Paste", 330, 220), Confirm(Place<TLabel>(this, "", 16, 12, 300)),
       LibNbFois(Place<TLabel>(this, "Number of pasting", 16, 40, 120)), NbPasting(new TEdit(this)),
       OpAtSel(Place<TCheckBox>(this, "Place the clipboard at the selection", 16, 70, 280)),
       OpInsert(Place<TCheckBox>(this, "Insert the clipboard before the selection", 16, 94, 280)),
       OpEnd(Place<TCheckBox>(this, "Add the clipboard at the end of the score", 16, 118, 280)),
       BT_Oui(Place<TButton>(this, "&Oui", 70, 152, 75)), BT_Non(Place<TButton>(this, "&Non", 160, 152, 75))
 {
-    SetCaption("Paste");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetBounds(0, 0, 330, 220);
-
     NbPasting->SetParent(this);
     NbPasting->SetBounds(140, 36, 60, 21);
     NbPasting->SetText("1");
@@ -47,23 +41,13 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
 
     BT_Oui->SetDefault(true);
     BT_Oui->SetModalResult(mrOk);
-    BT_Oui->OnClick = [this](TObject*) { CanCloseFlag = ValidateInput(); };
+    ValidateOn(BT_Oui);
     BT_Non->SetCancel(true);
     BT_Non->SetModalResult(mrNo);
 
     const PatchSection section("DLG_PASTE_000");
     OneTrackText = PatchText(section, 2, "Paste #1 bar(s) of one track?");
     AllTracksText = PatchText(section, 3, "Paste #1 bar(s) of every track?");
-
-    OnActivate = [this](TObject*) {
-        CanCloseFlag = 1;
-        NbPasting->SetFocus();
-        NbPasting->SelectAll();
-    };
-    OnCloseQuery = [this](TObject*, bool& canClose) {
-        canClose = CanCloseFlag != 0;
-        CanCloseFlag = 1;
-    };
 }
 
 bool TFMesureColler::ReadCount(int& count) const
@@ -79,11 +63,5 @@ int TFMesureColler::Mode() const
 bool TFMesureColler::ValidateInput()
 {
     int count = 0;
-    if (ReadCount(count)) {
-        return true;
-    }
-    ShowInvalidInputMessage();
-    NbPasting->SetFocus();
-    NbPasting->SelectAll();
-    return false;
+    return ReadCount(count) || RefuseSelected(NbPasting);
 }

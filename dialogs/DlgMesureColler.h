@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "dialogs/uDialogueValide.h"
 
-#include <cstdint>
 #include <string>
 
 // The paste dialog: how many times the clipboard is pasted, and where: over the bars from the cursor
 // bar on (the default), inserted before it, or after the last bar.
-class TFMesureColler : public TForm
+class TFMesureColler : public TValidatedForm
 {
 public:
     TLabel* Confirm;
@@ -25,13 +23,14 @@ public:
     std::string OneTrackText;
     std::string AllTracksText;
 
-    uint8_t CanCloseFlag = 1;
-
     explicit TFMesureColler(TComponent* AOwner);
 
     // The repeat count; false unless NbPasting holds an integer above 0.
     bool ReadCount(int& count) const;
     // 1 at the cursor bar, 2 inserted before it, 3 at the end.
     int Mode() const;
-    bool ValidateInput();
+    bool ValidateInput() override;
+
+protected:
+    TEdit* FirstEdit() const override { return NbPasting; }
 };

@@ -14,7 +14,7 @@ constexpr int MaxAccidentals = 7;
 } // namespace
 
 TFMesureKeySignature::TFMesureKeySignature(TComponent* AOwner)
-    : TValidatedForm(AOwner, "Key signature", 240, 260),
+    : TOkCancelForm(AOwner, "Key signature", 240, 260),
       Ed_Tonalite(new TListBox(this)), Ed_TonaliteMode{new TCheckBox(this), new TCheckBox(this)},
       ApplyAll(new TCheckBox(this))
 {

@@ -6,7 +6,7 @@
 
 // The key-signature dialog: one of fifteen keys, major or minor, and whether they apply to every bar
 // up to the end of the score (the opener checks "Until the end").
-class TFMesureKeySignature : public TValidatedForm
+class TFMesureKeySignature : public TOkCancelForm
 {
 public:
     TListBox* Ed_Tonalite; // seven flats first, "C" in the middle, seven sharps last: item = key + 7

@@ -1,6 +1,5 @@
 #include "dialogs/DlgMesureMarker.h"
 
-#include "dialogs/uBoutonsDialogue.h"
 #include "shell/uTraduction.h"
 
 #include <utility>
@@ -23,28 +22,24 @@ TLabel* MakeLabel(TForm* form, const char* caption, int top)
     return label;
 }
 
-TButton* MakeButton(TForm* form, const char* caption, int left, int top, int width)
+// One of the two small arrows stacked beside the bar number.
+TButton* MakeArrow(TForm* form, const char* caption, int top)
 {
     auto* button = new TButton(form);
     button->SetParent(form);
     button->SetCaption(caption);
-    button->SetBounds(left, top, width, width < 30 ? 11 : 25);
+    button->SetBounds(142, top, 16, 11);
     return button;
 }
 
 } // namespace
 
 TFMesureMarker::TFMesureMarker(TComponent* AOwner)
-    : TForm(AOwner), Lab_Mesure(MakeLabel(this, "Bar :", 16)), MesDeb(new TEdit(this)),
-      MesDebUp(MakeButton(this, "+", 142, 16, 16)), MesDebDown(MakeButton(this, "-", 142, 27, 16)),
+    : TOkCancelForm(AOwner, "Insert/Edit a Marker", 380, 186), Lab_Mesure(MakeLabel(this, "Bar :", 16)),
+      MesDeb(new TEdit(this)), MesDebUp(MakeArrow(this, "+", 16)), MesDebDown(MakeArrow(this, "-", 27)),
       Lab_Couleur(MakeLabel(this, "Color :", 48)), Couleur(new TRzColorComboBox(this)),
-      Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this)),
-      BT_OK(MakeButton(this, "OK", 60, 120, 75)), BT_Annuler(MakeButton(this, "Cancel", 150, 120, 75))
+      Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this))
 {
-    SetCaption("Insert/Edit a Marker");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetBounds(0, 0, 380, 186);
     SetHelpContext(12);
 
     MesDeb->SetParent(this);
@@ -54,11 +49,6 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
     Couleur->SetTop(50);
     NameMarker->SetParent(this);
     NameMarker->SetBounds(84, 80, 272, 21);
-
-    BT_OK->SetDefault(true);
-    BT_OK->SetModalResult(mrOk);
-    BT_Annuler->SetCancel(true);
-    BT_Annuler->SetModalResult(mrCancel);
 
     const PatchSection section("DLG300_MARKERS_000");
     InsertCaption = PatchText(section, 9, "Insert/Edit a Marker");
@@ -70,23 +60,6 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
             label->SetCaption(text);
         }
     }
-
-    // A locked bar needs no check: its opener chose it.
-    BT_OK->OnClick = [this](TObject*) {
-        CanCloseFlag = !MesDeb->Enabled() || ValidateBarNumber(*MesDeb, BarCount);
-    };
-    OnCloseQuery = [this](TObject*, bool& canClose) {
-        canClose = CanCloseFlag != 0;
-        CanCloseFlag = 1;
-    };
-    OnActivate = [this](TObject*) {
-        CanCloseFlag = 1;
-        TEdit* first = MesDeb->Enabled() ? MesDeb : NameMarker;
-        if (first->CanFocus()) {
-            first->SetFocus();
-            first->SelectAll();
-        }
-    };
 }
 
 void TFMesureMarker::ShowMarker(int barNumber, const cMarker* marker, int markerCount)
@@ -101,6 +74,11 @@ void TFMesureMarker::ShowMarker(int barNumber, const cMarker* marker, int marker
         NameMarker->SetText(DefaultNamePrefix + " " + std::to_string(markerCount + 1));
         Couleur->SetSelectedColor(clRed);
     }
+}
+
+bool TFMesureMarker::ValidateInput()
+{
+    return !MesDeb->Enabled() || ValidateBarNumber(MesDeb, BarCount);
 }
 
 void TFMesureMarker::LockBar()

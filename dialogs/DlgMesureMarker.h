@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "dialogs/uDialogueValide.h"
 #include "score/uMesure.h"
 #include "widgets/RzCmboBx.h"
 
-#include <cstdint>
 #include <string>
 
 // The marker dialog: the bar, name and colour of a marker. It only collects them; its opener fills
 // the controls first and applies the result on OK.
-class TFMesureMarker : public TForm
+class TFMesureMarker : public TOkCancelForm
 {
 public:
     TLabel* Lab_Mesure;
@@ -21,8 +19,6 @@ public:
     TRzColorComboBox* Couleur;
     TLabel* Lab_Nom;
     TEdit* NameMarker;
-    TButton* BT_OK;
-    TButton* BT_Annuler;
 
     // From the language patch, for the openers: the window caption for inserting a marker and for
     // editing one, and the first word of a new marker's name.
@@ -30,8 +26,6 @@ public:
     std::string EditCaption;
     std::string DefaultNamePrefix;
 
-    // Whether the next close request may succeed: a refused bar number refuses one close only.
-    uint8_t CanCloseFlag = 1;
     // The highest bar number accepted while the bar can be chosen, set by the opener.
     int BarCount = 0;
 
@@ -42,4 +36,11 @@ public:
     void ShowMarker(int barNumber, const cMarker* marker, int markerCount);
     // Disables the bar number and its arrows, for an opener that edits the marker of a given bar.
     void LockBar();
+
+    // A bar number of the score, unless the bar is locked: its opener chose it.
+    bool ValidateInput() override;
+
+protected:
+    // The bar number, or the name when the bar is locked.
+    TEdit* FirstEdit() const override { return MesDeb->Enabled() ? MesDeb : NameMarker; }
 };

@@ -6,7 +6,7 @@
 #include <limits>
 
 TFMesureRenvoiFin::TFMesureRenvoiFin(TComponent* AOwner)
-    : TValidatedForm(AOwner, "Repeat close", 240, 120), Lab_NbRenv(new TLabel(this)),
+    : TOkCancelForm(AOwner, "Repeat close", 240, 120), Lab_NbRenv(new TLabel(this)),
       Ed_NbRenv(new TEdit(this))
 {
     PlaceLabelledEdit(Lab_NbRenv, "Number of repeats", Ed_NbRenv, 16);

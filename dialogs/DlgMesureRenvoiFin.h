@@ -3,7 +3,7 @@
 #include "dialogs/uDialogueValide.h"
 
 // The repeat-close dialog: how many times the section is repeated (0 places no repeat close).
-class TFMesureRenvoiFin : public TValidatedForm
+class TFMesureRenvoiFin : public TOkCancelForm
 {
 public:
     TLabel* Lab_NbRenv;

@@ -6,7 +6,7 @@
 #include <limits>
 
 TFMesureRepet::TFMesureRepet(TComponent* AOwner)
-    : TValidatedForm(AOwner, "Alternate ending", 240, 150), Lab_De(new TLabel(this)), Ed_De(new TEdit(this)),
+    : TOkCancelForm(AOwner, "Alternate ending", 240, 150), Lab_De(new TLabel(this)), Ed_De(new TEdit(this)),
       Lab_NbRepet(new TLabel(this)), Ed_NbRepet(new TEdit(this))
 {
     PlaceLabelledEdit(Lab_De, "From pass", Ed_De, 16);

@@ -3,7 +3,7 @@
 #include "dialogs/uDialogueValide.h"
 
 // The alternate-ending dialog: the first pass the ending is played on (shown only) and the last one.
-class TFMesureRepet : public TValidatedForm
+class TFMesureRepet : public TOkCancelForm
 {
 public:
     TLabel* Lab_De;

@@ -22,7 +22,7 @@ int DenominatorIndex(int denominator)
 } // namespace
 
 TFMesureSignature::TFMesureSignature(TComponent* AOwner)
-    : TValidatedForm(AOwner, "Time signature", 240, 240), SignNum(new TListBox(this)),
+    : TOkCancelForm(AOwner, "Time signature", 240, 240), SignNum(new TListBox(this)),
       SignDen(new TListBox(this)), ApplyAll(new TCheckBox(this))
 {
     SignNum->SetParent(this);

@@ -4,7 +4,7 @@
 
 // The time-signature dialog: numerator and denominator chosen from their lists, and whether they apply
 // to every bar up to the end of the score ("Until the end", unchecked at start).
-class TFMesureSignature : public TValidatedForm
+class TFMesureSignature : public TOkCancelForm
 {
 public:
     TListBox* SignNum; // items 1 to 32

@@ -1,6 +1,6 @@
 #include "dialogs/DlgPref.h"
 
-#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uDialogueValide.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 

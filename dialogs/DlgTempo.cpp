@@ -1,6 +1,6 @@
 #include "dialogs/DlgTempo.h"
 
-#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uDialogueValide.h"
 
 TFTempo::TFTempo(TComponent* AOwner)
     : TForm(AOwner), Ed_NbRenv(new TEdit(this)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))

@@ -1,6 +1,6 @@
 #include "dialogs/DlgText.h"
 
-#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uDialogueValide.h"
 
 TFText::TFText(TComponent* AOwner)
     : TForm(AOwner), Ed_Text(new TEdit(this)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))

@@ -5,25 +5,50 @@
 
 #include <cstdint>
 
-// A dialog with OK and Cancel whose OK closes it only when its entry is valid: a refused entry is
-// reported, its field gets the focus back, and the dialog stays open.
+// Makes the form a fixed-size dialog of that caption and size, centred on the screen.
+void ShapeDialog(TForm* form, const char* caption, int width, int height);
+
+// Gives a dialog's OK and Cancel buttons their captions, places them side by side at the top given
+// and makes them close the dialog with OK (the default button) and Cancel (the Escape key).
+void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top);
+
+// A dialog whose OK closes it only when its entry is valid: a refused entry is reported, its field gets
+// the focus back, and the dialog stays open. Each time it shows, its first edit, if it names one, gets
+// the focus with its text selected.
 class TValidatedForm : public TForm
 {
 public:
-    TButton* BT_OK;
-    TButton* BT_Annuler;
-
     // Whether the next close request may succeed: a refused entry refuses one close only.
     uint8_t CanCloseFlag = 1;
-
-    TValidatedForm(TComponent* AOwner, const char* caption, int width, int height);
 
     // True when the dialog's entry can be taken; otherwise reports the refusal.
     virtual bool ValidateInput() = 0;
 
 protected:
+    TValidatedForm(TComponent* AOwner, const char* caption, int width, int height);
+
+    // Makes a click on the OK button check the entry before the dialog closes.
+    void ValidateOn(TButton* ok);
+    // The edit focused when the dialog shows; none by default.
+    virtual TEdit* FirstEdit() const { return nullptr; }
+
     // Reports a refused entry and gives the focus back to its field; always false.
     static bool Refuse(TWinControl* field);
+    // Like Refuse, and selects the edit's text so that typing replaces it.
+    static bool RefuseSelected(TEdit* edit);
+    // True when the edit holds a bar number from 1 to barCount; otherwise refuses it, selected.
+    static bool ValidateBarNumber(TEdit* edit, int barCount);
     // Places a label and its edit on one row of the form.
     void PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top);
+};
+
+// A validated dialog with OK and Cancel side by side near its bottom.
+class TOkCancelForm : public TValidatedForm
+{
+public:
+    TButton* BT_OK;
+    TButton* BT_Annuler;
+
+protected:
+    TOkCancelForm(TComponent* AOwner, const char* caption, int width, int height);
 };

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-
-#include <cstdint>
+#include "dialogs/uDialogueValide.h"
 
 // What the bar-range dialogs share: the first and last bar of a range, kept within 1 and the score's
 // bar count, and an OK that refuses a range outside it.
-class TBarRangeForm : public TForm
+class TBarRangeForm : public TOkCancelForm
 {
 public:
     TLabel* Lab_De;
     TEdit* MesDeb;
     TLabel* Lab_A;
     TEdit* MesFin;
-    TButton* BT_OK;
-    TButton* BT_Annuler;
 
-    // Whether the next close request may succeed: a refused entry refuses one close only.
-    uint8_t CanCloseFlag = 1;
     // The upper limit of the bar numbers, set by the opener.
     int BarCount = 0;
 
@@ -27,9 +20,8 @@ public:
     // The numbers in MesDeb and MesFin; false unless both are integers with 1 <= from <= to <= BarCount.
     bool ReadRange(int& from, int& to) const;
     // True when the range is one of the score; otherwise reports the refusal and refocuses MesDeb.
-    bool ValidateInput();
+    bool ValidateInput() override;
 
 protected:
-    // Places the OK and Cancel buttons at the bottom of a form of that height.
-    void PlaceButtons(int height);
+    TEdit* FirstEdit() const override { return MesDeb; }
 };

@@ -1,6 +1,6 @@
 #include "tools/DlgDiagramme.h"
 
-#include "dialogs/uBoutonsDialogue.h"
+#include "dialogs/uDialogueValide.h"
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

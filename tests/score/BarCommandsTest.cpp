@@ -641,7 +641,7 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
         Messages.clear();
         Answer = [&](TForm& form) {
             c.Spoil(form);
-            dynamic_cast<TValidatedForm&>(form).BT_OK->Click();
+            dynamic_cast<TOkCancelForm&>(form).BT_OK->Click();
             return form.ModalResult();
         };
         ExpectNoChange([&] { (Score().*c.Command)(); });
