@@ -81,6 +81,12 @@ bool TFMesureMarker::ValidateInput()
     return !MesDeb->Enabled() || ValidateBarNumber(MesDeb, BarCount);
 }
 
+TEdit* TFMesureMarker::FirstEdit() const
+{
+    TEdit* first = MesDeb->Enabled() ? MesDeb : NameMarker;
+    return first->CanFocus() ? first : nullptr;
+}
+
 void TFMesureMarker::LockBar()
 {
     for (TControl* control : {static_cast<TControl*>(MesDeb), static_cast<TControl*>(MesDebUp),

@@ -41,6 +41,6 @@ public:
     bool ValidateInput() override;
 
 protected:
-    // The bar number, or the name when the bar is locked.
-    TEdit* FirstEdit() const override { return MesDeb->Enabled() ? MesDeb : NameMarker; }
+    // The bar number, or the name when the bar is locked; none while the form cannot take the focus.
+    TEdit* FirstEdit() const override;
 };

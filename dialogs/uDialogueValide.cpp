@@ -31,7 +31,7 @@ TValidatedForm::TValidatedForm(TComponent* AOwner, const char* caption, int widt
     ShapeDialog(this, caption, width, height);
     OnActivate = [this](TObject*) {
         CanCloseFlag = 1;
-        if (TEdit* first = FirstEdit(); first && first->CanFocus()) {
+        if (TEdit* first = FirstEdit()) {
             first->SetFocus();
             first->SelectAll();
         }
