@@ -1,3 +1,4 @@
+#include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "shell/DlgWelcome.h"
 #include "shell/uConfig.h"
@@ -165,6 +166,21 @@ TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
     std::string none;
     EXPECT_EQ(AddAutoAccelerator("Open", none), "Open");
     EXPECT_EQ(none, "");
+}
+
+// Patches are Windows text files: the shipped one keeps CR LF, so that it stays one byte for
+// byte with what editors and other patches on that side write.
+TEST_F(TraductionTest, EnglishPatchEndsEveryLineWithCrLf)
+{
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl", bytes, 1 << 20),
+              ReadOutcome::Read);
+    ASSERT_FALSE(bytes.empty());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "line feed alone at byte " << i;
+        }
+    }
 }
 
 TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
