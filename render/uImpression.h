@@ -49,6 +49,7 @@ struct TZoneImpression
     TMyFont FontAccDiag_Prt{"Arial", 7, false, false, 0};
     TMyFont FontRenv_Prt{"Arial", 9, true, true, 0};
     TMyFont FontLyrics_Prt{"Arial", 8, false, false, 0};
+    bool ScreenRendering = false; // print fonts realised at 96 pixels per inch, for the preview
 
     bool operator==(const TZoneImpression&) const = default;
 };
@@ -59,3 +60,6 @@ extern TZoneImpression ParamImp_US1;
 extern TZoneImpression ParamImp_US2;
 extern TZoneImpression ParamImp_US3;
 extern TZoneImpression ParamImp_Mem;
+
+// Stores the print layout's constants before the preview lays pages out.
+void ResetPrintLayout();

@@ -326,6 +326,11 @@ public:
     void EditTempo();
     // Opens the preferences, which apply themselves; true on OK.
     bool RunPreferences();
+    // Refills the cursor track from the ASCII import dialog's text; true on OK, one undo step.
+    bool RunAsciiImport();
+    // Shows the cursor track as ASCII tablature; true on OK. The score is not changed.
+    bool RunAsciiExport();
+    void RunPrintPreview();
 
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.
