@@ -1,9 +1,13 @@
 // The score's commands that only open a dialog working on the whole program or score.
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgExportASCII.h"
+#include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgPref.h"
+#include "dialogs/DlgWaveExportSetup.h"
+#include "midi/MMWaveRecorder.h"
 #include "midi/uTableMixage.h"
+#include "platform/os/Paths.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uImpression.h"
@@ -11,8 +15,30 @@
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+
+namespace {
+
+// The name proposed for a WAV export: the score file's name in lower case with the WAV extension in
+// place of its own, or for an unsaved score its title, if any, with the WAV extension.
+std::string ProposedWaveName(const cPartition& score)
+{
+    if (score.FilePath.empty()) {
+        return score.Informations->Title.empty() ? std::string() : score.Informations->Title + ".wav";
+    }
+    std::string name =
+        score.FileName.substr(0, score.FileName.size() - std::min<std::size_t>(score.FileName.size(), 4));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name + ".wav";
+}
+
+} // namespace
 
 bool cPartition::RunPreferences()
 {
@@ -56,4 +82,37 @@ void cPartition::RunPrintPreview()
     const auto dialog = std::make_unique<TFApercuAvImp>(Application);
     ResetPrintLayout();
     dialog->ShowModal();
+}
+
+bool cPartition::RunWaveExport()
+{
+    if (std::make_unique<TFWaveExportSetup>(Application)->ShowModal() != mrOk) {
+        return false;
+    }
+    TMMWaveRecorder* recorder = MainFormLink.WaveRecorder;
+    if (!recorder || !recorder->SelectFormat()) {
+        return false;
+    }
+    const auto form = std::make_unique<TFExportWAVE>(Application);
+    TSaveDialog& chooser = *form->SaveDialog1;
+    if (!FilePath.empty()) {
+        chooser.InitialDir = ExtractFilePath(FilePath);
+    }
+    chooser.FileName = ProposedWaveName(*this);
+    if (!chooser.Execute()) {
+        return false;
+    }
+    if (FileExists(chooser.FileName)) {
+        const std::string question = ReplaceFirst(Translate("Fichier-ExisteDeja"), "#1", chooser.FileName) +
+                                     "\r\r" + Translate("Fichier-Remplacer");
+        if (ShowMessageBox(Translate("Dlg-Avertissement"), question, MsgIconWarning, false, MsgDefaultYes,
+                           MsgButtonYes | MsgButtonNo) != mrYes) {
+            return false;
+        }
+    }
+    recorder->SetFileName(chooser.FileName);
+    MainFormLink.ArmWaveExport();
+    ShowMessageBox(Translate("Dlg-Information"), Translate("Gene-ExportWAVEGo"), MsgIconInformation, false,
+                   MsgDefaultOk, MsgButtonOk);
+    return true;
 }

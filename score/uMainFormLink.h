@@ -13,6 +13,7 @@ class TComponent;
 class TControl;
 class TFont;
 class TLabel;
+class TMMWaveRecorder;
 class TPaintBox;
 class TTBCustomItem;
 
@@ -277,6 +278,10 @@ public:
     std::function<void()> OnDisablePlaybackTimers;
     std::function<void(const std::string& path)> OnAddRecentFile;
     std::function<void(const std::string& folder)> OnOpenDialogFolder;
+    // The window's wave recorder (nil: no WAV export is possible), and the arming of the WAV export
+    // that the next playback records.
+    TMMWaveRecorder* WaveRecorder = nullptr;
+    std::function<void()> OnArmWaveExport;
 
     void SetCaption(const std::string& caption) const { Call(OnCaption, caption); }
     void ShowBarState(TBarState state) const { Call(OnShowBarState, state); }
@@ -285,6 +290,7 @@ public:
     void DisablePlaybackTimers() const { Call(OnDisablePlaybackTimers); }
     void AddRecentFile(const std::string& path) const { Call(OnAddRecentFile, path); }
     void SetOpenDialogFolder(const std::string& folder) const { Call(OnOpenDialogFolder, folder); }
+    void ArmWaveExport() const { Call(OnArmWaveExport); }
 
 private:
     template <class Handler, class... Args> static void Call(const Handler& handler, Args&&... args)

@@ -331,6 +331,9 @@ public:
     // Shows the cursor track as ASCII tablature; true on OK. The score is not changed.
     bool RunAsciiExport();
     void RunPrintPreview();
+    // Chooses the set-up, format and file of a WAV export and arms it for the next playback; true when
+    // armed. The score is not changed.
+    bool RunWaveExport();
 
     // By value: the information block, tempo, key, channel table, bars, tracks and cells. File and
     // document state, clipboard bounds, the cursor and layout values are not compared.

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "dialogs/DlgListMarkers.h"
+#include "midi/MMWaveRecorder.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -60,6 +61,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     SetBounds(0, 0, 792, 556);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
+
+    MMWaveRecorder1 = new TMMWaveRecorder(this);
+    MMWaveRecorder1->SetName("MMWaveRecorder1");
 
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
@@ -240,6 +244,8 @@ void TMainForm::LinkToScore()
 {
     MainFormLink.Bind(*this);
     MainFormLink.OnCaption = [this](const std::string& caption) { SetCaption(caption); };
+    MainFormLink.WaveRecorder = MMWaveRecorder1;
+    MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {
         case TBarState::Complete:

@@ -12,6 +12,8 @@
 // clipboard scores, MIDI engine) and its destruction frees them. So far it holds the score view, its
 // scroll bars, the status bar and the track quick-select actions; plain controls stand in for the
 // panels and panes of the widget kit.
+class TMMWaveRecorder;
+
 class TMainForm : public TForm
 {
 public:
@@ -61,6 +63,11 @@ public:
     uint8_t ChordClickIntent = 0;
     uint8_t TimeSignatureClickIntent = 0;
     uint8_t KeySignatureClickIntent = 0;
+
+    // The WAV export: the recorder that keeps the chosen format and file, and the flag that has the next
+    // playback record into that file.
+    TMMWaveRecorder* MMWaveRecorder1;
+    uint8_t WaveExportArmed = 0;
 
 private:
     // Shows the picture in the bar-state pane, unless the pane shows it already.

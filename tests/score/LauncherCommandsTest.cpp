@@ -1,10 +1,22 @@
 #include "EntryFixture.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgExportASCII.h"
+#include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
+#include "dialogs/DlgWaveExportSetup.h"
+#include "midi/MMWaveRecorder.h"
+#include "platform/vcl/Dialogs.h"
 #include "render/uImpression.h"
+#include "score/uMainFormLink.h"
 #include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Translations.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +87,142 @@ TEST_F(LauncherCommandsTest, PrintPreviewRendersForTheScreenAndChangesNothing)
     EXPECT_FALSE(Config->PrintPreviewOpen);
     EXPECT_EQ(Score().Modified, 0);
     ParamImp.ScreenRendering = false;
+}
+
+// The WAV export through its set-up dialog, the recorder's format chooser, the file chooser and the
+// overwrite question, each answered as the case says; the main window's recorder and export flag are
+// stand-ins bound through the link.
+class WaveExportTest : public LauncherCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        LauncherCommandsTest::SetUp();
+        for (const char* key : {"Fichier-ExisteDeja", "Fichier-Remplacer", "Dlg-Avertissement",
+                                "Dlg-Information", "Gene-ExportWAVEGo"}) {
+            SetTranslation(key, key);
+        }
+        SetTranslation("Fichier-ExisteDeja", "File #1 exists.");
+        MainFormLink.WaveRecorder = &Recorder;
+        MainFormLink.OnArmWaveExport = [this] { ++Armed; };
+        SetModalResponder([this](TForm& form) {
+            if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+                Messages.push_back(box->Texte->Caption());
+                return Messages.size() == 1 && ExistingFileAnswer ? *ExistingFileAnswer : mrOk;
+            }
+            if (dynamic_cast<TFWaveExportSetup*>(&form)) {
+                return SetupAnswer;
+            }
+            if (dynamic_cast<TMMWaveFormatDialog*>(&form)) {
+                return FormatAnswer;
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return mrCancel;
+        });
+        SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            ProposedFolder = dialog.InitialDir;
+            ProposedName = dialog.FileName;
+            Filter = dialog.Filter;
+            dialog.FileName = Chosen;
+            return Chosen != "";
+        });
+    }
+    void TearDown() override
+    {
+        SetSaveDialogResponder({});
+        MainFormLink.Unbind();
+        LauncherCommandsTest::TearDown();
+    }
+
+    // The export armed nothing: no file kept, no flag set, no message, the score as it was.
+    void ExpectNothingArmed()
+    {
+        bool result = true;
+        ExpectNoChange([&] { result = Score().RunWaveExport(); });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Recorder.FileName(), "");
+        EXPECT_EQ(Armed, 0);
+        EXPECT_EQ(Score().Modified, 0);
+    }
+
+    TMMWaveRecorder Recorder{nullptr};
+    int Armed = 0;
+    TModalResult SetupAnswer = mrOk;
+    TModalResult FormatAnswer = mrOk;
+    std::optional<TModalResult> ExistingFileAnswer;
+    std::string Chosen;
+    std::string ProposedFolder, ProposedName, Filter;
+    std::vector<std::string> Messages;
+    TempFolder Folder;
+};
+
+TEST_F(WaveExportTest, CancelAtAnyStageArmsNothing)
+{
+    Chosen = Folder.File("out.wav");
+    SetupAnswer = mrCancel;
+    ExpectNothingArmed();
+    SetupAnswer = mrOk;
+    FormatAnswer = mrCancel;
+    ExpectNothingArmed();
+    EXPECT_EQ(ProposedName, "") << "the file chooser opened after a cancelled format";
+    FormatAnswer = mrOk;
+    Chosen = "";
+    ExpectNothingArmed();
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(WaveExportTest, ProposesANameFromTheFileOrTheTitle)
+{
+    struct Case
+    {
+        const char* path;
+        const char* title;
+        const char* folder;
+        const char* name;
+    };
+    for (const Case& c : {Case{"/home/me/tabs/My Song.FS4", "Title", "/home/me/tabs/", "my song.wav"},
+                          Case{"/home/me/Riff.fs4", "", "/home/me/", "riff.wav"},
+                          Case{"", "Blues In A", "", "Blues In A.wav"}, Case{"", "", "", ""}}) {
+        SCOPED_TRACE(c.path + std::string(" ") + c.title);
+        Score().FilePath = c.path;
+        Score().FileName = c.path[0] ? c.path + std::string(c.path).rfind('/') + 1 : "";
+        Score().Informations->Title = c.title;
+        ProposedFolder = ProposedName = "unset";
+        ExpectNothingArmed();
+        EXPECT_EQ(ProposedFolder, c.folder);
+        EXPECT_EQ(ProposedName, c.name);
+        EXPECT_EQ(Filter, "Wave File (*.wav)|*.wav|All Files (*.*)|*.*");
+    }
+}
+
+TEST_F(WaveExportTest, ArmsTheExportIntoTheChosenFile)
+{
+    Chosen = Folder.File("new.wav");
+    EXPECT_TRUE(Score().RunWaveExport());
+    EXPECT_EQ(Recorder.FileName(), Chosen);
+    EXPECT_EQ(Armed, 1);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Gene-ExportWAVEGo"});
+    EXPECT_EQ(Score().Modified, 0);
+}
+
+TEST_F(WaveExportTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    Chosen = Folder.File("old.wav");
+    WriteTestFile(Chosen, "RIFF");
+    const std::string question = "File " + Chosen + " exists.\r\rFichier-Remplacer";
+    for (const TModalResult answer : {mrNo, mrCancel}) {
+        SCOPED_TRACE(answer);
+        Messages.clear();
+        ExistingFileAnswer = answer;
+        ExpectNothingArmed();
+        EXPECT_EQ(Messages, std::vector<std::string>{question});
+    }
+    Messages.clear();
+    ExistingFileAnswer = mrYes;
+    EXPECT_TRUE(Score().RunWaveExport());
+    EXPECT_EQ(Recorder.FileName(), Chosen);
+    EXPECT_EQ(Armed, 1);
+    EXPECT_EQ(Messages, (std::vector<std::string>{question, "Gene-ExportWAVEGo"}));
 }
 
 } // namespace
