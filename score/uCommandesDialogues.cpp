@@ -5,7 +5,7 @@
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgPref.h"
 #include "dialogs/DlgWaveExportSetup.h"
-#include "midi/MMWaveRecorder.h"
+#include "audio/MMWRec.h"
 #include "midi/uTableMixage.h"
 #include "platform/os/Paths.h"
 #include "render/uAffichage.h"

@@ -1,7 +1,7 @@
 #include "shell/Main.h"
 
 #include "dialogs/DlgListMarkers.h"
-#include "midi/MMWaveRecorder.h"
+#include "audio/MMWRec.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"

@@ -4,7 +4,7 @@
 #include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgWaveExportSetup.h"
-#include "midi/MMWaveRecorder.h"
+#include "audio/MMWRec.h"
 #include "platform/vcl/Dialogs.h"
 #include "render/uImpression.h"
 #include "score/uMainFormLink.h"
