@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasImpl.h"
 
+#include <QImage>
 #include <QPainter>
 
 void BindCanvas(TCanvas& canvas, QPainter& painter, int pixelsPerInch)
@@ -26,4 +27,15 @@ CanvasBinding::CanvasBinding(TCanvas& canvas, QPainter& painter, int pixelsPerIn
 CanvasBinding::~CanvasBinding()
 {
     UnbindCanvas(canvas);
+}
+
+QImage WithoutBottomLeftColour(const QImage& image)
+{
+    QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == key)
+                shown.setPixel(x, y, 0);
+    return shown;
 }

@@ -42,3 +42,7 @@ void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn);
 // The pixels of a bitmap (RGB32), for controls that show one. Any drawing the bitmap's own
 // canvas has done is already in the image.
 const QImage& BitmapImage(const TBitmap& bitmap);
+
+// The image with every pixel of the colour of its bottom-left pixel left out (transparent), as
+// transparent pictures and button glyphs show.
+QImage WithoutBottomLeftColour(const QImage& image);

@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRawFont>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -123,6 +124,8 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 TControlImpl::TControlImpl(TControl& control, QWidget* widget) : control(control), widget(widget)
 {
     widget->setMouseTracking(true);
+    // A control's mouse is its own: what it leaves unhandled never reaches its parent.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->installEventFilter(this);
 }
 
@@ -145,6 +148,8 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return MouseEvent(static_cast<QMouseEvent&>(*event));
+    case QEvent::Wheel:
+        return WheelEvent(static_cast<QWheelEvent&>(*event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return KeyEvent(static_cast<QKeyEvent&>(*event));
@@ -221,6 +226,19 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
             control.OnMouseMove(&control, shift, at.x(), at.y());
         return false;
     }
+}
+
+bool TControlImpl::WheelEvent(QWheelEvent& event)
+{
+    TForm* form = GetParentForm(&control);
+    const int delta = event.angleDelta().y();
+    if (!form || delta == 0)
+        return false;
+    const QPoint at = event.globalPosition().toPoint();
+    if (!form->MouseWheel(ShiftStateOf(event.modifiers(), event.buttons()), delta, TPoint{at.x(), at.y()}))
+        return false;
+    event.accept();
+    return true;
 }
 
 bool TControlImpl::KeyEvent(QKeyEvent& event)

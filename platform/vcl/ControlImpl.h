@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 // Owns the widget and watches its events. The control reacts to them only while it is whole:
 // once its destruction starts, events pass through untouched.
@@ -44,6 +45,7 @@ protected:
 
 private:
     bool MouseEvent(QMouseEvent& event);
+    bool WheelEvent(QWheelEvent& event);
     bool KeyEvent(QKeyEvent& event);
     void GeometryChanged();
 

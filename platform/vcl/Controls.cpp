@@ -55,6 +55,18 @@ void TControl::Resized(const TRect& before)
         OnResize(this);
 }
 
+TPoint TControl::ClientToScreen(const TPoint& Point) const
+{
+    const QPoint global = impl->Widget().mapToGlobal(QPoint(Point.X, Point.Y));
+    return TPoint{global.x(), global.y()};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& Point) const
+{
+    const QPoint local = impl->Widget().mapFromGlobal(QPoint(Point.X, Point.Y));
+    return TPoint{local.x(), local.y()};
+}
+
 void TControl::SetVisible(bool value)
 {
     if (visible == value)
@@ -205,12 +217,12 @@ void TWinControl::RemoveControl(TControl* control)
         AlignControls();
 }
 
-void TWinControl::AlignControls()
+void TWinControl::AlignControlsWithin(TRect Area)
 {
     if (aligning || Destroying())
         return;
     aligning = true;
-    TRect rest = ClientRect();
+    TRect rest = Area;
     for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* control : controls) {
             if (control->Align() != side || !control->Visible())

@@ -77,6 +77,10 @@ enum TAlign
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// MousePos is the pointer in screen coordinates; a handler that sets Handled keeps the wheel
+// from the control under the pointer.
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 // A handler that sets Key to 0 swallows the key.
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 // Key is the typed character as a Windows-1252 byte; a handler that sets it to 0 swallows it.
@@ -109,6 +113,9 @@ public:
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+    // A point of this control's client area on the screen, and back.
+    TPoint ClientToScreen(const TPoint& Point) const;
+    TPoint ScreenToClient(const TPoint& Point) const;
 
     bool Visible() const { return visible; }
     virtual void SetVisible(bool value);
@@ -218,14 +225,18 @@ public:
 protected:
     TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl);
 
+    // Lays the aligned children out over the client area, after any change of size or of the
+    // children. A control that keeps a part of its client area for itself places that part and
+    // lays the children out over the rest with AlignControlsWithin.
+    virtual void AlignControls() { AlignControlsWithin(ClientRect()); }
+    void AlignControlsWithin(TRect Area);
+
 private:
     friend class TControl;
     friend class TControlImpl;
 
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    // Lays the aligned children out over the client area.
-    void AlignControls();
 
     HWND handle = 0;
     std::vector<TControl*> controls;

@@ -90,17 +90,7 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner)
         if (image.isNull())
             return;
         QPainter painter(&widget);
-        if (!transparent) {
-            painter.drawImage(0, 0, image);
-            return;
-        }
-        QImage shown = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if ((shown.pixel(x, y) & 0xFFFFFF) == key)
-                    shown.setPixel(x, y, 0);
-        painter.drawImage(0, 0, shown);
+        painter.drawImage(0, 0, transparent ? WithoutBottomLeftColour(image) : image);
     };
     SetBounds(0, 0, 105, 105);
 }

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QScreen>
+#include <cstdlib>
 
 namespace {
 // Asks a form to free itself once the messages queued before have been handled.
@@ -201,6 +202,22 @@ void TForm::SetActiveControl(TWinControl* Control)
         Control->Impl().Widget().setFocus(Qt::OtherFocusReason);
 }
 
+TWindowState TForm::WindowState() const
+{
+    const Qt::WindowStates state = Impl().Widget().windowState();
+    if (state & Qt::WindowMinimized)
+        return wsMinimized;
+    if (state & Qt::WindowMaximized)
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState value)
+{
+    static constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+    Impl().Widget().setWindowState(states[value]);
+}
+
 void TForm::ApplyWindowFlags()
 {
     Qt::WindowFlags flags = Qt::Window;
@@ -230,6 +247,26 @@ void TForm::Activate()
 {
     if (OnActivate)
         OnActivate(this);
+}
+
+bool TForm::MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    constexpr int notch = 120;
+    if (!OnMouseWheelDown && !OnMouseWheelUp)
+        return false;
+    // A turn short of a notch counts towards the handlers' next notch, so the control under the
+    // pointer does not scroll by it on its own.
+    bool handled = std::abs(wheelAccumulator + WheelDelta) < notch;
+    wheelAccumulator += WheelDelta;
+    while (std::abs(wheelAccumulator) >= notch) {
+        const bool down = wheelAccumulator < 0;
+        wheelAccumulator += down ? notch : -notch;
+        bool notchHandled = false;
+        if (const TMouseWheelUpDownEvent& event = down ? OnMouseWheelDown : OnMouseWheelUp)
+            event(this, Shift, MousePos, notchHandled);
+        handled = handled || notchHandled;
+    }
+    return handled;
 }
 
 bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)

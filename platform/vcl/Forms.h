@@ -52,6 +52,13 @@ enum TPosition
     poScreenCenter
 };
 
+enum TWindowState
+{
+    wsNormal,
+    wsMinimized,
+    wsMaximized
+};
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -102,6 +109,10 @@ public:
     TPosition Position() const { return position; }
     void SetPosition(TPosition value) { position = value; }
 
+    // A hidden form takes the state when it is shown.
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState value);
+
     // The control of this form that has, or last had, the keyboard focus; a shown form gives
     // the focus back to it. Setting it focuses the control.
     TWinControl* ActiveControl() const { return activeControl; }
@@ -111,9 +122,16 @@ public:
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
+    // A turn of the wheel over any control of the form, one call a notch, before the control
+    // under the pointer sees it.
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
     // Inside the layer: the window became the active one.
     void Activate();
+    // Inside the layer: the wheel turned by WheelDelta (120 a notch, positive away from the
+    // user) over a control of the form. True when a handler took it.
+    bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Inside the layer: Return or Escape without shift keys, typed while control has the focus,
     // clicks the focused button or the form's default or cancel button. True when it did.
     bool DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused);
@@ -138,6 +156,8 @@ private:
     TFormStyle formStyle = fsNormal;
     TPosition position = poDesigned;
     TWinControl* activeControl = nullptr;
+    // What the wheel turned short of a whole notch, kept for its next turn.
+    int wheelAccumulator = 0;
 };
 
 // The form a control sits on, or none.

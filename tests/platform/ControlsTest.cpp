@@ -1,8 +1,11 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/support/PlaceControl.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -252,4 +255,78 @@ TEST(Controls, FocusNeedsEveryParentVisibleAndEnabled)
     EXPECT_TRUE(edit->CanFocus());
     form.SetEnabled(false);
     EXPECT_FALSE(edit->CanFocus());
+}
+
+TEST(Controls, ClientPointsMapToTheScreenThroughEveryParent)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 50, 400, 300);
+    auto* outer = PlaceControl<TPanel>(form, 10, 20, 200, 100);
+    auto* inner = PlaceControl<TPanel>(*outer, 5, 7, 50, 40);
+
+    EXPECT_EQ(form.ClientToScreen(Point(0, 0)), Point(100, 50));
+    EXPECT_EQ(inner->ClientToScreen(Point(1, 2)), Point(116, 79));
+    EXPECT_EQ(inner->ScreenToClient(Point(116, 79)), Point(1, 2));
+    EXPECT_EQ(outer->ScreenToClient(Point(100, 50)), Point(-10, -20));
+    inner->SetLeft(25);
+    EXPECT_EQ(inner->ClientToScreen(Point(1, 2)), Point(136, 79));
+}
+
+TEST(Controls, AMouseClickStaysWithTheControlUnderIt)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* box = PlaceControl<TPaintBox>(form, 10, 10, 50, 50);
+    std::vector<std::string> downs;
+    box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        downs.push_back("box " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        downs.push_back("form " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form.Show();
+    SimulateClick(form, Point(15, 20));
+    SimulateClick(form, Point(100, 20));
+    EXPECT_EQ(downs, (std::vector<std::string>{"box 5,10", "form 100,20"}));
+}
+
+TEST(Controls, DraggingTheThumbTracksThenEndsTheScroll)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto* bar = PlaceControl<TScrollBar>(form, 0, 0, 200, 17);
+    bar->SetParams(50, 0, 100);
+    std::vector<TScrollCode> codes;
+    std::vector<int> tracked;
+    int changes = 0;
+    bar->OnScroll = [&](TObject*, TScrollCode code, int& at) {
+        codes.push_back(code);
+        tracked.push_back(at);
+    };
+    bar->OnChange = [&](TObject*) { ++changes; };
+
+    // A programmatic move is a change, not a scroll.
+    bar->SetPosition(50);
+    bar->SetPosition(40);
+    bar->SetPosition(50);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(changes, 2);
+    changes = 0;
+
+    form.Show();
+    // At position 50 of 0..100 the thumb sits in the middle of the bar.
+    SimulateMouse(form, maDown, mbLeft, 0, Point(100, 8));
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(120, 8));
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(150, 8));
+    ASSERT_GE(codes.size(), 2u);
+    for (TScrollCode code : codes)
+        EXPECT_EQ(code, scTrack);
+    SimulateMouse(form, maUp, mbLeft, ssLeft, Point(150, 8));
+
+    ASSERT_EQ(codes.back(), scEndScroll);
+    EXPECT_GT(bar->Position(), 50);
+    EXPECT_EQ(tracked.back(), bar->Position());
+    EXPECT_GE(changes, 2);
+    for (size_t i = 1; i < tracked.size(); ++i)
+        EXPECT_GE(tracked[i], tracked[i - 1]);
 }

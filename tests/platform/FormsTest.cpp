@@ -1,9 +1,13 @@
 #include "platform/vcl/Forms.h"
 
 #include "PumpMessages.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "tests/support/PlaceControl.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -231,4 +235,99 @@ TEST_F(Forms, ReturnAndEscapePressTheDialogButtons)
     dialog.OK->SetEnabled(false);
     EXPECT_FALSE(dialog.DialogKey(VK_RETURN, 0, *dialog.Edit));
     EXPECT_EQ(okClicks, 1);
+}
+
+namespace {
+struct WheelCase
+{
+    const char* name;
+    // Each turn of the wheel over the scroll bar, in 120ths of a notch.
+    std::vector<int> turns;
+    bool handled;
+    int downs;
+    int ups;
+    // Where the bar goes from position 50: -1 up, 0 nowhere, 1 down.
+    int barMoves;
+};
+
+class FormWheel : public testing::TestWithParam<WheelCase>
+{
+protected:
+    void SetUp() override
+    {
+        form.SetBounds(100, 50, 300, 200);
+        PlaceControl<TPaintBox>(form, 10, 20, 100, 50);
+        bar = PlaceControl<TScrollBar>(form, 200, 0, 17, 150);
+        bar->SetKind(sbVertical);
+        bar->SetParams(50, 0, 100);
+        form.OnMouseWheelDown = [this](TObject* sender, TShiftState, TPoint at, bool& handled) {
+            Record("down", sender, at, handled);
+        };
+        form.OnMouseWheelUp = [this](TObject* sender, TShiftState, TPoint at, bool& handled) {
+            Record("up", sender, at, handled);
+        };
+        form.Show();
+    }
+
+    void Record(const std::string& way, TObject* sender, TPoint at, bool& handled)
+    {
+        EXPECT_EQ(sender, &form);
+        // The form hears of the wheel before the bar moves.
+        EXPECT_EQ(bar->Position(), 50);
+        calls.push_back(way);
+        positions.push_back(at);
+        handled = handling;
+    }
+
+    TForm form{nullptr};
+    TScrollBar* bar = nullptr;
+    bool handling = false;
+    std::vector<std::string> calls;
+    std::vector<TPoint> positions;
+};
+} // namespace
+
+TEST_P(FormWheel, TheFormHearsEachNotchFirstAndMayKeepItFromTheControl)
+{
+    const WheelCase& c = GetParam();
+    handling = c.handled;
+    for (int turn : c.turns)
+        SimulateWheel(form, turn, Point(205, 60));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "down"), c.downs);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "up"), c.ups);
+    const int moved = bar->Position() > 50 ? 1 : bar->Position() < 50 ? -1 : 0;
+    EXPECT_EQ(moved, c.barMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormWheel,
+                         testing::Values(WheelCase{"DownNotHandled", {-120}, false, 1, 0, 1},
+                                         WheelCase{"DownHandled", {-120}, true, 1, 0, 0},
+                                         WheelCase{"UpNotHandled", {120}, false, 0, 1, -1},
+                                         WheelCase{"TwoNotchesTwoCalls", {-240}, true, 2, 0, 0},
+                                         WheelCase{"HalfNotchesAddUp", {60, 30, 30}, true, 0, 1, 0}),
+                         [](const testing::TestParamInfo<WheelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(FormWheel, TheHandlerGetsThePointerOnTheScreen)
+{
+    // Over the paint box, which has no wheel of its own: the form hears it all the same. The
+    // form's client area starts at (100, 50) on the screen.
+    SimulateWheel(form, -120, Point(30, 40));
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0], Point(130, 90));
+}
+
+TEST(FormState, AMaximisedFormKeepsItsStateAndFillsTheScreen)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    EXPECT_EQ(form.WindowState(), wsNormal);
+    form.SetWindowState(wsMaximized);
+    EXPECT_EQ(form.WindowState(), wsMaximized);
+    form.Show();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return form.Width() > 300; }));
+    EXPECT_EQ(form.WindowState(), wsMaximized);
+    form.SetWindowState(wsNormal);
+    EXPECT_EQ(form.WindowState(), wsNormal);
 }

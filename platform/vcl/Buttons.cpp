@@ -1,0 +1,113 @@
+#include "platform/vcl/Buttons.h"
+
+#include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ControlImpl.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <qdrawutil.h>
+
+namespace {
+// Draws the button and turns a press and release of the left button over it into its click.
+class SpeedButtonWidget : public QWidget
+{
+public:
+    explicit SpeedButtonWidget(TSpeedButton& button) : button(button) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        pressed = true;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !pressed)
+            return;
+        pressed = false;
+        update();
+        if (rect().contains(event->position().toPoint()))
+            button.UserClick();
+    }
+
+    void enterEvent(QEnterEvent*) override { SetHovered(true); }
+    void leaveEvent(QEvent*) override { SetHovered(false); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool sunken = button.Down() || pressed;
+        // Flat: the edge shows only while the button is down or the pointer is over it.
+        if (sunken || (hovered && isEnabled()))
+            qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
+        const int offset = sunken ? 1 : 0;
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        const QImage& glyph = BitmapImage(button.Glyph());
+        if (glyph.isNull()) {
+            painter.drawText(rect().translated(offset, offset), Qt::AlignCenter | Qt::TextShowMnemonic,
+                             ToQString(button.Caption()));
+            return;
+        }
+        painter.drawImage((width() - glyph.width()) / 2 + offset, (height() - glyph.height()) / 2 + offset,
+                          WithoutBottomLeftColour(glyph));
+    }
+
+private:
+    void SetHovered(bool value)
+    {
+        hovered = value;
+        update();
+    }
+
+    TSpeedButton& button;
+    bool pressed = false;
+    bool hovered = false;
+};
+} // namespace
+
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TControl(AOwner, std::make_unique<TControlImpl>(*this, new SpeedButtonWidget(*this)))
+{
+    // The widget makes the click, after the control's OnMouseUp, as the toolkit did.
+    Impl().clicksOnMouseUp = false;
+    SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetGroupIndex(int value)
+{
+    groupIndex = value;
+    if (groupIndex == 0)
+        SetDown(false);
+}
+
+void TSpeedButton::SetDown(bool value)
+{
+    if (groupIndex == 0)
+        value = false;
+    if (value == down || (down && !allowAllUp))
+        return;
+    down = value;
+    Invalidate();
+    if (!down || !Parent())
+        return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+        if (other && other != this && other->groupIndex == groupIndex && other->down) {
+            other->down = false;
+            other->Invalidate();
+        }
+    }
+}
+
+void TSpeedButton::UserClick()
+{
+    if (groupIndex > 0)
+        SetDown(!down);
+    Click();
+}

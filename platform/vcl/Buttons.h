@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
+
+// A flat button that shows its glyph, or its caption when it has none, and never takes the
+// keyboard focus. A button with a GroupIndex above 0 stays down once clicked and raises the
+// buttons of the same group on its parent; a click on it while it is down raises it only with
+// AllowAllUp. The user's click changes Down first and then fires OnClick; SetDown fires nothing.
+class TSpeedButton : public TControl
+{
+public:
+    explicit TSpeedButton(TComponent* AOwner);
+
+    // Drawn centred; every pixel of the colour of its bottom-left pixel is left out.
+    TBitmap& Glyph() { return glyph; }
+
+    int GroupIndex() const { return groupIndex; }
+    // Setting it to 0 raises the button.
+    void SetGroupIndex(int value);
+    bool AllowAllUp() const { return allowAllUp; }
+    void SetAllowAllUp(bool value) { allowAllUp = value; }
+
+    // Only a button of a group can be down, and only with AllowAllUp can a down button be raised.
+    bool Down() const { return down; }
+    void SetDown(bool value);
+
+    // Inside the layer: the user released the left button over the button after pressing it.
+    void UserClick();
+
+private:
+    TBitmap glyph;
+    int groupIndex = 0;
+    bool allowAllUp = false;
+    bool down = false;
+};

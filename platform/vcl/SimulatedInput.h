@@ -1,0 +1,27 @@
+#pragma once
+
+// For tests: hands controls the user's mouse as the window toolkit delivers it, so that the
+// events take the path a real mouse's take, from the widget under the pointer to the events of
+// its control.
+
+#include "platform/vcl/Controls.h"
+
+enum TMouseAction
+{
+    maDown,
+    maMove,
+    maUp,
+    maDblClick
+};
+
+// At is in Control's client coordinates. A press goes to the innermost control under At, which
+// keeps the mouse until the button is released, as the toolkit's own grab does. Shift holds the
+// modifier keys and the buttons held before the action.
+void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At);
+
+// A press and release of the left button at At.
+void SimulateClick(TControl& Control, TPoint At);
+
+// Turns the wheel over the innermost control under At by Delta: 120 a notch, positive away from
+// the user.
+void SimulateWheel(TControl& Control, int Delta, TPoint At);
