@@ -19,3 +19,59 @@ TColor ScaleColor(TColor colour, double factor)
     }
     return result;
 }
+
+void TFS_MixTable_Values_UnePiste::CopyFrom(const TFS_MixTable_Values_UnePiste& source, TMixList which)
+{
+    switch (which) {
+    case mMixLine:
+        *this = source;
+        break;
+    case mNumPiste:
+        NumPiste = source.NumPiste;
+        break;
+    case mView:
+        View = source.View;
+        break;
+    case mSolo:
+        Solo = source.Solo;
+        break;
+    case mMute:
+        Mute = source.Mute;
+        break;
+    case mSoloMute:
+        break;
+    case mNomPiste:
+        NomPiste = source.NomPiste;
+        break;
+    case mPort:
+        Port = source.Port;
+        break;
+    case mChannel:
+        Channel = source.Channel;
+        break;
+    case mChannelE:
+        ChannelE = source.ChannelE;
+        break;
+    case mInstrument:
+        Instrument = source.Instrument;
+        break;
+    case mVolume:
+        Volume = source.Volume;
+        break;
+    case mPan:
+        Pan = source.Pan;
+        break;
+    case mChorus:
+        Chorus = source.Chorus;
+        break;
+    case mReverb:
+        Reverb = source.Reverb;
+        break;
+    case mPhaser:
+        Phaser = source.Phaser;
+        break;
+    case mTremolo:
+        Tremolo = source.Tremolo;
+        break;
+    }
+}

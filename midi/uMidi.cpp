@@ -1,8 +1,10 @@
 #include "midi/uMidi.h"
 
 #include "midi/DlgEvtRecipient.h"
+#include "midi/DlgMidiSetup.h"
 #include "midi/uCanauxMidi.h"
 #include "midi/uMxMidiDef.h"
+#include "midi/uTableMixage.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
@@ -214,6 +216,31 @@ void cMidi::CloseOutputPorts()
         CloseSync(Clock);
         Clock = 0;
     }
+}
+
+void cMidi::RunMidiSetup()
+{
+    MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    CloseOutputPorts();
+    {
+        TFMIDISetup dialog(Application);
+        for (int port = 1; port <= MidiPortCount; ++port) {
+            TListBox& list = *dialog.MIDIOutputDevice[std::size_t(port)];
+            list.AddItem(NoPortText());
+            for (int device = 0; device < OutputDevices.Count(); ++device)
+                list.AddItem(OutputDevices[device]);
+            list.SetItemIndex(OutPorts[std::size_t(port)].Device + 1);
+        }
+        if (dialog.ShowModal() == mrOk) {
+            for (int port = 1; port <= MidiPortCount; ++port) {
+                cPortSortieConfig& out = OutPorts[std::size_t(port)];
+                out.Device = std::max(dialog.MIDIOutputDevice[std::size_t(port)]->ItemIndex() - 1, -1);
+                out.DeviceName = OutputDeviceName(out.Device);
+            }
+        }
+    }
+    SelectCurrentTrackInMixer();
+    OpenOutputPorts();
 }
 
 void cMidi::CountTracksPerPort()

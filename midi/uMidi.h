@@ -195,6 +195,9 @@ public:
 
     bool OpenOutputPorts();
     void CloseOutputPorts();
+    // Stops playback and closes the ports, lets the user choose each port's output device, takes the
+    // choice on OK and reopens the ports whatever the answer.
+    void RunMidiSetup();
     bool PreparePlayback(cPartition* score, bool full);
     void CountTracksPerPort();
     void SendChannelSetup(const cPiste& track);

@@ -38,12 +38,6 @@ void HorizontalLine(TCanvas& canvas, TColor colour, int x1, int x2, int y)
     canvas.LineTo(x2, y);
 }
 
-// The shading of the cursor's row: lighter at the top, darker at the bottom.
-double RowShade(int y, int rowTop)
-{
-    return 1.2 - (y - rowTop - 2) / 30.0;
-}
-
 void SetNumberFont(TCanvas& canvas)
 {
     SetScreenFont(canvas, "Small Fonts", 6, 0, ButtonText);
@@ -83,7 +77,7 @@ void DrawRowCells(TCanvas& canvas, TBitmap& bitmap, const cMesurePiste* cell, in
             FillRect(canvas, colour, x, rowTop, x + 18, rowTop + 18);
         } else {
             for (int y = rowTop; y <= rowTop + 18; ++y) {
-                HorizontalLine(canvas, ScaleColor(colour, RowShade(y, rowTop)), x, x + 18, y);
+                HorizontalLine(canvas, ScaleColor(colour, HighlightedRowShade(y - rowTop)), x, x + 18, y);
             }
         }
         if (cell == score.CursorCell) {
@@ -209,7 +203,8 @@ void DrawOverviewGrid(cPiste* filter)
             FillRect(canvas, ButtonFace, 0, rowTop, width + 1, rowTop + CellPitch);
             if (cursorRow) {
                 for (int y = rowTop; y < rowTop + CellPitch; ++y) {
-                    HorizontalLine(canvas, ScaleColor(ButtonFace, RowShade(y, rowTop)), 0, width, y);
+                    HorizontalLine(canvas, ScaleColor(ButtonFace, HighlightedRowShade(y - rowTop)), 0, width,
+                                   y);
                 }
             }
             if (a <= score.TrackCount) {
