@@ -12,6 +12,7 @@ lilypond-fonts python3 python3-fonttools
 clang libclang-rt-14-dev
 xvfb imagemagick poppler-utils
 libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido
+libjpeg62-turbo-dev
 "
 
 missing=""

@@ -43,6 +43,22 @@ void TBitmap::SetSize(int width, int height)
     *image = std::move(resized);
 }
 
+void TBitmap::SetPixelsRGB(int width, int height, const std::uint8_t* rgb)
+{
+    canvas.impl->EndPainting();
+    if (width <= 0 || height <= 0) {
+        *image = QImage();
+        return;
+    }
+    QImage pixels(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < width; ++x, rgb += 3)
+            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+    }
+    *image = std::move(pixels);
+}
+
 const QImage& BitmapImage(const TBitmap& bitmap)
 {
     return *bitmap.image;

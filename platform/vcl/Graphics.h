@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -223,6 +224,9 @@ public:
     void SetWidth(int value) { SetSize(value, Height()); }
     void SetHeight(int value) { SetSize(Width(), value); }
     void SetSize(int width, int height);
+    // Replaces the picture by width x height pixels given row by row, three bytes (red, green,
+    // blue) to a pixel: a decoded picture arrives whole, far faster than pixel by pixel.
+    void SetPixelsRGB(int width, int height, const std::uint8_t* rgb);
     TCanvas& Canvas() { return canvas; }
     const TCanvas& Canvas() const { return canvas; }
 
