@@ -34,7 +34,9 @@ void RefreshMixerTable()
     if (Table->NbPistes() != score.TrackCount)
         Table->SetNbPistes(score.TrackCount);
     const TScrollBar* overview = Affichage ? Affichage->ScrollBarV_Orchestre_Droite : nullptr;
-    Table->SetPremNumPiste(overview && overview->Enabled() ? std::max(overview->Position(), 1) : 1);
+    // The overview's bar stands at 0 for its first track, as the scroll handler counts it, so the
+    // mixer's first strip is the track after its position.
+    Table->SetPremNumPiste(overview && overview->Enabled() ? overview->Position() + 1 : 1);
     for (cPiste* track = score.FirstTrack; track; track = track->Next)
         FillMixerRow(track, MixAllFields);
     SelectCurrentTrackInMixer();

@@ -179,7 +179,7 @@ TEST_F(MixerGlueTest, RefreshTakesTheTracksAndTheOverviewsFirstRow)
         {"no overview bar", false, false, 0, 1},
         {"bar disabled", true, false, 2, 1},
         {"bar enabled at 0", true, true, 0, 1},
-        {"bar enabled at 2", true, true, 2, 2},
+        {"bar enabled at 2", true, true, 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
