@@ -1,6 +1,8 @@
 #include "score/Variables.h"
 
 #include "midi/uMidi.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/Paths.h"
 #include "render/uAffichage.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -14,6 +16,12 @@ cMidi* Midi = nullptr;
 
 TMainFormLink MainFormLink;
 bool FirstActivation = false;
+TInstanceLock* InstanceLock = nullptr;
+
+std::string TempFilesFolder()
+{
+    return InstanceLock ? InstanceLock->TempFolder() : ProgramFolder() + "tmp/";
+}
 
 std::vector<ChordRecord> UsedChordList;
 std::vector<ChordRecord> ChordTable;

@@ -10,6 +10,7 @@ class cAffichage;
 class cPartition;
 class cUndoRedo;
 class cMidi;
+class TInstanceLock;
 
 // The program's singletons, in the order of their creation at start-up: the settings (before any
 // window), then, created by the main window, the display state, the undo ring, the current score, the
@@ -29,6 +30,13 @@ extern TMainFormLink MainFormLink;
 // chords its beats use (up to 700) and its print list (up to 50).
 extern std::vector<ChordRecord> UsedChordList;
 extern std::vector<ChordRecord> ChordTable;
+
+// The program folder's single-instance lock, taken by the program block before anything touches tmp/
+// or the running marker; nil where none was taken (tests, which own their folder alone).
+extern TInstanceLock* InstanceLock;
+// The folder of this instance's temporary files (clipboard, automatic backup, recorded sample),
+// ending with '/': the program folder's tmp/, unless another instance owns the program folder.
+std::string TempFilesFolder();
 
 // Set by the program block before the main window exists and cleared at the end of the main window's
 // first activation; while it is set the cursor's track changes notify nobody.

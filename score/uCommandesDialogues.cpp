@@ -1,11 +1,11 @@
 // The score's commands that only open a dialog working on the whole program or score.
+#include "audio/MMWRec.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgExportASCII.h"
 #include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgPref.h"
 #include "dialogs/DlgWaveExportSetup.h"
-#include "audio/MMWRec.h"
 #include "midi/uTableMixage.h"
 #include "platform/os/Paths.h"
 #include "render/uAffichage.h"
@@ -102,13 +102,8 @@ bool cPartition::RunWaveExport()
     if (!chooser.Execute()) {
         return false;
     }
-    if (FileExists(chooser.FileName)) {
-        const std::string question = ReplaceFirst(Translate("Fichier-ExisteDeja"), "#1", chooser.FileName) +
-                                     "\r\r" + Translate("Fichier-Remplacer");
-        if (ShowMessageBox(Translate("Dlg-Avertissement"), question, MsgIconWarning, false, MsgDefaultYes,
-                           MsgButtonYes | MsgButtonNo) != mrYes) {
-            return false;
-        }
+    if (!ConfirmReplaceFile(chooser.FileName)) {
+        return false;
     }
     recorder->SetFileName(chooser.FileName);
     MainFormLink.ArmWaveExport();

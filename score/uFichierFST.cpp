@@ -1,7 +1,9 @@
 #include "score/uFichierFST.h"
 
+#include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
@@ -11,6 +13,7 @@
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 
 #include <algorithm>
@@ -808,7 +811,7 @@ void ReadFromFile(cMesurePiste& cell, TFileReader& file)
 
 std::string BackupPath()
 {
-    return ProgramFolder() + "tmp/backup.tmp";
+    return TempFilesFolder() + "backup.tmp";
 }
 
 void ReplaceCurrentScore()
@@ -865,7 +868,7 @@ void TakeFilePath(cPartition& score, const std::string& path)
 
 std::string ClipboardPath()
 {
-    return ProgramFolder() + "tmp/clipboard.tmp";
+    return TempFilesFolder() + "clipboard.tmp";
 }
 
 int VersionOfBlock(std::string_view block)
@@ -1165,6 +1168,61 @@ bool ReadClipboardFile()
 void WriteBackup(cPartition* score)
 {
     SaveScoreFile(score, BackupPath(), Version406, true);
+}
+
+namespace {
+
+// Save As for a score without a file: the name proposed comes from the score's title.
+bool SaveUntitledScore(cPartition& score)
+{
+    TSaveDialog* chooser = MainFormLink.SaveDialog_FST;
+    if (!chooser) {
+        return false;
+    }
+    chooser->FileName.clear();
+    if (!score.Informations->Title.empty()) {
+        chooser->FileName = SanitizeFileName(score.Informations->Title) + ".fs4";
+    }
+    if (!chooser->Execute() || !ConfirmReplaceFile(chooser->FileName)) {
+        return false;
+    }
+    Application->ProcessMessages();
+    const std::string oldPath = score.FilePath;
+    const std::string oldName = score.FileName;
+    score.FilePath = chooser->FileName;
+    score.FileName = ExtractFileName(chooser->FileName);
+    if (SaveScoreFile(&score, score.FilePath, Version406, false)) {
+        return true;
+    }
+    score.FilePath = oldPath;
+    score.FileName = oldName;
+    return false;
+}
+
+} // namespace
+
+bool ConfirmSaveChanges()
+{
+    cPartition& score = *CurrentScore;
+    std::string name = score.FileName.empty() ? Translate("Fichier-SansNom") : score.FileName;
+    name.resize(Utf8PrefixLength(name, 50));
+    int answer = mrNo;
+    if (score.Modified && !score.Pristine) {
+        answer = ShowMessageBox(
+            Translate("Dlg-Confirmation"), FillPlaceholder(Translate("Fichier-EnregistrerModif"), name),
+            MsgIconConfirmation, false, MsgDefaultYes, MsgButtonYes | MsgButtonNo | MsgButtonCancel);
+    }
+    bool result = false;
+    if (answer == mrNo) {
+        result = true;
+    } else if (answer == mrYes) {
+        result = score.FilePath.empty() ? SaveUntitledScore(score)
+                                        : SaveScoreFile(&score, score.FilePath, Version406, false);
+    }
+    if (result && !score.FileName.empty()) {
+        AddToRecentFiles(score.FilePath);
+    }
+    return result;
 }
 
 void AddToRecentFiles(const std::string& path)

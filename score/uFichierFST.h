@@ -52,8 +52,9 @@ void ReadBody(cPartition& score, TFileReader& file);
 void WriteChordTable(const std::vector<ChordRecord>& chordTable, TFileWriter& file);
 void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable);
 
-// The clipboard file tmp/clipboard.tmp, from and into the clipboard score. Reading replaces the clipboard
-// score; anything but a whole, valid file of our header leaves it new and empty and gives false.
+// The clipboard file clipboard.tmp of the instance's temporary folder (TempFilesFolder), from and into the
+// clipboard score. Reading replaces the clipboard score; anything but a whole, valid file of our header
+// leaves it new and empty and gives false.
 std::string ClipboardPath();
 bool WriteClipboardFile();
 bool ReadClipboardFile();
@@ -61,8 +62,15 @@ bool ReadClipboardFile();
 std::string ClipboardFileBytes(cPartition& clipboard);
 bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 
-// Writes the score to the backup file tmp/backup.tmp under the program folder; a failure is swallowed.
+// Writes the score to the backup file backup.tmp of the instance's temporary folder; a failure is
+// swallowed.
 void WriteBackup(cPartition* score);
+
+// Before the current score is replaced or closed: asks whether to save it when it holds changes worth
+// a question, and saves it on Yes (through the save dialog when it has no file yet). False when the
+// caller must abandon its operation: Cancel, a cancelled save dialog or overwrite question, or a failed
+// save, after which the score keeps its old path and title.
+bool ConfirmSaveChanges();
 
 // Adds an existing file to the main window's recent-files list.
 void AddToRecentFiles(const std::string& path);

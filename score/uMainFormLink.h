@@ -15,6 +15,7 @@ class TFont;
 class TLabel;
 class TMMWaveRecorder;
 class TPaintBox;
+class TSaveDialog;
 class TTBCustomItem;
 
 // The parts of the main window that the score document, the painters and the command-availability
@@ -154,7 +155,20 @@ class TTBCustomItem;
     X(Lecture_Stop)                                                                                          \
     X(Tempo_Tempo)                                                                                           \
     X(Marker_AllerMarker)                                                                                    \
-    X(Lecture_JouerPosEC)
+    X(Lecture_JouerPosEC)                                                                                    \
+    X(Lecture_Metronome)                                                                                     \
+    X(Lecture_CountDown)                                                                                     \
+    X(Lecture_JouerPendantSaisie)                                                                            \
+    X(Affichage_Vue_Multipiste)                                                                              \
+    X(Affichage_Scrolling_Vertical)                                                                          \
+    X(Affichage_Scrolling_Horizontal)                                                                        \
+    X(Affichage_Esp_Regulier)                                                                                \
+    X(Affichage_Proportions_Strictes)                                                                        \
+    X(Affichage_PermuterVue)                                                                                 \
+    X(Affichage_MontrerDynamique)                                                                            \
+    X(Affichage_MontrerLetRing)                                                                              \
+    X(Affichage_StandardNotation)                                                                            \
+    X(Aide_ZEDevore)
 
 // The submenus and drop-down buttons whose picture or command follows the cursor, and the marker
 // submenus, which follow the score's markers.
@@ -278,6 +292,8 @@ public:
     std::function<void()> OnDisablePlaybackTimers;
     std::function<void(const std::string& path)> OnAddRecentFile;
     std::function<void(const std::string& folder)> OnOpenDialogFolder;
+    // The window's save dialog of score files (nil: a score without a file cannot be saved).
+    TSaveDialog* SaveDialog_FST = nullptr;
     // The window's wave recorder (nil: no WAV export is possible), and the arming of the WAV export
     // that the next playback records.
     TMMWaveRecorder* WaveRecorder = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/DlgMyMsg.h"
 
+#include "platform/os/Paths.h"
 #include "shell/uTraduction.h"
 
 #include <algorithm>
@@ -138,6 +139,17 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
 void ShowErrorMessage(const std::string& text)
 {
     ShowMessageBox(Translate("Dlg-Erreur"), text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+}
+
+bool ConfirmReplaceFile(const std::string& path)
+{
+    if (!FileExists(path)) {
+        return true;
+    }
+    const std::string question =
+        ReplaceFirst(Translate("Fichier-ExisteDeja"), "#1", path) + "\r\r" + Translate("Fichier-Remplacer");
+    return ShowMessageBox(Translate("Dlg-Avertissement"), question, MsgIconWarning, false, MsgDefaultYes,
+                          MsgButtonYes | MsgButtonNo) == mrYes;
 }
 
 void ShowInvalidInputMessage()

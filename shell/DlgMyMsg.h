@@ -63,5 +63,9 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
 // An error with an OK button, the box centred, titled with the translated word for error.
 void ShowErrorMessage(const std::string& text);
 
+// The question before a file is overwritten: true when nothing is at path, or when the user answers
+// Yes to replacing it; any other answer abandons silently.
+bool ConfirmReplaceFile(const std::string& path);
+
 // The refusal of an entry a dialog cannot take; the dialog then gives the field the focus again.
 void ShowInvalidInputMessage();

@@ -1,9 +1,13 @@
-// The program block: reads the settings, starts the application and runs its message loop.
+// The program block: reads the settings, shows the splash, makes the program folders and the main
+// window, and runs the message loop.
 
 #include "midi/DlgEvtRecipient.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Toolkit.h"
 #include "score/Variables.h"
+#include "shell/DlgSplash.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
 
@@ -11,16 +15,24 @@ int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
     Application->SetTitle("Fretscript");
+    // Taken before anything reads or writes tmp/ or the running marker, and held to the end.
+    TInstanceLock instanceLock(ProgramFolder());
+    InstanceLock = &instanceLock;
     // Without a language patch the user has been told, and no window opens.
-    const bool startAllowed = LoadSettings();
+    StartAllowed = LoadSettings();
+    if (!StartAllowed) {
+        Application->Terminate();
+    }
+    FSplash = new TFSplash(Application);
+    FSplash->Show();
+    FSplash->Repaint();
+    CreateProgramFolders();
     // The main window's first activation opens the command-line score, once.
     FirstActivation = true;
-    if (startAllowed) {
+    if (StartAllowed) {
         Application->CreateForm(MainForm);
         // The hidden window that takes the MIDI library's notices for every port the engine opens.
         Application->CreateForm(FEvtRecipient);
-    } else {
-        Application->Terminate();
     }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.
@@ -29,6 +41,7 @@ int main(int argc, char** argv)
     // A start that never had a main window leaves the settings unwritten.
     delete Config;
     Config = nullptr;
+    InstanceLock = nullptr;
     FinalizeToolkit();
     return 0;
 }

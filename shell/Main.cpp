@@ -1,9 +1,13 @@
 #include "shell/Main.h"
 
-#include "dialogs/DlgListMarkers.h"
 #include "audio/MMWRec.h"
+#include "dialogs/DlgListMarkers.h"
+#include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
+#include "midi/uTableMixage.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
@@ -14,6 +18,12 @@
 #include "score/uUndoRedo.h"
 #include "shell/MainActions.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
+#include "widgets/RzSplit.h"
+
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -64,6 +74,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     MMWaveRecorder1 = new TMMWaveRecorder(this);
     MMWaveRecorder1->SetName("MMWaveRecorder1");
+    SaveDialog_FST = new TSaveDialog(this);
+    SaveDialog_FST->SetName("SaveDialog_FST");
+    SaveDialog_FST->Filter = Translate("Fichier-Fretscript") + " (*.fs4)|*.fs4";
 
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
@@ -73,39 +86,74 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     CreateStatusBar();
     CreateWorkArea();
-    CreateOverviewPanel();
     CreateMainActions(*this);
     LinkToScore();
     AttachTrackCommands();
     AttachMarkerCommands();
+    AttachViewCommands();
 
     Affichage = new cAffichage;
-    Affichage->ShowNotation = Config && !Config->StandardNotation ? 0 : 1;
-    Affichage->PaintBox_Partition = PaintBox_Partition;
-    Affichage->ScrollBar_TablatureV = ScrollBar_TablatureV;
-    Affichage->ScrollBar_TablatureH = ScrollBar_TablatureH;
-    // The button that keeps the current bar in view starts down.
-    Affichage->KeepCurrentBarVisible = true;
-    Affichage->PaintBox_Orchestre_Droite_Entete = PaintBox_Orchestre_Droite_Entete;
-    Affichage->PaintBox_Orchestre_Droite = PaintBox_Orchestre_Droite;
-    Affichage->ScrollBarH_Orchestre_Droite = ScrollBarH_Orchestre_Droite;
-    Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
+    LinkDisplay();
     CreateScoreSingletons();
+    SetMixerTable(TableMixage);
+
+    RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));
     Affichage->SetTrackPanelHeight(false);
+    MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
+    // The docked fretboard and keyboard views.
+    FretBoard = new TFFretBoard;
+    KeyBoard = new TFKeyBoard;
+    ReadViewSettings();
 
     OnActivate = [this](TObject*) { FormActivate(); };
+    OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
+    OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
     OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) { FormKeyDown(Key, Shift); };
+    OnMouseWheelDown = [this](TObject*, TShiftState, TPoint MousePos, bool& Handled) {
+        FormMouseWheel(MousePos, 1);
+        Handled = true;
+    };
+    OnMouseWheelUp = [this](TObject*, TShiftState, TPoint MousePos, bool& Handled) {
+        FormMouseWheel(MousePos, -1);
+        Handled = true;
+    };
 }
 
 TMainForm::~TMainForm()
 {
     SaveSettings();
     ChordLibrary.clear();
+    SetMixerTable(nullptr);
     MainFormLink.Unbind();
     FreeScoreSingletons();
+    // A window freed without being closed (tests, a failed start) still lets its views go.
+    delete FretBoard;
+    FretBoard = nullptr;
+    delete KeyBoard;
+    KeyBoard = nullptr;
     if (MainForm == this) {
         MainForm = nullptr;
     }
+}
+
+void TMainForm::LinkDisplay()
+{
+    Affichage->PaintBox_Partition = PaintBox_Partition;
+    Affichage->ScrollBar_TablatureV = ScrollBar_TablatureV;
+    Affichage->ScrollBar_TablatureH = ScrollBar_TablatureH;
+    // The buttons that keep the current bar in view start down.
+    Affichage->KeepCurrentBarVisible = SpeedButton_GarderLaMesureEnCoursVisiblePA->Down();
+    Affichage->KeepOverviewBarVisible = SpeedButton_GarderLaMesureEnCoursVisibleVG->Down();
+    Affichage->PaintBox_Orchestre_Droite_Entete = PaintBox_Orchestre_Droite_Entete;
+    Affichage->PaintBox_Orchestre_Droite = PaintBox_Orchestre_Droite;
+    Affichage->ScrollBarH_Orchestre_Droite = ScrollBarH_Orchestre_Droite;
+    Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
+}
+
+void TMainForm::ReadViewSettings()
+{
+    MainFormLink.Action(TMainAction::Affichage_StandardNotation)->SetChecked(Config->StandardNotation);
+    Affichage->ShowNotation = Config->StandardNotation ? 1 : 0;
 }
 
 void TMainForm::CreateStatusBar()
@@ -125,6 +173,8 @@ void TMainForm::CreateStatusBar()
     Status_BarIs = MakePane(this, RzStatusBar1, "Status_BarIs", 130, alLeft);
     Status_Track = MakePane(this, RzStatusBar1, "Status_Track", 160, alLeft);
     Status_Title = MakePane(this, RzStatusBar1, "Status_Title", 100, alClient);
+    Status_Track->OnClick = [](TObject*) { CurrentScore->EditTrackProperties(); };
+    Status_Title->OnClick = [](TObject*) { CurrentScore->EditScoreInfo(); };
 
     Img_Mesure_Complete = MakeStatePicture(this, "Img_Mesure_Complete", MakeRGB(0, 176, 0));
     Img_Mesure_Incomplete = MakeStatePicture(this, "Img_Mesure_Incomplete", MakeRGB(255, 200, 0));
@@ -138,84 +188,10 @@ void TMainForm::CreateWorkArea()
     RzPanel_Fenetre->SetParent(this);
     RzPanel_Fenetre->SetAlign(alClient);
 
-    // The track panel: the multitrack overview and the mixer take it.
-    RzSizePanel_H = new TPanel(this);
-    RzSizePanel_H->SetName(TrackPanelName);
-    RzSizePanel_H->SetParent(RzPanel_Fenetre);
-    RzSizePanel_H->SetAlign(alBottom);
-
-    RzPanel_Partition = new TPanel(this);
-    RzPanel_Partition->SetName("RzPanel_Partition");
-    RzPanel_Partition->SetParent(RzPanel_Fenetre);
-    RzPanel_Partition->SetAlign(alClient);
-
-    ScrollBar_TablatureV = new TScrollBar(this);
-    ScrollBar_TablatureV->SetName("ScrollBar_TablatureV");
-    ScrollBar_TablatureV->SetKind(sbVertical);
-    ScrollBar_TablatureV->SetParent(RzPanel_Partition);
-    ScrollBar_TablatureV->SetWidth(16);
-    ScrollBar_TablatureV->SetAlign(alRight);
-    ScrollBar_TablatureV->SetParams(0, 0, 0);
-
-    ScrollBar_TablatureH = new TScrollBar(this);
-    ScrollBar_TablatureH->SetName("ScrollBar_TablatureH");
-    ScrollBar_TablatureH->SetParent(RzPanel_Partition);
-    ScrollBar_TablatureH->SetHeight(16);
-    ScrollBar_TablatureH->SetAlign(alBottom);
-    ScrollBar_TablatureH->SetSmallChange(25);
-    ScrollBar_TablatureH->SetParams(0, 0, 0);
-    ScrollBar_TablatureH->SetEnabled(false);
-
-    PaintBox_Partition = new TPaintBox(this);
-    PaintBox_Partition->SetName("PaintBox_Partition");
-    PaintBox_Partition->SetParent(RzPanel_Partition);
-    PaintBox_Partition->SetAlign(alClient);
-
-    Edit_Invisible = new TEdit(this);
-    Edit_Invisible->SetName("Edit_Invisible");
-    Edit_Invisible->SetParent(this);
-    Edit_Invisible->SetBounds(-500, 0, 20, 20);
-
-    PaintBox_Partition->OnPaint = [this](TObject*) {
-        if (Affichage && PaintBox_Partition->Height() > 0) {
-            Affichage->RedrawAll = 1;
-            Affichage->DrawPage();
-        }
-    };
-    PaintBox_Partition->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
-        FocusScoreView();
-        ChordClickIntent = 0;
-        TimeSignatureClickIntent = 0;
-        KeySignatureClickIntent = 0;
-        Affichage->ClickToCursor(X, Y);
-    };
-    ScrollBar_TablatureV->OnChange = [this](TObject*) { PaintBox_Partition->Invalidate(); };
-    // Every move of the linear view repaints it; the last position drawn is kept for the drag timer
-    // of the playback controls.
-    ScrollBar_TablatureH->OnChange = [this](TObject*) {
-        if (Affichage && Affichage->LastHScroll != ScrollBar_TablatureH->Position()) {
-            Affichage->LastHScroll = ScrollBar_TablatureH->Position();
-            PaintBox_Partition->Invalidate();
-        }
-    };
-    RzPanel_Partition->OnResize = [this](TObject*) {
-        if (!Affichage || !CurrentScore || !CurrentScore->CursorCell) {
-            return;
-        }
-        Affichage->RelayoutTrack(CurrentScore->CursorCell->Track);
-        Affichage->ScrollToCursorLinear();
-        PaintBox_Partition->Invalidate();
-    };
+    // The track panel first, so that the score panel fills what it leaves.
+    CreateTrackPanel();
+    CreateScoreView();
 }
-
-namespace {
-
-void AttachAction(TMainAction action, TNotifyEvent execute)
-{
-    MainFormLink.Action(action)->OnExecute = std::move(execute);
-}
-
-} // namespace
 
 void TMainForm::AttachTrackCommands()
 {
@@ -245,6 +221,8 @@ void TMainForm::LinkToScore()
     MainFormLink.Bind(*this);
     MainFormLink.OnCaption = [this](const std::string& caption) { SetCaption(caption); };
     MainFormLink.WaveRecorder = MMWaveRecorder1;
+    MainFormLink.SaveDialog_FST = SaveDialog_FST;
+    MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) { OpenDialogFolder = folder; };
     MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {
@@ -284,39 +262,6 @@ void TMainForm::SetBarStateGlyph(const TImage& picture)
     glyph.SetSize(picture.Picture().Width(), picture.Picture().Height());
     glyph.Canvas().Draw(0, 0, picture.Picture());
     Status_BarIsGlyph->Invalidate();
-}
-
-void TMainForm::FormActivate()
-{
-    if (!FirstActivation) {
-        return;
-    }
-    FocusScoreView();
-    CurrentScore->UpdateTitle();
-    OpenCommandLineScore();
-    FirstActivation = false;
-    // In place of maximising: the whole screen.
-    SetBounds(0, 0, Screen->Width(), Screen->Height());
-}
-
-void TMainForm::OpenCommandLineScore()
-{
-    if (ParamCount() < 1) {
-        return;
-    }
-    std::string path = ParamStr(1);
-    for (int i = 2; i <= ParamCount(); ++i) {
-        path.append(" ").append(ParamStr(i));
-    }
-    // A missing file gets the "cannot be found" message from the open itself; a folder, pipe or
-    // device there gets "cannot be opened", so a check of its own here could only give the wrong one.
-    if (!OpenScoreFile(path)) {
-        return;
-    }
-    CurrentScore->ResetCursor();
-    CurrentScore->AfterLoad();
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
 }
 
 void TMainForm::FocusScoreView()

@@ -4,15 +4,22 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and
-// clipboard scores, MIDI engine) and its destruction frees them. So far it holds the score view, its
-// scroll bars, the status bar and the track quick-select actions; plain controls stand in for the
-// panels and panes of the widget kit.
+// clipboard scores, MIDI engine) and its destruction writes the settings and frees them. It holds the
+// score view with its scroll bars over the track panel (the mixer beside the multitrack overview) and
+// the status bar; plain controls stand in for the status panes of the widget kit.
 class TMMWaveRecorder;
+class TAction;
+class TFS_MixTable;
+class TRzSizePanel;
+class TSaveDialog;
+class TSpeedButton;
 
 class TMainForm : public TForm
 {
@@ -41,45 +48,92 @@ public:
     TImage* Img_Mesure_Incomplete;
     TImage* Img_Mesure_Depassee;
 
-    // Work area: the score panel with the score view and its scroll bars over the track panel.
+    // Work area: the score panel with the score view and its scroll bars, and the track panel, below
+    // it or, permuted, above it.
     TPanel* RzPanel_Fenetre;
-    TPanel* RzSizePanel_H;
     TPanel* RzPanel_Partition;
     TScrollBar* ScrollBar_TablatureV;
     TScrollBar* ScrollBar_TablatureH;
     TPaintBox* PaintBox_Partition;
+    TSpeedButton* SpeedButton_GarderLaMesureEnCoursVisiblePA;
+    // Repaints the linear view while its thumb is dragged, at most this often.
+    TTimer* Timer_RefreshAffScrollingH;
     // Holds the keyboard focus for the score view, off the window.
     TEdit* Edit_Invisible;
 
-    // The multitrack overview, filling the track panel: the bar-number header over the grid, with the
-    // scroll bars of its tracks and bars.
+    // The track panel: the mixer at the left, in a panel of its own size, and the multitrack overview
+    // filling the rest: the bar-number header over the grid, with the scroll bars of its tracks and bars.
+    TRzSizePanel* RzSizePanel_H;
+    TPanel* RzPanel_FenetreBas;
+    TRzSizePanel* RzSizePanel_V;
+    TPanel* RzPanel_Orchestre_Gauche;
+    TFS_MixTable* TableMixage;
+    TScrollBar* ScrollBarH_Orchestre_Gauche;
     TPanel* RzPanel_Orchestre_Droite;
     TPaintBox* PaintBox_Orchestre_Droite_Entete;
     TPaintBox* PaintBox_Orchestre_Droite;
     TScrollBar* ScrollBarV_Orchestre_Droite;
     TScrollBar* ScrollBarH_Orchestre_Droite;
+    TSpeedButton* SpeedButton_GarderLaMesureEnCoursVisibleVG;
 
     // What a mouse-down on the score found under the pointer, for the double-click that follows.
     uint8_t ChordClickIntent = 0;
     uint8_t TimeSignatureClickIntent = 0;
     uint8_t KeySignatureClickIntent = 0;
 
+    // The chooser of the name of a score saved for the first time.
+    TSaveDialog* SaveDialog_FST;
+    // The folder the open dialog of score files starts in.
+    std::string OpenDialogFolder;
+
     // The WAV export: the recorder that keeps the chosen format and file, and the flag that has the next
     // playback record into that file.
     TMMWaveRecorder* MMWaveRecorder1;
     uint8_t WaveExportArmed = 0;
+
+    // The lifecycle events: the first activation opens the command-line score and offers crash
+    // recovery; closing asks to save, then stops playback and clears the marker and tmp/.
+    void FormActivate();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
 
 private:
     // Shows the picture in the bar-state pane, unless the pane shows it already.
     void SetBarStateGlyph(const TImage& picture);
     void CreateStatusBar();
     void CreateWorkArea();
+    void CreateScoreView();
+    void CreateTrackPanel();
+    void CreateMixerPanel();
+    void CreateOverviewPanel();
     void AttachTrackCommands();
     void AttachMarkerCommands();
-    void CreateOverviewPanel();
+    void AttachViewCommands();
     void LinkToScore();
-    void FormActivate();
+    void LinkDisplay();
+    void ReadViewSettings();
+
     void OpenCommandLineScore();
+    void ChangeToStartFolder();
+    void OfferCrashRecovery();
+
+    // The score view's handlers.
+    void ScrollBar_TablatureHScroll(TScrollCode ScrollCode, int ScrollPos);
+    void PaintBox_PartitionDblClick();
+    void SpeedButton_GarderLaMesureEnCoursVisiblePAClick();
+    // The wheel scrolls the overview when the pointer is over the track panel, else the score.
+    void FormMouseWheel(TPoint MousePos, int step);
+    // Repaints the score view once its horizontal position moved since it was last drawn.
+    void RepaintWhenScrolledH();
+
+    // The view commands.
+    void ToggleMultitrackView(TAction& action);
+    void ShowPageView();
+    void ShowLinearView();
+    void PermuteView();
+    void ToggleStandardNotation(TAction& action);
+    void RepaintScore();
+
     void FormKeyDown(WORD& Key, TShiftState Shift);
     // Keys reach the score through the hidden edit, so a click on a view hands the focus to it.
     void FocusScoreView();
@@ -88,3 +142,32 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// Start-up and shutdown, around the main window.
+
+// Whether the program may bring its main window up: the settings and a language patch were loaded and
+// every program folder exists.
+extern bool StartAllowed;
+// Creates data/, fsp/, fsl/, Help/ and tmp/ under the program folder, in this order.
+void CreateProgramFolders();
+// A folder that does not exist and cannot be created is reported, clears StartAllowed and ends the
+// program.
+void EnsureFolderExists(const std::string& folder);
+
+// The running marker "General"/"SoftIsOpen" of the settings file, each call one read or write of the
+// file: 1 from the first activation to a clean close, so a 1 found at start tells of a run that did not
+// end cleanly.
+bool ReadRunningMarker();
+void WriteRunningMarker(bool on);
+// True when another running instance owns the program folder: its tmp/ and the running marker are then
+// not this instance's.
+bool FindOtherInstance();
+
+// The days since the last check for a new version when they reach the reminder period of the settings;
+// nothing when no reminder is due, the reminder is off, or the stored date is no date.
+std::optional<int> DaysSinceUpdateCheck(std::chrono::sys_days today);
+// Offers to start the update tool when a reminder is due.
+void RemindOnlineUpdate(std::chrono::sys_days today);
+// Deletes this instance's clipboard, backup and recorded sample files; a missing or locked one is
+// skipped silently.
+void DeleteTempFiles();

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "toolbars/TB2Item.h"
 
@@ -23,6 +24,7 @@ struct TActionRow
     TShortCut ShortCut = 0;
     int Tag = 0;
     const char* Hint = "";
+    bool Checked = false;
 };
 
 constexpr TShortCut Key(char letter)
@@ -187,6 +189,24 @@ const TActionRow ActionRows[] = {
     {"ActionList_Marker", "Marker", A::Marker_AllerMarker, "", 0, 2},
     {"ActionList_Lecture", "Lecture", A::Lecture_JouerPosEC, "&Play from the Current Position", 0, 1,
      "Play from the Current Position (Spacebar)"},
+    {"ActionList_Lecture", "Lecture", A::Lecture_Metronome, "M&etronome"},
+    {"ActionList_Lecture", "Lecture", A::Lecture_CountDown, "Count Down"},
+    {"ActionList_Lecture", "Lecture", A::Lecture_JouerPendantSaisie, "Play while Entering"},
+
+    {"ActionList_Affichage", "Affichage", A::Affichage_Vue_Multipiste, "&Multitrack View"},
+    {"ActionList_Affichage", "Affichage", A::Affichage_Scrolling_Vertical, "&Vertical Scrolling", 0, 0, "",
+     true},
+    {"ActionList_Affichage", "Affichage", A::Affichage_Scrolling_Horizontal, "&Horizontal Scrolling"},
+    {"ActionList_Affichage", "Affichage", A::Affichage_Esp_Regulier, "Regular Spacing in Edited Bar"},
+    {"ActionList_Affichage", "Affichage", A::Affichage_Proportions_Strictes, "Always Strict Proportions"},
+    {"ActionList_Affichage", "Affichage", A::Affichage_PermuterVue, "Permute View"},
+    {"ActionList_Affichage", "Affichage", A::Affichage_MontrerDynamique, "Affichage_MontrerDynamique",
+     VK_F12},
+    {"ActionList_Affichage", "Affichage", A::Affichage_MontrerLetRing, "Affichage_MontrerLetRing", VK_F11},
+    {"ActionList_Affichage", "Affichage", A::Affichage_StandardNotation, "Standard Notation", 0, 0, "", true},
+
+    // Starts the update tool; the file commands give it its handler.
+    {"ActionList_Fichier", "Aide", A::Aide_ZEDevore, "FS Online"},
 };
 
 struct TItemRow
@@ -239,6 +259,7 @@ void CreateMainActions(TComponent& owner)
         action->SetHint(row.Hint);
         action->SetShortCut(row.ShortCut);
         action->SetTag(row.Tag);
+        action->SetChecked(row.Checked);
         action->SetImageIndex(image++);
         action->SetActionList(list);
         actions[row.Name] = action;
@@ -257,4 +278,9 @@ void CreateMainActions(TComponent& owner)
             item->SetCaption(row.Caption);
         }
     }
+}
+
+void AttachAction(TMainAction action, TNotifyEvent execute)
+{
+    MainFormLink.Action(action)->OnExecute = std::move(execute);
 }

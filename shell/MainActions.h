@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/vcl/Classes.h"
+#include "score/uMainFormLink.h"
+
 class TComponent;
 
 // Creates, owned by the main window, the action lists with the actions whose availability follows the
@@ -8,3 +11,6 @@ class TComponent;
 // shortcut, Tag and its own image; the language patch replaces the texts later. The commands behind
 // the actions are attached by the command table.
 void CreateMainActions(TComponent& owner);
+
+// Gives the main window's action its command.
+void AttachAction(TMainAction action, TNotifyEvent execute);

@@ -1,8 +1,13 @@
+#include "midi/FS_MixTable.h"
+#include "midi/uTableMixage.h"
+#include "platform/vcl/Buttons.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/Main.h"
+#include "shell/MainLayout.h"
+#include "widgets/RzSplit.h"
 
 namespace {
 
@@ -10,12 +15,73 @@ constexpr int OverviewRowHeight = 20;
 
 } // namespace
 
-// The overview takes the whole track panel until the mixer strips stand at its left.
+void TMainForm::CreateTrackPanel()
+{
+    RzSizePanel_H = new TRzSizePanel(this);
+    RzSizePanel_H->SetName(TrackPanelName);
+    RzSizePanel_H->SetParent(RzPanel_Fenetre);
+    RzSizePanel_H->SetAlign(alBottom);
+    RzSizePanel_H->SetSizeBarWidth(8);
+    // A double click on the size bar gives every track a row, however many there are.
+    RzSizePanel_H->OnDblClick = [](TObject*) { Affichage->SetTrackPanelHeight(true); };
+
+    RzPanel_FenetreBas = new TPanel(this);
+    RzPanel_FenetreBas->SetName("RzPanel_FenetreBas");
+    RzPanel_FenetreBas->SetParent(RzSizePanel_H);
+    RzPanel_FenetreBas->SetAlign(alClient);
+
+    CreateMixerPanel();
+    auto* spacer = new TPanel(this);
+    spacer->SetName("Panel_Espace");
+    spacer->SetParent(RzPanel_FenetreBas);
+    spacer->SetWidth(1);
+    spacer->SetAlign(alLeft);
+    CreateOverviewPanel();
+
+    // The mixer never takes more than the whole width.
+    RzPanel_FenetreBas->OnResize = [this](TObject*) {
+        if (RzPanel_FenetreBas->Width() < RzSizePanel_V->Width()) {
+            RzSizePanel_V->SetWidth(RzPanel_FenetreBas->Width());
+        }
+    };
+}
+
+void TMainForm::CreateMixerPanel()
+{
+    RzSizePanel_V = new TRzSizePanel(this);
+    RzSizePanel_V->SetName("RzSizePanel_V");
+    RzSizePanel_V->SetParent(RzPanel_FenetreBas);
+    RzSizePanel_V->SetAlign(alLeft);
+    RzSizePanel_V->SetSizeBarWidth(7);
+
+    RzPanel_Orchestre_Gauche = new TPanel(this);
+    RzPanel_Orchestre_Gauche->SetName("RzPanel_Orchestre_Gauche");
+    RzPanel_Orchestre_Gauche->SetParent(RzSizePanel_V);
+    RzPanel_Orchestre_Gauche->SetAlign(alClient);
+
+    ScrollBarH_Orchestre_Gauche =
+        MakeScrollBar(this, RzPanel_Orchestre_Gauche, "ScrollBarH_Orchestre_Gauche", sbHorizontal, alBottom);
+    ScrollBarH_Orchestre_Gauche->SetPageSize(1);
+    ScrollBarH_Orchestre_Gauche->SetParams(0, 0, 10);
+
+    TableMixage = new TFS_MixTable(this);
+    TableMixage->SetName("TableMixage");
+    TableMixage->SetParent(RzPanel_Orchestre_Gauche);
+    TableMixage->SetAlign(alClient);
+
+    ScrollBarH_Orchestre_Gauche->OnChange = [this](TObject*) {
+        UpdateMixerVisibleColumns(ScrollBarH_Orchestre_Gauche->Position());
+    };
+    RzPanel_Orchestre_Gauche->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        FocusScoreView();
+    };
+}
+
 void TMainForm::CreateOverviewPanel()
 {
     RzPanel_Orchestre_Droite = new TPanel(this);
     RzPanel_Orchestre_Droite->SetName("RzPanel_Orchestre_Droite");
-    RzPanel_Orchestre_Droite->SetParent(RzSizePanel_H);
+    RzPanel_Orchestre_Droite->SetParent(RzPanel_FenetreBas);
     RzPanel_Orchestre_Droite->SetAlign(alClient);
 
     PaintBox_Orchestre_Droite_Entete = new TPaintBox(this);
@@ -24,19 +90,15 @@ void TMainForm::CreateOverviewPanel()
     PaintBox_Orchestre_Droite_Entete->SetHeight(23);
     PaintBox_Orchestre_Droite_Entete->SetAlign(alTop);
 
-    ScrollBarH_Orchestre_Droite = new TScrollBar(this);
-    ScrollBarH_Orchestre_Droite->SetName("ScrollBarH_Orchestre_Droite");
-    ScrollBarH_Orchestre_Droite->SetParent(RzPanel_Orchestre_Droite);
-    ScrollBarH_Orchestre_Droite->SetHeight(16);
-    ScrollBarH_Orchestre_Droite->SetAlign(alBottom);
+    const TBottomEdge bottomEdge =
+        MakeBottomEdge(this, RzPanel_Orchestre_Droite, "ScrollBarH_Orchestre_Droite",
+                       "SpeedButton_GarderLaMesureEnCoursVisibleVG");
+    ScrollBarH_Orchestre_Droite = bottomEdge.ScrollBar;
     ScrollBarH_Orchestre_Droite->SetParams(0, 0, 200);
+    SpeedButton_GarderLaMesureEnCoursVisibleVG = bottomEdge.KeepInView;
 
-    ScrollBarV_Orchestre_Droite = new TScrollBar(this);
-    ScrollBarV_Orchestre_Droite->SetName("ScrollBarV_Orchestre_Droite");
-    ScrollBarV_Orchestre_Droite->SetKind(sbVertical);
-    ScrollBarV_Orchestre_Droite->SetParent(RzPanel_Orchestre_Droite);
-    ScrollBarV_Orchestre_Droite->SetWidth(16);
-    ScrollBarV_Orchestre_Droite->SetAlign(alRight);
+    ScrollBarV_Orchestre_Droite =
+        MakeScrollBar(this, RzPanel_Orchestre_Droite, "ScrollBarV_Orchestre_Droite", sbVertical, alRight);
 
     PaintBox_Orchestre_Droite = new TPaintBox(this);
     PaintBox_Orchestre_Droite->SetName("PaintBox_Orchestre_Droite");
@@ -55,17 +117,23 @@ void TMainForm::CreateOverviewPanel()
         StoreOverviewClick(X, Y);
     };
     PaintBox_Orchestre_Droite_Entete->OnDblClick = [](TObject*) { EditMarkerAtOverviewClick(); };
+    SpeedButton_GarderLaMesureEnCoursVisibleVG->OnClick = [this](TObject*) {
+        Affichage->KeepOverviewBarVisible = SpeedButton_GarderLaMesureEnCoursVisibleVG->Down();
+    };
 
-    // When every track fits, the bar rests at the top and is disabled; otherwise the rows follow it.
+    // When every track fits, the bar rests at the top and is disabled; otherwise the mixer strips and
+    // the overview rows follow it together.
     ScrollBarV_Orchestre_Droite->OnChange = [this](TObject*) {
         if (!CurrentScore) {
             return;
         }
         const int visibleRows = PaintBox_Orchestre_Droite->Height() / OverviewRowHeight;
         if (CurrentScore->TrackCount < visibleRows + 1) {
+            TableMixage->SetPremNumPiste(1);
             ScrollBarV_Orchestre_Droite->SetPosition(0);
             ScrollBarV_Orchestre_Droite->SetEnabled(false);
         } else {
+            TableMixage->SetPremNumPiste(ScrollBarV_Orchestre_Droite->Position() + 1);
             PaintBox_Orchestre_Droite->Invalidate();
         }
     };

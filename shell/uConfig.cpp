@@ -14,6 +14,7 @@
 #include "shell/uRoutines.h"
 #include "shell/uSettingKeys.h"
 #include "shell/uTraduction.h"
+#include "widgets/RzSplit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -514,6 +515,11 @@ void SaveSettings()
     ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
     ini.WriteString("Config", "R\u00E9pertoire", CurrentDirectory());
     WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
+    // Written for the record only: the window starts with its own sizes.
+    if (MainForm) {
+        ini.WriteInteger("Config", "RzSizePanel_V_Width", MainForm->RzSizePanel_V->Width());
+        ini.WriteInteger("Config", "RzSizePanel_H_Height", MainForm->RzSizePanel_H->Height());
+    }
     ini.WriteInteger("Config", "HelpFile", HelpLanguage);
     for (int port = 1; port <= MidiPortCount; ++port)
         ini.WriteBool("Config", PortKey("LimitBend", port), Config->LimitBend[port]);

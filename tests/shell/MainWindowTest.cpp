@@ -1,9 +1,18 @@
 #include "dialogs/DlgListMarkers.h"
+#include "dialogs/DlgMesureKeySignature.h"
+#include "dialogs/DlgMesureSignature.h"
+#include "dialogs/DlgPartitionProprietes.h"
+#include "dialogs/DlgPisteProprietes.h"
+#include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
+#include "score/uAccord.h"
+#include "score/uNote.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
@@ -11,6 +20,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/Translations.h"
 #include "toolbars/TB2Item.h"
+#include "widgets/RzSplit.h"
 
 namespace {
 
@@ -241,6 +251,169 @@ TEST_F(MainWindowTest, MarkerMenusAndTheMarkerListReachTheScore)
     // The second go-to line takes the cursor to the second marker's bar.
     menu->Items(1)->Click();
     EXPECT_EQ(Score().CursorBarNumber, 3);
+}
+
+// The view commands, the wheel and the score view's own controls.
+class ViewCommandTest : public MainWindowTest
+{
+protected:
+    static TAction& Action(const char* name)
+    {
+        return *dynamic_cast<TAction*>(MainForm->FindComponent(name));
+    }
+    static void AddBars(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+        }
+    }
+    // Turns the wheel one notch towards the user over a point of the window.
+    static void WheelDown(int x, int y) { SimulateWheel(*MainForm, -120, Point(x, y)); }
+};
+
+TEST_F(ViewCommandTest, PageAndLinearViewsSwitchTheLayoutAndTheHorizontalBar)
+{
+    AddBars(40);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    Action("Affichage_Scrolling_Horizontal").Execute();
+    EXPECT_EQ(Affichage->PageView, 0);
+    EXPECT_TRUE(Action("Affichage_Scrolling_Horizontal").Checked());
+    EXPECT_FALSE(Action("Affichage_Scrolling_Vertical").Checked());
+    // Forty bars on one line are wider than the view.
+    EXPECT_GT(MainForm->ScrollBar_TablatureH->Max(), 0);
+    EXPECT_TRUE(MainForm->ScrollBar_TablatureH->Enabled());
+
+    Action("Affichage_Scrolling_Vertical").Execute();
+    EXPECT_EQ(Affichage->PageView, 1);
+    EXPECT_TRUE(Action("Affichage_Scrolling_Vertical").Checked());
+    EXPECT_FALSE(Action("Affichage_Scrolling_Horizontal").Checked());
+    EXPECT_FALSE(MainForm->ScrollBar_TablatureH->Enabled());
+    EXPECT_EQ(MainForm->ScrollBar_TablatureH->Max(), 0);
+    EXPECT_EQ(MainForm->ScrollBar_TablatureH->Position(), 0);
+}
+
+TEST_F(ViewCommandTest, TheMultitrackViewShowsTheCursorTrackAndTheMixerViewColumn)
+{
+    AddTracks(2);
+    Score().FirstTrack->ShownInMultitrack = 0;
+    Action("Affichage_Vue_Multipiste").Execute();
+    EXPECT_EQ(Affichage->MultitrackView, 1);
+    EXPECT_EQ(Score().FirstTrack->ShownInMultitrack, 1);
+    EXPECT_EQ(Affichage->VisibleTrackCount, 3);
+    EXPECT_NE(MainForm->TableMixage->VisibleMix() & MixBit(mView), 0u);
+
+    Action("Affichage_Vue_Multipiste").Execute();
+    EXPECT_EQ(Affichage->MultitrackView, 0);
+    EXPECT_EQ(MainForm->TableMixage->VisibleMix() & MixBit(mView), 0u);
+}
+
+TEST_F(ViewCommandTest, HidingTheStaffPutsTheCursorOnTheStringOfItsNote)
+{
+    cAccord& beat = *Score().CursorBeat;
+    beat.NoteAt(3).Fret = 5;
+    Score().CursorNote = &beat.NoteAt(3);
+    Score().CursorStringNumber = -33;
+    Action("Affichage_StandardNotation").Execute();
+    EXPECT_EQ(Affichage->ShowNotation, 0);
+    EXPECT_FALSE(Config->StandardNotation);
+    EXPECT_EQ(Score().CursorStringNumber, 3);
+
+    // On a staff step without a note the cursor goes to the first string.
+    Action("Affichage_StandardNotation").Execute();
+    EXPECT_EQ(Affichage->ShowNotation, 1);
+    Score().CursorNote = Score().ScratchNote.get();
+    Score().CursorStringNumber = -35;
+    Action("Affichage_StandardNotation").Execute();
+    EXPECT_EQ(Score().CursorStringNumber, 1);
+    EXPECT_EQ(Score().CursorNote, &beat.NoteAt(1));
+}
+
+TEST_F(ViewCommandTest, LetRingAndDynamicsDisplayAreSettings)
+{
+    const bool letRing = Config->ShowLetRingNotes;
+    Action("Affichage_MontrerLetRing").Execute();
+    EXPECT_EQ(Config->ShowLetRingNotes, !letRing);
+    const bool dynamics = Config->ShowDynamic;
+    Action("Affichage_MontrerDynamique").Execute();
+    EXPECT_EQ(Config->ShowDynamic, !dynamics);
+    Action("Affichage_Esp_Regulier").Execute();
+    EXPECT_EQ(Affichage->RegularSpacing, 1);
+    Action("Affichage_Proportions_Strictes").Execute();
+    EXPECT_EQ(Affichage->StrictProportions, 1);
+}
+
+TEST_F(ViewCommandTest, TheWheelScrollsThePanelUnderThePointerWhereverThePanelStands)
+{
+    AddTracks(20);
+    AddBars(60);
+    Affichage->SetTrackPanelHeight(false);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    Affichage->DrawPage();
+    TScrollBar& overview = *MainForm->ScrollBarV_Orchestre_Droite;
+    TScrollBar& score = *MainForm->ScrollBar_TablatureV;
+    overview.SetEnabled(true);
+    overview.SetParams(0, 0, 20);
+    score.SetParams(0, 0, 20);
+    const int panelTop = MainForm->RzPanel_Fenetre->Top() + MainForm->RzSizePanel_H->Top();
+    const int panelHeight = MainForm->RzSizePanel_H->Height();
+    ASSERT_GT(panelTop, 100);
+
+    WheelDown(300, panelTop + panelHeight / 2);
+    EXPECT_EQ(overview.Position(), 1);
+    WheelDown(300, 50);
+    EXPECT_EQ(score.Position(), 1);
+
+    Action("Affichage_PermuterVue").Execute();
+    ASSERT_EQ(MainForm->RzSizePanel_H->Align(), alTop);
+    ASSERT_EQ(MainForm->RzSizePanel_H->Top(), 0);
+    const int top = MainForm->RzPanel_Fenetre->Top();
+    WheelDown(300, top + panelHeight / 2);
+    EXPECT_EQ(overview.Position(), 2);
+    WheelDown(300, top + panelHeight + 50);
+    EXPECT_EQ(score.Position(), 2);
+}
+
+TEST_F(ViewCommandTest, DraggingTheLinearViewRepaintsByTheTimer)
+{
+    TScrollBar& bar = *MainForm->ScrollBar_TablatureH;
+    int position = 200;
+    bar.OnScroll(&bar, scTrack, position);
+    EXPECT_TRUE(MainForm->Timer_RefreshAffScrollingH->Enabled());
+    EXPECT_EQ(Affichage->LastHScroll, 0);
+    bar.OnScroll(&bar, scEndScroll, position);
+    EXPECT_FALSE(MainForm->Timer_RefreshAffScrollingH->Enabled());
+    EXPECT_EQ(Affichage->LastHScroll, 200);
+}
+
+TEST_F(ViewCommandTest, TheKeepInViewButtonDrivesTheDisplay)
+{
+    EXPECT_TRUE(Affichage->KeepCurrentBarVisible);
+    SimulateClick(*MainForm->SpeedButton_GarderLaMesureEnCoursVisiblePA, Point(4, 4));
+    EXPECT_FALSE(MainForm->SpeedButton_GarderLaMesureEnCoursVisiblePA->Down());
+    EXPECT_FALSE(Affichage->KeepCurrentBarVisible);
+    SimulateClick(*MainForm->SpeedButton_GarderLaMesureEnCoursVisibleVG, Point(4, 4));
+    EXPECT_FALSE(Affichage->KeepOverviewBarVisible);
+}
+
+TEST_F(ViewCommandTest, DoubleClicksAndStatusClicksOpenTheirDialogs)
+{
+    std::vector<std::string> shown;
+    SetModalResponder([&](TForm& form) {
+        shown.push_back(dynamic_cast<TFMesureSignature*>(&form)       ? "time signature"
+                        : dynamic_cast<TFMesureKeySignature*>(&form)  ? "key signature"
+                        : dynamic_cast<TFPisteProprietes*>(&form)     ? "track"
+                        : dynamic_cast<TFPartitionProprietes*>(&form) ? "score"
+                                                                      : "other");
+        return mrCancel;
+    });
+    MainForm->TimeSignatureClickIntent = 1;
+    MainForm->PaintBox_Partition->DblClick();
+    MainForm->TimeSignatureClickIntent = 0;
+    MainForm->KeySignatureClickIntent = 1;
+    MainForm->PaintBox_Partition->DblClick();
+    MainForm->Status_Track->Click();
+    MainForm->Status_Title->Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"time signature", "key signature", "track", "score"}));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void SettingsFixture::SetUp()
             ModalWindows.push_back("TFMyMsg");
             MessageTitle = box->Caption();
             MessageText = box->Texte->Caption();
-            return mrOk;
+            return MessageAnswer;
         }
         if (auto* welcome = dynamic_cast<TFWelcome*>(&form)) {
             ModalWindows.push_back("TFWelcome");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Forms.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ protected:
     // The text of the last message box shown.
     std::string MessageText;
     std::string MessageTitle;
+    // The answer to every message box.
+    TModalResult MessageAnswer = mrOk;
     // Which button of the language chooser to press (1..4), 0 to close it without a choice.
     int WelcomeChoice = 0;
 

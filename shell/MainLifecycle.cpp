@@ -1,0 +1,245 @@
+// The main window's first activation and its close, with the start-up and shutdown routines around
+// them: the program folders, the running marker, crash recovery and the temporary files.
+
+#include "midi/uMidi.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/IniFiles.h"
+#include "score/Variables.h"
+#include "score/uFichierFST.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/DlgSplash.h"
+#include "shell/Main.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
+
+#include <filesystem>
+
+bool StartAllowed = false;
+
+namespace {
+
+constexpr const char* MarkerSection = "General";
+constexpr const char* MarkerKey = "SoftIsOpen";
+
+// The files of tmp/ that live only as long as a run.
+constexpr const char* TempFileNames[] = {"clipboard.tmp", "backup.tmp", "sample.wav"};
+
+void AskToTerminate()
+{
+    StartAllowed = false;
+    Application->Terminate();
+}
+
+} // namespace
+
+void EnsureFolderExists(const std::string& folder)
+{
+    if (DirectoryExists(folder) || ForceDirectories(folder)) {
+        return;
+    }
+    ShowMessageBox(Translate("Dlg-Erreur"), ReplaceFirst(Translate("Gene-CreateDir"), "%s", folder),
+                   MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+    AskToTerminate();
+}
+
+void CreateProgramFolders()
+{
+    for (const char* folder : {"data/", "fsp/", "fsl/", "Help/", "tmp/"}) {
+        EnsureFolderExists(ProgramFolder() + folder);
+    }
+}
+
+bool ReadRunningMarker()
+{
+    return TMemIniFile(SettingsFilePath()).ReadBool(MarkerSection, MarkerKey, false);
+}
+
+void WriteRunningMarker(bool on)
+{
+    TMemIniFile ini(SettingsFilePath());
+    ini.WriteBool(MarkerSection, MarkerKey, on);
+    ini.UpdateFile();
+}
+
+bool FindOtherInstance()
+{
+    return InstanceLock && !InstanceLock->Owned();
+}
+
+std::optional<int> DaysSinceUpdateCheck(std::chrono::sys_days today)
+{
+    using namespace std::chrono;
+    if (!Config || Config->ZEDevorePeriod == 0) {
+        return std::nullopt;
+    }
+    const std::string& stored = Config->DateLastZEDevore;
+    if (stored.size() < 8 ||
+        !std::all_of(stored.begin(), stored.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const year_month_day lastCheck{year{std::stoi(stored.substr(0, 4))},
+                                   month{static_cast<unsigned>(std::stoi(stored.substr(4, 2)))},
+                                   day{static_cast<unsigned>(std::stoi(stored.substr(6, 2)))}};
+    if (!lastCheck.ok()) {
+        return std::nullopt;
+    }
+    int period = 180;
+    switch (Config->ZEDevorePeriod) {
+    case 1:
+        period = 14;
+        break;
+    case 2:
+        period = 30;
+        break;
+    case 3:
+        period = 90;
+        break;
+    }
+    const int days = (today - sys_days{lastCheck}).count();
+    if (days < period) {
+        return std::nullopt;
+    }
+    return days;
+}
+
+void RemindOnlineUpdate(std::chrono::sys_days today)
+{
+    const std::optional<int> days = DaysSinceUpdateCheck(today);
+    if (!days) {
+        return;
+    }
+    const std::string text = FillPlaceholder(Translate("Mess4ZEDevore"), std::to_string(*days)) + " " +
+                             Translate("Mess2ZEDevore") + "\r\r" + Translate("Mess5ZEDevore");
+    if (ShowMessageBox(Translate("ZEDevore"), text, MsgIconInformation, false, MsgDefaultYes,
+                       MsgButtonYes | MsgButtonNo) == mrYes) {
+        MainFormLink.ExecuteAction(TMainAction::Aide_ZEDevore);
+    }
+}
+
+void DeleteTempFiles()
+{
+    for (const char* name : TempFileNames) {
+        DeleteFile(TempFilesFolder() + name);
+    }
+}
+
+void TMainForm::FormActivate()
+{
+    if (!FirstActivation) {
+        return;
+    }
+    FocusScoreView();
+    CurrentScore->UpdateTitle();
+
+    MainFormLink.Action(TMainAction::Affichage_MontrerLetRing)->SetChecked(Config->ShowLetRingNotes);
+    MainFormLink.Action(TMainAction::Affichage_MontrerDynamique)->SetChecked(Config->ShowDynamic);
+    if (Config->Metronome) {
+        MainFormLink.Action(TMainAction::Lecture_Metronome)->SetChecked(true);
+        Midi->SetMetronome(true);
+    }
+    if (Config->CountDown) {
+        MainFormLink.Action(TMainAction::Lecture_CountDown)->SetChecked(true);
+        Midi->SetCountDown(true);
+    }
+
+    OpenCommandLineScore();
+    Midi->RebuildMarkerMenus();
+    ChangeToStartFolder();
+    if (FSplash) {
+        FSplash->SplashReady = true;
+    }
+    OfferCrashRecovery();
+    // A second instance leaves the marker to the instance that owns the program folder.
+    if (!FindOtherInstance()) {
+        WriteRunningMarker(true);
+    }
+    FirstActivation = false;
+    SetWindowState(wsMaximized);
+    if (Config->PremMidiSetup) {
+        Config->PremMidiSetup = false;
+        Midi->RunMidiSetup();
+    }
+}
+
+void TMainForm::OpenCommandLineScore()
+{
+    if (ParamCount() < 1) {
+        return;
+    }
+    std::string path = ParamStr(1);
+    for (int i = 2; i <= ParamCount(); ++i) {
+        path.append(" ").append(ParamStr(i));
+    }
+    // A missing file gets the "cannot be found" message from the open itself; a folder, pipe or
+    // device there gets "cannot be opened", so a check of its own here could only give the wrong one.
+    if (!OpenScoreFile(path)) {
+        return;
+    }
+    CurrentScore->ResetCursor();
+    CurrentScore->AfterLoad();
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+}
+
+void TMainForm::ChangeToStartFolder()
+{
+    std::error_code error;
+    std::filesystem::current_path(LastFolder, error);
+    if (LastFolder.empty() || error) {
+        std::filesystem::current_path(ProgramFolder(), error);
+        OpenDialogFolder = ProgramFolder();
+    } else {
+        OpenDialogFolder = LastFolder;
+    }
+}
+
+void TMainForm::OfferCrashRecovery()
+{
+    if (!ReadRunningMarker() || !Config->AutoBackup || FindOtherInstance()) {
+        return;
+    }
+    const std::string text = Translate("Gene-NotWellCloseda") + "\r\r" + Translate("Gene-NotWellClosedb");
+    if (ShowMessageBox(Translate("Dlg-Avertissement"), text, MsgIconWarning, false, MsgDefaultYes,
+                       MsgButtonYes | MsgButtonNo) != mrYes) {
+        return;
+    }
+    if (!OpenScoreFile(TempFilesFolder() + "backup.tmp")) {
+        return;
+    }
+    // The backup is no file of the user's: the first save asks for a name.
+    CurrentScore->FilePath.clear();
+    CurrentScore->FileName.clear();
+    CurrentScore->AfterLoad();
+    CurrentScore->SetModified(false);
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+}
+
+void TMainForm::FormCloseQuery(bool& CanClose)
+{
+    CanClose = ConfirmSaveChanges();
+    if (CanClose) {
+        RemindOnlineUpdate(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    }
+}
+
+void TMainForm::FormClose()
+{
+    MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    delete FretBoard;
+    FretBoard = nullptr;
+    delete KeyBoard;
+    KeyBoard = nullptr;
+    // tmp/ and the marker belong to the instance that owns the program folder; another one only
+    // clears its own files.
+    if (!FindOtherInstance()) {
+        WriteRunningMarker(false);
+    }
+    DeleteTempFiles();
+}
