@@ -2,12 +2,28 @@
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 
 #include <string>
 
 namespace {
 
 constexpr int ScrollBarThickness = 16;
+
+// A target: a ring round a dot, on a background the button leaves out.
+void DrawKeepInViewGlyph(TBitmap& glyph)
+{
+    const TColor background = clWhite;
+    glyph.Canvas().Brush().SetColor(background);
+    glyph.SetSize(11, 11);
+    TCanvas& canvas = glyph.Canvas();
+    canvas.Pen().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Ellipse(0, 0, 11, 11);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(clBlack);
+    canvas.Ellipse(3, 3, 8, 8);
+}
 
 } // namespace
 
@@ -44,7 +60,7 @@ TBottomEdge MakeBottomEdge(TComponent* owner, TWinControl* view, const char* scr
     button->SetGroupIndex(1);
     button->SetAllowAllUp(true);
     button->SetDown(true);
-    button->SetCaption("\u2316");
+    DrawKeepInViewGlyph(button->Glyph());
     button->SetHint("Keep the Current Bar Viewable when Playing");
 
     return {MakeScrollBar(owner, edge, scrollBarName, sbHorizontal, alClient), button};

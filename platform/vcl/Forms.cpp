@@ -215,7 +215,14 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState value)
 {
     static constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-    Impl().Widget().setWindowState(states[value]);
+    QWidget& widget = Impl().Widget();
+    // Maximising is the window manager's work; a desktop without one would leave the window as it
+    // was, so it is given the screen's work area first.
+    if (value == wsMaximized) {
+        if (const QScreen* screen = widget.screen())
+            widget.setGeometry(screen->availableGeometry());
+    }
+    widget.setWindowState(states[value]);
 }
 
 void TForm::ApplyWindowFlags()
