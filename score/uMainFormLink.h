@@ -22,7 +22,8 @@ class TTBCustomItem;
 // rules reach, each family in one list. The list gives both the name used in code (an enumerator) and
 // the component name the window creates, so a misspelt part fails to compile instead of being dropped.
 
-// Every action of the main window, in the order of its action table.
+// Every action of the main window, in the order of its action lists (the order shortcuts are looked up
+// in) and of the rows within each list.
 #define FRETSCRIPT_MAIN_ACTIONS(X)                                                                           \
     X(Duree_Accord_Ronde)                                                                                    \
     X(Duree_Accord_Blanche)                                                                                  \
@@ -52,6 +53,88 @@ class TTBCustomItem;
     X(Duree_Note_XTuplet)                                                                                    \
     X(Duree_Note_Liee)                                                                                       \
     X(Duree_Accord_Silence)                                                                                  \
+    X(Fichier_Nouveau)                                                                                       \
+    X(Fichier_Ouvrir)                                                                                        \
+    X(Fichier_Enregistrer)                                                                                   \
+    X(Fichier_EnregistrerSous)                                                                               \
+    X(Fichier_Proprietes)                                                                                    \
+    X(Fichier_Import_MIDI)                                                                                   \
+    X(Fichier_Import_ASCII)                                                                                  \
+    X(Fichier_Export_MIDI)                                                                                   \
+    X(Fichier_Export_FS220)                                                                                  \
+    X(Fichier_Export_ASCII)                                                                                  \
+    X(Fichier_Imp_Config)                                                                                    \
+    X(Fichier_Imp_Apercu)                                                                                    \
+    X(Fichier_Imprimer)                                                                                      \
+    X(Fichier_Quitter)                                                                                       \
+    X(Options_Preferences)                                                                                   \
+    X(Fichier_Parcourir)                                                                                     \
+    X(Fichier_SearchOnTheWeb)                                                                                \
+    X(Fichier_Export_WAVE)                                                                                   \
+    X(Fichier_Export_BMP)                                                                                    \
+    X(Options_MIDISetup)                                                                                     \
+    X(Options_WaveExportSetup)                                                                               \
+    X(Options_ControlVolume)                                                                                 \
+    X(Options_LangueAide_US)                                                                                 \
+    X(Options_LangueAide_FR)                                                                                 \
+    X(Options_LangueAide_DE)                                                                                 \
+    X(Aide_Index)                                                                                            \
+    X(Aide_ZEDevore)                                                                                         \
+    X(Aide_Site)                                                                                             \
+    X(Aide_APropos)                                                                                          \
+    X(Tempo_Coef)                                                                                            \
+    X(Lecture_JouerPosEC)                                                                                    \
+    X(Lecture_JouerDebut)                                                                                    \
+    X(Lecture_JouerMesureEC)                                                                                 \
+    X(Lecture_Stop)                                                                                          \
+    X(Lecture_Debut)                                                                                         \
+    X(Lecture_Fin)                                                                                           \
+    X(Lecture_PasAPas_Ar)                                                                                    \
+    X(Lecture_PasAPas_Av)                                                                                    \
+    X(Lecture_RetourRapide)                                                                                  \
+    X(Lecture_AvanceRapide)                                                                                  \
+    X(Lecture_EnBoucle)                                                                                      \
+    X(Lecture_Metronome)                                                                                     \
+    X(Lecture_CountDown)                                                                                     \
+    X(Lecture_JouerPendantSaisie)                                                                            \
+    X(Tempo_Coef025)                                                                                         \
+    X(Tempo_Coef050)                                                                                         \
+    X(Tempo_Coef075)                                                                                         \
+    X(Tempo_Coef125)                                                                                         \
+    X(Tempo_Coef150)                                                                                         \
+    X(Tempo_Coef175)                                                                                         \
+    X(Tempo_Coef200)                                                                                         \
+    X(Tempo_Tempo)                                                                                           \
+    X(Lecture_ActiverMidiIn)                                                                                 \
+    X(Affichage_Vue_Multipiste)                                                                              \
+    X(Affichage_Scrolling_Vertical)                                                                          \
+    X(Affichage_Scrolling_Horizontal)                                                                        \
+    X(Affichage_Esp_Regulier)                                                                                \
+    X(Affichage_Proportions_Strictes)                                                                        \
+    X(Affichage_PermuterVue)                                                                                 \
+    X(Affichage_MontrerDynamique)                                                                            \
+    X(Affichage_MontrerLetRing)                                                                              \
+    X(Affichage_StandardNotation)                                                                            \
+    X(Affichage_ResetToolBars)                                                                               \
+    X(Affichage_CustomizeToolBars)                                                                           \
+    X(Affichage_XPStyle)                                                                                     \
+    X(Affichage_ToolBar_FretBoard)                                                                           \
+    X(Affichage_ToolBar_KeyBoard)                                                                            \
+    X(Affichage_ToolBar_TBStandard)                                                                          \
+    X(Affichage_ToolBar_TBBar)                                                                               \
+    X(Affichage_ToolBar_TBNote)                                                                              \
+    X(Affichage_ToolBar_TBBeatDuration)                                                                      \
+    X(Affichage_ToolBar_TBNoteDuration)                                                                      \
+    X(Affichage_ToolBar_TBDynamic)                                                                           \
+    X(Affichage_ToolBar_TBEffects)                                                                           \
+    X(Affichage_ToolBar_TBMarkers)                                                                           \
+    X(Affichage_ToolBar_TBPlay)                                                                              \
+    X(Affichage_ToolBar_TBView)                                                                              \
+    X(Affichage_ToolBar_TBTrackselector)                                                                     \
+    X(Affichage_ToolBar_All)                                                                                 \
+    X(Affichage_ToolBar_None)                                                                                \
+    X(Affichage_ToolBar_DefaultPosition)                                                                     \
+    X(Affichage_FS3Buttons)                                                                                  \
     X(Edition_Annuler)                                                                                       \
     X(Edition_Retablir)                                                                                      \
     X(Edition_Couper)                                                                                        \
@@ -63,8 +146,12 @@ class TTBCustomItem;
     X(Bar_Insert)                                                                                            \
     X(Bar_Clear)                                                                                             \
     X(Track_Remove)                                                                                          \
+    X(Track_First)                                                                                           \
+    X(Track_Previous)                                                                                        \
     X(Track_GoToP)                                                                                           \
+    X(Track_Next)                                                                                            \
     X(Track_GoToN)                                                                                           \
+    X(Track_Last)                                                                                            \
     X(Track_GoTo1)                                                                                           \
     X(Track_GoTo2)                                                                                           \
     X(Track_GoTo3)                                                                                           \
@@ -75,6 +162,9 @@ class TTBCustomItem;
     X(Track_GoTo8)                                                                                           \
     X(Marker_Ajouter)                                                                                        \
     X(Marker_Liste)                                                                                          \
+    X(Marker_AllerPrec)                                                                                      \
+    X(Marker_AllerSuiv)                                                                                      \
+    X(Marker_AllerMarker)                                                                                    \
     X(Dynamic_ppp)                                                                                           \
     X(Dynamic_pp)                                                                                            \
     X(Dynamic_p)                                                                                             \
@@ -136,13 +226,29 @@ class TTBCustomItem;
     X(EffetNote_DeadNote)                                                                                    \
     X(Accord_Texte)                                                                                          \
     X(Accord_Diagramme)                                                                                      \
+    X(Tools_CheckBarDuration)                                                                                \
+    X(Tools_AssistantLetRing)                                                                                \
+    X(Tools_AssistantPalmMute)                                                                               \
+    X(Tools_AssistantDynamic)                                                                                \
+    X(Tools_Transposer)                                                                                      \
+    X(Tools_Redecouper)                                                                                      \
+    X(Tools_CompleterReduire)                                                                                \
+    X(Tools_PlacementAuto)                                                                                   \
     X(Tools_PercussionAssistant)                                                                             \
+    X(Tools_SpeedTrainer)                                                                                    \
+    X(Tools_GuitarTuner)                                                                                     \
+    X(Tools_Scales)                                                                                          \
     X(Mesure_KeySignature)                                                                                   \
     X(Mesure_Signature)                                                                                      \
     X(Mesure_RenvDeb)                                                                                        \
     X(Mesure_Repet)                                                                                          \
     X(Mesure_RenvFin)                                                                                        \
     X(Mesure_DoubleBarre)                                                                                    \
+    X(Bar_First)                                                                                             \
+    X(Bar_Previous)                                                                                          \
+    X(Bar_GoTo)                                                                                              \
+    X(Bar_Next)                                                                                              \
+    X(Bar_Last)                                                                                              \
     X(Beat_Insert)                                                                                           \
     X(Beat_Delete)                                                                                           \
     X(Beat_CopyBeatToTheEnd)                                                                                 \
@@ -150,47 +256,50 @@ class TTBCustomItem;
     X(Note_MoveUp)                                                                                           \
     X(Note_MoveDown)                                                                                         \
     X(Note_NSUp)                                                                                             \
-    X(Note_NSDown)                                                                                           \
-    X(Fichier_Enregistrer)                                                                                   \
-    X(Lecture_Stop)                                                                                          \
-    X(Tempo_Tempo)                                                                                           \
-    X(Marker_AllerMarker)                                                                                    \
-    X(Lecture_JouerPosEC)                                                                                    \
-    X(Lecture_Metronome)                                                                                     \
-    X(Lecture_CountDown)                                                                                     \
-    X(Lecture_JouerPendantSaisie)                                                                            \
-    X(Affichage_Vue_Multipiste)                                                                              \
-    X(Affichage_Scrolling_Vertical)                                                                          \
-    X(Affichage_Scrolling_Horizontal)                                                                        \
-    X(Affichage_Esp_Regulier)                                                                                \
-    X(Affichage_Proportions_Strictes)                                                                        \
-    X(Affichage_PermuterVue)                                                                                 \
-    X(Affichage_MontrerDynamique)                                                                            \
-    X(Affichage_MontrerLetRing)                                                                              \
-    X(Affichage_StandardNotation)                                                                            \
-    X(Aide_ZEDevore)
+    X(Note_NSDown)
 
 // The submenus and drop-down buttons whose picture or command follows the cursor, and the marker
 // submenus, which follow the score's markers.
 #define FRETSCRIPT_MAIN_ITEMS(X)                                                                             \
+    X(TBSI_File)                                                                                             \
+    X(TBSI_Bar)                                                                                              \
+    X(TBSI_Track)                                                                                            \
+    X(TBSI_Note)                                                                                             \
+    X(TBSI_Effects)                                                                                          \
+    X(TBSI_Markers)                                                                                          \
+    X(TBSI_Tools)                                                                                            \
+    X(TBSI_Sound)                                                                                            \
+    X(TBSI_View)                                                                                             \
+    X(TBSI_Options)                                                                                          \
+    X(TBSI_Help)                                                                                             \
+    X(TBSMI_Import)                                                                                          \
+    X(TBSMI_Export)                                                                                          \
     X(TBSI_BeatDuration)                                                                                     \
     X(TBSI_NoteDuration)                                                                                     \
-    X(TBSI_BTNoteDuration)                                                                                   \
-    X(TBSI_BTDureeAccord)                                                                                    \
     X(TBSI_Dynamic)                                                                                          \
     X(TBSI_LeftHandFingering)                                                                                \
     X(TBSI_RightHandFingering)                                                                               \
-    X(TBSI_BTDoigteMG)                                                                                       \
-    X(TBSI_BTDoigteMD)                                                                                       \
     X(TBSI_Harmonic)                                                                                         \
-    X(TBSI_BTHarmonic)                                                                                       \
     X(TBSI_Slide)                                                                                            \
     X(TBSI_TremoloP)                                                                                         \
-    X(TBSI_BTTremoloP)                                                                                       \
     X(TBSI_GoToMarker)                                                                                       \
-    X(TBSI_BTGoToMarker)                                                                                     \
     X(TBSI_PlayFromMarker)                                                                                   \
-    X(TBSI_BTPlayFromMarker)
+    X(TBSI_MenusToolBars)                                                                                    \
+    X(TBSI_Language)                                                                                         \
+    X(TBSI_HelpLanguage)                                                                                     \
+    X(TBSubmenuItem_Notes)                                                                                   \
+    X(TBSI_BTHarmonic)                                                                                       \
+    X(TBSI_BTTremoloP)                                                                                       \
+    X(TBS_BTLecture)                                                                                         \
+    X(TBSI_BTPlayFromMarker)                                                                                 \
+    X(TBI_CoefTempo)                                                                                         \
+    X(TBSI_BTDureeAccord)                                                                                    \
+    X(TBSI_BTNoteDuration)                                                                                   \
+    X(TBSI_BTDoigteMG)                                                                                       \
+    X(TBSI_BTDoigteMD)                                                                                       \
+    X(TBSI_BTGoToMarker)                                                                                     \
+    X(TBI_BTLecture_PasAPas_Ar)                                                                              \
+    X(TBI_BTLecture_PasAPas_Av)
 
 // The status bar's text panes.
 #define FRETSCRIPT_STATUS_PANES(X)                                                                           \
