@@ -4,7 +4,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +22,31 @@ class TFS_MixTable;
 class TRzSizePanel;
 class TSaveDialog;
 class TSpeedButton;
+
+// The toolbars of the window (the menu bar is one of them), each a toolbar of the toolbar kit.
+#define FRETSCRIPT_MAIN_TOOLBARS(X)                                                                          \
+    X(TBToolbar_MainMenu)                                                                                    \
+    X(TBToolbar_Standard)                                                                                    \
+    X(TBToolbar_Bar)                                                                                         \
+    X(TBToolbar_Note)                                                                                        \
+    X(TBToolbar_BeatDuration)                                                                                \
+    X(TBToolbar_NoteDuration)                                                                                \
+    X(TBToolbar_Dynamic)                                                                                     \
+    X(TBToolbar_Effects)                                                                                     \
+    X(TBToolbar_Markers)                                                                                     \
+    X(TBToolbar_Play)                                                                                        \
+    X(TBToolbar_View)                                                                                        \
+    X(TBToolbar_TrackSelector)                                                                               \
+    X(TBToolbar_Fretboard)                                                                                   \
+    X(TBToolbar_Keyboard)
+
+#define FRETSCRIPT_ENUMERATOR(name) name,
+enum class TMainToolbar
+{
+    FRETSCRIPT_MAIN_TOOLBARS(FRETSCRIPT_ENUMERATOR)
+};
+#undef FRETSCRIPT_ENUMERATOR
+inline constexpr std::size_t MainToolbarCount = 14;
 
 class TMainForm : public TForm
 {
@@ -91,6 +118,10 @@ public:
     TMMWaveRecorder* MMWaveRecorder1;
     uint8_t WaveExportArmed = 0;
 
+    // A toolbar of the window as a control (its caption is its title when it floats); nil until the
+    // toolbars exist.
+    TControl* ToolbarControl(TMainToolbar toolbar) const { return toolbars[static_cast<std::size_t>(toolbar)]; }
+
     // The lifecycle events: the first activation opens the command-line score and offers crash
     // recovery; closing asks to save, then stops playback and clears the marker and tmp/.
     void FormActivate();
@@ -139,6 +170,7 @@ private:
     void FocusScoreView();
 
     const TImage* barStateShown = nullptr;
+    std::array<TControl*, MainToolbarCount> toolbars{};
 };
 
 extern TMainForm* MainForm;
