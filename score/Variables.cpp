@@ -16,6 +16,7 @@ cMidi* Midi = nullptr;
 
 TMainFormLink MainFormLink;
 bool FirstActivation = false;
+bool BeatAlreadyHeard = false;
 TInstanceLock* InstanceLock = nullptr;
 
 std::string TempFilesFolder()

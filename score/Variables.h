@@ -31,6 +31,10 @@ extern TMainFormLink MainFormLink;
 extern std::vector<ChordRecord> UsedChordList;
 extern std::vector<ChordRecord> ChordTable;
 
+// Set by the dialogs that sound the cursor beat themselves while open (their listen button down), so that
+// the command that opened them does not sound it again; that command clears it.
+extern bool BeatAlreadyHeard;
+
 // The program folder's single-instance lock, taken by the program block before anything touches tmp/
 // or the running marker; nil where none was taken (tests, which own their folder alone).
 extern TInstanceLock* InstanceLock;

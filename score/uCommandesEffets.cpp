@@ -229,7 +229,12 @@ bool EditStroke(cPartition& score, TEffectCode code)
     dialog->Direction = down ? 1 : 0;
     dialog->CB_Rasgueado->SetChecked(Config->LastRasgueado);
     speed = static_cast<uint8_t>(Config->LastStrokeSpeed);
-    if (dialog->ShowModal() == mrOk) {
+    const TModalResult answer = dialog->ShowModal();
+    // With its listen button down the dialog has sounded the beat already.
+    if (dialog->Ecouter->Checked()) {
+        BeatAlreadyHeard = true;
+    }
+    if (answer == mrOk) {
         // The beat keeps what the dialog wrote into it.
         Config->LastStrokeSpeed = dialog->Speed;
         Config->LastRasgueado = dialog->CB_Rasgueado->Checked();

@@ -88,8 +88,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     CreateWorkArea();
     CreateMainActions(*this);
     LinkToScore();
-    AttachTrackCommands();
-    AttachMarkerCommands();
+    AttachScoreCommands();
     AttachViewCommands();
 
     Affichage = new cAffichage;
@@ -191,29 +190,6 @@ void TMainForm::CreateWorkArea()
     // The track panel first, so that the score panel fills what it leaves.
     CreateTrackPanel();
     CreateScoreView();
-}
-
-void TMainForm::AttachTrackCommands()
-{
-    AttachAction(TMainAction::Track_GoToN, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwNext); });
-    AttachAction(TMainAction::Track_GoToP, [](TObject*) { CurrentScore->MoveCursor(ctTrack, cwPrevious); });
-    for (TMainAction quickSelect : TrackQuickSelect) {
-        AttachAction(quickSelect, [](TObject* sender) {
-            CurrentScore->MoveCursor(ctTrack, cwNumber, static_cast<TAction*>(sender)->Tag());
-        });
-    }
-}
-
-void TMainForm::AttachMarkerCommands()
-{
-    AttachAction(TMainAction::Marker_Ajouter, [](TObject*) { CurrentScore->EditMarker(); });
-    AttachAction(TMainAction::Marker_Liste, [this](TObject*) {
-        std::make_unique<TFListMarkers>(this)->ShowModal();
-        Midi->RebuildMarkerMenus();
-    });
-    // The go-to-marker lines of the marker menus run this action with themselves as sender.
-    AttachAction(TMainAction::Marker_AllerMarker,
-                 [](TObject* sender) { CurrentScore->GoToMarker(static_cast<TComponent*>(sender)->Tag()); });
 }
 
 void TMainForm::LinkToScore()

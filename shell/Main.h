@@ -137,8 +137,7 @@ private:
     void CreateTrackPanel();
     void CreateMixerPanel();
     void CreateOverviewPanel();
-    void AttachTrackCommands();
-    void AttachMarkerCommands();
+    void AttachScoreCommands();
     void AttachViewCommands();
     void LinkToScore();
     void LinkDisplay();
