@@ -105,10 +105,14 @@ def note(d, flags=0, hollow=False, role="ink", x=6.0, y=12.0, stem=1.0):
         d.disc(x, y, 3.3, 2.4, role, None, 1.0, -25)
     sx = x + 2.8
     d.line([(sx, y - 0.5), (sx, stem)], role, 1.2)
-    gap = 2.6 if flags < 3 else 2.1
+    # Many flags get thin and straight, so that the gaps between them stay open without smoothing.
     for k in range(flags):
-        top = stem + k * gap
-        d.line([(sx, top), (sx + 2.2, top + 1.6), (sx + 3.6, top + 3.6)], role, 1.2)
+        if flags < 3:
+            top = stem + k * 2.6
+            d.line([(sx, top), (sx + 2.2, top + 1.6), (sx + 3.6, top + 3.6)], role, 1.2)
+        else:
+            top = stem + k * 2.0
+            d.line([(sx, top), (sx + 3.5, top + 2.0)], role, 0.9)
 
 
 def duration(value, role):
