@@ -3,6 +3,7 @@
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/Graphics.h"
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -57,6 +58,19 @@ void TBitmap::SetPixelsRGB(int width, int height, const std::uint8_t* rgb)
             line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
     }
     *image = std::move(pixels);
+}
+
+bool TBitmap::LoadFromImageBytes(std::string_view bytes)
+{
+    QImage decoded;
+    if (!decoded.loadFromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+        return false;
+    canvas.impl->EndPainting();
+    // Opaque pictures take the format of every other bitmap, which the canvas draws on directly;
+    // transparent ones the format Qt composes fastest.
+    *image = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+    return true;
 }
 
 const QImage& BitmapImage(const TBitmap& bitmap)

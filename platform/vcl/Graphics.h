@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QImage;
@@ -227,6 +228,11 @@ public:
     // Replaces the picture by width x height pixels given row by row, three bytes (red, green,
     // blue) to a pixel: a decoded picture arrives whole, far faster than pixel by pixel.
     void SetPixelsRGB(int width, int height, const std::uint8_t* rgb);
+    // Replaces the picture by the one the bytes encode (PNG among others). A picture with an
+    // alpha channel keeps it, so that Draw and StretchDraw leave the ground showing where the
+    // picture is transparent: toolbar pictures are drawn on buttons of any colour. Bytes that
+    // encode no picture leave the bitmap as it was and give false.
+    bool LoadFromImageBytes(std::string_view bytes);
     TCanvas& Canvas() { return canvas; }
     const TCanvas& Canvas() const { return canvas; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -317,6 +318,60 @@ TEST_F(CanvasTest, BitmapsCopyStretchAndDraw)
     Canvas().CopyRect(Rect(11, 10, 13, 12), Canvas(), Rect(10, 10, 12, 12));
     EXPECT_EQ(Canvas().Pixels(11, 10), clRed);
     EXPECT_EQ(Canvas().Pixels(12, 11), clBlue);
+}
+
+// A 2 x 1 PNG of colour type 6 (red, green, blue and alpha, 8 bits each): an opaque red pixel
+// and a fully transparent one. The first 33 bytes are the signature and the header chunk.
+const unsigned char redThenClearPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4,
+    0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8,
+    0xcf, 0xc0, 0xf0, 0x9f, 0x81, 0x81, 0x81, 0x01, 0x00, 0x0c, 0xfc, 0x01, 0xff, 0xed, 0x3c,
+    0x64, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::string_view PngBytes(std::size_t count = sizeof redThenClearPng)
+{
+    return {reinterpret_cast<const char*>(redThenClearPng), count};
+}
+
+TEST_F(CanvasTest, APictureFromImageBytesLetsTheGroundShowWhereItIsTransparent)
+{
+    TBitmap picture;
+    ASSERT_TRUE(picture.LoadFromImageBytes(PngBytes()));
+    EXPECT_EQ(picture.Width(), 2);
+    EXPECT_EQ(picture.Height(), 1);
+
+    Canvas().Draw(5, 5, picture);
+    EXPECT_EQ(Canvas().Pixels(5, 5), clRed);
+    EXPECT_EQ(Canvas().Pixels(6, 5), clWhite);
+
+    Canvas().StretchDraw(Rect(10, 10, 14, 12), picture);
+    EXPECT_EQ(Canvas().Pixels(11, 11), clRed);
+    EXPECT_EQ(Canvas().Pixels(12, 10), clWhite);
+}
+
+TEST(Bitmap, ImageBytesThatEncodeNoPictureAreRefusedAndChangeNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::string_view bytes;
+    } cases[] = {
+        {"nothing", {}},
+        {"text", "not a picture"},
+        {"signature only", PngBytes(8)},
+        {"header without pixels", PngBytes(33)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 2);
+        bitmap.Canvas().SetPixels(0, 0, clRed);
+        EXPECT_FALSE(bitmap.LoadFromImageBytes(c.bytes));
+        EXPECT_EQ(bitmap.Width(), 3);
+        EXPECT_EQ(bitmap.Height(), 2);
+        EXPECT_EQ(bitmap.Canvas().Pixels(0, 0), clRed);
+    }
 }
 
 TEST_F(CanvasTest, ResizingKeepsPixelsAndFillsNewAreaWithTheBrush)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// The main window's two toolbar image strips, built into the program from resources/icons: one
+// 16 x 16 picture per action that has one, side by side in the order of the list
+// resources/icons/ActionImages.txt. Set 3 is the classic look, set 4 the modern one.
+
+// The PNG bytes of the strip of image set 3 or 4; empty for any other set.
+std::string_view ActionImageStrip(int imageSet);
+// The index of the action's picture in both strips, -1 for an action without a picture.
+int ActionImageIndex(std::string_view actionName);
