@@ -444,7 +444,8 @@ TScorePosition cPartition::MakePosition(cMesurePiste* cell, cAccord* beat, cNote
 bool cPartition::DropEmptyBeat()
 {
     cAccord* empty = CursorBeat;
-    if (empty->Status != btEmpty || !empty->Previous) {
+    // The beat may be the one being played: it stays until playback ends.
+    if (empty->Status != btEmpty || !empty->Previous || IsPlaying()) {
         return false;
     }
     CursorBeat = empty->Previous;

@@ -86,7 +86,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     CreateStatusBar();
     CreateWorkArea();
-    CreateMainActions(*this);
+    ActionLists = CreateMainActions(*this);
     LinkToScore();
     AttachScoreCommands();
     AttachViewCommands();
@@ -107,7 +107,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     OnActivate = [this](TObject*) { FormActivate(); };
     OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
-    OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) { FormKeyDown(Key, Shift); };
+    OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) { WindowKeyDown(Key, Shift); };
     OnMouseWheelDown = [this](TObject*, TShiftState, TPoint MousePos, bool& Handled) {
         FormMouseWheel(MousePos, 1);
         Handled = true;
@@ -245,35 +245,4 @@ void TMainForm::FocusScoreView()
     if (Edit_Invisible->CanFocus()) {
         Edit_Invisible->SetFocus();
     }
-}
-
-void TMainForm::FormKeyDown(WORD& Key, TShiftState Shift)
-{
-    // A stand-in for the keyboard map of the command table: arrows move the cursor and digits enter
-    // frets, nothing more.
-    if (Shift & (ssCtrl | ssAlt)) {
-        return;
-    }
-    cPartition& score = *CurrentScore;
-    switch (Key) {
-    case VK_LEFT:
-        score.MoveCursor(ctBeat, cwPrevious);
-        break;
-    case VK_RIGHT:
-        score.MoveCursor(ctBeat, cwNext);
-        break;
-    case VK_UP:
-        score.MoveCursor(ctString, cwPrevious);
-        break;
-    case VK_DOWN:
-        score.MoveCursor(ctString, cwNext);
-        break;
-    default:
-        if (Key >= '0' && Key <= '9' && !IsPlaying() && score.CursorStringNumber > 0) {
-            score.EnterFret(Key - '0', false);
-            break;
-        }
-        return;
-    }
-    Key = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and
 // clipboard scores, MIDI engine) and its destruction writes the settings and frees them. It holds the
@@ -18,6 +20,7 @@
 // the status bar; plain controls stand in for the status panes of the widget kit.
 class TMMWaveRecorder;
 class TAction;
+class TActionList;
 class TFS_MixTable;
 class TRzSizePanel;
 class TSaveDialog;
@@ -120,7 +123,17 @@ public:
 
     // A toolbar of the window as a control (its caption is its title when it floats); nil until the
     // toolbars exist.
-    TControl* ToolbarControl(TMainToolbar toolbar) const { return toolbars[static_cast<std::size_t>(toolbar)]; }
+    TControl* ToolbarControl(TMainToolbar toolbar) const
+    {
+        return toolbars[static_cast<std::size_t>(toolbar)];
+    }
+
+    // The ten action lists, in the order their shortcuts are looked up in.
+    std::vector<TActionList*> ActionLists;
+    // Runs the first enabled action of the lists with the shortcut; false when there is none.
+    bool ExecuteShortCut(TShortCut shortCut);
+    // The key map of the score view, for the window and for the tool windows that pass keys on.
+    void FormKeyDown(WORD Key, TShiftState Shift);
 
     // The lifecycle events: the first activation opens the command-line score and offers crash
     // recovery; closing asks to save, then stops playback and clears the marker and tmp/.
@@ -164,7 +177,10 @@ private:
     void ToggleStandardNotation(TAction& action);
     void RepaintScore();
 
-    void FormKeyDown(WORD& Key, TShiftState Shift);
+    // The window's keys: the shortcut of an enabled action runs it, Tab moves between tablature and
+    // staff, and the score view's key map takes the rest.
+    void WindowKeyDown(WORD& Key, TShiftState Shift);
+    void ToggleTablatureAndStaff();
     // Keys reach the score through the hidden edit, so a click on a view hands the focus to it.
     void FocusScoreView();
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "score/Variables.h"
+#include "shell/ActionImages.h"
 #include "toolbars/TB2Item.h"
 
 #include <map>
@@ -32,8 +33,7 @@ constexpr TShortCut Key(char letter)
 }
 
 // The rows in the order of their lists, each list in its own order, which is the order shortcuts are
-// looked up in. Every action takes the next image, so each duration and dynamic ladder has
-// consecutive images.
+// looked up in.
 const TActionRow ActionRows[] = {
     {"ActionList_Duree", "Duree_Accord", A::Duree_Accord_Ronde, "Whole Note", 0, -2, "Beat Duration (+/-)"},
     {"ActionList_Duree", "Duree_Accord", A::Duree_Accord_Blanche, "Half Note", 0, -1, "Beat Duration (+/-)"},
@@ -357,16 +357,17 @@ const TItemRow ItemRows[] = {
 
 } // namespace
 
-void CreateMainActions(TComponent& owner)
+std::vector<TActionList*> CreateMainActions(TComponent& owner)
 {
     std::map<std::string, TActionList*> lists;
+    std::vector<TActionList*> inOrder;
     std::map<TMainAction, TAction*> actions;
-    int image = 0;
     for (const TActionRow& row : ActionRows) {
         TActionList*& list = lists[row.List];
         if (!list) {
             list = new TActionList(&owner);
             list->SetName(row.List);
+            inOrder.push_back(list);
         }
         auto* action = new TAction(&owner);
         action->SetName(NameOf(row.Name));
@@ -376,7 +377,7 @@ void CreateMainActions(TComponent& owner)
         action->SetShortCut(row.ShortCut);
         action->SetTag(row.Tag);
         action->SetChecked(row.Checked);
-        action->SetImageIndex(image++);
+        action->SetImageIndex(ActionImageIndex(NameOf(row.Name)));
         action->SetActionList(list);
         actions[row.Name] = action;
     }
@@ -394,6 +395,7 @@ void CreateMainActions(TComponent& owner)
             item->SetCaption(row.Caption);
         }
     }
+    return inOrder;
 }
 
 void AttachAction(TMainAction action, TNotifyEvent execute)

@@ -3,6 +3,9 @@
 #include "platform/vcl/Classes.h"
 #include "score/uMainFormLink.h"
 
+#include <vector>
+
+class TActionList;
 class TComponent;
 
 // Creates, owned by the main window, the action lists with the actions whose availability follows the
@@ -10,7 +13,8 @@ class TComponent;
 // the toolbar items that group them. Each action gets its list, category, built-in caption and hint,
 // shortcut, Tag and its own image; the language patch replaces the texts later. The commands behind
 // the actions are attached by the command table.
-void CreateMainActions(TComponent& owner);
+// Gives the lists in the order their shortcuts are looked up in.
+std::vector<TActionList*> CreateMainActions(TComponent& owner);
 
 // Gives the main window's action its command.
 void AttachAction(TMainAction action, TNotifyEvent execute);

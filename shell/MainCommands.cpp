@@ -125,9 +125,10 @@ const TMainAction BeatDurations[] = {A::Duree_Accord_Ronde,  A::Duree_Accord_Bla
 const TMainAction NoteDurations[] = {A::Duree_Note_Ronde,  A::Duree_Note_Blanche, A::Duree_Note_Noire,
                                      A::Duree_Note_Croche, A::Duree_Note_DCroche, A::Duree_Note_TCroche,
                                      A::Duree_Note_QCroche};
-const TMainAction BeatTuplets[] = {A::Duree_Accord_Triolet_3,  A::Duree_Accord_Triolet_5,  A::Duree_Accord_Triolet_6,
-                                   A::Duree_Accord_Triolet_7,  A::Duree_Accord_Triolet_9,  A::Duree_Accord_Triolet_10,
-                                   A::Duree_Accord_Triolet_11, A::Duree_Accord_Triolet_12, A::Duree_Accord_Triolet_13};
+const TMainAction BeatTuplets[] = {
+    A::Duree_Accord_Triolet_3,  A::Duree_Accord_Triolet_5,  A::Duree_Accord_Triolet_6,
+    A::Duree_Accord_Triolet_7,  A::Duree_Accord_Triolet_9,  A::Duree_Accord_Triolet_10,
+    A::Duree_Accord_Triolet_11, A::Duree_Accord_Triolet_12, A::Duree_Accord_Triolet_13};
 const TMainAction Dynamics[] = {A::Dynamic_ppp, A::Dynamic_pp, A::Dynamic_p,  A::Dynamic_mp,
                                 A::Dynamic_mf,  A::Dynamic_f,  A::Dynamic_ff, A::Dynamic_fff};
 const TMainAction LeftFingers[] = {A::DoigteMG0, A::DoigteMG1, A::DoigteMG2, A::DoigteMG3, A::DoigteMG4};
@@ -136,18 +137,19 @@ const TMainAction RightFingers[] = {A::DoigteMD0, A::DoigteMD1, A::DoigteMD2, A:
 void AttachDurationCommands()
 {
     for (TMainAction action : BeatDurations) {
-        AttachAction(action,
-                     [](TObject* sender) { CurrentScore->SetDuration(dtBeat, dkCode, Sender(sender).Tag()); });
+        AttachAction(
+            action, [](TObject* sender) { CurrentScore->SetDuration(dtBeat, dkCode, Sender(sender).Tag()); });
     }
     for (TMainAction action : NoteDurations) {
-        AttachAction(action,
-                     [](TObject* sender) { CurrentScore->SetDuration(dtNote, dkCode, Sender(sender).Tag()); });
+        AttachAction(
+            action, [](TObject* sender) { CurrentScore->SetDuration(dtNote, dkCode, Sender(sender).Tag()); });
     }
     // Choosing the tuplet the beat has already takes it away.
     for (TMainAction action : BeatTuplets) {
         AttachAction(action, [](TObject* sender) {
             const int tuplet = Sender(sender).Tag();
-            CurrentScore->SetDuration(dtBeat, dkTuplet, CurrentScore->CursorBeat->Tuplet == tuplet ? 1 : tuplet);
+            CurrentScore->SetDuration(dtBeat, dkTuplet,
+                                      CurrentScore->CursorBeat->Tuplet == tuplet ? 1 : tuplet);
         });
     }
     Plain(A::Duree_Accord_Pointe, [] { CurrentScore->SetDuration(dtBeat, dkToggleDot, 0); });
@@ -251,7 +253,8 @@ void AttachEffectCommands()
             }
         });
     }
-    AttachAction(A::Dynamic_Accord, [](TObject* sender) { Sender(sender).SetChecked(!Sender(sender).Checked()); });
+    AttachAction(A::Dynamic_Accord,
+                 [](TObject* sender) { Sender(sender).SetChecked(!Sender(sender).Checked()); });
     Plain(A::Dynamic_SetDefault, [] { Config->DefaultDynamic = CurrentScore->CursorNote->Dynamic; });
     for (TMainAction finger : LeftFingers) {
         AttachAction(finger, [](TObject* sender) { CurrentScore->SetLeftFinger(Sender(sender).Tag()); });

@@ -1,6 +1,7 @@
 #include "shell/ActionImages.h"
 
 #include "platform/vcl/Graphics.h"
+#include "score/uMainFormLink.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -29,6 +30,12 @@ TEST(ActionImages, TheListNames166DifferentActionsInTheStripsOrder)
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 166u);
     for (int i = 0; i < 166; ++i)
         EXPECT_EQ(ActionImageIndex(names[i]), i) << names[i];
+    // Every picture belongs to an action of the window.
+    std::set<std::string> actions;
+    for (TMainAction action : AllOf<TMainAction>())
+        actions.insert(NameOf(action));
+    for (const std::string& name : names)
+        EXPECT_TRUE(actions.count(name)) << name;
 }
 
 TEST(ActionImages, AnActionFindsItsPictureByItsExactName)
