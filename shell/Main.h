@@ -120,13 +120,23 @@ public:
 
     // A toolbar of the window as a control (its caption is its title when it floats); nil until the
     // toolbars exist.
-    TControl* ToolbarControl(TMainToolbar toolbar) const { return toolbars[static_cast<std::size_t>(toolbar)]; }
+    TControl* ToolbarControl(TMainToolbar toolbar) const
+    {
+        return toolbars[static_cast<std::size_t>(toolbar)];
+    }
 
     // The lifecycle events: the first activation opens the command-line score and offers crash
     // recovery; closing asks to save, then stops playback and clears the marker and tmp/.
     void FormActivate();
     void FormCloseQuery(bool& CanClose);
     void FormClose();
+
+    // The language and help commands: the Language submenu, one item per installed language with the
+    // current one checked; the switch its items run (Sender is the item, whose Tag is the language's
+    // place in LanguageList); and the help index, help-language and about-box actions.
+    void BuildLanguageMenu();
+    void Mn_Options_LangueLogNClick(TObject* Sender);
+    void AttachHelpCommands();
 
 private:
     // Shows the picture in the bar-state pane, unless the pane shows it already.
