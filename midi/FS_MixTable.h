@@ -5,6 +5,8 @@
 #include "score/Constantes.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 // The mixer of the main window: the mixer values of up to 256 tracks, of which it shows one row per
 // track from the first shown track on, under a header, with the selected track highlighted. Its rows
@@ -34,6 +36,11 @@ public:
     void SetRowValues(int track, const TFS_MixTable_Values_UnePiste& values, TMixList which);
     const TFS_MixTable_Values_UnePiste& RowValues(int track) const;
 
+    // The header's captions and hints and the texts of the instrument labels in the loaded language,
+    // the 26 mixer items of the patch in their order.
+    void SetTranslatedTexts(const std::vector<std::string>& texts) { translatedTexts = texts; }
+    const std::vector<std::string>& TranslatedTexts() const { return translatedTexts; }
+
     // Draws the header and every row that fits.
     void Paint();
 
@@ -47,4 +54,5 @@ private:
     int selectedPiste = 1;
     TVisibleMix visibleMix;
     std::array<TFS_MixTable_Values_UnePiste, MaxTracks + 1> values; // [1..256]
+    std::vector<std::string> translatedTexts;
 };

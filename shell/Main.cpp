@@ -17,6 +17,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/MainActions.h"
+#include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
@@ -76,7 +77,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     MMWaveRecorder1->SetName("MMWaveRecorder1");
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
-    SaveDialog_FST->Filter = Translate("Fichier-Fretscript") + " (*.fs4)|*.fs4";
+    SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
 
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
@@ -90,6 +91,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     LinkToScore();
     AttachScoreCommands();
     AttachViewCommands();
+    AttachHelpCommands();
 
     Affichage = new cAffichage;
     LinkDisplay();
@@ -103,6 +105,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     FretBoard = new TFFretBoard;
     KeyBoard = new TFKeyBoard;
     ReadViewSettings();
+    TranslateMainWindow();
 
     OnActivate = [this](TObject*) { FormActivate(); };
     OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };

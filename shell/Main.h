@@ -141,6 +141,13 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormClose();
 
+    // The language and help commands: the Language submenu, one item per installed language with the
+    // current one checked; the switch its items run (Sender is the item, whose Tag is the language's
+    // place in LanguageList); and the help index, help-language and about-box actions.
+    void BuildLanguageMenu();
+    void Mn_Options_LangueLogNClick(TObject* Sender);
+    void AttachHelpCommands();
+
 private:
     // Shows the picture in the bar-state pane, unless the pane shows it already.
     void SetBarStateGlyph(const TImage& picture);

@@ -13,6 +13,7 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/DlgSplash.h"
 #include "shell/Main.h"
+#include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
@@ -151,6 +152,8 @@ void TMainForm::FormActivate()
     OpenCommandLineScore();
     Midi->RebuildMarkerMenus();
     ChangeToStartFolder();
+    BuildLanguageMenu();
+    UpdateHelpLanguageChecks();
     if (FSplash) {
         FSplash->SplashReady = true;
     }

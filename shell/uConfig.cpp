@@ -34,8 +34,6 @@ constexpr int SettingsVersion = 400;
 // The stored length of the template's texts and of its notice lines.
 constexpr std::size_t InfoTextLength = 255;
 
-// The four languages the program knows by name; the menus show them first, with their flags.
-constexpr const char* KnownLanguages[] = {"English", "Francais", "Deutsch", "Espanol"};
 constexpr const char* PatchExtension = ".fsl";
 
 // The engine's input keys, read before the language choice and written from the engine's set-up.

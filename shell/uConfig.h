@@ -115,6 +115,9 @@ extern std::string CurrentLanguage;
 extern int HelpLanguage;
 extern std::string LastFolder;
 extern TStringList LanguageList;
+// The four languages the program knows by name, in the order of their flags; LanguageList and the
+// menus show them first.
+inline constexpr const char* KnownLanguages[] = {"English", "Francais", "Deutsch", "Espanol"};
 
 // The user's chord library, kept in the settings file.
 inline constexpr int MaxChordLibrary = 200;

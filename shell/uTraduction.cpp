@@ -3,9 +3,11 @@
 #include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
+#include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 
@@ -127,12 +129,6 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"DLG300_ZEDEVORE_000", 11, "Mess3ZEDevore", 0},
     {"DLG300_ZEDEVORE_000", 12, "Mess4ZEDevore", 1},
     {"DLG300_ZEDEVORE_000", 13, "Mess5ZEDevore", 0},
-};
-
-// The main window's sections, in the order it reads them.
-constexpr const char* MainWindowSections[] = {
-    "DLG_DYNA_000",           "MN_000",    "MIXT300_000", "MN300_000", "DLG300_ZEDEVORE_000", "MN400_000",
-    "DLG400_SEARCHONWEB_000", "MI410_000",
 };
 
 bool IsContinuationByte(char c)
@@ -265,26 +261,12 @@ std::string AddAutoAccelerator(const std::string& caption, std::string& used)
     return caption;
 }
 
-void TranslateMainWindow()
-{
-    for (const char* name : MainWindowSections) {
-        const PatchSection section(name);
-        if (!section.Found())
-            return;
-        if (std::string_view(name) == "MN300_000")
-            AddDictionaryEntry("Gene-NoMarker", section.Item(37));
-        else if (std::string_view(name) == "MI410_000")
-            AddDictionaryEntry("Gene-CannotOpenMidiIn", section.Item(2));
-    }
-    // With no help file at all there is nothing for the help commands to open.
-    if (!AnyHelpFileExists())
-        HelpFilePath.clear();
-}
-
 void RefreshAfterLanguageChange()
 {
     if (CurrentScore)
         CurrentScore->UpdateTitle();
+    if (Affichage)
+        Affichage->UpdateStatus();
 }
 
 bool SwitchLanguage(const std::string& language)
@@ -316,6 +298,7 @@ bool SwitchLanguage(const std::string& language)
         if (language == name && HelpFileExists(help))
             HelpLanguage = help;
     SelectHelpFile();
+    UpdateHelpLanguageChecks();
     Screen->SetCursor(crDefault);
     return true;
 }

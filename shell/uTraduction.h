@@ -64,16 +64,19 @@ std::string ReplaceFirst(const std::string& text, std::string_view pattern, std:
 // first caption, so that no two of its captions share an accelerator.
 std::string AddAutoAccelerator(const std::string& caption, std::string& used);
 
-// Applies the patch to the main window. Its sections are read in a fixed order and a missing one
-// ends the work there; so far the main window holds no translated controls, and this adds the
-// main window's two dictionary entries and checks the help files.
+// Applies the patch to the main window: the captions and hints of its actions, submenus and
+// toolbars, its file dialogs, the mixer's texts, two more dictionary entries, and which help
+// languages are offered. Its sections are read in a fixed order and a missing one ends the work
+// there, so what it and the later sections translate keeps its previous language. Targets the
+// window does not have (yet) are passed over.
 void TranslateMainWindow();
 
-// Redraws what shows translated texts outside the menus: the window title of the current score.
+// Redraws what shows translated texts outside the menus: the window title of the current score and
+// the status bar.
 void RefreshAfterLanguageChange();
 
 // Switches the program to language at run time: reads fsl/<language>.fsl, and only when it reads
 // as a patch makes it the current language, rebuilds the dictionary, translates the main window
-// and follows with the help language. A patch that cannot be read, or lacks its header, is
+// and follows with the help language and its checks. A patch that cannot be read, or lacks its header, is
 // reported and everything stays in the previous language. True when the switch happened.
 bool SwitchLanguage(const std::string& language);

@@ -1,0 +1,81 @@
+// The main window's Language submenu, the run-time language switch and the help commands.
+
+#include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
+#include "score/Variables.h"
+#include "score/uMainFormLink.h"
+#include "shell/DlgApropos.h"
+#include "shell/Main.h"
+#include "shell/MainActions.h"
+#include "shell/MainTranslation.h"
+#include "shell/uConfig.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
+#include "toolbars/TB2Item.h"
+
+#include <iterator>
+
+namespace {
+
+// The known languages have flags; the others follow them, after a separator, without one.
+constexpr int FlaggedCount = static_cast<int>(std::size(KnownLanguages));
+
+// The help index's topic.
+constexpr int HelpIndexTopic = 1213;
+
+// The kit has no separator item yet: an empty, disabled entry stands in for it.
+void AddSeparator(TTBCustomItem& menu)
+{
+    TTBCustomItem* separator = menu.AddItem();
+    separator->SetEnabled(false);
+}
+
+} // namespace
+
+void TMainForm::BuildLanguageMenu()
+{
+    TTBCustomItem* menu = MainFormLink.Item(TMainItem::TBSI_Language);
+    menu->Clear();
+    menu->SetImageIndex(-1);
+    for (int i = 0; i < LanguageList.Count(); ++i) {
+        if (i == FlaggedCount)
+            AddSeparator(*menu);
+        TTBCustomItem* item = menu->AddItem();
+        const std::string& name = LanguageList[i];
+        item->SetCaption(name);
+        item->SetTag(i);
+        item->OnClick = [this](TObject* sender) { Mn_Options_LangueLogNClick(sender); };
+        const bool current = name == CurrentLanguage;
+        item->SetChecked(current);
+        if (i < FlaggedCount) {
+            item->SetImageIndex(i);
+            item->SetVisible(FileExists(ProgramFolder() + "fsl/" + KnownLanguages[i] + ".fsl"));
+            if (current)
+                menu->SetImageIndex(i);
+        }
+    }
+}
+
+void TMainForm::Mn_Options_LangueLogNClick(TObject* Sender)
+{
+    // The rebuild at the end frees the clicked item: it is read here only.
+    const int index = static_cast<TComponent*>(Sender)->Tag();
+    if (index < 0 || index >= LanguageList.Count())
+        return;
+    if (SwitchLanguage(LanguageList[index]))
+        BuildLanguageMenu();
+}
+
+void TMainForm::AttachHelpCommands()
+{
+    AttachAction(TMainAction::Aide_Index, [](TObject*) { ShowContextHelp(HelpIndexTopic); });
+    for (TMainAction helpLanguage : {TMainAction::Options_LangueAide_US, TMainAction::Options_LangueAide_FR,
+                                     TMainAction::Options_LangueAide_DE}) {
+        AttachAction(helpLanguage, [](TObject* sender) {
+            HelpLanguage = static_cast<TAction*>(sender)->Tag();
+            SelectHelpFile();
+            UpdateHelpLanguageChecks();
+        });
+    }
+    AttachAction(TMainAction::Aide_APropos, [](TObject*) { ShowAboutBox(); });
+}
