@@ -4,6 +4,7 @@
 
 TAction::~TAction()
 {
+    listeners.Call(*this, true);
     SetActionList(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Listeners.h"
 
 #include <cstdint>
 #include <string>
@@ -24,23 +25,24 @@ public:
     // Leaves its list first, so a list never holds a freed action.
     ~TAction() override;
 
+    // Each setter tells the action's listeners when, and only when, the value changes.
     const std::string& Caption() const { return caption; }
-    void SetCaption(const std::string& value) { caption = value; }
+    void SetCaption(const std::string& value) { Change(caption, value); }
     const std::string& Hint() const { return hint; }
-    void SetHint(const std::string& value) { hint = value; }
+    void SetHint(const std::string& value) { Change(hint, value); }
     const std::string& Category() const { return category; }
     void SetCategory(const std::string& value) { category = value; }
     bool Enabled() const { return enabled; }
-    void SetEnabled(bool value) { enabled = value; }
+    void SetEnabled(bool value) { Change(enabled, value); }
     bool Visible() const { return visible; }
-    void SetVisible(bool value) { visible = value; }
+    void SetVisible(bool value) { Change(visible, value); }
     bool Checked() const { return checked; }
-    void SetChecked(bool value) { checked = value; }
+    void SetChecked(bool value) { Change(checked, value); }
     // Index into the toolbar image list; -1 shows no image.
     int ImageIndex() const { return imageIndex; }
-    void SetImageIndex(int value) { imageIndex = value; }
+    void SetImageIndex(int value) { Change(imageIndex, value); }
     TShortCut ShortCut() const { return shortCut; }
-    void SetShortCut(TShortCut value) { shortCut = value; }
+    void SetShortCut(TShortCut value) { Change(shortCut, value); }
 
     TActionList* ActionList() const { return actionList; }
     // Moves the action into the list (out of its previous one); nil takes it out of any.
@@ -51,8 +53,27 @@ public:
 
     TNotifyEvent OnExecute;
 
+    // The menus and buttons that show the action hear of every change of what they show (caption,
+    // hint, image, shortcut, enabled, visible, checked) with Freed false, and of the action's end
+    // with Freed true. The state changes very often while the score is edited, so a setter that
+    // changes nothing tells nobody.
+    using TChangeListener = std::function<void(TAction& Action, bool Freed)>;
+    void AddChangeListener(const void* key, TChangeListener listener)
+    {
+        listeners.Add(key, std::move(listener));
+    }
+    void RemoveChangeListener(const void* key) { listeners.Remove(key); }
+
 private:
     friend class TActionList;
+
+    template <class T> void Change(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        listeners.Call(*this, false);
+    }
 
     std::string caption;
     std::string hint;
@@ -63,6 +84,7 @@ private:
     int imageIndex = -1;
     TShortCut shortCut = 0;
     TActionList* actionList = nullptr;
+    TListeners<TAction&, bool> listeners;
 };
 
 // An ordered group of actions, consulted in that order for a shortcut. It does not own its actions:

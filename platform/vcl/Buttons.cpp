@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/HoverWidget.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -11,7 +12,7 @@
 
 namespace {
 // Draws the button and turns a press and release of the left button over it into its click.
-class SpeedButtonWidget : public QWidget
+class SpeedButtonWidget : public HoverWidget
 {
 public:
     explicit SpeedButtonWidget(TSpeedButton& button) : button(button) {}
@@ -35,15 +36,12 @@ protected:
             button.UserClick();
     }
 
-    void enterEvent(QEnterEvent*) override { SetHovered(true); }
-    void leaveEvent(QEvent*) override { SetHovered(false); }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const bool sunken = button.Down() || pressed;
         // Flat: the edge shows only while the button is down or the pointer is over it.
-        if (sunken || (hovered && isEnabled()))
+        if (sunken || (Hovered() && isEnabled()))
             qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
         const int offset = sunken ? 1 : 0;
         if (!isEnabled())
@@ -59,15 +57,8 @@ protected:
     }
 
 private:
-    void SetHovered(bool value)
-    {
-        hovered = value;
-        update();
-    }
-
     TSpeedButton& button;
     bool pressed = false;
-    bool hovered = false;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/vcl/CanvasBackend.h"
 
 #include "platform/vcl/CanvasImpl.h"
+#include "platform/vcl/ColorConversion.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,13 +30,27 @@ CanvasBinding::~CanvasBinding()
     UnbindCanvas(canvas);
 }
 
-QImage WithoutBottomLeftColour(const QImage& image)
+namespace {
+QImage WithoutColour(const QImage& image, QRgb key)
 {
     QImage shown = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             if ((shown.pixel(x, y) & 0xFFFFFF) == key)
                 shown.setPixel(x, y, 0);
     return shown;
+}
+} // namespace
+
+QImage WithoutBottomLeftColour(const QImage& image)
+{
+    return WithoutColour(image, image.pixel(0, image.height() - 1) & 0xFFFFFF);
+}
+
+QImage ShownImage(const TBitmap& bitmap)
+{
+    const QImage& image = BitmapImage(bitmap);
+    if (!bitmap.Transparent() || image.isNull())
+        return image;
+    return WithoutColour(image, ToQRgb(bitmap.TransparentColor()) & 0xFFFFFF);
 }

@@ -46,3 +46,6 @@ const QImage& BitmapImage(const TBitmap& bitmap);
 // The image with every pixel of the colour of its bottom-left pixel left out (transparent), as
 // transparent pictures and button glyphs show.
 QImage WithoutBottomLeftColour(const QImage& image);
+
+// The bitmap as buttons and menus show it: without its transparent colour when it is transparent.
+QImage ShownImage(const TBitmap& bitmap);

@@ -1,9 +1,18 @@
 #include "platform/vcl/ComCtrls.h"
 
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/HoverWidget.h"
 
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
+#include <qdrawutil.h>
 
 TProgressBar::TProgressBar(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QProgressBar))
@@ -32,4 +41,136 @@ void TProgressBar::UpdateBar()
     QProgressBar& bar = Native<QProgressBar>(*this);
     bar.setRange(min, max);
     bar.setValue(position);
+}
+
+namespace {
+class ToolButtonWidget : public HoverWidget
+{
+public:
+    explicit ToolButtonWidget(TToolButton& button) : button(button) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || button.Style() == tbsSeparator)
+            return;
+        if (OnMenuPart(event->position().toPoint())) {
+            // The menu runs its own loop; the button shows pressed meanwhile.
+            dropped = true;
+            update();
+            if (button.OnDropdown)
+                button.OnDropdown(&button);
+            dropped = false;
+            update();
+            return;
+        }
+        pressed = true;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !pressed)
+            return;
+        pressed = false;
+        update();
+        if (rect().contains(event->position().toPoint()) && !OnMenuPart(event->position().toPoint()))
+            button.Click();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (button.Style() == tbsSeparator) {
+            const int middle = width() / 2;
+            qDrawShadeLine(&painter, middle, 2, middle, height() - 3, palette(), true, 1, 0);
+            return;
+        }
+        const bool sunken = button.Down() || pressed || dropped;
+        if (sunken || (Hovered() && isEnabled()))
+            qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
+        const bool arrow = button.Style() == tbsSplit || button.Style() == tbsDropDown;
+        QRect face = rect().adjusted(0, 0, arrow ? -TToolButton::ArrowWidth : 0, 0);
+        if (sunken)
+            face.translate(1, 1);
+        if (const TBitmap* image = button.Image(); image && !BitmapImage(*image).isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(ShownImage(*image));
+            if (!isEnabled()) {
+                QStyleOption option;
+                option.initFrom(this);
+                pixmap = style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+            }
+            painter.drawPixmap(face.left() + (face.width() - pixmap.width()) / 2,
+                               face.top() + (face.height() - pixmap.height()) / 2, pixmap);
+        } else {
+            painter.setPen(
+                palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            painter.drawText(face, Qt::AlignCenter | Qt::TextShowMnemonic, ToQString(button.Caption()));
+        }
+        if (arrow)
+            DrawArrow(painter, rect().right() - TToolButton::ArrowWidth + 1);
+    }
+
+private:
+    bool OnMenuPart(QPoint at) const
+    {
+        switch (button.Style()) {
+        case tbsSplit:
+            return at.x() >= width() - TToolButton::ArrowWidth;
+        case tbsDropDown:
+        case tbsMenuTitle:
+            return true;
+        case tbsButton:
+        case tbsSeparator:
+            return false;
+        }
+        return false;
+    }
+
+    // A small triangle pointing down, centred in the arrow part that starts at left.
+    void DrawArrow(QPainter& painter, int left)
+    {
+        const int x = left + (TToolButton::ArrowWidth - 5) / 2;
+        const int y = height() / 2 - 1;
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        for (int row = 0; row < 3; ++row)
+            painter.drawLine(x + row, y + row, x + 4 - row, y + row);
+    }
+
+    TToolButton& button;
+    bool pressed = false;
+    bool dropped = false;
+};
+} // namespace
+
+TToolButton::TToolButton(TComponent* AOwner)
+    : TControl(AOwner, std::make_unique<TControlImpl>(*this, new ToolButtonWidget(*this)))
+{
+    // The widget makes the click, and only on the button part.
+    Impl().clicksOnMouseUp = false;
+    Impl().showCaption = [this](const QString&) { Invalidate(); };
+    SetBounds(0, 0, 23, 22);
+}
+
+void TToolButton::SetStyle(TToolButtonStyle value)
+{
+    if (style == value)
+        return;
+    style = value;
+    Invalidate();
+}
+
+void TToolButton::SetImage(const TBitmap* value)
+{
+    image = value;
+    Invalidate();
+}
+
+void TToolButton::SetDown(bool value)
+{
+    if (down == value)
+        return;
+    down = value;
+    Invalidate();
 }

@@ -23,3 +23,44 @@ private:
     int max = 100;
     int position = 0;
 };
+
+// What a tool button does when pressed: a plain button clicks; a split button clicks too, except
+// on its arrow part, which drops a menu down; a drop-down button and a menu title drop their menu
+// down wherever they are pressed (a drop-down button shows an arrow, a menu title shows its
+// caption only); a separator is a thin line between groups.
+enum TToolButtonStyle
+{
+    tbsButton,
+    tbsSplit,
+    tbsDropDown,
+    tbsMenuTitle,
+    tbsSeparator
+};
+
+// A flat button of a toolbar: its image (or its caption when it has none), sunken while down or
+// pressed, edged while the pointer is over it, greyed while disabled. A click comes when the left
+// button goes up over the button part; OnDropdown fires as soon as the menu part is pressed.
+class TToolButton : public TControl
+{
+public:
+    explicit TToolButton(TComponent* AOwner);
+
+    // The width of the arrow part of split and drop-down buttons.
+    static constexpr int ArrowWidth = 11;
+
+    TToolButtonStyle Style() const { return style; }
+    void SetStyle(TToolButtonStyle value);
+    // Not owned: whoever sets it keeps it alive while it is shown. A transparent bitmap leaves out
+    // its transparent colour.
+    const TBitmap* Image() const { return image; }
+    void SetImage(const TBitmap* value);
+    bool Down() const { return down; }
+    void SetDown(bool value);
+
+    TNotifyEvent OnDropdown;
+
+private:
+    TToolButtonStyle style = tbsButton;
+    const TBitmap* image = nullptr;
+    bool down = false;
+};

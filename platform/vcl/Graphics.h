@@ -236,10 +236,19 @@ public:
     TCanvas& Canvas() { return canvas; }
     const TCanvas& Canvas() const { return canvas; }
 
+    // Where buttons and menus show a transparent bitmap, every pixel of TransparentColor is left
+    // out. The canvas still reads and draws every pixel.
+    bool Transparent() const { return transparent; }
+    void SetTransparent(bool value) { transparent = value; }
+    TColor TransparentColor() const { return transparentColor; }
+    void SetTransparentColor(TColor value) { transparentColor = value; }
+
 private:
     friend const QImage& BitmapImage(const TBitmap&);
 
     std::unique_ptr<QImage> image;
     // Declared after the image: the canvas may hold a painter on it and must go first.
     TCanvas canvas;
+    bool transparent = false;
+    TColor transparentColor = clWhite;
 };

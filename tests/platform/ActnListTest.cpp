@@ -1,5 +1,7 @@
 #include "platform/vcl/ActnList.h"
 
+#include "platform/vcl/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -84,4 +86,27 @@ TEST_F(ActionListTest, ListAndActionForgetEachOtherWhicheverGoesFirst)
     EXPECT_EQ(b->ActionList(), nullptr);
     b->SetActionList(list); // still usable after its list went
     EXPECT_EQ(list->Actions(0), b);
+}
+
+TEST_F(ActionListTest, ListenersHearOfEveryRealChangeAndOfTheEnd)
+{
+    TAction* a = Make("A", 0, list);
+    std::vector<std::string> heard;
+    a->AddChangeListener(
+        &heard, [&heard](TAction& action, bool freed) { heard.push_back(freed ? "freed" : action.Name()); });
+    const std::vector<std::function<void()>> changes = {
+        [a] { a->SetCaption("Play"); },  [a] { a->SetHint("Play from here"); }, [a] { a->SetEnabled(false); },
+        [a] { a->SetVisible(false); },   [a] { a->SetChecked(true); },          [a] { a->SetImageIndex(4); },
+        [a] { a->SetShortCut(VK_F11); },
+    };
+    for (const auto& change : changes) {
+        heard.clear();
+        change();
+        change(); // the same value again tells nobody
+        EXPECT_EQ(heard, std::vector<std::string>{"A"});
+    }
+    heard.clear();
+    a->SetCategory("Sound"); // not shown by menus or buttons
+    delete a;
+    EXPECT_EQ(heard, std::vector<std::string>{"freed"});
 }

@@ -1,0 +1,227 @@
+#include "toolbars/TB2Toolbar.h"
+
+#include "platform/vcl/ComCtrls.h"
+
+#include <algorithm>
+
+namespace {
+// The caption as it shows: "&" marks the access key, "&&" stands for one "&".
+std::string ShownCaption(const std::string& caption)
+{
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+bool IsSubmenu(const TTBCustomItem& item)
+{
+    return dynamic_cast<const TTBSubmenuItem*>(&item) || item.Count() > 0;
+}
+} // namespace
+
+TTBToolbar::TTBToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner)
+{
+    items.AddChangeListener(this, [this](TTBCustomItem&, TTBItemChange change) {
+        if (change == tbcChildren) {
+            ListenToImages();
+            Rebuild();
+        }
+    });
+    OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int X, int Y) {
+        if (button == mbRight && CurrentDock())
+            CurrentDock()->RightClicked(*this, X, Y);
+    };
+    Fit();
+}
+
+TTBToolbar::~TTBToolbar()
+{
+    items.RemoveChangeListener(this);
+    for (const TButtonView& view : views)
+        view.item->RemoveChangeListener(this);
+    if (imagesHeard)
+        imagesHeard->RemoveChangeListener(this);
+}
+
+void TTBToolbar::SetMenuBar(bool value)
+{
+    if (value == menuBar)
+        return;
+    menuBar = value;
+    Rebuild();
+}
+
+void TTBToolbar::SetContent(TControl* value)
+{
+    content = value;
+    if (content)
+        content->SetParent(this);
+    Fit();
+}
+
+void TTBToolbar::ListenToImages()
+{
+    TTBImageList* images = items.Images();
+    if (images == imagesHeard)
+        return;
+    if (imagesHeard)
+        imagesHeard->RemoveChangeListener(this);
+    imagesHeard = images;
+    if (!images)
+        return;
+    images->AddChangeListener(this, [this](bool freed) {
+        if (freed) {
+            imagesHeard = nullptr;
+            items.SetImages(nullptr);
+            return;
+        }
+        bool resized = false;
+        for (TButtonView& view : views)
+            resized = Sync(view) || resized;
+        if (resized)
+            Fit();
+    });
+}
+
+void TTBToolbar::Rebuild()
+{
+    for (const TButtonView& view : views) {
+        view.item->RemoveChangeListener(this);
+        delete view.button;
+    }
+    views.clear();
+    for (int i = 0; i < items.Count(); ++i) {
+        TTBCustomItem* item = items.Items(i);
+        auto* button = new TToolButton(this);
+        button->SetParent(this);
+        button->OnClick = [item](TObject*) { item->Click(); };
+        button->OnDropdown = [item, button](TObject*) {
+            PopupItems(*item, button->ClientToScreen(TPoint{0, button->Height()}));
+        };
+        views.push_back({item, button});
+        item->AddChangeListener(this, [this, index = views.size() - 1](TTBCustomItem&, TTBItemChange change) {
+            if (change == tbcState && Sync(views[index]))
+                Fit();
+        });
+    }
+    for (TButtonView& view : views)
+        Sync(view);
+    Fit();
+}
+
+bool TTBToolbar::Sync(TButtonView& view)
+{
+    const TTBCustomItem& item = *view.item;
+    TToolButton& button = *view.button;
+    TToolButtonStyle style = tbsButton;
+    if (dynamic_cast<const TTBSeparatorItem*>(&item))
+        style = tbsSeparator;
+    else if (IsSubmenu(item) && menuBar)
+        style = tbsMenuTitle;
+    else if (const auto* submenu = dynamic_cast<const TTBSubmenuItem*>(&item);
+             submenu && submenu->DropdownCombo())
+        style = tbsSplit;
+    else if (IsSubmenu(item))
+        style = tbsDropDown;
+    // Each setter is called only for a real change: the actions' states change very often.
+    bool resized = false;
+    if (button.Style() != style) {
+        button.SetStyle(style);
+        resized = true;
+    }
+    if (button.Caption() != item.Caption()) {
+        button.SetCaption(item.Caption());
+        resized = resized || !button.Image();
+    }
+    if (button.Hint() != item.Hint())
+        button.SetHint(item.Hint());
+    if (button.Enabled() != item.Enabled())
+        button.SetEnabled(item.Enabled());
+    button.SetDown(item.Checked());
+    const TBitmap* image =
+        style == tbsMenuTitle || !item.Images() ? nullptr : item.Images()->Image(item.ImageIndex());
+    if (button.Image() != image) {
+        resized = resized || !button.Image() || !image;
+        button.SetImage(image);
+    }
+    if (button.Visible() != item.Visible()) {
+        button.SetVisible(item.Visible());
+        resized = true;
+    }
+    return resized;
+}
+
+TSize TTBToolbar::ButtonSize(const TButtonView& view) const
+{
+    const bool vertical = CurrentDock() && CurrentDock()->Vertical();
+    const TToolButton& button = *view.button;
+    if (button.Style() == tbsSeparator)
+        return vertical ? TSize{ImageButtonWidth, SeparatorSize} : TSize{SeparatorSize, ButtonHeight};
+    int width = ImageButtonWidth;
+    if (!button.Image()) {
+        TCanvas measure;
+        measure.Font().Assign(Font());
+        width = measure.TextWidth(ShownCaption(button.Caption())) + TextMargin;
+    }
+    if (button.Style() == tbsSplit || button.Style() == tbsDropDown)
+        width += TToolButton::ArrowWidth;
+    return TSize{width, ButtonHeight};
+}
+
+void TTBToolbar::AlignControls()
+{
+    if (content) {
+        content->SetBounds(Border, Border, content->Width(), content->Height());
+        return;
+    }
+    const bool vertical = CurrentDock() && CurrentDock()->Vertical();
+    int along = Border;
+    for (const TButtonView& view : views) {
+        if (!view.button->Visible())
+            continue;
+        const TSize size = ButtonSize(view);
+        if (vertical) {
+            view.button->SetBounds(Border, along, size.cx, size.cy);
+            along += size.cy;
+        } else {
+            view.button->SetBounds(along, Border, size.cx, size.cy);
+            along += size.cx;
+        }
+    }
+}
+
+void TTBToolbar::Fit()
+{
+    TSize inside{0, ButtonHeight};
+    if (content) {
+        inside = TSize{content->Width(), content->Height()};
+    } else {
+        const bool vertical = CurrentDock() && CurrentDock()->Vertical();
+        if (vertical)
+            inside = TSize{ImageButtonWidth, 0};
+        for (const TButtonView& view : views) {
+            if (!view.button->Visible())
+                continue;
+            const TSize size = ButtonSize(view);
+            if (vertical) {
+                inside.cx = std::max(inside.cx, size.cx);
+                inside.cy += size.cy;
+            } else {
+                inside.cx += size.cx;
+                inside.cy = std::max(inside.cy, size.cy);
+            }
+        }
+    }
+    const int width = inside.cx + 2 * Border;
+    const int height = inside.cy + 2 * Border;
+    if (width == Width() && height == Height()) {
+        AlignControls();
+        return;
+    }
+    SetBounds(Left(), Top(), width, height);
+    Rearrange();
+}

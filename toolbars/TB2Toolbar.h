@@ -1,0 +1,65 @@
+#pragma once
+
+#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2Item.h"
+
+#include <vector>
+
+class TToolButton;
+
+// A toolbar: it shows the children of its root item as flat buttons in a row (a column on a side
+// dock) and keeps them current as the items and their actions change. A command shows its image,
+// or its caption when it has none, with its hint as tooltip, down while checked and greyed while
+// disabled; a separator is a gap with a line; a submenu is a drop-down button, or a split button
+// with DropdownCombo. On the menu bar the submenus are text titles that drop their menus down.
+// Instead of items a toolbar may hold one control (a view docked in it).
+class TTBToolbar : public TTBCustomDockableWindow
+{
+public:
+    explicit TTBToolbar(TComponent* AOwner);
+    ~TTBToolbar() override;
+
+    // The toolbar's border around its buttons or content.
+    static constexpr int Border = 2;
+    static constexpr int ButtonHeight = 22;
+    static constexpr int ImageButtonWidth = 23;
+    // A text button is this much wider than its caption.
+    static constexpr int TextMargin = 12;
+    static constexpr int SeparatorSize = 6;
+
+    TTBRootItem* Items() { return &items; }
+    void SetImages(TTBImageList* value) { items.SetImages(value); }
+
+    bool MenuBar() const { return menuBar; }
+    void SetMenuBar(bool value);
+
+    // The control takes the toolbar's whole inside; the toolbar takes the control's size plus its
+    // border, now and whenever the control changes its size.
+    TControl* Content() const { return content; }
+    void SetContent(TControl* value);
+
+protected:
+    void AlignControls() override;
+    void Docked() override { Fit(); }
+
+private:
+    struct TButtonView
+    {
+        TTBCustomItem* item;
+        TToolButton* button;
+    };
+
+    void Rebuild();
+    void ListenToImages();
+    // Shows the item's state on its button; true when the button's size or visibility changed.
+    bool Sync(TButtonView& view);
+    TSize ButtonSize(const TButtonView& view) const;
+    // Sizes the toolbar to its buttons or content and asks the dock to arrange when that changed.
+    void Fit();
+
+    TTBRootItem items;
+    std::vector<TButtonView> views;
+    TTBImageList* imagesHeard = nullptr;
+    TControl* content = nullptr;
+    bool menuBar = false;
+};
