@@ -20,6 +20,9 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2Item.h"
+#include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 #include "widgets/RzSplit.h"
@@ -86,12 +89,21 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     FontHolderLabels = CreateFontHolders(*this, Panel_FontHolders);
 
     CreateStatusBar();
+    CreateDocks();
     CreateWorkArea();
     ActionLists = CreateMainActions(*this);
     LinkToScore();
     AttachScoreCommands();
     AttachViewCommands();
     AttachHelpCommands();
+    AttachToolbarCommands();
+    // Whatever has no command yet is shown disabled.
+    for (TActionList* list : ActionLists) {
+        for (int i = 0; i < list->ActionCount(); ++i) {
+            list->Actions(i)->SetDisableIfNoHandler(true);
+        }
+    }
+    CreateMenusAndToolbars();
 
     Affichage = new cAffichage;
     LinkDisplay();
@@ -104,8 +116,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     // The docked fretboard and keyboard views.
     FretBoard = new TFFretBoard;
     KeyBoard = new TFKeyBoard;
-    ReadViewSettings();
+    ApplyToolbarSettings();
     TranslateMainWindow();
+    ReadViewSettings();
 
     OnActivate = [this](TObject*) { FormActivate(); };
     OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
@@ -152,6 +165,21 @@ void TMainForm::LinkDisplay()
     Affichage->ScrollBarV_Orchestre_Droite = ScrollBarV_Orchestre_Droite;
 }
 
+void TMainForm::ApplyToolbarSettings()
+{
+    // The play button plays as it last did.
+    static constexpr TMainAction playModes[] = {
+        TMainAction::Lecture_JouerPosEC, TMainAction::Lecture_JouerDebut, TMainAction::Lecture_JouerMesureEC};
+    if (Config->BTLectureSur >= 1 && Config->BTLectureSur <= 3) {
+        MainFormLink.Item(TMainItem::TBS_BTLecture)
+            ->SetAction(MainFormLink.Action(playModes[Config->BTLectureSur - 1]));
+    }
+    LoadToolbarPositionsFromIni(*this, SettingsFilePath(), "ToolBars");
+    MainFormLink.Action(TMainAction::Affichage_XPStyle)->SetChecked(Config->XPStyle);
+    MainFormLink.Action(TMainAction::Affichage_FS3Buttons)->SetChecked(Config->FS3Buttons);
+    SetToolbarImageSet(Config->FS3Buttons ? 3 : 4);
+}
+
 void TMainForm::ReadViewSettings()
 {
     MainFormLink.Action(TMainAction::Affichage_StandardNotation)->SetChecked(Config->StandardNotation);
@@ -190,8 +218,9 @@ void TMainForm::CreateWorkArea()
     RzPanel_Fenetre->SetParent(this);
     RzPanel_Fenetre->SetAlign(alClient);
 
-    // The track panel first, so that the score panel fills what it leaves.
+    // The track panel and the middle dock first, so that the score panel fills what they leave.
     CreateTrackPanel();
+    CreateMiddleDock();
     CreateScoreView();
 }
 

@@ -25,6 +25,11 @@ class TFS_MixTable;
 class TRzSizePanel;
 class TSaveDialog;
 class TSpeedButton;
+class TTBCustomItem;
+class TTBDock;
+class TTBImageList;
+class TTBPopupMenu;
+class TTBToolbar;
 
 // The toolbars of the window (the menu bar is one of them), each a toolbar of the toolbar kit.
 #define FRETSCRIPT_MAIN_TOOLBARS(X)                                                                          \
@@ -121,6 +126,26 @@ public:
     TMMWaveRecorder* MMWaveRecorder1;
     uint8_t WaveExportArmed = 0;
 
+    // The dock sites: the window's four edges, and the middle one inside the work area, between the
+    // score and the track panel.
+    TTBDock* TBDock_Top;
+    TTBDock* TBDock_Bottom;
+    TTBDock* TBDock_Left;
+    TTBDock* TBDock_Right;
+    TTBDock* TBDock_Middle;
+    // The pictures of the actions (one of the two sets), and of the language flags.
+    TTBImageList* TBImageList1;
+    TTBImageList* ImageList_Drap;
+    // The docks' menu of toolbars, and the score's right-click menu.
+    TTBPopupMenu* PopMn_ToolBars;
+    TTBPopupMenu* PopMn_ZoneSaisie;
+    TTBToolbar* Toolbar(TMainToolbar toolbar) const;
+
+    // Checks each toolbar-visibility action exactly when its toolbar shows.
+    void SyncToolbarMenuChecks();
+    // 3 or 4: the picture set of every action.
+    void SetToolbarImageSet(int set);
+
     // A toolbar of the window as a control (its caption is its title when it floats); nil until the
     // toolbars exist.
     TControl* ToolbarControl(TMainToolbar toolbar) const
@@ -159,6 +184,16 @@ private:
     void CreateOverviewPanel();
     void AttachScoreCommands();
     void AttachViewCommands();
+    void AttachToolbarCommands();
+    void CreateDocks();
+    void CreateMiddleDock();
+    std::vector<TTBDock*> Docks() const;
+    void CreateMenusAndToolbars();
+    void CreateScorePopup();
+    void PlaceToolbarsByDefault();
+    void SetAllToolbarsVisible(bool visible);
+    void ApplyToolbarSettings();
+    void PaintBox_PartitionMouseUp(TMouseButton Button, int X, int Y);
     void LinkToScore();
     void LinkDisplay();
     void ReadViewSettings();

@@ -387,7 +387,10 @@ std::vector<TActionList*> CreateMainActions(TComponent& owner)
     percussion->SetEnabled(false);
 
     for (const TItemRow& row : ItemRows) {
-        auto* item = new TTBCustomItem(&owner);
+        // Every named item is a submenu or drop-down button but the two step buttons.
+        const bool plain = row.Name == I::TBI_BTLecture_PasAPas_Ar || row.Name == I::TBI_BTLecture_PasAPas_Av;
+        TTBCustomItem* item =
+            plain ? static_cast<TTBCustomItem*>(new TTBItem(&owner)) : new TTBSubmenuItem(&owner);
         item->SetName(NameOf(row.Name));
         if (row.Action) {
             item->SetAction(actions.at(*row.Action));

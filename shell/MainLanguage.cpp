@@ -23,13 +23,6 @@ constexpr int FlaggedCount = static_cast<int>(std::size(KnownLanguages));
 // The help index's topic.
 constexpr int HelpIndexTopic = 1213;
 
-// The kit has no separator item yet: an empty, disabled entry stands in for it.
-void AddSeparator(TTBCustomItem& menu)
-{
-    TTBCustomItem* separator = menu.AddItem();
-    separator->SetEnabled(false);
-}
-
 } // namespace
 
 void TMainForm::BuildLanguageMenu()
@@ -39,7 +32,7 @@ void TMainForm::BuildLanguageMenu()
     menu->SetImageIndex(-1);
     for (int i = 0; i < LanguageList.Count(); ++i) {
         if (i == FlaggedCount)
-            AddSeparator(*menu);
+            menu->Add(new TTBSeparatorItem(menu));
         TTBCustomItem* item = menu->AddItem();
         const std::string& name = LanguageList[i];
         item->SetCaption(name);

@@ -16,6 +16,7 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "toolbars/TB2Dock.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
@@ -157,6 +158,7 @@ void TMainForm::FormActivate()
     if (FSplash) {
         FSplash->SplashReady = true;
     }
+    SyncToolbarMenuChecks();
     OfferCrashRecovery();
     // A second instance leaves the marker to the instance that owns the program folder.
     if (!FindOtherInstance()) {
@@ -235,6 +237,7 @@ void TMainForm::FormCloseQuery(bool& CanClose)
 void TMainForm::FormClose()
 {
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    SaveToolbarPositionsToIni(*this, SettingsFilePath(), "ToolBars");
     delete FretBoard;
     FretBoard = nullptr;
     delete KeyBoard;

@@ -82,6 +82,9 @@ void TMainForm::CreateScoreView()
         Affichage->ClickToCursor(X, Y);
     };
     PaintBox_Partition->OnDblClick = [this](TObject*) { PaintBox_PartitionDblClick(); };
+    PaintBox_Partition->OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+        PaintBox_PartitionMouseUp(Button, X, Y);
+    };
     ScrollBar_TablatureV->OnChange = [this](TObject*) { PaintBox_Partition->Invalidate(); };
     ScrollBar_TablatureH->OnScroll = [this](TObject*, TScrollCode ScrollCode, int& ScrollPos) {
         ScrollBar_TablatureHScroll(ScrollCode, ScrollPos);

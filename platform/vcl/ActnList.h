@@ -32,7 +32,8 @@ public:
     void SetHint(const std::string& value) { Change(hint, value); }
     const std::string& Category() const { return category; }
     void SetCategory(const std::string& value) { category = value; }
-    bool Enabled() const { return enabled; }
+    // An action without a command shows disabled when DisableIfNoHandler is set.
+    bool Enabled() const { return enabled && !(disableIfNoHandler && !OnExecute); }
     void SetEnabled(bool value) { Change(enabled, value); }
     bool Visible() const { return visible; }
     void SetVisible(bool value) { Change(visible, value); }
@@ -42,6 +43,8 @@ public:
     int ImageIndex() const { return imageIndex; }
     void SetImageIndex(int value) { Change(imageIndex, value); }
     TShortCut ShortCut() const { return shortCut; }
+    bool DisableIfNoHandler() const { return disableIfNoHandler; }
+    void SetDisableIfNoHandler(bool value) { disableIfNoHandler = value; }
     void SetShortCut(TShortCut value) { Change(shortCut, value); }
 
     TActionList* ActionList() const { return actionList; }
@@ -78,6 +81,7 @@ private:
     std::string caption;
     std::string hint;
     std::string category;
+    bool disableIfNoHandler = false;
     bool enabled = true;
     bool visible = true;
     bool checked = false;

@@ -617,8 +617,7 @@ TEST_F(MainTranslationTest, LanguageMenuOffersAndSwitchesTheLanguages)
             const Entry& entry = entries[i];
             const TTBCustomItem* item = menu->Items(i);
             if (!entry.caption) {
-                EXPECT_EQ(item->Caption(), "");
-                EXPECT_FALSE(item->Enabled());
+                EXPECT_NE(dynamic_cast<const TTBSeparatorItem*>(item), nullptr);
                 continue;
             }
             EXPECT_EQ(item->Caption(), entry.caption);

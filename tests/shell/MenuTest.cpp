@@ -1,0 +1,169 @@
+#include "midi/uMidi.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Menus.h"
+#include "render/uAffichage.h"
+#include "score/uAccord.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2Item.h"
+#include "toolbars/TB2Toolbar.h"
+
+#include <set>
+
+namespace {
+
+using A = TMainAction;
+using T = TMainToolbar;
+
+class MenuTest : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        SetPopupMenuResponder(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    static void CollectActions(const TTBCustomItem& item, std::set<TMainAction>& found)
+    {
+        if (item.Action()) {
+            for (TMainAction action : AllOf<TMainAction>()) {
+                if (MainFormLink.Action(action) == item.Action()) {
+                    found.insert(action);
+                }
+            }
+        }
+        for (int i = 0; i < item.Count(); ++i) {
+            CollectActions(*item.Items(i), found);
+        }
+    }
+    static TTBToolbar& Bar(TMainToolbar toolbar) { return *MainForm->Toolbar(toolbar); }
+};
+
+TEST_F(MenuTest, EveryActionIsReachableFromAMenuOrAToolbar)
+{
+    std::set<TMainAction> found;
+    for (std::size_t i = 0; i < MainToolbarCount; ++i) {
+        CollectActions(*Bar(static_cast<TMainToolbar>(i)).Items(), found);
+    }
+    CollectActions(*MainForm->PopMn_ZoneSaisie->Items(), found);
+    CollectActions(*MainForm->PopMn_ToolBars->Items(), found);
+    // The actions that stand in no menu: the two harmonic summaries, three toolbar actions without a
+    // command, the go-to-bar action, the strict proportions, the items the marker menus make and the
+    // fast moves that the step buttons carry while playing.
+    const std::set<TMainAction> nowhere = {A::EffetAccord_HarmN,
+                                           A::EffetAccord_HarmA,
+                                           A::Affichage_ResetToolBars,
+                                           A::Affichage_CustomizeToolBars,
+                                           A::Affichage_XPStyle,
+                                           A::Bar_GoTo,
+                                           A::Affichage_Proportions_Strictes,
+                                           A::Marker_AllerMarker,
+                                           A::Lecture_RetourRapide,
+                                           A::Lecture_AvanceRapide};
+    for (TMainAction action : AllOf<TMainAction>()) {
+        EXPECT_NE(found.count(action) + nowhere.count(action), 0u) << NameOf(action);
+    }
+}
+
+TEST_F(MenuTest, TheToolbarsStandInTheirDefaultPlacesAgainAfterNone)
+{
+    MainFormLink.ExecuteAction(A::Affichage_ToolBar_None);
+    EXPECT_FALSE(Bar(T::TBToolbar_Standard).Visible());
+    EXPECT_FALSE(MainFormLink.ActionChecked(A::Affichage_ToolBar_TBStandard));
+    EXPECT_TRUE(Bar(T::TBToolbar_MainMenu).Visible());
+
+    // Moved away first, then put back.
+    Bar(T::TBToolbar_Effects).SetCurrentDock(MainForm->TBDock_Left);
+    MainFormLink.ExecuteAction(A::Affichage_ToolBar_DefaultPosition);
+    struct Place
+    {
+        TMainToolbar Toolbar;
+        TTBDock* Dock;
+        int Row, Pos;
+    };
+    const Place places[] = {{T::TBToolbar_Standard, MainForm->TBDock_Top, 1, 0},
+                            {T::TBToolbar_Play, MainForm->TBDock_Top, 1, 1},
+                            {T::TBToolbar_View, MainForm->TBDock_Top, 2, 3},
+                            {T::TBToolbar_Note, MainForm->TBDock_Top, 3, 2},
+                            {T::TBToolbar_Effects, MainForm->TBDock_Middle, 0, 0},
+                            {T::TBToolbar_TrackSelector, MainForm->TBDock_Middle, 0, 1}};
+    for (const Place& place : places) {
+        TTBToolbar& toolbar = Bar(place.Toolbar);
+        EXPECT_TRUE(toolbar.Visible()) << toolbar.Name();
+        EXPECT_EQ(toolbar.CurrentDock(), place.Dock) << toolbar.Name();
+        EXPECT_EQ(toolbar.DockRow(), place.Row) << toolbar.Name();
+        EXPECT_EQ(toolbar.DockPos(), place.Pos) << toolbar.Name();
+    }
+    EXPECT_TRUE(MainFormLink.ActionChecked(A::Affichage_ToolBar_TBStandard));
+    // The docks arranged their toolbars: the middle dock holds one row, the top one four.
+    EXPECT_EQ(MainForm->TBDock_Middle->Height(), Bar(T::TBToolbar_Effects).Height());
+    EXPECT_GT(MainForm->TBDock_Top->Height(), 3 * TTBToolbar::ButtonHeight);
+}
+
+TEST_F(MenuTest, AVisibilityActionShowsAndHidesItsToolbarAndIsCheckedWithIt)
+{
+    MainFormLink.ExecuteAction(A::Affichage_ToolBar_TBDynamic);
+    EXPECT_FALSE(Bar(T::TBToolbar_Dynamic).Visible());
+    EXPECT_FALSE(MainFormLink.ActionChecked(A::Affichage_ToolBar_TBDynamic));
+    MainFormLink.ExecuteAction(A::Affichage_ToolBar_TBDynamic);
+    EXPECT_TRUE(Bar(T::TBToolbar_Dynamic).Visible());
+    EXPECT_TRUE(MainFormLink.ActionChecked(A::Affichage_ToolBar_TBDynamic));
+}
+
+TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying)
+{
+    std::vector<std::vector<TMenuEntry>> shown;
+    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
+        shown.push_back(entries);
+        // The eighth fret of the fret list.
+        return TMenuPath{0, 8};
+    });
+    Score().SetCursorString(2);
+    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0][0].Entries.size(), 31u);
+    EXPECT_EQ(shown[0][0].Entries[30].Caption, "30");
+    EXPECT_EQ(Score().CursorNote->Fret, 8);
+
+    // On the staff the fret list is not offered.
+    Score().CursorStringNumber = -33;
+    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1][0].Separator);
+
+    Midi->Playing = 1;
+    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+    Midi->Playing = 0;
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)
+{
+    // The tuner is not built yet; the score information is.
+    EXPECT_FALSE(MainFormLink.Action(A::Tools_GuitarTuner)->Enabled());
+    EXPECT_TRUE(MainFormLink.Action(A::Fichier_Proprietes)->Enabled());
+}
+
+TEST_F(MenuTest, TheClassicPictureSetReplacesThePictures)
+{
+    TTBImageList& images = *MainForm->TBImageList1;
+    ASSERT_EQ(images.Count(), 166);
+    auto pixels = [&images](int index) {
+        std::vector<TColor> all;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                all.push_back(images.Image(index)->Canvas().Pixels(x, y));
+            }
+        }
+        return all;
+    };
+    const auto modern = pixels(0);
+    MainFormLink.ExecuteAction(A::Affichage_FS3Buttons);
+    EXPECT_TRUE(Config->FS3Buttons);
+    EXPECT_TRUE(MainFormLink.ActionChecked(A::Affichage_FS3Buttons));
+    ASSERT_EQ(images.Count(), 166);
+    EXPECT_NE(pixels(0), modern);
+}
+
+} // namespace
