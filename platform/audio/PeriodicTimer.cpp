@@ -6,7 +6,7 @@
 
 namespace {
 
-class TSteadyTimerClock : public TTimerClock
+class TSteadyPeriodicClock : public TPeriodicClock
 {
 public:
     TimePoint Now() override { return std::chrono::steady_clock::now(); }
@@ -27,21 +27,21 @@ void ApplyPriority(int level)
 
 } // namespace
 
-TTimerClock& SteadyTimerClock()
+TPeriodicClock& SteadyPeriodicClock()
 {
-    static TSteadyTimerClock clock;
+    static TSteadyPeriodicClock clock;
     return clock;
 }
 
 struct TPeriodicTimer::TState
 {
-    TState(TTick tick, TTimerClock& clock, std::chrono::milliseconds period, int priority)
+    TState(TTick tick, TPeriodicClock& clock, std::chrono::milliseconds period, int priority)
         : tick(std::move(tick)), clock(clock), period(period), priority(priority)
     {
     }
 
     const TTick tick;
-    TTimerClock& clock;
+    TPeriodicClock& clock;
     std::mutex mutex;
     std::condition_variable wakeup;
     // Guarded by mutex.
@@ -50,7 +50,7 @@ struct TPeriodicTimer::TState
     bool stopping = false;
 };
 
-TPeriodicTimer::TPeriodicTimer(TTick Tick, TTimerClock& Clock) : tick(std::move(Tick)), clock(Clock) {}
+TPeriodicTimer::TPeriodicTimer(TTick Tick, TPeriodicClock& Clock) : tick(std::move(Tick)), clock(Clock) {}
 
 TPeriodicTimer::~TPeriodicTimer()
 {

@@ -9,12 +9,12 @@
 
 // The time a periodic timer keeps. Tests put a clock of their own in its place, so that no test
 // waits for real time to pass.
-class TTimerClock
+class TPeriodicClock
 {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    virtual ~TTimerClock() = default;
+    virtual ~TPeriodicClock() = default;
 
     virtual TimePoint Now() = 0;
     // Blocks the timer's thread until Deadline has come or Stopped holds. Lock is held on entry and
@@ -25,7 +25,7 @@ public:
 };
 
 // The machine's steady clock.
-TTimerClock& SteadyTimerClock();
+TPeriodicClock& SteadyPeriodicClock();
 
 // Calls a function on a thread of its own once every period. The thread sleeps to absolute
 // deadlines, each one period after the one before, so the time a tick takes does not delay the
@@ -35,7 +35,7 @@ class TPeriodicTimer
 public:
     using TTick = std::function<void()>;
 
-    explicit TPeriodicTimer(TTick Tick, TTimerClock& Clock = SteadyTimerClock());
+    explicit TPeriodicTimer(TTick Tick, TPeriodicClock& Clock = SteadyPeriodicClock());
     ~TPeriodicTimer();
     TPeriodicTimer(const TPeriodicTimer&) = delete;
     TPeriodicTimer& operator=(const TPeriodicTimer&) = delete;
@@ -58,7 +58,7 @@ private:
     static void Run(std::shared_ptr<TState> State);
 
     TTick tick;
-    TTimerClock& clock;
+    TPeriodicClock& clock;
     std::chrono::milliseconds period{0};
     int priority = 0;
     // Shared with the ticking thread, which outlives a stop from inside a tick.

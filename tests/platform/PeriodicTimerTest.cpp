@@ -11,7 +11,7 @@ namespace {
 
 // Time moves only when a test moves it. It notes each deadline the timer thread sleeps to, so a
 // test can wait for the thread to have caught up before it looks or moves time on.
-class TFakeClock : public TTimerClock
+class TFakeClock : public TPeriodicClock
 {
 public:
     TimePoint Now() override
@@ -83,7 +83,7 @@ private:
     std::condition_variable changed;
     const TimePoint start = std::chrono::steady_clock::now();
     TimePoint now = start;
-    std::vector<TTimerClock::TimePoint::duration> deadlines;
+    std::vector<TPeriodicClock::TimePoint::duration> deadlines;
     TSleeper sleeper;
 };
 
