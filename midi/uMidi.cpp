@@ -461,22 +461,3 @@ void cMidi::StoreSettings(cConfig& config) const
     config.MidiInSensibility = InputSensibility;
     config.ChannelDetection = ChannelDetection;
 }
-
-void cMidi::StopPlayback()
-{
-    Playing = 0;
-    if (Clock != 0)
-        StopSync(Clock);
-}
-
-void cMidi::SeekInBar(double ticks)
-{
-    cAccord* beat = CurrentCell->FirstBeat;
-    double start = 0;
-    while (beat->Next && start + beat->Ticks <= ticks) {
-        start += beat->Ticks;
-        beat = beat->Next;
-    }
-    CurrentBeat = beat;
-    CurrentBeatNumber = beat->Index;
-}

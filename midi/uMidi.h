@@ -4,6 +4,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/StringList.h"
 #include "score/Constantes.h"
+#include "score/uPartition.h"
 #include "score/uPiste.h"
 
 #include <array>
@@ -11,11 +12,12 @@
 #include <memory>
 #include <string>
 
+class TAction;
 class cAccord;
 class cConfig;
+class cMesure;
 class cMesurePiste;
 class cNote;
-class cPartition;
 
 // One timed event of a track list. Times are ticks at 480 per quarter from the start of the current
 // play or preview; they may be negative.
@@ -178,11 +180,38 @@ public:
     long double CountDownLength = 0;
     uint8_t Playing = 0;
 
-    // The place being played.
+    // The place being played, and the bar whose events were scheduled last.
     cMesurePiste* CurrentCell = nullptr;
     cAccord* CurrentBeat = nullptr;
     int CurrentBarNumber = 0;
     int CurrentBeatNumber = 0;
+    cMesure* CurrentBarHeader = nullptr;
+    // Ticks from the first beat played (the count-down excluded) at which the current beat began and
+    // the current bar ends.
+    long double BeatStart = 0;
+    long double BarEnd = 0;
+
+    // Modes the main window sets before it starts playback: the current bar over and over (the
+    // cursor put back on stop), the loop back to a marker's bar at the next marker or the end.
+    uint8_t PlayCurrentBar = 0;
+    TScorePosition SavedCursor;
+    uint8_t LoopToMarker = 0;
+    int LoopToMarkerBar = 0;
+    // The speed trainer plays from its start bar to its end bar over and over, its tempo changing by
+    // the (signed) step after each pass until it reaches the end tempo.
+    uint8_t SpeedTrainerOn = 0;
+    int SpeedTrainerStartBar = 1;
+    int SpeedTrainerEndBar = 1;
+    int SpeedTrainerStartTempo = 120;
+    int SpeedTrainerEndTempo = 120;
+    int SpeedTrainerStep = 0;
+    int SpeedTrainerTempo = 120;
+    // Bars begun since the start, and after how many of them the listening score browser moves on.
+    int BarsPlayed = 0;
+    int JumpAfterLimit = 5000;
+    uint8_t BrowserListening = 0;
+    // What the play button carried when playback started, given back when it stops.
+    TAction* SavedPlayAction = nullptr;
 
     double SpeedFactor = 0.5;
     uint8_t FactorOn = 0;
@@ -235,13 +264,22 @@ public:
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.
     void RebuildMarkerMenus();
-    // A stand-in: it only marks the engine as playing; it neither prepares nor sends anything.
-    void StartPlayback(cPartition* /*score*/) { Playing = 1; }
-    // Stops the clock, which drops what its ports still held and silences them.
+    // Plays the score from its cursor, in the modes set beforehand.
+    void StartPlayback(cPartition* score);
+    // Stops the clock, which drops what its ports still held and silences them; when playing, also
+    // gives the main window back its idle state. Safe at any time.
     void StopPlayback();
+    // The display timer's tick: applies a due tempo change, follows the clock with the playback
+    // cursor, schedules the bar after the one that begins, and stops at the end.
+    void PlaybackTick();
+    // Generates the bar that follows the one now starting on every playing port.
+    void ScheduleNextBar();
     // Makes the beat of the current cell that sounds at the offset (ticks from the start of the bar)
-    // the current beat; the last beat when the offset lies beyond them all.
+    // the current beat, the last beat when the offset lies beyond them all, and moves the beat start
+    // by the difference.
     void SeekInBar(double ticks);
+    // Asks the score browser for its next file.
+    void JumpToNextFile();
 
 private:
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
@@ -249,6 +287,18 @@ private:
     void SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live = false);
     void SendLevel(const cPiste& track, uint8_t controller, int level);
     void ChooseDevices();
+    // Whether the port has tracks and is open: the ports that play.
+    bool PortPlays(int port) const;
+    // The bar to schedule after the current one; nil when playback ends with it.
+    cMesure* NextBarToSchedule() const;
+    // Whether the speed trainer's pass is over with the bar now playing.
+    bool SpeedTrainerPassEnds() const;
+    // Whether the loop to a marker goes back before the next bar in the order.
+    bool LoopsToMarkerNext() const;
+    // Moves the current bar on at the end of the bar; false when it started again from the top.
+    bool AdvanceBar();
+    // Moves the score cursor to the playback position and shows it.
+    void ShowPlaybackPosition(bool barChanged);
 };
 
 // The notification window's handle, given to the library for every clock and port it opens.

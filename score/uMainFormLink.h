@@ -360,6 +360,14 @@ enum class TClickIntent
     KeySignature
 };
 
+// The main window's two playback timers: the one that hands due events to the output ports and the
+// one that moves the playback cursor.
+enum class TPlaybackTimer
+{
+    MidiTimer,
+    AffichageTimer
+};
+
 // The one way from the score document and the painters to the main window. The window binds it to
 // itself once its parts exist; until then (and in tests of the model alone) every request goes
 // nowhere. A part the bound window lacks is a programming error: in tests and debug builds it stops
@@ -391,14 +399,15 @@ public:
     const TFont* FontHolder(const std::string& name) const;
 
     // What only the window's own code does: its caption, the bar-state picture, the intents of a click
-    // for the double-click handler, the percussion assistant, its playback timers (disabled before the
-    // score stops playback itself), the recent-files list and the folder of the open dialog. A handler
-    // left empty is a request that goes nowhere.
+    // for the double-click handler, the percussion assistant, its playback timers (both disabled before
+    // the score stops playback itself, or one switched by the engine), the recent-files list and the folder
+    // of the open dialog. A handler left empty is a request that goes nowhere.
     std::function<void(const std::string& caption)> OnCaption;
     std::function<void(TBarState state)> OnShowBarState;
     std::function<void(TClickIntent intent)> OnClickIntent;
     std::function<void()> OnUpdatePercussionAssistant;
     std::function<void()> OnDisablePlaybackTimers;
+    std::function<void(TPlaybackTimer timer, bool on)> OnSetPlaybackTimer;
     std::function<void(const std::string& path)> OnAddRecentFile;
     std::function<void(const std::string& folder)> OnOpenDialogFolder;
     // The window's save dialog of score files (nil: a score without a file cannot be saved).
@@ -413,6 +422,8 @@ public:
     void SetClickIntent(TClickIntent intent) const { Call(OnClickIntent, intent); }
     void UpdatePercussionAssistant() const { Call(OnUpdatePercussionAssistant); }
     void DisablePlaybackTimers() const { Call(OnDisablePlaybackTimers); }
+    // The engine switches each playback timer on and off itself as playback starts and stops.
+    void SetPlaybackTimer(TPlaybackTimer timer, bool on) const { Call(OnSetPlaybackTimer, timer, on); }
     void AddRecentFile(const std::string& path) const { Call(OnAddRecentFile, path); }
     void SetOpenDialogFolder(const std::string& folder) const { Call(OnOpenDialogFolder, folder); }
     void ArmWaveExport() const { Call(OnArmWaveExport); }

@@ -87,6 +87,7 @@ public:
     std::map<int32_t, std::unique_ptr<MidiOutPort>> outs_;
     std::map<int32_t, std::unique_ptr<InPort>> ins_;
     std::map<int32_t, std::unique_ptr<OpenFile>> files_;
+    const MidiTimeSource* time_ = &SteadyTimeSource();
 
     // Handles count up from 16, so no handle is ever 0 or 2.
     int32_t NewHandle() { return nextHandle_++; }
@@ -145,7 +146,10 @@ private:
                 if (port->NextDue(due) && due < next)
                     next = due;
             }
-            if (next == std::numeric_limits<int64_t>::max())
+            // A source other than the steady clock is moved by hand: its deadlines mean nothing to
+            // the steady clock, so the dispatcher waits to be woken and whoever moved the time plays
+            // what fell due (PlayDueMidiEvents).
+            if (next == std::numeric_limits<int64_t>::max() || time_ != &SteadyTimeSource())
                 wake_.wait(lock);
             else
                 wake_.wait_until(lock,
@@ -212,8 +216,27 @@ int32_t OpenMidiClock(HWND)
 {
     return Locked([](Library& l) {
         const int32_t handle = l.NewHandle();
-        l.clocks_[handle] = std::make_unique<MidiClock>(SteadyTimeSource());
+        l.clocks_[handle] = std::make_unique<MidiClock>(*l.time_);
         return handle;
+    });
+}
+
+bool SetMidiTimeSource(const MidiTimeSource& time)
+{
+    return Locked([&time](Library& l) {
+        if (!l.clocks_.empty())
+            return false;
+        l.time_ = &time;
+        return true;
+    });
+}
+
+void PlayDueMidiEvents()
+{
+    Locked([](Library& l) {
+        for (auto& [handle, port] : l.outs_)
+            port->PlayDue();
+        return 0;
     });
 }
 

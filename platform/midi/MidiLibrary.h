@@ -2,6 +2,7 @@
 
 #include "platform/midi/MidiDevice.h"
 #include "platform/midi/MidiRecord.h"
+#include "platform/midi/MidiTimeSource.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,12 @@ uint16_t MidiLibraryVersion();
 bool SetMidiDevices(MidiDeviceList devices);
 
 // Clocks. A clock starts stopped, at 120 bpm.
+// Where the clocks opened from now on read the time, for tests that move it by hand (the source must
+// outlive those clocks). Takes effect only while no clock is open; false otherwise. With any source
+// but the steady clock the dispatcher plays nothing on its own: the caller plays what fell due.
+bool SetMidiTimeSource(const MidiTimeSource& time);
+// Plays, on the calling thread, every event due on every open output port at its clock's position.
+void PlayDueMidiEvents();
 int32_t OpenMidiClock(HWND window);
 void SetMidiClockTempo(int32_t clock, uint32_t microsecondsPerQuarter);
 // Starting sets the position to 0. Stopping halts it, drops the events still waiting on the

@@ -56,8 +56,9 @@ void MidiFixture::StartFast()
     SetTempo(Midi->Clock, 1000);
     StartSync(Midi->Clock);
     // The library says when a port has played everything; the engine stops the clock on that unless
-    // it is playing, and a stopped clock would keep later messages waiting.
-    Midi->StartPlayback(CurrentScore);
+    // it is playing, and a stopped clock would keep later messages waiting. Only the flag is raised:
+    // a real start would prepare the ports again and set the score's tempo.
+    Midi->Playing = 1;
 }
 
 std::vector<MidiMessage> MidiFixture::SentMessages()

@@ -1,0 +1,414 @@
+#include "midi/uMidi.h"
+#include "midi/uMxMidiDef.h"
+#include "score/Variables.h"
+#include "score/uMainFormLink.h"
+#include "shell/uConfig.h"
+#include "tests/midi/EventsFixture.h"
+#include "toolbars/TB2Item.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A time source moved by hand.
+class ManualTime final : public MidiTimeSource
+{
+public:
+    int64_t NowMicroseconds() const override { return Now; }
+    int64_t Now = 1000000;
+};
+
+// One note message as the capture port received it.
+struct TPlayed
+{
+    int64_t Tick = 0;
+    int Status = 0;
+    int Pitch = 0;
+
+    bool operator==(const TPlayed&) const = default;
+};
+void PrintTo(const TPlayed& played, std::ostream* out)
+{
+    *out << "{" << played.Tick << ", 0x" << std::hex << played.Status << std::dec << ", " << played.Pitch
+         << "}";
+}
+using TPlayedList = std::vector<TPlayed>;
+
+// The engine over a score of one track on port 1 whose clock reads a time the case moves. At 125 bpm
+// a tick lasts exactly a millisecond, so a timer period of 100 ms is 100 ticks.
+class PlaybackTest : public EventsFixture
+{
+protected:
+    static constexpr int64_t Period = 100000; // microseconds between timer ticks
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetMidiTimeSource(time));
+        EventsFixture::SetUp();
+        CurrentScore->Tempo = 125;
+    }
+    void TearDown() override
+    {
+        EventsFixture::TearDown();
+        SetMidiTimeSource(SteadyTimeSource());
+    }
+
+    // Bars of 4/4 up to the count, each holding two half notes on string 1 at the frets given in turn.
+    void Bars(const std::vector<std::pair<int, int>>& frets)
+    {
+        for (std::size_t b = 0; b < frets.size(); ++b) {
+            if (b > 0)
+                AddBar();
+            Play(*AddBeat(-1, int(b + 1)), 1, frets[b].first);
+            Play(*AddBeat(-1, int(b + 1)), 1, frets[b].second);
+        }
+        PlaceCursor(1, 1);
+    }
+    static void PlaceCursor(int bar, int beat)
+    {
+        CurrentScore->SetCursorTrack(1);
+        CurrentScore->SetCursorBar(bar);
+        CurrentScore->SetCursorBeat(beat);
+        CurrentScore->SetCursorString(1);
+    }
+
+    // One period of the main window's timers: what fell due plays, then the MIDI timer hands the ports
+    // their next events and the display timer ticks.
+    void Step()
+    {
+        time.Now += Period;
+        PlayDueMidiEvents();
+        const double position = GetPosition(Midi->Clock, 0);
+        for (int port = 1; port <= MidiPortCount; ++port)
+            if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
+                Midi->Piles[std::size_t(port)]->SendDueEvents(position);
+        Midi->PlaybackTick();
+    }
+    // Steps until playback ends or the clock reaches the tick.
+    void RunUntil(double tick)
+    {
+        for (int guard = 0; guard < 10000 && Midi->Playing && GetPosition(Midi->Clock, 0) < tick; ++guard)
+            Step();
+    }
+    // The note messages received so far, with the channel (low half of the status).
+    TPlayedList Notes(int channel = 1) const
+    {
+        TPlayedList notes;
+        for (const CaptureDevice::Captured& c : capture.Events()) {
+            const int kind = c.Message.Status & 0xF0;
+            if ((kind == 0x80 || kind == 0x90) && (c.Message.Status & 0x0F) == channel - 1)
+                notes.push_back({c.Message.Tick, kind, c.Message.Data1});
+        }
+        return notes;
+    }
+    // The note-ons of a list.
+    static TPlayedList Ons(const TPlayedList& notes)
+    {
+        TPlayedList ons;
+        for (const TPlayed& n : notes)
+            if (n.Status == 0x90)
+                ons.push_back(n);
+        return ons;
+    }
+
+    ManualTime time;
+};
+
+// Each bar's two half notes: on at the bar's start, off and the next on at its middle, off at its end.
+TPlayedList HalfNotes(int64_t barStart, int first, int second)
+{
+    return {{barStart, 0x90, first},
+            {barStart + 960, 0x80, first},
+            {barStart + 960, 0x90, second},
+            {barStart + 1920, 0x80, second}};
+}
+
+TPlayedList Concat(std::initializer_list<TPlayedList> parts)
+{
+    TPlayedList all;
+    for (const TPlayedList& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(PlaybackTest, RepeatsPlayEndToEndAndStopAtTheEnd)
+{
+    // Bars 1 and 2 repeated once, then bar 3: 1 2 1 2 3. String 1 is E (64).
+    Bars({{0, 1}, {2, 3}, {4, 5}});
+    CurrentScore->Bars[1]->RepeatStart = 1;
+    CurrentScore->Bars[2]->RepeatEnd = 1;
+
+    Midi->StartPlayback(CurrentScore);
+    ASSERT_TRUE(Midi->Playing);
+    RunUntil(20000);
+
+    EXPECT_FALSE(Midi->Playing);
+    EXPECT_EQ(Notes(), Concat({HalfNotes(0, 64, 65), HalfNotes(1920, 66, 67), HalfNotes(3840, 64, 65),
+                               HalfNotes(5760, 66, 67), HalfNotes(7680, 68, 69)}));
+    // It stopped at the tick after the last bar's end.
+    EXPECT_GE(GetPosition(Midi->Clock, 0), 9600u);
+    EXPECT_LT(GetPosition(Midi->Clock, 0), 9700u);
+}
+
+TEST_F(PlaybackTest, LoopStartsAgainAtBarOneAtTheScoresTempo)
+{
+    Bars({{0, 1}, {2, 3}});
+    Midi->Loop = 1;
+    Midi->StartPlayback(CurrentScore);
+    Midi->SetPlaybackTempo(150); // as a tempo change in the score would
+    RunUntil(3700);
+    EXPECT_EQ(Midi->PlayingTempo, 150);
+    RunUntil(3840 + 1000);
+    EXPECT_TRUE(Midi->Playing);
+    EXPECT_EQ(Midi->PlayingTempo, 125);
+    EXPECT_EQ(Midi->CurrentBarNumber, 1);
+    EXPECT_EQ(Ons(Notes())[4], (TPlayed{3840, 0x90, 64}));
+}
+
+TEST_F(PlaybackTest, CurrentBarModeRepeatsTheBarAndPutsTheCursorBack)
+{
+    Bars({{0, 1}, {2, 3}, {4, 5}});
+    PlaceCursor(2, 2);
+    Midi->SavedCursor = CurrentScore->SaveCursor();
+    Midi->PlayCurrentBar = 1;
+    Midi->Loop = 1;
+    PlaceCursor(2, 1); // the play action moves the cursor to the bar's first beat
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(3 * 1920 + 100);
+    ASSERT_TRUE(Midi->Playing);
+    EXPECT_EQ(Ons(Notes()), (TPlayedList{{0, 0x90, 66},
+                                         {960, 0x90, 67},
+                                         {1920, 0x90, 66},
+                                         {2880, 0x90, 67},
+                                         {3840, 0x90, 66},
+                                         {4800, 0x90, 67},
+                                         {5760, 0x90, 66}}));
+
+    Midi->StopPlayback();
+    EXPECT_EQ(CurrentScore->CursorBarNumber, 2);
+    EXPECT_EQ(CurrentScore->CursorBeatNumber, 2);
+}
+
+TEST_F(PlaybackTest, LoopToMarkerGoesBackAtTheNextMarker)
+{
+    Bars({{0, 1}, {2, 3}, {4, 5}, {7, 8}});
+    for (int bar : {2, 4}) {
+        auto* marker = new cMarker;
+        marker->Bar = CurrentScore->Bars[std::size_t(bar)];
+        marker->Name = "M" + std::to_string(bar);
+        CurrentScore->AddMarker(marker);
+    }
+    PlaceCursor(2, 1);
+    Midi->LoopToMarker = 1;
+    Midi->LoopToMarkerBar = 2;
+    Midi->Loop = 1;
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(4 * 1920 + 100);
+    // Bars 2 3 2 3 2: bar 4 never plays.
+    TPlayedList firsts;
+    for (const TPlayed& n : Ons(Notes()))
+        if (n.Tick % 1920 == 0)
+            firsts.push_back(n);
+    EXPECT_EQ(
+        firsts,
+        (TPlayedList{{0, 0x90, 66}, {1920, 0x90, 68}, {3840, 0x90, 66}, {5760, 0x90, 68}, {7680, 0x90, 66}}));
+}
+
+TEST_F(PlaybackTest, StopMidBarSilencesAndAStartAgainBeginsAtTheCursor)
+{
+    Bars({{0, 1}, {2, 3}});
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(1920 + 960 + 300); // the second half of bar 2 sounds
+    EXPECT_EQ(CurrentScore->CursorBarNumber, 2);
+    EXPECT_EQ(CurrentScore->CursorBeatNumber, 2);
+    Midi->StopPlayback();
+    PlayDueMidiEvents();
+    const TPlayedList stopped = Notes();
+    ASSERT_FALSE(stopped.empty());
+    EXPECT_EQ(stopped.back().Status, 0x80);
+    EXPECT_EQ(stopped.back().Pitch, 67);
+
+    capture.Clear();
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(2000);
+    EXPECT_EQ(Notes(), (TPlayedList{{0, 0x90, 67}, {960, 0x80, 67}}));
+    EXPECT_FALSE(Midi->Playing);
+}
+
+TEST_F(PlaybackTest, AStartInsideABeatOfAnotherTrackBeginsWithItsNextBeat)
+{
+    Bars({{0, 1}});
+    // A second track on the same port, its notes on channel 3: a quarter, a half and a quarter.
+    cPiste* other = CurrentScore->InsertTrackAfter(&Track());
+    CurrentScore->InitTrack(other, false);
+    other->Port = 1;
+    other->Channel = other->EffectChannel = 3;
+    cMesurePiste& cell = *CurrentScore->CellAt(1, 2);
+    cell.DeleteAllBeats();
+    const int codes[] = {0, -1, 0};
+    for (int k = 0; k < 3; ++k) {
+        cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
+        cell.ResetBeat(beat, other->StringCount);
+        beat->Duration = int8_t(codes[k]);
+        beat->ComputeTicks();
+        Play(*beat, 1, k);
+    }
+    // Track 1's cursor beat starts at 960, inside the other track's half note (480..1440): that
+    // track begins with its last quarter, 480 ticks in.
+    PlaceCursor(1, 2);
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(2000);
+    EXPECT_EQ(Ons(Notes(3)), (TPlayedList{{480, 0x90, 66}}));
+    EXPECT_EQ(Ons(Notes(1)), (TPlayedList{{0, 0x90, 65}}));
+}
+
+TEST_F(PlaybackTest, StartingLaterReplaysEarlierMixChangesAtTimeZero)
+{
+    Bars({{0, 1}, {2, 3}, {4, 5}});
+    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent = std::make_unique<cTableMixEvent>();
+    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent->Volume = 5;
+    PlaceCursor(3, 1);
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(100);
+    bool found = false;
+    for (const CaptureDevice::Captured& c : capture.Events())
+        if (c.Message.Status == 0xB0 && c.Message.Data1 == 7 && c.Message.Data2 == 40) {
+            found = true;
+            EXPECT_EQ(c.Message.Tick, 0);
+        }
+    EXPECT_TRUE(found) << "the volume change of bar 1";
+}
+
+TEST_F(PlaybackTest, SpeedFactorStretchesTimeNotTicks)
+{
+    Bars({{0, 1}});
+    Midi->FactorOn = 1;
+    Midi->SpeedFactor = 0.5;
+    Midi->StartPlayback(CurrentScore);
+    for (int guard = 0; guard < 100 && Midi->Playing; ++guard)
+        Step();
+    std::vector<MidiMessage> ons;
+    for (const CaptureDevice::Captured& c : capture.Events())
+        if ((c.Message.Status & 0xF0) == 0x90)
+            ons.push_back(c.Message);
+    ASSERT_EQ(ons.size(), 2u);
+    EXPECT_EQ(ons[1].Tick - ons[0].Tick, 960);
+    // Half speed: a tick lasts 2 ms instead of 1.
+    EXPECT_EQ(ons[1].Due - ons[0].Due, 1920000);
+    EXPECT_EQ(Midi->PlayingTempo, 62); // 62.5 to the even neighbour
+}
+
+TEST_F(PlaybackTest, CountDownClicksOneBarBeforeTheFirstBar)
+{
+    CurrentScore->Bars[1]->Numerator = 3;
+    CurrentScore->Bars[1]->ComputeLength();
+    Play(*AddBeat(0), 1, 0); // three quarters
+    Play(*AddBeat(0), 1, 1);
+    Play(*AddBeat(0), 1, 2);
+    PlaceCursor(1, 1);
+    Midi->SetMetronome(false);
+    Midi->SetCountDown(true);
+    Midi->StartPlayback(CurrentScore);
+    RunUntil(10000);
+    // The count-down's clicks sound though the metronome is off; the bar's own do not.
+    TPlayedList clicks;
+    for (const TPlayed& n : Ons(Notes(10)))
+        clicks.push_back(n);
+    EXPECT_EQ(clicks, (TPlayedList{{0, 0x90, 37}, {480, 0x90, 37}, {960, 0x90, 37}}));
+    EXPECT_EQ(Ons(Notes()), (TPlayedList{{1440, 0x90, 64}, {1920, 0x90, 65}, {2400, 0x90, 66}}));
+    EXPECT_FALSE(Midi->Playing);
+}
+
+struct TrainerCase
+{
+    std::string Name;
+    int Start, End, Step;
+    std::vector<int> Tempos; // of the passes in turn
+};
+
+class SpeedTrainerTest : public PlaybackTest, public testing::WithParamInterface<TrainerCase>
+{
+};
+
+TEST_P(SpeedTrainerTest, EachPassChangesTheTempoUntilTheEndTempo)
+{
+    const TrainerCase& c = GetParam();
+    Bars({{0, 1}, {2, 3}, {4, 5}});
+    // The section is bars 2 to 3; each pass lasts two bars.
+    PlaceCursor(2, 1);
+    Midi->SpeedTrainerOn = 1;
+    Midi->SpeedTrainerStartBar = 2;
+    Midi->SpeedTrainerEndBar = 3;
+    Midi->SpeedTrainerStartTempo = c.Start;
+    Midi->SpeedTrainerEndTempo = c.End;
+    Midi->SpeedTrainerStep = c.Step;
+    Midi->SpeedTrainerTempo = c.Start;
+    Midi->StartPlayback(CurrentScore);
+    std::vector<int> tempos;
+    for (std::size_t pass = 0; pass < c.Tempos.size(); ++pass) {
+        tempos.push_back(Midi->PlayingTempo);
+        RunUntil(double(pass + 1) * 2 * 1920 + 1);
+    }
+    EXPECT_TRUE(Midi->Playing);
+    EXPECT_EQ(tempos, c.Tempos);
+    EXPECT_EQ(Midi->CurrentBarNumber, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, SpeedTrainerTest,
+                         testing::Values(TrainerCase{"Up", 60, 100, 15, {60, 75, 90, 100, 100}},
+                                         TrainerCase{"Down", 100, 60, -15, {100, 85, 70, 60, 60}}),
+                         [](const testing::TestParamInfo<TrainerCase>& info) { return info.param.Name; });
+
+TEST_F(PlaybackTest, DisplayTickFollowsTheBeatsAndSchedulesOneBarAhead)
+{
+    Bars({{0, 1}, {2, 3}, {4, 5}, {7, 8}});
+    Midi->StartPlayback(CurrentScore);
+    struct Expect
+    {
+        double Tick;
+        int Bar, Beat;
+    };
+    for (const Expect& e : {Expect{500, 1, 1}, Expect{1000, 1, 2}, Expect{2000, 2, 1}, Expect{3000, 2, 2},
+                            Expect{4000, 3, 1}}) {
+        RunUntil(e.Tick);
+        EXPECT_EQ(CurrentScore->CursorBarNumber, e.Bar) << "at " << e.Tick;
+        EXPECT_EQ(CurrentScore->CursorBeatNumber, e.Beat) << "at " << e.Tick;
+        // What the port still holds ends with the bar after the current one.
+        const cMyEvtMidiOut* last = Midi->Piles[1]->Output.Last;
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(last->Time, e.Bar * 1920 + 1920) << "at " << e.Tick;
+        EXPECT_GT(last->Time, e.Bar * 1920) << "at " << e.Tick;
+    }
+}
+
+TEST_F(PlaybackTest, TheWindowIsInPlayStateWhilePlaying)
+{
+    TWindowStandIn window;
+    MainFormLink.Bind(window.Owner);
+    std::vector<std::string> timers;
+    MainFormLink.OnSetPlaybackTimer = [&](TPlaybackTimer timer, bool on) {
+        timers.push_back(std::string(timer == TPlaybackTimer::MidiTimer ? "Midi" : "Affichage") +
+                         (on ? " on" : " off"));
+    };
+    TTBCustomItem& play = *MainFormLink.Item(TMainItem::TBS_BTLecture);
+    Midi->SavedPlayAction = MainFormLink.Action(TMainAction::Lecture_JouerDebut);
+    Bars({{0, 1}});
+
+    Midi->StartPlayback(CurrentScore);
+    EXPECT_EQ(play.Action(), MainFormLink.Action(TMainAction::Lecture_Stop));
+    EXPECT_EQ(MainFormLink.Item(TMainItem::TBI_BTLecture_PasAPas_Av)->Action(),
+              MainFormLink.Action(TMainAction::Lecture_AvanceRapide));
+    EXPECT_FALSE(MainFormLink.Action(TMainAction::Track_Insert)->Enabled());
+    EXPECT_EQ(timers, (std::vector<std::string>{"Midi on", "Affichage on"}));
+
+    RunUntil(3000);
+    EXPECT_EQ(play.Action(), MainFormLink.Action(TMainAction::Lecture_JouerDebut));
+    EXPECT_EQ(MainFormLink.Item(TMainItem::TBI_BTLecture_PasAPas_Av)->Action(),
+              MainFormLink.Action(TMainAction::Lecture_PasAPas_Av));
+    EXPECT_TRUE(MainFormLink.Action(TMainAction::Track_Insert)->Enabled());
+    EXPECT_EQ(timers, (std::vector<std::string>{"Midi on", "Affichage on", "Midi off", "Affichage off"}));
+    MainFormLink.Unbind();
+}
+
+} // namespace
