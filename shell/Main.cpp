@@ -93,10 +93,12 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     CreateWorkArea();
     ActionLists = CreateMainActions(*this);
     LinkToScore();
+    CreatePlaybackTimers();
     AttachScoreCommands();
     AttachViewCommands();
     AttachHelpCommands();
     AttachToolbarCommands();
+    AttachPlaybackCommands();
     // Whatever has no command yet is shown disabled.
     for (TActionList* list : ActionLists) {
         for (int i = 0; i < list->ActionCount(); ++i) {

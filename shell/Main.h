@@ -18,6 +18,7 @@
 // clipboard scores, MIDI engine) and its destruction writes the settings and frees them. It holds the
 // score view with its scroll bars over the track panel (the mixer beside the multitrack overview) and
 // the status bar; plain controls stand in for the status panes of the widget kit.
+class TMMHiTimer;
 class TMMWaveRecorder;
 class TAction;
 class TActionList;
@@ -116,6 +117,14 @@ public:
     uint8_t TimeSignatureClickIntent = 0;
     uint8_t KeySignatureClickIntent = 0;
 
+    // The playback timers: the display timer moves the playback cursor, the MIDI timer hands due events
+    // to the output ports, the MIDI input timer groups incoming notes.
+    TTimer* AffichageTimer;
+    TMMHiTimer* MidiTimer;
+    TMMHiTimer* MidiInTimer;
+    // Stops playback: the timers first, then the engine.
+    void Lecture_StopExecute();
+
     // The chooser of the name of a score saved for the first time.
     TSaveDialog* SaveDialog_FST;
     // The folder the open dialog of score files starts in.
@@ -185,6 +194,14 @@ private:
     void AttachScoreCommands();
     void AttachViewCommands();
     void AttachToolbarCommands();
+    void AttachPlaybackCommands();
+    void CreatePlaybackTimers();
+    void DisablePlaybackTimers();
+    void MidiTimerTimer();
+    // The three play modes and the play-from-marker items (Sender's Tag is minus the marker's number).
+    void Lecture_JouerPosECExecute(TObject* Sender);
+    void StepOrFastMove(TObject* Sender);
+    void ChooseTempoFactor(TObject* Sender);
     void CreateDocks();
     void CreateMiddleDock();
     std::vector<TTBDock*> Docks() const;
