@@ -138,6 +138,9 @@ void TMainForm::Lecture_JouerPosECExecute(TObject* sender)
     }
     if (sender == MainFormLink.Action(A::Lecture_JouerMesureEC)) {
         Midi->PlayCurrentBar = 1;
+        // Moving to the first beat drops an empty cursor beat: it goes first, so that the place the
+        // cursor returns to after playback still exists.
+        CurrentScore->DropEmptyBeat();
         Midi->SavedCursor = CurrentScore->SaveCursor();
         CurrentScore->MoveCursor(ctBeat, cwFirst);
     }
