@@ -314,12 +314,15 @@ int32_t OpenMidiOutPort(HWND window, int device, int32_t clock)
 
 void PutMidiOutEvent(int32_t port, const MidiRecord& record)
 {
-    Locked([&](Library& l) {
-        if (MidiOutPort* p = l.Out(port))
-            p->Put(record);
-        return 0;
+    // Events come in time order, well before they are due: only the first of a waiting queue moves
+    // the port's next deadline. Waking the dispatcher for every other one would only make it contend
+    // for the lock while a burst of due events waits to be played.
+    const bool first = Locked([&](Library& l) {
+        MidiOutPort* p = l.Out(port);
+        return p && p->Put(record);
     });
-    Library::Get().wake_.notify_all();
+    if (first)
+        Library::Get().wake_.notify_all();
 }
 
 std::size_t MidiOutPending(int32_t port)

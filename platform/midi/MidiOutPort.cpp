@@ -12,10 +12,11 @@ MidiOutPort::~MidiOutPort()
     Silence();
 }
 
-void MidiOutPort::Put(const MidiRecord& record)
+bool MidiOutPort::Put(const MidiRecord& record)
 {
     lastTick_ += std::max<int32_t>(record.Delta, 0);
     queue_.push_back({lastTick_, record.Status, record.Data1, record.Data2});
+    return queue_.size() == 1;
 }
 
 void MidiOutPort::PlayDue()

@@ -28,7 +28,8 @@ public:
     std::size_t Pending() const { return queue_.size(); }
 
     // Queues the event at the previous event's tick plus its delta (a negative delta counts as 0).
-    void Put(const MidiRecord& record);
+    // True when it is the only event waiting, so that the port's next deadline changed.
+    bool Put(const MidiRecord& record);
     // Plays every event due at the clock's position, posting the port's notifications.
     void PlayDue();
     // The time at which the next event falls due; false when nothing waits or the clock stands.
