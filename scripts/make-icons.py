@@ -751,16 +751,6 @@ def bar_step(kind):
     return draw
 
 
-def help_index(d):
-    d.disc(7.5, 7.5, 7, fill="blue", edge="blueD")
-    d.text("?", 11, "paper", 0, 0.5, SANS)
-
-
-def about(d):
-    d.disc(7.5, 7.5, 7, fill="sky", edge="skyD")
-    d.text("i", 11, "blueD", 0, 0.5, SERIF)
-
-
 def pictures():
     """The picture of every action that has one, by action name."""
     table = {
@@ -823,6 +813,8 @@ def pictures():
         "Lecture_Fin": transport([[(1.5, 3), (7.5, 7.5), (1.5, 12)], [(7.5, 3), (13.5, 7.5), (7.5, 12)]], [14]),
         "Lecture_PasAPas_Ar": transport([[(12.5, 3), (5, 7.5), (12.5, 12)]], [3]),
         "Lecture_PasAPas_Av": transport([[(2.5, 3), (10, 7.5), (2.5, 12)]], [12]),
+        "Lecture_RetourRapide": transport([[(7.5, 3), (1.5, 7.5), (7.5, 12)], [(13.5, 3), (7.5, 7.5), (13.5, 12)]], []),
+        "Lecture_AvanceRapide": transport([[(1.5, 3), (7.5, 7.5), (1.5, 12)], [(7.5, 3), (13.5, 7.5), (7.5, 12)]], []),
         "Lecture_EnBoucle": loop,
         "Lecture_Metronome": metronome,
         "Lecture_CountDown": count_down,
@@ -874,8 +866,6 @@ def pictures():
         "Bar_Previous": bar_step("previous"),
         "Bar_Next": bar_step("next"),
         "Bar_Last": bar_step("last"),
-        "Aide_Index": help_index,
-        "Aide_APropos": about,
     }
     for n in range(1, 9):
         table[f"Track_GoTo{n}"] = track_number(n)

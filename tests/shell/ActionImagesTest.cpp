@@ -47,7 +47,7 @@ TEST(ActionImages, AnActionFindsItsPictureByItsExactName)
     } cases[] = {
         {"EffetNote_DeadNote", 0},  {"Effet_Note_Harmonic_Art12", 8}, {"Fichier_Nouveau", 43},
         {"Duree_Accord_Ronde", 79}, {"Duree_Accord_Noire", 81},       {"Lecture_Stop", 157},
-        {"Aide_APropos", 165},      {"TBSI_BTHarmonic", -1}, // a drop-down, not an action
+        {"Lecture_AvanceRapide", 165},      {"TBSI_BTHarmonic", -1}, // a drop-down, not an action
         {"effetnote_deadnote", -1}, {"EffetNote_DeadNote ", -1},      {"", -1},
     };
     for (const auto& c : cases)
