@@ -1,10 +1,18 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/os/Paths.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 
 namespace {
+
+TOpenDialogResponder& OpenDialogResponder()
+{
+    static TOpenDialogResponder responder;
+    return responder;
+}
 
 TSaveDialogResponder& SaveDialogResponder()
 {
@@ -24,24 +32,71 @@ QString ToolkitFilter(const std::string& filter)
     return descriptions.join(";;");
 }
 
-} // namespace
-
-TSaveDialog::TSaveDialog(TComponent* AOwner) : TComponent(AOwner) {}
-
-bool TSaveDialog::Execute()
+// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
+QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
 {
-    if (SaveDialogResponder()) {
-        return SaveDialogResponder()(*this);
+    QFileDialog chooser(nullptr, QString(), QString::fromStdString(dialog.InitialDir),
+                        ToolkitFilter(dialog.Filter));
+    chooser.setAcceptMode(mode);
+    chooser.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite);
+    chooser.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt));
+    // Left alone, the toolkit names the chooser after its mode in the user's language.
+    if (!dialog.Title.empty()) {
+        chooser.setWindowTitle(QString::fromStdString(dialog.Title));
     }
-    const QString proposed =
-        QDir(QString::fromStdString(InitialDir)).filePath(QString::fromStdString(FileName));
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), proposed, ToolkitFilter(Filter),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!dialog.FileName.empty()) {
+        chooser.selectFile(QString::fromStdString(dialog.FileName));
+    }
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return chooser.selectedFiles().constFirst();
+}
+
+// The chooser's answer as Execute gives it: the responder's while one is set, else the user's.
+template <class Dialog>
+bool Answer(Dialog& dialog, const std::function<bool(Dialog&)>& responder, QFileDialog::AcceptMode mode)
+{
+    if (responder) {
+        return responder(dialog);
+    }
+    const QString chosen = RunChooser(dialog, mode);
     if (chosen.isEmpty()) {
         return false;
     }
-    FileName = chosen.toStdString();
+    dialog.FileName = chosen.toStdString();
     return true;
+}
+
+} // namespace
+
+TFileDialog::TFileDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TFileDialog(AOwner) {}
+
+bool TOpenDialog::Execute()
+{
+    return Answer(*this, OpenDialogResponder(), QFileDialog::AcceptOpen);
+}
+
+TSaveDialog::TSaveDialog(TComponent* AOwner) : TFileDialog(AOwner) {}
+
+bool TSaveDialog::Execute()
+{
+    if (!Answer(*this, SaveDialogResponder(), QFileDialog::AcceptSave)) {
+        return false;
+    }
+    // Completed here rather than by the toolkit, so that an answer from a responder gets it too.
+    if (!DefaultExt.empty() && ExtractFileExt(FileName).empty()) {
+        FileName += "." + DefaultExt;
+    }
+    return true;
+}
+
+void SetOpenDialogResponder(TOpenDialogResponder Responder)
+{
+    OpenDialogResponder() = std::move(Responder);
 }
 
 void SetSaveDialogResponder(TSaveDialogResponder Responder)

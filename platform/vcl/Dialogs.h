@@ -5,22 +5,46 @@
 #include <functional>
 #include <string>
 
-// The save-file chooser: the caller sets the filter ("Description|*.ext|..."), the folder it opens in
-// and the proposed name, and reads the chosen name back after Execute.
-class TSaveDialog : public TComponent
+// What the open and save choosers share: the caller sets the filter ("Description|*.ext|..."), the
+// folder it opens in, the proposed name, the extension a name typed without one gets (without its
+// dot) and the title (empty for the platform's own), and reads the chosen name back after Execute.
+class TFileDialog : public TComponent
 {
 public:
-    explicit TSaveDialog(TComponent* AOwner);
+    explicit TFileDialog(TComponent* AOwner);
 
     std::string Filter;
     std::string InitialDir;
     std::string FileName;
+    std::string DefaultExt;
+    std::string Title;
+};
+
+// The open-file chooser: it offers only files that exist, in folders that exist.
+class TOpenDialog : public TFileDialog
+{
+public:
+    explicit TOpenDialog(TComponent* AOwner);
 
     // Shows the chooser; true when a file was chosen (FileName then holds its full path).
     bool Execute();
 };
 
+// The save-file chooser. It does not ask before an existing file is chosen: the caller asks in its
+// own words.
+class TSaveDialog : public TFileDialog
+{
+public:
+    explicit TSaveDialog(TComponent* AOwner);
+
+    // Shows the chooser; true when a file was chosen (FileName then holds its full path, completed
+    // with "." and DefaultExt when its name has no extension).
+    bool Execute();
+};
+
 // While set, Execute asks the responder instead of the user, so that tests can answer the chooser:
 // it may change FileName and returns whether a file was chosen. An empty responder restores the user.
+using TOpenDialogResponder = std::function<bool(TOpenDialog& Dialog)>;
+void SetOpenDialogResponder(TOpenDialogResponder Responder);
 using TSaveDialogResponder = std::function<bool(TSaveDialog& Dialog)>;
 void SetSaveDialogResponder(TSaveDialogResponder Responder);
