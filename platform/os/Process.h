@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Starting programs outside this one (the system's volume control, the update tool, the browser).
+
+// Starts the program at path with the arguments and returns at once, without waiting for it to end;
+// it is reaped in the background when it does end. False when path is no executable file or it
+// could not be started.
+bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
+
+// Opens the address in the desktop's web browser through xdg-open; false when xdg-open is not on
+// the PATH or could not be started.
+bool OpenUrl(const std::string& url);

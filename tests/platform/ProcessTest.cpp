@@ -1,0 +1,102 @@
+#include "platform/os/Process.h"
+
+#include "PumpMessages.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A shell script that writes its arguments to the file "ran" beside it, made whole before it
+// takes that name so that its appearance means the whole text is there. It names its tools by their
+// full paths: the tests give it a PATH of their own.
+void WriteRecordingScript(const std::string& path, const std::string& folder)
+{
+    WriteTestFile(path, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + folder + "ran.part'\n/bin/mv '" + folder +
+                            "ran.part' '" + folder + "ran'\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+// The processes whose parent is this one, alive or ended and not yet reaped.
+int ChildrenOfThisProcess()
+{
+    int count = 0;
+    DIR* proc = ::opendir("/proc");
+    while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        // After the name in parentheses come the state and the parent's id.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == ::getpid())
+            ++count;
+    }
+    if (proc)
+        ::closedir(proc);
+    return count;
+}
+
+TEST(StartProgram, RefusesWhatIsNoExecutableFile)
+{
+    TempFolder folder;
+    WriteTestFile(folder.File("plain.sh"), "#!/bin/sh\n");
+    ::chmod(folder.File("plain.sh").c_str(), 0644);
+    for (const std::string& path : {folder.File("missing"), folder.File("plain.sh"), folder.Path()}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(StartProgram(path, {}));
+    }
+}
+
+TEST(StartProgram, RunsTheProgramWithItsArgumentsAndLeavesNoZombie)
+{
+    TempFolder folder;
+    WriteRecordingScript(folder.File("tool.sh"), folder.Path());
+    ASSERT_TRUE(StartProgram(folder.File("tool.sh"), {"-v", "two words", ""}));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadTestFile(folder.File("ran")) != ""; }));
+    EXPECT_EQ(ReadTestFile(folder.File("ran")), "-v|two words||");
+    // The script has ended or is about to: its entry must go without anyone here waiting for it.
+    EXPECT_TRUE(PumpMessagesUntil([] { return ChildrenOfThisProcess() == 0; }));
+}
+
+// The browser is found on the PATH that the test sets, and given back afterwards.
+class OpenUrlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* path = std::getenv("PATH");
+        Saved = path ? path : "";
+    }
+    void TearDown() override { ::setenv("PATH", Saved.c_str(), 1); }
+
+    std::string Saved;
+    TempFolder Tools;
+    TempFolder Empty;
+};
+
+TEST_F(OpenUrlTest, HandsTheAddressToXdgOpenOnThePath)
+{
+    WriteRecordingScript(Tools.File("xdg-open"), Tools.Path());
+    // An empty entry and a folder without it come first: the search goes on past them.
+    ::setenv("PATH", (":" + Empty.Path() + ":" + Tools.Path()).c_str(), 1);
+    ASSERT_TRUE(OpenUrl("https://example.org/a b"));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadTestFile(Tools.File("ran")) != ""; }));
+    EXPECT_EQ(ReadTestFile(Tools.File("ran")), "https://example.org/a b|");
+}
+
+TEST_F(OpenUrlTest, FailsWithoutXdgOpen)
+{
+    ::setenv("PATH", Empty.Path().c_str(), 1);
+    EXPECT_FALSE(OpenUrl("https://example.org/"));
+}
+
+} // namespace
