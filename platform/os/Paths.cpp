@@ -66,6 +66,13 @@ std::string JoinPath(std::string_view a, std::string_view b)
     return WithTrailingSeparator(std::string(a)) + std::string(b);
 }
 
+std::string ExpandFileName(std::string_view path)
+{
+    std::error_code error;
+    const fs::path full = fs::absolute(fs::path(path), error);
+    return (error ? fs::path(path) : full).lexically_normal().string();
+}
+
 std::string ExtractFileExt(std::string_view path)
 {
     const std::size_t dot = ExtensionDot(path);

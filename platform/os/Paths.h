@@ -16,6 +16,10 @@ void SetProgramFolder(std::string_view folder);
 // a and b with exactly one '/' between them (b alone when a is empty).
 std::string JoinPath(std::string_view a, std::string_view b);
 
+// The full path of a file name: a relative one is taken from the current folder, and "." and ".."
+// are resolved by the names alone (links are not followed), so one file gets one name.
+std::string ExpandFileName(std::string_view path);
+
 // The extension of the file name, with its dot ("score.fs4" -> ".fs4"), empty when the name part
 // has no dot; a dot in a folder name does not count.
 std::string ExtractFileExt(std::string_view path);

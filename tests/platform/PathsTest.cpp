@@ -50,6 +50,22 @@ TEST(Paths, JoinPutsOneSeparatorBetween)
         EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
 }
 
+TEST(Paths, ExpandGivesOneFullNamePerFile)
+{
+    const std::string current = std::filesystem::current_path().string();
+    const struct
+    {
+        std::string path;
+        std::string full;
+    } cases[] = {
+        {"/home/u/song.fs4", "/home/u/song.fs4"},    {"/home/u/./tabs/../song.fs4", "/home/u/song.fs4"},
+        {"/home//u/song.fs4", "/home/u/song.fs4"},   {"song.fs4", current + "/song.fs4"},
+        {"tabs/../song.fs4", current + "/song.fs4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandFileName(c.path), c.full) << c.path;
+}
+
 TEST(Paths, ProgramFolderIsTheExecutablesFolderUnlessATestSetsIt)
 {
     const std::string original = ProgramFolder();
