@@ -861,6 +861,7 @@ void TakeFilePath(cPartition& score, const std::string& path)
         AddToRecentFiles(path);
         score.FilePath = path.substr(0, path.size() - 3) + "fs4";
     }
+    score.ConvertedFromOlderFile = extension == ".fst" || extension == ".fs3" ? 1 : 0;
     score.FileName = ExtractFileName(score.FilePath);
 }
 
@@ -1201,6 +1202,18 @@ bool SaveUntitledScore(cPartition& score)
 
 } // namespace
 
+bool SaveScoreToItsFile(cPartition& score)
+{
+    if (score.ConvertedFromOlderFile && !ConfirmReplaceFile(score.FilePath)) {
+        return false;
+    }
+    if (!SaveScoreFile(&score, score.FilePath, Version406, false)) {
+        return false;
+    }
+    score.ConvertedFromOlderFile = 0;
+    return true;
+}
+
 bool ConfirmSaveChanges()
 {
     cPartition& score = *CurrentScore;
@@ -1216,8 +1229,7 @@ bool ConfirmSaveChanges()
     if (answer == mrNo) {
         result = true;
     } else if (answer == mrYes) {
-        result = score.FilePath.empty() ? SaveUntitledScore(score)
-                                        : SaveScoreFile(&score, score.FilePath, Version406, false);
+        result = score.FilePath.empty() ? SaveUntitledScore(score) : SaveScoreToItsFile(score);
     }
     if (result && !score.FileName.empty()) {
         AddToRecentFiles(score.FilePath);

@@ -66,6 +66,11 @@ bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 // swallowed.
 void WriteBackup(cPartition* score);
 
+// Saves the score to its own path in the current format. A score converted from an older file asks
+// first, the first time, before replacing a file that already has its new name; false when the user
+// declines or the save fails.
+bool SaveScoreToItsFile(cPartition& score);
+
 // Before the current score is replaced or closed: asks whether to save it when it holds changes worth
 // a question, and saves it on Yes (through the save dialog when it has no file yet). False when the
 // caller must abandon its operation: Cancel, a cancelled save dialog or overwrite question, or a failed

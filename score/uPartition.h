@@ -114,6 +114,9 @@ public:
 
     uint8_t Modified = 0;
     uint8_t ChangedSinceOpen = 0;
+    // Opened from a file of an older format and not saved since: its path was given the current
+    // format's extension, and a file of that name may already exist.
+    uint8_t ConvertedFromOlderFile = 0;
     uint8_t Pristine = 0; // untouched new score: modified but not worth a question
     int ChangeCount = 0;  // changes since the last automatic backup
     // Counts every change of the score, never 0: what the layout remembers of a cell holds only

@@ -80,7 +80,6 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     MMWaveRecorder1->SetName("MMWaveRecorder1");
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
-    SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
 
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
@@ -94,11 +93,13 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     ActionLists = CreateMainActions(*this);
     LinkToScore();
     CreatePlaybackTimers();
+    CreateFileDialogs();
     AttachScoreCommands();
     AttachViewCommands();
     AttachHelpCommands();
     AttachToolbarCommands();
     AttachPlaybackCommands();
+    AttachFileCommands();
     // Whatever has no command yet is shown disabled.
     for (TActionList* list : ActionLists) {
         for (int i = 0; i < list->ActionCount(); ++i) {
@@ -115,6 +116,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));
     Affichage->SetTrackPanelHeight(false);
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
+    LoadRecentFiles();
     // The docked fretboard and keyboard views.
     FretBoard = new TFFretBoard;
     KeyBoard = new TFKeyBoard;
@@ -232,7 +234,6 @@ void TMainForm::LinkToScore()
     MainFormLink.OnCaption = [this](const std::string& caption) { SetCaption(caption); };
     MainFormLink.WaveRecorder = MMWaveRecorder1;
     MainFormLink.SaveDialog_FST = SaveDialog_FST;
-    MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) { OpenDialogFolder = folder; };
     MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {

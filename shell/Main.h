@@ -24,7 +24,10 @@ class TAction;
 class TActionList;
 class TFS_MixTable;
 class TRzSizePanel;
+class TMemIniFile;
+class TOpenDialog;
 class TSaveDialog;
+class TTBMRUList;
 class TSpeedButton;
 class TTBCustomItem;
 class TTBDock;
@@ -125,10 +128,16 @@ public:
     // Stops playback: the timers first, then the engine.
     void Lecture_StopExecute();
 
-    // The chooser of the name of a score saved for the first time.
+    // The file choosers of scores: opening any format, saving the current one, exporting the 3.00 one.
+    TOpenDialog* OpenDialog_FST;
     TSaveDialog* SaveDialog_FST;
-    // The folder the open dialog of score files starts in.
-    std::string OpenDialogFolder;
+    TSaveDialog* SaveDialog_FS300;
+    // The recent files, shown below the Open commands.
+    TTBMRUList* TBMRUList1;
+    void ApplyFileDialogTexts();
+    void LoadRecentFiles();
+    void SaveRecentFiles(TMemIniFile& ini) const;
+    void TBMRUList1Click(const std::string& path);
 
     // The WAV export: the recorder that keeps the chosen format and file, and the flag that has the next
     // playback record into that file.
@@ -195,6 +204,16 @@ private:
     void AttachViewCommands();
     void AttachToolbarCommands();
     void AttachPlaybackCommands();
+    void AttachFileCommands();
+    void CreateFileDialogs();
+    void NewScore();
+    void OpenScore();
+    void SaveScore();
+    void SaveScoreUnderNewName();
+    // Runs the save dialog and saves there, asking before replacing another file; false when nothing
+    // was saved.
+    bool SaveScoreAs(TSaveDialog& dialog);
+    void ExportVersion300();
     void CreatePlaybackTimers();
     void DisablePlaybackTimers();
     void MidiTimerTimer();

@@ -296,8 +296,8 @@ void AttachBeatCommands()
     Plain(A::Note_NSDown, [] { CurrentScore->ShiftFret(fdDown); });
 }
 
-// The file and option commands whose dialogs exist; the other file commands come with the file dialogs.
-void AttachFileCommands(TForm& window)
+// The file and option commands that open a dialog of their own.
+void AttachDialogCommands(TForm& window)
 {
     Plain(A::Fichier_Proprietes, [] { CurrentScore->EditScoreInfo(); });
     Plain(A::Options_Preferences, [] {
@@ -327,5 +327,5 @@ void TMainForm::AttachScoreCommands()
     AttachEffectCommands();
     AttachBarCommands();
     AttachBeatCommands();
-    AttachFileCommands(*this);
+    AttachDialogCommands(*this);
 }

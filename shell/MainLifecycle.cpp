@@ -5,6 +5,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
@@ -198,9 +199,9 @@ void TMainForm::ChangeToStartFolder()
     std::filesystem::current_path(LastFolder, error);
     if (LastFolder.empty() || error) {
         std::filesystem::current_path(ProgramFolder(), error);
-        OpenDialogFolder = ProgramFolder();
+        OpenDialog_FST->InitialDir = ProgramFolder();
     } else {
-        OpenDialogFolder = LastFolder;
+        OpenDialog_FST->InitialDir = LastFolder;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/uConfig.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
+#include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 
 #include <string>
@@ -30,7 +31,9 @@ struct TMenuNode
     {
         Command,
         Separator,
-        Submenu
+        Submenu,
+        // The open command, with the recent files below it.
+        OpenWithRecentFiles
     };
     TKind Kind;
     TMainAction Action = A::Duree_Accord_Ronde;
@@ -46,6 +49,11 @@ TMenuNode Cmd(TMainAction action)
 TMenuNode Sep()
 {
     return {TMenuNode::Separator, {}, {}, {}};
+}
+
+TMenuNode OpenAndRecent()
+{
+    return {TMenuNode::OpenWithRecentFiles, A::Fichier_Ouvrir, {}, {}};
 }
 
 TMenuNode Sub(TMainItem item, std::vector<TMenuNode> children = {})
@@ -147,7 +155,7 @@ std::vector<TMenuNode> MenuBarNodes()
 {
     return {
         Sub(I::TBSI_File,
-            {Cmd(A::Fichier_Nouveau), Cmd(A::Fichier_Ouvrir), Sep(), Cmd(A::Fichier_Parcourir),
+            {Cmd(A::Fichier_Nouveau), OpenAndRecent(), Sep(), Cmd(A::Fichier_Parcourir),
              Cmd(A::Fichier_SearchOnTheWeb), Sep(), Cmd(A::Fichier_Enregistrer),
              Cmd(A::Fichier_EnregistrerSous), Sep(), Cmd(A::Fichier_Proprietes), Sep(),
              Sub(I::TBSMI_Import, Cmds({A::Fichier_Import_MIDI, A::Fichier_Import_ASCII})),
@@ -250,7 +258,7 @@ std::vector<TToolbarLayout> ToolbarLayouts()
                A::Track_GoTo6, A::Track_GoTo7, A::Track_GoTo8, A::Track_GoToN})},
         {T::TBToolbar_Standard,
          {Cmd(A::Fichier_Nouveau),
-          Cmd(A::Fichier_Ouvrir),
+          OpenAndRecent(),
           Cmd(A::Fichier_Enregistrer),
           Sep(),
           Cmd(A::Fichier_Proprietes),
@@ -360,6 +368,15 @@ void AddMenuNodes(TComponent& owner, TTBCustomItem& parent, const std::vector<TM
         case TMenuNode::Separator:
             parent.Add(new TTBSeparatorItem(&owner));
             break;
+        case TMenuNode::OpenWithRecentFiles: {
+            auto* open = new TTBSubmenuItem(&owner);
+            open->SetAction(MainFormLink.Action(node.Action));
+            auto* recent = new TTBMRUListItem(&owner);
+            recent->SetMRUList(MainForm->TBMRUList1);
+            open->Add(recent);
+            parent.Add(open);
+            break;
+        }
         case TMenuNode::Submenu: {
             TTBCustomItem& submenu = *MainFormLink.Item(node.Item);
             parent.Add(&submenu);

@@ -91,8 +91,8 @@ constexpr std::array<std::pair<A, int>, 3> HelpLanguageActions = {{
 
 void TranslateFileDialogs(const PatchSection&)
 {
-    if (MainFormLink.SaveDialog_FST)
-        MainFormLink.SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
+    if (MainForm)
+        MainForm->ApplyFileDialogTexts();
 }
 
 // The mixer's header texts; the port popup's title and the two channel-selection titles (entries

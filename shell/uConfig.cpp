@@ -515,6 +515,7 @@ void SaveSettings()
     WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
     // Written for the record only: the window starts with its own sizes.
     if (MainForm) {
+        MainForm->SaveRecentFiles(ini);
         ini.WriteInteger("Config", "RzSizePanel_V_Width", MainForm->RzSizePanel_V->Width());
         ini.WriteInteger("Config", "RzSizePanel_H_Height", MainForm->RzSizePanel_H->Height());
     }

@@ -96,3 +96,14 @@ bool OpenUrl(const std::string& url)
     const std::string opener = FindOnPath("xdg-open");
     return !opener.empty() && StartProgram(opener, {url});
 }
+
+bool StartVolumeControl()
+{
+    for (const char* name : VolumeControls) {
+        const std::string program = FindOnPath(name);
+        if (!program.empty()) {
+            return StartProgram(program, {});
+        }
+    }
+    return false;
+}

@@ -13,3 +13,10 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
 // Opens the address in the desktop's web browser through xdg-open; false when xdg-open is not on
 // the PATH or could not be started.
 bool OpenUrl(const std::string& url);
+
+// The desktop's volume controls this layer knows, in the order they are tried.
+inline constexpr const char* VolumeControls[] = {"pavucontrol", "pavucontrol-qt", "xfce4-mixer", "kmix"};
+
+// Starts the first of VolumeControls found on the PATH; false when none is there or it could not be
+// started.
+bool StartVolumeControl();

@@ -1,0 +1,261 @@
+// The main window's file commands: new, open, recent files, save, save as, the export in the 3.00
+// format, and the outside programs it starts.
+
+#include "midi/uMidi.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Process.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
+#include "score/Variables.h"
+#include "score/uFichierFST.h"
+#include "score/uInformations.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/Main.h"
+#include "shell/MainActions.h"
+#include "shell/MainTranslation.h"
+#include "shell/uConfig.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
+#include "toolbars/TB2MRU.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using A = TMainAction;
+
+// The name a score never saved is proposed under: its title, made fit for a file name.
+std::string NameFromTitle(const cPartition& score, const std::string& extension)
+{
+    const std::string& title = score.Informations->Title;
+    return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
+}
+
+// After a score replaced the current one: a fresh undo ring.
+void RestartUndo()
+{
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+}
+
+// An outside program that is not there is said as a file that cannot be found.
+void ReportMissingProgram(const std::string& program)
+{
+    ShowMessageBox(Translate("Dlg-Erreur"), FillPlaceholder(Translate("Fichier-Introuvable"), program),
+                   MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+}
+
+// The update tool lies outside the program, in its folder, and is told the build date and version.
+bool StartUpdateTool()
+{
+    const std::string tool = ProgramFolder() + "ZEDevore.exe";
+    if (!StartProgram(tool, {"update", "20040915", "\"4.1.0\""})) {
+        ReportMissingProgram(tool);
+        return false;
+    }
+    return true;
+}
+
+// Today as yyyymmdd.
+std::string TodayAsDigits()
+{
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d%02u%02u", int(today.year()), unsigned(today.month()),
+                  unsigned(today.day()));
+    return digits;
+}
+
+void ShowLoaded(const std::string& path)
+{
+    OpenScoreFile(path);
+    CurrentScore->ResetCursor();
+    CurrentScore->AfterLoad();
+}
+
+} // namespace
+
+void TMainForm::CreateFileDialogs()
+{
+    OpenDialog_FST = new TOpenDialog(this);
+    OpenDialog_FST->SetName("OpenDialog_FST");
+    OpenDialog_FST->DefaultExt = "fst";
+    // The save dialogs offer the format they write.
+    SaveDialog_FST->DefaultExt = "fs4";
+    SaveDialog_FS300 = new TSaveDialog(this);
+    SaveDialog_FS300->SetName("SaveDialog_FS300");
+    SaveDialog_FS300->DefaultExt = "fs3";
+    ApplyFileDialogTexts();
+
+    TBMRUList1 = new TTBMRUList(this);
+    TBMRUList1->SetName("TBMRUList1");
+    TBMRUList1->OnClick = [this](TObject*, const std::string& path) { TBMRUList1Click(path); };
+    MainFormLink.OnAddRecentFile = [this](const std::string& path) { TBMRUList1->Add(path); };
+    MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) {
+        OpenDialog_FST->InitialDir = folder;
+    };
+}
+
+void TMainForm::ApplyFileDialogTexts()
+{
+    OpenDialog_FST->Filter = FileDialogFilter(TFileDialogKind::OpenScore);
+    SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
+    SaveDialog_FS300->Filter = FileDialogFilter(TFileDialogKind::SaveScore300);
+}
+
+void TMainForm::LoadRecentFiles()
+{
+    TBMRUList1->LoadFromIni(TMemIniFile(SettingsFilePath()), "Config");
+}
+
+void TMainForm::SaveRecentFiles(TMemIniFile& ini) const
+{
+    TBMRUList1->SaveToIni(ini, "Config");
+}
+
+void TMainForm::NewScore()
+{
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    delete CurrentScore;
+    CurrentScore = new cPartition;
+    CurrentScore->NewScore();
+    Midi->RebuildMarkerMenus();
+    CurrentScore->UpdateTitle();
+    CurrentScore->CursorChanged();
+    MainFormLink.ExecuteAction(A::Fichier_Proprietes);
+    RestartUndo();
+}
+
+void TMainForm::OpenScore()
+{
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    OpenDialog_FST->FileName.clear();
+    if (!OpenDialog_FST->Execute()) {
+        return;
+    }
+    Application->ProcessMessages();
+    const std::string path = OpenDialog_FST->FileName;
+    const std::string extension = ExtractFileExt(path);
+    ShowLoaded(path);
+    // A file of an older format is saved under the current one: it counts as changed.
+    if (extension == ".fst" || extension == ".fs3") {
+        CurrentScore->SetModified(false);
+        CurrentScore->ChangedSinceOpen = 0;
+    }
+    RestartUndo();
+}
+
+void TMainForm::TBMRUList1Click(const std::string& path)
+{
+    if (!FileExists(path)) {
+        ReportMissingProgram(ExtractFileName(path));
+        return;
+    }
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    ShowLoaded(path);
+    RestartUndo();
+}
+
+bool TMainForm::SaveScoreAs(TSaveDialog& dialog)
+{
+    if (!dialog.Execute()) {
+        return false;
+    }
+    cPartition& score = *CurrentScore;
+    // Saving again under the score's own name asks nothing.
+    if (dialog.FileName != score.FilePath && !ConfirmReplaceFile(dialog.FileName)) {
+        return false;
+    }
+    Application->ProcessMessages();
+    const std::string oldPath = score.FilePath;
+    const std::string oldName = score.FileName;
+    score.FilePath = dialog.FileName;
+    score.FileName = ExtractFileName(dialog.FileName);
+    Application->ProcessMessages();
+    if (SaveScoreFile(&score, score.FilePath, Version406, false)) {
+        score.SetSaved();
+        return true;
+    }
+    score.FilePath = oldPath;
+    score.FileName = oldName;
+    return false;
+}
+
+void TMainForm::SaveScore()
+{
+    cPartition& score = *CurrentScore;
+    if (!score.FileName.empty()) {
+        if (SaveScoreToItsFile(score)) {
+            score.SetSaved();
+        }
+        return;
+    }
+    SaveDialog_FST->InitialDir.clear();
+    SaveDialog_FST->FileName = NameFromTitle(score, "fs4");
+    SaveScoreAs(*SaveDialog_FST);
+}
+
+void TMainForm::SaveScoreUnderNewName()
+{
+    const cPartition& score = *CurrentScore;
+    if (!score.FileName.empty()) {
+        SaveDialog_FST->InitialDir = ExtractFilePath(score.FilePath);
+        SaveDialog_FST->FileName = score.FileName;
+    } else {
+        SaveDialog_FST->FileName = NameFromTitle(score, "fs4");
+    }
+    SaveScoreAs(*SaveDialog_FST);
+}
+
+void TMainForm::ExportVersion300()
+{
+    cPartition& score = *CurrentScore;
+    if (score.ChangedSinceOpen) {
+        ShowMessageBox(Translate("Dlg-Avertissement"),
+                       Translate("Gene-LimitExport300a") + " " + Translate("Gene-LimitExport300b"),
+                       MsgIconWarning, false, MsgDefaultOk, MsgButtonOk);
+        return;
+    }
+    if (!score.FileName.empty()) {
+        SaveDialog_FS300->InitialDir = ExtractFilePath(score.FilePath);
+        SaveDialog_FS300->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".fs3";
+    } else {
+        SaveDialog_FS300->FileName = NameFromTitle(score, "fs3");
+    }
+    if (!SaveDialog_FS300->Execute() || !ConfirmReplaceFile(SaveDialog_FS300->FileName)) {
+        return;
+    }
+    Application->ProcessMessages();
+    SaveScoreFile(&score, SaveDialog_FS300->FileName, Version300, false);
+}
+
+void TMainForm::AttachFileCommands()
+{
+    AttachAction(A::Fichier_Nouveau, [this](TObject*) { NewScore(); });
+    AttachAction(A::Fichier_Ouvrir, [this](TObject*) { OpenScore(); });
+    AttachAction(A::Fichier_Enregistrer, [this](TObject*) { SaveScore(); });
+    AttachAction(A::Fichier_EnregistrerSous, [this](TObject*) { SaveScoreUnderNewName(); });
+    AttachAction(A::Fichier_Export_FS220, [this](TObject*) { ExportVersion300(); });
+    AttachAction(A::Aide_ZEDevore, [](TObject*) {
+        if (StartUpdateTool()) {
+            Config->DateLastZEDevore = TodayAsDigits();
+        }
+    });
+    // The desktop's own volume control, when it has one.
+    AttachAction(A::Options_ControlVolume, [](TObject*) {
+        if (!StartVolumeControl()) {
+            ReportMissingProgram(VolumeControls[0]);
+        }
+    });
+}

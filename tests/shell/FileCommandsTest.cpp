@@ -1,0 +1,189 @@
+#include "dialogs/DlgPartitionProprietes.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "score/uFichierFST.h"
+#include "score/uInformations.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "toolbars/TB2MRU.h"
+
+#include <memory>
+
+namespace {
+
+using A = TMainAction;
+
+// The file commands of the main window, with the dialogs and questions answered by the test.
+class FileCommandsTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetTranslation("Fichier-ExisteDeja", "#1 exists.");
+        SetTranslation("Fichier-EnregistrerModif", "Save #1?");
+        SetModalResponder([this](TForm& form) -> TModalResult {
+            if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+                Asked.push_back(box->Texte->Caption());
+                const TModalResult answer = Answers.empty() ? mrNo : Answers.front();
+                if (!Answers.empty()) {
+                    Answers.erase(Answers.begin());
+                }
+                return answer;
+            }
+            Shown.push_back(dynamic_cast<TFPartitionProprietes*>(&form) ? "score information" : "other");
+            return mrCancel;
+        });
+        SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            Proposed.push_back(dialog.FileName);
+            if (Chosen.empty()) {
+                return false;
+            }
+            dialog.FileName = Chosen;
+            return true;
+        });
+        SetOpenDialogResponder([this](TOpenDialog& dialog) {
+            dialog.FileName = Chosen;
+            return !Chosen.empty();
+        });
+    }
+    void TearDown() override
+    {
+        SetSaveDialogResponder(nullptr);
+        SetOpenDialogResponder(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    static void Run(TMainAction action) { MainFormLink.ExecuteAction(action); }
+    static void Edit()
+    {
+        Score().Pristine = 0;
+        Score().SetModified(true);
+    }
+    // A score file of the format, written beside the others, with the title.
+    std::string WriteScore(const std::string& name, int version, const std::string& title)
+    {
+        auto score = std::make_unique<cPartition>();
+        score->Reset();
+        score->Informations->Title = title;
+        const std::string path = Folder.File(name);
+        EXPECT_TRUE(SaveScoreFile(score.get(), path, version, false));
+        return path;
+    }
+
+    std::vector<TModalResult> Answers;
+    std::vector<std::string> Asked;
+    std::vector<std::string> Shown;
+    std::vector<std::string> Proposed;
+    std::string Chosen;
+};
+
+TEST_F(FileCommandsTest, NewAsksToSaveThenOpensTheScoreInformation)
+{
+    Edit();
+    Answers = {mrCancel};
+    Run(A::Fichier_Nouveau);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(Score().Modified);
+
+    Answers = {mrNo};
+    Run(A::Fichier_Nouveau);
+    EXPECT_EQ(Shown, std::vector<std::string>{"score information"});
+    EXPECT_FALSE(UndoRedo->CanUndo());
+}
+
+TEST_F(FileCommandsTest, AnOlderFileOpenedCountsAsChangedButNotFromTheRecentFiles)
+{
+    Chosen = WriteScore("old.fs3", 300, "Old");
+    Run(A::Fichier_Ouvrir);
+    EXPECT_EQ(Score().FilePath, Folder.File("old.fs4"));
+    EXPECT_TRUE(Score().Modified);
+    EXPECT_EQ(Score().ChangedSinceOpen, 0);
+    ASSERT_FALSE(MainForm->TBMRUList1->Items().empty());
+    EXPECT_EQ(MainForm->TBMRUList1->Items().front(), Folder.File("old.fs3"));
+
+    MainForm->TBMRUList1Click(Folder.File("old.fs3"));
+    EXPECT_FALSE(Score().Modified);
+}
+
+TEST_F(FileCommandsTest, AConvertedOlderFileNeverReplacesAnotherSilently)
+{
+    Chosen = WriteScore("song.fs3", 300, "Old");
+    WriteTestFile(Folder.File("song.fs4"), "someone else's score");
+    Run(A::Fichier_Ouvrir);
+
+    Answers = {mrNo};
+    Run(A::Fichier_Enregistrer);
+    EXPECT_EQ(Asked, std::vector<std::string>{Folder.File("song.fs4") + " exists.\r\r" +
+                                              Translate("Fichier-Remplacer")});
+    EXPECT_EQ(ReadTestFile(Folder.File("song.fs4")), "someone else's score");
+
+    Answers = {mrYes};
+    Run(A::Fichier_Enregistrer);
+    EXPECT_NE(ReadTestFile(Folder.File("song.fs4")), "someone else's score");
+    // Once saved there, it is the score's own file: no question any more.
+    Asked.clear();
+    Edit();
+    Run(A::Fichier_Enregistrer);
+    EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(FileCommandsTest, AScoreNeverSavedIsOfferedANameMadeFromItsTitle)
+{
+    Score().Informations->Title = "A/B: C?";
+    Chosen = Folder.File("A_B_ C_.fs4");
+    Run(A::Fichier_Enregistrer);
+    EXPECT_EQ(Proposed, std::vector<std::string>{"A_B_ C_.fs4"});
+    EXPECT_TRUE(FileExists(Folder.File("A_B_ C_.fs4")));
+    EXPECT_EQ(Score().FileName, "A_B_ C_.fs4");
+    EXPECT_FALSE(Score().Modified);
+}
+
+TEST_F(FileCommandsTest, SaveAsAsksOnlyBeforeReplacingAnotherFile)
+{
+    Chosen = Folder.File("mine.fs4");
+    Run(A::Fichier_EnregistrerSous);
+    EXPECT_TRUE(Asked.empty());
+    // Its own name again: no question.
+    Run(A::Fichier_EnregistrerSous);
+    EXPECT_TRUE(Asked.empty());
+    // Another existing file: the question, and No leaves it alone.
+    WriteTestFile(Folder.File("other.fs4"), "other");
+    Chosen = Folder.File("other.fs4");
+    Answers = {mrNo};
+    Run(A::Fichier_EnregistrerSous);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(ReadTestFile(Folder.File("other.fs4")), "other");
+    EXPECT_EQ(Score().FilePath, Folder.File("mine.fs4"));
+}
+
+TEST_F(FileCommandsTest, TheOlderFormatExportIsRefusedAfterAnEdit)
+{
+    Chosen = WriteScore("song.fs4", 406, "Song");
+    Run(A::Fichier_Ouvrir);
+    Chosen = Folder.File("song.fs3");
+    Run(A::Fichier_Export_FS220);
+    EXPECT_EQ(Proposed, std::vector<std::string>{"song.fs3"});
+    EXPECT_TRUE(FileExists(Folder.File("song.fs3")));
+
+    DeleteFile(Folder.File("song.fs3"));
+    Score().ChangedSinceOpen = 1;
+    Run(A::Fichier_Export_FS220);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(FileExists(Folder.File("song.fs3")));
+}
+
+TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndKept)
+{
+    const std::string gone = WriteScore("gone.fs4", 406, "Gone");
+    MainForm->TBMRUList1->Add(gone);
+    DeleteFile(gone);
+    MainForm->TBMRUList1Click(gone);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(MainForm->TBMRUList1->Items().front(), gone);
+}
+
+} // namespace
