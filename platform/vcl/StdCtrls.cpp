@@ -26,8 +26,8 @@ template <class Widget> void ShowCaptionAsText(TControl& control)
     control.Impl().showCaption = [&widget](const QString& text) { widget.setText(text); };
 }
 
-// A caption as a label shows it: without its accelerator marks and carriage returns, and where
-// the underlined character stands in what remains.
+// A caption as a label shows it: without its accelerator marks, every carriage return a line break,
+// and where the underlined character stands in what remains.
 struct ShownText
 {
     std::string text;
@@ -38,8 +38,13 @@ ShownText StripAccelerator(const std::string& caption, bool accelerators)
 {
     ShownText shown;
     for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '\r')
+        // A carriage return breaks the line, as it does in the platform's labels; before a line feed
+        // it is part of that one break.
+        if (caption[i] == '\r') {
+            if (i + 1 >= caption.size() || caption[i + 1] != '\n')
+                shown.text += '\n';
             continue;
+        }
         if (accelerators && caption[i] == '&' && i + 1 < caption.size()) {
             ++i;
             if (caption[i] != '&' && shown.accelerator == std::string::npos)

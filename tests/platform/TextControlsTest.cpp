@@ -37,6 +37,9 @@ TEST(LabelTest, FitsItsText)
     label->SetCaption("one\r\ntwo lines");
     EXPECT_EQ(label->Height(), 2 * lineHeight);
     EXPECT_EQ(label->Width(), TextWidth("two lines", label->Font()));
+    // Carriage returns alone break lines too: two of them leave an empty line between.
+    label->SetCaption("one\r\rthree lines");
+    EXPECT_EQ(label->Height(), 3 * lineHeight);
 
     // Wrapped, the label keeps its width and grows in height; a word wider than the label
     // stands alone on its line.
