@@ -199,12 +199,24 @@ void TTBCustomItem::Click()
 }
 
 namespace {
+void AddVisibleChildren(const TTBCustomItem& parent, std::vector<TTBCustomItem*>& shown)
+{
+    for (int i = 0; i < parent.Count(); ++i) {
+        TTBCustomItem* item = parent.Items(i);
+        if (!item->Visible())
+            continue;
+        if (item->ShowsChildrenInPlace())
+            AddVisibleChildren(*item, shown);
+        else
+            shown.push_back(item);
+    }
+}
+
+// The entries of the menu of parent, in order.
 std::vector<TTBCustomItem*> VisibleChildren(const TTBCustomItem& parent)
 {
     std::vector<TTBCustomItem*> shown;
-    for (int i = 0; i < parent.Count(); ++i)
-        if (parent.Items(i)->Visible())
-            shown.push_back(parent.Items(i));
+    AddVisibleChildren(parent, shown);
     return shown;
 }
 

@@ -116,6 +116,10 @@ public:
     TNotifyEvent OnClick;
     virtual void Click();
 
+    // An item whose children a menu shows in its place, as entries of the menu it stands in (the
+    // recent-files list), rather than as a submenu.
+    virtual bool ShowsChildrenInPlace() const { return false; }
+
     // The views of the item (buttons, toolbars) hear of its changes; the key lets them leave again.
     using TChangeListener = std::function<void(TTBCustomItem& Item, TTBItemChange Change)>;
     void AddChangeListener(const void* key, TChangeListener listener)

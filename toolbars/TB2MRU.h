@@ -68,6 +68,8 @@ public:
     TTBMRUList* MRUList() const { return list; }
     void SetMRUList(TTBMRUList* value);
 
+    bool ShowsChildrenInPlace() const override { return true; }
+
 private:
     void Rebuild();
 

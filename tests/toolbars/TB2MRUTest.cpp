@@ -1,5 +1,6 @@
 #include "toolbars/TB2MRU.h"
 
+#include "platform/vcl/Menus.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -146,6 +147,39 @@ TEST(RecentFilesItem, AClickPassesTheEntrysPathEvenWhenTheHandlerChangesTheList)
     EXPECT_EQ(clicks[0].first, &list);
     EXPECT_EQ(clicks[0].second, "/a/one.fs4");
     EXPECT_EQ(Captions(item), (Paths{"&1 /a/one.fs4", "&2 /b/two.fs4"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecentFilesItem, AMenuShowsTheFilesInPlaceOfTheItem)
+{
+    TComponent owner(nullptr);
+    TTBMRUList list(&owner);
+    list.Add("/a/one.fs4");
+    list.Add("/a/two.fs4");
+    TTBRootItem root;
+    auto* open = new TTBSubmenuItem(&owner);
+    open->SetCaption("Open");
+    auto* recent = new TTBMRUListItem(&owner);
+    recent->SetMRUList(&list);
+    open->Add(recent);
+    root.Add(open);
+
+    std::vector<std::string> shown;
+    std::string clicked;
+    list.OnClick = [&](TObject*, const std::string& path) { clicked = path; };
+    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
+        for (const TMenuEntry& entry : entries.at(0).Entries)
+            shown.push_back(entry.Caption);
+        // The second file, a direct entry of the Open submenu.
+        return TMenuPath{0, 1};
+    });
+    PopupItems(root, Point(0, 0));
+    SetPopupMenuResponder(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"&1 /a/two.fs4", "&2 /a/one.fs4"}));
+    EXPECT_EQ(clicked, "/a/one.fs4");
 }
 
 } // namespace
