@@ -266,15 +266,8 @@ bool cMidi::PreparePlayback(cPartition* score, bool full)
     SetPlaybackTempo(score->Tempo);
     TempoList = std::make_unique<cBasePile>();
     if (full) {
-        for (const cPiste* track = score->FirstTrack; track; track = track->Next) {
-            const TChannelEntry* entry = ChannelEntry(*score, track->Port, track->Channel);
-            if (!entry)
-                continue;
-            SendProgramChange(*track, entry->Instrument < 0 ? 0 : entry->Instrument);
-            const auto levels = EntryLevels(*entry);
-            for (std::size_t level = 0; level < mlCount; ++level)
-                SendLevel(*track, LevelControllers[level], levels[level]);
-        }
+        for (const cPiste* track = score->FirstTrack; track; track = track->Next)
+            SendChannelTableSettings(*score, *track);
     } else if (score->CursorCell && score->CursorCell->Track) {
         // A lone beat keeps its channel's volume and sounds centred, without effects.
         const cPiste& track = *score->CursorCell->Track;
@@ -282,6 +275,17 @@ bool cMidi::PreparePlayback(cPartition* score, bool full)
             SendLevel(track, LevelControllers[level], level == mlBalance ? 8 : 0);
     }
     return opened;
+}
+
+void cMidi::SendChannelTableSettings(const cPartition& score, const cPiste& track)
+{
+    const TChannelEntry* entry = ChannelEntry(score, track.Port, track.Channel);
+    if (!entry)
+        return;
+    SendProgramChange(track, entry->Instrument < 0 ? 0 : entry->Instrument);
+    const auto levels = EntryLevels(*entry);
+    for (std::size_t level = 0; level < mlCount; ++level)
+        SendLevel(track, LevelControllers[level], levels[level]);
 }
 
 void cMidi::SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live)

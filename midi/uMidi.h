@@ -230,6 +230,8 @@ public:
     bool PreparePlayback(cPartition* score, bool full);
     void CountTracksPerPort();
     void SendChannelSetup(const cPiste& track);
+    // The program and the six levels of the track's channel, from the score's channel table.
+    void SendChannelTableSettings(const cPartition& score, const cPiste& track);
     void SendProgramChange(const cPiste& track, int program);
     void SendVolume(const cPiste& track, int level);
     void SendBalance(const cPiste& track, int level);

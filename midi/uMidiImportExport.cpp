@@ -1,0 +1,170 @@
+#include "midi/uMidiImportExport.h"
+
+#include "midi/uCanauxMidi.h"
+#include "midi/uMidi.h"
+#include "midi/uMxMidiDef.h"
+#include "platform/vcl/Forms.h"
+#include "score/Variables.h"
+#include "score/uMainFormLink.h"
+#include "score/uMesure.h"
+#include "score/uPartition.h"
+#include "shell/uConfig.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int ExportTicksPerQuarter = 480;
+constexpr uint8_t MetaText = 0x03;
+constexpr uint8_t MetaTempo = 0x51;
+constexpr uint8_t MetaTimeSignature = 0x58;
+// The time signature's last two bytes: a click every quarter (24 MIDI clocks) and eight
+// thirty-seconds per quarter, what sequencers assume when a file leaves them out.
+constexpr uint8_t ClocksPerClick = 24;
+constexpr uint8_t ThirtySecondsPerQuarter = 8;
+
+void WriteText(int32_t file, int track, const std::string& text)
+{
+    WriteMetaEvent(file, track, MetaText, reinterpret_cast<const uint8_t*>(text.c_str()), 0);
+}
+
+// The ports that play: those with tracks, whose device opened. The others keep no events.
+bool Plays(const cPile& pile)
+{
+    return pile.TrackCount > 0 && pile.Open;
+}
+
+bool IsSilenced(const cPiste& track)
+{
+    return track.Mute || (Midi->SoloActive && !track.Solo);
+}
+
+// Track 0: the score's tempo and title, then along the play order each change of time signature
+// at the start of its bar and the tempo changes the generators collected, in time order.
+void WriteTempoTrack(int32_t file, const cPartition& score)
+{
+    uint8_t tempo[3];
+    TempoToBytes(score.Tempo, tempo[0], tempo[1], tempo[2]);
+    WriteMetaEvent(file, 0, MetaTempo, tempo, 0);
+    WriteText(file, 0, score.Informations->Title);
+
+    double barStart = 0;
+    double lastMeta = 0;
+    int numerator = 0;
+    int denominator = 0;
+    const auto delta = [&](double time) {
+        const uint32_t d = uint32_t(std::max(0, RoundEven(time - lastMeta)));
+        lastMeta = time;
+        return d;
+    };
+    cBasePile& changes = *Midi->TempoList;
+    for (int k = 1; k <= Midi->PlayOrder.Count; ++k) {
+        const cMesure& bar = *score.Bars[std::size_t(Midi->PlayOrder.Bars[std::size_t(k)])];
+        if (bar.Numerator != numerator || bar.Denominator != denominator) {
+            numerator = bar.Numerator;
+            denominator = bar.Denominator;
+            const uint8_t signature[4] = {uint8_t(numerator), uint8_t(RoundEven(std::log2(denominator))),
+                                          ClocksPerClick, ThirtySecondsPerQuarter};
+            WriteMetaEvent(file, 0, MetaTimeSignature, signature, delta(barStart));
+        }
+        const double barEnd = barStart + bar.Length;
+        while (changes.First && changes.First->Time < barEnd) {
+            cEvtPile* change = changes.PopFirst();
+            const uint8_t bytes[3] = {change->Data1, change->Data2, change->Data3};
+            WriteMetaEvent(file, 0, MetaTempo, bytes, delta(change->Time));
+            delete change;
+        }
+        barStart = barEnd;
+    }
+}
+
+} // namespace
+
+void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3)
+{
+    const int x = int(std::trunc(60000000.0 / bpm));
+    b1 = uint8_t(x / 65536);
+    b2 = uint8_t(x % 65536 / 256);
+    b3 = uint8_t(x % 256);
+}
+
+void WriteTrackEvents(cPile& queue, int fileTrack)
+{
+    cMyHMidiOut& out = queue.Output;
+    while (cMyEvtMidiOut* node = out.First) {
+        const int kind = node->Status & 0xF0;
+        const bool dropped = (kind == 0x90 || kind == 0xB0 || kind == 0xE0) && IsSilenced(*node->Track);
+        if (!dropped) {
+            const int64_t tick = RoundEven<int64_t>(node->Time);
+            const TMidiEvent record{int32_t(std::max<int64_t>(0, tick - out.LastTickSent)), node->Status,
+                                    node->Data1, node->Data2, node->Data3};
+            WriteSMF(Midi->ExportFile, fileTrack, &record, 1);
+            out.LastTickSent = tick;
+        }
+        out.DropFirst();
+    }
+}
+
+bool ExportMidiFile(const std::string& path)
+{
+    cPartition& score = *CurrentScore;
+    cMidi& midi = *Midi;
+    midi.CurrentTempo = score.Tempo;
+    int format = 1;
+    int trackCount = score.TrackCount + 1;
+    midi.ExportFile = OpenSMF(path, &format, 'w', &trackCount);
+    if (midi.ExportFile == 0)
+        return false;
+    SetSMFResolution(midi.ExportFile, ExportTicksPerQuarter);
+
+    midi.BuildPlayOrder(Config->ExportRepeats);
+    midi.CurrentCell = score.FirstTrack->FirstCell;
+    midi.CurrentBarNumber = 1;
+    midi.PlayOrder.Cursor = midi.OrderIndexOf(1);
+    score.DropEmptyBeat();
+    midi.PreparePlayback(&score, true);
+    const auto playingPorts = [&](auto each) {
+        for (int port = 1; port <= MidiPortCount; ++port) {
+            cPile& pile = *midi.Piles[std::size_t(port)];
+            if (Plays(pile))
+                each(port, pile);
+        }
+    };
+    playingPorts([](int port, cPile& pile) { pile.BuildTrackLists(port, false); });
+
+    midi.Exporting = 1;
+    midi.SoloActive = 0;
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next)
+        midi.SoloActive |= track->Solo;
+    playingPorts([&](int port, cPile& pile) {
+        pile.BarOffset = 0;
+        for (int k = 1; k <= midi.PlayOrder.Count; ++k) {
+            cMesure* bar = score.Bars[std::size_t(midi.PlayOrder.Bars[std::size_t(k)])];
+            midi.CurrentBarHeader = bar;
+            GenerateBarEvents(pile, *bar, false, false, bar->Length, 0, port);
+        }
+    });
+    WriteTempoTrack(midi.ExportFile, score);
+
+    int fileTrack = 1;
+    for (cPiste* track = score.FirstTrack; track; track = track->Next, ++fileTrack) {
+        WriteText(midi.ExportFile, fileTrack, track->Name);
+        midi.ExportTrack = fileTrack;
+        Application->ProcessMessages();
+        midi.SendChannelSetup(*track);
+        midi.SendChannelTableSettings(score, *track);
+        Application->ProcessMessages();
+        if (track->Port < 1 || track->Port > MidiPortCount || !Plays(*midi.Piles[std::size_t(track->Port)]))
+            continue;
+        cPile& pile = *midi.Piles[std::size_t(track->Port)];
+        pile.MergeTrackQueues(track);
+        pile.Output.LastTickSent = 0;
+        WriteTrackEvents(pile, fileTrack);
+    }
+
+    const bool written = CloseSMF(midi.ExportFile);
+    midi.ExportFile = 0;
+    midi.Exporting = 0;
+    MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    return written;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Writing the score as a Standard MIDI File, and the tempo's three bytes as MIDI files carry them.
+
+#include <cstdint>
+#include <string>
+
+class cPile;
+
+// Writes the current score to the file as format 1 at 480 ticks per quarter: track 0 the tempo
+// map (tempo, title, time signatures, tempo changes), then one file track per score track with its
+// name, its channel set-up and its events in play order, repeats unrolled as "ExportRepeats" says.
+// False when the file could not be written; no partial file is then left under its name.
+bool ExportMidiFile(const std::string& path);
+
+// Moves every event of the queue's output list to the file track, each delta counted from the
+// previous event written. Silenced tracks keep only their note-offs and program changes.
+void WriteTrackEvents(cPile& queue, int fileTrack);
+
+// The big-endian bytes of the microseconds per quarter note at the tempo.
+void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3);

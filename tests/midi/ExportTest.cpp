@@ -1,0 +1,173 @@
+#include "midi/uMidiImportExport.h"
+#include "platform/os/FileBytes.h"
+#include "score/Variables.h"
+#include "score/uTableMixageEvent.h"
+#include "shell/uConfig.h"
+#include "tests/midi/EventsFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A chunk: its four-letter type, its big-endian length and its bytes.
+std::string Chunk(const std::string& type, const std::string& body)
+{
+    const std::size_t n = body.size();
+    return type + std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + body;
+}
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (const int v : values)
+        out += char(v);
+    return out;
+}
+
+// Two tracks on port 1: "Lead" on channel 1 and "Bass" on channel 2. Bars 1 and 2 in 4/4 are a
+// section played twice, bar 3 is in 3/4 and changes the tempo from 120 to 100 on its first beat.
+// Lead plays a half note in each 4/4 bar (frets 0 then 2 on string 1) and a quarter in bar 3
+// (fret 4); Bass rests throughout.
+class ExportTest : public EventsFixture
+{
+protected:
+    void SetUp() override
+    {
+        EventsFixture::SetUp();
+        CurrentScore->Tempo = 120;
+        CurrentScore->Informations->Title = "Song";
+        Track().Name = "Lead";
+        Track().EffectChannel = 1;
+        bass = CurrentScore->InsertTrackAfter(&Track());
+        CurrentScore->InitTrack(bass, false);
+        bass->Name = "Bass";
+        bass->Port = 1;
+        bass->Channel = bass->EffectChannel = 2;
+        CurrentScore->Channels[0][0] = {25, 13, 8, 0, 0, 0, 0, {}};
+        CurrentScore->Channels[0][1] = {33, 10, 8, 0, 0, 0, 0, {}};
+
+        AddBar();
+        AddBar();
+        const int frets[] = {0, 2, 4};
+        for (int bar = 1; bar <= 3; ++bar)
+            Play(*AddBeat(bar == 3 ? 0 : -1, bar), 1, frets[bar - 1]);
+        cMesure& third = *CurrentScore->Bars[3];
+        third.Numerator = 3;
+        third.ComputeLength();
+        cAccord& change = *Cell(3).FirstBeat;
+        change.MixEvent = std::make_unique<cTableMixEvent>();
+        change.MixEvent->Tempo = 100;
+        CurrentScore->Bars[1]->RepeatStart = 1;
+        CurrentScore->Bars[2]->RepeatEnd = 1;
+        Config->ExportRepeats = true;
+    }
+
+    std::string Written(const std::string& path)
+    {
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(path, bytes, 1 << 20), ReadOutcome::Read);
+        return bytes;
+    }
+
+    TempFolder files;
+    cPiste* bass = nullptr;
+};
+
+// The file's header, and its track 0: 120 bpm is 500,000 (07 A1 20) microseconds per quarter, 100
+// bpm 600,000 (09 27 C0). The play order 1 2 1 2 3 starts bar 3 at 4 x 1920 = 7680 ticks, delta BC 00.
+const std::string HeaderAndTempoTrack =
+    Chunk("MThd", Bytes({0, 1, 0, 3, 0x01, 0xE0})) +
+    Chunk("MTrk", Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,             //
+                         0x00, 0xFF, 0x03, 0x04, 'S',  'o',  'n',  'g',        //
+                         0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,       //
+                         0xBC, 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, //
+                         0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,             //
+                         0x00, 0xFF, 0x2F, 0x00}));
+
+// A track's name, bend range of 12 and centred wheel, program, then its volume, balance 8 x 8 = 64
+// and four empty sends.
+std::string NameAndSetUp(int channel, const std::string& name, int program, int volume)
+{
+    return Bytes({0x00, 0xFF, 0x03, 0x04}) + name +
+           Bytes({0x00, 0xB0 + channel, 0x64,    0x00,   0x00, 0x65, 0x00, 0x00, 0x06, 0x0C, //
+                  0x00, 0xE0 + channel, 0x00,    0x40,                                       //
+                  0x00, 0xC0 + channel, program,                                             //
+                  0x00, 0xB0 + channel, 0x07,    volume, 0x00, 0x0A, 0x40, 0x00, 0x5D, 0x00,
+                  0x00, 0x5B,           0x00,    0x00,   0x5C, 0x00, 0x00, 0x5F, 0x00});
+}
+
+const std::string EndOfTrack = Bytes({0x00, 0xFF, 0x2F, 0x00});
+// Volume 10 x 8 = 80, and only rests.
+const std::string BassTrack = Chunk("MTrk", NameAndSetUp(1, "Bass", 33, 0x50) + EndOfTrack);
+
+TEST_F(ExportTest, WritesTheTempoMapAndEachTrackWithItsSetUpAndTheRepeatUnrolled)
+{
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    // Volume 13 x 8 = 104. Half notes of 960 ticks (delta 87 40), velocity 95 and note-off velocity
+    // 80; the last one a quarter of 480 (83 60).
+    const std::string lead =
+        Chunk("MTrk", NameAndSetUp(0, "Lead", 25, 0x68) +
+                          Bytes({0x00, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50,       //
+                                 0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
+                                 0x87, 0x40, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50, //
+                                 0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
+                                 0x87, 0x40, 0x90, 0x44, 0x5F, 0x83, 0x60, 0x80, 0x44, 0x50}) +
+                          EndOfTrack);
+    EXPECT_EQ(Written(path), HeaderAndTempoTrack + lead + BassTrack);
+    EXPECT_FALSE(Midi->Exporting);
+}
+
+struct SilencedCase
+{
+    std::string Name;
+    void (*Silence)(cPiste& lead, cPiste& bass);
+};
+
+void PrintTo(const SilencedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class SilencedExportTest : public ExportTest, public testing::WithParamInterface<SilencedCase>
+{
+};
+
+const std::vector<SilencedCase> SilencedCases{
+    {"Muted", [](cPiste& lead, cPiste&) { lead.Mute = 1; }},
+    {"AnotherTrackSolo", [](cPiste&, cPiste& bass) { bass.Solo = 1; }},
+};
+
+TEST_P(SilencedExportTest, KeepsNameSetUpAndNoteOffsOnly)
+{
+    GetParam().Silence(Track(), *bass);
+    // A volume change on the first beat would add controller messages: dropped with the notes.
+    Cell(1).FirstBeat->MixEvent = std::make_unique<cTableMixEvent>();
+    Cell(1).FirstBeat->MixEvent->Volume = 5;
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    // The note-offs at 960, 2880, 4800, 6720 and 8160 under running status: deltas 960 (87 40),
+    // 1920 (8F 00) and 1440 (8B 20).
+    const std::string lead = Chunk("MTrk", NameAndSetUp(0, "Lead", 25, 0x68) +
+                                               Bytes({0x87, 0x40, 0x80, 0x40, 0x50, 0x8F, 0x00, 0x42, 0x50, //
+                                                      0x8F, 0x00, 0x40, 0x50, 0x8F, 0x00, 0x42, 0x50,       //
+                                                      0x8B, 0x20, 0x44, 0x50}) +
+                                               EndOfTrack);
+    EXPECT_EQ(Written(path), HeaderAndTempoTrack + lead + BassTrack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, SilencedExportTest, testing::ValuesIn(SilencedCases),
+                         [](const testing::TestParamInfo<SilencedCase>& info) { return info.param.Name; });
+
+TEST_F(ExportTest, AFolderThatDoesNotExistFailsAndLeavesNothing)
+{
+    const std::string folder = files.File("missing");
+    EXPECT_FALSE(ExportMidiFile(folder + "/song.mid"));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(Midi->Exporting);
+}
+
+} // namespace
