@@ -132,6 +132,7 @@ public:
     TOpenDialog* OpenDialog_FST;
     TSaveDialog* SaveDialog_FST;
     TSaveDialog* SaveDialog_FS300;
+    TSaveDialog* SaveDialog_MIDI;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
     void ApplyFileDialogTexts();
@@ -214,6 +215,7 @@ private:
     // was saved.
     bool SaveScoreAs(TSaveDialog& dialog);
     void ExportVersion300();
+    void ExportMidi();
     void CreatePlaybackTimers();
     void DisablePlaybackTimers();
     void MidiTimerTimer();

@@ -2,6 +2,7 @@
 // format, and the outside programs it starts.
 
 #include "midi/uMidi.h"
+#include "midi/uMidiImportExport.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
@@ -90,6 +91,9 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_FS300 = new TSaveDialog(this);
     SaveDialog_FS300->SetName("SaveDialog_FS300");
     SaveDialog_FS300->DefaultExt = "fs3";
+    SaveDialog_MIDI = new TSaveDialog(this);
+    SaveDialog_MIDI->SetName("SaveDialog_MIDI");
+    SaveDialog_MIDI->DefaultExt = "mid";
     ApplyFileDialogTexts();
 
     TBMRUList1 = new TTBMRUList(this);
@@ -106,6 +110,8 @@ void TMainForm::ApplyFileDialogTexts()
     OpenDialog_FST->Filter = FileDialogFilter(TFileDialogKind::OpenScore);
     SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
     SaveDialog_FS300->Filter = FileDialogFilter(TFileDialogKind::SaveScore300);
+    SaveDialog_MIDI->Filter = FileDialogFilter(TFileDialogKind::Midi);
+    SaveDialog_MIDI->Title = Translate("Fichier-ExportMIDI");
 }
 
 void TMainForm::LoadRecentFiles()
@@ -240,6 +246,22 @@ void TMainForm::ExportVersion300()
     SaveScoreFile(&score, SaveDialog_FS300->FileName, Version300, false);
 }
 
+void TMainForm::ExportMidi()
+{
+    const cPartition& score = *CurrentScore;
+    if (!score.FileName.empty()) {
+        SaveDialog_MIDI->InitialDir = ExtractFilePath(score.FilePath);
+        SaveDialog_MIDI->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".mid";
+    } else {
+        SaveDialog_MIDI->FileName = NameFromTitle(score, "mid");
+    }
+    if (!SaveDialog_MIDI->Execute() || !ConfirmReplaceFile(SaveDialog_MIDI->FileName)) {
+        return;
+    }
+    MainFormLink.ExecuteAction(A::Lecture_Stop);
+    ExportMidiFile(SaveDialog_MIDI->FileName);
+}
+
 void TMainForm::AttachFileCommands()
 {
     AttachAction(A::Fichier_Nouveau, [this](TObject*) { NewScore(); });
@@ -247,6 +269,7 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Enregistrer, [this](TObject*) { SaveScore(); });
     AttachAction(A::Fichier_EnregistrerSous, [this](TObject*) { SaveScoreUnderNewName(); });
     AttachAction(A::Fichier_Export_FS220, [this](TObject*) { ExportVersion300(); });
+    AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
     AttachAction(A::Aide_ZEDevore, [](TObject*) {
         if (StartUpdateTool()) {
             Config->DateLastZEDevore = TodayAsDigits();

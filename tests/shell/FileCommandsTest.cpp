@@ -176,6 +176,16 @@ TEST_F(FileCommandsTest, TheOlderFormatExportIsRefusedAfterAnEdit)
     EXPECT_FALSE(FileExists(Folder.File("song.fs3")));
 }
 
+TEST_F(FileCommandsTest, TheMidiExportIsProposedBesideTheScore)
+{
+    Chosen = WriteScore("song.fs4", 406, "Song");
+    Run(A::Fichier_Ouvrir);
+    Chosen = Folder.File("song.mid");
+    Run(A::Fichier_Export_MIDI);
+    EXPECT_EQ(Proposed, std::vector<std::string>{"song.mid"});
+    EXPECT_TRUE(FileExists(Folder.File("song.mid")));
+}
+
 TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndKept)
 {
     const std::string gone = WriteScore("gone.fs4", 406, "Gone");
