@@ -100,6 +100,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     AttachToolbarCommands();
     AttachPlaybackCommands();
     AttachFileCommands();
+    AttachToolCommands();
     // Whatever has no command yet is shown disabled.
     for (TActionList* list : ActionLists) {
         for (int i = 0; i < list->ActionCount(); ++i) {

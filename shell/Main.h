@@ -206,6 +206,7 @@ private:
     void AttachToolbarCommands();
     void AttachPlaybackCommands();
     void AttachFileCommands();
+    void AttachToolCommands();
     void CreateFileDialogs();
     void NewScore();
     void OpenScore();

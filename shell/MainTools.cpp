@@ -1,0 +1,23 @@
+// The main window's launchers of the score operations of the Tools menu and of the note moves
+// between strings.
+
+#include "score/Variables.h"
+#include "score/uUndoRedo.h"
+#include "shell/Main.h"
+#include "shell/MainActions.h"
+#include "tools/uTools.h"
+
+void TMainForm::AttachToolCommands()
+{
+    using A = TMainAction;
+    // Completing rewrites a whole track, which must not change under a playing engine.
+    AttachAction(A::Tools_CompleterReduire, [](TObject*) {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        UndoRedo->StoreCursor();
+        CompleteOrReduceBars(nullptr);
+        UndoRedo->PushSnapshot(false);
+    });
+    AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
+    AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
+    AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
+}
