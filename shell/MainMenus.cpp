@@ -355,7 +355,7 @@ const char* const ToolbarNames[] = {
 
 // Puts the nodes into parent: commands as items bound to their actions, owned by the window, and the
 // named submenus, which exist already, filled in turn.
-void AddMenuNodes(TComponent& owner, TTBCustomItem& parent, const std::vector<TMenuNode>& nodes)
+void AddMenuNodes(TMainForm& owner, TTBCustomItem& parent, const std::vector<TMenuNode>& nodes)
 {
     for (const TMenuNode& node : nodes) {
         switch (node.Kind) {
@@ -372,7 +372,7 @@ void AddMenuNodes(TComponent& owner, TTBCustomItem& parent, const std::vector<TM
             auto* open = new TTBSubmenuItem(&owner);
             open->SetAction(MainFormLink.Action(node.Action));
             auto* recent = new TTBMRUListItem(&owner);
-            recent->SetMRUList(MainForm->TBMRUList1);
+            recent->SetMRUList(owner.TBMRUList1);
             open->Add(recent);
             parent.Add(open);
             break;
