@@ -5,7 +5,10 @@
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
+#include "tools/DlgSearchOnWeb.h"
 #include "tools/uTools.h"
+
+#include <memory>
 
 void TMainForm::AttachToolCommands()
 {
@@ -20,4 +23,9 @@ void TMainForm::AttachToolCommands()
     AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
+    // The browser opened from the dialog would play along with the score.
+    AttachAction(A::Fichier_SearchOnTheWeb, [](TObject*) {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        std::make_unique<TFSearchOnWeb>(Application)->ShowModal();
+    });
 }

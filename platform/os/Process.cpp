@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -91,10 +92,25 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
     return true;
 }
 
+namespace {
+TUrlOpenerHook& UrlOpenerHook()
+{
+    static TUrlOpenerHook hook;
+    return hook;
+}
+} // namespace
+
 bool OpenUrl(const std::string& url)
 {
+    if (UrlOpenerHook())
+        return UrlOpenerHook()(url);
     const std::string opener = FindOnPath("xdg-open");
     return !opener.empty() && StartProgram(opener, {url});
+}
+
+void SetUrlOpenerHook(TUrlOpenerHook hook)
+{
+    UrlOpenerHook() = std::move(hook);
 }
 
 bool StartVolumeControl()

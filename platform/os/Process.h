@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
 // Opens the address in the desktop's web browser through xdg-open; false when xdg-open is not on
 // the PATH or could not be started.
 bool OpenUrl(const std::string& url);
+
+// For tests: while set, OpenUrl hands each address to the hook and returns its answer instead of
+// starting the browser. An empty hook restores the browser.
+using TUrlOpenerHook = std::function<bool(const std::string& url)>;
+void SetUrlOpenerHook(TUrlOpenerHook hook);
 
 // The desktop's volume controls this layer knows, in the order they are tried.
 inline constexpr const char* VolumeControls[] = {"pavucontrol", "pavucontrol-qt", "xfce4-mixer", "kmix"};

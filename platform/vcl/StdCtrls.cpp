@@ -5,6 +5,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -445,7 +446,7 @@ void TScrollBar::MoveTo(int value)
         OnChange(this);
 }
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QListWidget>(*this))
+TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidget>(*this))
 {
     QListWidget& list = Native<QListWidget>(*this);
     // The entries take the clicks, not the widget: its own signals report them.
@@ -456,39 +457,67 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QListWidge
     SetBounds(0, 0, 121, 97);
 }
 
-int TListBox::ItemCount() const
+TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QComboBox>(*this))
 {
+    Native<QComboBox>(*this).setFocusPolicy(Qt::StrongFocus);
+    SetBounds(0, 0, 145, 21);
+}
+
+namespace {
+// The two kinds of choice differ only in the widget that shows the entries.
+QComboBox* AsDropDown(const TControl& control)
+{
+    return qobject_cast<QComboBox*>(&control.Impl().Widget());
+}
+} // namespace
+
+int TItemChoice::ItemCount() const
+{
+    if (QComboBox* box = AsDropDown(*this))
+        return box->count();
     return Native<QListWidget>(*this).count();
 }
 
-std::string TListBox::Items(int index) const
+std::string TItemChoice::Items(int index) const
 {
-    const QListWidgetItem* item = Native<QListWidget>(*this).item(index);
-    return item ? FromQString(item->text()) : std::string();
+    if (index < 0 || index >= ItemCount())
+        return std::string();
+    if (QComboBox* box = AsDropDown(*this))
+        return FromQString(box->itemText(index));
+    return FromQString(Native<QListWidget>(*this).item(index)->text());
 }
 
-void TListBox::AddItem(const std::string& text)
+void TItemChoice::AddItem(const std::string& text)
 {
-    QListWidget& list = Native<QListWidget>(*this);
-    QSignalBlocker quiet(list);
-    list.addItem(ToQString(text));
+    QSignalBlocker quiet(Impl().Widget());
+    if (QComboBox* box = AsDropDown(*this))
+        box->addItem(ToQString(text));
+    else
+        Native<QListWidget>(*this).addItem(ToQString(text));
 }
 
-void TListBox::ClearItems()
+void TItemChoice::ClearItems()
 {
-    QListWidget& list = Native<QListWidget>(*this);
-    QSignalBlocker quiet(list);
-    list.clear();
+    QSignalBlocker quiet(Impl().Widget());
+    if (QComboBox* box = AsDropDown(*this))
+        box->clear();
+    else
+        Native<QListWidget>(*this).clear();
 }
 
-int TListBox::ItemIndex() const
+int TItemChoice::ItemIndex() const
 {
+    if (QComboBox* box = AsDropDown(*this))
+        return box->currentIndex();
     return Native<QListWidget>(*this).currentRow();
 }
 
-void TListBox::SetItemIndex(int value)
+void TItemChoice::SetItemIndex(int value)
 {
-    QListWidget& list = Native<QListWidget>(*this);
-    QSignalBlocker quiet(list);
-    list.setCurrentRow(value >= 0 && value < list.count() ? value : -1);
+    const int index = value >= 0 && value < ItemCount() ? value : -1;
+    QSignalBlocker quiet(Impl().Widget());
+    if (QComboBox* box = AsDropDown(*this))
+        box->setCurrentIndex(index);
+    else
+        Native<QListWidget>(*this).setCurrentRow(index);
 }

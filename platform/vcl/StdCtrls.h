@@ -204,13 +204,10 @@ private:
     TScrollBarKind kind = sbHorizontal;
 };
 
-// A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
-// one OnDblClick; SetItemIndex fires nothing.
-class TListBox : public TWinControl
+// What the controls that offer a list of texts to choose from share. SetItemIndex fires nothing.
+class TItemChoice : public TWinControl
 {
 public:
-    explicit TListBox(TComponent* AOwner);
-
     int ItemCount() const;
     std::string Items(int index) const;
     void AddItem(const std::string& text);
@@ -219,4 +216,22 @@ public:
     // The chosen entry, -1 for none.
     int ItemIndex() const;
     void SetItemIndex(int value);
+
+protected:
+    using TWinControl::TWinControl;
+};
+
+// A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
+// one OnDblClick.
+class TListBox : public TItemChoice
+{
+public:
+    explicit TListBox(TComponent* AOwner);
+};
+
+// A drop-down list of texts, without an edit: only its entries can be chosen.
+class TComboBox : public TItemChoice
+{
+public:
+    explicit TComboBox(TComponent* AOwner);
 };

@@ -46,23 +46,26 @@ void SettingsFixture::SetUp()
     }
     SetLocale("C");
     ResetSettingsGlobals();
-    SetModalResponder([this](TForm& form) -> TModalResult {
-        if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
-            ModalWindows.push_back("TFMyMsg");
-            MessageTitle = box->Caption();
-            MessageText = box->Texte->Caption();
-            return MessageAnswer;
-        }
-        if (auto* welcome = dynamic_cast<TFWelcome*>(&form)) {
-            ModalWindows.push_back("TFWelcome");
-            TButton* buttons[] = {welcome->BitBtn1, welcome->BitBtn2, welcome->BitBtn3, welcome->BitBtn4};
-            if (WelcomeChoice > 0)
-                buttons[WelcomeChoice - 1]->Click();
-            return mrOk;
-        }
-        ModalWindows.push_back("other");
-        return mrCancel;
-    });
+    SetModalResponder([this](TForm& form) { return AnswerModal(form); });
+}
+
+TModalResult SettingsFixture::AnswerModal(TForm& form)
+{
+    if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+        ModalWindows.push_back("TFMyMsg");
+        MessageTitle = box->Caption();
+        MessageText = box->Texte->Caption();
+        return MessageAnswer;
+    }
+    if (auto* welcome = dynamic_cast<TFWelcome*>(&form)) {
+        ModalWindows.push_back("TFWelcome");
+        TButton* buttons[] = {welcome->BitBtn1, welcome->BitBtn2, welcome->BitBtn3, welcome->BitBtn4};
+        if (WelcomeChoice > 0)
+            buttons[WelcomeChoice - 1]->Click();
+        return mrOk;
+    }
+    ModalWindows.push_back("other");
+    return mrCancel;
 }
 
 void SettingsFixture::TearDown()

@@ -23,6 +23,9 @@ protected:
     void SetLocale(const char* locale);
     void WriteSettings(std::string_view text);
     std::string SettingsText() const;
+    // Answers a modal window in place of the user: message boxes with MessageAnswer, the language
+    // chooser with WelcomeChoice, any other window with Cancel.
+    virtual TModalResult AnswerModal(TForm& form);
 
     TempProgramFolder Folder;
     // The class name of each modal window shown, in order: "TFWelcome" or "TFMyMsg".

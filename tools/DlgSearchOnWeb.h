@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <array>
+#include <string>
+
+// The server that hands out the list of tablature sites. It is ours to run: no such server answers
+// yet, so an update reports the download failure until one does.
+inline constexpr const char* SiteListHost = "sitelist.fretscript.org";
+inline constexpr const char* SiteListPath = "/ZEDevore/searchweblist";
+
+// The web search: sends a text to one of the tablature sites kept in the settings file by opening
+// the site's search address, with the text put in, in the desktop's browser. The site list can be
+// replaced by the one the site-list server hands out.
+class TFSearchOnWeb : public TForm
+{
+public:
+    // The most sites the dialog keeps; later entries of the settings file are not offered.
+    static constexpr int MaxSites = 1000;
+
+    TPanel* Panel2;
+    TLabel* Lab_search;
+    TEdit* Ed_Search;
+    TLabel* Lab_on;
+    TComboBox* SiteListe;
+    TButton* BT_Search;
+    TLabel* Lab_search2;
+    TPanel* Panel1;
+    TImage* BT_Aide;
+    TButton* BT_Close;
+    TButton* BT_Refresh;
+
+    // Its "%s" takes the number of entries written.
+    std::string UpdateDoneText = "The site list was updated: %s entries.";
+    std::string EmptySearchText = "Please type the text to search for.";
+    std::string DownloadFailedText = "The site list could not be downloaded.";
+    // The names and address templates of the sites, in the order of SiteListe; SiteCount are valid.
+    std::array<std::string, MaxSites> SiteNames;
+    std::array<std::string, MaxSites> SiteTemplates;
+    int SiteCount = 0;
+
+    explicit TFSearchOnWeb(TComponent* AOwner);
+
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void BT_CloseClick(TObject* Sender);
+    void BT_SearchClick(TObject* Sender);
+    void BT_RefreshClick(TObject* Sender);
+    void BT_AideClick(TObject* Sender);
+
+private:
+    void LoadSiteList();
+    void TranslateCaptions();
+};
