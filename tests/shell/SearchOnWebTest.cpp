@@ -5,6 +5,7 @@
 #include "platform/os/Process.h"
 #include "platform/vcl/IniFiles.h"
 #include "shell/uConfig.h"
+#include "tests/shell/LanguageFixture.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tools/DlgSearchOnWeb.h"
 
@@ -200,6 +201,64 @@ TEST_F(SearchOnWebTest, ASearchIsRefusedWithoutTextOrWithoutSites)
             EXPECT_TRUE(editFocused);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+class SearchOnWebTranslationTest : public LanguageFixture
+{
+};
+
+TEST_F(SearchOnWebTranslationTest, TakesItsTextsFromThePatch)
+{
+    LoadPatch({"### PATCH CONFIGURATION ###",
+               Quoted("a"),
+               "AUTOMATIC SHORTCUTS",
+               "DLG_000",
+               Quoted("Ok"),
+               Quoted("Cancel"),
+               Quoted("Yes"),
+               Quoted("No"),
+               Quoted("Help me"),
+               Quoted("Clear"),
+               Quoted("Shut"),
+               "DLG400_SEARCHONWEB_000",
+               Quoted("Web"),
+               Quoted("Find:"),
+               Quoted("Hint"),
+               Quoted("at:"),
+               Quoted("Go"),
+               Quoted("Refresh"),
+               Quoted("Done %s"),
+               Quoted("Empty"),
+               Quoted("Failed")});
+    TFSearchOnWeb dialog(nullptr);
+    EXPECT_EQ(dialog.Caption(), "Web");
+    EXPECT_EQ(dialog.BT_Aide->Hint(), "Help me");
+    // Only the close button gets an accelerator.
+    EXPECT_EQ(dialog.BT_Close->Caption(), "&Shut");
+    EXPECT_EQ(dialog.Lab_search->Caption(), "Find:");
+    EXPECT_EQ(dialog.Lab_search2->Caption(), "Hint");
+    EXPECT_EQ(dialog.Lab_on->Caption(), "at:");
+    EXPECT_EQ(dialog.BT_Search->Caption(), "Go");
+    EXPECT_EQ(dialog.BT_Refresh->Caption(), "Refresh");
+    EXPECT_EQ(dialog.UpdateDoneText, "Done %s");
+    EXPECT_EQ(dialog.EmptySearchText, "Empty");
+    EXPECT_EQ(dialog.DownloadFailedText, "Failed");
+}
+
+TEST_F(SearchOnWebTranslationTest, KeepsItsOwnTextsWithoutItsSection)
+{
+    LoadPatch({"### PATCH CONFIGURATION ###", Quoted("a"), "AUTOMATIC SHORTCUTS", "DLG_000", Quoted("Ok"),
+               Quoted("Cancel"), Quoted("Yes"), Quoted("No"), Quoted("Help me"), Quoted("Clear"),
+               Quoted("Shut")});
+    TFSearchOnWeb dialog(nullptr);
+    EXPECT_EQ(dialog.Caption(), "Search on the Web");
+    EXPECT_EQ(dialog.BT_Close->Caption(), "Shut");
+    EXPECT_EQ(dialog.BT_Search->Caption(), "Search!");
+    EXPECT_EQ(dialog.EmptySearchText, "Please type the text to search for.");
 }
 
 } // namespace
