@@ -150,7 +150,10 @@ void TFSearchOnWeb::BT_SearchClick(TObject*)
         ShowErrorMessage("No site available. Please use first the [Update the Search Site List] button.");
         return;
     }
-    OpenUrl(FillTemplate(SiteTemplates[SiteListe->ItemIndex()], text));
+    // Without a desktop browser the address cannot go anywhere: say so rather than do nothing.
+    if (!OpenUrl(FillTemplate(SiteTemplates[SiteListe->ItemIndex()], text))) {
+        ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), "xdg-open"));
+    }
 }
 
 void TFSearchOnWeb::BT_RefreshClick(TObject*)

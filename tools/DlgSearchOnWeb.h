@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-// The server that hands out the list of tablature sites. It is ours to run: no such server answers
-// yet, so an update reports the download failure until one does.
-inline constexpr const char* SiteListHost = "sitelist.fretscript.org";
+// No site-list server exists yet: the reserved name never resolves, so an update reports a failed
+// download instead of asking a stranger's server.
+inline constexpr const char* SiteListHost = "sitelist.fretscript.invalid";
 inline constexpr const char* SiteListPath = "/ZEDevore/searchweblist";
 
 // The web search: sends a text to one of the tablature sites kept in the settings file by opening
