@@ -1180,18 +1180,32 @@ bool SaveUntitledScore(cPartition& score)
     if (!chooser) {
         return false;
     }
-    chooser->FileName.clear();
-    if (!score.Informations->Title.empty()) {
-        chooser->FileName = SanitizeFileName(score.Informations->Title) + ".fs4";
+    chooser->FileName = ProposedFileName(score, "fs4");
+    return SaveScoreThroughDialog(score, *chooser);
+}
+
+} // namespace
+
+std::string ProposedFileName(const cPartition& score, const std::string& extension)
+{
+    const std::string& title = score.Informations->Title;
+    return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
+}
+
+bool SaveScoreThroughDialog(cPartition& score, TSaveDialog& dialog)
+{
+    if (!dialog.Execute()) {
+        return false;
     }
-    if (!chooser->Execute() || !ConfirmReplaceFile(chooser->FileName)) {
+    // Saving again under the score's own name asks nothing.
+    if (dialog.FileName != score.FilePath && !ConfirmReplaceFile(dialog.FileName)) {
         return false;
     }
     Application->ProcessMessages();
     const std::string oldPath = score.FilePath;
     const std::string oldName = score.FileName;
-    score.FilePath = chooser->FileName;
-    score.FileName = ExtractFileName(chooser->FileName);
+    score.FilePath = dialog.FileName;
+    score.FileName = ExtractFileName(dialog.FileName);
     if (SaveScoreFile(&score, score.FilePath, Version406, false)) {
         return true;
     }
@@ -1199,8 +1213,6 @@ bool SaveUntitledScore(cPartition& score)
     score.FileName = oldName;
     return false;
 }
-
-} // namespace
 
 bool SaveScoreToItsFile(cPartition& score)
 {

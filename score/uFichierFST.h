@@ -8,6 +8,7 @@
 
 class cPartition;
 class TFileReader;
+class TSaveDialog;
 class TFileWriter;
 
 // The score file (.fs4, .fs3, the backup), the bar clipboard file and the automatic backup.
@@ -65,6 +66,15 @@ bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 // Writes the score to the backup file backup.tmp of the instance's temporary folder; a failure is
 // swallowed.
 void WriteBackup(cPartition* score);
+
+// The name a score never saved is proposed under: its title made fit for a file name, with the
+// extension (without its dot); empty without a title.
+std::string ProposedFileName(const cPartition& score, const std::string& extension);
+
+// Runs the save dialog and saves the score in the current format under the chosen name, asking before
+// it replaces another file; the score takes the new path and name, or keeps its old ones when nothing
+// was saved (false).
+bool SaveScoreThroughDialog(cPartition& score, TSaveDialog& dialog);
 
 // Saves the score to its own path in the current format. A score converted from an older file asks
 // first, the first time, before replacing a file that already has its new name; false when the user

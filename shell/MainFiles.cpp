@@ -29,13 +29,6 @@ namespace {
 
 using A = TMainAction;
 
-// The name a score never saved is proposed under: its title, made fit for a file name.
-std::string NameFromTitle(const cPartition& score, const std::string& extension)
-{
-    const std::string& title = score.Informations->Title;
-    return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
-}
-
 // After a score replaced the current one: a fresh undo ring.
 void RestartUndo()
 {
@@ -175,27 +168,11 @@ void TMainForm::TBMRUList1Click(const std::string& path)
 
 bool TMainForm::SaveScoreAs(TSaveDialog& dialog)
 {
-    if (!dialog.Execute()) {
+    if (!SaveScoreThroughDialog(*CurrentScore, dialog)) {
         return false;
     }
-    cPartition& score = *CurrentScore;
-    // Saving again under the score's own name asks nothing.
-    if (dialog.FileName != score.FilePath && !ConfirmReplaceFile(dialog.FileName)) {
-        return false;
-    }
-    Application->ProcessMessages();
-    const std::string oldPath = score.FilePath;
-    const std::string oldName = score.FileName;
-    score.FilePath = dialog.FileName;
-    score.FileName = ExtractFileName(dialog.FileName);
-    Application->ProcessMessages();
-    if (SaveScoreFile(&score, score.FilePath, Version406, false)) {
-        score.SetSaved();
-        return true;
-    }
-    score.FilePath = oldPath;
-    score.FileName = oldName;
-    return false;
+    CurrentScore->SetSaved();
+    return true;
 }
 
 void TMainForm::SaveScore()
@@ -208,7 +185,7 @@ void TMainForm::SaveScore()
         return;
     }
     SaveDialog_FST->InitialDir.clear();
-    SaveDialog_FST->FileName = NameFromTitle(score, "fs4");
+    SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
     SaveScoreAs(*SaveDialog_FST);
 }
 
@@ -219,7 +196,7 @@ void TMainForm::SaveScoreUnderNewName()
         SaveDialog_FST->InitialDir = ExtractFilePath(score.FilePath);
         SaveDialog_FST->FileName = score.FileName;
     } else {
-        SaveDialog_FST->FileName = NameFromTitle(score, "fs4");
+        SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
     }
     SaveScoreAs(*SaveDialog_FST);
 }
@@ -237,7 +214,7 @@ void TMainForm::ExportVersion300()
         SaveDialog_FS300->InitialDir = ExtractFilePath(score.FilePath);
         SaveDialog_FS300->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".fs3";
     } else {
-        SaveDialog_FS300->FileName = NameFromTitle(score, "fs3");
+        SaveDialog_FS300->FileName = ProposedFileName(score, "fs3");
     }
     if (!SaveDialog_FS300->Execute() || !ConfirmReplaceFile(SaveDialog_FS300->FileName)) {
         return;
@@ -253,7 +230,7 @@ void TMainForm::ExportMidi()
         SaveDialog_MIDI->InitialDir = ExtractFilePath(score.FilePath);
         SaveDialog_MIDI->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".mid";
     } else {
-        SaveDialog_MIDI->FileName = NameFromTitle(score, "mid");
+        SaveDialog_MIDI->FileName = ProposedFileName(score, "mid");
     }
     if (!SaveDialog_MIDI->Execute() || !ConfirmReplaceFile(SaveDialog_MIDI->FileName)) {
         return;

@@ -18,28 +18,12 @@ public:
     explicit SpeedButtonWidget(TSpeedButton& button) : button(button) {}
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        pressed = true;
-        update();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton || !pressed)
-            return;
-        pressed = false;
-        update();
-        if (rect().contains(event->position().toPoint()))
-            button.UserClick();
-    }
+    void Clicked(QPoint) override { button.UserClick(); }
 
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const bool sunken = button.Down() || pressed;
+        const bool sunken = button.Down() || Pressed();
         // Flat: the edge shows only while the button is down or the pointer is over it.
         if (sunken || (Hovered() && isEnabled()))
             qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
@@ -58,7 +42,6 @@ protected:
 
 private:
     TSpeedButton& button;
-    bool pressed = false;
 };
 } // namespace
 

@@ -64,17 +64,12 @@ protected:
             update();
             return;
         }
-        pressed = true;
-        update();
+        HoverWidget::mousePressEvent(event);
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void Clicked(QPoint at) override
     {
-        if (event->button() != Qt::LeftButton || !pressed)
-            return;
-        pressed = false;
-        update();
-        if (rect().contains(event->position().toPoint()) && !OnMenuPart(event->position().toPoint()))
+        if (!OnMenuPart(at))
             button.Click();
     }
 
@@ -86,7 +81,7 @@ protected:
             qDrawShadeLine(&painter, middle, 2, middle, height() - 3, palette(), true, 1, 0);
             return;
         }
-        const bool sunken = button.Down() || pressed || dropped;
+        const bool sunken = button.Down() || Pressed() || dropped;
         if (sunken || (Hovered() && isEnabled()))
             qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
         const bool arrow = button.Style() == tbsSplit || button.Style() == tbsDropDown;
@@ -139,7 +134,6 @@ private:
     }
 
     TToolButton& button;
-    bool pressed = false;
     bool dropped = false;
 };
 } // namespace
