@@ -1,9 +1,148 @@
 #include "render/uImpression.h"
 
+#include "platform/vcl/Graphics.h"
+#include "render/uDessinOutils.h"
+#include "render/uDessinPartition.h"
+#include "score/Variables.h"
+#include "shell/uConfig.h"
+
+#include <cmath>
+
 TZoneImpression ParamImp;
 TZoneImpression ParamImp_US1;
 TZoneImpression ParamImp_US2;
 TZoneImpression ParamImp_US3;
 TZoneImpression ParamImp_Mem;
 
-void ResetPrintLayout() {}
+TCanvas* PrintCanvas = nullptr;
+int PageWidthPx = 0;
+int PageHeightPx = 0;
+int SystemFirstBar = 1;
+
+namespace {
+
+// The resolution every print font of the current render is realised at.
+int FontPixelsPerInch = 96;
+
+void SetMinBeatWidth(int ticks, double width)
+{
+    ParamImp.MinBeatWidth_Prt[static_cast<std::size_t>(Rnd(ticks / 5.0))] = width;
+}
+
+int ScaledPoints(double size)
+{
+    return Rnd(size * ParamImp.Proportion * ParamImp.Zoom);
+}
+
+void SetPrintFont(TCanvas& canvas, const std::string& face, double size, TFontStyles style, TColor colour)
+{
+    TFont& font = canvas.Font();
+    font.SetName(face);
+    font.SetPixelsPerInch(FontPixelsPerInch);
+    font.SetSize(ScaledPoints(size));
+    font.SetStyle(style);
+    font.SetColor(colour);
+}
+
+} // namespace
+
+void ResetPrintLayout()
+{
+    static_cast<TPrintConstants&>(ParamImp) = TPrintConstants();
+    ParamImp.CurrentBar = 1;
+    ComputePrintSpacing();
+}
+
+void ComputePrintSpacing()
+{
+    double b = ParamImp.CoefEspAff_Prt / 10.0 + 0.5;
+    if (b > 1)
+        b *= b;
+    ParamImp.SpacingUnit_Prt = 5 * b;
+    ParamImp.BarLeftPad_Prt = 5 * b;
+    ParamImp.BarRightPad_Prt = 0;
+    ParamImp.MinBeatWidth_Prt.fill(0);
+    // Durations in ticks, a quarter note being 480: plain, dotted, and in triplets (two thirds).
+    // Other tuplets set no minimum.
+    for (const int ticks : {30, 45, 60, 90, 120, 180}) // sixty-fourth to dotted sixteenth
+        SetMinBeatWidth(ticks, 5 * b);
+    for (const int ticks : {240, 360, 160}) // eighth, dotted, triplet
+        SetMinBeatWidth(ticks, 6 * b);
+    for (const int ticks : {480, 320}) // quarter, triplet
+        SetMinBeatWidth(ticks, 7 * b);
+    for (const int ticks : {720, 640}) // dotted quarter, half triplet
+        SetMinBeatWidth(ticks, 8 * b);
+    for (const int ticks : {960, 1440, 1280}) // half, dotted half, whole triplet
+        SetMinBeatWidth(ticks, 9 * b);
+    SetMinBeatWidth(1920, 10 * b);
+}
+
+void PreparePrintCanvas()
+{
+    TCanvas& canvas = *PrintCanvas;
+    TFont& font = canvas.Font();
+    if (ParamImp.ScreenRendering)
+        font.SetPixelsPerInch(96);
+    FontPixelsPerInch = font.PixelsPerInch();
+    font.SetName("Small Fonts");
+    font.SetSize(8);
+    font.SetStyle(0);
+    canvas.TextOut(0, 0, "");
+
+    const int g = ParamImp.GlobalProportions_Prt;
+    ParamImp.Proportion = g == 0 ? 1 : g > 0 ? 1 + g / 20.0 : 1 / (1 + std::abs(g) / 20.0);
+    ParamImp.Scale = FontPixelsPerInch / 25.4L * ParamImp.Proportion;
+}
+
+int PrintPixelsPerInch()
+{
+    return FontPixelsPerInch;
+}
+
+int PrintLength(double length)
+{
+    return Rnd(static_cast<double>(length * ParamImp.Scale));
+}
+
+int PrintColumn(double x)
+{
+    return Rnd(static_cast<double>((x + ParamImp.MargeGaucheLignes) * ParamImp.Scale));
+}
+
+int PrintRow(double y)
+{
+    return Rnd(static_cast<double>(y * ParamImp.Scale));
+}
+
+void SelectPrintFont(TCanvas& canvas, const char* holder, const TMyFont& setting, double factor)
+{
+    const TFont* held = MainFormLink.FontHolder(holder);
+    const std::string face = held ? held->Name() : setting.Name;
+    const TFontStyles style =
+        held ? held->Style()
+             : (setting.Bold ? TFontStyles{fsBold} : 0) | (setting.Italic ? TFontStyles{fsItalic} : 0);
+    const int points = held ? held->Size() : setting.Size;
+    SetPrintFont(canvas, face, points * factor, style, held ? held->Color() : setting.Col);
+}
+
+void SelectPrintFont(TCanvas& canvas, const TPrintFixedFont& font)
+{
+    SetPrintFont(canvas, font.Face, font.Size, font.Style, clBlack);
+}
+
+void SelectPrintGlyphFont(TCanvas& canvas, double size)
+{
+    SetPrintFont(canvas, GlyphFont, size, 0, clBlack);
+}
+
+void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaque)
+{
+    TBrush& brush = canvas.Brush();
+    if (opaque || (Config && Config->BlackBlocks)) {
+        brush.SetStyle(bsSolid);
+        brush.SetColor(clWhite);
+    } else {
+        brush.SetStyle(bsClear);
+    }
+    canvas.TextOut(x, y, text);
+}

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "platform/vcl/Graphics.h"
 #include "render/uAffichage.h"
 
-// The print layout parameters: margins and sizes in millimetres, spacing, what is printed and the
-// print fonts. The live record and the user presets share these defaults.
-struct TZoneImpression
+#include <array>
+#include <string>
+
+class cMesure;
+class cMesurePiste;
+
+// What the settings file keeps of the print layout: margins and sizes in millimetres, spacing, what
+// is printed and the print fonts. The live record and the user presets share these defaults.
+struct TPrintSettings
 {
     double MargeHautePart = 15;
     double MargeBassePart = 10;
@@ -49,9 +56,84 @@ struct TZoneImpression
     TMyFont FontAccDiag_Prt{"Arial", 7, false, false, 0};
     TMyFont FontRenv_Prt{"Arial", 9, true, true, 0};
     TMyFont FontLyrics_Prt{"Arial", 8, false, false, 0};
+
+    bool operator==(const TPrintSettings&) const = default;
+};
+
+// The fixed sizes of the printed music, in print units, which ResetPrintLayout stores again.
+struct TPrintConstants
+{
+    double SystemBase_Prt = 30; // base height of a track's band
+    double StringGap_Prt = 2.75;
+    double NotationBand_Prt = 40; // added to the band when the notation staff is shown
+    double NotationTop_Prt = 40;  // the staff's top line below the first string line
+    double NotationLineGap_Prt = 2;
+    double NotationStepZero_Prt = 78;
+    double ChordDiagramRaise_Prt = 8.5;
+    double ChordNameRaise_Prt = 6.8;
+    double TextRaise_Prt = 9.8;
+    double DiagramGap_Prt = 1.6; // string and fret pitch of a printed chord diagram
+    double LineThickness_Prt = 0.1;
+    double ThinBarLine_Prt = 0.15;
+    double ThickBarLine_Prt = 0.8;
+    double BarLineGap_Prt = 0.5;
+    double RepeatDot_Prt = 0.5;
+    double RepeatDotNotation_Prt = 0.3;
+    double RepeatDotGap_Prt = 1;
+    double NotationDot_Prt = 0.25;
+    double FretBoxMargin_Prt = 0.3;
+    double RhythmDrop_Prt = 4;
+    double BeamThickness_Prt = 0.5;
+    double BeamGap_Prt = 1;
+    double BeamStub_Prt = 2;
+    double StemThickness_Prt = 0.15;
+    double StemClearance_Prt = 0.2;
+    double ShortStem_Prt = 2;
+    double RhythmDotOffset_Prt = 1;
+    double RhythmDot_Prt = 0.25;
+    double SlideThickness_Prt = 0.15;
+    double BendThickness_Prt = 0.15;
+    double EffectRaise_Prt = 3.5;
+    double WhammyThickness_Prt = 0.2;
+    double RepeatCountRaise_Prt = 3;
+    double EndingThickness_Prt = 0.2;
+    double EndingHook_Prt = 4;
+    double EndingLength_Prt = 10;
+    double SignatureIndent_Prt = 1.5;
+    double TupletThickness_Prt = 0.2;
+    double TupletDrop_Prt = 1;
+    double TupletBracket_Prt = 1.5;
+    double TieThickness_Prt = 0.2;
+    double FirstBarIndent_Prt = 2;
+    double RepeatStartIndent_Prt = 3.5;
+    double TimeSignatureWidth_Prt = 3.5;
+    double LastBarTrail_Prt = 2;
+    double RepeatEndTrail_Prt = 3.5;
+};
+
+// The print layout record: the stored settings, then what a page render computes and the drawing
+// constants ResetPrintLayout sets. Lengths are print units: millimetres on paper at proportion 1 and
+// zoom 1.
+struct TZoneImpression : TPrintSettings, TPrintConstants
+{
+    long double Scale = 1;        // pixels per print unit of the current render
+    double Proportion = 1;        // from GlobalProportions_Prt
+    double Zoom = 1;              // the preview's zoom, at most 2
+    bool FitWidthOnOpen = false;  // the preview fits the page width at its next activation
+    int CurrentBar = 1;           // the bar being drawn, for the painters
+    double PenY = 0;              // the first string line of the track being drawn
     bool ScreenRendering = false; // print fonts realised at 96 pixels per inch, for the preview
 
-    bool operator==(const TZoneImpression&) const = default;
+    // The least space after a beat, by round(duration in ticks / 5); 0 sets no minimum. The longest
+    // written duration is a dotted whole note of 2880 ticks.
+    std::array<double, 577> MinBeatWidth_Prt{};
+    double SpacingUnit_Prt = 5;     // the space after a beat of the bar's longest duration
+    double ChordGridHeight_Prt = 0; // the chord grid's height on the first page
+    double BarLeftPad_Prt = 5;      // fixed space before and after a bar's content
+    double BarRightPad_Prt = 0;
+
+    // Records are the same when their stored settings are: a render changes only what it computes.
+    bool operator==(const TZoneImpression& other) const { return TPrintSettings::operator==(other); }
 };
 
 // The live print parameters, the three user presets and the preferences dialog's working copy.
@@ -61,5 +143,50 @@ extern TZoneImpression ParamImp_US2;
 extern TZoneImpression ParamImp_US3;
 extern TZoneImpression ParamImp_Mem;
 
-// Stores the print layout's constants before the preview lays pages out.
+// The state of the page being rendered: its canvas, its size in pixels and the first bar of the
+// system being drawn.
+extern TCanvas* PrintCanvas;
+extern int PageWidthPx;
+extern int PageHeightPx;
+extern int SystemFirstBar;
+
+// Stores the drawing constants before the preview lays pages out, then the spacing values.
 void ResetPrintLayout();
+// The spacing values from CoefEspAff_Prt; the preferences call it again after a change.
+void ComputePrintSpacing();
+// Realises PrintCanvas's font and computes Proportion and Scale (pixels per millimetre of the
+// canvas, times the proportion).
+void PreparePrintCanvas();
+
+// A length in pixels, and the pixel column and row of a position: x from the left margin, y from
+// the page top.
+int PrintLength(double length);
+int PrintColumn(double x);
+int PrintRow(double y);
+
+// Selects a print font: the holder label's font (a print setting such as "FontTitle_Prt") or, without
+// a main window, the setting itself, at round(size x Proportion x Zoom) points, realised at the
+// page's resolution. factor scales the size first (a half-size title).
+void SelectPrintFont(TCanvas& canvas, const char* holder, const TMyFont& setting, double factor = 1);
+// The fixed fonts of the effects, tuplets and bar numbers, which no setting changes.
+struct TPrintFixedFont
+{
+    const char* Face;
+    double Size;
+    TFontStyles Style;
+};
+inline constexpr TPrintFixedFont FontEff_Prt{"Arial", 5, 0};
+inline constexpr TPrintFixedFont FontEffItalic_Prt{"Arial", 6, fsItalic};
+inline constexpr TPrintFixedFont FontValEff_Prt{"Arial", 6, 0};
+inline constexpr TPrintFixedFont FontTriolet_Prt{"Arial", 8, fsItalic};
+inline constexpr TPrintFixedFont FontNumM_Prt{"Arial", 6, 0};
+// A plain font of the print, by face and base size, scaled the same way.
+void SelectPrintFont(TCanvas& canvas, const TPrintFixedFont& font);
+// The music-symbol font at a base size, scaled the same way.
+void SelectPrintGlyphFont(TCanvas& canvas, double size);
+// Text with its cell's top-left corner at the pixel (x, y): transparent, or on a white box when the
+// settings ask for "BlackBlocks" (or when opaque is set).
+void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaque = false);
+
+// The pixels per inch of the page being rendered (96 under ScreenRendering).
+int PrintPixelsPerInch();

@@ -1,0 +1,49 @@
+#pragma once
+
+// The painters of the printed music's frame: page header and footer, tuning names, bar numbers,
+// staff lines, bar lines, repeats, endings, time signatures, clefs and keys, and the printed chord
+// diagram. They draw on PrintCanvas with the conventions of the print layout: x in print units from
+// the left margin, y from the page top, y being the first string line of the track's band (PenY).
+// The system layout decides when each is called; each only draws.
+
+struct ChordRecord;
+class cMesurePiste;
+
+enum TPrintBarWeight
+{
+    bwThin = 1,
+    bwThick = 2
+};
+
+// Which side of x a bar line lies on.
+enum TPrintBarSide
+{
+    bsLeftOfX = 1,
+    bsRightOfX = 2
+};
+
+// The thick-thin lines and repeat signs that open or close.
+enum TPrintBarEnd
+{
+    beStart = 1,
+    beEnd = 2
+};
+
+void DrawPageHeader();
+void DrawPageFooter(int page);
+void DrawPrintTuning(const cMesurePiste& cell, double x);
+void DrawPrintBarNumber(int barNumber, double x);
+void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd);
+void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBarSide side, bool doubled,
+                      double y, double x);
+// A filled black circle of that radius centred at (x, y), x from the left margin.
+void DrawPrintDot(double radius, double y, double x);
+void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
+void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
+void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
+void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
+                            double x);
+void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x);
+// x from the page edge: the caller adds the left margin.
+void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                           double x);
