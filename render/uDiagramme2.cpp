@@ -137,17 +137,6 @@ void PaintBarre(TCanvas& canvas, const TDiagramSize& size, TColor colour, int le
     }
 }
 
-std::string FingerText(int finger)
-{
-    if (finger == 0) {
-        return "T";
-    }
-    if (finger >= 1 && finger <= 4) {
-        return std::to_string(finger);
-    }
-    return "-";
-}
-
 int CursorTrackStringCount()
 {
     if (!CurrentScore || CurrentScore->CursorTrackNumber < 1 || CurrentScore->CursorTrackNumber > MaxTracks) {
@@ -308,6 +297,17 @@ void ComputeBarres(int fret1, int fret2, int fret3, int fret4, int fret5, int fr
             out.BarreLastString[out.BarreCount] = static_cast<uint8_t>(last);
         }
     }
+}
+
+std::string FingerText(int finger)
+{
+    if (finger == 0) {
+        return "T";
+    }
+    if (finger >= 1 && finger <= 4) {
+        return std::to_string(finger);
+    }
+    return "-";
 }
 
 void ResetCurrentChordDiagram()

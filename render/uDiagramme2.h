@@ -4,6 +4,7 @@
 #include "score/uDiagramme.h"
 
 #include <array>
+#include <string>
 
 // Chord diagrams: a fret grid of five rows from the base fret, string 1 (the highest) at the right,
 // with the open, muted and fretted strings, the barres, the base fret, an optional fingering row and
@@ -36,6 +37,9 @@ int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x
 // Fills only the barre count and barre arrays of out.
 void ComputeBarres(int fret1, int fret2, int fret3, int fret4, int fret5, int fret6, int fret7, int baseFret,
                    bool manual, ChordRecord& out);
+
+// The fingering row's text of a finger: "T" for the thumb (0), the finger 1 to 4, else "-".
+std::string FingerText(int finger);
 
 // Sets CurrentChord to the empty chord, keeping its show-fingering flag.
 void ResetCurrentChordDiagram();

@@ -94,6 +94,17 @@ void PreparePrintCanvas()
     ParamImp.Scale = FontPixelsPerInch / 25.4L * ParamImp.Proportion;
 }
 
+double NotationStaffOffset(int step)
+{
+    return ParamImp.NotationStepZero_Prt - std::trunc(step * ParamImp.NotationLineGap_Prt / 2);
+}
+
+double PrintChordScale()
+{
+    const int k = ParamImp.ChordSize_Prt;
+    return k == 0 ? 1 : k > 0 ? 1 + k / 40.0 : 1 / (1 + std::abs(k) / 40.0);
+}
+
 int PrintPixelsPerInch()
 {
     return FontPixelsPerInch;

@@ -188,5 +188,10 @@ void SelectPrintGlyphFont(TCanvas& canvas, double size);
 // settings ask for "BlackBlocks" (or when opaque is set).
 void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaque = false);
 
+// How far below PenY a notation staff step lies (30 the bottom line, 38 the top line).
+double NotationStaffOffset(int step);
+// The size factor of the printed chord diagrams, from ChordSize_Prt: 1/2 to 2 over -40 to 40.
+double PrintChordScale();
+
 // The pixels per inch of the page being rendered (96 under ScreenRendering).
 int PrintPixelsPerInch();
