@@ -1,0 +1,566 @@
+#include "render/uImpressionPortee.h"
+
+#include "render/uAffichage.h"
+#include "render/uDessinOutils.h"
+#include "render/uDiagramme2.h"
+#include "render/uImpression.h"
+#include "render/uPositionPortee.h"
+#include "score/Variables.h"
+#include "score/uDiagramme.h"
+#include "score/uPartition.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TCanvas& Canvas()
+{
+    return *PrintCanvas;
+}
+
+// Black ink for lines and filled shapes, with a pen of the given width in pixels.
+void BlackInk(TCanvas& canvas, int penWidth = 1)
+{
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(std::max(1, penWidth));
+    canvas.Brush().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsSolid);
+}
+
+// Black pixels over the columns left..right-1 and the rows top..bottom-1.
+void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom)
+{
+    BlackInk(canvas);
+    canvas.FillRect(TRect{left, top, right, bottom});
+}
+
+// The y of a string line, string 1 at y.
+double StringY(double y, int string)
+{
+    return y + (string - 1) * ParamImp.StringGap_Prt;
+}
+
+double NotationLineY(double y, double lines)
+{
+    return y + ParamImp.NotationTop_Prt + lines * ParamImp.NotationLineGap_Prt;
+}
+
+// The lowest line of the track's band: its last string, or the notation staff's bottom line under it.
+double StaffBottom(const cMesurePiste& cell, double y)
+{
+    return Affichage->ShowNotation ? NotationLineY(y, 4) : StringY(y, cell.Track->StringCount);
+}
+
+// Text whose cell's top is at the pixel row top, its left edge at left, right edge or centre at x.
+void TextRightAligned(TCanvas& canvas, int x, int top, const std::string& text, bool opaque = false)
+{
+    PrintText(canvas, x - canvas.TextWidth(text), top, text, opaque);
+}
+
+void TextCentred(TCanvas& canvas, int x, int top, const std::string& text)
+{
+    PrintText(canvas, x - Rnd(canvas.TextWidth(text) / 2.0), top, text);
+}
+
+// The top row of a text cell whose middle is at y (print units).
+int CentredTop(TCanvas& canvas, double y, const std::string& text)
+{
+    return PrintRow(y) - Rnd(canvas.TextHeight(text) / 2.0);
+}
+
+// The right margin's pixel column, where the author and the footer end.
+int RightMarginColumn()
+{
+    const double scale = static_cast<double>(ParamImp.Scale);
+    return Rnd((PageWidthPx / scale - ParamImp.MargeDroiteLignes) * scale);
+}
+
+// The horizontal middle of the print zone in pixels, which the title and the track name centre on.
+int ZoneMiddle()
+{
+    const double width = PageWidthPx / static_cast<double>(ParamImp.Scale);
+    return Rnd(static_cast<double>((width - ParamImp.MargeDroiteLignes + ParamImp.MargeGaucheLignes) *
+                                   ParamImp.Scale / 2));
+}
+
+const cPiste* CursorTrack()
+{
+    return CurrentScore && CurrentScore->CursorCell ? CurrentScore->CursorCell->Track : nullptr;
+}
+
+// The cursor's track name, which the single-track view prints with the title.
+std::string SingleTrackName()
+{
+    const cPiste* track = CursorTrack();
+    return track && !Affichage->MultitrackView ? track->Name : std::string();
+}
+
+// The face of a holder font, for texts drawn in that face at sizes of their own.
+std::string HolderFace(const char* holder, const TMyFont& setting)
+{
+    SelectPrintFont(Canvas(), holder, setting);
+    return Canvas().Font().Name();
+}
+
+void HolderFaceFont(const std::string& face, double size)
+{
+    SelectPrintFont(Canvas(), TPrintFixedFont{face.c_str(), size, 0});
+}
+
+// Two beamed eighths equal a triplet of a quarter and an eighth: the figure of the triplet feel,
+// its origin at the left margin and the heads' top at y1.
+void DrawTripletFeel(double y1)
+{
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas);
+    for (const double left : {0.0, 3.0, 8.0, 12.0}) {
+        canvas.Ellipse(PrintColumn(left), PrintRow(y1), PrintColumn(left + 1.2), PrintRow(y1 + 0.8));
+    }
+    const double stemTop = y1 - 1.6;
+    const auto line = [&](double width, const std::vector<std::pair<double, double>>& points) {
+        BlackInk(canvas, PrintLength(width));
+        canvas.MoveTo(PrintColumn(points[0].first), PrintRow(points[0].second));
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            canvas.LineTo(PrintColumn(points[i].first), PrintRow(points[i].second));
+        }
+    };
+    for (const double x : {1.1, 4.1, 9.1, 13.1}) {
+        line(0.2, {{x, y1 + 0.4}, {x, stemTop}});
+    }
+    line(0.35, {{1.1, stemTop}, {4.1, stemTop}});
+    line(0.13, {{13.1, stemTop}, {13.8, y1 - 0.9}, {13.8, y1 - 0.7}, {13.5, y1 - 0.4}});
+    BlackInk(canvas, PrintLength(0.15));
+    const int left = PrintColumn(9.1);
+    const int right = PrintColumn(13.1);
+    const int top = PrintRow(y1 - 3.1);
+    const int bottom = PrintRow(y1 - 1.1);
+    // The upper half, counter-clockwise from the right end to the left one.
+    canvas.Arc(left, top, right, bottom, right, (top + bottom) / 2, left, (top + bottom) / 2);
+
+    const std::string face = HolderFace("FontComment_Prt", ParamImp.FontComment_Prt);
+    HolderFaceFont(face, 8);
+    PrintText(canvas, PrintColumn(5.5), PrintRow(y1 - 2.3), "=");
+    HolderFaceFont(face, 5);
+    PrintText(canvas, PrintColumn(10.6), PrintRow(y1 - 5.1), "3");
+}
+
+// The tunings the tablature reads without names: guitar, seven-string-less bass guitars included.
+bool IsStandardTuning(const cPiste& track)
+{
+    static const std::vector<std::vector<int>> standard{
+        {64, 59, 55, 50, 45, 40}, {47, 43, 38, 33, 28, 23}, {43, 38, 33, 28, 23}, {43, 38, 33, 28}};
+    const std::vector<int> tuning(track.Tuning.begin() + 1, track.Tuning.begin() + 1 + track.StringCount);
+    return std::find(standard.begin(), standard.end(), tuning) != standard.end();
+}
+
+// The two rows, in string gaps below the first string line, of a repeat sign's dots. A tablature of
+// fewer than four strings has them half a gap either side of its middle: in the two spaces of three
+// strings, on the two lines of two, above and below a single line.
+std::array<double, 2> RepeatDotRows(int strings)
+{
+    if (strings >= 6) {
+        return {1.5, 3.5};
+    }
+    if (strings >= 4) {
+        return {0.5, 2.5};
+    }
+    const double middle = (strings - 1) / 2.0;
+    return {middle - 0.5, middle + 0.5};
+}
+
+std::string AlternateEndingLabel(const cMesure& bar, int ending)
+{
+    if (ending == 1) {
+        return "1";
+    }
+    const int first = GetNextAlternateEndingNumber(&bar);
+    std::string label = std::to_string(first);
+    if (first != ending) {
+        label += " " + Translate("Repet-A") + " " + std::to_string(ending);
+    }
+    return label;
+}
+
+// The column where the signatures of a bar start: after the opening lines of the score or of a repeat.
+double SignatureColumn(double x)
+{
+    return x + ParamImp.SignatureIndent_Prt + 1.5;
+}
+
+// Chord diagram sizes in print units: the grid pitch and the positions of its marks.
+struct TDiagramGrid
+{
+    double Pitch;
+    double Left;
+    double Top;
+    int Strings;
+
+    double StringX(int string) const { return Left + (Strings - string) * Pitch; }
+    double RowMiddle(int row) const { return Top + Pitch / 2 + row * Pitch; }
+};
+
+// The diagram draws from the page edge rather than from the left margin.
+int PageColumn(double x)
+{
+    return Rnd(static_cast<double>(x * ParamImp.Scale));
+}
+
+void DiagramLine(TCanvas& canvas, double x1, double y1, double x2, double y2)
+{
+    Line(canvas, PageColumn(x1), PrintRow(y1), PageColumn(x2), PrintRow(y2));
+}
+
+void DiagramDisc(TCanvas& canvas, double x, double y, double radius, bool filled)
+{
+    canvas.Brush().SetStyle(filled ? bsSolid : bsClear);
+    canvas.Ellipse(PageColumn(x - radius), PrintRow(y - radius), PageColumn(x + radius) + 1,
+                   PrintRow(y + radius) + 1);
+}
+
+bool BarreCovers(const ChordRecord& chord, int fret, int string)
+{
+    const int barres = std::min<int>(chord.BarreCount, ChordRecord::MaxBarres);
+    for (int b = 1; b <= barres; ++b) {
+        const int low = std::min(chord.BarreFirstString[b], chord.BarreLastString[b]);
+        const int high = std::max(chord.BarreFirstString[b], chord.BarreLastString[b]);
+        if (chord.BarreFret[b] == fret && string >= low && string <= high) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The crosses of muted strings, the circles of open strings and the dots of fretted ones.
+void DrawDiagramMarks(TCanvas& canvas, const TDiagramGrid& grid, const ChordRecord& chord, double markY)
+{
+    const double radius = grid.Pitch / 3.5;
+    for (int s = 1; s <= grid.Strings; ++s) {
+        const int fret = chord.Frets[s];
+        const double x = grid.StringX(s);
+        if (fret < 0) {
+            DiagramLine(canvas, x - radius, markY - radius, x + radius, markY + radius);
+            DiagramLine(canvas, x + radius, markY - radius, x - radius, markY + radius);
+        } else if (fret == 0) {
+            DiagramDisc(canvas, x, markY, radius, false);
+        } else if (!BarreCovers(chord, fret, s)) {
+            DiagramDisc(canvas, x, grid.RowMiddle(fret - chord.BaseFret), radius, true);
+        }
+    }
+}
+
+void DrawDiagramBarres(TCanvas& canvas, const TDiagramGrid& grid, const ChordRecord& chord)
+{
+    const double radius = grid.Pitch / 3.5;
+    const int barres = std::min<int>(chord.BarreCount, ChordRecord::MaxBarres);
+    for (int b = 1; b <= barres; ++b) {
+        const double y = grid.RowMiddle(chord.BarreFret[b] - chord.BaseFret);
+        const double from = grid.StringX(chord.BarreFirstString[b]);
+        const double to = grid.StringX(chord.BarreLastString[b]);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Rectangle(PageColumn(std::min(from, to)), PrintRow(y - radius),
+                         PageColumn(std::max(from, to)) + 1, PrintRow(y + radius) + 1);
+        DiagramDisc(canvas, from, y, radius, true);
+        DiagramDisc(canvas, to, y, radius, true);
+    }
+}
+
+} // namespace
+
+void DrawPageHeader()
+{
+    TCanvas& canvas = Canvas();
+    const TZoneImpression& p = ParamImp;
+    const cInformations& info = *CurrentScore->Informations;
+    const double y0 = p.PenY;
+    const double e1 = p.Esp_Titre_Auteur_Prt / 2.0;
+    if (p.AffTitre_Prt) {
+        SelectPrintFont(canvas, "FontTitle_Prt", p.FontTitle_Prt);
+        TextCentred(canvas, ZoneMiddle(), PrintRow(y0), info.Title);
+        if (const std::string name = SingleTrackName(); !name.empty()) {
+            SelectPrintFont(canvas, "FontTitle_Prt", p.FontTitle_Prt, 0.5);
+            canvas.Font().SetStyle(0);
+            TextCentred(canvas, ZoneMiddle(), PrintRow(y0 + 10), "(" + name + ")");
+        }
+    }
+    if (p.AffAuteur_Prt) {
+        SelectPrintFont(canvas, "FontAuteur_Prt", p.FontAuteur_Prt);
+        TextRightAligned(canvas, RightMarginColumn(), PrintRow(y0 + 20 + e1), info.Author);
+    }
+    if (p.AffComment_Prt) {
+        SelectPrintFont(canvas, "FontComment_Prt", p.FontComment_Prt);
+        PrintText(canvas, PrintColumn(0), PrintRow(y0 + 20 + e1), info.Instructions);
+    }
+    if (!p.AffTriplet_Prt) {
+        return;
+    }
+    if (info.TripletFeel) {
+        DrawTripletFeel(y0 + 30 + e1);
+    }
+    const cPiste* track = CursorTrack();
+    if (track && track->Capo > 0 && !Affichage->MultitrackView) {
+        SelectPrintFont(canvas, "FontComment_Prt", p.FontComment_Prt);
+        canvas.Font().SetStyle(0);
+        PrintText(canvas, PrintColumn(info.TripletFeel ? 18 : 0), PrintRow(y0 + 27 + e1),
+                  "Capo " + std::to_string(track->Capo));
+    }
+}
+
+void DrawPageFooter(int page)
+{
+    const TZoneImpression& p = ParamImp;
+    if (!p.AffNumP_Prt) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    std::string text = CurrentScore->Informations->Title;
+    if (const std::string name = SingleTrackName(); !name.empty()) {
+        text += " (" + name + ")";
+    }
+    text += " - " + std::to_string(page);
+    SelectPrintFont(canvas, "FontNumPage_Prt", p.FontNumPage_Prt);
+    const double scale = static_cast<double>(p.Scale);
+    const int bottom = Rnd((PageHeightPx / scale - p.MargeBassePart) * scale);
+    TextRightAligned(canvas, RightMarginColumn(), bottom - canvas.TextHeight(text), text);
+}
+
+void DrawPrintTuning(const cMesurePiste& cell, double x)
+{
+    const cPiste& track = *cell.Track;
+    if (IsStandardTuning(track)) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontNotes_Prt", ParamImp.FontNotes_Prt);
+    canvas.Font().SetSize(canvas.Font().Size() - 1);
+    canvas.Font().SetStyle(0);
+    for (int s = 1; s <= track.StringCount; ++s) {
+        const std::string name = GetPitchClassName(track.Tuning[s]);
+        TextRightAligned(canvas, PrintColumn(x - 2), CentredTop(canvas, StringY(ParamImp.PenY, s), name),
+                         name);
+    }
+}
+
+void DrawPrintBarNumber(int barNumber, double x)
+{
+    if (!ParamImp.AffNum_Prt) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, FontNumM_Prt);
+    const std::string text = std::to_string(barNumber);
+    TextCentred(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - 1) - canvas.TextHeight(text), text);
+}
+
+void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd)
+{
+    TCanvas& canvas = Canvas();
+    const int height = PrintLength(ParamImp.LineThickness_Prt) + 1;
+    const int left = PrintColumn(xStart);
+    const int right = PrintColumn(xEnd) + 1;
+    const auto band = [&](double top) {
+        FillBlack(canvas, left, PrintRow(top), right, PrintRow(top) + height);
+    };
+    for (int s = 1; s <= cell.Track->StringCount; ++s) {
+        band(StringY(y, s));
+    }
+    if (Affichage->ShowNotation) {
+        for (int k = 0; k < 5; ++k) {
+            band(NotationLineY(y, k));
+        }
+    }
+}
+
+void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBarSide side, bool doubled,
+                      double y, double x)
+{
+    const double t = weight == bwThick ? ParamImp.ThickBarLine_Prt : ParamImp.ThinBarLine_Prt;
+    const int width = PrintLength(t) + 1;
+    const int top = PrintRow(y);
+    const int bottom = PrintRow(StaffBottom(cell, y)) + 1;
+    const int px = PrintColumn(x);
+    const int left = side == bsRightOfX ? px : px + 1 - width;
+    TCanvas& canvas = Canvas();
+    FillBlack(canvas, left, top, left + width, bottom);
+    if (doubled && side == bsLeftOfX) {
+        const int shift = PrintLength(ParamImp.BarLineGap_Prt + t);
+        FillBlack(canvas, left - shift, top, left - shift + width, bottom);
+    }
+}
+
+void DrawPrintDot(double radius, double y, double x)
+{
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas);
+    const int cx = PrintColumn(x);
+    const int cy = PrintRow(y);
+    const int r = PrintLength(radius);
+    canvas.Ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
+}
+
+void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x)
+{
+    const double d = kind == beStart ? 1 : -1;
+    const TPrintBarSide side = kind == beStart ? bsRightOfX : bsLeftOfX;
+    DrawPrintBarLine(cell, bwThick, side, false, y, x);
+    DrawPrintBarLine(cell, bwThin, side, false, y,
+                     x + d * (ParamImp.ThickBarLine_Prt + ParamImp.BarLineGap_Prt));
+}
+
+void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    DrawPrintFinalBar(cell, kind, y, x);
+    const double d = kind == beStart ? 1 : -1;
+    const double dotX = x + d * (p.ThickBarLine_Prt + p.BarLineGap_Prt + p.RepeatDot_Prt + p.ThinBarLine_Prt +
+                                 p.RepeatDotGap_Prt);
+    for (const double row : RepeatDotRows(cell.Track->StringCount)) {
+        DrawPrintDot(p.RepeatDot_Prt, y + row * p.StringGap_Prt, dotX);
+    }
+    if (Affichage->ShowNotation) {
+        for (const double lines : {1.5, 2.5}) {
+            DrawPrintDot(p.RepeatDotNotation_Prt, NotationLineY(y, lines), dotX);
+        }
+    }
+    const int count = cell.Bar->RepeatEnd;
+    if (kind == beEnd && count > 1) {
+        TCanvas& canvas = Canvas();
+        SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
+        const std::string text = std::to_string(count) + "x";
+        TextRightAligned(canvas, PrintColumn(x), CentredTop(canvas, y - p.RepeatCountRaise_Prt, text), text,
+                         true);
+    }
+}
+
+void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    // Above the system: as high over the first string line as the last string line lies below it, but
+    // over one or two strings as high as over three, or the label would cover the system's bar number.
+    const int gaps = std::max(cell.Track->StringCount - 1, 2);
+    const double base = y - gaps * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
+    const int hookTop = PrintRow(base - p.EndingHook_Prt);
+    canvas.MoveTo(PrintColumn(x), PrintRow(base));
+    canvas.LineTo(PrintColumn(x), hookTop);
+    canvas.LineTo(PrintColumn(x + p.EndingLength_Prt), hookTop);
+    SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
+    canvas.Font().SetStyle(0);
+    PrintText(canvas, PrintColumn(x + 0.8), PrintRow(base - p.EndingHook_Prt + 0.3),
+              AlternateEndingLabel(*cell.Bar, ending));
+}
+
+void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
+                            double x)
+{
+    const TZoneImpression& p = ParamImp;
+    double xc = SignatureColumn(x);
+    if (cell.Bar->RepeatStart) {
+        xc += p.RepeatStartIndent_Prt;
+    } else if (barNumber == 1) {
+        xc += p.FirstBarIndent_Prt;
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintGlyphFont(canvas, 25);
+    const double span = (cell.Track->StringCount - 1) * p.StringGap_Prt;
+    const auto digits = [&](int value, double middle) {
+        const std::string text = std::to_string(value);
+        PrintText(canvas, PrintColumn(xc) - Rnd(canvas.TextWidth(text) / 2.0),
+                  CentredTop(canvas, middle, text), text);
+    };
+    digits(numerator, y + span / 4);
+    digits(denominator, y + 3 * span / 4);
+}
+
+void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
+{
+    const cMesure& bar = *cell.Bar;
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    if (!Affichage->ShowNotation || (previous && previous->Key == bar.Key)) {
+        return;
+    }
+    const TZoneImpression& p = ParamImp;
+    const cPiste& track = *cell.Track;
+    TCanvas& canvas = Canvas();
+    const double xc = SignatureColumn(x);
+    const int octave = cPartition::NotationOctave(track);
+    const double repeat = bar.RepeatStart ? 1 : 0;
+    double keyStart = xc;
+    if (!previous) {
+        SelectPrintGlyphFont(canvas, 25);
+        const char* clef = track.Drum ? "]" : octave == 12 ? ";" : ":";
+        const double line = track.Drum ? 2 : octave == 12 ? 1 : 3;
+        PrintText(canvas, PrintColumn(xc + repeat), CentredTop(canvas, NotationLineY(y, line), clef), clef);
+        keyStart = xc + p.TimeSignatureWidth_Prt + 3 + repeat;
+    }
+    if (track.Drum) {
+        return;
+    }
+    SelectPrintGlyphFont(canvas, 20);
+    static constexpr std::array<int, 7> flatSteps{34, 37, 33, 36, 32, 35, 31};
+    static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
+    const int v = bar.Key;
+    const int w = std::abs(v);
+    const int count = std::max(w, previous ? std::abs(previous->Key) : w);
+    const auto& steps = v > 0 ? sharpSteps : flatSteps;
+    const int lowered = octave == 12 ? 2 : 0;
+    for (int i = 0; i < count; ++i) {
+        const char* sign = i >= w ? "F" : v >= 0 ? "D" : "E";
+        const double middle = y + NotationStaffOffset(steps[static_cast<std::size_t>(i)] - lowered);
+        PrintText(canvas, PrintColumn(keyStart + 2 * i), CentredTop(canvas, middle, sign), sign);
+    }
+}
+
+void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                           double x)
+{
+    const TZoneImpression& p = ParamImp;
+    const double s = PrintChordScale();
+    const double r = p.DiagramGap_Prt * s;
+    const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
+    // The grid stands centred in the width of six strings, shifted by whole print units.
+    const TDiagramGrid grid{r, x - 2.5 * r + Rnd((6 - n) * r / 2), y - 5 * r, n};
+    const double right = grid.Left + (n - 1) * r;
+    const double bottom = grid.Top + 5 * r;
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(0.12));
+    for (int k = 0; k <= 5; ++k) {
+        DiagramLine(canvas, grid.Left, grid.Top + k * r, right, grid.Top + k * r);
+    }
+    for (int k = 0; k < n; ++k) {
+        DiagramLine(canvas, grid.Left + k * r, grid.Top, grid.Left + k * r, bottom);
+    }
+    // Open and muted marks stand above the nut when the diagram starts at the first fret.
+    double markY = grid.Top - r * 2 / 3.5;
+    if (chord.BaseFret == 1) {
+        DiagramLine(canvas, grid.Left, grid.Top - r / 3, right, grid.Top - r / 3);
+        markY -= r / 3;
+    }
+    DrawDiagramMarks(canvas, grid, chord, markY);
+    DrawDiagramBarres(canvas, grid, chord);
+
+    SelectPrintFont(canvas, TPrintFixedFont{"Arial", 6 * s, 0});
+    if (chord.BaseFret > 1) {
+        TextRightAligned(canvas, PageColumn(grid.Left - 2 * r / 3), PrintRow(grid.Top - r / 3),
+                         std::to_string(chord.BaseFret));
+    }
+    int rowTop = PrintRow(grid.Top + 5.25 * r);
+    if (chord.ShowFingering) {
+        for (int string = 1; string <= n; ++string) {
+            TextCentred(canvas, PageColumn(grid.StringX(string)), rowTop, FingerText(chord.Fingers[string]));
+        }
+        rowTop += canvas.TextHeight("T");
+    }
+    if (withName && !chord.Name.empty() && p.AffChordsName_Prt) {
+        SelectPrintFont(canvas, "FontAccDiag_Prt", p.FontAccDiag_Prt);
+        TextCentred(canvas, PageColumn((grid.Left + right) / 2), rowTop, chord.Name);
+    }
+}

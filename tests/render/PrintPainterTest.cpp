@@ -1,0 +1,754 @@
+#include "PainterFixture.h"
+#include "platform/vcl/MusicFont.h"
+#include "render/uDessinOutils.h"
+#include "render/uImpression.h"
+#include "render/uImpressionPortee.h"
+#include "score/uDiagramme.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Translations.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A font as the test expects the painter to choose it: realised at 96 pixels per inch, black.
+struct FontSpec
+{
+    const char* Face;
+    int Points;
+    TFontStyles Style = 0;
+};
+
+constexpr FontSpec Glyphs25{MusicFontFace, 25};
+constexpr FontSpec Glyphs20{MusicFontFace, 20};
+
+// A 752 x 1080 page at 4 pixels per print unit, proportion and zoom 1, left and right margins 10,
+// top 15, bottom 10: x print units from the left margin are column 4 (x + 10), y is row 4 y. The
+// page is 188 x 270 print units. The tablature's first string line is at y = 20 (row 80); with six
+// strings 2.75 apart the last is at 33.75 (row 135). A second bitmap receives what the painter should
+// have drawn, put there by hand, and the two are compared pixel for pixel.
+class PrintPainterTest : public PainterFixture
+{
+protected:
+    void SetUp() override
+    {
+        PainterFixture::SetUp();
+        Bitmap.SetSize(752, 1080);
+        ClearBitmap();
+        Expected.SetSize(752, 1080);
+        Clear(Expected);
+        PrintCanvas = &Bitmap.Canvas();
+        PageWidthPx = 752;
+        PageHeightPx = 1080;
+        ParamImp = TZoneImpression{};
+        ParamImp.Scale = 4;
+        ParamImp.PenY = 20;
+        Affichage->ShowNotation = 0;
+        Affichage->MultitrackView = 0;
+    }
+    void TearDown() override
+    {
+        PrintCanvas = nullptr;
+        ParamImp = TZoneImpression{};
+        PainterFixture::TearDown();
+    }
+
+    static void Clear(TBitmap& bitmap)
+    {
+        bitmap.Canvas().Brush().SetColor(clWhite);
+        bitmap.Canvas().Brush().SetStyle(bsSolid);
+        bitmap.Canvas().FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    }
+
+    TCanvas& Reference(const FontSpec& font)
+    {
+        TCanvas& canvas = Expected.Canvas();
+        canvas.Font().SetName(font.Face);
+        canvas.Font().SetPixelsPerInch(96);
+        canvas.Font().SetSize(font.Points);
+        canvas.Font().SetStyle(font.Style);
+        canvas.Font().SetColor(clBlack);
+        return canvas;
+    }
+    int Width(const FontSpec& font, const std::string& text) { return Reference(font).TextWidth(text); }
+    int Height(const FontSpec& font, const std::string& text) { return Reference(font).TextHeight(text); }
+    void Write(const FontSpec& font, int left, int top, const std::string& text, bool opaque = false)
+    {
+        TCanvas& canvas = Reference(font);
+        canvas.Brush().SetColor(clWhite);
+        canvas.Brush().SetStyle(opaque ? bsSolid : bsClear);
+        canvas.TextOut(left, top, text);
+    }
+    // Text with its cell's middle on the row and its left edge, right edge or middle at the column.
+    void WriteCentredOn(const FontSpec& font, int left, int row, const std::string& text)
+    {
+        Write(font, left, row - Rnd(Height(font, text) / 2.0), text);
+    }
+    void WriteRightOf(const FontSpec& font, int right, int top, const std::string& text, bool opaque = false)
+    {
+        Write(font, right - Width(font, text), top, text, opaque);
+    }
+    void WriteMiddleAt(const FontSpec& font, int middle, int top, const std::string& text)
+    {
+        Write(font, middle - Rnd(Width(font, text) / 2.0), top, text);
+    }
+    // Black pixels over the columns left..right and the rows top..bottom, both included.
+    void Fill(int left, int top, int right, int bottom)
+    {
+        TCanvas& canvas = Expected.Canvas();
+        canvas.Brush().SetColor(clBlack);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.FillRect(TRect{left, top, right + 1, bottom + 1});
+    }
+
+    // The pixels where the drawing and the expected picture differ, in a rectangle (right and bottom
+    // included) but outside an excluded one.
+    int DifferencesIn(int left, int top, int right, int bottom, TRect excluded = {}) const
+    {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const bool skipped =
+                    x >= excluded.Left && x < excluded.Right && y >= excluded.Top && y < excluded.Bottom;
+                count += !skipped && Bitmap.Canvas().Pixels(x, y) != Expected.Canvas().Pixels(x, y);
+            }
+        }
+        return count;
+    }
+    int Differences() const { return DifferencesIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1); }
+    // The middle rows of the runs of ink down a column between two rows.
+    std::vector<double> InkRuns(int column, int top, int bottom) const
+    {
+        std::vector<double> middles;
+        int start = -1;
+        for (int y = top; y <= bottom + 1; ++y) {
+            const bool ink = y <= bottom && PixelAt(column, y) != clWhite;
+            if (ink && start < 0) {
+                start = y;
+            } else if (!ink && start >= 0) {
+                middles.push_back((start + y - 1) / 2.0);
+                start = -1;
+            }
+        }
+        return middles;
+    }
+
+    cPiste& Track() { return *Cell()->Track; }
+    void SetTuning(const std::vector<int>& tuning)
+    {
+        Track().StringCount = static_cast<int>(tuning.size());
+        for (std::size_t s = 0; s < tuning.size(); ++s) {
+            Track().Tuning[s + 1] = tuning[s];
+        }
+    }
+
+    TBitmap Expected;
+};
+
+// String lines: one pixel high (0.1 x 4 rounds to 0, plus one) from column 40 (x 0) to 240 (x 50).
+struct StaffCase
+{
+    int Strings;
+    bool Notation;
+    std::vector<int> Rows;
+};
+
+class PrintStaffLines : public PrintPainterTest, public testing::WithParamInterface<StaffCase>
+{
+};
+
+TEST_P(PrintStaffLines, DrawsABandPerLine)
+{
+    SetTuning(std::vector<int>(static_cast<std::size_t>(GetParam().Strings), 40));
+    Affichage->ShowNotation = GetParam().Notation;
+    DrawPrintStaffLines(*Cell(), 20, 0, 50);
+    for (const int row : GetParam().Rows) {
+        Fill(40, row, 240, row);
+    }
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintStaffLines,
+    testing::Values(StaffCase{6, false, {80, 91, 102, 113, 124, 135}},
+                    StaffCase{4, false, {80, 91, 102, 113}},
+                    // The staff's top line 40 below the first string line, its lines 2 apart: y 60 to 68.
+                    StaffCase{4, true, {80, 91, 102, 113, 240, 248, 256, 264, 272}}),
+    [](const auto& info) {
+        return CaseName(info.param.Strings, "strings", info.param.Notation ? "_notation" : "");
+    });
+
+// Bar lines at x 25 (column 140): thin ones are round(0.15 x 4) + 1 = 2 pixels wide, thick ones
+// round(0.8 x 4) + 1 = 4; they run from row 80 to the last string line's row 135, or to the staff's
+// bottom line's row 272 with the notation staff. A doubled line stands round((0.5 + t) x 4) further left.
+struct BarLineCase
+{
+    const char* Name;
+    TPrintBarWeight Weight;
+    TPrintBarSide Side;
+    bool Doubled;
+    bool Notation;
+    std::vector<std::pair<int, int>> Columns; // first and last column of each line
+};
+
+class PrintBarLine : public PrintPainterTest, public testing::WithParamInterface<BarLineCase>
+{
+};
+
+TEST_P(PrintBarLine, CoversItsColumnsDownToTheStaffBottom)
+{
+    const BarLineCase& c = GetParam();
+    Affichage->ShowNotation = c.Notation;
+    DrawPrintBarLine(*Cell(), c.Weight, c.Side, c.Doubled, 20, 25);
+    for (const auto& [left, right] : c.Columns) {
+        Fill(left, 80, right, c.Notation ? 272 : 135);
+    }
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintBarLine,
+    testing::Values(BarLineCase{"thin_right", bwThin, bsRightOfX, false, false, {{140, 141}}},
+                    BarLineCase{"thick_right", bwThick, bsRightOfX, false, false, {{140, 143}}},
+                    BarLineCase{"thin_left", bwThin, bsLeftOfX, false, false, {{139, 140}}},
+                    BarLineCase{"thick_left", bwThick, bsLeftOfX, false, true, {{137, 140}}},
+                    // 0.65 x 4 = 2.6: 3 pixels further left.
+                    BarLineCase{"thin_doubled", bwThin, bsLeftOfX, true, false, {{139, 140}, {136, 137}}},
+                    // 1.3 x 4 = 5.2: 5 pixels.
+                    BarLineCase{"thick_doubled", bwThick, bsLeftOfX, true, false, {{137, 140}, {132, 135}}},
+                    // Only a line left of x is doubled.
+                    BarLineCase{"doubled_right", bwThin, bsRightOfX, true, false, {{140, 141}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, FinalBarsPutTheThickLineOnTheOutside)
+{
+    // The start: thick right of x 25, thin right of 26.3 (column 145.2, so 145).
+    DrawPrintFinalBar(*Cell(), beStart, 20, 25);
+    Fill(140, 80, 143, 135);
+    Fill(145, 80, 146, 135);
+    // The end: thick left of x 100 (column 440), thin left of 98.7 (column 434.8, so 435).
+    DrawPrintFinalBar(*Cell(), beEnd, 20, 100);
+    Fill(437, 80, 440, 135);
+    Fill(434, 80, 435, 135);
+    EXPECT_EQ(Differences(), 0);
+}
+
+// Repeat dots 2.95 right of a start at x 25: column 151.8, so 152. Rows from the string gaps below
+// y 20 (rounding halves to even): 4 and 5 strings 0.5 and 2.5 (85.5 and 107.5: 86 and 108), 6 and 7
+// strings 1.5 and 3.5 (96.5 and 118.5: 96 and 118). Fewer strings put the dots half a gap either side
+// of the tablature's middle: 3 strings in its two spaces, 2 strings on its two lines (80 and 91),
+// 1 string above and below its line (74.5 and 85.5).
+struct RepeatDotCase
+{
+    int Strings;
+    std::vector<int> Rows;
+};
+
+class PrintRepeatDots : public PrintPainterTest, public testing::WithParamInterface<RepeatDotCase>
+{
+};
+
+TEST_P(PrintRepeatDots, StandBetweenTheStringLines)
+{
+    SetTuning(std::vector<int>(static_cast<std::size_t>(GetParam().Strings), 40));
+    DrawPrintRepeatSign(*Cell(), beStart, 20, 25);
+    const std::vector<double> runs = InkRuns(152, 60, 150);
+    ASSERT_EQ(runs.size(), GetParam().Rows.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_NEAR(runs[i], GetParam().Rows[i], 0.5) << i;
+    }
+    // A dot of radius 0.5 is 2 pixels each side of its centre, clear of the thin line (145..146).
+    const InkBox dots = InkIn(147, 0, 751, 1079);
+    EXPECT_GE(dots.Left, 149);
+    EXPECT_LE(dots.Right, 155);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintRepeatDots,
+                         testing::Values(RepeatDotCase{7, {96, 118}}, RepeatDotCase{6, {96, 118}},
+                                         RepeatDotCase{5, {86, 108}}, RepeatDotCase{4, {86, 108}},
+                                         RepeatDotCase{3, {86, 96}}, RepeatDotCase{2, {80, 91}},
+                                         RepeatDotCase{1, {74, 86}}),
+                         [](const auto& info) { return CaseName(info.param.Strings, "strings"); });
+
+TEST_F(PrintPainterTest, RepeatEndMirrorsTheStartAndDotsTheStaffsMiddleSpaces)
+{
+    Affichage->ShowNotation = 1;
+    DrawPrintRepeatSign(*Cell(), beEnd, 20, 100);
+    // Dots 2.95 left of x 100: column 428.2, so 428. On the staff: lines 1.5 and 2.5 below its top
+    // line at y 60, y 63 and 65: rows 252 and 260.
+    const std::vector<double> runs = InkRuns(428, 60, 300);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_NEAR(runs[2], 252, 0.5);
+    EXPECT_NEAR(runs[3], 260, 0.5);
+    EXPECT_TRUE(InkIn(437, 200, 440, 272).Right == 440) << "the thick line reaches the staff";
+}
+
+// The count of an end sign stands right-aligned at x 100 (column 440), centred on y 20 - 3 (row 68),
+// in the repeat font (Arial 9 bold italic) on a white box.
+struct RepeatCountCase
+{
+    int Count;
+    const char* Text; // empty: nothing is written
+};
+
+class PrintRepeatCount : public PrintPainterTest, public testing::WithParamInterface<RepeatCountCase>
+{
+};
+
+TEST_P(PrintRepeatCount, IsWrittenAboveTheEndSignFromTwoOn)
+{
+    Cell()->Bar->RepeatEnd = static_cast<int8_t>(GetParam().Count);
+    DrawPrintRepeatSign(*Cell(), beEnd, 20, 100);
+    const std::string text = GetParam().Text;
+    if (text.empty()) {
+        EXPECT_TRUE(InkIn(0, 0, 751, 79).Empty());
+        return;
+    }
+    const FontSpec font{"Arial", 9, fsBold | fsItalic};
+    WriteRightOf(font, 440, 68 - Rnd(Height(font, text) / 2.0), text, true);
+    // Compared above the staff only, where the sign's lines do not reach.
+    EXPECT_EQ(DifferencesIn(0, 0, 751, 79), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintRepeatCount,
+                         testing::Values(RepeatCountCase{1, ""}, RepeatCountCase{2, "2x"},
+                                         RepeatCountCase{3, "3x"}),
+                         [](const auto& info) { return CaseName("count", info.param.Count); });
+
+// An ending bracket at x 25 (column 140) over a six-string system whose first string line is at
+// y 40: its foot at 40 - 13.75 = 26.25 (row 105), its hook 4 higher (row 89), 10 long (to column 180);
+// the label's top-left at x 25.8 and y 22.55 (column 143.2 and row 90.2), Arial 9 without style.
+struct EndingCase
+{
+    const char* Name;
+    std::vector<int> Endings; // of bars 2, 3 .. after a bar 1 that opens the repeat
+    const char* Label;        // of the last of them
+};
+
+class PrintAlternateEnding : public PrintPainterTest, public testing::WithParamInterface<EndingCase>
+{
+};
+
+TEST_P(PrintAlternateEnding, DrawsTheHookAndLabelsThePasses)
+{
+    SetTranslation("Repet-A", "to");
+    const std::vector<int>& endings = GetParam().Endings;
+    GrowTo(static_cast<int>(endings.size()) + 1);
+    Score().CellAt(1, 1)->Bar->RepeatStart = 1;
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+        Score().CellAt(static_cast<int>(i) + 2, 1)->Bar->AlternateEnding = static_cast<int8_t>(endings[i]);
+    }
+    const int last = static_cast<int>(endings.size()) + 1;
+    DrawPrintAlternateEnding(*Score().CellAt(last, 1), last, endings.back(), 40, 25);
+    Fill(140, 90, 140, 105);
+    Fill(140, 89, 179, 89);
+    Write(FontSpec{"Arial", 9}, 143, 90, GetParam().Label);
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintAlternateEnding,
+                         testing::Values(EndingCase{"first", {1}, "1"}, EndingCase{"second", {1, 2}, "2"},
+                                         EndingCase{"passes_2_to_3", {1, 3}, "2 to 3"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, EndingOverFewStringsStaysClearOfTheBarNumber)
+{
+    // Over one string the bracket's foot would be on the string line, its label where the bar number
+    // of a system's first bar stands: it stays 2 gaps up, at y 40 - 5.5 (row 138).
+    SetTuning({40});
+    ParamImp.PenY = 40;
+    DrawPrintBarNumber(1, 25);
+    const InkBox lowNumber = AllInk();
+    Clear(Bitmap);
+    DrawPrintAlternateEnding(*Cell(), 1, 1, 40, 25);
+    const InkBox ending = AllInk();
+    ASSERT_FALSE(lowNumber.Empty());
+    EXPECT_EQ(ending.Bottom, 138);
+    EXPECT_LT(ending.Bottom, lowNumber.Top);
+}
+
+// Time-signature digits in the music font at 25 points, centred on a column 3 right of x (plus 2 at
+// bar 1, plus 3.5 where a repeat opens) and on a quarter and three quarters of the tablature's height:
+// y 23.4375 and 30.3125 for six strings at y 20 (rows 93.75 and 121.25: 94 and 121).
+struct TimeSignatureCase
+{
+    const char* Name;
+    int Bar;
+    bool RepeatStart;
+    int Column; // of x 0
+};
+
+class PrintTimeSignature : public PrintPainterTest, public testing::WithParamInterface<TimeSignatureCase>
+{
+};
+
+TEST_P(PrintTimeSignature, CentresTheDigitsOnTheTablature)
+{
+    const TimeSignatureCase& c = GetParam();
+    GrowTo(2);
+    cMesurePiste* cell = Score().CellAt(c.Bar, 1);
+    cell->Bar->RepeatStart = c.RepeatStart;
+    DrawPrintTimeSignature(*cell, c.Bar, 12, 8, 20, 0);
+    WriteMiddleAt(Glyphs25, c.Column, 94 - Rnd(Height(Glyphs25, "12") / 2.0), "12");
+    WriteMiddleAt(Glyphs25, c.Column, 121 - Rnd(Height(Glyphs25, "8") / 2.0), "8");
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintTimeSignature,
+                         testing::Values(TimeSignatureCase{"first_bar", 1, false, 60},
+                                         TimeSignatureCase{"later_bar", 2, false, 52},
+                                         TimeSignatureCase{"repeat_start", 2, true, 66},
+                                         TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 66}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Clefs and key signs with the notation staff 40 below y 20 (top line y 60, row 240; 2 per line). A
+// staff step s lies 78 - s below y: the signs are centred there, 2 apart from where the key starts.
+struct KeySign
+{
+    const char* Glyph;
+    int Step;
+};
+
+struct ClefAndKeyCase
+{
+    const char* Name;
+    int PreviousKey; // 99: the track's first bar
+    int Key;
+    bool Bass;
+    bool Drum;
+    std::vector<KeySign> Signs;
+};
+
+class PrintClefAndKey : public PrintPainterTest, public testing::WithParamInterface<ClefAndKeyCase>
+{
+};
+
+TEST_P(PrintClefAndKey, DrawsTheSignsAtTheirSteps)
+{
+    const ClefAndKeyCase& c = GetParam();
+    Affichage->ShowNotation = 1;
+    SetTuning(c.Bass ? std::vector<int>{43, 38, 33, 28} : std::vector<int>{64, 59, 55, 50, 45, 40});
+    Track().Drum = c.Drum;
+    GrowTo(2);
+    const bool first = c.PreviousKey == 99;
+    Score().CellAt(1, 1)->Bar->Key = static_cast<int8_t>(first ? c.Key : c.PreviousKey);
+    Score().CellAt(2, 1)->Bar->Key = static_cast<int8_t>(c.Key);
+    DrawPrintClefAndKey(*Score().CellAt(first ? 1 : 2, 1), 20, 0);
+
+    // The column x + 3 (column 52); at the first bar the clef stands there and the key 6.5 further
+    // (x 9.5, column 78).
+    int keyStart = 52;
+    if (first) {
+        const char* clef = c.Drum ? "]" : c.Bass ? ";" : ":";
+        const int row = c.Drum ? 256 : c.Bass ? 248 : 264; // middle line, F line, G line
+        WriteCentredOn(Glyphs25, 52, row, clef);
+        keyStart = 78;
+    }
+    for (std::size_t i = 0; i < c.Signs.size(); ++i) {
+        const int row = 4 * (20 + 78 - c.Signs[i].Step);
+        WriteCentredOn(Glyphs20, keyStart + 8 * static_cast<int>(i), row, c.Signs[i].Glyph);
+    }
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintClefAndKey,
+    testing::Values(
+        ClefAndKeyCase{"treble_two_sharps", 99, 2, false, false, {{"D", 38}, {"D", 35}}},
+        ClefAndKeyCase{"treble_two_flats", 99, -2, false, false, {{"E", 34}, {"E", 37}}},
+        // A bass clef lowers every sign by 2 steps.
+        ClefAndKeyCase{"bass_one_sharp", 99, 1, true, false, {{"D", 36}}},
+        ClefAndKeyCase{"drum_clef_without_key", 99, 3, false, true, {}},
+        ClefAndKeyCase{"three_flats_to_C", -3, 0, false, false, {{"F", 34}, {"F", 37}, {"F", 33}}},
+        ClefAndKeyCase{"three_flats_to_C_bass", -3, 0, true, false, {{"F", 32}, {"F", 35}, {"F", 31}}},
+        // A new key of 0 takes the flat positions, whatever it cancels.
+        ClefAndKeyCase{"two_sharps_to_C", 2, 0, false, false, {{"F", 34}, {"F", 37}}},
+        ClefAndKeyCase{"two_sharps_to_one", 2, 1, false, false, {{"D", 38}, {"F", 35}}},
+        ClefAndKeyCase{"one_flat_to_three", -1, -3, false, false, {{"E", 34}, {"E", 37}, {"E", 33}}},
+        ClefAndKeyCase{"same_key", 2, 2, false, false, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, ClefAndKeyNeedTheNotationStaff)
+{
+    Cell()->Bar->Key = 3;
+    DrawPrintClefAndKey(*Cell(), 20, 0);
+    EXPECT_TRUE(AllInk().Empty());
+}
+
+// Tuning names in the notes font one point smaller without style (Arial 8), right-aligned at x - 2
+// (x 0: column 32) and centred on the string lines (rows 80, 91 .. 135 at y 20).
+struct TuningCase
+{
+    const char* Name;
+    std::vector<int> Tuning;
+    std::vector<const char*> Names; // none: nothing is drawn
+};
+
+class PrintTuning : public PrintPainterTest, public testing::WithParamInterface<TuningCase>
+{
+};
+
+TEST_P(PrintTuning, NamesOnlyTuningsOtherThanTheStandardOnes)
+{
+    SetTuning(GetParam().Tuning);
+    DrawPrintTuning(*Cell(), 0);
+    const std::vector<int> rows{80, 91, 102, 113, 124, 135};
+    for (std::size_t s = 0; s < GetParam().Names.size(); ++s) {
+        const FontSpec font{"Arial", 8};
+        const std::string name = GetParam().Names[s];
+        WriteRightOf(font, 32, rows[s] - Rnd(Height(font, name) / 2.0), name);
+    }
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintTuning,
+    testing::Values(TuningCase{"guitar", {64, 59, 55, 50, 45, 40}, {}},
+                    TuningCase{"drop_D", {64, 59, 55, 50, 45, 38}, {"E", "B", "G", "D", "A", "D"}},
+                    TuningCase{"six_string_bass", {47, 43, 38, 33, 28, 23}, {}},
+                    TuningCase{"five_string_bass", {43, 38, 33, 28, 23}, {}},
+                    TuningCase{"bass", {43, 38, 33, 28}, {}},
+                    TuningCase{"bass_tuned_down", {42, 37, 32, 27}, {"F#", "C#", "G#", "D#"}},
+                    TuningCase{"guitar_strings_on_a_bass", {64, 59, 55, 50}, {"E", "B", "G", "D"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, BarNumberStandsCentredWithItsBottomOneAboveTheFirstLine)
+{
+    DrawPrintBarNumber(17, 25);
+    const FontSpec font{"Arial", 6};
+    // Bottom at y 19 (row 76), centred on column 140.
+    WriteMiddleAt(font, 140, 76 - Height(font, "17"), "17");
+    EXPECT_EQ(Differences(), 0);
+
+    Clear(Bitmap);
+    ParamImp.AffNum_Prt = false;
+    DrawPrintBarNumber(17, 25);
+    EXPECT_TRUE(AllInk().Empty());
+}
+
+// The header at the top margin y 15. The title (Arial 20 bold) is centred on the zone's middle,
+// column (188 - 10 + 10) x 4 / 2 = 376, its top at row 60; the track name at half the title's size
+// without style 10 lower (row 100); the author (Arial 10 bold) right-aligned on the right margin
+// (column 712) and the instructions (Arial 10 italic) from the left margin (column 40), both at y 35
+// (row 140); the capo (Arial 10) at y 42 (row 168), 18 right of the margin after the triplet figure.
+struct HeaderCase
+{
+    const char* Name;
+    bool Multitrack;
+    bool TripletFeel;
+    int Capo;
+};
+
+class PrintHeader : public PrintPainterTest, public testing::WithParamInterface<HeaderCase>
+{
+};
+
+TEST_P(PrintHeader, PlacesEachField)
+{
+    const HeaderCase& c = GetParam();
+    cInformations& info = *Score().Informations;
+    info.Title = "Blue Water";
+    info.Author = "J. Doe";
+    info.Instructions = "Slowly";
+    info.TripletFeel = c.TripletFeel;
+    Track().Name = "Lead";
+    Track().Capo = c.Capo;
+    PutCursor(1, 1);
+    Affichage->MultitrackView = c.Multitrack;
+    ParamImp.PenY = 15;
+    DrawPageHeader();
+
+    WriteMiddleAt(FontSpec{"Arial", 20, fsBold}, 376, 60, "Blue Water");
+    if (!c.Multitrack) {
+        WriteMiddleAt(FontSpec{"Arial", 10}, 376, 100, "(Lead)");
+    }
+    WriteRightOf(FontSpec{"Arial", 10, fsBold}, 712, 140, "J. Doe");
+    Write(FontSpec{"Arial", 10, fsItalic}, 40, 140, "Slowly");
+    if (c.Capo > 0 && !c.Multitrack) {
+        Write(FontSpec{"Arial", 10}, c.TripletFeel ? 112 : 40, 168, "Capo " + std::to_string(c.Capo));
+    }
+    if (!c.TripletFeel) {
+        EXPECT_EQ(Differences(), 0);
+        return;
+    }
+    // The figure's heads have their top at y 45 (row 180), the first from the left margin: compare
+    // all but its band, then find its heads and its "=" and "3".
+    EXPECT_EQ(DifferencesIn(0, 0, 751, 1079, TRect{0, 157, 100, 186}), 0);
+    for (const double left : {0.0, 3.0, 8.0, 12.0}) {
+        // The middle of a head 1.2 wide and 0.8 high.
+        EXPECT_NE(PixelAt(Rnd((10 + left + 0.6) * 4), 181), clWhite) << left;
+    }
+    EXPECT_FALSE(InkIn(62, 171, 80, 186).Empty()) << "the equals sign at x 5.5, y 42.7";
+    EXPECT_TRUE(InkIn(0, 150, 38, 186).Empty()) << "nothing left of the margin";
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintHeader,
+                         testing::Values(HeaderCase{"single_track", false, false, 0},
+                                         HeaderCase{"capo", false, false, 2},
+                                         HeaderCase{"capo_after_the_triplet_feel", false, true, 2},
+                                         HeaderCase{"multitrack_hides_name_and_capo", true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, HeaderShowsOnlyTheFieldsAskedFor)
+{
+    cInformations& info = *Score().Informations;
+    info.Title = "Blue Water";
+    info.Author = "J. Doe";
+    info.Instructions = "Slowly";
+    info.TripletFeel = 1;
+    Track().Capo = 2;
+    ParamImp.PenY = 15;
+    ParamImp.AffTitre_Prt = ParamImp.AffAuteur_Prt = ParamImp.AffComment_Prt = ParamImp.AffTriplet_Prt =
+        false;
+    DrawPageHeader();
+    EXPECT_TRUE(AllInk().Empty());
+}
+
+// The footer (Arial 8 bold italic) ends on the right margin (column 712) and on the bottom margin
+// (270 - 10 = 260, row 1040).
+struct FooterCase
+{
+    const char* Name;
+    bool Multitrack;
+    const char* Text;
+};
+
+class PrintFooter : public PrintPainterTest, public testing::WithParamInterface<FooterCase>
+{
+};
+
+TEST_P(PrintFooter, SitsInTheBottomRightCorner)
+{
+    Score().Informations->Title = "Blue Water";
+    Track().Name = "Lead";
+    PutCursor(1, 1);
+    Affichage->MultitrackView = GetParam().Multitrack;
+    DrawPageFooter(3);
+    const FontSpec font{"Arial", 8, fsBold | fsItalic};
+    const std::string text = GetParam().Text;
+    WriteRightOf(font, 712, 1040 - Height(font, text), text);
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintFooter,
+                         testing::Values(FooterCase{"single_track", false, "Blue Water (Lead) - 3"},
+                                         FooterCase{"multitrack", true, "Blue Water - 3"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, NoFooterWhenPageNumbersAreOff)
+{
+    ParamImp.AffNumP_Prt = false;
+    DrawPageFooter(3);
+    EXPECT_TRUE(AllInk().Empty());
+}
+
+// A six-string diagram anchored at x 100 (from the page edge) and y 100: pitch r = 1.6, grid from
+// x 96 to 104 (columns 384 to 416) and from y 92 to 100 (rows 368 to 400); strings at columns 384,
+// 390, 397, 403, 410, 416, string 1 at the right; fret rows' middles at y 92.8 + 1.6 k (rows 371,
+// 378, 384, 390, 397). Marks of radius 0.457 (1.8 pixels) stand 0.914 above the grid, and a further
+// 0.533 above it behind the nut at y 91.47 (row 366).
+class PrintChordDiagram : public PrintPainterTest
+{
+protected:
+    ChordRecord Chord(std::array<int32_t, 6> frets, int baseFret = 1)
+    {
+        ChordRecord chord;
+        chord.BaseFret = baseFret;
+        for (std::size_t s = 0; s < 6; ++s) {
+            chord.Frets[s + 1] = frets[s];
+        }
+        return chord;
+    }
+    static int StringColumn(int string) { return std::array{416, 410, 403, 397, 390, 384}[string - 1]; }
+    bool Ink(int x, int y) const { return PixelAt(x, y) != clWhite; }
+};
+
+TEST_F(PrintChordDiagram, DrawsTheGridNutAndMarks)
+{
+    // C major: 0 1 0 2 3 x from string 1.
+    DrawPrintChordDiagram(*Cell(), Chord({0, 1, 0, 2, 3, -1}), false, 100, 100);
+    for (const int row : {368, 374, 381, 387, 394, 400}) {
+        EXPECT_TRUE(Ink(387, row)) << "fret line " << row;
+    }
+    for (int s = 1; s <= 6; ++s) {
+        EXPECT_TRUE(Ink(StringColumn(s), 398)) << "string line " << s;
+    }
+    EXPECT_TRUE(Ink(387, 366)) << "the nut";
+    // Muted string 6: a cross, inked at its centre (row 362.2); open strings 1 and 3: circles, white
+    // at the centre, inked around it.
+    EXPECT_TRUE(Ink(384, 362));
+    for (const int s : {1, 3}) {
+        EXPECT_FALSE(Ink(StringColumn(s), 362)) << s;
+        EXPECT_FALSE(InkIn(StringColumn(s) - 2, 359, StringColumn(s) + 2, 365).Empty()) << s;
+    }
+    // Fretted: string 2 at fret 1, string 4 at fret 2, string 5 at fret 3; string 6 has no dot.
+    EXPECT_TRUE(Ink(410, 371));
+    EXPECT_TRUE(Ink(397, 378));
+    EXPECT_TRUE(Ink(390, 384));
+    EXPECT_FALSE(Ink(393, 378)) << "between two strings";
+    EXPECT_TRUE(InkIn(0, 402, 751, 1079).Empty()) << "no fingering or name asked for";
+}
+
+TEST_F(PrintChordDiagram, AHigherBaseFretIsNumberedInsteadOfTheNut)
+{
+    // Frets 5 7 7 6 5 5: the dots on rows 1 and 3 (y 92.8 and 96: rows 371 and 384).
+    DrawPrintChordDiagram(*Cell(), Chord({5, 7, 7, 6, 5, 5}, 5), false, 100, 100);
+    EXPECT_TRUE(InkIn(380, 360, 420, 367).Empty()) << "no nut and no marks above the grid";
+    EXPECT_TRUE(Ink(403, 384));
+    EXPECT_TRUE(Ink(397, 378));
+    // "5" in Arial 6 right-aligned at x 96 - 1.07 (column 380), its top at row 366.
+    // String 6's dot reaches column 382; the label ends 0.6 before it.
+    const InkBox label = InkIn(340, 360, 381, 400);
+    ASSERT_FALSE(label.Empty());
+    EXPECT_LE(label.Right, 380);
+    EXPECT_GE(label.Right, 376);
+    EXPECT_GE(label.Top, 366);
+}
+
+TEST_F(PrintChordDiagram, ABarreIsOneBarWithRoundEnds)
+{
+    // F: a barre of fret 1 over strings 1 to 6, and frets 2, 3, 3 on strings 3, 4, 5.
+    ChordRecord chord = Chord({1, 1, 2, 3, 3, 1});
+    chord.BarreCount = 1;
+    chord.BarreFret[1] = 1;
+    chord.BarreFirstString[1] = 1;
+    chord.BarreLastString[1] = 6;
+    DrawPrintChordDiagram(*Cell(), chord, false, 100, 100);
+    for (int x = 383; x <= 417; ++x) {
+        EXPECT_TRUE(Ink(x, 371)) << x;
+    }
+    EXPECT_TRUE(Ink(403, 378));
+    EXPECT_TRUE(Ink(397, 384));
+}
+
+TEST_F(PrintChordDiagram, FingeringRowAndNameStandUnderTheGrid)
+{
+    ChordRecord chord = Chord({0, 1, 0, 2, 3, -1});
+    chord.Name = "C";
+    chord.ShowFingering = 1;
+    chord.Fingers = {0, ChordRecord::FingerUndefined, 1, ChordRecord::FingerUndefined, 2, 3, 0, 0};
+    DrawPrintChordDiagram(*Cell(), chord, true, 100, 100);
+    // The row's top at y 100.4 (row 402): Arial 6 centred under each string.
+    const FontSpec small{"Arial", 6};
+    const std::vector<const char*> fingers{"-", "1", "-", "2", "3", "T"};
+    const int rowHeight = Height(small, "T");
+    for (int s = 1; s <= 6; ++s) {
+        WriteMiddleAt(small, StringColumn(s), 402, fingers[static_cast<std::size_t>(s - 1)]);
+    }
+    // The name (Arial 7) centred on the grid's middle (column 400) below the row.
+    WriteMiddleAt(FontSpec{"Arial", 7}, 400, 402 + rowHeight, "C");
+    EXPECT_EQ(DifferencesIn(0, 401, 751, 1079), 0);
+}
+
+TEST_F(PrintChordDiagram, NameNeedsTheFlagAndTheSetting)
+{
+    ChordRecord chord = Chord({0, 1, 0, 2, 3, -1});
+    chord.Name = "C";
+    DrawPrintChordDiagram(*Cell(), chord, false, 100, 100);
+    ParamImp.AffChordsName_Prt = false;
+    DrawPrintChordDiagram(*Cell(), chord, true, 100, 100);
+    EXPECT_TRUE(InkIn(0, 402, 751, 1079).Empty());
+}
+
+} // namespace
