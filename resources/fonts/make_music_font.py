@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the music font "Fretscript" from LilyPond's Emmentaler.
 
-Keeps only the glyphs named in the map, gives them the map's characters (centred or scaled where
+Keeps only the glyphs named in the map, draws the few it lacks (the tremolo picking marks), gives them the map's characters (centred or scaled where
 the map says so), renames the family (the font's licence asks that a changed font not carry the
 original name) and sets the vertical metrics from the ink of the mapped glyphs, symmetric around
 the baseline, so that a text cell centred on a point centres every glyph on it.
@@ -25,6 +25,10 @@ from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 FAMILY = "Fretscript"
 SOURCE_GLOB = "/usr/share/lilypond/*/fonts/otf/emmentaler-20.otf"
 MIN_SCALE, MAX_SCALE = 0.1, 4.0
+
+# Tremolo picking marks, which Emmentaler has no glyph for: slanted beams like those across a stem,
+# in font units (a staff space is 250). Each is centred on the baseline like the centred glyphs.
+BEAM_WIDTH, BEAM_THICKNESS, BEAM_RISE, BEAM_PITCH = 300, 90, 110, 170
 
 
 class Entry:
@@ -76,6 +80,22 @@ def read_map(path):
     return entries
 
 
+def draw_tremolo(pen, beams):
+    """Draws that many parallel beams rising to the right, the middle of the stack on the baseline."""
+    height = (beams - 1) * BEAM_PITCH + BEAM_THICKNESS + BEAM_RISE
+    for beam in range(beams):
+        bottom = beam * BEAM_PITCH - height / 2
+        pen.moveTo((0, bottom))
+        pen.lineTo((BEAM_WIDTH, bottom + BEAM_RISE))
+        pen.lineTo((BEAM_WIDTH, bottom + BEAM_RISE + BEAM_THICKNESS))
+        pen.lineTo((0, bottom + BEAM_THICKNESS))
+        pen.closePath()
+
+
+# The glyphs drawn here, by the name the map gives them: one, two and three beams.
+SYNTHETIC = {f"tremolo.beams{beams}": beams for beams in (1, 2, 3)}
+
+
 def find_source():
     found = sorted(glob.glob(SOURCE_GLOB))
     if not found:
@@ -110,6 +130,17 @@ def add_glyph(font, name):
     char_strings.charStrings[name] = len(char_strings.charStringsIndex) - 1
     top.charset.append(name)
     font.setGlyphOrder(font.getGlyphOrder() + [name])
+
+
+def draw_synthetic(font, name):
+    """Adds a glyph drawn here, its advance the width of its ink."""
+    cff = font["CFF "].cff
+    top = cff.topDictIndex[0]
+    pen = T2CharStringPen(BEAM_WIDTH, font.getGlyphSet())
+    draw_tremolo(pen, SYNTHETIC[name])
+    add_glyph(font, name)
+    top.CharStrings[name] = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
+    font["hmtx"][name] = (BEAM_WIDTH, 0)
 
 
 def change_glyph(font, entry):
@@ -186,12 +217,14 @@ def main():
 
     entries = read_map(arguments.map)
     font = TTFont(arguments.source or find_source())
-    names = sorted({entry.glyph for entry in entries})
+    names = sorted({entry.glyph for entry in entries} - SYNTHETIC.keys())
     missing = [name for name in names if name not in font.getGlyphOrder()]
     if missing:
         sys.exit("glyphs not in the source font: " + ", ".join(missing))
 
     keep_glyphs(font, names)
+    for name in sorted({entry.glyph for entry in entries} & SYNTHETIC.keys()):
+        draw_synthetic(font, name)
     for entry in entries:
         change_glyph(font, entry)
     shown = sorted({entry.changed_name() for entry in entries})

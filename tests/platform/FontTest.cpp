@@ -135,7 +135,7 @@ TEST(MusicFont, HasEveryMappedCharacter)
 
 TEST(MusicFont, DoesNotCountCharactersOnlyAFallbackHas)
 {
-    EXPECT_FALSE(MusicFontSupports(U'Z'));
+    EXPECT_FALSE(MusicFontSupports(U'z'));
 }
 
 TEST(MusicFont, CellIsSymmetricAroundTheBaseline)
