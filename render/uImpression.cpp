@@ -157,3 +157,10 @@ void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaq
     }
     canvas.TextOut(x, y, text);
 }
+
+TPrintValues& PrintValuesOf(cAccord& beat)
+{
+    if (!beat.Print)
+        beat.Print = std::make_unique<TPrintValues>();
+    return *beat.Print;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Graphics.h"
 #include "render/uAffichage.h"
+#include "score/uAccord.h"
 
 #include <array>
 #include <string>
@@ -195,3 +196,6 @@ double PrintChordScale();
 
 // The pixels per inch of the page being rendered (96 under ScreenRendering).
 int PrintPixelsPerInch();
+
+// The print values of a beat, made on first use: most beats are never printed.
+TPrintValues& PrintValuesOf(cAccord& beat);

@@ -145,6 +145,21 @@ int cMesurePiste::SignatureWidth(bool lineStart) const
     return std::max(timeSignature, key);
 }
 
+double cMesurePiste::SignatureWidthPrint(double timeSignatureWidth) const
+{
+    const cMesure* previous = PreviousInTrack ? PreviousInTrack->Bar : nullptr;
+    const bool timeChange =
+        !previous || previous->Numerator != Bar->Numerator || previous->Denominator != Bar->Denominator;
+    double width = timeChange ? timeSignatureWidth : 0;
+    if (Affichage->ShowNotation && (!previous || previous->Key != Bar->Key)) {
+        const double base = previous ? 0 : timeSignatureWidth + 1;
+        width = std::max(width, std::abs(Bar->Key) * 2 + base + 2);
+        if (previous)
+            width = std::max(width, std::abs(previous->Key) * 2 + base + 2);
+    }
+    return width;
+}
+
 void cMesurePiste::ClearBeat(cAccord* beat)
 {
     if (!beat) {

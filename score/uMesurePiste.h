@@ -55,6 +55,9 @@ public:
     // first bar, a changed key with its naturals. At the start of a later line (lineStart) the clef
     // and the whole key are drawn again, with the naturals of a key that changes there.
     int SignatureWidth(bool lineStart = false) const;
+    // The same room on paper, in print units, for a time signature timeSignatureWidth wide: each key
+    // sign takes 2, and the first bar's clef the time signature's width and 1 more.
+    double SignatureWidthPrint(double timeSignatureWidth) const;
 
     void ClearBeat(cAccord* beat);
     void ResetBeat(cAccord* beat, int stringCount);

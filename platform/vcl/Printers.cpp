@@ -1,0 +1,113 @@
+#include "platform/vcl/Printers.h"
+
+#include "platform/vcl/CanvasBackend.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+// The resolution of PDF output: fine enough for hairlines, small enough for integer coordinates.
+constexpr int PdfResolution = 600;
+} // namespace
+
+struct TPrinter::Impl
+{
+    Impl()
+        : info(QPrinterInfo::defaultPrinter()),
+          printer(info.isNull() ? QPrinter(QPrinter::HighResolution)
+                                : QPrinter(info, QPrinter::HighResolution))
+    {
+        printer.setFullPage(true);
+        if (info.isNull())
+            printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+
+    void ChooseOutput(const std::string& path)
+    {
+        printer.setOutputFileName(QString::fromStdString(path));
+        if (!path.empty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(PdfResolution);
+        } else if (!info.isNull()) {
+            printer.setPrinterName(info.printerName());
+        }
+    }
+
+    QPrinterInfo info;
+    QPrinter printer;
+    std::unique_ptr<QPainter> painter;
+};
+
+TPrinter::TPrinter() : impl(std::make_unique<Impl>()) {}
+
+TPrinter::~TPrinter()
+{
+    if (impl->painter)
+        EndDoc();
+}
+
+bool TPrinter::Exists() const
+{
+    return !impl->info.isNull();
+}
+
+double TPrinter::PaperWidthMM() const
+{
+    return impl->printer.pageLayout().fullRect(QPageLayout::Millimeter).width();
+}
+
+double TPrinter::PaperHeightMM() const
+{
+    return impl->printer.pageLayout().fullRect(QPageLayout::Millimeter).height();
+}
+
+void TPrinter::SetOutputFileName(const std::string& path)
+{
+    impl->ChooseOutput(path);
+}
+
+int TPrinter::PixelsPerInch() const
+{
+    return impl->printer.resolution();
+}
+
+int TPrinter::PageWidth() const
+{
+    return impl->printer.pageLayout().fullRectPixels(impl->printer.resolution()).width();
+}
+
+int TPrinter::PageHeight() const
+{
+    return impl->printer.pageLayout().fullRectPixels(impl->printer.resolution()).height();
+}
+
+bool TPrinter::BeginDoc()
+{
+    // Without a printer nothing can be printed but to a file.
+    if (impl->printer.outputFileName().isEmpty() && !Exists())
+        return false;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&impl->printer))
+        return false;
+    impl->painter = std::move(painter);
+    BindCanvas(canvas, *impl->painter, impl->printer.resolution());
+    return true;
+}
+
+void TPrinter::NewPage()
+{
+    if (impl->painter)
+        impl->printer.newPage();
+}
+
+bool TPrinter::EndDoc()
+{
+    if (!impl->painter)
+        return false;
+    UnbindCanvas(canvas);
+    const bool ended = impl->painter->end();
+    impl->painter.reset();
+    return ended;
+}

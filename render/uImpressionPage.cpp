@@ -1,0 +1,402 @@
+#include "render/uImpressionPage.h"
+
+#include "platform/vcl/Graphics.h"
+#include "render/uDessinOutils.h"
+#include "render/uImpression.h"
+#include "render/uImpressionCellule.h"
+#include "render/uImpressionPortee.h"
+#include "score/Variables.h"
+#include "score/uMesure.h"
+#include "score/uMesurePiste.h"
+#include "score/uPartition.h"
+#include "score/uPiste.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsPrinted(const cPiste& track)
+{
+    if (Affichage->MultitrackView)
+        return track.ShownInMultitrack != 0;
+    return CurrentScore->CursorCell && &track == CurrentScore->CursorCell->Track;
+}
+
+cMesurePiste* PrintedFrom(cMesurePiste* cell)
+{
+    while (cell && !IsPrinted(*cell->Track))
+        cell = cell->NextInBar;
+    return cell;
+}
+
+template <class TVisit> void ForEachPrintedBeat(const cMesure& bar, TVisit visit)
+{
+    for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell))
+        for (int n = 1; n <= cell->BeatCount; ++n)
+            visit(*cell->Beats[static_cast<std::size_t>(n)]);
+}
+
+void ScaleContent(cMesure& bar, double factor)
+{
+    ForEachPrintedBeat(bar, [&](cAccord& beat) { PrintValuesOf(beat).PrintX *= factor; });
+    bar.PrintContentWidth *= factor;
+}
+
+double FixedWidth(const cMesure& bar)
+{
+    return ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
+}
+
+double TrackBottom(const cMesurePiste& cell)
+{
+    if (Affichage->ShowNotation)
+        return ParamImp.PenY + ParamImp.NotationTop_Prt + 4 * ParamImp.NotationLineGap_Prt;
+    return ParamImp.PenY + (cell.Track->StringCount - 1) * ParamImp.StringGap_Prt;
+}
+
+// The lines, repeats, ending, signatures and staff of one printed cell of bar j, whose drawing
+// starts at x; returns where the bar ends.
+double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool firstPrinted)
+{
+    cMesure& bar = *cell.Bar;
+    const int barCount = CurrentScore->BarCount;
+    if (j == 1 && ParamImp.AffTriplet_Prt && !cell.Track->Drum)
+        DrawPrintTuning(cell, x);
+    if (j == SystemFirstBar && ParamImp.AffNum_Prt && firstPrinted)
+        DrawPrintBarNumber(j, x);
+
+    const double y = ParamImp.PenY;
+    if (bar.RepeatStart)
+        DrawPrintRepeatSign(cell, beStart, y, x);
+    else if (j == 1)
+        DrawPrintFinalBar(cell, beStart, y, x);
+    else if (j == SystemFirstBar)
+        DrawPrintBarLine(cell, bwThin, bsRightOfX, false, y, x);
+    if (bar.AlternateEnding > 0)
+        DrawPrintAlternateEnding(cell, j, bar.AlternateEnding, y, x);
+    const cMesure* previous = bar.Previous;
+    if (j == 1 || !previous || previous->Numerator != bar.Numerator ||
+        previous->Denominator != bar.Denominator)
+        DrawPrintTimeSignature(cell, j, bar.Numerator, bar.Denominator, y, x);
+    DrawPrintClefAndKey(cell, y, x);
+
+    const double contentStart = x + ParamImp.BarLeftPad_Prt + bar.PrintHeadWidth;
+    for (int n = 1; n <= cell.BeatCount; ++n)
+        PrintValuesOf(*cell.Beats[static_cast<std::size_t>(n)]).PrintX += contentStart;
+    if (firstPrinted)
+        bar.PrintContentWidth += contentStart;
+    const double xe = bar.PrintContentWidth + ParamImp.BarRightPad_Prt + bar.PrintTailWidth;
+
+    const cMesure* next = bar.Next;
+    if (bar.RepeatEnd >= 1) {
+        DrawPrintRepeatSign(cell, beEnd, y, xe);
+    } else if (j == barCount) {
+        DrawPrintFinalBar(cell, beEnd, y, xe);
+    } else if (j == lastOfSystem) {
+        DrawPrintBarLine(cell, bwThin, bsLeftOfX, false, y, xe);
+    } else if (!(next && next->RepeatStart)) {
+        const bool keyChange = Affichage->ShowNotation && cell.NextInTrack && next && next->Key != bar.Key;
+        DrawPrintBarLine(cell, bwThin, bsLeftOfX, bar.DoubleBar || keyChange, y, xe);
+    }
+    DrawPrintStaffLines(cell, y, x, xe);
+    return xe;
+}
+
+void DrawSystem(int a, int i)
+{
+    const double y0 = ParamImp.PenY;
+    double x = 0;
+    double lowest = 0;
+    for (int j = a; j <= i; ++j) {
+        cMesure& bar = *CurrentScore->Bars[static_cast<std::size_t>(j)];
+        ParamImp.CurrentBar = j;
+        double xe = x;
+        bool firstPrinted = true;
+        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
+            xe = DrawBarFrame(*cell, j, i, x, firstPrinted);
+            firstPrinted = false;
+            lowest = std::max(lowest, TrackBottom(*cell));
+            ParamImp.PenY += cell->Track->PrintHeight;
+        }
+        x = xe;
+        ParamImp.PenY = y0;
+    }
+
+    if (Affichage->MultitrackView) {
+        TCanvas& canvas = *PrintCanvas;
+        // Just left of the left margin, measured from the page edge.
+        const int left = PrintLength(ParamImp.MargeGaucheLignes - 4 * ParamImp.ThinBarLine_Prt);
+        const int width = std::max(1, PrintLength(2 * ParamImp.ThinBarLine_Prt));
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(clBlack);
+        canvas.FillRect(TRect{left, PrintRow(y0), left + width, PrintRow(lowest) + 1});
+    }
+
+    for (int j = a; j <= i; ++j) {
+        ParamImp.PenY = y0;
+        for (cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(j)]); cell;
+             cell = NextPrintedCell(*cell)) {
+            DrawPrintCell(*cell, j);
+            ParamImp.PenY += cell->Track->PrintHeight;
+        }
+    }
+    ParamImp.PenY = y0;
+}
+
+bool HasCapo()
+{
+    const cMesurePiste* cursor = CurrentScore->CursorCell;
+    return cursor && cursor->Track->Capo != 0;
+}
+
+} // namespace
+
+cMesurePiste* FirstPrintedCell(const cMesure& bar)
+{
+    return PrintedFrom(bar.FirstCell);
+}
+
+cMesurePiste* NextPrintedCell(const cMesurePiste& cell)
+{
+    if (!Affichage->MultitrackView)
+        return nullptr;
+    return PrintedFrom(cell.NextInBar);
+}
+
+void LayoutPrintBar(cMesure& bar)
+{
+    const double p = Affichage->MultitrackView ? 2 : ParamImp.CoefPImp;
+    bar.PrintContentWidth = 0;
+    double longest = 0;
+    ForEachPrintedBeat(bar, [&](cAccord& beat) { longest = std::max(longest, beat.Ticks); });
+
+    for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
+        double x = 0;
+        for (int n = 1; n <= cell->BeatCount; ++n) {
+            cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
+            PrintValuesOf(beat).PrintX = x;
+            if (beat.Ticks > 0)
+                x += ParamImp.SpacingUnit_Prt * std::pow(p, std::log2(beat.Ticks / longest));
+        }
+        bar.PrintContentWidth = std::max(bar.PrintContentWidth, x);
+    }
+
+    // The shortest beats get room for their symbols: the whole bar widens until every beat has its
+    // least space.
+    double widen = 1;
+    for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell))
+        for (int n = 1; n <= cell->BeatCount; ++n) {
+            cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
+            const double end = n < cell->BeatCount ? PrintValuesOf(*beat.Next).PrintX : bar.PrintContentWidth;
+            const double gap = end - PrintValuesOf(beat).PrintX;
+            const auto index = static_cast<std::size_t>(std::max(0, Rnd(beat.Ticks / 5)));
+            if (gap > 0 && index < ParamImp.MinBeatWidth_Prt.size())
+                widen = std::max(widen, ParamImp.MinBeatWidth_Prt[index] / gap);
+        }
+    if (widen > 1)
+        ScaleContent(bar, widen);
+
+    bar.PrintHeadWidth = 0;
+    bar.PrintTailWidth = 0;
+    if (bar.RepeatStart)
+        bar.PrintHeadWidth = ParamImp.RepeatStartIndent_Prt;
+    else if (!bar.Previous)
+        bar.PrintHeadWidth = ParamImp.FirstBarIndent_Prt;
+    bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(ParamImp.TimeSignatureWidth_Prt);
+    if (bar.RepeatEnd > 0)
+        bar.PrintTailWidth = ParamImp.RepeatEndTrail_Prt;
+    else if (!bar.Next)
+        bar.PrintTailWidth = ParamImp.LastBarTrail_Prt;
+}
+
+int DrawPrintSystem(int firstBar, bool draw)
+{
+    const int a = firstBar;
+    const int barCount = CurrentScore->BarCount;
+    const double lineWidth = static_cast<double>(PageWidthPx / ParamImp.Scale) - ParamImp.MargeGaucheLignes -
+                             ParamImp.MargeDroiteLignes;
+    const int forced = ParamImp.ForcerNbMesuresParLigne;
+    const auto barAt = [](int n) -> cMesure& { return *CurrentScore->Bars[static_cast<std::size_t>(n)]; };
+
+    LayoutPrintBar(barAt(a));
+    double content = barAt(a).PrintContentWidth;
+    double fixed = FixedWidth(barAt(a));
+    int i = a;
+    // A forced count is checked before the next bar is taken: checked after, one bar a system would
+    // take two.
+    while (forced <= 0 || i - a + 1 < forced) {
+        ++i;
+        if (i <= barCount) {
+            LayoutPrintBar(barAt(i));
+            content += barAt(i).PrintContentWidth;
+            fixed += FixedWidth(barAt(i));
+        }
+        if (i >= barCount || (forced <= 0 && content + fixed > lineWidth))
+            break;
+    }
+    i = std::min(i, barCount);
+    if (content + fixed > lineWidth && forced <= 0 && i > a) {
+        content -= barAt(i).PrintContentWidth;
+        fixed -= FixedWidth(barAt(i));
+        --i;
+    }
+
+    // A score's last system keeps its natural spacing rather than stretch far; every other system
+    // fills the line, compressed when its bars overflow. Fixed widths never scale; when they alone
+    // overflow a forced system its beats stay at their bars' starts rather than run backwards.
+    const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
+    if (!natural) {
+        const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
+        for (int j = a; j <= i; ++j)
+            ScaleContent(barAt(j), factor);
+    }
+    SystemFirstBar = a;
+    if (draw)
+        DrawSystem(a, i);
+    return i;
+}
+
+void DrawChordGrid()
+{
+    ParamImp.ChordGridHeight_Prt = 0;
+    if (!ParamImp.AffListChord_Prt || ChordTable.empty())
+        return;
+    const double d = ParamImp.DiagramGap_Prt * 5 * PrintChordScale();
+    const double pitch = d + d * 2 / 3;
+
+    double top = ParamImp.MargeHautePart + 50 + ParamImp.Esp_Titre_Auteur_Prt / 4.0 +
+                 ParamImp.Esp_Auteur_Tab_Prt / 4.0;
+    if (!(ParamImp.AffTriplet_Prt &&
+          (CurrentScore->Informations->TripletFeel || (HasCapo() && !Affichage->MultitrackView))))
+        top -= 8;
+    const double width = static_cast<double>(PageWidthPx / ParamImp.Scale) - ParamImp.MargeDroiteLignes -
+                         ParamImp.MargeGaucheLignes;
+    // A zone narrower than one diagram still takes one per row.
+    const int perRow = std::max(1, static_cast<int>(width / pitch));
+    const int count = static_cast<int>(ChordTable.size());
+    const int lastRow = (count - 1) / perRow;
+    const cMesurePiste& cell = *CurrentScore->CellAt(1, 1);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / perRow;
+        const int column = i % perRow + 1;
+        const int inRow = row < lastRow ? perRow : count - perRow * lastRow;
+        const double x = width / 2 + ParamImp.MargeGaucheLignes - pitch * ((inRow + 1) / 2.0 - column);
+        DrawPrintChordDiagram(cell, ChordTable[static_cast<std::size_t>(i)], true, top + row * pitch, x);
+    }
+    ParamImp.ChordGridHeight_Prt = pitch * lastRow + 15;
+}
+
+void DrawPrintFrame(double left, double right, double top, double bottom)
+{
+    const TZoneImpression& p = ParamImp;
+    const double pageWidth = static_cast<double>(PageWidthPx / p.Scale);
+    const double pageHeight = static_cast<double>(PageHeightPx / p.Scale);
+    TCanvas& canvas = *PrintCanvas;
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(PrintLength(p.MargeGaucheLignes - left / p.Proportion),
+                     PrintLength(p.MargeHautePart - top / p.Proportion),
+                     PrintLength(pageWidth - p.MargeDroiteLignes + right / p.Proportion),
+                     PrintLength(pageHeight - p.MargeBassePart + bottom / p.Proportion));
+}
+
+int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
+                    const std::function<void()>& clearPage)
+{
+    TZoneImpression& p = ParamImp;
+    PrintCanvas = &canvas;
+    // The pages before the requested one are laid out on a canvas that keeps nothing: their drawing
+    // would be cleared anyway, and a printer cannot clear a page it has drawn on.
+    TCanvas offPage;
+    const auto canvasFor = [&](int page) { return page == requestedPage ? &canvas : &offPage; };
+    const double left = p.MargeGaucheLignes;
+    const double right = p.MargeDroiteLignes;
+    const double top = p.MargeHautePart;
+    const double bottom = p.MargeBassePart;
+
+    PageWidthPx = width;
+    PageHeightPx = height;
+    PreparePrintCanvas();
+    p.Scale *= p.Zoom;
+    clearPage();
+
+    if (!p.FullPage) {
+        p.MargeDroiteLignes = static_cast<double>(PageWidthPx * p.Proportion / p.Scale) +
+                              p.MargeDroiteLignes - p.MargeGaucheLignes - p.Largeur_Prt;
+        p.MargeBassePart = static_cast<double>(PageHeightPx * p.Proportion / p.Scale) + p.MargeBassePart -
+                           p.MargeHautePart - p.Hauteur_Prt;
+        if (p.Center_Prt) {
+            p.MargeGaucheLignes = p.MargeDroiteLignes = (p.MargeGaucheLignes + p.MargeDroiteLignes) / 2;
+            p.MargeHautePart = p.MargeBassePart = (p.MargeHautePart + p.MargeBassePart) / 2;
+        }
+    }
+
+    double systemHeight = 0;
+    for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
+        track->PrintHeight = p.EspPortees_Prt / 2.0 + p.SystemBase_Prt +
+                             (track->StringCount - 1) * p.StringGap_Prt +
+                             (Affichage->ShowNotation ? p.NotationBand_Prt : 0);
+        if (IsPrinted(*track))
+            systemHeight += track->PrintHeight;
+    }
+
+    // The margins stay true millimetres at any proportion while everything else scales.
+    p.MargeGaucheLignes /= p.Proportion;
+    p.MargeDroiteLignes /= p.Proportion;
+    p.MargeHautePart /= p.Proportion;
+    p.MargeBassePart /= p.Proportion;
+    int page = 1;
+    offPage.Font().SetPixelsPerInch(PrintPixelsPerInch());
+    PrintCanvas = canvasFor(page);
+    const double available =
+        static_cast<double>(PageHeightPx / p.Scale) - p.MargeHautePart - p.MargeBassePart;
+
+    p.PenY = p.MargeHautePart;
+    DrawPageHeader();
+    DrawChordGrid();
+    p.PenY = p.MargeHautePart + 55 + p.Esp_Titre_Auteur_Prt / 2.0 + p.Esp_Auteur_Tab_Prt / 2.0;
+    if (!(p.AffTriplet_Prt && (CurrentScore->Informations->TripletFeel || HasCapo())))
+        p.PenY -= 8;
+    p.PenY += p.ChordGridHeight_Prt;
+
+    const bool framed = !p.FullPage && p.TracerCadre_Prt;
+    const int barCount = CurrentScore->BarCount;
+    int bar = 1;
+    while (bar <= barCount) {
+        bar = DrawPrintSystem(bar, true) + 1;
+        p.PenY += systemHeight;
+        if (p.PenY + systemHeight - p.SystemBase_Prt <= available + p.MargeHautePart)
+            continue;
+        if (bar > barCount)
+            break;
+        if (framed)
+            DrawPrintFrame(left, right, top, bottom);
+        DrawPageFooter(page);
+        if (page == requestedPage)
+            break;
+        p.PenY = p.MargeHautePart + 10;
+        ++page;
+        PrintCanvas = canvasFor(page);
+        clearPage();
+    }
+    if (framed)
+        DrawPrintFrame(left, right, top, bottom);
+    // A score that fits on one page has no footer.
+    if (page > 1)
+        DrawPageFooter(page);
+
+    p.MargeGaucheLignes = left;
+    p.MargeDroiteLignes = right;
+    p.MargeHautePart = top;
+    p.MargeBassePart = bottom;
+    PrintCanvas = &canvas;
+    if (bar <= barCount)
+        return 0;
+    // A page past the last shows the last.
+    if (page < requestedPage)
+        return RenderPrintPage(canvas, width, height, page, clearPage);
+    return page;
+}

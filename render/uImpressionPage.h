@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+class TCanvas;
+class cMesure;
+class cMesurePiste;
+
+// The printed pages: bars laid out on paper, fitted and justified into systems, systems stacked into
+// pages. A page is always rendered from bar 1, so no page table goes stale when the score changes.
+
+// The printed cells of a bar, top to bottom: in single-track view the cursor's track, in multitrack
+// view every track shown there. Nil when there are no more.
+cMesurePiste* FirstPrintedCell(const cMesure& bar);
+cMesurePiste* NextPrintedCell(const cMesurePiste& cell);
+
+// Places the beats of the bar's printed cells (PrintX from the content start) and sets its content,
+// head and tail widths.
+void LayoutPrintBar(cMesure& bar);
+
+// Fits and justifies the system that starts at bar firstBar and, when draw is set, draws it at PenY.
+// Returns the system's last bar number.
+int DrawPrintSystem(int firstBar, bool draw);
+
+// The diagrams of the score's chord list, centred in rows at the top of the first page; sets
+// ChordGridHeight_Prt.
+void DrawChordGrid();
+
+// The frame of the print zone; the user's margins as they were before the render adjusted them.
+void DrawPrintFrame(double left, double right, double top, double bottom);
+
+// Draws the requested page (from 1) on a page canvas of width x height pixels, calling clearPage at
+// the start of every page laid out on the way. A page past the last renders the last. Returns the
+// number of the last page when the render reached the end of the score, else 0. Only the requested
+// page is drawn on the canvas, so a printer's canvas can take the pages one by one.
+int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
+                    const std::function<void()>& clearPage);

@@ -1,0 +1,71 @@
+#include "platform/vcl/Printers.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+        out += buffer;
+    return out;
+}
+
+// These machines have no printer: the paper is A4 and documents go to PDF files only.
+TEST(PrinterTest, WithoutAPrinterThePaperIsA4AndOnlyAFileCanBePrinted)
+{
+    TPrinter printer;
+    ASSERT_FALSE(printer.Exists());
+    EXPECT_NEAR(printer.PaperWidthMM(), 210, 0.5);
+    EXPECT_NEAR(printer.PaperHeightMM(), 297, 0.5);
+    EXPECT_FALSE(printer.BeginDoc());
+}
+
+TEST(PrinterTest, PagesGoToAPdfFileAtThePrintersResolution)
+{
+    TempFolder folder;
+    const std::string path = folder.File("score.pdf");
+    TPrinter printer;
+    printer.SetOutputFileName(path);
+    // A4 at 600 pixels per inch: 210 / 25.4 x 600 = 4961 by 297 / 25.4 x 600 = 7016, give or take
+    // the whole points a PDF page is measured in (595 x 842).
+    EXPECT_EQ(printer.PixelsPerInch(), 600);
+    EXPECT_NEAR(printer.PageWidth(), 4961, 4);
+    EXPECT_NEAR(printer.PageHeight(), 7016, 4);
+    ASSERT_TRUE(printer.BeginDoc());
+    // The canvas realises fonts at the printer's resolution.
+    EXPECT_EQ(printer.Canvas().Font().PixelsPerInch(), 600);
+    printer.Canvas().Font().SetName("Arial");
+    printer.Canvas().Font().SetSize(12);
+    printer.Canvas().TextOut(600, 600, "Page one");
+    printer.NewPage();
+    printer.Canvas().MoveTo(600, 600);
+    printer.Canvas().LineTo(3000, 600);
+    ASSERT_TRUE(printer.EndDoc());
+
+    std::istringstream info(Output("pdfinfo '" + path + "'"));
+    std::string line;
+    while (std::getline(info, line) && line.rfind("Pages:", 0) != 0) {
+    }
+    EXPECT_EQ(std::stoi(line.substr(6)), 2);
+    EXPECT_NE(Output("pdftotext -f 1 -l 1 '" + path + "' -").find("Page one"), std::string::npos);
+}
+
+TEST(PrinterTest, AFileThatCannotBeWrittenFailsToStart)
+{
+    TPrinter printer;
+    printer.SetOutputFileName("/nonexistent-folder/score.pdf");
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.EndDoc());
+}
+
+} // namespace

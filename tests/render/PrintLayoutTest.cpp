@@ -1,0 +1,382 @@
+// The print layout: spacing, bar layout, systems and pages, on an A4-sized page picture of 752 x
+// 1080 pixels at 96 pixels per inch, where a print unit (a millimetre) is 96 / 25.4 pixels. The
+// line width for bars is then 752 / (96 / 25.4) - 10 - 10 = 178.967 units.
+#include "LayoutFixture.h"
+#include "render/uImpression.h"
+#include "render/uImpressionPage.h"
+#include "score/uMesure.h"
+#include "score/uMesurePiste.h"
+#include "score/uPiste.h"
+
+#include <vector>
+
+namespace {
+
+constexpr double PixelsPerUnit = 96 / 25.4;
+
+class PrintLayoutTest : public LayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        ParamImp = TZoneImpression();
+        ResetPrintLayout();
+        Affichage->ShowNotation = 0;
+        Page.SetSize(752, 1080);
+        PrintCanvas = &Page.Canvas();
+        PageWidthPx = 752;
+        PageHeightPx = 1080;
+        PreparePrintCanvas();
+    }
+
+    void TearDown() override
+    {
+        ChordTable.clear();
+        PrintCanvas = nullptr;
+        ParamImp = TZoneImpression();
+        LayoutFixture::TearDown();
+    }
+
+    // The score grows to the given bars, each cell of the first track holding the beats.
+    void FillBars(int count, const std::vector<BeatSpec>& beats)
+    {
+        GrowTo(count);
+        for (int n = 1; n <= count; ++n)
+            SetBeats(Score().CellAt(n, 1), beats);
+    }
+
+    cMesure& Bar(int n) { return *Score().Bars[static_cast<std::size_t>(n)]; }
+    double BeatX(int bar, int beat, int track = 1)
+    {
+        return Score().CellAt(bar, track)->Beats[static_cast<std::size_t>(beat)]->Print->PrintX;
+    }
+
+    // Renders a page, counting the pages cleared on the way; returns the last page when known.
+    int Render(int page)
+    {
+        Cleared = 0;
+        return RenderPrintPage(Page.Canvas(), 752, 1080, page, [this] {
+            ++Cleared;
+            Page.Canvas().Brush().SetStyle(bsSolid);
+            Page.Canvas().Brush().SetColor(clWhite);
+            Page.Canvas().FillRect(TRect{0, 0, 752, 1080});
+        });
+    }
+
+    bool HasInk(int left, int top, int right, int bottom)
+    {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (Page.Canvas().Pixels(x, y) != clWhite)
+                    return true;
+        return false;
+    }
+
+    TBitmap Page;
+    int Cleared = 0;
+};
+
+const std::vector<BeatSpec> FourQuarters{{dcQuarter}, {dcQuarter}, {dcQuarter}, {dcQuarter}};
+const std::vector<BeatSpec> SixteenSixteenths(16, BeatSpec{dcSixteenth});
+
+TEST_F(PrintLayoutTest, SpacingFollowsTheNoteSpacingSetting)
+{
+    // b = setting / 10 + 0.5, squared above 1; the least widths are 5b (sixteenth), 6b (eighth and
+    // eighth triplet), 7b (quarter), 8b (half triplet), 9b (half), 10b (whole), and none for the
+    // shorter triplets. The table is indexed by ticks / 5.
+    struct Case
+    {
+        int Setting;
+        double B;
+    };
+    for (const Case c : {Case{0, 0.5}, Case{5, 1}, Case{10, 2.25}}) {
+        SCOPED_TRACE(c.Setting);
+        ParamImp.CoefEspAff_Prt = c.Setting;
+        ComputePrintSpacing();
+        EXPECT_DOUBLE_EQ(ParamImp.SpacingUnit_Prt, 5 * c.B);
+        EXPECT_DOUBLE_EQ(ParamImp.BarLeftPad_Prt, 5 * c.B);
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[24], 5 * c.B);   // sixteenth
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[32], 6 * c.B);   // eighth triplet
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[96], 7 * c.B);   // quarter
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[128], 8 * c.B);  // half triplet
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[288], 9 * c.B);  // dotted half
+        EXPECT_DOUBLE_EQ(ParamImp.MinBeatWidth_Prt[384], 10 * c.B); // whole
+        EXPECT_EQ(ParamImp.MinBeatWidth_Prt[16], 0);                // sixteenth triplet
+        EXPECT_EQ(ParamImp.MinBeatWidth_Prt[8], 0);                 // thirty-second triplet
+    }
+}
+
+TEST_F(PrintLayoutTest, GlobalProportionScalesEverythingButTheMargins)
+{
+    struct Case
+    {
+        int Setting;
+        double Proportion;
+    };
+    for (const Case c : {Case{0, 1}, Case{20, 2}, Case{40, 3}, Case{-20, 0.5}, Case{-40, 1.0 / 3}}) {
+        SCOPED_TRACE(c.Setting);
+        ParamImp.GlobalProportions_Prt = c.Setting;
+        PreparePrintCanvas();
+        EXPECT_DOUBLE_EQ(ParamImp.Proportion, c.Proportion);
+        EXPECT_NEAR(static_cast<double>(ParamImp.Scale), PixelsPerUnit * c.Proportion, 1e-9);
+    }
+}
+
+TEST_F(PrintLayoutTest, BeatsAreSpacedByDurationAndWidenedToTheirLeastSpace)
+{
+    // Eighth, eighth, quarter, half with p = 1.5: spaces 5 / 1.5^2, 5 / 1.5^2, 5 / 1.5, 5, so the
+    // beats stand at 0, 2.222, 4.444, 7.778 and the content ends at 12.778. The eighths need 6
+    // (factor 2.7), the quarter 7 (2.1), the half 9 (1.8): everything widens by 2.7.
+    SetBeats(Score().CellAt(1, 1), {{dcEighth}, {dcEighth}, {dcQuarter}, {dcHalf}});
+    LayoutPrintBar(Bar(1));
+    EXPECT_NEAR(BeatX(1, 1), 0, 1e-9);
+    EXPECT_NEAR(BeatX(1, 2), 6, 1e-9);
+    EXPECT_NEAR(BeatX(1, 3), 12, 1e-9);
+    EXPECT_NEAR(BeatX(1, 4), 21, 1e-9);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 34.5, 1e-9);
+}
+
+TEST_F(PrintLayoutTest, MultitrackSpacingIsProportionalAndTakesEveryShownTrack)
+{
+    // p = 2: the half takes 5, the quarter 2.5, the eighths 1.25; widened by 6 / 1.25 = 4.8. The
+    // second track's whole note makes the longest duration 1920: its bar then spaces the first
+    // track's beats on that scale too, and the hidden third track counts for nothing.
+    AddTracks(2);
+    Affichage->MultitrackView = 1;
+    SetBeats(Score().CellAt(1, 1), {{dcEighth}, {dcEighth}, {dcQuarter}, {dcHalf}});
+    SetBeats(Score().CellAt(1, 2), {{dcHalf}, {dcHalf}});
+    SetBeats(Score().CellAt(1, 3), {{dcWhole}});
+    Score().Tracks[3]->ShownInMultitrack = 0;
+    LayoutPrintBar(Bar(1));
+    // Longest 960: eighths 1.25, quarter 2.5, half 5; the second track's halves 5 each. The eighth
+    // needs 6 / 1.25 = 4.8.
+    EXPECT_NEAR(BeatX(1, 2), 6, 1e-9);
+    EXPECT_NEAR(BeatX(1, 3), 12, 1e-9);
+    EXPECT_NEAR(BeatX(1, 4), 24, 1e-9);
+    EXPECT_NEAR(BeatX(1, 2, 2), 24, 1e-9);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 48, 1e-9);
+}
+
+TEST_F(PrintLayoutTest, ShortTripletsSetNoLeastSpace)
+{
+    // A quarter then three sixteenth triplets: spaces 5 and 5 x 1.5^log2(1/6) = 1.75300. Only the
+    // quarter asks for more (7 / 5 = 1.4); the triplets' own table entry is 0.
+    SetBeats(Score().CellAt(1, 1),
+             {{dcQuarter}, {dcSixteenth, tuTriplet}, {dcSixteenth, tuTriplet}, {dcSixteenth, tuTriplet}});
+    LayoutPrintBar(Bar(1));
+    EXPECT_NEAR(BeatX(1, 2), 7, 1e-4);
+    EXPECT_NEAR(BeatX(1, 3), 9.45419, 1e-4);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 14.36258, 1e-4);
+}
+
+TEST_F(PrintLayoutTest, HeadAndTailWidthsComeFromTheBarsPlaceAndSigns)
+{
+    // Bar 1: indent 2, then the time signature's 3.5 or, with the notation staff, the clef and key
+    // room 3.5 + 1 + 2 = 6.5. Bar 2 opens a repeat in 3/4 with two sharps; bar 3 closes one and is
+    // also the last (the repeat's 3.5 wins over the last bar's 2).
+    FillBars(3, FourQuarters);
+    Bar(2).RepeatStart = 1;
+    Bar(2).Numerator = 3;
+    Bar(2).Key = 2;
+    Bar(3).RepeatEnd = 2;
+    Bar(3).Numerator = 3;
+    Bar(3).Key = 2;
+    struct Case
+    {
+        int Notation;
+        int BarNumber;
+        double Head;
+        double Tail;
+    };
+    for (const Case c :
+         {Case{0, 1, 5.5, 0}, Case{1, 1, 8.5, 0}, Case{0, 2, 7, 0}, Case{1, 2, 9.5, 0}, Case{1, 3, 0, 3.5}}) {
+        SCOPED_TRACE(testing::Message() << "notation " << c.Notation << " bar " << c.BarNumber);
+        Affichage->ShowNotation = static_cast<uint8_t>(c.Notation);
+        LayoutPrintBar(Bar(c.BarNumber));
+        EXPECT_DOUBLE_EQ(Bar(c.BarNumber).PrintHeadWidth, c.Head);
+        EXPECT_DOUBLE_EQ(Bar(c.BarNumber).PrintTailWidth, c.Tail);
+    }
+    // The last bar alone, without a repeat: 2.
+    Bar(3).RepeatEnd = 0;
+    LayoutPrintBar(Bar(3));
+    EXPECT_DOUBLE_EQ(Bar(3).PrintTailWidth, 2);
+}
+
+TEST_F(PrintLayoutTest, ForcedBarsPerSystemKeepTheirCountAndTheLastSystemItsSpacing)
+{
+    // Ten bars of four quarters, four to a system: 1-4, 5-8, 9-10. Each bar's content is 28 (four
+    // quarters of 7). The first system's fixed widths are 5 + 5.5 (bar 1) + 3 x 5 = 25.5, so its
+    // content stretches to (178.967 - 25.5) / 112 x 28 = 38.367 a bar. The last system (bars 9 and
+    // 10: 56 + 5 + 7 = 68, ratio 2.6) keeps its natural 28.
+    ParamImp.ForcerNbMesuresParLigne = 4;
+    FillBars(10, FourQuarters);
+    EXPECT_EQ(DrawPrintSystem(1, false), 4);
+    EXPECT_NEAR(Bar(2).PrintContentWidth, 38.3667, 1e-3);
+    EXPECT_EQ(DrawPrintSystem(5, false), 8);
+    EXPECT_EQ(DrawPrintSystem(9, false), 10);
+    EXPECT_NEAR(Bar(10).PrintContentWidth, 28, 1e-9);
+    EXPECT_EQ(SystemFirstBar, 9);
+
+    // One bar a system means one, not two.
+    ParamImp.ForcerNbMesuresParLigne = 1;
+    EXPECT_EQ(DrawPrintSystem(1, false), 1);
+    EXPECT_EQ(DrawPrintSystem(10, false), 10);
+}
+
+TEST_F(PrintLayoutTest, OverflowingSystemsAreCompressed)
+{
+    // Sixteen sixteenths make 80 a bar: four forced bars overflow the line and shrink to
+    // (178.967 - 25.5) / 320 x 80 = 38.367 each; the beats keep their proportions.
+    ParamImp.ForcerNbMesuresParLigne = 4;
+    FillBars(8, SixteenSixteenths);
+    EXPECT_EQ(DrawPrintSystem(1, false), 4);
+    EXPECT_NEAR(Bar(3).PrintContentWidth, 38.3667, 1e-3);
+    EXPECT_NEAR(BeatX(3, 2), 38.3667 / 16, 1e-3);
+}
+
+TEST_F(PrintLayoutTest, AutomaticSystemsTakeTheBarsThatFit)
+{
+    // Bar 1 takes 28 + 10.5, the others 28 + 5: five bars make 170.5, a sixth 203.5 would overflow.
+    // The rest (bars 6 to 10, 167 with the last bar's tail) ends the score at a ratio below 4/3 and is
+    // stretched to the line.
+    FillBars(10, FourQuarters);
+    EXPECT_EQ(DrawPrintSystem(1, false), 5);
+    EXPECT_EQ(DrawPrintSystem(6, false), 10);
+    EXPECT_NEAR(Bar(10).PrintContentWidth, (178.9667 - 27) / 140 * 28, 1e-3);
+}
+
+TEST_F(PrintLayoutTest, ABarWiderThanTheLineFormsASystemAloneAndIsCompressed)
+{
+    // A hundred sixteenths take 500 units; the line has 178.967 less 10.5 fixed for the bar.
+    FillBars(3, FourQuarters);
+    SetBeats(Score().CellAt(1, 1), std::vector<BeatSpec>(100, BeatSpec{dcSixteenth}));
+    EXPECT_EQ(DrawPrintSystem(1, false), 1);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 168.4667, 1e-3);
+}
+
+TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
+{
+    // Without the notation staff a six-string band is 30 + 5 x 2.75 = 43.75 high. The page has
+    // 285.75 - 15 - 10 = 260.75 for music; the first system starts at 15 + 55 - 8 = 62, the next
+    // pages' at 25. A system follows while its top + 43.75 - 30 stays within 275.75: five systems on
+    // page 1, six on the next pages. Ten systems of four bars: two pages.
+    ParamImp.ForcerNbMesuresParLigne = 4;
+    FillBars(40, FourQuarters);
+    EXPECT_EQ(Render(99), 2);
+    EXPECT_TRUE(HasInk(0, 0, 751, 1079)); // the last page is drawn, not only found
+    EXPECT_EQ(Render(2), 2);
+    EXPECT_EQ(Cleared, 2);
+    EXPECT_EQ(Render(1), 0);
+    EXPECT_EQ(Cleared, 1);
+
+    // With the staff a band is 83.75: two systems on page 1 and three on the others, so ten
+    // systems make 2 + 3 + 3 + 2: four pages. Asking for page 9 renders the last one.
+    Affichage->ShowNotation = 1;
+    EXPECT_EQ(Render(9), 4);
+    EXPECT_EQ(Render(3), 0);
+    EXPECT_EQ(Cleared, 3);
+}
+
+TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
+{
+    // Two six-string tracks shown: a system is 87.5 high. Page 1 takes the systems at 62 and 149.5
+    // (the next would end at 237 + 87.5 - 30 > 275.75); later pages three (25, 112.5, 200).
+    // Hiding the second track brings back the one-track figures of five and six.
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    ParamImp.ForcerNbMesuresParLigne = 4;
+    FillBars(20, FourQuarters); // five systems
+    for (int n = 1; n <= 20; ++n)
+        SetBeats(Score().CellAt(n, 2), FourQuarters);
+    EXPECT_EQ(Render(99), 2);
+    Score().Tracks[2]->ShownInMultitrack = 0;
+    EXPECT_EQ(Render(99), 1);
+}
+
+TEST_F(PrintLayoutTest, NothingIsDrawnRightOfOrBelowThePrintZone)
+{
+    // Margins of 10 right and bottom: pixel 752 - 37.8 = 714.2 and 1080 - 37.8 = 1042.2. Full
+    // systems with repeats and endings at their right ends, and the footer in the corner.
+    Affichage->ShowNotation = 1;
+    ParamImp.ForcerNbMesuresParLigne = 4;
+    FillBars(24, FourQuarters);
+    for (int n = 4; n <= 24; n += 4) {
+        Bar(n - 1).AlternateEnding = 1;
+        Bar(n).RepeatEnd = 3;
+        Bar(n).Key = -3;
+    }
+    for (const int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        Render(page);
+        EXPECT_TRUE(HasInk(38, 0, 714, 1042));
+        EXPECT_FALSE(HasInk(715, 0, 751, 1079));
+        EXPECT_FALSE(HasInk(0, 1043, 751, 1079));
+    }
+}
+
+TEST_F(PrintLayoutTest, AOneBarScoreIsOnePageWithoutAFooter)
+{
+    // The footer's corner above the bottom right margin stays white; a second page has it.
+    EXPECT_EQ(Render(1), 1);
+    EXPECT_EQ(Cleared, 1);
+    EXPECT_FALSE(HasInk(500, 1000, 714, 1042));
+
+    ParamImp.ForcerNbMesuresParLigne = 1;
+    FillBars(12, FourQuarters);
+    ASSERT_EQ(Render(2), 0); // five systems on page 1, six on page 2, the twelfth on page 3
+    EXPECT_TRUE(HasInk(500, 1000, 714, 1042));
+}
+
+TEST_F(PrintLayoutTest, TheFrameOfACentredZoneIsTheSameAtAnyProportion)
+{
+    // A zone of 100 x 100 centred: right margin 198.967 - 100 = 98.967, bottom 285.75 - 105 =
+    // 180.75; centred, left and right become 54.483, top and bottom 97.875. The frame runs from
+    // (54.483 - 10, 97.875 - 15) to (198.967 - 54.483 + 10, 285.75 - 97.875 + 10) units: pixels
+    // 168, 313, 584, 748 (its right column and bottom row one less). Proportion 2 doubles the scale
+    // and halves the margins in units, so the frame stays where it was.
+    ParamImp.FullPage = false;
+    for (const int proportion : {0, 20}) {
+        SCOPED_TRACE(proportion);
+        ParamImp.GlobalProportions_Prt = proportion;
+        Render(1);
+        const auto black = [&](int x, int y) { return Page.Canvas().Pixels(x, y) == clBlack; };
+        EXPECT_TRUE(black(168, 700));
+        EXPECT_FALSE(black(167, 700));
+        EXPECT_TRUE(black(583, 700));
+        EXPECT_FALSE(black(584, 700));
+        EXPECT_TRUE(black(400, 313));
+        EXPECT_FALSE(black(400, 312));
+        EXPECT_TRUE(black(400, 747));
+        EXPECT_FALSE(black(400, 748));
+        EXPECT_EQ(ParamImp.MargeGaucheLignes, 10); // the user's margins come back
+        EXPECT_EQ(ParamImp.MargeBassePart, 10);
+    }
+    // A whole-page zone has no frame.
+    ParamImp.FullPage = true;
+    ParamImp.GlobalProportions_Prt = 0;
+    Render(1);
+    EXPECT_NE(Page.Canvas().Pixels(168, 700), clBlack);
+}
+
+TEST_F(PrintLayoutTest, TheChordGridTakesRowsOfDiagrams)
+{
+    // A diagram pitch is 1.6 x 5 x 5/3 = 13.333: a 178.967 line takes 13 to a row, so 14 chords make
+    // two rows and the grid is 13.333 + 15 high. A zone narrower than one diagram (20 wide less the
+    // right margin of 10) still takes one to a row: three chords make three rows, 2 x 13.333 + 15.
+    ChordTable.assign(14, ChordRecord{});
+    Render(1);
+    EXPECT_NEAR(ParamImp.ChordGridHeight_Prt, 13.3333 + 15, 1e-3);
+
+    ChordTable.assign(3, ChordRecord{});
+    ParamImp.FullPage = false;
+    ParamImp.Largeur_Prt = 20;
+    Render(1);
+    EXPECT_NEAR(ParamImp.ChordGridHeight_Prt, 2 * 13.3333 + 15, 1e-3);
+
+    ParamImp.AffListChord_Prt = false;
+    Render(1);
+    EXPECT_EQ(ParamImp.ChordGridHeight_Prt, 0);
+}
+
+} // namespace
