@@ -10,26 +10,6 @@
 
 namespace {
 
-std::string HarmonicText(THarmonicKind harmonic)
-{
-    switch (harmonic) {
-    case hkNatural:
-        return "N.H.";
-    case hkTapped:
-        return "T.H.";
-    case hkPitch:
-        return "P.H.";
-    case hkSemi:
-        return "S.H.";
-    case hkArtificial5:
-    case hkArtificial7:
-    case hkArtificial12:
-        return "A.H." + std::to_string(harmonic - 10);
-    default:
-        return {};
-    }
-}
-
 // Over the normal notes from the last string up: an accent gives ">", the harmonic of the
 // lowest-numbered string that has one replaces it, and fade in replaces both with "<".
 std::string TechniqueText(const cMesurePiste& cell, const cAccord& beat)
@@ -92,6 +72,26 @@ TBendExtent BendExtent(TCanvas& canvas, const cEffet_Bend& bend)
 }
 
 } // namespace
+
+std::string HarmonicText(THarmonicKind harmonic)
+{
+    switch (harmonic) {
+    case hkNatural:
+        return "N.H.";
+    case hkTapped:
+        return "T.H.";
+    case hkPitch:
+        return "P.H.";
+    case hkSemi:
+        return "S.H.";
+    case hkArtificial5:
+    case hkArtificial7:
+    case hkArtificial12:
+        return "A.H." + std::to_string(harmonic - 10);
+    default:
+        return {};
+    }
+}
 
 std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note)
 {

@@ -30,6 +30,9 @@ std::string TrillFretText(int fret);
 // The mark of a harmonic starts this far left of the note's fret text.
 inline constexpr int HarmonicMarkLeft = 8;
 
+// The label of a harmonic kind on the effect line, empty for none.
+std::string HarmonicText(THarmonicKind harmonic);
+
 // The "tr" of a trill above the staff, centred on the beat, in its own font.
 inline constexpr const char* TrillMark = "tr";
 void SelectTrillMarkFont(TCanvas& canvas, TColor colour);

@@ -6,6 +6,7 @@
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 TZoneImpression ParamImp;
@@ -163,4 +164,34 @@ TPrintValues& PrintValuesOf(cAccord& beat)
     if (!beat.Print)
         beat.Print = std::make_unique<TPrintValues>();
     return *beat.Print;
+}
+
+void BlackInk(TCanvas& canvas, int penWidth)
+{
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(std::max(1, penWidth));
+    canvas.Brush().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsSolid);
+}
+
+void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom)
+{
+    BlackInk(canvas);
+    canvas.FillRect(TRect{left, top, right, bottom});
+}
+
+void TextRightAligned(TCanvas& canvas, int x, int top, const std::string& text, bool opaque)
+{
+    PrintText(canvas, x - canvas.TextWidth(text), top, text, opaque);
+}
+
+void TextCentred(TCanvas& canvas, int x, int top, const std::string& text)
+{
+    PrintText(canvas, x - Rnd(canvas.TextWidth(text) / 2.0), top, text);
+}
+
+int CentredTop(TCanvas& canvas, double y, const std::string& text)
+{
+    return PrintRow(y) - Rnd(canvas.TextHeight(text) / 2.0);
 }

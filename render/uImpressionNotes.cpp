@@ -1,1 +1,785 @@
 #include "render/uImpressionNotes.h"
+
+#include "render/uAffichage.h"
+#include "render/uDessinOutils.h"
+#include "render/uEtiquettes.h"
+#include "render/uImpression.h"
+#include "render/uImpressionPortee.h"
+#include "render/uPositionPortee.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+TCanvas& Canvas()
+{
+    return *PrintCanvas;
+}
+
+double Scale()
+{
+    return static_cast<double>(ParamImp.Scale);
+}
+
+// Pixels back to print units, for widths measured on the canvas.
+double Units(double pixels)
+{
+    return pixels / Scale();
+}
+
+// The line of string i, string 1 at PenY.
+double Row(int string)
+{
+    return ParamImp.PenY + (string - 1) * ParamImp.StringGap_Prt;
+}
+
+// Strings come from files: a beat never has more than the track's strings, nor more than a beat holds.
+int StringCount(const cMesurePiste& cell)
+{
+    return std::clamp(cell.Track->StringCount, 1, MaxStrings);
+}
+
+cNote* NoteOf(const cAccord& beat, int string)
+{
+    return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
+}
+
+double BeatX(cAccord& beat)
+{
+    return PrintValuesOf(beat).PrintX;
+}
+
+void SelectNotesFont(TCanvas& canvas)
+{
+    SelectPrintFont(canvas, "FontNotes_Prt", ParamImp.FontNotes_Prt);
+}
+
+// A fret text's width in print units, in the notes font.
+double FretWidth(const std::string& text)
+{
+    SelectNotesFont(Canvas());
+    return Units(Canvas().TextWidth(text));
+}
+
+// The widest fret text of a beat, in print units: what grace notes and stroke arrows keep clear of.
+double WidestFretText(const cMesurePiste& cell, const cAccord& beat)
+{
+    double widest = 0;
+    for (int s = 1; s <= StringCount(cell); ++s) {
+        widest = std::max(widest, FretWidth(FormatFretText(NoteOf(beat, s))));
+    }
+    return widest;
+}
+
+// Text centred on the pixel (x, y).
+void TextCentredAt(TCanvas& canvas, int x, int y, const std::string& text)
+{
+    PrintText(canvas, x - Rnd(canvas.TextWidth(text) / 2.0), y - Rnd(canvas.TextHeight(text) / 2.0), text);
+}
+
+void PrintLine(TCanvas& canvas, double x1, double y1, double x2, double y2)
+{
+    canvas.MoveTo(PrintColumn(x1), PrintRow(y1));
+    canvas.LineTo(PrintColumn(x2), PrintRow(y2));
+}
+
+// A white box that cuts the string line behind a text, columns left..right and rows top..bottom in pixels.
+void EraseBehind(TCanvas& canvas, int left, int top, int right, int bottom)
+{
+    canvas.Brush().SetColor(clWhite);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(TRect{left, top, right, bottom});
+}
+
+// Rows of the erasing box around a string line: one pixel above it to the line's thickness below.
+void EraseAcrossLine(TCanvas& canvas, int left, int right, double row)
+{
+    EraseBehind(canvas, left, PrintRow(row) - 1, right, PrintRow(row + ParamImp.LineThickness_Prt) + 2);
+}
+
+// Arrowheads of two strokes at 45 degrees, their tips at a pixel point.
+void UpHead(TCanvas& canvas, double x, double y, double length = 0.8)
+{
+    const double d = length * Scale() / std::sqrt(2.0);
+    canvas.Polyline({TPoint{Rnd(x - d), Rnd(y + d)}, TPoint{Rnd(x), Rnd(y)}, TPoint{Rnd(x + d), Rnd(y + d)}});
+}
+
+void DownHead(TCanvas& canvas, double x, double y, double length = 0.8)
+{
+    const double d = length * Scale() / std::sqrt(2.0);
+    canvas.Polyline({TPoint{Rnd(x - d), Rnd(y - d)}, TPoint{Rnd(x), Rnd(y)}, TPoint{Rnd(x + d), Rnd(y - d)}});
+}
+
+void RightHead(TCanvas& canvas, double x, double y)
+{
+    const double d = 0.8 * Scale() / std::sqrt(2.0);
+    canvas.Polyline({TPoint{Rnd(x - d), Rnd(y - d)}, TPoint{Rnd(x), Rnd(y)}, TPoint{Rnd(x - d), Rnd(y + d)}});
+}
+
+// The quarter of the ellipse inscribed in a box, counter-clockwise from one pixel point to another.
+void Quarter(TCanvas& canvas, double left, double top, double right, double bottom, double fromX,
+             double fromY, double toX, double toY)
+{
+    canvas.Arc(Rnd(left), Rnd(top), Rnd(right), Rnd(bottom), Rnd(fromX), Rnd(fromY), Rnd(toX), Rnd(toY));
+}
+
+// A bend amount in hundredths of a tone: whole tones then the quarter, half or three quarters.
+std::string BendAmountText(int amount)
+{
+    if (amount == 100) {
+        return "Full";
+    }
+    std::string text = amount / 100 != 0 ? std::to_string(amount / 100) : std::string();
+    switch (amount % 100) {
+    case 25:
+        return text + "\u00BC";
+    case 50:
+        return text + "\u00BD";
+    case 75:
+        return text + "\u00BE";
+    default:
+        return text;
+    }
+}
+
+// The label of a tremolo-bar move: tones as a plain real number.
+std::string WhammyAmountText(int amount)
+{
+    if (amount == 50) {
+        return "1/2";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", amount / 100.0);
+    return text;
+}
+
+// The position of a note for the score's walks along its string.
+TScorePosition PositionOf(cMesurePiste& cell, cAccord& beat, int string)
+{
+    TScorePosition position{&cell,      &beat, NoteOf(beat, string), cell.Bar->Number, cell.Track->Number,
+                            beat.Index, string};
+    return position;
+}
+
+// Where a line or arc toward the next note ends: 0.5 before that note's text when the note is there
+// and further right, else the given default.
+double TowardNext(const TScorePosition& next, double start, double otherwise)
+{
+    if (!next.Note || next.Note->Kind == nkNone) {
+        return otherwise;
+    }
+    const double nextX = BeatX(*next.Beat);
+    const double end = nextX - FretWidth(FormatFretText(next.Note)) / 2 - 0.5;
+    return nextX > start ? end : otherwise;
+}
+
+// The fret a note sounds: a tied note holds the fret of the note it continues, a dead note counts as 0.
+int SoundingFret(const TScorePosition& position)
+{
+    const cNote* note = position.Note;
+    if (note && note->Kind == nkTied) {
+        note = cPartition::FindPrevPlayedNote(position).Note;
+    }
+    return !note || note->Kind == nkDead ? 0 : note->Fret;
+}
+
+void DrawGraceNote(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
+                   const cEffet_Appogiature& grace, double x, double row)
+{
+    const double widest = WidestFretText(cell, beat);
+    SelectNotesFont(canvas);
+    canvas.Font().SetSize(Rnd((ParamImp.FontNotes_Prt.Size - 3) * ParamImp.Proportion * ParamImp.Zoom));
+    canvas.Font().SetStyle(0);
+    std::string text = grace.Fret == -1 ? "x" : std::to_string(grace.Fret);
+    if (grace.Dynamic <= 4) {
+        text = "(" + text + ")";
+    }
+    const double right = x - 0.7 - 0.2 * std::min<int>(grace.Duration, gdSixteenth) - widest / 2;
+    const double left = right - Units(canvas.TextWidth(text));
+    EraseAcrossLine(canvas, PrintColumn(left - 0.3), PrintColumn(right + 0.3), row);
+    TextRightAligned(canvas, PrintColumn(right), CentredTop(canvas, row, text), text);
+}
+
+// Rest glyphs and blocks on the tablature (or the staff): their sizes and heights in print units.
+void DrawRestOnTab(const cMesurePiste& cell, int code, bool dotted, double u)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    const int n = StringCount(cell);
+    const double t = p.PenY + (n - 1) * p.StringGap_Prt / 2;
+    const double half = p.StringGap_Prt / 2;
+    if (code == dcWhole) {
+        const double line = n == 4 ? Row(2) : n > 4 ? Row(3) : t;
+        FillBlack(canvas, PrintColumn(u - 1.3), PrintRow(line), PrintColumn(u + 1.3), PrintRow(line + half));
+        if (dotted) {
+            DrawPrintDot(1.5 * p.RhythmDot_Prt, line + 1.125, u + 2.1);
+        }
+        return;
+    }
+    if (code == dcHalf) {
+        const double line = n > 5 ? Row(4) : n >= 3 ? Row(3) : t;
+        FillBlack(canvas, PrintColumn(u - 1.3), PrintRow(line - half), PrintColumn(u + 1.3), PrintRow(line));
+        if (dotted) {
+            DrawPrintDot(1.5 * p.RhythmDot_Prt, line - 1.125, u + 2.1);
+        }
+        return;
+    }
+    SelectPrintGlyphFont(canvas, code == dcQuarter ? 30 : 20);
+    const std::string glyph(1, static_cast<char>('P' + code));
+    const double middle = code == dcQuarter ? t - 2.8 : t - code / 3.0 * p.StringGap_Prt;
+    PrintText(canvas, PrintColumn(u), CentredTop(canvas, middle, glyph), glyph);
+    if (dotted) {
+        DrawPrintDot(p.RhythmDot_Prt, t + 3, u + 2.4);
+    }
+}
+
+void DrawRestOnStaff(int code, bool dotted, double u)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    const double v = p.PenY + p.NotationTop_Prt + 2 * p.NotationLineGap_Prt;
+    if (code == dcWhole || code == dcHalf) {
+        const bool whole = code == dcWhole;
+        FillBlack(canvas, PrintColumn(u - 1.1), PrintRow(whole ? v : v - 1), PrintColumn(u + 1.1),
+                  PrintRow(whole ? v + 1 : v));
+        if (dotted) {
+            DrawPrintDot(p.RhythmDot_Prt, whole ? v + 0.75 : v - 0.75, u + 1.7);
+        }
+        return;
+    }
+    SelectPrintGlyphFont(canvas, code == dcQuarter ? 22 : 18);
+    const std::string glyph(1, static_cast<char>('P' + code));
+    const double middle = code == dcQuarter ? v - 2 : v - 1.5 - code / 3.0 * p.NotationLineGap_Prt;
+    PrintText(canvas, PrintColumn(u), CentredTop(canvas, middle, glyph), glyph);
+    if (dotted) {
+        DrawPrintDot(p.RhythmDot_Prt, v + 2.8, u + 1.5);
+    }
+}
+
+// What the effect line shows of a beat's notes.
+struct TNoteMarks
+{
+    bool Accent = false;
+    int Harmonic = hkNone;
+    bool Vibrato = false;
+    bool PalmMute = false;
+    bool Trill = false;
+
+    bool Any() const { return Accent || Harmonic != hkNone || Vibrato || PalmMute || Trill; }
+};
+
+TNoteMarks CollectNoteMarks(const cMesurePiste& cell, const cAccord& beat)
+{
+    TNoteMarks marks;
+    // From the last string up, so that the first string's harmonic is the one kept.
+    for (int s = StringCount(cell); s >= 1; --s) {
+        const cNote* note = NoteOf(beat, s);
+        if (!note || note->Kind != nkNormal) {
+            continue;
+        }
+        marks.Accent = marks.Accent || note->Accent;
+        if (const cEffets_Note* effects = note->Effects.get()) {
+            if (effects->Harmonic != hkNone) {
+                marks.Harmonic = effects->Harmonic;
+            }
+            marks.Vibrato = marks.Vibrato || effects->Vibrato;
+            marks.PalmMute = marks.PalmMute || effects->PalmMute;
+            marks.Trill = marks.Trill || effects->TrillFret >= 0;
+        }
+    }
+    return marks;
+}
+
+void DrawStroke(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cEffets_Accord& effects,
+                double x)
+{
+    const TZoneImpression& p = ParamImp;
+    const double g = p.StringGap_Prt / 3;
+    const double lineX = x + 1.5 + WidestFretText(cell, beat) / 2;
+    const double top = p.PenY + g;
+    const double bottom = Row(StringCount(cell)) - g;
+    BlackInk(canvas, PrintLength(0.15));
+    PrintLine(canvas, lineX, top, lineX, bottom);
+    if (effects.StrokeDown > 0) {
+        UpHead(canvas, PrintColumn(lineX), PrintRow(top), 1);
+    } else {
+        DownHead(canvas, PrintColumn(lineX), PrintRow(bottom), 1);
+    }
+    if (effects.Rasgueado) {
+        SelectPrintFont(canvas, FontValEff_Prt);
+        PrintText(canvas, PrintColumn(lineX), PrintRow(Row(StringCount(cell))), "R");
+    }
+}
+
+// The one text of the effect line: the last that applies of accent, harmonic, tap/slap/pop, fade in
+// and palm mute.
+std::string EffectText(const TNoteMarks& marks, const cEffets_Accord* effects)
+{
+    std::string text;
+    if (marks.Accent) {
+        text = ">";
+    }
+    if (const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(marks.Harmonic));
+        !harmonic.empty()) {
+        text = harmonic;
+    }
+    if (effects) {
+        static constexpr std::array<const char*, 4> tapSlapPop{"", "T", "S", "P"};
+        if (effects->TapSlapPop >= tsTapping && effects->TapSlapPop <= tsPop) {
+            text = tapSlapPop[effects->TapSlapPop];
+        }
+        if (effects->FadeIn) {
+            text = "<";
+        }
+    }
+    if (marks.PalmMute) {
+        text = "P.M.";
+    }
+    return text;
+}
+
+// The vibrato or trill waves from x (from the text's right edge when a text shares the line, so that
+// the two stay readable) up to 3 units before the next beat.
+void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wide, double x, double start)
+{
+    const double line = ParamImp.PenY - ParamImp.EffectRaise_Prt;
+    const double next = beat.Next ? BeatX(*beat.Next) : x + 8;
+    SelectPrintGlyphFont(canvas, 20);
+    const std::string wave = wide ? "[" : "Z";
+    const double width = Units(canvas.TextWidth(wave));
+    int count = width > 0 ? static_cast<int>(std::trunc((next - 3 - start) / width)) : 0;
+    double at = start;
+    if (marks.Trill) {
+        PrintText(canvas, PrintColumn(at), CentredTop(canvas, line + 1.4, "\\"), "\\");
+        at += width;
+        --count;
+    }
+    for (int i = 0; i < count; ++i) {
+        PrintText(canvas, PrintColumn(at + i * width), CentredTop(canvas, line, wave), wave);
+    }
+}
+
+// The tremolo-bar figure: polylines in print units around (x, g), and the label's bottom.
+void DrawWhammy(TCanvas& canvas, const cEffet_Bend& curve, double x)
+{
+    const double g = ParamImp.PenY - ParamImp.EffectRaise_Prt + 1;
+    BlackInk(canvas, PrintLength(ParamImp.WhammyThickness_Prt));
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        PrintLine(canvas, x + x1, g + y1, x + x2, g + y2);
+    };
+    // The dashed level run of a release, then the broken drop at its end.
+    const auto released = [&](double level, double from1, double to1, double from2, double to2) {
+        for (const double left : {-3.0, -1.5, 0.0, 1.5}) {
+            line(left, level, left + 1, level);
+        }
+        line(3, from1, 3, to1);
+        line(3, from2, 3, to2);
+    };
+    double labelBottom = 0;
+    switch (curve.Type) {
+    case cvDip:
+        line(-3, -2, 0, 0);
+        line(0, 0, 3, -2);
+        labelBottom = -0.8;
+        break;
+    case cvInvertedDip:
+        line(-3, 0, 0, -2);
+        line(0, -2, 3, 0);
+        labelBottom = -1.8;
+        break;
+    case cvDive:
+        line(-3, -2, 3, 0);
+        labelBottom = -1.2;
+        break;
+    case cvReturn:
+        line(-3, 0, 3, -2);
+        labelBottom = -1.2;
+        break;
+    case cvReleaseUp:
+        released(0, 0, -1, -1.5, -2.5);
+        labelBottom = -0.8;
+        break;
+    case cvReleaseDown:
+        released(-2.5, -2.5, -1.5, -1, 0);
+        labelBottom = 0;
+        break;
+    default:
+        return;
+    }
+    SelectPrintFont(canvas, FontValEff_Prt);
+    const std::string label = WhammyAmountText(curve.Value);
+    TextCentred(canvas, PrintColumn(x), PrintRow(g + labelBottom) - canvas.TextHeight(label), label);
+}
+
+} // namespace
+
+void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    if (beat.Status == btRest) {
+        if (string == 1) {
+            DrawPrintRest(cell, beatIndex, beat.Duration, beat.Dotted != 0);
+        }
+        return;
+    }
+    if (string < 1 || string > StringCount(cell)) {
+        return;
+    }
+    cNote* note = NoteOf(beat, string);
+    const cEffets_Note* effects = note ? note->Effects.get() : nullptr;
+    const cEffet_Appogiature* grace = effects ? effects->GraceNote.get() : nullptr;
+    if (!note || (note->Kind == nkNone && !grace)) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    const TZoneImpression& p = ParamImp;
+    const double x = BeatX(beat);
+    const double row = Row(string);
+    std::string text = FormatFretText(note);
+    if (note->Kind == nkTied) {
+        const TScorePosition previous = cPartition::FindPrevNote(PositionOf(cell, beat, string));
+        if (!previous.Note || previous.Note->Kind == nkDead) {
+            text = "L";
+        } else {
+            DrawPrintTie(cell, cell.Bar->Number, beatIndex, previous, string);
+        }
+    }
+    SelectNotesFont(canvas);
+    const double w = Units(canvas.TextWidth(text));
+    if (!text.empty()) {
+        EraseAcrossLine(canvas, PrintColumn(x - p.FretBoxMargin_Prt - w / 2),
+                        PrintColumn(x + p.FretBoxMargin_Prt + w / 2) + 1, row);
+        std::string shown = text;
+        if (effects && effects->TrillFret != -1) {
+            shown += "(" + std::to_string(effects->TrillFret) + ")";
+        }
+        TextCentredAt(canvas, PrintColumn(x), PrintRow(row), shown);
+    }
+    if (!effects) {
+        return;
+    }
+    if (effects->Harmonic > hkNone) {
+        SelectPrintGlyphFont(canvas, 16);
+        const std::string mark = effects->Harmonic == hkNatural ? "V" : "U";
+        TextRightAligned(canvas, PrintColumn(x - p.FretBoxMargin_Prt - w / 2), CentredTop(canvas, row, mark),
+                         mark);
+    }
+    if (effects->Staccato) {
+        SelectNotesFont(canvas);
+        DrawPrintDot(0.3, row - Units(canvas.TextHeight(text)) / 2, x);
+    }
+    if (grace) {
+        DrawGraceNote(canvas, cell, beat, *grace, x, row);
+    }
+    if (!p.AffEff_Prt) {
+        return;
+    }
+    if (effects->HammerOn || effects->Slide == skLegato) {
+        DrawPrintSlur(cell, beat, text, string, x);
+    }
+    if (effects->Slide != skNone) {
+        DrawPrintSlide(cell, beat, text, string, x);
+    }
+    if (effects->Bend) {
+        DrawPrintBend(cell, string, beatIndex, effects->Bend->Type, effects->Bend->Value, x);
+    }
+}
+
+void DrawPrintRest(cMesurePiste& cell, int beatIndex, int durationCode, bool dotted)
+{
+    const int code = std::clamp(durationCode, int{dcWhole}, int{dcSixtyFourth});
+    const double u = BeatX(*cell.Beats[static_cast<std::size_t>(beatIndex)]);
+    DrawRestOnTab(cell, code, dotted, u);
+    if (Affichage->ShowNotation) {
+        DrawRestOnStaff(code, dotted, u);
+    }
+}
+
+void DrawPrintTie(cMesurePiste& cell, int /*barNumber*/, int beatIndex, const TScorePosition& previous,
+                  int string)
+{
+    const TZoneImpression& p = ParamImp;
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    const double end = BeatX(beat);
+    // A note printed in an earlier system leaves the tie to start just before the tied note.
+    const double start = previous.Cell->Bar->Number < SystemFirstBar
+                             ? end - 5
+                             : BeatX(*previous.Beat) + FretWidth(FormatFretText(previous.Note)) / 2;
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(p.TieThickness_Prt));
+    const double b = p.TupletBracket_Prt * 0.75;
+    const double top = p.PenY + (string - 1 + 0.4) * p.StringGap_Prt;
+    const int left = PrintColumn(start);
+    const int right = PrintColumn(end);
+    // The lower half, counter-clockwise from the left end to the right one.
+    canvas.Arc(left, PrintRow(top - b), right, PrintRow(top + b), left, PrintRow(top), right, PrintRow(top));
+    canvas.SetPixels(right, PrintRow(top), clBlack);
+    if (!Affichage->ShowNotation || !previous.Beat) {
+        return;
+    }
+    const int step = previous.Beat->StaffPositionOfString(string) + cPartition::NotationOctave(*cell.Track);
+    const double yt = p.PenY + NotationStaffOffset(step) + 0.7 - b;
+    // The upper half, counter-clockwise from the right end to the left one.
+    canvas.Arc(left, PrintRow(yt - b), right, PrintRow(yt + b), right, PrintRow(yt), left, PrintRow(yt));
+}
+
+void DrawPrintSlide(cMesurePiste& cell, cAccord& beat, const std::string& fretText, int string, double x)
+{
+    const cNote* note = NoteOf(beat, string);
+    if (!note || !note->Effects) {
+        return;
+    }
+    const int d = note->Effects->Slide;
+    const TScorePosition here = PositionOf(cell, beat, string);
+    const TScorePosition next = d == skShift || d == skLegato ? cPartition::FindNextPlayedNote(here)
+                                                              : cPartition::NextNotePosition(here);
+    const double half = FretWidth(fretText) / 2;
+    double noteEnd = 0;
+    double farEnd = 0;
+    if (d <= skNone) {
+        noteEnd = x - half - 0.5;
+        farEnd = noteEnd - 4;
+    } else {
+        noteEnd = x + half + 0.5;
+        farEnd = TowardNext(next, x, noteEnd + 4);
+    }
+    const double row = Row(string);
+    const double g = ParamImp.StringGap_Prt / 3;
+    // The offsets of the note end and the far end from the string line.
+    double noteDy = 0;
+    double farDy = 0;
+    const auto slope = [&](double at) {
+        noteDy = at;
+        farDy = -at;
+    };
+    switch (d) {
+    case skOutDownwards:
+    case skIntoFromBelow:
+        slope(-g);
+        break;
+    case skOutUpwards:
+    case skIntoFromAbove:
+        slope(g);
+        break;
+    case skShift:
+    case skLegato:
+        if (next.Note && next.Note->Kind != nkNone && next.Note->Kind != nkTied) {
+            slope(SoundingFret(next) < SoundingFret(here) ? -g : g);
+        }
+        break;
+    default:
+        break;
+    }
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
+    PrintLine(canvas, noteEnd, row + noteDy, farEnd, row + farDy);
+}
+
+void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretText, int string, double x)
+{
+    const cNote* note = NoteOf(beat, string);
+    if (!note || !note->Effects) {
+        return;
+    }
+    const bool legatoSlide = note->Effects->Slide == skLegato;
+    const TScorePosition here = PositionOf(cell, beat, string);
+    const TScorePosition next = cPartition::FindNextPlayedNote(here);
+    double start = x + FretWidth(fretText) / 2 + 0.5;
+    double end = TowardNext(next, x, start + 4);
+    if (end - start < 2) {
+        const double middle = (start + end) / 2;
+        start = middle - 1;
+        end = middle + 1;
+    }
+    const double gap = ParamImp.StringGap_Prt;
+    const double row = Row(string) - (legatoSlide ? 1.65 * gap : 0);
+    const double top = row - 0.35 * gap;
+    const int left = PrintColumn(start);
+    const int right = PrintColumn(end);
+    const int ends = PrintRow(row - 0.12 * gap);
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
+    canvas.Arc(left, PrintRow(top), right, PrintRow(row + 0.15 * gap), right, ends, left, ends);
+
+    if (legatoSlide || !next.Note || next.Note->Kind != nkNormal || note->Kind != nkNormal ||
+        next.Note->Fret == note->Fret) {
+        return;
+    }
+    const std::string label = next.Note->Fret > note->Fret ? "H.O." : "P.O.";
+    SelectPrintFont(canvas, FontEff_Prt);
+    const int height = canvas.TextHeight(label);
+    const int bottom = PrintRow(top - 0.3) - Rnd(0.8 * height);
+    TextCentred(canvas, Rnd((left + right) / 2.0), bottom - height, label);
+}
+
+void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)
+{
+    if (bendType < cvBend || bendType > cvPreBendRelease || string < 1 || string > StringCount(cell)) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    const cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    SelectNotesFont(canvas);
+    const double halfText = canvas.TextWidth(FormatFretText(NoteOf(beat, string))) / 2.0;
+    // The box in pixels: from the note's line up two string gaps, right of the fret text.
+    double l = PrintColumn(x - 1.5) + halfText;
+    double r = PrintColumn(x + 2.5) + halfText;
+    const double a = PrintRow(Row(string));
+    const double t = PrintRow(Row(string) - 2 * ParamImp.StringGap_Prt);
+    double w = r - l;
+    if (bendType == cvBendRelease || bendType == cvBendReleaseBend) {
+        l += w / 4;
+        r -= w / 4;
+        w = r - l;
+    }
+    const double mx = (l + r) / 2;
+    if (bendType == cvPreBend) {
+        r += w / 4;
+    }
+    const double h = a - t;
+    const double my = (a + t) / 2;
+    BlackInk(canvas, PrintLength(ParamImp.BendThickness_Prt));
+    const auto dashes = [&] {
+        for (const double from : {0.0, 2.0, 4.0}) {
+            canvas.MoveTo(Rnd(mx), Rnd(a - from * h / 10));
+            canvas.LineTo(Rnd(mx), Rnd(a - (from + 1) * h / 10));
+        }
+    };
+    double labelRight = r;
+    switch (bendType) {
+    case cvBend:
+        Quarter(canvas, l, t, r, a, mx, a, r, my);
+        UpHead(canvas, r, my);
+        break;
+    case cvBendRelease:
+    case cvBendReleaseBend:
+        Quarter(canvas, l, t, r, a, mx, a, r, my);
+        Quarter(canvas, l + w / 2, t + h / 2, r + w / 2, a + h / 2, r + w / 2, a, r, my);
+        labelRight = r + w / 2;
+        if (bendType == cvBendRelease) {
+            DownHead(canvas, r + w / 2, a);
+            break;
+        }
+        Quarter(canvas, l + w, t, r + w, a, mx + w, a, r + w, my);
+        UpHead(canvas, r + w, my);
+        labelRight = r + w;
+        break;
+    case cvPreBend:
+        dashes();
+        canvas.MoveTo(Rnd(mx), Rnd(my));
+        canvas.LineTo(Rnd(r), Rnd(my));
+        RightHead(canvas, r, my);
+        break;
+    default: // pre-bend and release
+        dashes();
+        Quarter(canvas, l, my, r, a + h / 2, r, a, mx, my);
+        DownHead(canvas, r, a);
+        break;
+    }
+    const std::string label = BendAmountText(bendAmount);
+    if (label.empty()) {
+        return;
+    }
+    SelectPrintFont(canvas, FontEff_Prt);
+    TextRightAligned(canvas, Rnd(labelRight - 0.5 * Scale()),
+                     Rnd(my - 1.2 * Scale() - canvas.TextHeight(label) / 2.0), label);
+}
+
+void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    const TNoteMarks marks = CollectNoteMarks(cell, beat);
+    const cEffets_Accord* effects = beat.Effects.get();
+    if (!marks.Any() && !effects) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    const double x = BeatX(beat);
+    if (effects && (effects->StrokeDown > 0 || effects->StrokeUp > 0)) {
+        DrawStroke(canvas, cell, beat, *effects, x);
+    }
+    const std::string text = EffectText(marks, effects);
+    double wavesFrom = x;
+    if (!text.empty()) {
+        SelectPrintFont(canvas, FontValEff_Prt);
+        if (text == ">" || text == "<") {
+            canvas.Font().SetSize(Rnd((FontValEff_Prt.Size + 2) * ParamImp.Proportion * ParamImp.Zoom));
+        }
+        TextCentredAt(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt), text);
+        wavesFrom = x + Units(canvas.TextWidth(text)) / 2;
+    }
+    const bool wide = effects && effects->WideVibrato;
+    if (marks.Vibrato || marks.Trill || wide) {
+        DrawWaves(canvas, beat, marks, wide, x, wavesFrom);
+    }
+    if (effects && effects->TremoloBar) {
+        DrawWhammy(canvas, *effects->TremoloBar, x);
+    }
+}
+
+void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    const int n = StringCount(cell);
+    double q = p.PenY + n * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    // x is from the page edge here.
+    const auto column = [](double at) { return Rnd(at * Scale()); };
+
+    SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt);
+    const double lineHeight = Units(canvas.TextHeight("A"));
+    const double halfA = Units(canvas.TextWidth("A")) / 2;
+    double lastTop = q;
+    bool drawn = false;
+    for (int line = 1; line <= cAccord::LyricLines; ++line) {
+        if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
+            PrintText(canvas, column(x - halfA), PrintRow(q), ReplaceFirst(syllable, "+", " "));
+            lastTop = q;
+            drawn = true;
+        }
+        q += 0.9 * lineHeight;
+    }
+    if (beat.Lyric(cAccord::LyricLines).empty()) {
+        q = lastTop + (drawn ? 0.9 * lineHeight : 0) + lineHeight / 3;
+    }
+
+    const int pick = beat.Effects ? beat.Effects->PickStroke : int{pkNone};
+    if (pick == pkUp || pick == pkDown) {
+        BlackInk(canvas, PrintLength(0.3));
+        const double d = pick == pkUp ? 0 : 1;
+        canvas.Polyline({TPoint{column(x - 1), PrintRow(q + d)}, TPoint{column(x), PrintRow(q + 1 - d)},
+                         TPoint{column(x + 1), PrintRow(q + (pick == pkUp ? -1 : 1))}});
+        q += 2.2;
+    }
+
+    q += 1;
+    SelectPrintFont(canvas, FontValEff_Prt);
+    for (int s = 1; s <= n; ++s) {
+        const cNote* note = NoteOf(beat, s);
+        if (!note || note->LeftFinger < 0 || note->LeftFinger > 4) {
+            continue;
+        }
+        BlackInk(canvas, PrintLength(0.1));
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Ellipse(column(x - 1.3), PrintRow(q - 1.3), column(x + 1.3) + 1, PrintRow(q + 1.3) + 1);
+        TextCentredAt(canvas, column(x), PrintRow(q),
+                      note->LeftFinger == 0 ? "T" : std::to_string(note->LeftFinger));
+        q += 3;
+    }
+    static constexpr std::array<const char*, 5> rightHand{"T", "I", "M", "A", "O"};
+    for (int s = 1; s <= n; ++s) {
+        const cNote* note = NoteOf(beat, s);
+        if (!note || note->RightFinger < 0 || note->RightFinger > 4) {
+            continue;
+        }
+        TextCentredAt(canvas, column(x), PrintRow(q), rightHand[static_cast<std::size_t>(note->RightFinger)]);
+        q += 2;
+    }
+}
