@@ -6,6 +6,7 @@
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 TZoneImpression ParamImp;
@@ -156,6 +157,26 @@ void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaq
         brush.SetStyle(bsClear);
     }
     canvas.TextOut(x, y, text);
+}
+
+void BlackInk(TCanvas& canvas, int penWidth)
+{
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(std::max(1, penWidth));
+    canvas.Brush().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsSolid);
+}
+
+void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom)
+{
+    BlackInk(canvas);
+    canvas.FillRect(TRect{left, top, right, bottom});
+}
+
+int CentredTop(TCanvas& canvas, double y, const std::string& text)
+{
+    return PrintRow(y) - Rnd(canvas.TextHeight(text) / 2.0);
 }
 
 TPrintValues& PrintValuesOf(cAccord& beat)

@@ -189,6 +189,13 @@ void SelectPrintGlyphFont(TCanvas& canvas, double size);
 // settings ask for "BlackBlocks" (or when opaque is set).
 void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaque = false);
 
+// Black ink for lines and filled shapes, with a pen of the given width in pixels.
+void BlackInk(TCanvas& canvas, int penWidth = 1);
+// Black pixels over the columns left..right-1 and the rows top..bottom-1.
+void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom);
+// The top row of a text cell whose middle is at y (print units), in the canvas's font.
+int CentredTop(TCanvas& canvas, double y, const std::string& text);
+
 // How far below PenY a notation staff step lies (30 the bottom line, 38 the top line).
 double NotationStaffOffset(int step);
 // The size factor of the printed chord diagrams, from ChordSize_Prt: 1/2 to 2 over -40 to 40.

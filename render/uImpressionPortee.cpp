@@ -25,23 +25,6 @@ TCanvas& Canvas()
     return *PrintCanvas;
 }
 
-// Black ink for lines and filled shapes, with a pen of the given width in pixels.
-void BlackInk(TCanvas& canvas, int penWidth = 1)
-{
-    canvas.Pen().SetColor(clBlack);
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetWidth(std::max(1, penWidth));
-    canvas.Brush().SetColor(clBlack);
-    canvas.Brush().SetStyle(bsSolid);
-}
-
-// Black pixels over the columns left..right-1 and the rows top..bottom-1.
-void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom)
-{
-    BlackInk(canvas);
-    canvas.FillRect(TRect{left, top, right, bottom});
-}
-
 // The y of a string line, string 1 at y.
 double StringY(double y, int string)
 {
@@ -68,12 +51,6 @@ void TextRightAligned(TCanvas& canvas, int x, int top, const std::string& text, 
 void TextCentred(TCanvas& canvas, int x, int top, const std::string& text)
 {
     PrintText(canvas, x - Rnd(canvas.TextWidth(text) / 2.0), top, text);
-}
-
-// The top row of a text cell whose middle is at y (print units).
-int CentredTop(TCanvas& canvas, double y, const std::string& text)
-{
-    return PrintRow(y) - Rnd(canvas.TextHeight(text) / 2.0);
 }
 
 // The right margin's pixel column, where the author and the footer end.
