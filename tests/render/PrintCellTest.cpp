@@ -323,4 +323,56 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintStaffStems,
                                          StaffStemCase{"LoneEighth", {{1}, {0}}, false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Open G, B and E on strings 3, 2 and 1 (steps 32, 34 and 37), the B held for a half note: it is a
+// second voice, so the chord's stem goes down, 1.9 left of x (x 8.1, column 72), from the highest
+// head (61 - 0.2 + 0.8 = 61.6, row 246) to 6 below the lowest (98 - 32 + 6 - 0.2 + 0.8 = 72.6, row
+// 290); the B gets a stem up in the up-stem column (x 9.9, column 80) from 0.8 above its head
+// (64 - 0.2 - 0.8 = 63, row 252) to 6 units higher (57, row 228).
+TEST_F(PrintCellTest, GivesAHeldMiddleNoteAStemOfItsOwnTheOtherWay)
+{
+    Affichage->ShowNotation = 1;
+    Place({{0}});
+    Play(Beat(1), 3, 0);
+    cNote* held = Play(Beat(1), 2, 0);
+    held->OwnDuration = 1;
+    held->Duration = dcHalf;
+    held->ComputeTicks();
+    Prepare();
+    DrawPrintNotationStems(*Cell());
+    Fill(72, 246, 72, 289);
+    Fill(80, 228, 80, 251);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(PrintValuesOf(*Beat(1)).PrintStemDir, 2);
+}
+
+// Tremolo picking under the stem: the glyph of 90 - value ("Y", "X", "W") at 20 points, centred on x
+// and on the middle of the drop, 40.5 - 2 = 38.5 (row 154); a value past thirty-seconds read from a
+// file is drawn as thirty-seconds.
+struct TremoloCase
+{
+    int Value;
+    const char* Glyph;
+};
+
+class PrintTremoloMark : public PrintCellTest, public testing::WithParamInterface<TremoloCase>
+{
+};
+
+TEST_P(PrintTremoloMark, StandsOnTheStemUnderTheTablature)
+{
+    Place({{0}});
+    NoteEffects(*Beat(1)->Strings[1]).TremoloPicking = static_cast<uint8_t>(GetParam().Value);
+    DrawPrintRhythmStem(*Cell(), 1);
+    Fill(80, Row(StringLine(1) + Clearance()), 80, 161);
+    const FontSpec glyphs{MusicFontFace, 20};
+    const std::string glyph = GetParam().Glyph;
+    WriteMiddleAt(glyphs, 80, 154 - Rnd(Height(glyphs, glyph) / 2.0), glyph);
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintTremoloMark,
+                         testing::Values(TremoloCase{1, "Y"}, TremoloCase{2, "X"}, TremoloCase{3, "W"},
+                                         TremoloCase{7, "W"}),
+                         [](const auto& info) { return CaseName(info.param.Value, "value"); });
+
 } // namespace
