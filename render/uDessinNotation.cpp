@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,23 +36,6 @@ int Beams(const cAccord& beat)
     return std::clamp(beat.BeamCount, 0, MaxFlags);
 }
 
-int EntryCount(const cAccord& beat)
-{
-    return beat.Notation ? beat.Notation->Count : 0;
-}
-
-// A beat whose heads stand on the staff: not a rest, and with notation entries.
-bool HasHeads(const cAccord& beat)
-{
-    return beat.Status != btRest && EntryCount(beat) > 0;
-}
-
-const cNote* EntryNote(const cAccord& beat, int entry)
-{
-    const int string = beat.Notation->Entries[entry].String;
-    return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
-}
-
 // The staff cursor's step when the cursor is on the staff in this beat.
 bool CursorOnStaffAt(const cAccord& beat)
 {
@@ -65,38 +49,6 @@ void Box(TCanvas& canvas, TColor fill, int x, int y)
     canvas.Brush().SetColor(fill);
     canvas.Brush().SetStyle(bsSolid);
     canvas.Rectangle(x - 8, y - 2, x + 3, y + 4);
-}
-
-// The duration a note shows on the staff. A note without a duration of its own shows its beat's:
-// score files keep the dot of such a note on its beat only, so the note's own fields may lag behind.
-struct TShownDuration
-{
-    int Code;
-    bool Dotted;
-    double Ticks;
-};
-
-TShownDuration ShownDuration(const cAccord& beat, const cNote& note)
-{
-    if (note.OwnDuration) {
-        return {note.Duration, note.Dotted != 0, note.Ticks};
-    }
-    return {beat.Duration, beat.Dotted != 0, beat.Ticks};
-}
-
-std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& note, int string)
-{
-    if (track.Drum) {
-        return std::string(1, GetDrumNoteHeadGlyph(track.Tuning[string] + note.Fret, note.DrumVariant));
-    }
-    if (note.Effects && note.Effects->Harmonic) {
-        return "U";
-    }
-    if (note.Kind == nkDead) {
-        return "C";
-    }
-    const int code = ShownDuration(beat, note).Code;
-    return code == dcWhole ? "=" : code == dcHalf ? "A" : "B";
 }
 
 // Whether an entry's head carries a sign: only normal notes show one.
@@ -153,6 +105,45 @@ void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
 }
 
 } // namespace
+
+int EntryCount(const cAccord& beat)
+{
+    return beat.Notation ? beat.Notation->Count : 0;
+}
+
+bool HasHeads(const cAccord& beat)
+{
+    return beat.Status != btRest && EntryCount(beat) > 0;
+}
+
+const cNote* EntryNote(const cAccord& beat, int entry)
+{
+    const int string = beat.Notation->Entries[entry].String;
+    return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
+}
+
+TShownDuration ShownDuration(const cAccord& beat, const cNote& note)
+{
+    if (note.OwnDuration) {
+        return {note.Duration, note.Dotted != 0, note.Ticks};
+    }
+    return {beat.Duration, beat.Dotted != 0, beat.Ticks};
+}
+
+std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& note, int string)
+{
+    if (track.Drum) {
+        return std::string(1, GetDrumNoteHeadGlyph(track.Tuning[string] + note.Fret, note.DrumVariant));
+    }
+    if (note.Effects && note.Effects->Harmonic) {
+        return "U";
+    }
+    if (note.Kind == nkDead) {
+        return "C";
+    }
+    const int code = ShownDuration(beat, note).Code;
+    return code == dcWhole ? "=" : code == dcHalf ? "A" : "B";
+}
 
 void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x)
 {
@@ -262,12 +253,7 @@ int BeatX(const cAccord& beat, const cMesurePiste& cell, int contentX)
 
 template <class Visit> void ForEachBeat(const TStemGroup& group, Visit visit)
 {
-    for (cAccord* beat = group.First;; beat = beat->Next) {
-        visit(*beat);
-        if (beat == group.Last) {
-            return;
-        }
-    }
+    ForEachBeatBetween(group.First, group.Last, visit);
 }
 
 // A note held past its beat sounds as a second voice: when it is not the lowest head the stems of
@@ -344,18 +330,7 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
 {
     const bool up = group.Direction == StemUp;
     ForEachBeat(group, [&](const cAccord& beat) {
-        if (!HasHeads(beat) || (group.First == group.Last && EntryCount(beat) == 1)) {
-            return;
-        }
-        for (int e = 1; e <= EntryCount(beat); ++e) {
-            const cNote* note = EntryNote(beat, e);
-            if (!note) {
-                continue;
-            }
-            const TShownDuration shown = ShownDuration(beat, *note);
-            if (shown.Ticks <= beat.Ticks || shown.Code == dcWhole) {
-                continue;
-            }
+        ForEachHeldEntry(beat, group.First == group.Last, [&](int e, const TShownDuration& shown) {
             const int x = BeatX(beat, cell, contentX) - 6;
             const int y = StaffStepToY(beat.Notation->Entries[e].StaffStep + clefOffset);
             const int flags = FlagCount(shown.Code);
@@ -372,7 +347,7 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
                 }
             }
             canvas.Brush().SetStyle(bsSolid);
-        }
+        });
     });
 }
 
@@ -645,6 +620,39 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
     PixelArc(canvas, colour, played.Beat->ScreenX + 1, beat.ScreenX - 2, {y0 - 5, y0 - 6, y0 - 7, y0 - 8});
 }
 
+void GroupTupletBeats(const cMesurePiste& cell, const std::function<void(cAccord&, int)>& place,
+                      const std::function<void(cAccord&, int, bool)>& close)
+{
+    static constexpr std::array<double, 7> plainValues{60, 120, 240, 480, 960, 1920, 3840};
+    cAccord* first = cell.FirstBeat;
+    int n = 1;
+    double sum = first->Ticks;
+    int tuplet = first->Tuplet;
+    place(*first, 1);
+    for (cAccord* beat = first->Next; beat; beat = beat->Next) {
+        ++n;
+        place(*beat, n);
+        sum += beat->Ticks;
+        if (beat->Tuplet != tuplet) {
+            place(*beat, 1);
+            n = 1;
+            sum = beat->Ticks;
+            tuplet = beat->Tuplet;
+            continue;
+        }
+        const double rounded = std::nearbyint(sum * 10000) / 10000;
+        if (n >= beat->Tuplet &&
+            std::find(plainValues.begin(), plainValues.end(), rounded) != plainValues.end()) {
+            cAccord* member = beat;
+            for (int i = 0; i < n && member; ++i, member = member->Previous) {
+                close(*member, n, beat->Tuplet > tuNone);
+            }
+            n = 0;
+            sum = 0;
+        }
+    }
+}
+
 namespace {
 
 struct TTupletLabel
@@ -660,39 +668,15 @@ void PaintBracket(TCanvas& canvas, int x1, int x2, int yTop, int yFoot, int yEnd
     canvas.TextOut(labelX - Rnd(label.Width / 2.0) - 2, labelY, label.Text);
 }
 
-// Groups the beats by tuplet: a group closes when it has at least as many beats as its tuplet and
-// its ticks add up to a plain note value.
+// The screen's own grouping fields of each beat.
 void GroupTuplets(const cMesurePiste& cell)
 {
-    static constexpr std::array<double, 7> plainValues{60, 120, 240, 480, 960, 1920, 3840};
-    cAccord* first = cell.FirstBeat;
-    int n = 1;
-    double sum = first->Ticks;
-    int tuplet = first->Tuplet;
-    first->TupletIndex = 1;
-    for (cAccord* beat = first->Next; beat; beat = beat->Next) {
-        ++n;
-        beat->TupletIndex = n;
-        sum += beat->Ticks;
-        if (beat->Tuplet != tuplet) {
-            beat->TupletIndex = 1;
-            n = 1;
-            sum = beat->Ticks;
-            tuplet = beat->Tuplet;
-            continue;
-        }
-        const double rounded = std::nearbyint(sum * 10000) / 10000;
-        if (n >= beat->Tuplet &&
-            std::find(plainValues.begin(), plainValues.end(), rounded) != plainValues.end()) {
-            cAccord* member = beat;
-            for (int i = 0; i < n && member; ++i, member = member->Previous) {
-                member->TupletSize = n;
-                member->TupletBracket = beat->Tuplet > tuNone;
-            }
-            n = 0;
-            sum = 0;
-        }
-    }
+    GroupTupletBeats(
+        cell, [](cAccord& beat, int index) { beat.TupletIndex = static_cast<int16_t>(index); },
+        [](cAccord& member, int count, bool bracketed) {
+            member.TupletSize = static_cast<int16_t>(count);
+            member.TupletBracket = bracketed;
+        });
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/vcl/Graphics.h"
+#include "score/uAccord.h"
 
-class cAccord;
+#include <functional>
+#include <string>
+
 class cMesurePiste;
+class cPiste;
 struct TScorePosition;
 
 // The rhythm under the tablature and the standard-notation staff under it: stems, flags, beams,
@@ -27,3 +31,57 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
 void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX);
 // Tuplet numbers and brackets under the tablature and on the staff; stores the tuplet grouping.
 void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell);
+
+// The notation entries of a beat (0 before ComputeStaffPositions made them) and the note of an
+// entry, none when the entry names no string of the beat.
+int EntryCount(const cAccord& beat);
+const cNote* EntryNote(const cAccord& beat, int entry);
+// A beat whose heads stand on the staff: not a rest, and with notation entries.
+bool HasHeads(const cAccord& beat);
+
+// Visits the beats of a cell from first to last, both included.
+template <class Visit> void ForEachBeatBetween(cAccord* first, const cAccord* last, Visit visit)
+{
+    for (cAccord* beat = first;; beat = beat->Next) {
+        visit(*beat);
+        if (beat == last) {
+            return;
+        }
+    }
+}
+
+// The duration a note shows on the staff. A note without a duration of its own shows its beat's:
+// score files keep the dot of such a note on its beat only, so the note's own fields may lag behind.
+struct TShownDuration
+{
+    int Code;
+    bool Dotted;
+    double Ticks;
+};
+TShownDuration ShownDuration(const cAccord& beat, const cNote& note);
+// Visits the entries of a beat on the staff whose notes are held past it, whole notes aside, with
+// their shown durations. In a beat alone in its group a single note held on is no second voice.
+template <class Visit> void ForEachHeldEntry(const cAccord& beat, bool alone, Visit visit)
+{
+    if (!HasHeads(beat) || (alone && EntryCount(beat) == 1)) {
+        return;
+    }
+    for (int e = 1; e <= EntryCount(beat); ++e) {
+        const cNote* note = EntryNote(beat, e);
+        if (!note) {
+            continue;
+        }
+        const TShownDuration shown = ShownDuration(beat, *note);
+        if (shown.Ticks > beat.Ticks && shown.Code != dcWhole) {
+            visit(e, shown);
+        }
+    }
+}
+// The glyph of a note's head on the staff: by duration, dead and harmonic notes, drum keys.
+std::string HeadGlyph(const cPiste& track, const cAccord& beat, const cNote& note, int string);
+
+// Groups the beats of a cell by tuplet: a group closes when it has at least as many beats as its
+// tuplet and its ticks add up to a plain note value. place gets each beat's place in its group,
+// close each member of a closed group with the group's size and whether it is bracketed.
+void GroupTupletBeats(const cMesurePiste& cell, const std::function<void(cAccord&, int)>& place,
+                      const std::function<void(cAccord&, int, bool)>& close);

@@ -196,7 +196,7 @@ void FillBlack(TCanvas& canvas, int left, int top, int right, int bottom);
 // Text whose cell's top is at the pixel row top, its right edge or its middle at the column x.
 void TextRightAligned(TCanvas& canvas, int x, int top, const std::string& text, bool opaque = false);
 void TextCentred(TCanvas& canvas, int x, int top, const std::string& text);
-// The top row of a text cell whose middle is at y (print units).
+// The top row of a text cell whose middle is at y (print units), in the canvas's font.
 int CentredTop(TCanvas& canvas, double y, const std::string& text);
 
 // How far below PenY a notation staff step lies (30 the bottom line, 38 the top line).

@@ -46,9 +46,10 @@ struct TPrintValues
 {
     double PrintX = 0;
     int PrintStemDir = 0;
-    int PrintStemEndY = 0;
+    double PrintStemEndY = 0; // print units from the page top
     int PrintTupletPos = 0;
     int PrintTupletSize = 0;
+    bool PrintTupletBracket = false;
 };
 
 // The scratch table of finger placement and MIDI note entry: entries 0..Count-1 hold a pitch, the

@@ -1,4 +1,4 @@
-#include "PrintPainterFixture.h"
+#include "PrintFixture.h"
 #include "render/uImpressionNotes.h"
 #include "tests/support/CaseName.h"
 
@@ -15,12 +15,12 @@ constexpr FontSpec EffectFont{"Arial", 5};
 constexpr FontSpec EffectValueFont{"Arial", 6};
 constexpr FontSpec LyricsFont{"Arial", 8};
 
-class PrintNotesTest : public PrintPainterTest
+class PrintNotesTest : public PrintFixture
 {
 protected:
     void SetUp() override
     {
-        PrintPainterTest::SetUp();
+        PrintFixture::SetUp();
         SetBeats(Cell(), {{}, {}});
         PrintValuesOf(*Beat(1)).PrintX = 20;
         PrintValuesOf(*Beat(2)).PrintX = 40;

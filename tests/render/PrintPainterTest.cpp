@@ -1,4 +1,7 @@
-#include "PrintPainterFixture.h"
+#include "PrintFixture.h"
+#include "platform/vcl/MusicFont.h"
+#include "render/uDessinOutils.h"
+#include "render/uImpression.h"
 #include "render/uImpressionPortee.h"
 #include "score/uDiagramme.h"
 #include "tests/support/CaseName.h"
@@ -8,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using PrintPainterTest = PrintFixture;
 
 // String lines: one pixel high (0.1 x 4 rounds to 0, plus one) from column 40 (x 0) to 240 (x 50).
 struct StaffCase

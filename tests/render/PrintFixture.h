@@ -16,15 +16,15 @@ struct FontSpec
     TFontStyles Style = 0;
 };
 
-constexpr FontSpec Glyphs25{MusicFontFace, 25};
-constexpr FontSpec Glyphs20{MusicFontFace, 20};
+inline constexpr FontSpec Glyphs25{MusicFontFace, 25};
+inline constexpr FontSpec Glyphs20{MusicFontFace, 20};
 
 // A 752 x 1080 page at 4 pixels per print unit, proportion and zoom 1, left and right margins 10,
 // top 15, bottom 10: x print units from the left margin are column 4 (x + 10), y is row 4 y. The
 // page is 188 x 270 print units. The tablature's first string line is at y = 20 (row 80); with six
 // strings 2.75 apart the last is at 33.75 (row 135). A second bitmap receives what the painter should
 // have drawn, put there by hand, and the two are compared pixel for pixel.
-class PrintPainterTest : public PainterFixture
+class PrintFixture : public PainterFixture
 {
 protected:
     void SetUp() override

@@ -1,0 +1,631 @@
+#include "render/uImpressionRythme.h"
+
+#include "render/uAffichage.h"
+#include "render/uDessinNotation.h"
+#include "render/uDessinOutils.h"
+#include "render/uImpression.h"
+#include "render/uImpressionPortee.h"
+#include "score/Variables.h"
+#include "score/uMesurePiste.h"
+#include "score/uPartition.h"
+#include "score/uPiste.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Flags and beams stop at the sixty-fourth; longer codes and beam counts read from a file are drawn
+// as that.
+constexpr int MaxFlags = 4;
+constexpr int StemUp = 1;
+constexpr int StemDown = 2;
+
+TCanvas& Canvas()
+{
+    return *PrintCanvas;
+}
+
+int FlagCount(int code)
+{
+    return std::clamp(code, 0, MaxFlags);
+}
+
+// Whole notes and longer values come out below zero: they join nothing.
+int Beams(const cAccord& beat)
+{
+    return std::clamp(beat.BeamCount, 0, MaxFlags);
+}
+
+int StringCount(const cMesurePiste& cell)
+{
+    return std::clamp(cell.Track->StringCount, 1, MaxStrings);
+}
+
+double BeatX(cAccord& beat)
+{
+    return PrintValuesOf(beat).PrintX;
+}
+
+double StringLine(int string)
+{
+    return ParamImp.PenY + (string - 1) * ParamImp.StringGap_Prt;
+}
+
+// The baseline of the rhythm row under the tablature, where the first beam lies.
+double RhythmBase(const cMesurePiste& cell)
+{
+    return ParamImp.PenY + StringCount(cell) * ParamImp.StringGap_Prt + ParamImp.RhythmDrop_Prt;
+}
+
+// The height of a notation staff step, the track's octave shift included.
+double StepY(int step, int octave)
+{
+    return ParamImp.PenY + NotationStaffOffset(step + octave);
+}
+
+// A band across the columns of x1 to x2, both included, and the rows from top to bottom.
+void Band(double x1, double x2, double top, double bottom)
+{
+    FillBlack(Canvas(), PrintColumn(std::min(x1, x2)), PrintRow(std::min(top, bottom)),
+              PrintColumn(std::max(x1, x2)) + 1, PrintRow(std::max(top, bottom)));
+}
+
+// A stem centred on x's column between two heights, at least one pixel wide, so that the beams
+// drawn to the same column meet it.
+void Stem(double x, double y1, double y2)
+{
+    const int width = std::max(1, PrintLength(ParamImp.StemThickness_Prt));
+    const int left = PrintColumn(x) - (width - 1) / 2;
+    FillBlack(Canvas(), left, PrintRow(std::min(y1, y2)), left + width, PrintRow(std::max(y1, y2)));
+}
+
+// A text centred on the column of x, its cell's top row given.
+void TextCentredOn(double x, int top, const std::string& text)
+{
+    PrintText(Canvas(), PrintColumn(x) - Rnd(Canvas().TextWidth(text) / 2.0), top, text);
+}
+
+// The flag characters: "H" to "K" on an upward stem, "L" to "O" on a downward one.
+std::string FlagGlyph(bool up, int flags)
+{
+    return std::string(1, static_cast<char>((up ? 'G' : 'K') + flags));
+}
+
+// A flag with its left edge at x, centred 0.4 units per flag beyond the stem end.
+void Flag(bool up, int flags, double x, double end)
+{
+    SelectPrintGlyphFont(Canvas(), 22);
+    const std::string glyph = FlagGlyph(up, flags);
+    const double middle = end + (up ? -0.4 : 0.4) * flags;
+    PrintText(Canvas(), PrintColumn(x), CentredTop(Canvas(), middle, glyph), glyph);
+}
+
+// Beam level k (from 1) of the rhythm row: the first on the baseline, further ones above it.
+double RhythmBeamBottom(const cMesurePiste& cell, int k)
+{
+    return RhythmBase(cell) - (k - 1) * ParamImp.BeamGap_Prt;
+}
+
+void RhythmBeam(const cMesurePiste& cell, int k, double x1, double x2)
+{
+    const double bottom = RhythmBeamBottom(cell, k);
+    Band(x1, x2, bottom - ParamImp.BeamThickness_Prt, bottom);
+}
+
+// A left-aligned text whose left edge stands half the width of "C" left of x, the chord name's and
+// the beat text's common anchor, with its cell's middle at y.
+int AnchoredLeft(double x)
+{
+    return PrintColumn(x) - Rnd(Canvas().TextWidth("C") / 2.0);
+}
+
+bool Fingered(const ChordRecord& chord)
+{
+    for (int s = 1; s <= 6; ++s) {
+        if (chord.Frets[static_cast<std::size_t>(s)] != -1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the beat prints of its chord above the tablature: the name alone, or the diagram.
+enum class TChordMark
+{
+    None,
+    Name,
+    Diagram
+};
+
+TChordMark ChordMarkOf(const cAccord& beat)
+{
+    const TZoneImpression& p = ParamImp;
+    if (!beat.Diagram) {
+        return TChordMark::None;
+    }
+    const bool fingered = Fingered(beat.Diagram->Chord);
+    if (p.AffChordsName_Prt && (!fingered || !p.AffDiag_Prt)) {
+        return TChordMark::Name;
+    }
+    return p.AffDiag_Prt && fingered ? TChordMark::Diagram : TChordMark::None;
+}
+
+double ChordNameMiddle()
+{
+    return ParamImp.PenY - ParamImp.ChordNameRaise_Prt - ParamImp.EspNomAc_Prt / 3.0;
+}
+
+double ChordDiagramAnchor()
+{
+    return ParamImp.PenY - ParamImp.ChordDiagramRaise_Prt - ParamImp.EspDiagAc_Prt / 3.0;
+}
+
+// The top row of the beat's chord mark, which the beat's text must stay above: the name's cell, or
+// the diagram's open and muted marks over its nut.
+std::optional<int> ChordMarkTop(const cAccord& beat)
+{
+    switch (ChordMarkOf(beat)) {
+    case TChordMark::Name: {
+        SelectPrintFont(Canvas(), "FontAcc_Prt", ParamImp.FontAcc_Prt);
+        const std::string& name = beat.Diagram->Chord.Name;
+        return CentredTop(Canvas(), ChordNameMiddle(), name);
+    }
+    case TChordMark::Diagram: {
+        const double r = ParamImp.DiagramGap_Prt * PrintChordScale();
+        return PrintRow(ChordDiagramAnchor() - 5 * r - r / 3 - 3 * r / 3.5);
+    }
+    case TChordMark::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+// One group of the notation staff: beats joined by beams, from first to last, with the direction and
+// the free end of their stems.
+struct TStemGroup
+{
+    cAccord* First;
+    cAccord* Last;
+    bool Up;
+    double End;
+};
+
+template <class Visit> void ForEachBeat(const TStemGroup& group, Visit visit)
+{
+    ForEachBeatBetween(group.First, group.Last, visit);
+}
+
+// A note of one of the upper strings of the group's first beat held past some beat of the group
+// sounds as a second voice above: the group's stems then go down to leave it room.
+bool HasHeldUpperVoice(const TStemGroup& group)
+{
+    bool held = false;
+    const cAccord& first = *group.First;
+    ForEachBeat(group, [&](const cAccord& beat) {
+        if (beat.Status == btRest) {
+            return;
+        }
+        for (int e = 2; e <= EntryCount(first); ++e) {
+            const int string = first.Notation->Entries[static_cast<std::size_t>(e)].String;
+            const cNote* note = string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
+            held = held || (note && ShownDuration(beat, *note).Ticks > beat.Ticks);
+        }
+    });
+    return held;
+}
+
+TStemGroup MakeGroup(cAccord* first, int octave)
+{
+    TStemGroup group{first, first, true, 0};
+    while (group.Last->Next && group.Last->BeamCount > 0 && group.Last->Next->Status != btEmpty) {
+        group.Last = group.Last->Next;
+    }
+    group.Up = !HasHeldUpperVoice(group);
+    int high = first->HighestStaffPosition();
+    int low = first->LowestStaffPosition();
+    ForEachBeat(group, [&](const cAccord& beat) {
+        if (HasHeads(beat)) {
+            high = std::max(high, beat.HighestStaffPosition());
+            low = std::min(low, beat.LowestStaffPosition());
+        }
+    });
+    group.End = group.Up ? StepY(high, octave) - 6 - 0.2 : StepY(low, octave) + 6 - 0.2 + 0.8;
+    return group;
+}
+
+// Down stems stand on the left of the heads.
+double StemX(cAccord& beat, bool up)
+{
+    return BeatX(beat) + (up ? -0.1 : -1.9);
+}
+
+void DrawGroupStems(const cMesurePiste& cell, const TStemGroup& group, int octave)
+{
+    ForEachBeat(group, [&](cAccord& beat) {
+        TPrintValues& values = PrintValuesOf(beat);
+        values.PrintStemDir = group.Up ? StemUp : StemDown;
+        values.PrintStemEndY = group.End;
+        if (!HasHeads(beat) || beat.AllNotesWhole()) {
+            return;
+        }
+        double from = group.Up ? StepY(beat.LowestStaffPosition(), octave) - 0.2
+                               : StepY(beat.HighestStaffPosition(), octave) - 0.2 + 0.8;
+        if (group.Up && cell.Track->Drum) {
+            from -= 0.6;
+        }
+        Stem(StemX(beat, group.Up), from, group.End);
+    });
+}
+
+// Notes held past their beat get a stem of their own, pointing away from the group's stems.
+void DrawHeldNotes(const TStemGroup& group, int octave)
+{
+    ForEachBeat(group, [&](cAccord& beat) {
+        ForEachHeldEntry(beat, group.First == group.Last, [&](int e, const TShownDuration& shown) {
+            const bool up = !group.Up;
+            const double x = StemX(beat, up);
+            const double head =
+                StepY(beat.Notation->Entries[static_cast<std::size_t>(e)].StaffStep, octave) - 0.2;
+            const double from = up ? head - 0.8 : head + 0.6;
+            const double end = up ? from - 6 : from + 6;
+            Stem(x, from, end);
+            if (const int flags = FlagCount(shown.Code); flags > 0) {
+                Flag(up, flags, x, end);
+            }
+        });
+    });
+}
+
+// Beam level k (from 1) of the staff: the first at the stem ends, further ones towards the heads.
+void StaffBeam(const TStemGroup& group, int k, double x1, double x2)
+{
+    const TZoneImpression& p = ParamImp;
+    const double offset = (k - 1) * p.BeamGap_Prt;
+    if (group.Up) {
+        Band(x1, x2, group.End + offset, group.End + offset + p.BeamThickness_Prt);
+    } else {
+        Band(x1, x2, group.End - offset - p.BeamThickness_Prt, group.End - offset);
+    }
+}
+
+void DrawGroupBeams(const TStemGroup& group)
+{
+    ForEachBeat(group, [&](cAccord& beat) {
+        if (&beat == group.Last) {
+            return;
+        }
+        for (int k = 1; k <= Beams(beat); ++k) {
+            StaffBeam(group, k, StemX(beat, group.Up), StemX(*beat.Next, group.Up));
+        }
+    });
+}
+
+// Flags of lone beats, and the stubs of beamed beats shorter than their neighbours.
+void DrawGroupFlags(const TStemGroup& group)
+{
+    const double stub = ParamImp.BeamStub_Prt;
+    ForEachBeat(group, [&](cAccord& beat) {
+        const int flags = FlagCount(beat.Duration);
+        if (!HasHeads(beat) || flags == 0 || beat.AllNotesWhole()) {
+            return;
+        }
+        const bool single = Beams(beat) == 0 && (&beat != group.Last || beat.BeamSide == 2);
+        if (single) {
+            Flag(group.Up, flags, BeatX(beat) - 0.1 - ParamImp.StemThickness_Prt / 2, group.End);
+            return;
+        }
+        const double x = StemX(beat, group.Up);
+        const double tip = beat.BeamSide == 1 ? x - stub : x + stub;
+        for (int k = 1; k <= flags; ++k) {
+            StaffBeam(group, k, x, tip);
+        }
+    });
+}
+
+// A tuplet bracket: a line at y between two columns, hooks at both ends reaching up to y - hook (down
+// when hook is negative), and the tuplet on a white box in its middle.
+void Bracket(double x1, double x2, double y, double hook, const std::string& label)
+{
+    TCanvas& canvas = Canvas();
+    BlackInk(canvas, PrintLength(ParamImp.TupletThickness_Prt));
+    const int line = PrintRow(y);
+    const int ends = PrintRow(y - hook);
+    canvas.Polyline({TPoint{PrintColumn(x1), ends}, TPoint{PrintColumn(x1), line},
+                     TPoint{PrintColumn(x2), line}, TPoint{PrintColumn(x2), ends}});
+    const double middle = Rnd((x1 + x2) / 2);
+    PrintText(canvas, PrintColumn(middle) - Rnd(canvas.TextWidth(label) / 2.0), CentredTop(canvas, y, label),
+              label, true);
+}
+
+} // namespace
+
+void DrawPrintRhythmBeams(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    const bool rest = beat.Status == btRest;
+    if (rest && beat.Duration <= dcQuarter) {
+        return;
+    }
+    TCanvasStateGuard guard(Canvas());
+    const TZoneImpression& p = ParamImp;
+    const double x = BeatX(beat);
+    const int joined = beat.Previous ? Beams(*beat.Previous) : 0;
+    for (int k = 1; k <= joined; ++k) {
+        RhythmBeam(cell, k, BeatX(*beat.Previous), x);
+    }
+    if (rest) {
+        return;
+    }
+    const int flags = FlagCount(beat.Duration);
+    const auto dot = [&](double dotX, int level) {
+        if (beat.Dotted) {
+            DrawPrintDot(p.RhythmDot_Prt, RhythmBeamBottom(cell, level) - p.BeamThickness_Prt / 2, dotX);
+        }
+    };
+    if (beat.BeamSide == 1) {
+        for (int k = joined + 1; k <= flags; ++k) {
+            RhythmBeam(cell, k, x - p.BeamStub_Prt, x);
+        }
+        dot(x - p.RhythmDotOffset_Prt, std::max(joined, flags) + 1);
+    } else if (beat.BeamSide == 2) {
+        for (int k = Beams(beat) + 1; k <= flags; ++k) {
+            RhythmBeam(cell, k, x, x + p.BeamStub_Prt);
+        }
+        dot(x + p.RhythmDotOffset_Prt, flags + 1);
+    }
+}
+
+void DrawPrintRhythmStem(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    const double x = BeatX(beat);
+    const double base = RhythmBase(cell);
+    if (beat.Status == btRest) {
+        Stem(x, base - p.ShortStem_Prt - 2, base);
+        return;
+    }
+    const int n = StringCount(cell);
+    SelectPrintFont(canvas, "FontNotes_Prt", p.FontNotes_Prt);
+    // Stems stop short of the fret numbers they join.
+    const double clearance =
+        p.StemClearance_Prt + canvas.TextHeight("0") / 2.0 / static_cast<double>(p.Scale);
+    std::vector<int> played;
+    for (int s = 1; s <= n; ++s) {
+        const cNote* note = beat.Strings[static_cast<std::size_t>(s)];
+        if (note && note->Kind == nkNormal) {
+            played.push_back(s);
+        }
+    }
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        if (played[i] - played[i - 1] > 1) {
+            Stem(x, StringLine(played[i - 1]) + clearance, StringLine(played[i]) - clearance);
+        }
+    }
+    if (beat.Duration == dcHalf) {
+        Stem(x, base - p.ShortStem_Prt, base);
+    } else if (beat.Duration >= dcQuarter) {
+        Stem(x, StringLine(played.empty() ? n : played.back()) + clearance, base);
+    }
+    for (int s = 1; s <= n; ++s) {
+        const cNote* note = beat.Strings[static_cast<std::size_t>(s)];
+        if (note && note->Effects && note->Effects->TremoloPicking > tpNone) {
+            const int value = std::min<int>(note->Effects->TremoloPicking, tpThirtySecond);
+            const std::string glyph(1, static_cast<char>('Z' - value));
+            SelectPrintGlyphFont(canvas, 20);
+            TextCentredOn(x, CentredTop(canvas, base - p.RhythmDrop_Prt / 2, glyph), glyph);
+            return;
+        }
+    }
+}
+
+void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    switch (ChordMarkOf(beat)) {
+    case TChordMark::Name: {
+        SelectPrintFont(canvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
+        const std::string& name = beat.Diagram->Chord.Name;
+        PrintText(canvas, AnchoredLeft(BeatX(beat)), CentredTop(canvas, ChordNameMiddle(), name), name);
+        break;
+    }
+    case TChordMark::Diagram:
+        DrawPrintChordDiagram(cell, beat.Diagram->Chord, true, ChordDiagramAnchor(),
+                              BeatX(beat) + ParamImp.MargeGaucheLignes);
+        break;
+    case TChordMark::None:
+        break;
+    }
+}
+
+void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    if (!beat.Text) {
+        return;
+    }
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    // The text's raise leaves it partly over a chord name or diagram of the same beat: it then moves
+    // up until it clears them.
+    const std::optional<int> chordTop =
+        p.AffDiag_Prt || p.AffChordsName_Prt ? ChordMarkTop(beat) : std::nullopt;
+    SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
+    const int height = canvas.TextHeight("C");
+    int top = PrintRow(p.PenY - p.TextRaise_Prt - p.EspTexte_Prt / 3.0) - Rnd(height / 2.0);
+    if (chordTop) {
+        top = std::min(top, *chordTop - height);
+    }
+    PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text->Text);
+}
+
+void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    const int count = EntryCount(beat);
+    if (!HasHeads(beat)) {
+        return;
+    }
+    const TZoneImpression& p = ParamImp;
+    const cPiste& track = *cell.Track;
+    const int octave = cPartition::NotationOctave(track);
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectPrintGlyphFont(canvas, 22);
+    const int width = canvas.TextWidth("B");
+    const double x = BeatX(beat);
+    const auto headLeft = [&](double offset) { return PrintColumn(x + offset) - width; };
+
+    // Ledger lines 3 units long, centred on the heads, at every line outside the staff up to the
+    // outermost heads.
+    const int middle = headLeft(0) + Rnd(width / 2.0);
+    const int half = PrintLength(1.5);
+    const int thickness = PrintLength(p.LineThickness_Prt) + 1;
+    const auto ledger = [&](int step) {
+        const int row = PrintRow(StepY(step, 0));
+        FillBlack(canvas, middle - half, row, middle + half + 1, row + thickness);
+    };
+    int low = beat.Notation->Entries[1].StaffStep + octave;
+    int high = beat.Notation->Entries[static_cast<std::size_t>(count)].StaffStep + octave;
+    low += std::abs(low % 2);
+    high -= std::abs(high % 2);
+    for (int step = low; step <= 28; step += 2) {
+        ledger(step);
+    }
+    for (int step = 40; step <= high; step += 2) {
+        ledger(step);
+    }
+
+    static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
+    for (int e = 1; e <= count; ++e) {
+        const TNotationEntry& entry = beat.Notation->Entries[static_cast<std::size_t>(e)];
+        const cNote* note = EntryNote(beat, e);
+        if (!note) {
+            continue;
+        }
+        const std::string head = HeadGlyph(track, beat, *note, entry.String);
+        double offset = 0;
+        if (head == ".") {
+            offset = 1;
+        } else if (head == "^" || head == "_" || head == "`") {
+            offset = 0.3;
+        } else if (entry.DisplacedHead) {
+            offset = 1.6;
+        }
+        SelectPrintGlyphFont(canvas, head == "a" || head == "b" ? 21 : 22);
+        const double centre = StepY(entry.StaffStep, octave) - 0.2;
+        PrintText(canvas, headLeft(offset), CentredTop(canvas, centre, head), head);
+        if (ShownDuration(beat, *note).Dotted) {
+            // A head on a line has its dot in the space above.
+            const double raise = entry.StaffStep % 2 == 0 ? p.NotationLineGap_Prt / 2 : 0;
+            DrawPrintDot(p.NotationDot_Prt, StepY(entry.StaffStep, octave) - raise, x + 1);
+        }
+        if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3) {
+            const std::string sign = signs[static_cast<std::size_t>(entry.ShownAccidental)];
+            SelectPrintGlyphFont(canvas, 20);
+            PrintText(canvas, headLeft(-2), CentredTop(canvas, centre, sign), sign);
+        }
+        if (entry.GraceStaffStep >= 0) {
+            SelectPrintGlyphFont(canvas, 22);
+            PrintText(canvas, headLeft(-2.5), CentredTop(canvas, StepY(entry.GraceStaffStep, octave), "G"),
+                      "G");
+        }
+    }
+}
+
+void DrawPrintNotationStems(cMesurePiste& cell)
+{
+    TCanvasStateGuard guard(Canvas());
+    const int octave = cPartition::NotationOctave(*cell.Track);
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (beat->Status != btNotes || EntryCount(*beat) == 0) {
+            continue;
+        }
+        const TStemGroup group = MakeGroup(beat, octave);
+        DrawGroupStems(cell, group, octave);
+        DrawHeldNotes(group, octave);
+        DrawGroupBeams(group);
+        DrawGroupFlags(group);
+        beat = group.Last;
+    }
+}
+
+void DrawPrintTuplets(cMesurePiste& cell)
+{
+    bool any = false;
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        TPrintValues& values = PrintValuesOf(*beat);
+        values.PrintTupletPos = 0;
+        values.PrintTupletSize = 0;
+        values.PrintTupletBracket = false;
+        any = any || beat->Tuplet > tuNone;
+    }
+    if (!any) {
+        return;
+    }
+    GroupTupletBeats(
+        cell, [](cAccord& beat, int place) { PrintValuesOf(beat).PrintTupletPos = place; },
+        [](cAccord& member, int count, bool bracketed) {
+            PrintValuesOf(member).PrintTupletSize = count;
+            PrintValuesOf(member).PrintTupletBracket = bracketed;
+        });
+
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectPrintFont(canvas, FontTriolet_Prt);
+    const double line = RhythmBase(cell) + p.TupletDrop_Prt + p.TupletBracket_Prt;
+    const bool notation = Affichage->ShowNotation;
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        const TPrintValues& values = PrintValuesOf(*beat);
+        if (beat->Tuplet <= tuNone || beat->Status == btEmpty || values.PrintTupletBracket) {
+            continue;
+        }
+        const std::string number = std::to_string(beat->Tuplet);
+        const double x = values.PrintX;
+        TextCentredOn(x, CentredTop(canvas, line, number), number);
+        if (notation && beat->Status == btNotes) {
+            const int end = PrintRow(values.PrintStemEndY);
+            if (values.PrintStemDir == StemUp) {
+                TextCentredOn(x, end - canvas.TextHeight(number), number);
+            } else {
+                TextCentredOn(x - 1.8, end, number);
+            }
+        }
+    }
+
+    for (cAccord* first = cell.FirstBeat; first; first = first->Next) {
+        const TPrintValues& values = PrintValuesOf(*first);
+        if (!values.PrintTupletBracket || values.PrintTupletPos != 1) {
+            continue;
+        }
+        cAccord* last = first;
+        while (last->Next && PrintValuesOf(*last).PrintTupletPos < PrintValuesOf(*last).PrintTupletSize) {
+            last = last->Next;
+        }
+        const double xf = values.PrintX;
+        const double xl = PrintValuesOf(*last).PrintX;
+        const std::string label = " " + std::to_string(first->Tuplet) + " ";
+        Bracket(xf, xl, line, p.TupletBracket_Prt * 2 / 3, label);
+        if (!notation) {
+            continue;
+        }
+        cAccord& leader = first->Status == btRest && first->Next ? *first->Next : *first;
+        const TPrintValues& stems = PrintValuesOf(leader);
+        if (stems.PrintStemDir == StemUp) {
+            Bracket(xf, xl, stems.PrintStemEndY - 2, -p.TupletBracket_Prt / 2, label);
+        } else if (stems.PrintStemDir == StemDown) {
+            Bracket(xf - 1.8, xl - 1.8, stems.PrintStemEndY + 2, p.TupletBracket_Prt / 2, label);
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The printed rhythm and notation of a cell, and what stands above its tablature: stems, beams and
+// tremolo marks on the rhythm row under the tablature, the chord name or diagram and the text of a
+// beat, the note heads, stems, flags and beams of the notation staff and the tuplet marks. They draw
+// on PrintCanvas in print units, x from the left margin, with PenY on the track's first string line
+// and every beat at its final PrintX; the cell painter calls them once the beams and the notation
+// entries of the cell are computed.
+
+class cMesurePiste;
+
+void DrawPrintRhythmBeams(cMesurePiste& cell, int beatIndex);
+void DrawPrintRhythmStem(cMesurePiste& cell, int beatIndex);
+void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex);
+void DrawPrintBeatText(cMesurePiste& cell, int beatIndex);
+// The heads of a beat on the notation staff, with ledger lines, dots, accidentals and grace heads.
+void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
+// Stems, flags and beams of the notation staff; stores each beat's stem direction and end.
+void DrawPrintNotationStems(cMesurePiste& cell);
+// Tuplet numbers and brackets under the rhythm row and, with the staff, at the stem ends.
+void DrawPrintTuplets(cMesurePiste& cell);

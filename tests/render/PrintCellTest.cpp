@@ -1,0 +1,378 @@
+#include "PrintFixture.h"
+#include "render/uImpressionCellule.h"
+#include "render/uImpressionRythme.h"
+#include "score/uDiagramme.h"
+#include "score/uPartition.h"
+#include "tests/support/CaseName.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The page of the print painter tests: 4 pixels per print unit, x print units from the left margin at
+// column 4 (x + 10), y at row 4 y, the first string line at y 20. Beat i (from 1) stands at x = 10 i,
+// column 40 i + 40. Six strings 2.75 apart put the rhythm baseline at 20 + 6 x 2.75 + 4 = 40.5
+// (row 162): the first beam covers the rows of 40 to 40.5 (160 and 161), the second those of 39 to 39.5
+// (156 and 157). Stems are round(0.15 x 4) = 1 pixel wide, in x's column.
+class PrintCellTest : public PrintFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        ParamImp.AffEff_Prt = false;
+    }
+
+    static int Row(double y) { return Rnd(y * 4); }
+    static int Column(double x) { return Rnd((x + 10) * 4); }
+
+    // The beats, each with a note on string 1 unless it is a rest, placed at x = 10, 20, ...
+    void Place(const std::vector<BeatSpec>& beats)
+    {
+        SetBeats(Cell(), beats);
+        for (int i = 1; i <= Cell()->BeatCount; ++i) {
+            if (beats[static_cast<std::size_t>(i - 1)].Status == btNotes) {
+                Play(Beat(i), 1, 0);
+            }
+            PrintValuesOf(*Beat(i)).PrintX = 10.0 * i;
+        }
+        Prepare();
+    }
+    ChordRecord& ChordOf(int beat)
+    {
+        Beat(beat)->Diagram = std::make_unique<cDiagramme>();
+        return Beat(beat)->Diagram->Chord;
+    }
+    void SetText(int beat, const std::string& text)
+    {
+        Beat(beat)->Text = std::make_unique<cTexte>();
+        Beat(beat)->Text->Text = text;
+    }
+
+    // How far a stem keeps from the middle of a fret number's line: 0.2 plus half the height of "0" in
+    // the bold 9-point notes font.
+    double Clearance() { return 0.2 + Height(FontSpec{"Arial", 9, fsBold}, "0") / 4.0 / 2; }
+    static double StringLine(int string) { return 20 + (string - 1) * 2.75; }
+};
+
+// The rhythm row of a cell as the cell painter draws it, below the tablature (the rows from 136 on;
+// the notes above it are another painter's). Stems of notes on string 1 come down to row 161.
+struct RhythmCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    std::vector<int> NoteStems; // columns of full stems
+    std::vector<int> RestStems; // columns of the short stems of rests, from rb - 4 (row 146)
+    std::vector<TRect> Beams;   // filled, right and bottom excluded
+    TRect Elsewhere{};          // drawn by another test
+};
+
+class PrintRhythmRow : public PrintCellTest, public testing::WithParamInterface<RhythmCase>
+{
+};
+
+TEST_P(PrintRhythmRow, DrawsStemsAndBeamsUnderTheTablature)
+{
+    const RhythmCase& c = GetParam();
+    Place(c.Beats);
+    DrawPrintCell(*Cell(), 1);
+    for (const int column : c.NoteStems) {
+        Fill(column, 136, column, 161);
+    }
+    for (const int column : c.RestStems) {
+        Fill(column, 146, column, 161);
+    }
+    for (const TRect& beam : c.Beams) {
+        Fill(beam.Left, beam.Top, beam.Right - 1, beam.Bottom - 1);
+    }
+    EXPECT_EQ(DifferencesIn(0, 136, 751, 175, c.Elsewhere), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintRhythmRow,
+    testing::Values(
+        RhythmCase{"TwoEighths", {{1}, {1}}, {80, 120}, {}, {{80, 160, 121, 162}}},
+        RhythmCase{"TwoSixteenths", {{2}, {2}}, {80, 120}, {}, {{80, 160, 121, 162}, {80, 156, 121, 158}}},
+        // The beams cross the rest, which keeps a short stem of its own.
+        RhythmCase{"SixteenthRestBetweenSixteenths",
+                   {{2}, {2, 1, 0, btRest}, {2}},
+                   {80, 160},
+                   {120},
+                   {{80, 160, 161, 162}, {80, 156, 161, 158}}},
+        RhythmCase{"QuarterRestAlone", {{0, 1, 0, btRest}}, {}, {}, {}},
+        // A quarter note: a stem and no beam.
+        RhythmCase{"Quarter", {{0}}, {80}, {}, {}},
+        // A half note: a stem of 2 units above the baseline (38.5, row 154); a whole note: nothing.
+        RhythmCase{"Half", {{-1}}, {}, {}, {{80, 154, 81, 162}}}, RhythmCase{"Whole", {{-2}}, {}, {}, {}},
+        // The sixteenth after a dotted eighth: the beam of both, and its own second beam as a stub of
+        // 2 units towards the eighth (x 18 to 20, columns 112 to 120). The eighth's dot is apart.
+        RhythmCase{"DottedEighthAndSixteenth",
+                   {{1, 1, 1}, {2}},
+                   {80, 120},
+                   {},
+                   {{80, 160, 121, 162}, {112, 156, 121, 158}},
+                   {82, 154, 88, 160}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The dot of a dotted eighth whose beam goes right: 1 unit right of x (x 11, column 84), centred on the
+// second beam level (40.5 - 0.25 - 1 = 39.25, row 157), radius 0.25 (one pixel).
+TEST_F(PrintCellTest, DotsABeamedDottedEighthRightOfItsStemOnTheNextBeamLevel)
+{
+    Place({{1, 1, 1}, {2}});
+    DrawPrintRhythmBeams(*Cell(), 1);
+    const InkBox dot = InkIn(82, 150, 90, 165);
+    EXPECT_EQ(dot.Left, 83);
+    EXPECT_EQ(dot.Right, 85);
+    EXPECT_EQ(dot.Top, 156);
+    EXPECT_EQ(dot.Bottom, 158);
+}
+
+// Notes on strings 1, 4 and 5: a segment joins 1 and 4 through the tablature (from under the first
+// fret number to above the fourth), none joins the adjacent 4 and 5, and the stem leaves from under the
+// lowest note.
+TEST_F(PrintCellTest, JoinsFarApartNotesThroughTheTablature)
+{
+    Place({{1}});
+    Play(Beat(1), 4, 3);
+    Play(Beat(1), 5, 2);
+    Prepare();
+    DrawPrintRhythmStem(*Cell(), 1);
+    Fill(80, Row(StringLine(1) + Clearance()), 80, Row(StringLine(4) - Clearance()) - 1);
+    Fill(80, Row(StringLine(5) + Clearance()), 80, 161);
+    EXPECT_EQ(Differences(), 0);
+}
+
+// A triplet of eighths adding up to 480 ticks: a bracket from x 10 to x 30 whose line lies at
+// 40.5 + 1 + 1.5 = 43 (row 172), its hooks up to 40.5 + 1 + 0.5 = 42 (row 168), a one-pixel pen that
+// leaves out the end of each stroke, and " 3 " on a white box centred on x 20 (column 120).
+TEST_F(PrintCellTest, BracketsACompleteTripletUnderTheRhythm)
+{
+    Place({{1, 3}, {1, 3}, {1, 3}});
+    DrawPrintTuplets(*Cell());
+    Fill(80, 168, 80, 172);
+    Fill(80, 172, 160, 172);
+    Fill(160, 169, 160, 172);
+    const FontSpec font{"Arial", 8, fsItalic};
+    Write(font, 120 - Rnd(Width(font, " 3 ") / 2.0), 172 - Rnd(Height(font, " 3 ") / 2.0), " 3 ", true);
+    EXPECT_EQ(Differences(), 0);
+}
+
+// A lone triplet eighth closes no group: its number alone, centred on x and on row 172.
+TEST_F(PrintCellTest, NumbersALoneTripletWithoutBracket)
+{
+    Place({{1, 3}, {0}});
+    DrawPrintTuplets(*Cell());
+    const FontSpec font{"Arial", 8, fsItalic};
+    Write(font, 80 - Rnd(Width(font, "3") / 2.0), 172 - Rnd(Height(font, "3") / 2.0), "3");
+    EXPECT_EQ(Differences(), 0);
+}
+
+// A chord above the first beat: its name in bold 8-point Arial, left edge half a "C" left of x, centred
+// on 20 - 6.8 = 13.2 (row 53); or its diagram, whose grid of 1.6 units hangs from 20 - 8.5 = 11.5
+// (row 46) up to 3.5 (row 14), from x 6 to 14 (columns 64 to 96).
+struct ChordCase
+{
+    const char* Name;
+    bool Fingered;
+    bool ShowDiagrams;
+    bool ShowNames;
+    bool ExpectName;
+    bool ExpectDiagram;
+};
+
+class PrintChordAbove : public PrintCellTest, public testing::WithParamInterface<ChordCase>
+{
+};
+
+TEST_P(PrintChordAbove, PrintsTheNameOrTheDiagram)
+{
+    const ChordCase& c = GetParam();
+    Place({{0}});
+    ChordRecord& chord = ChordOf(1);
+    chord.Name = "Am";
+    if (c.Fingered) {
+        chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    }
+    ParamImp.AffDiag_Prt = c.ShowDiagrams;
+    ParamImp.AffChordsName_Prt = c.ShowNames;
+    DrawPrintChordAbove(*Cell(), 1);
+    const FontSpec font{"Arial", 8, fsBold};
+    if (c.ExpectName) {
+        Write(font, 80 - Rnd(Width(font, "C") / 2.0), 53 - Rnd(Height(font, "Am") / 2.0), "Am");
+        EXPECT_EQ(Differences(), 0);
+    }
+    EXPECT_EQ(PixelAt(64, 46) == clBlack && PixelAt(96, 14) == clBlack, c.ExpectDiagram);
+    if (!c.ExpectName && !c.ExpectDiagram) {
+        EXPECT_TRUE(AllInk().Empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintChordAbove,
+                         testing::Values(ChordCase{"Diagram", true, true, true, false, true},
+                                         ChordCase{"UnfingeredNamed", false, true, true, true, false},
+                                         ChordCase{"NameWithoutDiagrams", true, false, true, true, false},
+                                         ChordCase{"DiagramWithoutNames", true, true, false, false, true},
+                                         ChordCase{"UnfingeredWithoutNames", false, true, false, false,
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A beat text in italic 8-point Arial, left edge half a "C" left of x, centred on 20 - 9.8 = 10.2
+// (row 41).
+TEST_F(PrintCellTest, PrintsABeatTextAboveTheChords)
+{
+    Place({{0}});
+    SetText(1, "Intro");
+    DrawPrintBeatText(*Cell(), 1);
+    const FontSpec font{"Arial", 8, fsItalic};
+    Write(font, 80 - Rnd(Width(font, "C") / 2.0), 41 - Rnd(Height(font, "C") / 2.0), "Intro");
+    EXPECT_EQ(Differences(), 0);
+}
+
+// The text's raise puts it over the lower frets of a chord diagram of the same beat (10.2 within 3.5 to
+// 11.5): the text stands clear above the diagram.
+TEST_F(PrintCellTest, KeepsABeatTextClearOfTheChordDiagramBelowIt)
+{
+    Place({{0}});
+    SetText(1, "gjpqy");
+    ChordOf(1).Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    DrawPrintBeatText(*Cell(), 1);
+    const InkBox text = AllInk();
+    ClearBitmap();
+    DrawPrintChordAbove(*Cell(), 1);
+    const InkBox diagram = AllInk();
+    ASSERT_FALSE(text.Empty());
+    ASSERT_FALSE(diagram.Empty());
+    EXPECT_LT(text.Bottom, diagram.Top);
+}
+
+// Note heads on the staff: step s lies 78 - s below the first string line, the head's middle 0.2 above
+// that, its right edge at x's column (80). Open E on string 1 is written E5 (step 37, y 61, row 243);
+// open E on string 6 is E3 (step 23, y 75, row 299), below ledger lines at steps 28, 26 and 24 (y 70,
+// 72, 74: rows 280, 288, 296), each 3 units long (6 pixels each side of the head's middle).
+struct HeadCase
+{
+    int String;
+    int Row;
+    std::vector<int> Ledgers;
+};
+
+class PrintNotationHead : public PrintCellTest, public testing::WithParamInterface<HeadCase>
+{
+};
+
+TEST_P(PrintNotationHead, StandsAtItsStaffStep)
+{
+    Affichage->ShowNotation = 1;
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), GetParam().String, 0);
+    PrintValuesOf(*Beat(1)).PrintX = 10;
+    Prepare();
+    DrawPrintNotationHeads(*Cell(), 1);
+    const FontSpec head{MusicFontFace, 22};
+    const int width = Width(head, "B");
+    const int middle = 80 - width + Rnd(width / 2.0);
+    for (const int row : GetParam().Ledgers) {
+        Fill(middle - 6, row, middle + 6, row);
+    }
+    Write(head, 80 - width, GetParam().Row - Rnd(Height(head, "B") / 2.0), "B");
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintNotationHead,
+                         testing::Values(HeadCase{1, 243, {}}, HeadCase{6, 299, {280, 288, 296}}),
+                         [](const auto& info) { return CaseName(info.param.String, "string"); });
+
+// Stems on the staff for heads at step 37 (y 61): up, 0.1 left of x (x 9.9, column 80), from the head's
+// middle (60.8, row 243) to 6 units above it (54.8, row 219). A beamed pair shares a beam from the
+// stem end to 0.5 below it (rows 219 and 220); a lone eighth carries the flag "H" with its left edge at
+// x - 0.175 (column 79), centred 0.4 units above the stem end (54.4, row 218).
+struct StaffStemCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    bool Beamed;
+    bool Flagged;
+};
+
+class PrintStaffStems : public PrintCellTest, public testing::WithParamInterface<StaffStemCase>
+{
+};
+
+TEST_P(PrintStaffStems, DrawsStemsBeamsAndFlags)
+{
+    Affichage->ShowNotation = 1;
+    Place(GetParam().Beats);
+    DrawPrintNotationStems(*Cell());
+    Fill(80, 219, 80, 242);
+    Fill(120, 219, 120, 242);
+    if (GetParam().Beamed) {
+        Fill(80, 219, 120, 220);
+    }
+    if (GetParam().Flagged) {
+        const FontSpec glyphs{MusicFontFace, 22};
+        Write(glyphs, 79, 218 - Rnd(Height(glyphs, "H") / 2.0), "H");
+    }
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(PrintValuesOf(*Beat(1)).PrintStemDir, 1);
+    EXPECT_DOUBLE_EQ(PrintValuesOf(*Beat(1)).PrintStemEndY, 54.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintStaffStems,
+                         testing::Values(StaffStemCase{"BeamedEighths", {{1}, {1}}, true, false},
+                                         StaffStemCase{"LoneEighth", {{1}, {0}}, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Open G, B and E on strings 3, 2 and 1 (steps 32, 34 and 37), the B held for a half note: it is a
+// second voice, so the chord's stem goes down, 1.9 left of x (x 8.1, column 72), from the highest
+// head (61 - 0.2 + 0.8 = 61.6, row 246) to 6 below the lowest (98 - 32 + 6 - 0.2 + 0.8 = 72.6, row
+// 290); the B gets a stem up in the up-stem column (x 9.9, column 80) from 0.8 above its head
+// (64 - 0.2 - 0.8 = 63, row 252) to 6 units higher (57, row 228).
+TEST_F(PrintCellTest, GivesAHeldMiddleNoteAStemOfItsOwnTheOtherWay)
+{
+    Affichage->ShowNotation = 1;
+    Place({{0}});
+    Play(Beat(1), 3, 0);
+    cNote* held = Play(Beat(1), 2, 0);
+    held->OwnDuration = 1;
+    held->Duration = dcHalf;
+    held->ComputeTicks();
+    Prepare();
+    DrawPrintNotationStems(*Cell());
+    Fill(72, 246, 72, 289);
+    Fill(80, 228, 80, 251);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(PrintValuesOf(*Beat(1)).PrintStemDir, 2);
+}
+
+// Tremolo picking under the stem: the glyph of 90 - value ("Y", "X", "W") at 20 points, centred on x
+// and on the middle of the drop, 40.5 - 2 = 38.5 (row 154); a value past thirty-seconds read from a
+// file is drawn as thirty-seconds.
+struct TremoloCase
+{
+    int Value;
+    const char* Glyph;
+};
+
+class PrintTremoloMark : public PrintCellTest, public testing::WithParamInterface<TremoloCase>
+{
+};
+
+TEST_P(PrintTremoloMark, StandsOnTheStemUnderTheTablature)
+{
+    Place({{0}});
+    NoteEffects(*Beat(1)->Strings[1]).TremoloPicking = static_cast<uint8_t>(GetParam().Value);
+    DrawPrintRhythmStem(*Cell(), 1);
+    Fill(80, Row(StringLine(1) + Clearance()), 80, 161);
+    const FontSpec glyphs{MusicFontFace, 20};
+    const std::string glyph = GetParam().Glyph;
+    WriteMiddleAt(glyphs, 80, 154 - Rnd(Height(glyphs, glyph) / 2.0), glyph);
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintTremoloMark,
+                         testing::Values(TremoloCase{1, "Y"}, TremoloCase{2, "X"}, TremoloCase{3, "W"},
+                                         TremoloCase{7, "W"}),
+                         [](const auto& info) { return CaseName(info.param.Value, "value"); });
+
+} // namespace
