@@ -356,8 +356,9 @@ void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wid
     const double width = Units(canvas.TextWidth(wave));
     int count = width > 0 ? static_cast<int>(std::trunc((next - 3 - start) / width)) : 0;
     double at = start;
+    // The trill sign stands on the waves' line: 1.4 lower, it would run into the fret numbers.
     if (marks.Trill) {
-        PrintText(canvas, PrintColumn(at), CentredTop(canvas, line + 1.4, "\\"), "\\");
+        PrintText(canvas, PrintColumn(at), CentredTop(canvas, line, "\\"), "\\");
         at += width;
         --count;
     }

@@ -34,22 +34,26 @@ BEAM_WIDTH, BEAM_THICKNESS, BEAM_RISE, BEAM_PITCH = 300, 90, 110, 170
 class Entry:
     """One line of the map: a character, its glyph and how to change the glyph."""
 
-    def __init__(self, code, glyph, centre, scale):
-        self.code, self.glyph, self.centre, self.scale = code, glyph, centre, scale
+    def __init__(self, code, glyph, centre, left, scale):
+        self.code, self.glyph, self.centre, self.left, self.scale = code, glyph, centre, left, scale
 
     def changed_name(self):
         """The name of the glyph this character shows: the source glyph's when it stays as it is,
         else a name of its own, so other characters of the same glyph keep it unchanged."""
-        suffix = (".centre" if self.centre else "") + (f".scale{self.scale:g}" if self.scale != 1 else "")
+        suffix = (".centre" if self.centre else "") + (".left" if self.left else "")
+        suffix += f".scale{self.scale:g}" if self.scale != 1 else ""
         return self.glyph + suffix
 
 
 def read_flags(fields):
-    """Returns (centre, scale) from the optional fields "centre" and "scale=factor", or None."""
-    centre, scale = False, None
+    """Returns (centre, left, scale) from the optional fields "centre", "left" and "scale=factor",
+    or None."""
+    centre, left, scale = False, False, None
     for field in fields:
         if field == "centre" and not centre:
             centre = True
+        elif field == "left" and not left:
+            left = True
         elif field.startswith("scale=") and scale is None:
             try:
                 scale = float(field[len("scale="):])
@@ -59,7 +63,7 @@ def read_flags(fields):
                 return None
         else:
             return None
-    return centre, 1.0 if scale is None else scale
+    return centre, left, 1.0 if scale is None else scale
 
 
 def read_map(path):
@@ -72,7 +76,7 @@ def read_map(path):
                 continue
             flags = read_flags(fields[2:]) if len(fields) >= 2 else None
             if flags is None or not fields[0].startswith("U+"):
-                sys.exit(f"{path}:{number}: expected 'U+code glyph [centre] [scale={MIN_SCALE:g}..{MAX_SCALE:g}]'")
+                sys.exit(f"{path}:{number}: expected 'U+code glyph [centre] [left] [scale={MIN_SCALE:g}..{MAX_SCALE:g}]'")
             entries.append(Entry(int(fields[0][2:], 16), fields[1], *flags))
     codes = [entry.code for entry in entries]
     if len(set(codes)) != len(codes):
@@ -145,20 +149,23 @@ def draw_synthetic(font, name):
 
 def change_glyph(font, entry):
     """Makes the entry's changed glyph: its source outline scaled about the origin (the advance
-    width too), then, for "centre", moved vertically so that its ink is centred on the baseline."""
+    width too), then, for "centre", moved vertically so that its ink is centred on the baseline, and,
+    for "left", moved horizontally so that its ink starts at the origin and ends at its advance."""
     name = entry.changed_name()
     if name == entry.glyph or name in font.getGlyphOrder():
         return
     x_min, y_min, x_max, y_max = ink_bounds(font, entry.glyph)
     shift = -(y_min + y_max) / 2 * entry.scale if entry.centre else 0
+    across = -x_min * entry.scale if entry.left else 0
     cff = font["CFF "].cff
     top = cff.topDictIndex[0]
-    width = round(font["hmtx"][entry.glyph][0] * entry.scale)
+    advance = x_max - x_min if entry.left else font["hmtx"][entry.glyph][0]
+    width = round(advance * entry.scale)
     pen = T2CharStringPen(width, font.getGlyphSet())
-    font.getGlyphSet()[entry.glyph].draw(TransformPen(pen, (entry.scale, 0, 0, entry.scale, 0, shift)))
+    font.getGlyphSet()[entry.glyph].draw(TransformPen(pen, (entry.scale, 0, 0, entry.scale, across, shift)))
     add_glyph(font, name)
     top.CharStrings[name] = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
-    font["hmtx"][name] = (width, round(x_min * entry.scale))
+    font["hmtx"][name] = (width, round(x_min * entry.scale + across))
 
 
 def compiled(font):

@@ -305,6 +305,24 @@ INSTANTIATE_TEST_SUITE_P(
                     EffectTextCase{"FadeIn", [](cNote&, cAccord& b) { BeatEffects(b).FadeIn = 1; }, "<", 8}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A trill's sign and waves stand on the effect line, 3.5 above the first string (row 66): the
+// sign, a wave wide, starts at the beat (column 120) and waves follow to 3 units before the next
+// beat (column 188). They stay clear of the fret numbers, whose 9-point cells (14 pixels here)
+// reach 7 pixels above their line (row 73).
+TEST_F(PrintNotesTest, TrillSignAndWavesStayAboveTheFretNumbers)
+{
+    NoteEffects(*Play(Beat(1), 1, 5)).TrillFret = 7;
+    DrawPrintBeatEffects(*Cell(), 1);
+    const InkBox ink = AllInk();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LT(ink.Bottom, 73);
+    EXPECT_LE(ink.Top, 66);
+    EXPECT_GE(ink.Bottom, 66);
+    EXPECT_NEAR(ink.Left, 120, 1);
+    EXPECT_LE(ink.Right, 188);
+    EXPECT_GT(ink.Right, 170);
+}
+
 // Lyrics start at q = 20 + 6 x 2.75 + 4 + 1 + 1.5 + 1.3 = 44.3 (row 177.2), x given from the page
 // edge: 30 is column 120. Each line is 0.9 times the height of "A" below the previous one.
 TEST_F(PrintNotesTest, LyricsStandUnderTheBeatLineByLine)
