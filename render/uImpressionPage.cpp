@@ -164,7 +164,7 @@ cMesurePiste* NextPrintedCell(const cMesurePiste& cell)
     return PrintedFrom(cell.NextInBar);
 }
 
-void LayoutPrintBar(cMesure& bar)
+void LayoutPrintBar(cMesure& bar, bool lineStart)
 {
     const double p = Affichage->MultitrackView ? 2 : ParamImp.CoefPImp;
     bar.PrintContentWidth = 0;
@@ -203,7 +203,7 @@ void LayoutPrintBar(cMesure& bar)
         bar.PrintHeadWidth = ParamImp.RepeatStartIndent_Prt;
     else if (!bar.Previous)
         bar.PrintHeadWidth = ParamImp.FirstBarIndent_Prt;
-    bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(ParamImp.TimeSignatureWidth_Prt);
+    bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(ParamImp.TimeSignatureWidth_Prt, lineStart);
     if (bar.RepeatEnd > 0)
         bar.PrintTailWidth = ParamImp.RepeatEndTrail_Prt;
     else if (!bar.Next)
@@ -219,7 +219,7 @@ int DrawPrintSystem(int firstBar, bool draw)
     const int forced = ParamImp.ForcerNbMesuresParLigne;
     const auto barAt = [](int n) -> cMesure& { return *CurrentScore->Bars[static_cast<std::size_t>(n)]; };
 
-    LayoutPrintBar(barAt(a));
+    LayoutPrintBar(barAt(a), true);
     double content = barAt(a).PrintContentWidth;
     double fixed = FixedWidth(barAt(a));
     int i = a;

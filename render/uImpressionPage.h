@@ -15,8 +15,9 @@ cMesurePiste* FirstPrintedCell(const cMesure& bar);
 cMesurePiste* NextPrintedCell(const cMesurePiste& cell);
 
 // Places the beats of the bar's printed cells (PrintX from the content start) and sets its content,
-// head and tail widths.
-void LayoutPrintBar(cMesure& bar);
+// head and tail widths. A bar that starts a system (lineStart) makes room for the clef and key
+// printed again there.
+void LayoutPrintBar(cMesure& bar, bool lineStart = false);
 
 // Fits and justifies the system that starts at bar firstBar and, when draw is set, draws it at PenY.
 // Returns the system's last bar number.

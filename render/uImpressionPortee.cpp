@@ -450,7 +450,10 @@ void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
 {
     const cMesure& bar = *cell.Bar;
     const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
-    if (!Affichage->ShowNotation || (previous && previous->Key == bar.Key)) {
+    // Every system starts with its clef and whole key, so that each line reads on its own.
+    const bool clef = !previous || bar.Number == SystemFirstBar;
+    const bool keyChange = previous && previous->Key != bar.Key;
+    if (!Affichage->ShowNotation || !(clef || keyChange)) {
         return;
     }
     const TZoneImpression& p = ParamImp;
@@ -460,7 +463,7 @@ void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
     const int octave = cPartition::NotationOctave(track);
     const double repeat = bar.RepeatStart ? 1 : 0;
     double keyStart = xc;
-    if (!previous) {
+    if (clef) {
         SelectPrintGlyphFont(canvas, 25);
         const char* clef = track.Drum ? "]" : octave == 12 ? ";" : ":";
         const double line = track.Drum ? 2 : octave == 12 ? 1 : 3;
@@ -475,7 +478,7 @@ void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
     static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
     const int v = bar.Key;
     const int w = std::abs(v);
-    const int count = std::max(w, previous ? std::abs(previous->Key) : w);
+    const int count = keyChange ? std::max(w, std::abs(previous->Key)) : w;
     const auto& steps = v > 0 ? sharpSteps : flatSteps;
     const int lowered = octave == 12 ? 2 : 0;
     for (int i = 0; i < count; ++i) {

@@ -145,16 +145,18 @@ int cMesurePiste::SignatureWidth(bool lineStart) const
     return std::max(timeSignature, key);
 }
 
-double cMesurePiste::SignatureWidthPrint(double timeSignatureWidth) const
+double cMesurePiste::SignatureWidthPrint(double timeSignatureWidth, bool lineStart) const
 {
     const cMesure* previous = PreviousInTrack ? PreviousInTrack->Bar : nullptr;
     const bool timeChange =
         !previous || previous->Numerator != Bar->Numerator || previous->Denominator != Bar->Denominator;
     double width = timeChange ? timeSignatureWidth : 0;
-    if (Affichage->ShowNotation && (!previous || previous->Key != Bar->Key)) {
-        const double base = previous ? 0 : timeSignatureWidth + 1;
+    const bool clef = !previous || lineStart;
+    const bool keyChange = previous && previous->Key != Bar->Key;
+    if (Affichage->ShowNotation && (clef || keyChange)) {
+        const double base = clef ? timeSignatureWidth + 1 : 0;
         width = std::max(width, std::abs(Bar->Key) * 2 + base + 2);
-        if (previous)
+        if (keyChange)
             width = std::max(width, std::abs(previous->Key) * 2 + base + 2);
     }
     return width;

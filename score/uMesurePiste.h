@@ -56,8 +56,9 @@ public:
     // and the whole key are drawn again, with the naturals of a key that changes there.
     int SignatureWidth(bool lineStart = false) const;
     // The same room on paper, in print units, for a time signature timeSignatureWidth wide: each key
-    // sign takes 2, and the first bar's clef the time signature's width and 1 more.
-    double SignatureWidthPrint(double timeSignatureWidth) const;
+    // sign takes 2, and the clef the time signature's width and 1 more. At the start of a later
+    // system (lineStart) the clef and the whole key are printed again, as on screen.
+    double SignatureWidthPrint(double timeSignatureWidth, bool lineStart = false) const;
 
     void ClearBeat(cAccord* beat);
     void ResetBeat(cAccord* beat, int stringCount);

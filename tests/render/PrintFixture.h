@@ -42,6 +42,7 @@ protected:
         ParamImp.PenY = 20;
         Affichage->ShowNotation = 0;
         Affichage->MultitrackView = 0;
+        SystemFirstBar = 1;
     }
     void TearDown() override
     {

@@ -23,6 +23,7 @@ protected:
         ParamImp = TZoneImpression();
         ResetPrintLayout();
         Affichage->ShowNotation = 0;
+        SystemFirstBar = 1;
         Page.SetSize(752, 1080);
         PrintCanvas = &Page.Canvas();
         PageWidthPx = 752;
@@ -201,6 +202,13 @@ TEST_F(PrintLayoutTest, HeadAndTailWidthsComeFromTheBarsPlaceAndSigns)
     Bar(3).RepeatEnd = 0;
     LayoutPrintBar(Bar(3));
     EXPECT_DOUBLE_EQ(Bar(3).PrintTailWidth, 2);
+
+    // Starting a system, bar 3 prints its clef and its two sharps again: 2 x 2 + 3.5 + 1 + 2.
+    LayoutPrintBar(Bar(3), true);
+    EXPECT_DOUBLE_EQ(Bar(3).PrintHeadWidth, 10.5);
+    Affichage->ShowNotation = 0;
+    LayoutPrintBar(Bar(3), true);
+    EXPECT_DOUBLE_EQ(Bar(3).PrintHeadWidth, 0);
 }
 
 TEST_F(PrintLayoutTest, ForcedBarsPerSystemKeepTheirCountAndTheLastSystemItsSpacing)

@@ -286,6 +286,7 @@ struct ClefAndKeyCase
     bool Bass;
     bool Drum;
     std::vector<KeySign> Signs;
+    bool SystemStart = false; // the later bar starts a system
 };
 
 class PrintClefAndKey : public PrintPainterTest, public testing::WithParamInterface<ClefAndKeyCase>
@@ -302,12 +303,13 @@ TEST_P(PrintClefAndKey, DrawsTheSignsAtTheirSteps)
     const bool first = c.PreviousKey == 99;
     Score().CellAt(1, 1)->Bar->Key = static_cast<int8_t>(first ? c.Key : c.PreviousKey);
     Score().CellAt(2, 1)->Bar->Key = static_cast<int8_t>(c.Key);
+    SystemFirstBar = c.SystemStart ? 2 : 1;
     DrawPrintClefAndKey(*Score().CellAt(first ? 1 : 2, 1), 20, 0);
 
-    // The column x + 3 (column 52); at the first bar the clef stands there and the key 6.5 further
-    // (x 9.5, column 78).
+    // The column x + 3 (column 52); at the first bar, and at the start of every system, the clef
+    // stands there and the key 6.5 further (x 9.5, column 78).
     int keyStart = 52;
-    if (first) {
+    if (first || c.SystemStart) {
         const char* clef = c.Drum ? "]" : c.Bass ? ";" : ":";
         const int row = c.Drum ? 256 : c.Bass ? 248 : 264; // middle line, F line, G line
         WriteCentredOn(Glyphs25, 52, row, clef);
@@ -334,7 +336,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClefAndKeyCase{"two_sharps_to_C", 2, 0, false, false, {{"F", 34}, {"F", 37}}},
         ClefAndKeyCase{"two_sharps_to_one", 2, 1, false, false, {{"D", 38}, {"F", 35}}},
         ClefAndKeyCase{"one_flat_to_three", -1, -3, false, false, {{"E", 34}, {"E", 37}, {"E", 33}}},
-        ClefAndKeyCase{"same_key", 2, 2, false, false, {}}),
+        ClefAndKeyCase{"same_key", 2, 2, false, false, {}},
+        // A system starts again with its clef and whole key, so that the line reads on its own; a key
+        // that changes there still gets its naturals.
+        ClefAndKeyCase{"same_key_starting_a_system", 2, 2, false, false, {{"D", 38}, {"D", 35}}, true},
+        ClefAndKeyCase{
+            "two_sharps_to_one_starting_a_system", 2, 1, false, false, {{"D", 38}, {"F", 35}}, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintPainterTest, ClefAndKeyNeedTheNotationStaff)
