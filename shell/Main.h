@@ -133,6 +133,8 @@ public:
     TSaveDialog* SaveDialog_FST;
     TSaveDialog* SaveDialog_FS300;
     TSaveDialog* SaveDialog_MIDI;
+    // The PDF file the pages are printed to when there is no printer.
+    TSaveDialog* SaveDialog_PDF;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
     void ApplyFileDialogTexts();
@@ -215,8 +217,13 @@ private:
     // Runs the save dialog and saves there, asking before replacing another file; false when nothing
     // was saved.
     bool SaveScoreAs(TSaveDialog& dialog);
+    // Proposes a file with the extension beside the score (or named after its title), runs the dialog
+    // and asks before replacing a file; false when nothing was chosen.
+    bool ChooseExportFile(TSaveDialog& dialog, const std::string& extension);
     void ExportVersion300();
     void ExportMidi();
+    // The print dialog, then the chosen pages to the printer, or to a PDF file when there is none.
+    void PrintScore();
     void CreatePlaybackTimers();
     void DisablePlaybackTimers();
     void MidiTimerTimer();

@@ -309,9 +309,7 @@ void AttachDialogCommands(TForm& window)
     IdleOnly(A::Fichier_Export_ASCII, [] { CurrentScore->RunAsciiExport(); });
     IdleOnly(A::Fichier_Export_WAVE, [] { CurrentScore->RunWaveExport(); });
     Plain(A::Options_WaveExportSetup, [] { std::make_unique<TFWaveExportSetup>(Application)->ShowModal(); });
-    for (TMainAction preview : {A::Fichier_Imp_Apercu, A::Fichier_Imprimer}) {
-        Plain(preview, [] { CurrentScore->RunPrintPreview(); });
-    }
+    Plain(A::Fichier_Imp_Apercu, [] { CurrentScore->RunPrintPreview(); });
     Plain(A::Options_MIDISetup, [] { Midi->RunMidiSetup(); });
     Plain(A::Fichier_Quitter, [&window] { window.Close(); });
 }

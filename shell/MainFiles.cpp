@@ -1,6 +1,7 @@
 // The main window's file commands: new, open, recent files, save, save as, the export in the 3.00
 // format, and the outside programs it starts.
 
+#include "dialogs/DlgImprimer.h"
 #include "midi/uMidi.h"
 #include "midi/uMidiImportExport.h"
 #include "platform/os/Paths.h"
@@ -8,11 +9,14 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Printers.h"
+#include "render/uImpressionImprimante.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uInformations.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+#include "shell/DlgAttenteJauge.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
@@ -87,6 +91,9 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_MIDI = new TSaveDialog(this);
     SaveDialog_MIDI->SetName("SaveDialog_MIDI");
     SaveDialog_MIDI->DefaultExt = "mid";
+    SaveDialog_PDF = new TSaveDialog(this);
+    SaveDialog_PDF->SetName("SaveDialog_PDF");
+    SaveDialog_PDF->DefaultExt = "pdf";
     ApplyFileDialogTexts();
 
     TBMRUList1 = new TTBMRUList(this);
@@ -105,6 +112,7 @@ void TMainForm::ApplyFileDialogTexts()
     SaveDialog_FS300->Filter = FileDialogFilter(TFileDialogKind::SaveScore300);
     SaveDialog_MIDI->Filter = FileDialogFilter(TFileDialogKind::Midi);
     SaveDialog_MIDI->Title = Translate("Fichier-ExportMIDI");
+    SaveDialog_PDF->Filter = FileDialogFilter(TFileDialogKind::Pdf);
 }
 
 void TMainForm::LoadRecentFiles()
@@ -201,6 +209,18 @@ void TMainForm::SaveScoreUnderNewName()
     SaveScoreAs(*SaveDialog_FST);
 }
 
+bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)
+{
+    const cPartition& score = *CurrentScore;
+    if (!score.FileName.empty()) {
+        dialog.InitialDir = ExtractFilePath(score.FilePath);
+        dialog.FileName = score.FileName.substr(0, score.FileName.size() - 4) + "." + extension;
+    } else {
+        dialog.FileName = ProposedFileName(score, extension);
+    }
+    return dialog.Execute() && ConfirmReplaceFile(dialog.FileName);
+}
+
 void TMainForm::ExportVersion300()
 {
     cPartition& score = *CurrentScore;
@@ -210,13 +230,7 @@ void TMainForm::ExportVersion300()
                        MsgIconWarning, false, MsgDefaultOk, MsgButtonOk);
         return;
     }
-    if (!score.FileName.empty()) {
-        SaveDialog_FS300->InitialDir = ExtractFilePath(score.FilePath);
-        SaveDialog_FS300->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".fs3";
-    } else {
-        SaveDialog_FS300->FileName = ProposedFileName(score, "fs3");
-    }
-    if (!SaveDialog_FS300->Execute() || !ConfirmReplaceFile(SaveDialog_FS300->FileName)) {
+    if (!ChooseExportFile(*SaveDialog_FS300, "fs3")) {
         return;
     }
     Application->ProcessMessages();
@@ -225,18 +239,43 @@ void TMainForm::ExportVersion300()
 
 void TMainForm::ExportMidi()
 {
-    const cPartition& score = *CurrentScore;
-    if (!score.FileName.empty()) {
-        SaveDialog_MIDI->InitialDir = ExtractFilePath(score.FilePath);
-        SaveDialog_MIDI->FileName = score.FileName.substr(0, score.FileName.size() - 4) + ".mid";
-    } else {
-        SaveDialog_MIDI->FileName = ProposedFileName(score, "mid");
-    }
-    if (!SaveDialog_MIDI->Execute() || !ConfirmReplaceFile(SaveDialog_MIDI->FileName)) {
+    if (!ChooseExportFile(*SaveDialog_MIDI, "mid")) {
         return;
     }
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     ExportMidiFile(SaveDialog_MIDI->FileName);
+}
+
+void TMainForm::PrintScore()
+{
+    TPrinter printer;
+    const auto dialog = std::make_unique<TFImprimer>(this);
+    dialog->Prepare(printer.Exists() ? "Printer: " + printer.PrinterName()
+                                     : "No printer: the pages go to a PDF file.",
+                    CountPrintedPages(printer));
+    if (dialog->ShowModal() != mrOk) {
+        return;
+    }
+    if (!printer.Exists()) {
+        if (!ChooseExportFile(*SaveDialog_PDF, "pdf")) {
+            return;
+        }
+        printer.SetOutputFileName(SaveDialog_PDF->FileName);
+    }
+    MainFormLink.ExecuteAction(A::Lecture_Stop);
+    auto progress = std::make_unique<TFAttenteJauge>(this);
+    progress->Etat->SetCaption("Printing...");
+    progress->Show();
+    const bool printed =
+        PrintScorePages(printer, dialog->FirstPage(), dialog->LastPage(), [&](int done, int total) {
+            progress->SetProgress(done, total);
+            Application->ProcessMessages();
+        });
+    progress.reset();
+    if (!printed) {
+        ShowErrorMessage(TranslateAboutFile(
+            "Fichier-AccesImpossible", printer.Exists() ? printer.PrinterName() : SaveDialog_PDF->FileName));
+    }
 }
 
 void TMainForm::AttachFileCommands()
@@ -247,6 +286,7 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_EnregistrerSous, [this](TObject*) { SaveScoreUnderNewName(); });
     AttachAction(A::Fichier_Export_FS220, [this](TObject*) { ExportVersion300(); });
     AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
+    AttachAction(A::Fichier_Imprimer, [this](TObject*) { PrintScore(); });
     AttachAction(A::Aide_ZEDevore, [](TObject*) {
         if (StartUpdateTool()) {
             Config->DateLastZEDevore = TodayAsDigits();

@@ -565,6 +565,8 @@ std::string FileDialogFilter(TFileDialogKind kind)
     case TFileDialogKind::Ascii:
         return Translate("Fichier-ASCII") + " (*.tab)|*.tab|" + Translate("Fichier-TousLesFichiers") +
                " (*.*)|*.*";
+    case TFileDialogKind::Pdf:
+        return "PDF (*.pdf)|*.pdf";
     }
     return {};
 }

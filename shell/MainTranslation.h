@@ -12,7 +12,8 @@ enum class TFileDialogKind
     SaveScore,    // the current score format
     SaveScore300, // the 3.00 format
     Midi,         // opening and saving alike
-    Ascii         // opening and saving alike
+    Ascii,        // opening and saving alike
+    Pdf           // printing to a file
 };
 
 // The dialog's filter in the loaded language: the name of the file type, its patterns and, for ASCII

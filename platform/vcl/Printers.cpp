@@ -53,6 +53,11 @@ bool TPrinter::Exists() const
     return !impl->info.isNull();
 }
 
+std::string TPrinter::PrinterName() const
+{
+    return impl->info.printerName().toStdString();
+}
+
 double TPrinter::PaperWidthMM() const
 {
     return impl->printer.pageLayout().fullRect(QPageLayout::Millimeter).width();

@@ -20,6 +20,8 @@ public:
     // Whether the system has a default printer; without one the paper is A4 and documents can
     // only go to a PDF file.
     bool Exists() const;
+    // The default printer's name; empty without one.
+    std::string PrinterName() const;
     // The paper's size in millimetres, as the printer's set-up gives it (wider than high when the
     // set-up chooses landscape).
     double PaperWidthMM() const;

@@ -1,24 +1,11 @@
 #include "platform/vcl/Printers.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[256];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        out += buffer;
-    return out;
-}
 
 // These machines have no printer: the paper is A4 and documents go to PDF files only.
 TEST(PrinterTest, WithoutAPrinterThePaperIsA4AndOnlyAFileCanBePrinted)
@@ -52,12 +39,9 @@ TEST(PrinterTest, PagesGoToAPdfFileAtThePrintersResolution)
     printer.Canvas().LineTo(3000, 600);
     ASSERT_TRUE(printer.EndDoc());
 
-    std::istringstream info(Output("pdfinfo '" + path + "'"));
-    std::string line;
-    while (std::getline(info, line) && line.rfind("Pages:", 0) != 0) {
-    }
-    EXPECT_EQ(std::stoi(line.substr(6)), 2);
-    EXPECT_NE(Output("pdftotext -f 1 -l 1 '" + path + "' -").find("Page one"), std::string::npos);
+    EXPECT_EQ(PdfPageCount(path), 2);
+    // The text is text in the file, not a picture of it.
+    EXPECT_NE(PdfToolOutput("pdftotext -f 1 -l 1 '" + path + "' -").find("Page one"), std::string::npos);
 }
 
 TEST(PrinterTest, AFileThatCannotBeWrittenFailsToStart)

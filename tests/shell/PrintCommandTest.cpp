@@ -1,0 +1,127 @@
+// Printing from the File menu on a machine without a printer: the pages go to a PDF file.
+#include "dialogs/DlgImprimer.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "render/uAffichage.h"
+#include "render/uImpression.h"
+#include "score/uInformations.h"
+#include "shell/DlgMyMsg.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/PdfPages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = TMainAction;
+
+class PrintCommandTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetTranslation("Fichier-AccesImpossible", "The file cannot be opened.");
+        SetModalResponder([this](TForm& form) -> TModalResult {
+            if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+                Messages.push_back(box->Texte->Caption());
+                return mrOk;
+            }
+            auto& dialog = dynamic_cast<TFImprimer&>(form);
+            Destination = dialog.Lib_Destination->Caption();
+            Offered = {dialog.Ed_From->Text(), dialog.Ed_To->Text()};
+            if (!Range.empty()) {
+                dialog.Ed_From->SetText(Range[0]);
+                dialog.Ed_To->SetText(Range[1]);
+            }
+            if (!PressOk) {
+                return mrCancel;
+            }
+            dialog.BT_OK->Click();
+            return form.ModalResult() == mrOk ? mrOk : mrCancel;
+        });
+        SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            Proposed.push_back(dialog.FileName);
+            dialog.FileName = Chosen;
+            return !Chosen.empty();
+        });
+        // One bar a system with the notation staff: two systems on the first page and three on the
+        // next ones, so eight bars make three pages.
+        Affichage->ShowNotation = 1;
+        ParamImp.ForcerNbMesuresParLigne = 1;
+        while (Score().BarCount < 8)
+            Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+        Score().Informations->Title = "Song";
+        Chosen = Folder.File("song.pdf");
+    }
+    void TearDown() override
+    {
+        SetSaveDialogResponder(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    static void Print() { MainFormLink.ExecuteAction(A::Fichier_Imprimer); }
+
+    std::vector<std::string> Range;
+    bool PressOk = true;
+    std::string Destination;
+    std::vector<std::string> Offered;
+    std::vector<std::string> Messages;
+    std::vector<std::string> Proposed;
+    std::string Chosen;
+};
+
+TEST_F(PrintCommandTest, AThreePageScoreGoesToTheChosenPdfFile)
+{
+    Print();
+    EXPECT_EQ(Destination, "No printer: the pages go to a PDF file.");
+    EXPECT_EQ(Offered, (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(Proposed, std::vector<std::string>{"Song.pdf"});
+    EXPECT_EQ(PdfPageCount(Chosen), 3);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PrintCommandTest, APageRangePrintsThosePagesOnly)
+{
+    Range = {"2", "3"};
+    Print();
+    EXPECT_EQ(PdfPageCount(Chosen), 2);
+}
+
+TEST_F(PrintCommandTest, CancellingEitherDialogPrintsNothing)
+{
+    PressOk = false;
+    Print();
+    EXPECT_TRUE(Proposed.empty());
+    PressOk = true;
+    Chosen.clear();
+    Print();
+    EXPECT_EQ(Proposed.size(), 1u);
+    EXPECT_FALSE(FileExists(Folder.File("song.pdf")));
+}
+
+TEST_F(PrintCommandTest, PagesOutsideTheScoreAreRefused)
+{
+    for (const std::vector<std::string>& range :
+         std::vector<std::vector<std::string>>{{"0", "2"}, {"1", "4"}, {"3", "2"}, {"x", "2"}, {"1", ""}}) {
+        SCOPED_TRACE(range[0] + ".." + range[1]);
+        Range = range;
+        Messages.clear();
+        Proposed.clear();
+        Print();
+        EXPECT_EQ(Messages.size(), 1u);
+        EXPECT_TRUE(Proposed.empty());
+    }
+}
+
+TEST_F(PrintCommandTest, AFileThatCannotBeWrittenIsReported)
+{
+    Chosen = "/nonexistent-folder/song.pdf";
+    Print();
+    EXPECT_EQ(Messages, std::vector<std::string>{"The file cannot be opened.\n/nonexistent-folder/song.pdf"});
+}
+
+} // namespace
