@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <algorithm>
 #include <qdrawutil.h>
 
@@ -167,4 +168,123 @@ void TToolButton::SetDown(bool value)
         return;
     down = value;
     Invalidate();
+}
+
+namespace {
+// The page control's widget: its tabs along the top, the pages' widgets below them.
+class PageControlWidget : public QWidget
+{
+public:
+    PageControlWidget() : tabs(new QTabBar(this)) { tabs->setDrawBase(true); }
+
+    QTabBar* tabs;
+};
+
+QTabBar& TabsOf(const TPageControl& control)
+{
+    return *Native<PageControlWidget>(control).tabs;
+}
+} // namespace
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
+{
+    Impl().showCaption = [this](const QString& text) {
+        if (pageControl)
+            TabsOf(*pageControl).setTabText(pageControl->IndexOf(this), text);
+    };
+}
+
+TTabSheet::~TTabSheet()
+{
+    BeginDestroy();
+    SetPageControl(nullptr);
+}
+
+void TTabSheet::SetPageControl(TPageControl* value)
+{
+    if (value == pageControl)
+        return;
+    if (pageControl)
+        pageControl->RemovePage(this);
+    pageControl = value;
+    SetParent(value);
+    if (pageControl)
+        pageControl->InsertPage(this);
+}
+
+TPageControl::TPageControl(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new PageControlWidget))
+{
+    QObject::connect(&TabsOf(*this), &QTabBar::currentChanged, &TabsOf(*this), [this](int index) {
+        if (index >= 0 && index < PageCount())
+            SetActivePage(Pages(index));
+    });
+    SetBounds(0, 0, 289, 193);
+}
+
+TPageControl::~TPageControl()
+{
+    BeginDestroy();
+    // The pages reach back into the page control as they go: free them while it is whole.
+    while (!pages.empty())
+        delete pages.back();
+}
+
+void TPageControl::SetActivePage(TTabSheet* value)
+{
+    const int index = IndexOf(value);
+    if (index < 0)
+        return;
+    activePage = value;
+    {
+        const QSignalBlocker quiet(TabsOf(*this));
+        TabsOf(*this).setCurrentIndex(index);
+    }
+    for (TTabSheet* page : pages)
+        page->SetVisible(page == activePage);
+}
+
+void TPageControl::AlignControls()
+{
+    QTabBar& tabs = TabsOf(*this);
+    const int tabHeight = tabs.sizeHint().height();
+    tabs.setGeometry(0, 0, Width(), tabHeight);
+    const TRect area = Rect(0, tabHeight, Width(), std::max(tabHeight, Height()));
+    for (TTabSheet* page : pages)
+        page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+    AlignControlsWithin(area);
+}
+
+void TPageControl::InsertPage(TTabSheet* page)
+{
+    pages.push_back(page);
+    {
+        const QSignalBlocker quiet(TabsOf(*this));
+        TabsOf(*this).addTab(ToQString(page->Caption()));
+    }
+    SetActivePage(activePage ? activePage : page);
+    AlignControls();
+}
+
+void TPageControl::RemovePage(TTabSheet* page)
+{
+    const int index = IndexOf(page);
+    pages.erase(pages.begin() + index);
+    if (activePage == page)
+        activePage = nullptr;
+    if (Destroying())
+        return;
+    {
+        const QSignalBlocker quiet(TabsOf(*this));
+        TabsOf(*this).removeTab(index);
+    }
+    // The page next to the one removed takes its place.
+    if (!activePage && !pages.empty())
+        SetActivePage(pages[static_cast<size_t>(std::min(index, PageCount() - 1))]);
+}
+
+int TPageControl::IndexOf(const TTabSheet* page) const
+{
+    const auto found = std::find(pages.begin(), pages.end(), page);
+    return found == pages.end() ? -1 : static_cast<int>(found - pages.begin());
 }

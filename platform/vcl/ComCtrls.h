@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <vector>
+
 // A bar that fills as Position goes from Min to Max.
 class TProgressBar : public TWinControl
 {
@@ -63,4 +65,49 @@ private:
     TToolButtonStyle style = tbsButton;
     const TBitmap* image = nullptr;
     bool down = false;
+};
+
+class TPageControl;
+
+// A page of a page control, its caption on the page's tab. Controls are placed on the sheet.
+class TTabSheet : public TWinControl
+{
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    TPageControl* PageControl() const { return pageControl; }
+    // Puts the sheet on a page control, after its other pages (or takes it off with none).
+    void SetPageControl(TPageControl* value);
+
+private:
+    TPageControl* pageControl = nullptr;
+};
+
+// Pages behind a row of tabs; the active page shows below them and clicking a tab activates its
+// page. The first page added is active until another is chosen.
+class TPageControl : public TWinControl
+{
+public:
+    explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
+
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    TTabSheet* Pages(int index) const { return pages.at(static_cast<size_t>(index)); }
+    TTabSheet* ActivePage() const { return activePage; }
+    // A sheet that is not one of the pages is ignored.
+    void SetActivePage(TTabSheet* value);
+
+protected:
+    void AlignControls() override;
+
+private:
+    friend class TTabSheet;
+
+    void InsertPage(TTabSheet* page);
+    void RemovePage(TTabSheet* page);
+    int IndexOf(const TTabSheet* page) const;
+
+    std::vector<TTabSheet*> pages;
+    TTabSheet* activePage = nullptr;
 };

@@ -13,8 +13,10 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRawFont>
+#include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The typed character as the single byte the key-press handlers expect, or 0 when the key types
@@ -47,7 +49,78 @@ bool FireKey(TForm* form, TWinControl& control, Event TWinControl::*event, Key& 
         (control.*event)(&control, key, extra...);
     return key != 0;
 }
+
+// Marks a widget with the control it stands for, so that the control under the pointer can be
+// found from the widget there.
+constexpr const char* ControlProperty = "fretscriptControl";
+
+// The drag under way: one at a time, as there is one mouse.
+struct Drag
+{
+    QPointer<QWidget> source;
+    TControl* sourceControl = nullptr;
+    QPoint start;
+    bool started = false;
+    // The widget of the control the pointer was last over, told when the pointer leaves it.
+    QPointer<QWidget> over;
+};
+
+std::optional<Drag>& CurrentDrag()
+{
+    static std::optional<Drag> drag;
+    return drag;
+}
+
+// How far the pointer moves before a drag that is not immediate starts.
+constexpr int DragThreshold = 5;
+
+// Tells control where the drag is; true when it would accept the drop.
+bool TellDragOver(TControl& control, TControl* source, QPoint global, TDragState state)
+{
+    if (!control.OnDragOver)
+        return false;
+    const TPoint at = control.ScreenToClient(TPoint{global.x(), global.y()});
+    bool accept = false;
+    control.OnDragOver(&control, source, at.X, at.Y, state, accept);
+    return accept;
+}
+
+void LeaveDragTarget(Drag& drag, QPoint global)
+{
+    if (TControl* left = drag.over ? ControlOfWidget(drag.over) : nullptr)
+        TellDragOver(*left, drag.sourceControl, global, dsDragLeave);
+    drag.over = nullptr;
+}
+
+// The control under the pointer within the source's window hears of the drag; the source shows
+// whether it would accept it.
+void MoveDrag(Drag& drag, QPoint global)
+{
+    QWidget* window = drag.source->window();
+    const QPoint inWindow = window->mapFromGlobal(global);
+    QWidget* hit = window->childAt(inWindow);
+    if (!hit && window->rect().contains(inWindow))
+        hit = window;
+    TControl* target = hit ? ControlOfWidget(hit) : nullptr;
+    QWidget* targetWidget = target ? &target->Impl().Widget() : nullptr;
+    const bool entering = targetWidget != drag.over;
+    if (entering)
+        LeaveDragTarget(drag, global);
+    drag.over = targetWidget;
+    const bool accept =
+        target && TellDragOver(*target, drag.sourceControl, global, entering ? dsDragEnter : dsDragMove);
+    if (drag.source)
+        drag.source->setCursor(CursorShape(accept ? crDrag : crNoDrop));
+}
 } // namespace
+
+TControl* ControlOfWidget(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (const QVariant marked = widget->property(ControlProperty); marked.isValid())
+            return static_cast<TControl*>(marked.value<void*>());
+    return nullptr;
+}
 
 QString ToQString(const std::string& utf8)
 {
@@ -126,6 +199,8 @@ TControlImpl::TControlImpl(TControl& control, QWidget* widget) : control(control
     widget->setMouseTracking(true);
     // A control's mouse is its own: what it leaves unhandled never reaches its parent.
     widget->setAttribute(Qt::WA_NoMousePropagation);
+    // Before the filter: the control may not be built yet, and must not hear of the change.
+    widget->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(&control)));
     widget->installEventFilter(this);
 }
 
@@ -186,8 +261,50 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+void TControlImpl::BeginDrag(bool immediate)
+{
+    CurrentDrag() = Drag{widget, &control, pressedAt, immediate, nullptr};
+}
+
+bool TControlImpl::Dragging() const
+{
+    const std::optional<Drag>& drag = CurrentDrag();
+    return drag && drag->source == widget && drag->started;
+}
+
+bool TControlImpl::DragEvent(QMouseEvent& event)
+{
+    std::optional<Drag>& drag = CurrentDrag();
+    if (!drag || drag->source != widget)
+        return false;
+    const QPoint global = event.globalPosition().toPoint();
+    if (event.type() == QEvent::MouseMove) {
+        if (!drag->started && (global - drag->start).manhattanLength() < DragThreshold)
+            return false;
+        drag->started = true;
+        MoveDrag(*drag, global);
+        return true;
+    }
+    if (event.type() != QEvent::MouseButtonRelease || event.button() != Qt::LeftButton)
+        return false;
+    // A drag that never started leaves the release to the click it was.
+    const bool started = drag->started;
+    Drag ended = *drag;
+    drag.reset();
+    if (!started)
+        return false;
+    leftPressed = false;
+    LeaveDragTarget(ended, global);
+    // The control's own cursor again.
+    if (ended.source)
+        control.SetCursor(control.Cursor());
+    return true;
+}
+
 bool TControlImpl::MouseEvent(QMouseEvent& event)
 {
+    if (DragEvent(event))
+        return true;
     const QPoint at = event.position().toPoint();
     TShiftState shift = ShiftStateOf(event.modifiers(), event.buttons());
     const TMouseButton button = event.button() == Qt::RightButton    ? mbRight
@@ -196,6 +313,7 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
     switch (event.type()) {
     case QEvent::MouseButtonPress:
         leftPressed = leftPressed || button == mbLeft;
+        pressedAt = event.globalPosition().toPoint();
         if (control.OnMouseDown)
             control.OnMouseDown(&control, button, shift, at.x(), at.y());
         return false;

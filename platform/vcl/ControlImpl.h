@@ -6,6 +6,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,14 @@ public:
     ~TControlImpl() override;
 
     QWidget& Widget() const { return *widget; }
+    // Where the control's children's widgets go: the widget itself, unless the control keeps a
+    // part of it for itself (a scroll box's bars) and sets an inner widget here.
+    QWidget& ClientArea() const { return clientArea ? *clientArea : *widget; }
+    void SetClientArea(QWidget* area) { clientArea = area; }
+
+    // The control that began a drag, from its mouse-down handler.
+    void BeginDrag(bool immediate);
+    bool Dragging() const;
 
     // How the control's caption reaches the widget; by default it is not shown.
     std::function<void(const QString&)> showCaption;
@@ -45,13 +54,18 @@ protected:
 
 private:
     bool MouseEvent(QMouseEvent& event);
+    // Moves and the release of a drag this control began; true when the event belonged to it.
+    bool DragEvent(QMouseEvent& event);
     bool WheelEvent(QWheelEvent& event);
     bool KeyEvent(QKeyEvent& event);
     void GeometryChanged();
 
     TControl& control;
     QWidget* widget;
+    QWidget* clientArea = nullptr;
     bool leftPressed = false;
+    // Where the last press was, on the screen: a drag measures its start from there.
+    QPoint pressedAt;
     std::unique_ptr<TFont> fontShown;
 };
 
@@ -60,6 +74,9 @@ template <class Widget> Widget& Native(const TControl& control)
 {
     return static_cast<Widget&>(control.Impl().Widget());
 }
+
+// The control whose widget is widget or holds it, or none.
+TControl* ControlOfWidget(QWidget* widget);
 
 QString ToQString(const std::string& utf8);
 std::string FromQString(const QString& text);

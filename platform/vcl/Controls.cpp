@@ -29,7 +29,7 @@ void TControl::SetParent(TWinControl* AParent)
     parent = AParent;
     if (parent) {
         // A widget gains its parent hidden; it is shown again as the control's flag says.
-        impl->Widget().setParent(&parent->Impl().Widget());
+        impl->Widget().setParent(&parent->Impl().ClientArea());
         impl->Widget().setGeometry(Left(), Top(), Width(), Height());
         impl->Widget().setVisible(visible);
         parent->InsertControl(this);
@@ -154,6 +154,16 @@ void TControl::Click()
 {
     if (OnClick)
         OnClick(this);
+}
+
+void TControl::BeginDrag(bool Immediate)
+{
+    impl->BeginDrag(Immediate);
+}
+
+bool TControl::Dragging() const
+{
+    return impl->Dragging();
 }
 
 void TControl::DblClick()

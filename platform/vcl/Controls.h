@@ -86,6 +86,18 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 // Key is the typed character as a Windows-1252 byte; a handler that sets it to 0 swallows it.
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
+// Where the pointer is, in a drag, relative to the control that hears of it.
+enum TDragState
+{
+    dsDragEnter,
+    dsDragLeave,
+    dsDragMove
+};
+// Source is the control that began the drag; X, Y are in the Sender's client coordinates. A
+// handler that sets Accept shows the drag cursor, otherwise the no-drop one.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+
 class TWinControl;
 class TControlImpl;
 
@@ -110,9 +122,11 @@ public:
     void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TRect BoundsRect() const { return bounds; }
-    int ClientWidth() const { return Width(); }
-    int ClientHeight() const { return Height(); }
-    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    // The part of the control its children and its own drawing use: the whole of it, unless the
+    // control keeps some for itself (scroll bars).
+    virtual TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
     // A point of this control's client area on the screen, and back.
     TPoint ClientToScreen(const TPoint& Point) const;
     TPoint ScreenToClient(const TPoint& Point) const;
@@ -160,6 +174,12 @@ public:
     // Fires OnDblClick, as a double click of the user does.
     void DblClick();
 
+    // Starts dragging this control, from a mouse-down handler: until the left button is released,
+    // each move of the pointer calls OnDragOver of the control under it in the same window. A drag
+    // that is not immediate starts only once the pointer has moved a few pixels away.
+    void BeginDrag(bool Immediate);
+    bool Dragging() const;
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -167,6 +187,7 @@ public:
     TMouseMoveEvent OnMouseMove;
     // Fires after the control's width or height changed, once its children are laid out again.
     TNotifyEvent OnResize;
+    TDragOverEvent OnDragOver;
 
     // Inside the layer: the widget under the control.
     TControlImpl& Impl() const { return *impl; }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <qdrawutil.h>
 
 class TTimerClock : public QTimer
 {
@@ -107,4 +108,58 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TContr
     frame.setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame.setLineWidth(1);
     SetBounds(0, 0, 185, 41);
+}
+
+TShape::TShape(TComponent* AOwner) : TControl(AOwner)
+{
+    QWidget& widget = Impl().Widget();
+    Impl().paint = [this, &widget] {
+        QPainter painter(&widget);
+        TCanvas canvas;
+        const CanvasBinding binding(canvas, painter);
+        canvas.Pen() = pen;
+        canvas.Brush() = brush;
+        // A wide pen's outline stays inside the bounds.
+        const int inset = pen.Width() / 2;
+        canvas.Rectangle(inset, inset, inset + Width() - pen.Width() + 1, inset + Height() - pen.Width() + 1);
+    };
+    SetBounds(0, 0, 65, 65);
+}
+
+TBevel::TBevel(TComponent* AOwner) : TControl(AOwner)
+{
+    QWidget& widget = Impl().Widget();
+    Impl().paint = [this, &widget] {
+        QPainter painter(&widget);
+        const QRect all = widget.rect();
+        // A sunken line is a dark line with a light one below or right of it.
+        switch (shape) {
+        case bsBox:
+            qDrawShadeRect(&painter, all, widget.palette(), true);
+            break;
+        case bsTopLine:
+            qDrawShadeLine(&painter, 0, 0, all.right(), 0, widget.palette(), true);
+            break;
+        case bsBottomLine:
+            qDrawShadeLine(&painter, 0, all.bottom() - 1, all.right(), all.bottom() - 1, widget.palette(),
+                           true);
+            break;
+        case bsLeftLine:
+            qDrawShadeLine(&painter, 0, 0, 0, all.bottom(), widget.palette(), true);
+            break;
+        case bsRightLine:
+            qDrawShadeLine(&painter, all.right() - 1, 0, all.right() - 1, all.bottom(), widget.palette(),
+                           true);
+            break;
+        }
+    };
+    // A bevel drawn over other controls leaves the mouse to them.
+    widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetBounds(0, 0, 50, 50);
+}
+
+void TBevel::SetShape(TBevelShape value)
+{
+    shape = value;
+    Invalidate();
 }

@@ -78,3 +78,41 @@ class TPanel : public TWinControl
 public:
     explicit TPanel(TComponent* AOwner);
 };
+
+// A rectangle filled with its brush and outlined with its pen. Pen and brush may be changed in
+// place; Invalidate shows the change.
+class TShape : public TControl
+{
+public:
+    explicit TShape(TComponent* AOwner);
+
+    TPen& Pen() { return pen; }
+    TBrush& Brush() { return brush; }
+
+private:
+    TPen pen;
+    TBrush brush;
+};
+
+// Which edges of its bounds a bevel draws: all four, or one line.
+enum TBevelShape
+{
+    bsBox,
+    bsTopLine,
+    bsBottomLine,
+    bsLeftLine,
+    bsRightLine
+};
+
+// A sunken box or line that sets parts of a window apart; it only draws.
+class TBevel : public TControl
+{
+public:
+    explicit TBevel(TComponent* AOwner);
+
+    TBevelShape Shape() const { return shape; }
+    void SetShape(TBevelShape value);
+
+private:
+    TBevelShape shape = bsBox;
+};

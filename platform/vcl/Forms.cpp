@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <cstdlib>
 
 namespace {
@@ -183,6 +185,11 @@ void TForm::Release()
     PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 
+void TForm::SetMinimumSize(int AWidth, int AHeight)
+{
+    Impl().Widget().setMinimumSize(AWidth, AHeight);
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle value)
 {
     borderStyle = value;
@@ -313,6 +320,147 @@ void TForm::Center()
     const QRect area = screen->geometry();
     SetBounds(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2,
               Width(), Height());
+}
+
+namespace {
+// A scroll box's own widget: the wheel over it, and over its children that leave the wheel to
+// it, turns the vertical bar, or the horizontal one while only that shows.
+class ScrollBoxWidget : public QWidget
+{
+public:
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        QScrollBar* bar = vertical->isVisible() ? vertical : horizontal;
+        if (bar->isVisible())
+            QApplication::sendEvent(bar, event);
+        else
+            event->ignore();
+    }
+};
+
+// Where a scroll box's children sit; the wheel over it turns the box's bars.
+class ScrollBoxViewport : public QWidget
+{
+public:
+    explicit ScrollBoxViewport(ScrollBoxWidget& box) : QWidget(&box), box(box) {}
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { box.wheelEvent(event); }
+
+private:
+    ScrollBoxWidget& box;
+};
+} // namespace
+
+// The toolkit's side of a scroll box. The connections to the bars end with it, before the box's
+// widgets go.
+class TScrollBoxBars : public QObject
+{
+public:
+    ScrollBoxWidget* box = nullptr;
+    // The children's widgets sit here, so that the bars are never covered and what scrolls out of
+    // the client area is cut off.
+    QWidget* viewport = nullptr;
+};
+
+void TControlScrollBar::SetRange(int value)
+{
+    range = std::max(0, value);
+    box.UpdateBars();
+}
+
+void TControlScrollBar::SetPosition(int value)
+{
+    const TRect client = box.ClientRect();
+    const int clamped = std::clamp(value, 0, MaxPosition(horizontal ? client.Width() : client.Height()));
+    const int moved = clamped - position;
+    if (moved == 0)
+        return;
+    position = clamped;
+    box.ScrollChildren(horizontal ? moved : 0, horizontal ? 0 : moved);
+    QScrollBar* bar = horizontal ? box.bars->box->horizontal : box.bars->box->vertical;
+    const QSignalBlocker quiet(bar);
+    bar->setValue(position);
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new ScrollBoxWidget)),
+      bars(std::make_unique<TScrollBoxBars>())
+{
+    auto& widget = Native<ScrollBoxWidget>(*this);
+    bars->box = &widget;
+    bars->viewport = new ScrollBoxViewport(widget);
+    Impl().SetClientArea(bars->viewport);
+    for (TControlScrollBar* scrollBar : {&horzScrollBar, &vertScrollBar}) {
+        auto* bar = new QScrollBar(scrollBar == &horzScrollBar ? Qt::Horizontal : Qt::Vertical, &widget);
+        bar->hide();
+        // A click on an arrow moves by a few pixels, as the wheel does by a few of those.
+        bar->setSingleStep(8);
+        (scrollBar == &horzScrollBar ? widget.horizontal : widget.vertical) = bar;
+        QObject::connect(bar, &QScrollBar::valueChanged, bars.get(),
+                         [scrollBar](int value) { scrollBar->SetPosition(value); });
+    }
+    SetBounds(0, 0, 185, 41);
+}
+
+TScrollBox::~TScrollBox() = default;
+
+TRect TScrollBox::ClientRect() const
+{
+    return Rect(0, 0, Width() - (vertShown ? BarSize : 0), Height() - (horzShown ? BarSize : 0));
+}
+
+void TScrollBox::AlignControls()
+{
+    // The base constructor lays out before the bars exist.
+    if (!bars)
+        return;
+    UpdateBars();
+    AlignControlsWithin(ClientRect());
+}
+
+void TScrollBox::UpdateBars()
+{
+    // A bar that shows narrows the room across it, which may call for the other bar.
+    vertShown = vertScrollBar.range > Height();
+    horzShown = horzScrollBar.range > Width() - (vertShown ? BarSize : 0);
+    vertShown = vertScrollBar.range > Height() - (horzShown ? BarSize : 0);
+    const TRect client = ClientRect();
+    bars->viewport->setGeometry(0, 0, client.Width(), client.Height());
+    ScrollBoxWidget& widget = *bars->box;
+    struct Placement
+    {
+        TControlScrollBar& scrollBar;
+        QScrollBar* bar;
+        bool shown;
+        int clientSize;
+        QRect geometry;
+    };
+    for (const Placement& placed : {Placement{horzScrollBar, widget.horizontal, horzShown, client.Width(),
+                                              QRect(0, client.Height(), client.Width(), BarSize)},
+                                    Placement{vertScrollBar, widget.vertical, vertShown, client.Height(),
+                                              QRect(client.Width(), 0, BarSize, client.Height())}}) {
+        {
+            const QSignalBlocker quiet(placed.bar);
+            placed.bar->setRange(0, placed.scrollBar.MaxPosition(placed.clientSize));
+            placed.bar->setPageStep(std::max(1, placed.clientSize));
+            placed.bar->setGeometry(placed.geometry);
+            placed.bar->setVisible(placed.shown);
+        }
+        // A larger client area may leave the position beyond the end.
+        placed.scrollBar.SetPosition(placed.scrollBar.position);
+    }
+}
+
+void TScrollBox::ScrollChildren(int dx, int dy)
+{
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* child = Controls(i);
+        child->SetBounds(child->Left() - dx, child->Top() - dy, child->Width(), child->Height());
+    }
 }
 
 TForm* GetParentForm(TControl* Control)

@@ -2,7 +2,9 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The result of a modal form, with the platform's numbers.
@@ -97,6 +99,9 @@ public:
     // the form may call it.
     void Release();
 
+    // The user cannot make the window smaller than this.
+    void SetMinimumSize(int AWidth, int AHeight);
+
     bool KeyPreview() const { return keyPreview; }
     void SetKeyPreview(bool value) { keyPreview = value; }
 
@@ -158,6 +163,67 @@ private:
     TWinControl* activeControl = nullptr;
     // What the wheel turned short of a whole notch, kept for its next turn.
     int wheelAccumulator = 0;
+};
+
+class TScrollBox;
+class TScrollBoxBars;
+
+// One of a scroll box's bars. Range is the extent of what scrolls; the bar shows only while that
+// is larger than the client area. Position is how far the content has scrolled, always within
+// 0..Range minus the client area.
+class TControlScrollBar
+{
+public:
+    int Range() const { return range; }
+    void SetRange(int value);
+    int Position() const { return position; }
+    void SetPosition(int value);
+
+private:
+    friend class TScrollBox;
+    TControlScrollBar(TScrollBox& box, bool horizontal) : box(box), horizontal(horizontal) {}
+
+    // The furthest position while the client area is clientSize across.
+    int MaxPosition(int clientSize) const { return std::max(0, range - clientSize); }
+
+    TScrollBox& box;
+    bool horizontal;
+    int range = 0;
+    int position = 0;
+};
+
+// A control whose children scroll with its bars. The children's Left and Top are in the visible
+// client area: scrolling by some distance moves every child back by that much, so a child placed
+// at "10 minus the position" sits at 10 of the scrolled content.
+class TScrollBox : public TWinControl
+{
+public:
+    explicit TScrollBox(TComponent* AOwner);
+    ~TScrollBox() override;
+
+    // The thickness of a bar, taken from the client area while it shows.
+    static constexpr int BarSize = 17;
+
+    TControlScrollBar& HorzScrollBar() { return horzScrollBar; }
+    TControlScrollBar& VertScrollBar() { return vertScrollBar; }
+    TRect ClientRect() const override;
+
+protected:
+    void AlignControls() override;
+
+private:
+    friend class TControlScrollBar;
+
+    // Shows the bars the ranges need, brings the positions inside them and places the bars.
+    void UpdateBars();
+    // Moves every child back by how far the content scrolled.
+    void ScrollChildren(int dx, int dy);
+
+    std::unique_ptr<TScrollBoxBars> bars;
+    TControlScrollBar horzScrollBar{*this, true};
+    TControlScrollBar vertScrollBar{*this, false};
+    bool horzShown = false;
+    bool vertShown = false;
 };
 
 // The form a control sits on, or none.

@@ -1,9 +1,12 @@
 #include "platform/vcl/SimulatedInput.h"
 
+#include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -96,4 +99,10 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
     QWheelEvent event(target.mapFromGlobal(global), global, QPoint(), QPoint(0, Delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &event);
+}
+
+TColor ShownPixel(TControl& Control, TPoint At)
+{
+    const QImage image = Control.Impl().Widget().grab(QRect(At.X, At.Y, 1, 1)).toImage();
+    return FromQRgb(image.pixel(0, 0));
 }

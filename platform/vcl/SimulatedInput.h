@@ -25,3 +25,7 @@ void SimulateClick(TControl& Control, TPoint At);
 // Turns the wheel over the innermost control under At by Delta: 120 a notch, positive away from
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
+
+// The colour the control shows at At, in its client coordinates, painted afresh as the screen
+// would show it (its children included).
+TColor ShownPixel(TControl& Control, TPoint At);

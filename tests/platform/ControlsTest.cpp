@@ -330,3 +330,36 @@ TEST(Controls, DraggingTheThumbTracksThenEndsTheScroll)
     for (size_t i = 1; i < tracked.size(); ++i)
         EXPECT_GE(tracked[i], tracked[i - 1]);
 }
+
+TEST(Controls, ADragTellsTheControlsUnderThePointerUntilTheButtonIsReleased)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* source = PlaceControl<TPaintBox>(form, 10, 10, 50, 50);
+    auto* target = PlaceControl<TPaintBox>(form, 100, 10, 80, 80);
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(true); };
+    std::vector<std::string> told;
+    const auto record = [&](const char* name) {
+        return [&told, &source, name](TObject*, TObject* from, int x, int y, TDragState state, bool& accept) {
+            static const char* const states[] = {"enter", "leave", "move"};
+            told.push_back(std::string(name) + " " + states[state] + " " + std::to_string(x) + "," +
+                           std::to_string(y) + (from == source ? "" : " from elsewhere"));
+            accept = true;
+        };
+    };
+    source->OnDragOver = record("source");
+    target->OnDragOver = record("target");
+    form.Show();
+
+    SimulateMouse(form, maDown, mbLeft, 0, Point(20, 20));
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(30, 25));
+    EXPECT_TRUE(source->Dragging());
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(110, 30));
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(120, 40));
+    SimulateMouse(form, maUp, mbLeft, ssLeft, Point(120, 40));
+    EXPECT_FALSE(source->Dragging());
+    SimulateMouse(form, maMove, mbLeft, 0, Point(130, 40));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"source enter 20,15", "source leave 100,20", "target enter 10,20",
+                                        "target move 20,30", "target leave 20,30"}));
+}

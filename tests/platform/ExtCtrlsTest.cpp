@@ -2,6 +2,8 @@
 
 #include "PumpMessages.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -71,4 +73,19 @@ TEST(PaintBox, PaintsWhenAskedAndKeepsWhatIsDrawnBetweenPaints)
     Application->ProcessMessages();
     EXPECT_EQ(paints, 0);
     EXPECT_EQ(box->Canvas().Pixels(25, 25), clRed);
+}
+
+TEST(Shape, FillsWithItsBrushInsideItsPen)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 200);
+    auto* shape = PlaceControl<TShape>(form, 10, 10, 40, 30);
+    shape->Brush().SetColor(clRed);
+    shape->Pen().SetColor(clBlue);
+    EXPECT_EQ(ShownPixel(*shape, Point(20, 15)), clRed);
+    EXPECT_EQ(ShownPixel(*shape, Point(0, 0)), clBlue);
+    EXPECT_EQ(ShownPixel(*shape, Point(39, 29)), clBlue);
+    EXPECT_EQ(ShownPixel(*shape, Point(1, 1)), clRed);
+    // The form shows it where it stands.
+    EXPECT_EQ(ShownPixel(form, Point(30, 25)), clRed);
 }
