@@ -1,36 +1,269 @@
 #include "dialogs/DlgApercuAvImp.h"
 
-#include "dialogs/uDialogueValide.h"
+#include "dialogs/DlgPref.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
 #include "score/Variables.h"
 #include "score/uHourglass.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
 
-TFApercuAvImp::TFApercuAvImp(TComponent* AOwner)
-    : TForm(AOwner), BT_OK(new TButton(this)), Image(new TImage(this))
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double MaxZoom = 2;
+constexpr double MinZoom = 0.15;
+constexpr double ZoomStep = 1.3;
+// Pixels the page moves at each step while a scrolling key is held, and how often it steps.
+constexpr int KeyScrollPixels = 2;
+constexpr int KeyScrollInterval = 10;
+constexpr int ShadowThickness = 4;
+constexpr int PreviewHelpContext = 42;
+constexpr int HelpTopic = 1052;
+constexpr const char* PositionSection = "Window Position";
+constexpr const char* PositionKey = "PrintPreview";
+
+TButton* ToolButton(TComponent* owner, TWinControl* parent, const char* caption, int left, int width)
 {
-    ShapeDialog(this, "Print Preview", 800, 700);
-    BT_OK->SetParent(this);
-    BT_OK->SetCaption("&Close");
+    auto* button = new TButton(owner);
+    button->SetParent(parent);
+    button->SetCaption(caption);
+    button->SetBounds(left, 6, width, 25);
+    return button;
+}
+
+TShape* Shadow(TComponent* owner, TWinControl* parent)
+{
+    auto* shape = new TShape(owner);
+    shape->SetParent(parent);
+    shape->Brush().SetColor(clGray);
+    shape->Pen().SetColor(clGray);
+    shape->SetBounds(-200, 0, ShadowThickness, ShadowThickness);
+    shape->SetVisible(false);
+    return shape;
+}
+
+// The page's right-click menu: the zoom and page commands of the buttons; a separator has none.
+struct TPopupCommand
+{
+    const char* Caption;
+    void (TFApercuAvImp::*Run)();
+};
+constexpr TPopupCommand PopupCommands[] = {
+    {"Zoom &in", &TFApercuAvImp::BT_ZoomInClick},
+    {"Zoom &out", &TFApercuAvImp::BT_ZoomOutClick},
+    {"Page &width", &TFApercuAvImp::BT_PageWidthClick},
+    {"&Full page", &TFApercuAvImp::BT_FullScreenClick},
+    {"", nullptr},
+    {"&Next page", &TFApercuAvImp::BT_Page_SuivClick},
+    {"&Previous page", &TFApercuAvImp::BT_PagePrecClick},
+};
+
+bool ReadNumber(std::string_view text, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
+{
+    SetCaption("Print Preview");
+    SetPosition(poScreenCenter);
+    SetBounds(0, 0, 800, 600);
+    SetKeyPreview(true);
+    SetHelpContext(PreviewHelpContext);
+
+    PanelBouton = new TPanel(this);
+    PanelBouton->SetParent(this);
+    PanelBouton->SetAlign(alTop);
+    PanelBouton->SetHeight(37);
+    BT_OK = ToolButton(this, PanelBouton, "&Close", 6, 75);
     BT_OK->SetCancel(true);
     BT_OK->SetModalResult(mrOk);
-    BT_OK->SetBounds(8, 8, 75, 25);
-    Image->SetParent(this);
-    OnActivate = [this](TObject*) {
-        const int width = Rnd(PageWidth * ParamImp.Zoom);
-        const int height = Rnd(width * static_cast<double>(PageHeight) / PageWidth);
-        Image->SetBounds(8, 40, width, height);
-        Image->Picture().SetSize(width, height);
-        RenderPage();
+    BT_Setup = ToolButton(this, PanelBouton, "P&ref.", 86, 60);
+    BT_PagePrec = ToolButton(this, PanelBouton, "<", 160, 25);
+    Lib_Page = new TLabel(this);
+    Lib_Page->SetParent(PanelBouton);
+    Lib_Page->SetCaption("1");
+    Lib_Page->SetAlignment(taCenter);
+    Lib_Page->SetAutoSize(false);
+    Lib_Page->SetBounds(188, 12, 32, 13);
+    BT_Page_Suiv = ToolButton(this, PanelBouton, ">", 222, 25);
+    Bevel1 = new TBevel(this);
+    Bevel1->SetParent(PanelBouton);
+    Bevel1->SetBounds(254, 6, 2, 25);
+    BT_ZoomIn = ToolButton(this, PanelBouton, "+", 264, 25);
+    BT_ZoomOut = ToolButton(this, PanelBouton, "-", 292, 25);
+    BT_PageWidth = ToolButton(this, PanelBouton, "Width", 320, 50);
+    BT_FullScreen = ToolButton(this, PanelBouton, "Page", 373, 50);
+    BT_Aide = ToolButton(this, PanelBouton, "?", 432, 25);
+    BT_PagePrec->SetHint("Previous page");
+    BT_Page_Suiv->SetHint("Next page");
+    BT_ZoomIn->SetHint("Zoom in");
+    BT_ZoomOut->SetHint("Zoom out");
+    BT_PageWidth->SetHint("Page width");
+    BT_FullScreen->SetHint("Full page");
+
+    ScrollBox1 = new TScrollBox(this);
+    ScrollBox1->SetParent(this);
+    ScrollBox1->SetAlign(alClient);
+    Image = new TImage(this);
+    Image->SetParent(ScrollBox1);
+    Image->SetCursor(crHandPoint);
+    BordD = Shadow(this, ScrollBox1);
+    BordB = Shadow(this, ScrollBox1);
+    KeyScrollTimer = new TTimer(this);
+    KeyScrollTimer->SetEnabled(false);
+    KeyScrollTimer->SetInterval(KeyScrollInterval);
+
+    BT_PagePrec->OnClick = [this](TObject*) { BT_PagePrecClick(); };
+    BT_Page_Suiv->OnClick = [this](TObject*) { BT_Page_SuivClick(); };
+    BT_ZoomIn->OnClick = [this](TObject*) { BT_ZoomInClick(); };
+    BT_ZoomOut->OnClick = [this](TObject*) { BT_ZoomOutClick(); };
+    BT_PageWidth->OnClick = [this](TObject*) { BT_PageWidthClick(); };
+    BT_FullScreen->OnClick = [this](TObject*) { BT_FullScreenClick(); };
+    BT_Setup->OnClick = [this](TObject*) { BT_SetupClick(); };
+    BT_Aide->OnClick = [this](TObject*) { BT_AideClick(); };
+    OnActivate = [this](TObject*) { FormActivate(); };
+    OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FormKeyDown(key); };
+    OnKeyUp = [this](TObject*, WORD&, TShiftState) { FormKeyUp(); };
+    OnClose = [this](TObject*, TCloseAction&) { SaveWindowPosition(); };
+    ScrollBox1->OnResize = [this](TObject*) { PlacePage(); };
+    KeyScrollTimer->OnTimer = [this](TObject*) {
+        TControlScrollBar& bar =
+            KeyScrollVertical ? ScrollBox1->VertScrollBar() : ScrollBox1->HorzScrollBar();
+        bar.SetPosition(bar.Position() + KeyScrollStep);
     };
+    Image->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button == mbRight) {
+            ShowPopupMenu(Image->ClientToScreen(TPoint{x, y}));
+            return;
+        }
+        DragStartX = x;
+        DragStartY = y;
+        Image->BeginDrag(true);
+    };
+    Image->OnDragOver = [this](TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
+        accept = source == Image;
+        if (!accept)
+            return;
+        ScrollBox1->HorzScrollBar().SetPosition(ScrollBox1->HorzScrollBar().Position() + DragStartX - x);
+        ScrollBox1->VertScrollBar().SetPosition(ScrollBox1->VertScrollBar().Position() + DragStartY - y);
+    };
+
+    Application->ProcessMessages();
     Config->PrintPreviewOpen = true;
+    // Sizes are in pixels at 96 per inch, the resolution the whole program draws at.
+    SetMinimumSize(500, 200);
+    TranslateCaptions();
+    LoadWindowPosition();
 }
 
 TFApercuAvImp::~TFApercuAvImp()
 {
     Config->PrintPreviewOpen = false;
+}
+
+void TFApercuAvImp::ShowPopupMenu(TPoint at)
+{
+    std::vector<TMenuEntry> entries;
+    for (const TPopupCommand& command : PopupCommands) {
+        TMenuEntry entry;
+        entry.Caption = command.Caption;
+        entry.Separator = !command.Run;
+        entries.push_back(entry);
+    }
+    const TMenuPath chosen = PopupMenuAt(entries, at);
+    if (chosen.size() == 1 && PopupCommands[chosen[0]].Run)
+        (this->*PopupCommands[chosen[0]].Run)();
+}
+
+void TFApercuAvImp::TranslateCaptions()
+{
+    const PatchSection dialog("DLG_000");
+    if (!dialog.Found())
+        return;
+    BT_Aide->SetHint(dialog.Item(5));
+    BT_OK->SetCaption(dialog.Item(7));
+    const PatchSection preview("DLG_PRW_000");
+    if (!preview.Found())
+        return;
+    SetCaption(preview.Item(1));
+    BT_Setup->SetCaption(preview.Item(3));
+    std::string used;
+    BT_OK->SetCaption(AddAutoAccelerator(BT_OK->Caption(), used));
+    BT_Setup->SetCaption(AddAutoAccelerator(BT_Setup->Caption(), used));
+}
+
+void TFApercuAvImp::FormActivate()
+{
+    FormKeyUp();
+    const TPrinter printer;
+    const bool landscape = printer.PaperHeightMM() < printer.PaperWidthMM();
+    PageWidth = landscape ? 1080 : 752;
+    PageHeight = landscape ? 752 : 1080;
+    CurrentPage = 1;
+    Lib_Page->SetCaption("1");
+    LastPage = 0;
+    if (ParamImp.FitWidthOnOpen)
+        ParamImp.Zoom = (ScrollBox1->ClientWidth() - 27) / static_cast<double>(PageWidth);
+    ApplyZoom();
+    ParamImp.FitWidthOnOpen = false;
+    RenderPage();
+}
+
+void TFApercuAvImp::ApplyZoom()
+{
+    const int width = Rnd(PageWidth * ParamImp.Zoom);
+    const int height = Rnd(width * static_cast<double>(PageHeight) / PageWidth);
+    Image->SetBounds(Image->Left(), Image->Top(), width, height);
+    Image->Picture().SetSize(width, height);
+    ScrollBox1->HorzScrollBar().SetRange(width + 14);
+    ScrollBox1->VertScrollBar().SetRange(height + 14);
+    BordD->SetHeight(height);
+    BordB->SetWidth(width);
+    PlacePage();
+}
+
+void TFApercuAvImp::PlacePage()
+{
+    const int clientWidth = ScrollBox1->ClientWidth();
+    const int clientHeight = ScrollBox1->ClientHeight();
+    const int width = Image->Width();
+    const int height = Image->Height();
+    const int left =
+        width < clientWidth ? Rnd((clientWidth - width) / 2.0) : 10 - ScrollBox1->HorzScrollBar().Position();
+    const int top = height < clientHeight ? Rnd((clientHeight - height) / 2.0)
+                                          : 10 - ScrollBox1->VertScrollBar().Position();
+    Image->SetBounds(left, top, width, height);
+    BordD->SetBounds(left + width, top + 2, ShadowThickness, height);
+    BordB->SetBounds(left + 2, top + height, width, ShadowThickness);
+    BordD->Show();
+    BordB->Show();
+}
+
+void TFApercuAvImp::ClearPage()
+{
+    TBitmap& picture = Image->Picture();
+    TCanvas& canvas = picture.Canvas();
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Brush().SetColor(clWhite);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Rectangle(0, 0, picture.Width() + 1, picture.Height() + 1);
 }
 
 void TFApercuAvImp::RenderPage()
@@ -44,13 +277,155 @@ void TFApercuAvImp::RenderPage()
     Image->Invalidate();
 }
 
-void TFApercuAvImp::ClearPage()
+void TFApercuAvImp::ShowPage(int page)
 {
-    TCanvas& canvas = Image->Picture().Canvas();
-    canvas.Pen().SetColor(clBlack);
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetWidth(1);
-    canvas.Brush().SetColor(clWhite);
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Rectangle(0, 0, Image->Picture().Width() + 1, Image->Picture().Height() + 1);
+    CurrentPage = page;
+    Lib_Page->SetCaption(std::to_string(page));
+    RenderPage();
+    ScrollBox1->HorzScrollBar().SetPosition(0);
+    ScrollBox1->VertScrollBar().SetPosition(0);
+}
+
+void TFApercuAvImp::BT_Page_SuivClick()
+{
+    if (LastPage > 0 && CurrentPage >= LastPage)
+        return;
+    ShowPage(CurrentPage + 1);
+}
+
+void TFApercuAvImp::BT_PagePrecClick()
+{
+    if (CurrentPage <= 1)
+        return;
+    ShowPage(CurrentPage - 1);
+}
+
+void TFApercuAvImp::Rezoom(double zoom)
+{
+    const THourglass busy;
+    ParamImp.Zoom = zoom;
+    ApplyZoom();
+    RenderPage();
+}
+
+void TFApercuAvImp::BT_ZoomInClick()
+{
+    if (ParamImp.Zoom == MaxZoom)
+        return;
+    Rezoom(std::min(ParamImp.Zoom * ZoomStep, MaxZoom));
+}
+
+void TFApercuAvImp::BT_ZoomOutClick()
+{
+    if (ParamImp.Zoom == MinZoom)
+        return;
+    Rezoom(std::max(ParamImp.Zoom / ZoomStep, MinZoom));
+}
+
+void TFApercuAvImp::BT_PageWidthClick()
+{
+    Rezoom((ScrollBox1->ClientWidth() - 20) / static_cast<double>(PageWidth));
+}
+
+void TFApercuAvImp::BT_FullScreenClick()
+{
+    Rezoom(std::min((ScrollBox1->ClientWidth() - 14) / static_cast<double>(PageWidth),
+                    (ScrollBox1->ClientHeight() - 14) / static_cast<double>(PageHeight)));
+}
+
+void TFApercuAvImp::FormKeyDown(WORD key)
+{
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+        KeyScrollVertical = true;
+        KeyScrollStep = key == VK_PRIOR ? -KeyScrollPixels : KeyScrollPixels;
+        break;
+    case VK_HOME:
+    case VK_END:
+        KeyScrollVertical = false;
+        KeyScrollStep = key == VK_HOME ? -KeyScrollPixels : KeyScrollPixels;
+        break;
+    case VK_F1:
+        BT_AideClick();
+        return;
+    default:
+        return;
+    }
+    KeyScrolling = true;
+    if (!KeyScrollTimer->Enabled())
+        KeyScrollTimer->SetEnabled(true);
+}
+
+void TFApercuAvImp::FormKeyUp()
+{
+    KeyScrolling = false;
+    KeyScrollTimer->SetEnabled(false);
+}
+
+void TFApercuAvImp::BT_SetupClick()
+{
+    // Opened from the preferences, the preview goes back to them.
+    if (Config->PreferencesOpen) {
+        BT_OK->Click();
+        return;
+    }
+    const auto preferences = std::make_unique<TFPref>(this);
+    preferences->PageControle->SetActivePage(preferences->Printing);
+    if (preferences->ShowModal() == mrOk) {
+        Application->ProcessMessages();
+        LastPage = 0;
+        RenderPage();
+    }
+}
+
+void TFApercuAvImp::BT_AideClick()
+{
+    ShowContextHelp(HelpFilePath.empty() ? HelpContext() : HelpTopic);
+}
+
+std::string FormatPreviewPosition(int left, int top, int width, int height, bool maximised)
+{
+    return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) + "," +
+           std::to_string(height) + "," + (maximised ? "1" : "0");
+}
+
+bool ParsePreviewPosition(const std::string& value, int& left, int& top, int& width, int& height,
+                          bool& maximised)
+{
+    int numbers[4];
+    std::string_view rest = value;
+    for (int& number : numbers) {
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos || !ReadNumber(rest.substr(0, comma), number))
+            return false;
+        rest.remove_prefix(comma + 1);
+    }
+    left = numbers[0];
+    top = numbers[1];
+    width = numbers[2];
+    height = numbers[3];
+    maximised = rest == "1";
+    return true;
+}
+
+void TFApercuAvImp::LoadWindowPosition()
+{
+    const TMemIniFile ini(SettingsFilePath());
+    int left = 0, top = 0, width = 0, height = 0;
+    bool maximised = false;
+    if (!ParsePreviewPosition(ini.ReadString(PositionSection, PositionKey, ""), left, top, width, height,
+                              maximised))
+        return;
+    SetPosition(poDesigned);
+    SetBounds(left, top, width, height);
+    SetWindowState(maximised ? wsMaximized : wsNormal);
+}
+
+void TFApercuAvImp::SaveWindowPosition()
+{
+    TMemIniFile ini(SettingsFilePath());
+    ini.WriteString(PositionSection, PositionKey,
+                    FormatPreviewPosition(Left(), Top(), Width(), Height(), WindowState() == wsMaximized));
+    ini.UpdateFile();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -10,6 +11,9 @@ class TFPref : public TForm
 public:
     TButton* BT_OK;
     TButton* BT_Annuler;
+    // Its pages; the print preview opens it on the printing page.
+    TPageControl* PageControle;
+    TTabSheet* Printing;
 
     explicit TFPref(TComponent* AOwner);
     ~TFPref() override;

@@ -7,6 +7,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "render/uImpression.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
@@ -160,6 +161,8 @@ void TMainForm::FormActivate()
         FSplash->SplashReady = true;
     }
     SyncToolbarMenuChecks();
+    // The first print preview of a run fits the page's width; later ones keep the last zoom.
+    ParamImp.FitWidthOnOpen = true;
     OfferCrashRecovery();
     // A second instance leaves the marker to the instance that owns the program folder.
     if (!FindOtherInstance()) {
