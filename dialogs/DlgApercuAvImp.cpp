@@ -163,6 +163,9 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
         ScrollBox1->VertScrollBar().SetPosition(ScrollBox1->VertScrollBar().Position() + DragStartY - y);
     };
 
+    // The page as it stood last, so that a fit at the first activation already sees the scroll box's
+    // bars.
+    ApplyZoom();
     Application->ProcessMessages();
     Config->PrintPreviewOpen = true;
     // Sizes are in pixels at 96 per inch, the resolution the whole program draws at.
