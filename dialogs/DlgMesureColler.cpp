@@ -1,6 +1,7 @@
 #include "dialogs/DlgMesureColler.h"
 
 #include "dialogs/uBoutonsRadio.h"
+#include "score/Constantes.h"
 #include "shell/uTraduction.h"
 
 #include <array>
@@ -28,14 +29,19 @@ std::string PatchText(const PatchSection& section, int item, const char* builtIn
 TFMesureColler::TFMesureColler(TComponent* AOwner)
     : TValidatedForm(AOwner, "Paste", 330, 220), Confirm(Place<TLabel>(this, "", 16, 12, 300)),
       LibNbFois(Place<TLabel>(this, "Number of pasting", 16, 40, 120)), NbPasting(new TEdit(this)),
+      NbPasteUp(Place<TSpeedButton>(this, "+", 201, 36, 15)),
+      NbPasteDown(Place<TSpeedButton>(this, "-", 201, 47, 15)), Timer1(new TTimer(this)),
       OpAtSel(Place<TCheckBox>(this, "Place the clipboard at the selection", 16, 70, 280)),
       OpInsert(Place<TCheckBox>(this, "Insert the clipboard before the selection", 16, 94, 280)),
       OpEnd(Place<TCheckBox>(this, "Add the clipboard at the end of the score", 16, 118, 280)),
-      BT_Oui(Place<TButton>(this, "&Oui", 70, 152, 75)), BT_Non(Place<TButton>(this, "&Non", 160, 152, 75))
+      BT_Oui(Place<TButton>(this, "&Oui", 70, 152, 75)), BT_Non(Place<TButton>(this, "&Non", 160, 152, 75)),
+      CountSpin(
+          NbPasting, NbPasteUp, NbPasteDown, Timer1, [] { return MaxBars; }, TSpinPace::Steady)
 {
     NbPasting->SetParent(this);
     NbPasting->SetBounds(140, 36, 60, 21);
     NbPasting->SetText("1");
+    NbPasting->SetMaxLength(4);
     LinkGroup(std::array{OpAtSel, OpInsert, OpEnd});
     OpAtSel->SetChecked(true);
 

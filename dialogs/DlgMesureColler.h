@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uSpinEdit.h"
 
 #include <string>
 
@@ -12,6 +13,9 @@ public:
     TLabel* Confirm;
     TLabel* LibNbFois;
     TEdit* NbPasting;
+    TSpeedButton* NbPasteUp;
+    TSpeedButton* NbPasteDown;
+    TTimer* Timer1;
     TCheckBox* OpAtSel;
     TCheckBox* OpInsert;
     TCheckBox* OpEnd;
@@ -22,6 +26,8 @@ public:
     // all-tracks one, "#1" standing for its bar count.
     std::string OneTrackText;
     std::string AllTracksText;
+    // The count's spin buttons: 1 to 2048, never faster than every 130 ms.
+    TSpinEdit CountSpin;
 
     explicit TFMesureColler(TComponent* AOwner);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uSpinEdit.h"
 
 // What the bar-range dialogs share: the first and last bar of a range, kept within 1 and the score's
 // bar count, and an OK that refuses a range outside it.
@@ -9,11 +10,20 @@ class TBarRangeForm : public TOkCancelForm
 public:
     TLabel* Lab_De;
     TEdit* MesDeb;
+    TSpeedButton* MesDebUp;
+    TSpeedButton* MesDebDown;
+    TTimer* Timer1;
     TLabel* Lab_A;
     TEdit* MesFin;
+    TSpeedButton* MesFinUp;
+    TSpeedButton* MesFinDown;
+    TTimer* Timer2;
 
     // The upper limit of the bar numbers, set by the opener.
     int BarCount = 0;
+    // The spin buttons of the two edits, each with its own repeat timer.
+    TSpinEdit FromSpin;
+    TSpinEdit ToSpin;
 
     TBarRangeForm(TComponent* AOwner, const char* caption, int height);
 

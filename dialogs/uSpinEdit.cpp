@@ -1,0 +1,103 @@
+#include "dialogs/uSpinEdit.h"
+
+#include "dialogs/uBoutonsRadio.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FirstDelay = 300;
+constexpr int RepeatDelay = 100;
+constexpr int FastDelay = 50;
+constexpr int SteadyDelay = 130;
+constexpr int FastAfterTick = 10;
+constexpr int TripleAtTick = 30;
+
+void WireButton(TSpeedButton* button, TSpinEdit& spin, int step)
+{
+    button->SetTag(step);
+    button->OnClick = [&spin, step](TObject*) { spin.Click(step); };
+    button->OnMouseDown = [&spin, step](TObject*, TMouseButton, TShiftState, int, int) { spin.Press(step); };
+    button->OnMouseUp = [&spin](TObject*, TMouseButton, TShiftState, int, int) { spin.Release(); };
+}
+
+} // namespace
+
+TSpeedButton* MakeSpinButton(TWinControl* parent, int step, int left, int top)
+{
+    auto* button = new TSpeedButton(parent);
+    button->SetParent(parent);
+    button->SetCaption(step > 0 ? "+" : "-");
+    button->SetBounds(left, top, 15, 10);
+    return button;
+}
+
+TSpinEdit::TSpinEdit(TEdit* edit, TSpeedButton* up, TSpeedButton* down, TTimer* timer,
+                     std::function<int()> maximum, TSpinPace pace)
+    : edit(edit), timer(timer), maximum(std::move(maximum)), pace(pace)
+{
+    timer->SetEnabled(false);
+    timer->SetInterval(FirstDelay);
+    timer->OnTimer = [this](TObject*) { Tick(); };
+    WireButton(up, *this, 1);
+    WireButton(down, *this, -1);
+    edit->OnKeyPress = [](TObject*, char& key) {
+        if ((key < '0' || key > '9') && key != char(VK_BACK))
+            key = 0;
+    };
+    edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        if (key == VK_UP || key == VK_ADD)
+            Click(1);
+        else if (key == VK_DOWN || key == VK_SUBTRACT)
+            Click(-1);
+    };
+}
+
+void TSpinEdit::Click(int step)
+{
+    int value = 0;
+    if (!ReadWholeNumber(edit->Text(), value))
+        return;
+    if ((step > 0 && value < maximum()) || (step < 0 && value > 1))
+        edit->SetText(std::to_string(value + step));
+}
+
+void TSpinEdit::Press(int step)
+{
+    RepeatCount = 0;
+    RepeatStep = step;
+    timer->SetInterval(FirstDelay);
+    timer->SetEnabled(true);
+}
+
+void TSpinEdit::Release()
+{
+    timer->SetEnabled(false);
+}
+
+void TSpinEdit::Tick()
+{
+    ++RepeatCount;
+    if (pace == TSpinPace::Steady) {
+        if (RepeatCount > 1)
+            timer->SetInterval(SteadyDelay);
+    } else {
+        if (RepeatCount > 1)
+            timer->SetInterval(RepeatDelay);
+        if (RepeatCount > FastAfterTick)
+            timer->SetInterval(FastDelay);
+        if (RepeatCount == TripleAtTick)
+            RepeatStep *= 3;
+    }
+    Move(RepeatStep);
+}
+
+void TSpinEdit::Move(int by)
+{
+    int value = 0;
+    // Text pasted past the key filter is no number: the edit is left as it is.
+    if (!ReadWholeNumber(edit->Text(), value))
+        return;
+    edit->SetText(std::to_string(std::clamp(value + by, 1, std::max(1, maximum()))));
+}
