@@ -4,6 +4,7 @@
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/HoverWidget.h"
 
+#include <QHeaderView>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <algorithm>
 #include <qdrawutil.h>
 
@@ -287,4 +289,134 @@ int TPageControl::IndexOf(const TTabSheet* page) const
 {
     const auto found = std::find(pages.begin(), pages.end(), page);
     return found == pages.end() ? -1 : static_cast<int>(found - pages.begin());
+}
+
+void TListItem::SetCaption(const std::string& value)
+{
+    caption = value;
+    view.ShowItem(*this);
+}
+
+std::string TListItem::SubItems(int index) const
+{
+    return index >= 0 && index < SubItemCount() ? subItems[static_cast<size_t>(index)] : std::string();
+}
+
+void TListItem::AddSubItem(const std::string& text)
+{
+    subItems.push_back(text);
+    view.ShowItem(*this);
+}
+
+int TListItem::Index() const
+{
+    const auto found =
+        std::find_if(view.items.begin(), view.items.end(),
+                     [this](const std::unique_ptr<TListItem>& item) { return item.get() == this; });
+    return static_cast<int>(found - view.items.begin());
+}
+
+TListView::TListView(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QTreeWidget))
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    // The rows take the clicks, not the widget: its own signals report them.
+    Impl().clicksOnMouseUp = false;
+    tree.setFocusPolicy(Qt::StrongFocus);
+    tree.setRootIsDecorated(false);
+    tree.setItemsExpandable(false);
+    tree.setUniformRowHeights(true);
+    tree.setSelectionMode(QAbstractItemView::SingleSelection);
+    tree.setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree.setSortingEnabled(false);
+    tree.header()->setSectionsClickable(false);
+    tree.header()->setStretchLastSection(false);
+    tree.setColumnCount(0);
+    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree, [this] { SelectionChanged(); });
+    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
+    SetBounds(0, 0, 250, 150);
+}
+
+void TListView::AddColumn(const std::string& Caption, int Width)
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    tree.setColumnCount(++columnCount);
+    tree.headerItem()->setText(columnCount - 1, ToQString(Caption));
+    tree.setColumnWidth(columnCount - 1, Width);
+}
+
+void TListView::SetColumnCaption(int index, const std::string& Caption)
+{
+    if (index >= 0 && index < columnCount)
+        Native<QTreeWidget>(*this).headerItem()->setText(index, ToQString(Caption));
+}
+
+TListItem* TListView::Items(int index) const
+{
+    return index >= 0 && index < ItemCount() ? items[static_cast<size_t>(index)].get() : nullptr;
+}
+
+TListItem* TListView::AddItem()
+{
+    items.push_back(std::unique_ptr<TListItem>(new TListItem(*this)));
+    Native<QTreeWidget>(*this).addTopLevelItem(new QTreeWidgetItem);
+    return items.back().get();
+}
+
+void TListView::DeleteItem(int index)
+{
+    if (index < 0 || index >= ItemCount())
+        return;
+    // Left to itself the widget would select the next row in place of a deleted selected one.
+    if (index == ItemIndex())
+        SetItemIndex(-1);
+    delete Native<QTreeWidget>(*this).takeTopLevelItem(index);
+    items.erase(items.begin() + index);
+}
+
+void TListView::ClearItems()
+{
+    SetItemIndex(-1);
+    Native<QTreeWidget>(*this).clear();
+    items.clear();
+}
+
+int TListView::ItemIndex() const
+{
+    const QTreeWidget& tree = Native<QTreeWidget>(*this);
+    const QList<QTreeWidgetItem*> chosen = tree.selectedItems();
+    return chosen.isEmpty() ? -1 : tree.indexOfTopLevelItem(chosen.first());
+}
+
+void TListView::SetItemIndex(int value)
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    QTreeWidgetItem* row = value >= 0 && value < ItemCount() ? tree.topLevelItem(value) : nullptr;
+    tree.setCurrentItem(row);
+    if (!row)
+        tree.clearSelection();
+}
+
+void TListView::ShowItem(const TListItem& item)
+{
+    QTreeWidgetItem* row = Native<QTreeWidget>(*this).topLevelItem(item.Index());
+    row->setText(0, ToQString(item.caption));
+    for (int i = 0; i < item.SubItemCount(); ++i)
+        row->setText(i + 1, ToQString(item.subItems[static_cast<size_t>(i)]));
+}
+
+void TListView::SelectionChanged()
+{
+    TListItem* now = Selected();
+    if (now == selected || Destroying())
+        return;
+    TListItem* before = selected;
+    selected = now;
+    if (!OnSelectItem)
+        return;
+    if (before)
+        OnSelectItem(this, before, false);
+    if (now)
+        OnSelectItem(this, now, true);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // A bar that fills as Position goes from Min to Max.
@@ -110,4 +112,79 @@ private:
 
     std::vector<TTabSheet*> pages;
     TTabSheet* activePage = nullptr;
+};
+
+class TListView;
+
+// A row of a list view: its caption in the first column, its sub-items in the next ones, and a
+// pointer the program attaches to it. Its list view owns it.
+class TListItem
+{
+public:
+    const std::string& Caption() const { return caption; }
+    void SetCaption(const std::string& value);
+
+    int SubItemCount() const { return static_cast<int>(subItems.size()); }
+    // The text of the column after the caption's that index stands for; empty outside them.
+    std::string SubItems(int index) const;
+    void AddSubItem(const std::string& text);
+
+    // Not owned.
+    void* Data() const { return data; }
+    void SetData(void* value) { data = value; }
+
+    int Index() const;
+
+private:
+    friend class TListView;
+    explicit TListItem(TListView& view) : view(view) {}
+
+    TListView& view;
+    std::string caption;
+    std::vector<std::string> subItems;
+    void* data = nullptr;
+};
+
+// Sender's Item became selected (Selected true) or stopped being so.
+using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+
+// Rows under column headings, one row selected at a time and selected whole; the user cannot edit
+// them or sort them by a heading. A change of the selection, by a click, by the keyboard, by
+// SetItemIndex or by deleting the selected row, fires OnSelectItem for the row left, then for the
+// row selected; a double click on a row fires OnDblClick.
+class TListView : public TWinControl
+{
+public:
+    explicit TListView(TComponent* AOwner);
+
+    int ColumnCount() const { return columnCount; }
+    void AddColumn(const std::string& Caption, int Width);
+    void SetColumnCaption(int index, const std::string& Caption);
+
+    int ItemCount() const { return static_cast<int>(items.size()); }
+    TListItem* Items(int index) const;
+    // A new row at the end, with an empty caption.
+    TListItem* AddItem();
+    void DeleteItem(int index);
+    void ClearItems();
+
+    // The selected row, none for -1; an index outside the rows selects none.
+    int ItemIndex() const;
+    void SetItemIndex(int value);
+    TListItem* Selected() const { return Items(ItemIndex()); }
+
+    TLVSelectItemEvent OnSelectItem;
+
+private:
+    friend class TListItem;
+
+    // The row's texts to the widget.
+    void ShowItem(const TListItem& item);
+    // Tells OnSelectItem when the selected row is another than the one it last heard of.
+    void SelectionChanged();
+
+    int columnCount = 0;
+    std::vector<std::unique_ptr<TListItem>> items;
+    // The row OnSelectItem last heard of as selected.
+    TListItem* selected = nullptr;
 };

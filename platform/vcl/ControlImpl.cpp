@@ -379,6 +379,10 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     QPointer<TControlImpl> alive(this);
     if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, key, shift))
         return true;
+    // Alt with a letter or digit is a label's accelerator before it is a typed character.
+    const bool alphanumeric = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (alive && form && alphanumeric && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(key))
+        return true;
     char typed = TypedCharacter(event.text());
     if (!alive)
         return true;

@@ -4,9 +4,11 @@
 #include "platform/vcl/ControlImpl.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <qdrawutil.h>
 
 class TTimerClock : public QTimer
@@ -162,4 +164,71 @@ void TBevel::SetShape(TBevelShape value)
 {
     shape = value;
     Invalidate();
+}
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TGroupBox(AOwner)
+{
+    // Only the entries click: the frame around them does not.
+    Impl().clicksOnMouseUp = false;
+}
+
+std::string TRadioGroup::Items(int index) const
+{
+    return index >= 0 && index < ItemCount() ? buttons[static_cast<size_t>(index)]->Caption() : std::string();
+}
+
+void TRadioGroup::AddItem(const std::string& text)
+{
+    auto* button = new TRadioButton(this);
+    button->SetCaption(text);
+    button->SetParent(this);
+    const int index = ItemCount();
+    button->OnClick = [this, index](TObject*) { SetItemIndex(index); };
+    buttons.push_back(button);
+    AlignControls();
+}
+
+void TRadioGroup::ClearItems()
+{
+    itemIndex = -1;
+    while (!buttons.empty()) {
+        delete buttons.back();
+        buttons.pop_back();
+    }
+}
+
+void TRadioGroup::SetItemIndex(int value)
+{
+    const int index = value >= 0 && value < ItemCount() ? value : -1;
+    if (index == itemIndex)
+        return;
+    itemIndex = index;
+    // Checking a button unchecks the others and comes back here with the index already set.
+    if (index >= 0)
+        buttons[static_cast<size_t>(index)]->SetChecked(true);
+    else
+        for (TRadioButton* button : buttons)
+            button->SetChecked(false);
+    Click();
+}
+
+void TRadioGroup::SetColumns(int value)
+{
+    columns = std::max(value, 1);
+    AlignControls();
+}
+
+void TRadioGroup::AlignControls()
+{
+    if (buttons.empty() || Destroying())
+        return;
+    // The entries share what the frame and its caption leave.
+    const QRect area = Native<QGroupBox>(*this).contentsRect().adjusted(4, 0, -4, -2);
+    const int rows = (ItemCount() + columns - 1) / columns;
+    const int columnWidth = std::max(0, area.width() / columns);
+    const int rowHeight = std::max(0, area.height() / rows);
+    for (int i = 0; i < ItemCount(); ++i)
+        buttons[static_cast<size_t>(i)]->SetBounds(area.left() + (i / rows) * columnWidth,
+                                                   area.top() + (i % rows) * rowHeight, columnWidth,
+                                                   rowHeight);
 }

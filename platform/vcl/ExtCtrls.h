@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <memory>
 
@@ -115,4 +116,33 @@ public:
 
 private:
     TBevelShape shape = bsBox;
+};
+
+// A group box whose entries are radio buttons, laid out in Columns columns, filling each column
+// from the top before the next. A change of ItemIndex, by a click or by SetItemIndex, fires OnClick.
+class TRadioGroup : public TGroupBox
+{
+public:
+    explicit TRadioGroup(TComponent* AOwner);
+
+    int ItemCount() const { return static_cast<int>(buttons.size()); }
+    std::string Items(int index) const;
+    void AddItem(const std::string& text);
+    // Leaves no entry chosen, without firing OnClick.
+    void ClearItems();
+
+    // The chosen entry, -1 for none; an index outside the entries chooses none.
+    int ItemIndex() const { return itemIndex; }
+    void SetItemIndex(int value);
+
+    int Columns() const { return columns; }
+    void SetColumns(int value);
+
+protected:
+    void AlignControls() override;
+
+private:
+    std::vector<TRadioButton*> buttons;
+    int itemIndex = -1;
+    int columns = 1;
 };

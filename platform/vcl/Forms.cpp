@@ -32,20 +32,26 @@ void WakeMessageLoop()
             application, [] {}, Qt::QueuedConnection);
 }
 
-TButton* FindDialogButton(const TWinControl& parent, WORD key)
+// The first control of kind T inside parent, at any depth, that matches.
+template <class T, class Matches> T* FindInside(const TWinControl& parent, const Matches& matches)
 {
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
-        if (auto* button = dynamic_cast<TButton*>(control)) {
-            const bool answers = key == VK_RETURN ? button->Default() : button->Cancel();
-            if (answers && button->CanFocus())
-                return button;
-        } else if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-            if (TButton* inner = FindDialogButton(*windowed, key))
+        if (auto* found = dynamic_cast<T*>(control); found && matches(*found))
+            return found;
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            if (T* inner = FindInside<T>(*windowed, matches))
                 return inner;
-        }
     }
     return nullptr;
+}
+
+TButton* FindDialogButton(const TWinControl& parent, WORD key)
+{
+    return FindInside<TButton>(parent, [key](const TButton& button) {
+        const bool answers = key == VK_RETURN ? button.Default() : button.Cancel();
+        return answers && button.CanFocus();
+    });
 }
 
 TApplication applicationObject;
@@ -296,6 +302,11 @@ bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)
         return false;
     button->Click();
     return true;
+}
+
+bool TForm::DialogChar(WORD Key)
+{
+    return FindInside<TLabel>(*this, [Key](TLabel& label) { return label.DialogChar(Key); }) != nullptr;
 }
 
 void TForm::DefaultHandler(TMessage& Message)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -89,6 +90,19 @@ void SimulateClick(TControl& Control, TPoint At)
 {
     SimulateMouse(Control, maDown, mbLeft, 0, At);
     SimulateMouse(Control, maUp, mbLeft, ssLeft, At);
+}
+
+void SimulateKey(TControl& Control, char Character, TShiftState Shift)
+{
+    QWidget* window = Control.Impl().Widget().window();
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    // The toolkit names letter keys by their capitals, and the other ASCII keys by their characters.
+    const int key = Character >= 'a' && Character <= 'z' ? Character - 'a' + 'A' : Character;
+    const QString text = Shift & (ssAlt | ssCtrl) ? QString() : QString(QChar(Character));
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Modifiers(Shift), text);
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 void SimulateWheel(TControl& Control, int Delta, TPoint At)

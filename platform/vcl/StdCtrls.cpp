@@ -6,11 +6,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -25,6 +27,17 @@ template <class Widget> void ShowCaptionAsText(TControl& control)
 {
     Widget& widget = Native<Widget>(control);
     control.Impl().showCaption = [&widget](const QString& text) { widget.setText(text); };
+}
+
+// Buttons and boxes: their widget shows the caption and reports its own clicks, by mouse or keyboard.
+template <class Widget, class Clicked> Widget& ClickableWidget(TControl& control, Clicked clicked)
+{
+    Widget& widget = Native<Widget>(control);
+    ShowCaptionAsText<Widget>(control);
+    control.Impl().clicksOnMouseUp = false;
+    widget.setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&widget, &Widget::clicked, &widget, clicked);
+    return widget;
 }
 
 // A caption as a label shows it: without its accelerator marks, every carriage return a line break,
@@ -66,13 +79,7 @@ std::size_t Utf8Length(char lead)
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPushButton>(*this))
 {
-    QPushButton& button = Native<QPushButton>(*this);
-    ShowCaptionAsText<QPushButton>(*this);
-    // The button's own signal is its click, whether by mouse or keyboard.
-    Impl().clicksOnMouseUp = false;
-    button.setAutoDefault(false);
-    button.setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(&button, &QPushButton::clicked, &button, [this] { Click(); });
+    ClickableWidget<QPushButton>(*this, [this] { Click(); }).setAutoDefault(false);
     SetBounds(0, 0, 75, 25);
 }
 
@@ -122,6 +129,24 @@ void TLabel::SetShowAccelChar(bool value)
     showAccelChar = value;
     AdjustSize();
     Invalidate();
+}
+
+bool TLabel::DialogChar(WORD Key)
+{
+    TWinControl* control = FocusControl();
+    if (!control || !Enabled() || !showAccelChar)
+        return false;
+    const ShownText shown = StripAccelerator(Caption(), true);
+    if (shown.accelerator == std::string::npos)
+        return false;
+    // Letters answer in either case; the key names the upper-case one.
+    const char accelerator = shown.text[shown.accelerator];
+    const char upper =
+        accelerator >= 'a' && accelerator <= 'z' ? static_cast<char>(accelerator - 'a' + 'A') : accelerator;
+    if (upper != Key || !control->CanFocus())
+        return false;
+    control->SetFocus();
+    return true;
 }
 
 void TLabel::AdjustSize()
@@ -266,6 +291,8 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPlainTextEdit>(
     memo.setFocusPolicy(Qt::StrongFocus);
     // SetText blocks the signal and fires the event itself.
     QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [this] { Change(); });
+    SetWordWrap(wordWrap);
+    SetScrollBars(scrollBars);
     SetBounds(0, 0, 185, 89);
 }
 
@@ -288,6 +315,42 @@ void TMemo::SetText(const std::string& value)
     Change();
 }
 
+void TMemo::SetWordWrap(bool value)
+{
+    wordWrap = value;
+    Native<QPlainTextEdit>(*this).setLineWrapMode(value ? QPlainTextEdit::WidgetWidth
+                                                        : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::SetScrollBars(TScrollStyle value)
+{
+    scrollBars = value;
+    QPlainTextEdit& memo = Native<QPlainTextEdit>(*this);
+    const auto shown = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    memo.setHorizontalScrollBarPolicy(shown(value == ssHorizontal || value == ssBoth));
+    memo.setVerticalScrollBarPolicy(shown(value == ssVertical || value == ssBoth));
+}
+
+void TMemo::SelectAll()
+{
+    Native<QPlainTextEdit>(*this).selectAll();
+}
+
+void TMemo::CutToClipboard()
+{
+    Native<QPlainTextEdit>(*this).cut();
+}
+
+void TMemo::CopyToClipboard()
+{
+    Native<QPlainTextEdit>(*this).copy();
+}
+
+void TMemo::PasteFromClipboard()
+{
+    Native<QPlainTextEdit>(*this).paste();
+}
+
 void TMemo::Change()
 {
     if (OnChange)
@@ -296,12 +359,8 @@ void TMemo::Change()
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QCheckBox>(*this))
 {
-    QCheckBox& box = Native<QCheckBox>(*this);
-    ShowCaptionAsText<QCheckBox>(*this);
-    Impl().clicksOnMouseUp = false;
-    box.setFocusPolicy(Qt::StrongFocus);
     // The widget has already moved to its next state when it reports the click.
-    QObject::connect(&box, &QCheckBox::clicked, &box, [this] { Click(); });
+    ClickableWidget<QCheckBox>(*this, [this] { Click(); });
     SetBounds(0, 0, 97, 17);
 }
 
@@ -339,6 +398,55 @@ void TCheckBox::SetAllowGrayed(bool value)
 {
     allowGrayed = value;
     Native<QCheckBox>(*this).setTristate(value);
+}
+
+namespace {
+// A radio button that a click checks but never unchecks: the control decides the rest.
+class RadioButtonWidget : public QRadioButton
+{
+protected:
+    void nextCheckState() override {}
+};
+} // namespace
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<RadioButtonWidget>(*this))
+{
+    // The control unchecks the buttons of its parent itself, so that SetChecked(false) works too.
+    ClickableWidget<QRadioButton>(*this, [this] { SetChecked(true); }).setAutoExclusive(false);
+    SetBounds(0, 0, 113, 17);
+}
+
+bool TRadioButton::Checked() const
+{
+    return Native<QRadioButton>(*this).isChecked();
+}
+
+void TRadioButton::SetChecked(bool value)
+{
+    if (value == Checked())
+        return;
+    {
+        QSignalBlocker quiet(Impl().Widget());
+        Native<QRadioButton>(*this).setChecked(value);
+    }
+    if (!value)
+        return;
+    if (TWinControl* parent = Parent())
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i)); other && other != this)
+                other->SetChecked(false);
+    Click();
+}
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QGroupBox>(*this))
+{
+    QGroupBox& box = Native<QGroupBox>(*this);
+    Impl().showCaption = [this, &box](const QString& text) {
+        box.setTitle(text);
+        // The caption takes a part of the frame's top.
+        AlignControls();
+    };
+    SetBounds(0, 0, 185, 105);
 }
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QScrollBar>(*this))
@@ -459,8 +567,52 @@ TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidge
 
 TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QComboBox>(*this))
 {
-    Native<QComboBox>(*this).setFocusPolicy(Qt::StrongFocus);
+    QComboBox& box = Native<QComboBox>(*this);
+    box.setFocusPolicy(Qt::StrongFocus);
+    // The program's own changes block the signal; what remains is the user's choice.
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [this] { Change(); });
     SetBounds(0, 0, 145, 21);
+}
+
+void TComboBox::SetStyle(TComboBoxStyle value)
+{
+    if (value == style)
+        return;
+    style = value;
+    QComboBox& box = Native<QComboBox>(*this);
+    box.setEditable(value == csDropDown);
+    if (QLineEdit* edit = box.lineEdit()) {
+        // Typed text stays what was typed: it neither becomes an entry nor is completed from one.
+        box.setInsertPolicy(QComboBox::NoInsert);
+        box.setCompleter(nullptr);
+        QObject::connect(edit, &QLineEdit::textEdited, &box, [this] { Change(); });
+    }
+}
+
+std::string TComboBox::Text() const
+{
+    return FromQString(Native<QComboBox>(*this).currentText());
+}
+
+void TComboBox::SetText(const std::string& value)
+{
+    QComboBox& box = Native<QComboBox>(*this);
+    const QString before = box.currentText();
+    {
+        QSignalBlocker quiet(box);
+        if (box.isEditable())
+            box.setEditText(ToQString(value));
+        else
+            box.setCurrentIndex(box.findText(ToQString(value), Qt::MatchExactly));
+    }
+    if (box.currentText() != before)
+        Change();
+}
+
+void TComboBox::Change()
+{
+    if (OnChange)
+        OnChange(this);
 }
 
 namespace {

@@ -31,9 +31,10 @@ private:
 };
 
 // A text that is not a window of its own, painted in its Font. While ShowAccelChar is on (the
-// default) an "&" in the caption underlines the character after it ("&&" shows one "&"); line breaks in the
-// caption start new lines. With AutoSize on (the default) a change of caption fits the label to its text: to
-// its widest line, or, with WordWrap, to the lines it wraps into at its width, growing in height only.
+// default) an "&" in the caption underlines the character after it ("&&" shows one "&"), and Alt with
+// that character focuses the FocusControl; line breaks in the caption start new lines. With AutoSize on (the
+// default) a change of caption fits the label to its text: to its widest line, or, with WordWrap, to the
+// lines it wraps into at its width, growing in height only.
 class TLabel : public TControl
 {
 public:
@@ -47,6 +48,14 @@ public:
     void SetAlignment(TAlignment value);
     bool ShowAccelChar() const { return showAccelChar; }
     void SetShowAccelChar(bool value);
+
+    // The control a label names, usually the edit beside it; none once that control is freed.
+    TWinControl* FocusControl() const { return FindControl(focusControl); }
+    void SetFocusControl(TWinControl* value) { focusControl = value ? value->Handle() : 0; }
+
+    // Inside the layer: Alt and Key were typed in the label's form. True when Key is the label's
+    // accelerator and its focus control took the focus.
+    bool DialogChar(WORD Key);
 
     // Fits the label to its text now, as a caption change does; for a Font changed in place.
     void AdjustSize();
@@ -65,6 +74,8 @@ private:
     bool wordWrap = false;
     TAlignment alignment = taLeftJustify;
     bool showAccelChar = true;
+    // By handle, so that a focus control freed before the label is not reached.
+    HWND focusControl = 0;
     TCanvas canvas;
 };
 
@@ -95,8 +106,17 @@ private:
     int maxLength = 0;
 };
 
-// A text of several lines. Its text has its lines joined by CR LF; its changes, by the user or by
-// SetText, fire OnChange.
+enum TScrollStyle
+{
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth
+};
+
+// A text of several lines. Its text has its lines joined by CR LF; its changes, by the user, by
+// SetText or by the clipboard operations, fire OnChange. Lines wider than the memo wrap at its
+// width unless WordWrap is off; the scroll bars named by ScrollBars always show.
 class TMemo : public TWinControl
 {
 public:
@@ -106,10 +126,24 @@ public:
     // Takes lines ended by CR LF, LF or CR; fires OnChange when the text differs from the one shown.
     void SetText(const std::string& value);
 
+    bool WordWrap() const { return wordWrap; }
+    void SetWordWrap(bool value);
+    TScrollStyle ScrollBars() const { return scrollBars; }
+    void SetScrollBars(TScrollStyle value);
+
+    void SelectAll();
+    // The selection to the system clipboard, and the clipboard's text in place of the selection.
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+
     TNotifyEvent OnChange;
 
 private:
     void Change();
+
+    bool wordWrap = true;
+    TScrollStyle scrollBars = ssNone;
 };
 
 enum TCheckBoxState
@@ -117,6 +151,24 @@ enum TCheckBoxState
     cbUnchecked,
     cbChecked,
     cbGrayed
+};
+
+// A radio button: checking it, by a click or by SetChecked(true), unchecks the other radio buttons
+// of the same parent and fires OnClick. A click on a checked button changes nothing.
+class TRadioButton : public TWinControl
+{
+public:
+    explicit TRadioButton(TComponent* AOwner);
+
+    bool Checked() const;
+    void SetChecked(bool value);
+};
+
+// A framed panel with its caption on the frame, grouping the controls placed on it.
+class TGroupBox : public TWinControl
+{
+public:
+    explicit TGroupBox(TComponent* AOwner);
 };
 
 // A check box. A change of its state, by a click or by SetChecked or SetState, fires OnClick.
@@ -229,9 +281,33 @@ public:
     explicit TListBox(TComponent* AOwner);
 };
 
-// A drop-down list of texts, without an edit: only its entries can be chosen.
+// A drop-down list with an edit the user may type in, or (the default) without one: then only its
+// entries can be chosen.
+enum TComboBoxStyle
+{
+    csDropDown,
+    csDropDownList
+};
+
+// A drop-down list of texts. The user's typing or choice of an entry, and SetText, fire OnChange
+// when the text changes.
 class TComboBox : public TItemChoice
 {
 public:
     explicit TComboBox(TComponent* AOwner);
+
+    TComboBoxStyle Style() const { return style; }
+    void SetStyle(TComboBoxStyle value);
+
+    // The edit's text, or without an edit the chosen entry's.
+    std::string Text() const;
+    // Without an edit, chooses the first entry of that text, or none.
+    void SetText(const std::string& value);
+
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+
+    TComboBoxStyle style = csDropDownList;
 };

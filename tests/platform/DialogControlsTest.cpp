@@ -1,0 +1,263 @@
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/PlaceControl.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Types each character of text into the focused control of control's window.
+void Type(TControl& control, const std::string& text)
+{
+    for (char c : text)
+        SimulateKey(control, c, 0);
+}
+
+class DialogControls : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form.SetBounds(0, 0, 400, 300);
+        form.Show();
+    }
+
+    TForm form{nullptr};
+};
+
+TEST_F(DialogControls, RadioButtonsOfOneParentExcludeEachOtherAndLeaveOtherParentsAlone)
+{
+    auto* all = PlaceControl<TRadioButton>(form, 10, 10, 120, 20);
+    auto* one = PlaceControl<TRadioButton>(form, 10, 40, 120, 20);
+    auto* box = PlaceControl<TGroupBox>(form, 150, 10, 200, 100);
+    auto* inside = PlaceControl<TRadioButton>(*box, 10, 30, 120, 20);
+    std::vector<TRadioButton*> clicked;
+    for (TRadioButton* button : {all, one, inside})
+        button->OnClick = [&clicked, button](TObject*) { clicked.push_back(button); };
+
+    inside->SetChecked(true);
+    // The user's click on the indicator.
+    SimulateClick(*one, Point(6, 10));
+    EXPECT_TRUE(one->Checked());
+    EXPECT_FALSE(all->Checked());
+    EXPECT_TRUE(inside->Checked());
+
+    all->SetChecked(true);
+    EXPECT_FALSE(one->Checked());
+    EXPECT_TRUE(inside->Checked());
+    // A click on the checked button changes nothing; unchecking tells nobody.
+    SimulateClick(*all, Point(6, 10));
+    EXPECT_TRUE(all->Checked());
+    all->SetChecked(false);
+    EXPECT_FALSE(all->Checked());
+    EXPECT_EQ(clicked, (std::vector<TRadioButton*>{inside, one, all}));
+}
+
+TEST_F(DialogControls, RadioGroupReportsEveryChangeOfItsIndex)
+{
+    auto* group = PlaceControl<TRadioGroup>(form, 10, 10, 200, 120);
+    group->SetCaption("Mode");
+    group->AddItem("major");
+    group->AddItem("minor");
+    group->AddItem("other");
+    std::vector<int> indexes;
+    group->OnClick = [&](TObject*) { indexes.push_back(group->ItemIndex()); };
+    EXPECT_EQ(group->ItemIndex(), -1);
+
+    group->SetItemIndex(1);
+    group->SetItemIndex(1);
+    EXPECT_TRUE(dynamic_cast<TRadioButton*>(group->Controls(1))->Checked());
+    SimulateClick(*group->Controls(0), Point(6, group->Controls(0)->Height() / 2));
+    EXPECT_FALSE(dynamic_cast<TRadioButton*>(group->Controls(1))->Checked());
+    group->SetItemIndex(7);
+    EXPECT_EQ(indexes, (std::vector<int>{1, 0, -1}));
+    EXPECT_FALSE(dynamic_cast<TRadioButton*>(group->Controls(0))->Checked());
+
+    // Two columns of three entries: two down the first, the third at the top of the second.
+    group->SetColumns(2);
+    const TControl* first = group->Controls(0);
+    EXPECT_EQ(group->Controls(1)->Left(), first->Left());
+    EXPECT_GT(group->Controls(1)->Top(), first->Top());
+    EXPECT_EQ(group->Controls(2)->Top(), first->Top());
+    EXPECT_GE(group->Controls(2)->Left(), first->Left() + 90);
+
+    group->ClearItems();
+    EXPECT_EQ(group->ItemCount(), 0);
+    EXPECT_EQ(group->ControlCount(), 0);
+    group->AddItem("dur");
+    EXPECT_EQ(group->Items(0), "dur");
+    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_EQ(indexes.size(), 3U);
+}
+
+TEST_F(DialogControls, ListViewRowsAreSelectedByClicksAndGiveTheirDataBack)
+{
+    auto* list = PlaceControl<TListView>(form, 10, 10, 300, 200);
+    list->AddColumn("Pos", 60);
+    list->AddColumn("Name", 170);
+    int markers[3] = {};
+    for (int bar : {3, 10, 12}) {
+        TListItem* item = list->AddItem();
+        item->SetCaption(std::to_string(bar));
+        item->AddSubItem("Marker " + std::to_string(bar));
+        item->SetData(&markers[list->ItemCount() - 1]);
+    }
+    std::vector<std::string> events;
+    list->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        events.push_back((selected ? "+" : "-") + item->Caption());
+    };
+    int doubleClicks = 0;
+    list->OnDblClick = [&](TObject*) { ++doubleClicks; };
+
+    // Clicking down the view, over the headings, the rows and the empty rest, selects the rows in
+    // turn and then none.
+    int secondRowAt = -1;
+    for (int y = 0; y < list->Height(); ++y) {
+        SimulateClick(*list, Point(20, y));
+        if (secondRowAt < 0 && list->ItemIndex() == 1)
+            secondRowAt = y;
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"+3", "-3", "+10", "-10", "+12", "-12"}));
+    ASSERT_GT(secondRowAt, 0);
+    SimulateMouse(*list, maDown, mbLeft, 0, Point(20, secondRowAt));
+    SimulateMouse(*list, maUp, mbLeft, ssLeft, Point(20, secondRowAt));
+    SimulateMouse(*list, maDblClick, mbLeft, 0, Point(20, secondRowAt));
+    SimulateMouse(*list, maUp, mbLeft, ssLeft, Point(20, secondRowAt));
+    EXPECT_EQ(doubleClicks, 1);
+    ASSERT_NE(list->Selected(), nullptr);
+    EXPECT_EQ(list->Selected()->Data(), &markers[1]);
+    EXPECT_EQ(list->Selected()->SubItems(0), "Marker 10");
+    EXPECT_EQ(list->Selected()->Index(), 1);
+
+    // Deleting the selected row leaves none selected.
+    events.clear();
+    list->DeleteItem(1);
+    EXPECT_EQ(list->ItemCount(), 2);
+    EXPECT_EQ(list->Selected(), nullptr);
+    EXPECT_EQ(list->Items(1)->Data(), &markers[2]);
+    list->SetItemIndex(0);
+    list->ClearItems();
+    EXPECT_EQ(list->ItemCount(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"-10", "+3", "-3"}));
+}
+
+TEST_F(DialogControls, EditableComboBoxTakesTypedTextAndAListOnlyItsEntries)
+{
+    auto* numerator = PlaceControl<TComboBox>(form, 10, 10, 80, 21);
+    numerator->SetStyle(csDropDown);
+    for (const char* item : {"1", "2", "3"})
+        numerator->AddItem(item);
+    std::vector<std::string> changes;
+    numerator->OnChange = [&](TObject*) { changes.push_back(numerator->Text()); };
+    numerator->SetText("");
+    numerator->SetFocus();
+    Type(form, "17");
+    EXPECT_EQ(numerator->Text(), "17");
+    numerator->SetText("4");
+    EXPECT_EQ(changes, (std::vector<std::string>{"", "1", "17", "4"}));
+    EXPECT_EQ(numerator->ItemCount(), 3);
+
+    auto* transposition = PlaceControl<TComboBox>(form, 10, 40, 80, 21);
+    for (const char* item : {"+1", "0", "-1"})
+        transposition->AddItem(item);
+    transposition->SetText("-1");
+    EXPECT_EQ(transposition->ItemIndex(), 2);
+    transposition->SetText("5");
+    EXPECT_EQ(transposition->ItemIndex(), -1);
+    EXPECT_EQ(transposition->Text(), "");
+}
+
+TEST_F(DialogControls, MemoTextGoesThroughTheClipboardIntoAnotherMemo)
+{
+    auto* from = PlaceControl<TMemo>(form, 10, 10, 150, 80);
+    auto* to = PlaceControl<TMemo>(form, 200, 10, 150, 80);
+    from->SetText("first line\r\nsecond");
+    from->SelectAll();
+    from->CopyToClipboard();
+    int changes = 0;
+    to->OnChange = [&](TObject*) { ++changes; };
+    to->PasteFromClipboard();
+    EXPECT_EQ(to->Text(), "first line\r\nsecond");
+    EXPECT_EQ(changes, 1);
+
+    // Cutting empties the memo and pasting replaces the selection.
+    to->SetText("old");
+    to->SelectAll();
+    from->SetText("new");
+    from->SelectAll();
+    from->CutToClipboard();
+    EXPECT_EQ(from->Text(), "");
+    to->PasteFromClipboard();
+    EXPECT_EQ(to->Text(), "new");
+}
+
+TEST_F(DialogControls, AMemoWithoutWordWrapKeepsALongLineOnOneLine)
+{
+    auto* memo = PlaceControl<TMemo>(form, 10, 10, 120, 90);
+    memo->Font().SetName("Arial");
+    memo->Font().SetHeight(-12);
+    memo->SetText(std::string(200, 'W'));
+    // Wrapped, the line fills the memo to its bottom; unwrapped, its lower half stays blank.
+    const auto lowerHalfInked = [&] {
+        for (int y = memo->Height() / 2; y < memo->Height() - 8; ++y)
+            for (int x = 40; x < 46; ++x)
+                if (ShownPixel(*memo, Point(x, y)) != clWhite)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_TRUE(lowerHalfInked());
+    memo->SetWordWrap(false);
+    EXPECT_FALSE(lowerHalfInked());
+    EXPECT_EQ(memo->Text(), std::string(200, 'W'));
+}
+
+TEST_F(DialogControls, ALabelsAcceleratorFocusesItsControl)
+{
+    auto* label = PlaceControl<TLabel>(form, 10, 10, 60, 13);
+    label->SetCaption("&Bars :");
+    auto* bars = PlaceControl<TEdit>(form, 80, 10, 40, 21);
+    auto* name = PlaceControl<TEdit>(form, 80, 40, 40, 21);
+    name->SetFocus();
+
+    // Without a focus control the letter does nothing; Alt and another letter neither.
+    SimulateKey(form, 'b', ssAlt);
+    EXPECT_EQ(form.ActiveControl(), name);
+    label->SetFocusControl(bars);
+    SimulateKey(form, 'n', ssAlt);
+    EXPECT_EQ(form.ActiveControl(), name);
+    // Without Alt the letter is typed into the focused edit.
+    SimulateKey(form, 'b', 0);
+    EXPECT_EQ(form.ActiveControl(), name);
+    EXPECT_EQ(name->Text(), "b");
+    SimulateKey(form, 'b', ssAlt);
+    EXPECT_EQ(form.ActiveControl(), bars);
+    EXPECT_EQ(name->Text(), "b");
+
+    delete bars;
+    EXPECT_EQ(label->FocusControl(), nullptr);
+    SimulateKey(form, 'b', ssAlt);
+}
+
+TEST_F(DialogControls, AnEditsKeyFilterSwallowsTheCharactersItRefuses)
+{
+    auto* edit = PlaceControl<TEdit>(form, 10, 10, 60, 21);
+    edit->SetMaxLength(3);
+    edit->OnKeyPress = [](TObject*, char& key) {
+        if ((key < '0' || key > '9') && key != '\b')
+            key = 0;
+    };
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetFocus();
+    Type(form, "1a2-34");
+    EXPECT_EQ(edit->Text(), "123");
+    EXPECT_EQ(changes, 3);
+}
+
+} // namespace
