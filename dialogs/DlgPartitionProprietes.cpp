@@ -66,6 +66,9 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner)
       Ed_TrackNumber(Place<TListBox>(this, LyricsColumn, "Apply on Track:", 16, 40))
 {
     SetCaption("Score Information");
+    // The notices and lyric lines can run longer than their boxes.
+    for (TMemo* memo : {Notice, Notice_Def})
+        memo->SetScrollBars(ssVertical);
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 900, 420);
@@ -73,6 +76,7 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner)
         const int top = 64 + 56 * n;
         Start[n] = Place<TListBox>(this, LyricsColumn, "Start from Bar:", top, 21);
         Lyrics[n] = Place<TMemo>(this, LyricsColumn, nullptr, top + 24, 28);
+        Lyrics[n]->SetScrollBars(ssVertical);
         // A changed line waits for the next application; a new start bar applies at once.
         Lyrics[n]->OnChange = [this, n](TObject*) { LineChanged[n] = true; };
         Start[n]->OnClick = [this, n](TObject*) {
