@@ -15,6 +15,9 @@ constexpr int Barres300 = 2;
 constexpr int Strings300 = 6;
 constexpr int FormatNameAndFrets = 0;
 constexpr int FormatFullRecord = 1;
+constexpr int LegacyChordNameVersion = 104; // before it a beat's chord is a short name alone
+constexpr int LegacyShortNameCapacity = 10;
+constexpr int LegacyBarreReach = 5; // frets from the base fret on that a barre may lie on
 
 // A record whose fields index the painters' and the chord namer's tables must stay inside them.
 void CheckChord(const ChordRecord& chord)
@@ -245,4 +248,94 @@ ChordRecord ReadChordBlock(int version, TFileReader& file)
         }
     }
     return chord;
+}
+
+namespace {
+
+// The legacy chord fields after the name, some of them an i32 (a beat's chord) or a byte (a table entry);
+// the wide ones keep their low byte, as the version-3.00 record's do.
+ChordRecord ReadLegacyChordFields(bool wideFields, TFileReader& file)
+{
+    const auto field = [&] { return wideFields ? Narrowed(file.Int32()) : file.Byte(); };
+    ChordRecord chord;
+    chord.Name = file.CharacterRun(NameCapacity);
+    chord.Sharps = file.Byte() == 1 ? 1 : 0;
+    const int32_t root = wideFields ? file.Int32() : file.Byte();
+    chord.Root = Narrowed(root);
+    if (root < LastRoot) {
+        chord.ChordType = field();
+        chord.Extension = field();
+        chord.Bass = file.Int32();
+        chord.ExtensionAlteration = file.Int32();
+        chord.FifthAlteration = field();
+        chord.NinthAlteration = field();
+        chord.EleventhAlteration = field();
+        // Bit 0 the add flag, bits 1 to 7 the omissions of degrees 1, 3, 5 ... 13.
+        const auto flags = static_cast<uint32_t>(file.Int32());
+        chord.Add = flags & 1u;
+        for (std::size_t degree = 0; degree < chord.Omitted.size(); ++degree) {
+            chord.Omitted[degree] = (flags >> (degree + 1)) & 1u;
+        }
+    }
+    chord.BaseFret = file.Int32();
+    if (chord.BaseFret >= 1) {
+        for (int s = 1; s <= Strings300; ++s) {
+            chord.Frets[s] = file.Int32();
+        }
+        InferBarres(chord);
+    }
+    CheckChord(chord);
+    return chord;
+}
+
+} // namespace
+
+ChordRecord ReadLegacyChord(int version, TFileReader& file)
+{
+    if (version >= LegacyChordNameVersion) {
+        return ReadLegacyChordFields(true, file);
+    }
+    file.Byte(); // its meaning is lost; nothing depends on it
+    ChordRecord chord;
+    chord.Name = file.ShortString(LegacyShortNameCapacity);
+    return chord;
+}
+
+ChordRecord ReadLegacyTableChord(TFileReader& file)
+{
+    return ReadLegacyChordFields(false, file);
+}
+
+void InferBarres(ChordRecord& chord)
+{
+    const auto first = chord.Frets.begin() + 1;
+    const auto last = first + Strings300;
+    if (std::count_if(first, last, [](int32_t f) { return f > 0; }) < 4) {
+        return;
+    }
+    // In 64 bits: the base fret comes from the file unchecked.
+    const int64_t base = chord.BaseFret;
+    for (int j = 1; j <= LegacyBarreReach && chord.BarreCount < Barres300; ++j) {
+        const int64_t fret = base + j - 1;
+        if (std::count(first, last, fret) < 2) {
+            continue;
+        }
+        int counted = 0;
+        int lastString = 0;
+        for (int s = 1; s <= Strings300; ++s) {
+            const int64_t f = chord.Frets[s];
+            if (f == fret) {
+                ++counted;
+                lastString = s;
+            } else if (f >= 0 && f - base + 1 < j) {
+                break; // a lower fretted string: the finger cannot lie across it
+            }
+        }
+        if (counted >= 2) {
+            const int b = ++chord.BarreCount;
+            chord.BarreFret[b] = static_cast<uint8_t>(fret & 0xFF);
+            chord.BarreFirstString[b] = 1;
+            chord.BarreLastString[b] = static_cast<uint8_t>(lastString);
+        }
+    }
 }

@@ -25,3 +25,14 @@ ChordRecord ReadChordRecord300(TFileReader& file);
 // A chord block at the given version (300, 400 or 406).
 void WriteChordBlock(const ChordRecord& chord, int version, TFileWriter& file);
 ChordRecord ReadChordBlock(int version, TFileReader& file);
+
+// The chords of the legacy files (versions 1.00 to 2.21), converted to the current record as the 124-byte
+// record of the version-3.00 layout is: a beat's chord, and an entry of the chord table, which stores
+// some of the same fields in single bytes. Both infer the barres from the frets.
+ChordRecord ReadLegacyChord(int version, TFileReader& file);
+ChordRecord ReadLegacyTableChord(TFileReader& file);
+
+// The barres a hand would lay over six frets from the base fret on (frets -1 not played, 0 open): none
+// when fewer than four strings are fretted, else up to two, each from string 1 over the strings of its
+// fret that no lower fretted string interrupts.
+void InferBarres(ChordRecord& chord);

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
+#include "score/uFichierAncien.h"
 #include "score/uFichierDiagramme.h"
 #include "score/uFluxBinaire.h"
 #include "score/uHourglass.h"
@@ -34,8 +35,6 @@ constexpr std::size_t TrackNameField = 41;
 constexpr std::size_t BarHeaderMinSize = 1;
 constexpr std::size_t TrackRecordSize = 1 + 41 + 4 + 7 * 4 + 6 * 4;
 constexpr std::size_t CellMinSize = 4;
-constexpr int MaxChordTable = 50;
-constexpr int MaxNumerator = 32;
 constexpr int MaxKey = 7;
 constexpr int LastCurvePosition = 60; // the curve dialogs' width
 constexpr int MaxCurvePoints = LastCurvePosition + 1;
@@ -150,12 +149,6 @@ TBarSignature SignatureBefore(const cMesure& bar)
     return {bar.Previous->Numerator, bar.Previous->Denominator, bar.Previous->Key, bar.Previous->KeyMode};
 }
 
-bool ValidDenominator(int denominator)
-{
-    return denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 ||
-           denominator == 16 || denominator == 32;
-}
-
 void WriteToFile(const cMesure& bar, TFileWriter& file)
 {
     const TBarSignature before = SignatureBefore(bar);
@@ -192,7 +185,7 @@ void ReadFromFile(cMesure& bar, int headerKey, TFileReader& file)
     const cMesure* previous = bar.Previous;
     bar.Numerator = Bit(flags, 0) ? file.Byte() : (previous ? previous->Numerator : bar.Numerator);
     bar.Denominator = Bit(flags, 1) ? file.Byte() : (previous ? previous->Denominator : bar.Denominator);
-    Require(bar.Numerator >= 1 && bar.Numerator <= MaxNumerator && ValidDenominator(bar.Denominator));
+    Require(ValidTimeSignature(bar.Numerator, bar.Denominator));
     bar.RepeatStart = Bit(flags, 2) ? 1 : 0;
     bar.RepeatEnd = Bit(flags, 3) ? file.SignedByte() : 0;
     bar.AlternateEnding = Bit(flags, 4) ? file.SignedByte() : 0;
@@ -305,19 +298,6 @@ std::unique_ptr<cEffet_Bend> ReadCurve(TFileReader& file)
         // Playback and the dialogs step through the points in rising position across the note.
         Require(position >= 0 && position <= LastCurvePosition && (!last || position >= last->Position));
         last = curve->AppendPoint(last, position, value, vibrato);
-    }
-    return curve;
-}
-
-// The dip that a version-3.00 tremolo-bar value stands for.
-std::unique_ptr<cEffet_Bend> TremoloDip(int value)
-{
-    auto curve = std::make_unique<cEffet_Bend>();
-    curve->Type = cvDip;
-    curve->Value = value;
-    cEffet_Forme* last = nullptr;
-    for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
-        last = curve->AppendPoint(last, position, height, 0);
     }
     return curve;
 }
@@ -584,11 +564,6 @@ void ReadFromFile(cEffets_Note& effects, TFileReader& file)
     }
 }
 
-bool ValidDurationCode(int code)
-{
-    return code >= dcWhole && code <= dcSixtyFourth;
-}
-
 void WriteToFile(const cNote& note, TFileWriter& file)
 {
     const bool fingers = Since400() && (note.LeftFinger >= 0 || note.RightFinger >= 0);
@@ -703,28 +678,6 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     for (const cNote* n = beat.FirstNote; n; n = n->Next) {
         if (HasNoteRecord(*n)) {
             WriteToFile(*n, file);
-        }
-    }
-}
-
-// Before 4.00 harmonics and vibrato were beat-level flags; they become effects of the notes read.
-void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t strings)
-{
-    if (!effects.NaturalHarmonic && !effects.ArtificialHarmonic && !effects.VibratoSummary) {
-        return;
-    }
-    for (int s = 1; s <= beat.NoteCount; ++s) {
-        if (!Bit(strings, 7 - s)) {
-            continue;
-        }
-        cEffets_Note& noteEffects = NoteEffects(*beat.Strings[s]);
-        if (effects.ArtificialHarmonic) {
-            noteEffects.Harmonic = hkArtificial12;
-        } else if (effects.NaturalHarmonic) {
-            noteEffects.Harmonic = hkNatural;
-        }
-        if (effects.VibratoSummary) {
-            noteEffects.Vibrato = 1;
         }
     }
 }
@@ -866,6 +819,52 @@ void TakeFilePath(cPartition& score, const std::string& path)
 }
 
 } // namespace
+
+bool ValidTimeSignature(int numerator, int denominator)
+{
+    constexpr int maxNumerator = 32;
+    return numerator >= 1 && numerator <= maxNumerator &&
+           (denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 ||
+            denominator == 16 || denominator == 32);
+}
+
+bool ValidDurationCode(int code)
+{
+    return code >= dcWhole && code <= dcSixtyFourth;
+}
+
+std::unique_ptr<cEffet_Bend> TremoloDip(int value)
+{
+    auto curve = std::make_unique<cEffet_Bend>();
+    curve->Type = cvDip;
+    curve->Value = value;
+    cEffet_Forme* last = nullptr;
+    for (const auto& [position, height] : {std::pair{0, 0}, std::pair{30, -value}, std::pair{60, 0}}) {
+        last = curve->AppendPoint(last, position, height, 0);
+    }
+    return curve;
+}
+
+void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t strings)
+{
+    if (!effects.NaturalHarmonic && !effects.ArtificialHarmonic && !effects.VibratoSummary) {
+        return;
+    }
+    for (int s = 1; s <= beat.NoteCount; ++s) {
+        if (!Bit(strings, 7 - s)) {
+            continue;
+        }
+        cEffets_Note& noteEffects = NoteEffects(*beat.Strings[s]);
+        if (effects.ArtificialHarmonic) {
+            noteEffects.Harmonic = hkArtificial12;
+        } else if (effects.NaturalHarmonic) {
+            noteEffects.Harmonic = hkNatural;
+        }
+        if (effects.VibratoSummary) {
+            noteEffects.Vibrato = 1;
+        }
+    }
+}
 
 std::string ClipboardPath()
 {
@@ -1021,15 +1020,18 @@ std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector
     if (version == NotAScoreFile) {
         return "Fichier-Incorrect";
     }
-    // Versions before 3.00 need the legacy reader, which this program does not have yet.
-    if (version < Version300) {
+    if (version == UnknownScoreVersion) {
         return "Fichier-VersionAncienne";
     }
     FileVersion = version;
     TFileReader file(bytes.substr(VersionBlockSize));
     try {
-        ReadBody(score, file);
-        ReadChordTable(file, chordTable);
+        if (version < Version300) {
+            ReadLegacyScore(score, version, file, chordTable);
+        } else {
+            ReadBody(score, file);
+            ReadChordTable(file, chordTable);
+        }
     } catch (const EFileFormat&) {
         return "Fichier-Incorrect";
     }

@@ -2,10 +2,15 @@
 
 #include "score/uDiagramme.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class cAccord;
+class cEffet_Bend;
+class cEffets_Accord;
 class cPartition;
 class TFileReader;
 class TSaveDialog;
@@ -86,6 +91,17 @@ bool SaveScoreToItsFile(cPartition& score);
 // caller must abandon its operation: Cancel, a cancelled save dialog or overwrite question, or a failed
 // save, after which the score keeps its old path and title.
 bool ConfirmSaveChanges();
+
+// ---- Shared by the records of every version ----
+
+constexpr int MaxChordTable = 50;
+bool ValidTimeSignature(int numerator, int denominator);
+bool ValidDurationCode(int code);
+// The dip of the tremolo bar that a value stands for in the files before 4.00.
+std::unique_ptr<cEffet_Bend> TremoloDip(int value);
+// Before 4.00 harmonics and vibrato were beat-level flags; they become effects of the notes read, the
+// strings of a strings byte (string s at bit 7 - s).
+void SummaryToNotes(const cEffets_Accord& effects, cAccord& beat, uint8_t strings);
 
 // Adds an existing file to the main window's recent-files list.
 void AddToRecentFiles(const std::string& path);

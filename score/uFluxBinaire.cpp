@@ -86,11 +86,22 @@ std::string TFileReader::ShortString(std::size_t capacity, std::size_t fieldSize
 std::string TFileReader::CountedString(std::size_t capacity)
 {
     const int32_t size = Int32();
-    Require(size >= 0 && static_cast<std::size_t>(size) <= capacity + 1);
+    Require(size >= 0);
+    return ShortStringOfSize(static_cast<std::size_t>(size), capacity);
+}
+
+std::string TFileReader::ByteCountedString(std::size_t capacity)
+{
+    return ShortStringOfSize(Byte(), capacity);
+}
+
+std::string TFileReader::ShortStringOfSize(std::size_t size, std::size_t capacity)
+{
+    Require(size <= capacity + 1);
     if (size == 0) {
         return {};
     }
-    const std::string_view field = Raw(static_cast<std::size_t>(size));
+    const std::string_view field = Raw(size);
     const auto length = static_cast<uint8_t>(field[0]);
     Require(length < field.size());
     return AnsiToUtf8(field.substr(1, length));
@@ -101,4 +112,11 @@ std::string TFileReader::Text()
     const int32_t length = Int32();
     Require(length >= 0);
     return AnsiToUtf8(Raw(static_cast<std::size_t>(length)));
+}
+
+std::string TFileReader::CharacterRun(std::size_t capacity)
+{
+    const uint8_t length = Byte();
+    Require(length <= capacity);
+    return AnsiToUtf8(Raw(length));
 }

@@ -58,12 +58,18 @@ public:
     std::string ShortString(std::size_t capacity, std::size_t fieldSize = 0);
     // A counted string whose size must fit the field (capacity + 1) and hold its own length byte.
     std::string CountedString(std::size_t capacity);
+    // The same with a byte for the size (the header strings and track names of the oldest files).
+    std::string ByteCountedString(std::size_t capacity);
     std::string Text();
+    // A length byte and at most capacity characters, no short string inside.
+    std::string CharacterRun(std::size_t capacity);
 
     std::size_t Remaining() const { return Data.size() - Position; }
     bool AtEnd() const { return Position == Data.size(); }
 
 private:
+    std::string ShortStringOfSize(std::size_t size, std::size_t capacity);
+
     std::string_view Data;
     std::size_t Position = 0;
 };

@@ -2,6 +2,7 @@
 // and small models written to exactly the bytes of those layouts. A change made alike in the writer and
 // the reader (two flag bits swapped, two fields in the other order) passes a round trip but not these.
 #include "FichierFSTFixture.h"
+#include "FileImage.h"
 #include "score/uFichierFST.h"
 
 #include <algorithm>
@@ -10,56 +11,6 @@
 #include <string_view>
 
 namespace {
-
-// A file image in the making: little-endian fields appended in file order.
-class Bytes
-{
-public:
-    // A byte; a negative value is stored as its two's complement (signed byte fields).
-    Bytes& U8(int value)
-    {
-        Data.push_back(static_cast<char>(value & 0xFF));
-        return *this;
-    }
-    Bytes& I32(int32_t value)
-    {
-        for (int i = 0; i < 4; ++i) {
-            U8(static_cast<int>(static_cast<uint32_t>(value) >> (8 * i)));
-        }
-        return *this;
-    }
-    // Characters alone, in the file's 8-bit code page ("\xE9" is é).
-    Bytes& Chars(std::string_view text)
-    {
-        Data.append(text);
-        return *this;
-    }
-    Bytes& Zeros(std::size_t count)
-    {
-        Data.append(count, '\0');
-        return *this;
-    }
-    // A length byte and the characters; zeros fill the rest of a field of fieldSize bytes.
-    Bytes& Short(std::string_view text, std::size_t fieldSize = 0)
-    {
-        U8(static_cast<int>(text.size())).Chars(text);
-        return Zeros(fieldSize > 0 ? fieldSize - 1 - text.size() : 0);
-    }
-    // An i32 giving the size of the short string that follows (its length byte included), then it.
-    Bytes& Counted(std::string_view text)
-    {
-        I32(static_cast<int32_t>(text.size() + 1));
-        return Short(text);
-    }
-    // An i32 length, then the characters with no length byte.
-    Bytes& Text(std::string_view text)
-    {
-        I32(static_cast<int32_t>(text.size()));
-        return Chars(text);
-    }
-
-    std::string Data;
-};
 
 constexpr std::size_t VersionBlock = 31;
 constexpr std::size_t TrackNameField = 41;
