@@ -4,9 +4,10 @@
 #include "score/Constantes.h"
 #include "shell/uTraduction.h"
 
-#include <array>
-
 namespace {
+
+constexpr int PasteHelpContext = 27;
+constexpr int PasteHelpTopic = 1216;
 
 template <class Control> Control* Place(TForm* form, const char* caption, int left, int top, int width)
 {
@@ -17,32 +18,49 @@ template <class Control> Control* Place(TForm* form, const char* caption, int le
     return control;
 }
 
-// A text of the patch with its "%s" made the placeholder "#1", or the built-in one.
-std::string PatchText(const PatchSection& section, int item, const char* builtIn)
+TBevel* Separator(TForm* form, int top)
 {
-    const std::string text = section.Item(item);
-    return text.empty() ? builtIn : ReplaceFirst(text, "%s", "#1");
+    auto* bevel = new TBevel(form);
+    bevel->SetParent(form);
+    bevel->SetShape(bsTopLine);
+    bevel->SetBounds(8, top, 334, 2);
+    return bevel;
+}
+
+// A text of the patch with its "%s" made the placeholder "#1".
+std::string WithPlaceholder(const std::string& text)
+{
+    return ReplaceFirst(text, "%s", "#1");
 }
 
 } // namespace
 
 TFMesureColler::TFMesureColler(TComponent* AOwner)
-    : TValidatedForm(AOwner, "Paste", 330, 220), Confirm(Place<TLabel>(this, "", 16, 12, 300)),
-      LibNbFois(Place<TLabel>(this, "Number of pasting", 16, 40, 120)), NbPasting(new TEdit(this)),
-      NbPasteUp(Place<TSpeedButton>(this, "+", 201, 36, 15)),
-      NbPasteDown(Place<TSpeedButton>(this, "-", 201, 47, 15)), Timer1(new TTimer(this)),
-      OpAtSel(Place<TCheckBox>(this, "Place the clipboard at the selection", 16, 70, 280)),
-      OpInsert(Place<TCheckBox>(this, "Insert the clipboard before the selection", 16, 94, 280)),
-      OpEnd(Place<TCheckBox>(this, "Add the clipboard at the end of the score", 16, 118, 280)),
-      BT_Oui(Place<TButton>(this, "&Oui", 70, 152, 75)), BT_Non(Place<TButton>(this, "&Non", 160, 152, 75)),
+    : TValidatedForm(AOwner, "Paste", 350, 250), Image_Conf(new TImage(this)),
+      Confirm(Place<TLabel>(this, "", 56, 12, 280)),
+      OpAtSel(Place<TRadioButton>(this, "Place the clipboard at the selection", 16, 64, 320)),
+      OpInsert(Place<TRadioButton>(this, "Insert the clipboard before the selection", 16, 88, 320)),
+      OpEnd(Place<TRadioButton>(this, "Add the clipboard at the end of the score", 16, 112, 320)),
+      LibNbFois(Place<TLabel>(this, "Number of pasting", 16, 148, 130)), NbPasting(new TEdit(this)),
+      NbPasteUp(MakeSpinButton(this, 1, 211, 144)), NbPasteDown(MakeSpinButton(this, -1, 211, 155)),
+      Timer1(new TTimer(this)), BT_Oui(Place<TButton>(this, "&Oui", 90, 188, 75)),
+      BT_Non(Place<TButton>(this, "&Non", 180, 188, 75)),
+      BT_Aide(MakeHelpButton(this, 320, 192, PasteHelpContext, PasteHelpTopic)), Bevel1(Separator(this, 54)),
+      Bevel2(Separator(this, 136)), Bevel3(Separator(this, 178)),
+      OneTrackText("Paste #1 bar(s) of one track?"), AllTracksText("Paste #1 bar(s) of every track?"),
       CountSpin(
           NbPasting, NbPasteUp, NbPasteDown, Timer1, [] { return MaxBars; }, TSpinPace::Steady)
 {
+    Image_Conf->SetParent(this);
+    Image_Conf->SetBounds(16, 12, 32, 32);
+    Confirm->SetAutoSize(false);
+    Confirm->SetWordWrap(true);
+    Confirm->SetHeight(36);
     NbPasting->SetParent(this);
-    NbPasting->SetBounds(140, 36, 60, 21);
+    NbPasting->SetBounds(150, 144, 60, 21);
     NbPasting->SetText("1");
     NbPasting->SetMaxLength(4);
-    LinkGroup(std::array{OpAtSel, OpInsert, OpEnd});
+    LibNbFois->SetFocusControl(NbPasting);
     OpAtSel->SetChecked(true);
 
     BT_Oui->SetDefault(true);
@@ -50,10 +68,34 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
     ValidateOn(BT_Oui);
     BT_Non->SetCancel(true);
     BT_Non->SetModalResult(mrNo);
+    // The question is answered with Yes or No: Yes has the focus, not the count.
+    const TNotifyEvent arm = OnActivate;
+    OnActivate = [this, arm](TObject* sender) {
+        arm(sender);
+        BT_Oui->SetFocus();
+    };
+    TranslateCaptions();
+}
 
-    const PatchSection section("DLG_PASTE_000");
-    OneTrackText = PatchText(section, 2, "Paste #1 bar(s) of one track?");
-    AllTracksText = PatchText(section, 3, "Paste #1 bar(s) of every track?");
+void TFMesureColler::TranslateCaptions()
+{
+    const PatchSection dialog("DLG_000");
+    if (!dialog.Found())
+        return;
+    BT_Oui->SetCaption(dialog.Item(3));
+    BT_Non->SetCaption(dialog.Item(4));
+    BT_Aide->SetHint(dialog.Item(5));
+    const PatchSection paste("DLG_PASTE_000");
+    if (!paste.Found())
+        return;
+    SetCaption(paste.Item(1));
+    OneTrackText = WithPlaceholder(paste.Item(2));
+    AllTracksText = WithPlaceholder(paste.Item(3));
+    OpAtSel->SetCaption(paste.Item(4));
+    OpInsert->SetCaption(paste.Item(5));
+    OpEnd->SetCaption(paste.Item(6));
+    LibNbFois->SetCaption(paste.Item(7));
+    AddAccelerators({BT_Oui, BT_Non, OpAtSel, OpInsert, OpEnd, LibNbFois});
 }
 
 bool TFMesureColler::ReadCount(int& count) const
@@ -63,7 +105,7 @@ bool TFMesureColler::ReadCount(int& count) const
 
 int TFMesureColler::Mode() const
 {
-    return CheckedIndex(std::array{OpAtSel, OpInsert, OpEnd}) + 1;
+    return OpInsert->Checked() ? 2 : OpEnd->Checked() ? 3 : 1;
 }
 
 bool TFMesureColler::ValidateInput()

@@ -10,17 +10,22 @@
 class TFMesureColler : public TValidatedForm
 {
 public:
+    TImage* Image_Conf;
     TLabel* Confirm;
+    TRadioButton* OpAtSel;
+    TRadioButton* OpInsert;
+    TRadioButton* OpEnd;
     TLabel* LibNbFois;
     TEdit* NbPasting;
     TSpeedButton* NbPasteUp;
     TSpeedButton* NbPasteDown;
     TTimer* Timer1;
-    TCheckBox* OpAtSel;
-    TCheckBox* OpInsert;
-    TCheckBox* OpEnd;
     TButton* BT_Oui; // OK
     TButton* BT_Non; // answers No
+    TImage* BT_Aide;
+    TBevel* Bevel1;
+    TBevel* Bevel2;
+    TBevel* Bevel3;
 
     // From the language patch, for the opener: what Confirm says of a one-track clipboard and of an
     // all-tracks one, "#1" standing for its bar count.
@@ -31,12 +36,10 @@ public:
 
     explicit TFMesureColler(TComponent* AOwner);
 
+    void TranslateCaptions();
     // The repeat count; false unless NbPasting holds an integer above 0.
     bool ReadCount(int& count) const;
     // 1 at the cursor bar, 2 inserted before it, 3 at the end.
     int Mode() const;
     bool ValidateInput() override;
-
-protected:
-    TEdit* FirstEdit() const override { return NbPasting; }
 };

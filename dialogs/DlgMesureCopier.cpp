@@ -1,33 +1,23 @@
 #include "dialogs/DlgMesureCopier.h"
 
-#include "dialogs/uBoutonsRadio.h"
+#include "shell/uTraduction.h"
 
-#include <array>
-
-namespace {
-
-constexpr int FormHeight = 190;
-
-TCheckBox* MakeChoice(TForm* form, const char* caption, int top)
+TFMesureCopier::TFMesureCopier(TComponent* AOwner) : TBarRangeForm(AOwner, "Copy", 170)
 {
-    auto* box = new TCheckBox(form);
-    box->SetParent(form);
-    box->SetCaption(caption);
-    box->SetBounds(16, top, 220, 17);
-    return box;
-}
-
-} // namespace
-
-TFMesureCopier::TFMesureCopier(TComponent* AOwner)
-    : TBarRangeForm(AOwner, "Copy bars", FormHeight), ToutesPistes(MakeChoice(this, "All tracks", 52)),
-      PisteEnCours(MakeChoice(this, "Current track", 76))
-{
-    LinkGroup(std::array{ToutesPistes, PisteEnCours});
     PisteEnCours->SetChecked(true);
 }
 
 void TFMesureCopier::TranslateCaptions()
 {
-    SetCaption(CopyMode == 0 ? "Copy bars" : "Clear bars");
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        return;
+    const PatchSection copy("DLG_COPY_000");
+    if (!copy.Found())
+        return;
+    SetCaption(copy.Item(CopyMode == 0 ? 1 : 2));
+    Lab_Mesure->SetCaption(copy.Item(3));
+    Lab_a->SetCaption(copy.Item(4));
+    ToutesPistes->SetCaption(copy.Item(5));
+    PisteEnCours->SetCaption(copy.Item(6));
+    AddAccelerators({BT_OK, BT_Annuler, Lab_Mesure, ToutesPistes, PisteEnCours});
 }

@@ -9,14 +9,11 @@
 class TFMesureCopier : public TBarRangeForm
 {
 public:
-    TCheckBox* ToutesPistes;
-    TCheckBox* PisteEnCours;
-
     // 0 copy, 1 clear; set by the opener before TranslateCaptions.
     uint8_t CopyMode = 0;
 
     explicit TFMesureCopier(TComponent* AOwner);
 
-    // The caption after the mode.
+    // The texts of the patch, the caption after the mode.
     void TranslateCaptions();
 };

@@ -2,9 +2,14 @@
 
 #include "dialogs/uPlageMesures.h"
 
-// The cut dialog: the range of bars to cut; a cut always takes every track.
+// The cut dialog: the range of bars to cut. A cut always takes every track: the track choice is
+// there, disabled and out of sight.
 class TFMesureCouper : public TBarRangeForm
 {
 public:
-    explicit TFMesureCouper(TComponent* AOwner) : TBarRangeForm(AOwner, "Cut bars", 130) {}
+    TLabel* Texte;
+
+    explicit TFMesureCouper(TComponent* AOwner);
+
+    void TranslateCaptions();
 };

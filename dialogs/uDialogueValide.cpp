@@ -1,7 +1,12 @@
 #include "dialogs/uDialogueValide.h"
 
 #include "dialogs/uBoutonsRadio.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/uRoutines.h"
+#include "shell/uTraduction.h"
+
+#include <string>
 
 void ShapeDialog(TForm* form, const char* caption, int width, int height)
 {
@@ -81,4 +86,64 @@ TOkCancelForm::TOkCancelForm(TComponent* AOwner, const char* caption, int width,
 {
     PlaceOkCancel(this, BT_OK, BT_Annuler, height - 66);
     ValidateOn(BT_OK);
+}
+
+TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topic)
+{
+    auto* help = new TImage(form);
+    help->SetParent(form);
+    help->SetName("BT_Aide");
+    help->SetBounds(left, top, 16, 16);
+    help->SetCursor(crHandPoint);
+    // A question mark in a blue disc; the corners, in the colour of the bottom-left one, are left out.
+    TBitmap& picture = help->Picture();
+    picture.SetSize(16, 16);
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush().SetColor(clFuchsia);
+    canvas.FillRect(TRect{0, 0, 16, 16});
+    help->SetTransparent(true);
+    canvas.Brush().SetColor(clNavy);
+    canvas.Pen().SetColor(clNavy);
+    canvas.Ellipse(0, 0, 16, 16);
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(9);
+    canvas.Font().SetStyle(fsBold);
+    canvas.Font().SetColor(clWhite);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(8 - canvas.TextWidth("?") / 2, 8 - canvas.TextHeight("?") / 2, "?");
+    help->OnClick = [form, topic](TObject*) { OpenDialogHelp(*form, topic); };
+
+    form->SetHelpContext(helpContext);
+    form->SetKeyPreview(true);
+    form->OnKeyDown = [form, topic](TObject*, WORD& key, TShiftState) {
+        if (key == VK_F1)
+            OpenDialogHelp(*form, topic);
+    };
+    return help;
+}
+
+void OpenDialogHelp(const TForm& form, int topic)
+{
+    ShowContextHelp(HelpFilePath.empty() ? form.HelpContext() : topic);
+}
+
+void AddAccelerators(std::initializer_list<TControl*> controls)
+{
+    std::string used;
+    for (TControl* control : controls)
+        control->SetCaption(AddAutoAccelerator(control->Caption(), used));
+}
+
+bool TranslateDialogButtons(TButton* ok, TButton* cancel, TImage* help)
+{
+    const PatchSection dialog("DLG_000");
+    if (!dialog.Found())
+        return false;
+    if (ok)
+        ok->SetCaption(dialog.Item(1));
+    if (cancel)
+        cancel->SetCaption(dialog.Item(2));
+    if (help)
+        help->SetHint(dialog.Item(5));
+    return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 // Makes the form a fixed-size dialog of that caption and size, centred on the screen.
 void ShapeDialog(TForm* form, const char* caption, int width, int height);
@@ -11,6 +13,21 @@ void ShapeDialog(TForm* form, const char* caption, int width, int height);
 // Gives a dialog's OK and Cancel buttons their captions, places them side by side at the top given
 // and makes them close the dialog with OK (the default button) and Cancel (the Escape key).
 void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top);
+
+// The help of a dialog: the 16 x 16 help picture BT_Aide (a hand cursor) at (left, top), and F1,
+// which the form previews so that it reaches the form before the focused control. Both open the
+// dialog's topic when a help file was found, otherwise the help of the form's help context.
+TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topic);
+void OpenDialogHelp(const TForm& form, int topic);
+
+// Gives the controls' captions automatic '&' accelerators in the order given, one letter each (only
+// when the patch asks for them).
+void AddAccelerators(std::initializer_list<TControl*> controls);
+
+// The shared dialog texts: the captions of OK and Cancel buttons (any of them may be nil) and the hint
+// of the help picture, from the patch's "DLG_000". False when the patch lacks the section: the form
+// keeps its built-in captions.
+bool TranslateDialogButtons(TButton* ok, TButton* cancel, TImage* help);
 
 // A dialog whose OK closes it only when its entry is valid: a refused entry is reported, its field gets
 // the focus back, and the dialog stays open. Each time it shows, its first edit, if it names one, gets

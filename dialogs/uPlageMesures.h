@@ -3,21 +3,25 @@
 #include "dialogs/uDialogueValide.h"
 #include "dialogs/uSpinEdit.h"
 
-// What the bar-range dialogs share: the first and last bar of a range, kept within 1 and the score's
-// bar count, and an OK that refuses a range outside it.
+// What the cut and copy dialogs share: the first and last bar of a range, with spin buttons that keep
+// them within 1 and the score's bar count, an OK that refuses a range outside it, the choice between
+// every track and the cursor track, and the help.
 class TBarRangeForm : public TOkCancelForm
 {
 public:
-    TLabel* Lab_De;
+    TLabel* Lab_Mesure;
     TEdit* MesDeb;
     TSpeedButton* MesDebUp;
     TSpeedButton* MesDebDown;
     TTimer* Timer1;
-    TLabel* Lab_A;
+    TLabel* Lab_a;
     TEdit* MesFin;
     TSpeedButton* MesFinUp;
     TSpeedButton* MesFinDown;
     TTimer* Timer2;
+    TRadioButton* ToutesPistes;
+    TRadioButton* PisteEnCours;
+    TImage* BT_Aide;
 
     // The upper limit of the bar numbers, set by the opener.
     int BarCount = 0;

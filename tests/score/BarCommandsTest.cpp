@@ -61,10 +61,8 @@ protected:
             auto& dialog = dynamic_cast<TFMesureColler&>(form);
             PasteConfirm = dialog.Confirm->Caption();
             dialog.NbPasting->SetText(times);
-            TCheckBox* boxes[] = {dialog.OpAtSel, dialog.OpInsert, dialog.OpEnd};
-            for (int i = 0; i < 3; ++i) {
-                boxes[i]->SetChecked(i == mode);
-            }
+            TRadioButton* choices[] = {dialog.OpAtSel, dialog.OpInsert, dialog.OpEnd};
+            choices[mode]->SetChecked(true);
             return mrOk;
         };
     }

@@ -17,6 +17,8 @@ struct DialogCase
     std::function<std::unique_ptr<TValidatedForm>()> Make;
     std::function<TEdit*(TValidatedForm&)> First;
     std::function<TButton*(TValidatedForm&)> Ok;
+    // Where the focus is on opening: the first edit, unless the dialog names another control.
+    std::function<TWinControl*(TValidatedForm&)> Focus = {};
 };
 
 template <class Dialog> Dialog& As(TValidatedForm& form)
@@ -24,8 +26,9 @@ template <class Dialog> Dialog& As(TValidatedForm& form)
     return dynamic_cast<Dialog&>(form);
 }
 
-// Each dialog opens with the focus on its first edit, and an OK on "0" refuses that close only.
-TEST(ValidatedDialogTest, RefusedEntryKeepsTheDialogOpenOnceWithTheFocusOnItsFirstEdit)
+// Each dialog opens with the focus on its first edit (the paste dialog on its Yes button, as it asks a
+// question), and an OK on "0" refuses that close only.
+TEST(ValidatedDialogTest, RefusedEntryKeepsTheDialogOpenOnceWithTheFocusOnItsFirstInput)
 {
     const DialogCase cases[] = {
         {"go to bar",
@@ -38,6 +41,7 @@ TEST(ValidatedDialogTest, RefusedEntryKeepsTheDialogOpenOnceWithTheFocusOnItsFir
          [](TValidatedForm& f) { return As<TFMesureAllerA>(f).Button1; }},
         {"paste", [] { return std::make_unique<TFMesureColler>(nullptr); },
          [](TValidatedForm& f) { return As<TFMesureColler>(f).NbPasting; },
+         [](TValidatedForm& f) { return As<TFMesureColler>(f).BT_Oui; },
          [](TValidatedForm& f) { return As<TFMesureColler>(f).BT_Oui; }},
         {"cut",
          [] {
@@ -69,7 +73,7 @@ TEST(ValidatedDialogTest, RefusedEntryKeepsTheDialogOpenOnceWithTheFocusOnItsFir
         });
         EXPECT_EQ(dialog->ShowModal(), mrNone);
         SetModalResponder({});
-        EXPECT_EQ(focused, first);
+        EXPECT_EQ(focused, c.Focus ? c.Focus(*dialog) : first);
         EXPECT_EQ(refusals, 1);
         EXPECT_TRUE(dialog->CloseQuery());
     }

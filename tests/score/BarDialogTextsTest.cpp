@@ -1,0 +1,127 @@
+// The bar dialogs take their texts from the language patch: the shared "DLG_000" first, then their
+// own section, and automatic accelerators only when every section was found.
+#include "dialogs/DlgMesureColler.h"
+#include "dialogs/DlgMesureCopier.h"
+#include "dialogs/DlgMesureCouper.h"
+#include "shell/uTraduction.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> SharedSection{"DLG_000", "\"OK\"", "\"Cancel\"",
+                                             "\"Yes\"", "\"No\"", "\"Help\""};
+const std::vector<std::string> CutSection{"DLG_CUT_000", "\"Cut bars\"",          "\"Bars:\"",
+                                          "\"to\"",      "\"Cuts every track.\"", "\"Use Copy for one.\""};
+const std::vector<std::string> CopySection{"DLG_COPY_000", "\"Copy bars\"",  "\"Clear bars\"",   "\"Bars:\"",
+                                           "\"to\"",       "\"All tracks\"", "\"Current track\""};
+const std::vector<std::string> PasteSection{"DLG_PASTE_000",
+                                            "\"Paste\"",
+                                            "\"Paste %s bars of one track?\"",
+                                            "\"Paste %s bars of all tracks?\"",
+                                            "\"Place here\"",
+                                            "\"Insert before\"",
+                                            "\"Add at the end\"",
+                                            "\"Number of pastings:\""};
+
+class BarDialogTextsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SavedLines = PatchLines;
+        SavedShortcuts = AutoShortcuts;
+        AutoShortcuts = true;
+    }
+    void TearDown() override
+    {
+        PatchLines = SavedLines;
+        AutoShortcuts = SavedShortcuts;
+    }
+    static void UsePatch(const std::vector<std::vector<std::string>>& sections)
+    {
+        PatchLines.Clear();
+        for (const auto& section : sections)
+            for (const std::string& line : section)
+                PatchLines.Add(line);
+    }
+
+    TStringList SavedLines;
+    bool SavedShortcuts = false;
+};
+
+TEST_F(BarDialogTextsTest, WithoutTheSharedSectionEveryCaptionIsBuiltIn)
+{
+    UsePatch({CutSection});
+    TFMesureCouper cut(nullptr);
+    EXPECT_EQ(cut.Caption(), "Cut");
+    EXPECT_EQ(cut.BT_OK->Caption(), "&OK");
+    EXPECT_EQ(cut.BT_Annuler->Caption(), "&Annuler");
+    EXPECT_EQ(cut.Lab_Mesure->Caption(), "&Mesures :");
+    EXPECT_EQ(cut.Lab_a->Caption(), "\u00E0");
+}
+
+TEST_F(BarDialogTextsTest, WithoutItsOwnSectionADialogKeepsItsTextsAndGetsNoAccelerators)
+{
+    UsePatch({SharedSection});
+    TFMesureCouper cut(nullptr);
+    EXPECT_EQ(cut.BT_OK->Caption(), "OK");
+    EXPECT_EQ(cut.BT_Annuler->Caption(), "Cancel");
+    EXPECT_EQ(cut.BT_Aide->Hint(), "Help");
+    EXPECT_EQ(cut.Caption(), "Cut");
+    EXPECT_EQ(cut.Lab_Mesure->Caption(), "&Mesures :");
+}
+
+TEST_F(BarDialogTextsTest, TheCutDialogTakesItsTextsAndAccelerators)
+{
+    UsePatch({SharedSection, CutSection});
+    TFMesureCouper cut(nullptr);
+    EXPECT_EQ(cut.Caption(), "Cut bars");
+    EXPECT_EQ(cut.BT_OK->Caption(), "&OK");
+    EXPECT_EQ(cut.BT_Annuler->Caption(), "&Cancel");
+    EXPECT_EQ(cut.Lab_Mesure->Caption(), "&Bars:");
+    EXPECT_EQ(cut.Lab_a->Caption(), "to");
+    EXPECT_EQ(cut.Texte->Caption(), "Cuts every track. Use Copy for one.");
+
+    AutoShortcuts = false;
+    TFMesureCouper plain(nullptr);
+    EXPECT_EQ(plain.BT_OK->Caption(), "OK");
+}
+
+TEST_F(BarDialogTextsTest, TheCopyDialogNamesItsModeAndGivesEachCaptionItsOwnLetter)
+{
+    UsePatch({SharedSection, CopySection});
+    for (const uint8_t mode : {0, 1}) {
+        TFMesureCopier copy(nullptr);
+        copy.CopyMode = mode;
+        copy.TranslateCaptions();
+        EXPECT_EQ(copy.Caption(), mode == 0 ? "Copy bars" : "Clear bars");
+        // "Current track" begins with the C that "Cancel" took: it gets its next free letter.
+        EXPECT_EQ(copy.ToutesPistes->Caption(), "&All tracks");
+        EXPECT_EQ(copy.PisteEnCours->Caption(), "C&urrent track");
+        EXPECT_TRUE(copy.PisteEnCours->Checked());
+    }
+}
+
+TEST_F(BarDialogTextsTest, ThePasteDialogKeepsItsQuestionsWithAPlaceholder)
+{
+    UsePatch({SharedSection, PasteSection});
+    TFMesureColler paste(nullptr);
+    EXPECT_EQ(paste.Caption(), "Paste");
+    EXPECT_EQ(paste.OneTrackText, "Paste #1 bars of one track?");
+    EXPECT_EQ(paste.AllTracksText, "Paste #1 bars of all tracks?");
+    EXPECT_EQ(paste.BT_Oui->Caption(), "&Yes");
+    EXPECT_EQ(paste.BT_Non->Caption(), "&No");
+    EXPECT_EQ(paste.OpAtSel->Caption(), "&Place here");
+    EXPECT_EQ(paste.OpInsert->Caption(), "&Insert before");
+    EXPECT_EQ(paste.OpEnd->Caption(), "&Add at the end");
+    EXPECT_EQ(paste.LibNbFois->Caption(), "N&umber of pastings:");
+    EXPECT_EQ(paste.Mode(), 1);
+    paste.OpEnd->SetChecked(true);
+    EXPECT_EQ(paste.Mode(), 3);
+    EXPECT_FALSE(paste.OpAtSel->Checked());
+}
+
+} // namespace
