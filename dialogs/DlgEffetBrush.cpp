@@ -1,6 +1,5 @@
 #include "dialogs/DlgEffetBrush.h"
 
-#include "dialogs/uBoutonsRadio.h"
 #include "midi/uMidi.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -9,52 +8,60 @@
 #include <string>
 
 TFEffetBrush::TFEffetBrush(TComponent* AOwner)
-    : TForm(AOwner), CB_Rasgueado(new TCheckBox(this)), CDuration1(new TCheckBox(this)),
-      CDuration2(new TCheckBox(this)), CDuration3(new TCheckBox(this)), CDuration4(new TCheckBox(this)),
-      CDuration5(new TCheckBox(this)), CDuration6(new TCheckBox(this)), Ecouter(new TCheckBox(this)),
+    : TForm(AOwner), GBDuration(new TGroupBox(this)), CDuration1(new TRadioButton(this)),
+      CDuration2(new TRadioButton(this)), CDuration3(new TRadioButton(this)),
+      CDuration4(new TRadioButton(this)), CDuration5(new TRadioButton(this)),
+      CDuration6(new TRadioButton(this)), CB_Rasgueado(new TCheckBox(this)), Ecouter(new TSpeedButton(this)),
       BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
 {
-    SetCaption("Stroke");
+    SetCaption("Brush");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetBounds(0, 0, 260, 250);
+    SetBounds(0, 0, 300, 170);
 
-    int y = 16;
+    GBDuration->SetParent(this);
+    GBDuration->SetCaption(" Brush Duration ");
+    GBDuration->SetBounds(8, 8, 280, 50);
+    int x = 10;
     int speed = 1;
-    for (TCheckBox* box : speeds()) {
-        box->SetParent(this);
-        box->SetCaption(std::to_string(speed));
-        box->SetBounds(16, y, 100, 17);
-        y += 22;
+    for (TRadioButton* button : speeds()) {
+        button->SetParent(GBDuration);
+        button->SetCaption(std::to_string(speed));
+        button->SetBounds(x, 22, 40, 17);
+        button->OnClick = [this, speed](TObject*) {
+            Speed = speed;
+            WriteToBeat();
+        };
+        x += 45;
         ++speed;
     }
-    LinkGroup(speeds(), [this] {
-        Speed = CheckedIndex(speeds()) + 1;
-        WriteToBeat();
-    });
+    CDuration4->SetChecked(true);
     CB_Rasgueado->SetParent(this);
     CB_Rasgueado->SetCaption("Rasgueado");
-    CB_Rasgueado->SetBounds(128, 16, 110, 17);
+    CB_Rasgueado->SetBounds(16, 68, 110, 17);
     CB_Rasgueado->OnClick = [this](TObject*) { WriteToBeat(); };
+    // A button of its own group that may be raised: it stays down while listening is on.
     Ecouter->SetParent(this);
     Ecouter->SetCaption("Listen");
-    Ecouter->SetBounds(128, 40, 110, 17);
-    Ecouter->SetChecked(Config->EcouterBrush);
+    Ecouter->SetBounds(200, 64, 80, 24);
+    Ecouter->SetGroupIndex(1);
+    Ecouter->SetAllowAllUp(true);
+    Ecouter->SetDown(Config->EcouterBrush);
 
     BT_OK->SetParent(this);
     BT_OK->SetCaption("OK");
     BT_OK->SetDefault(true);
     BT_OK->SetModalResult(mrOk);
-    BT_OK->SetBounds(40, 184, 75, 25);
+    BT_OK->SetBounds(60, 104, 75, 25);
     BT_Annuler->SetParent(this);
     BT_Annuler->SetCaption("Cancel");
     BT_Annuler->SetCancel(true);
     BT_Annuler->SetModalResult(mrCancel);
-    BT_Annuler->SetBounds(128, 184, 75, 25);
+    BT_Annuler->SetBounds(150, 104, 75, 25);
 
     OnShow = [this](TObject*) {
         if (Speed >= 1 && Speed <= static_cast<int>(speeds().size())) {
-            CheckOnly(speeds(), speeds()[Speed - 1]);
+            speeds()[Speed - 1]->SetChecked(true);
         }
         filling = false;
     };
@@ -68,7 +75,7 @@ void TFEffetBrush::WriteToBeat() const
     }
     (Direction == 1 ? effects->StrokeDown : effects->StrokeUp) = static_cast<uint8_t>(Speed);
     effects->Rasgueado = CB_Rasgueado->Checked();
-    if (Ecouter->Checked()) {
+    if (Ecouter->Down()) {
         Midi->PlayBeat(CurrentScore);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -12,15 +13,16 @@
 class TFEffetBrush : public TForm
 {
 public:
+    // Speeds 1..6.
+    TGroupBox* GBDuration;
+    TRadioButton* CDuration1;
+    TRadioButton* CDuration2;
+    TRadioButton* CDuration3;
+    TRadioButton* CDuration4;
+    TRadioButton* CDuration5;
+    TRadioButton* CDuration6;
     TCheckBox* CB_Rasgueado;
-    // Radio buttons, speeds 1..6.
-    TCheckBox* CDuration1;
-    TCheckBox* CDuration2;
-    TCheckBox* CDuration3;
-    TCheckBox* CDuration4;
-    TCheckBox* CDuration5;
-    TCheckBox* CDuration6;
-    TCheckBox* Ecouter; // the listen button, down while checked
+    TSpeedButton* Ecouter; // the listen toggle
     TButton* BT_OK;
     TButton* BT_Annuler;
 
@@ -30,7 +32,7 @@ public:
     explicit TFEffetBrush(TComponent* AOwner);
 
 private:
-    std::array<TCheckBox*, 6> speeds() const
+    std::array<TRadioButton*, 6> speeds() const
     {
         return {CDuration1, CDuration2, CDuration3, CDuration4, CDuration5, CDuration6};
     }

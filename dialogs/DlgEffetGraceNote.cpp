@@ -16,78 +16,101 @@ bool ReadFret(const std::string& text, int& fret)
 } // namespace
 
 TFEffetGraceNote::TFEffetGraceNote(TComponent* AOwner)
-    : TForm(AOwner), NbFrets(new TEdit(this)), Radio1(new TCheckBox(this)), Radio2(new TCheckBox(this)),
-      CTransition(new TListBox(this)), CDuration1(new TCheckBox(this)), CDuration2(new TCheckBox(this)),
-      CDuration3(new TCheckBox(this)), BT_Clear(new TButton(this)), BT_OK(new TButton(this)),
-      BT_Annuler(new TButton(this))
+    : TForm(AOwner), GBNote(new TGroupBox(this)), Radio1(new TRadioButton(this)),
+      Radio2(new TRadioButton(this)), NbFrets(new TEdit(this)), CTransition(new TRadioGroup(this)),
+      GBDuration(new TGroupBox(this)), CDuration1(new TRadioButton(this)), CDuration2(new TRadioButton(this)),
+      CDuration3(new TRadioButton(this)), GDyna(new TGroupBox(this)), BT_Clear(new TButton(this)),
+      BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
 {
     SetCaption("Grace Note");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetBounds(0, 0, 360, 260);
+    SetBounds(0, 0, 360, 270);
 
-    Radio1->SetParent(this);
+    GBNote->SetParent(this);
+    GBNote->SetCaption(" Note ");
+    GBNote->SetBounds(8, 8, 150, 78);
+    Radio1->SetParent(GBNote);
     Radio1->SetCaption("Dead note : X");
-    Radio1->SetBounds(16, 16, 120, 17);
-    Radio2->SetParent(this);
+    Radio1->SetBounds(10, 20, 130, 17);
+    Radio2->SetParent(GBNote);
     Radio2->SetCaption("Fret :");
-    Radio2->SetBounds(16, 40, 60, 17);
+    Radio2->SetBounds(10, 46, 60, 17);
     Radio2->SetChecked(true);
-    NbFrets->SetParent(this);
-    NbFrets->SetBounds(80, 38, 40, 21);
+    NbFrets->SetParent(GBNote);
+    NbFrets->SetBounds(74, 44, 40, 21);
     NbFrets->OnChange = [this](TObject*) { WriteGraceNote(); };
-    LinkGroup(kinds(), [this] { WriteGraceNote(); });
+    for (TRadioButton* kind : {Radio1, Radio2})
+        kind->OnClick = [this](TObject*) { WriteGraceNote(); };
 
     CTransition->SetParent(this);
-    CTransition->SetBounds(160, 16, 180, 70);
+    CTransition->SetCaption(" Transition ");
+    CTransition->SetBounds(166, 8, 180, 78);
     for (const char* transition : {"None", "Slide", "Bend", "Hammer"}) {
         CTransition->AddItem(transition);
     }
+    CTransition->SetColumns(2);
     CTransition->SetItemIndex(0);
     CTransition->OnClick = [this](TObject*) { WriteGraceNote(); };
 
-    int x = 16;
-    for (TCheckBox* box : durations()) {
-        box->SetParent(this);
-        box->SetBounds(x, 100, 90, 17);
-        x += 100;
+    GBDuration->SetParent(this);
+    GBDuration->SetCaption(" Duration ");
+    GBDuration->SetBounds(8, 92, 338, 46);
+    int x = 10;
+    for (TRadioButton* duration : durations()) {
+        duration->SetParent(GBDuration);
+        duration->SetBounds(x, 20, 90, 17);
+        duration->OnClick = [this](TObject*) { WriteGraceNote(); };
+        x += 110;
     }
-    CDuration1->SetChecked(true);
-    LinkGroup(durations(), [this] { WriteGraceNote(); });
+    CDuration1->SetCaption("1/64");
+    CDuration2->SetCaption("1/32");
+    CDuration3->SetCaption("1/16");
+    CDuration2->SetChecked(true);
 
+    GDyna->SetParent(this);
+    GDyna->SetCaption(" Dynamic ");
+    GDyna->SetBounds(8, 144, 338, 50);
     static constexpr const char* dynamics[] = {"ppp", "pp", "p", "mp", "mf", "f", "ff", "fff"};
+    static constexpr const char* hints[] = {"(very) pianissimo", "pianissimo",       "piano",
+                                            "mezzo piano",       "mezzo forte",      "forte",
+                                            "fortissimo",        "(very) fortissimo"};
     for (std::size_t i = 0; i < BT_DynaNote.size(); ++i) {
-        BT_DynaNote[i] = new TCheckBox(this);
-        BT_DynaNote[i]->SetParent(this);
-        BT_DynaNote[i]->SetCaption(dynamics[i]);
-        BT_DynaNote[i]->SetBounds(16 + static_cast<int>(i) * 40, 136, 38, 17);
+        TSpeedButton* button = new TSpeedButton(this);
+        button->SetParent(GDyna);
+        button->SetCaption(dynamics[i]);
+        button->SetHint(hints[i]);
+        button->SetGroupIndex(1);
+        button->SetBounds(10 + static_cast<int>(i) * 40, 20, 38, 22);
+        button->OnClick = [this, i](TObject*) {
+            Dynamic = static_cast<int>(i) + 1;
+            WriteGraceNote();
+        };
+        BT_DynaNote[i] = button;
     }
-    LinkGroup(BT_DynaNote, [this] {
-        Dynamic = CheckedIndex(BT_DynaNote) + 1;
-        WriteGraceNote();
-    });
+    BT_DynaNote[5]->SetDown(true);
 
     BT_Clear->SetParent(this);
-    BT_Clear->SetCaption("Clear");
+    BT_Clear->SetCaption("&Clear");
     BT_Clear->SetModalResult(mrCancel);
-    BT_Clear->SetBounds(16, 196, 75, 25);
+    BT_Clear->SetBounds(16, 206, 75, 25);
     BT_Clear->OnClick = [this](TObject*) { ClearFlag = true; };
     BT_OK->SetParent(this);
     BT_OK->SetCaption("OK");
     BT_OK->SetDefault(true);
     BT_OK->SetModalResult(mrOk);
-    BT_OK->SetBounds(176, 196, 75, 25);
+    BT_OK->SetBounds(176, 206, 75, 25);
     BT_Annuler->SetParent(this);
     BT_Annuler->SetCaption("Cancel");
     BT_Annuler->SetCancel(true);
     BT_Annuler->SetModalResult(mrCancel);
-    BT_Annuler->SetBounds(264, 196, 75, 25);
+    BT_Annuler->SetBounds(264, 206, 75, 25);
 }
 
 void TFEffetGraceNote::ShowDynamic(int dynamic)
 {
     if (dynamic >= 1 && dynamic <= static_cast<int>(BT_DynaNote.size())) {
-        CheckOnly(BT_DynaNote, BT_DynaNote[dynamic - 1]);
+        BT_DynaNote[dynamic - 1]->SetDown(true);
     }
 }
 
@@ -105,9 +128,10 @@ void TFEffetGraceNote::WriteGraceNote() const
     if (CTransition->ItemIndex() >= 0) {
         GraceNote->Transition = static_cast<uint8_t>(CTransition->ItemIndex());
     }
-    const int duration = CheckedIndex(durations());
-    if (duration >= 0) {
-        GraceNote->Duration = static_cast<uint8_t>(duration + 1);
+    for (std::size_t duration = 0; duration < durations().size(); ++duration) {
+        if (durations()[duration]->Checked()) {
+            GraceNote->Duration = static_cast<uint8_t>(duration + 1);
+        }
     }
     GraceNote->Dynamic = static_cast<uint8_t>(Dynamic);
 }

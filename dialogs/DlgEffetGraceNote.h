@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -13,17 +15,20 @@ class cEffet_Appogiature;
 class TFEffetGraceNote : public TForm
 {
 public:
+    // A dead grace note, or one at the fret in NbFrets.
+    TGroupBox* GBNote;
+    TRadioButton* Radio1;
+    TRadioButton* Radio2;
     TEdit* NbFrets;
-    // Radio buttons: a dead grace note, or one at the fret in NbFrets.
-    TCheckBox* Radio1;
-    TCheckBox* Radio2;
-    TListBox* CTransition; // 0 none, 1 slide, 2 bend, 3 hammer
-    // Radio buttons, durations 1..3.
-    TCheckBox* CDuration1;
-    TCheckBox* CDuration2;
-    TCheckBox* CDuration3;
-    // Buttons that stay down, dynamics 1 (ppp) .. 8 (fff); one of them is down.
-    std::array<TCheckBox*, 8> BT_DynaNote;
+    TRadioGroup* CTransition; // 0 none, 1 slide, 2 bend, 3 hammer
+    // Durations 1..3.
+    TGroupBox* GBDuration;
+    TRadioButton* CDuration1;
+    TRadioButton* CDuration2;
+    TRadioButton* CDuration3;
+    // Grouped buttons, dynamics 1 (ppp) .. 8 (fff); one of them is down.
+    TGroupBox* GDyna;
+    std::array<TSpeedButton*, 8> BT_DynaNote;
     TButton* BT_Clear;
     TButton* BT_OK;
     TButton* BT_Annuler;
@@ -39,7 +44,6 @@ public:
     void ShowDynamic(int dynamic);
 
 private:
-    std::array<TCheckBox*, 2> kinds() const { return {Radio1, Radio2}; }
-    std::array<TCheckBox*, 3> durations() const { return {CDuration1, CDuration2, CDuration3}; }
+    std::array<TRadioButton*, 3> durations() const { return {CDuration1, CDuration2, CDuration3}; }
     void WriteGraceNote() const;
 };

@@ -12,11 +12,14 @@ extern int LastTrillPeriod;
 class TFEffetTrill : public TForm
 {
 public:
+    TGroupBox* GBNote;
+    TLabel* Lab_Fret;
     TEdit* NbFrets;
-    // Radio buttons, periods 3, 2 and 1.
-    TCheckBox* CDuration1;
-    TCheckBox* CDuration2;
-    TCheckBox* CDuration3;
+    // Periods 3, 2 and 1: a cycle of a thirty-second, a sixteenth or an eighth note.
+    TGroupBox* GBDuration;
+    TRadioButton* CDuration1;
+    TRadioButton* CDuration2;
+    TRadioButton* CDuration3;
     TButton* BT_OK;
     TButton* BT_Annuler;
 
@@ -33,5 +36,5 @@ public:
     bool ReadTrillFret(int& fret) const;
 
 private:
-    std::array<TCheckBox*, 3> periods() const { return {CDuration3, CDuration2, CDuration1}; }
+    std::array<TRadioButton*, 3> periods() const { return {CDuration3, CDuration2, CDuration1}; }
 };

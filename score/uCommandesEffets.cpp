@@ -231,7 +231,7 @@ bool EditStroke(cPartition& score, TEffectCode code)
     speed = static_cast<uint8_t>(Config->LastStrokeSpeed);
     const TModalResult answer = dialog->ShowModal();
     // With its listen button down the dialog has sounded the beat already.
-    if (dialog->Ecouter->Checked()) {
+    if (dialog->Ecouter->Down()) {
         BeatAlreadyHeard = true;
     }
     if (answer == mrOk) {
@@ -262,8 +262,10 @@ bool EditGraceNote(cPartition& score)
     if (added) {
         effects.GraceNote = std::make_unique<cEffet_Appogiature>();
         effects.GraceNote->Dynamic = note.Dynamic;
-        // The dialog proposes the note's own fret: the new grace note starts with what it shows.
+        // The dialog proposes the note's own fret and a thirty-second: the new grace note starts with
+        // what it shows.
         effects.GraceNote->Fret = note.Fret;
+        effects.GraceNote->Duration = gdThirtySecond;
         dialog->NbFrets->SetText(std::to_string(note.Fret));
     } else {
         const cEffet_Appogiature& grace = *effects.GraceNote;
@@ -271,14 +273,14 @@ bool EditGraceNote(cPartition& score)
         dialog->NbFrets->SetText(std::to_string(grace.Fret));
         if (grace.Fret == -1) {
             dialog->NbFrets->SetText("");
-            CheckOnly(std::array{dialog->Radio1, dialog->Radio2}, dialog->Radio1);
+            dialog->Radio1->SetChecked(true);
         }
         if (grace.Transition < dialog->CTransition->ItemCount()) {
             dialog->CTransition->SetItemIndex(grace.Transition);
         }
         const std::array durations = {dialog->CDuration1, dialog->CDuration2, dialog->CDuration3};
         if (grace.Duration >= gdSixtyFourth && grace.Duration <= gdSixteenth) {
-            CheckOnly(durations, durations[grace.Duration - gdSixtyFourth]);
+            durations[grace.Duration - gdSixtyFourth]->SetChecked(true);
         }
     }
     dialog->Dynamic = effects.GraceNote->Dynamic;

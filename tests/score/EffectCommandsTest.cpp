@@ -405,10 +405,10 @@ TEST_F(EffectCommandsTest, NewGraceNoteTakesTheDialogsChoices)
     Note().Dynamic = 5;
     Answer<TFEffetGraceNote>([](TFEffetGraceNote& dialog) {
         EXPECT_EQ(dialog.NbFrets->Text(), "5");
-        EXPECT_TRUE(dialog.BT_DynaNote[4]->Checked());
+        EXPECT_TRUE(dialog.BT_DynaNote[4]->Down());
         dialog.NbFrets->SetText("3");
         dialog.CDuration2->SetChecked(true);
-        dialog.BT_DynaNote[6]->SetChecked(true);
+        dialog.BT_DynaNote[6]->UserClick();
         return mrOk;
     });
     ExpectOneUndoStep([this] { EXPECT_TRUE(Apply(20)); });
@@ -453,9 +453,9 @@ TEST_F(EffectCommandsTest, CancelledGraceNoteDialogRestoresTheGraceNote)
         EXPECT_EQ(dialog.NbFrets->Text(), "2");
         EXPECT_EQ(dialog.CTransition->ItemIndex(), 1);
         EXPECT_TRUE(dialog.CDuration3->Checked());
-        EXPECT_TRUE(dialog.BT_DynaNote[3]->Checked());
+        EXPECT_TRUE(dialog.BT_DynaNote[3]->Down());
         dialog.Radio1->SetChecked(true);
-        dialog.BT_DynaNote[0]->SetChecked(true);
+        dialog.BT_DynaNote[0]->UserClick();
         EXPECT_EQ(dialog.GraceNote->Fret, -1); // written while the dialog is open
         return mrCancel;
     });
