@@ -25,7 +25,7 @@ TFEffetGraceNote::TFEffetGraceNote(TComponent* AOwner)
     SetCaption("Grace Note");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetBounds(0, 0, 360, 270);
+    SetBounds(0, 0, 360, 244);
 
     GBNote->SetParent(this);
     GBNote->SetCaption(" Note ");
