@@ -1,5 +1,6 @@
 // The bar and marker dialogs take their texts from the language patch: the shared "DLG_000" first, then their
 // own section, and automatic accelerators only when every section was found.
+#include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
 #include "dialogs/DlgMesureCouper.h"
@@ -149,7 +150,22 @@ TEST_F(BarDialogTextsTest, TheMarkerDialogTakesItsTextsAndAcceleratesOnlyItsButt
     EXPECT_EQ(dialog.Caption(), "Change marker");
 }
 
-TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogKeepsItsBuiltInTexts)
+TEST_F(BarDialogTextsTest, TheMarkerListTakesItsTextsWithTheCloseButtonsLetterFirst)
+{
+    UsePatch({SharedSection, MarkersSection});
+    TFListMarkers list(nullptr);
+    EXPECT_EQ(list.Caption(), "Marker list");
+    EXPECT_EQ(list.BT_Aide->Hint(), "Help");
+    // Close takes the C before "Change" can.
+    EXPECT_EQ(list.BT_Close->Caption(), "&Close");
+    EXPECT_EQ(list.BT_Add->Caption(), "&Add...");
+    EXPECT_EQ(list.BT_Edit->Caption(), "C&hange...");
+    EXPECT_EQ(list.BT_Delete->Caption(), "&Remove");
+    EXPECT_EQ(list.BT_Go2->Caption(), "&Go to");
+    EXPECT_EQ(list.DeleteConfirmText, "Remove %s?");
+}
+
+TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogsKeepTheirBuiltInTexts)
 {
     UsePatch({});
     TFMesureMarker dialog(nullptr);
@@ -157,6 +173,11 @@ TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogKeepsItsBuiltInTexts)
     dialog.ShowMarker(1, nullptr, 0);
     EXPECT_EQ(dialog.Caption(), "Insert/Edit a Marker");
     EXPECT_EQ(dialog.NameMarker->Text(), "Marker 1");
+    TFListMarkers list(nullptr);
+    EXPECT_EQ(list.Caption(), "Markers List");
+    EXPECT_EQ(list.BT_Close->Caption(), "&Close");
+    EXPECT_EQ(list.BT_Add->Caption(), "Add...");
+    EXPECT_EQ(list.BT_Go2->Caption(), "Go");
 }
 
 } // namespace
