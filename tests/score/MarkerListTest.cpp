@@ -241,4 +241,50 @@ TEST_F(MarkerListTest, GoWhileStoppedOnlyMovesTheCursor)
     EXPECT_EQ(Midi->Playing, 0);
 }
 
+TEST_F(MarkerListTest, WithoutMarkersTheListIsEmptyAndAddProposesTheFirstRedMarker)
+{
+    while (Score().FirstMarker) {
+        Score().DeleteMarker(Score().FirstMarker);
+    }
+    std::string shownName;
+    TColor shownColour = 0;
+    RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+            [&](TFMesureMarker& dialog) {
+                shownName = dialog.NameMarker->Text();
+                shownColour = dialog.Couleur->SelectedColor();
+                return mrCancel;
+            });
+    EXPECT_EQ(shownName, "Marker 1");
+    EXPECT_EQ(shownColour, TColor(0x0000FF));
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(MarkerListTest, TheBarArrowsStayWithinTheScore)
+{
+    struct Case
+    {
+        const char* Typed;
+        TSpeedButton* TFMesureMarker::*Arrow;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"4", &TFMesureMarker::MesDebUp, "4"},
+        {"3", &TFMesureMarker::MesDebUp, "4"},
+        {"1", &TFMesureMarker::MesDebDown, "1"},
+        {"2", &TFMesureMarker::MesDebDown, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        std::string shown;
+        RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText(c.Typed);
+                    (dialog.*c.Arrow)->Click();
+                    shown = dialog.MesDeb->Text();
+                    return mrCancel;
+                });
+        EXPECT_EQ(shown, c.Expected);
+    }
+}
+
 } // namespace
