@@ -26,45 +26,63 @@ TButton* MakeButton(TForm* form, const char* caption, int top)
 } // namespace
 
 TFListMarkers::TFListMarkers(TComponent* AOwner)
-    : TForm(AOwner), ListMarkers(new TListBox(this)), BT_Add(MakeButton(this, "Add...", 16)),
+    : TForm(AOwner), ListMarkers(new TListView(this)), BT_Add(MakeButton(this, "Add...", 16)),
       BT_Edit(MakeButton(this, "Edit...", 48)), BT_Delete(MakeButton(this, "Delete", 80)),
-      BT_Go2(MakeButton(this, "Go", 112)), BT_Close(MakeButton(this, "Close", 200))
+      BT_Go2(MakeButton(this, "Go", 112)), BT_Close(MakeButton(this, "&Close", 200)),
+      BT_Aide(MakeHelpButton(this, 374, 236, 12, 1000)), DeleteConfirmText("Delete the marker \"%s\"?")
 {
-    ShapeDialog(this, "Markers List", 410, 260);
-    SetHelpContext(12);
+    ShapeDialog(this, "Markers List", 410, 270);
     ListMarkers->SetParent(this);
     ListMarkers->SetBounds(16, 16, 270, 210);
+    ListMarkers->AddColumn("Pos", 60);
+    ListMarkers->AddColumn("Name", 170);
     BT_Close->SetCancel(true);
     BT_Close->SetModalResult(mrOk);
     BT_Add->OnClick = [this](TObject*) { BT_AddClick(); };
     BT_Edit->OnClick = [this](TObject*) { BT_EditClick(); };
     BT_Delete->OnClick = [this](TObject*) { BT_DeleteClick(); };
     BT_Go2->OnClick = [this](TObject*) { BT_Go2Click(); };
-
-    const PatchSection section("DLG300_MARKERS_000");
-    DeleteConfirmText = section.Item(8);
-    if (DeleteConfirmText.empty()) {
-        DeleteConfirmText = "Delete the marker \"%s\"?";
-    }
     OnActivate = [this](TObject*) { FillList(); };
+    TranslateCaptions();
+}
+
+void TFListMarkers::TranslateCaptions()
+{
+    if (!TranslateDialogButtons(nullptr, nullptr, BT_Aide))
+        return;
+    BT_Close->SetCaption(PatchSection("DLG_000").Item(7));
+    const PatchSection section("DLG300_MARKERS_000");
+    if (!section.Found())
+        return;
+    SetCaption(section.Item(1));
+    ListMarkers->SetColumnCaption(0, section.Item(2));
+    ListMarkers->SetColumnCaption(1, section.Item(3));
+    BT_Add->SetCaption(section.Item(4) + "...");
+    BT_Edit->SetCaption(section.Item(5) + "...");
+    BT_Delete->SetCaption(section.Item(6));
+    BT_Go2->SetCaption(section.Item(7));
+    DeleteConfirmText = section.Item(8);
+    AddAccelerators({BT_Close, BT_Add, BT_Edit, BT_Delete, BT_Go2});
 }
 
 void TFListMarkers::FillList()
 {
     ListMarkers->ClearItems();
-    rows.clear();
-    for (cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
+    int number = 1;
+    for (cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next, ++number) {
         if (bar->Marker) {
-            ListMarkers->AddItem(std::to_string(bar->Number) + " " + bar->Marker->Name);
-            rows.push_back(bar->Marker);
+            TListItem* row = ListMarkers->AddItem();
+            row->SetCaption(std::to_string(number));
+            row->AddSubItem(bar->Marker->Name);
+            row->SetData(bar->Marker);
         }
     }
 }
 
 cMarker* TFListMarkers::SelectedMarker() const
 {
-    const int index = ListMarkers->ItemIndex();
-    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index] : nullptr;
+    const TListItem* row = ListMarkers->Selected();
+    return row ? static_cast<cMarker*>(row->Data()) : nullptr;
 }
 
 void TFListMarkers::BT_AddClick()
@@ -114,7 +132,7 @@ void TFListMarkers::BT_DeleteClick()
     cPartition& score = *CurrentScore;
     UndoRedo->StoreCursor();
     score.DeleteMarker(marker);
-    FillList();
+    ListMarkers->DeleteItem(ListMarkers->ItemIndex());
     RefreshOverviewHeader();
     score.SetModified(false);
     UndoRedo->PushSnapshot(false);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
-#include <vector>
 
 class cMarker;
 
@@ -14,13 +15,14 @@ class cMarker;
 class TFListMarkers : public TForm
 {
 public:
-    // One row per marked bar: the bar number and the marker's name.
-    TListBox* ListMarkers;
+    // One row per marked bar: the bar number, the marker's name, and the marker as the row's data.
+    TListView* ListMarkers;
     TButton* BT_Add;
     TButton* BT_Edit;
     TButton* BT_Delete;
     TButton* BT_Go2;
     TButton* BT_Close;
+    TImage* BT_Aide;
 
     // The question before a marker is deleted; "%s" stands for its name.
     std::string DeleteConfirmText;
@@ -33,6 +35,7 @@ public:
     void BT_Go2Click();
 
 private:
+    void TranslateCaptions();
     // Refills the rows from the score's bars.
     void FillList();
     // The marker of the selected row, or nil without a selection.
@@ -40,6 +43,4 @@ private:
     // Shows the marker dialog for the bar; on OK removes the edited marker (if any), gives the bar
     // the dialog's bar number its marker and takes one undo step.
     void EditThroughDialog(int barNumber, cMarker* edited);
-
-    std::vector<cMarker*> rows;
 };

@@ -2,16 +2,11 @@
 
 #include "shell/uTraduction.h"
 
-#include <utility>
-
 namespace {
 
-// A text of the patch, or the built-in one when the patch has none.
-std::string PatchText(const PatchSection& section, int item, const char* builtIn)
-{
-    std::string text = section.Item(item);
-    return text.empty() ? builtIn : text;
-}
+// Help of the marker dialogs.
+constexpr int MarkerHelpContext = 12;
+constexpr int MarkerHelpTopic = 1000;
 
 TLabel* MakeLabel(TForm* form, const char* caption, int top)
 {
@@ -22,44 +17,45 @@ TLabel* MakeLabel(TForm* form, const char* caption, int top)
     return label;
 }
 
-// One of the two small arrows stacked beside the bar number.
-TButton* MakeArrow(TForm* form, const char* caption, int top)
-{
-    auto* button = new TButton(form);
-    button->SetParent(form);
-    button->SetCaption(caption);
-    button->SetBounds(142, top, 16, 11);
-    return button;
-}
-
 } // namespace
 
 TFMesureMarker::TFMesureMarker(TComponent* AOwner)
     : TOkCancelForm(AOwner, "Insert/Edit a Marker", 380, 186), Lab_Mesure(MakeLabel(this, "Bar :", 16)),
-      MesDeb(new TEdit(this)), MesDebUp(MakeArrow(this, "+", 16)), MesDebDown(MakeArrow(this, "-", 27)),
+      MesDeb(new TEdit(this)), MesDebUp(MakeSpinButton(this, 1, 141, 16)),
+      MesDebDown(MakeSpinButton(this, -1, 141, 27)), Timer1(new TTimer(this)),
       Lab_Couleur(MakeLabel(this, "Color :", 48)), Couleur(new TRzColorComboBox(this)),
-      Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this))
+      Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this)),
+      BT_Aide(MakeHelpButton(this, 350, 186 - 62, MarkerHelpContext, MarkerHelpTopic)),
+      InsertCaption("Insert/Edit a Marker"), EditCaption("Insert/Edit a Marker"), DefaultNamePrefix("Marker"),
+      BarSpin(
+          MesDeb, MesDebUp, MesDebDown, Timer1, [this] { return BarCount; }, TSpinPace::Accelerating)
 {
-    SetHelpContext(12);
-
+    Lab_Mesure->SetFocusControl(MesDeb);
     MesDeb->SetParent(this);
     MesDeb->SetBounds(84, 16, 56, 21);
+    MesDeb->SetMaxLength(3);
     Couleur->SetParent(this);
     Couleur->SetLeft(84);
     Couleur->SetTop(50);
     NameMarker->SetParent(this);
     NameMarker->SetBounds(84, 80, 272, 21);
+    TranslateCaptions();
+}
 
+void TFMesureMarker::TranslateCaptions()
+{
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        return;
     const PatchSection section("DLG300_MARKERS_000");
-    InsertCaption = PatchText(section, 9, "Insert/Edit a Marker");
-    EditCaption = PatchText(section, 10, "Insert/Edit a Marker");
-    DefaultNamePrefix = PatchText(section, 14, "Marker");
-    for (auto [label, item] :
-         {std::pair{Lab_Mesure, 11}, std::pair{Lab_Couleur, 12}, std::pair{Lab_Nom, 13}}) {
-        if (const std::string text = section.Item(item); !text.empty()) {
-            label->SetCaption(text);
-        }
-    }
+    if (!section.Found())
+        return;
+    InsertCaption = section.Item(9);
+    EditCaption = section.Item(10);
+    Lab_Mesure->SetCaption(section.Item(11));
+    Lab_Couleur->SetCaption(section.Item(12));
+    Lab_Nom->SetCaption(section.Item(13));
+    DefaultNamePrefix = section.Item(14);
+    AddAccelerators({BT_OK, BT_Annuler});
 }
 
 void TFMesureMarker::ShowMarker(int barNumber, const cMarker* marker, int markerCount)

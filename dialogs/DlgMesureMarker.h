@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uSpinEdit.h"
 #include "score/uMesure.h"
 #include "widgets/RzCmboBx.h"
 
@@ -13,12 +14,14 @@ class TFMesureMarker : public TOkCancelForm
 public:
     TLabel* Lab_Mesure;
     TEdit* MesDeb; // the bar number
-    TButton* MesDebUp;
-    TButton* MesDebDown;
+    TSpeedButton* MesDebUp;
+    TSpeedButton* MesDebDown;
+    TTimer* Timer1;
     TLabel* Lab_Couleur;
     TRzColorComboBox* Couleur;
     TLabel* Lab_Nom;
     TEdit* NameMarker;
+    TImage* BT_Aide;
 
     // From the language patch, for the openers: the window caption for inserting a marker and for
     // editing one, and the first word of a new marker's name.
@@ -28,6 +31,8 @@ public:
 
     // The highest bar number accepted while the bar can be chosen, set by the opener.
     int BarCount = 0;
+    // The arrows of the bar number, with Timer1 repeating a held one.
+    TSpinEdit BarSpin;
 
     explicit TFMesureMarker(TComponent* AOwner);
 
@@ -43,4 +48,7 @@ public:
 protected:
     // The bar number, or the name when the bar is locked; none while the form cannot take the focus.
     TEdit* FirstEdit() const override;
+
+private:
+    void TranslateCaptions();
 };

@@ -1,8 +1,10 @@
-// The bar dialogs take their texts from the language patch: the shared "DLG_000" first, then their
+// The bar and marker dialogs take their texts from the language patch: the shared "DLG_000" first, then their
 // own section, and automatic accelerators only when every section was found.
+#include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
 #include "dialogs/DlgMesureCouper.h"
+#include "dialogs/DlgMesureMarker.h"
 #include "shell/uTraduction.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +13,8 @@
 
 namespace {
 
-const std::vector<std::string> SharedSection{"DLG_000", "\"OK\"", "\"Cancel\"",
-                                             "\"Yes\"", "\"No\"", "\"Help\""};
+const std::vector<std::string> SharedSection{"DLG_000", "\"OK\"",   "\"Cancel\"", "\"Yes\"",
+                                             "\"No\"",  "\"Help\"", "\"Clear\"",  "\"Close\""};
 const std::vector<std::string> CutSection{"DLG_CUT_000", "\"Cut bars\"",          "\"Bars:\"",
                                           "\"to\"",      "\"Cuts every track.\"", "\"Use Copy for one.\""};
 const std::vector<std::string> CopySection{"DLG_COPY_000", "\"Copy bars\"",  "\"Clear bars\"",   "\"Bars:\"",
@@ -25,6 +27,11 @@ const std::vector<std::string> PasteSection{"DLG_PASTE_000",
                                             "\"Insert before\"",
                                             "\"Add at the end\"",
                                             "\"Number of pastings:\""};
+
+const std::vector<std::string> MarkersSection{
+    "DLG300_MARKERS_000", "\"Marker list\"", "\"Bar\"",     "\"Title\"",      "\"Add\"",
+    "\"Change\"",         "\"Remove\"",      "\"Go to\"",   "\"Remove %s?\"", "\"New marker\"",
+    "\"Change marker\"",  "\"Bar:\"",        "\"Colour:\"", "\"Title:\"",     "\"Flag\""};
 
 class BarDialogTextsTest : public testing::Test
 {
@@ -122,6 +129,55 @@ TEST_F(BarDialogTextsTest, ThePasteDialogKeepsItsQuestionsWithAPlaceholder)
     paste.OpEnd->SetChecked(true);
     EXPECT_EQ(paste.Mode(), 3);
     EXPECT_FALSE(paste.OpAtSel->Checked());
+}
+
+TEST_F(BarDialogTextsTest, TheMarkerDialogTakesItsTextsAndAcceleratesOnlyItsButtons)
+{
+    UsePatch({SharedSection, MarkersSection});
+    TFMesureMarker dialog(nullptr);
+    EXPECT_EQ(dialog.BT_OK->Caption(), "&OK");
+    EXPECT_EQ(dialog.BT_Annuler->Caption(), "&Cancel");
+    EXPECT_EQ(dialog.BT_Aide->Hint(), "Help");
+    EXPECT_EQ(dialog.Lab_Mesure->Caption(), "Bar:");
+    EXPECT_EQ(dialog.Lab_Couleur->Caption(), "Colour:");
+    EXPECT_EQ(dialog.Lab_Nom->Caption(), "Title:");
+    dialog.ShowMarker(2, nullptr, 4);
+    EXPECT_EQ(dialog.Caption(), "New marker");
+    EXPECT_EQ(dialog.NameMarker->Text(), "Flag 5");
+    cMarker marker;
+    marker.Name = "Intro";
+    dialog.ShowMarker(2, &marker, 4);
+    EXPECT_EQ(dialog.Caption(), "Change marker");
+}
+
+TEST_F(BarDialogTextsTest, TheMarkerListTakesItsTextsWithTheCloseButtonsLetterFirst)
+{
+    UsePatch({SharedSection, MarkersSection});
+    TFListMarkers list(nullptr);
+    EXPECT_EQ(list.Caption(), "Marker list");
+    EXPECT_EQ(list.BT_Aide->Hint(), "Help");
+    // Close takes the C before "Change" can.
+    EXPECT_EQ(list.BT_Close->Caption(), "&Close");
+    EXPECT_EQ(list.BT_Add->Caption(), "&Add...");
+    EXPECT_EQ(list.BT_Edit->Caption(), "C&hange...");
+    EXPECT_EQ(list.BT_Delete->Caption(), "&Remove");
+    EXPECT_EQ(list.BT_Go2->Caption(), "&Go to");
+    EXPECT_EQ(list.DeleteConfirmText, "Remove %s?");
+}
+
+TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogsKeepTheirBuiltInTexts)
+{
+    UsePatch({});
+    TFMesureMarker dialog(nullptr);
+    EXPECT_EQ(dialog.Lab_Mesure->Caption(), "Bar :");
+    dialog.ShowMarker(1, nullptr, 0);
+    EXPECT_EQ(dialog.Caption(), "Insert/Edit a Marker");
+    EXPECT_EQ(dialog.NameMarker->Text(), "Marker 1");
+    TFListMarkers list(nullptr);
+    EXPECT_EQ(list.Caption(), "Markers List");
+    EXPECT_EQ(list.BT_Close->Caption(), "&Close");
+    EXPECT_EQ(list.BT_Add->Caption(), "Add...");
+    EXPECT_EQ(list.BT_Go2->Caption(), "Go");
 }
 
 } // namespace

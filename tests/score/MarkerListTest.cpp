@@ -1,6 +1,8 @@
 #include "EntryFixture.h"
 #include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgMesureMarker.h"
+#include "midi/uMidi.h"
+#include "score/Variables.h"
 #include "shell/DlgMyMsg.h"
 
 #include <functional>
@@ -12,6 +14,8 @@
 namespace {
 
 using TChain = std::vector<std::pair<int, std::string>>;
+// The list's rows: the caption (a bar number) and the name column.
+using TRows = std::vector<std::pair<std::string, std::string>>;
 
 // A score of four bars with the markers "A" on bar 1 and "C" on bar 3, the cursor on bar 2.
 class MarkerListTest : public EntryFixture
@@ -43,7 +47,11 @@ protected:
                 onList(*list);
                 rows.clear();
                 for (int i = 0; i < list->ListMarkers->ItemCount(); ++i) {
-                    rows.push_back(list->ListMarkers->Items(i));
+                    const TListItem* row = list->ListMarkers->Items(i);
+                    rows.emplace_back(row->Caption(), row->SubItems(0));
+                    // The row hands back the marker it shows.
+                    const auto* marker = static_cast<const cMarker*>(row->Data());
+                    EXPECT_TRUE(marker && marker->Name == row->SubItems(0));
                 }
                 return mrOk;
             }
@@ -71,7 +79,7 @@ protected:
         return chain;
     }
 
-    std::vector<std::string> rows; // the list's rows when it closed
+    TRows rows; // the list's rows when it closed
 };
 
 TEST_F(MarkerListTest, AddGivesTheCursorBarANewMarker)
@@ -95,7 +103,7 @@ TEST_F(MarkerListTest, AddGivesTheCursorBarANewMarker)
     EXPECT_EQ(shownColour, TColor(0x0000FF));
     EXPECT_TRUE(barEditable);
     EXPECT_EQ(Chain(), (TChain{{1, "A"}, {2, "B"}, {3, "C"}}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"1 A", "2 B", "3 C"}));
+    EXPECT_EQ(rows, (TRows{{"1", "A"}, {"2", "B"}, {"3", "C"}}));
 }
 
 TEST_F(MarkerListTest, EditOntoAnotherMarkersBarReplacesIt)
@@ -119,7 +127,7 @@ TEST_F(MarkerListTest, EditOntoAnotherMarkersBarReplacesIt)
     EXPECT_EQ(shownName, "A");
     EXPECT_EQ(Chain(), (TChain{{3, "X"}}));
     EXPECT_EQ(Score().Bars[3]->Marker->Colour, 0x00FF00);
-    EXPECT_EQ(rows, (std::vector<std::string>{"3 X"}));
+    EXPECT_EQ(rows, (TRows{{"3", "X"}}));
 }
 
 TEST_F(MarkerListTest, NothingChangesWithoutSelectionOrConfirmation)
@@ -154,7 +162,7 @@ TEST_F(MarkerListTest, NothingChangesWithoutSelectionOrConfirmation)
                 },
                 [&](TFMyMsg&) { return c.Answer; });
         });
-        EXPECT_EQ(rows, (std::vector<std::string>{"1 A", "3 C"}));
+        EXPECT_EQ(rows, (TRows{{"1", "A"}, {"3", "C"}}));
     }
 }
 
@@ -200,16 +208,83 @@ TEST_F(MarkerListTest, DeleteAsksWithTheMarkersName)
     });
     EXPECT_EQ(question, "Delete C?");
     EXPECT_EQ(Chain(), (TChain{{1, "A"}}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"1 A"}));
+    EXPECT_EQ(rows, (TRows{{"1", "A"}}));
 }
 
-TEST_F(MarkerListTest, GoMovesTheCursorToTheSelectedMarker)
+TEST_F(MarkerListTest, AddOnAMarkedBarOverwritesItsMarkerAndCutsTheNameTo100Characters)
 {
-    RunList([](TFListMarkers& list) {
-        list.ListMarkers->SetItemIndex(1);
-        list.BT_Go2->Click();
+    const std::string kept(100, 'n');
+    ExpectOneUndoStep([&] {
+        RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText("3");
+                    dialog.NameMarker->SetText(kept + std::string(20, 'x'));
+                    dialog.Couleur->SetSelectedColor(0xFF0000);
+                    return mrOk;
+                });
+    });
+    // Still two markers: the one of bar 3 took the new name and colour.
+    EXPECT_EQ(Chain(), (TChain{{1, "A"}, {3, kept}}));
+    EXPECT_EQ(Score().Bars[3]->Marker->Colour, TColor(0xFF0000));
+    EXPECT_EQ(rows, (TRows{{"1", "A"}, {"3", kept}}));
+}
+
+TEST_F(MarkerListTest, GoWhileStoppedOnlyMovesTheCursor)
+{
+    ExpectNoChange([&] {
+        RunList([](TFListMarkers& list) {
+            list.ListMarkers->SetItemIndex(1);
+            list.BT_Go2->Click();
+        });
     });
     ExpectCursor(3, 1, 1);
+    EXPECT_EQ(Midi->Playing, 0);
+}
+
+TEST_F(MarkerListTest, WithoutMarkersTheListIsEmptyAndAddProposesTheFirstRedMarker)
+{
+    while (Score().FirstMarker) {
+        Score().DeleteMarker(Score().FirstMarker);
+    }
+    std::string shownName;
+    TColor shownColour = 0;
+    RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+            [&](TFMesureMarker& dialog) {
+                shownName = dialog.NameMarker->Text();
+                shownColour = dialog.Couleur->SelectedColor();
+                return mrCancel;
+            });
+    EXPECT_EQ(shownName, "Marker 1");
+    EXPECT_EQ(shownColour, TColor(0x0000FF));
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(MarkerListTest, TheBarArrowsStayWithinTheScore)
+{
+    struct Case
+    {
+        const char* Typed;
+        TSpeedButton* TFMesureMarker::*Arrow;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"4", &TFMesureMarker::MesDebUp, "4"},
+        {"3", &TFMesureMarker::MesDebUp, "4"},
+        {"1", &TFMesureMarker::MesDebDown, "1"},
+        {"2", &TFMesureMarker::MesDebDown, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        std::string shown;
+        RunList([](TFListMarkers& list) { list.BT_Add->Click(); },
+                [&](TFMesureMarker& dialog) {
+                    dialog.MesDeb->SetText(c.Typed);
+                    (dialog.*c.Arrow)->Click();
+                    shown = dialog.MesDeb->Text();
+                    return mrCancel;
+                });
+        EXPECT_EQ(shown, c.Expected);
+    }
 }
 
 } // namespace
