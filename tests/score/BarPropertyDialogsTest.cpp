@@ -107,6 +107,49 @@ TEST_F(BarPropertyDialogsTest, OkTakesOrRefusesTheEntry)
     }
 }
 
+// On showing, each dialog gives the focus to its first input; the key dialog has drawn its preview.
+TEST_F(BarPropertyDialogsTest, ShowingFocusesTheFirstInput)
+{
+    struct Case
+    {
+        const char* Name;
+        std::unique_ptr<TForm> Dialog;
+        std::function<TWinControl*(TForm&)> First;
+    };
+    auto key = std::make_unique<TFMesureKeySignature>(nullptr);
+    TFMesureKeySignature* keyDialog = key.get();
+    Case cases[] = {
+        {"signature", std::make_unique<TFMesureSignature>(nullptr),
+         [](TForm& f) { return dynamic_cast<TFMesureSignature&>(f).SignNum; }},
+        {"key", std::move(key), [](TForm& f) { return dynamic_cast<TFMesureKeySignature&>(f).Ed_Tonalite; }},
+        {"repeat close", std::make_unique<TFMesureRenvoiFin>(nullptr),
+         [](TForm& f) { return dynamic_cast<TFMesureRenvoiFin&>(f).Ed_NbRenv; }},
+        {"alternate ending", std::make_unique<TFMesureRepet>(nullptr),
+         [](TForm& f) { return dynamic_cast<TFMesureRepet&>(f).Ed_NbRepet; }},
+        {"text", std::make_unique<TFText>(nullptr),
+         [](TForm& f) { return dynamic_cast<TFText&>(f).Ed_Text; }},
+        {"tempo", std::make_unique<TFTempo>(nullptr),
+         [](TForm& f) { return dynamic_cast<TFTempo&>(f).Ed_NbRenv; }},
+    };
+    // Three sharps in the treble clef: the third one, G#, stands above the staff.
+    keyDialog->Ed_Tonalite->SetItemIndex(10);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWinControl* focused = nullptr;
+        SetModalResponder([&](TForm& form) {
+            focused = form.ActiveControl();
+            return mrCancel;
+        });
+        c.Dialog->ShowModal();
+        EXPECT_EQ(focused, c.First(*c.Dialog));
+    }
+    int inkedAboveTheStaff = 0;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 34; x < 100; ++x)
+            inkedAboveTheStaff += keyDialog->ImgCle->Picture().Canvas().Pixels(x, y) == clBlack;
+    EXPECT_GT(inkedAboveTheStaff, 0);
+}
+
 // The spin buttons stop at the dialog's maximum, clicked or held.
 TEST_F(BarPropertyDialogsTest, TheSpinButtonsStopAtTheirMaximum)
 {
