@@ -69,11 +69,7 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
     BT_Non->SetCancel(true);
     BT_Non->SetModalResult(mrNo);
     // The question is answered with Yes or No: Yes has the focus, not the count.
-    const TNotifyEvent arm = OnActivate;
-    OnActivate = [this, arm](TObject* sender) {
-        arm(sender);
-        BT_Oui->SetFocus();
-    };
+    FocusOnActivate(BT_Oui);
     TranslateCaptions();
 }
 

@@ -1,5 +1,8 @@
 #include "dialogs/DlgMesureSignature.h"
 
+#include "dialogs/uBoutonsRadio.h"
+
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,60 +10,56 @@ namespace {
 
 constexpr int MaxNumerator = 32;
 constexpr std::array Denominators{1, 2, 4, 8, 16, 32};
+constexpr int SignatureHelpTopic = 1040;
 
-// The index of the denominator in its list, -1 for a value it lacks.
-int DenominatorIndex(int denominator)
+TComboBox* SignatureEdit(TForm* form, int left)
 {
-    for (std::size_t i = 0; i < Denominators.size(); ++i) {
-        if (Denominators[i] == denominator) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    auto* edit = new TComboBox(form);
+    edit->SetParent(form);
+    edit->SetStyle(csDropDown);
+    edit->SetBounds(left, 16, 60, 21);
+    return edit;
 }
 
 } // namespace
 
 TFMesureSignature::TFMesureSignature(TComponent* AOwner)
-    : TOkCancelForm(AOwner, "Time signature", 240, 240), SignNum(new TListBox(this)),
-      SignDen(new TListBox(this)), ApplyAll(new TCheckBox(this))
+    : TOkCancelForm(AOwner, "Time signature", 230, 150), SignNum(SignatureEdit(this, 40)),
+      SignDen(SignatureEdit(this, 120)), ApplyAll(new TCheckBox(this)),
+      BT_Aide(MakeHelpButton(this, 206, 88, 0, SignatureHelpTopic))
 {
-    SignNum->SetParent(this);
-    SignNum->SetBounds(16, 16, 90, 110);
-    for (int n = 1; n <= MaxNumerator; ++n) {
+    for (int n = 1; n <= MaxNumerator; ++n)
         SignNum->AddItem(std::to_string(n));
-    }
-    SignDen->SetParent(this);
-    SignDen->SetBounds(124, 16, 90, 110);
-    for (int d : Denominators) {
+    for (int d : Denominators)
         SignDen->AddItem(std::to_string(d));
-    }
     ApplyAll->SetParent(this);
     ApplyAll->SetCaption("Until the end");
-    ApplyAll->SetBounds(16, 140, 200, 17);
+    ApplyAll->SetBounds(40, 50, 170, 17);
+    FocusOnActivate(SignNum);
+    TranslateCaptions();
+}
+
+void TFMesureSignature::TranslateCaptions()
+{
+    TranslateOwnSection("DLG_TIMES_000", BT_Aide, ApplyAll, true);
 }
 
 void TFMesureSignature::ShowSignature(int numerator, int denominator)
 {
-    SignNum->SetItemIndex(numerator >= 1 && numerator <= MaxNumerator ? numerator - 1 : -1);
-    SignDen->SetItemIndex(DenominatorIndex(denominator));
+    SignNum->SetText(std::to_string(numerator));
+    SignDen->SetText(std::to_string(denominator));
 }
 
 bool TFMesureSignature::ReadSignature(int& numerator, int& denominator) const
 {
-    const int num = SignNum->ItemIndex();
-    const int den = SignDen->ItemIndex();
-    if (num < 0 || den < 0) {
-        return false;
-    }
-    numerator = num + 1;
-    denominator = Denominators[static_cast<std::size_t>(den)];
-    return true;
+    return ReadWholeNumber(SignNum->Text(), numerator) && numerator >= 1 && numerator <= MaxNumerator &&
+           ReadWholeNumber(SignDen->Text(), denominator) &&
+           std::ranges::find(Denominators, denominator) != Denominators.end();
 }
 
 bool TFMesureSignature::ValidateInput()
 {
     int numerator = 0;
     int denominator = 0;
-    return ReadSignature(numerator, denominator) || Refuse(SignNum->ItemIndex() < 0 ? SignNum : SignDen);
+    return ReadSignature(numerator, denominator) || Refuse(SignNum);
 }

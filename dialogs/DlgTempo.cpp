@@ -1,12 +1,42 @@
 #include "dialogs/DlgTempo.h"
 
-#include "dialogs/uDialogueValide.h"
+#include "dialogs/uBoutonsRadio.h"
+
+namespace {
+
+constexpr int TempoHelpTopic = 1048;
+constexpr int MaxTempo = 400;
+
+} // namespace
 
 TFTempo::TFTempo(TComponent* AOwner)
-    : TForm(AOwner), Ed_NbRenv(new TEdit(this)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TOkCancelForm(AOwner, "Tempo", 220, 120), Image1(new TImage(this)),
+      Ed_NbRenv(MakeNumberEdit(this, 80, 16, 3)), RenvUp(MakeSpinButton(this, 1, 121, 16)),
+      RenvDown(MakeSpinButton(this, -1, 121, 27)), Timer1(new TTimer(this)),
+      BT_Aide(MakeHelpButton(this, 196, 58, 0, TempoHelpTopic)),
+      TempoSpin(
+          Ed_NbRenv, RenvUp, RenvDown, Timer1, [] { return MaxTempo; }, TSpinPace::Accelerating)
 {
-    ShapeDialog(this, "Tempo", 220, 110);
-    Ed_NbRenv->SetParent(this);
-    Ed_NbRenv->SetBounds(16, 16, 60, 21);
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 48);
+    Image1->SetParent(this);
+    Image1->SetBounds(56, 18, 16, 16);
+    Ed_NbRenv->SetText("1");
+    TranslateCaptions();
+}
+
+void TFTempo::TranslateCaptions()
+{
+    // The tempo has no texts of its own: only its buttons follow the patch.
+    if (TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        AddAccelerators({BT_OK, BT_Annuler});
+}
+
+bool TFTempo::ReadTempo(int& tempo) const
+{
+    return ReadWholeNumber(Ed_NbRenv->Text(), tempo) && tempo >= 1 && tempo <= MaxTempo;
+}
+
+bool TFTempo::ValidateInput()
+{
+    int tempo = 0;
+    return ReadTempo(tempo) || Refuse(Ed_NbRenv);
 }

@@ -1,12 +1,28 @@
 #include "dialogs/DlgText.h"
 
-#include "dialogs/uDialogueValide.h"
+namespace {
+
+constexpr int TextHelpContext = 16;
+constexpr int TextHelpTopic = 1025;
+constexpr int MaxTextLength = 50;
+
+} // namespace
 
 TFText::TFText(TComponent* AOwner)
-    : TForm(AOwner), Ed_Text(new TEdit(this)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TOkCancelForm(AOwner, "Text", 340, 130), Texte(new TLabel(this)), Ed_Text(new TEdit(this)),
+      BT_Aide(MakeHelpButton(this, 316, 68, TextHelpContext, TextHelpTopic))
 {
-    ShapeDialog(this, "Text", 320, 110);
+    Texte->SetParent(this);
+    Texte->SetCaption("Text");
+    Texte->SetBounds(16, 20, 40, 13);
+    Texte->SetFocusControl(Ed_Text);
     Ed_Text->SetParent(this);
-    Ed_Text->SetBounds(16, 16, 280, 21);
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 48);
+    Ed_Text->SetBounds(60, 16, 260, 21);
+    Ed_Text->SetMaxLength(MaxTextLength);
+    TranslateCaptions();
+}
+
+void TFText::TranslateCaptions()
+{
+    TranslateOwnSection("DLG_TXT_000", BT_Aide, Texte, true);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "dialogs/uDialogueValide.h"
 
-// The beat text dialog: the text written above a beat. Its opener fills and reads the edit.
-class TFText : public TForm
+// The beat text dialog: the text written above a beat, at most 50 characters. Its opener fills and
+// reads the edit; any text is taken.
+class TFText : public TOkCancelForm
 {
 public:
+    TLabel* Texte;
     TEdit* Ed_Text;
-    TButton* BT_OK;
-    TButton* BT_Annuler;
+    TImage* BT_Aide;
 
     explicit TFText(TComponent* AOwner);
+
+    void TranslateCaptions();
+    bool ValidateInput() override { return true; }
+
+protected:
+    TEdit* FirstEdit() const override { return Ed_Text; }
 };

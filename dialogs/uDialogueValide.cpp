@@ -52,6 +52,15 @@ void TValidatedForm::ValidateOn(TButton* ok)
     ok->OnClick = [this](TObject*) { CanCloseFlag = ValidateInput(); };
 }
 
+void TValidatedForm::FocusOnActivate(TWinControl* control)
+{
+    const TNotifyEvent arm = OnActivate;
+    OnActivate = [arm, control](TObject* sender) {
+        arm(sender);
+        control->SetFocus();
+    };
+}
+
 bool TValidatedForm::Refuse(TWinControl* field)
 {
     ShowInvalidInputMessage();
@@ -86,6 +95,23 @@ TOkCancelForm::TOkCancelForm(TComponent* AOwner, const char* caption, int width,
 {
     PlaceOkCancel(this, BT_OK, BT_Annuler, height - 66);
     ValidateOn(BT_OK);
+}
+
+bool TOkCancelForm::TranslateOwnSection(const char* section, TImage* help, TControl* label,
+                                        bool acceleratedLabel)
+{
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, help))
+        return false;
+    const PatchSection own(section);
+    if (!own.Found())
+        return false;
+    SetCaption(own.Item(1));
+    label->SetCaption(own.Item(2));
+    if (acceleratedLabel)
+        AddAccelerators({BT_OK, BT_Annuler, label});
+    else
+        AddAccelerators({BT_OK, BT_Annuler});
+    return true;
 }
 
 TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topic)

@@ -48,6 +48,8 @@ protected:
     void ValidateOn(TButton* ok);
     // The edit focused when the dialog shows; none by default.
     virtual TEdit* FirstEdit() const { return nullptr; }
+    // Gives the control the focus each time the dialog shows, after the first edit's turn.
+    void FocusOnActivate(TWinControl* control);
 
     // Reports a refused entry and gives the focus back to its field; always false.
     static bool Refuse(TWinControl* field);
@@ -68,4 +70,9 @@ public:
 
 protected:
     TOkCancelForm(TComponent* AOwner, const char* caption, int width, int height);
+
+    // The texts of a dialog with one section of its own: OK, Cancel and the help hint (help may be nil)
+    // from "DLG_000", the window caption from item 1 of the section and the label's caption from item
+    // 2; then accelerators for OK, Cancel and, when asked, the label. False when a section is missing.
+    bool TranslateOwnSection(const char* section, TImage* help, TControl* label, bool acceleratedLabel);
 };

@@ -33,6 +33,15 @@ TSpeedButton* MakeSpinButton(TWinControl* parent, int step, int left, int top)
     return button;
 }
 
+TEdit* MakeNumberEdit(TWinControl* parent, int left, int top, int maxLength)
+{
+    auto* edit = new TEdit(parent);
+    edit->SetParent(parent);
+    edit->SetBounds(left, top, 40, 21);
+    edit->SetMaxLength(maxLength);
+    return edit;
+}
+
 TSpinEdit::TSpinEdit(TEdit* edit, TSpeedButton* up, TSpeedButton* down, TTimer* timer,
                      std::function<int()> maximum, TSpinPace pace)
     : edit(edit), timer(timer), maximum(std::move(maximum)), pace(pace)

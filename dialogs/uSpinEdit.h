@@ -18,6 +18,9 @@ enum class TSpinPace
 // A small flat button of a spin edit, step +1 (up) or -1 (down), the up one placed above the down one
 // beside the edit.
 TSpeedButton* MakeSpinButton(TWinControl* parent, int step, int left, int top);
+// A number edit 40 pixels wide taking at most maxLength characters (0: any number); the buttons of a
+// spin edit go at left + 41.
+TEdit* MakeNumberEdit(TWinControl* parent, int left, int top, int maxLength);
 
 // A numeric edit with an up and a down button beside it. The edit takes digits only; Up and the
 // keypad's + step it up, Down and the keypad's - step it down; a click on a button steps it by one;

@@ -153,7 +153,7 @@ void cPartition::EditTempo()
     const auto dialog = std::make_unique<TFTempo>(Application);
     dialog->Ed_NbRenv->SetText(std::to_string(Tempo));
     int tempo = 0;
-    if (dialog->ShowModal() == mrOk && ReadWholeNumber(dialog->Ed_NbRenv->Text(), tempo)) {
+    if (dialog->ShowModal() == mrOk && dialog->ReadTempo(tempo)) {
         Tempo = tempo;
         Midi->SetPlaybackTempo(Tempo);
         MainFormLink.SetActionCaption(TMainAction::Tempo_Tempo, std::to_string(Tempo));

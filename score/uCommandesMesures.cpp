@@ -340,7 +340,9 @@ void cPartition::EditKeySignature()
 {
     const auto dialog = std::make_unique<TFMesureKeySignature>(Application);
     const cMesure& bar = *CursorCell->Bar;
-    dialog->ShowKey(bar.Key, bar.KeyMode);
+    dialog->NotationOctave = NotationOctave(*CursorCell->Track);
+    dialog->Ed_Tonalite->SetItemIndex(bar.Key + 7);
+    dialog->Ed_TonaliteMode->SetItemIndex(bar.KeyMode);
     dialog->ApplyAll->SetChecked(true);
     int key = 0;
     int mode = 0;

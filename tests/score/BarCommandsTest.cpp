@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -385,22 +386,22 @@ TEST_F(BarCommandsTest, TimeSignatureChangesTheCursorBarOrEveryBarToTheEnd)
         Score().Bars[2]->UpdateCompleteness();
         ASSERT_EQ(Score().CellAt(2, 1)->Complete, 0);
         PlaceCursor(2, 2, 2);
-        int shownNumerator = -1;
-        int shownDenominator = -1;
+        std::string shownNumerator;
+        std::string shownDenominator;
         bool shownUntilTheEnd = true;
         Answer = [&](TForm& form) {
             auto& dialog = dynamic_cast<TFMesureSignature&>(form);
-            shownNumerator = dialog.SignNum->ItemIndex();
-            shownDenominator = dialog.SignDen->ItemIndex();
+            shownNumerator = dialog.SignNum->Text();
+            shownDenominator = dialog.SignDen->Text();
             shownUntilTheEnd = dialog.ApplyAll->Checked();
-            dialog.SignNum->SetItemIndex(1); // 2
-            dialog.SignDen->SetItemIndex(2); // 4
+            dialog.SignNum->SetText("2");
+            dialog.SignDen->SetText("4");
             dialog.ApplyAll->SetChecked(c.UntilTheEnd);
             return mrOk;
         };
         ExpectOneUndoStep([&] { Score().EditTimeSignature(); });
-        EXPECT_EQ(shownNumerator, 3);   // 4
-        EXPECT_EQ(shownDenominator, 2); // 4
+        EXPECT_EQ(shownNumerator, "4");
+        EXPECT_EQ(shownDenominator, "4");
         EXPECT_FALSE(shownUntilTheEnd);
         for (int bar = 1; bar <= 4; ++bar) {
             SCOPED_TRACE(bar);
@@ -441,11 +442,10 @@ TEST_F(BarCommandsTest, KeySignatureOffersUntilTheEndAndChangesTheBarsChosen)
         Answer = [&](TForm& form) {
             auto& dialog = dynamic_cast<TFMesureKeySignature&>(form);
             shownKey = dialog.Ed_Tonalite->ItemIndex();
-            shownMode = dialog.Ed_TonaliteMode[1]->Checked() ? 1 : 0;
+            shownMode = dialog.Ed_TonaliteMode->ItemIndex();
             shownUntilTheEnd = dialog.ApplyAll->Checked();
             dialog.Ed_Tonalite->SetItemIndex(4); // three flats
-            dialog.Ed_TonaliteMode[0]->SetChecked(false);
-            dialog.Ed_TonaliteMode[1]->SetChecked(true);
+            dialog.Ed_TonaliteMode->SetItemIndex(1);
             dialog.ApplyAll->SetChecked(c.UntilTheEnd);
             return mrOk;
         };
@@ -457,6 +457,25 @@ TEST_F(BarCommandsTest, KeySignatureOffersUntilTheEndAndChangesTheBarsChosen)
             EXPECT_EQ(Score().Bars[bar]->Key, c.Keys[bar - 1]) << bar;
             EXPECT_EQ(Score().Bars[bar]->KeyMode, c.Modes[bar - 1]) << bar;
         }
+    }
+}
+
+// A track tuned down to MIDI note 34 or below is written in the bass clef, and so is its key preview.
+TEST_F(BarCommandsTest, KeySignaturePreviewShowsTheClefOfTheCursorTrack)
+{
+    for (auto [lowest, bass] : {std::pair{35, false}, std::pair{34, true}}) {
+        SCOPED_TRACE(lowest);
+        MakeScore(1, 1);
+        cPiste& track = *Score().Tracks[1];
+        track.Tuning[track.StringCount] = lowest;
+        PlaceCursor(1, 1, 1);
+        bool shownBass = !bass;
+        Answer = [&](TForm& form) {
+            shownBass = dynamic_cast<TFMesureKeySignature&>(form).NotationOctave > 0;
+            return mrCancel;
+        };
+        Score().EditKeySignature();
+        EXPECT_EQ(shownBass, bass);
     }
 }
 
@@ -626,10 +645,8 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
         std::function<void(TForm&)> Spoil;
     };
     const Case cases[] = {
-        {"no numerator", &cPartition::EditTimeSignature,
-         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetItemIndex(-1); }},
-        {"no key", &cPartition::EditKeySignature,
-         [](TForm& form) { dynamic_cast<TFMesureKeySignature&>(form).Ed_Tonalite->SetItemIndex(-1); }},
+        {"numerator 33", &cPartition::EditTimeSignature,
+         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetText("33"); }},
         {"last pass 0", &cPartition::EditAlternateEnding,
          [](TForm& form) { dynamic_cast<TFMesureRepet&>(form).Ed_NbRepet->SetText("0"); }},
     };
@@ -655,8 +672,14 @@ TEST_F(BarCommandsTest, PassAndRepeatDialogsRefuseCountsOutsideTheirRange)
         bool LastPass, RepeatCount;
     };
     const Case cases[] = {
-        {"", false, false}, {"x", false, false}, {"-1", false, false}, {"0", false, true},
-        {"1", true, true},  {"99", true, true},  {"127", true, true},  {"128", false, false},
+        {"", false, false},
+        {"x", false, false},
+        {"-1", false, false},
+        {"0", false, true},
+        {"1", true, true},
+        {"99", true, true},
+        // The edits keep two digits.
+        {"128", true, true},
     };
     TFMesureRepet repet(nullptr);
     TFMesureRenvoiFin renvoi(nullptr);

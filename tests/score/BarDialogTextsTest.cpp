@@ -4,7 +4,11 @@
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
 #include "dialogs/DlgMesureCouper.h"
+#include "dialogs/DlgMesureKeySignature.h"
 #include "dialogs/DlgMesureMarker.h"
+#include "dialogs/DlgMesureRepet.h"
+#include "dialogs/DlgMesureSignature.h"
+#include "dialogs/DlgTempo.h"
 #include "shell/uTraduction.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +182,43 @@ TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogsKeepTheirBuiltInTexts)
     EXPECT_EQ(list.BT_Close->Caption(), "&Close");
     EXPECT_EQ(list.BT_Add->Caption(), "Add...");
     EXPECT_EQ(list.BT_Go2->Caption(), "Go");
+}
+
+// The key dialog has no help, so no hint, and its mode group takes its two entries from the patch;
+// the alternate ending gives its "to" no letter; the tempo, without a section, still gives its buttons
+// theirs.
+TEST_F(BarDialogTextsTest, TheBarPropertyDialogsTakeTheirSections)
+{
+    UsePatch({SharedSection,
+              {"DLG_TIMES_000", "\"Metre\"", "\"Up to the last bar\""},
+              {"DLG400_KEYSIGN_000", "\"Key\"", "\"Cancel key changes after\"", "\"Scale\"", "\"Dur\"",
+               "\"Moll\""},
+              {"DLG_DIFE_000", "\"Ending\"", "\"to\""}});
+    TFMesureSignature signature(nullptr);
+    EXPECT_EQ(signature.Caption(), "Metre");
+    EXPECT_EQ(signature.ApplyAll->Caption(), "&Up to the last bar");
+    EXPECT_EQ(signature.BT_Aide->Hint(), "Help");
+
+    TFMesureKeySignature key(nullptr);
+    EXPECT_EQ(key.Caption(), "Key");
+    EXPECT_EQ(key.BT_Annuler->Caption(), "&Cancel");
+    // "Cancel" took the C.
+    EXPECT_EQ(key.ApplyAll->Caption(), "C&ancel key changes after");
+    EXPECT_EQ(key.Ed_TonaliteMode->Caption(), " Scale ");
+    ASSERT_EQ(key.Ed_TonaliteMode->ItemCount(), 2);
+    EXPECT_EQ(key.Ed_TonaliteMode->Items(0), "Dur");
+    EXPECT_EQ(key.Ed_TonaliteMode->Items(1), "Moll");
+    EXPECT_EQ(key.Ed_TonaliteMode->ItemIndex(), 0);
+
+    TFMesureRepet ending(nullptr);
+    EXPECT_EQ(ending.Caption(), "Ending");
+    EXPECT_EQ(ending.Lab_a->Caption(), "to");
+    EXPECT_EQ(ending.BT_OK->Caption(), "&OK");
+
+    TFTempo tempo(nullptr);
+    EXPECT_EQ(tempo.Caption(), "Tempo");
+    EXPECT_EQ(tempo.BT_Annuler->Caption(), "&Cancel");
+    EXPECT_EQ(tempo.BT_Aide->Hint(), "Help");
 }
 
 } // namespace
