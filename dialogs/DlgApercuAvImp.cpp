@@ -213,7 +213,7 @@ void TFApercuAvImp::TranslateCaptions()
 void TFApercuAvImp::FormActivate()
 {
     FormKeyUp();
-    const TPrinter printer;
+    const TPrinter& printer = Printer();
     const bool landscape = printer.PaperHeightMM() < printer.PaperWidthMM();
     PageWidth = landscape ? 1080 : 752;
     PageHeight = landscape ? 752 : 1080;

@@ -27,6 +27,7 @@ class TRzSizePanel;
 class TMemIniFile;
 class TOpenDialog;
 class TSaveDialog;
+class TPrinterSetupDialog;
 class TTBMRUList;
 class TSpeedButton;
 class TTBCustomItem;
@@ -133,8 +134,9 @@ public:
     TSaveDialog* SaveDialog_FST;
     TSaveDialog* SaveDialog_FS300;
     TSaveDialog* SaveDialog_MIDI;
-    // The PDF file the pages are printed to when there is no printer.
+    // The PDF file the pages are printed to when there is no printer, and the printer's page set-up.
     TSaveDialog* SaveDialog_PDF;
+    TPrinterSetupDialog* PrinterSetupDialog1;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
     void ApplyFileDialogTexts();

@@ -94,6 +94,8 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_PDF = new TSaveDialog(this);
     SaveDialog_PDF->SetName("SaveDialog_PDF");
     SaveDialog_PDF->DefaultExt = "pdf";
+    PrinterSetupDialog1 = new TPrinterSetupDialog(this);
+    PrinterSetupDialog1->SetName("PrinterSetupDialog1");
     ApplyFileDialogTexts();
 
     TBMRUList1 = new TTBMRUList(this);
@@ -248,7 +250,7 @@ void TMainForm::ExportMidi()
 
 void TMainForm::PrintScore()
 {
-    TPrinter printer;
+    TPrinter& printer = Printer();
     const auto dialog = std::make_unique<TFImprimer>(this);
     dialog->Prepare(printer.Exists() ? "Printer: " + printer.PrinterName()
                                      : "No printer: the pages go to a PDF file.",
@@ -256,7 +258,9 @@ void TMainForm::PrintScore()
     if (dialog->ShowModal() != mrOk) {
         return;
     }
-    if (!printer.Exists()) {
+    if (printer.Exists()) {
+        printer.SetOutputFileName("");
+    } else {
         if (!ChooseExportFile(*SaveDialog_PDF, "pdf")) {
             return;
         }
@@ -287,6 +291,7 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Export_FS220, [this](TObject*) { ExportVersion300(); });
     AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
     AttachAction(A::Fichier_Imprimer, [this](TObject*) { PrintScore(); });
+    AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });
     AttachAction(A::Aide_ZEDevore, [](TObject*) {
         if (StartUpdateTool()) {
             Config->DateLastZEDevore = TodayAsDigits();

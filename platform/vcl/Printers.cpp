@@ -3,6 +3,7 @@
 #include "platform/vcl/CanvasBackend.h"
 
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,6 +11,12 @@
 namespace {
 // The resolution of PDF output: fine enough for hairlines, small enough for integer coordinates.
 constexpr int PdfResolution = 600;
+
+TPrinterSetupResponder& SetupResponder()
+{
+    static TPrinterSetupResponder responder;
+    return responder;
+}
 } // namespace
 
 struct TPrinter::Impl
@@ -68,6 +75,16 @@ double TPrinter::PaperHeightMM() const
     return impl->printer.pageLayout().fullRect(QPageLayout::Millimeter).height();
 }
 
+bool TPrinter::Landscape() const
+{
+    return impl->printer.pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void TPrinter::SetLandscape(bool value)
+{
+    impl->printer.setPageOrientation(value ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 void TPrinter::SetOutputFileName(const std::string& path)
 {
     impl->ChooseOutput(path);
@@ -115,4 +132,26 @@ bool TPrinter::EndDoc()
     const bool ended = impl->painter->end();
     impl->painter.reset();
     return ended;
+}
+
+TPrinter& Printer()
+{
+    static TPrinter printer;
+    return printer;
+}
+
+TPrinterSetupDialog::TPrinterSetupDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+bool TPrinterSetupDialog::Execute()
+{
+    TPrinter& printer = Printer();
+    if (SetupResponder())
+        return SetupResponder()(printer);
+    QPageSetupDialog dialog(&printer.impl->printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrinterSetupResponder(TPrinterSetupResponder Responder)
+{
+    SetupResponder() = std::move(Responder);
 }

@@ -4,8 +4,10 @@
 // one page at a time at the printer's resolution, with the whole sheet as its page (no unprintable
 // edge is taken off: the pages place their own margins).
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ public:
     // set-up chooses landscape).
     double PaperWidthMM() const;
     double PaperHeightMM() const;
+    bool Landscape() const;
+    void SetLandscape(bool value);
 
     // Where the next document goes: a PDF file, or the printer when the name is empty.
     void SetOutputFileName(const std::string& path);
@@ -44,7 +48,28 @@ public:
     TCanvas& Canvas() { return canvas; }
 
 private:
+    friend class TPrinterSetupDialog;
+
     struct Impl;
     std::unique_ptr<Impl> impl;
     TCanvas canvas;
 };
+
+// The program's printer, made on first use: its set-up (paper, orientation) holds for the preview and
+// for printing until the program ends.
+TPrinter& Printer();
+
+// The printer's page set-up dialog on the program's printer: paper and orientation.
+class TPrinterSetupDialog : public TComponent
+{
+public:
+    explicit TPrinterSetupDialog(TComponent* AOwner);
+
+    // Shows the dialog; true when the user confirmed a set-up.
+    bool Execute();
+};
+
+// While set, Execute hands the printer to the responder instead of the user, so that tests can
+// choose a set-up; it returns whether one was confirmed. An empty responder restores the user.
+using TPrinterSetupResponder = std::function<bool(TPrinter& Printer)>;
+void SetPrinterSetupResponder(TPrinterSetupResponder Responder);

@@ -44,6 +44,33 @@ TEST(PrinterTest, PagesGoToAPdfFileAtThePrintersResolution)
     EXPECT_NE(PdfToolOutput("pdftotext -f 1 -l 1 '" + path + "' -").find("Page one"), std::string::npos);
 }
 
+TEST(PrinterTest, LandscapeTurnsThePaper)
+{
+    TPrinter printer;
+    EXPECT_FALSE(printer.Landscape());
+    printer.SetLandscape(true);
+    EXPECT_TRUE(printer.Landscape());
+    EXPECT_NEAR(printer.PaperWidthMM(), 297, 0.5);
+    EXPECT_NEAR(printer.PaperHeightMM(), 210, 0.5);
+    printer.SetOutputFileName("/tmp/unused.pdf");
+    EXPECT_GT(printer.PageWidth(), printer.PageHeight());
+}
+
+TEST(PrinterTest, TheSetUpDialogWorksOnTheProgramsPrinter)
+{
+    SetPrinterSetupResponder([](TPrinter& printer) {
+        printer.SetLandscape(true);
+        return true;
+    });
+    TPrinterSetupDialog dialog(nullptr);
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(Printer().Landscape());
+    SetPrinterSetupResponder([](TPrinter&) { return false; });
+    EXPECT_FALSE(dialog.Execute());
+    SetPrinterSetupResponder({});
+    Printer().SetLandscape(false);
+}
+
 TEST(PrinterTest, AFileThatCannotBeWrittenFailsToStart)
 {
     TPrinter printer;

@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uImpression.h"
 #include "shell/uConfig.h"
@@ -68,6 +69,17 @@ TEST_F(PrintPreviewTest, PagesStopAtTheFirstAndOnceKnownAtTheLast)
     EXPECT_EQ(Preview->Lib_Page->Caption(), "3");
     Preview->BT_Page_SuivClick();
     EXPECT_EQ(Preview->CurrentPage, 3);
+}
+
+TEST_F(PrintPreviewTest, LandscapePaperTurnsThePage)
+{
+    Printer().SetLandscape(true);
+    Preview->FormActivate();
+    Printer().SetLandscape(false);
+    EXPECT_EQ(Preview->PageWidth, 1080);
+    EXPECT_EQ(Preview->PageHeight, 752);
+    EXPECT_EQ(Preview->Image->Picture().Width(), 1080);
+    EXPECT_EQ(Preview->Image->Picture().Height(), 752);
 }
 
 TEST_F(PrintPreviewTest, APagePastTheEndShowsTheLastAndMakesItKnown)

@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Printers.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
 #include "score/uInformations.h"
@@ -115,6 +116,20 @@ TEST_F(PrintCommandTest, PagesOutsideTheScoreAreRefused)
         EXPECT_EQ(Messages.size(), 1u);
         EXPECT_TRUE(Proposed.empty());
     }
+}
+
+TEST_F(PrintCommandTest, ThePrintSetUpTurnsThePrintedPages)
+{
+    SetPrinterSetupResponder([](TPrinter& printer) {
+        printer.SetLandscape(true);
+        return true;
+    });
+    MainFormLink.ExecuteAction(A::Fichier_Imp_Config);
+    SetPrinterSetupResponder({});
+    Print();
+    Printer().SetLandscape(false);
+    // A landscape A4 page is 842 x 595 points.
+    EXPECT_NE(PdfToolOutput("pdfinfo '" + Chosen + "'").find("842 x 595"), std::string::npos);
 }
 
 TEST_F(PrintCommandTest, AFileThatCannotBeWrittenIsReported)
