@@ -31,7 +31,6 @@ constexpr int TypeAug = 13;
 constexpr int TypePower = 14;
 
 constexpr const char* ExtensionTexts[] = {"", "9", "11", "13"};
-constexpr const char* ExtensionAlterationTexts[] = {"", "-", "+"};
 
 constexpr const char* SharpNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 constexpr const char* FlatNames[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
@@ -46,13 +45,18 @@ bool IsOneOf(int value, std::initializer_list<int> values)
     return false;
 }
 
-// The alteration texts ("/5-", "/9+" ...) of an altered degree.
+// The sign of an alteration: 1 lowered, 2 raised. Stored records check neither alteration field, so
+// any other value reads as none.
+std::string AlterationSign(int alteration)
+{
+    return alteration == 1 ? "-" : alteration == 2 ? "+" : "";
+}
+
+// The text of an altered degree ("/5-", "/9+" ...).
 std::string AlterationText(const char* degree, int alteration)
 {
-    if (alteration <= 0) {
-        return {};
-    }
-    return std::string("/") + degree + (alteration == 1 ? "-" : "+");
+    const std::string sign = AlterationSign(alteration);
+    return sign.empty() ? sign : std::string("/") + degree + sign;
 }
 
 } // namespace
@@ -208,7 +212,7 @@ std::string TChordBuilder::BuildChordName(int root, int type, int extension, int
             name += "add";
         }
         name += ExtensionTexts[extension];
-        name += ExtensionAlterationTexts[extensionAlteration];
+        name += AlterationSign(extensionAlteration);
         name += AlterationText("5", fifthAlteration) + AlterationText("9", ninthAlteration) +
                 AlterationText("11", eleventhAlteration);
     }

@@ -175,18 +175,28 @@ TEST_F(ChordBuilderTest, BassIsWrittenOutsideTheChordOrWhenAlwaysAsked)
     }
 }
 
-TEST_F(ChordBuilderTest, OmissionsAreListedOnlyWhenAsked)
+TEST_F(ChordBuilderTest, StoredFieldsNameOmissionsOnlyWhenAskedAndIgnoreUnknownAlterations)
 {
+    struct Case
+    {
+        int ExtensionAlteration;
+        int FifthAlteration;
+        bool No3;
+        bool No5;
+        bool ShowOmissions;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {0, 0, true, true, true, "C79 (no3no5)"}, {0, 0, true, true, false, "C79"},
+        {0, 0, false, false, true, "C79"},        {2, 1, false, true, true, "C79+/5- (no5)"},
+        {7, 9, false, false, false, "C79"}, // values no list holds
+    };
     const TChordBuilder b;
-    EXPECT_EQ(b.BuildChordName(0, 1, 0, 0, 0, 0, 0, false, 0, -1, false, true, true, false, false, false,
-                               false, true),
-              "C7 (no3no5)");
-    EXPECT_EQ(b.BuildChordName(0, 1, 0, 0, 0, 0, 0, false, 0, -1, false, true, true, false, false, false,
-                               false, false),
-              "C7");
-    EXPECT_EQ(b.BuildChordName(0, 1, 0, 0, 0, 0, 0, false, 0, -1, false, false, false, false, false, false,
-                               false, true),
-              "C7");
+    for (const Case& c : cases) {
+        EXPECT_EQ(b.BuildChordName(0, 1, 1, c.ExtensionAlteration, c.FifthAlteration, 0, 0, false, 0, -1,
+                                   false, c.No3, c.No5, false, false, false, false, c.ShowOmissions),
+                  c.Name);
+    }
 }
 
 TEST_F(ChordBuilderTest, TypesWithoutExtensionClearAndDisableItsControls)
