@@ -71,6 +71,7 @@ TFMesureKeySignature::TFMesureKeySignature(TComponent* AOwner)
     Ed_Tonalite->SetParent(this);
     Ed_Tonalite->SetStyle(csDropDownList);
     Ed_Tonalite->SetBounds(130, 16, 140, 21);
+    Ed_Tonalite->SetDropDownCount(15); // every key at once
     Ed_Tonalite->OnChange = [this](TObject*) { DrawPreview(); };
     Ed_TonaliteMode->SetParent(this);
     Ed_TonaliteMode->SetCaption("Mode");

@@ -36,6 +36,12 @@ TFMesureSignature::TFMesureSignature(TComponent* AOwner)
     ApplyAll->SetCaption("Until the end");
     ApplyAll->SetBounds(40, 50, 170, 17);
     FocusOnActivate(SignNum);
+    // The numerator's text is selected too, so that typing replaces it.
+    const TNotifyEvent focus = OnActivate;
+    OnActivate = [this, focus](TObject* sender) {
+        focus(sender);
+        SignNum->SelectAll();
+    };
     TranslateCaptions();
 }
 
@@ -61,5 +67,9 @@ bool TFMesureSignature::ValidateInput()
 {
     int numerator = 0;
     int denominator = 0;
-    return ReadSignature(numerator, denominator) || Refuse(SignNum);
+    if (ReadSignature(numerator, denominator))
+        return true;
+    Refuse(SignNum);
+    SignNum->SelectAll();
+    return false;
 }

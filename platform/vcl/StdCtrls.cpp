@@ -609,6 +609,22 @@ void TComboBox::SetText(const std::string& value)
         Change();
 }
 
+void TComboBox::SelectAll()
+{
+    if (QLineEdit* edit = Native<QComboBox>(*this).lineEdit())
+        edit->selectAll();
+}
+
+int TComboBox::DropDownCount() const
+{
+    return Native<QComboBox>(*this).maxVisibleItems();
+}
+
+void TComboBox::SetDropDownCount(int value)
+{
+    Native<QComboBox>(*this).setMaxVisibleItems(value);
+}
+
 void TComboBox::Change()
 {
     if (OnChange)

@@ -303,6 +303,11 @@ public:
     std::string Text() const;
     // Without an edit, chooses the first entry of that text, or none.
     void SetText(const std::string& value);
+    // Selects the edit's whole text, so that typing replaces it; nothing without an edit.
+    void SelectAll();
+    // How many entries the open list shows before it scrolls.
+    int DropDownCount() const;
+    void SetDropDownCount(int value);
 
     TNotifyEvent OnChange;
 

@@ -172,6 +172,20 @@ TEST_F(DialogControls, EditableComboBoxTakesTypedTextAndAListOnlyItsEntries)
     EXPECT_EQ(transposition->Text(), "");
 }
 
+TEST_F(DialogControls, AComboBoxsSelectedTextIsReplacedByTypingAndItsListShowsTheRowsAsked)
+{
+    auto* numerator = PlaceControl<TComboBox>(form, 10, 10, 80, 21);
+    numerator->SetStyle(csDropDown);
+    numerator->SetText("12");
+    numerator->SetFocus();
+    numerator->SelectAll();
+    Type(form, "7");
+    EXPECT_EQ(numerator->Text(), "7");
+
+    numerator->SetDropDownCount(15);
+    EXPECT_EQ(numerator->DropDownCount(), 15);
+}
+
 TEST_F(DialogControls, MemoTextGoesThroughTheClipboardIntoAnotherMemo)
 {
     auto* from = PlaceControl<TMemo>(form, 10, 10, 150, 80);
