@@ -1,6 +1,7 @@
 #include "dialogs/DlgApercuAvImp.h"
 
 #include "dialogs/DlgPref.h"
+#include "dialogs/uDialogueValide.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
@@ -33,13 +34,9 @@ constexpr int HelpTopic = 1052;
 constexpr const char* PositionSection = "Window Position";
 constexpr const char* PositionKey = "PrintPreview";
 
-TButton* ToolButton(TComponent* owner, TWinControl* parent, const char* caption, int left, int width)
+TButton* ToolButton(TWinControl* bar, const char* caption, int left, int width)
 {
-    auto* button = new TButton(owner);
-    button->SetParent(parent);
-    button->SetCaption(caption);
-    button->SetBounds(left, 6, width, 25);
-    return button;
+    return AddControl<TButton>(bar, caption, left, 6, width, 25);
 }
 
 TShape* Shadow(TComponent* owner, TWinControl* parent)
@@ -89,26 +86,26 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
     PanelBouton->SetParent(this);
     PanelBouton->SetAlign(alTop);
     PanelBouton->SetHeight(37);
-    BT_OK = ToolButton(this, PanelBouton, "&Close", 6, 75);
+    BT_OK = ToolButton(PanelBouton, "&Close", 6, 75);
     BT_OK->SetCancel(true);
     BT_OK->SetModalResult(mrOk);
-    BT_Setup = ToolButton(this, PanelBouton, "P&ref.", 86, 60);
-    BT_PagePrec = ToolButton(this, PanelBouton, "<", 160, 25);
+    BT_Setup = ToolButton(PanelBouton, "P&ref.", 86, 60);
+    BT_PagePrec = ToolButton(PanelBouton, "<", 160, 25);
     Lib_Page = new TLabel(this);
     Lib_Page->SetParent(PanelBouton);
     Lib_Page->SetCaption("1");
     Lib_Page->SetAlignment(taCenter);
     Lib_Page->SetAutoSize(false);
     Lib_Page->SetBounds(188, 12, 32, 13);
-    BT_Page_Suiv = ToolButton(this, PanelBouton, ">", 222, 25);
+    BT_Page_Suiv = ToolButton(PanelBouton, ">", 222, 25);
     Bevel1 = new TBevel(this);
     Bevel1->SetParent(PanelBouton);
     Bevel1->SetBounds(254, 6, 2, 25);
-    BT_ZoomIn = ToolButton(this, PanelBouton, "+", 264, 25);
-    BT_ZoomOut = ToolButton(this, PanelBouton, "-", 292, 25);
-    BT_PageWidth = ToolButton(this, PanelBouton, "Width", 320, 50);
-    BT_FullScreen = ToolButton(this, PanelBouton, "Page", 373, 50);
-    BT_Aide = ToolButton(this, PanelBouton, "?", 432, 25);
+    BT_ZoomIn = ToolButton(PanelBouton, "+", 264, 25);
+    BT_ZoomOut = ToolButton(PanelBouton, "-", 292, 25);
+    BT_PageWidth = ToolButton(PanelBouton, "Width", 320, 50);
+    BT_FullScreen = ToolButton(PanelBouton, "Page", 373, 50);
+    BT_Aide = ToolButton(PanelBouton, "?", 432, 25);
     BT_PagePrec->SetHint("Previous page");
     BT_Page_Suiv->SetHint("Next page");
     BT_ZoomIn->SetHint("Zoom in");

@@ -16,11 +16,7 @@ namespace {
 
 TButton* MakeButton(TForm* form, const char* caption, int top)
 {
-    auto* button = new TButton(form);
-    button->SetParent(form);
-    button->SetCaption(caption);
-    button->SetBounds(300, top, 90, 25);
-    return button;
+    return AddControl<TButton>(form, caption, 300, top, 90, 25);
 }
 
 } // namespace
@@ -29,7 +25,8 @@ TFListMarkers::TFListMarkers(TComponent* AOwner)
     : TForm(AOwner), ListMarkers(new TListView(this)), BT_Add(MakeButton(this, "Add...", 16)),
       BT_Edit(MakeButton(this, "Edit...", 48)), BT_Delete(MakeButton(this, "Delete", 80)),
       BT_Go2(MakeButton(this, "Go", 112)), BT_Close(MakeButton(this, "&Close", 200)),
-      BT_Aide(MakeHelpButton(this, 374, 236, 12, 1000)), DeleteConfirmText("Delete the marker \"%s\"?")
+      BT_Aide(MakeHelpButton(this, 374, 236, MarkerHelpContext, MarkerHelpTopic)),
+      DeleteConfirmText("Delete the marker \"%s\"?")
 {
     ShapeDialog(this, "Markers List", 410, 270);
     ListMarkers->SetParent(this);

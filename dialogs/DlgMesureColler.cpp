@@ -1,21 +1,15 @@
 #include "dialogs/DlgMesureColler.h"
 
 #include "dialogs/uBoutonsRadio.h"
+#include "dialogs/uPlageMesures.h"
 #include "score/Constantes.h"
 #include "shell/uTraduction.h"
 
 namespace {
 
-constexpr int PasteHelpContext = 27;
-constexpr int PasteHelpTopic = 1216;
-
 template <class Control> Control* Place(TForm* form, const char* caption, int left, int top, int width)
 {
-    auto* control = new Control(form);
-    control->SetParent(form);
-    control->SetCaption(caption);
-    control->SetBounds(left, top, width, 17);
-    return control;
+    return AddControl<Control>(form, caption, left, top, width, 17);
 }
 
 TBevel* Separator(TForm* form, int top)
@@ -45,7 +39,7 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
       NbPasteUp(MakeSpinButton(this, 1, 211, 144)), NbPasteDown(MakeSpinButton(this, -1, 211, 155)),
       Timer1(new TTimer(this)), BT_Oui(Place<TButton>(this, "&Oui", 90, 188, 75)),
       BT_Non(Place<TButton>(this, "&Non", 180, 188, 75)),
-      BT_Aide(MakeHelpButton(this, 320, 192, PasteHelpContext, PasteHelpTopic)), Bevel1(Separator(this, 54)),
+      BT_Aide(MakeHelpButton(this, 320, 192, BarHelpContext, BarHelpTopic)), Bevel1(Separator(this, 54)),
       Bevel2(Separator(this, 136)), Bevel3(Separator(this, 178)),
       OneTrackText("Paste #1 bar(s) of one track?"), AllTracksText("Paste #1 bar(s) of every track?"),
       CountSpin(

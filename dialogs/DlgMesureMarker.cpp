@@ -4,17 +4,9 @@
 
 namespace {
 
-// Help of the marker dialogs.
-constexpr int MarkerHelpContext = 12;
-constexpr int MarkerHelpTopic = 1000;
-
 TLabel* MakeLabel(TForm* form, const char* caption, int top)
 {
-    auto* label = new TLabel(form);
-    label->SetParent(form);
-    label->SetCaption(caption);
-    label->SetBounds(16, top + 4, 60, 13);
-    return label;
+    return AddControl<TLabel>(form, caption, 16, top + 4, 60, 13);
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The help of the marker dialogs: the marker and the marker list.
+inline constexpr int MarkerHelpContext = 12;
+inline constexpr int MarkerHelpTopic = 1000;
+
 // The marker dialog: the bar, name and colour of a marker. It only collects them; its opener fills
 // the controls first and applies the result on OK.
 class TFMesureMarker : public TOkCancelForm

@@ -7,6 +7,17 @@
 #include <cstdint>
 #include <initializer_list>
 
+// A control of a dialog, owned and shown by the parent, with its caption and bounds.
+template <class Control>
+Control* AddControl(TWinControl* parent, const char* caption, int left, int top, int width, int height)
+{
+    auto* control = new Control(parent);
+    control->SetParent(parent);
+    control->SetCaption(caption);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
 // Makes the form a fixed-size dialog of that caption and size, centred on the screen.
 void ShapeDialog(TForm* form, const char* caption, int width, int height);
 

@@ -4,17 +4,9 @@
 
 namespace {
 
-// Help of the bar dialogs.
-constexpr int BarHelpContext = 27;
-constexpr int BarHelpTopic = 1216;
-
 TRadioButton* TrackChoice(TForm* form, const char* caption, int top)
 {
-    auto* button = new TRadioButton(form);
-    button->SetParent(form);
-    button->SetCaption(caption);
-    button->SetBounds(16, top, 230, 17);
-    return button;
+    return AddControl<TRadioButton>(form, caption, 16, top, 230, 17);
 }
 
 } // namespace

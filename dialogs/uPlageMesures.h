@@ -3,6 +3,10 @@
 #include "dialogs/uDialogueValide.h"
 #include "dialogs/uSpinEdit.h"
 
+// The help of the bar dialogs: cut, copy, clear and paste.
+inline constexpr int BarHelpContext = 27;
+inline constexpr int BarHelpTopic = 1216;
+
 // What the cut and copy dialogs share: the first and last bar of a range, with spin buttons that keep
 // them within 1 and the score's bar count, an OK that refuses a range outside it, the choice between
 // every track and the cursor track, and the help.
