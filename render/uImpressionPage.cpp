@@ -308,8 +308,10 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
 {
     TZoneImpression& p = ParamImp;
     PrintCanvas = &canvas;
-    // The pages before the requested one are laid out on a canvas that keeps nothing: their drawing
-    // would be cleared anyway, and a printer cannot clear a page it has drawn on.
+    // The pages before the requested one are only fitted, their systems not drawn, and the little
+    // else they draw (header, footer) goes to a canvas that keeps nothing: it would be cleared anyway,
+    // and a printer cannot clear a page it has drawn on. The requested page's painters look back at
+    // an earlier system only through SystemFirstBar.
     TCanvas offPage;
     const auto canvasFor = [&](int page) { return page == requestedPage ? &canvas : &offPage; };
     const double left = p.MargeGaucheLignes;
@@ -366,7 +368,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
     const int barCount = CurrentScore->BarCount;
     int bar = 1;
     while (bar <= barCount) {
-        bar = DrawPrintSystem(bar, true) + 1;
+        bar = DrawPrintSystem(bar, page == requestedPage) + 1;
         p.PenY += systemHeight;
         if (p.PenY + systemHeight - p.SystemBase_Prt <= available + p.MargeHautePart)
             continue;
