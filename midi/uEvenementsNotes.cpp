@@ -85,7 +85,7 @@ int DynamicVelocity(int dynamic)
 
 int PlayedFret(const cPiste& track, int string, int fret)
 {
-    return track.Banjo5 && string == 5 && fret > 0 ? fret - 5 : fret;
+    return track.Banjo5 && string == BanjoFifthString && fret > 0 ? fret - BanjoFifthStringOffset : fret;
 }
 
 int FretPitch(const cPiste& track, int string, int fret, int pitchOffset)

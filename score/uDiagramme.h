@@ -6,6 +6,26 @@
 #include <cstdint>
 #include <string>
 
+// The chord types of a chord record, as stored: the builder's type list in its order.
+enum TChordType : uint8_t
+{
+    ctMajor = 0,
+    ctSeventh = 1,
+    ctMajorSeventh = 2,
+    ctSixth = 3,
+    ctMinor = 4,
+    ctMinorSeventh = 5,
+    ctMinorMajorSeventh = 6,
+    ctMinorSixth = 7,
+    ctSus2 = 8,
+    ctSus4 = 9,
+    ctSeventhSus2 = 10,
+    ctSeventhSus4 = 11,
+    ctDiminished = 12,
+    ctAugmented = 13,
+    ctPower = 14
+};
+
 // One chord record: the body of a beat's chord diagram and the element of the score's chord table,
 // of the chord library and of the used-chord list. The defaults are those of a new diagram. The string
 // and barre arrays are indexed from 1, as strings and barres are numbered; entry 0 is unused.

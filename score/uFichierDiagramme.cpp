@@ -9,7 +9,7 @@ namespace {
 constexpr int NameCapacity = 20;
 constexpr int NameField = 21;
 constexpr int LastRoot = 12; // 12: a chord without a chord name
-constexpr int LastChordType = 14;
+constexpr int LastChordType = ctPower;
 constexpr int LastExtension = 3;
 constexpr int Barres300 = 2;
 constexpr int Strings300 = 6;

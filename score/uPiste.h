@@ -8,6 +8,11 @@
 
 class cMesurePiste;
 
+// The fifth string of a five-string banjo starts at the fifth fret of the neck: its frets are counted
+// on the neck, and its open string is fret 0.
+constexpr int BanjoFifthString = 5;
+constexpr int BanjoFifthStringOffset = 5;
+
 // A track: an instrument (or the drums) with its strings, tuning and MIDI channel. The cells belong to
 // the score; the track only heads its list of cells in bar order.
 class cPiste

@@ -2,6 +2,7 @@
 
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
+#include "score/uDiagramme.h"
 #include "shell/uConfig.h"
 
 #include <initializer_list>
@@ -26,9 +27,6 @@ constexpr ChordType ChordTypes[] = {
     {"sus2", 2, 7, Absent}, {"sus4", 5, 7, Absent}, {"7sus2", 2, 7, 10},      {"7sus4", 5, 7, 10},
     {"dim", 3, 6, 9},       {"aug", 4, 8, Absent},  {"5", Absent, 7, Absent},
 };
-constexpr int TypeDim = 12;
-constexpr int TypeAug = 13;
-constexpr int TypePower = 14;
 
 constexpr const char* ExtensionTexts[] = {"", "9", "11", "13"};
 
@@ -61,6 +59,23 @@ std::string AlterationText(const char* degree, int alteration)
 
 } // namespace
 
+void TChordBuilder::LoadChord(const ChordRecord& chord)
+{
+    Fondamentale = chord.Root;
+    Typ = chord.ChordType;
+    NeufOnzeTreize = chord.Extension;
+    DimAug = chord.ExtensionAlteration;
+    Add = chord.Add != 0;
+    Quinte = chord.FifthAlteration;
+    Neuf = chord.NinthAlteration;
+    Onze = chord.EleventhAlteration;
+    Basse = chord.Bass;
+    for (int degree = D1; degree <= D13; ++degree) {
+        DegreeBoxChecked[degree] = chord.Omitted[std::size_t(degree - 1)] == 0;
+    }
+    Sharps = chord.Sharps != 0;
+}
+
 void TChordBuilder::BuildChordDegrees()
 {
     DegreeEnabled = {};
@@ -88,16 +103,17 @@ void TChordBuilder::BuildChordDegrees()
         if (type.Seventh != Absent) {
             set(D7, type.Seventh);
         }
-        if (Typ >= TypeDim) {
+        if (Typ >= ctDiminished) {
             NeufOnzeTreize = DimAug = Neuf = Onze = 0;
             Add = false;
             DimAugEnabled = AddEnabled = NeufEnabled = OnzeEnabled = false;
-            if (Typ != TypePower) {
+            if (Typ != ctPower) {
                 Quinte = 0;
             }
         } else {
             // The sixths and suspended chords take an extension only as an added note.
-            if (NeufOnzeTreize > 0 && IsOneOf(Typ, {3, 7, 8, 9, 10, 11})) {
+            if (NeufOnzeTreize > 0 &&
+                IsOneOf(Typ, {ctSixth, ctMinorSixth, ctSus2, ctSus4, ctSeventhSus2, ctSeventhSus4})) {
                 Add = true;
             }
             DimAugEnabled = AddEnabled = NeufEnabled = OnzeEnabled = true;
@@ -111,7 +127,7 @@ void TChordBuilder::BuildChordDegrees()
                 // A seventh chord with a ninth is already complete: "add" would change nothing.
                 Neuf = Onze = 0;
                 NeufEnabled = OnzeEnabled = false;
-                if (IsOneOf(Typ, {1, 2, 5, 6})) {
+                if (IsOneOf(Typ, {ctSeventh, ctMajorSeventh, ctMinorSeventh, ctMinorMajorSeventh})) {
                     Add = false;
                     AddEnabled = false;
                 }
@@ -131,7 +147,7 @@ void TChordBuilder::BuildChordDegrees()
                 }
                 break;
             }
-            if (NeufOnzeTreize > 0 && !Add && IsOneOf(Typ, {0, 4})) {
+            if (NeufOnzeTreize > 0 && !Add && IsOneOf(Typ, {ctMajor, ctMinor})) {
                 set(D7, 10);
             }
             const int altered = DimAug == 1 ? -1 : DimAug == 2 ? 1 : 0;
@@ -167,11 +183,11 @@ void TChordBuilder::BuildChordDegrees()
             }
         }
     }
-    Lab7 = IsOneOf(Typ, {3, 7}) ? "6'" : "7'";
-    Lab3 = IsOneOf(Typ, {8, 10}) ? "2'" : IsOneOf(Typ, {9, 11}) ? "4'" : "3'";
+    Lab7 = IsOneOf(Typ, {ctSixth, ctMinorSixth}) ? "6'" : "7'";
+    Lab3 = IsOneOf(Typ, {ctSus2, ctSeventhSus2}) ? "2'" : IsOneOf(Typ, {ctSus4, ctSeventhSus4}) ? "4'" : "3'";
     TypEnabled = !free;
-    NeufOnzeTreizeEnabled = !free && Typ < TypeDim;
-    QuinteEnabled = !free && Typ != TypeDim && Typ != TypeAug;
+    NeufOnzeTreizeEnabled = !free && Typ < ctDiminished;
+    QuinteEnabled = !free && Typ != ctDiminished && Typ != ctAugmented;
     BassAndLevelEnabled = !free;
     DegreeBoxEnabled = DegreeEnabled;
     if (!Loading) {
@@ -185,6 +201,11 @@ void TChordBuilder::ShowDegreeNotes(bool sharps)
     for (int degree = D1; degree <= D13; ++degree) {
         DegreeNotes[degree] = NoteName(DegreePitch[degree], sharps);
     }
+}
+
+const char* TChordBuilder::TypeText(int type)
+{
+    return ChordTypes[type].Text;
 }
 
 std::string TChordBuilder::NoteName(int32_t pitch, bool sharps)

@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <string>
 
+struct ChordRecord;
+
+// The difficulty of the voicings the search lists; the value is stored in the setting
+// "DiagSimpleMoyenTout".
+enum class TVoicingLevel
+{
+    Simple = 0,
+    Medium = 1,
+    All = 2
+};
+
 // The chord builder of the chord diagram editor: from the state of the builder's controls (root, type,
 // extension and alterations, "add", the degree boxes) it derives the chord's degrees, their note
 // names and the chord's name. The state mirrors the editor's controls field by field so that the
@@ -43,6 +54,11 @@ public:
     int Renversement = -1;
     // BT_Diese down: names are spelt with sharps, else with flats.
     bool Sharps = true;
+    // The level buttons Simplifie, Moyen and Tout.
+    TVoicingLevel Level = TVoicingLevel::Medium;
+    // The name field Ed_Accord, and whether LabOmissions asks the user to untick degrees.
+    std::string Ed_Accord;
+    bool LabOmissions = false;
 
     // Enabled states of the option controls, as the last rebuild left them.
     bool TypEnabled = true;
@@ -70,10 +86,15 @@ public:
     // Set while a stored chord is copied into the controls: the rebuild then keeps the boxes' ticks.
     bool Loading = false;
 
+    // Sets the controls from a stored chord: root, type, extension and alterations, "add", bass, sharps,
+    // and a ticked degree box for each degree the chord does not omit.
+    void LoadChord(const ChordRecord& chord);
     // Rebuilds the degrees from the controls, normalising the controls that the chosen type and
     // extension leave no meaning to, then shows the degrees' note names.
     void BuildChordDegrees();
     void ShowDegreeNotes(bool sharps);
+    // The text of a chord type in the type list ("M", "7", ... "5").
+    static const char* TypeText(int type);
     // The name of a pitch class; -1 gives the empty text.
     static std::string NoteName(int32_t pitch, bool sharps);
     // The chord name; the no-flags are the omitted degrees 1 .. 13, written only with showOmissions.

@@ -17,10 +17,6 @@
 namespace {
 
 constexpr int HighestFret = 30;
-// The fifth string of a five-string banjo starts at the fifth fret of the neck: its frets are counted
-// on the neck, and its open string is fret 0.
-constexpr int BanjoFifthString = 5;
-constexpr int BanjoFifthStringOffset = 5;
 
 // Fills the gap of a cell with rests, whole notes first; each rest is a plain value, never dotted
 // nor a tuplet.
