@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,11 @@ constexpr int DoubleDelay = 4;         // the octave string of a pair sounds jus
 constexpr double SlideInPreRoll = 120; // a slide into a note starts this early
 constexpr double ShortNoteTicks = 120; // staccato and palm mute cut the note to this
 constexpr double DeadNoteTicks = 20;
+// The chord preview strikes its strings one at a time, each ringing for a whole note.
+constexpr double ChordStringStep = 480;
+constexpr double ChordNoteTicks = 1920;
+constexpr uint8_t ChordVelocity = 127;
+constexpr uint8_t ChordNoteOffVelocity = 50;
 
 void AddNote(cBasePile& list, uint8_t kind, int channel, int pitch, int velocity, double time)
 {
@@ -322,32 +328,73 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
     }
 }
 
-void cMidi::PlayBeat(cPartition* score)
+void cMidi::PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill)
 {
-    cAccord* beat = score->CursorBeat;
-    cMesurePiste* cell = score->CursorCell;
-    if (!Config->JouerPendantSaisie || !beat || !cell)
-        return;
-    const int port = cell->Track->Port;
+    const int port = track.Port;
     if (port < 1 || port > MidiPortCount)
         return;
-    // Room for what sounds before the beat.
-    double preRoll = 0;
-    for (const cNote* note = beat->FirstNote; note; note = note->Next)
-        if (note->Effects && (note->Effects->GraceNote || note->Effects->Slide < skNone))
-            preRoll = SlideInPreRoll;
     PreparePlayback(score, true);
     cPile& queue = *Piles[std::size_t(port)];
     queue.BuildTrackLists(port, true);
     cBasePile* list = queue.First;
     if (!list)
         return;
-    // The port's first list, taken over by the cursor track so that a mix change reaches its channels.
-    list->Track = cell->Track;
+    // The port's first list, taken over by the track so that a mix change reaches its channels.
+    list->Track = &track;
     list->LoadLevels(*score);
-    GenerateBeatEvents(queue, *beat, false, *list, preRoll, *cell);
+    fill(queue, *list);
     queue.MergeTrackQueues(nullptr);
     StartSync(Clock);
     queue.SendAllEvents();
     Playing = 0;
+}
+
+void cMidi::PlayBeat(cPartition* score)
+{
+    cAccord* beat = score->CursorBeat;
+    cMesurePiste* cell = score->CursorCell;
+    if (!Config->JouerPendantSaisie || !beat || !cell)
+        return;
+    // Room for what sounds before the beat.
+    double preRoll = 0;
+    for (const cNote* note = beat->FirstNote; note; note = note->Next)
+        if (note->Effects && (note->Effects->GraceNote || note->Effects->Slide < skNone))
+            preRoll = SlideInPreRoll;
+    PlayPreview(score, *cell->Track, [&](cPile& queue, cBasePile& list) {
+        GenerateBeatEvents(queue, *beat, false, list, preRoll, *cell);
+    });
+}
+
+void cMidi::PlayChord(cPartition* score, const std::array<int32_t, MaxStrings + 1>& frets)
+{
+    cMesurePiste* cell = score->CursorCell;
+    if (!cell)
+        return;
+    cPiste& track = *cell->Track;
+    // The pitches in the order they sound, lowest string first. A string whose pitch lies beyond
+    // MIDI's range is left out as if it were not played, so that the others keep their steady
+    // quarter-note spacing instead of leaving a silent gap.
+    std::vector<int> pitches;
+    for (int string = MaxStrings; string >= 1; --string) {
+        const int fret = frets[std::size_t(string)];
+        if (fret < 0)
+            continue;
+        // A banjo's short fifth string begins at the fifth fret: a fret below that would sound under
+        // the open string, so it is taken an octave up.
+        const int octave = PlayedFret(track, string, fret) < 0 ? 12 : 0;
+        const int pitch = FretPitch(track, string, fret, octave);
+        if (pitch >= 0 && pitch <= 127)
+            pitches.push_back(pitch);
+    }
+    if (pitches.empty())
+        return;
+    PlayPreview(score, track, [&](cPile&, cBasePile& list) {
+        double time = 0;
+        for (const int pitch : pitches) {
+            list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), ChordVelocity, 0, time);
+            list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), ChordNoteOffVelocity, 0,
+                          time + ChordNoteTicks);
+            time += ChordStringStep;
+        }
+    });
 }

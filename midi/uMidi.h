@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -262,6 +263,9 @@ public:
     int TripletFeelExtension(const cAccord& beat, const cNote& note) const;
     // Sounds the cursor beat on its own while "JouerPendantSaisie" is on.
     void PlayBeat(cPartition* score);
+    // Sounds a chord diagram's frets (strings 1..7, -1 not played) on the cursor track, one string a
+    // quarter apart from the lowest up, whatever "JouerPendantSaisie" says.
+    void PlayChord(cPartition* score, const std::array<int32_t, MaxStrings + 1>& frets);
 
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.
@@ -284,6 +288,9 @@ public:
     void JumpToNextFile();
 
 private:
+    // A short phrase sent all at once on the track's port after a full set-up: `fill` puts it into
+    // the port's first list, given over to the track.
+    void PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill);
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
     // differs; live to the port, or to the export file while exporting unless live is asked.
     void SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live = false);

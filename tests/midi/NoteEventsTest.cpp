@@ -4,6 +4,7 @@
 #include "tests/midi/EventsFixture.h"
 #include "tests/support/CaseName.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,122 @@ TEST_F(NoteEventsTest, PlayBeatSoundsTheCursorBeatWhenEnteringSoundsAreOn)
     EXPECT_EQ(sent[0].Data1, 67);
     EXPECT_EQ(sent[1].Tick - sent[0].Tick, 480);
     EXPECT_FALSE(Midi->Playing);
+}
+
+// The chord editor's preview on the cursor track: a standard-tuned six-string track with a capo at
+// the second fret, on channel 3 (effect channel 2), at a quarter per millisecond so that the phrase
+// is played out at once.
+class ChordPreviewTest : public NoteEventsTest
+{
+protected:
+    using TFrets = std::array<int32_t, MaxStrings + 1>;
+
+    void SetUp() override
+    {
+        NoteEventsTest::SetUp();
+        Track().StringCount = 6;
+        Track().Tuning = {0, 64, 59, 55, 50, 45, 40, 0};
+        Track().Capo = 2;
+        Track().Channel = 3;
+        CurrentScore->Tempo = 60000;
+        AddBeat(0);
+        CurrentScore->ResetCursor();
+        // The chord editor sounds its chord whether or not entering sounds the beats.
+        Config->JouerPendantSaisie = false;
+    }
+
+    // The notes of the kind (0x90, 0x80) that reached the capture device, with their ticks.
+    TEvents Sent(int kind)
+    {
+        TEvents events;
+        for (const MidiMessage& m : SentMessages())
+            if ((m.Status & 0xF0) == kind)
+                events.push_back({double(m.Tick), m.Status, m.Data1, m.Data2});
+        return events;
+    }
+
+    // The note-ons of the pitches on channel 3 at velocity 127 a quarter apart from 0, or (0x80)
+    // their note-offs at velocity 50 a whole note after each.
+    static TEvents Struck(const std::vector<int>& pitches, int kind)
+    {
+        TEvents events;
+        for (std::size_t k = 0; k < pitches.size(); ++k)
+            events.push_back(kind == 0x90 ? TEvent{480.0 * double(k), 0x92, pitches[k], 127}
+                                          : TEvent{480.0 * double(k) + 1920, 0x82, pitches[k], 50});
+        return events;
+    }
+};
+
+TEST_F(ChordPreviewTest, StringsSoundFromTheLowestAQuarterApartAndRingForAWholeNote)
+{
+    Midi->PlayChord(CurrentScore, {0, 0, 1, 0, 2, 3, 1, -1});
+    const std::vector<int> pitches{43, 50, 54, 57, 62, 66};
+    EXPECT_EQ(Sent(0x90), Struck(pitches, 0x90));
+    EXPECT_EQ(Sent(0x80), Struck(pitches, 0x80));
+    // After the full set-up of both channels (4 messages each), the program and the six levels.
+    EXPECT_EQ(SentMessages().size(), 2u * 4 + 2 * 7 + 12);
+    EXPECT_FALSE(Midi->Playing);
+}
+
+struct ChordCase
+{
+    std::string Name;
+    void (*Shape)(cPiste&); // beyond the standard six strings
+    std::array<int32_t, MaxStrings + 1> Frets;
+    std::vector<int> Pitches; // struck at 0, 480, 960 ..
+};
+
+class ChordPitchTest : public ChordPreviewTest, public testing::WithParamInterface<ChordCase>
+{
+};
+
+void OpenGBanjo(cPiste& track)
+{
+    track.StringCount = 5;
+    track.Tuning = {0, 62, 59, 55, 50, 67, 0, 0};
+    track.Banjo5 = 1;
+}
+
+const std::vector<ChordCase> ChordCases{
+    {"AnUnplayedStringTakesNoSlot", nullptr, {0, 2, -1, 2, -1, 0, -1, -1}, {47, 59, 68}},
+    {"TheSeventhStringComesFirst",
+     [](cPiste& t) {
+         t.StringCount = 7;
+         t.Tuning[7] = 35;
+     },
+     {0, 0, -1, -1, -1, -1, -1, 0},
+     {37, 66}},
+    // 67 + (7 - 5) + 2
+    {"BanjoFifthStringFromItsFifthFret", OpenGBanjo, {0, -1, -1, -1, 0, 7, -1, -1}, {71, 52}},
+    // 67 + (3 - 5 + 12) + 2
+    {"BanjoFifthStringBelowItsFifthFretIsAnOctaveUp", OpenGBanjo, {0, 0, -1, -1, -1, 3, -1, -1}, {79, 64}},
+    {"BanjoOpenFifthString", OpenGBanjo, {0, -1, -1, -1, -1, 0, -1, -1}, {69}},
+    {"OnlyABanjoLowersTheFifthString", nullptr, {0, -1, -1, -1, -1, 3, -1, -1}, {50}},
+    // 120 + 7 + 2 = 129 is left out and takes no slot; 120 + 5 + 2 = 127 still sounds.
+    {"APitchAbove127IsLeftOut", [](cPiste& t) { t.Tuning[1] = 120; }, {0, 7, 0, -1, 0, -1, -1, -1}, {52, 61}},
+    {"APitchOf127Sounds", [](cPiste& t) { t.Tuning[1] = 120; }, {0, 5, -1, -1, -1, -1, -1, -1}, {127}},
+};
+
+TEST_P(ChordPitchTest, PlayedStringsSoundInTurn)
+{
+    const ChordCase& c = GetParam();
+    if (c.Shape)
+        c.Shape(Track());
+    Midi->PlayChord(CurrentScore, c.Frets);
+    EXPECT_EQ(Sent(0x90), Struck(c.Pitches, 0x90));
+    EXPECT_EQ(Sent(0x80), Struck(c.Pitches, 0x80));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, ChordPitchTest, testing::ValuesIn(ChordCases),
+                         [](const testing::TestParamInfo<ChordCase>& info) { return info.param.Name; });
+
+TEST_F(ChordPreviewTest, NothingIsSentWithoutAStringThatSounds)
+{
+    Track().Tuning[1] = 120;
+    const std::vector<TFrets> silent{{0, -1, -1, -1, -1, -1, -1, -1}, {0, 8, -1, -1, -1, -1, -1, -1}};
+    for (const TFrets& frets : silent)
+        Midi->PlayChord(CurrentScore, frets);
+    EXPECT_TRUE(capture.Events().empty());
 }
 
 } // namespace
