@@ -19,6 +19,7 @@
 #include "shell/MainActions.h"
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
+#include "shell/uCursors.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
 
+    RegisterProgramCursors();
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);

@@ -11,11 +11,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QRawFont>
 #include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -110,7 +112,7 @@ void MoveDrag(Drag& drag, QPoint global)
     const bool accept =
         target && TellDragOver(*target, drag.sourceControl, global, entering ? dsDragEnter : dsDragMove);
     if (drag.source)
-        drag.source->setCursor(CursorShape(accept ? crDrag : crNoDrop));
+        drag.source->setCursor(QtCursor(accept ? crDrag : crNoDrop));
 }
 } // namespace
 
@@ -176,6 +178,37 @@ Qt::CursorShape CursorShape(TCursor cursor)
     }
 }
 
+namespace {
+struct CursorPicture
+{
+    QImage picture;
+    QPoint hotSpot;
+};
+
+// Kept as images: a pixmap must not outlive the toolkit, and the slots live as long as the program.
+std::map<TCursor, CursorPicture>& CursorPictures()
+{
+    static std::map<TCursor, CursorPicture> pictures;
+    return pictures;
+}
+} // namespace
+
+QCursor QtCursor(TCursor cursor)
+{
+    if (cursor <= crDefault)
+        return QCursor(CursorShape(cursor));
+    const auto found = CursorPictures().find(cursor);
+    if (found == CursorPictures().end())
+        return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(found->second.picture), found->second.hotSpot.x(),
+                   found->second.hotSpot.y());
+}
+
+void RegisterCursorPicture(TCursor slot, const QImage& picture, QPoint hotSpot)
+{
+    CursorPictures()[slot] = CursorPicture{picture, hotSpot};
+}
+
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     TShiftState shift = 0;
@@ -213,16 +246,25 @@ TControlImpl::~TControlImpl()
     delete widget;
 }
 
+void TControlImpl::WatchClientAreaMouse()
+{
+    clientArea->installEventFilter(this);
+}
+
 bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != widget || control.Destroying())
+    if (control.Destroying())
         return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (watched == clientArea && watched != widget)
+        return mouse && MouseEvent(static_cast<QMouseEvent&>(*event));
+    if (watched != widget)
+        return false;
+    if (mouse)
         return MouseEvent(static_cast<QMouseEvent&>(*event));
+    switch (type) {
     case QEvent::Wheel:
         return WheelEvent(static_cast<QWheelEvent&>(*event));
     case QEvent::KeyPress:

@@ -5,6 +5,8 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <QCursor>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -30,6 +32,9 @@ public:
     // part of it for itself (a scroll box's bars) and sets an inner widget here.
     QWidget& ClientArea() const { return clientArea ? *clientArea : *widget; }
     void SetClientArea(QWidget* area) { clientArea = area; }
+    // For a client area that takes the mouse itself (a list's viewport): its mouse events reach
+    // the control as well, in the client area's coordinates.
+    void WatchClientAreaMouse();
 
     // The control that began a drag, from its mouse-down handler.
     void BeginDrag(bool immediate);
@@ -80,5 +85,11 @@ TControl* ControlOfWidget(QWidget* widget);
 
 QString ToQString(const std::string& utf8);
 std::string FromQString(const QString& text);
+// The toolkit's shape for a built-in cursor (crDefault and below).
 Qt::CursorShape CursorShape(TCursor cursor);
+// The cursor a control or the screen shows for cursor: a built-in shape, or the picture
+// registered in a positive slot (the arrow while the slot has none).
+QCursor QtCursor(TCursor cursor);
+// Keeps picture as the cursor of a positive slot, pointing with hotSpot.
+void RegisterCursorPicture(TCursor slot, const QImage& picture, QPoint hotSpot);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

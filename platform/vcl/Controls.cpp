@@ -109,7 +109,7 @@ void TControl::SetCursor(TCursor value)
     if (value == crDefault)
         impl->Widget().unsetCursor();
     else
-        impl->Widget().setCursor(CursorShape(value));
+        impl->Widget().setCursor(QtCursor(value));
 }
 
 void TControl::Invalidate()

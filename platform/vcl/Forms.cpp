@@ -1,5 +1,6 @@
 #include "platform/vcl/Forms.h"
 
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
@@ -543,10 +544,15 @@ void TScreen::SetCursor(TCursor value)
     if (value == crDefault)
         QApplication::restoreOverrideCursor();
     else if (cursor == crDefault)
-        QApplication::setOverrideCursor(QCursor(CursorShape(value)));
+        QApplication::setOverrideCursor(QtCursor(value));
     else
-        QApplication::changeOverrideCursor(QCursor(CursorShape(value)));
+        QApplication::changeOverrideCursor(QtCursor(value));
     cursor = value;
+}
+
+void TScreen::SetCursorPicture(TCursor Slot, const TBitmap& Picture, TPoint HotSpot)
+{
+    RegisterCursorPicture(Slot, WithoutBottomLeftColour(BitmapImage(Picture)), QPoint(HotSpot.X, HotSpot.Y));
 }
 
 int TScreen::Width() const

@@ -284,6 +284,10 @@ public:
     TCursor Cursor() const { return cursor; }
     // Any cursor other than crDefault replaces the controls' own cursors until crDefault is set.
     void SetCursor(TCursor value);
+    // Makes Picture the cursor of a positive Slot, without the colour of its bottom-left pixel,
+    // pointing with the picture's pixel HotSpot. A slot without a picture shows the arrow; a
+    // control or the screen takes the picture when its cursor is next set.
+    void SetCursorPicture(TCursor Slot, const TBitmap& Picture, TPoint HotSpot);
     int Width() const;
     int Height() const;
 

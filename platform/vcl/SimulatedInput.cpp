@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -60,9 +61,9 @@ Qt::KeyboardModifiers Modifiers(TShiftState shift)
 
 void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
 {
-    const QPoint local(At.X, At.Y);
-    const QPoint global = Control.Impl().Widget().mapToGlobal(local);
-    QWidget& target = Grabber() ? *Grabber() : WidgetUnder(Control, local);
+    const QPoint global = Control.Impl().ClientArea().mapToGlobal(QPoint(At.X, At.Y));
+    QWidget& target =
+        Grabber() ? *Grabber() : WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
     Qt::MouseButtons buttons = HeldButtons(Shift);
     Qt::MouseButton button = QtButton(Button);
     QEvent::Type type = QEvent::MouseMove;
@@ -119,4 +120,31 @@ TColor ShownPixel(TControl& Control, TPoint At)
 {
     const QImage image = Control.Impl().Widget().grab(QRect(At.X, At.Y, 1, 1)).toImage();
     return FromQRgb(image.pixel(0, 0));
+}
+
+int ShownEntryAt(const TListBox& List, TPoint At)
+{
+    return Native<QListWidget>(List).indexAt(QPoint(At.X, At.Y)).row();
+}
+
+TShownCursor ShownCursor(const TControl& Control)
+{
+    const QCursor* screen = QGuiApplication::overrideCursor();
+    const QCursor cursor = screen ? *screen : Control.Impl().Widget().cursor();
+    TShownCursor shown;
+    if (cursor.shape() != Qt::BitmapCursor) {
+        // The first of the built-in cursors that share a shape names it.
+        for (TCursor builtIn = crNone; builtIn >= crSizeAll; --builtIn)
+            if (CursorShape(builtIn) == cursor.shape())
+                return TShownCursor{builtIn, {}, {}};
+        return shown;
+    }
+    const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        std::string& row = shown.Picture.emplace_back();
+        for (int x = 0; x < picture.width(); ++x)
+            row += qAlpha(picture.pixel(x, y)) ? '#' : '.';
+    }
+    shown.HotSpot = TPoint{cursor.hotSpot().x(), cursor.hotSpot().y()};
+    return shown;
 }

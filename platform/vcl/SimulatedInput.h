@@ -5,6 +5,10 @@
 // its control.
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <string>
+#include <vector>
 
 enum TMouseAction
 {
@@ -34,3 +38,21 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At);
 // The colour the control shows at At, in its client coordinates, painted afresh as the screen
 // would show it (its children included).
 TColor ShownPixel(TControl& Control, TPoint At);
+
+// The entry the list box's toolkit widget shows at At, in the list's client coordinates; -1 where
+// there is none.
+int ShownEntryAt(const TListBox& List, TPoint At);
+
+// The cursor the pointer shows over a control.
+struct TShownCursor
+{
+    // The built-in cursor of its shape, or crDefault for a picture.
+    TCursor Shape = crDefault;
+    // A picture's rows, top down: '#' where a pixel shows, '.' where it is transparent. Empty for
+    // a built-in cursor.
+    std::vector<std::string> Picture;
+    TPoint HotSpot;
+};
+
+// The screen's cursor while it has one, else the control's own.
+TShownCursor ShownCursor(const TControl& Control);

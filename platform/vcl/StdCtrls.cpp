@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
@@ -554,15 +555,69 @@ void TScrollBar::MoveTo(int value)
         OnChange(this);
 }
 
+namespace {
+// Gives every entry of a list box the same height, whatever its text and font would ask for.
+class FixedHeightEntries : public QStyledItemDelegate
+{
+public:
+    FixedHeightEntries(QObject* parent, int height) : QStyledItemDelegate(parent), height(height) {}
+
+    void SetHeight(int value) { height = value; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);
+    }
+
+private:
+    int height;
+};
+
+// The list laid out now: entries added or resized since are placed only once the event loop
+// turns, and the scroll range follows from that layout.
+QListWidget& LaidOutList(const TListBox& box)
+{
+    QListWidget& list = Native<QListWidget>(box);
+    list.doItemsLayout();
+    return list;
+}
+} // namespace
+
 TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidget>(*this))
 {
     QListWidget& list = Native<QListWidget>(*this);
     // The entries take the clicks, not the widget: its own signals report them.
     Impl().clicksOnMouseUp = false;
     list.setFocusPolicy(Qt::StrongFocus);
+    // The entries' area inside the frame is the client area: the mouse and the entries' rows
+    // count from its top.
+    Impl().SetClientArea(list.viewport());
+    Impl().WatchClientAreaMouse();
+    list.setItemDelegate(new FixedHeightEntries(&list, itemHeight));
+    // Scrolling by whole entries keeps the top entry's top at the list's top, where the entry
+    // under the pointer is counted from.
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     QObject::connect(&list, &QListWidget::currentRowChanged, &list, [this] { Click(); });
-    QObject::connect(&list, &QListWidget::itemDoubleClicked, &list, [this] { DblClick(); });
     SetBounds(0, 0, 121, 97);
+}
+
+void TListBox::SetItemHeight(int value)
+{
+    itemHeight = value;
+    QListWidget& list = Native<QListWidget>(*this);
+    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetHeight(value);
+    list.doItemsLayout();
+}
+
+int TListBox::TopIndex() const
+{
+    return LaidOutList(*this).verticalScrollBar()->value();
+}
+
+void TListBox::SetTopIndex(int value)
+{
+    // The scroll bar keeps the value within the entries that can come to the top.
+    LaidOutList(*this).verticalScrollBar()->setValue(value);
 }
 
 TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QComboBox>(*this))

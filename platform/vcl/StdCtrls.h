@@ -274,11 +274,22 @@ protected:
 };
 
 // A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
-// one OnDblClick.
+// one OnDblClick. Every entry is ItemHeight pixels tall and the list scrolls by whole entries, so
+// the entry at y pixels below the list's top is y / ItemHeight + TopIndex.
 class TListBox : public TItemChoice
 {
 public:
     explicit TListBox(TComponent* AOwner);
+
+    int ItemHeight() const { return itemHeight; }
+    void SetItemHeight(int value);
+
+    // The first entry shown, 0 for an empty list. Setting it scrolls the list, as far as it goes.
+    int TopIndex() const;
+    void SetTopIndex(int value);
+
+private:
+    int itemHeight = 13;
 };
 
 // A drop-down list with an edit the user may type in, or (the default) without one: then only its

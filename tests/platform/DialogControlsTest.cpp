@@ -146,6 +146,77 @@ TEST_F(DialogControls, ListViewRowsAreSelectedByClicksAndGiveTheirDataBack)
     EXPECT_EQ(events, (std::vector<std::string>{"-10", "+3", "-3"}));
 }
 
+// 30 entries of 16 pixels in a list 100 pixels tall: six whole rows show, inside a frame of at
+// most two pixels.
+TListBox* PlaceThirtyEntryList(TForm& form)
+{
+    auto* list = PlaceControl<TListBox>(form, 10, 10, 120, 100);
+    list->SetItemHeight(16);
+    for (int i = 0; i < 30; ++i)
+        list->AddItem("entry " + std::to_string(i));
+    return list;
+}
+
+TEST_F(DialogControls, TheEntryUnderThePointerIsItsRowFromTheTopIndex)
+{
+    TListBox* list = PlaceThirtyEntryList(form);
+    EXPECT_EQ(list->ItemHeight(), 16);
+    int movedTo = -1;
+    list->OnMouseMove = [&](TObject*, TShiftState, int, int Y) { movedTo = Y; };
+    struct Row
+    {
+        int y;
+        int below;
+    };
+    const Row rows[] = {{0, 0}, {15, 0}, {16, 1}, {47, 2}, {48, 3}, {95, 5}};
+    for (int top : {0, 5, 24}) {
+        list->SetTopIndex(top);
+        Application->ProcessMessages();
+        EXPECT_EQ(list->TopIndex(), top);
+        for (const Row& row : rows) {
+            SCOPED_TRACE("top " + std::to_string(top) + ", y " + std::to_string(row.y));
+            EXPECT_EQ(ShownEntryAt(*list, Point(20, row.y)), top + row.below);
+            // The pointer there reaches the control at the same height.
+            SimulateMouse(*list, maMove, mbLeft, 0, Point(20, row.y));
+            EXPECT_EQ(movedTo, row.y);
+        }
+    }
+}
+
+TEST_F(DialogControls, AListsTopIndexStaysWhereEntriesCanShow)
+{
+    TListBox* list = PlaceThirtyEntryList(form);
+    struct Case
+    {
+        int asked;
+        int top;
+    };
+    // The last six entries fill the list when it is scrolled furthest.
+    for (const Case& c : {Case{-3, 0}, Case{29, 24}, Case{100, 24}, Case{7, 7}}) {
+        list->SetTopIndex(c.asked);
+        EXPECT_EQ(list->TopIndex(), c.top) << "asked " << c.asked;
+    }
+    list->ClearItems();
+    list->SetTopIndex(3);
+    EXPECT_EQ(list->TopIndex(), 0);
+}
+
+TEST_F(DialogControls, AListBoxHearsTheMouseOverItsEntries)
+{
+    TListBox* list = PlaceThirtyEntryList(form);
+    std::vector<std::string> events;
+    list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int Y) {
+        events.push_back("down " + std::to_string(Y));
+    };
+    list->OnClick = [&](TObject*) { events.push_back("click " + std::to_string(list->ItemIndex())); };
+    list->OnDblClick = [&](TObject*) { events.push_back("double"); };
+    SimulateMouse(*list, maDown, mbLeft, 0, Point(20, 40));
+    SimulateMouse(*list, maUp, mbLeft, ssLeft, Point(20, 40));
+    SimulateMouse(*list, maDblClick, mbLeft, 0, Point(20, 40));
+    SimulateMouse(*list, maUp, mbLeft, ssLeft, Point(20, 40));
+    EXPECT_EQ(events, (std::vector<std::string>{"down 40", "click 2", "double", "down 40"}));
+}
+
 TEST_F(DialogControls, EditableComboBoxTakesTypedTextAndAListOnlyItsEntries)
 {
     auto* numerator = PlaceControl<TComboBox>(form, 10, 10, 80, 21);

@@ -210,6 +210,39 @@ TEST_F(Forms, ScreenCursorIsGlobalUntilReset)
     EXPECT_GT(Screen->Height(), 0);
 }
 
+TEST_F(Forms, ACursorSlotShowsItsPictureWithoutTheBottomLeftColour)
+{
+    // Black and white pixels on a ground of the bottom-left pixel's colour.
+    TBitmap picture;
+    picture.Canvas().Brush().SetColor(clFuchsia);
+    picture.SetSize(4, 3);
+    for (TPoint black : {Point(1, 0), Point(3, 1), Point(1, 2), Point(2, 2)})
+        picture.Canvas().SetPixels(black.X, black.Y, clBlack);
+    for (TPoint white : {Point(2, 0), Point(0, 1)})
+        picture.Canvas().SetPixels(white.X, white.Y, clWhite);
+    Screen->SetCursorPicture(7, picture, Point(1, 0));
+    const std::vector<std::string> shown{".##.", "#..#", ".##."};
+
+    TPanel panel(nullptr);
+    panel.SetCursor(7);
+    TShownCursor cursor = ShownCursor(panel);
+    EXPECT_EQ(cursor.Shape, crDefault);
+    EXPECT_EQ(cursor.Picture, shown);
+    EXPECT_EQ(cursor.HotSpot, Point(1, 0));
+
+    // A slot without a picture shows the arrow.
+    panel.SetCursor(8);
+    EXPECT_EQ(ShownCursor(panel).Shape, crArrow);
+    EXPECT_TRUE(ShownCursor(panel).Picture.empty());
+
+    // The screen's cursor covers the control's until it is reset.
+    panel.SetCursor(crCross);
+    Screen->SetCursor(7);
+    EXPECT_EQ(ShownCursor(panel).Picture, shown);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(ShownCursor(panel).Shape, crCross);
+}
+
 TEST_F(Forms, ReturnAndEscapePressTheDialogButtons)
 {
     TNameDialog dialog(nullptr);

@@ -7,6 +7,7 @@
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
@@ -17,6 +18,7 @@
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
+#include "shell/uCursors.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/Translations.h"
@@ -24,6 +26,22 @@
 #include "widgets/RzSplit.h"
 
 namespace {
+
+TEST_F(MainWindowTest, RegistersAPointingHandAsCursorOne)
+{
+    TPanel panel(nullptr);
+    panel.SetCursor(crMainClick);
+    const TShownCursor cursor = ShownCursor(panel);
+    ASSERT_EQ(cursor.Picture.size(), 32U);
+    ASSERT_EQ(cursor.Picture[0].size(), 32U);
+    // The ground around the hand is left out.
+    for (TPoint corner : {Point(0, 0), Point(31, 0), Point(0, 31), Point(31, 31)})
+        EXPECT_EQ(cursor.Picture[corner.Y][corner.X], '.');
+    // It points with its topmost pixel.
+    EXPECT_EQ(cursor.Picture[cursor.HotSpot.Y][cursor.HotSpot.X], '#');
+    for (int y = 0; y < cursor.HotSpot.Y; ++y)
+        EXPECT_EQ(cursor.Picture[y].find('#'), std::string::npos) << "row " << y;
+}
 
 TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
 {
