@@ -27,7 +27,8 @@ extern cMidi* Midi;
 extern TMainFormLink MainFormLink;
 
 // Program-wide chord lists that belong to the current score and are emptied when it is destroyed: the
-// chords its beats use (up to 700) and its print list (up to 50).
+// chords its beats use (up to MaxUsedChords) and its print list (up to 50).
+constexpr int MaxUsedChords = 700;
 extern std::vector<ChordRecord> UsedChordList;
 extern std::vector<ChordRecord> ChordTable;
 

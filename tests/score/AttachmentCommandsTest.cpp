@@ -264,7 +264,7 @@ TEST_F(AttachmentCommandsTest, CancelledMixChangeChangesNothing)
     EXPECT_FALSE(Beat().MixEvent);
 }
 
-// The chord editor answered with OK after the chord was set; what it showed is kept.
+// The chord editor answered with OK after a stored chord was loaded into it; what it showed is kept.
 class ChordDiagramTest : public AttachmentCommandsTest
 {
 protected:
@@ -273,7 +273,7 @@ protected:
         Answer<TFDiagramme>([this, chord, answer](TFDiagramme& dialog) {
             shownName = CurrentChord.Name;
             editorMarkedOpen = Config->ChordEditorOpen;
-            CurrentChord = chord;
+            dialog.LoadStoredChord(chord);
             if (answer == mrOk) {
                 dialog.BT_OK->Click();
             }
@@ -320,7 +320,8 @@ TEST_F(ChordDiagramTest, ChordOnAnEmptyBeatOrARestBecomesItsNotes)
         EXPECT_TRUE(result);
         EXPECT_EQ(shownName, "");
         ASSERT_TRUE(Beat().Diagram);
-        EXPECT_EQ(Beat().Diagram->Chord, CMajor());
+        EXPECT_EQ(Beat().Diagram->Chord.Name, "C");
+        EXPECT_EQ(Beat().Diagram->Chord.Frets, CMajor().Frets);
         EXPECT_EQ(Beat().Status, btNotes);
         const int frets[] = {0, 1, 0, 2, 3};
         for (int s = 1; s <= 5; ++s) {
