@@ -163,6 +163,12 @@ void TFDiagramme::CreateDiagram()
         TSpeedButton* button = MakeSpeedButton(this, "?", 0, DiagramTop + 162, 18, 18);
         button->SetTag(s);
         button->OnClick = [this, s](TObject*) { FingerButtonClick(s); };
+        // The finger menu is also the buttons' context menu.
+        button->OnMouseDown = [this, s](TObject*, TMouseButton mouseButton, TShiftState, int, int) {
+            if (mouseButton == mbRight && FingerButtons[std::size_t(s)]->Enabled()) {
+                FingerButtonClick(s);
+            }
+        };
         FingerButtons[std::size_t(s)] = button;
     }
     LabOmissions = AddControl<TLabel>(this, "Please choose omissions", DiagramLeft, 214, 220, 15);

@@ -1,8 +1,10 @@
 #include "EntryFixture.h"
+#include "platform/vcl/Menus.h"
 #include "render/uDiagramme2.h"
 #include "score/uNote.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "tests/support/TempProgramFolder.h"
 #include "tools/DlgDiagramme.h"
 #include "tools/uVoicingSearch.h"
 
@@ -163,6 +165,34 @@ TEST_F(ChordEditorTest, EditingABuiltChordMakesItFree)
     EXPECT_EQ(Frets(), (std::vector<int>{0, 0, 0, 0, 2, 3}));
     EXPECT_EQ(FingeringSolutionCount, 0);
     EXPECT_EQ(editor.DifferentsNoms->Items(0), "G6");
+}
+
+TEST_F(ChordEditorTest, AFingerIsPickedFromTheMenuBelowTheStringsButton)
+{
+    const TempProgramFolder folder; // the pick is stored with the user's fingerings
+    SetBeatFrets({X, X, X, X, X, X});
+    TFDiagramme& editor = Open();
+    Press(3, 2);
+    // One fretted string: the automatic fingering gives it finger 1; the open and silent strings none.
+    EXPECT_EQ(editor.FingerButtons[3]->Caption(), "1");
+    EXPECT_EQ(editor.FingerButtons[2]->Caption(), "-");
+    EXPECT_FALSE(editor.FingerButtons[2]->Enabled());
+    const TSpeedButton& button = *editor.FingerButtons[3];
+    std::vector<std::string> offered;
+    TPoint shownAt;
+    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint at) {
+        for (const TMenuEntry& entry : entries) {
+            offered.push_back(entry.Caption);
+        }
+        shownAt = at;
+        return TMenuPath{0};
+    });
+    editor.FingerButtonClick(3);
+    SetPopupMenuResponder(nullptr);
+    EXPECT_EQ(offered, (std::vector<std::string>{"T", "1", "2", "3", "4"}));
+    EXPECT_EQ(shownAt, button.ClientToScreen({0, button.Height()}));
+    EXPECT_EQ(CurrentChord.Fingers[3], 0);
+    EXPECT_EQ(button.Caption(), "T");
 }
 
 TEST_F(ChordEditorTest, TheBaseFretMovesFrettedStringsAndBarres)
