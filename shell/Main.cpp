@@ -121,8 +121,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
     LoadRecentFiles();
     // The docked fretboard and keyboard views.
-    FretBoard = new TFFretBoard;
-    KeyBoard = new TFKeyBoard;
+    FretBoard = new TFFretBoard(this);
+    KeyBoard = new TFKeyBoard(this);
     ApplyToolbarSettings();
     TranslateMainWindow();
     ReadViewSettings();

@@ -455,7 +455,7 @@ TEST_F(RelayoutTest, NothingIsLaidOutWhileDrawingIsSuspended)
 
 TEST_F(RelayoutTest, TheDockedViewsForgetTheirCell)
 {
-    TFFretBoard fretBoard;
+    TFFretBoard fretBoard(nullptr);
     fretBoard.ShownCell = Score().CursorCell;
     FretBoard = &fretBoard;
     Affichage->RelayoutCell(Score().CursorCell);
