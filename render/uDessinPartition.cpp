@@ -11,6 +11,8 @@
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 
 #include <algorithm>
 #include <array>
@@ -565,6 +567,23 @@ void PaintPlaybackMark(TBitmap& bitmap, int x)
     canvas.Polyline({Point(x - 4, y + 8), Point(x, y + 4), Point(x + 4, y + 8), Point(x - 4, y + 8)});
 }
 
+namespace {
+
+// The fretboard and keyboard views show the notes of the beat under the cursor.
+void ShowBeatInDockedViews()
+{
+    if (FretBoard && FretBoard->IsShown()) {
+        FretBoard->CollectBeatNotes();
+        FretBoard->Redraw();
+    }
+    if (KeyBoard && KeyBoard->IsShown()) {
+        KeyBoard->CollectBeatNotes();
+        KeyBoard->Redraw();
+    }
+}
+
+} // namespace
+
 void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
 {
     const TParamEcran& p = ParamEcran;
@@ -625,6 +644,9 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
         }
         if (beat->MixEvent) {
             PaintMixChangeMark(bitmap, cell, *beat);
+        }
+        if (cursorBeat) {
+            ShowBeatInDockedViews();
         }
     }
     if (Affichage->ShowNotation) {

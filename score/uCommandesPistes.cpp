@@ -17,6 +17,7 @@
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 
 #include <algorithm>
 #include <memory>
@@ -467,6 +468,9 @@ void cPartition::EditTrackProperties()
         SetModified(false);
         if (FretBoard) {
             FretBoard->RefreshForTrack();
+        }
+        if (KeyBoard) {
+            KeyBoard->Redraw();
         }
     } else {
         track.Colour = colour;

@@ -120,9 +120,15 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     Affichage->SetTrackPanelHeight(false);
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
     LoadRecentFiles();
-    // The docked fretboard and keyboard views.
+    // The docked fretboard and keyboard views live inside their toolbars.
     FretBoard = new TFFretBoard(this);
+    FretBoard->PrepareView();
+    Toolbar(TMainToolbar::TBToolbar_Fretboard)->SetContent(FretBoard);
+    FretBoard->Show();
     KeyBoard = new TFKeyBoard(this);
+    KeyBoard->PrepareView();
+    Toolbar(TMainToolbar::TBToolbar_Keyboard)->SetContent(KeyBoard);
+    KeyBoard->Show();
     ApplyToolbarSettings();
     TranslateMainWindow();
     ReadViewSettings();

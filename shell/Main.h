@@ -166,6 +166,9 @@ public:
 
     // Checks each toolbar-visibility action exactly when its toolbar shows.
     void SyncToolbarMenuChecks();
+    // A toolbar shown or hidden: the menu checks follow, and a docked view shown again prepares and
+    // draws itself.
+    void ToolbarVisibleChanged(TObject* sender);
     // 3 or 4: the picture set of every action.
     void SetToolbarImageSet(int set);
 

@@ -13,6 +13,8 @@
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 
 #include <string>
 #include <vector>
@@ -435,7 +437,7 @@ void TMainForm::CreateMenusAndToolbars()
         auto* toolbar = new TTBToolbar(this);
         toolbar->SetName(ToolbarNames[i]);
         toolbar->SetImages(TBImageList1);
-        toolbar->OnVisibleChanged = [this](TObject*) { SyncToolbarMenuChecks(); };
+        toolbar->OnVisibleChanged = [this](TObject* sender) { ToolbarVisibleChanged(sender); };
         toolbars[i] = toolbar;
     }
     Toolbar(T::TBToolbar_MainMenu)->SetMenuBar(true);
@@ -443,7 +445,7 @@ void TMainForm::CreateMenusAndToolbars()
     for (const TToolbarLayout& layout : ToolbarLayouts()) {
         AddMenuNodes(*this, *Toolbar(layout.Toolbar)->Items(), layout.Nodes);
     }
-    // The fretboard and keyboard views are not built yet: their toolbars stay hidden.
+    // The fretboard and keyboard views show only when asked for.
     Toolbar(T::TBToolbar_Fretboard)->SetVisible(false);
     Toolbar(T::TBToolbar_Keyboard)->SetVisible(false);
     PlaceToolbarsByDefault();
@@ -534,6 +536,25 @@ void TMainForm::SyncToolbarMenuChecks()
     MainFormLink.Action(A::Affichage_ToolBar_KeyBoard)->SetChecked(Toolbar(T::TBToolbar_Keyboard)->Visible());
 }
 
+void TMainForm::ToolbarVisibleChanged(TObject* sender)
+{
+    SyncToolbarMenuChecks();
+    // During start-up the views are prepared by the window's own creation.
+    if (FirstActivation) {
+        return;
+    }
+    if (sender == Toolbar(T::TBToolbar_Fretboard) && FretBoard && FretBoard->IsShown()) {
+        FretBoard->PrepareView();
+        FretBoard->CollectBeatNotes();
+        FretBoard->Redraw();
+    }
+    if (sender == Toolbar(T::TBToolbar_Keyboard) && KeyBoard && KeyBoard->IsShown()) {
+        KeyBoard->PrepareView();
+        KeyBoard->CollectBeatNotes();
+        KeyBoard->Redraw();
+    }
+}
+
 void TMainForm::SetToolbarImageSet(int set)
 {
     if (set != 3 && set != 4) {
@@ -554,6 +575,14 @@ void TMainForm::AttachToolbarCommands()
                 TTBToolbar& toolbar = *Toolbar(TaggedToolbars[tag - 1]);
                 toolbar.SetVisible(!toolbar.Visible());
             }
+        });
+    }
+    for (auto [action, view] : {std::pair{A::Affichage_ToolBar_FretBoard, T::TBToolbar_Fretboard},
+                                std::pair{A::Affichage_ToolBar_KeyBoard, T::TBToolbar_Keyboard}}) {
+        AttachAction(action, [this, view](TObject*) {
+            TTBToolbar& toolbar = *Toolbar(view);
+            toolbar.SetVisible(!toolbar.Visible());
+            SyncToolbarMenuChecks();
         });
     }
     AttachAction(A::Affichage_ToolBar_All, [this](TObject*) { SetAllToolbarsVisible(true); });

@@ -10,6 +10,8 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -267,6 +269,10 @@ void RefreshAfterLanguageChange()
         CurrentScore->UpdateTitle();
     if (Affichage)
         Affichage->UpdateStatus();
+    if (FretBoard)
+        FretBoard->PrepareView();
+    if (KeyBoard)
+        KeyBoard->PrepareView();
 }
 
 bool SwitchLanguage(const std::string& language)
