@@ -10,6 +10,7 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
+#include "tools/DlgScales.h"
 
 #include <algorithm>
 #include <cctype>
@@ -267,6 +268,11 @@ void RefreshAfterLanguageChange()
         CurrentScore->UpdateTitle();
     if (Affichage)
         Affichage->UpdateStatus();
+    // The scales tool reads its captions and the language's own scale names again.
+    if (Scales) {
+        Scales->ApplyLanguage();
+        Scales->LoadScales();
+    }
 }
 
 bool SwitchLanguage(const std::string& language)
