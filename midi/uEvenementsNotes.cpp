@@ -16,11 +16,14 @@ constexpr int DoubleDelay = 4;         // the octave string of a pair sounds jus
 constexpr double SlideInPreRoll = 120; // a slide into a note starts this early
 constexpr double ShortNoteTicks = 120; // staccato and palm mute cut the note to this
 constexpr double DeadNoteTicks = 20;
-// The chord preview strikes its strings one at a time, each ringing for a whole note.
-constexpr double ChordStringStep = 480;
-constexpr double ChordNoteTicks = 1920;
-constexpr uint8_t ChordVelocity = 127;
-constexpr uint8_t ChordNoteOffVelocity = 50;
+// The previews of a chord and of a scale strike their notes one at a time, each ringing for a whole
+// note.
+constexpr double PhraseStep = 480;
+constexpr double PhraseNoteTicks = 1920;
+constexpr uint8_t PhraseVelocity = 127;
+constexpr uint8_t PhraseNoteOffVelocity = 50;
+// A scale is heard at a quick, steady pace whatever the score's tempo.
+constexpr int ScaleTempo = 240;
 
 void AddNote(cBasePile& list, uint8_t kind, int channel, int pitch, int velocity, double time)
 {
@@ -386,15 +389,30 @@ void cMidi::PlayChord(cPartition* score, const std::array<int32_t, MaxStrings + 
         if (pitch >= 0 && pitch <= 127)
             pitches.push_back(pitch);
     }
+    PlayPhrase(score, track, pitches, 0);
+}
+
+void cMidi::PlayScale(cPartition* score, const std::vector<int>& notes)
+{
+    cMesurePiste* cell = score->CursorCell;
+    if (!cell)
+        return;
+    PlayPhrase(score, *cell->Track, notes, ScaleTempo);
+}
+
+void cMidi::PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo)
+{
     if (pitches.empty())
         return;
     PlayPreview(score, track, [&](cPile&, cBasePile& list) {
+        if (tempo > 0)
+            SetPlaybackTempo(tempo);
         double time = 0;
         for (const int pitch : pitches) {
-            list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), ChordVelocity, 0, time);
-            list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), ChordNoteOffVelocity, 0,
-                          time + ChordNoteTicks);
-            time += ChordStringStep;
+            list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), PhraseVelocity, 0, time);
+            list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), PhraseNoteOffVelocity, 0,
+                          time + PhraseNoteTicks);
+            time += PhraseStep;
         }
     });
 }

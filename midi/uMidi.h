@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TAction;
 class cAccord;
@@ -266,6 +267,9 @@ public:
     // Sounds a chord diagram's frets (strings 1..7, -1 not played) on the cursor track, one string a
     // quarter apart from the lowest up, whatever "JouerPendantSaisie" says.
     void PlayChord(cPartition* score, const std::array<int32_t, MaxStrings + 1>& frets);
+    // Sounds the notes on the cursor track one after the other at the scale tool's own tempo; the
+    // score's tempo stays as it is.
+    void PlayScale(cPartition* score, const std::vector<int>& notes);
 
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.
@@ -291,6 +295,9 @@ private:
     // A short phrase sent all at once on the track's port after a full set-up: `fill` puts it into
     // the port's first list, given over to the track.
     void PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill);
+    // The pitches a quarter apart, each ringing for a whole note, as a preview on the track; a tempo
+    // above 0 sets the clock's.
+    void PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo);
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
     // differs; live to the port, or to the export file while exporting unless live is asked.
     void SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live = false);

@@ -16,6 +16,7 @@
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
+#include "tools/DlgScales.h"
 
 #include <algorithm>
 #include <memory>
@@ -353,8 +354,10 @@ void cPartition::EditKeySignature()
         changed.Key = static_cast<int8_t>(key);
         changed.KeyMode = static_cast<uint8_t>(mode);
     });
-    // The scales window would now name its roots in flats or sharps after the key; the program has no
-    // scales window yet.
+    // The scales tool names its roots in flats or sharps after the first bar's key.
+    if (Scales) {
+        Scales->SetRootNames();
+    }
 }
 
 void cPartition::ToggleRepeatOpen()

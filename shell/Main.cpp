@@ -24,6 +24,7 @@
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
+#include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 #include "widgets/RzSplit.h"
@@ -154,11 +155,13 @@ TMainForm::~TMainForm()
     SetMixerTable(nullptr);
     MainFormLink.Unbind();
     FreeScoreSingletons();
-    // A window freed without being closed (tests, a failed start) still lets its views go.
+    // A window freed without being closed (tests, a failed start) still lets its views and the scales
+    // tool, which marks them, go.
     delete FretBoard;
     FretBoard = nullptr;
     delete KeyBoard;
     KeyBoard = nullptr;
+    delete Scales;
     if (MainForm == this) {
         MainForm = nullptr;
     }

@@ -14,6 +14,8 @@
 #include "shell/Main.h"
 #include "shell/MainActions.h"
 #include "shell/uConfig.h"
+#include "toolbars/TB2Toolbar.h"
+#include "tools/DlgScales.h"
 
 #include <functional>
 #include <memory>
@@ -314,6 +316,19 @@ void AttachDialogCommands(TForm& window)
     Plain(A::Fichier_Quitter, [&window] { window.Close(); });
 }
 
+// The scales tool marks its scale on the keyboard view, which therefore shows while it is open.
+void AttachScalesCommand(TMainForm& window)
+{
+    Stopping(A::Tools_Scales, [&window] {
+        if (!Scales) {
+            return;
+        }
+        window.Toolbar(TMainToolbar::TBToolbar_Keyboard)->SetVisible(true);
+        window.SyncToolbarMenuChecks();
+        Scales->ShowModal();
+    });
+}
+
 } // namespace
 
 void TMainForm::AttachScoreCommands()
@@ -326,4 +341,5 @@ void TMainForm::AttachScoreCommands()
     AttachBarCommands();
     AttachBeatCommands();
     AttachDialogCommands(*this);
+    AttachScalesCommand(*this);
 }

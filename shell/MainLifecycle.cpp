@@ -19,6 +19,7 @@
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2Dock.h"
+#include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
@@ -168,6 +169,8 @@ void TMainForm::FormActivate()
     if (!FindOtherInstance()) {
         WriteRunningMarker(true);
     }
+    // The scales tool keeps its choices from one opening to the next.
+    Scales = new TFScales(Application);
     FirstActivation = false;
     SetWindowState(wsMaximized);
     if (Config->PremMidiSetup) {

@@ -10,6 +10,7 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
+#include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
@@ -273,6 +274,11 @@ void RefreshAfterLanguageChange()
         FretBoard->PrepareView();
     if (KeyBoard)
         KeyBoard->PrepareView();
+    // The scales tool reads its captions and the language's own scale names again.
+    if (Scales) {
+        Scales->ApplyLanguage();
+        Scales->LoadScales();
+    }
 }
 
 bool SwitchLanguage(const std::string& language)

@@ -71,8 +71,8 @@ std::string AddAutoAccelerator(const std::string& caption, std::string& used);
 // window does not have (yet) are passed over.
 void TranslateMainWindow();
 
-// Redraws what shows translated texts outside the menus: the window title of the current score and
-// the status bar.
+// Redraws what shows translated texts outside the menus: the window title of the current score, the
+// status bar and the scales tool (whose scale names may be the language's own).
 void RefreshAfterLanguageChange();
 
 // Switches the program to language at run time: reads fsl/<language>.fsl, and only when it reads

@@ -1,7 +1,9 @@
 #include "midi/uEvenementsNotes.h"
+#include "platform/midi/MidiLibrary.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 #include "tests/midi/EventsFixture.h"
+#include "tests/midi/ManualTime.h"
 #include "tests/support/CaseName.h"
 
 #include <array>
@@ -378,11 +380,20 @@ protected:
         Config->JouerPendantSaisie = false;
     }
 
-    // The notes of the kind (0x90, 0x80) that reached the capture device, with their ticks.
-    TEvents Sent(int kind)
+    // The notes of the kind (0x90, 0x80) that reached the capture device, with their ticks: once the
+    // ports played all they were given, or (Captured) so far.
+    TEvents Sent(int kind) { return OfKind(SentMessages(), kind); }
+    TEvents Captured(int kind) const
+    {
+        std::vector<MidiMessage> messages;
+        for (const CaptureDevice::Captured& c : capture.Events())
+            messages.push_back(c.Message);
+        return OfKind(messages, kind);
+    }
+    static TEvents OfKind(const std::vector<MidiMessage>& messages, int kind)
     {
         TEvents events;
-        for (const MidiMessage& m : SentMessages())
+        for (const MidiMessage& m : messages)
             if ((m.Status & 0xF0) == kind)
                 events.push_back({double(m.Tick), m.Status, m.Data1, m.Data2});
         return events;
@@ -469,6 +480,53 @@ TEST_F(ChordPreviewTest, NothingIsSentWithoutAStringThatSounds)
     const std::vector<TFrets> silent{{0, -1, -1, -1, -1, -1, -1, -1}, {0, 8, -1, -1, -1, -1, -1, -1}};
     for (const TFrets& frets : silent)
         Midi->PlayChord(CurrentScore, frets);
+    EXPECT_TRUE(capture.Events().empty());
+}
+
+// The scales tool's preview on the chord preview's track, under a clock the case moves, so that the
+// scale's own tempo shows in when its notes come due.
+class ScalePreviewTest : public ChordPreviewTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetMidiTimeSource(time));
+        ChordPreviewTest::SetUp();
+        CurrentScore->Tempo = 90;
+    }
+    void TearDown() override
+    {
+        ChordPreviewTest::TearDown();
+        SetMidiTimeSource(SteadyTimeSource());
+    }
+    void Advance(int64_t microseconds)
+    {
+        time.Now += microseconds;
+        PlayDueMidiEvents();
+    }
+
+    ManualTime time;
+};
+
+TEST_F(ScalePreviewTest, NotesSoundAQuarterApartAt240WithoutTouchingTheScoreTempo)
+{
+    Midi->PlayScale(CurrentScore, {48, 50, 52, 53});
+    EXPECT_EQ(Midi->PlayingTempo, 240);
+    EXPECT_EQ(CurrentScore->Tempo, 90);
+    EXPECT_FALSE(Midi->Playing);
+    // At 240 a quarter (480 ticks) lasts 250 ms: 300 ms in, the first two notes have started (at the
+    // score's tempo or the clock's first 120 only the first would have).
+    Advance(300000);
+    EXPECT_EQ(Captured(0x90), Struck({48, 50}, 0x90));
+    Advance(10000000);
+    EXPECT_EQ(Captured(0x90), Struck({48, 50, 52, 53}, 0x90));
+    EXPECT_EQ(Captured(0x80), Struck({48, 50, 52, 53}, 0x80));
+}
+
+TEST_F(ScalePreviewTest, NothingIsSentWithoutNotes)
+{
+    Midi->PlayScale(CurrentScore, {});
+    Advance(10000000);
     EXPECT_TRUE(capture.Events().empty());
 }
 

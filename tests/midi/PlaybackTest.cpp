@@ -4,20 +4,13 @@
 #include "score/uMainFormLink.h"
 #include "shell/uConfig.h"
 #include "tests/midi/EventsFixture.h"
+#include "tests/midi/ManualTime.h"
 #include "toolbars/TB2Item.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// A time source moved by hand.
-class ManualTime final : public MidiTimeSource
-{
-public:
-    int64_t NowMicroseconds() const override { return Now; }
-    int64_t Now = 1000000;
-};
 
 // One note message as the capture port received it.
 struct TPlayed
