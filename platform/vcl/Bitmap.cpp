@@ -73,6 +73,12 @@ bool TBitmap::LoadFromImageBytes(std::string_view bytes)
     return true;
 }
 
+void TBitmap::AssignMirrored(const TBitmap& source)
+{
+    canvas.impl->EndPainting();
+    *image = source.image->mirrored(true, false);
+}
+
 const QImage& BitmapImage(const TBitmap& bitmap)
 {
     return *bitmap.image;

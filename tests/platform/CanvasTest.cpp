@@ -390,6 +390,28 @@ TEST_F(CanvasTest, ResizingKeepsPixelsAndFillsNewAreaWithTheBrush)
     EXPECT_EQ(Canvas().Pixels(0, 0), clInvalidPixel);
 }
 
+TEST(Bitmap, AMirroredCopyReversesTheColumnsAndTakesTheSourceSize)
+{
+    // A 5 x 2 picture: red in column 0 of row 0, blue in column 3 of row 1, the rest white.
+    TBitmap source;
+    source.SetSize(5, 2);
+    source.Canvas().SetPixels(0, 0, clRed);
+    source.Canvas().SetPixels(3, 1, clBlue);
+    TBitmap mirrored;
+    mirrored.SetSize(9, 9);
+    mirrored.Canvas().Rectangle(0, 0, 9, 9); // drawing in progress on the target is ended first
+
+    mirrored.AssignMirrored(source);
+
+    ASSERT_EQ(mirrored.Width(), 5);
+    ASSERT_EQ(mirrored.Height(), 2);
+    EXPECT_EQ(mirrored.Canvas().Pixels(4, 0), clRed);
+    EXPECT_EQ(mirrored.Canvas().Pixels(0, 0), clWhite);
+    EXPECT_EQ(mirrored.Canvas().Pixels(1, 1), clBlue);
+    EXPECT_EQ(mirrored.Canvas().Pixels(3, 1), clWhite);
+    EXPECT_EQ(source.Canvas().Pixels(0, 0), clRed) << "the source stays as it was";
+}
+
 TEST(FreeCanvas, DrawsNothingButMeasuresText)
 {
     TCanvas canvas;

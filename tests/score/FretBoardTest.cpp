@@ -1,0 +1,410 @@
+#include "EntryFixture.h"
+#include "score/uNote.h"
+#include "score/uPiste.h"
+#include "shell/uConfig.h"
+#include "tools/uFretBoard.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The neck's geometry as the view must draw it: strings at y = 5 + (s - 1) x 14, fret f at these x
+// (the table's fret x plus the x offset 5), neck width 624 (the schematic six-string neck 626).
+constexpr int GuitarFretX[] = {5, 34, 82, 125, 163, 198, 231, 261, 290, 317, 342, 369, 392};
+constexpr int SchematicFretX[] = {5, 24, 49, 74, 99, 124, 149, 174, 199, 224, 249, 274, 299};
+constexpr int StringY(int s)
+{
+    return 5 + (s - 1) * 14;
+}
+
+// The view hosted on a visible panel, over a one-track six-string score in standard tuning, the
+// cursor on the first beat of bar 1; the beat marks, bar marks and no names shown.
+class FretBoardTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        MakeGrid(2, 1);
+        Track().Tuning = {0, 64, 59, 55, 50, 45, 40, 0};
+        Config->FretBoard_DisplayMode = 1;
+        Config->FretBoard_DisplayGammeMode = 1;
+        Config->FretBoard_DisplayNom = 0;
+        Config->FretBoard_DisplayManche = 1;
+        Config->FretBoard_DisplaySens = 1;
+        View->SetParent(&Host);
+        PlaceCursor(1, 1, 1);
+    }
+    void TearDown() override
+    {
+        View.reset();
+        EntryFixture::TearDown();
+    }
+
+    cPiste& Track() { return *Score().Tracks[1]; }
+    cAccord& CursorBeat() { return *Score().CursorBeat; }
+
+    void Show()
+    {
+        View->PrepareView();
+        View->RefreshForTrack();
+    }
+    TColor Pixel(int x, int y) { return View->Img->Canvas().Pixels(x, y); }
+    // The red pixels of the square of half-size `half` around (x, y).
+    int RedAround(int x, int y, int half) { return CountAround(x, y, half, clRed); }
+    int CountAround(int x, int y, int half, TColor colour)
+    {
+        int count = 0;
+        for (int py = y - half; py <= y + half; ++py) {
+            for (int px = x - half; px <= x + half; ++px) {
+                count += Pixel(px, py) == colour;
+            }
+        }
+        return count;
+    }
+    std::vector<TColor> Block(int x, int y, int half)
+    {
+        std::vector<TColor> pixels;
+        for (int py = y - half; py <= y + half; ++py) {
+            for (int px = x - half; px <= x + half; ++px) {
+                pixels.push_back(Pixel(px, py));
+            }
+        }
+        return pixels;
+    }
+    void Click(int x, int y, TMouseButton button = mbLeft) { View->ImgMouseDown(button, x, y); }
+
+    TPanel Host{nullptr};
+    std::unique_ptr<TFFretBoard> View = std::make_unique<TFFretBoard>(nullptr);
+};
+
+struct NeckCase
+{
+    int strings;
+    int look;
+    int width;
+    int height;
+};
+
+// Every picture's size, its strings and its frets where the geometry puts them, and the same columns
+// mirrored.
+TEST_F(FretBoardTest, NeckPicturesPutStringsAndFretsWhereTheGeometrySays)
+{
+    const NeckCase cases[] = {
+        {4, 1, 624, 56}, {4, 2, 624, 56}, {4, 3, 624, 56}, {4, 4, 624, 56}, {5, 1, 624, 70}, {5, 2, 624, 70},
+        {5, 3, 624, 70}, {5, 4, 624, 70}, {6, 1, 624, 83}, {6, 2, 624, 83}, {6, 3, 624, 83}, {6, 4, 626, 83},
+        {7, 1, 624, 96}, {7, 2, 624, 96}, {7, 3, 624, 96}, {7, 4, 624, 96},
+    };
+    for (const NeckCase& c : cases) {
+        for (int orientation : {1, 2}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.strings << " strings, look " << c.look << ", orientation " << orientation);
+            Track().StringCount = c.strings;
+            Config->FretBoard_DisplayManche = c.look;
+            Config->FretBoard_DisplaySens = orientation;
+            Show();
+            ASSERT_EQ(View->Img->Width(), c.width);
+            ASSERT_EQ(View->Img->Height(), c.height);
+            EXPECT_EQ(View->Height(), 19 + c.height);
+            const auto& frets = c.look == 4 ? SchematicFretX : GuitarFretX;
+            const auto column = [&](int x) { return orientation == 2 ? c.width - 1 - x : x; };
+            // Between frets 1 and 2, half-way between strings 1 and 2 and clear of any dot: bare wood.
+            const int woodX = column((frets[1] + frets[2]) / 2);
+            const int woodY = StringY(1) + 7;
+            const TColor wood = Pixel(woodX, woodY);
+            for (int s = 1; s <= c.strings; ++s) {
+                EXPECT_NE(Pixel(woodX, StringY(s)), wood) << "string " << s;
+                EXPECT_EQ(Pixel(woodX, StringY(s) - 2), wood) << "above string " << s;
+            }
+            for (int f : {1, 2, 5, 12}) {
+                EXPECT_NE(Pixel(column(frets[f]), woodY), wood) << "fret " << f;
+                EXPECT_EQ(Pixel(column(frets[f] - 2), woodY), wood) << "before fret " << f;
+            }
+        }
+    }
+}
+
+struct HitCase
+{
+    const char* name;
+    int look;
+    int orientation;
+    int x;
+    int y;
+    int string;
+    int fret;
+};
+
+// x + 2 (mirrored: width - x - 2) goes to the nearest fret column, y to the nearest string, the lower
+// one on a tie, and a string past the track's last is its last.
+TEST_F(FretBoardTest, HitTestFindsTheNearestColumnAndString)
+{
+    const HitCase cases[] = {
+        {"nut", 1, 1, 0, 5, 1, 0},
+        {"fret 5 of look 1", 1, 1, 200, 20, 2, 5},             // 202: 198 is nearer than 231
+        {"just past the middle", 1, 1, 213, 33, 3, 6},         // 215: 231 - 215 = 16 < 17
+        {"fret 5 mirrored", 1, 2, 420, 47, 4, 5},              // 624 - 420 - 2 = 202
+        {"a tie of strings", 2, 1, 30, 12, 1, 1},              // 32; 12 is 7 from strings 1 and 2
+        {"below the last string", 3, 1, 388, 200, 6, 12},      // 390; string 7 counts as 6
+        {"fret 5 of the schematic neck", 4, 1, 120, 62, 5, 5}, // 122: 124 is nearer than 99
+        {"schematic mirrored", 4, 2, 500, 75, 6, 5},           // 626 - 500 - 2 = 124
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config->FretBoard_DisplayManche = c.look;
+        Config->FretBoard_DisplaySens = c.orientation;
+        Show();
+        const TFFretBoard::THit hit = View->HitTest(c.x, c.y);
+        EXPECT_EQ(hit.String, c.string);
+        EXPECT_EQ(hit.Fret, c.fret);
+    }
+}
+
+TEST_F(FretBoardTest, ACapoShiftsClicksAndMarksAndNamesTheOpenString)
+{
+    Track().Capo = 3;
+    Show();
+    struct
+    {
+        int x;
+        int fret;
+    } clicks[] = {{196, 2}, {0, 0}, {32, 0}, {80, 0}, {123, 0}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.x);
+        Score().CursorNote->Kind = nkNone;
+        Click(click.x, StringY(3));
+        EXPECT_EQ(Score().CursorStringNumber, 3);
+        EXPECT_EQ(Score().CursorNote->Kind, nkNormal);
+        EXPECT_EQ(Score().CursorNote->Fret, click.fret);
+    }
+
+    // A note at fret 2 sits at neck fret 5; the capo is a bar over every string at fret 3.
+    CursorBeat().DeleteAllNotes();
+    Play(CursorBeat(), 1, 2);
+    View->CollectBeatNotes();
+    View->Redraw();
+    EXPECT_GT(RedAround(GuitarFretX[5], StringY(1), 2), 20);
+    EXPECT_EQ(RedAround(GuitarFretX[2], StringY(1), 2), 0);
+    for (int y : {StringY(1) - 4, StringY(3) + 7, StringY(6) + 4}) {
+        EXPECT_EQ(Pixel(GuitarFretX[3], y), clRed) << y;
+    }
+    EXPECT_NE(Pixel(GuitarFretX[3], StringY(6) + 6), clRed);
+}
+
+TEST_F(FretBoardTest, TheOpenNoteOfACapoTrackIsNamedByTheCapoPitch)
+{
+    // Open string 2 is B and open string 4 is D; with a capo at 3, open string 2 sounds D.
+    Config->FretBoard_DisplayNom = 1;
+    Play(CursorBeat(), 2, 0);
+    Show();
+    const std::vector<TColor> openB = Block(GuitarFretX[0], StringY(2), 5);
+    CursorBeat().DeleteAllNotes();
+    Play(CursorBeat(), 4, 0);
+    View->CollectBeatNotes();
+    View->Redraw();
+    const std::vector<TColor> openD = Block(GuitarFretX[0], StringY(4), 5);
+    EXPECT_NE(openB, openD);
+
+    Track().Capo = 3;
+    CursorBeat().DeleteAllNotes();
+    Play(CursorBeat(), 2, 0);
+    View->CollectBeatNotes();
+    View->Redraw();
+    EXPECT_EQ(Block(GuitarFretX[0], StringY(2), 5), openD) << "B with the capo at 3 is D";
+}
+
+TEST_F(FretBoardTest, TheBanjoFifthStringStartsAtItsFifthFret)
+{
+    Track().StringCount = 5;
+    Track().Banjo5 = 1;
+    Track().Tuning = {0, 62, 59, 55, 50, 67, 0, 0};
+    Show();
+    for (int x : {0, 32, 80, 123, 160, 196}) { // neck frets 0..5
+        SCOPED_TRACE(x);
+        Score().CursorNote->Kind = nkNone;
+        Click(x, StringY(5));
+        EXPECT_EQ(Score().CursorStringNumber, 5);
+        EXPECT_EQ(Score().CursorNote->Fret, 0);
+    }
+    Score().CursorNote->Kind = nkNone;
+    Click(229, StringY(5));
+    EXPECT_EQ(Score().CursorNote->Fret, 6);
+
+    // Nothing of string 5 shows before its fifth fret, and its open mark sits at 193 + round(33 / 2).
+    CursorBeat().DeleteAllNotes();
+    Play(CursorBeat(), 5, 0);
+    View->CollectBeatNotes();
+    View->Redraw();
+    EXPECT_EQ(Pixel(100, StringY(5)), clWhite);
+    EXPECT_EQ(Pixel(150, StringY(5) + 1), clWhite);
+    EXPECT_EQ(RedAround(GuitarFretX[0], StringY(5), 3), 0);
+    EXPECT_GT(RedAround(209, StringY(5), 2), 15);
+    EXPECT_EQ(Pixel(209 - 6, StringY(5)), clWhite);
+    EXPECT_NE(Pixel(209 + 6, StringY(5)), clRed);
+}
+
+TEST_F(FretBoardTest, MarksMirrorWithThePicture)
+{
+    Config->FretBoard_DisplaySens = 2;
+    Play(CursorBeat(), 1, 5);
+    Show();
+    EXPECT_GT(RedAround(624 - 1 - GuitarFretX[5], StringY(1), 2), 20);
+    EXPECT_EQ(RedAround(GuitarFretX[5], StringY(1), 2), 0);
+}
+
+// In bar mode a dead note is an "X" at the nut, unless an open note of the same string, before or
+// after it in the bar, takes its place.
+TEST_F(FretBoardTest, TheBarShowsADeadNoteAsXUnlessTheStringAlsoSoundsOpen)
+{
+    Config->FretBoard_DisplayMode = 2;
+    Config->FretBoard_DisplayNom = 2;
+    cAccord& first = *AddBeat(1, 1, 0, 1);
+    cAccord& second = *AddBeat(1, 1, 0, 1);
+    Play(first, 1, 0, nkDead);
+    Play(second, 1, 0);
+    Play(first, 6, 0);
+    Play(second, 6, 0, nkDead);
+    Play(first, 2, 0, nkDead);
+    Play(second, 3, 0, nkDead);
+    Show();
+
+    // Strings 1 and 6 are both E, strings 2 and 3 (B and G) both show "X".
+    const auto mark = [&](int s) { return Block(GuitarFretX[0], StringY(s), 5); };
+    EXPECT_GT(RedAround(GuitarFretX[0], StringY(2), 5), 0);
+    EXPECT_EQ(mark(2), mark(3));
+    EXPECT_EQ(mark(1), mark(6));
+    EXPECT_NE(mark(1), mark(2));
+}
+
+struct NameCase
+{
+    int mode;
+    bool beatLabelled;
+    bool nextLabelled;
+};
+
+// The current beat's mark is filled (white label on red), the next beat's hollow: outlined on the neck
+// in name modes 0 and 1, white with a red label in mode 2.
+TEST_F(FretBoardTest, NameModesChooseWhichMarksAreLabelled)
+{
+    Config->FretBoard_DisplayMode = 4;
+    Play(CursorBeat(), 1, 0);
+    Play(*AddBeat(1, 1, 0, 1), 1, 1);
+    const NameCase cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Config->FretBoard_DisplayNom = c.mode;
+        Show();
+        EXPECT_EQ(CountAround(GuitarFretX[0], StringY(1), 3, clWhite) > 0, c.beatLabelled);
+        EXPECT_EQ(RedAround(GuitarFretX[1], StringY(1), 3) > 0, c.nextLabelled);
+        EXPECT_EQ(Pixel(GuitarFretX[1] - 5, StringY(1)), c.mode == 2 ? clWhite : clRed) << "outline";
+    }
+}
+
+TEST_F(FretBoardTest, AClickEntersANoteAndAClickOnItDeletesItEachOneUndoStep)
+{
+    ForbidDialogs();
+    Show();
+    ExpectOneUndoStep([&] { Click(80, StringY(3)); });
+    EXPECT_EQ(Score().CursorStringNumber, 3);
+    EXPECT_EQ(CursorBeat().Status, btNotes);
+    EXPECT_EQ(Score().CursorNote->Kind, nkNormal);
+    EXPECT_EQ(Score().CursorNote->Fret, 2);
+
+    ExpectOneUndoStep([&] { Click(121, StringY(3)); });
+    EXPECT_EQ(Score().CursorNote->Fret, 3) << "another fret of the string replaces the note";
+
+    ExpectOneUndoStep([&] { Click(121, StringY(3)); });
+    EXPECT_EQ(Score().CursorNote->Kind, nkNone);
+}
+
+TEST_F(FretBoardTest, ARightClickEntersAndMovesToTheNextBeat)
+{
+    AddBeat(1, 1, 0, 1);
+    Show();
+    Click(80, StringY(2), mbRight);
+    EXPECT_EQ(Score().CellAt(1, 1)->FirstBeat->Strings[2]->Fret, 2);
+    ExpectCursor(1, 1, 2);
+}
+
+TEST_F(FretBoardTest, AHiddenViewCollectsDrawsAndBuildsNothing)
+{
+    Play(CursorBeat(), 1, 0);
+    for (bool parented : {false, true}) {
+        SCOPED_TRACE(parented);
+        auto view = std::make_unique<TFFretBoard>(nullptr);
+        TPanel hiddenHost(nullptr);
+        hiddenHost.SetVisible(false);
+        if (parented) {
+            view->SetParent(&hiddenHost);
+        }
+        EXPECT_FALSE(view->IsShown());
+        view->PrepareView();
+        view->RefreshForTrack();
+        view->CollectBeatNotes();
+        view->Redraw();
+        EXPECT_EQ(view->Img->Width(), 0);
+        view.reset();
+    }
+    EXPECT_TRUE(View->IsShown());
+}
+
+// Files hold signed frets: a fret past column 30, also once the capo is added, has no mark, and a
+// negative fret counts as the open string.
+TEST_F(FretBoardTest, FretsPastTheLastColumnAreNotMarked)
+{
+    Config->FretBoard_DisplayMode = 2;
+    Track().Capo = 10;
+    Play(CursorBeat(), 1, 25);
+    Play(CursorBeat(), 2, -5);
+    Play(*AddBeat(1, 1, 0, 1), 3, 40);
+    Show();
+    EXPECT_GT(RedAround(GuitarFretX[0], StringY(2), 2), 20);
+    for (int s : {1, 3}) {
+        for (int x = 20; x < 624; ++x) {
+            if (x >= GuitarFretX[10] - 4 && x <= GuitarFretX[10] + 4) {
+                continue; // the capo
+            }
+            ASSERT_NE(Pixel(x, StringY(s)), clRed) << s << ", " << x;
+        }
+    }
+}
+
+TEST_F(FretBoardTest, TheScaleModeOpensTheScalesToolOnlyWithoutMarks)
+{
+    Show();
+    View->Mn_DisplayMode5Click(3);
+    EXPECT_EQ(ExecutedActions, std::vector<std::string>{"Tools_Scales"});
+    EXPECT_EQ(Config->FretBoard_DisplayMode, 5);
+    EXPECT_EQ(Config->FretBoard_DisplayGammeMode, 3);
+    EXPECT_TRUE(View->PopupMenu_DisplayMode[4].Checked);
+    EXPECT_TRUE(View->PopupMenu_DisplayMode[4].Entries[2].Checked);
+    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show [Beat] + [Scale]");
+
+    View->ScaleMarks.push_back({1, 3, 1, "1"});
+    View->Mn_DisplayMode5Click(1);
+    EXPECT_EQ(ExecutedActions.size(), 1u);
+    EXPECT_GT(RedAround(GuitarFretX[3], StringY(1), 5), 0);
+
+    View->Mn_DisplayModeClick(1);
+    EXPECT_FALSE(View->PopupMenu_DisplayMode[4].Checked);
+    EXPECT_FALSE(View->PopupMenu_DisplayMode[4].Entries[0].Checked);
+    EXPECT_EQ(RedAround(GuitarFretX[3], StringY(1), 5), 0);
+}
+
+TEST_F(FretBoardTest, SettingsOutsideTheirRangesTakeTheirDefaults)
+{
+    Config->FretBoard_DisplayMode = 9;
+    Config->FretBoard_DisplayNom = -1;
+    Config->FretBoard_DisplayManche = 0;
+    Config->FretBoard_DisplaySens = 3;
+    Show();
+    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show [Beat] + [Bar]");
+    EXPECT_EQ(View->BT_DisplayNom->Caption(), "Name for [Beat] + [...]");
+    EXPECT_EQ(View->BT_DisplayManche->Caption(), "Electric");
+    EXPECT_EQ(View->HitTest(200, 5).Fret, 5) << "nut on the left";
+}
+
+} // namespace
