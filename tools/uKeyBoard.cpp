@@ -424,7 +424,6 @@ void TFKeyBoard::EnterNote(const cPiste& track, int note, TMouseButton button)
     score.CursorNote->Kind = nkNormal;
     score.CursorNote->Fret = static_cast<int8_t>(lowest);
     score.LoopSelection = 0;
-    score.CursorStringNumber = string;
     ShowEdit();
     UndoRedo->PushSnapshot(false);
     if (button == mbRight) {
