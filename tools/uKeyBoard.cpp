@@ -18,6 +18,7 @@
 #include "tools/uChordBuilder.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -315,12 +316,22 @@ void TFKeyBoard::Redraw()
                                      : displayMode == 5 ? &ScaleNotes
                                                         : nullptr;
     if (hollow) {
-        for (int note : *hollow) {
-            DrawKeyMark(note, markColour, false);
-        }
+        DrawKeyMarks(*hollow, false);
     }
-    for (int note : beatNotes) {
-        DrawKeyMark(note, markColour, true);
+    DrawKeyMarks(beatNotes, true);
+}
+
+void TFKeyBoard::DrawKeyMarks(const std::vector<int>& notes, bool filled)
+{
+    // A bar plays the same pitches again and again; each key's mark is drawn once, as the others would
+    // only cover it with the same pixels.
+    std::bitset<HighestNote + 1> marked;
+    for (int note : notes) {
+        if (!HasKey(note) || marked[std::size_t(note)]) {
+            continue;
+        }
+        marked[std::size_t(note)] = true;
+        DrawKeyMark(note, markColour, filled);
     }
 }
 

@@ -90,6 +90,7 @@ public:
     const std::vector<int>& BarNotes() const { return barNotes; }
 
 private:
+    void DrawKeyMarks(const std::vector<int>& notes, bool filled);
     void CollectNotes(const cAccord& beat, std::vector<int>& notes) const;
     void CollectBar();
     TModeItem& ModeItem(int tag);
