@@ -1,10 +1,17 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
+class cAccord;
 class cMesurePiste;
+class cPiste;
 
 // The piano keyboard view docked in the main window: 84 keys (MIDI notes 12 to 95) with the pitches of
 // the beat under the cursor, and optionally those of its bar, of the next beat or of the scale chosen in
@@ -13,8 +20,41 @@ class TFKeyBoard : public TForm
 {
 public:
     static constexpr int MaxNotes = 1000;
+    static constexpr int LowestNote = 12;
+    static constexpr int HighestNote = 95;
+    // Seven octave pictures side by side, neighbours sharing one column.
+    static constexpr int OctaveWidth = 84;
+    static constexpr int KeyboardWidth = 7 * (OctaveWidth + 1) - 7 + 1;
+    static constexpr int KeyboardHeight = 54;
+    static constexpr int ImgTop = 19;
+
+    // One item of the display-mode menu: its mode (the Tag), caption and check.
+    struct TModeItem
+    {
+        int Tag;
+        std::string Caption;
+        bool Checked = false;
+    };
 
     explicit TFKeyBoard(TComponent* AOwner);
+
+    TPanel* Panel_Img;
+    TPaintBox* Img;
+    TSpeedButton* BT_MoveLeft;
+    TSpeedButton* BT_MoveRight;
+    // A drop-down button: its click opens the menu of the display modes just below it.
+    TSpeedButton* BT_DisplayMode;
+    TSpeedButton* BT_Scales;
+    TLabel* Lab_Survol;
+    TImage* BT_Aide;
+    // Mn_DisplayMode1, Mn_DisplayMode2, Mn_DisplayMode4 and Mn_DisplayMode5, in menu order.
+    std::array<TModeItem, 4> ModeItems;
+
+    // The prepared keyboard that every redraw starts from, one octave's picture, and that octave's key
+    // mask: black where the black keys are.
+    TBitmap Img_Tmp;
+    TBitmap Img_M1;
+    TBitmap Img_M1_BICO;
 
     // The cell whose notes the bar marks show; a relayout forgets it so that the next update collects
     // the bar again.
@@ -29,6 +69,41 @@ public:
     void Redraw();
     // Shows the scale marks (as the menu item of that mode does).
     void ShowScaleMode();
+
+    void ApplyLanguage();
+    void BuildKeyboardImage();
+    // The note of the key at that point of the picture; -1 off the keyboard.
+    int HitTest(int x, int y) const;
+    // Where a note's mark sits: the centre of its key.
+    static TPoint KeyCentre(int note);
+    void DrawKeyMark(int note, TColor colour, bool filled);
+
+    void ImgMouseDown(TMouseButton button, int x, int y);
+    void ImgMouseMove(int x, int y);
+    // A choice in the display-mode menu, by the item's Tag.
+    void Mn_DisplayModeClick(int tag);
+    void BT_DisplayModeClick();
+
+    int DisplayMode() const { return displayMode; }
+    const std::vector<int>& BeatNotes() const { return beatNotes; }
+    const std::vector<int>& NextBeatNotes() const { return nextBeatNotes; }
+    const std::vector<int>& BarNotes() const { return barNotes; }
+
+private:
+    void DrawKeyMarks(const std::vector<int>& notes, bool filled);
+    void CollectNotes(const cAccord& beat, std::vector<int>& notes) const;
+    void CollectBar();
+    TModeItem& ModeItem(int tag);
+    // Deletes the sounding note of the cursor beat that the key plays, if any; true when it did.
+    bool DeleteSoundingNote(const cPiste& track, int note);
+    void EnterNote(const cPiste& track, int note, TMouseButton button);
+
+    std::vector<int> beatNotes;
+    std::vector<int> nextBeatNotes;
+    std::vector<int> barNotes;
+    int lastHoverNote = -1;
+    int displayMode = 2;
+    TColor markColour = clRed;
 };
 
 // The docked view; nil until the main window creates it.
