@@ -55,6 +55,12 @@ void TTBToolbar::SetMenuBar(bool value)
     Rebuild();
 }
 
+void TTBToolbar::ChildResized(TControl* child)
+{
+    if (child == content)
+        Fit();
+}
+
 void TTBToolbar::SetContent(TControl* value)
 {
     content = value;

@@ -38,6 +38,8 @@ public:
     TControl* Content() const { return content; }
     void SetContent(TControl* value);
 
+    void ChildResized(TControl* child) override;
+
 protected:
     void AlignControls() override;
     void Docked() override { Fit(); }

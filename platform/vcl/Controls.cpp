@@ -46,6 +46,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         windowed->AlignControls();
     if (parent && align != alNone)
         parent->AlignControls();
+    else if (parent && (before.Width() != Width() || before.Height() != Height()))
+        parent->ChildResized(this);
     Resized(before);
 }
 

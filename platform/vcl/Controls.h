@@ -250,6 +250,8 @@ protected:
     // children. A control that keeps a part of its client area for itself places that part and
     // lays the children out over the rest with AlignControlsWithin.
     virtual void AlignControls() { AlignControlsWithin(ClientRect()); }
+    // A child that is not aligned changed its own size; a parent that fits its content hears of it.
+    virtual void ChildResized(TControl* child) { (void)child; }
     void AlignControlsWithin(TRect Area);
 
 private:

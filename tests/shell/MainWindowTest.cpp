@@ -23,6 +23,9 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/Translations.h"
 #include "toolbars/TB2Item.h"
+#include "toolbars/TB2Toolbar.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 #include "widgets/RzSplit.h"
 
 namespace {
@@ -402,6 +405,36 @@ TEST_F(ViewCommandTest, DoubleClicksAndStatusClicksOpenTheirDialogs)
     MainForm->Status_Track->Click();
     MainForm->Status_Title->Click();
     EXPECT_EQ(shown, (std::vector<std::string>{"time signature", "key signature", "track", "score"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewCommandTest, TheFretboardAndKeyboardShowInTheirToolbars)
+{
+    TTBToolbar& fretboardBar = *MainForm->Toolbar(TMainToolbar::TBToolbar_Fretboard);
+    TTBToolbar& keyboardBar = *MainForm->Toolbar(TMainToolbar::TBToolbar_Keyboard);
+    ASSERT_FALSE(fretboardBar.Visible());
+    EXPECT_FALSE(FretBoard->IsShown());
+
+    Action("Affichage_ToolBar_FretBoard").Execute();
+    EXPECT_TRUE(fretboardBar.Visible());
+    EXPECT_TRUE(Action("Affichage_ToolBar_FretBoard").Checked());
+    EXPECT_TRUE(FretBoard->IsShown());
+    // The six-string neck of the new score's guitar, 624 wide, below the view's buttons.
+    EXPECT_EQ(FretBoard->ClientWidth(), 624);
+    EXPECT_EQ(fretboardBar.Width(), 624 + 2 * TTBToolbar::Border);
+    EXPECT_EQ(fretboardBar.Height(), FretBoard->Height() + 2 * TTBToolbar::Border);
+
+    Action("Affichage_ToolBar_KeyBoard").Execute();
+    EXPECT_TRUE(KeyBoard->IsShown());
+    EXPECT_EQ(KeyBoard->ClientWidth(), 589 + 2);
+    EXPECT_EQ(keyboardBar.Width(), KeyBoard->Width() + 2 * TTBToolbar::Border);
+
+    Action("Affichage_ToolBar_FretBoard").Execute();
+    EXPECT_FALSE(fretboardBar.Visible());
+    EXPECT_FALSE(FretBoard->IsShown());
 }
 
 } // namespace
