@@ -50,6 +50,8 @@ TSpeedButton::TSpeedButton(TComponent* AOwner)
 {
     // The widget makes the click, after the control's OnMouseUp, as the toolkit did.
     Impl().clicksOnMouseUp = false;
+    // The caption is painted with the button: a new one shows at the next paint.
+    Impl().showCaption = [this](const QString&) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
 }
 
