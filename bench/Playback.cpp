@@ -2,10 +2,13 @@
 // hand on this thread: the share of this thread's CPU time in the wall time (goal: under 5 %), and the
 // lateness of the events at the capture port against a plain loop that sleeps to the same deadlines
 // at the same time (goals: median under 0.5 ms, 99th percentile within 1.2 times the loop's).
+// And a mixer's volume change while that score plays: the time from the call to the capture port
+// receiving it (goal: under 1 ms).
 #include "bench/support/BenchScores.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "platform/midi/CaptureDevice.h"
+#include "platform/midi/MidiTimeSource.h"
 #include "platform/midi/SequencerDevices.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -47,10 +50,10 @@ void ReferenceLoop(Clock::time_point start, const std::atomic<bool>& stop, std::
     }
 }
 
-void BM_PlaybackRealTime(benchmark::State& state)
+// The 2048 x 16 world at 120 bpm, its cursor on the first beat, with the capture device as the one
+// output device.
+void UseWorldOn(CaptureDevice& capture)
 {
-    const auto seconds = std::chrono::seconds(state.range(0));
-    CaptureDevice capture;
     MidiDeviceList devices;
     devices.Outputs.push_back(capture.Output());
     SetMidiDevices(std::move(devices));
@@ -59,6 +62,29 @@ void BM_PlaybackRealTime(benchmark::State& state)
     CurrentScore->Tempo = 120;
     CurrentScore->SetCursorBar(1);
     CurrentScore->SetCursorBeat(1);
+}
+// Frees the world before the capture device it plays on.
+void DropWorldOn()
+{
+    DropWorld();
+    SetMidiDevices(DefaultMidiDevices({}));
+}
+
+// The main window's MIDI timer tick, then its display timer's.
+void TimerTicks()
+{
+    const double position = GetPosition(Midi->Clock, 0);
+    for (int port = 1; port <= MidiPortCount; ++port)
+        if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
+            Midi->Piles[std::size_t(port)]->SendDueEvents(position);
+    Midi->PlaybackTick();
+}
+
+void BM_PlaybackRealTime(benchmark::State& state)
+{
+    const auto seconds = std::chrono::seconds(state.range(0));
+    CaptureDevice capture;
+    UseWorldOn(capture);
 
     double cpuShare = 0;
     std::vector<double> reference;
@@ -72,12 +98,7 @@ void BM_PlaybackRealTime(benchmark::State& state)
         std::thread loop(ReferenceLoop, wallStart, std::cref(stop), std::ref(reference));
         for (auto next = wallStart + TimerPeriod; Clock::now() < wallStart + seconds; next += TimerPeriod) {
             std::this_thread::sleep_until(next);
-            // The MIDI timer's tick, then the display timer's.
-            const double position = GetPosition(Midi->Clock, 0);
-            for (int port = 1; port <= MidiPortCount; ++port)
-                if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
-                    Midi->Piles[std::size_t(port)]->SendDueEvents(position);
-            Midi->PlaybackTick();
+            TimerTicks();
         }
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         cpuShare = (ThreadCpuSeconds() - cpuStart) / wall;
@@ -96,9 +117,47 @@ void BM_PlaybackRealTime(benchmark::State& state)
     state.counters["p99_ms"] = Percentile(lateness, 99);
     state.counters["ref_median_ms"] = Percentile(reference, 50);
     state.counters["ref_p99_ms"] = Percentile(reference, 99);
-    DropWorld();
-    SetMidiDevices(DefaultMidiDevices({}));
+    DropWorldOn();
 }
 BENCHMARK(BM_PlaybackRealTime)->Arg(6)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void BM_LiveVolumeWhilePlaying(benchmark::State& state)
+{
+    CaptureDevice capture;
+    UseWorldOn(capture);
+    Midi->StartPlayback(CurrentScore);
+    const cPiste& track = *CurrentScore->FirstTrack;
+    const MidiTimeSource& time = SteadyTimeSource();
+
+    std::vector<double> delays;
+    auto nextTick = Clock::now() + TimerPeriod;
+    int level = 0;
+    for (auto _ : state) {
+        // A gauge drag: a change every 10 ms, with the dispatcher playing the dense score meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Clock::now() >= nextTick) {
+            TimerTicks();
+            nextTick += TimerPeriod;
+        }
+        level = (level + 1) % 17;
+        const int64_t called = time.NowMicroseconds();
+        Midi->SendVolume(track, level);
+        const std::vector<CaptureDevice::Captured> events = capture.Events();
+        const auto received =
+            std::find_if(events.rbegin(), events.rend(), [&](const CaptureDevice::Captured& c) {
+                return (c.Message.Status & 0xF0) == 0xB0 && c.Message.Data1 == 7;
+            });
+        const double delay = received == events.rend() ? 1e9 : double(received->Sent - called);
+        delays.push_back(delay);
+        state.SetIterationTime(delay / 1e6);
+        capture.Clear();
+    }
+    Midi->StopPlayback();
+    state.counters["median_us"] = Percentile(delays, 50);
+    state.counters["p99_us"] = Percentile(delays, 99);
+    state.counters["max_us"] = delays.empty() ? 0 : delays.back();
+    DropWorldOn();
+}
+BENCHMARK(BM_LiveVolumeWhilePlaying)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -297,6 +298,9 @@ void cMidi::SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uin
         const TMidiEvent record{0, ChannelStatus(kind, channel), data1, data2, 0};
         if (Exporting && !live)
             WriteSMF(ExportFile, ExportTrack, &record, 1);
+        else if (handle != 0 && Playing)
+            // Queued, it would wait behind the quarter note handed over ahead of the clock.
+            PutMidiOutNow(handle, &record);
         else if (handle != 0)
             PutMidiOut(handle, &record);
     });
@@ -362,9 +366,24 @@ void cMidi::ApplyMuteSolo()
     for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
         if (track->Solo)
             SoloActive = 1;
+    PassSilencedTracks();
     for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
         if (track->Mute || (SoloActive && !track->Solo))
             SendNotesOff(*track);
+}
+
+void cMidi::PassSilencedTracks()
+{
+    std::vector<MidiEventTag> silenced;
+    for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
+        if (track->Mute || (SoloActive && !track->Solo))
+            silenced.push_back(track);
+    // A solo never silences the metronome.
+    if (MetronomeTrack.Mute)
+        silenced.push_back(&MetronomeTrack);
+    for (int port = 1; port <= MidiPortCount; ++port)
+        if (const int32_t handle = Piles[std::size_t(port)]->Handle)
+            SetMidiOutSilencedTags(handle, silenced);
 }
 
 void cMidi::CopyChannelSettings(int sourcePort, int sourceChannel, int targetPort, int targetChannel)
@@ -445,6 +464,7 @@ void cMidi::SetMetronome(bool on)
 {
     Metronome = on;
     MetronomeTrack.Mute = !on;
+    PassSilencedTracks();
 }
 
 void cMidi::SetCountDown(bool on)

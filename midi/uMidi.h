@@ -113,15 +113,15 @@ public:
     // Moves the events of every list (or of the given track's only) into the output list in time
     // order; the number moved.
     int MergeTrackQueues(const cPiste* track);
-    // Sends what falls due within a quarter of the clock position, leaving out the notes and pitch
-    // wheel of silenced tracks.
+    // Sends what falls due within a quarter of the clock position, each event tagged with its track
+    // so that the port leaves out the notes and pitch wheel of a track silenced when it plays.
     void SendDueEvents(double position);
     void SendAllEvents();
     void SendEvents(int n);
 
 private:
-    void Send(const cMyEvtMidiOut& node);
-    bool Silenced(const cPiste* track, double position) const;
+    // Hands the node to the port, tagged with the track it is silenced with (none: never).
+    void Send(const cMyEvtMidiOut& node, const cPiste* silencedWith);
 };
 
 // The instrument names of one port's patch file.
@@ -242,6 +242,8 @@ public:
     void SendPhaser(const cPiste& track, int level);
     void SendTremolo(const cPiste& track, int level);
     void SendNotesOff(const cPiste& track);
+    // Takes the tracks' mute and solo flags: the open ports drop the notes of the silenced tracks
+    // from now on, even those already handed over, and those tracks' sounding notes are cut.
     void ApplyMuteSolo();
     void CopyChannelSettings(int sourcePort, int sourceChannel, int targetPort, int targetChannel);
     void SetPlaybackTempo(int bpm);
@@ -300,7 +302,11 @@ private:
     void PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo);
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
     // differs; live to the port, or to the export file while exporting unless live is asked.
+    // While playing, the message plays at once, ahead of the events already handed over.
     void SendToChannels(const cPiste& track, uint8_t kind, uint8_t data1, uint8_t data2, bool live = false);
+    // Tells every open port which tracks are silenced now: the muted ones and, while a solo is
+    // active, every score track that is not solo.
+    void PassSilencedTracks();
     void SendLevel(const cPiste& track, uint8_t controller, int level);
     void ChooseDevices();
     // Whether the port has tracks and is open: the ports that play.

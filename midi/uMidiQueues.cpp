@@ -168,22 +168,12 @@ int cPile::MergeTrackQueues(const cPiste* track)
     }
 }
 
-bool cPile::Silenced(const cPiste* track, double position) const
-{
-    const bool metronome = track == &Midi->MetronomeTrack;
-    // The count-down clicks sound through a muted metronome until the count-down bar is over.
-    const bool countingDown = metronome && Midi->CountDownThisRun && Midi->CountDownLength - 480 > position;
-    if (track->Mute && !countingDown)
-        return true;
-    return Midi->SoloActive && !track->Solo && !metronome;
-}
-
-void cPile::Send(const cMyEvtMidiOut& node)
+void cPile::Send(const cMyEvtMidiOut& node, const cPiste* silencedWith)
 {
     const int64_t tick = RoundEven<int64_t>(node.Time);
     const TMidiEvent record{int32_t(std::max<int64_t>(tick - Output.LastTickSent, 0)), node.Status,
                             node.Data1, node.Data2, node.Data3};
-    PutMidiOut(Handle, &record);
+    PutMidiOut(Handle, &record, silencedWith);
     Output.LastTickSent = tick;
 }
 
@@ -191,10 +181,10 @@ void cPile::SendDueEvents(double position)
 {
     while (Output.First && Output.First->Time <= position + 480) {
         const cMyEvtMidiOut& node = *Output.First;
-        const uint8_t kind = node.Status & 0xF0;
-        const bool noteOrBend = kind == 0x80 || kind == 0x90 || kind == 0xE0;
-        if (!(noteOrBend && Silenced(node.Track, position)))
-            Send(node);
+        // The count-down clicks sound through a muted metronome: they go untagged.
+        const bool countDownClick = node.Track == &Midi->MetronomeTrack && Midi->CountDownThisRun &&
+                                    node.Time < Midi->CountDownLength;
+        Send(node, countDownClick ? nullptr : node.Track);
         Output.DropFirst();
     }
 }
@@ -203,7 +193,7 @@ void cPile::SendAllEvents()
 {
     Output.LastTickSent = 0;
     while (Output.First) {
-        Send(*Output.First);
+        Send(*Output.First, nullptr);
         Output.DropFirst();
     }
 }
@@ -211,7 +201,7 @@ void cPile::SendAllEvents()
 void cPile::SendEvents(int n)
 {
     for (int i = 0; i < n && Output.First; ++i) {
-        Send(*Output.First);
+        Send(*Output.First, nullptr);
         Output.DropFirst();
     }
 }

@@ -77,9 +77,14 @@ inline int32_t OpenMidiOut(HWND window, WORD device, int32_t clock, int)
 {
     return OpenMidiOutPort(window, device, clock);
 }
-inline void PutMidiOut(int32_t port, const TMidiEvent* record)
+// The tag names the track whose silencing drops the event when it falls due; none never silences.
+inline void PutMidiOut(int32_t port, const TMidiEvent* record, const void* tag = nullptr)
 {
-    PutMidiOutEvent(port, *record);
+    PutMidiOutEvent(port, *record, tag);
+}
+inline void PutMidiOutNow(int32_t port, const TMidiEvent* record)
+{
+    PlayMidiOutNow(port, *record);
 }
 inline void CloseMidiOut(int32_t port)
 {

@@ -25,6 +25,8 @@ public:
     // How many times the clock was started: each start begins a new run.
     int Run() const { return run_; }
 
+    // The time of the source now.
+    int64_t Now() const { return time_.NowMicroseconds(); }
     // Ticks since the start, with their fraction.
     double Position() const;
     // The time of the source at which the position reaches the tick, at the present tempo.

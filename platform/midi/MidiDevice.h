@@ -17,7 +17,8 @@ struct MidiMessage
     int64_t Due = 0;
 };
 
-// An open output device. Send is called from the library's dispatcher thread, one call at a time.
+// An open output device. Send is called under the library's lock, one call at a time: from its
+// dispatcher thread, or from the caller's for an event played at once.
 class MidiOutput
 {
 public:

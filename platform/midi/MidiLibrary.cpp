@@ -312,17 +312,37 @@ int32_t OpenMidiOutPort(HWND window, int device, int32_t clock)
     });
 }
 
-void PutMidiOutEvent(int32_t port, const MidiRecord& record)
+void PutMidiOutEvent(int32_t port, const MidiRecord& record, MidiEventTag tag)
 {
     // Events come in time order, well before they are due: only the first of a waiting queue moves
     // the port's next deadline. Waking the dispatcher for every other one would only make it contend
     // for the lock while a burst of due events waits to be played.
     const bool first = Locked([&](Library& l) {
         MidiOutPort* p = l.Out(port);
-        return p && p->Put(record);
+        return p && p->Put(record, tag);
     });
     if (first)
         Library::Get().wake_.notify_all();
+}
+
+void PlayMidiOutNow(int32_t port, const MidiRecord& record)
+{
+    // Under the lock, so it never interleaves with the dispatcher's sends; the deadlines of what
+    // waits do not change, so the dispatcher sleeps on.
+    Locked([&](Library& l) {
+        if (MidiOutPort* p = l.Out(port))
+            p->PlayNow(record);
+        return 0;
+    });
+}
+
+void SetMidiOutSilencedTags(int32_t port, const std::vector<MidiEventTag>& tags)
+{
+    Locked([&](Library& l) {
+        if (MidiOutPort* p = l.Out(port))
+            p->SetSilenced(tags);
+        return 0;
+    });
 }
 
 std::size_t MidiOutPending(int32_t port)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The MIDI library: its devices, clocks counting 480 ticks per quarter, output ports that play
 // timed events from a dispatcher thread, input ports, and Standard MIDI Files. Everything is reached
@@ -46,7 +47,14 @@ void CloseMidiClock(int32_t clock);
 // Output ports, each bound to a clock. Posts MidiOutCanTakeMore when the port's backlog falls low
 // and MidiOutAllPlayed once per run of its clock, when it has played everything it was given.
 int32_t OpenMidiOutPort(HWND window, int device, int32_t clock);
-void PutMidiOutEvent(int32_t port, const MidiRecord& record);
+void PutMidiOutEvent(int32_t port, const MidiRecord& record, MidiEventTag tag = nullptr);
+// Plays the event at once on the calling thread, ahead of the events that wait (its delta is
+// ignored): a change made while the port plays is heard now, not after what was handed over.
+void PlayMidiOutNow(int32_t port, const MidiRecord& record);
+// The tags whose note-ons and pitch wheel the port drops, from now on, when they fall due, whenever
+// they were handed over. Note-offs and every other message still play: no note hangs, and a
+// silenced channel keeps its settings.
+void SetMidiOutSilencedTags(int32_t port, const std::vector<MidiEventTag>& tags);
 // How many events still wait on the port; 0 for a closed one.
 std::size_t MidiOutPending(int32_t port);
 void CloseMidiOutPort(int32_t port);

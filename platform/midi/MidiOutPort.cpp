@@ -1,6 +1,7 @@
 #include "platform/midi/MidiOutPort.h"
 
 #include <algorithm>
+#include <cmath>
 
 MidiOutPort::MidiOutPort(int32_t handle, HWND window, std::unique_ptr<MidiOutput> output, MidiClock& clock)
     : handle_(handle), window_(window), output_(std::move(output)), clock_(clock)
@@ -12,11 +13,30 @@ MidiOutPort::~MidiOutPort()
     Silence();
 }
 
-bool MidiOutPort::Put(const MidiRecord& record)
+bool MidiOutPort::Put(const MidiRecord& record, MidiEventTag tag)
 {
     lastTick_ += std::max<int32_t>(record.Delta, 0);
-    queue_.push_back({lastTick_, record.Status, record.Data1, record.Data2});
+    queue_.push_back({lastTick_, record.Status, record.Data1, record.Data2, tag});
     return queue_.size() == 1;
+}
+
+void MidiOutPort::PlayNow(const MidiRecord& record)
+{
+    const auto tick = int64_t(std::floor(std::max(0.0, clock_.Position())));
+    Play({tick, record.Status, record.Data1, record.Data2, nullptr}, clock_.Now());
+}
+
+void MidiOutPort::SetSilenced(const std::vector<MidiEventTag>& tags)
+{
+    silenced_ = {tags.begin(), tags.end()};
+}
+
+bool MidiOutPort::Silenced(const Event& event) const
+{
+    // A note-on of velocity 0 ends a note: like every note-off it plays, so nothing hangs.
+    const uint8_t kind = event.Status & 0xF0;
+    const bool starts = (kind == 0x90 && event.Data2 > 0) || kind == 0xE0;
+    return starts && event.Tag && silenced_.contains(event.Tag);
 }
 
 void MidiOutPort::PlayDue()
@@ -26,7 +46,9 @@ void MidiOutPort::PlayDue()
     const double position = clock_.Position();
     const std::size_t before = queue_.size();
     while (!queue_.empty() && double(queue_.front().Tick) <= position) {
-        Play(queue_.front());
+        const Event& event = queue_.front();
+        if (!Silenced(event))
+            Play(event, clock_.TimeOfTick(double(event.Tick)));
         queue_.pop_front();
     }
     if (queue_.size() == before)
@@ -56,7 +78,7 @@ void MidiOutPort::Stop()
     Silence();
 }
 
-void MidiOutPort::Play(const Event& event)
+void MidiOutPort::Play(const Event& event, int64_t due)
 {
     const uint8_t kind = event.Status & 0xF0;
     const std::size_t key = std::size_t(event.Status & 0x0F) * 128 + (event.Data1 & 0x7F);
@@ -64,8 +86,7 @@ void MidiOutPort::Play(const Event& event)
         sounding_.set(key);
     else if (kind == 0x80 || kind == 0x90)
         sounding_.reset(key);
-    output_->Send(
-        {event.Status, event.Data1, event.Data2, event.Tick, clock_.TimeOfTick(double(event.Tick))});
+    output_->Send({event.Status, event.Data1, event.Data2, event.Tick, due});
 }
 
 void MidiOutPort::Silence()

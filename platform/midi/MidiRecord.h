@@ -16,6 +16,10 @@ struct MidiRecord
 };
 static_assert(sizeof(MidiRecord) == 8);
 
+// What an event handed to an output port belongs to, for silencing it when it falls due. Opaque to
+// the library; none (nullptr) is never silenced.
+using MidiEventTag = const void*;
+
 // The messages the library posts to the window given when a clock or port was opened. WParam is the
 // handle of the port concerned.
 constexpr UINT MidiInputArrived = 963;      // an input port holds received events

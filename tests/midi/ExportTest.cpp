@@ -103,22 +103,34 @@ const std::string EndOfTrack = Bytes({0x00, 0xFF, 0x2F, 0x00});
 // Volume 10 x 8 = 80, and only rests.
 const std::string BassTrack = Chunk("MTrk", NameAndSetUp(1, "Bass", 33, 0x50) + EndOfTrack);
 
+// Volume 13 x 8 = 104. Half notes of 960 ticks (delta 87 40), velocity 95 and note-off velocity 80;
+// the last one a quarter of 480 (83 60).
+const std::string LeadTrack =
+    Chunk("MTrk", NameAndSetUp(0, "Lead", 25, 0x68) +
+                      Bytes({0x00, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50,       //
+                             0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
+                             0x87, 0x40, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50, //
+                             0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
+                             0x87, 0x40, 0x90, 0x44, 0x5F, 0x83, 0x60, 0x80, 0x44, 0x50}) +
+                      EndOfTrack);
+
 TEST_F(ExportTest, WritesTheTempoMapAndEachTrackWithItsSetUpAndTheRepeatUnrolled)
 {
     const std::string path = files.File("song.mid");
     ASSERT_TRUE(ExportMidiFile(path));
-    // Volume 13 x 8 = 104. Half notes of 960 ticks (delta 87 40), velocity 95 and note-off velocity
-    // 80; the last one a quarter of 480 (83 60).
-    const std::string lead =
-        Chunk("MTrk", NameAndSetUp(0, "Lead", 25, 0x68) +
-                          Bytes({0x00, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50,       //
-                                 0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
-                                 0x87, 0x40, 0x90, 0x40, 0x5F, 0x87, 0x40, 0x80, 0x40, 0x50, //
-                                 0x87, 0x40, 0x90, 0x42, 0x5F, 0x87, 0x40, 0x80, 0x42, 0x50, //
-                                 0x87, 0x40, 0x90, 0x44, 0x5F, 0x83, 0x60, 0x80, 0x44, 0x50}) +
-                          EndOfTrack);
-    EXPECT_EQ(Written(path), HeaderAndTempoTrack + lead + BassTrack);
+    EXPECT_EQ(Written(path), HeaderAndTempoTrack + LeadTrack + BassTrack);
     EXPECT_FALSE(Midi->Exporting);
+}
+
+TEST_F(ExportTest, StartedWhilePlayingWritesTheSameFile)
+{
+    CurrentScore->SetCursorBar(1);
+    CurrentScore->SetCursorBeat(1);
+    Midi->StartPlayback(CurrentScore);
+    ASSERT_TRUE(Midi->Playing);
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    EXPECT_EQ(Written(path), HeaderAndTempoTrack + LeadTrack + BassTrack);
 }
 
 struct SilencedCase

@@ -8,6 +8,7 @@
 #include "toolbars/TB2Item.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -95,15 +96,16 @@ protected:
         }
         return notes;
     }
-    // The note-ons of a list.
-    static TPlayedList Ons(const TPlayedList& notes)
+    // The note-ons, or note-offs, of a list.
+    static TPlayedList OfKind(const TPlayedList& notes, int kind)
     {
-        TPlayedList ons;
+        TPlayedList kept;
         for (const TPlayed& n : notes)
-            if (n.Status == 0x90)
-                ons.push_back(n);
-        return ons;
+            if (n.Status == kind)
+                kept.push_back(n);
+        return kept;
     }
+    static TPlayedList Ons(const TPlayedList& notes) { return OfKind(notes, 0x90); }
 
     ManualTime time;
 };
@@ -403,5 +405,150 @@ TEST_F(PlaybackTest, TheWindowIsInPlayStateWhilePlaying)
     EXPECT_EQ(timers, (std::vector<std::string>{"Midi on", "Affichage on", "Midi off", "Affichage off"}));
     MainFormLink.Unbind();
 }
+
+// Two bars of the first track's half notes on channel 1 (its effect channel is 2), and a second
+// track on channel 3 playing quarter notes at frets 0..7 (64..71), one every 480 ticks. The mixer
+// changes things at tick 1000, when the port was already handed every event up to 1480: the
+// second track's note-on at 1440 among them.
+class LivePlaybackTest : public PlaybackTest
+{
+protected:
+    void SetUp() override
+    {
+        PlaybackTest::SetUp();
+        Bars({{0, 1}, {2, 3}});
+        second = CurrentScore->InsertTrackAfter(&Track());
+        CurrentScore->InitTrack(second, false);
+        second->Port = 1;
+        second->Channel = second->EffectChannel = 3;
+        for (int bar = 1; bar <= 2; ++bar) {
+            cMesurePiste& cell = *CurrentScore->CellAt(bar, 2);
+            cell.DeleteAllBeats();
+            for (int k = 0; k < 4; ++k) {
+                cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
+                cell.ResetBeat(beat, second->StringCount);
+                beat->Duration = 0;
+                beat->ComputeTicks();
+                Play(*beat, 1, (bar - 1) * 4 + k);
+            }
+        }
+        PlaceCursor(1, 1);
+        Midi->StartPlayback(CurrentScore);
+        RunUntil(1000);
+        ASSERT_EQ(GetPosition(Midi->Clock, 0), 1000u);
+        // The note-on at 1440 has left the engine for the port.
+        ASSERT_GT(Midi->Piles[1]->Output.First->Time, 1440);
+    }
+
+    cPiste* second = nullptr;
+};
+
+const TPlayedList FirstTrackNotes = Concat({HalfNotes(0, 64, 65), HalfNotes(1920, 66, 67)});
+const TPlayedList SecondTrackOffs{{480, 0x80, 64},  {960, 0x80, 65},  {1440, 0x80, 66}, {1920, 0x80, 67},
+                                  {2400, 0x80, 68}, {2880, 0x80, 69}, {3360, 0x80, 70}, {3840, 0x80, 71}};
+
+struct LiveSendCase
+{
+    std::string Name;
+    void (*Send)(const cPiste& track);
+    int Kind, Data1, Data2;
+};
+void PrintTo(const LiveSendCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class LiveSendTest : public LivePlaybackTest, public testing::WithParamInterface<LiveSendCase>
+{
+};
+
+TEST_P(LiveSendTest, GoesOutAtOnceAheadOfWhatThePortHolds)
+{
+    const LiveSendCase& c = GetParam();
+    const std::size_t before = capture.Events().size();
+    c.Send(Track());
+    // Without the clock moving: on channel 1, then on the effect channel 2, at the tick and the time
+    // of the call.
+    const std::vector<CaptureDevice::Captured> events = capture.Events();
+    ASSERT_EQ(events.size(), before + 2);
+    for (int k = 0; k < 2; ++k) {
+        const MidiMessage& m = events[before + std::size_t(k)].Message;
+        EXPECT_EQ(std::tuple(int(m.Status), int(m.Data1), int(m.Data2), m.Tick, m.Due),
+                  std::tuple(c.Kind + k, c.Data1, c.Data2, int64_t(1000), time.Now))
+            << "channel " << k + 1;
+    }
+    // What the port held plays on as given.
+    RunUntil(4000);
+    EXPECT_EQ(Notes(1), FirstTrackNotes);
+    EXPECT_EQ(Notes(3).size(), 16u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixer, LiveSendTest,
+    testing::Values(LiveSendCase{"Volume", [](const cPiste& t) { Midi->SendVolume(t, 10); }, 0xB0, 7, 80},
+                    LiveSendCase{"Balance", [](const cPiste& t) { Midi->SendBalance(t, 16); }, 0xB0, 10, 127},
+                    LiveSendCase{"Chorus", [](const cPiste& t) { Midi->SendChorus(t, 1); }, 0xB0, 93, 8},
+                    LiveSendCase{"Reverb", [](const cPiste& t) { Midi->SendReverb(t, 2); }, 0xB0, 91, 16},
+                    LiveSendCase{"Phaser", [](const cPiste& t) { Midi->SendPhaser(t, 3); }, 0xB0, 92, 24},
+                    LiveSendCase{"Tremolo", [](const cPiste& t) { Midi->SendTremolo(t, 4); }, 0xB0, 95, 32},
+                    LiveSendCase{"Program", [](const cPiste& t) { Midi->SendProgramChange(t, 25); }, 0xC0, 25,
+                                 0},
+                    LiveSendCase{"NotesOff", [](const cPiste& t) { Midi->SendNotesOff(t); }, 0xB0, 123, 0}),
+    [](const testing::TestParamInfo<LiveSendCase>& info) { return info.param.Name; });
+
+struct SilenceCase
+{
+    std::string Name;
+    // Silences the second track (true) through the mixer's flags, or lifts that again (false).
+    void (*Set)(cPiste& first, cPiste& second, bool on);
+    bool Lifted; // at tick 2000, when the port holds the note-on at 2400
+    TPlayedList SecondTrackOns;
+};
+void PrintTo(const SilenceCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class SilenceWhilePlayingTest : public LivePlaybackTest, public testing::WithParamInterface<SilenceCase>
+{
+};
+
+TEST_P(SilenceWhilePlayingTest, TakesEffectAtThePortWhereEventsPlay)
+{
+    const SilenceCase& c = GetParam();
+    c.Set(Track(), *second, true);
+    Midi->ApplyMuteSolo();
+    if (c.Lifted) {
+        RunUntil(2000);
+        c.Set(Track(), *second, false);
+        Midi->ApplyMuteSolo();
+    }
+    RunUntil(4000);
+    EXPECT_FALSE(Midi->Playing);
+    EXPECT_EQ(Ons(Notes(3)), c.SecondTrackOns);
+    // Every note-off still comes, so nothing hangs; the other track misses nothing.
+    EXPECT_EQ(OfKind(Notes(3), 0x80), SecondTrackOffs);
+    EXPECT_EQ(Notes(1), FirstTrackNotes);
+}
+
+const TPlayedList BeforeTheChange{{0, 0x90, 64}, {480, 0x90, 65}, {960, 0x90, 66}};
+const TPlayedList BackAt2400 =
+    Concat({BeforeTheChange, {{2400, 0x90, 69}, {2880, 0x90, 70}, {3360, 0x90, 71}}});
+
+void MuteSecond(cPiste&, cPiste& second, bool on)
+{
+    second.Mute = on;
+}
+void SoloFirst(cPiste& first, cPiste&, bool on)
+{
+    first.Solo = on;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, SilenceWhilePlayingTest,
+                         testing::Values(SilenceCase{"Mute", MuteSecond, false, BeforeTheChange},
+                                         SilenceCase{"MuteThenUnmute", MuteSecond, true, BackAt2400},
+                                         SilenceCase{"SoloOfTheOther", SoloFirst, false, BeforeTheChange},
+                                         SilenceCase{"SoloThenNone", SoloFirst, true, BackAt2400}),
+                         [](const testing::TestParamInfo<SilenceCase>& info) { return info.param.Name; });
 
 } // namespace

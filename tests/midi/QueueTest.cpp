@@ -74,10 +74,11 @@ TEST_F(QueueTest, SendDueEventsHonoursTheLookAheadAndSilencing)
     StartFast();
     EXPECT_EQ(SentMessages().size(),
               13u); // the set-up: four messages per track, five levels for the cursor's track
+    second->Mute = 1;
+    Midi->ApplyMuteSolo(); // the port leaves out the muted track's notes from now on
     capture.Clear();
     cPile& pile = Port1();
     pile.BuildTrackLists(1, false);
-    second->Mute = 1;
     pile.First->AddEvent(0x90, 60, 100, 0, 100.5);    // rounds to 100
     pile.First->AddEvent(0x80, 60, 0, 0, 480);        // exactly position + 480: sent
     pile.First->AddEvent(0x90, 61, 100, 0, 481);      // waits for the next tick

@@ -80,6 +80,40 @@ TEST_F(MidiPortTest, EventsPutWhileStoppedPlayFromTheNextStartInOrder)
         EXPECT_GE(c.Sent, c.Message.Due); // never early
 }
 
+TEST_F(MidiPortTest, ASilencedTagLosesOnlyItsNoteOnsAndPitchWheel)
+{
+    const int muted = 0;
+    const int playing = 0;
+    const auto put = [this](MidiEventTag tag, uint8_t status, uint8_t data1, uint8_t data2) {
+        PutMidiOutEvent(port, {10, status, data1, data2, 0}, tag);
+    };
+    put(&muted, 0x90, 60, 100); // tick 10: dropped
+    put(&muted, 0x80, 60, 0);   // 20
+    put(&muted, 0x90, 61, 0);   // 30: velocity 0 ends a note, so it plays
+    put(&muted, 0xE0, 0, 80);   // 40: dropped
+    put(&muted, 0xB0, 7, 90);   // 50
+    put(&playing, 0x91, 62, 100);
+    put(nullptr, 0x92, 63, 100);
+    // Silenced after the hand-over: it counts when the events fall due.
+    SetMidiOutSilencedTags(port, {&muted});
+    StartMidiClock(clock);
+    ASSERT_TRUE(WaitForAllPlayed());
+    const std::vector<std::pair<int64_t, uint8_t>> expected{
+        {20, 0x80}, {30, 0x90}, {50, 0xB0}, {60, 0x91}, {70, 0x92}};
+    EXPECT_EQ(TicksAndStatus(), expected);
+}
+
+TEST_F(MidiPortTest, AnEventPlayedNowGoesAheadOfThoseThatWait)
+{
+    Put(0, 0x90, 60, 100);
+    Put(0, 0x80, 60, 0);
+    PlayMidiOutNow(port, {480, 0xB0, 7, 64, 0}); // its delta means nothing
+    ASSERT_EQ(capture.Events().size(), 1u);
+    EXPECT_EQ(capture.Events()[0].Message.Status, 0xB0);
+    EXPECT_EQ(capture.Events()[0].Message.Tick, 0);
+    EXPECT_EQ(MidiOutPending(port), 2u);
+}
+
 TEST_F(MidiPortTest, AllPlayedIsPostedOncePerRun)
 {
     StartMidiClock(clock);
