@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+std::string MixTextPrefix;
+std::string MixTextSecondChannel;
+std::string MixTextDrums;
+
 TColor ScaleColor(TColor colour, double factor)
 {
     // Unsigned negation: a colour read from a file may be the smallest integer, which has no absolute
@@ -18,6 +22,12 @@ TColor ScaleColor(TColor colour, double factor)
         result |= static_cast<int>(std::clamp(scaled, 0.0, 255.0)) << shift;
     }
     return result;
+}
+
+void DrawLines(TCanvas& canvas, TColor colour, const std::vector<TPoint>& points)
+{
+    canvas.Pen().SetColor(colour);
+    canvas.Polyline(points);
 }
 
 void TFS_MixTable_Values_UnePiste::CopyFrom(const TFS_MixTable_Values_UnePiste& source, TMixList which)

@@ -1,15 +1,40 @@
 #pragma once
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The colour helpers the mixer and the multitrack overview share, and the types of the mixer.
 
 // A lighter (factor above 1) or darker shade: red, green and blue each multiplied by the factor,
 // rounded and kept within 0..255. The sign and the top byte of the colour are dropped first.
 TColor ScaleColor(TColor colour, double factor);
+
+struct TColorParts
+{
+    int Red = 0;
+    int Green = 0;
+    int Blue = 0;
+};
+
+// The red, green and blue of a colour: its three low bytes.
+constexpr TColorParts SplitColor(TColor colour)
+{
+    return {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
+}
+
+constexpr TColor MakeColor(int red, int green, int blue)
+{
+    return red + green * 256 + blue * 65536;
+}
+
+// Lines through the points in one colour, each leaving out its end point: the bevels and marks of
+// the mixer's controls.
+void DrawLines(TCanvas& canvas, TColor colour, const std::vector<TPoint>& points);
 
 // The shade factor of line i (from 0 at the top) of a highlighted row, the mixer's selected track or
 // the overview's cursor track: lighter at the top, darker at the bottom.
@@ -48,6 +73,42 @@ constexpr TVisibleMix MixBit(TMixList column)
     return TVisibleMix{1} << unsigned(column);
 }
 
+// The gauges of a mixer row.
+enum TJaugeList
+{
+    jInstrument,
+    jVolume,
+    jPan,
+    jChorus,
+    jReverb,
+    jPhaser,
+    jTremolo
+};
+
+// A set of gauges, those shown as sliders rather than numbers: one bit per TJaugeList ordinal.
+using TExtendedViewJauges = uint32_t;
+constexpr TExtendedViewJauges JaugeBit(TJaugeList gauge)
+{
+    return TExtendedViewJauges{1} << unsigned(gauge);
+}
+
+// What the user did on a column of a mixer row.
+enum TMixActionQuoi
+{
+    maSelectionPiste, // chose the row's track
+    maNouvelleValeur, // changed the column's value
+    maClicGauche,
+    maClicDroit,
+    maDblClic
+};
+
+// A row reports an action on one of its columns; Valeur is the new value of maNouvelleValeur.
+using TActionInterceptedEvent =
+    std::function<void(TObject* Sender, TMixList Qui, TMixActionQuoi Quoi, int32_t Valeur)>;
+// The mixer passes a row's action on with the row's track number.
+using TMixActionInterceptedEvent =
+    std::function<void(TObject* Sender, int32_t NumPiste, TMixList Qui, TMixActionQuoi Quoi, int32_t Valeur)>;
+
 // One track's mixer values. The levels are on the gauge scale 0..48, three steps per MIDI level.
 struct TFS_MixTable_Values_UnePiste
 {
@@ -72,3 +133,10 @@ struct TFS_MixTable_Values_UnePiste
     // names no field of its own and takes nothing.
     void CopyFrom(const TFS_MixTable_Values_UnePiste& source, TMixList which);
 };
+
+// The texts of a row's instrument label in the loaded language, which the mixer sets: the text
+// after an instrument number that its port's name list lacks, the one for a port without a list
+// (a second channel), and the one for a drum track.
+extern std::string MixTextPrefix;
+extern std::string MixTextSecondChannel;
+extern std::string MixTextDrums;

@@ -356,8 +356,7 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
     case QEvent::MouseButtonPress:
         leftPressed = leftPressed || button == mbLeft;
         pressedAt = event.globalPosition().toPoint();
-        if (control.OnMouseDown)
-            control.OnMouseDown(&control, button, shift, at.x(), at.y());
+        control.MouseDown(button, shift, at.x(), at.y());
         return false;
     case QEvent::MouseButtonDblClick: {
         // The second press of a double click: no click follows it.
@@ -365,8 +364,8 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
         QPointer<TControlImpl> alive(this);
         if (button == mbLeft)
             control.DblClick();
-        if (alive && control.OnMouseDown)
-            control.OnMouseDown(&control, button, shift | ssDouble, at.x(), at.y());
+        if (alive)
+            control.MouseDown(button, shift | ssDouble, at.x(), at.y());
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -377,13 +376,12 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
                 control.Click();
         }
         // A click handler may have freed the control.
-        if (alive && control.OnMouseUp)
-            control.OnMouseUp(&control, button, shift, at.x(), at.y());
+        if (alive)
+            control.MouseUp(button, shift, at.x(), at.y());
         return false;
     }
     default:
-        if (control.OnMouseMove)
-            control.OnMouseMove(&control, shift, at.x(), at.y());
+        control.MouseMove(shift, at.x(), at.y());
         return false;
     }
 }

@@ -199,6 +199,12 @@ protected:
     // What the control does with a message that has no registered handler.
     virtual void DefaultHandler(TMessage& Message);
 
+    // The mouse as the control hears of it; each fires its event. A control that reacts to the
+    // mouse itself overrides them and calls these, so that its event still fires.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
 private:
     friend class TControlImpl;
     friend class TWinControl;

@@ -45,44 +45,59 @@ void TTimer::Restart()
         clock->start(interval);
 }
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TControl(AOwner)
+TControlSurface::TControlSurface(TControl& control, std::function<bool()> paint) : control(control)
 {
-    QWidget& widget = Impl().Widget();
+    QWidget& widget = control.Impl().Widget();
     // Drawing between paint events asks for one update of the screen, however many calls it makes.
-    WatchCanvasDrawing(surface.Canvas(), [this, &widget] {
+    WatchCanvasDrawing(bitmap.Canvas(), [this, &widget] {
         if (!updatePending) {
             updatePending = true;
             widget.update();
         }
     });
-    Impl().invalidated = [this] { needsPaint = true; };
-    Impl().paint = [this, &widget] {
-        FitSurface();
-        // What OnPaint draws now is shown by this very event.
+    control.Impl().invalidated = [this] { needsPaint = true; };
+    control.Impl().paint = [this, &widget, paint = std::move(paint)] {
+        Fit();
+        // What Paint draws now is shown by this very event.
         updatePending = true;
-        if (needsPaint && OnPaint) {
-            needsPaint = false;
-            OnPaint(this);
-        }
+        if (needsPaint)
+            needsPaint = !paint();
         QPainter painter(&widget);
-        painter.drawImage(0, 0, BitmapImage(surface));
+        painter.drawImage(0, 0, BitmapImage(bitmap));
         updatePending = false;
     };
+}
+
+TCanvas& TControlSurface::Canvas()
+{
+    Fit();
+    return bitmap.Canvas();
+}
+
+void TControlSurface::Fit()
+{
+    if (bitmap.Width() == control.Width() && bitmap.Height() == control.Height())
+        return;
+    bitmap.SetSize(control.Width(), control.Height());
+    needsPaint = true;
+}
+
+TPaintBox::TPaintBox(TComponent* AOwner)
+    : TControl(AOwner), surface(*this, [this] {
+          if (OnPaint)
+              OnPaint(this);
+          return bool(OnPaint);
+      })
+{
     SetBounds(0, 0, 105, 105);
 }
 
-TCanvas& TPaintBox::Canvas()
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), surface(*this, [this] {
+          Paint();
+          return true;
+      })
 {
-    FitSurface();
-    return surface.Canvas();
-}
-
-void TPaintBox::FitSurface()
-{
-    if (surface.Width() == Width() && surface.Height() == Height())
-        return;
-    surface.SetSize(Width(), Height());
-    needsPaint = true;
 }
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner)

@@ -4,6 +4,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 
 class TTimerClock;
@@ -32,26 +33,57 @@ private:
     int interval = 1000;
 };
 
-// An area the program paints itself. Like a window's surface it keeps what was drawn on it: the
-// canvas draws at any time, and what it draws shows at the next update of the screen. OnPaint
-// draws the whole area when it needs it: first shown, resized, or asked for by Invalidate or
-// Repaint.
+// Inside the layer: the picture a control keeps of itself. Like a window's surface it keeps what
+// was drawn on it: the canvas draws at any time, and what it draws shows at the next update of the
+// screen. Paint draws the whole picture when it needs it: first shown, resized, or asked for by
+// Invalidate or Repaint; it answers false when it had nothing to draw with, to be asked again.
+class TControlSurface
+{
+public:
+    TControlSurface(TControl& control, std::function<bool()> paint);
+
+    // The surface at the control's current size; Pixels reads back what was drawn.
+    TCanvas& Canvas();
+
+private:
+    void Fit();
+
+    TControl& control;
+    TBitmap bitmap;
+    bool needsPaint = true;
+    bool updatePending = false;
+};
+
+// An area the program paints itself, through OnPaint, on a surface that keeps what was drawn.
 class TPaintBox : public TControl
 {
 public:
     explicit TPaintBox(TComponent* AOwner);
 
-    // The surface at the paint box's current size; Pixels reads back what was drawn.
-    TCanvas& Canvas();
+    TCanvas& Canvas() { return surface.Canvas(); }
 
     TNotifyEvent OnPaint;
 
 private:
-    void FitSurface();
+    TControlSurface surface;
+};
 
-    TBitmap surface;
-    bool needsPaint = true;
-    bool updatePending = false;
+// A window that a class of the program paints itself, overriding Paint, on a surface that keeps
+// what was drawn, and that hears of the mouse through the mouse overrides. While a button is held
+// the mouse stays with the control, wherever the pointer goes.
+class TCustomControl : public TWinControl
+{
+public:
+    explicit TCustomControl(TComponent* AOwner);
+
+    TCanvas& Canvas() { return surface.Canvas(); }
+
+protected:
+    // Draws the whole control on Canvas.
+    virtual void Paint() = 0;
+
+private:
+    TControlSurface surface;
 };
 
 // Shows a picture at its top-left corner. Draw on Picture().Canvas(), then Invalidate.

@@ -1,5 +1,9 @@
 #include "platform/vcl/Graphics.h"
 
+#include "platform/vcl/ColorConversion.h"
+
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <cstdlib>
 
@@ -16,6 +20,28 @@ int MulDiv(int a, int b, int c)
 }
 
 } // namespace
+
+TColor ColorToRGB(TColor color)
+{
+    // The palette is asked each time: the desktop's colours may change while the program runs.
+    const auto role = [](TColor system) {
+        switch (system) {
+        case clBtnFace:
+            return QPalette::Button;
+        case clBtnShadow:
+            return QPalette::Dark;
+        case clBtnHighlight:
+            return QPalette::Light;
+        case clWindowText:
+            return QPalette::WindowText;
+        default:
+            return QPalette::NoRole;
+        }
+    }(color);
+    if (role == QPalette::NoRole)
+        return color;
+    return FromQRgb(QGuiApplication::palette().color(role).rgb());
+}
 
 int TFont::Size() const
 {

@@ -40,6 +40,16 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 // What reading a pixel gives where there is no pixel to read.
 inline constexpr TColor clInvalidPixel = -1;
 
+// The system's colours: names that stand for whatever the desktop's palette gives them, told apart
+// from plain colours by their top byte. ColorToRGB gives the colour they stand for now.
+inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010u);
+inline constexpr TColor clBtnHighlight = static_cast<TColor>(0xFF000014u);
+inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
+
+// A system colour's present colour; any other colour as it is.
+TColor ColorToRGB(TColor color);
+
 enum TFontStyle : unsigned
 {
     fsBold = 1,

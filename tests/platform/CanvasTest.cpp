@@ -424,3 +424,29 @@ TEST(FreeCanvas, DrawsNothingButMeasuresText)
 }
 
 } // namespace
+
+namespace {
+
+int Brightness(TColor colour)
+{
+    return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF);
+}
+
+} // namespace
+
+TEST(SystemColors, ResolveToPlainColoursOfTheirRolesAndLeaveOthersAsTheyAre)
+{
+    for (TColor plain : {clBlack, clWhite, clRed, TColor{0x123456}})
+        EXPECT_EQ(ColorToRGB(plain), plain);
+
+    const TColor face = ColorToRGB(clBtnFace);
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    const TColor highlight = ColorToRGB(clBtnHighlight);
+    const TColor text = ColorToRGB(clWindowText);
+    for (TColor resolved : {face, shadow, highlight, text})
+        EXPECT_EQ(resolved & ~0xFFFFFF, 0) << std::hex << resolved;
+    // A bevel's shadow lies below the face and its highlight above it; text stands out from the face.
+    EXPECT_LT(Brightness(shadow), Brightness(face));
+    EXPECT_GT(Brightness(highlight), Brightness(face));
+    EXPECT_NE(text, face);
+}

@@ -6,7 +6,9 @@
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(Timer, FiresOnTheInterfaceThreadWhileEnabled)
 {
@@ -88,4 +90,74 @@ TEST(Shape, FillsWithItsBrushInsideItsPen)
     EXPECT_EQ(ShownPixel(*shape, Point(1, 1)), clRed);
     // The form shows it where it stands.
     EXPECT_EQ(ShownPixel(form, Point(30, 25)), clRed);
+}
+
+namespace {
+
+// Paints itself red with a black dot where the mouse last went down, and keeps what it heard.
+class TDotControl : public TCustomControl
+{
+public:
+    using TCustomControl::TCustomControl;
+
+    int paints = 0;
+    TPoint down{-1, -1};
+    std::vector<std::string> heard;
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(Rect(0, 0, Width(), Height()));
+        Canvas().SetPixels(down.X, down.Y, clBlack);
+    }
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        heard.push_back("down");
+        down = Point(X, Y);
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+    }
+    void MouseMove(TShiftState Shift, int X, int Y) override
+    {
+        heard.push_back("move " + std::to_string(X));
+        TCustomControl::MouseMove(Shift, X, Y);
+    }
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        heard.push_back("up");
+        TCustomControl::MouseUp(Button, Shift, X, Y);
+    }
+};
+
+} // namespace
+
+TEST(CustomControl, PaintsItselfWhenInvalidatedAndHearsTheMouseBeforeItsEvents)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 200);
+    auto* control = PlaceControl<TDotControl>(form, 10, 10, 40, 30);
+    std::vector<std::string> events;
+    control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        events.push_back("OnMouseDown");
+    };
+    control->OnMouseMove = [&](TObject*, TShiftState, int, int) { events.push_back("OnMouseMove"); };
+    control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        events.push_back("OnMouseUp");
+    };
+
+    EXPECT_EQ(ShownPixel(*control, Point(5, 5)), clRed);
+    EXPECT_EQ(control->paints, 1);
+
+    SimulateMouse(*control, maDown, mbLeft, 0, Point(5, 6));
+    SimulateMouse(*control, maMove, mbLeft, ssLeft, Point(7, 6));
+    SimulateMouse(*control, maUp, mbLeft, ssLeft, Point(7, 6));
+    EXPECT_EQ(control->heard, (std::vector<std::string>{"down", "move 7", "up"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"OnMouseDown", "OnMouseMove", "OnMouseUp"}));
+
+    // The old picture stays until the control is invalidated.
+    EXPECT_EQ(ShownPixel(*control, Point(5, 6)), clRed);
+    control->Invalidate();
+    EXPECT_EQ(ShownPixel(*control, Point(5, 6)), clBlack);
+    EXPECT_EQ(control->paints, 2);
 }
