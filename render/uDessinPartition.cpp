@@ -8,6 +8,7 @@
 #include "render/uEtiquettes.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
@@ -396,7 +397,7 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
     for (int n = 1; n <= track.StringCount; ++n) {
         CentredText(canvas, x, ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes,
-                    GetPitchClassName(track.Tuning[n]));
+                    PitchClassName(track.Tuning[n], true));
     }
 }
 

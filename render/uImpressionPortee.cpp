@@ -7,6 +7,7 @@
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "shell/uTraduction.h"
 
@@ -308,7 +309,7 @@ void DrawPrintTuning(const cMesurePiste& cell, double x)
     canvas.Font().SetSize(canvas.Font().Size() - 1);
     canvas.Font().SetStyle(0);
     for (int s = 1; s <= track.StringCount; ++s) {
-        const std::string name = GetPitchClassName(track.Tuning[s]);
+        const std::string name = PitchClassName(track.Tuning[s], true);
         TextRightAligned(canvas, PrintColumn(x - 2), CentredTop(canvas, StringY(ParamImp.PenY, s), name),
                          name);
     }

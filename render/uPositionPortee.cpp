@@ -188,12 +188,6 @@ bool FindStringAtStaffPosition(int& string, int step, const cAccord& beat)
     return false;
 }
 
-std::string GetPitchClassName(int pitch)
-{
-    static const char* const names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    return names[SplitOctave(pitch, 12).Within];
-}
-
 std::string FormatFretText(const cNote* note)
 {
     if (!note || note->Kind == nkNone || note->Kind == nkTied) {

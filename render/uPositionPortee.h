@@ -34,8 +34,6 @@ bool FindStringForStaffPosition(int& fret, int step, int capo);
 // cursor to it. False when no note of the beat stands there.
 bool FindStringAtStaffPosition(int& string, int step, const cAccord& beat);
 
-// "C", "C#", .. "B" for a pitch of 0 or more.
-std::string GetPitchClassName(int pitch);
 // The tablature text of a note: empty for no note, an empty string or a tied note, "x" for a dead
 // note, else the fret; a ghost note's text is put in brackets.
 std::string FormatFretText(const cNote* note);

@@ -13,6 +13,7 @@
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 #include "shell/DlgMyMsg.h"
@@ -29,9 +30,6 @@ namespace {
 constexpr int FormWidth = 600;
 constexpr int HelpTopic = 1205;
 constexpr const char* FinderSuffix = "   >>";
-
-constexpr const char* SharpNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-constexpr const char* FlatNames[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 
 // The diagram: the twelve semitones 27 pixels apart, centred on the picture.
 constexpr int ImageWidth = 327;
@@ -195,8 +193,8 @@ TFScales::TFScales(TComponent* AOwner) : TForm(AOwner)
     for (TListBox* list : {ListTonique, ListGamme}) {
         list->OnClick = [this](TObject*) { ApplyScale(true); };
     }
-    for (const char* name : SharpNames) {
-        ListTonique->AddItem(name);
+    for (int pitch = 0; pitch < 12; ++pitch) {
+        ListTonique->AddItem(PitchClassName(pitch, true));
     }
 
     BoutonSon = AddControl<TSpeedButton>(this, "\xe2\x99\xaa", 270, 8, 26, 26);
@@ -308,8 +306,8 @@ void TFScales::SetRootNames()
     const bool flats = CurrentScore->FirstBar->Key < 0;
     const int chosen = ListTonique->ItemIndex();
     ListTonique->ClearItems();
-    for (const char* name : flats ? FlatNames : SharpNames) {
-        ListTonique->AddItem(name);
+    for (int pitch = 0; pitch < 12; ++pitch) {
+        ListTonique->AddItem(PitchClassName(pitch, !flats));
     }
     ListTonique->SetItemIndex(chosen);
 }

@@ -3,6 +3,7 @@
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
+#include "score/uNoteNames.h"
 #include "shell/uConfig.h"
 
 #include <initializer_list>
@@ -29,9 +30,6 @@ constexpr ChordType ChordTypes[] = {
 };
 
 constexpr const char* ExtensionTexts[] = {"", "9", "11", "13"};
-
-constexpr const char* SharpNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-constexpr const char* FlatNames[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 
 bool IsOneOf(int value, std::initializer_list<int> values)
 {
@@ -210,12 +208,7 @@ const char* TChordBuilder::TypeText(int type)
 
 std::string TChordBuilder::NoteName(int32_t pitch, bool sharps)
 {
-    if (pitch == Absent) {
-        return {};
-    }
-    // Pitches below 0 occur (a banjo's short string tuned low) and must still name their pitch class.
-    const int pitchClass = ((pitch % 12) + 12) % 12;
-    return sharps ? SharpNames[pitchClass] : FlatNames[pitchClass];
+    return pitch == Absent ? std::string() : PitchClassName(pitch, sharps);
 }
 
 std::string TChordBuilder::BuildChordName(int root, int type, int extension, int extensionAlteration,

@@ -12,6 +12,7 @@
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 #include "score/uUndoRedo.h"
@@ -33,8 +34,6 @@ constexpr int HelpTopic = 1055;
 constexpr int MarkFontSize = 7;
 constexpr const char* MarkFont = "Small Fonts";
 
-constexpr const char* SharpNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-constexpr const char* FlatNames[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 constexpr const char* RomanDegrees[] = {"I",   "II",   "III", "IV", "V",  "VI",
                                         "VII", "VIII", "IX",  "X",  "XI", "XII"};
 
@@ -172,8 +171,7 @@ bool TFFretBoard::BanjoFifthString(int string) const
 
 std::string TFFretBoard::NoteName(int pitch, bool sharps)
 {
-    const int step = ((pitch % 12) + 12) % 12;
-    return sharps ? SharpNames[step] : FlatNames[step];
+    return PitchClassName(pitch, sharps);
 }
 
 void TFFretBoard::ApplyLanguage()

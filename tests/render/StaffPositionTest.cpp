@@ -1,6 +1,7 @@
 #include "render/uAffichage.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "tests/score/ScoreFixture.h"
@@ -89,12 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DrumCase{0, 0, 34, '.'}),
     [](const auto& info) { return CaseName("Key", info.param.Key, "Variant", info.param.Variant); });
 
-TEST(PitchClassNameTest, NamesEveryClassInSharps)
+TEST(PitchClassNameTest, NamesEveryClassInSharpsOrFlats)
 {
-    const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const char* sharps[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const char* flats[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
     for (int pitch = 0; pitch < 128; ++pitch) {
-        EXPECT_EQ(GetPitchClassName(pitch), names[pitch % 12]) << pitch;
+        EXPECT_EQ(PitchClassName(pitch, true), sharps[pitch % 12]) << pitch;
+        EXPECT_EQ(PitchClassName(pitch, false), flats[pitch % 12]) << pitch;
     }
+    // Below 0 the classes go on downwards: -1 is a B, -12 a C.
+    EXPECT_EQ(PitchClassName(-1, true), "B");
+    EXPECT_EQ(PitchClassName(-11, false), "Db");
+    EXPECT_EQ(PitchClassName(-12, true), "C");
 }
 
 TEST(FormatFretTextTest, TextOfEachKindOfNote)
