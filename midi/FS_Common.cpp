@@ -85,3 +85,12 @@ void TFS_MixTable_Values_UnePiste::CopyFrom(const TFS_MixTable_Values_UnePiste& 
         break;
     }
 }
+
+int32_t* TFS_MixTable_Values_UnePiste::Number(TMixList column)
+{
+    int32_t* const numbers[] = {&Port, &Channel, &ChannelE, &Instrument, &Volume,
+                                &Pan,  &Chorus,  &Reverb,   &Phaser,     &Tremolo};
+    if (column < mPort || column > mTremolo)
+        return nullptr;
+    return numbers[column - mPort];
+}

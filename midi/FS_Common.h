@@ -73,6 +73,10 @@ constexpr TVisibleMix MixBit(TMixList column)
     return TVisibleMix{1} << unsigned(column);
 }
 
+// Every column but the whole row and the separate solo and mute bits, which mSoloMute stands for.
+constexpr TVisibleMix AllMixColumns =
+    (MixBit(mTremolo) << 1) - 1 - MixBit(mMixLine) - MixBit(mSolo) - MixBit(mMute);
+
 // The gauges of a mixer row.
 enum TJaugeList
 {
@@ -91,6 +95,8 @@ constexpr TExtendedViewJauges JaugeBit(TJaugeList gauge)
 {
     return TExtendedViewJauges{1} << unsigned(gauge);
 }
+
+constexpr TExtendedViewJauges AllJauges = (JaugeBit(jTremolo) << 1) - 1;
 
 // What the user did on a column of a mixer row.
 enum TMixActionQuoi
@@ -132,7 +138,13 @@ struct TFS_MixTable_Values_UnePiste
     // Takes from source the whole record (mMixLine) or the one field of the column; mSoloMute
     // names no field of its own and takes nothing.
     void CopyFrom(const TFS_MixTable_Values_UnePiste& source, TMixList which);
+    // The number of a column from mPort to mTremolo; none for the other columns.
+    int32_t* Number(TMixList column);
 };
+
+// The first and the last of the six level columns, which follow the instrument.
+constexpr TMixList FirstLevelColumn = mVolume;
+constexpr TMixList LastLevelColumn = mTremolo;
 
 // The texts of a row's instrument label in the loaded language, which the mixer sets: the text
 // after an instrument number that its port's name list lacks, the one for a port without a list

@@ -116,6 +116,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     LinkDisplay();
     CreateScoreSingletons();
     SetMixerTable(TableMixage);
+    CreateMixerPopups(*this);
 
     RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));
     Affichage->SetTrackPanelHeight(false);

@@ -68,6 +68,16 @@ void TMainForm::CreateMixerPanel()
     TableMixage->SetName("TableMixage");
     TableMixage->SetParent(RzPanel_Orchestre_Gauche);
     TableMixage->SetAlign(alClient);
+    // The view column shows only in the multitrack view; the instrument, volume and pan are sliders.
+    TableMixage->SetVisibleMix(MixBit(mNumPiste) | MixBit(mSoloMute) | MixBit(mNomPiste) | MixBit(mPort) |
+                               MixBit(mChannel) | MixBit(mChannelE) | MixBit(mInstrument) | MixBit(mVolume) |
+                               MixBit(mPan) | MixBit(mChorus) | MixBit(mReverb) | MixBit(mPhaser) |
+                               MixBit(mTremolo));
+    TableMixage->SetExtendedViewJauges(JaugeBit(jInstrument) | JaugeBit(jVolume) | JaugeBit(jPan));
+    TableMixage->OnMixActionIntercepted = [](TObject*, int32_t NumPiste, TMixList Qui, TMixActionQuoi Quoi,
+                                             int32_t Valeur) {
+        HandleMixerEvent(NumPiste, Qui, Quoi, Valeur);
+    };
 
     ScrollBarH_Orchestre_Gauche->OnChange = [this](TObject*) {
         UpdateMixerVisibleColumns(ScrollBarH_Orchestre_Gauche->Position());

@@ -112,7 +112,7 @@ void TRzSizePanel::Drag(int x, int y)
     if (Parent())
         most = (ResizesHeight() ? Parent()->ClientHeight() : Parent()->ClientWidth()) - ParentRoom;
     hotSpotClosed = false;
-    SetExtent(std::max(sizeBarWidth, std::min(dragStartExtent + grown, most)));
+    SetExtent(std::max({sizeBarWidth, marginMin, std::min(dragStartExtent + grown, most)}));
 }
 
 void TRzSizePanel::PaintBar()

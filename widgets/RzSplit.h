@@ -15,6 +15,9 @@ public:
 
     int SizeBarWidth() const { return sizeBarWidth; }
     void SetSizeBarWidth(int value);
+    // The least size a drag of the bar leaves the panel, so that what it must show stays in view.
+    int MarginMin() const { return marginMin; }
+    void SetMarginMin(int value) { marginMin = value; }
 
     // Collapses the panel to its size bar and remembers its size; RestoreHotSpot gives it back.
     // Between the two, a size set by the program is the panel's size until the next close.
@@ -40,6 +43,7 @@ private:
 
     TPaintBox* bar = nullptr;
     int sizeBarWidth = 4;
+    int marginMin = 0;
     bool hotSpotClosed = false;
     int restoreExtent = 0;
     bool dragging = false;
