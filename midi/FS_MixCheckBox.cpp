@@ -70,7 +70,9 @@ void TFS_MixCheckBox::Paint()
     const bool raised = style == mctView ? checked : !checked;
     const TColor first = raised ? highlight : shadow;
     const TColor second = raised ? shadow : highlight;
-    const TColor unlit = ScaleColor(face, 1.2);
+    // Lightening the face would whiten the letter on a light desktop: an unlit letter is drawn in
+    // the shadow colour, so that it can always be read.
+    const TColor unlit = shadow;
 
     TBitmap picture;
     picture.SetSize(BoxSize, BoxSize);

@@ -290,7 +290,7 @@ TEST_F(MixCheckBoxTest, PaintsItsBevelAndMarkByStyleAndState)
     const TColor face = ColorToRGB(clBtnFace);
     const TColor shadow = ColorToRGB(clBtnShadow);
     const TColor highlight = ColorToRGB(clBtnHighlight);
-    const TColor unlit = ScaleColor(face, 1.2);
+    const TColor unlit = shadow; // readable on any desktop
     struct Case
     {
         TMixCheckBoxType Style;
