@@ -24,6 +24,9 @@ constexpr uint8_t PhraseVelocity = 127;
 constexpr uint8_t PhraseNoteOffVelocity = 50;
 // A scale is heard at a quick, steady pace whatever the score's tempo.
 constexpr int ScaleTempo = 240;
+// A percussion sound is tried out as a quarter at a moderate tempo.
+constexpr int DrumTempo = 120;
+constexpr double DrumNoteTicks = 480;
 
 void AddNote(cBasePile& list, uint8_t kind, int channel, int pitch, int velocity, double time)
 {
@@ -389,7 +392,7 @@ void cMidi::PlayChord(cPartition* score, const std::array<int32_t, MaxStrings + 
         if (pitch >= 0 && pitch <= 127)
             pitches.push_back(pitch);
     }
-    PlayPhrase(score, track, pitches, 0);
+    PlayPhrase(score, track, pitches, 0, PhraseNoteTicks);
 }
 
 void cMidi::PlayScale(cPartition* score, const std::vector<int>& notes)
@@ -397,10 +400,20 @@ void cMidi::PlayScale(cPartition* score, const std::vector<int>& notes)
     cMesurePiste* cell = score->CursorCell;
     if (!cell)
         return;
-    PlayPhrase(score, *cell->Track, notes, ScaleTempo);
+    PlayPhrase(score, *cell->Track, notes, ScaleTempo, PhraseNoteTicks);
 }
 
-void cMidi::PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo)
+void cMidi::PlayDrum(cPartition* score, cPiste& track, int note)
+{
+    // The set-up takes its tempo from the score, which gets its own back once the note is handed over.
+    const int tempo = score->Tempo;
+    score->Tempo = DrumTempo;
+    PlayPhrase(score, track, {note}, 0, DrumNoteTicks);
+    score->Tempo = tempo;
+}
+
+void cMidi::PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo,
+                       double ringTicks)
 {
     if (pitches.empty())
         return;
@@ -411,7 +424,7 @@ void cMidi::PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>&
         for (const int pitch : pitches) {
             list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), PhraseVelocity, 0, time);
             list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), PhraseNoteOffVelocity, 0,
-                          time + PhraseNoteTicks);
+                          time + ringTicks);
             time += PhraseStep;
         }
     });

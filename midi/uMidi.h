@@ -272,6 +272,8 @@ public:
     // Sounds the notes on the cursor track one after the other at the scale tool's own tempo; the
     // score's tempo stays as it is.
     void PlayScale(cPartition* score, const std::vector<int>& notes);
+    // Sounds the percussion note on the track for a quarter at tempo 120; the score keeps its tempo.
+    void PlayDrum(cPartition* score, cPiste& track, int note);
 
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.
@@ -297,9 +299,10 @@ private:
     // A short phrase sent all at once on the track's port after a full set-up: `fill` puts it into
     // the port's first list, given over to the track.
     void PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill);
-    // The pitches a quarter apart, each ringing for a whole note, as a preview on the track; a tempo
-    // above 0 sets the clock's.
-    void PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo);
+    // The pitches a quarter apart, each ringing for that many ticks, as a preview on the track; a
+    // tempo above 0 sets the clock's.
+    void PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo,
+                    double ringTicks);
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
     // differs; live to the port, or to the export file while exporting unless live is asked.
     // While playing, the message plays at once, ahead of the events already handed over.

@@ -24,6 +24,7 @@
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
+#include "tools/DlgBatterie.h"
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
@@ -163,6 +164,7 @@ TMainForm::~TMainForm()
     delete KeyBoard;
     KeyBoard = nullptr;
     delete Scales;
+    delete Batterie;
     if (MainForm == this) {
         MainForm = nullptr;
     }

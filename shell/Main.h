@@ -185,6 +185,9 @@ public:
     bool ExecuteShortCut(TShortCut shortCut);
     // The key map of the score view, for the window and for the tool windows that pass keys on.
     void FormKeyDown(WORD Key, TShiftState Shift);
+    // Shows the percussion assistant while its action is checked and enabled, the cursor is on a drum
+    // track and nothing plays; hides it otherwise.
+    void UpdatePercussionAssistant();
 
     // The lifecycle events: the first activation opens the command-line score and offers crash
     // recovery; closing asks to save, then stops playback and clears the marker and tmp/.

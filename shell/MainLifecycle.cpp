@@ -19,6 +19,7 @@
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2Dock.h"
+#include "tools/DlgBatterie.h"
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
@@ -249,6 +250,7 @@ void TMainForm::FormClose()
     FretBoard = nullptr;
     delete KeyBoard;
     KeyBoard = nullptr;
+    delete Batterie;
     // tmp/ and the marker belong to the instance that owns the program folder; another one only
     // clears its own files.
     if (!FindOtherInstance()) {

@@ -1,10 +1,15 @@
 // The main window's launchers of the score operations of the Tools menu and of the note moves
 // between strings.
 
+#include "midi/uMidi.h"
 #include "score/Variables.h"
+#include "score/uMesurePiste.h"
+#include "score/uPartition.h"
+#include "score/uPiste.h"
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
+#include "tools/DlgBatterie.h"
 #include "tools/DlgSearchOnWeb.h"
 #include "tools/uTools.h"
 
@@ -28,4 +33,27 @@ void TMainForm::AttachToolCommands()
         MainFormLink.ExecuteAction(A::Lecture_Stop);
         std::make_unique<TFSearchOnWeb>(Application)->ShowModal();
     });
+    AttachAction(A::Tools_PercussionAssistant, [this](TObject* sender) {
+        auto* action = static_cast<TAction*>(sender);
+        action->SetChecked(!action->Checked());
+        UpdatePercussionAssistant();
+    });
+    MainFormLink.OnUpdatePercussionAssistant = [this] { UpdatePercussionAssistant(); };
+}
+
+void TMainForm::UpdatePercussionAssistant()
+{
+    const TAction* action = MainFormLink.Action(TMainAction::Tools_PercussionAssistant);
+    const cMesurePiste* cell = CurrentScore ? CurrentScore->CursorCell : nullptr;
+    const bool wanted =
+        action->Checked() && action->Enabled() && cell && cell->Track->Drum && Midi && !Midi->Playing;
+    if (!wanted) {
+        if (Batterie)
+            Batterie->Hide();
+        return;
+    }
+    // Created once and kept while hidden; it forgets itself when the user closes it.
+    if (!Batterie)
+        Batterie = new TFBatterie(Application);
+    Batterie->Show();
 }

@@ -22,6 +22,11 @@ public:
     // Set when the dialog closed with a choice.
     bool OkFlag = false;
 
-    // The program of the selected node, or -1 for none or for an instrument group.
+    // The program of the selected node, or -1 for none, for an instrument group and for a node whose
+    // text does not start with a program number.
     int SelectedInstrument() const;
+
+    void ApplyLanguage();
+    void List2Click();
+    void List2DblClick();
 };

@@ -420,3 +420,100 @@ void TListView::SelectionChanged()
     if (now)
         OnSelectItem(this, now, true);
 }
+
+namespace {
+// Each widget item carries the node it shows.
+constexpr int NodeRole = Qt::UserRole;
+
+TTreeNode* NodeOf(const QTreeWidgetItem* item)
+{
+    return item ? static_cast<TTreeNode*>(item->data(0, NodeRole).value<void*>()) : nullptr;
+}
+
+template <class Nodes> TTreeNode* NodeAt(const Nodes& nodes, int index)
+{
+    return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(index)].get()
+                                                                : nullptr;
+}
+} // namespace
+
+TTreeNode* TTreeNode::Item(int index) const
+{
+    return NodeAt(children, index);
+}
+
+bool TTreeNode::Expanded() const
+{
+    return item->isExpanded();
+}
+
+void TTreeNode::SetExpanded(bool value)
+{
+    item->setExpanded(value);
+}
+
+TTreeView::TTreeView(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QTreeWidget))
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    // The nodes take the clicks, not the widget: its own signals report them.
+    Impl().clicksOnMouseUp = false;
+    tree.setFocusPolicy(Qt::StrongFocus);
+    tree.setHeaderHidden(true);
+    tree.setColumnCount(1);
+    tree.setSelectionMode(QAbstractItemView::SingleSelection);
+    tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree.setExpandsOnDoubleClick(true);
+    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree, [this] {
+        if (!Destroying())
+            Click();
+    });
+    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
+    SetBounds(0, 0, 121, 97);
+}
+
+TTreeNode* TTreeView::AddChild(TTreeNode* Parent, const std::string& Text)
+{
+    auto* item = new QTreeWidgetItem(QStringList(ToQString(Text)));
+    std::unique_ptr<TTreeNode> node(new TTreeNode(Parent, Text, item));
+    item->setData(0, NodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
+    const QSignalBlocker quiet(Native<QTreeWidget>(*this));
+    if (Parent) {
+        Parent->item->addChild(item);
+        Parent->children.push_back(std::move(node));
+        return Parent->children.back().get();
+    }
+    Native<QTreeWidget>(*this).addTopLevelItem(item);
+    nodes.push_back(std::move(node));
+    return nodes.back().get();
+}
+
+TTreeNode* TTreeView::Item(int index) const
+{
+    return NodeAt(nodes, index);
+}
+
+void TTreeView::ClearNodes()
+{
+    const QSignalBlocker quiet(Native<QTreeWidget>(*this));
+    Native<QTreeWidget>(*this).clear();
+    nodes.clear();
+}
+
+TTreeNode* TTreeView::Selected() const
+{
+    const QList<QTreeWidgetItem*> chosen = Native<QTreeWidget>(*this).selectedItems();
+    return chosen.isEmpty() ? nullptr : NodeOf(chosen.first());
+}
+
+void TTreeView::SetSelected(TTreeNode* Node)
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    const QSignalBlocker quiet(tree);
+    tree.setCurrentItem(Node ? Node->item : nullptr);
+    if (!Node) {
+        tree.clearSelection();
+        return;
+    }
+    tree.scrollToItem(Node->item);
+}

@@ -188,3 +188,57 @@ private:
     // The row OnSelectItem last heard of as selected.
     TListItem* selected = nullptr;
 };
+
+class QTreeWidgetItem;
+class TTreeView;
+
+// A node of a tree view: its text, its parent (none at the top level) and its children. Its tree
+// view owns it.
+class TTreeNode
+{
+public:
+    const std::string& Text() const { return text; }
+    TTreeNode* Parent() const { return parent; }
+    int Count() const { return static_cast<int>(children.size()); }
+    // The child at that index, none outside them.
+    TTreeNode* Item(int index) const;
+    // Whether its children show, as the user's click on its button or double click leaves it.
+    bool Expanded() const;
+    void SetExpanded(bool value);
+
+private:
+    friend class TTreeView;
+    TTreeNode(TTreeNode* parent, std::string text, QTreeWidgetItem* item)
+        : parent(parent), text(std::move(text)), item(item)
+    {
+    }
+
+    TTreeNode* parent;
+    std::string text;
+    QTreeWidgetItem* item;
+    std::vector<std::unique_ptr<TTreeNode>> children;
+};
+
+// Nodes in a tree that the user browses but cannot edit: one node selected at a time. The user's
+// choice of another node, by the mouse or the keyboard, fires OnClick; a double click on a node fires
+// OnDblClick and opens or closes its children. SetSelected fires nothing.
+class TTreeView : public TWinControl
+{
+public:
+    explicit TTreeView(TComponent* AOwner);
+
+    // A new last child of Parent, or a new last node of the top level for none.
+    TTreeNode* AddChild(TTreeNode* Parent, const std::string& Text);
+    int Count() const { return static_cast<int>(nodes.size()); }
+    // The top-level node at that index, none outside them.
+    TTreeNode* Item(int index) const;
+    void ClearNodes();
+
+    // None when no node is selected.
+    TTreeNode* Selected() const;
+    // Selects the node, showing it (its parents opened), or none for nil.
+    void SetSelected(TTreeNode* Node);
+
+private:
+    std::vector<std::unique_ptr<TTreeNode>> nodes;
+};

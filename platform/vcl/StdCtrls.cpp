@@ -556,21 +556,29 @@ void TScrollBar::MoveTo(int value)
 }
 
 namespace {
-// Gives every entry of a list box the same height, whatever its text and font would ask for.
+// Gives every entry of a list box the same height, whatever its text and font would ask for; in a
+// list of several columns, every entry is also as wide as one column.
 class FixedHeightEntries : public QStyledItemDelegate
 {
 public:
-    FixedHeightEntries(QObject* parent, int height) : QStyledItemDelegate(parent), height(height) {}
+    FixedHeightEntries(QListWidget* list, int height) : QStyledItemDelegate(list), list(*list), height(height)
+    {
+    }
 
     void SetHeight(int value) { height = value; }
+    void SetColumns(int value) { columns = value; }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);
+        const int width = columns > 0 ? list.viewport()->width() / columns
+                                      : QStyledItemDelegate::sizeHint(option, index).width();
+        return QSize(width, height);
     }
 
 private:
+    QListWidget& list;
     int height;
+    int columns = 0;
 };
 
 // The list laid out now: entries added or resized since are placed only once the event loop
@@ -606,6 +614,18 @@ void TListBox::SetItemHeight(int value)
     itemHeight = value;
     QListWidget& list = Native<QListWidget>(*this);
     static_cast<FixedHeightEntries*>(list.itemDelegate())->SetHeight(value);
+    list.doItemsLayout();
+}
+
+void TListBox::SetColumns(int value)
+{
+    columns = std::max(0, value);
+    QListWidget& list = Native<QListWidget>(*this);
+    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetColumns(columns);
+    // Entries run down a column (the list's own flow) and wrap on into the next; the columns follow
+    // the list's width.
+    list.setWrapping(columns > 0);
+    list.setResizeMode(columns > 0 ? QListView::Adjust : QListView::Fixed);
     list.doItemsLayout();
 }
 

@@ -284,12 +284,19 @@ public:
     int ItemHeight() const { return itemHeight; }
     void SetItemHeight(int value);
 
+    // 0: one column of entries, as wide as the list. Above 0: entries run down the list and on into
+    // the next column, that many columns sharing the list's width; a column holds the entries that
+    // fit above the room of a horizontal scroll bar, which shows when the columns overflow.
+    int Columns() const { return columns; }
+    void SetColumns(int value);
+
     // The first entry shown, 0 for an empty list. Setting it scrolls the list, as far as it goes.
     int TopIndex() const;
     void SetTopIndex(int value);
 
 private:
     int itemHeight = 13;
+    int columns = 0;
 };
 
 // A drop-down list with an edit the user may type in, or (the default) without one: then only its

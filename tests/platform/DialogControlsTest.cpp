@@ -217,6 +217,87 @@ TEST_F(DialogControls, AListBoxHearsTheMouseOverItsEntries)
     EXPECT_EQ(events, (std::vector<std::string>{"down 40", "click 2", "double", "down 40"}));
 }
 
+TEST_F(DialogControls, AListOfColumnsRunsItsEntriesDownEachColumnInTurn)
+{
+    // Four columns about 100 pixels wide; six 16-pixel rows each above the room of a scroll bar (up
+    // to 20 pixels) inside a frame of at most two pixels.
+    auto* list = PlaceControl<TListBox>(form, 10, 10, 404, 120);
+    list->SetItemHeight(16);
+    list->SetColumns(4);
+    for (int i = 0; i < 20; ++i)
+        list->AddItem("entry " + std::to_string(i));
+    Application->ProcessMessages();
+    struct Case
+    {
+        TPoint at;
+        int entry;
+    };
+    for (const Case& c : {Case{Point(50, 2), 0}, Case{Point(50, 82), 5}, Case{Point(150, 2), 6},
+                          Case{Point(250, 40), 14}, Case{Point(350, 18), 19}, Case{Point(350, 40), -1}})
+        EXPECT_EQ(ShownEntryAt(*list, c.at), c.entry) << c.at.X << ", " << c.at.Y;
+    int clicked = -1;
+    list->OnClick = [&](TObject*) { clicked = list->ItemIndex(); };
+    SimulateClick(*list, Point(150, 20));
+    EXPECT_EQ(clicked, 7);
+}
+
+// Clicks down the tree until the node is the selected one: the height it was clicked at, -1 when no
+// row selects it.
+int ClickNode(TTreeView& tree, const TTreeNode* node)
+{
+    for (int y = 0; y < tree.Height(); ++y) {
+        SimulateClick(tree, Point(60, y));
+        if (tree.Selected() == node)
+            return y;
+    }
+    return -1;
+}
+
+TEST_F(DialogControls, ATreeViewSelectsNodesOfEveryLevelAndOpensThemOnADoubleClick)
+{
+    auto* tree = PlaceControl<TTreeView>(form, 10, 10, 300, 250);
+    TTreeNode* pianos = tree->AddChild(nullptr, "Pianos");
+    TTreeNode* grand = tree->AddChild(pianos, "0 - Grand");
+    TTreeNode* organs = tree->AddChild(nullptr, "Organs");
+    TTreeNode* church = tree->AddChild(organs, "19 - Church");
+    ASSERT_EQ(tree->Count(), 2);
+    EXPECT_EQ(tree->Item(1), organs);
+    EXPECT_EQ(tree->Item(2), nullptr);
+    EXPECT_EQ(pianos->Count(), 1);
+    EXPECT_EQ(pianos->Item(0), grand);
+    EXPECT_EQ(grand->Parent(), pianos);
+    EXPECT_EQ(pianos->Parent(), nullptr);
+    EXPECT_EQ(church->Text(), "19 - Church");
+    EXPECT_EQ(tree->Selected(), nullptr);
+
+    std::vector<std::string> events;
+    tree->OnClick = [&](TObject*) { events.push_back(tree->Selected() ? tree->Selected()->Text() : "none"); };
+    tree->OnDblClick = [&](TObject*) { events.push_back("double"); };
+    // The program's choice opens the way to the node and is not heard as the user's.
+    tree->SetSelected(church);
+    EXPECT_EQ(tree->Selected(), church);
+    EXPECT_TRUE(organs->Expanded());
+    EXPECT_FALSE(pianos->Expanded());
+    EXPECT_TRUE(events.empty());
+
+    const int row = ClickNode(*tree, pianos);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(events.back(), "Pianos");
+    // A double click on the group shows its children.
+    events.clear();
+    SimulateMouse(*tree, maDblClick, mbLeft, 0, Point(60, row));
+    SimulateMouse(*tree, maUp, mbLeft, ssLeft, Point(60, row));
+    EXPECT_EQ(events, (std::vector<std::string>{"double"}));
+    EXPECT_TRUE(pianos->Expanded());
+    EXPECT_GT(ClickNode(*tree, grand), row);
+
+    tree->SetSelected(nullptr);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    tree->ClearNodes();
+    EXPECT_EQ(tree->Count(), 0);
+    EXPECT_EQ(tree->Selected(), nullptr);
+}
+
 TEST_F(DialogControls, EditableComboBoxTakesTypedTextAndAListOnlyItsEntries)
 {
     auto* numerator = PlaceControl<TComboBox>(form, 10, 10, 80, 21);
