@@ -3,6 +3,7 @@
 #include "midi/FS_MixTable.h"
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
@@ -161,6 +162,8 @@ void ChooseInstrument(cPiste& track)
 {
     const auto form = std::make_unique<TFInstruments>(Application);
     int v = Entry(track.Port, track.Channel).Instrument;
+    form->List2->ClearNodes();
+    FillChooserTree(*form->List2, nullptr, ChooserNodes(track), v);
     form->Track = &track;
     form->ShowModal();
     const int chosen = form->OkFlag ? form->SelectedInstrument() : -1;
@@ -490,6 +493,16 @@ void SetCurrentTrackEffectChannel(int channel)
         }
     }
     CurrentScore->SetModified(false);
+}
+
+void FillChooserTree(TTreeView& tree, TTreeNode* parent, const std::vector<TChooserNode>& nodes, int program)
+{
+    for (const TChooserNode& node : nodes) {
+        TTreeNode* added = tree.AddChild(parent, node.Text);
+        if (node.Program >= 0 && node.Program == program)
+            tree.SetSelected(added);
+        FillChooserTree(tree, added, node.Children, program);
+    }
 }
 
 std::vector<TChooserNode> ChooserNodes(const cPiste& track)

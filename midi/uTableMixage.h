@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+class TTreeNode;
+class TTreeView;
+
 class TComponent;
 class TFS_MixTable;
 class cPiste;
@@ -79,16 +82,6 @@ struct TChooserNode
 // port whose patch is not General MIDI, or those lines in the 16 General MIDI families.
 std::vector<TChooserNode> ChooserNodes(const cPiste& track);
 
-// Puts the nodes in a tree view, under parent (none for the top), and selects the instrument of the
-// program, never a group; nothing is selected when no instrument has it. The tree takes
-// AddNode(parent, text) -> node and Select(node).
-template <class Tree, class Node>
-void FillChooserTree(Tree& tree, Node* parent, const std::vector<TChooserNode>& nodes, int program)
-{
-    for (const TChooserNode& node : nodes) {
-        Node* added = tree.AddNode(parent, node.Text);
-        if (node.Program >= 0 && node.Program == program)
-            tree.Select(added);
-        FillChooserTree(tree, added, node.Children, program);
-    }
-}
+// Puts the nodes in the tree view, under parent (none for the top), and selects the instrument of the
+// program, never a group; nothing is selected when no instrument has it.
+void FillChooserTree(TTreeView& tree, TTreeNode* parent, const std::vector<TChooserNode>& nodes, int program);

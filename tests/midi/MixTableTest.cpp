@@ -3,6 +3,7 @@
 #include "midi/FS_MixCheckBox.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uTableMixage.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
@@ -538,12 +539,15 @@ TEST_F(MixerEventsTest, TheChooserPutsBackTheInstrumentUnlessOneWasChosen)
         const char* Name;
         TModalResult Answer;
     };
-    // The chooser has no tree to choose from yet, so OK comes from a family node (no instrument).
-    for (const Case c : {Case{"cancel", mrCancel}, Case{"OK on a family", mrOk}}) {
+    // OK without an instrument chosen (a family node, or nothing) counts as a cancel.
+    for (const Case c : {Case{"cancel", mrCancel}, Case{"OK without an instrument", mrOk}}) {
         SCOPED_TRACE(c.Name);
         SetModalResponder([&](TForm& form) {
             auto& chooser = dynamic_cast<TFInstruments&>(form);
             EXPECT_EQ(chooser.Track, CurrentScore->Tracks[2]);
+            EXPECT_NE(chooser.List2->Selected(), nullptr) << "the current instrument is selected";
+            EXPECT_EQ(chooser.SelectedInstrument(), 33);
+            chooser.List2->SetSelected(nullptr);
             // Browsing sounds each instrument in the channel table.
             Entry(2, 5).Instrument = 50;
             Entry(2, 6).Instrument = 50;
@@ -557,24 +561,6 @@ TEST_F(MixerEventsTest, TheChooserPutsBackTheInstrumentUnlessOneWasChosen)
         EXPECT_EQ(CurrentScore->Modified, 0);
     }
 }
-
-// A tree view as the chooser's: nodes by parent, and the selected one.
-struct FakeTree
-{
-    struct Node
-    {
-        Node* Parent;
-        std::string Text;
-    };
-    Node* AddNode(Node* parent, const std::string& text)
-    {
-        nodes.push_back(std::make_unique<Node>(Node{parent, text}));
-        return nodes.back().get();
-    }
-    void Select(Node* node) { selected = node; }
-    std::vector<std::unique_ptr<Node>> nodes;
-    Node* selected = nullptr;
-};
 
 TEST_F(MixerEventsTest, TheChooserOffersFamiliesOnGeneralMidiAFlatListElseAndKitsOnDrums)
 {
@@ -592,14 +578,14 @@ TEST_F(MixerEventsTest, TheChooserOffersFamiliesOnGeneralMidiAFlatListElseAndKit
     ASSERT_EQ(nodes[3].Children.size(), 8u);
     EXPECT_EQ(nodes[3].Children[0].Text, "24 - sound 24");
     EXPECT_EQ(nodes[15].Children[7].Text, "127 - sound 127");
-    FakeTree tree;
-    FillChooserTree(tree, static_cast<FakeTree::Node*>(nullptr), nodes, 26);
-    ASSERT_NE(tree.selected, nullptr);
-    EXPECT_EQ(tree.selected->Text, "26 - sound 26");
-    EXPECT_EQ(tree.selected->Parent->Text, "Guitars");
-    FakeTree none;
-    FillChooserTree(none, static_cast<FakeTree::Node*>(nullptr), nodes, -1);
-    EXPECT_EQ(none.selected, nullptr) << "a family is never selected";
+    TTreeView tree(nullptr);
+    FillChooserTree(tree, nullptr, nodes, 26);
+    ASSERT_NE(tree.Selected(), nullptr);
+    EXPECT_EQ(tree.Selected()->Text(), "26 - sound 26");
+    EXPECT_EQ(tree.Selected()->Parent()->Text(), "Guitars");
+    TTreeView none(nullptr);
+    FillChooserTree(none, nullptr, nodes, -1);
+    EXPECT_EQ(none.Selected(), nullptr) << "a family is never selected";
 
     patch.Name = "Synth";
     patch.Lines.Delete(127);
