@@ -1,12 +1,124 @@
 #include "dialogs/DlgExportASCII.h"
 
+#include "dialogs/uAsciiTabWriter.h"
+#include "dialogs/uBoutonsRadio.h"
 #include "dialogs/uDialogueValide.h"
+#include "platform/os/Codec1252.h"
+#include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
+#include "score/Variables.h"
+#include "score/uHourglass.h"
+#include "score/uMainFormLink.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int ExportHelpContext = 36;
+constexpr int HelpTopic = 1035;
+
+// The memo's lines: its text split at each CR LF, a trailing empty line included.
+std::vector<std::string_view> MemoLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        start = end + 2;
+    }
+}
+
+} // namespace
 
 TFExportASCII::TFExportASCII(TComponent* AOwner)
-    : TForm(AOwner), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TForm(AOwner), MemoASCII(new TMemo(this)), Lab_Colonne(new TLabel(this)), NbCol(nullptr),
+      CVBUp(nullptr), CVBD(nullptr), Timer1(new TTimer(this)), BT_Repaginer(new TSpeedButton(this)),
+      BT_Enregistrer(new TButton(this)), BT_Annuler(new TButton(this)), BT_Aide(nullptr),
+      Default(new TButton(this))
 {
-    ShapeDialog(this, "ASCII Export", 400, 300);
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 260);
+    SetCaption("Exportation ASCII Tab");
+    SetPosition(poScreenCenter);
+    SetBounds(0, 0, 640, 480);
+
+    auto* bottom = new TPanel(this);
+    bottom->SetParent(this);
+    bottom->SetHeight(40);
+    bottom->SetAlign(alBottom);
+    MemoASCII->SetParent(this);
+    MemoASCII->SetAlign(alClient);
+    MemoASCII->Font().SetName("Courier");
+    MemoASCII->Font().SetSize(10);
+    MemoASCII->SetWordWrap(false);
+    MemoASCII->SetScrollBars(ssBoth);
+
+    Lab_Colonne->SetParent(bottom);
+    Lab_Colonne->SetCaption("Colonnes :");
+    Lab_Colonne->SetBounds(8, 12, 70, 13);
+    NbCol = MakeNumberEdit(bottom, 80, 8, 3);
+    NbCol->SetText(std::to_string(DefaultAsciiColumns));
+    Lab_Colonne->SetFocusControl(NbCol);
+    CVBUp = MakeSpinButton(bottom, 1, 121, 8);
+    CVBD = MakeSpinButton(bottom, -1, 121, 19);
+    Timer1->SetInterval(200);
+    widthSpin = std::make_unique<TSpinEdit>(
+        NbCol, CVBUp, CVBD, Timer1, [] { return MaxAsciiColumns; }, TSpinPace::Gentle, MinAsciiColumns);
+
+    BT_Repaginer->SetParent(bottom);
+    BT_Repaginer->SetCaption("Repaginer");
+    BT_Repaginer->SetBounds(146, 8, 70, 23);
+    BT_Repaginer->OnClick = [this](TObject*) { BT_RepaginerClick(); };
+
+    BT_Enregistrer->SetParent(bottom);
+    BT_Enregistrer->SetCaption("E&xporter");
+    BT_Enregistrer->SetModalResult(mrOk);
+    BT_Enregistrer->SetBounds(380, 8, 90, 25);
+    BT_Enregistrer->OnClick = [this](TObject*) { BT_EnregistrerClick(); };
+    BT_Annuler->SetParent(bottom);
+    BT_Annuler->SetCaption("&Annuler");
+    BT_Annuler->SetCancel(true);
+    BT_Annuler->SetModalResult(mrCancel);
+    BT_Annuler->SetBounds(478, 8, 90, 25);
+    BT_Aide = MakeHelpButton(this, 0, 0, ExportHelpContext, HelpTopic);
+    BT_Aide->SetParent(bottom);
+    BT_Aide->SetBounds(580, 12, 16, 16);
+    Default->SetParent(bottom);
+    Default->SetDefault(true);
+    Default->SetBounds(-100, 8, 10, 10);
+
+    OnActivate = [this](TObject*) {
+        CanCloseFlag = 1;
+        NbCol->SetText(std::to_string(ClampAsciiColumns(Config->NbColASCII)));
+        BT_Enregistrer->SetFocus();
+    };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = CanCloseFlag != 0;
+        CanCloseFlag = 1;
+    };
+    TranslateCaptions();
+}
+
+void TFExportASCII::TranslateCaptions()
+{
+    if (!TranslateDialogButtons(nullptr, BT_Annuler, BT_Aide)) {
+        return;
+    }
+    const PatchSection own("DLG_EXPA_000");
+    if (!own.Found()) {
+        return;
+    }
+    SetCaption(own.Item(1));
+    BT_Enregistrer->SetCaption(own.Item(2));
+    Lab_Colonne->SetCaption(own.Item(4));
+    BT_Repaginer->SetHint(own.Item(5));
+    AddAccelerators({BT_Enregistrer, BT_Annuler, Lab_Colonne});
 }
 
 void TFExportASCII::SetStringCount(int count)
@@ -19,4 +131,67 @@ int TFExportASCII::StringCount() const
     return FStringCount;
 }
 
-void TFExportASCII::RenderTablature() {}
+void TFExportASCII::RenderTablature()
+{
+    const THourglass busy;
+    const cPartition& score = *CurrentScore;
+    std::string text;
+    for (const std::string& line :
+         RenderAsciiTablature(score, score.CursorTrackNumber, FStringCount, Config->NbColASCII)) {
+        text += line;
+        text += "\r\n";
+    }
+    // The memo shows the last line's end as one more empty line, which the save would then write.
+    if (!text.empty()) {
+        text.resize(text.size() - 2);
+    }
+    MemoASCII->SetText(text);
+}
+
+void TFExportASCII::BT_RepaginerClick()
+{
+    int columns = 0;
+    if (!ReadWholeNumber(NbCol->Text(), columns)) {
+        columns = DefaultAsciiColumns;
+    }
+    columns = ClampAsciiColumns(columns);
+    NbCol->SetText(std::to_string(columns));
+    Config->NbColASCII = columns;
+    MemoASCII->SetVisible(false);
+    RenderTablature();
+    MemoASCII->SetVisible(true);
+}
+
+void TFExportASCII::BT_EnregistrerClick()
+{
+    CanCloseFlag = 0;
+    TSaveDialog* chooser = MainFormLink.SaveDialog_ASCII;
+    if (!chooser) {
+        return;
+    }
+    const cPartition& score = *CurrentScore;
+    if (!score.FilePath.empty()) {
+        chooser->InitialDir = ExtractFilePath(score.FilePath);
+    }
+    chooser->FileName = ProposedExportFileName(score, "tab");
+    if (!chooser->Execute() || !ConfirmReplaceFile(chooser->FileName)) {
+        return;
+    }
+    CanCloseFlag = SaveToFile(chooser->FileName);
+}
+
+bool TFExportASCII::SaveToFile(const std::string& fileName)
+{
+    const THourglass busy;
+    const std::string text = MemoASCII->Text();
+    std::string bytes;
+    for (const std::string_view line : MemoLines(text)) {
+        bytes += Utf8ToAnsi(line);
+        bytes += "\r\n";
+    }
+    if (WriteFileBytes(fileName, bytes)) {
+        return true;
+    }
+    ShowErrorMessage(Translate("ASCIIExp-EcritureFichierImpossibleExportAb"));
+    return false;
+}

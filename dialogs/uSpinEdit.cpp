@@ -8,11 +8,30 @@
 namespace {
 
 constexpr int FirstDelay = 300;
-constexpr int RepeatDelay = 100;
-constexpr int FastDelay = 50;
-constexpr int SteadyDelay = 130;
 constexpr int FastAfterTick = 10;
 constexpr int TripleAtTick = 30;
+
+// The intervals of a held button after its second tick and after its tenth, and whether its step
+// triples at the thirtieth.
+struct TPaceSteps
+{
+    int RepeatDelay;
+    int FastDelay;
+    bool Triples;
+};
+
+TPaceSteps StepsOf(TSpinPace pace)
+{
+    switch (pace) {
+    case TSpinPace::Accelerating:
+        return {100, 50, true};
+    case TSpinPace::Steady:
+        return {130, 130, false};
+    case TSpinPace::Gentle:
+        return {200, 100, true};
+    }
+    return {100, 50, true};
+}
 
 void WireButton(TSpeedButton* button, TSpinEdit& spin, int step)
 {
@@ -43,8 +62,8 @@ TEdit* MakeNumberEdit(TWinControl* parent, int left, int top, int maxLength)
 }
 
 TSpinEdit::TSpinEdit(TEdit* edit, TSpeedButton* up, TSpeedButton* down, TTimer* timer,
-                     std::function<int()> maximum, TSpinPace pace)
-    : edit(edit), timer(timer), maximum(std::move(maximum)), pace(pace)
+                     std::function<int()> maximum, TSpinPace pace, int minimum)
+    : edit(edit), timer(timer), maximum(std::move(maximum)), pace(pace), minimum(minimum)
 {
     timer->SetEnabled(false);
     timer->SetInterval(FirstDelay);
@@ -68,7 +87,7 @@ void TSpinEdit::Click(int step)
     int value = 0;
     if (!ReadWholeNumber(edit->Text(), value))
         return;
-    if ((step > 0 && value < maximum()) || (step < 0 && value > 1))
+    if ((step > 0 && value < maximum()) || (step < 0 && value > minimum))
         edit->SetText(std::to_string(value + step));
 }
 
@@ -88,17 +107,13 @@ void TSpinEdit::Release()
 void TSpinEdit::Tick()
 {
     ++RepeatCount;
-    if (pace == TSpinPace::Steady) {
-        if (RepeatCount > 1)
-            timer->SetInterval(SteadyDelay);
-    } else {
-        if (RepeatCount > 1)
-            timer->SetInterval(RepeatDelay);
-        if (RepeatCount > FastAfterTick)
-            timer->SetInterval(FastDelay);
-        if (RepeatCount == TripleAtTick)
-            RepeatStep *= 3;
-    }
+    const TPaceSteps steps = StepsOf(pace);
+    if (RepeatCount > 1)
+        timer->SetInterval(steps.RepeatDelay);
+    if (RepeatCount > FastAfterTick)
+        timer->SetInterval(steps.FastDelay);
+    if (RepeatCount == TripleAtTick && steps.Triples)
+        RepeatStep *= 3;
     Move(RepeatStep);
 }
 
@@ -108,5 +123,5 @@ void TSpinEdit::Move(int by)
     // Text pasted past the key filter is no number: the edit is left as it is.
     if (!ReadWholeNumber(edit->Text(), value))
         return;
-    edit->SetText(std::to_string(std::clamp(value + by, 1, std::max(1, maximum()))));
+    edit->SetText(std::to_string(std::clamp(value + by, minimum, std::max(minimum, maximum()))));
 }

@@ -22,23 +22,18 @@
 #include <cctype>
 #include <memory>
 
-namespace {
-
-// The name proposed for a WAV export: the score file's name in lower case with the WAV extension in
-// place of its own, or for an unsaved score its title, if any, with the WAV extension.
-std::string ProposedWaveName(const cPartition& score)
+std::string ProposedExportFileName(const cPartition& score, const std::string& extension)
 {
     if (score.FilePath.empty()) {
-        return score.Informations->Title.empty() ? std::string() : score.Informations->Title + ".wav";
+        return score.Informations->Title.empty() ? std::string()
+                                                 : score.Informations->Title + "." + extension;
     }
     std::string name =
         score.FileName.substr(0, score.FileName.size() - std::min<std::size_t>(score.FileName.size(), 4));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name + ".wav";
+    return name + "." + extension;
 }
-
-} // namespace
 
 bool cPartition::RunPreferences()
 {
@@ -98,7 +93,7 @@ bool cPartition::RunWaveExport()
     if (!FilePath.empty()) {
         chooser.InitialDir = ExtractFilePath(FilePath);
     }
-    chooser.FileName = ProposedWaveName(*this);
+    chooser.FileName = ProposedExportFileName(*this, "wav");
     if (!chooser.Execute()) {
         return false;
     }

@@ -412,6 +412,8 @@ public:
     std::function<void(const std::string& folder)> OnOpenDialogFolder;
     // The window's save dialog of score files (nil: a score without a file cannot be saved).
     TSaveDialog* SaveDialog_FST = nullptr;
+    // The window's save dialog of ASCII tablature (nil: the export cannot save).
+    TSaveDialog* SaveDialog_ASCII = nullptr;
     // The window's wave recorder (nil: no WAV export is possible), and the arming of the WAV export
     // that the next playback records.
     TMMWaveRecorder* WaveRecorder = nullptr;

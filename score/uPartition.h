@@ -347,3 +347,8 @@ private:
     cPiste* LinkNewTrack(cPiste* previous, cPiste* next);
     bool ChannelTaken(int channel, int port) const;
 };
+
+// The file name proposed for an export of the score with the extension (without its dot): the score
+// file's name in lower case with the extension in place of its own, or for an unsaved score its title,
+// if any, with the extension.
+std::string ProposedExportFileName(const cPartition& score, const std::string& extension);

@@ -83,6 +83,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     MMWaveRecorder1->SetName("MMWaveRecorder1");
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
+    SaveDialog_ASCII = new TSaveDialog(this);
+    SaveDialog_ASCII->SetName("SaveDialog_ASCII");
 
     RegisterProgramCursors();
     Panel_FontHolders = new TPanel(this);
@@ -249,6 +251,7 @@ void TMainForm::LinkToScore()
     MainFormLink.OnCaption = [this](const std::string& caption) { SetCaption(caption); };
     MainFormLink.WaveRecorder = MMWaveRecorder1;
     MainFormLink.SaveDialog_FST = SaveDialog_FST;
+    MainFormLink.SaveDialog_ASCII = SaveDialog_ASCII;
     MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {

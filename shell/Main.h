@@ -129,11 +129,13 @@ public:
     // Stops playback: the timers first, then the engine.
     void Lecture_StopExecute();
 
-    // The file choosers of scores: opening any format, saving the current one, exporting the 3.00 one.
+    // The file choosers of scores (opening any format, saving the current one, exporting the 3.00 one),
+    // of MIDI exports and of ASCII tablature exports.
     TOpenDialog* OpenDialog_FST;
     TSaveDialog* SaveDialog_FST;
     TSaveDialog* SaveDialog_FS300;
     TSaveDialog* SaveDialog_MIDI;
+    TSaveDialog* SaveDialog_ASCII;
     // The PDF file the pages are printed to when there is no printer, and the printer's page set-up.
     TSaveDialog* SaveDialog_PDF;
     TPrinterSetupDialog* PrinterSetupDialog1;

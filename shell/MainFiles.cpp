@@ -91,6 +91,7 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_MIDI = new TSaveDialog(this);
     SaveDialog_MIDI->SetName("SaveDialog_MIDI");
     SaveDialog_MIDI->DefaultExt = "mid";
+    SaveDialog_ASCII->DefaultExt = "tab";
     SaveDialog_PDF = new TSaveDialog(this);
     SaveDialog_PDF->SetName("SaveDialog_PDF");
     SaveDialog_PDF->DefaultExt = "pdf";
@@ -114,6 +115,7 @@ void TMainForm::ApplyFileDialogTexts()
     SaveDialog_FS300->Filter = FileDialogFilter(TFileDialogKind::SaveScore300);
     SaveDialog_MIDI->Filter = FileDialogFilter(TFileDialogKind::Midi);
     SaveDialog_MIDI->Title = Translate("Fichier-ExportMIDI");
+    SaveDialog_ASCII->Filter = FileDialogFilter(TFileDialogKind::Ascii);
     SaveDialog_PDF->Filter = FileDialogFilter(TFileDialogKind::Pdf);
 }
 

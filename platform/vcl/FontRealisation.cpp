@@ -24,6 +24,10 @@ QString MappedFace(const std::string& face)
     if (name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 ||
         name.compare("Small Fonts", Qt::CaseInsensitive) == 0)
         return "DejaVu Sans";
+    // The fixed-pitch face of text that lines up in columns, such as ASCII tablature.
+    if (name.compare("Courier", Qt::CaseInsensitive) == 0 ||
+        name.compare("Courier New", Qt::CaseInsensitive) == 0)
+        return "Liberation Mono";
     return name;
 }
 

@@ -82,10 +82,8 @@ class FaceMapping : public testing::TestWithParam<FaceCase>
 };
 
 const FaceCase faceCases[] = {
-    {"Arial", "Liberation Sans"},
-    {"MS Sans Serif", "DejaVu Sans"},
-    {"Small Fonts", "DejaVu Sans"},
-    {"arial", "Liberation Sans"},
+    {"Arial", "Liberation Sans"}, {"MS Sans Serif", "DejaVu Sans"}, {"Small Fonts", "DejaVu Sans"},
+    {"arial", "Liberation Sans"}, {"Courier", "Liberation Mono"},   {"Courier New", "Liberation Mono"},
 };
 
 int WidthIn(const std::string& face, int points)
