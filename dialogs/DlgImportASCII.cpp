@@ -1,12 +1,147 @@
 #include "dialogs/DlgImportASCII.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "platform/os/Codec1252.h"
+#include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/StringList.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/MainTranslation.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* DurationModes[] = {"variable", "blanches", "noires", "croches", "doubles croches"};
+
+} // namespace
 
 TFImportASCII::TFImportASCII(TComponent* AOwner)
-    : TForm(AOwner), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TForm(AOwner), MemoASCII(new TMemo(this)), BT_Ouvrir(AddControl<TButton>(this, "", 8, 372, 28, 28)),
+      Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 48, 378, 90, 16)),
+      TypeImport(AddControl<TComboBox>(this, "", 140, 374, 130, 22)),
+      Label1(AddControl<TLabel>(this, ":", 276, 378, 8, 16)),
+      NbTirets(AddControl<TComboBox>(this, "", 286, 374, 44, 22)),
+      InfoImp(AddControl<TLabel>(this, "Note : Importation effectuée sur la piste active", 8, 404, 360, 16)),
+      BT_Importer(AddControl<TButton>(this, "&Importer", 392, 372, 84, 25)),
+      BT_Annuler(AddControl<TButton>(this, "&Annuler", 484, 372, 84, 25)),
+      BT_Aide(MakeHelpButton(this, 576, 376, 35, 1042)), OpenDialog_ASCII(new TOpenDialog(this)),
+      openFailureText("The file cannot be read."), windowCaption("Importation ASCII Tab"),
+      blockErrorText("The tablature does not match the active track: each system needs one line per string."),
+      blockDetailText("The system at line #1 has #2 lines."), noTabText("The text holds no tablature."),
+      barLimitText("The score cannot hold more bars: the import stopped at its last bar.")
 {
-    ShapeDialog(this, "ASCII Import", 400, 300);
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 260);
+    ShapeDialog(this, windowCaption.c_str(), 600, 440);
+    MemoASCII->SetParent(this);
+    MemoASCII->SetBounds(8, 8, 584, 356);
+    MemoASCII->Font().SetName("Courier");
+    MemoASCII->SetWordWrap(false);
+    MemoASCII->SetScrollBars(ssBoth);
+    BT_Ouvrir->SetHint("Ouvrir");
+    InfoImp->Font().SetColor(clBlue);
+    InfoImp->Font().SetStyle(fsItalic);
+    for (const char* mode : DurationModes)
+        TypeImport->AddItem(mode);
+    for (char dashes = '1'; dashes <= '8'; ++dashes)
+        NbTirets->AddItem(std::string(1, dashes));
+    BT_Importer->SetDefault(true);
+    BT_Importer->SetModalResult(mrOk);
+    BT_Annuler->SetCancel(true);
+    BT_Annuler->SetModalResult(mrCancel);
+    OpenDialog_ASCII->DefaultExt = "tab";
+    OpenDialog_ASCII->Filter = FileDialogFilter(TFileDialogKind::Ascii);
+
+    BT_Ouvrir->OnClick = [this](TObject*) { LoadFile(); };
+    TypeImport->OnChange = [this](TObject*) {
+        Config->TypeImport = TypeImport->ItemIndex();
+        UpdateDashControl();
+    };
+    NbTirets->OnChange = [this](TObject*) {
+        if (NbTirets->ItemIndex() >= 0)
+            Config->NbTirets = NbTirets->ItemIndex();
+    };
+    OnActivate = [this](TObject*) {
+        TypeImport->SetItemIndex(Config->TypeImport);
+        UpdateDashControl();
+    };
+    TranslateCaptions();
 }
 
-void TFImportASCII::ImportTablature() {}
+void TFImportASCII::TranslateCaptions()
+{
+    if (!TranslateDialogButtons(nullptr, BT_Annuler, BT_Aide))
+        return;
+    const PatchSection own("DLG_IMPA_000");
+    if (!own.Found())
+        return;
+    SetCaption(own.Item(1));
+    openFailureText = own.Item(2);
+    BT_Importer->SetCaption(own.Item(3));
+    BT_Ouvrir->SetHint(own.Item(4));
+    Lab_ImporterEn->SetCaption(own.Item(6));
+    InfoImp->SetCaption(own.Item(7));
+    TypeImport->ClearItems();
+    for (int line = 10; line <= 14; ++line)
+        TypeImport->AddItem(own.Item(line));
+    const PatchSection messages("DLG300_IMPA_000");
+    if (!messages.Found())
+        return;
+    blockErrorText = messages.Item(1) + " " + messages.Item(2);
+    blockDetailText = messages.Item(3);
+    noTabText = messages.Item(4);
+    barLimitText = messages.Item(5);
+    windowCaption = Caption();
+    AddAccelerators({BT_Importer, BT_Annuler, Lab_ImporterEn});
+}
+
+void TFImportASCII::UpdateDashControl()
+{
+    const bool variable = TypeImport->ItemIndex() == admVariable;
+    NbTirets->SetItemIndex(variable ? Config->NbTirets : -1);
+    NbTirets->SetEnabled(variable);
+}
+
+bool TFImportASCII::LoadFile()
+{
+    OpenDialog_ASCII->FileName.clear();
+    if (!OpenDialog_ASCII->Execute())
+        return false;
+    const std::string path = OpenDialog_ASCII->FileName;
+    std::string bytes;
+    if (ReadFileBytes(path, bytes, TStringList::MaxFileBytes) != ReadOutcome::Read) {
+        ShowErrorMessage(openFailureText);
+        return false;
+    }
+    MemoASCII->SetText(TextFileToUtf8(bytes));
+    SetCaption(windowCaption + " - " + ExtractFileName(path));
+    return true;
+}
+
+bool TFImportASCII::ReadTablature(int stringCount)
+{
+    TAsciiTabFault fault;
+    if (ReadAsciiTab(MemoASCII->Text(), stringCount, bars, fault))
+        return true;
+    if (fault.Kind == TAsciiTabFault::NoTabLine) {
+        ShowErrorMessage(noTabText);
+    } else {
+        const std::string detail =
+            ReplaceFirst(ReplaceFirst(blockDetailText, "#1", std::to_string(fault.FirstLine)), "#2",
+                         std::to_string(fault.LineCount));
+        ShowErrorMessage(blockErrorText + "\n\n" + detail);
+    }
+    return false;
+}
+
+void TFImportASCII::ImportTablature()
+{
+    const int mode = TypeImport->ItemIndex() < 0 ? admVariable : TypeImport->ItemIndex();
+    if (!FillTrackFromAsciiTab(*CurrentScore, *CurrentScore->CursorCell->Track, bars,
+                               TAsciiDurationMode(mode), std::clamp(Config->NbTirets, 0, 7) + 1)) {
+        ShowErrorMessage(barLimitText);
+    }
+}

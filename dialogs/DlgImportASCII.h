@@ -1,15 +1,52 @@
 #pragma once
 
+#include "dialogs/uAsciiTabReader.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-// The ASCII tablature import dialog. On OK its opener has it refill the cursor track.
+#include <string>
+#include <vector>
+
+// The ASCII tablature import dialog: the tablature is loaded from a file or typed into the memo, and
+// on OK its opener has it replace the content of the cursor track.
 class TFImportASCII : public TForm
 {
 public:
-    TButton* BT_OK;
+    TMemo* MemoASCII;
+    TButton* BT_Ouvrir;
+    TLabel* Lab_ImporterEn;
+    TComboBox* TypeImport;
+    TLabel* Label1;
+    TComboBox* NbTirets;
+    TLabel* InfoImp;
+    TButton* BT_Importer;
     TButton* BT_Annuler;
+    TImage* BT_Aide;
+    TOpenDialog* OpenDialog_ASCII;
 
     explicit TFImportASCII(TComponent* AOwner);
+
+    // Asks for a file and loads it into the memo; true when one was loaded.
+    bool LoadFile();
+    // Reads the memo for a track of that many strings and keeps what it read; when the text cannot
+    // be imported, says why and returns false, and nothing may change.
+    bool ReadTablature(int stringCount);
+    // Replaces the content of the cursor track with what ReadTablature kept; says so when the
+    // score's bar limit cut the tablature short.
     void ImportTablature();
+
+private:
+    void TranslateCaptions();
+    // The dashes per quarter note matter only when the dashes give the durations.
+    void UpdateDashControl();
+
+    std::string openFailureText;
+    std::string windowCaption;
+    std::string blockErrorText;
+    std::string blockDetailText;
+    std::string noTabText;
+    std::string barLimitText;
+    std::vector<TAsciiBar> bars;
 };

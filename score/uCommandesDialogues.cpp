@@ -45,7 +45,8 @@ bool cPartition::RunPreferences()
 bool cPartition::RunAsciiImport()
 {
     const auto dialog = std::make_unique<TFImportASCII>(Application);
-    if (dialog->ShowModal() != mrOk) {
+    // The whole text is read before the track changes, so a faulty text leaves the score as it was.
+    if (dialog->ShowModal() != mrOk || !dialog->ReadTablature(CursorCell->Track->StringCount)) {
         return false;
     }
     UndoRedo->StoreCursor();

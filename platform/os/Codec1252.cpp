@@ -161,3 +161,26 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count)
     }
     return at;
 }
+
+std::u32string Utf8Characters(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t cp = DecodeUtf8(utf8, pos);
+        out += cp >= kMalformedBase ? U'\uFFFD' : cp;
+    }
+    return out;
+}
+
+std::string TextFileToUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (DecodeUtf8(bytes, pos) >= kMalformedBase)
+            return AnsiToUtf8(bytes);
+    }
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
+        bytes.remove_prefix(byteOrderMark.size());
+    return std::string(bytes);
+}

@@ -27,3 +27,12 @@ bool AnsiSameText(std::string_view a, std::string_view b);
 // The byte length of the first count characters of a UTF-8 text (all of it when shorter), so that a
 // prefix never cuts a character in two.
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
+
+// The characters of a UTF-8 text, one entry each, so that a column of text is a column of
+// characters whatever their byte lengths. Each byte of malformed UTF-8 becomes one U+FFFD.
+std::u32string Utf8Characters(std::string_view utf8);
+
+// The text of a file that may come from anywhere: most text shared today is UTF-8, so bytes that
+// are valid UTF-8 are taken as such (a leading byte-order mark dropped); anything else is
+// Windows-1252, in which every byte is a character.
+std::string TextFileToUtf8(std::string_view bytes);

@@ -1,10 +1,10 @@
 #include "EntryFixture.h"
+#include "audio/MMWRec.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgExportASCII.h"
 #include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgWaveExportSetup.h"
-#include "audio/MMWRec.h"
 #include "platform/vcl/Dialogs.h"
 #include "render/uImpression.h"
 #include "score/uMainFormLink.h"
@@ -43,7 +43,10 @@ TEST_F(LauncherCommandsTest, AsciiImportIsOneStepOnOkOnly)
     EXPECT_FALSE(result);
     EXPECT_EQ(Score().Modified, 0);
 
-    Answer<TFImportASCII>([](TFImportASCII&) { return mrOk; });
+    Answer<TFImportASCII>([](TFImportASCII& dialog) {
+        dialog.MemoASCII->SetText("|-0-|\n|---|\n|---|\n|---|\n|---|\n|---|\n");
+        return mrOk;
+    });
     RestartUndo();
     EXPECT_TRUE(Score().RunAsciiImport());
     EXPECT_EQ(UndoRedo->Count, 2);

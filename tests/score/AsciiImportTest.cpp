@@ -1,0 +1,364 @@
+#include "EntryFixture.h"
+#include "dialogs/DlgImportASCII.h"
+#include "dialogs/uAsciiTabReader.h"
+#include "platform/os/Codec1252.h"
+#include "platform/vcl/Dialogs.h"
+#include "score/uMesure.h"
+#include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "tests/support/TempFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a beat of the track holds, in a form the expectations can spell out: the duration code
+// and each string's fret, 'x' for a dead note, '-' for none.
+struct TBeatSeen
+{
+    int Duration;
+    std::string Frets;
+    bool operator==(const TBeatSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TBeatSeen& beat)
+{
+    return out << "{" << beat.Duration << ", \"" << beat.Frets << "\"}";
+}
+
+// A web-style tab in two systems: a title, chord names above and lyrics below the first, ragged
+// line ends, a closing bar line at the end of each. Its frets, bars and durations are worked out
+// by hand in the tests below.
+const std::string WebTab = "Intro\n"
+                           "   C       G\n"
+                           "e|-0-----0---|-3-------|\n"
+                           "B|-1-----1---|-0-------|\n"
+                           "G|-0-----0---|-0-------|\n"
+                           "D|-2-----2---|-0-------|\n"
+                           "A|-3-----3---|-2-------|\n"
+                           "E|-----------|-3-------|   \n"
+                           "  la la      la\n"
+                           "\n"
+                           "   Am\n"
+                           "e|-----5h7--7p5---|\n"
+                           "B|--8b9---10r-----|\n"
+                           "G|----------------|\n"
+                           "D|----------------|\n"
+                           "A|--x-------------|\n"
+                           "E|--x-------------|\n";
+
+// The import of the cursor track of a two-bar, one-track score, with 4 dashes to the quarter.
+class AsciiImportTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        MakeGrid(2, 1);
+        FillCell(1, 1, {0, 0, 0, 0});
+        Score().Modified = 0;
+        Config->TypeImport = admVariable;
+        Config->NbTirets = 3;
+    }
+
+    cPiste& Track() { return *Score().CursorCell->Track; }
+
+    // Reads and fills, expecting the text to be accepted and the bars to fit.
+    void Import(const std::string& text, TAsciiDurationMode mode = admVariable)
+    {
+        std::vector<TAsciiBar> bars;
+        TAsciiTabFault fault;
+        ASSERT_TRUE(ReadAsciiTab(text, Track().StringCount, bars, fault));
+        EXPECT_TRUE(FillTrackFromAsciiTab(Score(), Track(), bars, mode, 4));
+    }
+
+    std::vector<TBeatSeen> Bar(int bar)
+    {
+        std::vector<TBeatSeen> seen;
+        const cMesurePiste& cell = *Score().CellAt(bar, 1);
+        for (int b = 1; b <= cell.BeatCount; ++b) {
+            const cAccord& beat = *cell.Beats[b];
+            std::string frets;
+            for (int s = 1; s <= Track().StringCount; ++s) {
+                const cNote* note = beat.Strings[s];
+                frets += s > 1 ? " " : "";
+                if (!note || note->Kind == nkNone)
+                    frets += '-';
+                else if (note->Kind == nkDead)
+                    frets += 'x';
+                else
+                    frets += std::to_string(note->Fret);
+            }
+            seen.push_back({beat.Duration, frets});
+        }
+        return seen;
+    }
+
+    // The import command answered with this text in the memo; the messages it showed are kept.
+    bool RunImport(const std::string& text)
+    {
+        SetModalResponder([this, text](TForm& form) {
+            if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+                Messages.push_back(box->Texte->Caption());
+                return mrOk;
+            }
+            dynamic_cast<TFImportASCII&>(form).MemoASCII->SetText(text);
+            return mrOk;
+        });
+        return Score().RunAsciiImport();
+    }
+
+    std::vector<std::string> Messages;
+};
+
+TEST_F(AsciiImportTest, WebStyleTabGivesItsFretsBarsAndDurations)
+{
+    Import(WebTab);
+    // Bar lines at columns 14 and 24 close two bars; the opening ones add none. Beats at 4 and 10:
+    // 5 dashes after the first (half), 3 before the bar line (eighth); the G chord 7 (half).
+    EXPECT_EQ(Bar(1), (std::vector<TBeatSeen>{{dcHalf, "0 1 0 2 3 -"}, {dcEighth, "0 1 0 2 3 -"}}));
+    EXPECT_EQ(Bar(2), (std::vector<TBeatSeen>{{dcHalf, "3 0 0 0 2 3"}}));
+    // Second system: beats at columns 5, 7, 8, 10, 11 (fret 10), 13 and 15, bar line at 19.
+    EXPECT_EQ(Bar(3), (std::vector<TBeatSeen>{{dcEighth, "- 8 - - x x"},
+                                              {dcEighth, "- 9 - - - -"},
+                                              {dcEighth, "5 - - - - -"},
+                                              {dcEighth, "7 - - - - -"},
+                                              {dcEighth, "- 10 - - - -"},
+                                              {dcEighth, "7 - - - - -"},
+                                              {dcEighth, "5 - - - - -"}}));
+    // The last closing bar line leaves no empty bar behind it.
+    EXPECT_EQ(Score().BarCount, 3);
+    const auto flags = [this](int beat, int string) -> const cNote& {
+        return *Score().CellAt(3, 1)->Beats[beat]->Strings[string];
+    };
+    ASSERT_TRUE(flags(1, 2).Effects && flags(1, 2).Effects->Bend);
+    EXPECT_EQ(flags(1, 2).Effects->Bend->Type, cvBend);
+    EXPECT_EQ(flags(3, 1).Effects->HammerOn, 1);
+    EXPECT_FALSE(flags(4, 1).Effects);
+    EXPECT_EQ(flags(5, 2).Effects->Bend->Type, cvBendRelease);
+    EXPECT_EQ(flags(6, 1).Effects->HammerOn, 1);
+    EXPECT_EQ(Score().CursorBarNumber, 1);
+    EXPECT_EQ(Score().CursorBeatNumber, 1);
+}
+
+TEST_F(AsciiImportTest, ColumnsCountCharactersNotBytes)
+{
+    Track().StringCount = 2;
+    // An em dash (three bytes) and a TAB are one column each, so the frets stand in one column and
+    // the bar lines in another: one bar of one beat, an eighth before the bar line 3 columns on.
+    for (const char* first : {"e|\xE2\x80\x94-0---|", "e|\t-0---|"}) {
+        SCOPED_TRACE(first);
+        Import(std::string(first) + "\nB|--0---|\n");
+        EXPECT_EQ(Bar(1), (std::vector<TBeatSeen>{{dcEighth, "0 0"}}));
+        EXPECT_EQ(Bar(2), (std::vector<TBeatSeen>{{dcQuarter, "- -"}}));
+    }
+}
+
+TEST_F(AsciiImportTest, OpeningAndDoubleBarLinesAddNoBar)
+{
+    Track().StringCount = 2;
+    for (const char* tab : {"|--5--|\n|-----|\n", "||--5--||\n||-----||\n"}) {
+        SCOPED_TRACE(tab);
+        Import(tab);
+        EXPECT_EQ(Bar(1), (std::vector<TBeatSeen>{{dcEighth, "5 -"}}));
+        EXPECT_EQ(Score().BarCount, 2);
+    }
+    // Two blocks that each close a bar give two bars.
+    Import("|--5--|\n|-----|\n\n|--7--|\n|-----|\n");
+    EXPECT_EQ(Bar(2), (std::vector<TBeatSeen>{{dcEighth, "7 -"}}));
+}
+
+TEST_F(AsciiImportTest, GapsGiveDurationsInTheVariableMode)
+{
+    Track().StringCount = 1;
+    struct Case
+    {
+        const char* tab;
+        std::vector<int> durations;
+    } cases[] = {
+        // Gaps of 4 and 8 dashes, no closing bar line: quarter, half, and the last keeps the half.
+        {"--5----5--------5--", {dcQuarter, dcHalf, dcHalf}},
+        // 3 dashes: an eighth; the last beat takes the one before it.
+        {"--5---5--", {dcEighth, dcEighth}},
+        // The second digit of a two-digit fret counts in the gap: 3 columns, an eighth.
+        {"--12--5--|", {dcEighth, dcEighth}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Import(c.tab);
+        std::vector<int> durations;
+        for (const TBeatSeen& beat : Bar(1))
+            durations.push_back(beat.Duration);
+        EXPECT_EQ(durations, c.durations);
+    }
+}
+
+TEST_F(AsciiImportTest, FixedModesGiveEveryBeatTheirDuration)
+{
+    Track().StringCount = 1;
+    for (const auto& [mode, code] : {std::pair{admHalf, dcHalf}, std::pair{admQuarter, dcQuarter},
+                                     std::pair{admEighth, dcEighth}, std::pair{admSixteenth, dcSixteenth}}) {
+        Import("--5--------7-|", mode);
+        EXPECT_EQ(Bar(1), (std::vector<TBeatSeen>{{code, "5"}, {code, "7"}}));
+    }
+}
+
+TEST_F(AsciiImportTest, TwoDigitFretHidesTheNoteStartingOnItsSecondDigit)
+{
+    Track().StringCount = 2;
+    // The gap to the bar line counts the second digit: 4 columns, a quarter.
+    Import("--12---|\n---3---|\n");
+    EXPECT_EQ(Bar(1), (std::vector<TBeatSeen>{{dcQuarter, "12 -"}}));
+}
+
+TEST_F(AsciiImportTest, FortyBeatsFillThirtyTwoAndEightInTheNextBar)
+{
+    Track().StringCount = 1;
+    std::string tab = "|";
+    for (int i = 0; i < 40; ++i)
+        tab += "-1";
+    Import(tab + "-|");
+    EXPECT_EQ(Bar(1).size(), 32u);
+    EXPECT_EQ(Bar(2).size(), 8u);
+    EXPECT_EQ(Score().BarCount, 2);
+}
+
+TEST_F(AsciiImportTest, EffectLettersBecomeFlags)
+{
+    Track().StringCount = 1;
+    struct Case
+    {
+        char letter;
+        int hammer, slide, vibrato, bendType, tapSlapPop;
+    } cases[] = {
+        {'h', 1, 0, 0, 0, 0},
+        {'p', 1, 0, 0, 0, 0},
+        {'/', 0, skShift, 0, 0, 0},
+        {'\\', 0, skShift, 0, 0, 0},
+        {'~', 0, 0, 1, 0, 0},
+        {'b', 0, 0, 0, cvBend, 0},
+        {'r', 0, 0, 0, cvBendRelease, 0},
+        {'t', 0, 0, 0, 0, 1},
+        {'s', 0, 0, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        Import(std::string("--5") + c.letter + "--|");
+        const cAccord& beat = *Score().CellAt(1, 1)->Beats[1];
+        const cEffets_Note none;
+        const cEffets_Note& effects = beat.Strings[1]->Effects ? *beat.Strings[1]->Effects : none;
+        EXPECT_EQ(effects.HammerOn, c.hammer);
+        EXPECT_EQ(effects.Slide, c.slide);
+        EXPECT_EQ(effects.Vibrato, c.vibrato);
+        EXPECT_EQ(effects.Bend ? effects.Bend->Type : 0, c.bendType);
+        EXPECT_EQ(beat.Effects ? beat.Effects->TapSlapPop : 0, c.tapSlapPop);
+    }
+}
+
+TEST_F(AsciiImportTest, BendsTakeTheTwoStandardShapes)
+{
+    Track().StringCount = 1;
+    const std::vector<std::pair<int, int>> bend{{0, 0}, {30, 100}, {60, 100}};
+    const std::vector<std::pair<int, int>> release{{0, 0}, {15, 100}, {30, 100}, {45, 0}, {60, 0}};
+    for (const auto& [letter, points] : {std::pair{'b', bend}, std::pair{'r', release}}) {
+        Import(std::string("--7") + letter + "--|");
+        const cEffet_Bend& curve = *Score().CellAt(1, 1)->Beats[1]->Strings[1]->Effects->Bend;
+        EXPECT_EQ(curve.Value, 100);
+        std::vector<std::pair<int, int>> seen;
+        for (const cEffet_Forme* point = curve.FirstPoint; point; point = point->Next)
+            seen.emplace_back(point->Position, point->Value);
+        EXPECT_EQ(seen, points);
+    }
+}
+
+TEST_F(AsciiImportTest, AppendedBarsTakeThePreviousTimeSignature)
+{
+    Track().StringCount = 1;
+    Score().LastBar()->Numerator = 3;
+    Score().LastBar()->Denominator = 8;
+    Import("|--1--|--2--|--3--|");
+    ASSERT_EQ(Score().BarCount, 3);
+    EXPECT_EQ(Score().Bars[3]->Numerator, 3);
+    EXPECT_EQ(Score().Bars[3]->Denominator, 8);
+}
+
+TEST_F(AsciiImportTest, FaultyTextChangesNothingAndSaysWhere)
+{
+    // The first block is right; the second, at line 9, has 5 lines for a 6-string track.
+    const std::string sixLines = "|--5--|\n|-----|\n|-----|\n|-----|\n|-----|\n|-----|\n";
+    const std::string fiveLines = "|--7--|\n|-----|\n|-----|\n|-----|\n|-----|\n";
+    struct Case
+    {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {sixLines + "\nchorus\n" + fiveLines,
+         "The tablature does not match the active track: each system needs one line per string.\n\n"
+         "The system at line 9 has 5 lines."},
+        {"Verse 1\n  just words\n", "The text holds no tablature."},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        bool result = true;
+        ExpectNoChange([&] { result = RunImport(c.text); });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Score().Modified, 0);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.message});
+    }
+}
+
+TEST_F(AsciiImportTest, ImportIsOneUndoStep)
+{
+    ExpectOneUndoStep([&] { EXPECT_TRUE(RunImport(WebTab)); });
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Score().Modified, 1);
+}
+
+TEST_F(AsciiImportTest, BarLimitKeepsWhatFitsAndSaysSo)
+{
+    Track().StringCount = 1;
+    while (Score().BarCount < MaxBars - 1)
+        Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+    std::string tab = "|";
+    for (int bar = 1; bar <= MaxBars + 2; ++bar)
+        tab += "-" + std::to_string(bar % 10) + "-|";
+    EXPECT_TRUE(RunImport(tab));
+    EXPECT_EQ(Score().BarCount, MaxBars);
+    EXPECT_EQ(Bar(MaxBars), (std::vector<TBeatSeen>{{dcEighth, std::to_string(MaxBars % 10)}}));
+    EXPECT_EQ(Messages, std::vector<std::string>{
+                            "The score cannot hold more bars: the import stopped at its last bar."});
+}
+
+TEST_F(AsciiImportTest, FilesAreReadAsUtf8OrWindows1252WithAnyLineEnd)
+{
+    TempFolder folder;
+    const std::string path = folder.File("song.tab");
+    TFImportASCII dialog(Application);
+    SetOpenDialogResponder([&](TOpenDialog& chooser) {
+        chooser.FileName = path;
+        return true;
+    });
+    struct Case
+    {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"e|\xE2\x80\x94-0|\r\nB|--0|\r\n", "e|\xE2\x80\x94-0|\r\nB|--0|\r\n"},
+        {"\xEF\xBB\xBF"
+         "e|-0|\n",
+         "e|-0|\r\n"},
+        // 0x97 is not UTF-8: the whole file is Windows-1252, where it is the em dash.
+        {"e|\x97-0|\rB|--\xE9|\r", "e|\xE2\x80\x94-0|\r\nB|--\xC3\xA9|\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteTestFile(path, c.bytes);
+        EXPECT_TRUE(dialog.LoadFile());
+        EXPECT_EQ(dialog.MemoASCII->Text(), c.text);
+    }
+    EXPECT_EQ(dialog.Caption(), "Importation ASCII Tab - song.tab");
+    SetOpenDialogResponder(nullptr);
+}
+
+} // namespace
