@@ -118,6 +118,8 @@ void TFExportASCII::TranslateCaptions()
     BT_Enregistrer->SetCaption(own.Item(2));
     Lab_Colonne->SetCaption(own.Item(4));
     BT_Repaginer->SetHint(own.Item(5));
+    // Without a picture of its own, the button shows its hint's text.
+    BT_Repaginer->SetCaption(own.Item(5));
     AddAccelerators({BT_Enregistrer, BT_Annuler, Lab_Colonne});
 }
 
