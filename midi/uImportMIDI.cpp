@@ -5,123 +5,421 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+bool NoBeatPlacedYet = false;
 
 namespace {
 
 constexpr int HighestFret = 30;
+constexpr int HighestPitch = 127;
+// The starts of the lowest fretted and highest offsets, beyond any offset.
+constexpr int NoLowest = 5000;
+constexpr int NoHighest = -5000;
+// The earlier beats' weights by distance, in tenths so that equal costs stay equal whatever order
+// their terms are added in.
+constexpr std::array<int, 3> EarlierWeights{70, 30, 0};
+constexpr int OpenStringWeight = 7;
 
-// The search over every assignment of the captured pitches to free strings. A pitch may also stay
-// unplaced, so that a chord with more pitches than strings, or with a pitch no string reaches, still
-// places what it can.
-class TPlacement
+// A span of d frets costs d^(d/2): a stretch grows much faster than the frets it covers.
+const std::array<double, HighestFret + 1> StretchCost = [] {
+    std::array<double, HighestFret + 1> cost{};
+    for (int span = 0; span <= HighestFret; ++span) {
+        cost[span] = std::pow(span, span * 0.5);
+    }
+    return cost;
+}();
+
+// The fret a pitch is written at on a string: the banjo's short fifth string starts at the fifth fret.
+int WrittenFret(const cPiste& track, int pitch, int string)
+{
+    const int offset = pitch - track.Tuning[string];
+    return track.Banjo5 && string == 5 && offset > 0 ? offset + 5 : offset;
+}
+
+bool IsPitch(int pitch)
+{
+    return pitch >= 0 && pitch <= HighestPitch;
+}
+
+// Whether a string plays a pitch: the banjo's fifth string counts from its own nut here.
+bool Plays(const cPiste& track, int pitch, int string)
+{
+    const int offset = pitch - track.Tuning[string];
+    return IsPitch(pitch) && offset >= 0 && offset <= HighestFret;
+}
+
+// The beats before and after one along its track, across cell boundaries; nil past either end.
+cAccord* BeatAfter(cMesurePiste*& cell, cAccord* beat)
+{
+    while (!beat->Next) {
+        cell = cell->NextInTrack;
+        if (!cell) {
+            return nullptr;
+        }
+        if (cell->FirstBeat) {
+            return cell->FirstBeat;
+        }
+    }
+    return beat->Next;
+}
+
+cAccord* BeatBefore(cMesurePiste*& cell, cAccord* beat)
+{
+    while (!beat->Previous) {
+        cell = cell->PreviousInTrack;
+        if (!cell) {
+            return nullptr;
+        }
+        if (cell->LastBeat()) {
+            return cell->LastBeat();
+        }
+    }
+    return beat->Previous;
+}
+
+// The fret that the first beat's fingering aims at: the highest of the lowest frets that the next
+// sounding beat's pitches need, 0 when it plays none.
+int LookAheadFret(cMesurePiste* cell, cAccord* beat)
+{
+    const cPiste& track = *cell->Track;
+    do {
+        beat = BeatAfter(cell, beat);
+    } while (beat && beat->Status == btRest);
+    if (!beat) {
+        return 0;
+    }
+    const TPlacementArea area = beat->Placement ? *beat->Placement : PlacementAreaOfNotes(track, *beat);
+    int reference = 0;
+    for (int k = 1; k <= area.PitchCount; ++k) {
+        int lowest = HighestFret + 1;
+        for (int s = 1; s <= track.StringCount; ++s) {
+            const int fret = WrittenFret(track, area.Pitch[k], s);
+            if (IsPitch(area.Pitch[k]) && fret >= 0 && fret < lowest) {
+                lowest = fret;
+            }
+        }
+        if (lowest <= HighestFret) {
+            reference = std::max(reference, lowest);
+        }
+    }
+    return reference;
+}
+
+// The normal notes of the three sounding beats before one, with the weight of their distance.
+struct TEarlierFret
+{
+    int Weight;
+    int Fret;
+};
+
+std::vector<TEarlierFret> EarlierFrets(cMesurePiste* cell, cAccord* beat)
+{
+    std::vector<TEarlierFret> frets;
+    for (const int weight : EarlierWeights) {
+        do {
+            beat = BeatBefore(cell, beat);
+        } while (beat && beat->Status == btRest);
+        if (!beat) {
+            break;
+        }
+        for (const cNote* n = beat->FirstNote; n; n = n->Next) {
+            if (n->Kind == nkNormal) {
+                frets.push_back({weight, n->Fret});
+            }
+        }
+    }
+    return frets;
+}
+
+// The cost terms of an assignment, summed pitch by pitch. Every pitch on every string has its terms
+// tabled once per beat, so that each of the hundreds of assignments of a chord costs a few additions.
+struct TTerms
+{
+    int Played = 0;
+    int Lowest = NoLowest;   // the lowest fretted offset
+    int Highest = NoHighest; // the highest offset up to fret 30
+    int Beyond = 0;          // frets past the instrument's, times 1000
+    int AheadSum = 0;        // distances to the look-ahead fret
+    int AheadCount = 0;
+    int EarlierSum = 0; // tenths
+    int EarlierCount = 0;
+
+    TTerms operator+(const TTerms& o) const
+    {
+        return {Played + o.Played,         std::min(Lowest, o.Lowest),   std::max(Highest, o.Highest),
+                Beyond + o.Beyond,         AheadSum + o.AheadSum,        AheadCount + o.AheadCount,
+                EarlierSum + o.EarlierSum, EarlierCount + o.EarlierCount};
+    }
+};
+
+class TBeatPlacement
 {
 public:
-    TPlacement(const cPiste& track, const cAccord& beat) : track(track), count(beat.Capture->Count)
+    TBeatPlacement(cMesurePiste& cell, int beatIndex)
+        : cell(cell), track(*cell.Track), beat(*cell.Beats[beatIndex]), area(*beat.Placement),
+          count(area.PitchCount), lookAhead(NoBeatPlacedYet)
     {
-        count = std::min(count, MaxStrings);
-        for (int i = 0; i < count; ++i) {
-            pitches[i] = beat.Capture->Pitch[i];
-        }
-        for (int s = 1; s <= track.StringCount; ++s) {
-            const cNote* note = beat.Strings[s];
-            held[s] = note && (note->Kind == nkTied || note->Kind == nkDead);
+        const int reference = lookAhead ? LookAheadFret(&cell, &beat) : 0;
+        const std::vector<TEarlierFret> earlier = EarlierFrets(&cell, &beat);
+        for (int k = 1; k <= count; ++k) {
+            for (int s = 1; s <= track.StringCount; ++s) {
+                terms[k][s] = PitchTerms(area.Pitch[k], s, reference, earlier);
+            }
         }
     }
 
-    // The best assignment: for each string, the index of its pitch, or -1.
-    std::array<int, MaxStrings + 1> Find()
+    double Cost(const std::array<int, MaxStrings + 1>& strings) const
     {
-        current.fill(-1);
-        best.fill(-1);
-        Search(0, 0);
-        return best;
+        TTerms sum;
+        for (int k = 1; k <= count; ++k) {
+            sum = sum + terms[k][strings[k]];
+        }
+        return Total(sum);
+    }
+
+    bool Place()
+    {
+        if (count > track.StringCount) {
+            return false;
+        }
+        most = MostPlayed();
+        Search(1, TTerms{}, HeldMask());
+        return most > 0;
     }
 
 private:
-    void Search(int pitch, int placed)
+    TTerms PitchTerms(int pitch, int string, int reference, const std::vector<TEarlierFret>& earlier) const
     {
-        if (pitch == count) {
-            const int cost = Cost();
-            if (placed > bestPlaced || (placed == bestPlaced && cost < bestCost)) {
-                bestPlaced = placed;
+        TTerms t;
+        t.Played = Plays(track, pitch, string) ? 1 : 0;
+        if (!IsPitch(pitch)) {
+            return t;
+        }
+        const int fret = WrittenFret(track, pitch, string);
+        if (fret > 0) {
+            t.Lowest = fret;
+        }
+        if (fret > HighestFret) {
+            return t;
+        }
+        t.Highest = fret;
+        if (fret < 0) {
+            return t;
+        }
+        if (fret > track.FretCount && fret > 0) {
+            t.Beyond = 1000 * (fret - track.FretCount);
+        }
+        t.AheadSum = std::abs(fret - reference);
+        t.AheadCount = 1;
+        for (const TEarlierFret& e : earlier) {
+            if (fret != 0 && e.Fret != 0) {
+                t.EarlierSum += e.Weight * std::abs(fret - e.Fret);
+                t.EarlierCount += 2;
+            }
+            if (fret == 0) {
+                t.EarlierSum += OpenStringWeight * e.Fret;
+                t.EarlierCount += 1;
+            }
+            if (e.Fret == 0) {
+                t.EarlierSum += OpenStringWeight * fret;
+                t.EarlierCount += 1;
+            }
+        }
+        return t;
+    }
+
+    double Total(const TTerms& t) const
+    {
+        double cost = 0;
+        if (lookAhead && t.AheadCount > 0) {
+            cost = 4.0 * t.AheadSum / t.AheadCount;
+        }
+        int lowest = t.Lowest;
+        int highest = t.Highest;
+        if (lowest > highest) {
+            lowest = highest = 0;
+        } else if (lowest != highest) {
+            cost += StretchCost[highest - lowest];
+        }
+        cost += 0.35 * (lowest + highest) / 2;
+        cost += t.Beyond;
+        if (t.EarlierCount > 0) {
+            cost += t.EarlierSum / 10.0 / t.EarlierCount;
+        }
+        return cost;
+    }
+
+    unsigned HeldMask() const
+    {
+        unsigned held = 0;
+        for (int s = 1; s <= track.StringCount; ++s) {
+            if (area.Held[s]) {
+                held |= 1U << s;
+            }
+        }
+        return held;
+    }
+
+    // The most pitches any assignment plays, held strings included: entry m of the table is the most
+    // that the first popcount(m) pitches play on exactly the strings of mask m.
+    int MostPlayed() const
+    {
+        std::array<int, 1U << (MaxStrings + 1)> best{};
+        int most = 0;
+        for (unsigned mask = 0; mask < (1U << (track.StringCount + 1)); mask += 2) {
+            const int k = std::popcount(mask);
+            if (k >= count) {
+                most = k == count ? std::max(most, best[mask]) : most;
+                continue;
+            }
+            for (int s = 1; s <= track.StringCount; ++s) {
+                if (!(mask & (1U << s))) {
+                    const unsigned next = mask | (1U << s);
+                    best[next] = std::max(best[next], best[mask] + terms[k + 1][s].Played);
+                }
+            }
+        }
+        return most;
+    }
+
+    // Walks the assignments of pitches k.. to the unused strings in string order, keeping the first
+    // of the cheapest that play the most pitches.
+    void Search(int k, const TTerms& sum, unsigned used)
+    {
+        if (sum.Played + (count - k + 1) < most) {
+            return;
+        }
+        if (k > count) {
+            const double cost = Total(sum);
+            if (first || cost < bestCost) {
+                first = false;
                 bestCost = cost;
-                best = current;
+                Write();
             }
             return;
         }
         for (int s = 1; s <= track.StringCount; ++s) {
-            const int fret = pitches[pitch] - track.Tuning[s];
-            if (current[s] >= 0 || held[s] || fret < 0 || fret > HighestFret) {
-                continue;
+            if (!(used & (1U << s))) {
+                current[k] = s;
+                Search(k + 1, sum + terms[k][s], used | (1U << s));
             }
-            current[s] = pitch;
-            Search(pitch + 1, placed + 1);
-            current[s] = -1;
         }
-        Search(pitch + 1, placed);
     }
 
-    // The hand's stretch over the fretted notes weighs most, then the position on the neck; frets the
-    // instrument does not have cost dearly.
-    int Cost() const
+    // Writes the current assignment: the strings that are not held lose their notes, and each
+    // pitch played goes to its string as the note that held it, with its attributes.
+    void Write()
     {
-        int lowest = INT_MAX;
-        int highest = 0;
-        int total = 0;
-        for (int s = 1; s <= track.StringCount; ++s) {
-            if (current[s] < 0) {
-                continue;
-            }
-            const int fret = pitches[current[s]] - track.Tuning[s];
-            total += fret > track.FretCount ? 100 : fret;
-            if (fret > 0) {
-                lowest = std::min(lowest, fret);
-                highest = std::max(highest, fret);
+        std::array<cNote, MaxStrings + 1> moved;
+        for (int k = 1; k <= count; ++k) {
+            const int source = area.SourceString[k];
+            const cNote* note = source >= 1 && source <= MaxStrings ? beat.Strings[source] : nullptr;
+            if (note) {
+                cAccord::CopyNote(*note, moved[k]);
+            } else {
+                cAccord::CopyNote(beat.EmptyNote(), moved[k]);
             }
         }
-        const int stretch = highest > 0 ? highest - lowest : 0;
-        return stretch * 10 + total;
+        for (cNote* n = beat.FirstNote; n; n = n->Next) {
+            if (!area.Held[n->String]) {
+                beat.ResetNote(n);
+            }
+        }
+        for (int k = 1; k <= count; ++k) {
+            const int string = current[k];
+            if (!Plays(track, area.Pitch[k], string)) {
+                continue;
+            }
+            cNote& note = beat.NoteAt(string);
+            cAccord::CopyNote(moved[k], note);
+            note.Fret = static_cast<int8_t>(WrittenFret(track, area.Pitch[k], string));
+            beat.Status = btNotes;
+            MoveTiedContinuations(area.SourceString[k], string);
+            area.SourceString[k] = static_cast<int8_t>(string);
+        }
     }
 
+    // The tied notes that continue a note moved off a string follow it; the notes they change places
+    // with keep their pitch.
+    void MoveTiedContinuations(int source, int string)
+    {
+        if (source < 1 || source > MaxStrings || source == string) {
+            return;
+        }
+        cMesurePiste* walked = &cell;
+        for (cAccord* b = BeatAfter(walked, &beat); b; b = BeatAfter(walked, b)) {
+            cAccord& next = *b;
+            const cNote* tied = next.Strings[source];
+            if (next.Status != btNotes || !tied || tied->Kind != nkTied) {
+                return;
+            }
+            SwapNotes(next, source, string);
+            cNote& back = *next.Strings[source];
+            if (back.Kind == nkNormal) {
+                back.Fret = static_cast<int8_t>(back.Fret + track.Tuning[string] - track.Tuning[source]);
+            }
+        }
+    }
+
+    static void SwapNotes(cAccord& beat, int a, int b)
+    {
+        cNote& x = beat.NoteAt(a);
+        cNote& y = beat.NoteAt(b);
+        cNote kept;
+        cAccord::CopyNote(x, kept);
+        x.Effects.reset();
+        cAccord::CopyNote(y, x);
+        y.Effects.reset();
+        cAccord::CopyNote(kept, y);
+    }
+
+    cMesurePiste& cell;
     const cPiste& track;
-    int count;
-    std::array<int, MaxStrings> pitches{};
-    std::array<bool, MaxStrings + 1> held{};
+    cAccord& beat;
+    TPlacementArea& area;
+    const int count;
+    const bool lookAhead;
+    std::array<std::array<TTerms, MaxStrings + 1>, MaxStrings + 1> terms{};
     std::array<int, MaxStrings + 1> current{};
-    std::array<int, MaxStrings + 1> best{};
-    int bestPlaced = 0;
-    int bestCost = INT_MAX;
+    int most = 0;
+    bool first = true;
+    double bestCost = 0;
 };
 
 } // namespace
 
-bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
+TPlacementArea PlacementAreaOfNotes(const cPiste& track, const cAccord& beat)
 {
-    cAccord& beat = *cell->Beats[beatIndex];
-    const cPiste& track = *cell->Track;
-    TPlacement placement(track, beat);
-    const std::array<int, MaxStrings + 1> assignment = placement.Find();
-
-    bool placed = false;
+    TPlacementArea area;
     for (int s = 1; s <= std::min(track.StringCount, beat.NoteCount); ++s) {
-        if (assignment[s] < 0) {
-            cNote* note = beat.Strings[s];
-            if (note && note->Kind == nkNormal) {
-                beat.ResetNote(note);
-            }
+        const cNote* note = beat.Strings[s];
+        if (!note) {
             continue;
         }
-        int fret = beat.Capture->Pitch[assignment[s]] - track.Tuning[s];
-        // The banjo's short fifth string starts at the fifth fret.
-        if (track.Banjo5 && s == 5 && fret > 0) {
-            fret += 5;
+        if (note->Kind == nkNormal) {
+            const int k = ++area.PitchCount;
+            const bool shortString = track.Banjo5 && s == 5 && note->Fret > 0;
+            area.Pitch[k] = note->Fret + track.Tuning[s] - (shortString ? 5 : 0);
+            area.SourceString[k] = static_cast<int8_t>(s);
+        } else if (note->Kind == nkTied || note->Kind == nkDead) {
+            area.Held[s] = 1;
         }
-        cNote& note = beat.NoteAt(s);
-        note.Kind = nkNormal;
-        note.Fret = static_cast<int8_t>(fret);
-        beat.Capture->Flag[assignment[s]] = 1;
-        placed = true;
     }
-    return placed;
+    return area;
+}
+
+bool PlaceNotesOnStrings(cMesurePiste* cell, int /*barNumber*/, int beatIndex)
+{
+    return TBeatPlacement(*cell, beatIndex).Place();
+}
+
+double PlacementCost(cMesurePiste* cell, int /*barNumber*/, int beatIndex, std::span<const int> strings)
+{
+    std::array<int, MaxStrings + 1> assigned{};
+    std::copy(strings.begin(), strings.end(), assigned.begin() + 1);
+    return TBeatPlacement(*cell, beatIndex).Cost(assigned);
 }

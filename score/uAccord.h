@@ -52,14 +52,16 @@ struct TPrintValues
     bool PrintTupletBracket = false;
 };
 
-// The scratch table of finger placement and MIDI note entry: entries 0..Count-1 hold a pitch, the
-// string it was captured on and whether the placement gave it a string.
-struct TCaptureTable
+// The string placement's work area, filled by its caller: entries 1..PitchCount hold a pitch and the
+// string whose note holds it now (the placement moves it along); Held[s] keeps string s's note out of
+// the placement. Pitches are ints so that a tuning plus a fret past 127 stays a pitch no string plays
+// rather than wrapping to a low one.
+struct TPlacementArea
 {
-    std::array<uint8_t, MaxStrings> Pitch{};
-    std::array<uint8_t, MaxStrings> String{};
-    std::array<uint8_t, MaxStrings> Flag{};
-    uint8_t Count = 0;
+    std::array<int, MaxStrings + 1> Pitch{};
+    std::array<int8_t, MaxStrings + 1> SourceString{};
+    std::array<uint8_t, MaxStrings + 1> Held{};
+    int8_t PitchCount = 0;
 };
 
 // A beat: a note slot per string of its track, holding a note only where the string has one, with its
@@ -90,7 +92,7 @@ public:
     std::unique_ptr<TNotationEntries> Notation;
     // Neither is copied or compared: the print painters and the placement fill them before each use.
     std::unique_ptr<TPrintValues> Print;
-    std::unique_ptr<TCaptureTable> Capture;
+    std::unique_ptr<TPlacementArea> Placement;
     double Ticks = 0;
     int Tuplet = 0;
     int NoteCount = 0; // note slots: the track's string count

@@ -106,21 +106,20 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     cAccord& beat = *score.CursorBeat;
     const cPiste& track = *score.CursorCell->Track;
     const int n = std::min({count, track.StringCount, beat.NoteCount});
-    // The table lives only while the placement reads it, so that beats do not each carry one.
-    beat.Capture = std::make_unique<TCaptureTable>();
-    TCaptureTable& capture = *beat.Capture;
-    capture.Count = static_cast<uint8_t>(n);
+    // The area lives only while the placement reads it, so that beats do not each carry one.
+    beat.Placement = std::make_unique<TPlacementArea>();
+    TPlacementArea& area = *beat.Placement;
+    area.PitchCount = static_cast<int8_t>(n);
     for (int i = 1; i <= n; ++i) {
         beat.Status = btNotes;
         cNote& note = beat.NoteAt(i);
         note.Kind = nkNormal;
-        note.Fret = static_cast<int8_t>(record.Notes[i - 1] - track.Tuning[i]);
-        capture.Pitch[i - 1] = static_cast<uint8_t>(record.Notes[i - 1]);
-        capture.String[i - 1] = static_cast<uint8_t>(i);
-        capture.Flag[i - 1] = 0;
+        note.Fret = 0;
+        area.Pitch[i] = record.Notes[i - 1];
+        area.SourceString[i] = static_cast<int8_t>(i);
     }
     const bool entered = PlaceNotesOnStrings(score.CursorCell, score.CursorBarNumber, beat.Index);
-    beat.Capture.reset();
+    beat.Placement.reset();
     if (!entered) {
         beat.Status = btEmpty;
     }

@@ -1,5 +1,6 @@
 #include "tools/uTools.h"
 
+#include "midi/uImportMIDI.h"
 #include "midi/uTableMixage.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
@@ -90,6 +91,17 @@ std::optional<int> FretOnString(const cPiste& track, int s0, int f0, int s)
         }
     }
     return fret;
+}
+
+// The cells of a range of bars of a track, first to last.
+template <typename Visit> void ForEachCell(cPiste& track, int firstBar, int lastBar, Visit visit)
+{
+    cMesurePiste* cell = track.FirstCell;
+    for (int bar = 1; cell && bar <= lastBar; ++bar, cell = cell->NextInTrack) {
+        if (bar >= firstBar) {
+            visit(*cell, bar);
+        }
+    }
 }
 
 } // namespace
@@ -197,4 +209,39 @@ void MoveNoteToNeighbourString(int direction)
     RefreshOverview(score.CursorCell->Track, score.CursorTrackNumber, 1);
     score.SetModified(false);
     UndoRedo->PushSnapshot(false);
+}
+
+void OptimizeFingerPlacement(cPiste* track, int firstBar, int lastBar)
+{
+    if (track->Drum) {
+        return;
+    }
+    THourglass hourglass;
+    // Every work area is filled before any beat moves: the first beat's look-ahead reads the next one's.
+    ForEachCell(*track, firstBar, lastBar, [&](cMesurePiste& cell, int) {
+        for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+            if (beat->Status != btRest) {
+                beat->Placement = std::make_unique<TPlacementArea>(PlacementAreaOfNotes(*track, *beat));
+            }
+        }
+    });
+    NoBeatPlacedYet = firstBar == 1;
+    ForEachCell(*track, firstBar, lastBar, [&](cMesurePiste& cell, int bar) {
+        for (int i = 1; i <= cell.BeatCount; ++i) {
+            cAccord& beat = *cell.Beats[i];
+            if (!beat.Placement || beat.Placement->PitchCount == 0) {
+                continue;
+            }
+            if (PlaceNotesOnStrings(&cell, bar, i)) {
+                NoBeatPlacedYet = false;
+            } else {
+                beat.Status = btRest;
+            }
+        }
+    });
+    ForEachCell(*track, firstBar, lastBar, [](cMesurePiste& cell, int) {
+        for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+            beat->Placement.reset();
+        }
+    });
 }

@@ -6,9 +6,10 @@ class cPiste;
 // The score operations of the Tools menu and the note commands that work on the current score, its
 // cursor and the views. They keep nothing between calls.
 
-// Places the sounding pitches of every beat in a range of bars of a track on strings again. The tool
-// is not built yet: the notes stay where the caller left them.
-inline void OptimizeFingerPlacement(cPiste* /*track*/, int /*firstBar*/, int /*lastBar*/) {}
+// Places the sounding pitches of every beat in a range of bars (1-based) of a track on strings again,
+// keeping tied and dead notes where they are; a beat none of whose pitches can be played becomes a
+// rest. Drum tracks are left alone. The caller takes the undo step.
+void OptimizeFingerPlacement(cPiste* track, int firstBar, int lastBar);
 
 // Makes the beats of a cell fill exactly its bar: trailing empty beats and rests go, and missing
 // ticks are filled with rests, largest first (a remainder below a sixty-fourth stays). Without a

@@ -106,13 +106,16 @@ TEST_F(TrackTest, FretThatWouldLeaveTheNeckMovesToAnotherStringOrIsDropped)
     Track().Capo = 2;
     Track().RefretAfterTuning();
     // Each pitch moves to the first empty string from the last one down that plays it above the capo:
-    // 64 to string 6 at fret 22, 55 to string 5 at fret 8.
+    // 64 to string 6 at fret 22, 55 to string 5 at fret 8. The fingering is then placed again: frets
+    // 3 on strings 4 and 2 cost 4 x 3 (the first beat aims at fret 0) + 0.35 x 3, less than any other.
     EXPECT_EQ(beat.NoteAt(1).Kind, 0);
     EXPECT_EQ(beat.NoteAt(3).Kind, 0);
-    EXPECT_EQ(beat.NoteAt(6).Kind, 1);
-    EXPECT_EQ(beat.NoteAt(6).Fret, 22);
-    EXPECT_EQ(beat.NoteAt(5).Kind, 1);
-    EXPECT_EQ(beat.NoteAt(5).Fret, 8);
+    EXPECT_EQ(beat.NoteAt(5).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(6).Kind, 0);
+    EXPECT_EQ(beat.NoteAt(4).Kind, 1);
+    EXPECT_EQ(beat.NoteAt(4).Fret, 3);
+    EXPECT_EQ(beat.NoteAt(2).Kind, 1);
+    EXPECT_EQ(beat.NoteAt(2).Fret, 3);
     EXPECT_EQ(beat.Status, 1);
 
     // A change of tuning far beyond a byte: every fret would leave the neck, every note is dropped.
@@ -149,9 +152,11 @@ TEST_F(TrackTest, NotesOfRemovedStringsMoveToEmptyKeptStrings)
     RememberPrevious();
     Track().StringCount = 4;
     Track().RefretAfterTuning();
-    // 57 goes to the first empty kept string from string 4 down: D 50 at fret 7.
-    EXPECT_EQ(other.NoteAt(4).Kind, 1);
-    EXPECT_EQ(other.NoteAt(4).Fret, 7);
+    // 57 goes to the first empty kept string from string 4 down: D 50 at fret 7. Placed again after
+    // bar 1's fret 4 on string 4, fret 2 on string 3 costs 0.7 + 7 x 2 / 2 against 2.45 + 7 x 3 / 2.
+    EXPECT_EQ(other.NoteAt(4).Kind, 0);
+    EXPECT_EQ(other.NoteAt(3).Kind, 1);
+    EXPECT_EQ(other.NoteAt(3).Fret, 2);
 }
 
 TEST_F(TrackTest, IsEmptyLooksAtEveryCell)

@@ -1,0 +1,201 @@
+#include "midi/uImportMIDI.h"
+#include "tests/score/ScoreFixture.h"
+#include "tools/uTools.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A six-string track tuned 64 59 55 50 45 40 whose first bar holds the beats a case asks for.
+class PlacementTest : public ScoreFixture
+{
+protected:
+    cPiste& Track() { return *Score().Tracks[1]; }
+    cMesurePiste& Cell() { return *Score().CellAt(1, 1); }
+
+    // Gives bar 1 count beats and returns beat i (1-based).
+    cAccord& Beat(int i)
+    {
+        while (Cell().BeatCount < i) {
+            Cell().ResetBeat(Cell().InsertBeatAfter(Cell().LastBeat()), Track().StringCount);
+        }
+        return *Cell().Beats[i];
+    }
+
+    // Fills beat i's work area with pitches, each said to be on the string that follows the last.
+    TPlacementArea& Area(int i, const std::vector<int>& pitches)
+    {
+        cAccord& beat = Beat(i);
+        beat.Placement = std::make_unique<TPlacementArea>();
+        beat.Placement->PitchCount = static_cast<int8_t>(pitches.size());
+        for (std::size_t k = 1; k <= pitches.size(); ++k) {
+            beat.Placement->Pitch[k] = pitches[k - 1];
+            beat.Placement->SourceString[k] = static_cast<int8_t>(k);
+        }
+        return *beat.Placement;
+    }
+
+    double Cost(int i, const std::vector<int>& strings) { return PlacementCost(&Cell(), 1, i, strings); }
+
+    void TearDown() override
+    {
+        NoBeatPlacedYet = false;
+        ScoreFixture::TearDown();
+    }
+};
+
+TEST_F(PlacementTest, FirstBeatOfARunAimsAtTheNextSoundingBeat)
+{
+    // Nothing sounds after it, so the reference fret is 0: the open string costs nothing; fret 5 costs
+    // 4 x |5 - 0| for the look-ahead and 0.35 x (5 + 5) / 2 for the position.
+    NoBeatPlacedYet = true;
+    Play(Beat(1), 1, 0);
+    Area(1, {64});
+    EXPECT_NEAR(Cost(1, {1}), 0, 1e-9);
+    EXPECT_NEAR(Cost(1, {2}), 21.75, 1e-9);
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    EXPECT_EQ(Beat(1).NoteAt(1).Kind, nkNormal);
+    EXPECT_EQ(Beat(1).NoteAt(1).Fret, 0);
+}
+
+TEST_F(PlacementTest, LaterBeatsStayNearTheBeatBefore)
+{
+    Play(Beat(1), 2, 7);
+    Play(Beat(2), 1, 0);
+    Area(2, {64});
+    struct Case
+    {
+        int String;
+        double Cost;
+    };
+    // Open: 0.7 x 7 over one. Fretted f: 0.35 f, plus 7 x |f - 7| over two.
+    for (const Case c : {Case{1, 4.9}, Case{2, 8.75}, Case{3, 10.15}, Case{4, 29.4}}) {
+        EXPECT_NEAR(Cost(2, {c.String}), c.Cost, 1e-9) << "string " << c.String;
+    }
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 2));
+    EXPECT_EQ(Beat(2).NoteAt(1).Kind, nkNormal);
+    EXPECT_EQ(Beat(2).NoteAt(1).Fret, 0);
+    EXPECT_EQ(Beat(2).NoteAt(2).Kind, nkNone);
+}
+
+TEST_F(PlacementTest, StretchGrowsFasterThanTheSpanAndMissingFretsCostMost)
+{
+    struct Case
+    {
+        int Span;
+        double Cost;
+    };
+    // Fret 1 on string 1 and fret 1 + span on string 2: span^(span/2) + 0.35 x (2 + span) / 2.
+    for (const Case c : {Case{1, 1.525}, Case{2, 2.7}, Case{3, 6.071152}, Case{4, 17.05}, Case{5, 57.126699},
+                         Case{6, 217.4}}) {
+        Area(1, {65, 60 + c.Span});
+        EXPECT_NEAR(Cost(1, {1, 2}), c.Cost, 1e-6) << "span " << c.Span;
+    }
+    // Fret 22 on a 20-fret neck: 0.35 x 22 and 1000 per missing fret.
+    Track().FretCount = 20;
+    Area(1, {86});
+    EXPECT_NEAR(Cost(1, {1}), 2007.7, 1e-9);
+}
+
+TEST_F(PlacementTest, HeldStringKeepsItsNoteAndThePitchGoesElsewhere)
+{
+    Play(Beat(1), 1, 3, nkTied);
+    Play(Beat(1), 6, 24);
+    TPlacementArea& area = Area(1, {64});
+    area.SourceString[1] = 6;
+    area.Held[1] = 1;
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    EXPECT_EQ(Beat(1).NoteAt(1).Kind, nkTied);
+    EXPECT_EQ(Beat(1).NoteAt(1).Fret, 3);
+    // Fret 5 on string 2 (1.75) beats fret 9 on string 3 (3.15).
+    EXPECT_EQ(Beat(1).NoteAt(2).Kind, nkNormal);
+    EXPECT_EQ(Beat(1).NoteAt(2).Fret, 5);
+}
+
+TEST_F(PlacementTest, TiedContinuationsFollowTheMovedNote)
+{
+    // Pitch 60 at fret 5 on string 3 moves to fret 1 on string 2 (0.35 against 1.75).
+    cNote* source = Play(Beat(1), 3, 5);
+    source->Accent = 1;
+    Play(Beat(2), 3, 5, nkTied);
+    Play(Beat(2), 2, 3); // 62, which must keep its pitch on string 3: fret 7
+    Play(Beat(3), 3, 5, nkTied);
+    Play(Beat(4), 3, 5, nkTied);
+    Beat(4).Status = btRest; // the walk stops at a beat that is not played
+    TPlacementArea& area = Area(1, {60});
+    area.SourceString[1] = 3;
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+
+    EXPECT_EQ(Beat(1).NoteAt(2).Kind, nkNormal);
+    EXPECT_EQ(Beat(1).NoteAt(2).Fret, 1);
+    EXPECT_EQ(Beat(1).NoteAt(2).Accent, 1);
+    EXPECT_EQ(Beat(1).NoteAt(3).Kind, nkNone);
+    EXPECT_EQ(area.SourceString[1], 2);
+    EXPECT_EQ(Beat(2).NoteAt(2).Kind, nkTied);
+    EXPECT_EQ(Beat(2).NoteAt(3).Kind, nkNormal);
+    EXPECT_EQ(Beat(2).NoteAt(3).Fret, 7);
+    EXPECT_EQ(Beat(3).NoteAt(2).Kind, nkTied);
+    EXPECT_EQ(Beat(3).NoteAt(3).Kind, nkNone);
+    EXPECT_EQ(Beat(4).NoteAt(3).Kind, nkTied);
+    EXPECT_EQ(Beat(4).NoteAt(2).Kind, nkNone);
+}
+
+TEST_F(PlacementTest, BanjoShortStringCountsFromTheFifthFret)
+{
+    Track().StringCount = 5;
+    Track().Banjo5 = 1;
+    Track().Tuning = {0, 62, 59, 55, 50, 67, 0, 0};
+    for (int s = 1; s <= 4; ++s) {
+        Play(Beat(1), s, 0, nkTied);
+    }
+    Play(Beat(1), 5, 4);
+    TPlacementArea& area = Area(1, {71});
+    for (int s = 1; s <= 4; ++s) {
+        area.Held[s] = 1;
+    }
+    area.SourceString[1] = 5;
+    // Fret 9 is also what the position costs: 0.35 x 9.
+    EXPECT_NEAR(Cost(1, {5}), 3.15, 1e-9);
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    EXPECT_EQ(Beat(1).NoteAt(5).Fret, 9);
+}
+
+TEST_F(PlacementTest, WhatNoStringPlays)
+{
+    // Seven pitches cannot share six strings.
+    Area(1, {40, 45, 50, 55, 59, 64, 69});
+    EXPECT_FALSE(PlaceNotesOnStrings(&Cell(), 1, 1));
+
+    // A pitch below the lowest string is dropped; the other is still placed.
+    Play(Beat(2), 4, 0);
+    Play(Beat(2), 2, 5);
+    Area(2, {30, 64}).SourceString[1] = 4;
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 2));
+    EXPECT_EQ(Beat(2).NoteAt(4).Kind, nkNone);
+    EXPECT_EQ(Beat(2).NoteAt(1).Kind, nkNormal);
+}
+
+TEST_F(PlacementTest, PitchesAboveTheMidiRangeDoNotWrapToLowOnes)
+{
+    struct Case
+    {
+        int Fret;
+        uint8_t Status;
+    };
+    // 119 + 8 is pitch 127, played where it is; 119 + 20 is 139, which no string plays (in a byte it
+    // would wrap to 11).
+    for (const Case c : {Case{8, btNotes}, Case{20, btRest}}) {
+        Track().Tuning[1] = 119;
+        Beat(1).ResetAllNotes();
+        Play(Beat(1), 1, c.Fret);
+        OptimizeFingerPlacement(&Track(), 1, 1);
+        EXPECT_EQ(Beat(1).Status, c.Status) << "fret " << c.Fret;
+        if (c.Status == btNotes) {
+            EXPECT_EQ(Beat(1).NoteAt(1).Fret, c.Fret);
+        }
+        EXPECT_EQ(Beat(1).Placement, nullptr);
+    }
+}
+
+} // namespace
