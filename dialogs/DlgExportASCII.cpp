@@ -3,46 +3,31 @@
 #include "dialogs/uAsciiTabWriter.h"
 #include "dialogs/uBoutonsRadio.h"
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uImpressionTexte.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
-#include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "score/Variables.h"
 #include "score/uHourglass.h"
+#include "score/uInformations.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
-#include <string_view>
-
 namespace {
 
 constexpr int ExportHelpContext = 36;
 constexpr int HelpTopic = 1035;
 
-// The memo's lines: its text split at each CR LF, a trailing empty line included.
-std::vector<std::string_view> MemoLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return lines;
-        }
-        start = end + 2;
-    }
-}
-
 } // namespace
 
 TFExportASCII::TFExportASCII(TComponent* AOwner)
     : TForm(AOwner), MemoASCII(new TMemo(this)), Lab_Colonne(new TLabel(this)), NbCol(nullptr),
-      CVBUp(nullptr), CVBD(nullptr), Timer1(new TTimer(this)), BT_Repaginer(new TSpeedButton(this)),
-      BT_Enregistrer(new TButton(this)), BT_Annuler(new TButton(this)), BT_Aide(nullptr),
-      Default(new TButton(this))
+      CVBUp(nullptr), CVBD(nullptr), Timer1(new TTimer(this)), BT_Imprimer(new TSpeedButton(this)),
+      BT_Repaginer(new TSpeedButton(this)), BT_Enregistrer(new TButton(this)), BT_Annuler(new TButton(this)),
+      BT_Aide(nullptr), PrintDialog1(new TPrintDialog(this)), Default(new TButton(this))
 {
     SetCaption("Exportation ASCII Tab");
     SetPosition(poScreenCenter);
@@ -71,9 +56,13 @@ TFExportASCII::TFExportASCII(TComponent* AOwner)
     widthSpin = std::make_unique<TSpinEdit>(
         NbCol, CVBUp, CVBD, Timer1, [] { return MaxAsciiColumns; }, TSpinPace::Gentle, MinAsciiColumns);
 
+    BT_Imprimer->SetParent(bottom);
+    BT_Imprimer->SetCaption("Imprimer");
+    BT_Imprimer->SetBounds(146, 8, 70, 23);
+    BT_Imprimer->OnClick = [this](TObject*) { BT_ImprimerClick(); };
     BT_Repaginer->SetParent(bottom);
     BT_Repaginer->SetCaption("Repaginer");
-    BT_Repaginer->SetBounds(146, 8, 70, 23);
+    BT_Repaginer->SetBounds(224, 8, 70, 23);
     BT_Repaginer->OnClick = [this](TObject*) { BT_RepaginerClick(); };
 
     BT_Enregistrer->SetParent(bottom);
@@ -116,6 +105,7 @@ void TFExportASCII::TranslateCaptions()
     }
     SetCaption(own.Item(1));
     BT_Enregistrer->SetCaption(own.Item(2));
+    BT_Imprimer->SetHint(own.Item(3));
     Lab_Colonne->SetCaption(own.Item(4));
     BT_Repaginer->SetHint(own.Item(5));
     // Without a picture of its own, the button shows its hint's text.
@@ -171,23 +161,21 @@ void TFExportASCII::BT_EnregistrerClick()
     if (!chooser) {
         return;
     }
-    const cPartition& score = *CurrentScore;
-    if (!score.FilePath.empty()) {
-        chooser->InitialDir = ExtractFilePath(score.FilePath);
+    if (ChooseScoreExportFile(*chooser, "tab")) {
+        CanCloseFlag = SaveToFile(chooser->FileName);
     }
-    chooser->FileName = ProposedExportFileName(score, "tab");
-    if (!chooser->Execute() || !ConfirmReplaceFile(chooser->FileName)) {
-        return;
-    }
-    CanCloseFlag = SaveToFile(chooser->FileName);
+}
+
+void TFExportASCII::BT_ImprimerClick()
+{
+    PrintMemo(*PrintDialog1, CurrentScore->Informations->Title, *MemoASCII);
 }
 
 bool TFExportASCII::SaveToFile(const std::string& fileName)
 {
     const THourglass busy;
-    const std::string text = MemoASCII->Text();
     std::string bytes;
-    for (const std::string_view line : MemoLines(text)) {
+    for (const std::string& line : MemoLines(MemoASCII->Text())) {
         bytes += Utf8ToAnsi(line);
         bytes += "\r\n";
     }

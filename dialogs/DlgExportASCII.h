@@ -4,6 +4,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 #include <string>
 
 // The ASCII tablature export dialog. Its opener gives it the cursor track's string count and has it
-// render the tablature before showing it; the user may re-render it at another width or save it, and
-// a successful save closes the dialog with OK.
+// render the tablature before showing it; the user may re-render it at another width, print it or
+// save it, and a successful save closes the dialog with OK.
 class TFExportASCII : public TForm
 {
 public:
@@ -22,10 +23,12 @@ public:
     TSpeedButton* CVBUp;
     TSpeedButton* CVBD;
     TTimer* Timer1;
+    TSpeedButton* BT_Imprimer;
     TSpeedButton* BT_Repaginer;
     TButton* BT_Enregistrer;
     TButton* BT_Annuler;
     TImage* BT_Aide;
+    TPrintDialog* PrintDialog1;
     // Takes Enter away from the save button, so that Enter in the width edit does nothing.
     TButton* Default;
 
@@ -44,6 +47,8 @@ public:
 
     void BT_RepaginerClick();
     void BT_EnregistrerClick();
+    // Prints the memo in a job titled with the score's title.
+    void BT_ImprimerClick();
 
 private:
     void TranslateCaptions();

@@ -1,6 +1,7 @@
 #include "dialogs/DlgImportASCII.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uImpressionTexte.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
@@ -22,15 +23,17 @@ constexpr const char* DurationModes[] = {"variable", "blanches", "noires", "croc
 
 TFImportASCII::TFImportASCII(TComponent* AOwner)
     : TForm(AOwner), MemoASCII(new TMemo(this)), BT_Ouvrir(AddControl<TButton>(this, "", 8, 372, 28, 28)),
-      Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 48, 378, 90, 16)),
-      TypeImport(AddControl<TComboBox>(this, "", 140, 374, 130, 22)),
-      Label1(AddControl<TLabel>(this, ":", 276, 378, 8, 16)),
-      NbTirets(AddControl<TComboBox>(this, "", 286, 374, 44, 22)),
+      BT_Imprimer(AddControl<TButton>(this, "", 40, 372, 28, 28)),
+      Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 76, 378, 90, 16)),
+      TypeImport(AddControl<TComboBox>(this, "", 168, 374, 120, 22)),
+      Label1(AddControl<TLabel>(this, ":", 292, 378, 8, 16)),
+      NbTirets(AddControl<TComboBox>(this, "", 302, 374, 44, 22)),
       InfoImp(AddControl<TLabel>(this, "Note : Importation effectuée sur la piste active", 8, 404, 360, 16)),
       BT_Importer(AddControl<TButton>(this, "&Importer", 392, 372, 84, 25)),
       BT_Annuler(AddControl<TButton>(this, "&Annuler", 484, 372, 84, 25)),
       BT_Aide(MakeHelpButton(this, 576, 376, 35, 1042)), OpenDialog_ASCII(new TOpenDialog(this)),
-      openFailureText("The file cannot be read."), windowCaption("Importation ASCII Tab"),
+      PrintDialog1(new TPrintDialog(this)), openFailureText("The file cannot be read."),
+      windowCaption("Importation ASCII Tab"),
       blockErrorText("The tablature does not match the active track: each system needs one line per string."),
       blockDetailText("The system at line #1 has #2 lines."), noTabText("The text holds no tablature."),
       barLimitText("The score cannot hold more bars: the import stopped at its last bar.")
@@ -42,6 +45,7 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
     MemoASCII->SetWordWrap(false);
     MemoASCII->SetScrollBars(ssBoth);
     BT_Ouvrir->SetHint("Ouvrir");
+    BT_Imprimer->SetHint("Imprimer");
     InfoImp->Font().SetColor(clBlue);
     InfoImp->Font().SetStyle(fsItalic);
     for (const char* mode : DurationModes)
@@ -56,6 +60,7 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
     OpenDialog_ASCII->Filter = FileDialogFilter(TFileDialogKind::Ascii);
 
     BT_Ouvrir->OnClick = [this](TObject*) { LoadFile(); };
+    BT_Imprimer->OnClick = [this](TObject*) { BT_ImprimerClick(); };
     TypeImport->OnChange = [this](TObject*) {
         Config->TypeImport = TypeImport->ItemIndex();
         UpdateDashControl();
@@ -82,6 +87,7 @@ void TFImportASCII::TranslateCaptions()
     openFailureText = own.Item(2);
     BT_Importer->SetCaption(own.Item(3));
     BT_Ouvrir->SetHint(own.Item(4));
+    BT_Imprimer->SetHint(own.Item(5));
     Lab_ImporterEn->SetCaption(own.Item(6));
     InfoImp->SetCaption(own.Item(7));
     TypeImport->ClearItems();
@@ -119,6 +125,11 @@ bool TFImportASCII::LoadFile()
     MemoASCII->SetText(TextFileToUtf8(bytes));
     SetCaption(windowCaption + " - " + ExtractFileName(path));
     return true;
+}
+
+void TFImportASCII::BT_ImprimerClick()
+{
+    PrintMemo(*PrintDialog1, ExtractFileName(OpenDialog_ASCII->FileName), *MemoASCII);
 }
 
 bool TFImportASCII::ReadTablature(int stringCount)

@@ -4,18 +4,20 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
 #include <vector>
 
 // The ASCII tablature import dialog: the tablature is loaded from a file or typed into the memo, and
-// on OK its opener has it replace the content of the cursor track.
+// can be printed; on OK its opener has it replace the content of the cursor track.
 class TFImportASCII : public TForm
 {
 public:
     TMemo* MemoASCII;
     TButton* BT_Ouvrir;
+    TButton* BT_Imprimer;
     TLabel* Lab_ImporterEn;
     TComboBox* TypeImport;
     TLabel* Label1;
@@ -25,11 +27,14 @@ public:
     TButton* BT_Annuler;
     TImage* BT_Aide;
     TOpenDialog* OpenDialog_ASCII;
+    TPrintDialog* PrintDialog1;
 
     explicit TFImportASCII(TComponent* AOwner);
 
     // Asks for a file and loads it into the memo; true when one was loaded.
     bool LoadFile();
+    // Prints the memo in a job titled with the name of the file last chosen to open.
+    void BT_ImprimerClick();
     // Reads the memo for a track of that many strings and keeps what it read; when the text cannot
     // be imported, says why and returns false, and nothing may change.
     bool ReadTablature(int stringCount);

@@ -414,6 +414,8 @@ public:
     TSaveDialog* SaveDialog_FST = nullptr;
     // The window's save dialog of ASCII tablature (nil: the export cannot save).
     TSaveDialog* SaveDialog_ASCII = nullptr;
+    // The window's save dialog of PDF files, where text prints without a printer (nil: it cannot).
+    TSaveDialog* SaveDialog_PDF = nullptr;
     // The window's wave recorder (nil: no WAV export is possible), and the arming of the WAV export
     // that the next playback records.
     TMMWaveRecorder* WaveRecorder = nullptr;

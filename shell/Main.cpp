@@ -85,6 +85,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     SaveDialog_FST->SetName("SaveDialog_FST");
     SaveDialog_ASCII = new TSaveDialog(this);
     SaveDialog_ASCII->SetName("SaveDialog_ASCII");
+    SaveDialog_PDF = new TSaveDialog(this);
+    SaveDialog_PDF->SetName("SaveDialog_PDF");
 
     RegisterProgramCursors();
     Panel_FontHolders = new TPanel(this);
@@ -252,6 +254,7 @@ void TMainForm::LinkToScore()
     MainFormLink.WaveRecorder = MMWaveRecorder1;
     MainFormLink.SaveDialog_FST = SaveDialog_FST;
     MainFormLink.SaveDialog_ASCII = SaveDialog_ASCII;
+    MainFormLink.SaveDialog_PDF = SaveDialog_PDF;
     MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {

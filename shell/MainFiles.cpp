@@ -92,8 +92,6 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_MIDI->SetName("SaveDialog_MIDI");
     SaveDialog_MIDI->DefaultExt = "mid";
     SaveDialog_ASCII->DefaultExt = "tab";
-    SaveDialog_PDF = new TSaveDialog(this);
-    SaveDialog_PDF->SetName("SaveDialog_PDF");
     SaveDialog_PDF->DefaultExt = "pdf";
     PrinterSetupDialog1 = new TPrinterSetupDialog(this);
     PrinterSetupDialog1->SetName("PrinterSetupDialog1");

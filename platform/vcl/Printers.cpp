@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -15,6 +16,12 @@ constexpr int PdfResolution = 600;
 TPrinterSetupResponder& SetupResponder()
 {
     static TPrinterSetupResponder responder;
+    return responder;
+}
+
+TPrintDialogResponder& PrintResponder()
+{
+    static TPrintDialogResponder responder;
     return responder;
 }
 } // namespace
@@ -90,6 +97,11 @@ void TPrinter::SetOutputFileName(const std::string& path)
     impl->ChooseOutput(path);
 }
 
+void TPrinter::SetTitle(const std::string& title)
+{
+    impl->printer.setDocName(QString::fromStdString(title));
+}
+
 int TPrinter::PixelsPerInch() const
 {
     return impl->printer.resolution();
@@ -154,4 +166,22 @@ bool TPrinterSetupDialog::Execute()
 void SetPrinterSetupResponder(TPrinterSetupResponder Responder)
 {
     SetupResponder() = std::move(Responder);
+}
+
+TPrintDialog::TPrintDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+bool TPrintDialog::Execute()
+{
+    TPrinter& printer = Printer();
+    if (PrintResponder())
+        return PrintResponder()(printer);
+    if (!printer.Exists())
+        return true;
+    QPrintDialog dialog(&printer.impl->printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrintDialogResponder(TPrintDialogResponder Responder)
+{
+    PrintResponder() = std::move(Responder);
 }

@@ -33,6 +33,8 @@ public:
 
     // Where the next document goes: a PDF file, or the printer when the name is empty.
     void SetOutputFileName(const std::string& path);
+    // The next document's title: the job's name in the printer's queue, the title of a PDF file.
+    void SetTitle(const std::string& title);
     int PixelsPerInch() const;
     // The sheet in pixels at that resolution.
     int PageWidth() const;
@@ -49,6 +51,7 @@ public:
 
 private:
     friend class TPrinterSetupDialog;
+    friend class TPrintDialog;
 
     struct Impl;
     std::unique_ptr<Impl> impl;
@@ -73,3 +76,19 @@ public:
 // choose a set-up; it returns whether one was confirmed. An empty responder restores the user.
 using TPrinterSetupResponder = std::function<bool(TPrinter& Printer)>;
 void SetPrinterSetupResponder(TPrinterSetupResponder Responder);
+
+// The standard print dialog on the program's printer: which printer and how many copies. Without a
+// printer there is nothing to choose, so it is not shown and counts as confirmed.
+class TPrintDialog : public TComponent
+{
+public:
+    explicit TPrintDialog(TComponent* AOwner);
+
+    // True when the user confirmed printing.
+    bool Execute();
+};
+
+// While set, Execute asks the responder instead of showing the dialog, printer or not, so that tests
+// can confirm or cancel; an empty responder restores the user.
+using TPrintDialogResponder = std::function<bool(TPrinter& Printer)>;
+void SetPrintDialogResponder(TPrintDialogResponder Responder);

@@ -80,3 +80,33 @@ TEST(PrinterTest, AFileThatCannotBeWrittenFailsToStart)
 }
 
 } // namespace
+
+TEST(PrinterTest, TheTitleNamesTheNextDocument)
+{
+    TempFolder folder;
+    const std::string path = folder.File("tab.pdf");
+    TPrinter printer;
+    printer.SetOutputFileName(path);
+    printer.SetTitle("Café");
+    ASSERT_TRUE(printer.BeginDoc());
+    ASSERT_TRUE(printer.EndDoc());
+    EXPECT_EQ(PdfInfoField(path, "Title"), "Café");
+}
+
+// Without a printer the print dialog has nothing to offer: it is not shown and counts as confirmed.
+TEST(PrinterTest, ThePrintDialogAsksTheResponderWhenOneIsSet)
+{
+    TPrintDialog dialog(nullptr);
+    ASSERT_FALSE(Printer().Exists());
+    EXPECT_TRUE(dialog.Execute());
+    for (const bool answer : {false, true}) {
+        TPrinter* asked = nullptr;
+        SetPrintDialogResponder([&](TPrinter& printer) {
+            asked = &printer;
+            return answer;
+        });
+        EXPECT_EQ(dialog.Execute(), answer);
+        EXPECT_EQ(asked, &Printer());
+    }
+    SetPrintDialogResponder({});
+}
