@@ -57,11 +57,11 @@ TFExportASCII::TFExportASCII(TComponent* AOwner)
         NbCol, CVBUp, CVBD, Timer1, [] { return MaxAsciiColumns; }, TSpinPace::Gentle, MinAsciiColumns);
 
     BT_Imprimer->SetParent(bottom);
-    BT_Imprimer->SetCaption("Imprimer");
+    SetButtonText(BT_Imprimer, "Imprimer");
     BT_Imprimer->SetBounds(146, 8, 70, 23);
     BT_Imprimer->OnClick = [this](TObject*) { BT_ImprimerClick(); };
     BT_Repaginer->SetParent(bottom);
-    BT_Repaginer->SetCaption("Repaginer");
+    SetButtonText(BT_Repaginer, "Repaginer");
     BT_Repaginer->SetBounds(224, 8, 70, 23);
     BT_Repaginer->OnClick = [this](TObject*) { BT_RepaginerClick(); };
 
@@ -105,11 +105,9 @@ void TFExportASCII::TranslateCaptions()
     }
     SetCaption(own.Item(1));
     BT_Enregistrer->SetCaption(own.Item(2));
-    BT_Imprimer->SetHint(own.Item(3));
+    SetButtonText(BT_Imprimer, own.Item(3));
     Lab_Colonne->SetCaption(own.Item(4));
-    BT_Repaginer->SetHint(own.Item(5));
-    // Without a picture of its own, the button shows its hint's text.
-    BT_Repaginer->SetCaption(own.Item(5));
+    SetButtonText(BT_Repaginer, own.Item(5));
     AddAccelerators({BT_Enregistrer, BT_Annuler, Lab_Colonne});
 }
 

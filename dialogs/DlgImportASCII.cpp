@@ -44,8 +44,8 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
     MemoASCII->Font().SetName("Courier");
     MemoASCII->SetWordWrap(false);
     MemoASCII->SetScrollBars(ssBoth);
-    BT_Ouvrir->SetHint("Ouvrir");
-    BT_Imprimer->SetHint("Imprimer");
+    SetButtonText(BT_Ouvrir, "Ouvrir");
+    SetButtonText(BT_Imprimer, "Imprimer");
     InfoImp->Font().SetColor(clBlue);
     InfoImp->Font().SetStyle(fsItalic);
     for (const char* mode : DurationModes)
@@ -86,8 +86,8 @@ void TFImportASCII::TranslateCaptions()
     SetCaption(own.Item(1));
     openFailureText = own.Item(2);
     BT_Importer->SetCaption(own.Item(3));
-    BT_Ouvrir->SetHint(own.Item(4));
-    BT_Imprimer->SetHint(own.Item(5));
+    SetButtonText(BT_Ouvrir, own.Item(4));
+    SetButtonText(BT_Imprimer, own.Item(5));
     Lab_ImporterEn->SetCaption(own.Item(6));
     InfoImp->SetCaption(own.Item(7));
     TypeImport->ClearItems();

@@ -8,6 +8,12 @@
 
 #include <string>
 
+void SetButtonText(TControl* button, const std::string& text)
+{
+    button->SetHint(text);
+    button->SetCaption(text);
+}
+
 void ShapeDialog(TForm* form, const char* caption, int width, int height)
 {
     form->SetCaption(caption);

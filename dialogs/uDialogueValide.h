@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 // A control of a dialog, owned and shown by the parent, with its caption and bounds.
 template <class Control>
@@ -30,6 +31,10 @@ void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top);
 // dialog's topic when a help file was found, otherwise the help of the form's help context.
 TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topic);
 void OpenDialogHelp(const TForm& form, int topic);
+
+// A button that has no picture of its own: the text its picture stood for is both its hint and its
+// caption, so that it can be read.
+void SetButtonText(TControl* button, const std::string& text);
 
 // Gives the controls' captions automatic '&' accelerators in the order given, one letter each (only
 // when the patch asks for them).
