@@ -22,12 +22,12 @@ constexpr const char* DurationModes[] = {"variable", "blanches", "noires", "croc
 } // namespace
 
 TFImportASCII::TFImportASCII(TComponent* AOwner)
-    : TForm(AOwner), MemoASCII(new TMemo(this)), BT_Ouvrir(AddControl<TButton>(this, "", 8, 372, 28, 28)),
-      BT_Imprimer(AddControl<TButton>(this, "", 40, 372, 28, 28)),
-      Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 76, 378, 90, 16)),
-      TypeImport(AddControl<TComboBox>(this, "", 168, 374, 120, 22)),
-      Label1(AddControl<TLabel>(this, ":", 292, 378, 8, 16)),
-      NbTirets(AddControl<TComboBox>(this, "", 302, 374, 44, 22)),
+    : TForm(AOwner), MemoASCII(new TMemo(this)), BT_Ouvrir(AddControl<TButton>(this, "", 8, 372, 60, 25)),
+      BT_Imprimer(AddControl<TButton>(this, "", 72, 372, 60, 25)),
+      Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 138, 378, 64, 16)),
+      TypeImport(AddControl<TComboBox>(this, "", 204, 374, 120, 22)),
+      Label1(AddControl<TLabel>(this, ":", 328, 378, 8, 16)),
+      NbTirets(AddControl<TComboBox>(this, "", 338, 374, 44, 22)),
       InfoImp(AddControl<TLabel>(this, "Note : Importation effectuée sur la piste active", 8, 404, 360, 16)),
       BT_Importer(AddControl<TButton>(this, "&Importer", 392, 372, 84, 25)),
       BT_Annuler(AddControl<TButton>(this, "&Annuler", 484, 372, 84, 25)),
