@@ -21,6 +21,7 @@
 #include "shell/uCursors.h"
 #include "shell/uTraduction.h"
 #include "tools/DlgScales.h"
+#include "tools/uViewEntry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -574,16 +575,6 @@ TFFretBoard::THit TFFretBoard::HitTest(int x, int y) const
     return hit;
 }
 
-void TFFretBoard::ShowEdit()
-{
-    cPartition& score = *CurrentScore;
-    Affichage->RelayoutCell(score.CursorCell);
-    score.Refresh();
-    score.SetModified(false);
-    RefreshOverview(score.CursorCell->Track, score.CursorTrackNumber, 1);
-    Midi->PlayBeat(&score);
-}
-
 void TFFretBoard::ImgMouseDown(TMouseButton button, int x, int y)
 {
     if (Midi->Playing || Track().Drum) {
@@ -594,19 +585,10 @@ void TFFretBoard::ImgMouseDown(TMouseButton button, int x, int y)
     score.SetCursorString(hit.String);
     if (score.CursorNote->Kind != nkNone && score.CursorNote->Fret == hit.Fret) {
         score.DeleteNote(false);
-        ShowEdit();
+        ShowViewEdit();
         return;
     }
-    UndoRedo->StoreCursor();
-    score.CursorBeat->Status = btNotes;
-    score.CursorNote->Kind = nkNormal;
-    score.CursorNote->Fret = static_cast<int8_t>(hit.Fret);
-    score.LoopSelection = 0;
-    ShowEdit();
-    UndoRedo->PushSnapshot(false);
-    if (button == mbRight) {
-        score.MoveCursor(ctBeat, cwNext, 0);
-    }
+    EnterViewNote(hit.Fret, button);
 }
 
 void TFFretBoard::ImgMouseMove(int x, int y)

@@ -122,8 +122,6 @@ private:
     int StringY(int string) const;
     bool BanjoFifthString(int string) const;
 
-    // The five refresh steps that follow a change of the cursor note.
-    void ShowEdit();
     static TMenuPath OpenMenu(const TSpeedButton& button, const std::vector<TMenuEntry>& menu);
 
     const cPiste& Track() const;

@@ -16,6 +16,7 @@
 #include "shell/uTraduction.h"
 #include "tools/DlgScales.h"
 #include "tools/uChordBuilder.h"
+#include "tools/uViewEntry.h"
 
 #include <algorithm>
 #include <bitset>
@@ -133,17 +134,6 @@ bool HasKey(int note)
 const cPiste& CursorTrack()
 {
     return *CurrentScore->CursorCell->Track;
-}
-
-// What every edit from the keyboard ends with, the undo copy aside.
-void ShowEdit()
-{
-    cPartition& score = *CurrentScore;
-    Affichage->RelayoutCell(score.CursorCell);
-    score.Refresh();
-    score.SetModified(false);
-    RefreshOverview(score.CursorCell->Track, score.CursorTrackNumber, 1);
-    Midi->PlayBeat(&score);
 }
 
 TSpeedButton* MakeButton(TWinControl* parent, const char* caption, int left, int width)
@@ -430,16 +420,7 @@ void TFKeyBoard::EnterNote(const cPiste& track, int note, TMouseButton button)
         return;
     }
     score.SetCursorString(string);
-    UndoRedo->StoreCursor();
-    score.CursorBeat->Status = btNotes;
-    score.CursorNote->Kind = nkNormal;
-    score.CursorNote->Fret = static_cast<int8_t>(lowest);
-    score.LoopSelection = 0;
-    ShowEdit();
-    UndoRedo->PushSnapshot(false);
-    if (button == mbRight) {
-        score.MoveCursor(ctBeat, cwNext, 0);
-    }
+    EnterViewNote(lowest, button);
 }
 
 void TFKeyBoard::ImgMouseDown(TMouseButton button, int x, int y)
