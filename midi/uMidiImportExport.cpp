@@ -88,6 +88,12 @@ void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3)
     b3 = uint8_t(x % 256);
 }
 
+int BytesToTempo(uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    const int microseconds = b1 * 65536 + b2 * 256 + b3;
+    return microseconds == 0 ? 0 : RoundEven(60000000.0 / microseconds);
+}
+
 void WriteTrackEvents(cPile& queue, int fileTrack)
 {
     cMyHMidiOut& out = queue.Output;
