@@ -153,6 +153,16 @@ bool MidiFile::Parse(std::string_view bytes)
     return true;
 }
 
+int MidiFile::HeaderFormat(std::string_view bytes)
+{
+    Cursor file(bytes);
+    std::string_view id;
+    uint32_t length = 0, format = 0;
+    if (!file.Take(4, id) || id != "MThd" || !file.Big(4, length) || length < 6 || !file.Big(2, format))
+        return -1;
+    return int(format);
+}
+
 bool MidiFile::ParseTrack(std::string_view chunk, Track& track)
 {
     Cursor in(chunk);

@@ -32,6 +32,9 @@ public:
     // or 1 file counting ticks per quarter: a resolution or a tempo of 0, a length or a count that
     // reaches past its chunk or the file, a data byte where a status belongs.
     bool Parse(std::string_view bytes);
+    // The format a file's header states, whether or not Parse takes the file, so that a file of a
+    // format this reader refuses can be named by it; -1 when the bytes do not start with a header.
+    static int HeaderFormat(std::string_view bytes);
     // The file's bytes, each track ending with one end-of-track event, channel messages with
     // running status.
     std::string Serialize() const;

@@ -423,8 +423,13 @@ int32_t OpenMidiFileForReading(const std::string& path, int& format, int& trackC
 {
     auto file = std::make_unique<OpenFile>();
     std::string bytes;
-    if (ReadFileBytes(path, bytes, MidiFile::MaxFileBytes) != ReadOutcome::Read || !file->File.Parse(bytes))
+    format = -1;
+    if (ReadFileBytes(path, bytes, MidiFile::MaxFileBytes) != ReadOutcome::Read)
         return 0;
+    if (!file->File.Parse(bytes)) {
+        format = MidiFile::HeaderFormat(bytes);
+        return 0;
+    }
     format = file->File.Format();
     trackCount = file->File.TrackCount();
     file->Path = path;

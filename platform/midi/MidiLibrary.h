@@ -69,7 +69,9 @@ bool NextMidiInEvent(int32_t port, MidiRecord& record);
 void CloseMidiInPort(int32_t port);
 
 class MidiFile;
-// Standard MIDI Files. Reading parses the whole file at once and refuses a damaged one (0).
+// Standard MIDI Files. Reading parses the whole file at once and refuses a damaged one (0); a
+// refused file still gives the format its header states (-1 without a header), so that a format
+// the reader does not take can be told from damage.
 int32_t OpenMidiFileForReading(const std::string& path, int& format, int& trackCount);
 int32_t CreateMidiFile(const std::string& path, int format, int trackCount);
 // The open file, for reading and writing its events; none for an unknown handle.

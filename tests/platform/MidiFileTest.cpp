@@ -1,7 +1,9 @@
 #include "platform/midi/MidiFile.h"
 
 #include "platform/midi/MidiDevice.h"
+#include "platform/midi/MidiLibrary.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -157,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"status as data", Header(0, 1, 480) + Track(std::string("\x00\x90\x3C\x90", 4))},
         Damaged{"header length past the file", std::string("MThd\0\0\1\0\0\0", 10)}),
     [](const testing::TestParamInfo<Damaged>& info) { return CaseName(info.param.what); });
+
+// A refused file still says which format its header states, so that a format-2 file is named as
+// such rather than as damage.
+TEST(MidiFileTest, ARefusedFileGivesTheFormatOfItsHeader)
+{
+    EXPECT_EQ(MidiFile::HeaderFormat(Header(2, 1, 480) + Track(Note)), 2);
+    EXPECT_EQ(MidiFile::HeaderFormat(Header(0, 1, 0) + Track(Note)), 0);
+    EXPECT_EQ(MidiFile::HeaderFormat(std::string("MThd\0\0\0\6\0", 9)), -1);
+    EXPECT_EQ(MidiFile::HeaderFormat("RIFF....WAVE"), -1);
+
+    TempFolder folder;
+    int format = 7, tracks = 0;
+    WriteTestFile(folder.File("two.mid"), Header(2, 1, 480) + Track(Note));
+    EXPECT_EQ(OpenMidiFileForReading(folder.File("two.mid"), format, tracks), 0);
+    EXPECT_EQ(format, 2);
+    WriteTestFile(folder.File("text.mid"), "not a MIDI file");
+    EXPECT_EQ(OpenMidiFileForReading(folder.File("text.mid"), format, tracks), 0);
+    EXPECT_EQ(format, -1);
+}
 
 TEST(MidiFileTest, WriterRefusesWhatItCannotStore)
 {
