@@ -2,6 +2,7 @@
 
 #include "audio/MMWRec.h"
 #include "dialogs/DlgListMarkers.h"
+#include "midi/DlgMIDIImport.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
@@ -169,6 +170,7 @@ TMainForm::~TMainForm()
     KeyBoard = nullptr;
     delete Scales;
     delete Batterie;
+    delete MIDIImport;
     if (MainForm == this) {
         MainForm = nullptr;
     }

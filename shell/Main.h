@@ -130,8 +130,9 @@ public:
     void Lecture_StopExecute();
 
     // The file choosers of scores (opening any format, saving the current one, exporting the 3.00 one),
-    // of MIDI exports and of ASCII tablature exports.
+    // of MIDI imports and exports and of ASCII tablature exports.
     TOpenDialog* OpenDialog_FST;
+    TOpenDialog* OpenDialog_MIDI;
     TSaveDialog* SaveDialog_FST;
     TSaveDialog* SaveDialog_FS300;
     TSaveDialog* SaveDialog_MIDI;

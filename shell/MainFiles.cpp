@@ -2,6 +2,7 @@
 // format, and the outside programs it starts.
 
 #include "dialogs/DlgImprimer.h"
+#include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
 #include "midi/uMidiImportExport.h"
 #include "platform/os/Paths.h"
@@ -88,6 +89,9 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_FS300 = new TSaveDialog(this);
     SaveDialog_FS300->SetName("SaveDialog_FS300");
     SaveDialog_FS300->DefaultExt = "fs3";
+    OpenDialog_MIDI = new TOpenDialog(this);
+    OpenDialog_MIDI->SetName("OpenDialog_MIDI");
+    OpenDialog_MIDI->DefaultExt = "mid";
     SaveDialog_MIDI = new TSaveDialog(this);
     SaveDialog_MIDI->SetName("SaveDialog_MIDI");
     SaveDialog_MIDI->DefaultExt = "mid";
@@ -111,6 +115,8 @@ void TMainForm::ApplyFileDialogTexts()
     OpenDialog_FST->Filter = FileDialogFilter(TFileDialogKind::OpenScore);
     SaveDialog_FST->Filter = FileDialogFilter(TFileDialogKind::SaveScore);
     SaveDialog_FS300->Filter = FileDialogFilter(TFileDialogKind::SaveScore300);
+    OpenDialog_MIDI->Filter = FileDialogFilter(TFileDialogKind::Midi);
+    OpenDialog_MIDI->Title = Translate("Fichier-ImportMIDI");
     SaveDialog_MIDI->Filter = FileDialogFilter(TFileDialogKind::Midi);
     SaveDialog_MIDI->Title = Translate("Fichier-ExportMIDI");
     SaveDialog_ASCII->Filter = FileDialogFilter(TFileDialogKind::Ascii);
@@ -289,6 +295,7 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Enregistrer, [this](TObject*) { SaveScore(); });
     AttachAction(A::Fichier_EnregistrerSous, [this](TObject*) { SaveScoreUnderNewName(); });
     AttachAction(A::Fichier_Export_FS220, [this](TObject*) { ExportVersion300(); });
+    AttachAction(A::Fichier_Import_MIDI, [this](TObject*) { RunMidiImport(*OpenDialog_MIDI); });
     AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
     AttachAction(A::Fichier_Imprimer, [this](TObject*) { PrintScore(); });
     AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });

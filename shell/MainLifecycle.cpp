@@ -1,6 +1,7 @@
 // The main window's first activation and its close, with the start-up and shutdown routines around
 // them: the program folders, the running marker, crash recovery and the temporary files.
 
+#include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
@@ -251,6 +252,7 @@ void TMainForm::FormClose()
     delete KeyBoard;
     KeyBoard = nullptr;
     delete Batterie;
+    delete MIDIImport;
     // tmp/ and the marker belong to the instance that owns the program folder; another one only
     // clears its own files.
     if (!FindOtherInstance()) {

@@ -1,0 +1,679 @@
+#include "midi/DlgMIDIImport.h"
+
+#include "dialogs/uDialogueValide.h"
+#include "midi/uCanauxMidi.h"
+#include "midi/uMidi.h"
+#include "midi/uMidiImportExport.h"
+#include "midi/uMxMidiDef.h"
+#include "midi/uTableMixage.h"
+#include "platform/os/Codec1252.h"
+#include "platform/os/Paths.h"
+#include "render/uAffichage.h"
+#include "render/uDessinOrchestreDroite.h"
+#include "score/Variables.h"
+#include "score/uFichierFST.h"
+#include "score/uHourglass.h"
+#include "score/uMainFormLink.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
+#include "widgets/RzChkLst.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using A = TMainAction;
+
+constexpr int HelpContextNumber = 33;
+constexpr int HelpTopic = 1043;
+constexpr int FormWidth = 500;
+constexpr int FormHeight = 332;
+constexpr uint8_t MetaTextEvent = 0x03;
+constexpr uint8_t MetaTempo = 0x51;
+constexpr uint8_t MetaTimeSignature = 0x58;
+constexpr uint8_t ReverbController = 91;
+// The preview hands the port its events in batches of this many; the notification window sends the
+// next batch each time the port can take more.
+constexpr int PreviewBatch = 250;
+// What the score file stores of a title and of a track name, in bytes of its one-byte code page.
+constexpr std::size_t MaxTitleBytes = 255;
+constexpr std::size_t MaxTrackNameBytes = 40;
+// The time signatures the score can hold: numerator and denominator both 1..32.
+constexpr int MaxSignatureValue = 32;
+constexpr int MaxSignatureExponent = 5;
+
+// A meta event's text as the program keeps text: UTF-8 when the bytes are valid UTF-8, else the
+// one-byte code page, cut to what the score file stores.
+std::string MetaText(const uint8_t* data, int length, std::size_t maxBytes)
+{
+    const std::string text = TextFileToUtf8(
+        std::string_view(reinterpret_cast<const char*>(data), std::size_t(std::max(0, length))));
+    return text.substr(0, Utf8PrefixLength(text, maxBytes));
+}
+
+// The beats per minute of a tempo event, whole beats dropping the fraction.
+int TruncatedTempo(const uint8_t* data)
+{
+    return int(60000000.0 / TempoMicroseconds(data[0], data[1], data[2]));
+}
+
+// The file name as a title: no folder, no extension, the first letter upper-cased.
+std::string TitleFromFileName(const std::string& path)
+{
+    const std::string name = ExtractFileName(path);
+    const std::size_t characters = Utf8Characters(name).size();
+    std::string title = name.substr(0, Utf8PrefixLength(name, characters > 4 ? characters - 4 : 0));
+    if (title.empty())
+        return title;
+    // Only a letter of the one-byte code page has a case the program knows.
+    const std::size_t first = Utf8PrefixLength(title, 1);
+    std::string letter = Utf8ToAnsi(title.substr(0, first));
+    if (AnsiToUtf8(letter) != title.substr(0, first))
+        return title;
+    letter[0] = char(AnsiUpperByte(uint8_t(letter[0])));
+    return AnsiToUtf8(letter) + title.substr(first);
+}
+
+// What a keyword of an item's name makes of a quick import's track.
+struct TInstrumentKeyword
+{
+    std::vector<const char*> Words;
+    bool Drum;
+    int StringCount;
+    std::vector<int> Tuning; // strings 1 on
+    int FretCount;
+    int Colour; // 0x00BBGGRR
+};
+
+const TInstrumentKeyword InstrumentKeywords[] = {
+    {{"DRUM", "PERCU", "BATT"}, true, 6, {0, 0, 0, 0, 0, 0, 0}, 87, 0xFF0000},
+    {{"BASS"}, false, 4, {43, 38, 33, 28}, 24, 0x00FFFF},
+    {{"BANJO"}, false, 5, {62, 59, 55, 50, 67}, 24, 0x0000FF},
+};
+
+// Applies every keyword found in the text, later ones overriding earlier ones; true when one was.
+bool ApplyKeywords(cPiste& track, const std::string& text)
+{
+    std::string upper = text.substr(0, Utf8PrefixLength(text, MaxTrackNameBytes));
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return char(AnsiUpperByte(uint8_t(c))); });
+    bool matched = false;
+    for (const TInstrumentKeyword& keyword : InstrumentKeywords) {
+        if (std::none_of(keyword.Words.begin(), keyword.Words.end(),
+                         [&](const char* word) { return upper.find(word) != std::string::npos; }))
+            continue;
+        matched = true;
+        track.Drum = keyword.Drum;
+        track.StringCount = keyword.StringCount;
+        std::copy(keyword.Tuning.begin(), keyword.Tuning.end(), track.Tuning.begin() + 1);
+        track.FretCount = keyword.FretCount;
+        track.Colour = keyword.Colour;
+        if (keyword.Drum) {
+            track.Channel = PercussionChannel;
+            track.EffectChannel = PercussionChannel;
+        }
+        track.Port = 1;
+        track.Capo = 0;
+        track.Solo = 0;
+        track.TwelveString = 0;
+    }
+    return matched;
+}
+
+void PutCursor(cPartition& score, int trackNumber)
+{
+    score.SetCursorTrack(trackNumber);
+    score.SetCursorBar(1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+}
+
+} // namespace
+
+TFMIDIImport::TFMIDIImport(TComponent* AOwner)
+    : TForm(AOwner), Label_Pistes(AddControl<TLabel>(this, "Tracks:", 8, 8, 200, 13)),
+      ListePistes(new TRzCheckList(this)), BT_CheckAll(AddControl<TButton>(this, "", 8, 226, 36, 23)),
+      BT_UnCkeckAll(AddControl<TButton>(this, "", 48, 226, 36, 23)),
+      BT_Play(AddControl<TButton>(this, "", 96, 226, 36, 23)),
+      BT_Stop(AddControl<TButton>(this, "", 136, 226, 36, 23)),
+      BT_Ouvrir(AddControl<TButton>(this, "", 184, 226, 36, 23)),
+      Group_NotePositionRound(AddControl<TGroupBox>(this, " Chord Position Round ", 8, 256, 220, 36)),
+      CQuantizeP2(AddControl<TRadioButton>(Group_NotePositionRound, "1/2", 8, 14, 48, 17)),
+      CQuantizeP4(AddControl<TRadioButton>(Group_NotePositionRound, "1/4", 60, 14, 48, 17)),
+      CQuantizeP8(AddControl<TRadioButton>(Group_NotePositionRound, "1/8", 112, 14, 48, 17)),
+      CQuantizeP16(AddControl<TRadioButton>(Group_NotePositionRound, "1/16", 164, 14, 52, 17)),
+      Group_NoteDurationRound(AddControl<TGroupBox>(this, " Note Duration Round ", 8, 294, 220, 36)),
+      CQuantizeD2(AddControl<TRadioButton>(Group_NoteDurationRound, "1/2", 8, 14, 48, 17)),
+      CQuantizeD4(AddControl<TRadioButton>(Group_NoteDurationRound, "1/4", 60, 14, 48, 17)),
+      CQuantizeD8(AddControl<TRadioButton>(Group_NoteDurationRound, "1/8", 112, 14, 48, 17)),
+      CQuantizeD16(AddControl<TRadioButton>(Group_NoteDurationRound, "1/16", 164, 14, 52, 17)),
+      CB_OptionsTranspose(AddControl<TCheckBox>(this, "Transpose to the lower octave", 236, 8, 256, 17)),
+      RzLabel_QuickImp(AddControl<TLabel>(this, "Quick import", 236, 32, 256, 13)),
+      RzLabel_QuickImpDetail(
+          AddControl<TLabel>(this, "A new score, one track per selected item.", 236, 48, 256, 26)),
+      CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 76, 180, 17)),
+      VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 72, 72, 25)),
+      RzLabel_StepImp(AddControl<TLabel>(this, "Step by step", 236, 106, 256, 13)),
+      RzLabel_StepImpDetail(AddControl<TLabel>(this, "Into the current score.", 236, 122, 256, 26)),
+      RzLabel_Step1(AddControl<TLabel>(this, "1.", 236, 156, 16, 13)),
+      BT_TimeSignatureMap(
+          AddControl<TButton>(this, "Import Title and Time Signature Changes.", 256, 152, 236, 23)),
+      RzLabel_Step2(AddControl<TLabel>(this, "2.", 236, 184, 16, 13)),
+      BT_AddTrack(AddControl<TButton>(this, "Add a track...", 256, 180, 236, 23)),
+      RzLabel_Step3(AddControl<TLabel>(this, "3.", 236, 212, 16, 13)),
+      BT_Import(AddControl<TButton>(this, "Import the Selected Track(s) on the Current Track ...", 256, 208,
+                                    236, 23)),
+      BT_Reduce(AddControl<TButton>(this, "", 256, 300, 72, 25)),
+      BT_Close(AddControl<TButton>(this, "&Close", 340, 300, 72, 25)),
+      BT_Aide(MakeHelpButton(this, 472, 304, HelpContextNumber, HelpTopic)),
+      Panel_Hide(AddControl<TPanel>(this, "", 0, 0, 100, 30)),
+      BT_Expand(AddControl<TButton>(Panel_Hide, "", 4, 3, 92, 24)), TempoList(std::make_unique<cBasePile>())
+{
+    ShapeDialog(this, captionText.c_str(), FormWidth, FormHeight);
+    SetBorderStyle(bsToolWindow);
+    SetFormStyle(fsStayOnTop);
+    ListePistes->SetParent(this);
+    ListePistes->SetBounds(8, 24, 220, 196);
+    CQuantizeP8->SetChecked(true);
+    CQuantizeD8->SetChecked(true);
+    SetButtonText(BT_CheckAll, "Select all tracks");
+    SetButtonText(BT_UnCkeckAll, "Unselect all tracks");
+    SetButtonText(BT_Play, "Play the selected tracks");
+    SetButtonText(BT_Stop, "Stop");
+    SetButtonText(BT_Ouvrir, "Open another file...");
+    SetButtonText(BT_Reduce, "Hide Window");
+    SetButtonText(BT_Expand, "Show Window");
+    Panel_Hide->SetVisible(false);
+
+    BT_CheckAll->OnClick = [this](TObject*) { BT_CheckAllClick(); };
+    BT_UnCkeckAll->OnClick = [this](TObject*) { BT_UnCkeckAllClick(); };
+    BT_Play->OnClick = [this](TObject*) { BT_PlayClick(); };
+    BT_Stop->OnClick = [this](TObject*) { BT_StopClick(); };
+    BT_Ouvrir->OnClick = [this](TObject*) { BT_OuvrirClick(); };
+    BT_TimeSignatureMap->OnClick = [this](TObject*) { BT_TimeSignatureMapClick(); };
+    BT_AddTrack->OnClick = [this](TObject*) { BT_AddTrackClick(); };
+    BT_Import->OnClick = [this](TObject*) { BT_ImportClick(); };
+    VT_QuickImport->OnClick = [this](TObject*) { VT_QuickImportClick(); };
+    BT_Reduce->OnClick = [this](TObject*) { BT_ReduceClick(); };
+    BT_Expand->OnClick = [this](TObject*) { BT_ExpandClick(); };
+    BT_Close->OnClick = [this](TObject*) { Close(); };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        BT_StopClick();
+        if (MIDIImport == this)
+            MIDIImport = nullptr;
+        action = caFree;
+    };
+    TranslateCaptions();
+}
+
+TFMIDIImport::~TFMIDIImport()
+{
+    CloseFile();
+    if (MIDIImport == this)
+        MIDIImport = nullptr;
+}
+
+void TFMIDIImport::TranslateCaptions()
+{
+    TranslateDialogButtons(nullptr, nullptr, BT_Aide);
+    const PatchSection shared("DLG_000");
+    const PatchSection own("DLG300_IMPM_000");
+    if (!shared.Found() || !own.Found())
+        return;
+    BT_Close->SetCaption(shared.Item(7));
+    captionText = own.Item(1);
+    SetCaption(captionText);
+    Label_Pistes->SetCaption(own.Item(2));
+    Group_NotePositionRound->SetCaption(" " + own.Item(3) + " ");
+    Group_NoteDurationRound->SetCaption(" " + own.Item(4) + " ");
+    CB_OptionsTranspose->SetCaption(own.Item(5));
+    RzLabel_QuickImp->SetCaption(own.Item(6));
+    RzLabel_QuickImpDetail->SetCaption(own.Item(7) + " " + own.Item(8));
+    CB_TwoChannels->SetCaption(own.Item(9));
+    VT_QuickImport->SetCaption(own.Item(10));
+    RzLabel_StepImp->SetCaption(own.Item(11));
+    RzLabel_StepImpDetail->SetCaption(own.Item(12));
+    RzLabel_Step1->SetCaption(own.Item(13));
+    RzLabel_Step2->SetCaption(own.Item(14));
+    RzLabel_Step3->SetCaption(own.Item(15));
+    SetButtonText(BT_Expand, own.Item(18));
+    SetButtonText(BT_Reduce, own.Item(19));
+    formatErrorText = own.Item(20);
+    nothingCheckedText = own.Item(21);
+    SetButtonText(BT_CheckAll, own.Item(22));
+    SetButtonText(BT_UnCkeckAll, own.Item(23));
+    SetButtonText(BT_Play, own.Item(24));
+    SetButtonText(BT_Stop, own.Item(25));
+    SetButtonText(BT_Ouvrir, own.Item(26) + "...");
+    AddAccelerators({BT_Close, VT_QuickImport});
+}
+
+bool TFMIDIImport::OpenFile()
+{
+    int format = -1;
+    int tracks = 0;
+    FileHandle = OpenSMF(FilePath, &format, 'r', &tracks);
+    Format = format;
+    if (FileHandle == 0)
+        return false;
+    TrackCount = tracks;
+    Resolution = uint16_t(GetSMFResolution(FileHandle));
+    return true;
+}
+
+void TFMIDIImport::CloseFile()
+{
+    if (FileHandle != 0)
+        CloseSMF(FileHandle);
+    FileHandle = 0;
+}
+
+void TFMIDIImport::ReportUnreadable() const
+{
+    if (Format >= 0 && Format != 0 && Format != 1)
+        ShowErrorMessage(ReplaceFirst(formatErrorText, "%s", std::to_string(Format)));
+    else
+        ShowErrorMessage(Translate("Fichier-MIDINonReconnu"));
+}
+
+bool TFMIDIImport::LoadTrackList()
+{
+    ListePistes->Clear();
+    ItemChannels.fill(0);
+    if (!OpenFile()) {
+        ReportUnreadable();
+        return false;
+    }
+    if (Format == 1) {
+        for (int t = 1; t < TrackCount; ++t) {
+            const uint8_t* data = nullptr;
+            int length = -1;
+            ReadMetaEvent(FileHandle, t, MetaTextEvent, &data, &length);
+            // A track without a name is called as a new track of the score would be.
+            const std::string name = length > 0 ? MetaText(data, length, MaxTrackNameBytes) : std::string();
+            ListePistes->Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t) : name, true);
+        }
+    } else {
+        TrackCount = 0;
+        std::array<bool, 17> seen{};
+        TMidiEvent event;
+        while (ReadSMF(FileHandle, 0, &event, 1) != 0) {
+            if ((event.Status & 0xF0) != 0x90)
+                continue;
+            const int channel = (event.Status & 0x0F) + 1;
+            if (!seen[std::size_t(channel)]) {
+                ++TrackCount;
+                ListePistes->Add(Translate("Gene-Piste") + " " + std::to_string(channel), true);
+                ItemChannels[std::size_t(TrackCount)] = channel;
+            }
+            seen[std::size_t(channel)] = true;
+        }
+    }
+    CloseFile();
+    return true;
+}
+
+int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
+{
+    TMidiImportSource source{FileHandle, Format, Resolution, {}};
+    for (int i = 0; i < ListePistes->Count(); ++i)
+        source.Items.push_back(
+            {ListePistes->Items(i), ListePistes->Checked(i), ItemChannels[std::size_t(i + 1)]});
+    const auto grid = [](const std::array<TRadioButton*, 4>& choices) {
+        int ticks = 240;
+        for (const TRadioButton* choice : choices) {
+            if (choice->Checked())
+                return ticks;
+            ticks /= 2;
+        }
+        return 60;
+    };
+    const TMidiImportGrids grids{grid({CQuantizeP2, CQuantizeP4, CQuantizeP8, CQuantizeP16}),
+                                 grid({CQuantizeD2, CQuantizeD4, CQuantizeD8, CQuantizeD16}),
+                                 CB_OptionsTranspose->Checked()};
+    return ConvertMidiToTrack(source, checkedCount, item, grids, *TempoList);
+}
+
+void TFMIDIImport::SetAllChecked(bool checked)
+{
+    for (int i = 0; i < ListePistes->Count(); ++i)
+        ListePistes->SetChecked(i, checked);
+}
+
+void TFMIDIImport::BT_CheckAllClick()
+{
+    SetAllChecked(true);
+}
+
+void TFMIDIImport::BT_UnCkeckAllClick()
+{
+    SetAllChecked(false);
+}
+
+int TFMIDIImport::CheckedCount() const
+{
+    int count = 0;
+    for (int i = 0; i < ListePistes->Count(); ++i)
+        count += ListePistes->Checked(i);
+    return count;
+}
+
+bool TFMIDIImport::SomethingChecked() const
+{
+    if (CheckedCount() > 0)
+        return true;
+    ShowErrorMessage(nothingCheckedText);
+    return false;
+}
+
+void TFMIDIImport::BT_PlayClick()
+{
+    if (!SomethingChecked())
+        return;
+    if (!OpenFile()) {
+        ReportUnreadable();
+        return;
+    }
+    cPile& queue = *Midi->Piles[1];
+    queue.Clear();
+    Midi->PreparePlayback(CurrentScore, false);
+    Midi->FilePreview = 1;
+    const uint8_t* data = nullptr;
+    int length = -1;
+    if (ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length) >= 0)
+        SetTempo(Midi->Clock, uint32_t(RoundEven(60000000.0 / TruncatedTempo(data))));
+    for (int i = 0; i < ListePistes->Count(); ++i) {
+        RewindSMF(FileHandle);
+        if (!ListePistes->Checked(i))
+            continue;
+        cBasePile* list = queue.AddTrackList(CurrentScore->CursorCell->Track);
+        const int fileTrack = Format == 1 ? i + 1 : 0;
+        const int channel = ItemChannels[std::size_t(i + 1)];
+        double time = 0;
+        TMidiEvent event;
+        while (ReadSMF(FileHandle, fileTrack, &event, 1) != 0) {
+            time += event.Delta * double(MidiTicksPerQuarter) / Resolution;
+            if (Format == 0 && (event.Status & 0x0F) + 1 != channel)
+                continue;
+            list->AddEvent(event.Status, event.Data1, event.Data2, event.Data3, time);
+        }
+    }
+    CloseFile();
+    for (int channel = 1; channel <= MidiChannelCount; ++channel) {
+        const TMidiEvent reverb{0, ChannelStatus(0xB0, channel), ReverbController, 0, 0};
+        PutMidiOut(queue.Handle, &reverb);
+    }
+    queue.MergeTrackQueues(nullptr);
+    StartSync(Midi->Clock);
+    queue.Output.LastTickSent = 0;
+    queue.SendEvents(PreviewBatch);
+    Midi->Playing = 0;
+}
+
+void TFMIDIImport::BT_StopClick()
+{
+    if (Midi)
+        Midi->StopPlayback();
+}
+
+void TFMIDIImport::BT_OuvrirClick()
+{
+    if (!OpenDialog_MIDI || !OpenDialog_MIDI->Execute())
+        return;
+    FilePath = OpenDialog_MIDI->FileName;
+    LoadTrackList();
+    SetCaption(captionText + " - " + FilePath);
+}
+
+void TFMIDIImport::ImportTitle()
+{
+    const uint8_t* data = nullptr;
+    int length = -1;
+    ReadMetaEvent(FileHandle, 0, MetaTextEvent, &data, &length);
+    if (length == -1)
+        return;
+    cInformations& info = *CurrentScore->Informations;
+    info.Title = MetaText(data, length, MaxTitleBytes);
+    if (info.Title.empty())
+        info.Title = TitleFromFileName(FilePath);
+    info.UpdateStatusCaption();
+}
+
+void TFMIDIImport::ImportTempos()
+{
+    TempoList = std::make_unique<cBasePile>();
+    const uint8_t* data = nullptr;
+    int length = -1;
+    bool first = true;
+    for (int32_t tick; (tick = ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length)) >= 0;) {
+        const int bpm = TruncatedTempo(data);
+        if (first) {
+            CurrentScore->Tempo = bpm;
+            MainFormLink.SetActionCaption(A::Tempo_Tempo, std::to_string(bpm));
+            first = false;
+            continue;
+        }
+        uint8_t b1 = 0, b2 = 0, b3 = 0;
+        TempoToBytes(bpm, b1, b2, b3);
+        TempoList->AddEvent(0, b1, b2, b3, tick * double(MidiTicksPerQuarter) / Resolution);
+    }
+}
+
+bool TFMIDIImport::ImportTimeSignatures()
+{
+    cPartition& score = *CurrentScore;
+    cMesure* bar = score.FirstBar;
+    double reached = 0;
+    const auto takeSignature = [](cMesure& target, int numerator, int denominator) {
+        target.Numerator = uint8_t(numerator);
+        target.Denominator = uint8_t(denominator);
+        target.ComputeLength();
+    };
+    bool withinLimit = true;
+    const uint8_t* data = nullptr;
+    int length = -1;
+    for (int32_t tick;
+         withinLimit && (tick = ReadMetaEvent(FileHandle, 0, MetaTimeSignature, &data, &length)) >= 0;) {
+        // A signature the score cannot hold, a numerator of 0 above all, is left out: it could
+        // never be reached by whole bars.
+        if (length < 2 || data[0] < 1 || data[0] > MaxSignatureValue || data[1] > MaxSignatureExponent)
+            continue;
+        const double time = tick * double(MidiTicksPerQuarter) / Resolution;
+        while (reached < time) {
+            if (!bar->Next) {
+                cMesure* added = score.InsertBarAfter(bar);
+                if (!added) {
+                    withinLimit = false;
+                    break;
+                }
+                score.InitBarHeader(added);
+            }
+            reached += RoundEven(bar->Length);
+            bar = bar->Next;
+            takeSignature(*bar, bar->Previous->Numerator, bar->Previous->Denominator);
+        }
+        if (withinLimit)
+            takeSignature(*bar, data[0], 1 << data[1]);
+    }
+    for (cMesure* later = bar->Next; later; later = later->Next)
+        takeSignature(*later, later->Previous->Numerator, later->Previous->Denominator);
+    return withinLimit;
+}
+
+void TFMIDIImport::RefreshViews()
+{
+    cPartition& score = *CurrentScore;
+    if (Affichage) {
+        Affichage->RelayoutTrack(score.CursorCell->Track);
+        Affichage->RedrawAll = 1;
+    }
+    score.Refresh();
+    RefreshMixerTable();
+    SelectCurrentTrackInMixer();
+    RefreshOverview(nullptr, 0, true);
+    MainFormLink.Repaint(TMainPaintBox::PaintBox_Orchestre_Droite_Entete);
+}
+
+void TFMIDIImport::BT_TimeSignatureMapClick()
+{
+    const THourglass busy;
+    MainFormLink.ExecuteAction(A::Lecture_Stop);
+    if (!OpenFile()) {
+        ReportUnreadable();
+        return;
+    }
+    ImportTitle();
+    ImportTempos();
+    const bool withinLimit = ImportTimeSignatures();
+    CloseFile();
+    RefreshViews();
+    if (!withinLimit)
+        ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
+}
+
+void TFMIDIImport::BT_AddTrackClick()
+{
+    CurrentScore->InsertTrack();
+}
+
+void TFMIDIImport::BT_ImportClick()
+{
+    const int checked = CheckedCount();
+    if (!SomethingChecked())
+        return;
+    {
+        const THourglass busy;
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        if (!OpenFile()) {
+            ReportUnreadable();
+            return;
+        }
+        cPartition& score = *CurrentScore;
+        score.NoDraw = 1;
+        ConvertToTrack(checked, 0);
+        CloseFile();
+        score.NoDraw = 0;
+        RefreshViews();
+        score.SetModified(false);
+    }
+    BT_UnCkeckAllClick();
+}
+
+void TFMIDIImport::ChooseChannels(cPiste& track)
+{
+    const cPartition& score = *CurrentScore;
+    const int channel = score.FindFreeChannel(1);
+    if (channel != -1) {
+        track.Channel = channel;
+        const int effect = CB_TwoChannels->Checked() ? score.FindFreeChannelExcept(channel, 1) : channel;
+        track.EffectChannel = effect == -1 ? channel : effect;
+        return;
+    }
+    const cPiste* source = score.CursorCell->Track;
+    if (source->Channel == PercussionChannel) {
+        for (const cPiste* other = score.LastTrack(); other; other = other->Previous) {
+            if (!other->Drum && other->Channel != PercussionChannel) {
+                source = other;
+                break;
+            }
+        }
+    }
+    track.Channel = source->Channel;
+    track.EffectChannel = source->EffectChannel;
+}
+
+cPiste* TFMIDIImport::PrepareQuickTrack(int made, const std::string& text)
+{
+    cPartition& score = *CurrentScore;
+    cPiste* track = made == 1 ? score.CursorCell->Track : score.InsertTrackAfter(score.CursorCell->Track);
+    if (!track)
+        return nullptr;
+    score.InitTrack(track, ApplyKeywords(*track, text));
+    if (!track->Drum)
+        ChooseChannels(*track);
+    return track;
+}
+
+void TFMIDIImport::VT_QuickImportClick()
+{
+    const int checked = CheckedCount();
+    if (!SomethingChecked())
+        return;
+    MainFormLink.ExecuteAction(A::Lecture_Stop);
+    if (!ConfirmSaveChanges())
+        return;
+    delete CurrentScore;
+    CurrentScore = new cPartition;
+    cPartition& score = *CurrentScore;
+    score.NewScore();
+    score.UpdateTitle();
+    score.CursorChanged();
+    BT_TimeSignatureMapClick();
+
+    const THourglass busy;
+    if (!OpenFile()) {
+        ReportUnreadable();
+        return;
+    }
+    int made = 0;
+    for (int item = 1; item <= ListePistes->Count(); ++item) {
+        if (!ListePistes->Checked(item - 1))
+            continue;
+        ++made;
+        cPiste* track = PrepareQuickTrack(made, ListePistes->Items(item - 1));
+        if (!track) {
+            ShowErrorMessage(Translate("Gene-MaxPistes") + " " + std::to_string(MaxTracks));
+            break;
+        }
+        PutCursor(score, track->Number);
+        if (ConvertToTrack(checked, item) == 0) {
+            // The first track stays for the next item; a later empty one goes again.
+            if (made > 1) {
+                PutCursor(score, score.TrackCount - 1);
+                score.DeleteTrack(track);
+            }
+            --made;
+        }
+    }
+    CloseFile();
+    PutCursor(score, 1);
+    if (Affichage)
+        Affichage->SetTrackPanelHeight(false);
+    RefreshViews();
+    score.SetModified(false);
+}
+
+void TFMIDIImport::BT_ReduceClick()
+{
+    SetBounds(Left(), Top(), Panel_Hide->Width(), Panel_Hide->Height());
+    Panel_Hide->SetVisible(true);
+}
+
+void TFMIDIImport::BT_ExpandClick()
+{
+    // Two pixels more each way than at creation, as the window has always come back.
+    SetBounds(Left(), Top(), FormWidth + 2, FormHeight + 2);
+    Panel_Hide->SetVisible(false);
+}
+
+void RunMidiImport(TOpenDialog& openDialog)
+{
+    if (MIDIImport)
+        return;
+    MIDIImport = new TFMIDIImport(Application);
+    MIDIImport->OpenDialog_MIDI = &openDialog;
+    openDialog.FileName.clear();
+    if (!openDialog.Execute()) {
+        delete MIDIImport;
+        return;
+    }
+    MIDIImport->FilePath = openDialog.FileName;
+    if (!MIDIImport->LoadTrackList()) {
+        delete MIDIImport;
+        return;
+    }
+    MIDIImport->SetCaption(Translate("Fichier-ImportMIDI") + " - " + MIDIImport->FilePath);
+    MIDIImport->Show();
+}

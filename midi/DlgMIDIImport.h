@@ -1,0 +1,132 @@
+#pragma once
+
+#include "midi/uMidiImportConversion.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TRzCheckList;
+class cBasePile;
+class cPiste;
+
+// The MIDI import window: it lists the tracks (format 1) or the channels that play notes (format 0)
+// of a Standard MIDI File, plays the checked ones, and imports them either step by step into the
+// current score (title, tempo and time signatures; a new track; the checked items merged into the
+// cursor track) or all at once into a new score, one track per checked item. A tool window kept
+// on top while the user works on the score; the file is opened and closed within each operation.
+class TFMIDIImport : public TForm
+{
+public:
+    explicit TFMIDIImport(TComponent* AOwner);
+    ~TFMIDIImport() override;
+
+    TLabel* Label_Pistes;
+    TRzCheckList* ListePistes;
+    TButton* BT_CheckAll;
+    TButton* BT_UnCkeckAll;
+    TButton* BT_Play;
+    TButton* BT_Stop;
+    TButton* BT_Ouvrir;
+    TGroupBox* Group_NotePositionRound;
+    TRadioButton* CQuantizeP2;
+    TRadioButton* CQuantizeP4;
+    TRadioButton* CQuantizeP8;
+    TRadioButton* CQuantizeP16;
+    TGroupBox* Group_NoteDurationRound;
+    TRadioButton* CQuantizeD2;
+    TRadioButton* CQuantizeD4;
+    TRadioButton* CQuantizeD8;
+    TRadioButton* CQuantizeD16;
+    TCheckBox* CB_OptionsTranspose;
+    TLabel* RzLabel_QuickImp;
+    TLabel* RzLabel_QuickImpDetail;
+    TCheckBox* CB_TwoChannels;
+    TButton* VT_QuickImport;
+    TLabel* RzLabel_StepImp;
+    TLabel* RzLabel_StepImpDetail;
+    TLabel* RzLabel_Step1;
+    TButton* BT_TimeSignatureMap;
+    TLabel* RzLabel_Step2;
+    TButton* BT_AddTrack;
+    TLabel* RzLabel_Step3;
+    TButton* BT_Import;
+    TButton* BT_Reduce;
+    TButton* BT_Close;
+    TImage* BT_Aide;
+    // Shown in place of everything else while the window is reduced.
+    TPanel* Panel_Hide;
+    TButton* BT_Expand;
+
+    // The main window's MIDI open dialog, through which another file is chosen.
+    TOpenDialog* OpenDialog_MIDI = nullptr;
+
+    std::string FilePath;
+    int32_t FileHandle = 0;
+    uint16_t Resolution = 0;
+    // The file's track count, or for a format-0 file the number of channels listed.
+    int32_t TrackCount = 0;
+    int32_t Format = 0;
+    // The file's tempo changes after the first, as tempo bytes at their time in 480-tick units, for
+    // the conversion to attach to beats.
+    std::unique_ptr<cBasePile> TempoList;
+    // Format 0: the channel 1..16 that list item i (1-based) stands for.
+    std::array<int32_t, 17> ItemChannels{};
+
+    // True when a handle was obtained; the format is set even for a file the reader refuses.
+    bool OpenFile();
+    void CloseFile();
+    // Fills the list from the file at FilePath; false, having said why, when it cannot be read.
+    bool LoadTrackList();
+    // Converts the checked items (item 0) or the one item into the cursor track of the open file.
+    int ConvertToTrack(int checkedCount, int item);
+
+    void BT_CheckAllClick();
+    void BT_UnCkeckAllClick();
+    void BT_PlayClick();
+    void BT_StopClick();
+    void BT_OuvrirClick();
+    void BT_TimeSignatureMapClick();
+    void BT_AddTrackClick();
+    void BT_ImportClick();
+    void VT_QuickImportClick();
+    void BT_ReduceClick();
+    void BT_ExpandClick();
+
+private:
+    void TranslateCaptions();
+    void SetAllChecked(bool checked);
+    int CheckedCount() const;
+    // False, having said so, when nothing is checked.
+    bool SomethingChecked() const;
+    // Reports a file the reader refused: by its format when that is neither 0 nor 1, else as damage.
+    void ReportUnreadable() const;
+    void ImportTitle();
+    void ImportTempos();
+    // False when the score's bar limit stopped it.
+    bool ImportTimeSignatures();
+    // The quick import's track for the item of that text: the cursor track for the first one made,
+    // else a new one after it, set up from the keywords of the text and given channels; nil when
+    // the score holds as many tracks as it can.
+    cPiste* PrepareQuickTrack(int made, const std::string& text);
+    void ChooseChannels(cPiste& track);
+    // Brings the views in line with the changed score.
+    void RefreshViews();
+
+    std::string captionText = "MIDI Importation";
+    std::string formatErrorText = "The MIDI format %s is not supported.";
+    std::string nothingCheckedText = "No track is selected.";
+};
+
+// The import window while it exists: one at most, made by the main window's MIDI import action and
+// forgotten when it closes.
+inline TFMIDIImport* MIDIImport = nullptr;
+
+// The main window's MIDI import action: creates the window, asks for a file with the open dialog and
+// shows the window with the file's list, or frees it again when no file is listed.
+void RunMidiImport(TOpenDialog& openDialog);

@@ -1,0 +1,408 @@
+// The MIDI import window: the list it makes of a file, the title, tempo and time signatures of step
+// 1, the preview at the capture port, the quick import's track set-up and the window's own refusals.
+// Every file is written byte by byte here.
+#include "midi/DlgMIDIImport.h"
+#include "midi/uMxMidiDef.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "tests/midi/MidiFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Translations.h"
+#include "widgets/RzChkLst.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A variable-length quantity, as deltas are written.
+std::string Vlq(uint32_t value)
+{
+    std::string bytes(1, char(value & 0x7F));
+    while ((value >>= 7) != 0)
+        bytes.insert(bytes.begin(), char(0x80 | (value & 0x7F)));
+    return bytes;
+}
+
+std::string Big(uint32_t value, int count)
+{
+    std::string bytes;
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// One event: its delta, then its bytes as they stand in the file.
+std::string Event(uint32_t delta, const std::string& bytes)
+{
+    return Vlq(delta) + bytes;
+}
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (const int v : values)
+        bytes.push_back(char(v));
+    return bytes;
+}
+
+std::string Meta(uint32_t delta, int type, const std::string& data)
+{
+    return Event(delta, Bytes({0xFF, type}) + Vlq(uint32_t(data.size())) + data);
+}
+
+std::string File(int format, int resolution, const std::vector<std::string>& tracks)
+{
+    std::string file = "MThd" + Big(6, 4) + Big(uint32_t(format), 2) + Big(uint32_t(tracks.size()), 2) +
+                       Big(uint32_t(resolution), 2);
+    for (const std::string& body : tracks) {
+        const std::string ended = body + Bytes({0x00, 0xFF, 0x2F, 0x00});
+        file += "MTrk" + Big(uint32_t(ended.size()), 4) + ended;
+    }
+    return file;
+}
+
+const std::string NoteTrack = Event(0, Bytes({0x90, 60, 100})) + Event(480, Bytes({0x80, 60, 0}));
+
+class MidiImportDialogTest : public MidiFixture
+{
+protected:
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        CreateEngine();
+        for (const char* key :
+             {"Fichier-MIDINonReconnu", "Gene-MaxMesures", "Gene-MaxPistes", "Fichier-ImportMIDI"})
+            SetTranslation(key, key);
+        SetModalResponder([this](TForm& form) {
+            if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
+                Messages.push_back(box->Texte->Caption());
+            return Answer;
+        });
+        // No save question unless a case asks for one; answered No, it lets the new score come.
+        CurrentScore->Modified = 0;
+        window = std::make_unique<TFMIDIImport>(nullptr);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetModalResponder({});
+        SetOpenDialogResponder({});
+        MidiFixture::TearDown();
+    }
+
+    // Writes the file and lists it in the window.
+    bool Load(const std::string& bytes, const std::string& name = "song.mid")
+    {
+        window->FilePath = files.File(name);
+        WriteTestFile(window->FilePath, bytes);
+        return window->LoadTrackList();
+    }
+    std::vector<std::string> Items() const
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < window->ListePistes->Count(); ++i)
+            items.push_back(window->ListePistes->Items(i) +
+                            (window->ListePistes->Checked(i) ? "" : " (off)"));
+        return items;
+    }
+    std::vector<std::string> Signatures() const
+    {
+        std::vector<std::string> signatures;
+        for (const cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next)
+            signatures.push_back(std::to_string(bar->Numerator) + "/" + std::to_string(bar->Denominator));
+        return signatures;
+    }
+
+    TempFolder files;
+    std::unique_ptr<TFMIDIImport> window;
+    std::vector<std::string> Messages;
+    TModalResult Answer = mrNo;
+};
+
+TEST_F(MidiImportDialogTest, AFormatOneFileListsItsTracksAfterTheFirstByName)
+{
+    // Track names: plain, unnamed, Windows-1252 (0xE9 is é), UTF-8, and one past 40 characters.
+    const std::string longName(45, 'x');
+    ASSERT_TRUE(
+        Load(File(1, 480,
+                  {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead") + NoteTrack, NoteTrack,
+                   Meta(0, 0x03, "Caf\xE9"), Meta(0, 0x03, "Caf\xC3\xA9"), Meta(0, 0x03, longName)})));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Lead", "Track 2", "Caf\xC3\xA9", "Caf\xC3\xA9",
+                                                 std::string(40, 'x')}));
+    EXPECT_EQ(window->TrackCount, 6);
+    EXPECT_EQ(window->FileHandle, 0);
+
+    // A file of its first track alone lists nothing.
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song") + NoteTrack})));
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MidiImportDialogTest, AFormatZeroFileListsTheChannelsThatPlayInTheOrderOfTheirFirstNote)
+{
+    // Channel 5 only stops notes; 3 plays first, then 1, 3 again, and 7 with velocity 0.
+    ASSERT_TRUE(Load(File(0, 96,
+                          {Event(0, Bytes({0x84, 40, 0})) + Event(0, Bytes({0x92, 60, 90})) +
+                           Event(10, Bytes({0x90, 62, 90})) + Event(10, Bytes({0x92, 64, 90})) +
+                           Event(10, Bytes({0x96, 65, 0}))})));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Track 3", "Track 1", "Track 7"}));
+    EXPECT_EQ(window->TrackCount, 3);
+    EXPECT_EQ((std::vector<int>{window->ItemChannels[1], window->ItemChannels[2], window->ItemChannels[3]}),
+              (std::vector<int>{3, 1, 7}));
+}
+
+TEST_F(MidiImportDialogTest, AFileThatCannotBeListedIsReportedAndListsNothing)
+{
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead")})));
+    // Format 2 is named by its number; damage and a missing file are not recognised.
+    EXPECT_FALSE(Load(File(2, 480, {NoteTrack})));
+    EXPECT_TRUE(Items().empty());
+    EXPECT_FALSE(Load("MThd" + Big(6, 4) + Big(0, 2) + Big(1, 2) + Big(480, 2) + "MTrk" + Big(400, 4)));
+    window->FilePath = files.File("missing.mid");
+    EXPECT_FALSE(window->LoadTrackList());
+    EXPECT_EQ(Messages, (std::vector<std::string>{"The MIDI format 2 is not supported.",
+                                                  "Fichier-MIDINonReconnu", "Fichier-MIDINonReconnu"}));
+}
+
+TEST_F(MidiImportDialogTest, StepOneTakesTheTitleTheFirstTempoAndTheTimeSignaturesOfTrackZero)
+{
+    for (int bar = 1; bar < 7; ++bar)
+        CurrentScore->InsertBarAfter(CurrentScore->LastBar());
+    // At 96 per quarter one file tick is 5 ticks of 480. Bars of 3/4 last 1440, of 6/8 1440.
+    //  tick 0: 3/4 (bar 1); 576 (2880): 6/8 (bar 3); 866 (4330): 2/2, which lands on bar 5 at 5760.
+    //  Left out: 0/4 (which would never be reached), 5/64 and 33/4.
+    const std::string tempoMap =
+        Meta(0, 0x03, "Blue Night") + Meta(0, 0x51, Bytes({0x07, 0xA1, 0x20})) +
+        Meta(0, 0x58, Bytes({3, 2, 24, 8})) + Meta(576, 0x58, Bytes({6, 3, 24, 8})) +
+        Meta(0, 0x51, Bytes({0x06, 0x1A, 0x80})) + Meta(290, 0x58, Bytes({2, 1, 24, 8})) +
+        Meta(10, 0x51, Bytes({0x07, 0xA1, 0x21})) + Meta(100, 0x58, Bytes({0, 2, 24, 8})) +
+        Meta(0, 0x58, Bytes({5, 6, 24, 8})) + Meta(0, 0x58, Bytes({33, 2, 24, 8}));
+    ASSERT_TRUE(Load(File(1, 96, {tempoMap, Meta(0, 0x03, "Lead") + NoteTrack})));
+    window->BT_TimeSignatureMapClick();
+
+    EXPECT_EQ(CurrentScore->Informations->Title, "Blue Night");
+    EXPECT_EQ(Signatures(), (std::vector<std::string>{"3/4", "3/4", "6/8", "6/8", "2/2", "2/2", "2/2"}));
+    // 500000 us is 120; the later tempos wait in the list as bytes: 150 at 2880, and 500001 us, which
+    // is 119.9998, truncated to 119 (504201 us) at file tick 876, 4380.
+    EXPECT_EQ(CurrentScore->Tempo, 120);
+    std::vector<std::vector<double>> tempos;
+    for (const cEvtPile* e = window->TempoList->First; e; e = e->Next)
+        tempos.push_back({double(e->Status), double(e->Data1), double(e->Data2), double(e->Data3), e->Time});
+    EXPECT_EQ(tempos,
+              (std::vector<std::vector<double>>{{0, 0x06, 0x1A, 0x80, 2880}, {0, 0x07, 0xB1, 0x89, 4380}}));
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MidiImportDialogTest, StepOneAppendsBarsThatInheritTheSignatureAndStopsAtTheBarLimit)
+{
+    // One bar at first; 3/4 from 2880 lands on bar 3, the first to start at or after it (3840), and
+    // the bar appended on the way keeps 4/4.
+    ASSERT_TRUE(Load(File(1, 480, {Meta(2880, 0x58, Bytes({3, 2, 24, 8})), NoteTrack})));
+    window->BT_TimeSignatureMapClick();
+    EXPECT_EQ(Signatures(), (std::vector<std::string>{"4/4", "4/4", "3/4"}));
+
+    // Far past 2048 bars of 3/4: the score stops at its limit and says so.
+    ASSERT_TRUE(Load(
+        File(1, 480,
+             {Meta(0, 0x58, Bytes({3, 2, 24, 8})) + Meta(4000000, 0x58, Bytes({4, 2, 24, 8})), NoteTrack})));
+    window->BT_TimeSignatureMapClick();
+    EXPECT_EQ(CurrentScore->BarCount, 2048);
+    EXPECT_EQ(Signatures().back(), "3/4");
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxMesures 2048"}));
+}
+
+TEST_F(MidiImportDialogTest, AnEmptyTitleBecomesTheFileNameAndNoTitleLeavesTheScoresOwn)
+{
+    CurrentScore->Informations->Title = "Kept";
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x51, Bytes({0x07, 0xA1, 0x20})), NoteTrack}), "first.mid"));
+    window->BT_TimeSignatureMapClick();
+    EXPECT_EQ(CurrentScore->Informations->Title, "Kept");
+
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, ""), NoteTrack}), "\xC3\xA9t\xC3\xA9 song.mid"));
+    window->BT_TimeSignatureMapClick();
+    EXPECT_EQ(CurrentScore->Informations->Title, "\xC3\x89t\xC3\xA9 song");
+}
+
+TEST_F(MidiImportDialogTest, ThePreviewPlaysTheCheckedItemsOnPortOneInTheirOwnChannelsWithoutReverb)
+{
+    // 1000 us a quarter plays the file in a few milliseconds.
+    ASSERT_TRUE(
+        Load(File(1, 240,
+                  {Meta(0, 0x51, Bytes({0x00, 0x03, 0xE8})),
+                   Meta(0, 0x03, "A") + Event(0, Bytes({0x91, 60, 100})) + Event(240, Bytes({0x81, 60, 0})),
+                   Meta(0, 0x03, "B") + Event(120, Bytes({0x94, 64, 90})) + Event(240, Bytes({0x84, 64, 0})),
+                   Meta(0, 0x03, "C") + Event(0, Bytes({0x95, 67, 80}))})));
+    window->ListePistes->SetChecked(2, false);
+    window->BT_PlayClick();
+    EXPECT_EQ(window->FileHandle, 0);
+
+    std::vector<std::vector<int>> notes;
+    std::set<int> reverbOff;
+    for (const MidiMessage& m : SentMessages()) {
+        const int kind = m.Status & 0xF0;
+        if (kind == 0x80 || kind == 0x90)
+            notes.push_back({m.Status, m.Data1, int(m.Tick)});
+        if (kind == 0xB0 && m.Data1 == 91 && m.Data2 == 0)
+            reverbOff.insert(m.Status & 0x0F);
+    }
+    // At 240 per quarter, file tick 120 is 240 of 480.
+    EXPECT_EQ(notes, (std::vector<std::vector<int>>{
+                         {0x91, 60, 0}, {0x94, 64, 240}, {0x81, 60, 480}, {0x84, 64, 720}}));
+    EXPECT_EQ(reverbOff.size(), 16u);
+}
+
+TEST_F(MidiImportDialogTest, NothingCheckedIsSaidAndChangesNothing)
+{
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead") + NoteTrack})));
+    window->BT_UnCkeckAllClick();
+    const cPartition* score = CurrentScore;
+    window->BT_PlayClick();
+    window->BT_ImportClick();
+    window->VT_QuickImportClick();
+    EXPECT_EQ(Messages, std::vector<std::string>(3, "No track is selected."));
+    EXPECT_EQ(CurrentScore, score);
+    EXPECT_EQ(Midi->FilePreview, 0);
+    EXPECT_EQ(CurrentScore->Informations->Title, "");
+}
+
+TEST_F(MidiImportDialogTest, CancellingTheSaveQuestionLeavesTheScoreAsItWas)
+{
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Bass") + NoteTrack})));
+    CurrentScore->Modified = 1;
+    CurrentScore->Pristine = 0;
+    CurrentScore->FirstTrack->Name = "Mine";
+    const cPartition* score = CurrentScore;
+    Answer = mrCancel;
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore, score);
+    EXPECT_EQ(CurrentScore->FirstTrack->Name, "Mine");
+    EXPECT_EQ(CurrentScore->FirstTrack->StringCount, 6);
+    EXPECT_EQ(CurrentScore->Informations->Title, "");
+}
+
+struct QuickTrack
+{
+    const char* name;
+    int drum;
+    int strings;
+    std::vector<int> tuning; // strings 1..7
+    int colour;
+    int banjo;
+};
+
+class QuickImportKeywordTest : public MidiImportDialogTest, public testing::WithParamInterface<QuickTrack>
+{
+};
+
+// The conversion is not part of this window: until it places notes, every item leaves the first
+// track free for the next one, so a quick import shows the set-up its last item gave that track.
+TEST_P(QuickImportKeywordTest, TheItemsNameSetsUpTheTrack)
+{
+    const QuickTrack& expected = GetParam();
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, expected.name) + NoteTrack})));
+    window->VT_QuickImportClick();
+    const cPiste& track = *CurrentScore->FirstTrack;
+    EXPECT_EQ(CurrentScore->TrackCount, 1);
+    EXPECT_EQ(CurrentScore->Informations->Title, "Song");
+    EXPECT_EQ(track.Drum, expected.drum);
+    EXPECT_EQ(track.StringCount, expected.strings);
+    EXPECT_EQ(std::vector<int>(track.Tuning.begin() + 1, track.Tuning.end()), expected.tuning);
+    EXPECT_EQ(track.Colour, expected.colour);
+    EXPECT_EQ(track.Banjo5, expected.banjo);
+    EXPECT_EQ(track.Port, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, QuickImportKeywordTest,
+    testing::Values(
+        // "DRUM" first sets every tuning to 0; "BASS" then gives four strings and keeps the rest.
+        QuickTrack{"Bass Drum", 0, 4, {43, 38, 33, 28, 0, 0, 0}, 0x00FFFF, 0},
+        QuickTrack{"Banjo", 0, 5, {62, 59, 55, 50, 67, 40, -1}, 0x0000FF, 0},
+        QuickTrack{"Percussion kit", 1, 6, {0, 0, 0, 0, 0, 0, 0}, 0xFF0000, 0},
+        QuickTrack{"Piano", 0, 6, {64, 59, 55, 50, 45, 40, -1}, 255, 0}),
+    [](const testing::TestParamInfo<QuickTrack>& info) { return std::to_string(info.index); });
+
+TEST_F(MidiImportDialogTest, AQuickImportGivesADrumTrackChannelTenAndOthersAFreeChannel)
+{
+    ASSERT_TRUE(Load(File(
+        1, 480,
+        {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Batterie") + NoteTrack, Meta(0, 0x03, "Piano") + NoteTrack})));
+    window->ListePistes->SetChecked(1, false);
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore->FirstTrack->Channel, 10);
+    EXPECT_EQ(CurrentScore->FirstTrack->EffectChannel, 10);
+
+    // Without a keyword the track starts with no channel, so the first free one is 1, and with two
+    // channels per track the next free one carries the effects.
+    window->ListePistes->SetChecked(0, false);
+    window->ListePistes->SetChecked(1, true);
+    window->CB_TwoChannels->SetChecked(true);
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore->FirstTrack->Name, "Track 1");
+    EXPECT_EQ(CurrentScore->FirstTrack->Channel, 1);
+    EXPECT_EQ(CurrentScore->FirstTrack->EffectChannel, 2);
+}
+
+TEST_F(MidiImportDialogTest, StepThreeMarksTheScoreChangedAndUnchecksTheItems)
+{
+    ASSERT_TRUE(Load(File(
+        1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "A") + NoteTrack, Meta(0, 0x03, "B") + NoteTrack})));
+    CurrentScore->Modified = 0;
+    window->BT_ImportClick();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"A (off)", "B (off)"}));
+    EXPECT_EQ(CurrentScore->Modified, 1);
+    EXPECT_EQ(CurrentScore->NoDraw, 0);
+    EXPECT_EQ(window->FileHandle, 0);
+}
+
+TEST_F(MidiImportDialogTest, ReduceThenExpandLeavesTheWindowTwoPixelsLargerEachWay)
+{
+    EXPECT_EQ(std::vector<int>({window->ClientWidth(), window->ClientHeight()}),
+              std::vector<int>({500, 332}));
+    window->BT_ReduceClick();
+    EXPECT_EQ(std::vector<int>({window->ClientWidth(), window->ClientHeight()}), std::vector<int>({100, 30}));
+    EXPECT_TRUE(window->Panel_Hide->Visible());
+    window->BT_ExpandClick();
+    EXPECT_EQ(std::vector<int>({window->ClientWidth(), window->ClientHeight()}),
+              std::vector<int>({502, 334}));
+    EXPECT_FALSE(window->Panel_Hide->Visible());
+}
+
+TEST_F(MidiImportDialogTest, TheImportActionKeepsOneWindowAndFreesItWhenNothingIsListed)
+{
+    window.reset();
+    TOpenDialog dialog(nullptr);
+    std::string chosen;
+    int asked = 0;
+    SetOpenDialogResponder([&](TOpenDialog& d) {
+        ++asked;
+        d.FileName = chosen;
+        return !chosen.empty();
+    });
+    RunMidiImport(dialog);
+    EXPECT_EQ(MIDIImport, nullptr);
+
+    chosen = files.File("two.mid");
+    WriteTestFile(chosen, File(2, 480, {NoteTrack}));
+    RunMidiImport(dialog);
+    EXPECT_EQ(MIDIImport, nullptr);
+
+    chosen = files.File("one.mid");
+    WriteTestFile(chosen, File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead") + NoteTrack}));
+    RunMidiImport(dialog);
+    ASSERT_NE(MIDIImport, nullptr);
+    EXPECT_EQ(MIDIImport->Caption(), "Fichier-ImportMIDI - " + chosen);
+    EXPECT_TRUE(MIDIImport->Visible());
+    TFMIDIImport* const shown = MIDIImport;
+    RunMidiImport(dialog);
+    EXPECT_EQ(MIDIImport, shown);
+    EXPECT_EQ(asked, 3);
+    delete MIDIImport;
+    EXPECT_EQ(MIDIImport, nullptr);
+}
+
+} // namespace
