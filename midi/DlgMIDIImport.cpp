@@ -15,6 +15,7 @@
 #include "score/uHourglass.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
+#include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 #include "widgets/RzChkLst.h"
@@ -608,6 +609,7 @@ void TFMIDIImport::VT_QuickImportClick()
     CurrentScore = new cPartition;
     cPartition& score = *CurrentScore;
     score.NewScore();
+    Midi->RebuildMarkerMenus();
     score.UpdateTitle();
     score.CursorChanged();
     BT_TimeSignatureMapClick();
@@ -643,6 +645,8 @@ void TFMIDIImport::VT_QuickImportClick()
         Affichage->SetTrackPanelHeight(false);
     RefreshViews();
     score.SetModified(false);
+    // Undo leads back through the imported score only, as after opening a file.
+    UndoRedo->Restart();
 }
 
 void TFMIDIImport::BT_ReduceClick()

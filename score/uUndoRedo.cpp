@@ -24,6 +24,12 @@ void cUndoRedo::Clear()
     Undone = 0;
 }
 
+void cUndoRedo::Restart()
+{
+    Clear();
+    PushSnapshot(true);
+}
+
 void cUndoRedo::PushSnapshot(bool force)
 {
     if (Config->NoUndoRedo && !force) {

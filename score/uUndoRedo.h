@@ -25,6 +25,8 @@ public:
     ~cUndoRedo();
 
     void Clear();
+    // After a score replaced the current one: a fresh ring whose first state is that score.
+    void Restart();
     void PushSnapshot(bool force);
     void StoreCursor();
     void Undo();

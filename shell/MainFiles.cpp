@@ -34,13 +34,6 @@ namespace {
 
 using A = TMainAction;
 
-// After a score replaced the current one: a fresh undo ring.
-void RestartUndo()
-{
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
-}
-
 // An outside program that is not there is said as a file that cannot be found.
 void ReportMissingProgram(const std::string& program)
 {
@@ -145,7 +138,7 @@ void TMainForm::NewScore()
     CurrentScore->UpdateTitle();
     CurrentScore->CursorChanged();
     MainFormLink.ExecuteAction(A::Fichier_Proprietes);
-    RestartUndo();
+    UndoRedo->Restart();
 }
 
 void TMainForm::OpenScore()
@@ -166,7 +159,7 @@ void TMainForm::OpenScore()
         CurrentScore->SetModified(false);
         CurrentScore->ChangedSinceOpen = 0;
     }
-    RestartUndo();
+    UndoRedo->Restart();
 }
 
 void TMainForm::TBMRUList1Click(const std::string& path)
@@ -179,7 +172,7 @@ void TMainForm::TBMRUList1Click(const std::string& path)
         return;
     }
     ShowLoaded(path);
-    RestartUndo();
+    UndoRedo->Restart();
 }
 
 bool TMainForm::SaveScoreAs(TSaveDialog& dialog)

@@ -5,6 +5,7 @@
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/midi/MidiFixture.h"
 #include "tests/support/TempFolder.h"
@@ -84,11 +85,14 @@ protected:
         });
         // No save question unless a case asks for one; answered No, it lets the new score come.
         CurrentScore->Modified = 0;
+        UndoRedo = new cUndoRedo;
         window = std::make_unique<TFMIDIImport>(nullptr);
     }
     void TearDown() override
     {
         window.reset();
+        delete UndoRedo;
+        UndoRedo = nullptr;
         SetModalResponder({});
         SetOpenDialogResponder({});
         MidiFixture::TearDown();
@@ -282,6 +286,18 @@ TEST_F(MidiImportDialogTest, CancellingTheSaveQuestionLeavesTheScoreAsItWas)
     EXPECT_EQ(CurrentScore->FirstTrack->Name, "Mine");
     EXPECT_EQ(CurrentScore->FirstTrack->StringCount, 6);
     EXPECT_EQ(CurrentScore->Informations->Title, "");
+}
+
+TEST_F(MidiImportDialogTest, AQuickImportStartsAFreshUndoRingOnTheImportedScore)
+{
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead") + NoteTrack})));
+    UndoRedo->Restart();
+    UndoRedo->PushSnapshot(true);
+    ASSERT_TRUE(UndoRedo->CanUndo());
+    window->VT_QuickImportClick();
+    ASSERT_EQ(CurrentScore->Informations->Title, "Song");
+    EXPECT_FALSE(UndoRedo->CanUndo());
+    EXPECT_EQ(UndoRedo->Count, 1);
 }
 
 struct QuickTrack
