@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 bool NoBeatPlacedYet = false;
 
@@ -109,16 +107,26 @@ int LookAheadFret(cMesurePiste* cell, cAccord* beat)
     return reference;
 }
 
-// The normal notes of the three sounding beats before one, with the weight of their distance.
-struct TEarlierFret
+// What the normal notes of the three sounding beats before one add for a pitch at each fret 0..30:
+// the distance sum, in tenths, and the count it is divided by. Tabled by fret once per beat, as the
+// pitches of a chord on the strings of a track reach many frets of the same few earlier notes.
+struct TEarlierTerm
 {
-    int Weight;
-    int Fret;
+    int Sum = 0;
+    int Count = 0;
 };
+using TEarlierTerms = std::array<TEarlierTerm, HighestFret + 1>;
 
-std::vector<TEarlierFret> EarlierFrets(cMesurePiste* cell, cAccord* beat)
+TEarlierTerms EarlierTerms(cMesurePiste* cell, cAccord* beat)
 {
-    std::vector<TEarlierFret> frets;
+    // The weights of the fretted notes by fret, those below fret 1 at 1 and those above 30 at 31: one
+    // fret up, a pitch moves away from every note at or below its fret and towards every other.
+    std::array<int, HighestFret + 2> weightAt{};
+    int weights = 0;
+    int fretted = 0;
+    int open = 0;
+    int fretSum = 0;
+    int distance = 0; // to the fretted notes from fret 1
     for (const int weight : EarlierWeights) {
         do {
             beat = BeatBefore(cell, beat);
@@ -127,12 +135,30 @@ std::vector<TEarlierFret> EarlierFrets(cMesurePiste* cell, cAccord* beat)
             break;
         }
         for (const cNote* n = beat->FirstNote; n; n = n->Next) {
-            if (n->Kind == nkNormal) {
-                frets.push_back({weight, n->Fret});
+            if (n->Kind != nkNormal) {
+                continue;
             }
+            fretSum += n->Fret;
+            if (n->Fret == 0) {
+                ++open;
+                continue;
+            }
+            ++fretted;
+            weightAt[std::clamp<int>(n->Fret, 1, HighestFret + 1)] += weight;
+            weights += weight;
+            distance += weight * std::abs(1 - n->Fret);
         }
     }
-    return frets;
+    TEarlierTerms terms;
+    // An open pitch weighs 0.7 of each note's fret, once per note; against an open note, once more.
+    terms[0] = {OpenStringWeight * fretSum, fretted + 2 * open};
+    int below = 0;
+    for (int fret = 1; fret <= HighestFret; ++fret) {
+        terms[fret] = {distance + OpenStringWeight * fret * open, 2 * fretted + open};
+        below += weightAt[fret];
+        distance += below - (weights - below);
+    }
+    return terms;
 }
 
 // The cost terms of an assignment, summed pitch by pitch. Every pitch on every string has its terms
@@ -164,10 +190,13 @@ public:
           count(area.PitchCount), lookAhead(NoBeatPlacedYet)
     {
         const int reference = lookAhead ? LookAheadFret(&cell, &beat) : 0;
-        const std::vector<TEarlierFret> earlier = EarlierFrets(&cell, &beat);
-        for (int k = 1; k <= count; ++k) {
+        const TEarlierTerms earlier = EarlierTerms(&cell, &beat);
+        restLowest[count + 1] = NoLowest;
+        for (int k = count; k >= 1; --k) {
+            restLowest[k] = restLowest[k + 1];
             for (int s = 1; s <= track.StringCount; ++s) {
                 terms[k][s] = PitchTerms(area.Pitch[k], s, reference, earlier);
+                restLowest[k] = std::min(restLowest[k], terms[k][s].Lowest);
             }
         }
     }
@@ -192,7 +221,7 @@ public:
     }
 
 private:
-    TTerms PitchTerms(int pitch, int string, int reference, const std::vector<TEarlierFret>& earlier) const
+    TTerms PitchTerms(int pitch, int string, int reference, const TEarlierTerms& earlier) const
     {
         TTerms t;
         t.Played = Plays(track, pitch, string) ? 1 : 0;
@@ -215,20 +244,8 @@ private:
         }
         t.AheadSum = std::abs(fret - reference);
         t.AheadCount = 1;
-        for (const TEarlierFret& e : earlier) {
-            if (fret != 0 && e.Fret != 0) {
-                t.EarlierSum += e.Weight * std::abs(fret - e.Fret);
-                t.EarlierCount += 2;
-            }
-            if (fret == 0) {
-                t.EarlierSum += OpenStringWeight * e.Fret;
-                t.EarlierCount += 1;
-            }
-            if (e.Fret == 0) {
-                t.EarlierSum += OpenStringWeight * fret;
-                t.EarlierCount += 1;
-            }
-        }
+        t.EarlierSum = earlier[fret].Sum;
+        t.EarlierCount = earlier[fret].Count;
         return t;
     }
 
@@ -253,6 +270,24 @@ private:
         return cost;
     }
 
+    // No assignment that gives pitches 1..k-1 the strings summed in partial costs less than this. The
+    // span and the frets past the neck only grow as pitches are added, the lowest fretted offset cannot
+    // drop below what the remaining pitches reach, and the look-ahead and earlier terms are at least 0.
+    // The terms are added in the order Total adds them, each no larger, so the rounding cannot lift the
+    // bound above the cost.
+    double LeastTotal(const TTerms& partial, int k) const
+    {
+        double cost = 0;
+        if (partial.Lowest <= partial.Highest) {
+            if (partial.Lowest != partial.Highest) {
+                cost += StretchCost[partial.Highest - partial.Lowest];
+            }
+            cost += 0.35 * (std::min(partial.Lowest, restLowest[k]) + partial.Highest) / 2;
+        }
+        cost += partial.Beyond;
+        return cost;
+    }
+
     unsigned HeldMask() const
     {
         unsigned held = 0;
@@ -264,26 +299,33 @@ private:
         return held;
     }
 
-    // The most pitches any assignment plays, held strings included: entry m of the table is the most
-    // that the first popcount(m) pitches play on exactly the strings of mask m.
+    // The most pitches any assignment plays, held strings included: the largest matching of pitches to
+    // strings that play them, grown one pitch at a time along augmenting paths. There are no more
+    // pitches than strings, so the unmatched pitches take the strings left over.
     int MostPlayed() const
     {
-        std::array<int, 1U << (MaxStrings + 1)> best{};
+        std::array<int, MaxStrings + 1> pitchOn{}; // 0: no pitch matched to the string
         int most = 0;
-        for (unsigned mask = 0; mask < (1U << (track.StringCount + 1)); mask += 2) {
-            const int k = std::popcount(mask);
-            if (k >= count) {
-                most = k == count ? std::max(most, best[mask]) : most;
-                continue;
-            }
-            for (int s = 1; s <= track.StringCount; ++s) {
-                if (!(mask & (1U << s))) {
-                    const unsigned next = mask | (1U << s);
-                    best[next] = std::max(best[next], best[mask] + terms[k + 1][s].Played);
+        for (int k = 1; k <= count; ++k) {
+            unsigned tried = 0;
+            most += Augment(k, tried, pitchOn) ? 1 : 0;
+        }
+        return most;
+    }
+
+    // Matches pitch k to a string not yet tried, moving the pitch already on it elsewhere if it can go.
+    bool Augment(int k, unsigned& tried, std::array<int, MaxStrings + 1>& pitchOn) const
+    {
+        for (int s = 1; s <= track.StringCount; ++s) {
+            if (terms[k][s].Played && !(tried & (1U << s))) {
+                tried |= 1U << s;
+                if (pitchOn[s] == 0 || Augment(pitchOn[s], tried, pitchOn)) {
+                    pitchOn[s] = k;
+                    return true;
                 }
             }
         }
-        return most;
+        return false;
     }
 
     // Walks the assignments of pitches k.. to the unused strings in string order, keeping the first
@@ -291,6 +333,10 @@ private:
     void Search(int k, const TTerms& sum, unsigned used)
     {
         if (sum.Played + (count - k + 1) < most) {
+            return;
+        }
+        // Only a strictly cheaper assignment replaces the one written.
+        if (!first && LeastTotal(sum, k) >= bestCost) {
             return;
         }
         if (k > count) {
@@ -384,6 +430,8 @@ private:
     const int count;
     const bool lookAhead;
     std::array<std::array<TTerms, MaxStrings + 1>, MaxStrings + 1> terms{};
+    // Entry k: the lowest fretted offset that pitches k.. reach on any string.
+    std::array<int, MaxStrings + 2> restLowest{};
     std::array<int, MaxStrings + 1> current{};
     int most = 0;
     bool first = true;

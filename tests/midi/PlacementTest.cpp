@@ -36,6 +36,15 @@ protected:
         return *beat.Placement;
     }
 
+    // Expects beat i's note on a string to be normal, at fret, with the accent that tells which note it was.
+    void ExpectNote(int i, int string, int fret, int accent)
+    {
+        const cNote& note = Beat(i).NoteAt(string);
+        EXPECT_EQ(note.Kind, nkNormal) << "string " << string;
+        EXPECT_EQ(note.Fret, fret) << "string " << string;
+        EXPECT_EQ(note.Accent, accent) << "string " << string;
+    }
+
     double Cost(int i, const std::vector<int>& strings) { return PlacementCost(&Cell(), 1, i, strings); }
 
     void TearDown() override
@@ -79,6 +88,39 @@ TEST_F(PlacementTest, LaterBeatsStayNearTheBeatBefore)
     EXPECT_EQ(Beat(2).NoteAt(2).Kind, nkNone);
 }
 
+TEST_F(PlacementTest, EarlierBeatsWeighByDistanceOverEveryFret)
+{
+    // Three sounding beats before the placed one, a rest among them: weight 0 at distance 3 (frets 0
+    // and 3), 3 at distance 2 (12, and 35, above every fret a pitch is placed at), 7 at distance 1
+    // (2 and 0).
+    Play(Beat(1), 6, 0);
+    Play(Beat(1), 5, 3);
+    Play(Beat(2), 4, 12);
+    Play(Beat(2), 1, 35);
+    Play(Beat(3), 2, 20);
+    Beat(3).Status = btRest;
+    Play(Beat(4), 3, 2);
+    Play(Beat(4), 1, 0);
+    Play(Beat(5), 2, 5);
+    Area(5, {64}).SourceString[1] = 2;
+    struct Case
+    {
+        int String;
+        double Cost;
+    };
+    // Open: 0.7 x (0 + 3 + 12 + 35 + 2 + 0) over six notes and the two open ones again. At fret f:
+    // 7|f - 2| + 3|f - 12| + 3|f - 35| + 0|f - 3| over two each, 0.7 f against each open note over one,
+    // and 0.35 f for the position. Fret 5: (21 + 21 + 90 + 7) / 10 + 1.75.
+    for (const Case c :
+         {Case{1, 4.55}, Case{2, 15.65}, Case{3, 18.01}, Case{4, 22.16}, Case{5, 28.11}, Case{6, 34.06}}) {
+        EXPECT_NEAR(Cost(5, {c.String}), c.Cost, 1e-9) << "string " << c.String;
+    }
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 5));
+    EXPECT_EQ(Beat(5).NoteAt(1).Kind, nkNormal);
+    EXPECT_EQ(Beat(5).NoteAt(1).Fret, 0);
+    EXPECT_EQ(Beat(5).NoteAt(2).Kind, nkNone);
+}
+
 TEST_F(PlacementTest, StretchGrowsFasterThanTheSpanAndMissingFretsCostMost)
 {
     struct Case
@@ -96,6 +138,35 @@ TEST_F(PlacementTest, StretchGrowsFasterThanTheSpanAndMissingFretsCostMost)
     Track().FretCount = 20;
     Area(1, {86});
     EXPECT_NEAR(Cost(1, {1}), 2007.7, 1e-9);
+}
+
+TEST_F(PlacementTest, EqualCostsKeepTheFirstInStringOrder)
+{
+    // Strings 1 and 2 both tuned 64: pitch 69 at fret 5 and pitch 64 open cost 1.75 either way round,
+    // so pitch 1 takes string 1 and the open note moves to string 2 with its accent.
+    Track().Tuning[2] = 64;
+    Play(Beat(1), 1, 0)->Accent = 1;
+    Play(Beat(1), 2, 5);
+    TPlacementArea& area = Area(1, {69, 64});
+    area.SourceString = {0, 2, 1};
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    ExpectNote(1, 1, 5, 0);
+    ExpectNote(1, 2, 0, 1);
+}
+
+TEST_F(PlacementTest, MostPitchesPlayedMayMoveOneAsideForAnother)
+{
+    // Two strings tuned 64 and 59. Pitch 89 plays on both (frets 25 and 30), pitch 94 only on string 1
+    // (fret 30): both play only when 89 gives string 1 up, at 12010.5 (1000 per fret past 24) against
+    // 1008.75 for 89 alone on string 1.
+    Track().StringCount = 2;
+    Track().Tuning = {0, 64, 59, 0, 0, 0, 0, 0};
+    Play(Beat(1), 1, 25);
+    Play(Beat(1), 2, 35)->Accent = 1;
+    Area(1, {89, 94});
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    ExpectNote(1, 1, 30, 1);
+    ExpectNote(1, 2, 30, 0);
 }
 
 TEST_F(PlacementTest, HeldStringKeepsItsNoteAndThePitchGoesElsewhere)
