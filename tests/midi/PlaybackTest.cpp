@@ -352,7 +352,10 @@ TEST_P(SpeedTrainerTest, EachPassChangesTheTempoUntilTheEndTempo)
 
 INSTANTIATE_TEST_SUITE_P(Passes, SpeedTrainerTest,
                          testing::Values(TrainerCase{"Up", 60, 100, 15, {60, 75, 90, 100, 100}},
-                                         TrainerCase{"Down", 100, 60, -15, {100, 85, 70, 60, 60}}),
+                                         TrainerCase{"Down", 100, 60, -15, {100, 85, 70, 60, 60}},
+                                         // No change holds the start tempo, whichever side the end lies.
+                                         TrainerCase{"SteadyBelowTheEnd", 80, 120, 0, {80, 80, 80}},
+                                         TrainerCase{"SteadyAboveTheEnd", 120, 80, 0, {120, 120, 120}}),
                          [](const testing::TestParamInfo<TrainerCase>& info) { return info.param.Name; });
 
 TEST_F(PlaybackTest, DisplayTickFollowsTheBeatsAndSchedulesOneBarAhead)
