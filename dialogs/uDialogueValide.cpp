@@ -81,10 +81,10 @@ bool TValidatedForm::RefuseSelected(TEdit* edit)
     return false;
 }
 
-bool TValidatedForm::ValidateBarNumber(TEdit* edit, int barCount)
+bool TValidatedForm::ValidateWholeNumber(TEdit* edit, int lowest, int highest)
 {
     int n = 0;
-    return (ReadWholeNumber(edit->Text(), n) && n >= 1 && n <= barCount) || RefuseSelected(edit);
+    return (ReadWholeNumber(edit->Text(), n) && n >= lowest && n <= highest) || RefuseSelected(edit);
 }
 
 void TValidatedForm::PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top)

@@ -71,8 +71,13 @@ protected:
     static bool Refuse(TWinControl* field);
     // Like Refuse, and selects the edit's text so that typing replaces it.
     static bool RefuseSelected(TEdit* edit);
+    // True when the edit holds a whole number from lowest to highest; otherwise refuses it, selected.
+    static bool ValidateWholeNumber(TEdit* edit, int lowest, int highest);
     // True when the edit holds a bar number from 1 to barCount; otherwise refuses it, selected.
-    static bool ValidateBarNumber(TEdit* edit, int barCount);
+    static bool ValidateBarNumber(TEdit* edit, int barCount)
+    {
+        return ValidateWholeNumber(edit, 1, barCount);
+    }
     // Places a label and its edit on one row of the form.
     void PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top);
 };

@@ -200,7 +200,9 @@ public:
     uint8_t LoopToMarker = 0;
     int LoopToMarkerBar = 0;
     // The speed trainer plays from its start bar to its end bar over and over, its tempo changing by
-    // the (signed) step after each pass until it reaches the end tempo.
+    // the (signed) step after each pass until it reaches the end tempo. The values stay for the run,
+    // so that the trainer reopens with them once they were set.
+    uint8_t SpeedTrainerValuesSet = 0;
     uint8_t SpeedTrainerOn = 0;
     int SpeedTrainerStartBar = 1;
     int SpeedTrainerEndBar = 1;

@@ -243,8 +243,12 @@ bool cMidi::AdvanceBar()
         if (SpeedTrainerPassEnds()) {
             order.Cursor = OrderIndexOf(SpeedTrainerStartBar);
             SpeedTrainerTempo += SpeedTrainerStep;
-            // Once reached or passed, in either direction, the end tempo holds.
-            if ((SpeedTrainerStep >= 0) == (SpeedTrainerTempo >= SpeedTrainerEndTempo)) {
+            // Once reached or passed, in either direction, the end tempo holds. A step of 0 heads
+            // nowhere: the start tempo holds, even when the end tempo lies below it.
+            const bool reached = SpeedTrainerStep > 0
+                                     ? SpeedTrainerTempo >= SpeedTrainerEndTempo
+                                     : SpeedTrainerStep < 0 && SpeedTrainerTempo <= SpeedTrainerEndTempo;
+            if (reached) {
                 SpeedTrainerTempo = SpeedTrainerEndTempo;
             }
             SetPlaybackTempo(SpeedTrainerTempo);

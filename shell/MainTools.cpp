@@ -26,6 +26,11 @@ void TMainForm::AttachToolCommands()
         UndoRedo->PushSnapshot(false);
     });
     AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
+    // The trainer starts a playback of its own, from its start bar.
+    AttachAction(A::Tools_SpeedTrainer, [](TObject*) {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        StartSpeedTrainer();
+    });
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
     // The browser opened from the dialog would play along with the score.

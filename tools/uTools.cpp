@@ -1,6 +1,9 @@
 #include "tools/uTools.h"
 
+#include "dialogs/uBoutonsRadio.h"
+#include "midi/DlgSpeedTrainer.h"
 #include "midi/uImportMIDI.h"
+#include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
@@ -11,9 +14,13 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
+#include "toolbars/TB2Item.h"
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -244,4 +251,49 @@ void OptimizeFingerPlacement(cPiste* track, int firstBar, int lastBar)
             beat->Placement.reset();
         }
     });
+}
+
+void StartSpeedTrainer()
+{
+    cPartition& score = *CurrentScore;
+    cMidi& midi = *Midi;
+    auto dialog = std::make_unique<TFSpeedTrainer>(Application);
+    score.DropEmptyBeat();
+    const std::pair<TEdit*, int*> fields[] = {
+        {dialog->MesDeb, &midi.SpeedTrainerStartBar},     {dialog->MesFin, &midi.SpeedTrainerEndBar},
+        {dialog->TempoDeb, &midi.SpeedTrainerStartTempo}, {dialog->TempoFin, &midi.SpeedTrainerEndTempo},
+        {dialog->Variation, &midi.SpeedTrainerStep},
+    };
+    if (midi.SpeedTrainerValuesSet) {
+        // The step shows its size as typed; only the engine keeps it signed.
+        for (const auto& [edit, value] : fields) {
+            edit->SetText(std::to_string(std::abs(*value)));
+        }
+    }
+    if (dialog->ShowModal() != mrOk) {
+        return;
+    }
+    midi.SpeedTrainerValuesSet = 1;
+    midi.SpeedTrainerOn = 1;
+    midi.PlayCurrentBar = 0;
+    for (const auto& [edit, value] : fields) {
+        ReadWholeNumber(edit->Text(), *value);
+    }
+    if (midi.SpeedTrainerEndTempo < midi.SpeedTrainerStartTempo) {
+        midi.SpeedTrainerStep = -midi.SpeedTrainerStep;
+    }
+    midi.SpeedTrainerTempo = midi.SpeedTrainerStartTempo;
+
+    score.SetCursorBar(midi.SpeedTrainerStartBar);
+    score.SetCursorBeat(1);
+    score.SetCursorString(score.CursorStringNumber);
+    score.EndPendingInput();
+    Affichage->RelayoutCell(score.CursorCell);
+    score.Refresh();
+    // Stopping gives the play button this action back.
+    if (const TTBCustomItem* play = MainFormLink.Item(TMainItem::TBS_BTLecture)) {
+        midi.SavedPlayAction = play->Action();
+    }
+    // Playback starts at the trainer's tempo, not the score's.
+    midi.StartPlayback(&score);
 }

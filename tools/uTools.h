@@ -24,3 +24,8 @@ void CheckBarDurations();
 // Towards string 1 when direction is 1, else towards the last string: moves the cursor note, keeping
 // its pitch, to the nearest empty string that can play it at frets 0..30. One undo step when it moves.
 void MoveNoteToNeighbourString(int direction);
+
+// Asks for the speed trainer's bars, tempos and change per pass (the last ones offered again) and,
+// on OK, plays those bars over and over from the start bar, the tempo moving by the change after
+// each pass until it reaches the end tempo. No undo step: only playback changes.
+void StartSpeedTrainer();

@@ -1,3 +1,4 @@
+#include "midi/DlgSpeedTrainer.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
@@ -6,7 +7,10 @@
 #include "tests/midi/EventsFixture.h"
 #include "tests/midi/ManualTime.h"
 #include "toolbars/TB2Item.h"
+#include "tools/uTools.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -352,8 +356,155 @@ TEST_P(SpeedTrainerTest, EachPassChangesTheTempoUntilTheEndTempo)
 
 INSTANTIATE_TEST_SUITE_P(Passes, SpeedTrainerTest,
                          testing::Values(TrainerCase{"Up", 60, 100, 15, {60, 75, 90, 100, 100}},
-                                         TrainerCase{"Down", 100, 60, -15, {100, 85, 70, 60, 60}}),
+                                         TrainerCase{"Down", 100, 60, -15, {100, 85, 70, 60, 60}},
+                                         // No change holds the start tempo, whichever side the end lies.
+                                         TrainerCase{"SteadyBelowTheEnd", 80, 120, 0, {80, 80, 80}},
+                                         TrainerCase{"SteadyAboveTheEnd", 120, 80, 0, {120, 120, 120}}),
                          [](const testing::TestParamInfo<TrainerCase>& info) { return info.param.Name; });
+
+// The Tools menu's trainer over bars of two half notes: its dialog answered with the texts of the
+// case (start bar, end bar, start tempo, end tempo, variation), the tempo of each pass read as the
+// playback tick sets it.
+class StartSpeedTrainerTest : public PlaybackTest
+{
+protected:
+    using TTexts = std::array<std::string, 5>;
+
+    void SetUp() override
+    {
+        PlaybackTest::SetUp();
+        Bars({{0, 1}, {2, 3}, {4, 5}});
+    }
+    void TearDown() override
+    {
+        SetModalResponder({});
+        PlaybackTest::TearDown();
+    }
+
+    static std::array<TEdit*, 5> Edits(const TFSpeedTrainer& dialog)
+    {
+        return {dialog.MesDeb, dialog.MesFin, dialog.TempoDeb, dialog.TempoFin, dialog.Variation};
+    }
+    // Opens the trainer; the dialog shows what it shows, takes the texts (none: left as shown) and is
+    // answered. What it showed.
+    TTexts Open(TModalResult answer, const std::optional<TTexts>& typed = std::nullopt)
+    {
+        TTexts shown;
+        SetModalResponder([&](TForm& form) {
+            auto& dialog = dynamic_cast<TFSpeedTrainer&>(form);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                shown[i] = Edits(dialog)[i]->Text();
+                if (typed)
+                    Edits(dialog)[i]->SetText((*typed)[i]);
+            }
+            if (answer != mrOk)
+                return answer;
+            dialog.BT_OK->Click();
+            return dialog.BT_OK->ModalResult();
+        });
+        StartSpeedTrainer();
+        return shown;
+    }
+    // The trainer's values in the engine: start bar, end bar, start tempo, end tempo, step and the
+    // tempo now.
+    using TValues = std::array<int, 6>;
+    static constexpr std::array<int cMidi::*, 6> ValueFields{
+        &cMidi::SpeedTrainerStartBar, &cMidi::SpeedTrainerEndBar, &cMidi::SpeedTrainerStartTempo,
+        &cMidi::SpeedTrainerEndTempo, &cMidi::SpeedTrainerStep,   &cMidi::SpeedTrainerTempo};
+    static TValues Values()
+    {
+        TValues values{};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = Midi->*ValueFields[i];
+        return values;
+    }
+    static void SetValues(const TValues& values)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Midi->*ValueFields[i] = values[i];
+    }
+    // The tempo of each of the passes over bars 2 and 3, two bars long each.
+    std::vector<int> Passes(std::size_t count)
+    {
+        std::vector<int> tempos;
+        const double start = GetPosition(Midi->Clock, 0);
+        for (std::size_t pass = 0; pass < count; ++pass) {
+            tempos.push_back(Midi->PlayingTempo);
+            RunUntil(start + double(pass + 1) * 2 * 1920 + 1);
+        }
+        return tempos;
+    }
+};
+
+TEST_F(StartSpeedTrainerTest, EachPassPlaysAtTheNextTempoAndReopeningGivesTheSameRamp)
+{
+    struct Case
+    {
+        const char* Name;
+        TTexts Typed;
+        std::vector<int> Tempos;
+    };
+    const Case cases[] = {
+        {"falling by 7", {"2", "3", "120", "80", "7"}, {120, 113, 106, 99, 92, 85, 80, 80}},
+        {"rising by 15", {"2", "3", "60", "100", "15"}, {60, 75, 90, 100, 100}},
+        {"no change, end above", {"2", "3", "80", "120", "0"}, {80, 80, 80, 80}},
+        {"no change, end below", {"2", "3", "120", "80", "0"}, {120, 120, 120, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Midi->SpeedTrainerValuesSet = 0;
+        PlaceCursor(1, 1);
+        Open(mrOk, c.Typed);
+        ASSERT_TRUE(Midi->Playing);
+        EXPECT_EQ(CurrentScore->CursorBarNumber, 2);
+        EXPECT_EQ(Passes(c.Tempos.size()), c.Tempos);
+        EXPECT_EQ(CurrentScore->CursorBarNumber, 2);
+        Midi->StopPlayback();
+
+        // The dialog shows the change per pass as typed; confirmed as it is, the ramp runs again.
+        PlaceCursor(1, 1);
+        EXPECT_EQ(Open(mrOk), c.Typed);
+        ASSERT_TRUE(Midi->Playing);
+        EXPECT_EQ(Passes(c.Tempos.size()), c.Tempos);
+        Midi->StopPlayback();
+    }
+}
+
+TEST_F(StartSpeedTrainerTest, AFallingRampKeepsANegativeStep)
+{
+    Open(mrOk, TTexts{"2", "3", "120", "80", "7"});
+    EXPECT_TRUE(Midi->SpeedTrainerOn);
+    EXPECT_EQ(Values(), (TValues{2, 3, 120, 80, -7, 120}));
+}
+
+TEST_F(StartSpeedTrainerTest, CancelChangesNothing)
+{
+    Midi->SpeedTrainerValuesSet = 1;
+    const TValues before{1, 2, 90, 60, -10, 70};
+    SetValues(before);
+    PlaceCursor(3, 2);
+    EXPECT_EQ(Open(mrCancel, TTexts{"2", "3", "120", "80", "7"}), (TTexts{"1", "2", "90", "60", "10"}));
+    EXPECT_FALSE(Midi->Playing);
+    EXPECT_FALSE(Midi->SpeedTrainerOn);
+    EXPECT_EQ(Values(), before);
+    EXPECT_EQ(CurrentScore->CursorBarNumber, 3);
+    EXPECT_EQ(CurrentScore->CursorBeatNumber, 2);
+}
+
+TEST_F(StartSpeedTrainerTest, StoppingGivesThePlayButtonItsActionBack)
+{
+    TWindowStandIn window;
+    MainFormLink.Bind(window.Owner);
+    TTBCustomItem& play = *MainFormLink.Item(TMainItem::TBS_BTLecture);
+    play.SetAction(MainFormLink.Action(TMainAction::Lecture_JouerMesureEC));
+    Midi->PlayCurrentBar = 1;
+    Open(mrOk, TTexts{"2", "3", "120", "80", "7"});
+    EXPECT_FALSE(Midi->PlayCurrentBar);
+    EXPECT_EQ(play.Action(), MainFormLink.Action(TMainAction::Lecture_Stop));
+    Midi->StopPlayback();
+    EXPECT_EQ(play.Action(), MainFormLink.Action(TMainAction::Lecture_JouerMesureEC));
+    MainFormLink.Unbind();
+}
 
 TEST_F(PlaybackTest, DisplayTickFollowsTheBeatsAndSchedulesOneBarAhead)
 {

@@ -4,6 +4,7 @@
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCouper.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "tests/support/SpinButtons.h"
 
 #include <memory>
 #include <string>
@@ -21,14 +22,6 @@ protected:
         Cut->MesDeb->SetText("1");
     }
 
-    static void Press(TSpeedButton* button) { button->OnMouseDown(button, mbLeft, 0, 1, 1); }
-    static void Release(TSpeedButton* button) { button->OnMouseUp(button, mbLeft, 0, 1, 1); }
-    static void Tick(TTimer* timer, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            timer->OnTimer(timer);
-    }
-
     std::unique_ptr<TFMesureCouper> Cut;
 };
 
@@ -42,19 +35,19 @@ TEST_F(SpinEditTest, AHeldButtonSpeedsUpThenMovesByThree)
         int Value;
         int Interval; // before the next tick
     };
-    Press(Cut->MesDebUp);
+    PressSpin(Cut->MesDebUp);
     ASSERT_TRUE(Cut->Timer1->Enabled());
     EXPECT_EQ(Cut->Timer1->Interval(), 300);
     int ticks = 0;
     for (const Step step : {Step{1, 2, 300}, Step{2, 3, 100}, Step{10, 11, 100}, Step{11, 12, 50},
                             Step{29, 30, 50}, Step{30, 33, 50}, Step{31, 36, 50}}) {
         SCOPED_TRACE(step.Ticks);
-        Tick(Cut->Timer1, step.Ticks - ticks);
+        TickSpin(Cut->Timer1, step.Ticks - ticks);
         ticks = step.Ticks;
         EXPECT_EQ(Cut->MesDeb->Text(), std::to_string(step.Value));
         EXPECT_EQ(Cut->Timer1->Interval(), step.Interval);
     }
-    Release(Cut->MesDebUp);
+    ReleaseSpin(Cut->MesDebUp);
     EXPECT_FALSE(Cut->Timer1->Enabled());
     // The other edit's timer never ran.
     EXPECT_FALSE(Cut->Timer2->Enabled());
@@ -64,15 +57,15 @@ TEST_F(SpinEditTest, ValuesStayWithinOneAndTheBarCount)
 {
     Cut->BarCount = 35;
     Cut->MesDeb->SetText("30");
-    Press(Cut->MesDebUp);
-    Tick(Cut->Timer1, 40);
+    PressSpin(Cut->MesDebUp);
+    TickSpin(Cut->Timer1, 40);
     EXPECT_EQ(Cut->MesDeb->Text(), "35");
     Cut->MesDebUp->OnClick(Cut->MesDebUp);
     EXPECT_EQ(Cut->MesDeb->Text(), "35");
-    Release(Cut->MesDebUp);
+    ReleaseSpin(Cut->MesDebUp);
 
-    Press(Cut->MesDebDown);
-    Tick(Cut->Timer1, 40);
+    PressSpin(Cut->MesDebDown);
+    TickSpin(Cut->Timer1, 40);
     EXPECT_EQ(Cut->MesDeb->Text(), "1");
     Cut->MesDebDown->OnClick(Cut->MesDebDown);
     EXPECT_EQ(Cut->MesDeb->Text(), "1");
@@ -80,8 +73,8 @@ TEST_F(SpinEditTest, ValuesStayWithinOneAndTheBarCount)
 
 TEST_F(SpinEditTest, AShortClickStepsByOne)
 {
-    Press(Cut->MesFinUp);
-    Release(Cut->MesFinUp);
+    PressSpin(Cut->MesFinUp);
+    ReleaseSpin(Cut->MesFinUp);
     Cut->MesFin->SetText("7");
     Cut->MesFinUp->OnClick(Cut->MesFinUp);
     EXPECT_EQ(Cut->MesFin->Text(), "8");
@@ -121,9 +114,9 @@ TEST_F(SpinEditTest, TextThatIsNoNumberIsLeftAloneAndRefused)
         SCOPED_TRACE(text);
         Cut->MesDeb->SetText(text);
         Cut->MesDebUp->OnClick(Cut->MesDebUp);
-        Press(Cut->MesDebUp);
-        Tick(Cut->Timer1, 3);
-        Release(Cut->MesDebUp);
+        PressSpin(Cut->MesDebUp);
+        TickSpin(Cut->Timer1, 3);
+        ReleaseSpin(Cut->MesDebUp);
         EXPECT_EQ(Cut->MesDeb->Text(), text);
     }
 }
@@ -131,16 +124,16 @@ TEST_F(SpinEditTest, TextThatIsNoNumberIsLeftAloneAndRefused)
 TEST_F(SpinEditTest, ThePasteCountTicksSteadilyByOneUpToTheBarLimit)
 {
     TFMesureColler paste(nullptr);
-    Press(paste.NbPasteUp);
+    PressSpin(paste.NbPasteUp);
     EXPECT_EQ(paste.Timer1->Interval(), 300);
-    Tick(paste.Timer1);
+    TickSpin(paste.Timer1);
     EXPECT_EQ(paste.Timer1->Interval(), 300);
     EXPECT_EQ(paste.NbPasting->Text(), "2");
-    Tick(paste.Timer1, 39);
+    TickSpin(paste.Timer1, 39);
     EXPECT_EQ(paste.Timer1->Interval(), 130);
     EXPECT_EQ(paste.NbPasting->Text(), "41"); // never by 3
     paste.NbPasting->SetText("2046");
-    Tick(paste.Timer1, 5);
+    TickSpin(paste.Timer1, 5);
     EXPECT_EQ(paste.NbPasting->Text(), "2048");
     // Typed, the count may go further; the paste command refuses totals past the bar limit.
     paste.NbPasting->SetText("9999");

@@ -1,4 +1,5 @@
 #include "audio/MMHTimer.h"
+#include "midi/DlgSpeedTrainer.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -49,6 +50,30 @@ TEST_F(PlaybackCommandsTest, APlayModeBecomesThePlayButtonsAndIsKept)
     EXPECT_FALSE(IsPlaying());
     EXPECT_FALSE(MainForm->MidiTimer->Enabled());
     EXPECT_FALSE(MainForm->AffichageTimer->Enabled());
+    EXPECT_EQ(PlayButtonAction(), &Action(A::Lecture_JouerDebut));
+}
+
+TEST_F(PlaybackCommandsTest, TheSpeedTrainerStopsPlaybackBeforeItsDialogAndPlaysItsBars)
+{
+    Action(A::Lecture_JouerDebut).Execute();
+    ASSERT_TRUE(IsPlaying());
+    bool playingDuringTheDialog = true;
+    SetModalResponder([&](TForm& form) {
+        playingDuringTheDialog = IsPlaying();
+        auto& trainer = dynamic_cast<TFSpeedTrainer&>(form);
+        trainer.MesDeb->SetText("2");
+        trainer.MesFin->SetText("3");
+        trainer.BT_OK->Click();
+        return trainer.BT_OK->ModalResult();
+    });
+    EXPECT_TRUE(Action(A::Tools_SpeedTrainer).Execute());
+    SetModalResponder({});
+    EXPECT_FALSE(playingDuringTheDialog);
+    EXPECT_TRUE(IsPlaying());
+    EXPECT_TRUE(Midi->SpeedTrainerOn);
+    EXPECT_EQ(Score().CursorBarNumber, 2);
+    // The play mode that was the play button's comes back on stop.
+    Action(A::Lecture_Stop).Execute();
     EXPECT_EQ(PlayButtonAction(), &Action(A::Lecture_JouerDebut));
 }
 
