@@ -110,9 +110,9 @@ TEST_F(RecutTest, AnEmptyBarTakesTheBeatsOfTheNextAsOneUndoStep)
     ExpectConsistentGrid(Score());
 }
 
-TEST_F(RecutTest, ABeatCrossingTheBarLineGoesOnTiedOnEveryStringItSounds)
+TEST_F(RecutTest, ABeatCrossingTheBarLineGoesOnTiedOnEveryStringItSoundsInABarAppended)
 {
-    MakeGrid(2, 1);
+    MakeGrid(1, 1);
     Clear(1);
     for (int fret : {1, 2, 3}) {
         Add(1, 0, {{1, fret}});
@@ -130,6 +130,8 @@ TEST_F(RecutTest, ABeatCrossingTheBarLineGoesOnTiedOnEveryStringItSounds)
         EXPECT_EQ(NoteAt(2, 1, string).OwnDuration, 0);
     }
     EXPECT_DOUBLE_EQ(Score().CellAt(2, 1)->FilledTicks, 1920);
+    ASSERT_EQ(Score().BarCount, 2);
+    ExpectConsistentGrid(Score());
 }
 
 TEST_F(RecutTest, ABeatLongerThanADottedWholeKeepsThatMuchAndTiesTheRest)
