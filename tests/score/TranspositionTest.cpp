@@ -116,6 +116,25 @@ TEST_F(TranspositionTest, TheCursorTrackOrEveryTrackButDrums)
     }
 }
 
+TEST_F(TranspositionTest, TiedAndDeadNotesKeepTheirStringsAndFrets)
+{
+    MakeGrid(1, 1);
+    SetNote(1, 1, 1, 0);
+    cAccord& beat = BeatAt(1, 1, 1);
+    Play(beat, 2, 3, nkTied);
+    Play(beat, 4, 5, nkDead);
+    PlaceCursor(1, 1, 1);
+    Transpose(2, false);
+    // 64 + 2 on the free strings: fret 2 of string 1 is the lowest fret that plays it.
+    ASSERT_NE(beat.Strings[1], nullptr);
+    EXPECT_EQ(beat.Strings[1]->Kind, nkNormal);
+    EXPECT_EQ(beat.Strings[1]->Fret, 2);
+    EXPECT_EQ(beat.Strings[2]->Kind, nkTied);
+    EXPECT_EQ(beat.Strings[2]->Fret, 3);
+    EXPECT_EQ(beat.Strings[4]->Kind, nkDead);
+    EXPECT_EQ(beat.Strings[4]->Fret, 5);
+}
+
 TEST_F(TranspositionTest, CancelChangesNothing)
 {
     MakeGrid(1, 1);
