@@ -31,6 +31,15 @@ void TMainForm::AttachToolCommands()
         MainFormLink.ExecuteAction(A::Lecture_Stop);
         StartSpeedTrainer();
     });
+    // Transposing and re-cutting rewrite whole tracks under the engine's feet.
+    AttachAction(A::Tools_Transposer, [](TObject*) {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        RunTransposition();
+    });
+    AttachAction(A::Tools_Redecouper, [](TObject*) {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        RecutTrackBars();
+    });
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
     // The browser opened from the dialog would play along with the score.

@@ -83,6 +83,7 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"GENE400_000", 16, "Gene-FontFS", 0},
     {"GENE400_000", 17, "Gene-SettingsNotSaved", 1},
     {"GENE400_000", 18, "Gene-MaxMesures", 0},
+    {"GENE400_000", 19, "Gene-MaxTempsMesure", 0},
     {"DLG_PROP_000", 25, "Prop-PeutPasChangerDeNbDeCordes", 2},
     {"DLG_IMPM_000", 10, "MidiImp-RecherchePiste", 0},
     {"DLG_IMPM_000", 11, "MidiImp-NonPrecise", 0},

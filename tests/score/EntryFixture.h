@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // A cursor fixture for the entry and effect commands: no automatic backup, no modal responder left
 // behind, and checks that a command is one undo step or none.
@@ -61,5 +63,10 @@ protected:
         });
     }
 
+    // Answers every message box with answer, given how many boxes came before it, and records it as
+    // "title: text" in Messages; any other form fails the test.
+    void RecordMessageBoxes(std::function<TModalResult(std::size_t)> answer);
+
     int DialogsShown = 0;
+    std::vector<std::string> Messages;
 };

@@ -30,15 +30,7 @@ protected:
         SetTranslation("Dlg-Information", "Information");
         SetTranslation("AssCD-DureeInvalide", "bar #1 of track #2");
         SetTranslation("AssCD-VerificationTerminee", "all right");
-        SetModalResponder([this](TForm& form) {
-            const auto* box = dynamic_cast<TFMyMsg*>(&form);
-            if (!box) {
-                ADD_FAILURE() << "only message boxes expected";
-                return mrCancel;
-            }
-            Messages.push_back(box->Caption() + ": " + box->Texte->Caption());
-            return mrOk;
-        });
+        RecordMessageBoxes([](std::size_t) { return mrOk; });
     }
 
     // Refills a cell with the beats; each beat with notes holds fret 0 on string 1.
@@ -65,8 +57,6 @@ protected:
         }
         return beats;
     }
-
-    std::vector<std::string> Messages;
 };
 
 constexpr int N = btNotes;
