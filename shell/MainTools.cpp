@@ -14,6 +14,7 @@
 #include "tools/uTools.h"
 
 #include <memory>
+#include <utility>
 
 void TMainForm::AttachToolCommands()
 {
@@ -26,6 +27,16 @@ void TMainForm::AttachToolCommands()
         UndoRedo->PushSnapshot(false);
     });
     AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
+    // The assistants change notes that a playing engine would be reading.
+    for (const auto& [action, assistant] : {std::pair{A::Tools_AssistantLetRing, &RunLetRingAssistant},
+                                            std::pair{A::Tools_AssistantPalmMute, &RunPalmMuteAssistant},
+                                            std::pair{A::Tools_AssistantDynamic, &RunDynamicAssistant},
+                                            std::pair{A::Tools_PlacementAuto, &RunFingeringAssistant}}) {
+        AttachAction(action, [assistant](TObject*) {
+            MainFormLink.ExecuteAction(A::Lecture_Stop);
+            assistant();
+        });
+    }
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
     // The browser opened from the dialog would play along with the score.

@@ -11,7 +11,12 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
+#include "tools/DlgAssistantDoigte.h"
+#include "tools/DlgAssistantDynamic.h"
+#include "tools/DlgAssistantLetRing.h"
+#include "tools/DlgAssistantPalmMute.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -244,4 +249,59 @@ void OptimizeFingerPlacement(cPiste* track, int firstBar, int lastBar)
             beat->Placement.reset();
         }
     });
+}
+
+// The note-range assistants.
+namespace {
+
+// Ends an undo step whose cursor was stored: the whole score may have changed.
+void PushWholeScoreStep()
+{
+    cPartition& score = *CurrentScore;
+    score.LoopSelection = 0;
+    Affichage->RedrawAll = 1;
+    score.Refresh();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
+
+// The dialog has changed the notes when it closes with OK.
+template <class Assistant> void RunChangingAssistant()
+{
+    if (std::make_unique<Assistant>(Application)->ShowModal() != mrOk) {
+        return;
+    }
+    UndoRedo->StoreCursor();
+    PushWholeScoreStep();
+}
+
+} // namespace
+
+void RunLetRingAssistant()
+{
+    RunChangingAssistant<TFAssistantLetRing>();
+}
+
+void RunPalmMuteAssistant()
+{
+    RunChangingAssistant<TFAssistantPalmMute>();
+}
+
+void RunDynamicAssistant()
+{
+    RunChangingAssistant<TFAssistantDynamic>();
+}
+
+void RunFingeringAssistant()
+{
+    const auto dialog = std::make_unique<TFAssistantDoigte>(Application);
+    if (dialog->ShowModal() != mrOk) {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    dialog->ReadRange(first, last);
+    UndoRedo->StoreCursor();
+    OptimizeFingerPlacement(CurrentScore->CursorCell->Track, first, last);
+    PushWholeScoreStep();
 }

@@ -24,3 +24,11 @@ void CheckBarDurations();
 // Towards string 1 when direction is 1, else towards the last string: moves the cursor note, keeping
 // its pitch, to the nearest empty string that can play it at frets 0..30. One undo step when it moves.
 void MoveNoteToNeighbourString(int direction);
+
+// The note-range assistants. Each shows its dialog; the let-ring, palm-mute and dynamic dialogs change
+// the notes themselves before they close with OK, and the fingering dialog's range is placed again
+// (OptimizeFingerPlacement) on the cursor's track. OK is one undo step; Cancel changes nothing.
+void RunLetRingAssistant();
+void RunPalmMuteAssistant();
+void RunDynamicAssistant();
+void RunFingeringAssistant();
