@@ -27,6 +27,7 @@ protected:
     {
         EntryFixture::SetUp();
         SavedLines = PatchLines;
+        SavedShortcuts = AutoShortcuts;
         SetTranslation("Dlg-Erreur", "Error");
         SetTranslation("Dlg-SaisieIncorrecte", "Invalid entry");
         MakeGrid(3, 1);
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         PatchLines = SavedLines;
+        AutoShortcuts = SavedShortcuts;
         EntryFixture::TearDown();
     }
 
@@ -84,14 +86,6 @@ protected:
         dialog.MesFin->SetText(to);
     }
 
-    static void UsePatch(const std::vector<std::vector<std::string>>& sections)
-    {
-        PatchLines.Clear();
-        for (const auto& section : sections)
-            for (const std::string& line : section)
-                PatchLines.Add(line);
-    }
-
     cNote& NoteOf(int bar, int beat, int string) { return BeatAt(bar, 1, beat).NoteAt(string); }
     // The flag of the note's effects, -1 when it has no effects object.
     static int FlagOf(const cNote& note, uint8_t cEffets_Note::*flag)
@@ -101,6 +95,7 @@ protected:
 
     std::vector<std::string> Messages;
     TStringList SavedLines;
+    bool SavedShortcuts = false;
 };
 
 // A choice made in a flag assistant (let ring or palm mute): ticks the row and answers Yes or No.
@@ -442,6 +437,68 @@ TEST_F(AssistantsTest, EachLauncherIsOneUndoStepOnOkAndNoneOnCancel)
     }
     // The assistants never move the cursor.
     ExpectCursor(2, 1, 1);
+}
+
+TEST_F(AssistantsTest, TextsComeFromTheSharedSectionAndTheDialogsOwn)
+{
+    const std::vector<std::string> shared{"DLG_000", "\"OK\"", "\"Cancel\"", "\"Yes\"", "\"No\"", "\"Help\""};
+    const auto flagSection = [](const char* name, const char* option) {
+        return std::vector<std::string>{name,        "\"Flag\"",          "\"Intro text\"", "\"Range:\"",
+                                        "\"until\"", "\"Which strings\"", option,           "\"Oui\"",
+                                        "\"Non\"",   "\"No string.\""};
+    };
+    UsePatch({{"AUTOMATIC SHORTCUTS"},
+              shared,
+              flagSection("DLG_ASS_LR_000", "\"Ring:\""),
+              flagSection("DLG400_ASS_PM_000", "\"Mute:\""),
+              {"DLG300_ASS_DY_000", "\"Dynamics\"", "\"Intro text\"", "\"Range:\"", "\"until\"",
+               "\"Which strings\"", "\"Level:\"", "\"No string.\""},
+              {"DLG_ASS_FG_000", "\"Fingers\"", "\"Range:\"", "\"until\""}});
+    AutoShortcuts = true;
+    const auto expectShared = [](TBarSpanForm& dialog) {
+        EXPECT_EQ(dialog.BT_OK->Caption(), "&OK");
+        EXPECT_EQ(dialog.BT_Annuler->Caption(), "&Cancel");
+        EXPECT_EQ(dialog.BT_Aide->Hint(), "Help");
+        EXPECT_EQ(dialog.Lab_Mesure->Caption(), "&Range:");
+        EXPECT_EQ(dialog.Lab_a->Caption(), "until");
+    };
+    const auto expectRows = [&](TStringRowsAssistant& dialog) {
+        expectShared(dialog);
+        EXPECT_EQ(dialog.Intro->Caption(), "Intro text");
+        EXPECT_EQ(dialog.Lab_Cordes->Caption(), "Which strings");
+        EXPECT_EQ(dialog.NoStringMessage, "No string.");
+    };
+
+    TFAssistantLetRing letRing(nullptr);
+    expectRows(letRing);
+    EXPECT_EQ(letRing.Caption(), "Flag");
+    EXPECT_EQ(letRing.Lab_LetRing->Caption(), "Ring:");
+    TFAssistantPalmMute palmMute(nullptr);
+    expectRows(palmMute);
+    EXPECT_EQ(palmMute.Lab_PalmMute->Caption(), "Mute:");
+    for (int row = 1; row <= 7; ++row) {
+        EXPECT_EQ(palmMute.RY[row]->Caption(), "Oui");
+        EXPECT_EQ(palmMute.RN[row]->Caption(), "Non");
+    }
+    TFAssistantDynamic dynamic(nullptr);
+    expectRows(dynamic);
+    EXPECT_EQ(dynamic.Caption(), "Dynamics");
+    EXPECT_EQ(dynamic.Lab_LetRing->Caption(), "Level:");
+    // The hints of the dynamics are not translated.
+    EXPECT_EQ(dynamic.BT_DynaNote[5][1]->Hint(), "mezzo forte");
+    TFAssistantDoigte fingering(nullptr);
+    expectShared(fingering);
+    EXPECT_EQ(fingering.Caption(), "Fingers");
+
+    // Without its own section a dialog keeps its built-in texts, and has no message for no string.
+    UsePatch({shared});
+    TFAssistantPalmMute builtIn(nullptr);
+    EXPECT_EQ(builtIn.Caption(), "Palm Mute Selector");
+    EXPECT_EQ(builtIn.Lab_Mesure->Caption(), "Bar Range :");
+    EXPECT_EQ(builtIn.Lab_a->Caption(), "to");
+    EXPECT_EQ(builtIn.Lab_PalmMute->Caption(), "Palm Mute Option :");
+    EXPECT_EQ(builtIn.RY[7]->Caption(), "Yes");
+    EXPECT_EQ(builtIn.NoStringMessage, "");
 }
 
 } // namespace
