@@ -352,6 +352,37 @@ TEST_F(AssistantsTest, BarRangeIsCheckedStartFirstThenEndThenOrder)
     }
 }
 
+TEST_F(AssistantsTest, TheSpinsKeepTheBarsWithinTheScoreEachWithItsOwnTimer)
+{
+    using Make = std::function<std::unique_ptr<TBarSpanForm>()>;
+    const std::pair<const char*, Make> dialogs[] = {
+        {"palm mute", [] { return std::make_unique<TFAssistantPalmMute>(nullptr); }},
+        {"fingering", [] { return std::make_unique<TFAssistantDoigte>(nullptr); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<TBarSpanForm> dialog = make();
+        SetModalResponder([&](TForm&) {
+            // The end proposed is the last bar of the score, here bar 3.
+            EXPECT_EQ(dialog->MesFin->Text(), "3");
+            dialog->MesDeb->SetText("1");
+            dialog->MesFinUp->Click();
+            dialog->MesDebDown->Click();
+            EXPECT_EQ(dialog->MesFin->Text(), "3");
+            EXPECT_EQ(dialog->MesDeb->Text(), "1");
+            dialog->MesDebUp->Click();
+            EXPECT_EQ(dialog->MesDeb->Text(), "2");
+            SimulateMouse(*dialog->MesFinDown, maDown, mbLeft, 0, Point(2, 2));
+            EXPECT_TRUE(dialog->Timer2->Enabled());
+            EXPECT_FALSE(dialog->Timer1->Enabled());
+            SimulateMouse(*dialog->MesFinDown, maUp, mbLeft, ssLeft, Point(2, 2));
+            EXPECT_FALSE(dialog->Timer2->Enabled());
+            return mrCancel;
+        });
+        dialog->ShowModal();
+    }
+}
+
 TEST_F(AssistantsTest, WithNoStringTickedOkWarnsAndCancelThenChangesNothing)
 {
     UsePatch(
