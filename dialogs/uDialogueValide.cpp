@@ -7,6 +7,7 @@
 #include "shell/uTraduction.h"
 
 #include <string>
+#include <utility>
 
 void SetButtonText(TControl* button, const std::string& text)
 {
@@ -58,13 +59,18 @@ void TValidatedForm::ValidateOn(TButton* ok)
     ok->OnClick = [this](TObject*) { CanCloseFlag = ValidateInput(); };
 }
 
+void TValidatedForm::OnEachActivation(std::function<void()> step)
+{
+    const TNotifyEvent before = OnActivate;
+    OnActivate = [before, step = std::move(step)](TObject* sender) {
+        before(sender);
+        step();
+    };
+}
+
 void TValidatedForm::FocusOnActivate(TWinControl* control)
 {
-    const TNotifyEvent arm = OnActivate;
-    OnActivate = [arm, control](TObject* sender) {
-        arm(sender);
-        control->SetFocus();
-    };
+    OnEachActivation([control] { control->SetFocus(); });
 }
 
 bool TValidatedForm::Refuse(TWinControl* field)

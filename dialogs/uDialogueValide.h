@@ -5,6 +5,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -64,6 +65,8 @@ protected:
     void ValidateOn(TButton* ok);
     // The edit focused when the dialog shows; none by default.
     virtual TEdit* FirstEdit() const { return nullptr; }
+    // Runs the step each time the dialog shows, after the steps given before it.
+    void OnEachActivation(std::function<void()> step);
     // Gives the control the focus each time the dialog shows, after the first edit's turn.
     void FocusOnActivate(TWinControl* control);
 

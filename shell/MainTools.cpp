@@ -14,6 +14,7 @@
 #include "tools/uTools.h"
 
 #include <memory>
+#include <utility>
 
 void TMainForm::AttachToolCommands()
 {
@@ -26,20 +27,19 @@ void TMainForm::AttachToolCommands()
         UndoRedo->PushSnapshot(false);
     });
     AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
-    // The trainer starts a playback of its own, from its start bar.
-    AttachAction(A::Tools_SpeedTrainer, [](TObject*) {
-        MainFormLink.ExecuteAction(A::Lecture_Stop);
-        StartSpeedTrainer();
-    });
-    // Transposing and re-cutting rewrite whole tracks under the engine's feet.
-    AttachAction(A::Tools_Transposer, [](TObject*) {
-        MainFormLink.ExecuteAction(A::Lecture_Stop);
-        RunTransposition();
-    });
-    AttachAction(A::Tools_Redecouper, [](TObject*) {
-        MainFormLink.ExecuteAction(A::Lecture_Stop);
-        RecutTrackBars();
-    });
+    // These rewrite notes that a playing engine would be reading, or start a playback of their own.
+    for (const auto& [action, routine] :
+         {std::pair{A::Tools_SpeedTrainer, &StartSpeedTrainer},
+          std::pair{A::Tools_Transposer, &RunTransposition}, std::pair{A::Tools_Redecouper, &RecutTrackBars},
+          std::pair{A::Tools_AssistantLetRing, &RunLetRingAssistant},
+          std::pair{A::Tools_AssistantPalmMute, &RunPalmMuteAssistant},
+          std::pair{A::Tools_AssistantDynamic, &RunDynamicAssistant},
+          std::pair{A::Tools_PlacementAuto, &RunFingeringAssistant}}) {
+        AttachAction(action, [routine](TObject*) {
+            MainFormLink.ExecuteAction(A::Lecture_Stop);
+            routine();
+        });
+    }
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
     // The browser opened from the dialog would play along with the score.

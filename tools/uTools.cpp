@@ -17,6 +17,10 @@
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2Item.h"
+#include "tools/DlgAssistantDoigte.h"
+#include "tools/DlgAssistantDynamic.h"
+#include "tools/DlgAssistantLetRing.h"
+#include "tools/DlgAssistantPalmMute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,17 @@
 namespace {
 
 constexpr int HighestFret = 30;
+
+// Ends an undo step whose cursor was stored: the whole score may have changed.
+void PushWholeScoreStep()
+{
+    cPartition& score = *CurrentScore;
+    score.LoopSelection = 0;
+    Affichage->RedrawAll = 1;
+    score.Refresh();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false);
+}
 
 // The rests that fill a gap, whole notes first, as duration codes: each rest is a plain value, never
 // dotted nor a tuplet, and a remainder below a sixty-fourth stays unfilled.
@@ -594,11 +609,7 @@ void RunTransposition()
             PlaceFingersWithProgress(track, 1, score.BarCount);
         }
     }
-    score.LoopSelection = 0;
-    Affichage->RedrawAll = 1;
-    score.Refresh();
-    score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    PushWholeScoreStep();
 }
 
 void RecutTrackBars()
@@ -683,4 +694,48 @@ void StartSpeedTrainer()
     }
     // Playback starts at the trainer's tempo, not the score's.
     midi.StartPlayback(&score);
+}
+
+// The note-range assistants.
+namespace {
+
+// The dialog has changed the notes when it closes with OK.
+template <class Assistant> void RunChangingAssistant()
+{
+    if (std::make_unique<Assistant>(Application)->ShowModal() != mrOk) {
+        return;
+    }
+    UndoRedo->StoreCursor();
+    PushWholeScoreStep();
+}
+
+} // namespace
+
+void RunLetRingAssistant()
+{
+    RunChangingAssistant<TFAssistantLetRing>();
+}
+
+void RunPalmMuteAssistant()
+{
+    RunChangingAssistant<TFAssistantPalmMute>();
+}
+
+void RunDynamicAssistant()
+{
+    RunChangingAssistant<TFAssistantDynamic>();
+}
+
+void RunFingeringAssistant()
+{
+    const auto dialog = std::make_unique<TFAssistantDoigte>(Application);
+    if (dialog->ShowModal() != mrOk) {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    dialog->ReadRange(first, last);
+    UndoRedo->StoreCursor();
+    OptimizeFingerPlacement(CurrentScore->CursorCell->Track, first, last);
+    PushWholeScoreStep();
 }

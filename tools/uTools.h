@@ -52,3 +52,11 @@ void RunTransposition();
 // of the track completed with rests; the cursor goes to bar 1. When the result would pass the score's
 // bars or a bar's beats, says so and changes nothing. One undo step.
 void RecutTrackBars();
+
+// The note-range assistants. Each shows its dialog; the let-ring, palm-mute and dynamic dialogs change
+// the notes themselves before they close with OK, and the fingering dialog's range is placed again
+// (OptimizeFingerPlacement) on the cursor's track. OK is one undo step; Cancel changes nothing.
+void RunLetRingAssistant();
+void RunPalmMuteAssistant();
+void RunDynamicAssistant();
+void RunFingeringAssistant();

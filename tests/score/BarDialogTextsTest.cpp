@@ -10,6 +10,7 @@
 #include "dialogs/DlgMesureSignature.h"
 #include "dialogs/DlgTempo.h"
 #include "shell/uTraduction.h"
+#include "tests/support/Translations.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,13 +51,6 @@ protected:
     {
         PatchLines = SavedLines;
         AutoShortcuts = SavedShortcuts;
-    }
-    static void UsePatch(const std::vector<std::vector<std::string>>& sections)
-    {
-        PatchLines.Clear();
-        for (const auto& section : sections)
-            for (const std::string& line : section)
-                PatchLines.Add(line);
     }
 
     TStringList SavedLines;

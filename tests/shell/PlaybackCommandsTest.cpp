@@ -8,6 +8,12 @@
 #include "score/uNote.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "toolbars/TB2Item.h"
+#include "tools/DlgAssistantDoigte.h"
+#include "tools/DlgAssistantDynamic.h"
+#include "tools/DlgAssistantLetRing.h"
+#include "tools/DlgAssistantPalmMute.h"
+
+#include <functional>
 
 namespace {
 
@@ -172,6 +178,39 @@ TEST_F(PlaybackCommandsTest, TheTogglesAreKeptInTheSettingsAndTheEngine)
     const bool entering = Config->JouerPendantSaisie;
     Action(A::Lecture_JouerPendantSaisie).Execute();
     EXPECT_EQ(Config->JouerPendantSaisie, !entering);
+}
+
+TEST_F(PlaybackCommandsTest, TheNoteRangeAssistantsStopPlaybackBeforeTheirDialog)
+{
+    struct Case
+    {
+        TMainAction Action;
+        std::function<bool(TForm&)> IsItsDialog;
+    };
+    const Case cases[] = {
+        {A::Tools_AssistantLetRing,
+         [](TForm& f) { return dynamic_cast<TFAssistantLetRing*>(&f) != nullptr; }},
+        {A::Tools_AssistantPalmMute,
+         [](TForm& f) { return dynamic_cast<TFAssistantPalmMute*>(&f) != nullptr; }},
+        {A::Tools_AssistantDynamic,
+         [](TForm& f) { return dynamic_cast<TFAssistantDynamic*>(&f) != nullptr; }},
+        {A::Tools_PlacementAuto, [](TForm& f) { return dynamic_cast<TFAssistantDoigte*>(&f) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Action(c.Action).Name());
+        Action(A::Lecture_JouerDebut).Execute();
+        ASSERT_TRUE(IsPlaying());
+        int shown = 0;
+        SetModalResponder([&](TForm& form) {
+            EXPECT_TRUE(c.IsItsDialog(form));
+            EXPECT_FALSE(IsPlaying());
+            ++shown;
+            return mrCancel;
+        });
+        Action(c.Action).Execute();
+        SetModalResponder(nullptr);
+        EXPECT_EQ(shown, 1);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/uTraduction.h"
 
 #include <string>
+#include <vector>
 
 inline void SetTranslation(const std::string& key, const std::string& value)
 {
@@ -14,4 +15,13 @@ inline void SetTranslation(const std::string& key, const std::string& value)
         LanguageDictionary.Add(key + "=" + value);
     else
         LanguageDictionary[index] = key + "=" + value;
+}
+
+// Makes the loaded patch the sections given, each a marker line and its items in order.
+inline void UsePatch(const std::vector<std::vector<std::string>>& sections)
+{
+    PatchLines.Clear();
+    for (const auto& section : sections)
+        for (const std::string& line : section)
+            PatchLines.Add(line);
 }
