@@ -164,7 +164,10 @@ void WriteTrackEvents(cPile& queue, int fileTrack)
             const TMidiEvent record{int32_t(std::max<int64_t>(0, tick - out.LastTickSent)), node->Status,
                                     node->Data1, node->Data2, node->Data3};
             WriteSMF(Midi->ExportFile, fileTrack, &record, 1);
-            out.LastTickSent = tick;
+            // What starts before the first bar (a slide into the first note) is written at the start,
+            // and the events after it keep their own times: counting on from the earlier time would
+            // put the whole track late against the others.
+            out.LastTickSent = std::max(out.LastTickSent, tick);
         }
         out.DropFirst();
     }

@@ -16,7 +16,8 @@ class cPile;
 bool ExportMidiFile(const std::string& path);
 
 // Moves every event of the queue's output list to the file track, each delta counted from the
-// previous event written. Silenced tracks keep only their note-offs and program changes.
+// previous event written; those timed before the start are written at the start. Silenced tracks
+// keep only their note-offs and program changes.
 void WriteTrackEvents(cPile& queue, int fileTrack);
 
 // The big-endian bytes of the microseconds per quarter note at the tempo; below 4 bpm, where they

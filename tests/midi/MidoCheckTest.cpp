@@ -1,7 +1,10 @@
 #include "midi/uMidiImportExport.h"
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
+#include "score/uAccord.h"
+#include "score/uEffets_Note.h"
 #include "score/uPartition.h"
+#include "shell/uConfig.h"
 #include "tests/midi/ExportFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -153,6 +156,42 @@ TEST_F(MidoExportTest, AnotherReaderFindsTracksNamesTempoMapAndNotes)
                                       "3 8640 channel 10 note_on 42 95\n"
                                       "3 9120 channel 10 note_off 42 80\n"
                                       "3 9120 end\n");
+}
+
+// The lines of one file track in the output of the "score" mode.
+std::string TrackLines(const std::string& output, int track)
+{
+    const std::string prefix = std::to_string(track) + " ";
+    std::string lines;
+    for (std::size_t start = 0, end = 0; start < output.size(); start = end + 1) {
+        end = output.find('\n', start);
+        if (output.compare(start, prefix.size(), prefix) == 0)
+            lines += output.substr(start, end - start + 1);
+    }
+    return lines;
+}
+
+// A slide into the very first note starts 120 ticks before the bar: it is written at the start, and
+// the note still ends at 960, in time with the other tracks. The second pass slides in from 3720.
+TEST_F(MidoExportTest, ASlideIntoTheFirstNoteStartsAtZeroAndTheTrackStaysInTime)
+{
+    Config->ExportEffects = true;
+    NoteEffects(Cell(1).FirstBeat->NoteAt(1)).Slide = skIntoFromBelow;
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    EXPECT_EQ(TrackLines(RunMido("score", path), 1), "1 0 name Lead\n"
+                                                     "1 0 channel 1 program 25\n"
+                                                     "1 0 channel 1 note_on 64 95\n"
+                                                     "1 960 channel 1 note_off 64 80\n"
+                                                     "1 1920 channel 1 note_on 66 95\n"
+                                                     "1 2880 channel 1 note_off 66 80\n"
+                                                     "1 3720 channel 1 note_on 64 95\n"
+                                                     "1 4800 channel 1 note_off 64 80\n"
+                                                     "1 5760 channel 1 note_on 66 95\n"
+                                                     "1 6720 channel 1 note_off 66 80\n"
+                                                     "1 7680 channel 1 note_on 68 95\n"
+                                                     "1 8160 channel 1 note_off 68 80\n"
+                                                     "1 8160 end\n");
 }
 
 struct FixtureCase
