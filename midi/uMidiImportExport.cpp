@@ -3,14 +3,19 @@
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
+#include "platform/os/Codec1252.h"
 #include "platform/vcl/Forms.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uMesure.h"
 #include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -23,15 +28,11 @@ constexpr uint8_t MetaTimeSignature = 0x58;
 constexpr uint8_t ClocksPerClick = 24;
 constexpr uint8_t ThirtySecondsPerQuarter = 8;
 
+// Texts go out in Windows-1252, the code page the readers of these files have long assumed.
 void WriteText(int32_t file, int track, const std::string& text)
 {
-    WriteMetaEvent(file, track, MetaText, reinterpret_cast<const uint8_t*>(text.c_str()), 0);
-}
-
-// The ports that play: those with tracks, whose device opened. The others keep no events.
-bool Plays(const cPile& pile)
-{
-    return pile.TrackCount > 0 && pile.Open;
+    const std::string bytes = Utf8ToAnsi(text);
+    WriteMetaEvent(file, track, MetaText, reinterpret_cast<const uint8_t*>(bytes.c_str()), 0);
 }
 
 bool IsSilenced(const cPiste& track)
@@ -78,11 +79,69 @@ void WriteTempoTrack(int32_t file, const cPartition& score)
     }
 }
 
+// The engine's events of every port that has tracks, generated bar by bar along the play order as
+// playback would generate them, then the tempo map and each score track written to the open file.
+// No device is opened or spoken to: a port without one, or whose device is busy, still gets its
+// tracks' notes.
+void WriteScore(cMidi& midi, cPartition& score)
+{
+    midi.BuildPlayOrder(Config->ExportRepeats);
+    midi.CurrentCell = score.FirstTrack->FirstCell;
+    midi.CurrentBarNumber = 1;
+    midi.PlayOrder.Cursor = midi.OrderIndexOf(1);
+    score.DropEmptyBeat();
+    midi.FilePreview = 0;
+    midi.StopPlayback();
+    midi.TempoList = std::make_unique<cBasePile>();
+    std::array<bool, MidiPortCount + 1> used{};
+    midi.SoloActive = 0;
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+        if (track->Port >= 1 && track->Port <= MidiPortCount)
+            used[std::size_t(track->Port)] = true;
+        midi.SoloActive |= track->Solo;
+    }
+    for (int port = 1; port <= MidiPortCount; ++port)
+        if (used[std::size_t(port)])
+            midi.Piles[std::size_t(port)]->BuildTrackLists(port, false);
+
+    midi.Exporting = 1;
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        if (!used[std::size_t(port)])
+            continue;
+        cPile& pile = *midi.Piles[std::size_t(port)];
+        pile.BarOffset = 0;
+        for (int k = 1; k <= midi.PlayOrder.Count; ++k) {
+            cMesure* bar = score.Bars[std::size_t(midi.PlayOrder.Bars[std::size_t(k)])];
+            midi.CurrentBarHeader = bar;
+            GenerateBarEvents(pile, *bar, false, false, bar->Length, 0, port);
+        }
+    }
+    WriteTempoTrack(midi.ExportFile, score);
+
+    int fileTrack = 1;
+    for (cPiste* track = score.FirstTrack; track; track = track->Next, ++fileTrack) {
+        WriteText(midi.ExportFile, fileTrack, track->Name);
+        midi.ExportTrack = fileTrack;
+        Application->ProcessMessages();
+        midi.SendChannelSetup(*track);
+        midi.SendChannelTableSettings(score, *track);
+        Application->ProcessMessages();
+        if (track->Port < 1 || track->Port > MidiPortCount)
+            continue;
+        cPile& pile = *midi.Piles[std::size_t(track->Port)];
+        pile.MergeTrackQueues(track);
+        pile.Output.LastTickSent = 0;
+        WriteTrackEvents(pile, fileTrack);
+    }
+}
+
 } // namespace
 
 void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3)
 {
-    const int x = int(std::trunc(60000000.0 / bpm));
+    // Below 4 bpm the microseconds no longer fit in three bytes: the slowest tempo they hold stands in.
+    constexpr int Slowest = 0xFFFFFF;
+    const int x = bpm < 4 ? Slowest : int(std::trunc(60000000.0 / bpm));
     b1 = uint8_t(x / 65536);
     b2 = uint8_t(x % 65536 / 256);
     b3 = uint8_t(x % 256);
@@ -110,7 +169,10 @@ void WriteTrackEvents(cPile& queue, int fileTrack)
             const TMidiEvent record{int32_t(std::max<int64_t>(0, tick - out.LastTickSent)), node->Status,
                                     node->Data1, node->Data2, node->Data3};
             WriteSMF(Midi->ExportFile, fileTrack, &record, 1);
-            out.LastTickSent = tick;
+            // What starts before the first bar (a slide into the first note) is written at the start,
+            // and the events after it keep their own times: counting on from the earlier time would
+            // put the whole track late against the others.
+            out.LastTickSent = std::max(out.LastTickSent, tick);
         }
         out.DropFirst();
     }
@@ -124,58 +186,15 @@ bool ExportMidiFile(const std::string& path)
     int format = 1;
     int trackCount = score.TrackCount + 1;
     midi.ExportFile = OpenSMF(path, &format, 'w', &trackCount);
-    if (midi.ExportFile == 0)
-        return false;
-    SetSMFResolution(midi.ExportFile, ExportTicksPerQuarter);
-
-    midi.BuildPlayOrder(Config->ExportRepeats);
-    midi.CurrentCell = score.FirstTrack->FirstCell;
-    midi.CurrentBarNumber = 1;
-    midi.PlayOrder.Cursor = midi.OrderIndexOf(1);
-    score.DropEmptyBeat();
-    midi.PreparePlayback(&score, true);
-    const auto playingPorts = [&](auto each) {
-        for (int port = 1; port <= MidiPortCount; ++port) {
-            cPile& pile = *midi.Piles[std::size_t(port)];
-            if (Plays(pile))
-                each(port, pile);
-        }
-    };
-    playingPorts([](int port, cPile& pile) { pile.BuildTrackLists(port, false); });
-
-    midi.Exporting = 1;
-    midi.SoloActive = 0;
-    for (const cPiste* track = score.FirstTrack; track; track = track->Next)
-        midi.SoloActive |= track->Solo;
-    playingPorts([&](int port, cPile& pile) {
-        pile.BarOffset = 0;
-        for (int k = 1; k <= midi.PlayOrder.Count; ++k) {
-            cMesure* bar = score.Bars[std::size_t(midi.PlayOrder.Bars[std::size_t(k)])];
-            midi.CurrentBarHeader = bar;
-            GenerateBarEvents(pile, *bar, false, false, bar->Length, 0, port);
-        }
-    });
-    WriteTempoTrack(midi.ExportFile, score);
-
-    int fileTrack = 1;
-    for (cPiste* track = score.FirstTrack; track; track = track->Next, ++fileTrack) {
-        WriteText(midi.ExportFile, fileTrack, track->Name);
-        midi.ExportTrack = fileTrack;
-        Application->ProcessMessages();
-        midi.SendChannelSetup(*track);
-        midi.SendChannelTableSettings(score, *track);
-        Application->ProcessMessages();
-        if (track->Port < 1 || track->Port > MidiPortCount || !Plays(*midi.Piles[std::size_t(track->Port)]))
-            continue;
-        cPile& pile = *midi.Piles[std::size_t(track->Port)];
-        pile.MergeTrackQueues(track);
-        pile.Output.LastTickSent = 0;
-        WriteTrackEvents(pile, fileTrack);
+    if (midi.ExportFile != 0) {
+        SetSMFResolution(midi.ExportFile, ExportTicksPerQuarter);
+        WriteScore(midi, score);
     }
-
-    const bool written = CloseSMF(midi.ExportFile);
+    const bool written = midi.ExportFile != 0 && CloseSMF(midi.ExportFile);
     midi.ExportFile = 0;
     midi.Exporting = 0;
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    if (!written)
+        ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));
     return written;
 }

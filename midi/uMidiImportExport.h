@@ -10,14 +10,18 @@ class cPile;
 // Writes the current score to the file as format 1 at 480 ticks per quarter: track 0 the tempo
 // map (tempo, title, time signatures, tempo changes), then one file track per score track with its
 // name, its channel set-up and its events in play order, repeats unrolled as "ExportRepeats" says.
-// False when the file could not be written; no partial file is then left under its name.
+// The tracks of a port without a device get their notes too; no device is opened. False, after
+// telling the user, when the file could not be written: a file already under the name is then kept
+// as it was, and no partial file is left.
 bool ExportMidiFile(const std::string& path);
 
 // Moves every event of the queue's output list to the file track, each delta counted from the
-// previous event written. Silenced tracks keep only their note-offs and program changes.
+// previous event written; those timed before the start are written at the start. Silenced tracks
+// keep only their note-offs and program changes.
 void WriteTrackEvents(cPile& queue, int fileTrack);
 
-// The big-endian bytes of the microseconds per quarter note at the tempo.
+// The big-endian bytes of the microseconds per quarter note at the tempo; below 4 bpm, where they
+// would overflow, the largest value 0xFFFFFF.
 void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3);
 // The microseconds per quarter note that the three big-endian bytes of a tempo event hold.
 int TempoMicroseconds(uint8_t b1, uint8_t b2, uint8_t b3);

@@ -26,11 +26,11 @@ void EventsFixture::AddBar()
     Cell(bar->Number).DeleteAllBeats();
 }
 
-cAccord* EventsFixture::AddBeat(int code, int bar)
+cAccord* EventsFixture::AddBeat(int code, int bar, int track)
 {
-    cMesurePiste& cell = Cell(bar);
+    cMesurePiste& cell = *CurrentScore->CellAt(bar, track);
     cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
-    cell.ResetBeat(beat, Track().StringCount);
+    cell.ResetBeat(beat, cell.Track->StringCount);
     beat->Duration = int8_t(code);
     beat->Dotted = 0;
     beat->Tuplet = 1;

@@ -34,9 +34,9 @@ protected:
     cPile& Queue() { return *Midi->Piles[1]; }
     // Appends an empty bar.
     void AddBar();
-    // Appends a beat of the duration code to the cell of the bar: a beat of notes whose strings are
-    // still empty.
-    cAccord* AddBeat(int code, int bar = 1);
+    // Appends a beat of the duration code to the cell of the bar and track: a beat of notes whose
+    // strings are still empty.
+    cAccord* AddBeat(int code, int bar = 1, int track = 1);
     // Makes the string's note a note of the kind at the fret.
     static cEffets_Note& Effects(cNote* note);
     static cEffets_Accord& Effects(cAccord* beat);

@@ -1,12 +1,12 @@
 #include "midi/uMidiImportExport.h"
-#include "platform/os/FileBytes.h"
 #include "score/Variables.h"
 #include "score/uTableMixageEvent.h"
-#include "shell/uConfig.h"
-#include "tests/midi/EventsFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/midi/ExportFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,54 +27,7 @@ std::string Bytes(std::initializer_list<int> values)
     return out;
 }
 
-// Two tracks on port 1: "Lead" on channel 1 and "Bass" on channel 2. Bars 1 and 2 in 4/4 are a
-// section played twice, bar 3 is in 3/4 and changes the tempo from 120 to 100 on its first beat.
-// Lead plays a half note in each 4/4 bar (frets 0 then 2 on string 1) and a quarter in bar 3
-// (fret 4); Bass rests throughout.
-class ExportTest : public EventsFixture
-{
-protected:
-    void SetUp() override
-    {
-        EventsFixture::SetUp();
-        CurrentScore->Tempo = 120;
-        CurrentScore->Informations->Title = "Song";
-        Track().Name = "Lead";
-        Track().EffectChannel = 1;
-        bass = CurrentScore->InsertTrackAfter(&Track());
-        CurrentScore->InitTrack(bass, false);
-        bass->Name = "Bass";
-        bass->Port = 1;
-        bass->Channel = bass->EffectChannel = 2;
-        CurrentScore->Channels[0][0] = {25, 13, 8, 0, 0, 0, 0, {}};
-        CurrentScore->Channels[0][1] = {33, 10, 8, 0, 0, 0, 0, {}};
-
-        AddBar();
-        AddBar();
-        const int frets[] = {0, 2, 4};
-        for (int bar = 1; bar <= 3; ++bar)
-            Play(*AddBeat(bar == 3 ? 0 : -1, bar), 1, frets[bar - 1]);
-        cMesure& third = *CurrentScore->Bars[3];
-        third.Numerator = 3;
-        third.ComputeLength();
-        cAccord& change = *Cell(3).FirstBeat;
-        change.MixEvent = std::make_unique<cTableMixEvent>();
-        change.MixEvent->Tempo = 100;
-        CurrentScore->Bars[1]->RepeatStart = 1;
-        CurrentScore->Bars[2]->RepeatEnd = 1;
-        Config->ExportRepeats = true;
-    }
-
-    std::string Written(const std::string& path)
-    {
-        std::string bytes;
-        EXPECT_EQ(ReadFileBytes(path, bytes, 1 << 20), ReadOutcome::Read);
-        return bytes;
-    }
-
-    TempFolder files;
-    cPiste* bass = nullptr;
-};
+using ExportTest = ExportFixture;
 
 // The file's header, and its track 0: 120 bpm is 500,000 (07 A1 20) microseconds per quarter, 100
 // bpm 600,000 (09 27 C0). The play order 1 2 1 2 3 starts bar 3 at 4 x 1920 = 7680 ticks, delta BC 00.
@@ -180,6 +133,90 @@ TEST_F(ExportTest, AFolderThatDoesNotExistFailsAndLeavesNothing)
     EXPECT_FALSE(ExportMidiFile(folder + "/song.mid"));
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(Midi->Exporting);
+    EXPECT_EQ(Messages,
+              std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + folder + "/song.mid"});
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenInFullIsReportedAndTheOldOneKept)
+{
+    const std::string path = files.File("song.mid");
+    WriteTestFile(path, "old");
+    bool written = true;
+    {
+        // The new file is over 300 bytes long.
+        const FileSizeLimit full(100);
+        written = ExportMidiFile(path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path});
+    EXPECT_EQ(ReadTestFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.Path()), {}), 1);
+    EXPECT_FALSE(Midi->Exporting);
+}
+
+struct DeviceCase
+{
+    std::string Name;
+    int Device; // of port 1: the capture device is 0, -1 none
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class DevicelessExportTest : public ExportTest, public testing::WithParamInterface<DeviceCase>
+{
+};
+
+// A file holds what the score plays, whatever device its port would play on, and writing it sounds
+// nothing: no device is opened, none receives a message.
+TEST_P(DevicelessExportTest, WritesEveryNoteAndOpensNoDevice)
+{
+    Midi->OutPorts[1].Device = GetParam().Device;
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    EXPECT_EQ(Written(path), HeaderAndTempoTrack + LeadTrack + BassTrack);
+    EXPECT_EQ(Midi->Piles[1]->Handle, 0);
+    EXPECT_TRUE(capture.Events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, DevicelessExportTest,
+                         testing::Values(DeviceCase{"NoDeviceChosen", -1}, DeviceCase{"DeviceNotOpen", 0}),
+                         [](const testing::TestParamInfo<DeviceCase>& info) { return info.param.Name; });
+
+TEST_F(ExportTest, TitleAndTrackNamesAreWrittenInWindows1252)
+{
+    CurrentScore->Informations->Title = "Café";
+    bass->Name = "Señor";
+    const std::string path = files.File("song.mid");
+    ASSERT_TRUE(ExportMidiFile(path));
+    const std::string bytes = Written(path);
+    EXPECT_NE(bytes.find(Bytes({0x00, 0xFF, 0x03, 0x04, 'C', 'a', 'f', 0xE9, 0x00, 0xFF, 0x58})),
+              std::string::npos);
+    EXPECT_NE(bytes.find(Bytes({0x00, 0xFF, 0x03, 0x05, 'S', 'e', 0xF1, 'o', 'r', 0x00, 0xB1})),
+              std::string::npos);
+}
+
+struct TempoCase
+{
+    int Bpm;
+    uint8_t B1, B2, B3;
+};
+
+// Microseconds per quarter: 120 bpm 500,000; 4 bpm 15,000,000 (E4 E1 C0), the slowest that fits in
+// three bytes; 250 bpm 240,000 (03 A9 80). Slower tempos, and those of no sense, take FF FF FF.
+TEST(TempoBytesTest, AreTheMicrosecondsPerQuarterClampedToThreeBytes)
+{
+    const TempoCase cases[] = {{120, 0x07, 0xA1, 0x20}, {4, 0xE4, 0xE1, 0xC0}, {250, 0x03, 0xA9, 0x80},
+                               {3, 0xFF, 0xFF, 0xFF},   {1, 0xFF, 0xFF, 0xFF}, {0, 0xFF, 0xFF, 0xFF},
+                               {-60, 0xFF, 0xFF, 0xFF}};
+    for (const TempoCase& c : cases) {
+        uint8_t b1 = 0, b2 = 0, b3 = 0;
+        TempoToBytes(c.Bpm, b1, b2, b3);
+        EXPECT_EQ((std::array<int, 3>{b1, b2, b3}), (std::array<int, 3>{c.B1, c.B2, c.B3}))
+            << c.Bpm << " bpm";
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 """An independent reader and writer of Standard MIDI Files for the MIDI file tests.
 
 read FILE  prints the file's format, resolution and every message, one per line.
+score FILE prints what a score keeps of the file: per track at absolute ticks its name, tempos,
+           time signatures, programs and notes (controllers and pitch wheel left out).
 write FILE writes a small format-1 file made by this other program.
 """
 import sys
@@ -26,6 +28,30 @@ def read(path):
                 print(f"{number} {message.time} " + " ".join(str(b) for b in message.bytes()))
 
 
+def score(path):
+    song = mido.MidiFile(path)
+    print(f"format {song.type} resolution {song.ticks_per_beat} tracks {len(song.tracks)}")
+    for number, track in enumerate(song.tracks):
+        tick = 0
+        for message in track:
+            tick += message.time
+            if message.type == "track_name":
+                what = f"name {message.name}"
+            elif message.type == "set_tempo":
+                what = f"tempo {message.tempo}"
+            elif message.type == "time_signature":
+                what = f"time {message.numerator}/{message.denominator}"
+            elif message.type == "program_change":
+                what = f"channel {message.channel + 1} program {message.program}"
+            elif message.type in ("note_on", "note_off"):
+                what = f"channel {message.channel + 1} {message.type} {message.note} {message.velocity}"
+            elif message.type == "end_of_track":
+                what = "end"
+            else:
+                continue
+            print(f"{number} {tick} {what}")
+
+
 def write(path):
     song = mido.MidiFile(type=1, ticks_per_beat=960)
     conductor = mido.MidiTrack()
@@ -45,4 +71,4 @@ def write(path):
 
 
 if __name__ == "__main__":
-    {"read": read, "write": write}[sys.argv[1]](sys.argv[2])
+    {"read": read, "score": score, "write": write}[sys.argv[1]](sys.argv[2])

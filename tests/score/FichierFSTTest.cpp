@@ -4,10 +4,9 @@
 #include "platform/os/Paths.h"
 #include "score/uFichierFST.h"
 #include "score/uFluxBinaire.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace {
 
@@ -339,15 +338,11 @@ TEST_F(FichierFST, InterruptedSaveLeavesTheOldFile)
     BuildRichScore(Score());
 
     // The disk fills up in the middle of the new file.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = before.size() + 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved406 = SaveScoreFile(CurrentScore, path, Version406, false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved406 = true;
+    {
+        const FileSizeLimit full(before.size() + 100);
+        saved406 = SaveScoreFile(CurrentScore, path, Version406, false);
+    }
 
     EXPECT_FALSE(saved406);
     EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path});
