@@ -12,8 +12,9 @@
 class MidiFile
 {
 public:
-    // Larger files are refused unread: a song is a few hundred kilobytes.
-    static constexpr std::size_t MaxFileBytes = 8u << 20;
+    // Larger files are refused unread. A song is a few hundred kilobytes, but the program's own export
+    // of a long score of many dense tracks reaches ten megabytes and more, and must read back.
+    static constexpr std::size_t MaxFileBytes = std::size_t(64) << 20;
 
     // One event of a track at its absolute tick. Status 0xFF is a meta event of MetaType, 0xF0 and
     // 0xF7 a system-exclusive message; their bytes lie in the file's data pool.

@@ -191,3 +191,21 @@ TEST(MidiFileTest, WriterRefusesWhatItCannotStore)
 }
 
 } // namespace
+
+// The program's own export of a long score of dense tracks passes ten megabytes; it must read back.
+// Chunks of other kinds are skipped, so one of 12 MB makes such a file without millions of events.
+TEST(MidiFileTest, AFileOfTwelveMegabytesIsRead)
+{
+    const std::string padding(12u << 20, '\0');
+    const std::string bytes = Header(1, 1, 480) + "XPAD" +
+                              std::string{char(0x00), char(0xC0), char(0x00), char(0x00)} + padding +
+                              Track(Note);
+    TempFolder folder;
+    WriteTestFile(folder.File("long.mid"), bytes);
+    int format = 7, tracks = 0;
+    const int32_t file = OpenMidiFileForReading(folder.File("long.mid"), format, tracks);
+    EXPECT_NE(file, 0);
+    EXPECT_EQ(format, 1);
+    EXPECT_EQ(tracks, 1);
+    CloseMidiFile(file);
+}
