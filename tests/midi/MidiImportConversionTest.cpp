@@ -201,6 +201,8 @@ TEST_F(MidiImportConversionTest, NotesBecomeBeatsFromTheFileStart)
         {"strummed", {On(0, 60), On(10, 64), Off(470, 60), Off(0, 64)}, 2, "480:1=60,2=64 960r 480r"},
         // The note-off of a key that does not sound changes nothing.
         {"stray note-off", {On(0, 60), Off(240, 61), Off(240, 60)}, 1, "480:1=60 960r 480r"},
+        // Without a note the track is left as one whole rest.
+        {"no note", {Program(0, 5), Off(480, 60)}, 0, "1920r"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConvertTrack(c.Messages), c.NoteOns) << c.Name;
@@ -219,6 +221,15 @@ TEST_F(MidiImportConversionTest, ChannelsOfAFormat0FileMergeIntoOneBeat)
     EXPECT_EQ(Convert(bytes, {{"Track 1", true, 1}, {"Track 2", false, 2}, {"Track 3", true, 3}}, 0), 2);
     EXPECT_EQ(Bars(), "480:1=60,2=67 960r 480r");
     EXPECT_EQ(Track().Name, "Track 1-3");
+}
+
+TEST_F(MidiImportConversionTest, ATrackNameKeepsFortyCharacters)
+{
+    std::string name;
+    for (int i = 0; i < 45; ++i)
+        name += "\xC3\xA9"; // é
+    Convert(SmfBytes(1, 480, {{On(0, 60), Off(480, 60)}}), {{name}}, 1);
+    EXPECT_EQ(Track().Name, name.substr(0, 80));
 }
 
 TEST_F(MidiImportConversionTest, VelocitiesBecomeDynamics)
