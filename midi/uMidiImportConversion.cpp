@@ -1,9 +1,387 @@
 #include "midi/uMidiImportConversion.h"
 
-// Being written: the conversion stages land here.
-int ConvertMidiToTrack(const TMidiImportSource&, int, int, const TMidiImportGrids&, cBasePile&)
+#include "midi/uMidi.h"
+#include "midi/uMidiImportChain.h"
+#include "midi/uMidiImportExport.h"
+#include "platform/os/Codec1252.h"
+#include "score/Variables.h"
+#include "score/uMesure.h"
+#include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
+#include "tools/uTools.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The second half of the conversion: from the cutting into bars on, it works on the track's cells,
+// beats and notes.
+
+namespace {
+
+constexpr int LongestBeatTicks = 2880; // a dotted whole note, the longest written value
+constexpr std::size_t MaxTrackNameCharacters = 40;
+
+// The fret of a pitch on a string, held within the note's byte: a pitch so far below the string
+// that the byte would wrap round to a playable fret stays below every string instead.
+int8_t FretOf(int pitch, int tuning)
 {
-    return 0;
+    return int8_t(std::clamp(pitch - tuning, int(INT8_MIN), int(INT8_MAX)));
 }
 
-void AttachMixChange(cAccord&, const cTableMixEvent&) {}
+std::string CutName(const std::string& name)
+{
+    return name.substr(0, Utf8PrefixLength(name, MaxTrackNameCharacters));
+}
+
+std::string TrackName(const TMidiImportSource& source, int checkedCount, int item)
+{
+    const int count = int(source.Items.size());
+    if (checkedCount > 1 && item == 0) {
+        std::string name = Translate("Gene-Piste") + " ";
+        const char* separator = "";
+        for (int i = 1; i <= count; ++i) {
+            if (IsChosenItem(source, i, item)) {
+                name += separator + std::to_string(i);
+                separator = "-";
+            }
+        }
+        return CutName(name);
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (IsChosenItem(source, i, item))
+            return CutName(source.Items[std::size_t(i - 1)].Text);
+    }
+    return {};
+}
+
+// The written values a length is cut into: the longest value that fits, then the same for what remains.
+std::vector<TWrittenDuration> WrittenValues(double ticks)
+{
+    std::vector<TWrittenDuration> values;
+    for (;;) {
+        const TWrittenDuration value = SnapTicks(ticks, {});
+        values.push_back(value);
+        ticks -= DurationTicks(value);
+        if (!(ticks > 0))
+            return values;
+    }
+}
+
+enum class TLimit
+{
+    None,
+    Bars,
+    Beats
+};
+
+// Pours the chain into the track's bars, from the first: a beat that crosses a bar line ends its bar
+// and what is left of it starts the next as a rest, which the ties fill later; a beat longer than the
+// longest written value leaves the excess as a rest after it. Each piece enters its bar already cut
+// into written values. Stops at the score's last possible bar or when a bar would hold more beats
+// than a cell can.
+class TBarFiller
+{
+public:
+    TBarFiller(cPartition& score, cPiste& track) : score_(score), track_(track), cell_(track.FirstCell)
+    {
+        cell_->DeleteAllBeats();
+    }
+
+    TLimit Limit = TLimit::None;
+
+    bool Place(const TWorkBeat& beat)
+    {
+        const TWorkBeat* content = &beat;
+        double ticks = beat.Ticks;
+        for (;;) {
+            if (full_ && !NextCell())
+                return false;
+            const double length = RoundToEven(cell_->Bar->Length);
+            double share = ticks;
+            double rest = 0;
+            if (RoundToEven(ticks) > LongestBeatTicks && length - RoundToEven(filled_) > LongestBeatTicks) {
+                share = LongestBeatTicks;
+                rest = ticks - LongestBeatTicks;
+            } else if (const double end = RoundToEven(filled_ + ticks); end >= length) {
+                // A beat that ends the bar exactly keeps its own length; one that overruns it is cut.
+                if (end > length) {
+                    share = length - RoundToEven(filled_);
+                    rest = end - length;
+                }
+                full_ = true;
+            }
+            if (!Append(content, share))
+                return false;
+            filled_ += share;
+            if (full_)
+                cell_->UpdateCompleteness();
+            if (!(rest > 0))
+                return true;
+            content = nullptr;
+            ticks = rest;
+        }
+    }
+
+    void Finish() { cell_->UpdateCompleteness(); }
+
+private:
+    bool NextCell()
+    {
+        if (!cell_->NextInTrack) {
+            cMesure* bar = score_.InsertBarAfter(cell_->Bar);
+            if (!bar) {
+                Limit = TLimit::Bars;
+                return false;
+            }
+            score_.InitBarHeader(bar);
+        }
+        cell_ = cell_->NextInTrack;
+        cell_->DeleteAllBeats();
+        filled_ = 0;
+        full_ = false;
+        return true;
+    }
+
+    // The beat's notes and mix change go to its first piece; the other pieces, and a piece without
+    // content, are rests.
+    bool Append(const TWorkBeat* content, double ticks)
+    {
+        const std::vector<TWrittenDuration> values = WrittenValues(ticks);
+        if (cell_->BeatCount + int(values.size()) > MaxIndexedBeats) {
+            Limit = TLimit::Beats;
+            return false;
+        }
+        for (const TWrittenDuration& value : values) {
+            cAccord* beat = cell_->InsertBeatAfter(cell_->LastBeat());
+            cell_->ResetBeat(beat, track_.StringCount);
+            beat->Duration = int8_t(value.Code);
+            beat->Dotted = uint8_t(value.Dotted);
+            beat->Tuplet = value.Tuplet;
+            beat->ComputeTicks();
+            beat->Status = content ? content->Status : uint8_t(btRest);
+            if (content)
+                WriteContent(*content, *beat);
+            content = nullptr;
+        }
+        return true;
+    }
+
+    void WriteContent(const TWorkBeat& source, cAccord& beat) const
+    {
+        for (int s = 1; s <= track_.StringCount; ++s) {
+            const TWorkNote& from = source.Notes[std::size_t(s)];
+            if (!from.Sounds)
+                continue;
+            cNote& note = beat.NoteAt(s);
+            note.Kind = nkNormal;
+            note.Fret = FretOf(from.Pitch, track_.Tuning[std::size_t(s)]);
+            note.Dynamic = from.Dynamic;
+            note.Ticks = from.Ticks;
+        }
+        if (source.Mix)
+            AttachMixChange(beat, *source.Mix);
+    }
+
+    cPartition& score_;
+    cPiste& track_;
+    cMesurePiste* cell_;
+    double filled_ = 0;
+    bool full_ = false;
+};
+
+TLimit FillBars(cPartition& score, cPiste& track, const TChain& chain)
+{
+    TBarFiller filler(score, track);
+    for (const TWorkBeat& beat : chain) {
+        if (!filler.Place(beat))
+            break;
+    }
+    filler.Finish();
+    return filler.Limit;
+}
+
+// The beats of a track in order, across its cells.
+template <class Visit> void ForEachBeat(cPiste& track, Visit visit)
+{
+    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next)
+            visit(*cell, *beat);
+    }
+}
+
+// A rest after a beat whose notes outlast it continues them as tied notes, as far as they reach.
+void TieOverRests(cPiste& track)
+{
+    cAccord* before = nullptr;
+    ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
+        if (before && before->Status == btNotes && beat.Status == btRest) {
+            for (cNote* note = before->FirstNote; note; note = note->Next) {
+                if (note->Kind == nkNone || !(note->Ticks > before->Ticks))
+                    continue;
+                cNote& tied = beat.NoteAt(note->String);
+                tied.Kind = nkTied;
+                tied.Fret = note->Fret;
+                tied.Dynamic = note->Dynamic;
+                tied.Ticks = note->Ticks - before->Ticks;
+                note->Ticks = before->Ticks;
+                beat.Status = btNotes;
+            }
+        }
+        before = &beat;
+    });
+}
+
+// A note that does not end with its beat gets a written value of its own.
+void SetNoteLengths(cPiste& track)
+{
+    ForEachBeat(track, [](cMesurePiste&, cAccord& beat) {
+        for (cNote* note = beat.FirstNote; note; note = note->Next) {
+            if (note->Kind == nkNone)
+                note->Ticks = beat.Ticks;
+            note->Ticks = std::min(note->Ticks, double(LongestBeatTicks));
+            if (note->Ticks != beat.Ticks) {
+                note->SnapDuration();
+                note->ComputeTicks();
+            }
+            note->OwnDuration = note->Ticks != beat.Ticks;
+            if (!note->OwnDuration)
+                beat.CopyDurationToNote(note);
+        }
+    });
+}
+
+// Empty bars at the end become whole-bar rests, and the last bar with content is filled with rests.
+void CompleteTrackEnd(cPiste& track)
+{
+    cMesurePiste* cell = track.FirstCell;
+    while (cell->NextInTrack)
+        cell = cell->NextInTrack;
+    while (cell->PreviousInTrack && cell->FirstBeat && cell->FirstBeat->Status == btEmpty) {
+        CompleteOrReduceBars(cell);
+        cell = cell->PreviousInTrack;
+    }
+    CompleteOrReduceBars(cell);
+}
+
+// Each tempo change of the list goes to the first beat of the score's first track that starts at or
+// after its time; those after the track's end stay in the list.
+void AttachTempoChanges(cPartition& score, cBasePile& tempoList)
+{
+    cMesurePiste* cell = score.FirstTrack->FirstCell;
+    cAccord* beat = cell->FirstBeat;
+    double q = 0;
+    while (tempoList.First) {
+        while (tempoList.First->Time > q) {
+            q += beat->Ticks;
+            beat = beat->Next;
+            while (!beat && cell->NextInTrack) {
+                cell = cell->NextInTrack;
+                beat = cell->FirstBeat;
+            }
+            if (!beat)
+                return;
+        }
+        const std::unique_ptr<cEvtPile> change(tempoList.PopFirst());
+        if (!beat->MixEvent)
+            beat->MixEvent = std::make_unique<cTableMixEvent>();
+        beat->MixEvent->Tempo = BytesToTempo(change->Data1, change->Data2, change->Data3);
+    }
+}
+
+bool IsPlainTriplet(const cAccord& beat, int code)
+{
+    return beat.Duration == code && !beat.Dotted && beat.Tuplet == tuTriplet;
+}
+
+void MakeEighthTriplet(cAccord& beat)
+{
+    beat.Duration = dcEighth;
+    beat.Dotted = 0;
+    beat.Tuplet = tuTriplet;
+    beat.ComputeTicks();
+}
+
+// A quarter triplet before an eighth triplet is written as two eighth triplets tied, so that the
+// group reads as three eighths. A bar without room for the extra beat keeps the pair as it is.
+void SplitTripletPairs(cPiste& track)
+{
+    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        for (cAccord* beat = cell->FirstBeat; beat && beat->Next; beat = beat->Next) {
+            if (!IsPlainTriplet(*beat, dcQuarter) || !IsPlainTriplet(*beat->Next, dcEighth))
+                continue;
+            cAccord* added = cell->InsertBeatAfter(beat);
+            if (!added)
+                continue;
+            cell->ResetBeat(added, track.StringCount);
+            MakeEighthTriplet(*added);
+            added->Status = btNotes;
+            for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                if (note->Kind != nkNormal)
+                    continue;
+                cNote& tied = added->NoteAt(note->String);
+                tied.Kind = nkTied;
+                tied.Fret = note->Fret;
+                tied.Dynamic = note->Dynamic;
+            }
+            added->PropagateDuration();
+            MakeEighthTriplet(*beat);
+            beat->PropagateDuration();
+            beat = added;
+        }
+    }
+}
+
+// The cursor on the track's first beat: the conversion replaces every beat the cursor could hold.
+void CursorToTrackStart(cPartition& score)
+{
+    score.SetCursorBar(1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+}
+
+void ReportLimit(TLimit limit)
+{
+    if (limit == TLimit::Bars)
+        ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
+    else if (limit == TLimit::Beats)
+        ShowErrorMessage(Translate("MidiImp-MaxTemps") + " " + std::to_string(MaxIndexedBeats));
+}
+
+} // namespace
+
+int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
+                       const TMidiImportGrids& grids, cBasePile& tempoList)
+{
+    cPartition& score = *CurrentScore;
+    cPiste& track = *score.CursorCell->Track;
+    track.Name = TrackName(source, checkedCount, item);
+    const int transpose = grids.TransposeOctave ? 12 : 0;
+
+    track.ResetCells();
+    int noteOns = 0;
+    TChain chain = ReadBeatChain(source, item, score, track, transpose, noteOns);
+    const TLimit limit = FillBars(score, track, QuantiseChain(std::move(chain), track.StringCount, grids));
+    CursorToTrackStart(score);
+
+    OptimizeFingerPlacement(&track, 1, score.BarCount);
+    TieOverRests(track);
+    SetNoteLengths(track);
+    CompleteTrackEnd(track);
+    AttachTempoChanges(score, tempoList);
+    SplitTripletPairs(track);
+    CursorToTrackStart(score);
+    ReportLimit(limit);
+    return noteOns;
+}
+
+void AttachMixChange(cAccord& beat, const cTableMixEvent& change)
+{
+    if (beat.MixEvent)
+        MergeMixChange(*beat.MixEvent, change);
+    else
+        beat.MixEvent = std::make_unique<cTableMixEvent>(change);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The first half of the MIDI import's conversion: the chosen items' notes as a chain of working beats
+// of its own, put on the grids. A file's beats far outnumber what one cell's beat table may hold, and
+// the chain is cut, merged and re-spaced several times before any of it is kept, so it stays apart
+// from the score until it is poured into the track's bars.
+
+#include "midi/uMidiImportConversion.h"
+#include "score/Constantes.h"
+#include "score/uAccord.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+class cPartition;
+class cPiste;
+
+// Halves go to the even neighbour under the default rounding mode.
+inline double RoundToEven(double value)
+{
+    return std::nearbyint(value);
+}
+
+// A note of a working beat: the pitch it sounds on the instrument (fret plus tuning) rather than a
+// fret, so that moving it to another string keeps it and no byte wraps.
+struct TWorkNote
+{
+    bool Sounds = false;
+    int Pitch = 0;
+    uint8_t Dynamic = 0;
+    double Ticks = 0;
+};
+
+struct TWorkBeat
+{
+    // What a new beat holds until the next note-on gives it its length: a quarter, as a reset beat.
+    double Ticks = TicksPerQuarter;
+    uint8_t Status = btEmpty;
+    std::array<TWorkNote, MaxStrings + 1> Notes{};
+    std::unique_ptr<cTableMixEvent> Mix;
+};
+using TChain = std::vector<TWorkBeat>;
+
+// Whether list item i (1-based) is converted: every checked one when item is 0, else item i alone.
+bool IsChosenItem(const TMidiImportSource& source, int i, int item);
+
+// The chosen items' events as a chain of beats: simultaneous note-ons share a beat, note-offs give
+// the notes their lengths. The first program and level changes go to the channel table entries of
+// the track's channels, later ones to mix changes of the beats. noteOns counts the note-ons met.
+TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& score, const cPiste& track,
+                     int transpose, int& noteOns);
+
+// Puts the chain's beat starts and note lengths on the grids, makes the silences rests and gives the
+// notes that never ended their beat's length.
+TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids);
+
+// The values the change sets (those not -1) replace the target's.
+void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change);

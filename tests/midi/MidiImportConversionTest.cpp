@@ -1,0 +1,501 @@
+// The MIDI import's conversion of a file's notes into a track: beats, chords, note-offs, grids, bars,
+// ties, mix and tempo changes, the score's limits, and a played file against its quantised twin.
+#include "midi/uMidi.h"
+#include "midi/uMidiImportConversion.h"
+#include "midi/uMxMidiDef.h"
+#include "score/uMesure.h"
+#include "shell/DlgMyMsg.h"
+#include "tests/score/ScoreFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Translations.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One channel message of a file track, after its delta time in file ticks.
+struct TMessage
+{
+    uint32_t Delta;
+    std::vector<uint8_t> Bytes;
+};
+
+TMessage On(uint32_t delta, int key, int velocity = 100, int channel = 1)
+{
+    return {delta, {uint8_t(0x90 + channel - 1), uint8_t(key), uint8_t(velocity)}};
+}
+TMessage Off(uint32_t delta, int key, int channel = 1)
+{
+    return {delta, {uint8_t(0x80 + channel - 1), uint8_t(key), 0}};
+}
+TMessage Program(uint32_t delta, int program)
+{
+    return {delta, {0xC0, uint8_t(program)}};
+}
+TMessage Controller(uint32_t delta, int controller, int value)
+{
+    return {delta, {0xB0, uint8_t(controller), uint8_t(value)}};
+}
+
+std::string BigEndian(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string VariableLength(uint32_t value)
+{
+    std::string out(1, char(value & 0x7F));
+    while (value >>= 7)
+        out.insert(out.begin(), char(0x80 | (value & 0x7F)));
+    return out;
+}
+
+std::string TrackChunk(const std::vector<TMessage>& messages)
+{
+    std::string body;
+    for (const TMessage& m : messages)
+        body += VariableLength(m.Delta) + std::string(m.Bytes.begin(), m.Bytes.end());
+    body += std::string("\x00\xFF\x2F\x00", 4);
+    return "MTrk" + BigEndian(uint32_t(body.size()), 4) + body;
+}
+
+// A format 1 file whose track 0 is empty and whose tracks 1.. hold the messages; format 0 holds the
+// first list alone.
+std::string SmfBytes(int format, int division, const std::vector<std::vector<TMessage>>& tracks)
+{
+    std::string file = "MThd" + BigEndian(6, 4) + BigEndian(uint32_t(format), 2);
+    file += BigEndian(uint32_t(format == 0 ? 1 : tracks.size() + 1), 2) + BigEndian(uint32_t(division), 2);
+    if (format != 0)
+        file += TrackChunk({});
+    for (const auto& track : tracks)
+        file += TrackChunk(track);
+    return file;
+}
+
+class MidiImportConversionTest : public ScoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScoreFixture::SetUp();
+        for (const char* key : {"Gene-MaxMesures", "MidiImp-MaxTemps"})
+            SetTranslation(key, key);
+        SetModalResponder([this](TForm& form) {
+            if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
+                Messages.push_back(box->Texte->Caption());
+            return mrOk;
+        });
+    }
+    void TearDown() override
+    {
+        SetModalResponder({});
+        ScoreFixture::TearDown();
+    }
+
+    cPiste& Track() { return *Score().Tracks[1]; }
+
+    // A drum track keeps the strings and frets the conversion gives: no placement runs on it, and
+    // its strings are tuned to 0, so that a fret is the key.
+    void MakeDrumTrack()
+    {
+        Track().Drum = 1;
+        Track().Tuning.fill(0);
+    }
+
+    void SetSignature(int bar, int numerator, int denominator)
+    {
+        while (Score().BarCount < bar)
+            Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+        cMesure* header = Score().BarByNumber(bar);
+        header->Numerator = numerator;
+        header->Denominator = denominator;
+        header->ComputeLength();
+    }
+
+    // Writes the bytes as a file, opens it as the import window does and converts items into the
+    // first track.
+    int Convert(const std::string& bytes, std::vector<TMidiImportItem> items, int item,
+                TMidiImportGrids grids = {})
+    {
+        const std::string path = Folder.File("import.mid");
+        WriteTestFile(path, bytes);
+        int format = 0;
+        int trackCount = 0;
+        TMidiImportSource source;
+        source.File = OpenSMF(path, &format, 'r', &trackCount);
+        EXPECT_NE(source.File, 0);
+        source.Format = format;
+        source.Resolution = GetSMFResolution(source.File);
+        source.Items = std::move(items);
+        int checked = 0;
+        for (const TMidiImportItem& i : source.Items)
+            checked += i.Checked;
+        const int noteOns = ConvertMidiToTrack(source, checked, item, grids, TempoList);
+        CloseSMF(source.File);
+        return noteOns;
+    }
+
+    // A format 1 file of one track at 480 per quarter, converted on its own.
+    int ConvertTrack(const std::vector<TMessage>& messages, TMidiImportGrids grids = {})
+    {
+        return Convert(SmfBytes(1, 480, {messages}), {{"Guitar"}}, 1, grids);
+    }
+
+    // The track's bars, " | " between them; each beat as its ticks, then "r" for a rest or the notes
+    // as string=fret ("~" before a tied one, "/ticks" after one with a length of its own).
+    std::string Bars()
+    {
+        std::string text;
+        for (const cMesurePiste* cell = Track().FirstCell; cell; cell = cell->NextInTrack) {
+            text += text.empty() ? "" : " | ";
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                text += (beat == cell->FirstBeat ? "" : " ") + std::to_string(int(beat->Ticks));
+                if (beat->Status == btRest)
+                    text += "r";
+                if (beat->Status == btEmpty)
+                    text += "e";
+                const char* separator = ":";
+                for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                    if (note->Kind == nkNone)
+                        continue;
+                    text += separator + std::string(note->Kind == nkTied ? "~" : "") +
+                            std::to_string(note->String) + "=" + std::to_string(note->Fret);
+                    if (note->OwnDuration)
+                        text += "/" + std::to_string(int(note->Ticks));
+                    separator = ",";
+                }
+            }
+        }
+        return text;
+    }
+
+    cAccord& Beat(int bar, int n) { return *Score().CellAt(bar, 1)->Beats[std::size_t(n)]; }
+
+    TempFolder Folder;
+    cBasePile TempoList;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(MidiImportConversionTest, NotesBecomeBeatsFromTheFileStart)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        const char* Name;
+        std::vector<TMessage> Messages;
+        int NoteOns;
+        const char* Bars;
+    };
+    const Case cases[] = {
+        // A quarter at 0 fills the first beat; the bar is completed with a half and a quarter rest.
+        {"at the start", {On(0, 60), Off(480, 60)}, 1, "480:1=60 960r 480r"},
+        // An eighth of silence first becomes a rest.
+        {"after a rest", {On(240, 60), Off(480, 60)}, 1, "240r 480:1=60 960r 240r"},
+        // A beat that quantises to nothing (10 ticks at a grid of 60) joins the next as a chord.
+        {"strummed", {On(0, 60), On(10, 64), Off(470, 60), Off(0, 64)}, 2, "480:1=60,2=64 960r 480r"},
+        // The note-off of a key that does not sound changes nothing.
+        {"stray note-off", {On(0, 60), Off(240, 61), Off(240, 60)}, 1, "480:1=60 960r 480r"},
+        // Without a note the track is left as one whole rest.
+        {"no note", {Program(0, 5), Off(480, 60)}, 0, "1920r"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConvertTrack(c.Messages), c.NoteOns) << c.Name;
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+        EXPECT_EQ(Track().Name, "Guitar") << c.Name;
+    }
+}
+
+TEST_F(MidiImportConversionTest, ChannelsOfAFormat0FileMergeIntoOneBeat)
+{
+    MakeDrumTrack();
+    const std::string bytes = SmfBytes(0, 96,
+                                       {{On(0, 60, 100, 1), On(0, 64, 100, 2), On(0, 67, 100, 3),
+                                         Off(96, 60, 1), Off(0, 64, 2), Off(0, 67, 3)}});
+    // Channels 1 and 3 chosen, 2 not; at 96 per quarter 96 file ticks are a quarter.
+    EXPECT_EQ(Convert(bytes, {{"Track 1", true, 1}, {"Track 2", false, 2}, {"Track 3", true, 3}}, 0), 2);
+    EXPECT_EQ(Bars(), "480:1=60,2=67 960r 480r");
+    EXPECT_EQ(Track().Name, "Track 1-3");
+}
+
+TEST_F(MidiImportConversionTest, ATrackNameKeepsFortyCharacters)
+{
+    std::string name;
+    for (int i = 0; i < 45; ++i)
+        name += "\xC3\xA9"; // é
+    Convert(SmfBytes(1, 480, {{On(0, 60), Off(480, 60)}}), {{name}}, 1);
+    EXPECT_EQ(Track().Name, name.substr(0, 80));
+}
+
+TEST_F(MidiImportConversionTest, VelocitiesBecomeDynamics)
+{
+    MakeDrumTrack();
+    ConvertTrack({On(0, 60, 127), Off(480, 60), On(0, 61, 39), Off(480, 61), On(0, 62, 55), Off(480, 62),
+                  On(0, 63, 7), Off(480, 63)});
+    // (v + 1) / 16 rounded, halves to even, within 1..8: 8, 2.5 -> 2, 3.5 -> 4, 0.5 -> 0 -> 1.
+    const int expected[] = {8, 2, 4, 1};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(Beat(1, n).NoteAt(1).Dynamic, expected[n - 1]) << "beat " << n;
+}
+
+TEST_F(MidiImportConversionTest, FirstChangesSetTheChannelsAndLaterOnesTheBeats)
+{
+    MakeDrumTrack();
+    ConvertTrack({Program(0, 30), Program(0, 40), Controller(0, 7, 100), On(0, 60), Off(480, 60),
+                  Controller(0, 7, 127), Program(0, 50), On(0, 62), Controller(0, 10, 0), Off(480, 62)});
+    // The track is on port 1, channels 1 and 2: both take the first program and the first volume
+    // (100 / 8 = 12.5, to 12); the program at the same time as the first is dropped.
+    for (int channel : {1, 2}) {
+        const TChannelEntry& entry = Score().Channels[0][std::size_t(channel - 1)];
+        EXPECT_EQ(entry.Instrument, 30) << channel;
+        EXPECT_EQ(entry.Volume, 12) << channel;
+        EXPECT_EQ(entry.Pan, 0) << channel;
+    }
+    // Changes between two beats wait for the next one; one at a beat's start goes to it.
+    EXPECT_FALSE(Beat(1, 1).MixEvent);
+    ASSERT_TRUE(Beat(1, 2).MixEvent);
+    cTableMixEvent expected;
+    expected.Instrument = 50;
+    expected.Volume = 16;
+    EXPECT_EQ(*Beat(1, 2).MixEvent, expected);
+}
+
+TEST_F(MidiImportConversionTest, MixChangesMergeIntoTheOneABeatHolds)
+{
+    cAccord beat;
+    cTableMixEvent first;
+    first.Instrument = 5;
+    first.Volume = 3;
+    AttachMixChange(beat, first);
+    cTableMixEvent second;
+    second.Volume = 9;
+    second.Tempo = 90;
+    AttachMixChange(beat, second);
+    cTableMixEvent expected;
+    expected.Instrument = 5;
+    expected.Volume = 9;
+    expected.Tempo = 90;
+    EXPECT_EQ(*beat.MixEvent, expected);
+}
+
+TEST_F(MidiImportConversionTest, NoteLengthsFollowTheDurationGridNoFinerThanThePositions)
+{
+    MakeDrumTrack();
+    // A note of 180 in a quarter's beat leaves a rest. With the duration grid at 240 but positions
+    // at 60, both grids are 60: the note keeps 180 and the rest is 300 (an eighth and a thirty-second);
+    // at 240 it would be 240 + 240.
+    const std::vector<TMessage> messages = {On(0, 60), Off(180, 60), On(300, 62), Off(480, 62)};
+    ConvertTrack(messages, {60, 240, false});
+    EXPECT_EQ(Bars(), "180:1=60 240r 60r 480:1=62 960r");
+    ConvertTrack(messages, {240, 240, false});
+    EXPECT_EQ(Bars(), "240:1=60 240r 480:1=62 960r");
+}
+
+TEST_F(MidiImportConversionTest, NoteOffsMatchTheNearestBeatHoldingTheKey)
+{
+    MakeDrumTrack();
+    // Two notes of one key overlap: both note-offs go to the newer beat, the last one setting its
+    // length; the older note, never ended, lasts for its beat.
+    ConvertTrack({On(0, 60), On(480, 60), Off(480, 60), Off(480, 60)});
+    EXPECT_EQ(Bars(), "480:1=60 960:1=60 480r");
+    // A note-off at the very time a beat starts ends the beat before it, not the new note.
+    ConvertTrack({On(0, 60), On(480, 60), Off(0, 60), Off(480, 60)});
+    EXPECT_EQ(Bars(), "480:1=60 480:1=60 960r");
+}
+
+TEST_F(MidiImportConversionTest, NotesBeyondTheStringsCountButAreNotPlaced)
+{
+    MakeDrumTrack();
+    std::vector<TMessage> messages;
+    for (int key = 60; key < 67; ++key)
+        messages.push_back(On(0, key));
+    for (int key = 66; key >= 60; --key)
+        messages.push_back(Off(key == 66 ? 480 : 0, key));
+    EXPECT_EQ(ConvertTrack(messages), 7);
+    EXPECT_EQ(Bars(), "480:1=60,2=61,3=62,4=63,5=64,6=65 960r 480r");
+}
+
+TEST_F(MidiImportConversionTest, LongNotesAreTiedOverBarLines)
+{
+    MakeDrumTrack();
+    // A half from beat 4 ends bar 1 and goes on as a tied quarter in bar 2.
+    ConvertTrack({On(1440, 60), Off(960, 60)});
+    EXPECT_EQ(Bars(), "1440r 480:1=60 | 480:~1=60 960r 480r");
+    // In 7/4 a note of 3000 takes the longest beat, 2880, and a tied 120. Written, 2880 is a whole
+    // and a tied half; the bar is completed with an eighth and a sixteenth rest. Bar 2, left from
+    // the case before, becomes a whole rest.
+    SetSignature(1, 7, 4);
+    ConvertTrack({On(0, 60), Off(3000, 60)});
+    EXPECT_EQ(Bars(), "1920:1=60 960:~1=60 120:~1=60 240r 120r | 1920r");
+}
+
+TEST_F(MidiImportConversionTest, AQuarterTripletBeforeAnEighthTripletReadsAsThreeEighths)
+{
+    MakeDrumTrack();
+    ConvertTrack({On(0, 60), Off(320, 60), On(0, 62), Off(160, 62), On(0, 64), Off(480, 64)});
+    EXPECT_EQ(Bars(), "160:1=60 160:~1=60 160:1=62 480:1=64 960r");
+}
+
+TEST_F(MidiImportConversionTest, APlayedBeatOfATupletLengthStaysOnTheGrid)
+{
+    MakeDrumTrack();
+    // A chord strummed late, from 20 to 28, and the next note early, at 220. The 20 ticks of silence
+    // first are a sixty-fourth triplet, far finer than the grid: no tuplet. The chord's last beat
+    // lasts 192, a quintuplet eighth, but off the grid: no tuplet either. The chord takes the eighth,
+    // and the next note starts on the grid.
+    ConvertTrack(
+        {On(20, 60), On(4, 64), On(4, 67), Off(172, 60), Off(0, 64), Off(0, 67), On(20, 72), Off(240, 72)},
+        {240, 240, false});
+    EXPECT_EQ(Bars(), "240:1=60,2=64,3=67 240:1=72 960r 480r");
+}
+
+TEST_F(MidiImportConversionTest, TempoChangesGoToTheFirstBeatAtOrAfterTheirTime)
+{
+    MakeDrumTrack();
+    // 600,000 microseconds per quarter (0x0927C0) is 100 per minute; 500,000 (0x07A120) 120.
+    TempoList.AddEvent(0, 0x09, 0x27, 0xC0, 400);
+    TempoList.AddEvent(0, 0x07, 0xA1, 0x20, 4000);
+    ConvertTrack({On(0, 60), Off(480, 60), On(0, 62), Off(480, 62)});
+    ASSERT_TRUE(Beat(1, 2).MixEvent);
+    EXPECT_EQ(Beat(1, 2).MixEvent->Tempo, 100);
+    EXPECT_FALSE(Beat(1, 1).MixEvent);
+    // Past the end of the first track: it stays for a later conversion.
+    ASSERT_TRUE(TempoList.First);
+    EXPECT_EQ(TempoList.First->Time, 4000);
+}
+
+TEST_F(MidiImportConversionTest, TransposingPlaysAnOctaveLower)
+{
+    // Standard tuning 64 59 55 50 45 40. Alone in the track, E4 (64) is the open first string; an
+    // octave lower, E3 (52) costs least as fret 2 of string 4 (4 x 2 + 0.35 x 2 against fret 7 of
+    // string 5 or 12 of string 6). E2 (40) an octave lower is below every string: the beat becomes a
+    // rest, and the completed bar a whole rest.
+    struct Case
+    {
+        int Key;
+        bool Transpose;
+        const char* Bars;
+    };
+    for (const Case c : {Case{64, false, "480:1=0 960r 480r"}, Case{64, true, "480:4=2 960r 480r"},
+                         Case{40, true, "1920r"}}) {
+        ConvertTrack({On(0, c.Key), Off(480, c.Key)}, {60, 60, c.Transpose});
+        EXPECT_EQ(Bars(), c.Bars) << c.Key << " " << c.Transpose;
+    }
+}
+
+TEST_F(MidiImportConversionTest, AFretFarBelowTheStringDoesNotWrapRound)
+{
+    MakeDrumTrack();
+    Track().Tuning[1] = 127;
+    // 0 - 127 - 12 is -139: as a byte it would wrap to 117, a key far up; it stays at the bottom.
+    ConvertTrack({On(0, 0), Off(480, 0)}, {60, 60, true});
+    EXPECT_EQ(Beat(1, 1).NoteAt(1).Fret, -128);
+}
+
+TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBarTheScoreCanHold)
+{
+    MakeDrumTrack();
+    // One note as long as 2050 whole bars: it fills bars 1 to 2048, tied from bar to bar.
+    ConvertTrack({On(0, 60), Off(2050 * 1920, 60)});
+    EXPECT_EQ(Score().BarCount, MaxBars);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxMesures 2048"}));
+    EXPECT_EQ(Beat(1, 1).NoteAt(1).Kind, nkNormal);
+    EXPECT_EQ(Beat(MaxBars, 1).NoteAt(1).Kind, nkTied);
+    EXPECT_EQ(Score().CellAt(MaxBars, 1)->BeatCount, 1);
+}
+
+TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBeatABarCanHold)
+{
+    MakeDrumTrack();
+    SetSignature(1, 32, 4);
+    // 130 sixty-fourths in a bar long enough for 256: the bar takes 127 of them.
+    std::vector<TMessage> messages;
+    for (int n = 0; n < 130; ++n) {
+        messages.push_back(On(0, 60 + n % 2));
+        messages.push_back(Off(30, 60 + n % 2));
+    }
+    EXPECT_EQ(ConvertTrack(messages, {30, 30, false}), 130);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"MidiImp-MaxTemps 127"}));
+    EXPECT_EQ(Score().BarCount, 1);
+    EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, MaxIndexedBeats);
+    EXPECT_EQ(Beat(1, 127).NoteAt(1).Fret, 60);
+}
+
+// A piece of eight 4/4 bars in eighths, quarters, dotted quarters and halves, a third of its beats
+// three-note chords, no two beats in a row sharing a key; the last beat an eighth. Played: every
+// note-on up to 20 ticks early or late, chords strummed over up to 10 ticks, notes 70 to 95 % long.
+std::vector<TMessage> Piece(bool played, std::vector<int>& lengths)
+{
+    static const int bars[][8] = {{480, 240, 240, 960}, {720, 240, 480, 480}, {240, 240, 240, 240, 960},
+                                  {960, 480, 240, 240}, {480, 480, 720, 240}, {240, 720, 480, 480},
+                                  {960, 960},           {480, 480, 720, 240}};
+    std::vector<std::pair<int, std::vector<uint8_t>>> timed;
+    std::minstd_rand random(2026);
+    const auto draw = [&](int count) { return int(random() % uint32_t(count)); };
+    int start = 0;
+    int beat = 0;
+    for (const auto& bar : bars) {
+        for (int length : bar) {
+            if (length == 0)
+                break;
+            lengths.push_back(length);
+            // Keys step through two registers so that neighbouring beats never share one.
+            const int root = 52 + (beat % 2) * 12 + (beat / 2) % 5;
+            const int keyCount = beat % 3 == 1 ? 3 : 1;
+            int onset = start;
+            if (played)
+                onset += start == 0 ? draw(21) : draw(41) - 20;
+            for (int k = 0; k < keyCount; ++k) {
+                const int key = root + 4 * k;
+                const int on = onset + (played && k > 0 ? 3 * k + draw(3) : 0);
+                const int sounding = played ? length * (70 + draw(26)) / 100 : length;
+                timed.push_back({on, {0x90, uint8_t(key), 90}});
+                timed.push_back({on + sounding, {0x80, uint8_t(key), 0}});
+            }
+            start += length;
+            ++beat;
+        }
+    }
+    // Note-offs before note-ons at the same time, as files write them.
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : (a.second[0] == 0x80 && b.second[0] == 0x90);
+    });
+    std::vector<TMessage> messages;
+    int time = 0;
+    for (const auto& [at, bytes] : timed) {
+        messages.push_back({uint32_t(at - time), bytes});
+        time = at;
+    }
+    return messages;
+}
+
+TEST_F(MidiImportConversionTest, APlayedFileGivesTheScoreOfItsQuantisedTwin)
+{
+    std::vector<int> lengths;
+    ConvertTrack(Piece(false, lengths), {240, 240, false});
+    const std::string quantised = Bars();
+    // One beat per chord, with the piece's own lengths, and nothing else: no rest, no tie.
+    std::vector<int> beats;
+    for (const cMesurePiste* cell = Track().FirstCell; cell; cell = cell->NextInTrack) {
+        EXPECT_TRUE(cell->Complete) << "bar " << cell->Bar->Number;
+        for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            beats.push_back(int(beat->Ticks));
+            EXPECT_EQ(beat->Status, btNotes);
+            for (const cNote* note = beat->FirstNote; note; note = note->Next)
+                EXPECT_NE(note->Kind, nkTied);
+        }
+    }
+    EXPECT_EQ(beats, lengths);
+    EXPECT_EQ(Score().BarCount, 8);
+
+    std::vector<int> played;
+    ConvertTrack(Piece(true, played), {240, 240, false});
+    EXPECT_EQ(Bars(), quantised);
+}
+
+} // namespace
