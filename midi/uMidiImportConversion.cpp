@@ -348,7 +348,7 @@ void ReportLimit(TLimit limit)
     if (limit == TLimit::Bars)
         ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
     else if (limit == TLimit::Beats)
-        ShowErrorMessage(Translate("MidiImp-MaxTemps") + " " + std::to_string(MaxIndexedBeats));
+        ShowErrorMessage(Translate("Gene-MaxTempsMesure") + " " + std::to_string(MaxIndexedBeats));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         ScoreFixture::SetUp();
-        for (const char* key : {"Gene-MaxMesures", "MidiImp-MaxTemps"})
+        for (const char* key : {"Gene-MaxMesures", "Gene-MaxTempsMesure"})
             SetTranslation(key, key);
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
@@ -420,7 +420,7 @@ TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBeatABarCanHold)
         messages.push_back(Off(30, 60 + n % 2));
     }
     EXPECT_EQ(ConvertTrack(messages, {30, 30, false}), 130);
-    EXPECT_EQ(Messages, (std::vector<std::string>{"MidiImp-MaxTemps 127"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxTempsMesure 127"}));
     EXPECT_EQ(Score().BarCount, 1);
     EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, MaxIndexedBeats);
     EXPECT_EQ(Beat(1, 127).NoteAt(1).Fret, 60);

@@ -314,8 +314,7 @@ class QuickImportKeywordTest : public MidiImportDialogTest, public testing::With
 {
 };
 
-// The conversion is not part of this window: until it places notes, every item leaves the first
-// track free for the next one, so a quick import shows the set-up its last item gave that track.
+// One item: the new score's first track takes the set-up its name asks for.
 TEST_P(QuickImportKeywordTest, TheItemsNameSetsUpTheTrack)
 {
     const QuickTrack& expected = GetParam();
@@ -358,7 +357,7 @@ TEST_F(MidiImportDialogTest, AQuickImportGivesADrumTrackChannelTenAndOthersAFree
     window->ListePistes->SetChecked(1, true);
     window->CB_TwoChannels->SetChecked(true);
     window->VT_QuickImportClick();
-    EXPECT_EQ(CurrentScore->FirstTrack->Name, "Track 1");
+    EXPECT_EQ(CurrentScore->FirstTrack->Name, "Piano");
     EXPECT_EQ(CurrentScore->FirstTrack->Channel, 1);
     EXPECT_EQ(CurrentScore->FirstTrack->EffectChannel, 2);
 }
