@@ -164,7 +164,7 @@ TLabel* WrappedLabel(TWinControl* parent, const char* caption, int left, int top
 void DrawCheckBoxPicture(TBitmap& picture, bool checked)
 {
     TCanvas& canvas = picture.Canvas();
-    canvas.Brush().SetColor(clBtnFace);
+    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
     picture.SetSize(PictureSize, PictureSize);
     canvas.Brush().SetColor(clWhite);
     canvas.Pen().SetColor(clBlack);

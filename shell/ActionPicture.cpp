@@ -12,7 +12,7 @@ bool LoadActionPicture(TBitmap& picture, std::string_view actionName, int imageS
     if (index < 0 || !strip.LoadFromImageBytes(ActionImageStrip(imageSet)))
         return false;
     picture.SetSize(0, 0);
-    picture.Canvas().Brush().SetColor(clBtnFace);
+    picture.Canvas().Brush().SetColor(ColorToRGB(clBtnFace));
     picture.SetSize(PictureSize, PictureSize);
     picture.Canvas().Draw(-index * PictureSize, 0, strip);
     return true;

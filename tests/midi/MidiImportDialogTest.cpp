@@ -420,6 +420,21 @@ TEST_F(MidiImportDialogTest, AClickOnANotePictureChecksItsGridChoice)
     EXPECT_FALSE(window->CQuantizeD16->Checked());
 }
 
+TEST_F(MidiImportDialogTest, TheNotePicturesShowANoteOnTheButtonFace)
+{
+    for (TImage* picture : {window->Image5, window->Image3, window->Image2, window->Image1, window->Image12,
+                            window->Image11, window->Image10, window->Image9}) {
+        // The corners of a note picture are clear: the dialog's own face shows there.
+        EXPECT_EQ(ShownPixel(*picture, Point(0, 0)), ColorToRGB(clBtnFace));
+        EXPECT_EQ(ShownPixel(*picture, Point(15, 15)), ColorToRGB(clBtnFace));
+        bool inked = false;
+        for (int x = 0; x < 16 && !inked; ++x)
+            for (int y = 0; y < 16 && !inked; ++y)
+                inked = ShownPixel(*picture, Point(x, y)) != ColorToRGB(clBtnFace);
+        EXPECT_TRUE(inked);
+    }
+}
+
 // Every control of the parent lies inside it and clear of the others, so no text runs off the
 // window or under another control.
 void ExpectLaidOutApart(TWinControl& parent, int width, int height)
