@@ -16,7 +16,9 @@
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+#include "shell/ActionImages.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "widgets/RzChkLst.h"
 
@@ -131,43 +133,92 @@ void PutCursor(cPartition& score, int trackNumber)
     score.SetCursorString(1);
 }
 
+constexpr int PictureButtonSize = 24;
+constexpr int PictureSize = 16;
+
+// The toolbar pictures the user chose: the classic set or the modern one.
+int UserImageSet()
+{
+    return Config && Config->FS3Buttons ? 3 : 4;
+}
+
+// A button that shows a picture only; its text is the hint.
+TSpeedButton* PictureButton(TWinControl* parent, int left, int top, const char* hint)
+{
+    auto* button = AddControl<TSpeedButton>(parent, "", left, top, PictureButtonSize, PictureButtonSize);
+    button->SetHint(hint);
+    return button;
+}
+
+// A label whose text wraps at its width, growing downwards.
+TLabel* WrappedLabel(TWinControl* parent, const char* caption, int left, int top, int width)
+{
+    auto* label = AddControl<TLabel>(parent, "", left, top, width, 13);
+    label->SetWordWrap(true);
+    label->SetCaption(caption);
+    return label;
+}
+
+// The picture of the list's check-all and uncheck-all buttons: a check box, checked or empty, as
+// the list shows its items.
+void DrawCheckBoxPicture(TBitmap& picture, bool checked)
+{
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
+    picture.SetSize(PictureSize, PictureSize);
+    canvas.Brush().SetColor(clWhite);
+    canvas.Pen().SetColor(clBlack);
+    canvas.Rectangle(2, 2, 14, 14);
+    if (checked) {
+        canvas.Pen().SetWidth(2);
+        canvas.Polyline({{4, 8}, {7, 11}, {12, 4}});
+    }
+}
+
+// The choices of a rounding grid, half to sixteenth, each a radio button with the note's picture
+// after it; a click on the picture checks the choice.
+void PlaceGridChoices(TGroupBox* group, std::array<TRadioButton**, 4> choices,
+                      std::array<TImage**, 4> pictures)
+{
+    static constexpr const char* Notes[] = {"Duree_Note_Blanche", "Duree_Note_Noire", "Duree_Note_Croche",
+                                            "Duree_Note_DCroche"};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const int left = 10 + int(i) * 52;
+        TRadioButton* choice = *choices[i] = AddControl<TRadioButton>(group, "", left, 18, 17, 17);
+        TImage* picture = *pictures[i] =
+            AddControl<TImage>(group, "", left + 19, 18, PictureSize, PictureSize);
+        LoadActionPicture(picture->Picture(), Notes[i], UserImageSet());
+        picture->OnClick = [choice](TObject*) { choice->SetChecked(true); };
+    }
+}
+
 } // namespace
 
 TFMIDIImport::TFMIDIImport(TComponent* AOwner)
-    : TForm(AOwner), Label_Pistes(AddControl<TLabel>(this, "Tracks:", 8, 8, 200, 13)),
-      ListePistes(new TRzCheckList(this)), BT_CheckAll(AddControl<TButton>(this, "", 8, 226, 36, 23)),
-      BT_UnCkeckAll(AddControl<TButton>(this, "", 48, 226, 36, 23)),
-      BT_Play(AddControl<TButton>(this, "", 96, 226, 36, 23)),
-      BT_Stop(AddControl<TButton>(this, "", 136, 226, 36, 23)),
-      BT_Ouvrir(AddControl<TButton>(this, "", 184, 226, 36, 23)),
-      Group_NotePositionRound(AddControl<TGroupBox>(this, " Chord Position Round ", 8, 256, 220, 36)),
-      CQuantizeP2(AddControl<TRadioButton>(Group_NotePositionRound, "1/2", 8, 14, 48, 17)),
-      CQuantizeP4(AddControl<TRadioButton>(Group_NotePositionRound, "1/4", 60, 14, 48, 17)),
-      CQuantizeP8(AddControl<TRadioButton>(Group_NotePositionRound, "1/8", 112, 14, 48, 17)),
-      CQuantizeP16(AddControl<TRadioButton>(Group_NotePositionRound, "1/16", 164, 14, 52, 17)),
-      Group_NoteDurationRound(AddControl<TGroupBox>(this, " Note Duration Round ", 8, 294, 220, 36)),
-      CQuantizeD2(AddControl<TRadioButton>(Group_NoteDurationRound, "1/2", 8, 14, 48, 17)),
-      CQuantizeD4(AddControl<TRadioButton>(Group_NoteDurationRound, "1/4", 60, 14, 48, 17)),
-      CQuantizeD8(AddControl<TRadioButton>(Group_NoteDurationRound, "1/8", 112, 14, 48, 17)),
-      CQuantizeD16(AddControl<TRadioButton>(Group_NoteDurationRound, "1/16", 164, 14, 52, 17)),
+    : TForm(AOwner), Label_Pistes(AddControl<TLabel>(this, "Tracks:", 8, 8, 220, 13)),
+      ListePistes(new TRzCheckList(this)), BT_CheckAll(PictureButton(this, 8, 212, "Select all tracks")),
+      BT_UnCkeckAll(PictureButton(this, 34, 212, "Unselect all tracks")),
+      BT_Play(PictureButton(this, 68, 212, "Play the selected tracks")),
+      BT_Stop(PictureButton(this, 94, 212, "Stop")),
+      BT_Ouvrir(PictureButton(this, 204, 212, "Open another file...")),
+      Group_NotePositionRound(AddControl<TGroupBox>(this, " Chord Position Round ", 8, 242, 220, 42)),
+      Group_NoteDurationRound(AddControl<TGroupBox>(this, " Note Duration Round ", 8, 288, 220, 42)),
       CB_OptionsTranspose(AddControl<TCheckBox>(this, "Transpose to the lower octave", 236, 8, 256, 17)),
-      RzLabel_QuickImp(AddControl<TLabel>(this, "Quick import", 236, 32, 256, 13)),
-      RzLabel_QuickImpDetail(
-          AddControl<TLabel>(this, "A new score, one track per selected item.", 236, 48, 256, 26)),
-      CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 76, 180, 17)),
-      VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 72, 72, 25)),
-      RzLabel_StepImp(AddControl<TLabel>(this, "Step by step", 236, 106, 256, 13)),
-      RzLabel_StepImpDetail(AddControl<TLabel>(this, "Into the current score.", 236, 122, 256, 26)),
-      RzLabel_Step1(AddControl<TLabel>(this, "1.", 236, 156, 16, 13)),
-      BT_TimeSignatureMap(
-          AddControl<TButton>(this, "Import Title and Time Signature Changes.", 256, 152, 236, 23)),
-      RzLabel_Step2(AddControl<TLabel>(this, "2.", 236, 184, 16, 13)),
-      BT_AddTrack(AddControl<TButton>(this, "Add a track...", 256, 180, 236, 23)),
-      RzLabel_Step3(AddControl<TLabel>(this, "3.", 236, 212, 16, 13)),
-      BT_Import(AddControl<TButton>(this, "Import the Selected Track(s) on the Current Track ...", 256, 208,
-                                    236, 23)),
-      BT_Reduce(AddControl<TButton>(this, "", 256, 300, 72, 25)),
-      BT_Close(AddControl<TButton>(this, "&Close", 340, 300, 72, 25)),
+      RzLabel_QuickImp(AddControl<TLabel>(this, "Quick import", 236, 30, 256, 13)),
+      RzLabel_QuickImpDetail(WrappedLabel(this, "A new score, one track per selected item.", 236, 46, 256)),
+      CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 100, 180, 17)),
+      VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 96, 72, 25)),
+      RzLabel_StepImp(AddControl<TLabel>(this, "Step by step", 236, 128, 256, 13)),
+      RzLabel_StepImpDetail(WrappedLabel(this, "Into the current score.", 236, 144, 256)),
+      RzLabel_Step1(WrappedLabel(this, "1. Import Title and Time Signature Changes.", 266, 180, 226)),
+      BT_TimeSignatureMap(PictureButton(this, 236, 180, "Import Title and Time Signature Changes.")),
+      RzLabel_Step2(WrappedLabel(this, "2. Add a track...", 266, 214, 226)),
+      BT_AddTrack(PictureButton(this, 236, 214, "Add a track...")),
+      RzLabel_Step3(
+          WrappedLabel(this, "3. Import the Selected Track(s) on the Current Track ...", 266, 248, 226)),
+      BT_Import(PictureButton(this, 236, 248, "Import the Selected Track(s) on the Current Track ...")),
+      BT_Reduce(AddControl<TButton>(this, "", 300, 300, 80, 25)),
+      BT_Close(AddControl<TButton>(this, "&Close", 388, 300, 76, 25)),
       BT_Aide(MakeHelpButton(this, 472, 304, HelpContextNumber, HelpTopic)),
       Panel_Hide(AddControl<TPanel>(this, "", 0, 0, 100, 30)),
       BT_Expand(AddControl<TButton>(Panel_Hide, "", 4, 3, 92, 24)), TempoList(std::make_unique<cBasePile>())
@@ -176,14 +227,22 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
     SetBorderStyle(bsToolWindow);
     SetFormStyle(fsStayOnTop);
     ListePistes->SetParent(this);
-    ListePistes->SetBounds(8, 24, 220, 196);
+    ListePistes->SetBounds(8, 24, 220, 184);
+    PlaceGridChoices(Group_NotePositionRound, {&CQuantizeP2, &CQuantizeP4, &CQuantizeP8, &CQuantizeP16},
+                     {&Image5, &Image3, &Image2, &Image1});
+    PlaceGridChoices(Group_NoteDurationRound, {&CQuantizeD2, &CQuantizeD4, &CQuantizeD8, &CQuantizeD16},
+                     {&Image12, &Image11, &Image10, &Image9});
     CQuantizeP8->SetChecked(true);
     CQuantizeD8->SetChecked(true);
-    SetButtonText(BT_CheckAll, "Select all tracks");
-    SetButtonText(BT_UnCkeckAll, "Unselect all tracks");
-    SetButtonText(BT_Play, "Play the selected tracks");
-    SetButtonText(BT_Stop, "Stop");
-    SetButtonText(BT_Ouvrir, "Open another file...");
+    DrawCheckBoxPicture(BT_CheckAll->Glyph(), true);
+    DrawCheckBoxPicture(BT_UnCkeckAll->Glyph(), false);
+    for (const auto& [button, action] : {std::pair{BT_Play, "Lecture_JouerPosEC"},
+                                         {BT_Stop, "Lecture_Stop"},
+                                         {BT_Ouvrir, "Fichier_Ouvrir"},
+                                         {BT_TimeSignatureMap, "Mesure_Signature"},
+                                         {BT_AddTrack, "Track_Insert"},
+                                         {BT_Import, "Edition_Coller"}})
+        LoadActionPicture(button->Glyph(), action, UserImageSet());
     SetButtonText(BT_Reduce, "Hide Window");
     SetButtonText(BT_Expand, "Show Window");
     Panel_Hide->SetVisible(false);
@@ -243,11 +302,11 @@ void TFMIDIImport::TranslateCaptions()
     SetButtonText(BT_Reduce, own.Item(19));
     formatErrorText = own.Item(20);
     nothingCheckedText = own.Item(21);
-    SetButtonText(BT_CheckAll, own.Item(22));
-    SetButtonText(BT_UnCkeckAll, own.Item(23));
-    SetButtonText(BT_Play, own.Item(24));
-    SetButtonText(BT_Stop, own.Item(25));
-    SetButtonText(BT_Ouvrir, own.Item(26) + "...");
+    BT_CheckAll->SetHint(own.Item(22));
+    BT_UnCkeckAll->SetHint(own.Item(23));
+    BT_Play->SetHint(own.Item(24));
+    BT_Stop->SetHint(own.Item(25));
+    BT_Ouvrir->SetHint(own.Item(26) + "...");
     AddAccelerators({BT_Close, VT_QuickImport});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/uMidiImportConversion.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -28,21 +29,31 @@ public:
 
     TLabel* Label_Pistes;
     TRzCheckList* ListePistes;
-    TButton* BT_CheckAll;
-    TButton* BT_UnCkeckAll;
-    TButton* BT_Play;
-    TButton* BT_Stop;
-    TButton* BT_Ouvrir;
+    // Small picture buttons under the list, their texts shown as hints.
+    TSpeedButton* BT_CheckAll;
+    TSpeedButton* BT_UnCkeckAll;
+    TSpeedButton* BT_Play;
+    TSpeedButton* BT_Stop;
+    TSpeedButton* BT_Ouvrir;
     TGroupBox* Group_NotePositionRound;
     TRadioButton* CQuantizeP2;
     TRadioButton* CQuantizeP4;
     TRadioButton* CQuantizeP8;
     TRadioButton* CQuantizeP16;
+    // The note pictures beside the grid choices, half to sixteenth: a click checks the choice.
+    TImage* Image5;
+    TImage* Image3;
+    TImage* Image2;
+    TImage* Image1;
     TGroupBox* Group_NoteDurationRound;
     TRadioButton* CQuantizeD2;
     TRadioButton* CQuantizeD4;
     TRadioButton* CQuantizeD8;
     TRadioButton* CQuantizeD16;
+    TImage* Image12;
+    TImage* Image11;
+    TImage* Image10;
+    TImage* Image9;
     TCheckBox* CB_OptionsTranspose;
     TLabel* RzLabel_QuickImp;
     TLabel* RzLabel_QuickImpDetail;
@@ -50,12 +61,13 @@ public:
     TButton* VT_QuickImport;
     TLabel* RzLabel_StepImp;
     TLabel* RzLabel_StepImpDetail;
+    // Each step is a picture button with the step's text beside it.
     TLabel* RzLabel_Step1;
-    TButton* BT_TimeSignatureMap;
+    TSpeedButton* BT_TimeSignatureMap;
     TLabel* RzLabel_Step2;
-    TButton* BT_AddTrack;
+    TSpeedButton* BT_AddTrack;
     TLabel* RzLabel_Step3;
-    TButton* BT_Import;
+    TSpeedButton* BT_Import;
     TButton* BT_Reduce;
     TButton* BT_Close;
     TImage* BT_Aide;

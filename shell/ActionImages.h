@@ -10,3 +10,10 @@
 std::string_view ActionImageStrip(int imageSet);
 // The index of the action's picture in both strips, -1 for an action without a picture.
 int ActionImageIndex(std::string_view actionName);
+
+class TBitmap;
+
+// Makes the bitmap the action's 16 x 16 picture from the strip of that set, laid on the button face
+// colour so that it shows as the toolbar shows it on any button or dialog; false, leaving the bitmap
+// as it was, for an action without a picture.
+bool LoadActionPicture(TBitmap& picture, std::string_view actionName, int imageSet);

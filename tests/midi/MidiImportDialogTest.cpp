@@ -3,6 +3,7 @@
 // Every file is written byte by byte here.
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMxMidiDef.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -12,6 +13,7 @@
 #include "tests/support/Translations.h"
 #include "widgets/RzChkLst.h"
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -385,6 +387,111 @@ TEST_F(MidiImportDialogTest, ReduceThenExpandLeavesTheWindowTwoPixelsLargerEachW
     EXPECT_EQ(std::vector<int>({window->ClientWidth(), window->ClientHeight()}),
               std::vector<int>({502, 334}));
     EXPECT_FALSE(window->Panel_Hide->Visible());
+}
+
+TEST_F(MidiImportDialogTest, AClickOnANotePictureChecksItsGridChoice)
+{
+    const struct
+    {
+        TImage* picture;
+        TRadioButton* choice;
+        TRadioButton* formerly; // checked by default, in the same group
+    } cases[] = {
+        {window->Image5, window->CQuantizeP2, window->CQuantizeP8},
+        {window->Image3, window->CQuantizeP4, window->CQuantizeP8},
+        {window->Image1, window->CQuantizeP16, window->CQuantizeP8},
+        {window->Image12, window->CQuantizeD2, window->CQuantizeD8},
+        {window->Image11, window->CQuantizeD4, window->CQuantizeD8},
+        {window->Image9, window->CQuantizeD16, window->CQuantizeD8},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].formerly->SetChecked(true);
+        SimulateClick(*cases[i].picture, Point(8, 8));
+        EXPECT_TRUE(cases[i].choice->Checked()) << "case " << i;
+        EXPECT_FALSE(cases[i].formerly->Checked()) << "case " << i;
+    }
+    // The eighths' pictures bring the default back after another choice.
+    SimulateClick(*window->Image2, Point(8, 8));
+    SimulateClick(*window->Image10, Point(8, 8));
+    EXPECT_TRUE(window->CQuantizeP8->Checked());
+    EXPECT_TRUE(window->CQuantizeD8->Checked());
+    EXPECT_FALSE(window->CQuantizeP16->Checked());
+    EXPECT_FALSE(window->CQuantizeD16->Checked());
+}
+
+TEST_F(MidiImportDialogTest, TheNotePicturesShowANoteOnTheButtonFace)
+{
+    for (TImage* picture : {window->Image5, window->Image3, window->Image2, window->Image1, window->Image12,
+                            window->Image11, window->Image10, window->Image9}) {
+        // The corners of a note picture are clear: the dialog's own face shows there.
+        EXPECT_EQ(ShownPixel(*picture, Point(0, 0)), ColorToRGB(clBtnFace));
+        EXPECT_EQ(ShownPixel(*picture, Point(15, 15)), ColorToRGB(clBtnFace));
+        bool inked = false;
+        for (int x = 0; x < 16 && !inked; ++x)
+            for (int y = 0; y < 16 && !inked; ++y)
+                inked = ShownPixel(*picture, Point(x, y)) != ColorToRGB(clBtnFace);
+        EXPECT_TRUE(inked);
+    }
+}
+
+// Every control of the parent lies inside it and clear of the others, so no text runs off the
+// window or under another control.
+void ExpectLaidOutApart(TWinControl& parent, int width, int height)
+{
+    std::vector<TControl*> shown;
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (parent.Controls(i)->Visible())
+            shown.push_back(parent.Controls(i));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const TControl& a = *shown[i];
+        EXPECT_TRUE(a.Left() >= 0 && a.Top() >= 0 && a.Left() + a.Width() <= width &&
+                    a.Top() + a.Height() <= height)
+            << a.Caption() << " at " << a.Left() << "," << a.Top() << " " << a.Width() << "x" << a.Height();
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const TControl& b = *shown[j];
+            const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
+                               a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+            EXPECT_TRUE(apart) << '"' << a.Caption() << '"' << " overlaps " << '"' << b.Caption() << '"';
+        }
+        if (auto* group = dynamic_cast<TGroupBox*>(shown[i]))
+            ExpectLaidOutApart(*group, group->Width(), group->Height());
+    }
+}
+
+TEST_F(MidiImportDialogTest, WithTheEnglishTextsEveryControlFitsTheWindowApartFromTheOthers)
+{
+    std::ifstream patch(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl");
+    ASSERT_TRUE(patch);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(patch, line);)
+        lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+    UsePatch({lines});
+    window = std::make_unique<TFMIDIImport>(nullptr);
+    UsePatch({});
+
+    EXPECT_EQ(window->RzLabel_QuickImpDetail->Caption(),
+              "Makes a new score with one track per selected item. The current score is closed first.");
+    EXPECT_EQ(window->RzLabel_Step3->Caption(), "3. Import the Selected Track(s) on the Current Track.");
+    // The step texts and the long detail wrap onto more lines instead of running on.
+    EXPECT_GT(window->RzLabel_QuickImpDetail->Height(), 2 * 13);
+    EXPECT_GT(window->RzLabel_Step3->Height(), 13);
+    ExpectLaidOutApart(*window, 500, 332);
+
+    // The list's buttons are pictures that say what they do in their hints.
+    const struct
+    {
+        TSpeedButton* button;
+        const char* hint;
+    } buttons[] = {
+        {window->BT_CheckAll, "Select all tracks"},    {window->BT_UnCkeckAll, "Unselect all tracks"},
+        {window->BT_Play, "Play the selected tracks"}, {window->BT_Stop, "Stop"},
+        {window->BT_Ouvrir, "Open another file..."},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->Hint(), b.hint);
+        EXPECT_EQ(b.button->Caption(), "") << b.hint;
+        EXPECT_EQ(b.button->Glyph().Width(), 16) << b.hint;
+    }
 }
 
 TEST_F(MidiImportDialogTest, TheImportActionKeepsOneWindowAndFreesItWhenNothingIsListed)
