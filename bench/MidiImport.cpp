@@ -1,9 +1,10 @@
-// MIDI file import: a generated file opened and every track of it converted into a score whose tracks
-// and time signature are already set, as the quick import leaves them before each conversion. The
-// files: guitar tracks of dense eighths, a third of them three-note chords, then a bass in quarters
-// and drums (hi-hat eighths, bass drum and snare on the quarters); 8 tracks of 300 bars and 16 of
-// 2048.
+// MIDI file import of generated files: every track converted into a score whose tracks and time
+// signature are already set, as the quick import leaves them before each conversion; and the whole
+// quick import through the window, from opening the file to the finished score. The files: guitar
+// tracks of dense eighths, a third of them three-note chords, then a bass in quarters and drums
+// (hi-hat eighths, bass drum and snare on the quarters); 8 tracks of 300 bars and 16 of 2048.
 #include "bench/support/BenchScores.h"
+#include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
 #include "midi/uMidiImportConversion.h"
 #include "midi/uMxMidiDef.h"
@@ -75,7 +76,8 @@ std::vector<TTimedMessage> DrumTrack(int bars, int& notes)
 }
 
 // Writes a format 1 file at 480 per quarter through the MIDI library: an empty tempo track, the
-// guitars, the bass, the drums last. Gives the number of notes.
+// guitars, the bass, the drums last, each named so that the quick import sets it up as what it is.
+// Gives the number of notes.
 int WriteGeneratedFile(const std::string& path, int tracks, int bars)
 {
     int notes = 0;
@@ -88,6 +90,10 @@ int WriteGeneratedFile(const std::string& path, int tracks, int bars)
         const std::vector<TTimedMessage> messages = t == tracks       ? DrumTrack(bars, notes)
                                                     : t == tracks - 1 ? BassTrack(bars, channel, notes)
                                                                       : GuitarTrack(bars, channel, notes);
+        const std::string name = t == tracks       ? "Drums"
+                                 : t == tracks - 1 ? "Bass"
+                                                   : "Guitar " + std::to_string(t);
+        WriteMetaEvent(file, t, 0x03, reinterpret_cast<const uint8_t*>(name.c_str()), 0);
         int time = 0;
         for (const TTimedMessage& m : messages) {
             const TMidiEvent record{m.Time - time, m.Status, m.Key, m.Velocity, 0};
@@ -136,13 +142,24 @@ void OpenAndConvert(const std::string& path, int tracks)
     CloseSMF(source.File);
 }
 
-void ImportGeneratedFile(benchmark::State& state)
+// The file of the benchmark's tracks and bars, written to the temporary folder under the name.
+struct TGeneratedFile
+{
+    int Tracks;
+    std::string Path;
+    int Notes;
+};
+
+TGeneratedFile GenerateFile(const benchmark::State& state, const std::string& name)
 {
     const int tracks = int(state.range(0));
-    const int bars = int(state.range(1));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "fretscript-bench-import.mid").string();
-    const int notes = WriteGeneratedFile(path, tracks, bars);
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    return {tracks, path, WriteGeneratedFile(path, tracks, int(state.range(1)))};
+}
+
+void ImportGeneratedFile(benchmark::State& state)
+{
+    const auto [tracks, path, notes] = GenerateFile(state, "fretscript-bench-import.mid");
     for (auto _ : state) {
         state.PauseTiming();
         PrepareScore(tracks);
@@ -155,5 +172,37 @@ void ImportGeneratedFile(benchmark::State& state)
     DropWorld();
 }
 BENCHMARK(ImportGeneratedFile)->Args({8, 300})->Args({16, 2048})->Unit(benchmark::kMillisecond);
+
+// The window's quick import of every track of the file: the new score with the file's title, tempo
+// and signatures, each track set up from its name and converted, the views refreshed and the undo
+// ring restarted on the result.
+void QuickImportGeneratedFile(benchmark::State& state)
+{
+    const auto [tracks, path, notes] = GenerateFile(state, "fretscript-bench-quick-import.mid");
+    DropWorld();
+    UseWorld(1, 1);
+    {
+        TFMIDIImport window(nullptr);
+        window.FilePath = path;
+        window.LoadTrackList();
+        for (auto _ : state) {
+            state.PauseTiming();
+            // The score the import replaces is a new one, so that freeing the last result is not
+            // measured.
+            delete CurrentScore;
+            CurrentScore = new cPartition;
+            CurrentScore->Reset();
+            CurrentScore->Modified = 0;
+            state.ResumeTiming();
+            window.VT_QuickImportClick();
+        }
+        state.counters["notes"] = notes;
+        state.counters["tracks"] = CurrentScore->TrackCount;
+        state.counters["bars"] = CurrentScore->BarCount;
+    }
+    std::remove(path.c_str());
+    DropWorld();
+}
+BENCHMARK(QuickImportGeneratedFile)->Args({8, 300})->Args({16, 2048})->Unit(benchmark::kMillisecond);
 
 } // namespace

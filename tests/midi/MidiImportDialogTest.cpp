@@ -7,10 +7,7 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
-#include "shell/DlgMyMsg.h"
-#include "tests/midi/MidiFixture.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/Translations.h"
+#include "tests/midi/ImportWindowFixture.h"
 #include "widgets/RzChkLst.h"
 
 #include <fstream>
@@ -70,36 +67,9 @@ std::string File(int format, int resolution, const std::vector<std::string>& tra
 
 const std::string NoteTrack = Event(0, Bytes({0x90, 60, 100})) + Event(480, Bytes({0x80, 60, 0}));
 
-class MidiImportDialogTest : public MidiFixture
+class MidiImportDialogTest : public ImportWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        MidiFixture::SetUp();
-        CreateEngine();
-        for (const char* key :
-             {"Fichier-MIDINonReconnu", "Gene-MaxMesures", "Gene-MaxPistes", "Fichier-ImportMIDI"})
-            SetTranslation(key, key);
-        SetModalResponder([this](TForm& form) {
-            if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
-                Messages.push_back(box->Texte->Caption());
-            return Answer;
-        });
-        // No save question unless a case asks for one; answered No, it lets the new score come.
-        CurrentScore->Modified = 0;
-        UndoRedo = new cUndoRedo;
-        window = std::make_unique<TFMIDIImport>(nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        delete UndoRedo;
-        UndoRedo = nullptr;
-        SetModalResponder({});
-        SetOpenDialogResponder({});
-        MidiFixture::TearDown();
-    }
-
     // Writes the file and lists it in the window.
     bool Load(const std::string& bytes, const std::string& name = "song.mid")
     {
@@ -122,11 +92,6 @@ protected:
             signatures.push_back(std::to_string(bar->Numerator) + "/" + std::to_string(bar->Denominator));
         return signatures;
     }
-
-    TempFolder files;
-    std::unique_ptr<TFMIDIImport> window;
-    std::vector<std::string> Messages;
-    TModalResult Answer = mrNo;
 };
 
 TEST_F(MidiImportDialogTest, AFormatOneFileListsItsTracksAfterTheFirstByName)
@@ -172,6 +137,47 @@ TEST_F(MidiImportDialogTest, AFileThatCannotBeListedIsReportedAndListsNothing)
     EXPECT_FALSE(window->LoadTrackList());
     EXPECT_EQ(Messages, (std::vector<std::string>{"The MIDI format 2 is not supported.",
                                                   "Fichier-MIDINonReconnu", "Fichier-MIDINonReconnu"}));
+}
+
+TEST_F(MidiImportDialogTest, AFileDamagedAfterItWasListedIsReportedByEachStepAndChangesNothing)
+{
+    const std::string good = File(
+        1, 480,
+        {Meta(0, 0x03, "Song") + Meta(0, 0x58, Bytes({3, 2, 24, 8})), Meta(0, 0x03, "Lead") + NoteTrack});
+    struct Damage
+    {
+        const char* Name;
+        std::string Bytes;
+        const char* Message;
+    };
+    const Damage damages[] = {
+        {"cut in its header", good.substr(0, 11), "Fichier-MIDINonReconnu"},
+        {"cut in its last track", good.substr(0, good.size() - 6), "Fichier-MIDINonReconnu"},
+        // The second track's length is right, but its note-on lacks its velocity.
+        {"an event cut by its chunk's end",
+         good.substr(0, good.find("MTrk", 22)) + "MTrk" + Big(3, 4) + Bytes({0x00, 0x90, 60}),
+         "Fichier-MIDINonReconnu"},
+        {"format 2", File(2, 480, {NoteTrack}), "The MIDI format 2 is not supported."},
+    };
+    CurrentScore->Informations->Title = "Mine";
+    CurrentScore->FirstTrack->Name = "Mine";
+    for (const Damage& damage : damages) {
+        ASSERT_TRUE(Load(good)) << damage.Name;
+        WriteTestFile(window->FilePath, damage.Bytes);
+        Messages.clear();
+        window->BT_TimeSignatureMapClick();
+        window->BT_ImportClick();
+        window->BT_PlayClick();
+        EXPECT_FALSE(window->LoadTrackList()) << damage.Name;
+        EXPECT_EQ(Messages, std::vector<std::string>(4, damage.Message)) << damage.Name;
+        EXPECT_TRUE(Items().empty()) << damage.Name;
+        EXPECT_EQ(window->FileHandle, 0) << damage.Name;
+        EXPECT_EQ(Midi->FilePreview, 0) << damage.Name;
+        EXPECT_EQ(CurrentScore->Informations->Title, "Mine") << damage.Name;
+        EXPECT_EQ(CurrentScore->FirstTrack->Name, "Mine") << damage.Name;
+        EXPECT_EQ(Signatures(), std::vector<std::string>{"4/4"}) << damage.Name;
+        EXPECT_EQ(CurrentScore->Modified, 0) << damage.Name;
+    }
 }
 
 TEST_F(MidiImportDialogTest, StepOneTakesTheTitleTheFirstTempoAndTheTimeSignaturesOfTrackZero)
