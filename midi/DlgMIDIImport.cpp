@@ -56,10 +56,11 @@ std::string MetaText(const uint8_t* data, int length, std::size_t maxBytes)
     return text.substr(0, Utf8PrefixLength(text, maxBytes));
 }
 
-// The beats per minute of a tempo event, whole beats dropping the fraction.
-int TruncatedTempo(const uint8_t* data)
+// The beats per minute of a tempo event. Rounded, not truncated: 90 bpm is stored as 666,667
+// microseconds, which truncating would read back as 89.
+int TempoOf(const uint8_t* data)
 {
-    return int(60000000.0 / TempoMicroseconds(data[0], data[1], data[2]));
+    return BytesToTempo(data[0], data[1], data[2]);
 }
 
 // The file name as a title: no folder, no extension, the first letter upper-cased.
@@ -443,7 +444,7 @@ void TFMIDIImport::BT_PlayClick()
     const uint8_t* data = nullptr;
     int length = -1;
     if (ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length) >= 0)
-        SetTempo(Midi->Clock, uint32_t(RoundEven(60000000.0 / TruncatedTempo(data))));
+        SetTempo(Midi->Clock, uint32_t(RoundEven(60000000.0 / TempoOf(data))));
     for (int i = 0; i < ListePistes->Count(); ++i) {
         RewindSMF(FileHandle);
         if (!ListePistes->Checked(i))
@@ -508,7 +509,7 @@ void TFMIDIImport::ImportTempos()
     int length = -1;
     bool first = true;
     for (int32_t tick; (tick = ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length)) >= 0;) {
-        const int bpm = TruncatedTempo(data);
+        const int bpm = TempoOf(data);
         if (first) {
             CurrentScore->Tempo = bpm;
             MainFormLink.SetActionCaption(A::Tempo_Tempo, std::to_string(bpm));
@@ -662,6 +663,13 @@ void TFMIDIImport::VT_QuickImportClick()
     if (!SomethingChecked())
         return;
     MainFormLink.ExecuteAction(A::Lecture_Stop);
+    // The current score goes only for a file that can be read: one damaged since it was listed is
+    // said before anything changes.
+    if (!OpenFile()) {
+        ReportUnreadable();
+        return;
+    }
+    CloseFile();
     if (!ConfirmSaveChanges())
         return;
     delete CurrentScore;

@@ -147,14 +147,9 @@ void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3)
     b3 = uint8_t(x % 256);
 }
 
-int TempoMicroseconds(uint8_t b1, uint8_t b2, uint8_t b3)
-{
-    return b1 * 65536 + b2 * 256 + b3;
-}
-
 int BytesToTempo(uint8_t b1, uint8_t b2, uint8_t b3)
 {
-    const int microseconds = TempoMicroseconds(b1, b2, b3);
+    const int microseconds = b1 * 65536 + b2 * 256 + b3;
     return microseconds == 0 ? 0 : RoundEven(60000000.0 / microseconds);
 }
 

@@ -23,8 +23,6 @@ void WriteTrackEvents(cPile& queue, int fileTrack);
 // The big-endian bytes of the microseconds per quarter note at the tempo; below 4 bpm, where they
 // would overflow, the largest value 0xFFFFFF.
 void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3);
-// The microseconds per quarter note that the three big-endian bytes of a tempo event hold.
-int TempoMicroseconds(uint8_t b1, uint8_t b2, uint8_t b3);
 // The tempo, rounded to whole beats per minute, of the microseconds per quarter note in the bytes;
 // 0 for bytes that say 0 microseconds.
 int BytesToTempo(uint8_t b1, uint8_t b2, uint8_t b3);

@@ -8,6 +8,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "tests/midi/ImportWindowFixture.h"
+#include "tests/support/Translations.h"
 #include "widgets/RzChkLst.h"
 
 #include <fstream>
@@ -168,8 +169,11 @@ TEST_F(MidiImportDialogTest, AFileDamagedAfterItWasListedIsReportedByEachStepAnd
         window->BT_TimeSignatureMapClick();
         window->BT_ImportClick();
         window->BT_PlayClick();
+        const cPartition* score = CurrentScore;
+        window->VT_QuickImportClick();
+        EXPECT_EQ(CurrentScore, score) << damage.Name;
         EXPECT_FALSE(window->LoadTrackList()) << damage.Name;
-        EXPECT_EQ(Messages, std::vector<std::string>(4, damage.Message)) << damage.Name;
+        EXPECT_EQ(Messages, std::vector<std::string>(5, damage.Message)) << damage.Name;
         EXPECT_TRUE(Items().empty()) << damage.Name;
         EXPECT_EQ(window->FileHandle, 0) << damage.Name;
         EXPECT_EQ(Midi->FilePreview, 0) << damage.Name;
@@ -199,13 +203,13 @@ TEST_F(MidiImportDialogTest, StepOneTakesTheTitleTheFirstTempoAndTheTimeSignatur
     EXPECT_EQ(CurrentScore->Informations->Title, "Blue Night");
     EXPECT_EQ(Signatures(), (std::vector<std::string>{"3/4", "3/4", "6/8", "6/8", "2/2", "2/2", "2/2"}));
     // 500000 us is 120; the later tempos wait in the list as bytes: 150 at 2880, and 500001 us, which
-    // is 119.9998, truncated to 119 (504201 us) at file tick 876, 4380.
+    // is 119.9998, read as 120 (500000 us) at file tick 876, 4380.
     EXPECT_EQ(CurrentScore->Tempo, 120);
     std::vector<std::vector<double>> tempos;
     for (const cEvtPile* e = window->TempoList->First; e; e = e->Next)
         tempos.push_back({double(e->Status), double(e->Data1), double(e->Data2), double(e->Data3), e->Time});
     EXPECT_EQ(tempos,
-              (std::vector<std::vector<double>>{{0, 0x06, 0x1A, 0x80, 2880}, {0, 0x07, 0xB1, 0x89, 4380}}));
+              (std::vector<std::vector<double>>{{0, 0x06, 0x1A, 0x80, 2880}, {0, 0x07, 0xA1, 0x20, 4380}}));
     EXPECT_TRUE(Messages.empty());
 }
 

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         // last their eighths. The second of two overlapping C4s takes both note-offs, the first
         // lasts to the second; bar 3 in 6/8 is a dotted quarter and three eighths, and the drums'
         // empty bar is filled with the longest rests first. The tempo of 90 bpm is written as
-        // 666,667 microseconds, 89.99996 bpm, which the tempo change keeps truncated.
+        // 666,667 microseconds, 89.99996 bpm, which reads back as 90.
         TFixtureCase{
             "mido-format1-480.mid",
             240,
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"",
              120,
              {"4/4", "3/4", "6/8"},
-             {"2.1=89"},
+             {"2.1=90"},
              {{"Guitar", 6, 0, 1, {"q 60, q 64, q 67, q 72", "e 60, q 60, q. r", "q. 57, e 57, e 60, e 64"}},
               {"Drums",
                6,
