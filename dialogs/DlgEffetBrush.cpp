@@ -4,78 +4,79 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 
-#include <string>
+namespace {
+
+constexpr int HelpTopic = 1007;
+constexpr int OptionPitch = 60;
+
+} // namespace
 
 TFEffetBrush::TFEffetBrush(TComponent* AOwner)
-    : TForm(AOwner), GBDuration(new TGroupBox(this)), CDuration1(new TRadioButton(this)),
-      CDuration2(new TRadioButton(this)), CDuration3(new TRadioButton(this)),
-      CDuration4(new TRadioButton(this)), CDuration5(new TRadioButton(this)),
-      CDuration6(new TRadioButton(this)), CB_Rasgueado(new TCheckBox(this)), Ecouter(new TSpeedButton(this)),
-      BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TForm(AOwner), GBDuration(AddControl<TGroupBox>(this, " Brush Duration ", 8, 8, 376, 56)),
+      CDuration1(new TRadioButton(GBDuration)), CDuration2(new TRadioButton(GBDuration)),
+      CDuration3(new TRadioButton(GBDuration)), CDuration4(new TRadioButton(GBDuration)),
+      CDuration5(new TRadioButton(GBDuration)), CDuration6(new TRadioButton(GBDuration)),
+      // Speed s spreads the strings over a note with 6 - s flags.
+      Image6(PlaceNoteValueOption(GBDuration, CDuration1, 5, 16, 24)),
+      Image1(PlaceNoteValueOption(GBDuration, CDuration2, 4, 16 + OptionPitch, 24)),
+      Image2(PlaceNoteValueOption(GBDuration, CDuration3, 3, 16 + 2 * OptionPitch, 24)),
+      Image3(PlaceNoteValueOption(GBDuration, CDuration4, 2, 16 + 3 * OptionPitch, 24)),
+      Image4(PlaceNoteValueOption(GBDuration, CDuration5, 1, 16 + 4 * OptionPitch, 24)),
+      Image5(PlaceNoteValueOption(GBDuration, CDuration6, 0, 16 + 5 * OptionPitch, 24)),
+      CB_Rasgueado(AddControl<TCheckBox>(this, "Rasgueado", 16, 74, 150, 17)),
+      Ecouter(MakeListenButton(this, 16, 104)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this)),
+      BT_Aide(MakeHelpButton(this, 54, 108, 0, HelpTopic))
 {
-    SetCaption("Brush");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetBounds(0, 0, 300, 170);
-
-    GBDuration->SetParent(this);
-    GBDuration->SetCaption(" Brush Duration ");
-    GBDuration->SetBounds(8, 8, 280, 50);
-    int x = 10;
-    int speed = 1;
-    for (TRadioButton* button : speeds()) {
-        button->SetParent(GBDuration);
-        button->SetCaption(std::to_string(speed));
-        button->SetBounds(x, 22, 40, 17);
-        button->OnClick = [this, speed](TObject*) {
-            Speed = speed;
-            WriteToBeat();
-        };
-        x += 45;
-        ++speed;
-    }
+    ShapeDialog(this, "Brush", 400, 170);
+    PlaceOkCancel(this, BT_OK, BT_Annuler, 104);
+    BT_OK->SetLeft(224);
+    BT_Annuler->SetLeft(308);
     CDuration4->SetChecked(true);
-    CB_Rasgueado->SetParent(this);
-    CB_Rasgueado->SetCaption("Rasgueado");
-    CB_Rasgueado->SetBounds(16, 68, 110, 17);
-    CB_Rasgueado->OnClick = [this](TObject*) { WriteToBeat(); };
-    // A button of its own group that may be raised: it stays down while listening is on.
-    Ecouter->SetParent(this);
-    Ecouter->SetCaption("Listen");
-    Ecouter->SetBounds(200, 64, 80, 24);
-    Ecouter->SetGroupIndex(1);
-    Ecouter->SetAllowAllUp(true);
-    Ecouter->SetDown(Config->EcouterBrush);
+    for (TRadioButton* button : speeds())
+        button->OnClick = [this](TObject*) { ApplyToBeat(); };
+    CB_Rasgueado->OnClick = [this](TObject*) { ApplyToBeat(); };
+    Ecouter->OnClick = [this](TObject*) { ApplyToBeat(); };
 
-    BT_OK->SetParent(this);
-    BT_OK->SetCaption("OK");
-    BT_OK->SetDefault(true);
-    BT_OK->SetModalResult(mrOk);
-    BT_OK->SetBounds(60, 104, 75, 25);
-    BT_Annuler->SetParent(this);
-    BT_Annuler->SetCaption("Cancel");
-    BT_Annuler->SetCancel(true);
-    BT_Annuler->SetModalResult(mrCancel);
-    BT_Annuler->SetBounds(150, 104, 75, 25);
-
-    OnShow = [this](TObject*) {
-        if (Speed >= 1 && Speed <= static_cast<int>(speeds().size())) {
-            speeds()[Speed - 1]->SetChecked(true);
-        }
+    OnActivate = [this](TObject*) {
+        if (StrokeSpeed >= 1 && StrokeSpeed <= static_cast<int>(speeds().size()))
+            speeds()[std::size_t(StrokeSpeed) - 1]->SetChecked(true);
+        Ecouter->SetDown(Config->EcouterBrush);
         filling = false;
+        ApplyToBeat();
     };
+    OnClose = [this](TObject*, TCloseAction&) { RememberListening(Ecouter, Config->EcouterBrush); };
+    TranslateCaptions();
 }
 
-void TFEffetBrush::WriteToBeat() const
+void TFEffetBrush::ApplyToBeat()
 {
     cEffets_Accord* effects = CurrentScore->CursorBeat->Effects.get();
-    if (filling || !effects) {
+    if (filling || !effects)
         return;
-    }
-    (Direction == 1 ? effects->StrokeDown : effects->StrokeUp) = static_cast<uint8_t>(Speed);
+    for (std::size_t i = 0; i < speeds().size(); ++i)
+        if (speeds()[i]->Checked())
+            StrokeSpeed = static_cast<int>(i) + 1;
+    (StrokeDown ? effects->StrokeDown : effects->StrokeUp) = static_cast<uint8_t>(StrokeSpeed);
     effects->Rasgueado = CB_Rasgueado->Checked();
-    if (Ecouter->Down()) {
+    if (Ecouter->Down())
         Midi->PlayBeat(CurrentScore);
-    }
+}
+
+void TFEffetBrush::TranslateCaptions()
+{
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        return;
+    const PatchSection brush("DLG_BRUSH_000");
+    if (!brush.Found())
+        return;
+    SetCaption(brush.Item(1));
+    GBDuration->SetCaption(brush.Item(2));
+    const PatchSection rasgueado("DLG400_BRUSH_000");
+    if (!rasgueado.Found())
+        return;
+    CB_Rasgueado->SetCaption(rasgueado.Item(1));
+    AddAccelerators({BT_OK, BT_Annuler});
+    PadCaptions({GBDuration});
 }

@@ -225,18 +225,13 @@ bool EditStroke(cPartition& score, TEffectCode code)
     const uint8_t strokeUp = effects.StrokeUp;
     const uint8_t rasgueado = effects.Rasgueado;
     const auto dialog = std::make_unique<TFEffetBrush>(Application);
-    dialog->Speed = Config->LastStrokeSpeed;
-    dialog->Direction = down ? 1 : 0;
+    dialog->StrokeSpeed = Config->LastStrokeSpeed;
+    dialog->StrokeDown = down;
     dialog->CB_Rasgueado->SetChecked(Config->LastRasgueado);
     speed = static_cast<uint8_t>(Config->LastStrokeSpeed);
-    const TModalResult answer = dialog->ShowModal();
-    // With its listen button down the dialog has sounded the beat already.
-    if (dialog->Ecouter->Down()) {
-        BeatAlreadyHeard = true;
-    }
-    if (answer == mrOk) {
+    if (dialog->ShowModal() == mrOk) {
         // The beat keeps what the dialog wrote into it.
-        Config->LastStrokeSpeed = dialog->Speed;
+        Config->LastStrokeSpeed = dialog->StrokeSpeed;
         Config->LastRasgueado = dialog->CB_Rasgueado->Checked();
         beat.DropEmptyEffects();
         return true;
@@ -257,41 +252,27 @@ bool EditGraceNote(cPartition& score)
     cNote& note = *score.CursorNote;
     cEffets_Note& effects = NoteEffects(note);
     const auto dialog = std::make_unique<TFEffetGraceNote>(Application);
+    dialog->FretCount = score.CursorCell->Track->FretCount;
     const bool added = !effects.GraceNote;
     auto backup = std::make_unique<cEffet_Appogiature>();
     if (added) {
+        // A new grace note is in the score while the dialog is open, with the note's own fret and
+        // dynamic and a thirty-second.
         effects.GraceNote = std::make_unique<cEffet_Appogiature>();
         effects.GraceNote->Dynamic = note.Dynamic;
-        // The dialog proposes the note's own fret and a thirty-second: the new grace note starts with
-        // what it shows.
         effects.GraceNote->Fret = note.Fret;
         effects.GraceNote->Duration = gdThirtySecond;
-        dialog->NbFrets->SetText(std::to_string(note.Fret));
     } else {
-        const cEffet_Appogiature& grace = *effects.GraceNote;
-        cEffets_Note::CopyGraceNote(grace, *backup);
-        dialog->NbFrets->SetText(std::to_string(grace.Fret));
-        if (grace.Fret == -1) {
-            dialog->NbFrets->SetText("");
-            dialog->Radio1->SetChecked(true);
-        }
-        if (grace.Transition < dialog->CTransition->ItemCount()) {
-            dialog->CTransition->SetItemIndex(grace.Transition);
-        }
-        const std::array durations = {dialog->CDuration1, dialog->CDuration2, dialog->CDuration3};
-        if (grace.Duration >= gdSixtyFourth && grace.Duration <= gdSixteenth) {
-            durations[grace.Duration - gdSixtyFourth]->SetChecked(true);
-        }
+        cEffets_Note::CopyGraceNote(*effects.GraceNote, *backup);
     }
-    dialog->Dynamic = effects.GraceNote->Dynamic;
-    dialog->ShowDynamic(effects.GraceNote->Dynamic);
+    dialog->ShowGraceNote(*effects.GraceNote);
     dialog->GraceNote = effects.GraceNote.get();
-    dialog->WriteThrough = true;
+    dialog->Filling = false;
 
     if (dialog->ShowModal() == mrOk) {
         return true;
     }
-    if (dialog->ClearFlag || added) {
+    if (dialog->ClearRequested || added) {
         effects.GraceNote.reset();
         note.DropEmptyEffects();
         return true;
@@ -315,7 +296,7 @@ bool EditTrill(cPartition& score)
         dialog->NbFrets->SetText(std::to_string(note.Fret));
         dialog->ShowPeriod(LastTrillPeriod);
         int fret = 0;
-        if (dialog->ShowModal() == mrOk && dialog->ReadTrillFret(fret)) {
+        if (dialog->ShowModal() == mrOk && dialog->ReadFret(fret)) {
             effects.TrillFret = static_cast<int8_t>(fret);
             effects.TrillPeriod = static_cast<uint8_t>(dialog->Period());
             LastTrillPeriod = dialog->Period();

@@ -354,7 +354,7 @@ TEST_F(EffectCommandsTest, TremoloBarDialogShowsTheLongestNoteAndKeepsNegativePo
 TEST_F(EffectCommandsTest, StrokeDialogWritesWhileOpenAndOkKeepsIt)
 {
     Answer<TFEffetBrush>([this](TFEffetBrush& dialog) {
-        EXPECT_EQ(dialog.Direction, 1);
+        EXPECT_TRUE(dialog.StrokeDown);
         EXPECT_TRUE(dialog.CDuration3->Checked());
         EXPECT_EQ(Beat().Effects->StrokeDown, 3);
         dialog.CDuration5->SetChecked(true);
@@ -382,7 +382,7 @@ TEST_F(EffectCommandsTest, StrokeDialogWritesWhileOpenAndOkKeepsIt)
 TEST_F(EffectCommandsTest, CancelledStrokeDialogChangesNothing)
 {
     Answer<TFEffetBrush>([](TFEffetBrush& dialog) {
-        EXPECT_EQ(dialog.Direction, 0);
+        EXPECT_FALSE(dialog.StrokeDown);
         dialog.CDuration6->SetChecked(true);
         dialog.CB_Rasgueado->SetChecked(true);
         return mrCancel;
