@@ -1,9 +1,8 @@
 // The score-information and mix-table dialogs take their texts from three patch sections each, and
 // their automatic accelerators only when all three were found.
+#include "DialogTextsFixture.h"
 #include "dialogs/DlgChgtParam.h"
 #include "dialogs/DlgPartitionProprietes.h"
-#include "shell/uTraduction.h"
-#include "tests/support/Translations.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,8 +10,6 @@
 
 namespace {
 
-const std::vector<std::string> SharedSection{"DLG_000", "\"OK\"",   "\"Cancel\"", "\"Yes\"",
-                                             "\"No\"",  "\"Help\"", "\"Clear\"",  "\"Close\""};
 const std::vector<std::string> MixSection{
     "DLG_MIX_000", "\"Mix change\"", "\"Pick the rows:\"", "\"Program\"",    "\"Level\"",
     "\"Balance\"", "\"Choir\"",      "\"Hall\"",           "\"Speed\"",      "\"At once\"",
@@ -36,23 +33,8 @@ const std::vector<std::string> LyricsSection{
     "DLG400_SCORE_INFO_000", "\"Words\"", "\"Track:\"", "\"Click OK.\"", "\"Verse %s\"",
     "\"From bar:\"",         "\"Hint\"",  "\"Cut it\"", "\"Copy it\"",   "\"Paste it\""};
 
-class InfoDialogTextsTest : public testing::Test
+class InfoDialogTextsTest : public DialogTextsFixture
 {
-protected:
-    void SetUp() override
-    {
-        SavedLines = PatchLines;
-        SavedShortcuts = AutoShortcuts;
-        AutoShortcuts = true;
-    }
-    void TearDown() override
-    {
-        PatchLines = SavedLines;
-        AutoShortcuts = SavedShortcuts;
-    }
-
-    TStringList SavedLines;
-    bool SavedShortcuts = false;
 };
 
 TEST_F(InfoDialogTextsTest, MixDialogTakesItsRowsAndTransitionsFromThePatch)
