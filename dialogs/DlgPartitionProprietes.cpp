@@ -104,24 +104,26 @@ void DrawTripletPicture(TImage* image, bool swung)
     TBitmap& picture = image->Picture();
     picture.SetSize(image->Width(), image->Height());
     TCanvas& canvas = picture.Canvas();
-    canvas.Brush().SetColor(clBtnFace);
+    canvas.Brush().SetColor(clWhite);
     canvas.FillRect(TRect{0, 0, image->Width(), image->Height()});
     canvas.Pen().SetColor(clBlack);
     canvas.Brush().SetColor(clBlack);
     DrawNote(canvas, 4, 6);
     DrawNote(canvas, 20, 6);
+    if (swung) {
+        // The eighth's flag.
+        canvas.MoveTo(26, 6);
+        canvas.LineTo(30, 11);
+    } else {
+        canvas.FillRect(TRect{10, 6, 27, 9});
+    }
     canvas.Font().SetName("Arial");
     canvas.Font().SetSize(8);
     canvas.Brush().SetStyle(bsClear);
-    if (swung) {
-        // The eighth's flag, and the "3" over the pair.
-        canvas.MoveTo(26, 6);
-        canvas.LineTo(30, 11);
+    if (swung)
         canvas.TextOut(14, -3, "3");
-    } else {
-        canvas.FillRect(TRect{10, 6, 27, 9});
+    else
         canvas.TextOut(32, 6, "=");
-    }
     image->Invalidate();
 }
 
