@@ -363,14 +363,14 @@ TInformationControls TemplateControls(const TFPartitionProprietes& dialog)
 }
 
 // Adds the numbers 1..count to the items of a list and selects the item of number selected, or item 0
-// for a number past the count.
-void FillNumbers(TListBox& list, int count, int selected)
+// for a number outside 1..count (a file may hold any).
+void FillNumbers(TItemChoice& list, int count, int selected)
 {
     const int first = list.ItemCount();
     for (int n = 1; n <= count; ++n) {
         list.AddItem(std::to_string(n));
     }
-    list.SetItemIndex(selected <= count ? first + selected - 1 : 0);
+    list.SetItemIndex(selected >= 1 && selected <= count ? first + selected - 1 : 0);
 }
 
 } // namespace
@@ -586,7 +586,8 @@ void cPartition::DeleteCurrentTrack()
 void cPartition::ApplyLyrics(const std::string& text, int trackNumber, int startBar, int line)
 {
     const THourglass hourglass;
-    if (startBar > BarCount) {
+    // A file may hold any start bar: one outside the score starts at its first bar.
+    if (startBar < 1 || startBar > BarCount) {
         startBar = 1;
     }
     TTrackWalk walk{Tracks[trackNumber]->FirstCell};

@@ -218,8 +218,11 @@ TPageControl::TPageControl(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new PageControlWidget))
 {
     QObject::connect(&TabsOf(*this), &QTabBar::currentChanged, &TabsOf(*this), [this](int index) {
-        if (index >= 0 && index < PageCount())
-            SetActivePage(Pages(index));
+        if (index < 0 || index >= PageCount())
+            return;
+        SetActivePage(Pages(index));
+        if (OnChange)
+            OnChange(this);
     });
     SetBounds(0, 0, 289, 193);
 }

@@ -87,7 +87,8 @@ private:
 };
 
 // Pages behind a row of tabs; the active page shows below them and clicking a tab activates its
-// page. The first page added is active until another is chosen.
+// page and fires OnChange (SetActivePage fires nothing). The first page added is active until
+// another is chosen.
 class TPageControl : public TWinControl
 {
 public:
@@ -99,6 +100,8 @@ public:
     TTabSheet* ActivePage() const { return activePage; }
     // A sheet that is not one of the pages is ignored.
     void SetActivePage(TTabSheet* value);
+
+    TNotifyEvent OnChange;
 
 protected:
     void AlignControls() override;

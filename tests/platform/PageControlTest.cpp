@@ -1,9 +1,11 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 TTabSheet* AddPage(TPageControl& pages, const char* caption)
@@ -46,4 +48,24 @@ TEST(PageControl, OnlyTheActivePageShowsAndAFreedPageHandsOverToItsNeighbour)
     EXPECT_EQ(pages->ActivePage(), general);
     EXPECT_EQ(sound->Parent(), nullptr);
     delete sound;
+}
+
+TEST(PageControl, AClickedTabTellsOnChangeButAPageSetByTheProgramDoesNot)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* pages = PlaceControl<TPageControl>(form, 0, 0, 300, 200);
+    TTabSheet* general = AddPage(*pages, "General");
+    TTabSheet* printing = AddPage(*pages, "Printing");
+    std::vector<TTabSheet*> told;
+    pages->OnChange = [&](TObject*) { told.push_back(pages->ActivePage()); };
+    form.Show();
+
+    pages->SetActivePage(printing);
+    pages->SetActivePage(general);
+    EXPECT_TRUE(told.empty());
+    // Along the row of tabs the first click that changes the page is one on the second tab.
+    for (int x = 2; x < 300 && pages->ActivePage() == general; x += 4)
+        SimulateClick(*pages, TPoint{x, 6});
+    EXPECT_EQ(told, std::vector<TTabSheet*>{printing});
 }

@@ -199,32 +199,38 @@ TEST_F(AttachmentCommandsTest, MixChangeIsBuiltFromTheCheckedRows)
     Score().Tempo = 120;
     const cPiste& track = *Score().CursorCell->Track;
     TChannelEntry& channel = Score().Channels[track.Port - 1][track.Channel - 1];
-    channel.Instrument = 25;
     channel.Volume = 13;
-    cTableMixEvent shown;
+    channel.Pan = 4;
+    int shownVolume = 0;
+    int shownPan = 0;
+    std::string shownTempo;
     bool anyChecked = true;
     Answer<TFChgtParam>([&](TFChgtParam& dialog) {
-        shown = dialog.Rows;
+        shownVolume = dialog.J_Volume->Position();
+        shownPan = dialog.J_Pan->Position();
+        shownTempo = dialog.J_Tempo->Text();
         anyChecked = dialog.BuildMixEvent() != nullptr;
         dialog.CB_Volume->SetChecked(true);
-        dialog.Rows.Volume = 8;
-        dialog.Rows.Transitions[0] = 2;
-        dialog.Rows.AllTracks[0] = 1;
+        dialog.J_Volume->SetPosition(25);
+        dialog.L_Volume->SetItemIndex(2);
+        dialog.CB_Volume_All->SetChecked(true);
         dialog.CB_Tempo->SetChecked(true);
-        dialog.Rows.Tempo = 90;
-        dialog.Rows.Pan = 3; // its row stays unchecked
+        dialog.J_Tempo->SetText("90");
+        dialog.J_Pan->SetPosition(9); // its row stays unchecked
+        dialog.BT_OK->Click();
         return mrOk;
     });
     ExpectOneUndoStep([&] { Score().EditMixChange(); });
 
-    // Without a change on the beat the rows show the channel and the score tempo, none checked.
+    // Without a change on the beat the rows show the channel (levels in thirds) and the score tempo,
+    // none checked.
     EXPECT_FALSE(anyChecked);
-    EXPECT_EQ(shown.Instrument, 25);
-    EXPECT_EQ(shown.Volume, 13);
-    EXPECT_EQ(shown.Tempo, 120);
+    EXPECT_EQ(shownVolume, 39);
+    EXPECT_EQ(shownPan, 12);
+    EXPECT_EQ(shownTempo, "120");
     ASSERT_TRUE(Beat().MixEvent);
     cTableMixEvent expected;
-    expected.Volume = 8;
+    expected.Volume = 8; // position 25 is 8 and a third
     expected.Tempo = 90;
     expected.Transitions[0] = 2;
     expected.AllTracks[0] = 1;
@@ -244,9 +250,10 @@ TEST_F(AttachmentCommandsTest, MixChangeWithNoRowCheckedIsRemoved)
             checked.push_back(box->Checked());
             box->SetChecked(false);
         }
-        EXPECT_EQ(dialog.Rows.Pan, 4);
-        EXPECT_EQ(dialog.Rows.Transitions[1], 3);
-        EXPECT_EQ(dialog.Rows.Tempo, 100);
+        EXPECT_EQ(dialog.J_Pan->Position(), 12);
+        EXPECT_EQ(dialog.L_Pan->ItemIndex(), 3);
+        EXPECT_EQ(dialog.J_Tempo->Text(), "100");
+        dialog.BT_OK->Click();
         return mrOk;
     });
     ExpectOneUndoStep([&] { Score().EditMixChange(); });
@@ -254,14 +261,133 @@ TEST_F(AttachmentCommandsTest, MixChangeWithNoRowCheckedIsRemoved)
     EXPECT_FALSE(Beat().MixEvent);
 }
 
+TEST_F(AttachmentCommandsTest, MixGaugePositionsStoreTheNearestLevel)
+{
+    // Position / 3 to the nearest whole level.
+    const struct
+    {
+        int Position;
+        int Level;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {25, 8}, {26, 9}, {47, 16}, {48, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Position);
+        TFChgtParam dialog(nullptr);
+        dialog.CB_Reverb->SetChecked(true);
+        dialog.J_Reverb->SetPosition(c.Position);
+        const std::unique_ptr<cTableMixEvent> event = dialog.BuildMixEvent();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->Reverb, c.Level);
+        EXPECT_EQ(event->Volume, -1);
+        EXPECT_EQ(event->Tempo, -1);
+    }
+}
+
+TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedOrNot)
+{
+    const struct
+    {
+        const char* Typed;
+        bool RowChecked;
+        bool Accepted;
+    } cases[] = {{"1", true, true},    {"999", true, true}, {"0", true, false},
+                 {"-5", true, false},  {"", true, false},   {"12a", true, false},
+                 {"-5", false, false}, {"", false, false},  {"140", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.RowChecked ? " checked" : " unchecked"));
+        Beat().MixEvent.reset();
+        int refusals = 0;
+        TWinControl* focused = nullptr;
+        TWinControl* tempoEdit = nullptr;
+        SetModalResponder([&](TForm& form) {
+            auto* dialog = dynamic_cast<TFChgtParam*>(&form);
+            if (!dialog) {
+                ++refusals; // the invalid-input message
+                return mrOk;
+            }
+            tempoEdit = dialog->J_Tempo;
+            dialog->CB_Tempo->SetChecked(c.RowChecked);
+            dialog->J_Tempo->SetText(c.Typed);
+            dialog->BT_OK->Click();
+            focused = dialog->ActiveControl();
+            return mrOk;
+        });
+        Score().EditMixChange();
+        EXPECT_EQ(refusals, c.Accepted ? 0 : 1);
+        if (c.Accepted && c.RowChecked) {
+            ASSERT_TRUE(Beat().MixEvent);
+            EXPECT_EQ(Beat().MixEvent->Tempo, std::stoi(c.Typed));
+        } else {
+            EXPECT_FALSE(Beat().MixEvent);
+        }
+        // A refused tempo the user can see gets the focus back.
+        if (!c.Accepted && c.RowChecked) {
+            EXPECT_EQ(focused, tempoEdit);
+        }
+    }
+}
+
+TEST_F(AttachmentCommandsTest, MixDialogShowsTheBeatsChangeAndHidesTheRowsNotChecked)
+{
+    Beat().MixEvent = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent->Phaser = 5;
+    Beat().MixEvent->Transitions[4] = 4;
+    Beat().MixEvent->AllTracks[4] = 1;
+    Answer<TFChgtParam>([](TFChgtParam& dialog) {
+        EXPECT_TRUE(dialog.CB_Phaser->Checked());
+        EXPECT_EQ(dialog.J_Phaser->Position(), 15);
+        EXPECT_EQ(dialog.L_Phaser->ItemIndex(), 4);
+        EXPECT_EQ(dialog.L_Phaser->Items(4), "4 beats");
+        EXPECT_TRUE(dialog.CB_Phaser_All->Checked());
+        EXPECT_TRUE(dialog.J_Phaser->Visible());
+        EXPECT_FALSE(dialog.J_Volume->Visible());
+        EXPECT_FALSE(dialog.L_Volume->Visible());
+        EXPECT_FALSE(dialog.J_Tempo->Visible());
+        EXPECT_FALSE(dialog.BT_TempoUp->Visible());
+        EXPECT_TRUE(dialog.Lab_Transition->Visible());
+
+        // Clear hides every row but leaves the tempo's all-tracks box checked.
+        dialog.CB_Tremolo_All->SetChecked(true);
+        dialog.BT_Clear->Click();
+        for (TCheckBox* box : {dialog.CB_Instrument, dialog.CB_Volume, dialog.CB_Pan, dialog.CB_Chorus,
+                               dialog.CB_Reverb, dialog.CB_Phaser, dialog.CB_Tremolo, dialog.CB_Tempo,
+                               dialog.CB_Phaser_All, dialog.CB_Tremolo_All}) {
+            EXPECT_FALSE(box->Checked()) << box->Caption();
+        }
+        EXPECT_TRUE(dialog.CB_Tempo_All->Checked());
+        EXPECT_FALSE(dialog.J_Phaser->Visible());
+        EXPECT_FALSE(dialog.Lab_NewValue->Visible());
+
+        // The instrument row alone shows no column labels, and stores the instrument only.
+        dialog.CB_Instrument->SetChecked(true);
+        EXPECT_TRUE(dialog.L_Instrument->Visible());
+        EXPECT_FALSE(dialog.Lab_NewValue->Visible());
+        EXPECT_FALSE(dialog.Lab_Transition->Visible());
+        for (int i = 0; i < 40; ++i) {
+            dialog.L_Instrument->AddItem("instrument " + std::to_string(i));
+        }
+        dialog.L_Instrument->SetItemIndex(30);
+        dialog.BT_OK->Click();
+        return mrOk;
+    });
+    Score().EditMixChange();
+    ASSERT_TRUE(Beat().MixEvent);
+    cTableMixEvent expected;
+    expected.Instrument = 30;
+    EXPECT_EQ(*Beat().MixEvent, expected);
+}
+
 TEST_F(AttachmentCommandsTest, CancelledMixChangeChangesNothing)
 {
+    Beat().MixEvent = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent->Chorus = 2;
     Answer<TFChgtParam>([](TFChgtParam& dialog) {
         dialog.CB_Volume->SetChecked(true);
+        dialog.BT_Clear->Click();
         return mrCancel;
     });
     ExpectNoChange([&] { Score().EditMixChange(); });
-    EXPECT_FALSE(Beat().MixEvent);
+    ASSERT_TRUE(Beat().MixEvent);
+    EXPECT_EQ(Beat().MixEvent->Chorus, 2);
 }
 
 // The chord editor answered with OK after a stored chord was loaded into it; what it showed is kept.

@@ -1,5 +1,6 @@
 // The bar and marker dialogs take their texts from the language patch: the shared "DLG_000" first, then their
 // own section, and automatic accelerators only when every section was found.
+#include "DialogTextsFixture.h"
 #include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCopier.h"
@@ -9,8 +10,6 @@
 #include "dialogs/DlgMesureRepet.h"
 #include "dialogs/DlgMesureSignature.h"
 #include "dialogs/DlgTempo.h"
-#include "shell/uTraduction.h"
-#include "tests/support/Translations.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,8 +17,6 @@
 
 namespace {
 
-const std::vector<std::string> SharedSection{"DLG_000", "\"OK\"",   "\"Cancel\"", "\"Yes\"",
-                                             "\"No\"",  "\"Help\"", "\"Clear\"",  "\"Close\""};
 const std::vector<std::string> CutSection{"DLG_CUT_000", "\"Cut bars\"",          "\"Bars:\"",
                                           "\"to\"",      "\"Cuts every track.\"", "\"Use Copy for one.\""};
 const std::vector<std::string> CopySection{"DLG_COPY_000", "\"Copy bars\"",  "\"Clear bars\"",   "\"Bars:\"",
@@ -38,23 +35,8 @@ const std::vector<std::string> MarkersSection{
     "\"Change\"",         "\"Remove\"",      "\"Go to\"",   "\"Remove %s?\"", "\"New marker\"",
     "\"Change marker\"",  "\"Bar:\"",        "\"Colour:\"", "\"Title:\"",     "\"Flag\""};
 
-class BarDialogTextsTest : public testing::Test
+class BarDialogTextsTest : public DialogTextsFixture
 {
-protected:
-    void SetUp() override
-    {
-        SavedLines = PatchLines;
-        SavedShortcuts = AutoShortcuts;
-        AutoShortcuts = true;
-    }
-    void TearDown() override
-    {
-        PatchLines = SavedLines;
-        AutoShortcuts = SavedShortcuts;
-    }
-
-    TStringList SavedLines;
-    bool SavedShortcuts = false;
 };
 
 TEST_F(BarDialogTextsTest, WithoutTheSharedSectionEveryCaptionIsBuiltIn)

@@ -561,7 +561,7 @@ TEST_F(ScoreInfoTest, ListsTheTracksAndBarsWithTheStoredOnesSelected)
         int StartBar;
         int TrackIndex; // of Ed_TrackNumber, whose item 0 is empty
         int StartIndex;
-    } cases[] = {{0, 1, 0, 0}, {2, 2, 2, 1}, {3, 3, 0, 0}};
+    } cases[] = {{0, 1, 0, 0}, {2, 2, 2, 1}, {3, 3, 0, 0}, {-1, 0, 0, 0}, {1, -3, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LyricsTrack);
         Score().Informations->LyricsTrack = c.LyricsTrack;
@@ -617,6 +617,103 @@ TEST_F(ScoreInfoTest, ApplyingToAnotherTrackClearsTheOldOneAndSkipsUnchangedLine
         return mrCancel;
     })});
     Score().EditScoreInfo();
+    EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
+}
+
+TEST_F(ScoreInfoTest, AStartBarOutsideTheScoreIsStoredAsBarOne)
+{
+    Score().Informations->Lyrics[2] = {-3, "lo"};
+    Answer({With<TFPartitionProprietes>([](TFPartitionProprietes& dialog) {
+        dialog.BT_OK->Click();
+        return mrOk;
+    })});
+    Score().EditScoreInfo();
+    EXPECT_EQ(Score().Informations->Lyrics[2], (cInformations::TLyricLine{1, "lo"}));
+    EXPECT_EQ(BeatAt(1, 1, 1).Lyric(3), "lo");
+}
+
+TEST_F(ScoreInfoTest, ATypedLineIsLaidOntoTheTrackOnlyWhenAWordEnds)
+{
+    // Enter, Space, the 6 key and the keypad's minus end a word; a letter, the main minus and the
+    // keypad's 6 do not.
+    const struct
+    {
+        WORD Key;
+        bool Applied;
+    } cases[] = {{13, true}, {32, true}, {54, true}, {109, true}, {65, false}, {189, false}, {102, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        std::string shown;
+        Answer({With<TFPartitionProprietes>([&](TFPartitionProprietes& dialog) {
+            TMemo* memo = dialog.Lyrics[0];
+            WORD key = c.Key;
+            memo->OnKeyDown(memo, key, {});
+            memo->SetText("do re mi");
+            shown = BeatAt(1, 1, 1).Lyric(1);
+            return mrCancel;
+        })});
+        Score().EditScoreInfo();
+        EXPECT_EQ(shown, c.Applied ? "do" : "la");
+        // Cancel lays the stored line back.
+        EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
+    }
+}
+
+TEST_F(ScoreInfoTest, AStartBarOrAnotherLinePageLaysTheTypedLines)
+{
+    Answer({With<TFPartitionProprietes>([this](TFPartitionProprietes& dialog) {
+        for (int n : {0, 1}) {
+            WORD letter = 'A';
+            dialog.Lyrics[n]->OnKeyDown(dialog.Lyrics[n], letter, {});
+            dialog.Lyrics[n]->SetText(n == 0 ? "do re" : "mi");
+        }
+        EXPECT_EQ(BeatAt(1, 1, 1).Lyric(1), "la");
+        dialog.Start[0]->SetItemIndex(1);
+        dialog.Start[0]->OnChange(dialog.Start[0]);
+        // Line 1 now starts at bar 2: bar 1 loses it.
+        EXPECT_EQ(Line1(), (std::array<std::string, 4>{"", "", "do", ""}));
+        EXPECT_EQ(BeatAt(1, 1, 1).Lyric(2), "mi");
+        return mrCancel;
+    })});
+    Score().EditScoreInfo();
+    EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
+    EXPECT_EQ(BeatAt(1, 1, 1).Lyric(2), "");
+
+    Answer({With<TFPartitionProprietes>([this](TFPartitionProprietes& dialog) {
+        WORD letter = 'A';
+        dialog.Lyrics[1]->OnKeyDown(dialog.Lyrics[1], letter, {});
+        dialog.Lyrics[1]->SetText("mi");
+        EXPECT_EQ(BeatAt(1, 1, 1).Lyric(2), "");
+        dialog.PageControl_Lyrics->SetActivePage(dialog.Line[1]);
+        dialog.PageControl_Lyrics->OnChange(dialog.PageControl_Lyrics);
+        EXPECT_EQ(BeatAt(1, 1, 1).Lyric(2), "mi");
+        return mrCancel;
+    })});
+    Score().EditScoreInfo();
+}
+
+TEST_F(ScoreInfoTest, ChoosingALyricsTrackMovesTheCursorThereAndTheEmptyItemLaysNothing)
+{
+    std::array<std::string, 4> onTrack2;
+    std::array<std::string, 4> onNone;
+    int cursorTrack = 0;
+    Answer({With<TFPartitionProprietes>([&](TFPartitionProprietes& dialog) {
+        dialog.Ed_TrackNumber->SetItemIndex(2);
+        dialog.Ed_TrackNumber->OnChange(dialog.Ed_TrackNumber);
+        onTrack2 = Line1();
+        cursorTrack = Score().CursorTrackNumber;
+        dialog.Ed_TrackNumber->SetItemIndex(0);
+        dialog.Ed_TrackNumber->OnChange(dialog.Ed_TrackNumber);
+        WORD space = ' ';
+        dialog.Lyrics[0]->OnKeyDown(dialog.Lyrics[0], space, {});
+        dialog.Lyrics[0]->SetText("do re ");
+        onNone = Line1();
+        return mrCancel;
+    })});
+    Score().EditScoreInfo();
+    EXPECT_EQ(onTrack2, (std::array<std::string, 4>{"", "", "", "la"}));
+    EXPECT_EQ(cursorTrack, 2);
+    EXPECT_EQ(onNone, (std::array<std::string, 4>{"", "", "", ""}));
     EXPECT_EQ(Line1(), (std::array<std::string, 4>{"la", "di", "", ""}));
 }
 
