@@ -171,4 +171,14 @@ TEST_F(CurvePreviewTest, TheTremoloBarWalksTheLongestNoteWhateverTheLastString)
     EXPECT_EQ(wheel.back(), (TEvent{960, 0xE1, 0, 64}));
 }
 
+TEST_F(CurvePreviewTest, ANoteOfNoLengthOnlyCentresTheWheel)
+{
+    // A damaged file's note: the curve, a tone down from its start, has no length to be walked over.
+    note->Ticks = 0;
+    TFEffetTremoloBar editor(nullptr);
+    SetCurve(editor, cvReleaseUp, {{0, -100, 0}, {45, -100, 0}, {60, 0, 0}});
+    editor.BT_PlayClick();
+    EXPECT_EQ(Wheel(Sent()), (TEvents{{0, 0xE1, 0, 64}, {0, 0xE1, 0, 64}}));
+}
+
 } // namespace
