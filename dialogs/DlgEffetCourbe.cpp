@@ -51,14 +51,15 @@ void DrawModelGlyph(TBitmap& glyph, const TCurveModel& model, bool isSigned)
     canvas.Polyline(points);
 }
 
-// A small arrow head at each end of the line that stands for the note's length.
+// A small arrow head at each end of the line that stands for the note's length. The picture's bottom
+// row stays in the colour that is left out.
 void DrawArrowHead(TImage* image, bool pointsLeft)
 {
     TBitmap& picture = image->Picture();
-    picture.SetSize(6, 9);
+    picture.SetSize(6, 10);
     TCanvas& canvas = picture.Canvas();
     canvas.Brush().SetColor(clFuchsia);
-    canvas.FillRect(TRect{0, 0, 6, 9});
+    canvas.FillRect(TRect{0, 0, 6, 10});
     image->SetTransparent(true);
     canvas.Brush().SetColor(clBlack);
     canvas.Pen().SetColor(clBlack);
@@ -82,7 +83,7 @@ TFEffetCourbe::TFEffetCourbe(TComponent* AOwner, const TCurveKind& kind)
     const int panelTop = 84;
     const int panelBottom = panelTop + kind.BoxHeight + 4;
     const int buttonsTop = panelBottom + 34;
-    ShapeDialog(this, kind.Caption, 446, buttonsTop + 68);
+    ShapeDialog(this, kind.Caption, 446, buttonsTop + 40);
 
     Label_Type->SetParent(this);
     Label_Type->SetCaption(kind.TypeCaption);
@@ -127,10 +128,10 @@ TFEffetCourbe::TFEffetCourbe(TComponent* AOwner, const TCurveKind& kind)
     const int lineLeft = 14 + OriginX;
     const int lineRight = 14 + PositionX(LastPosition);
     Image1->SetParent(this);
-    Image1->SetBounds(lineLeft, lineY - 4, 6, 9);
+    Image1->SetBounds(lineLeft, lineY - 4, 6, 10);
     DrawArrowHead(Image1, true);
     Image2->SetParent(this);
-    Image2->SetBounds(lineRight - 5, lineY - 4, 6, 9);
+    Image2->SetBounds(lineRight - 5, lineY - 4, 6, 10);
     DrawArrowHead(Image2, false);
     Shape1->SetParent(this);
     Shape1->SetBounds(lineLeft + 6, lineY, lineRight - lineLeft - 11, 1);
