@@ -369,9 +369,11 @@ void TFEffetCourbe::DrawSegments(TCanvas& canvas) const
                 canvas.Pen().SetColor(clBlack);
                 canvas.Pen().SetWidth(1);
                 canvas.Pen().SetStyle(psDot);
-                for (int offset : {0, 1, -1})
-                    if (offset == 0 || (offset == 1 && level >= 2) || (offset == -1 && level == 3))
-                        Line(canvas, x1, y1 + offset, x2, y2 + offset);
+                Line(canvas, x1, y1, x2, y2);
+                if (level >= 2)
+                    Line(canvas, x1, y1 + 1, x2, y2 + 1);
+                if (level == 3)
+                    Line(canvas, x1, y1 - 1, x2, y2 - 1);
             }
         }
         start = position;

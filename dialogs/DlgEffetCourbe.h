@@ -111,5 +111,6 @@ private:
     void FormActivate();
     void DrawGrid(TCanvas& canvas) const;
     void DrawSegments(TCanvas& canvas) const;
-    bool HasPoint(int position) const { return CurveValues[std::size_t(position)] != EmptyValue; }
+    // Anything above the marker is a point, so a bend value below 0 from a file is none.
+    bool HasPoint(int position) const { return CurveValues[std::size_t(position)] > EmptyValue; }
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -323,6 +324,21 @@ TEST_F(CurveOpenerTest, VibratoLevelsOutsideZeroToThreeAreReadAsNone)
     });
     EXPECT_FALSE(Score().ApplyEffect(ecBend));
     EXPECT_EQ(shown, (TPoints{{0, 0, 0}, {30, 100, 0}, {60, 100, 3}}));
+}
+
+TEST_F(CurveOpenerTest, ABendPointBelowZeroFromAFileIsNoPoint)
+{
+    auto bend = std::make_unique<cEffet_Bend>();
+    bend->Type = cvBend;
+    bend->Value = 100;
+    bend->AppendPoint(bend->AppendPoint(bend->AppendPoint(nullptr, 0, 0, 0), 20, -25, 0), 60, 100, 0);
+    NoteEffects(*Score().CursorNote).Bend = std::move(bend);
+    Answer<TFEffetBend>([](TFEffetBend&) { return mrOk; });
+    EXPECT_TRUE(Score().ApplyEffect(ecBend));
+    std::vector<std::pair<int, int>> points;
+    for (const cEffet_Forme* p = Score().CursorNote->Effects->Bend->FirstPoint; p; p = p->Next)
+        points.emplace_back(p->Position, p->Value);
+    EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{0, 0}, {60, 100}}));
 }
 
 TEST_F(CurveOpenerTest, CancelAfterEditsLeavesTheScoreAsBefore)
