@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr uint8_t ControlChange = 0xB0;
+constexpr uint8_t DataEntry = 6;
 constexpr uint8_t PitchWheel = 0xE0;
 constexpr uint8_t WheelCentre = 64;
 // The tempo list keeps its events under a status of their own; they never reach a port.
@@ -21,11 +23,6 @@ constexpr double MixStepTicks = 120;  // a ramp moves every sixteenth note
 // The shortest trill or tremolo-picking cycle, a sixty-fourth note: a larger code read from a file
 // would repeat the note thousands of times per beat.
 constexpr int ShortestCycleCode = 4;
-
-bool LimitBend(const cPiste& track)
-{
-    return track.Port >= 1 && track.Port <= MidiPortCount && Midi->LimitBend[std::size_t(track.Port)];
-}
 
 // A wheel position on the track's effect channel, shifted by what a legato slide of an earlier beat
 // left behind; returns the position sent.
@@ -41,19 +38,28 @@ void AddWheelCentre(cBasePile& list, const cPiste& track, double time)
     list.AddEvent(ChannelStatus(PitchWheel, track.EffectChannel), 0, WheelCentre, 0, time);
 }
 
+// How a curve's walk steps through its vibrato: playback takes 32 ticks at every level; the editors'
+// preview lets the level be heard, 16 ticks more per level.
+enum TVibratoSteps
+{
+    vsFixed,
+    vsByLevel
+};
+
 // Walks a bend or tremolo-bar curve across the sounding length: a wheel event every 16 ticks where
-// the pitch changes, and every 32 ticks with a swing of +-10 while the curve is in vibrato.
-void GenerateCurve(cPile& queue, const cEffet_Bend& curve, bool flatAsVibrato, const cPiste& track,
-                   cBasePile& list, int delay, double time, double length)
+// the pitch changes, and a swing of +-10 at every step while the curve is in vibrato. A sounding of
+// no length has no curve to walk: the wheel only goes back to its centre.
+void GenerateCurve(cPile& queue, const cEffet_Bend& curve, bool flatAsVibrato, TVibratoSteps steps,
+                   const cPiste& track, cBasePile& list, int delay, double time, double length)
 {
     static constexpr std::array<int, 4> Swing{10, 0, -10, 0};
-    const bool limit = LimitBend(track);
+    const bool limit = Midi->LimitsBend(track);
     int previous = 0;
     std::size_t swing = 0;
     for (double s = 0; s <= length;) {
-        const int position = length > 0 ? RoundEven(s / length * CurvePositions) : 0;
         int8_t vibrato = 0;
-        const int value = curve.ValueAt(position, vibrato, flatAsVibrato);
+        const int value =
+            length > 0 ? curve.ValueAt(RoundEven(s / length * CurvePositions), vibrato, flatAsVibrato) : 0;
         double bent = value;
         if (vibrato) {
             bent += Swing[swing++ % Swing.size()];
@@ -66,7 +72,8 @@ void GenerateCurve(cPile& queue, const cEffet_Bend& curve, bool flatAsVibrato, c
         if (s == 0 || units != previous || vibrato)
             AddWheel(queue, list, track, units, delay + time + s);
         previous = units;
-        s += vibrato ? 32 : 16;
+        // Whatever level the curve holds, each step moves on.
+        s += vibrato == 0 ? 16 : steps == vsFixed ? 32 : 16 * (std::clamp<int>(vibrato, 1, 3) + 1);
     }
     AddWheelCentre(list, track, time + length);
 }
@@ -151,21 +158,21 @@ void GenerateBend(cPile& queue, const TScorePosition& position, cBasePile& list,
     const cEffet_Bend& curve = *note.Effects->Bend;
     const cPiste& track = *position.Cell->Track;
     // Beyond a full tone the limited range cannot follow: the note sounds unbent.
-    if (LimitBend(track) && curve.MaxValue() > 100)
+    if (Midi->LimitsBend(track) && curve.MaxValue() > 100)
         return;
     TScorePosition end;
     int effect = 0;
     const double length = SoundingLength(position, end, effect);
-    GenerateCurve(queue, curve, note.Effects->Vibrato != 0, track, list, delay, time, length);
+    GenerateCurve(queue, curve, note.Effects->Vibrato != 0, vsFixed, track, list, delay, time, length);
 }
 
 void GenerateTremoloBar(cPile& queue, const TScorePosition& position, cBasePile& list, int delay, double time)
 {
     const cEffet_Bend& curve = *position.Beat->Effects->TremoloBar;
     const cPiste& track = *position.Cell->Track;
-    if (LimitBend(track) && curve.Value > 100)
+    if (Midi->LimitsBend(track) && curve.Value > 100)
         return;
-    GenerateCurve(queue, curve, false, track, list, delay, time, LongestSounding(position));
+    GenerateCurve(queue, curve, false, vsFixed, track, list, delay, time, LongestSounding(position));
 }
 
 void GenerateSlide(cPile& queue, const TScorePosition& position, cBasePile& list, int delay, double time)
@@ -191,7 +198,7 @@ void GenerateSlide(cPile& queue, const TScorePosition& position, cBasePile& list
     } else {
         return;
     }
-    const bool limit = LimitBend(track);
+    const bool limit = Midi->LimitsBend(track);
     const int distance = std::abs(to - from);
     const int direction = to > from ? 1 : to < from ? -1 : 0;
     // A slide of one fret moves late; a longer one spreads its semitones over the second half.
@@ -222,7 +229,7 @@ void GenerateSlideIn(cPile& queue, const TScorePosition& position, cBasePile& li
         return;
     int current = type == skIntoFromBelow ? to - 4 : to + 4;
     const int direction = type == skIntoFromBelow ? 1 : -1;
-    const bool limit = LimitBend(track);
+    const bool limit = Midi->LimitsBend(track);
     for (double m = -120; m < 0; m += 40) {
         current += direction;
         AddWheel(queue, list, track, SemitoneUnits(current - to, limit), time + RoundEven(m) + delay);
@@ -272,7 +279,7 @@ void GenerateVibrato(cPile& queue, const TScorePosition& position, bool wide, cB
                      double time)
 {
     const cPiste& track = *position.Cell->Track;
-    const bool limit = LimitBend(track);
+    const bool limit = Midi->LimitsBend(track);
     const double length = LongestSounding(position);
     const double period = wide ? 100 : 80;
     const std::array<int, 2> values = wide ? std::array<int, 2>{-40, 40} : std::array<int, 2>{0, 18};
@@ -332,4 +339,56 @@ void GenerateMixEvents(cPile& queue, const cTableMixEvent& mix, bool mixOnly, in
     if (mix.Tempo != -1)
         GenerateMixChange(delay, mixOnly, mix.Transitions[6], mix.Tempo, Midi->CurrentTempo, mkTempo, list,
                           time);
+}
+
+bool cMidi::LimitsBend(const cPiste& track) const
+{
+    return track.Port >= 1 && track.Port <= MidiPortCount && LimitBend[std::size_t(track.Port)];
+}
+
+namespace {
+
+// The preview's harmonic offset comes from the beat's harmonic flags, not from the note's harmonic.
+int PreviewHarmonicOffset(const cAccord& beat, const cNote& note)
+{
+    const cEffets_Accord* effects = beat.Effects.get();
+    if (!effects)
+        return 0;
+    const int offset = effects->ArtificialHarmonic ? 12 : 0;
+    return effects->NaturalHarmonic ? NaturalHarmonicOffset(note.Fret).value_or(offset) : offset;
+}
+
+} // namespace
+
+void cMidi::PlayCurve(cPartition* score, const cEffet_Bend* curve, bool wholeBeat)
+{
+    cMesurePiste* cell = score->CursorCell;
+    cAccord* beat = score->CursorBeat;
+    if (!cell || !beat || (!wholeBeat && !score->CursorNote))
+        return;
+    cPiste& track = *cell->Track;
+    PlayPreview(score, track, [&](cPile& queue, cBasePile& list) {
+        for (cNote* note = wholeBeat ? beat->FirstNote : score->CursorNote; note;
+             note = wholeBeat ? note->Next : nullptr) {
+            if (note->Kind == nkNormal)
+                GenerateNoteEvents(cPartition::MakePosition(cell, beat, note),
+                                   PreviewHarmonicOffset(*beat, *note), true, list, 0, 0, 0);
+        }
+        if (!curve)
+            return;
+        const bool limit = LimitsBend(track);
+        // The wheel's range in semitones, for the data entry of the range the set-up selected.
+        list.AddEvent(ChannelStatus(ControlChange, track.EffectChannel), DataEntry, limit ? 2 : 12, 0, 0);
+        const TScorePosition position = cPartition::MakePosition(cell, beat, score->CursorNote);
+        double length = 0;
+        if (wholeBeat) {
+            length = LongestSounding(position);
+        } else {
+            TScorePosition end;
+            int effect = 0;
+            length = cPartition::SumTiedDuration(position, end, effect);
+        }
+        queue.BeatBendOffset = 0;
+        GenerateCurve(queue, *curve, false, vsByLevel, track, list, 0, 0, length);
+    });
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -157,26 +158,34 @@ double LegatoSlideExtension(const TScorePosition& end)
     return extension;
 }
 
+std::optional<int> NaturalHarmonicOffset(int fret)
+{
+    // The node's interval above the open string, heard from the fretted note.
+    switch (fret) {
+    case 4:
+    case 9:
+    case 16:
+        return 28 - fret;
+    case 5:
+    case 24:
+        return 24 - fret;
+    case 7:
+    case 19:
+        return 19 - fret;
+    case 12:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 int HarmonicOffset(const cNote& note)
 {
     if (!note.Effects)
         return 0;
     switch (note.Effects->Harmonic) {
-    case hkNatural: // natural: the node's interval above the open string, heard from the fretted note
-        switch (note.Fret) {
-        case 4:
-        case 9:
-        case 16:
-            return 28 - note.Fret;
-        case 5:
-        case 24:
-            return 24 - note.Fret;
-        case 7:
-        case 19:
-            return 19 - note.Fret;
-        default:
-            return 0;
-        }
+    case hkNatural:
+        return NaturalHarmonicOffset(note.Fret).value_or(0);
     case hkArtificial5:
         return 19;
     case hkArtificial7:

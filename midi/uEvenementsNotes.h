@@ -8,6 +8,7 @@
 #include "score/uPartition.h"
 
 #include <cstdint>
+#include <optional>
 
 class cBasePile;
 class cPile;
@@ -33,6 +34,8 @@ void GenerateGraceNote(const TScorePosition& position, int pitchOffset, cBasePil
 
 // Semitones that the note's harmonic adds to its fretted pitch.
 int HarmonicOffset(const cNote& note);
+// Semitones that a natural harmonic touched at the fret adds to the fretted pitch; none off the nodes.
+std::optional<int> NaturalHarmonicOffset(int fret);
 
 // Helpers shared with the effect generators.
 

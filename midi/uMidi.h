@@ -276,6 +276,13 @@ public:
     void PlayScale(cPartition* score, const std::vector<int>& notes);
     // Sounds the percussion note on the track for a quarter at tempo 120; the score keeps its tempo.
     void PlayDrum(cPartition* score, cPiste& track, int note);
+    // The curve editors' preview at the score's tempo, on the cursor track's effect channel: the
+    // cursor's normal note (wholeBeat: every normal note of the cursor beat) and, unless curve is nil,
+    // the pitch-wheel walk of the curve over its sounding, whose vibrato steps last 16 ticks more per
+    // level.
+    void PlayCurve(cPartition* score, const cEffet_Bend* curve, bool wholeBeat);
+    // Whether the track's port keeps the wheel within one tone.
+    bool LimitsBend(const cPiste& track) const;
 
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.

@@ -120,41 +120,29 @@ bool ShowCurveDialog(TFEffetCourbe& dialog, const cEffet_Bend* curve, double tic
     dialog.LibNoteDuration->SetCaption(dialog.LibNoteDuration->Caption() + " " + FormatQuarters(ticks));
     dialog.ClearPoints();
     if (curve) {
-        dialog.Type = curve->Type;
-        dialog.Value = curve->Value;
+        dialog.CurveType = curve->Type;
+        dialog.CurveAmplitude = curve->Value;
         dialog.ValueList->SetItemIndex(ValueListIndex(curve->Value, step));
         for (const cEffet_Forme* p = curve->FirstPoint; p; p = p->Next) {
             // A point off the grid (a damaged file) has no place in the dialog.
             if (p->Position >= 0 && p->Position < TFEffetCourbe::PositionCount) {
-                dialog.PointValues[p->Position] = p->Value;
-                dialog.PointVibratos[p->Position] = p->Vibrato;
+                dialog.CurveValues[std::size_t(p->Position)] = p->Value;
+                // A level a file holds beyond 0..3 would stall the preview's walk.
+                dialog.CurveVibrato[std::size_t(p->Position)] =
+                    p->Vibrato >= 0 && p->Vibrato <= 3 ? p->Vibrato : 0;
             }
         }
     } else {
-        dialog.Type = cvNone;
+        dialog.CurveType = cvNone;
         dialog.ValueList->SetItemIndex(defaultItem);
     }
     return dialog.ShowModal() == mrOk;
 }
 
-// The curve the dialog holds, in position order; none for type 0.
+// The curve the dialog holds; none for type 0.
 std::unique_ptr<cEffet_Bend> CurveFromDialog(const TFEffetCourbe& dialog)
 {
-    if (dialog.Type == cvNone) {
-        return nullptr;
-    }
-    auto curve = std::make_unique<cEffet_Bend>();
-    curve->Type = dialog.Type;
-    curve->Value = dialog.Value;
-    cEffet_Forme* last = nullptr;
-    for (int position = 0; position < TFEffetCourbe::PositionCount; ++position) {
-        if (dialog.PointValues[position] <= dialog.EmptyValue) {
-            continue;
-        }
-        last =
-            curve->AppendPoint(last, position, dialog.PointValues[position], dialog.PointVibratos[position]);
-    }
-    return curve;
+    return dialog.CurveType == cvNone ? nullptr : dialog.BuildCurve();
 }
 
 double SoundingTicks(cPartition& score, cNote* note)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,23 +223,31 @@ TEST_F(EffectCommandsTest, BendDialogMakesACurveFromItsPoints)
 {
     int shownItem = -2;
     int shownType = -1;
+    std::vector<std::pair<int, int>> shownPoints;
     std::string shownDuration;
     Answer<TFEffetBend>([&](TFEffetBend& dialog) {
         shownItem = dialog.ValueList->ItemIndex();
-        shownType = dialog.Type;
+        shownType = dialog.CurveType;
+        for (int position = 0; position < TFEffetCourbe::PositionCount; ++position) {
+            if (dialog.CurveValues[position] != -1) {
+                shownPoints.emplace_back(position, dialog.CurveValues[position]);
+            }
+        }
         shownDuration = dialog.LibNoteDuration->Caption();
-        dialog.Type = 2;
-        dialog.Value = 100;
-        dialog.PointValues[60] = 100;
-        dialog.PointValues[0] = 0;
-        dialog.PointValues[30] = 100;
-        dialog.PointVibratos[60] = 1;
+        dialog.CurveType = 2;
+        dialog.CurveAmplitude = 100;
+        dialog.CurveValues[60] = 100;
+        dialog.CurveValues[0] = 0;
+        dialog.CurveValues[30] = 100;
+        dialog.CurveVibrato[60] = 1;
         return mrOk;
     });
     ExpectOneUndoStep([this] { EXPECT_TRUE(Apply(0)); });
     EXPECT_EQ(shownItem, 8); // "Full"
-    EXPECT_EQ(shownType, 0);
-    EXPECT_EQ(shownDuration, "Duration : 1.000");
+    // A new bend shows the Bend model at that amplitude.
+    EXPECT_EQ(shownType, 1);
+    EXPECT_EQ(shownPoints, (std::vector<std::pair<int, int>>{{0, 0}, {30, 100}, {60, 100}}));
+    EXPECT_EQ(shownDuration, "Note duration = 1.000");
 
     ASSERT_NE(Note().Effects, nullptr);
     const cEffet_Bend* bend = Note().Effects->Bend.get();
@@ -270,13 +279,13 @@ TEST_F(EffectCommandsTest, BendDialogShowsTheCurveAndCancelChangesNothing)
     NoteEffects().Vibrato = 1;
 
     Answer<TFEffetBend>([](TFEffetBend& dialog) {
-        EXPECT_EQ(dialog.Type, 1);
+        EXPECT_EQ(dialog.CurveType, 1);
         EXPECT_EQ(dialog.ValueList->ItemIndex(), 6);
-        EXPECT_EQ(dialog.PointValues[0], 0);
-        EXPECT_EQ(dialog.PointValues[12], 150);
-        EXPECT_EQ(dialog.PointValues[13], -1);
-        EXPECT_EQ(dialog.PointValues[60], -1); // a point off the grid is not shown
-        dialog.Type = 0;
+        EXPECT_EQ(dialog.CurveValues[0], 0);
+        EXPECT_EQ(dialog.CurveValues[12], 150);
+        EXPECT_EQ(dialog.CurveValues[13], -1);
+        EXPECT_EQ(dialog.CurveValues[60], -1); // a point off the grid is not shown
+        dialog.CurveType = 0;
         return mrCancel;
     });
     ExpectNoChange([this] { EXPECT_FALSE(Apply(0)); });
@@ -285,7 +294,10 @@ TEST_F(EffectCommandsTest, BendDialogShowsTheCurveAndCancelChangesNothing)
 
 TEST_F(EffectCommandsTest, BendDialogWithoutACurveLeavesNoEmptyEffects)
 {
-    Answer<TFEffetBend>([](TFEffetBend&) { return mrOk; });
+    Answer<TFEffetBend>([](TFEffetBend& dialog) {
+        dialog.BT_clearClick();
+        return mrOk;
+    });
     EXPECT_TRUE(Apply(0));
     EXPECT_EQ(Note().Effects, nullptr);
 }
@@ -333,15 +345,16 @@ TEST_F(EffectCommandsTest, TremoloBarDialogShowsTheLongestNoteAndKeepsNegativePo
     std::string shownDuration;
     Answer<TFEffetTremoloBar>([&](TFEffetTremoloBar& dialog) {
         shownDuration = dialog.LibNoteDuration->Caption();
-        EXPECT_EQ(dialog.PointValues[5], -1000);
-        dialog.Type = 1;
-        dialog.Value = -100;
-        dialog.PointValues[0] = 0;
-        dialog.PointValues[60] = -100;
+        EXPECT_EQ(dialog.CurveValues[5], -1000);
+        dialog.ClearPoints();
+        dialog.CurveType = 1;
+        dialog.CurveAmplitude = -100;
+        dialog.CurveValues[0] = 0;
+        dialog.CurveValues[60] = -100;
         return mrOk;
     });
     EXPECT_TRUE(Apply(25));
-    EXPECT_EQ(shownDuration, "Duration : 2.000");
+    EXPECT_EQ(shownDuration, "Note duration = 2.000");
     ASSERT_NE(Beat().Effects, nullptr);
     const cEffet_Bend* curve = Beat().Effects->TremoloBar.get();
     ASSERT_NE(curve, nullptr);

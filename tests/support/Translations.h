@@ -25,3 +25,21 @@ inline void UsePatch(const std::vector<std::vector<std::string>>& sections)
         for (const std::string& line : section)
             PatchLines.Add(line);
 }
+
+// Puts the loaded patch and the automatic-shortcuts switch back as they were when it was made.
+class SavedPatch
+{
+public:
+    SavedPatch() : lines(PatchLines), shortcuts(AutoShortcuts) {}
+    ~SavedPatch()
+    {
+        PatchLines = lines;
+        AutoShortcuts = shortcuts;
+    }
+    SavedPatch(const SavedPatch&) = delete;
+    SavedPatch& operator=(const SavedPatch&) = delete;
+
+private:
+    TStringList lines;
+    bool shortcuts;
+};
