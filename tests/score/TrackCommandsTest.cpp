@@ -182,8 +182,8 @@ protected:
         TAnswer second = kind == 1 ? With<TFPisteProprietesBat>([](auto&) { return mrOk; })
                                    : With<TFPisteProprietes>([](auto&) { return mrOk; });
         return {With<TFPisteInserer>([kind, position](TFPisteInserer& dialog) {
-                    CheckOnly(dialog.TypeI, dialog.TypeI[kind]);
-                    CheckOnly(dialog.Position, dialog.Position[position]);
+                    dialog.TypeI->SetItemIndex(kind);
+                    dialog.Position->SetItemIndex(position);
                     return mrOk;
                 }),
                 second};
