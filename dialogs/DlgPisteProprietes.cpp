@@ -139,7 +139,11 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
     for (const char* count : {"4", "5", "6", "7"})
         NbCordes->AddItem(count);
     NbCordes->OnChange = [this](TObject*) { ApplyStringCount(); };
+    ModeleList->SetStyle(csOwnerDrawFixed);
     ModeleList->SetDropDownCount(12);
+    ModeleList->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+        ModeleListDrawItem(index, rect);
+    };
     ModeleList->OnChange = [this](TObject*) { ApplyPreset(); };
     Add_Lib->SetHint("Add this Tuning");
     Add_Lib->OnClick = [this](TObject*) { AddToLibrary(); };
@@ -328,8 +332,10 @@ void TFPisteProprietes::ApplyPreset()
 
 std::string TFPisteProprietes::NoteName(int m, bool withOctave)
 {
-    static constexpr std::string_view Sharps[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    static constexpr std::string_view Flats[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    static constexpr std::string_view Sharps[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                  "F#", "G",  "G#", "A",  "A#", "B"};
+    static constexpr std::string_view Flats[] = {"C",  "Db", "D",  "Eb", "E",  "F",
+                                                 "Gb", "G",  "Ab", "A",  "Bb", "B"};
     const bool flats = CurrentScore && CurrentScore->CursorCell && CurrentScore->CursorCell->Bar->Key < 0;
     const std::string_view* names = flats ? Flats : Sharps;
     const int pitchClass = (m % 12 + 12) % 12;
@@ -359,6 +365,28 @@ void TFPisteProprietes::StringTick()
     if (RepeatCount == 30)
         RepeatStep *= 2;
     MoveString(spinRow + StringCount - Rows, RepeatStep);
+}
+
+std::string TFPisteProprietes::PresetNotes(int i) const
+{
+    std::string notes;
+    for (int string = StringCount; string >= 1; --string)
+        notes += NoteName(presets[std::size_t(i)].Tuning[std::size_t(string)], false);
+    return notes;
+}
+
+void TFPisteProprietes::ModeleListDrawItem(int index, const TRect& rect)
+{
+    if (index < 0 || index >= int(presets.size()))
+        return;
+    TCanvas& canvas = ModeleList->Canvas();
+    canvas.FillRect(rect);
+    const std::string& name = presets[std::size_t(index)].Name;
+    const std::string notes = PresetNotes(index);
+    constexpr int Margin = 2;
+    canvas.TextOut(rect.Left + Margin, rect.Top + (rect.Height() - canvas.TextHeight(name)) / 2, name);
+    canvas.TextOut(rect.Right - Margin - canvas.TextWidth(notes),
+                   rect.Top + (rect.Height() - canvas.TextHeight(notes)) / 2, notes);
 }
 
 void TFPisteProprietes::ReloadLibrary()

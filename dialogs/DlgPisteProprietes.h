@@ -103,6 +103,8 @@ public:
     // The name of note m: its pitch class, in flats when the cursor's bar has a flat key, and with
     // the octave when asked.
     static std::string NoteName(int m, bool withOctave);
+    // The notes without octave of library entry i, lowest string first and run together.
+    std::string PresetNotes(int i) const;
     // Moves string s of the rows by that many semitones, within 0..119.
     void MoveString(int s, int semitones);
     // Adds the tuning shown to the library under a name asked for, or removes the entry chosen.
@@ -122,6 +124,8 @@ private:
     void Listen(int row);
     void StopListening();
     void StringTick();
+    // A library entry in the open list: its name at the left, its notes at the right.
+    void ModeleListDrawItem(int index, const TRect& rect);
 
     std::vector<TTuningPreset> presets;
     std::unique_ptr<TSpinEdit> fretSpin;

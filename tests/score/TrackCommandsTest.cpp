@@ -775,6 +775,9 @@ TEST_F(TrackDialogTest, ActivationShowsTheTuningWithItsLibraryEntry)
     Open();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Standard", "Drop D"}));
     EXPECT_EQ(Selected(), "Standard");
+    // The list shows each entry's notes lowest string first.
+    EXPECT_EQ(Dialog->PresetNotes(0), "EADGBE");
+    EXPECT_EQ(Dialog->PresetNotes(1), "DADGBE");
     // Six strings use rows 2..7: the top row is hidden, string 1 on row 2, string 6 on row 7.
     EXPECT_FALSE(Dialog->NoteCorde[0]->Visible());
     EXPECT_EQ(Notes(), (std::vector<std::string>{"", "E5", "B4", "G4", "D4", "A3", "E3"}));
@@ -787,6 +790,10 @@ TEST_F(TrackDialogTest, ActivationShowsTheTuningWithItsLibraryEntry)
     EXPECT_EQ(Notes()[1], "Db5");
     EXPECT_EQ(Notes()[5], "Bb3");
     EXPECT_EQ(Selected(), "none");
+    // Back on a library tuning, its entry shows again.
+    Dialog->Tuning = {0, 64, 59, 55, 50, 46, 38, 0};
+    Dialog->MoveString(5, -1);
+    EXPECT_EQ(Selected(), "Drop D");
 }
 
 TEST_F(TrackDialogTest, AStringCountStartsFromItsFirstLibraryTuning)
