@@ -8,7 +8,7 @@ TFPisteInserer::TFPisteInserer(TComponent* AOwner)
       Position(AddControl<TRadioGroup>(this, "Position", 152, 10, 130, 110)), BT_OK(new TButton(this)),
       BT_Annuler(new TButton(this)), BT_Aide(MakeHelpButton(this, 272, 136, 0, 1002))
 {
-    ShapeDialog(this, "Add a Track", 300, 200);
+    ShapeDialog(this, "Add a Track", 300, 172);
     PlaceOkCancel(this, BT_OK, BT_Annuler, 132);
     TypeI->AddItem("Instrument");
     TypeI->AddItem("Percussions");
