@@ -1,22 +1,44 @@
 #include "dialogs/DlgPisteProprietesBat.h"
 
+#include "dialogs/uDialogueValide.h"
 #include "dialogs/uPisteControls.h"
-#include "score/uPiste.h"
+#include "score/Variables.h"
+#include "shell/uTraduction.h"
 
 TFPisteProprietesBat::TFPisteProprietesBat(TComponent* AOwner)
-    : TForm(AOwner), Name(MakeEdit(this, "Name :", 16)), Couleur(new TRzColorComboBox(this))
+    : TForm(AOwner), Lab_NomPiste(AddControl<TLabel>(this, "Track name", 12, 14, 95, 13)),
+      Name(AddControl<TEdit>(this, "", 110, 10, 272, 21)),
+      Lab_Couleur(AddControl<TLabel>(this, "Colour", 12, 44, 95, 13)), Couleur(new TRzColorComboBox(this)),
+      BT_OK(new TButton(this)), BT_Annuler(new TButton(this)), BT_Aide(MakeHelpButton(this, 370, 84, 0, 0))
 {
-    SetCaption("Track properties");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetBounds(0, 0, 300, 130);
+    ShapeDialog(this, "Properties of the track", 400, 150);
+    PlaceOkCancel(this, BT_OK, BT_Annuler, 80);
+    BT_Aide->SetVisible(false);
+    // The help cannot be reached: F1 does nothing either.
+    OnKeyDown = nullptr;
+    TrackDialogOpen = true;
     Couleur->SetParent(this);
-    Couleur->SetLeft(100);
-    Couleur->SetTop(48);
-    Couleur->OnClick = [this](TObject*) {
-        if (EditedTrack) {
-            EditedTrack->Colour = Couleur->SelectedColor();
-        }
+    Couleur->SetLeft(110);
+    Couleur->SetTop(42);
+    Couleur->OnClick = [this](TObject*) { ShowChosenColour(*Couleur, EditedTrack); };
+    OnActivate = [this](TObject*) {
+        Name->SetFocus();
+        Name->SelectAll();
     };
-    std::tie(BT_OK, BT_Annuler) = MakeOkCancel(this, 84);
+
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        return;
+    const PatchSection prop("DLG_PROP_000");
+    const PatchSection info("DLG300_TRACK_INFO_000");
+    if (!prop.Found() || !info.Found())
+        return;
+    Lab_NomPiste->SetCaption(prop.Item(7));
+    SetCaption(info.Item(9));
+    Lab_Couleur->SetCaption(info.Item(10));
+    AddAccelerators({BT_OK, BT_Annuler});
+}
+
+TFPisteProprietesBat::~TFPisteProprietesBat()
+{
+    TrackDialogOpen = false;
 }

@@ -2,8 +2,11 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzCmboBx.h"
 
 #include <utility>
+
+class cPiste;
 
 // The controls of the track dialogs, each placed on its form at a row of the dialog's single column.
 
@@ -48,3 +51,7 @@ inline std::pair<TButton*, TButton*> MakeOkCancel(TForm* form, int top)
     cancel->SetModalResult(mrCancel);
     return {ok, cancel};
 }
+
+// What the two track properties dialogs share: a colour chosen shows at once on the track being
+// edited, in the multitrack overview too; a new track (none yet) just keeps the choice.
+void ShowChosenColour(const TRzColorComboBox& couleur, cPiste* editedTrack);

@@ -412,6 +412,12 @@ void cMidi::PlayScale(cPartition* score, const std::vector<int>& notes)
     PlayPhrase(score, *cell->Track, notes, ScaleTempo, PhraseNoteTicks);
 }
 
+void cMidi::PlayNotes(cPartition* score, const std::vector<int>& pitches)
+{
+    if (const cMesurePiste* cell = score->CursorCell)
+        PlayPhrase(score, *cell->Track, pitches, 0, PhraseNoteTicks);
+}
+
 void cMidi::PlayDrum(cPartition* score, cPiste& track, int note)
 {
     // The set-up takes its tempo from the score, which gets its own back once the note is handed over.

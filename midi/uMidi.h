@@ -287,6 +287,9 @@ public:
     // Refills the go-to and play-from marker submenus of the main window from the current score's
     // markers, in chain order; with no marker each holds one disabled line that says so.
     void RebuildMarkerMenus();
+    // The pitches a quarter apart at the score's tempo on the cursor's track, each ringing for a whole
+    // note.
+    void PlayNotes(cPartition* score, const std::vector<int>& pitches);
     // Plays the score from its cursor, in the modes set beforehand.
     void StartPlayback(cPartition* score);
     // Stops the clock, which drops what its ports still held and silences them; when playing, also

@@ -310,9 +310,10 @@ void HandleMixerEvent(int32_t NumPiste, TMixList Qui, TMixActionQuoi Quoi, int32
         return;
     cPartition& score = *CurrentScore;
     if (Quoi == maSelectionPiste) {
-        if (track->Number == score.CursorTrackNumber)
-            score.EditTrackProperties();
-        else if (!(Affichage && Affichage->MultitrackView) || track->ShownInMultitrack)
+        if (track->Number == score.CursorTrackNumber) {
+            if (!TrackDialogOpen)
+                score.EditTrackProperties();
+        } else if (!(Affichage && Affichage->MultitrackView) || track->ShownInMultitrack)
             score.MoveCursor(ctTrack, cwNumber, NumPiste);
         return;
     }

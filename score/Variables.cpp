@@ -17,6 +17,7 @@ cMidi* Midi = nullptr;
 TMainFormLink MainFormLink;
 bool FirstActivation = false;
 bool BeatAlreadyHeard = false;
+bool TrackDialogOpen = false;
 TInstanceLock* InstanceLock = nullptr;
 
 std::string TempFilesFolder()

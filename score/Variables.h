@@ -36,6 +36,9 @@ extern std::vector<ChordRecord> ChordTable;
 // the command that opened them does not sound it again; that command clears it.
 extern bool BeatAlreadyHeard;
 
+// Set while a track properties dialog is open: the mixer then opens none of its own.
+extern bool TrackDialogOpen;
+
 // The program folder's single-instance lock, taken by the program block before anything touches tmp/
 // or the running marker; nil where none was taken (tests, which own their folder alone).
 extern TInstanceLock* InstanceLock;

@@ -221,7 +221,6 @@ void AskNewTrack(bool percussion, int number, cPiste& track)
 {
     if (percussion) {
         const auto dialog = std::make_unique<TFPisteProprietesBat>(Application);
-        dialog->NewTrack = true;
         dialog->Name->SetText(Translate("Gene-Percussions"));
         dialog->Couleur->SetSelectedColor(0xFF0000);
         dialog->BT_Annuler->SetEnabled(false);
@@ -458,7 +457,7 @@ void cPartition::EditTrackProperties()
         if (accepted) {
             ReadInstrumentDialog(*dialog, track);
             if (NeedsRefret(track)) {
-                FitNotesToStrings(track, dialog->RefretQuestion);
+                FitNotesToStrings(track, dialog->MessageTexts[0]);
             }
         }
     }
@@ -495,7 +494,7 @@ void cPartition::InsertTrack()
     if (chooser->ShowModal() == mrOk) {
         StopPlaying();
         cPiste added;
-        AskNewTrack(CheckedIndex(chooser->TypeI) == 1, TrackCount + 1, added);
+        AskNewTrack(chooser->TypeI->ItemIndex() == 1, TrackCount + 1, added);
         DropEmptyBeat();
         const auto [channel, effectChannel] = NewTrackChannels(*this);
         const int port = CursorCell->Track->Port;
@@ -503,7 +502,7 @@ void cPartition::InsertTrack()
         const TLyricsTrackKeeper lyrics(*this);
         cPiste* const cursorTrack = CursorCell->Track;
         cPiste* track = nullptr;
-        switch (CheckedIndex(chooser->Position)) {
+        switch (chooser->Position->ItemIndex()) {
         case 0:
             track = InsertTrackBefore(FirstTrack);
             break;

@@ -1,9 +1,11 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -640,6 +642,43 @@ void TListBox::SetTopIndex(int value)
     LaidOutList(*this).verticalScrollBar()->setValue(value);
 }
 
+namespace {
+// The open list's entries of an owner-drawn drop-down, each drawn by the program on the box's canvas
+// over the colours of a selected or a plain entry.
+class OwnerDrawnEntries : public QStyledItemDelegate
+{
+public:
+    OwnerDrawnEntries(QComboBox* box, TComboBox& owner) : QStyledItemDelegate(box), owner(owner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!owner.OnDrawItem) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        painter->save();
+        {
+            TCanvas& canvas = owner.Canvas();
+            const CanvasBinding binding(canvas, *painter);
+            canvas.Brush().SetStyle(bsSolid);
+            canvas.Brush().SetColor(
+                FromQRgb(palette.color(selected ? QPalette::Highlight : QPalette::Base).rgb()));
+            canvas.Font().SetColor(
+                FromQRgb(palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgb()));
+            const QRect& r = option.rect;
+            owner.OnDrawItem(&owner, index.row(), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                             selected ? odSelected : 0u);
+        }
+        painter->restore();
+    }
+
+private:
+    TComboBox& owner;
+};
+} // namespace
+
 TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QComboBox>(*this))
 {
     QComboBox& box = Native<QComboBox>(*this);
@@ -656,6 +695,8 @@ void TComboBox::SetStyle(TComboBoxStyle value)
     style = value;
     QComboBox& box = Native<QComboBox>(*this);
     box.setEditable(value == csDropDown);
+    if (value == csOwnerDrawFixed)
+        box.view()->setItemDelegate(new OwnerDrawnEntries(&box, *this));
     if (QLineEdit* edit = box.lineEdit()) {
         // Typed text stays what was typed: it neither becomes an entry nor is completed from one.
         box.setInsertPolicy(QComboBox::NoInsert);

@@ -3,6 +3,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,12 +301,26 @@ private:
 };
 
 // A drop-down list with an edit the user may type in, or (the default) without one: then only its
-// entries can be chosen.
+// entries can be chosen; an owner-drawn one is a list without an edit whose open list's entries
+// OnDrawItem draws.
 enum TComboBoxStyle
 {
     csDropDown,
-    csDropDownList
+    csDropDownList,
+    csOwnerDrawFixed
 };
+
+// How an entry to draw stands: a set of these bits.
+enum TOwnerDrawStateBit : unsigned
+{
+    odSelected = 1
+};
+using TOwnerDrawState = unsigned;
+
+// Draws entry Index of the control inside Rect on the control's canvas, whose brush and font colour
+// are those of a selected or a plain entry as State says.
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 // A drop-down list of texts. The user's typing or choice of an entry, and SetText, fire OnChange
 // when the text changes.
@@ -327,10 +342,15 @@ public:
     int DropDownCount() const;
     void SetDropDownCount(int value);
 
+    // What OnDrawItem draws on, while it draws.
+    TCanvas& Canvas() { return canvas; }
+
     TNotifyEvent OnChange;
+    TDrawItemEvent OnDrawItem;
 
 private:
     void Change();
 
     TComboBoxStyle style = csDropDownList;
+    TCanvas canvas;
 };

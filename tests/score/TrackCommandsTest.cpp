@@ -1,15 +1,22 @@
 #include "EntryFixture.h"
+#include "dialogs/DlgNewTuning.h"
 #include "dialogs/DlgPartitionProprietes.h"
 #include "dialogs/DlgPisteInserer.h"
 #include "dialogs/DlgPisteProprietes.h"
 #include "dialogs/DlgPisteProprietesBat.h"
 #include "dialogs/uBoutonsRadio.h"
+#include "platform/os/Paths.h"
 #include "score/uFichierFST.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
+#include "tests/support/SpinButtons.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,8 +189,8 @@ protected:
         TAnswer second = kind == 1 ? With<TFPisteProprietesBat>([](auto&) { return mrOk; })
                                    : With<TFPisteProprietes>([](auto&) { return mrOk; });
         return {With<TFPisteInserer>([kind, position](TFPisteInserer& dialog) {
-                    CheckOnly(dialog.TypeI, dialog.TypeI[kind]);
-                    CheckOnly(dialog.Position, dialog.Position[position]);
+                    dialog.TypeI->SetItemIndex(kind);
+                    dialog.Position->SetItemIndex(position);
                     return mrOk;
                 }),
                 second};
@@ -727,6 +734,428 @@ TEST_F(ScoreInfoTest, ClosingKeepsTheAutoApplySetting)
     })});
     Score().EditScoreInfo();
     EXPECT_TRUE(Config->AutoApplyLyrics);
+}
+
+} // namespace
+
+namespace {
+
+// The track properties and their tuning library, with a library file of the case's own.
+class TrackDialogTest : public TrackCommandsTest
+{
+protected:
+    // The library's sections of four and five strings, the six-string one with its first entry, and
+    // the second six-string entry.
+    inline static const std::string Bass = "[Tunings 4]\r\n"
+                                           "Bass=28,33,38,43\r\n"
+                                           "Bass Drop D=26,33,38,43\r\n"
+                                           "\r\n"
+                                           "[Tunings 5]\r\n"
+                                           "Open G BaNjO=67,50,55,59,62\r\n";
+    inline static const std::string Guitar = "\r\n"
+                                             "[Tunings 6]\r\n"
+                                             "Standard=40,45,50,55,59,64\r\n";
+    inline static const std::string DropD = "Drop D=38,45,50,55,59,64\r\n";
+    inline static const std::string Library = Bass + Guitar + DropD;
+
+    void SetUp() override
+    {
+        TrackCommandsTest::SetUp();
+        MakeTracks({{1, 2}});
+        cPiste& track = *Score().Tracks[1];
+        track.Tuning = {0, 64, 59, 55, 50, 45, 40, 0};
+        track.Colour = 0x808080;
+        PlaceCursor(1, 1, 1);
+        WriteLibrary(Library);
+    }
+    void TearDown() override
+    {
+        Dialog.reset();
+        TrackCommandsTest::TearDown();
+    }
+
+    static void WriteLibrary(const std::string& text)
+    {
+        std::filesystem::create_directories(ProgramFolder() + "data");
+        std::ofstream(TuningsFileName(), std::ios::binary) << text;
+    }
+    static std::string LibraryText()
+    {
+        std::ostringstream text;
+        text << std::ifstream(TuningsFileName(), std::ios::binary).rdbuf();
+        return text.str();
+    }
+
+    // The dialog filled and shown as the edit command does, for the cursor's track.
+    TFPisteProprietes& Open()
+    {
+        cPiste& track = *Score().Tracks[1];
+        Dialog = std::make_unique<TFPisteProprietes>(Application);
+        Dialog->EditedTrack = &track;
+        Dialog->NbCordes->SetItemIndex(track.StringCount - 4);
+        Dialog->StringCount = track.StringCount;
+        Dialog->Tuning = track.Tuning;
+        Dialog->NbFrets->SetText(std::to_string(track.FretCount));
+        Dialog->Capo->SetText(std::to_string(track.Capo));
+        Dialog->Couleur->SetSelectedColor(track.Colour);
+        Dialog->OnActivate(Dialog.get());
+        return *Dialog;
+    }
+    void ChooseStringCount(int n)
+    {
+        Dialog->NbCordes->SetItemIndex(n - 4);
+        Dialog->ApplyStringCount();
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < Dialog->ModeleList->ItemCount(); ++i)
+            names.push_back(Dialog->ModeleList->Items(i));
+        return names;
+    }
+    std::vector<std::string> Notes() const
+    {
+        std::vector<std::string> notes;
+        for (const TEdit* edit : Dialog->NoteCorde)
+            notes.push_back(edit->Text());
+        return notes;
+    }
+    std::string Selected() const
+    {
+        const int index = Dialog->ModeleList->ItemIndex();
+        return index < 0 ? "none" : Dialog->ModeleList->Items(index);
+    }
+    static TAnswer NewName(const std::string& name)
+    {
+        return With<TFNewTuning>([name](TFNewTuning& dialog) {
+            dialog.Ed_Name->SetText(name);
+            return mrOk;
+        });
+    }
+
+    TempProgramFolder folder;
+    std::unique_ptr<TFPisteProprietes> Dialog;
+};
+
+TEST_F(TrackDialogTest, TheLibraryKeepsOnlyWellFormedLinesOfItsStringCount)
+{
+    WriteLibrary("[Tunings 4]\r\n"
+                 "Too long=28,33,38,43,48\r\n"
+                 "Too short=28,33,38\r\n"
+                 "Word=28,33,x,43\r\n"
+                 "Blank value=28,,38,43\r\n"
+                 "Negative=-1,33,38,43\r\n"
+                 "Past the strings=28,33,38,120\r\n"
+                 "Trailing comma=28,33,38,43,\r\n"
+                 "Good=28,33,38,43\r\n");
+    const std::vector<TTuningPreset> presets = LoadTuningPresets(4);
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].Name, "Good");
+    // The first value is the lowest string, string 4.
+    EXPECT_EQ(presets[0].Tuning, (std::array<int, MaxStrings + 1>{0, 43, 38, 33, 28, 0, 0, 0}));
+    EXPECT_TRUE(LoadTuningPresets(7).empty());
+
+    std::string many = "[Tunings 6]\r\n";
+    for (int i = 1; i <= 53; ++i)
+        many += "T" + std::to_string(i) + "=40,45,50,55,59,64\r\n";
+    WriteLibrary(many);
+    const std::vector<TTuningPreset> kept = LoadTuningPresets(6);
+    ASSERT_EQ(kept.size(), 51u);
+    EXPECT_EQ(kept.back().Name, "T51");
+
+    std::filesystem::remove(TuningsFileName());
+    EXPECT_TRUE(LoadTuningPresets(6).empty());
+}
+
+TEST_F(TrackDialogTest, ActivationShowsTheTuningWithItsLibraryEntry)
+{
+    Open();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Standard", "Drop D"}));
+    EXPECT_EQ(Selected(), "Standard");
+    // The list shows each entry's notes lowest string first.
+    EXPECT_EQ(Dialog->PresetNotes(0), "EADGBE");
+    EXPECT_EQ(Dialog->PresetNotes(1), "DADGBE");
+    // Six strings use rows 2..7: the top row is hidden, string 1 on row 2, string 6 on row 7.
+    EXPECT_FALSE(Dialog->NoteCorde[0]->Visible());
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"", "E5", "B4", "G4", "D4", "A3", "E3"}));
+
+    // A flat key names the notes with flats.
+    Score().CursorCell->Bar->Key = -2;
+    Dialog->Tuning[1] = 61;
+    Dialog->Tuning[5] = 46;
+    Dialog->MoveString(1, 0);
+    EXPECT_EQ(Notes()[1], "Db5");
+    EXPECT_EQ(Notes()[5], "Bb3");
+    EXPECT_EQ(Selected(), "none");
+    // Back on a library tuning, its entry shows again.
+    Dialog->Tuning = {0, 64, 59, 55, 50, 46, 38, 0};
+    Dialog->MoveString(5, -1);
+    EXPECT_EQ(Selected(), "Drop D");
+}
+
+TEST_F(TrackDialogTest, AStringCountStartsFromItsFirstLibraryTuning)
+{
+    Open();
+    Dialog->DouzeStrings->SetChecked(true);
+    ChooseStringCount(4);
+    EXPECT_EQ(Dialog->StringCount, 4);
+    EXPECT_EQ(Selected(), "Bass");
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"", "", "", "G3", "D3", "A2", "E2"}));
+    EXPECT_EQ(Dialog->Couleur->SelectedColor(), 0x00FFFF);
+    EXPECT_FALSE(Dialog->DouzeStrings->Checked());
+    EXPECT_FALSE(Dialog->DouzeStrings->Enabled());
+    EXPECT_FALSE(Dialog->Banjo5Cordes->Checked());
+
+    ChooseStringCount(6);
+    EXPECT_EQ(Selected(), "Standard");
+    EXPECT_EQ(Dialog->Couleur->SelectedColor(), 0x0000FF);
+    EXPECT_TRUE(Dialog->DouzeStrings->Enabled());
+    EXPECT_EQ(Notes()[1], "E5");
+}
+
+TEST_F(TrackDialogTest, ABanjoEntryTicksTheBanjoBoxWhateverItsCase)
+{
+    Open();
+    ChooseStringCount(5);
+    EXPECT_EQ(Selected(), "Open G BaNjO");
+    EXPECT_TRUE(Dialog->Banjo5Cordes->Checked());
+    EXPECT_EQ(Dialog->Tuning[5], 67);
+
+    ChooseStringCount(6);
+    Dialog->Banjo5Cordes->SetChecked(true);
+    Dialog->ModeleList->SetItemIndex(1);
+    Dialog->ApplyPreset();
+    EXPECT_FALSE(Dialog->Banjo5Cordes->Checked());
+    EXPECT_EQ(Dialog->Tuning[6], 38);
+}
+
+TEST_F(TrackDialogTest, StringSpinsStayWithin0To119AndFollowTheLibrary)
+{
+    Open();
+    const struct
+    {
+        int From, Step, To;
+    } cases[] = {{119, 1, 119}, {118, 1, 119}, {0, -1, 0}, {1, -1, 0}};
+    for (const auto& c : cases) {
+        // Row 2 shows string 1.
+        Dialog->Tuning[1] = c.From;
+        (c.Step > 0 ? Dialog->BT_CUp[1] : Dialog->BT_CDown[1])->OnClick(nullptr);
+        EXPECT_EQ(Dialog->Tuning[1], c.To) << c.From;
+    }
+
+    // Drop D, reached by the lowest string's down button, is found in the library; one more step is
+    // in none.
+    Dialog->Tuning[1] = 64;
+    Dialog->BT_CDown[6]->OnClick(nullptr);
+    Dialog->BT_CDown[6]->OnClick(nullptr);
+    EXPECT_EQ(Selected(), "Drop D");
+    Dialog->BT_CDown[6]->OnClick(nullptr);
+    EXPECT_EQ(Selected(), "none");
+
+    // All strings move by one, and the hidden row's string (none for six) stays as it was.
+    Dialog->Tuning[7] = 33;
+    Dialog->ToutUp->OnClick(nullptr);
+    EXPECT_EQ(Dialog->Tuning, (std::array<int, MaxStrings + 1>{0, 65, 60, 56, 51, 46, 38, 33}));
+    EXPECT_EQ(Notes()[6], "D3");
+
+    // The up and down arrows in a note edit move that row's string.
+    WORD key = 38;
+    Dialog->NoteCorde[6]->OnKeyDown(nullptr, key, {});
+    EXPECT_EQ(Dialog->Tuning[6], 39);
+    char typed = 'C';
+    Dialog->NoteCorde[6]->OnKeyPress(nullptr, typed);
+    EXPECT_EQ(typed, 0);
+}
+
+TEST_F(TrackDialogTest, AHeldStringButtonRepeatsFasterAndDoublesItsStep)
+{
+    Open();
+    Dialog->Tuning[6] = 40;
+    PressSpin(Dialog->BT_CUp[6]);
+    EXPECT_EQ(Dialog->Timer1->Interval(), 300);
+    TickSpin(Dialog->Timer1);
+    EXPECT_EQ(Dialog->Timer1->Interval(), 300);
+    TickSpin(Dialog->Timer1);
+    EXPECT_EQ(Dialog->Timer1->Interval(), 200);
+    TickSpin(Dialog->Timer1, 9);
+    EXPECT_EQ(Dialog->Timer1->Interval(), 150);
+    EXPECT_EQ(Dialog->Tuning[6], 51);
+    TickSpin(Dialog->Timer1, 18); // ticks 12..29 by one
+    EXPECT_EQ(Dialog->Tuning[6], 69);
+    TickSpin(Dialog->Timer1); // the thirtieth by two
+    EXPECT_EQ(Dialog->Tuning[6], 71);
+    ReleaseSpin(Dialog->BT_CUp[6]);
+    EXPECT_FALSE(Dialog->Timer1->Enabled());
+}
+
+TEST_F(TrackDialogTest, CapoAndFretSpinsStopAtTheirLimits)
+{
+    Open();
+    const struct
+    {
+        TEdit* Edit;
+        TSpeedButton* Button;
+        const char* From;
+        const char* To;
+    } cases[] = {
+        {Dialog->Capo, Dialog->BT_CapoUp, "12", "12"},    {Dialog->Capo, Dialog->BT_CapoUp, "11", "12"},
+        {Dialog->Capo, Dialog->BT_CapoDown, "0", "0"},    {Dialog->NbFrets, Dialog->BT_FretDown, "3", "3"},
+        {Dialog->NbFrets, Dialog->BT_FretUp, "30", "30"}, {Dialog->NbFrets, Dialog->BT_FretUp, "29", "30"},
+        {Dialog->Capo, Dialog->BT_CapoUp, "", ""},
+    };
+    for (const auto& c : cases) {
+        c.Edit->SetText(c.From);
+        c.Button->OnClick(nullptr);
+        EXPECT_EQ(c.Edit->Text(), c.To) << c.From;
+    }
+}
+
+TEST_F(TrackDialogTest, AddingATuningAppendsItsLineToTheSectionOfItsStringCount)
+{
+    Open();
+    // Standard is in the library: nothing to add.
+    std::string text;
+    Answer({Box(mrOk, &text)});
+    Dialog->Add_Lib->OnClick(nullptr);
+    EXPECT_EQ(text, Dialog->MessageTexts[3]);
+    EXPECT_EQ(LibraryText(), Library);
+
+    Dialog->Tuning = {0, 62, 57, 53, 50, 45, 38, 0};
+    Dialog->MoveString(1, 0);
+    Answer({NewName("  D minor  ")});
+    Dialog->Add_Lib->OnClick(nullptr);
+    EXPECT_EQ(LibraryText(), Library + "D minor=38,45,50,53,57,62\r\n");
+    EXPECT_EQ(Selected(), "D minor");
+
+    // On five strings the line goes to their section, after its last key.
+    ChooseStringCount(5);
+    Dialog->MoveString(1, 1);
+    Answer({NewName("Up")});
+    Dialog->Add_Lib->OnClick(nullptr);
+    EXPECT_EQ(LibraryText(),
+              Bass + "Up=67,50,55,59,63\r\n" + Guitar + DropD + "D minor=38,45,50,53,57,62\r\n");
+}
+
+TEST_F(TrackDialogTest, AddingRefusesEmptyTakenAndKeyBreakingNames)
+{
+    Open();
+    Dialog->MoveString(1, 1);
+    const struct
+    {
+        const char* Name;
+        int Message; // of MessageTexts, 0 for the invalid-entry message
+    } cases[] = {{"   ", 4}, {"Drop D", 5}, {"A=B", 0}, {"[Tunings 4]", 0}, {";x", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text;
+        Answer({NewName(c.Name), Box(mrOk, &text)});
+        Dialog->Add_Lib->OnClick(nullptr);
+        EXPECT_EQ(Shown, 2u);
+        EXPECT_EQ(text, c.Message > 0 ? Dialog->MessageTexts[std::size_t(c.Message)]
+                                      : Translate("Dlg-SaisieIncorrecte"));
+        EXPECT_EQ(LibraryText(), Library);
+    }
+    // Cancel adds nothing.
+    Answer({With<TFNewTuning>([](TFNewTuning& dialog) {
+        dialog.Ed_Name->SetText("Kept out");
+        return mrCancel;
+    })});
+    Dialog->Add_Lib->OnClick(nullptr);
+    EXPECT_EQ(LibraryText(), Library);
+}
+
+TEST_F(TrackDialogTest, RemovingATuningAsksWithItsName)
+{
+    Open();
+    Dialog->ModeleList->SetItemIndex(1);
+    std::string question;
+    Answer({Box(mrNo, &question)});
+    Dialog->Suppr_Lib->OnClick(nullptr);
+    EXPECT_EQ(question, ReplaceFirst(Dialog->MessageTexts[2], "%s", "Drop D"));
+    EXPECT_NE(question.find("Drop D"), std::string::npos);
+    EXPECT_EQ(LibraryText(), Library);
+
+    Answer({Box(mrYes)});
+    Dialog->Suppr_Lib->OnClick(nullptr);
+    EXPECT_EQ(LibraryText(), Bass + Guitar);
+    // The tuning shown is standard, which stays chosen.
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Standard"}));
+    EXPECT_EQ(Selected(), "Standard");
+
+    Dialog->MoveString(1, 1);
+    std::string refusal;
+    Answer({Box(mrOk, &refusal)});
+    Dialog->Suppr_Lib->OnClick(nullptr);
+    EXPECT_EQ(refusal, Dialog->MessageTexts[1]);
+}
+
+TEST_F(TrackDialogTest, ANewInstrumentTrackTakesTheFirstTuningOfTheStringCountShown)
+{
+    const struct
+    {
+        int CursorStrings;
+        std::array<int, MaxStrings + 1> Tuning; // strings 1..n
+        TColor Colour;
+    } cases[] = {
+        {6, {0, 64, 59, 55, 50, 45, 40, 0}, 0x0000FF},
+        {4, {0, 43, 38, 33, 28, 0, 0, 0}, 0x00FFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CursorStrings);
+        Score().Tracks[1]->StringCount = c.CursorStrings;
+        Score().Tracks[1]->Tuning = {0, 41, 42, 43, 44, 45, 46, 47};
+        Answer(AddTrack(0, 1));
+        Score().InsertTrack();
+        const cPiste& added = *Score().Tracks[2];
+        EXPECT_EQ(added.StringCount, c.CursorStrings);
+        EXPECT_TRUE(std::equal(c.Tuning.begin() + 1, c.Tuning.begin() + 1 + c.CursorStrings,
+                               added.Tuning.begin() + 1));
+        EXPECT_EQ(added.FretCount, 24);
+        EXPECT_EQ(added.Capo, 0);
+        EXPECT_EQ(added.Colour, c.Colour);
+        Score().DeleteTrack(Score().LastTrack());
+        PlaceCursor(1, 1, 1);
+    }
+}
+
+TEST_F(TrackDialogTest, NeitherNewTrackDialogCanBeCancelled)
+{
+    for (int kind : {0, 1}) {
+        bool cancellable = true;
+        TAnswer chooser = AddTrack(kind, 1)[0];
+        auto check = [&cancellable](TForm& form) {
+            for (int i = 0; i < form.ComponentCount(); ++i)
+                if (auto* button = dynamic_cast<TButton*>(form.Components(i)); button && button->Cancel())
+                    cancellable = button->Enabled();
+            return mrOk;
+        };
+        Answer({chooser, check});
+        Score().InsertTrack();
+        EXPECT_FALSE(cancellable) << kind;
+        Score().DeleteTrack(Score().LastTrack());
+        PlaceCursor(1, 1, 1);
+    }
+}
+
+TEST_F(TrackDialogTest, CancelLeavesTheScoreAsBefore)
+{
+    RestartUndo();
+    const std::unique_ptr<cPartition> before = CopyOf(Score());
+    Answer({With<TFPisteProprietes>([](TFPisteProprietes& dialog) {
+        dialog.Name->SetText("Other");
+        dialog.NbCordes->SetItemIndex(0);
+        dialog.ApplyStringCount();
+        dialog.MoveString(1, 1);
+        dialog.Capo->SetText("5");
+        // The colour shows on the track while the dialog is open.
+        dialog.Couleur->SetSelectedColor(0x00FF00);
+        dialog.Couleur->OnClick(nullptr);
+        EXPECT_EQ(dialog.EditedTrack->Colour, 0x00FF00);
+        return mrCancel;
+    })});
+    Score().EditTrackProperties();
+    EXPECT_TRUE(Score() == *before);
+    EXPECT_FALSE(TrackDialogOpen);
 }
 
 } // namespace
