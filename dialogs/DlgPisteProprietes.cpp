@@ -440,7 +440,9 @@ void TFPisteProprietes::AddToLibrary()
         ShowErrorMessage(MessageTexts[4]);
         return;
     }
-    if (std::any_of(presets.begin(), presets.end(), [&](const TTuningPreset& p) { return p.Name == name; })) {
+    // The file's keys ignore case: "drop d" would overwrite "Drop D".
+    if (std::any_of(presets.begin(), presets.end(),
+                    [&](const TTuningPreset& p) { return AnsiSameText(p.Name, name); })) {
         ShowErrorMessage(MessageTexts[5]);
         return;
     }

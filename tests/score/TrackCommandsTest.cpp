@@ -1044,7 +1044,7 @@ TEST_F(TrackDialogTest, AddingRefusesEmptyTakenAndKeyBreakingNames)
     {
         const char* Name;
         int Message; // of MessageTexts, 0 for the invalid-entry message
-    } cases[] = {{"   ", 4}, {"Drop D", 5}, {"A=B", 0}, {"[Tunings 4]", 0}, {";x", 0}};
+    } cases[] = {{"   ", 4}, {"Drop D", 5}, {"drop d", 5}, {"A=B", 0}, {"[Tunings 4]", 0}, {";x", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string text;
