@@ -16,6 +16,7 @@
 #include "score/uMesurePiste.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
+#include "shell/ActionImages.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 
@@ -152,7 +153,8 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
 
     for (int r = 0; r < Rows; ++r) {
         const int top = FirstRowTop + r * RowHeight;
-        Ecouter[r] = MakeFlatButton(LabAccordage, ">", 8, top, 21);
+        Ecouter[r] = MakeFlatButton(LabAccordage, "", 8, top, 21);
+        LoadActionPicture(Ecouter[r]->Glyph(), "Lecture_JouerPosEC");
         Ecouter[r]->SetTag(r + 1);
         Ecouter[r]->OnClick = [this, r](TObject*) { Listen(r + 1); };
         NoteCorde[r] = AddControl<TEdit>(LabAccordage, "", 34, top, 40, 21);

@@ -137,12 +137,6 @@ void PutCursor(cPartition& score, int trackNumber)
 constexpr int PictureButtonSize = 24;
 constexpr int PictureSize = 16;
 
-// The toolbar pictures the user chose: the classic set or the modern one.
-int UserImageSet()
-{
-    return Config && Config->FS3Buttons ? 3 : 4;
-}
-
 // A button that shows a picture only; its text is the hint.
 TSpeedButton* PictureButton(TWinControl* parent, int left, int top, const char* hint)
 {
@@ -188,7 +182,7 @@ void PlaceGridChoices(TGroupBox* group, std::array<TRadioButton**, 4> choices,
         TRadioButton* choice = *choices[i] = AddControl<TRadioButton>(group, "", left, 18, 17, 17);
         TImage* picture = *pictures[i] =
             AddControl<TImage>(group, "", left + 19, 18, PictureSize, PictureSize);
-        LoadActionPicture(picture->Picture(), Notes[i], UserImageSet());
+        LoadActionPicture(picture->Picture(), Notes[i]);
         picture->OnClick = [choice](TObject*) { choice->SetChecked(true); };
     }
 }
@@ -243,7 +237,7 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
                                          {BT_TimeSignatureMap, "Mesure_Signature"},
                                          {BT_AddTrack, "Track_Insert"},
                                          {BT_Import, "Edition_Coller"}})
-        LoadActionPicture(button->Glyph(), action, UserImageSet());
+        LoadActionPicture(button->Glyph(), action);
     SetButtonText(BT_Reduce, "Hide Window");
     SetButtonText(BT_Expand, "Show Window");
     Panel_Hide->SetVisible(false);

@@ -17,3 +17,5 @@ class TBitmap;
 // colour so that it shows as the toolbar shows it on any button or dialog; false, leaving the bitmap
 // as it was, for an action without a picture.
 bool LoadActionPicture(TBitmap& picture, std::string_view actionName, int imageSet);
+// The same from the set the user chose: the classic one or the modern one.
+bool LoadActionPicture(TBitmap& picture, std::string_view actionName);

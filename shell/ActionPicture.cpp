@@ -1,5 +1,7 @@
 #include "platform/vcl/Graphics.h"
+#include "score/Variables.h"
 #include "shell/ActionImages.h"
+#include "shell/uConfig.h"
 
 namespace {
 constexpr int PictureSize = 16;
@@ -16,4 +18,9 @@ bool LoadActionPicture(TBitmap& picture, std::string_view actionName, int imageS
     picture.SetSize(PictureSize, PictureSize);
     picture.Canvas().Draw(-index * PictureSize, 0, strip);
     return true;
+}
+
+bool LoadActionPicture(TBitmap& picture, std::string_view actionName)
+{
+    return LoadActionPicture(picture, actionName, Config && Config->FS3Buttons ? 3 : 4);
 }
