@@ -38,10 +38,9 @@ void TFEvtRecipient::WndProc(TMessage& Message)
         }
         break;
     case MM_MIM_DATA:
-        // Note entry from MIDI input drains the port here once it is built; until then the
-        // received events are taken and dropped so they do not pile up.
-        while (GetMidiIn(int32_t(Message.WParam)))
-            ;
+        // Only the engine opens input ports, so without it no input is waiting.
+        if (Midi)
+            Midi->PileIn.Drain();
         break;
     default:
         break;

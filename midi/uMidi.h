@@ -1,6 +1,8 @@
 #pragma once
 
 #include "midi/uOrdreLecture.h"
+#include "platform/midi/MidiRecord.h"
+#include "platform/midi/MidiTimeSource.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/StringList.h"
 #include "score/Constantes.h"
@@ -149,6 +151,44 @@ public:
     std::string DeviceName;
 };
 
+// The input queue: the notes played on the input device, grouped into chords for note entry at the
+// cursor. Notes that follow each other within the engine's input sensibility form one chord.
+class cPileIn
+{
+public:
+    int32_t Handle = 0;
+    uint8_t Open = 0;
+    // The arrival of the first note of the chord being captured, in milliseconds of Time.
+    int64_t CaptureStart = 0;
+    // The notes of that chord, each Time the whole milliseconds since CaptureStart.
+    cBasePile Captured;
+    // Where arrivals are timed: a monotonic clock, so that the system's date being set between two
+    // notes neither splits nor merges a chord.
+    const MidiTimeSource* Time = &SteadyTimeSource();
+    // Where a finished chord goes: the current score's entry at its cursor.
+    std::function<void(const cPartition::TCapturedChord&)> EnterChord;
+
+    cPileIn();
+    ~cPileIn();
+    cPileIn(const cPileIn&) = delete;
+    cPileIn& operator=(const cPileIn&) = delete;
+
+    void Close();
+    // Takes every event waiting on the input port. A note-on is captured while the main window is
+    // the active window and nothing plays; everything else is dropped.
+    void Drain();
+    // Hands the captured notes to the score once the newest is the sensibility old, in chords of at
+    // most 100 notes that break where a note came more than the sensibility after the one before;
+    // until then keeps MidiInTimer running, whose ticks call it again.
+    void ProcessInput();
+
+private:
+    int64_t Milliseconds() const;
+};
+
+// Whether the input event is a note-on: a note-on status with a velocity; one without is a note-off.
+bool IsNoteOn(const MidiRecord& event);
+
 // The MIDI engine: the devices, the four output ports with their queues, the clock, and the
 // playback state that the score, the cursor and the painters read.
 class cMidi
@@ -228,6 +268,14 @@ public:
 
     bool OpenOutputPorts();
     void CloseOutputPorts();
+
+    // MIDI input (uMidiInput).
+    cPileIn PileIn;
+    // Opens and starts the chosen input device, closing the port opened before; false when no
+    // device is chosen or it cannot be opened.
+    bool OpenInputPort();
+    void CloseInputPort();
+
     // Stops playback and closes the ports, lets the user choose each port's output device, takes the
     // choice on OK and reopens the ports whatever the answer.
     void RunMidiSetup();

@@ -360,12 +360,14 @@ enum class TClickIntent
     KeySignature
 };
 
-// The main window's two playback timers: the one that hands due events to the output ports and the
-// one that moves the playback cursor.
+// The main window's timers that the engine switches: the one that hands due events to the output
+// ports, the one that moves the playback cursor, and the one that finishes a chord played on the MIDI
+// input once no further note follows.
 enum class TPlaybackTimer
 {
     MidiTimer,
-    AffichageTimer
+    AffichageTimer,
+    MidiInTimer
 };
 
 // The one way from the score document and the painters to the main window. The window binds it to

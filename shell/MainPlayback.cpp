@@ -65,21 +65,26 @@ void TMainForm::CreatePlaybackTimers()
     MidiTimer->SetPriority(tpHigher);
     MidiTimer->SetOnTimer([this](TObject*) { MidiTimerTimer(); });
 
-    // MIDI input is not built yet: its queue stays closed, so a tick only stops the timer.
     MidiInTimer = new TMMHiTimer(this);
     MidiInTimer->SetName("MidiInTimer");
     MidiInTimer->SetEnabled(false);
     MidiInTimer->SetInterval(10);
     MidiInTimer->SetPriority(tpHigher);
     MidiInTimer->SetWaitForTerminate(true);
-    MidiInTimer->SetOnTimer([this](TObject*) { MidiInTimer->SetEnabled(false); });
+    MidiInTimer->SetOnTimer([](TObject*) { Midi->PileIn.ProcessInput(); });
 
     MainFormLink.OnDisablePlaybackTimers = [this] { DisablePlaybackTimers(); };
     MainFormLink.OnSetPlaybackTimer = [this](TPlaybackTimer timer, bool on) {
-        if (timer == TPlaybackTimer::MidiTimer) {
+        switch (timer) {
+        case TPlaybackTimer::MidiTimer:
             MidiTimer->SetEnabled(on);
-        } else {
+            break;
+        case TPlaybackTimer::AffichageTimer:
             AffichageTimer->SetEnabled(on);
+            break;
+        case TPlaybackTimer::MidiInTimer:
+            MidiInTimer->SetEnabled(on);
+            break;
         }
     };
 }
@@ -226,6 +231,14 @@ void TMainForm::AttachPlaybackCommands()
     AttachAction(A::Lecture_CountDown, [](TObject* sender) {
         Config->CountDown = Toggle(sender);
         Midi->SetCountDown(Config->CountDown);
+    });
+    // Input that cannot be opened leaves the action off; nothing else is said.
+    AttachAction(A::Lecture_ActiverMidiIn, [](TObject* sender) {
+        if (!Toggle(sender)) {
+            Midi->CloseInputPort();
+        } else if (!Midi->OpenInputPort()) {
+            SenderAction(sender).SetChecked(false);
+        }
     });
     AttachAction(A::Lecture_JouerPendantSaisie,
                  [](TObject* sender) { Config->JouerPendantSaisie = Toggle(sender); });

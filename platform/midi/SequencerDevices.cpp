@@ -109,29 +109,8 @@ private:
     }
     void Deliver(const snd_seq_event_t& ev)
     {
-        const auto& note = ev.data.note;
-        const auto& control = ev.data.control;
-        switch (ev.type) {
-        case SND_SEQ_EVENT_NOTEON:
-            sink_(uint8_t(0x90 | note.channel), note.note, note.velocity);
-            break;
-        case SND_SEQ_EVENT_NOTEOFF:
-            sink_(uint8_t(0x80 | note.channel), note.note, note.velocity);
-            break;
-        case SND_SEQ_EVENT_CONTROLLER:
-            sink_(uint8_t(0xB0 | control.channel), uint8_t(control.param), uint8_t(control.value));
-            break;
-        case SND_SEQ_EVENT_PGMCHANGE:
-            sink_(uint8_t(0xC0 | control.channel), uint8_t(control.value), 0);
-            break;
-        case SND_SEQ_EVENT_PITCHBEND: {
-            const int value = control.value + 8192;
-            sink_(uint8_t(0xE0 | control.channel), uint8_t(value & 0x7F), uint8_t((value >> 7) & 0x7F));
-            break;
-        }
-        default:
-            break;
-        }
+        if (const std::optional<MidiMessage> m = DecodeSequencerEvent(ev))
+            sink_(m->Status, m->Data1, m->Data2);
     }
 
     snd_seq_t* seq_;
@@ -172,6 +151,32 @@ std::unique_ptr<MidiInput> OpenInput(const SequencerPort& source, MidiInputSink 
 }
 
 } // namespace
+
+std::optional<MidiMessage> DecodeSequencerEvent(const snd_seq_event& ev)
+{
+    const auto& note = ev.data.note;
+    const auto& control = ev.data.control;
+    const auto message = [](int kind, unsigned channel, unsigned data1, unsigned data2) {
+        return MidiMessage{uint8_t(kind | (channel & 0x0F)), uint8_t(data1 & 0x7F), uint8_t(data2 & 0x7F)};
+    };
+    switch (ev.type) {
+    case SND_SEQ_EVENT_NOTEON:
+        return message(0x90, note.channel, note.note, note.velocity);
+    case SND_SEQ_EVENT_NOTEOFF:
+        return message(0x80, note.channel, note.note, note.velocity);
+    case SND_SEQ_EVENT_CONTROLLER:
+        return message(0xB0, control.channel, control.param, unsigned(control.value));
+    case SND_SEQ_EVENT_PGMCHANGE:
+        return message(0xC0, control.channel, unsigned(control.value), 0);
+    case SND_SEQ_EVENT_PITCHBEND: {
+        // The sequencer counts the wheel from its centre; the message from 0, in two 7-bit halves.
+        const unsigned value = unsigned(control.value + 8192);
+        return message(0xE0, control.channel, value, value >> 7);
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 void QuietAlsaErrors()
 {

@@ -509,6 +509,18 @@ void TApplication::SetTitle(const std::string& value)
         QCoreApplication::setApplicationName(ToQString(value));
 }
 
+bool TApplication::MainFormActive() const
+{
+    if (mainFormActiveAnswer)
+        return mainFormActiveAnswer();
+    return mainForm && mainForm->Impl().Widget().isActiveWindow();
+}
+
+void TApplication::SetMainFormActiveAnswer(std::function<bool()> answer)
+{
+    mainFormActiveAnswer = std::move(answer);
+}
+
 void TApplication::Run()
 {
     if (!mainForm)

@@ -252,6 +252,11 @@ public:
             mainForm = Reference;
     }
     TForm* MainForm() const { return mainForm; }
+    // Whether the main form is the active window, the one that takes the keyboard; false without a
+    // main form. A test answers in the window system's place (an offscreen display activates no
+    // window); an empty answer gives the question back to the window system.
+    bool MainFormActive() const;
+    void SetMainFormActiveAnswer(std::function<bool()> answer);
 
     // Shows the main form and handles messages until the application is terminated (closing the
     // main form does it). Returns at once without a main form.
@@ -268,6 +273,7 @@ private:
     std::string title;
     TForm* mainForm = nullptr;
     bool terminated = false;
+    std::function<bool()> mainFormActiveAnswer;
 };
 
 extern TApplication* Application;
