@@ -27,6 +27,7 @@ constexpr uint8_t PhraseNoteOffVelocity = 50;
 constexpr int ScaleTempo = 240;
 // A percussion sound is tried out as a quarter at a moderate tempo.
 constexpr int DrumTempo = 120;
+constexpr int SampleTempo = 300;
 constexpr double DrumNoteTicks = 480;
 
 void AddNote(cBasePile& list, uint8_t kind, int channel, int pitch, int velocity, double time)
@@ -343,9 +344,11 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
     }
 }
 
-void cMidi::PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill)
+void cMidi::PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill,
+                        int port)
 {
-    const int port = track.Port;
+    if (port == 0)
+        port = track.Port;
     if (port < 1 || port > MidiPortCount)
         return;
     PreparePlayback(score, true);
@@ -427,20 +430,39 @@ void cMidi::PlayDrum(cPartition* score, cPiste& track, int note)
     score->Tempo = tempo;
 }
 
+void cMidi::PlaySample(cPartition* score)
+{
+    cMesurePiste* cell = score->CursorCell;
+    if (!cell)
+        return;
+    cPiste& track = *cell->Track;
+    std::vector<int> pitches;
+    for (int string = track.StringCount; string >= 1; --string) {
+        // A capo on a high tuning may reach past 127, which no note number holds.
+        const int pitch = track.Tuning[std::size_t(string)] + track.Capo;
+        if (pitch <= 127)
+            pitches.push_back(pitch);
+    }
+    PlayPhrase(score, track, pitches, SampleTempo, PhraseNoteTicks, 1);
+}
+
 void cMidi::PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo,
-                       double ringTicks)
+                       double ringTicks, int port)
 {
     if (pitches.empty())
         return;
-    PlayPreview(score, track, [&](cPile&, cBasePile& list) {
-        if (tempo > 0)
-            SetPlaybackTempo(tempo);
-        double time = 0;
-        for (const int pitch : pitches) {
-            list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), PhraseVelocity, 0, time);
-            list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), PhraseNoteOffVelocity, 0,
-                          time + ringTicks);
-            time += PhraseStep;
-        }
-    });
+    PlayPreview(
+        score, track,
+        [&](cPile&, cBasePile& list) {
+            if (tempo > 0)
+                SetPlaybackTempo(tempo);
+            double time = 0;
+            for (const int pitch : pitches) {
+                list.AddEvent(ChannelStatus(NoteOn, track.Channel), uint8_t(pitch), PhraseVelocity, 0, time);
+                list.AddEvent(ChannelStatus(NoteOff, track.Channel), uint8_t(pitch), PhraseNoteOffVelocity, 0,
+                              time + ringTicks);
+                time += PhraseStep;
+            }
+        },
+        port);
 }

@@ -27,6 +27,9 @@ constexpr int PatchLineCount = 128;
 // A patch file is 128 short lines; anything far larger is not one.
 constexpr std::size_t MaxPatchFileBytes = 64 * 1024;
 
+constexpr int SensibilityStep = 25;      // ms between two entries of the setup's list
+constexpr int MaxInputSensibility = 300; // ms, its last entry
+
 std::string NoPortText()
 {
     return std::string("-").append(Translate("Gene-AucunPort")).append("-");
@@ -219,25 +222,64 @@ void cMidi::CloseOutputPorts()
     }
 }
 
+namespace {
+
+// Entry 0 is the no-port entry, then the names in order.
+void FillWithNoPortFirst(TComboBox& list, const TStringList& names)
+{
+    list.AddItem(NoPortText());
+    for (int i = 0; i < names.Count(); ++i)
+        list.AddItem(names[i]);
+}
+
+} // namespace
+
 void cMidi::RunMidiSetup()
 {
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     CloseOutputPorts();
+    ListPatchFiles();
     {
         TFMIDISetup dialog(Application);
         for (int port = 1; port <= MidiPortCount; ++port) {
-            TListBox& list = *dialog.MIDIOutputDevice[std::size_t(port)];
-            list.AddItem(NoPortText());
-            for (int device = 0; device < OutputDevices.Count(); ++device)
-                list.AddItem(OutputDevices[device]);
-            list.SetItemIndex(OutPorts[std::size_t(port)].Device + 1);
+            const std::size_t k = std::size_t(port);
+            FillWithNoPortFirst(*dialog.MIDIOutputDevice[k], OutputDevices);
+            FillWithNoPortFirst(*dialog.MIDIOutputPatch[k], Patches);
+            dialog.MIDIOutputDevice[k]->SetItemIndex(OutPorts[k].Device + 1);
+            dialog.MIDIOutputPatch[k]->SetItemIndex(Patches.IndexOf(OutPorts[k].Patch.Name) + 1);
+            dialog.LimiterPitch1Ton[k]->SetChecked(LimitBend[k] != 0);
         }
+        FillWithNoPortFirst(*dialog.MIDIInputDevice, InputDevices);
+        dialog.MIDIInputDevice->SetItemIndex(InPort.Device + 1);
+        dialog.MidiThru->SetChecked(MidiThru != 0);
+        // The settings file may hold anything: out-of-range values would choose no entry at all.
+        dialog.MidiInSensibility->SetItemIndex(
+            int(std::lround(std::clamp(InputSensibility, 0, MaxInputSensibility) / double(SensibilityStep))));
+        dialog.ChannelDetection->SetItemIndex(std::clamp(ChannelDetection, 0, 2));
         if (dialog.ShowModal() == mrOk) {
             for (int port = 1; port <= MidiPortCount; ++port) {
-                cPortSortieConfig& out = OutPorts[std::size_t(port)];
-                out.Device = std::max(dialog.MIDIOutputDevice[std::size_t(port)]->ItemIndex() - 1, -1);
+                const std::size_t k = std::size_t(port);
+                cPortSortieConfig& out = OutPorts[k];
+                out.Device = std::max(dialog.MIDIOutputDevice[k]->ItemIndex() - 1, -1);
                 out.DeviceName = OutputDeviceName(out.Device);
+                const int patch = dialog.MIDIOutputPatch[k]->ItemIndex();
+                out.Patch.Name = patch > 0 ? Patches[patch - 1] : std::string();
+                out.Patch.Load();
+                LimitBend[k] = dialog.LimiterPitch1Ton[k]->Checked() ? 1 : 0;
             }
+            RefreshMixerPatchLists();
+            InPort.Device = std::max(dialog.MIDIInputDevice->ItemIndex() - 1, -1);
+            InPort.DeviceName = InputDeviceName(InPort.Device);
+            MidiThru = dialog.MidiThru->Checked() ? 1 : 0;
+            InputSensibility = std::max(dialog.MidiInSensibility->ItemIndex(), 0) * SensibilityStep;
+            ChannelDetection = dialog.ChannelDetection->ItemIndex();
+            // The input listens on its new device at once; opening closes the old port first.
+            const TAction* listening = MainFormLink.Action(TMainAction::Lecture_ActiverMidiIn);
+            if (listening && listening->Checked())
+                OpenInputPort();
+        } else if (dialog.SamplePlayed) {
+            OutPorts[1].Device = dialog.SavedDevice;
+            OutPorts[1].DeviceName = dialog.SavedDeviceName;
         }
     }
     SelectCurrentTrackInMixer();

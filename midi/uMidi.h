@@ -276,8 +276,10 @@ public:
     bool OpenInputPort();
     void CloseInputPort();
 
-    // Stops playback and closes the ports, lets the user choose each port's output device, takes the
-    // choice on OK and reopens the ports whatever the answer.
+    // Stops playback and closes the ports, lets the user choose each port's output device, patch and
+    // bend limit and the input's device, grouping window and channel detection, takes the choice on OK
+    // (on Cancel gives port 1 back the device a sample borrowed it for) and reopens the output ports
+    // whatever the answer.
     void RunMidiSetup();
     bool PreparePlayback(cPartition* score, bool full);
     void CountTracksPerPort();
@@ -324,6 +326,10 @@ public:
     void PlayScale(cPartition* score, const std::vector<int>& notes);
     // Sounds the percussion note on the track for a quarter at tempo 120; the score keeps its tempo.
     void PlayDrum(cPartition* score, cPiste& track, int note);
+    // The MIDI setup's sample through port 1: the cursor track's open strings (tuning plus capo) from
+    // the last string to the first, a quarter apart at tempo 300, each ringing for a whole note; a
+    // string beyond MIDI's highest note is left out. The score keeps its tempo.
+    void PlaySample(cPartition* score);
     // The curve editors' preview at the score's tempo, on the cursor track's effect channel: the
     // cursor's normal note (wholeBeat: every normal note of the cursor beat) and, unless curve is nil,
     // the pitch-wheel walk of the curve over its sounding, whose vibrato steps last 16 ticks more per
@@ -356,13 +362,14 @@ public:
     void JumpToNextFile();
 
 private:
-    // A short phrase sent all at once on the track's port after a full set-up: `fill` puts it into
-    // the port's first list, given over to the track.
-    void PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill);
-    // The pitches a quarter apart, each ringing for that many ticks, as a preview on the track; a
-    // tempo above 0 sets the clock's.
+    // A short phrase sent all at once on the port (0: the track's own) after a full set-up: `fill`
+    // puts it into the port's first list, given over to the track.
+    void PlayPreview(cPartition* score, cPiste& track, const std::function<void(cPile&, cBasePile&)>& fill,
+                     int port = 0);
+    // The pitches a quarter apart, each ringing for that many ticks, as a preview on the track through
+    // the port (0: the track's own); a tempo above 0 sets the clock's.
     void PlayPhrase(cPartition* score, cPiste& track, const std::vector<int>& pitches, int tempo,
-                    double ringTicks);
+                    double ringTicks, int port = 0);
     // Sends a message at delta 0 to the track's channel, then to its effect channel when that
     // differs; live to the port, or to the export file while exporting unless live is asked.
     // While playing, the message plays at once, ahead of the events already handed over.

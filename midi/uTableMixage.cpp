@@ -221,6 +221,12 @@ void SetMixerTable(TFS_MixTable* table)
         Table->SetPatchList(port, &Midi->OutPorts[std::size_t(port)].Patch.Lines);
 }
 
+void RefreshMixerPatchLists()
+{
+    if (Table)
+        Table->RefreshPatchLists();
+}
+
 void RefreshMixerTable()
 {
     if (!Table || !CurrentScore)

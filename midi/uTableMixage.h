@@ -28,6 +28,8 @@ constexpr int MixTrackNameField = mNomPiste;
 void RefreshMixerTable();
 // Highlights the cursor's track.
 void SelectCurrentTrackInMixer();
+// Shows the instrument names of the ports' patches again, after a port changed its patch.
+void RefreshMixerPatchLists();
 // Refills one row from the track and the score's channel table: every field (MixAllFields) or the
 // field of a TMixList ordinal.
 void FillMixerRow(cPiste* track, int which);
