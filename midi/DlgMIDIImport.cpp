@@ -33,10 +33,6 @@ constexpr int HelpContextNumber = 33;
 constexpr int HelpTopic = 1043;
 constexpr int FormWidth = 500;
 constexpr int FormHeight = 332;
-constexpr uint8_t MetaTextEvent = 0x03;
-constexpr uint8_t MetaTempo = 0x51;
-constexpr uint8_t MetaTimeSignature = 0x58;
-constexpr uint8_t ReverbController = 91;
 // The preview hands the port its events in batches of this many; the notification window sends the
 // next batch each time the port can take more.
 constexpr int PreviewBatch = 250;
@@ -49,7 +45,7 @@ constexpr int MaxSignatureExponent = 5;
 
 // A meta event's text as the program keeps text: UTF-8 when the bytes are valid UTF-8, else the
 // one-byte code page, cut to what the score file stores.
-std::string MetaText(const uint8_t* data, int length, std::size_t maxBytes)
+std::string MetaTextOf(const uint8_t* data, int length, std::size_t maxBytes)
 {
     const std::string text = TextFileToUtf8(
         std::string_view(reinterpret_cast<const char*>(data), std::size_t(std::max(0, length))));
@@ -345,9 +341,9 @@ bool TFMIDIImport::LoadTrackList()
         for (int t = 1; t < TrackCount; ++t) {
             const uint8_t* data = nullptr;
             int length = -1;
-            ReadMetaEvent(FileHandle, t, MetaTextEvent, &data, &length);
+            ReadMetaEvent(FileHandle, t, MetaText, &data, &length);
             // A track without a name is called as a new track of the score would be.
-            const std::string name = length > 0 ? MetaText(data, length, MaxTrackNameBytes) : std::string();
+            const std::string name = length > 0 ? MetaTextOf(data, length, MaxTrackNameBytes) : std::string();
             ListePistes->Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t) : name, true);
         }
     } else {
@@ -457,7 +453,7 @@ void TFMIDIImport::BT_PlayClick()
     }
     CloseFile();
     for (int channel = 1; channel <= MidiChannelCount; ++channel) {
-        const TMidiEvent reverb{0, ChannelStatus(0xB0, channel), ReverbController, 0, 0};
+        const TMidiEvent reverb{0, ChannelStatus(0xB0, channel), LevelControllers[mlReverb], 0, 0};
         PutMidiOut(queue.Handle, &reverb);
     }
     queue.MergeTrackQueues(nullptr);
@@ -486,11 +482,11 @@ void TFMIDIImport::ImportTitle()
 {
     const uint8_t* data = nullptr;
     int length = -1;
-    ReadMetaEvent(FileHandle, 0, MetaTextEvent, &data, &length);
+    ReadMetaEvent(FileHandle, 0, MetaText, &data, &length);
     if (length == -1)
         return;
     cInformations& info = *CurrentScore->Informations;
-    info.Title = MetaText(data, length, MaxTitleBytes);
+    info.Title = MetaTextOf(data, length, MaxTitleBytes);
     if (info.Title.empty())
         info.Title = TitleFromFileName(FilePath);
     info.UpdateStatusCaption();

@@ -20,9 +20,6 @@
 namespace {
 
 constexpr int ExportTicksPerQuarter = 480;
-constexpr uint8_t MetaText = 0x03;
-constexpr uint8_t MetaTempo = 0x51;
-constexpr uint8_t MetaTimeSignature = 0x58;
 // The time signature's last two bytes: a click every quarter (24 MIDI clocks) and eight
 // thirty-seconds per quarter, what sequencers assume when a file leaves them out.
 constexpr uint8_t ClocksPerClick = 24;

@@ -115,6 +115,11 @@ inline TMidiEvent* GetMidiIn(int32_t input)
     return NextMidiInEvent(input, received) ? &received : nullptr;
 }
 
+// The meta events the program reads and writes in Standard MIDI Files.
+constexpr uint8_t MetaText = 0x03;
+constexpr uint8_t MetaTempo = 0x51;
+constexpr uint8_t MetaTimeSignature = 0x58;
+
 // Standard MIDI Files. Opening for writing ('w') takes the format and the track count; opening for
 // reading fills them.
 inline int32_t OpenSMF(const std::string& path, int* format, char mode, int* trackCount)
