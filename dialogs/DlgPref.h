@@ -1,20 +1,179 @@
 #pragma once
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "render/uImpression.h"
 
-// The preferences dialog. While it exists the settings say so (PreferencesOpen), which the print
-// preview and the commands that would open it again look at.
+#include <array>
+
+// The preferences dialog: the general settings, the screen display and the print layout, one page
+// each. Every activation loads the pages from the live settings; OK writes only the pages the user
+// changed, so that an untouched page never re-lays the score out. While it exists the settings say
+// so (PreferencesOpen), which the print preview and the commands that would open it again look at.
 class TFPref : public TForm
 {
 public:
     TButton* BT_OK;
     TButton* BT_Annuler;
-    // Its pages; the print preview opens it on the printing page.
     TPageControl* PageControle;
+    TTabSheet* General;
+    TTabSheet* Display;
+    // The print preview opens the dialog on this page.
     TTabSheet* Printing;
+
+    // The General page.
+    TGroupBox* StartingMusic;
+    TRadioButton* Music_FS;
+    TRadioButton* Music_WAV;
+    TRadioButton* Music_Rien;
+    TEdit* Music_File;
+    TButton* BT_Ouvrir;
+    TGroupBox* GroupScrolling;
+    TRadioButton* ScrollingScreen;
+    TRadioButton* ScrollingLine;
+    TGroupBox* GroupMetronome;
+    TLabel* Lab_Volume;
+    TTrackBar* MetronomeVolume2;
+    TCheckBox* DifferentMetronomeFirstSound;
+    TGroupBox* GroupPlay;
+    TCheckBox* PlayEffects;
+    TCheckBox* PlayRepeats;
+    TGroupBox* GroupExport;
+    TCheckBox* ExportEffects;
+    TCheckBox* ExportRepeats;
+    TCheckBox* UseRMTF;
+    TGroupBox* GroupChord;
+    TCheckBox* AlwaysAddBass;
+    TGroupBox* GroupNoteFollowing;
+    TCheckBox* NoteFollowingRectangle;
+    TCheckBox* NoteFollowingTriangle;
+    TCheckBox* NoteFollowingColor;
+    TGroupBox* GroupZEDevore;
+    TButton* ZEDevoreGo;
+    TLabel* Label_ZEDevoreReminder;
+    TComboBox* ZEDevorePeriod;
+    TCheckBox* ZEDevoreAuto;
+    TGroupBox* GroupBackup;
+    TCheckBox* AutoBackup;
+    TComboBox* AutoBackupEvery;
+    TLabel* Lab_actions;
+    TGroupBox* GroupUndoRedo;
+    TCheckBox* NoUndoRedo;
+    TButton* GeneralDefault;
+    TImage* BT_Aide1;
+    TOpenDialog* OpenDialog1;
+
+    // The Display page: line margins and spacings in pixels.
+    TEdit* MargeGaucheLignes;
+    TEdit* MargeDroiteLignes;
+    TEdit* EspLignes;
+    TEdit* EspPortees;
+    TEdit* EspDiagAc;
+    TEdit* EspNomAc;
+    TEdit* EspTexte;
+    TEdit* EpCroches;
+    TButton* DisplayDefault;
+    // Load the user presets, and (the small buttons beside them) store the page into them.
+    std::array<TButton*, 3> DisplayUser;
+    std::array<TButton*, 3> SaveDisplayUser;
+    TImage* BT_Aide2;
+
+    // The Printing page: margins and the print area in millimetres.
+    TEdit* MargeHautePart_Prt;
+    TEdit* MargeBassePart_Prt;
+    TEdit* MargeGaucheLignes_Prt;
+    TEdit* MargeDroiteLignes_Prt;
+    TEdit* Largeur_Prt;
+    TEdit* Hauteur_Prt;
+    TButton* PrintDefault;
+    std::array<TButton*, 3> PrintUser;
+    std::array<TButton*, 3> SavePrintUser;
+    TImage* BT_Aide3;
+
+    // The labels of the numeric edits.
+    TLabel* MargeGaucheLignes_Lab;
+    TLabel* MargeDroiteLignes_Lab;
+    TLabel* EspLignes_Lab;
+    TLabel* EspPortees_Lab;
+    TLabel* EspDiagAc_Lab;
+    TLabel* EspNomAc_Lab;
+    TLabel* EspTexte_Lab;
+    TLabel* EpCroches_Lab;
+    TLabel* MargeHautePart_Prt_Lab;
+    TLabel* MargeBassePart_Prt_Lab;
+    TLabel* MargeGaucheLignes_Prt_Lab;
+    TLabel* MargeDroiteLignes_Prt_Lab;
+    TLabel* Largeur_Prt_Lab;
+    TLabel* Hauteur_Prt_Lab;
+
+    // Which pages the user changed since the last activation.
+    bool GeneralChanged = false;
+    bool DisplayChanged = false;
+    bool PrintingChanged = false;
 
     explicit TFPref(TComponent* AOwner);
     ~TFPref() override;
+
+    // Loads every page from the live settings.
+    void FormActivate();
+    // Writes the changed pages; the button then closes the dialog.
+    void BT_OKClick();
+    void GeneralDefaultClick();
+    void BT_OuvrirClick();
+
+    // Gives every empty numeric edit, or one holding text that is not a number, its fallback.
+    void FillEmptyEdits();
+    void ApplyGeneral();
+    void ApplyDisplay();
+    void ApplyPrinting();
+    // The dialog's texts from the patch. Its sections are read in a chain: a missing one leaves it and
+    // every later step (accelerators, padded group captions) out.
+    void TranslateCaptions();
+
+private:
+    // The labelled edits of the screen and print pages, with the fields they edit.
+    struct ScreenEdit
+    {
+        TEdit* edit;
+        int TParamEcran::*field;
+        const char* fallback;
+    };
+    struct PrintEdit
+    {
+        TEdit* edit;
+        double TPrintSettings::*field;
+        const char* fallback;
+    };
+
+    void BuildGeneralPage();
+    void BuildDisplayPage();
+    void BuildPrintingPage();
+    // The help picture of a page, opening that help; F1 opens the active page's.
+    TImage* AddPageHelp(TTabSheet* page, int context, int topic);
+    // A numeric edit of a page: only digits and Backspace are typed, a change marks the page changed.
+    TEdit* AddNumberEdit(TTabSheet* page, TLabel*& label, const char* caption, int top, int digits,
+                         bool& changed);
+    // The Default and the three user preset buttons of a page, with the small buttons that store the
+    // page into the presets.
+    template <class Settings>
+    TButton* AddPresetButtons(TTabSheet* page, const std::array<Settings*, 3>& presets,
+                              std::array<TButton*, 3>& load, std::array<TButton*, 3>& save, bool& changed,
+                              void (TFPref::*show)(const Settings&), void (TFPref::*store)(Settings&));
+
+    void ShowGeneral();
+    void ShowDisplay(const TParamEcran& values);
+    void StoreDisplay(TParamEcran& values);
+    void ShowPrinting(const TPrintSettings& values);
+    void StorePrinting(TPrintSettings& values);
+    // Enables the WAV file controls while the WAV start-up sound is chosen.
+    void UpdateStartingFileControls();
+    // Lays the cursor's track out again and redraws the score, the overview and the mixer.
+    void RefreshAfterDisplayChange();
+
+    std::array<ScreenEdit, 8> screenEdits;
+    std::array<PrintEdit, 6> printEdits;
+    std::array<TImage*, 3> pageHelps;
 };
