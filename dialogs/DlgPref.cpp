@@ -266,6 +266,74 @@ void TFPref::BuildDisplayPage()
     DisplayDefault = AddPresetButtons<TParamEcran>(
         Display, {&ParamEcran_US1, &ParamEcran_US2, &ParamEcran_US3}, DisplayUser, SaveDisplayUser,
         DisplayChanged, &TFPref::ShowDisplay, &TFPref::StoreDisplay);
+    const auto changed = [this](TObject*) { DisplayChanged = true; };
+    const struct
+    {
+        TCheckBox** box;
+        const char* caption;
+        bool TParamEcran::*field;
+    } checks[] = {
+        {&AffNum, "Bar numbers", &TParamEcran::AffNum},
+        {&AffDiag, "Chord diagrams", &TParamEcran::AffDiag},
+        {&AffChordsName, "Chord names", &TParamEcran::AffChordsName},
+        {&AffTxt, "Texts", &TParamEcran::AffTxt},
+        {&AffEff, "Effects", &TParamEcran::AffEff},
+        {&AffRyt, "Rhythm lines", &TParamEcran::AffRyt},
+        {&AffListChord, "Chord list on top", &TParamEcran::AffListChord},
+    };
+    for (std::size_t i = 0; i < screenChecks.size(); ++i) {
+        const int row = static_cast<int>(i) % 3;
+        const int column = static_cast<int>(i) / 3;
+        *checks[i].box =
+            AddControl<TCheckBox>(Display, checks[i].caption, 12 + column * 132, 224 + row * 22, 128, 17);
+        (*checks[i].box)->OnClick = changed;
+        screenChecks[i] = {*checks[i].box, checks[i].field};
+    }
+    AffListChord->SetVisible(false);
+
+    DiagSize_Lab = AddControl<TLabel>(Display, "Chord diagram size", 12, 296, 200, 13);
+    TypeDiag1 = AddControl<TRadioButton>(Display, "Small", 12, 314, 80, 17);
+    TypeDiag2 = AddControl<TRadioButton>(Display, "Medium", 96, 314, 80, 17);
+    TypeDiag3 = AddControl<TRadioButton>(Display, "Large", 180, 314, 80, 17);
+    for (TRadioButton* radio : {TypeDiag1, TypeDiag2, TypeDiag3})
+        radio->OnClick = changed;
+
+    CoefPAff_Lab = AddControl<TLabel>(Display, "Rhythmic proportion", 280, 224, 250, 13);
+    CoefPAff = AddControl<TTrackBar>(Display, "", 280, 240, 250, 30);
+    CoefPAff->SetRange(10, 20);
+    CoefEspAff_Lab = AddControl<TLabel>(Display, "Note spacing", 280, 280, 250, 13);
+    CoefEspAff = AddControl<TTrackBar>(Display, "", 280, 296, 250, 30);
+    CoefEspAff->SetRange(0, 10);
+    for (TTrackBar* bar : {CoefPAff, CoefEspAff})
+        bar->OnChange = changed;
+
+    ColorDialog = new TColorDialog(this);
+    const std::pair<const char*, int TParamEcran::*> colours[] = {
+        {"Chord diagrams", &TParamEcran::ColDiag}, {"Tablature lines", &TParamEcran::ColLines},
+        {"Rhythm lines", &TParamEcran::ColRythm},  {"Effects", &TParamEcran::ColEff},
+        {"Background", &TParamEcran::ColBackG},    {"Bars of wrong duration", &TParamEcran::ColBadBar},
+        {"Selection", &TParamEcran::ColSelect},
+    };
+    for (std::size_t i = 0; i < Colours.size(); ++i) {
+        const int top = 8 + static_cast<int>(i) * 26;
+        ColourRow& row = Colours[i];
+        row.label = AddControl<TLabel>(Display, colours[i].first, 280, top + 4, 160, 13);
+        row.swatch = AddControl<TShape>(Display, "", 444, top + 2, 30, 17);
+        row.button = AddControl<TButton>(Display, "...", 480, top, 50, 21);
+        row.field = colours[i].second;
+        // A cancelled chooser changes neither the colour nor the page's state.
+        row.button->OnClick = [this, &row](TObject*) {
+            ColorDialog->Color = row.swatch->Brush().Color();
+            if (ColorDialog->Execute()) {
+                row.swatch->Brush().SetColor(ColorDialog->Color);
+                row.swatch->Invalidate();
+                DisplayChanged = true;
+            }
+        };
+    }
+
+    BT_Look = AddControl<TButton>(Display, "Look", 440, 340, 90, 25);
+    BT_Look->OnClick = [this](TObject*) { BT_LookClick(); };
     BT_Aide2 = AddPageHelp(Display, DisplayHelpContext, DisplayHelpTopic);
 }
 
@@ -371,12 +439,35 @@ void TFPref::ShowDisplay(const TParamEcran& values)
 {
     for (const ScreenEdit& row : screenEdits)
         row.edit->SetText(std::to_string(values.*row.field));
+    for (const auto& [box, field] : screenChecks)
+        box->SetChecked(values.*field);
+    for (const ColourRow& row : Colours) {
+        row.swatch->Brush().SetColor(values.*row.field);
+        row.swatch->Invalidate();
+    }
+    CoefPAff->SetPosition(static_cast<int>(std::lround(values.CoefPImp * 10)));
+    CoefEspAff->SetPosition(values.CoefEspAff);
+    TypeDiag1->SetChecked(values.TypeDiag == 1);
+    TypeDiag2->SetChecked(values.TypeDiag == 2);
+    TypeDiag3->SetChecked(values.TypeDiag == 3);
 }
 
 void TFPref::StoreDisplay(TParamEcran& values)
 {
     for (const ScreenEdit& row : screenEdits)
         values.*row.field = ReadWhole(row.edit);
+    for (const auto& [box, field] : screenChecks)
+        values.*field = box->Checked();
+    for (const ColourRow& row : Colours)
+        values.*row.field = row.swatch->Brush().Color();
+    values.CoefPImp = CoefPAff->Position() / 10.0;
+    values.CoefEspAff = CoefEspAff->Position();
+    if (TypeDiag1->Checked())
+        values.TypeDiag = 1;
+    else if (TypeDiag2->Checked())
+        values.TypeDiag = 2;
+    else if (TypeDiag3->Checked())
+        values.TypeDiag = 3;
 }
 
 void TFPref::ShowPrinting(const TPrintSettings& values)
@@ -414,6 +505,13 @@ void TFPref::BT_OKClick()
         ApplyPrinting();
     if (DisplayChanged)
         RefreshAfterDisplayChange();
+}
+
+void TFPref::BT_LookClick()
+{
+    FillEmptyEdits();
+    ApplyDisplay();
+    RefreshAfterDisplayChange();
 }
 
 void TFPref::ApplyGeneral()
@@ -520,6 +618,24 @@ void TFPref::TranslateCaptions()
         {32, EspNomAc_Lab},
         {33, EspTexte_Lab},
         {34, EpCroches_Lab},
+        {41, DiagSize_Lab},
+        {42, Colours[0].label},
+        {43, Colours[1].label},
+        {44, Colours[2].label},
+        {45, Colours[3].label},
+        {46, Colours[4].label},
+        {47, Colours[5].label},
+        {48, Colours[6].label},
+        {49, AffDiag},
+        {50, AffChordsName},
+        {51, AffListChord},
+        {52, AffTxt},
+        {53, AffEff},
+        {54, AffRyt},
+        {55, AffNum},
+        {56, CoefEspAff_Lab},
+        {57, CoefPAff_Lab},
+        {61, BT_Look},
         {62, Printing},
         {63, MargeHautePart_Prt_Lab},
         {64, MargeBassePart_Prt_Lab},
@@ -559,7 +675,7 @@ void TFPref::TranslateCaptions()
     GroupUndoRedo->SetCaption(backup.Item(5));
     NoUndoRedo->SetCaption(backup.Item(6));
 
-    AddAccelerators({BT_OK, BT_Annuler});
+    AddAccelerators({BT_OK, BT_Annuler, BT_Look});
     // The captions sit on the group frames; a blank on each side keeps the frame line off the text.
     for (TGroupBox* group : {StartingMusic, GroupScrolling, GroupMetronome, GroupPlay, GroupExport,
                              GroupNoteFollowing, GroupZEDevore, GroupChord, GroupBackup})

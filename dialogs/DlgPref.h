@@ -8,6 +8,7 @@
 #include "render/uImpression.h"
 
 #include <array>
+#include <utility>
 
 // The preferences dialog: the general settings, the screen display and the print layout, one page
 // each. Every activation loads the pages from the live settings; OK writes only the pages the user
@@ -75,6 +76,36 @@ public:
     TEdit* EspNomAc;
     TEdit* EspTexte;
     TEdit* EpCroches;
+    // What the score shows.
+    TCheckBox* AffNum;
+    TCheckBox* AffDiag;
+    TCheckBox* AffChordsName;
+    TCheckBox* AffTxt;
+    TCheckBox* AffEff;
+    TCheckBox* AffRyt;
+    TCheckBox* AffListChord; // kept, not shown
+    // The chord diagram size.
+    TLabel* DiagSize_Lab;
+    TRadioButton* TypeDiag1;
+    TRadioButton* TypeDiag2;
+    TRadioButton* TypeDiag3;
+    // Rhythmic proportion (tenths) and note spacing.
+    TLabel* CoefPAff_Lab;
+    TTrackBar* CoefPAff;
+    TLabel* CoefEspAff_Lab;
+    TTrackBar* CoefEspAff;
+    // The colours: a label, a swatch showing the colour and the button that opens the chooser.
+    struct ColourRow
+    {
+        TLabel* label;
+        TShape* swatch;
+        TButton* button;
+        int TParamEcran::*field;
+    };
+    std::array<ColourRow, 7> Colours;
+    TColorDialog* ColorDialog;
+    // Applies the page at once and shows the score with it.
+    TButton* BT_Look;
     TButton* DisplayDefault;
     // Load the user presets, and (the small buttons beside them) store the page into them.
     std::array<TButton*, 3> DisplayUser;
@@ -122,6 +153,8 @@ public:
     // Writes the changed pages; the button then closes the dialog.
     void BT_OKClick();
     void GeneralDefaultClick();
+    // Applies the Display page and lays the score out with it; Cancel does not take it back.
+    void BT_LookClick();
     void BT_OuvrirClick();
 
     // Gives every empty numeric edit, or one holding text that is not a number, its fallback.
@@ -174,6 +207,7 @@ private:
     void RefreshAfterDisplayChange();
 
     std::array<ScreenEdit, 8> screenEdits;
+    std::array<std::pair<TCheckBox*, bool TParamEcran::*>, 7> screenChecks;
     std::array<PrintEdit, 6> printEdits;
     std::array<TImage*, 3> pageHelps;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/DlgPref.h"
 #include "platform/os/Help.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
@@ -122,6 +123,11 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
 {
     ParamEcran.MargeGaucheLignes = 40;
     ParamEcran.EpCroches = 5;
+    ParamEcran.AffRyt = false;
+    ParamEcran.ColBackG = 0x123456;
+    ParamEcran.CoefPImp = 1.2;
+    ParamEcran.CoefEspAff = 9;
+    ParamEcran.TypeDiag = 1;
     ParamImp.Largeur_Prt = 80;
     Config->StartingMusic = 2;
     Config->StartingFile = "intro.wav";
@@ -143,6 +149,7 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
 
     std::vector<std::string> screenTexts;
     std::vector<std::string> printTexts;
+    std::vector<int> screenShown;
     EXPECT_FALSE(Run(
         [&](TFPref& dialog) {
             dialog.GeneralDefaultClick();
@@ -156,6 +163,14 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
                  {dialog.MargeHautePart_Prt, dialog.MargeBassePart_Prt, dialog.MargeGaucheLignes_Prt,
                   dialog.MargeDroiteLignes_Prt, dialog.Largeur_Prt, dialog.Hauteur_Prt})
                 printTexts.push_back(edit->Text());
+            for (TCheckBox* box : {dialog.AffNum, dialog.AffDiag, dialog.AffChordsName, dialog.AffTxt,
+                                   dialog.AffEff, dialog.AffRyt, dialog.AffListChord})
+                screenShown.push_back(box->Checked());
+            for (const TFPref::ColourRow& row : dialog.Colours)
+                screenShown.push_back(row.swatch->Brush().Color());
+            screenShown.push_back(dialog.CoefPAff->Position());
+            screenShown.push_back(dialog.CoefEspAff->Position());
+            screenShown.push_back(dialog.TypeDiag3->Checked());
             EXPECT_TRUE(dialog.Music_FS->Checked());
             EXPECT_FALSE(dialog.Music_File->Enabled());
             EXPECT_FALSE(dialog.BT_Ouvrir->Enabled());
@@ -177,6 +192,8 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
         },
         false));
     EXPECT_EQ(screenTexts, (std::vector<std::string>{"15", "15", "10", "100", "25", "18", "31", "2"}));
+    EXPECT_EQ(screenShown,
+              (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 0, 8421504, 0, 0, 16777215, 255, 8421504, 15, 5, 1}));
     EXPECT_EQ(printTexts, (std::vector<std::string>{"15", "10", "10", "10", "100", "100"}));
     EXPECT_EQ(general(), before);
     EXPECT_EQ(Config->StartingFile, "intro.wav");
@@ -347,4 +364,72 @@ TEST_F(PreferencesTest, F1OpensTheHelpOfTheActivePage)
     HelpFilePath = savedPath;
     EXPECT_EQ(opened, (std::vector<std::string>{help.File("44.html"), help.File("1031.html"),
                                                 help.File("1032.html")}));
+}
+
+TEST_F(PreferencesTest, AColourIsChangedOnlyWhenItsChooserIsConfirmed)
+{
+    ParamEcran.ColLines = 0x808080;
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        TColor offered = 0;
+        SetColorDialogResponder([&](TColorDialog& chooser) {
+            offered = chooser.Color;
+            chooser.Color = 0x00FF00;
+            return confirm;
+        });
+        EXPECT_TRUE(Run([&](TFPref& dialog) {
+            // Another change of the page, which a cancelled chooser must not lose.
+            dialog.AffEff->SetChecked(false);
+            dialog.Colours[1].button->Click();
+            EXPECT_TRUE(dialog.DisplayChanged);
+            EXPECT_EQ(dialog.Colours[1].swatch->Brush().Color(), confirm ? 0x00FF00 : 0x808080);
+        }));
+        SetColorDialogResponder(nullptr);
+        EXPECT_EQ(offered, 0x808080);
+        EXPECT_FALSE(ParamEcran.AffEff);
+        EXPECT_EQ(ParamEcran.ColLines, confirm ? 0x00FF00 : 0x808080);
+        ParamEcran.ColLines = 0x808080;
+        ParamEcran.AffEff = true;
+    }
+    // Confirmed alone, the chooser marks the page changed.
+    SetColorDialogResponder([](TColorDialog& chooser) {
+        chooser.Color = 0x0000FF;
+        return true;
+    });
+    EXPECT_TRUE(Run([](TFPref& dialog) { dialog.Colours[6].button->Click(); }));
+    SetColorDialogResponder(nullptr);
+    EXPECT_EQ(ParamEcran.ColSelect, 0x0000FF);
+}
+
+TEST_F(PreferencesTest, LookAppliesTheDisplayPageAtOnceAndCancelKeepsIt)
+{
+    EXPECT_FALSE(Run(
+        [](TFPref& dialog) {
+            dialog.EspPortees->SetText("140");
+            dialog.CoefPAff->SetPosition(18);
+            dialog.TypeDiag1->SetChecked(true);
+            dialog.BT_Look->Click();
+            EXPECT_EQ(ParamEcran.EspPortees, 140);
+            EXPECT_EQ(Affichage->RedrawAll, 1);
+        },
+        false));
+    EXPECT_EQ(ParamEcran.EspPortees, 140);
+    EXPECT_DOUBLE_EQ(ParamEcran.CoefPImp, 1.8);
+    EXPECT_EQ(ParamEcran.TypeDiag, 1);
+}
+
+TEST_F(PreferencesTest, ExtremeSpacingsLayTheScoreOut)
+{
+    for (const char* text : {"0", "999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(Run([text](TFPref& dialog) {
+            for (TEdit* edit :
+                 {dialog.MargeGaucheLignes, dialog.MargeDroiteLignes, dialog.EspLignes, dialog.EspPortees,
+                  dialog.EspDiagAc, dialog.EspNomAc, dialog.EspTexte, dialog.EpCroches})
+                edit->SetText(text);
+            dialog.CoefEspAff->SetPosition(0);
+        }));
+        EXPECT_EQ(ParamEcran.MargeGaucheLignes, std::stoi(text));
+        EXPECT_EQ(Affichage->RedrawAll, 1);
+    }
 }
