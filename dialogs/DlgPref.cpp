@@ -1,5 +1,6 @@
 #include "dialogs/DlgPref.h"
 
+#include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/uDialogueValide.h"
 #include "midi/uTableMixage.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -357,14 +358,104 @@ void TFPref::BuildPrintingPage()
         {"Height (mm)", &TPrintSettings::Hauteur_Prt, "100"},
     };
     for (std::size_t i = 0; i < printEdits.size(); ++i) {
-        *edits[i] = AddNumberEdit(Printing, *labels[i], rows[i].caption, 8 + static_cast<int>(i) * 26, 3,
-                                  PrintingChanged);
+        // The area's width and height sit under the choice of the area.
+        const int top = i < 4 ? 8 + static_cast<int>(i) * 26 : 160 + static_cast<int>(i - 4) * 26;
+        *edits[i] = AddNumberEdit(Printing, *labels[i], rows[i].caption, top, 3, PrintingChanged);
         printEdits[i] = {*edits[i], rows[i].field, rows[i].fallback};
     }
 
     PrintDefault = AddPresetButtons<TPrintSettings>(Printing, {&ParamImp_US1, &ParamImp_US2, &ParamImp_US3},
                                                     PrintUser, SavePrintUser, PrintingChanged,
                                                     &TFPref::ShowPrinting, &TFPref::StorePrinting);
+    const auto changed = [this](TObject*) { PrintingChanged = true; };
+    FullPage_Prt = AddControl<TRadioButton>(Printing, "Full page", 12, 114, 250, 17);
+    SelectedArea_Prt = AddControl<TRadioButton>(Printing, "Selected area", 12, 136, 250, 17);
+    for (TRadioButton* radio : {FullPage_Prt, SelectedArea_Prt})
+        radio->OnClick = [this](TObject*) {
+            PrintingChanged = true;
+            UpdatePrintAreaControls();
+        };
+    Center_Prt = AddControl<TCheckBox>(Printing, "Centre the area", 12, 214, 250, 17);
+    TracerCadre_Prt = AddControl<TCheckBox>(Printing, "Print its border", 12, 234, 250, 17);
+    ForceNbBars_Prt_Lab = AddControl<TLabel>(Printing, "Bars per line", 12, 264, 200, 13);
+    ForceNbBars_Prt = AddControl<TComboBox>(Printing, "", 216, 260, 50, 21);
+    for (int bars = 0; bars <= 20; ++bars)
+        ForceNbBars_Prt->AddItem(bars == 0 ? "" : std::to_string(bars));
+    ForceNbBars_Prt->OnChange = changed;
+
+    const struct
+    {
+        TLabel** label;
+        TTrackBar** bar;
+        const char* caption;
+        int TPrintSettings::*field;
+        int lowest;
+        int highest;
+    } bars[] = {
+        {&GlobalProportions_Prt_Lab, &GlobalProportions_Prt, "Global proportions",
+         &TPrintSettings::GlobalProportions_Prt, -40, 40},
+        {&ChordSize_Prt_Lab, &ChordSize_Prt, "Chord size", &TPrintSettings::ChordSize_Prt, -40, 40},
+        {&EspPortees_Prt_Lab, &EspPortees_Prt, "Space between staves", &TPrintSettings::EspPortees_Prt, -40,
+         40},
+        {&EspDiagAc_Prt_Lab, &EspDiagAc_Prt, "Chord diagram position", &TPrintSettings::EspDiagAc_Prt, -40,
+         40},
+        {&EspNomAc_Prt_Lab, &EspNomAc_Prt, "Chord name position", &TPrintSettings::EspNomAc_Prt, -40, 40},
+        {&EspTexte_Prt_Lab, &EspTexte_Prt, "Text position", &TPrintSettings::EspTexte_Prt, -40, 40},
+        {&Esp_Titre_Auteur_Prt_Lab, &Esp_Titre_Auteur_Prt, "Title to author",
+         &TPrintSettings::Esp_Titre_Auteur_Prt, -40, 40},
+        {&Esp_Auteur_Tab_Prt_Lab, &Esp_Auteur_Tab_Prt, "Author to tablature",
+         &TPrintSettings::Esp_Auteur_Tab_Prt, -40, 40},
+        {&CoefEspAff_Prt_Lab, &CoefEspAff_Prt, "Note spacing", &TPrintSettings::CoefEspAff_Prt, 0, 10},
+    };
+    for (std::size_t i = 0; i <= printBars.size(); ++i) {
+        const int top = 8 + static_cast<int>(i) * 30;
+        const bool proportion = i == printBars.size();
+        *(proportion ? &CoefPAff_Prt_Lab : bars[i].label) = AddControl<TLabel>(
+            Printing, proportion ? "Rhythmic proportion" : bars[i].caption, 280, top + 6, 130, 13);
+        TTrackBar* bar = AddControl<TTrackBar>(Printing, "", 422, top, 114, 28);
+        bar->OnChange = changed;
+        if (proportion) {
+            CoefPAff_Prt = bar;
+            bar->SetRange(10, 20);
+            continue;
+        }
+        *bars[i].bar = bar;
+        bar->SetRange(bars[i].lowest, bars[i].highest);
+        printBars[i] = {bar, bars[i].field};
+    }
+
+    const std::pair<TCheckBox**, const char*> shown[] = {
+        {&AffTitre_Prt, "Title"},          {&AffAuteur_Prt, "Author"},
+        {&AffComment_Prt, "Comment"},      {&AffTriplet_Prt, "Triplet feel"},
+        {&AffNumP_Prt, "Page number"},     {&AffNum_Prt, "Bar numbers"},
+        {&AffDiag_Prt, "Chord diagrams"},  {&AffChordsName_Prt, "Chord names"},
+        {&AffListChord_Prt, "Chord list"}, {&AffTxt_Prt, "Texts"},
+        {&AffEff_Prt, "Effects"},          {&AffRyt_Prt, "Rhythm lines"},
+    };
+    bool TPrintSettings::*const shownFields[] = {
+        &TPrintSettings::AffTitre_Prt,     &TPrintSettings::AffAuteur_Prt,
+        &TPrintSettings::AffComment_Prt,   &TPrintSettings::AffTriplet_Prt,
+        &TPrintSettings::AffNumP_Prt,      &TPrintSettings::AffNum_Prt,
+        &TPrintSettings::AffDiag_Prt,      &TPrintSettings::AffChordsName_Prt,
+        &TPrintSettings::AffListChord_Prt, &TPrintSettings::AffTxt_Prt,
+        &TPrintSettings::AffEff_Prt,       &TPrintSettings::AffRyt_Prt,
+    };
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        const int left = 12 + static_cast<int>(i % 4) * 132;
+        const int top = 312 + static_cast<int>(i / 4) * 19;
+        *shown[i].first = AddControl<TCheckBox>(Printing, shown[i].second, left, top, 128, 17);
+        printChecks[i] = {*shown[i].first, shownFields[i]};
+    }
+    printChecks[12] = {Center_Prt, &TPrintSettings::Center_Prt};
+    printChecks[13] = {TracerCadre_Prt, &TPrintSettings::TracerCadre_Prt};
+    for (const auto& [box, field] : printChecks)
+        box->OnClick = changed;
+    BlackBlocks = AddControl<TCheckBox>(Printing, "Black blocks", 0, 0, 100, 17);
+    BlackBlocks->SetVisible(false);
+    BlackBlocks->OnClick = changed;
+
+    BT_Look_Prt = AddControl<TButton>(Printing, "Preview", 176, 286, 90, 25);
+    BT_Look_Prt->OnClick = [this](TObject*) { BT_Look_PrtClick(); };
     BT_Aide3 = AddPageHelp(Printing, PrintingHelpContext, PrintingHelpTopic);
 }
 
@@ -375,6 +466,7 @@ void TFPref::FormActivate()
     ShowDisplay(ParamEcran);
     DisplayChanged = false;
     ShowPrinting(ParamImp);
+    BlackBlocks->SetChecked(Config->BlackBlocks);
     PrintingChanged = false;
 }
 
@@ -474,12 +566,36 @@ void TFPref::ShowPrinting(const TPrintSettings& values)
 {
     for (const PrintEdit& row : printEdits)
         row.edit->SetText(std::to_string(std::lround(values.*row.field)));
+    FullPage_Prt->SetChecked(values.FullPage);
+    SelectedArea_Prt->SetChecked(!values.FullPage);
+    for (const auto& [box, field] : printChecks)
+        box->SetChecked(values.*field);
+    for (const auto& [bar, field] : printBars)
+        bar->SetPosition(values.*field);
+    CoefPAff_Prt->SetPosition(static_cast<int>(std::lround(values.CoefPImp * 10)));
+    ForceNbBars_Prt->SetItemIndex(values.ForcerNbMesuresParLigne);
+    UpdatePrintAreaControls();
 }
 
 void TFPref::StorePrinting(TPrintSettings& values)
 {
+    values.ForcerNbMesuresParLigne = ForceNbBars_Prt->ItemIndex();
     for (const PrintEdit& row : printEdits)
         values.*row.field = ReadReal(row.edit);
+    values.FullPage = FullPage_Prt->Checked();
+    for (const auto& [box, field] : printChecks)
+        values.*field = box->Checked();
+    for (const auto& [bar, field] : printBars)
+        values.*field = bar->Position();
+    values.CoefPImp = CoefPAff_Prt->Position() / 10.0;
+}
+
+void TFPref::UpdatePrintAreaControls()
+{
+    const bool area = !FullPage_Prt->Checked();
+    for (TWinControl* control :
+         std::initializer_list<TWinControl*>{Largeur_Prt, Hauteur_Prt, Center_Prt, TracerCadre_Prt})
+        control->SetEnabled(area);
 }
 
 void TFPref::FillEmptyEdits()
@@ -512,6 +628,18 @@ void TFPref::BT_LookClick()
     FillEmptyEdits();
     ApplyDisplay();
     RefreshAfterDisplayChange();
+}
+
+void TFPref::BT_Look_PrtClick()
+{
+    FillEmptyEdits();
+    ApplyPrinting();
+    if (Config->PrintPreviewOpen) {
+        BT_OK->Click();
+        return;
+    }
+    CurrentScore->RunPrintPreview();
+    FormActivate();
 }
 
 void TFPref::ApplyGeneral()
@@ -555,6 +683,7 @@ void TFPref::ApplyDisplay()
 void TFPref::ApplyPrinting()
 {
     StorePrinting(ParamImp);
+    Config->BlackBlocks = BlackBlocks->Checked();
     ComputePrintSpacing();
 }
 
@@ -641,8 +770,37 @@ void TFPref::TranslateCaptions()
         {64, MargeBassePart_Prt_Lab},
         {65, MargeGaucheLignes_Prt_Lab},
         {66, MargeDroiteLignes_Prt_Lab},
+        {67, FullPage_Prt},
+        {68, SelectedArea_Prt},
         {69, Largeur_Prt_Lab},
         {70, Hauteur_Prt_Lab},
+        {71, Center_Prt},
+        {72, TracerCadre_Prt},
+        {73, GlobalProportions_Prt_Lab},
+        {74, EspPortees_Prt_Lab},
+        {75, CoefEspAff_Prt_Lab},
+        {76, CoefPAff_Prt_Lab},
+        {77, ChordSize_Prt_Lab},
+        {78, EspDiagAc_Prt_Lab},
+        {79, EspNomAc_Prt_Lab},
+        {80, EspTexte_Prt_Lab},
+        {81, Esp_Titre_Auteur_Prt_Lab},
+        {82, Esp_Auteur_Tab_Prt_Lab},
+        {93, AffTitre_Prt},
+        {94, AffAuteur_Prt},
+        {95, AffComment_Prt},
+        {96, AffTriplet_Prt},
+        {97, AffNumP_Prt},
+        {98, AffNum_Prt},
+        {99, AffDiag_Prt},
+        {100, AffChordsName_Prt},
+        {101, AffListChord_Prt},
+        {102, AffTxt_Prt},
+        {103, AffEff_Prt},
+        {104, AffRyt_Prt},
+        {105, BlackBlocks},
+        {106, BT_Look_Prt},
+        {107, ForceNbBars_Prt_Lab},
     };
     for (const auto& [line, control] : prefLines)
         control->SetCaption(pref.Item(line));
@@ -675,7 +833,7 @@ void TFPref::TranslateCaptions()
     GroupUndoRedo->SetCaption(backup.Item(5));
     NoUndoRedo->SetCaption(backup.Item(6));
 
-    AddAccelerators({BT_OK, BT_Annuler, BT_Look});
+    AddAccelerators({BT_OK, BT_Annuler, BT_Look, BT_Look_Prt});
     // The captions sit on the group frames; a blank on each side keeps the frame line off the text.
     for (TGroupBox* group : {StartingMusic, GroupScrolling, GroupMetronome, GroupPlay, GroupExport,
                              GroupNoteFollowing, GroupZEDevore, GroupChord, GroupBackup})

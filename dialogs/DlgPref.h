@@ -119,6 +119,52 @@ public:
     TEdit* MargeDroiteLignes_Prt;
     TEdit* Largeur_Prt;
     TEdit* Hauteur_Prt;
+    // The whole page or an area of that size, centred and framed as asked.
+    TRadioButton* FullPage_Prt;
+    TRadioButton* SelectedArea_Prt;
+    TCheckBox* Center_Prt;
+    TCheckBox* TracerCadre_Prt;
+    // Bars per staff forced: entry 0 forces none, entry n forces n.
+    TLabel* ForceNbBars_Prt_Lab;
+    TComboBox* ForceNbBars_Prt;
+    // The proportions and spacings, the last two as on the Display page.
+    TLabel* GlobalProportions_Prt_Lab;
+    TTrackBar* GlobalProportions_Prt;
+    TLabel* ChordSize_Prt_Lab;
+    TTrackBar* ChordSize_Prt;
+    TLabel* EspPortees_Prt_Lab;
+    TTrackBar* EspPortees_Prt;
+    TLabel* EspDiagAc_Prt_Lab;
+    TTrackBar* EspDiagAc_Prt;
+    TLabel* EspNomAc_Prt_Lab;
+    TTrackBar* EspNomAc_Prt;
+    TLabel* EspTexte_Prt_Lab;
+    TTrackBar* EspTexte_Prt;
+    TLabel* Esp_Titre_Auteur_Prt_Lab;
+    TTrackBar* Esp_Titre_Auteur_Prt;
+    TLabel* Esp_Auteur_Tab_Prt_Lab;
+    TTrackBar* Esp_Auteur_Tab_Prt;
+    TLabel* CoefEspAff_Prt_Lab;
+    TTrackBar* CoefEspAff_Prt;
+    TLabel* CoefPAff_Prt_Lab;
+    TTrackBar* CoefPAff_Prt;
+    // What is printed.
+    TCheckBox* AffTitre_Prt;
+    TCheckBox* AffAuteur_Prt;
+    TCheckBox* AffComment_Prt;
+    TCheckBox* AffTriplet_Prt;
+    TCheckBox* AffNumP_Prt;
+    TCheckBox* AffNum_Prt;
+    TCheckBox* AffDiag_Prt;
+    TCheckBox* AffChordsName_Prt;
+    TCheckBox* AffListChord_Prt;
+    TCheckBox* AffTxt_Prt;
+    TCheckBox* AffEff_Prt;
+    TCheckBox* AffRyt_Prt;
+    // Kept in the settings, not shown, and left out of the presets and of Default.
+    TCheckBox* BlackBlocks;
+    // Applies the page and shows the print preview with it.
+    TButton* BT_Look_Prt;
     TButton* PrintDefault;
     std::array<TButton*, 3> PrintUser;
     std::array<TButton*, 3> SavePrintUser;
@@ -155,6 +201,11 @@ public:
     void GeneralDefaultClick();
     // Applies the Display page and lays the score out with it; Cancel does not take it back.
     void BT_LookClick();
+    // Applies the Printing page; opened from the print preview, acts as OK and goes back to it,
+    // otherwise shows the preview and reloads the pages afterwards.
+    void BT_Look_PrtClick();
+    // The print area's size, centring and frame are offered only for a selected area.
+    void UpdatePrintAreaControls();
     void BT_OuvrirClick();
 
     // Gives every empty numeric edit, or one holding text that is not a number, its fallback.
@@ -208,6 +259,8 @@ private:
 
     std::array<ScreenEdit, 8> screenEdits;
     std::array<std::pair<TCheckBox*, bool TParamEcran::*>, 7> screenChecks;
+    std::array<std::pair<TCheckBox*, bool TPrintSettings::*>, 14> printChecks;
+    std::array<std::pair<TTrackBar*, int TPrintSettings::*>, 9> printBars;
     std::array<PrintEdit, 6> printEdits;
     std::array<TImage*, 3> pageHelps;
 };

@@ -129,6 +129,11 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
     ParamEcran.CoefEspAff = 9;
     ParamEcran.TypeDiag = 1;
     ParamImp.Largeur_Prt = 80;
+    ParamImp.FullPage = false;
+    ParamImp.AffRyt_Prt = false;
+    ParamImp.ForcerNbMesuresParLigne = 3;
+    ParamImp.GlobalProportions_Prt = 10;
+    ParamImp.CoefPImp = 1.1;
     Config->StartingMusic = 2;
     Config->StartingFile = "intro.wav";
     Config->TypeScrolling = 2;
@@ -171,6 +176,12 @@ TEST_F(PreferencesTest, DefaultButtonsSetTheControlsOnly)
             screenShown.push_back(dialog.CoefPAff->Position());
             screenShown.push_back(dialog.CoefEspAff->Position());
             screenShown.push_back(dialog.TypeDiag3->Checked());
+            EXPECT_TRUE(dialog.FullPage_Prt->Checked());
+            EXPECT_FALSE(dialog.Largeur_Prt->Enabled());
+            EXPECT_TRUE(dialog.AffRyt_Prt->Checked());
+            EXPECT_EQ(dialog.ForceNbBars_Prt->ItemIndex(), 0);
+            EXPECT_EQ(dialog.GlobalProportions_Prt->Position(), 0);
+            EXPECT_EQ(dialog.CoefPAff_Prt->Position(), 15);
             EXPECT_TRUE(dialog.Music_FS->Checked());
             EXPECT_FALSE(dialog.Music_File->Enabled());
             EXPECT_FALSE(dialog.BT_Ouvrir->Enabled());
@@ -432,4 +443,47 @@ TEST_F(PreferencesTest, ExtremeSpacingsLayTheScoreOut)
         EXPECT_EQ(ParamEcran.MargeGaucheLignes, std::stoi(text));
         EXPECT_EQ(Affichage->RedrawAll, 1);
     }
+}
+
+TEST_F(PreferencesTest, AFullPageDisablesTheAreaControlsAndKeepsTheirValues)
+{
+    ParamImp.FullPage = false;
+    ParamImp.Largeur_Prt = 80;
+    ParamImp.Center_Prt = false;
+    EXPECT_TRUE(Run([](TFPref& dialog) {
+        const std::vector<TWinControl*> area{dialog.Largeur_Prt, dialog.Hauteur_Prt, dialog.Center_Prt,
+                                             dialog.TracerCadre_Prt};
+        for (TWinControl* control : area)
+            EXPECT_TRUE(control->Enabled());
+        dialog.FullPage_Prt->SetChecked(true);
+        for (TWinControl* control : area)
+            EXPECT_FALSE(control->Enabled());
+        EXPECT_EQ(dialog.Largeur_Prt->Text(), "80");
+        EXPECT_TRUE(dialog.PrintingChanged);
+    }));
+    EXPECT_TRUE(ParamImp.FullPage);
+    EXPECT_EQ(ParamImp.Largeur_Prt, 80);
+    EXPECT_FALSE(ParamImp.Center_Prt);
+}
+
+TEST_F(PreferencesTest, PreviewInADialogOpenedByThePreviewActsAsOk)
+{
+    Config->PrintPreviewOpen = true;
+    TModalResult closedWith = mrNone;
+    SetModalResponder([&](TForm& form) {
+        auto& dialog = dynamic_cast<TFPref&>(form);
+        dialog.NoUndoRedo->SetChecked(true);
+        dialog.MargeBassePart_Prt->SetText("20");
+        dialog.ForceNbBars_Prt->SetItemIndex(4);
+        dialog.BT_Look_Prt->Click();
+        closedWith = dialog.ModalResult();
+        return closedWith;
+    });
+    EXPECT_TRUE(Score().RunPreferences());
+    Config->PrintPreviewOpen = false;
+    EXPECT_EQ(closedWith, mrOk);
+    EXPECT_EQ(ParamImp.MargeBassePart, 20);
+    EXPECT_EQ(ParamImp.ForcerNbMesuresParLigne, 4);
+    // OK's own work: the changed General page too.
+    EXPECT_TRUE(Config->NoUndoRedo);
 }
