@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -44,6 +45,39 @@ void TProgressBar::UpdateBar()
     QProgressBar& bar = Native<QProgressBar>(*this);
     bar.setRange(min, max);
     bar.setValue(position);
+}
+
+TTrackBar::TTrackBar(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QSlider(Qt::Horizontal)))
+{
+    QSlider& slider = Native<QSlider>(*this);
+    slider.setRange(min, max);
+    slider.setTickPosition(QSlider::TicksBelow);
+    QObject::connect(&slider, &QSlider::valueChanged, &slider, [this](int value) { MoveTo(value); });
+    SetBounds(0, 0, 150, 45);
+}
+
+void TTrackBar::SetRange(int AMin, int AMax)
+{
+    min = AMin;
+    max = std::max(AMin, AMax);
+    Native<QSlider>(*this).setRange(min, max);
+    MoveTo(std::clamp(position, min, max));
+}
+
+void TTrackBar::SetPosition(int value)
+{
+    // The slider reports the move back through MoveTo.
+    Native<QSlider>(*this).setValue(std::clamp(value, min, max));
+}
+
+void TTrackBar::MoveTo(int value)
+{
+    if (value == position)
+        return;
+    position = value;
+    if (OnChange)
+        OnChange(this);
 }
 
 namespace {

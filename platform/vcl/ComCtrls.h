@@ -28,6 +28,31 @@ private:
     int position = 0;
 };
 
+// A horizontal slider from Min to Max. A change of Position, by the user or by SetPosition, fires
+// OnChange.
+class TTrackBar : public TWinControl
+{
+public:
+    explicit TTrackBar(TComponent* AOwner);
+
+    int Min() const { return min; }
+    int Max() const { return max; }
+    // Sets the range, bringing the position inside it.
+    void SetRange(int AMin, int AMax);
+    int Position() const { return position; }
+    // A value outside Min..Max is brought to the nearer end.
+    void SetPosition(int value);
+
+    TNotifyEvent OnChange;
+
+private:
+    void MoveTo(int value);
+
+    int min = 0;
+    int max = 10;
+    int position = 0;
+};
+
 // What a tool button does when pressed: a plain button clicks; a split button clicks too, except
 // on its arrow part, which drops a menu down; a drop-down button and a menu title drop their menu
 // down wherever they are pressed (a drop-down button shows an arrow, a menu title shows its

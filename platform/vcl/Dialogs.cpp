@@ -1,7 +1,9 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "platform/os/Paths.h"
+#include "platform/vcl/ColorConversion.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -17,6 +19,12 @@ TOpenDialogResponder& OpenDialogResponder()
 TSaveDialogResponder& SaveDialogResponder()
 {
     static TSaveDialogResponder responder;
+    return responder;
+}
+
+TColorDialogResponder& ColorDialogResponder()
+{
+    static TColorDialogResponder responder;
     return responder;
 }
 
@@ -102,4 +110,22 @@ void SetOpenDialogResponder(TOpenDialogResponder Responder)
 void SetSaveDialogResponder(TSaveDialogResponder Responder)
 {
     SaveDialogResponder() = std::move(Responder);
+}
+
+TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+bool TColorDialog::Execute()
+{
+    if (ColorDialogResponder())
+        return ColorDialogResponder()(*this);
+    const QColor chosen = QColorDialog::getColor(ToQColor(Color));
+    if (!chosen.isValid())
+        return false;
+    Color = FromQRgb(chosen.rgb());
+    return true;
+}
+
+void SetColorDialogResponder(TColorDialogResponder Responder)
+{
+    ColorDialogResponder() = std::move(Responder);
 }

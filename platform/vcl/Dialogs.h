@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
 
 #include <functional>
 #include <string>
@@ -42,9 +43,25 @@ public:
     bool Execute();
 };
 
+// The colour chooser: it opens on Color and, when the user confirms, leaves the choice there.
+class TColorDialog : public TComponent
+{
+public:
+    explicit TColorDialog(TComponent* AOwner);
+
+    // True when a colour was confirmed; a cancelled chooser leaves Color as it was.
+    bool Execute();
+
+    TColor Color = clBlack;
+};
+
 // While set, Execute asks the responder instead of the user, so that tests can answer the chooser:
 // it may change FileName and returns whether a file was chosen. An empty responder restores the user.
 using TOpenDialogResponder = std::function<bool(TOpenDialog& Dialog)>;
 void SetOpenDialogResponder(TOpenDialogResponder Responder);
 using TSaveDialogResponder = std::function<bool(TSaveDialog& Dialog)>;
 void SetSaveDialogResponder(TSaveDialogResponder Responder);
+// While set, the colour chooser asks the responder, which may change Color and returns whether the
+// choice was confirmed.
+using TColorDialogResponder = std::function<bool(TColorDialog& Dialog)>;
+void SetColorDialogResponder(TColorDialogResponder Responder);

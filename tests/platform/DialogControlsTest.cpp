@@ -427,3 +427,21 @@ TEST_F(DialogControls, AnEditsKeyFilterSwallowsTheCharactersItRefuses)
 }
 
 } // namespace
+
+TEST(TrackBar, ReportsEachMoveAndStaysInItsRange)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    form.Show();
+    auto* bar = PlaceControl<TTrackBar>(form, 10, 10, 200, 30);
+    bar->SetRange(0, 16);
+    std::vector<int> reported;
+    bar->OnChange = [&](TObject*) { reported.push_back(bar->Position()); };
+    bar->SetPosition(16);
+    bar->SetPosition(16);
+    bar->SetPosition(40);
+    bar->SetPosition(-3);
+    EXPECT_EQ(reported, (std::vector<int>{16, 0}));
+    bar->SetRange(4, 8);
+    EXPECT_EQ(bar->Position(), 4);
+}

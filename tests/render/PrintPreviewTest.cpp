@@ -229,4 +229,28 @@ TEST_F(PrintPreviewTest, ThePreferencesOpenOnTheirPrintingPageAndOkCountsThePage
     EXPECT_EQ(Preview->LastPage, 0);
 }
 
+TEST_F(PrintPreviewTest, ExtremePrintSettingsFromThePreferencesStillPreview)
+{
+    for (const char* size : {"0", "999"}) {
+        SCOPED_TRACE(size);
+        SetModalResponder([size](TForm& form) {
+            auto& preferences = dynamic_cast<TFPref&>(form);
+            preferences.SelectedArea_Prt->SetChecked(true);
+            for (TEdit* edit : {preferences.MargeHautePart_Prt, preferences.MargeBassePart_Prt,
+                                preferences.MargeGaucheLignes_Prt, preferences.MargeDroiteLignes_Prt,
+                                preferences.Largeur_Prt, preferences.Hauteur_Prt})
+                edit->SetText(size);
+            preferences.BT_OK->Click();
+            return preferences.ModalResult();
+        });
+        Preview->BT_SetupClick();
+        EXPECT_FALSE(ParamImp.FullPage);
+        EXPECT_EQ(ParamImp.Largeur_Prt, std::stod(size));
+        // The pages are laid out again with these settings, to the end of the score.
+        for (int page = 0; page < 20 && Preview->LastPage == 0; ++page)
+            Preview->BT_Page_SuivClick();
+        EXPECT_GT(Preview->LastPage, 0);
+    }
+}
+
 } // namespace

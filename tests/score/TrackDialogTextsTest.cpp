@@ -13,17 +13,6 @@
 
 namespace {
 
-// A section with the given texts on the numbered lines and empty ones elsewhere.
-std::vector<std::string> Section(const char* name, const std::vector<std::pair<int, const char*>>& items)
-{
-    std::vector<std::string> lines{name};
-    for (const auto& [number, text] : items) {
-        lines.resize(std::size_t(number) + 1, "\"\"");
-        lines[std::size_t(number)] = std::string("\"") + text + "\"";
-    }
-    return lines;
-}
-
 const std::vector<std::string> Shared = Section("DLG_000", {{1, "OK"}, {2, "Cancel"}, {5, "Help"}});
 const std::vector<std::string> Prop =
     Section("DLG_PROP_000",

@@ -6,6 +6,7 @@
 #include "shell/uTraduction.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 inline void SetTranslation(const std::string& key, const std::string& value)
@@ -15,6 +16,18 @@ inline void SetTranslation(const std::string& key, const std::string& value)
         LanguageDictionary.Add(key + "=" + value);
     else
         LanguageDictionary[index] = key + "=" + value;
+}
+
+// A patch section with the given texts on the numbered lines and empty ones elsewhere.
+inline std::vector<std::string> Section(const char* name,
+                                        const std::vector<std::pair<int, const char*>>& items)
+{
+    std::vector<std::string> lines{name};
+    for (const auto& [number, text] : items) {
+        lines.resize(std::size_t(number) + 1, "\"\"");
+        lines[std::size_t(number)] = std::string("\"") + text + "\"";
+    }
+    return lines;
 }
 
 // Makes the loaded patch the sections given, each a marker line and its items in order.
