@@ -64,12 +64,13 @@ TRadioButton* AddRadio(TWinControl* parent, const char* caption, int top, int wi
 
 // The painters and the settings file read the live and preset fonts from the main window's holders,
 // named after the font and the record they belong to; the Default values have none.
-TFont* HolderIn(const void* record, const std::initializer_list<const void*>& owners, const char* holder)
+template <class Settings>
+TFont* HolderIn(const Settings& record, std::initializer_list<const Settings*> owners, const char* holder)
 {
     const char* suffixes[] = {"", "_US1", "_US2", "_US3"};
     const auto* suffix = std::begin(suffixes);
-    for (const void* owner : owners) {
-        if (owner == record)
+    for (const Settings* owner : owners) {
+        if (owner == &record)
             return MainFormLink.FontHolder(holder + std::string(*suffix));
         ++suffix;
     }
@@ -78,12 +79,14 @@ TFont* HolderIn(const void* record, const std::initializer_list<const void*>& ow
 
 TFont* FontHolderOf(const TParamEcran& record, const char* holder)
 {
-    return HolderIn(&record, {&ParamEcran, &ParamEcran_US1, &ParamEcran_US2, &ParamEcran_US3}, holder);
+    return HolderIn<TParamEcran>(record, {&ParamEcran, &ParamEcran_US1, &ParamEcran_US2, &ParamEcran_US3},
+                                 holder);
 }
 
+// The print records are compared as the stored settings the page edits.
 TFont* FontHolderOf(const TPrintSettings& record, const char* holder)
 {
-    return HolderIn(&record, {&ParamImp, &ParamImp_US1, &ParamImp_US2, &ParamImp_US3}, holder);
+    return HolderIn<TPrintSettings>(record, {&ParamImp, &ParamImp_US1, &ParamImp_US2, &ParamImp_US3}, holder);
 }
 
 } // namespace

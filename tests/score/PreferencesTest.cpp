@@ -559,12 +559,24 @@ TEST_F(PreferencesTest, FontsFollowDefaultAndThePresets)
         [](TFPref& dialog) {
             dialog.ScreenFonts[6].button->Click();
             dialog.SaveDisplayUser[0]->Click();
+            dialog.PrintFonts[4].button->Click();
+            dialog.SavePrintUser[0]->Click();
         },
         false));
     SetFontDialogResponder(nullptr);
     EXPECT_EQ(Described(*MainFormLink.FontHolder("FontLyrics_US1")), "Courier New 9 bold");
     EXPECT_EQ(ParamEcran_US1.FontLyrics.Name, "Courier New");
     EXPECT_EQ(Described(*MainFormLink.FontHolder("FontLyrics")), "Small Fonts 7");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontNotes_Prt_US1")), "Courier New 9 bold");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontNotes_Prt")), "Arial 9 bold");
+
+    // A print preset's fonts come from its holders.
+    EXPECT_FALSE(Run(
+        [](TFPref& dialog) {
+            dialog.PrintUser[0]->Click();
+            EXPECT_EQ(dialog.PrintFonts[4].sample->Caption(), "Courier New (0123456789)");
+        },
+        false));
 }
 
 TEST_F(PreferencesTest, LookAppliesTheDisplayPageAtOnceAndCancelKeepsIt)
