@@ -625,16 +625,6 @@ void TFPref::ShowDisplay(const TParamEcran& values)
     TypeDiag3->SetChecked(values.TypeDiag == 3);
 }
 
-void TFPref::ShowScreenFontSample(int font)
-{
-    ShowFontSample(ScreenFonts.at(static_cast<std::size_t>(font) - 1));
-}
-
-void TFPref::ShowPrintFontSample(int font)
-{
-    ShowFontSample(PrintFonts.at(static_cast<std::size_t>(font) - 1));
-}
-
 template <class Settings> void TFPref::ShowFontSample(const FontRow<Settings>& row)
 {
     if (!row.sample)

@@ -219,9 +219,6 @@ public:
     // Applies the Printing page; opened from the print preview, acts as OK and goes back to it,
     // otherwise shows the preview and reloads the pages afterwards.
     void BT_Look_PrtClick();
-    // Redraw the sample of screen font 1..7 or print font 1..11 in that font.
-    void ShowScreenFontSample(int font);
-    void ShowPrintFontSample(int font);
     // The print area's size, centring and frame are offered only for a selected area.
     void UpdatePrintAreaControls();
     void BT_OuvrirClick();
@@ -277,6 +274,7 @@ private:
     template <class Settings, std::size_t N>
     void AddFontRows(TTabSheet* page, std::array<FontRow<Settings>, N>& rows,
                      const FontSpec<Settings> (&specs)[N], int rowHeight, bool& changed);
+    // Redraws a font's sample in that font.
     template <class Settings> static void ShowFontSample(const FontRow<Settings>& row);
     template <class Settings, std::size_t N>
     static void ShowFonts(const std::array<FontRow<Settings>, N>& rows, const Settings& values);
