@@ -6,7 +6,9 @@
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
+#include "render/uDessinOutils.h"
 #include "score/Variables.h"
+#include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
@@ -60,12 +62,64 @@ TRadioButton* AddRadio(TWinControl* parent, const char* caption, int top, int wi
     return AddControl<TRadioButton>(parent, caption, 12, top, width, 17);
 }
 
+// The painters and the settings file read the live and preset fonts from the main window's holders,
+// named after the font and the record they belong to; the Default values have none.
+template <class Settings>
+TFont* HolderIn(const Settings& record, std::initializer_list<const Settings*> owners, const char* holder)
+{
+    const char* suffixes[] = {"", "_US1", "_US2", "_US3"};
+    const auto* suffix = std::begin(suffixes);
+    for (const Settings* owner : owners) {
+        if (owner == &record)
+            return MainFormLink.FontHolder(holder + std::string(*suffix));
+        ++suffix;
+    }
+    return nullptr;
+}
+
+TFont* FontHolderOf(const TParamEcran& record, const char* holder)
+{
+    return HolderIn<TParamEcran>(record, {&ParamEcran, &ParamEcran_US1, &ParamEcran_US2, &ParamEcran_US3},
+                                 holder);
+}
+
+// The print records are compared as the stored settings the page edits.
+TFont* FontHolderOf(const TPrintSettings& record, const char* holder)
+{
+    return HolderIn<TPrintSettings>(record, {&ParamImp, &ParamImp_US1, &ParamImp_US2, &ParamImp_US3}, holder);
+}
+
 } // namespace
+
+template <class Settings, std::size_t N>
+void TFPref::AddFontRows(TTabSheet* page, std::array<FontRow<Settings>, N>& rows,
+                         const FontSpec<Settings> (&specs)[N], int rowHeight, bool& changed)
+{
+    int top = 8;
+    for (std::size_t i = 0; i < N; ++i) {
+        FontRow<Settings>& row = rows[i];
+        row = {new TFontDialog(this), nullptr,         nullptr,       nullptr,
+               specs[i].sampleText,   specs[i].holder, specs[i].field};
+        if (!specs[i].caption)
+            continue;
+        row.label = AddControl<TLabel>(page, specs[i].caption, 548, top, 290, 13);
+        row.button = AddControl<TButton>(page, "...", 548, top + 15, 26, 21);
+        // Tall enough for the largest default font, a title of 20 points.
+        row.sample = AddControl<TLabel>(page, "", 580, top + 13, 262, rowHeight - 15);
+        top += rowHeight;
+        // A cancelled chooser changes neither the font nor the page's state.
+        row.button->OnClick = [&row, &changed](TObject*) {
+            if (row.dialog->Execute())
+                changed = true;
+            ShowFontSample(row);
+        };
+    }
+}
 
 TFPref::TFPref(TComponent* AOwner) : TForm(AOwner), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
 {
-    ShapeDialog(this, "Preferences", 568, 500);
-    PageControle = AddControl<TPageControl>(this, "", 8, 8, 552, 440);
+    ShapeDialog(this, "Preferences", 868, 560);
+    PageControle = AddControl<TPageControl>(this, "", 8, 8, 852, 500);
     for (auto [sheet, caption] :
          {std::pair{&General, "General"}, std::pair{&Display, "Display"}, std::pair{&Printing, "Printing"}}) {
         *sheet = new TTabSheet(this);
@@ -76,7 +130,7 @@ TFPref::TFPref(TComponent* AOwner) : TForm(AOwner), BT_OK(new TButton(this)), BT
     BuildDisplayPage();
     BuildPrintingPage();
     pageHelps = {BT_Aide1, BT_Aide2, BT_Aide3};
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 460);
+    PlaceOkCancel(this, BT_OK, BT_Annuler, 520);
     BT_OK->OnClick = [this](TObject*) { BT_OKClick(); };
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->DefaultExt = "wav";
@@ -333,6 +387,17 @@ void TFPref::BuildDisplayPage()
         };
     }
 
+    const FontSpec<TParamEcran> fonts[] = {
+        {"Notes font", " (0123456789)", "FontNotes", &TParamEcran::FontNotes},
+        {"Chord names font", " (ABCDEabcde)", "FontAcc", &TParamEcran::FontAcc},
+        {"Texts font", " (ABCDEabcde)", "FontTxt", &TParamEcran::FontTxt},
+        {nullptr, nullptr, "FontSign", &TParamEcran::FontSign},
+        {"Bar numbers font", " (0123456789)", "FontNum", &TParamEcran::FontNum},
+        {"Repeat endings font", " (0123456789)", "FontRenv", &TParamEcran::FontRenv},
+        {"Lyrics font", " (ABCDEabcde)", "FontLyrics", &TParamEcran::FontLyrics},
+    };
+    AddFontRows(Display, ScreenFonts, fonts, 50, DisplayChanged);
+
     BT_Look = AddControl<TButton>(Display, "Look", 440, 340, 90, 25);
     BT_Look->OnClick = [this](TObject*) { BT_LookClick(); };
     BT_Aide2 = AddPageHelp(Display, DisplayHelpContext, DisplayHelpTopic);
@@ -454,6 +519,21 @@ void TFPref::BuildPrintingPage()
     BlackBlocks->SetVisible(false);
     BlackBlocks->OnClick = changed;
 
+    const FontSpec<TPrintSettings> fonts[] = {
+        {"Title font", " (ABCDEabcde)", "FontTitle_Prt", &TPrintSettings::FontTitle_Prt},
+        {"Author font", " (ABCDEabcde)", "FontAuteur_Prt", &TPrintSettings::FontAuteur_Prt},
+        {"Comment font", " (ABCDEabcde)", "FontComment_Prt", &TPrintSettings::FontComment_Prt},
+        {"Page number font", " (0123456789)", "FontNumPage_Prt", &TPrintSettings::FontNumPage_Prt},
+        {"Notes font", " (0123456789)", "FontNotes_Prt", &TPrintSettings::FontNotes_Prt},
+        {"Chord names font", " (ABCDEabcde)", "FontAcc_Prt", &TPrintSettings::FontAcc_Prt},
+        {"Texts font", " (ABCDEabcde)", "FontTxt_Prt", &TPrintSettings::FontTxt_Prt},
+        {nullptr, nullptr, "FontSign_Prt", &TPrintSettings::FontSign_Prt},
+        {"Chord diagram font", " (0123456789)", "FontAccDiag_Prt", &TPrintSettings::FontAccDiag_Prt},
+        {"Repeat endings font", " (0123456789)", "FontRenv_Prt", &TPrintSettings::FontRenv_Prt},
+        {"Lyrics font", " (ABCDEabcde)", "FontLyrics_Prt", &TPrintSettings::FontLyrics_Prt},
+    };
+    AddFontRows(Printing, PrintFonts, fonts, 46, PrintingChanged);
+
     BT_Look_Prt = AddControl<TButton>(Printing, "Preview", 176, 286, 90, 25);
     BT_Look_Prt->OnClick = [this](TObject*) { BT_Look_PrtClick(); };
     BT_Aide3 = AddPageHelp(Printing, PrintingHelpContext, PrintingHelpTopic);
@@ -537,6 +617,7 @@ void TFPref::ShowDisplay(const TParamEcran& values)
         row.swatch->Brush().SetColor(values.*row.field);
         row.swatch->Invalidate();
     }
+    ShowFonts(ScreenFonts, values);
     CoefPAff->SetPosition(static_cast<int>(std::lround(values.CoefPImp * 10)));
     CoefEspAff->SetPosition(values.CoefEspAff);
     TypeDiag1->SetChecked(values.TypeDiag == 1);
@@ -544,8 +625,39 @@ void TFPref::ShowDisplay(const TParamEcran& values)
     TypeDiag3->SetChecked(values.TypeDiag == 3);
 }
 
+template <class Settings> void TFPref::ShowFontSample(const FontRow<Settings>& row)
+{
+    if (!row.sample)
+        return;
+    row.sample->Font().Assign(row.dialog->Font);
+    row.sample->SetCaption(row.dialog->Font.Name() + row.sampleText);
+}
+
+template <class Settings, std::size_t N>
+void TFPref::ShowFonts(const std::array<FontRow<Settings>, N>& rows, const Settings& values)
+{
+    for (const FontRow<Settings>& row : rows) {
+        if (const TFont* holder = FontHolderOf(values, row.holder))
+            row.dialog->Font.Assign(*holder);
+        else
+            SetLiveFont(row.dialog->Font, values.*row.field);
+        ShowFontSample(row);
+    }
+}
+
+template <class Settings, std::size_t N>
+void TFPref::StoreFonts(const std::array<FontRow<Settings>, N>& rows, Settings& values)
+{
+    for (const FontRow<Settings>& row : rows) {
+        values.*row.field = StoredFont(row.dialog->Font);
+        if (TFont* holder = FontHolderOf(values, row.holder))
+            SetLiveFont(*holder, values.*row.field);
+    }
+}
+
 void TFPref::StoreDisplay(TParamEcran& values)
 {
+    StoreFonts(ScreenFonts, values);
     for (const ScreenEdit& row : screenEdits)
         values.*row.field = ReadWhole(row.edit);
     for (const auto& [box, field] : screenChecks)
@@ -574,6 +686,7 @@ void TFPref::ShowPrinting(const TPrintSettings& values)
         bar->SetPosition(values.*field);
     CoefPAff_Prt->SetPosition(static_cast<int>(std::lround(values.CoefPImp * 10)));
     ForceNbBars_Prt->SetItemIndex(values.ForcerNbMesuresParLigne);
+    ShowFonts(PrintFonts, values);
     UpdatePrintAreaControls();
 }
 
@@ -588,6 +701,7 @@ void TFPref::StorePrinting(TPrintSettings& values)
     for (const auto& [bar, field] : printBars)
         values.*field = bar->Position();
     values.CoefPImp = CoefPAff_Prt->Position() / 10.0;
+    StoreFonts(PrintFonts, values);
 }
 
 void TFPref::UpdatePrintAreaControls()
@@ -747,6 +861,11 @@ void TFPref::TranslateCaptions()
         {32, EspNomAc_Lab},
         {33, EspTexte_Lab},
         {34, EpCroches_Lab},
+        {35, ScreenFonts[0].label},
+        {36, ScreenFonts[1].label},
+        {37, ScreenFonts[2].label},
+        {39, ScreenFonts[4].label},
+        {40, ScreenFonts[5].label},
         {41, DiagSize_Lab},
         {42, Colours[0].label},
         {43, Colours[1].label},
@@ -786,6 +905,15 @@ void TFPref::TranslateCaptions()
         {80, EspTexte_Prt_Lab},
         {81, Esp_Titre_Auteur_Prt_Lab},
         {82, Esp_Auteur_Tab_Prt_Lab},
+        {83, PrintFonts[0].label},
+        {84, PrintFonts[1].label},
+        {85, PrintFonts[2].label},
+        {86, PrintFonts[3].label},
+        {87, PrintFonts[4].label},
+        {88, PrintFonts[5].label},
+        {89, PrintFonts[8].label},
+        {90, PrintFonts[6].label},
+        {92, PrintFonts[9].label},
         {93, AffTitre_Prt},
         {94, AffAuteur_Prt},
         {95, AffComment_Prt},
@@ -830,6 +958,8 @@ void TFPref::TranslateCaptions()
     GroupBackup->SetCaption(backup.Item(1));
     AutoBackup->SetCaption(backup.Item(2));
     Lab_actions->SetCaption(backup.Item(3));
+    for (TLabel* lyrics : {ScreenFonts[6].label, PrintFonts[10].label})
+        lyrics->SetCaption(backup.Item(4));
     GroupUndoRedo->SetCaption(backup.Item(5));
     NoUndoRedo->SetCaption(backup.Item(6));
 

@@ -104,6 +104,20 @@ public:
     };
     std::array<ColourRow, 7> Colours;
     TColorDialog* ColorDialog;
+    // A font of a page: the chooser holds the page's font, and the sample draws the face name and a
+    // sample text in it. The signs' fonts have neither label, button nor sample: only Default and the
+    // presets change them.
+    template <class Settings> struct FontRow
+    {
+        TFontDialog* dialog;
+        TLabel* label;
+        TButton* button;
+        TLabel* sample;
+        const char* sampleText;
+        const char* holder;
+        TMyFont Settings::*field;
+    };
+    std::array<FontRow<TParamEcran>, 7> ScreenFonts;
     // Applies the page at once and shows the score with it.
     TButton* BT_Look;
     TButton* DisplayDefault;
@@ -163,6 +177,7 @@ public:
     TCheckBox* AffRyt_Prt;
     // Kept in the settings, not shown, and left out of the presets and of Default.
     TCheckBox* BlackBlocks;
+    std::array<FontRow<TPrintSettings>, 11> PrintFonts;
     // Applies the page and shows the print preview with it.
     TButton* BT_Look_Prt;
     TButton* PrintDefault;
@@ -246,6 +261,25 @@ private:
     TButton* AddPresetButtons(TTabSheet* page, const std::array<Settings*, 3>& presets,
                               std::array<TButton*, 3>& load, std::array<TButton*, 3>& save, bool& changed,
                               void (TFPref::*show)(const Settings&), void (TFPref::*store)(Settings&));
+
+    // The font rows of a page, in a column at the page's right; a confirmed chooser marks the page
+    // changed.
+    template <class Settings> struct FontSpec
+    {
+        const char* caption; // nil for a font without row
+        const char* sampleText;
+        const char* holder;
+        TMyFont Settings::*field;
+    };
+    template <class Settings, std::size_t N>
+    void AddFontRows(TTabSheet* page, std::array<FontRow<Settings>, N>& rows,
+                     const FontSpec<Settings> (&specs)[N], int rowHeight, bool& changed);
+    // Redraws a font's sample in that font.
+    template <class Settings> static void ShowFontSample(const FontRow<Settings>& row);
+    template <class Settings, std::size_t N>
+    static void ShowFonts(const std::array<FontRow<Settings>, N>& rows, const Settings& values);
+    template <class Settings, std::size_t N>
+    static void StoreFonts(const std::array<FontRow<Settings>, N>& rows, Settings& values);
 
     void ShowGeneral();
     void ShowDisplay(const TParamEcran& values);

@@ -56,9 +56,22 @@ void SelectHolderFont(TCanvas& canvas, const char* holder, const TMyFont& settin
         canvas.Font().SetPixelsPerInch(96);
         return;
     }
-    SetScreenFont(canvas, setting.Name, setting.Size,
-                  (setting.Bold ? TFontStyles{fsBold} : 0) | (setting.Italic ? TFontStyles{fsItalic} : 0),
-                  setting.Col);
+    canvas.Font().SetPixelsPerInch(96);
+    SetLiveFont(canvas.Font(), setting);
+}
+
+TMyFont StoredFont(const TFont& live)
+{
+    return {live.Name(), live.Size(), (live.Style() & fsBold) != 0, (live.Style() & fsItalic) != 0,
+            live.Color()};
+}
+
+void SetLiveFont(TFont& live, const TMyFont& setting)
+{
+    live.SetName(setting.Name);
+    live.SetSize(setting.Size);
+    live.SetStyle((setting.Bold ? TFontStyles{fsBold} : 0) | (setting.Italic ? TFontStyles{fsItalic} : 0));
+    live.SetColor(setting.Col);
 }
 
 TColor HolderFontColour(const char* holder, const TMyFont& setting)

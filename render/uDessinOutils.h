@@ -29,6 +29,10 @@ int Position(const TScrollBar* bar);
 // Selects a font by face name at a screen size: every painter measures in pixels at 96 per inch,
 // whatever the display, so the point sizes give the same pixels everywhere.
 void SetScreenFont(TCanvas& canvas, const std::string& name, int points, TFontStyles style, TColor colour);
+// A font setting keeps only what the settings file stores of a live font: face, size in points, bold,
+// italic and colour.
+TMyFont StoredFont(const TFont& live);
+void SetLiveFont(TFont& live, const TMyFont& setting);
 // Selects the font of a display setting as the main window's font-holder label keeps it; without a
 // main window (a score drawn off screen) the live setting itself serves.
 void SelectHolderFont(TCanvas& canvas, const char* holder, const TMyFont& setting);

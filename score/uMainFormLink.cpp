@@ -175,7 +175,7 @@ void TMainFormLink::SetTrackPanelHeight(int height) const
     }
 }
 
-const TFont* TMainFormLink::FontHolder(const std::string& name) const
+TFont* TMainFormLink::FontHolder(const std::string& name) const
 {
     if (!window) {
         return nullptr;
@@ -185,8 +185,8 @@ const TFont* TMainFormLink::FontHolder(const std::string& name) const
     if (found != fontHolders.end()) {
         return found->second;
     }
-    const auto* label = FindPart<TLabel>(*window, name.c_str());
-    const TFont* font = label ? &label->Font() : nullptr;
+    auto* label = FindPart<TLabel>(*window, name.c_str());
+    TFont* font = label ? &label->Font() : nullptr;
     fontHolders.emplace(name, font);
     return font;
 }

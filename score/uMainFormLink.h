@@ -397,8 +397,8 @@ public:
     // The height of the panel under the score that holds the multitrack overview and the mixer.
     void SetTrackPanelHeight(int height) const;
     // The font of a hidden font-holder label ("FontNotes", "FontTitle_Prt_Mem"...), which holds a live
-    // display or print font setting; nil while no window is bound.
-    const TFont* FontHolder(const std::string& name) const;
+    // display or print font setting; nil while no window is bound. The preferences write it.
+    TFont* FontHolder(const std::string& name) const;
 
     // What only the window's own code does: its caption, the bar-state picture, the intents of a click
     // for the double-click handler, the percussion assistant, its playback timers (both disabled before
@@ -448,5 +448,5 @@ private:
     std::vector<TLabel*> panes;
     std::vector<TPaintBox*> paintBoxes;
     TControl* trackPanel = nullptr;
-    mutable std::map<std::string, const TFont*, std::less<>> fontHolders;
+    mutable std::map<std::string, TFont*, std::less<>> fontHolders;
 };

@@ -5,6 +5,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/IniFiles.h"
+#include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "shell/DlgMyMsg.h"
@@ -396,12 +397,7 @@ template <class TVisit> void ForEachHolderFont(TVisit visit)
 void CollectFontSettings(const TMainForm& form)
 {
     ForEachHolderFont([&](const std::string& holder, TMyFont& font) {
-        const TFont& live = form.FontHolderLabels.at(holder)->Font();
-        font.Name = live.Name();
-        font.Size = live.Size();
-        font.Bold = (live.Style() & fsBold) != 0;
-        font.Italic = (live.Style() & fsItalic) != 0;
-        font.Col = live.Color();
+        font = StoredFont(form.FontHolderLabels.at(holder)->Font());
     });
 }
 
@@ -554,12 +550,7 @@ std::map<std::string, TLabel*> CreateFontHolders(TComponent& owner, TWinControl*
         font.SetStyle(0);
         holders[name] = label;
     }
-    ForEachHolderFont([&](const std::string& holder, TMyFont& font) {
-        TFont& live = holders.at(holder)->Font();
-        live.SetName(font.Name);
-        live.SetSize(font.Size);
-        live.SetStyle((font.Bold ? TFontStyles(fsBold) : 0) | (font.Italic ? TFontStyles(fsItalic) : 0));
-        live.SetColor(font.Col);
-    });
+    ForEachHolderFont(
+        [&](const std::string& holder, TMyFont& font) { SetLiveFont(holders.at(holder)->Font(), font); });
     return holders;
 }

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QStringList>
 
 namespace {
@@ -25,6 +26,12 @@ TSaveDialogResponder& SaveDialogResponder()
 TColorDialogResponder& ColorDialogResponder()
 {
     static TColorDialogResponder responder;
+    return responder;
+}
+
+TFontDialogResponder& FontDialogResponder()
+{
+    static TFontDialogResponder responder;
     return responder;
 }
 
@@ -128,4 +135,34 @@ bool TColorDialog::Execute()
 void SetColorDialogResponder(TColorDialogResponder Responder)
 {
     ColorDialogResponder() = std::move(Responder);
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+bool TFontDialog::Execute()
+{
+    if (FontDialogResponder()) {
+        // A responder that declines is a cancelled chooser, whatever it did to the font.
+        const TFont offered = Font;
+        if (FontDialogResponder()(*this))
+            return true;
+        Font = offered;
+        return false;
+    }
+    QFont initial(QString::fromStdString(Font.Name()), Font.Size());
+    initial.setBold((Font.Style() & fsBold) != 0);
+    initial.setItalic((Font.Style() & fsItalic) != 0);
+    bool confirmed = false;
+    const QFont chosen = QFontDialog::getFont(&confirmed, initial);
+    if (!confirmed)
+        return false;
+    Font.SetName(chosen.family().toStdString());
+    Font.SetSize(chosen.pointSize());
+    Font.SetStyle((chosen.bold() ? TFontStyles(fsBold) : 0) | (chosen.italic() ? TFontStyles(fsItalic) : 0));
+    return true;
+}
+
+void SetFontDialogResponder(TFontDialogResponder Responder)
+{
+    FontDialogResponder() = std::move(Responder);
 }

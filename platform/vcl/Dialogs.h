@@ -55,6 +55,19 @@ public:
     TColor Color = clBlack;
 };
 
+// The font chooser: it opens on Font and, when the user confirms, leaves the choice there. The
+// toolkit's chooser offers face, size and style; the colour stays as the caller set it.
+class TFontDialog : public TComponent
+{
+public:
+    explicit TFontDialog(TComponent* AOwner);
+
+    // True when a font was confirmed; a cancelled chooser leaves Font as it was.
+    bool Execute();
+
+    TFont Font;
+};
+
 // While set, Execute asks the responder instead of the user, so that tests can answer the chooser:
 // it may change FileName and returns whether a file was chosen. An empty responder restores the user.
 using TOpenDialogResponder = std::function<bool(TOpenDialog& Dialog)>;
@@ -65,3 +78,7 @@ void SetSaveDialogResponder(TSaveDialogResponder Responder);
 // choice was confirmed.
 using TColorDialogResponder = std::function<bool(TColorDialog& Dialog)>;
 void SetColorDialogResponder(TColorDialogResponder Responder);
+// While set, the font chooser asks the responder, which may change Font and returns whether the
+// choice was confirmed.
+using TFontDialogResponder = std::function<bool(TFontDialog& Dialog)>;
+void SetFontDialogResponder(TFontDialogResponder Responder);

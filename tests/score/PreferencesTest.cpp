@@ -63,6 +63,22 @@ protected:
     const TZoneImpression savedPrintPresets[2] = {ParamImp_US1, ParamImp_US2};
 };
 
+// The font and style a holder or chooser keeps, as "Arial 9 bold italic".
+std::string Described(const TFont& font)
+{
+    return font.Name() + " " + std::to_string(font.Size()) + ((font.Style() & fsBold) ? " bold" : "") +
+           ((font.Style() & fsItalic) ? " italic" : "");
+}
+
+TFont Courier(int points)
+{
+    TFont font;
+    font.SetName("Courier New");
+    font.SetSize(points);
+    font.SetStyle(fsBold);
+    return font;
+}
+
 TEST_F(PreferencesTest, OkWritesOnlyThePagesThatChanged)
 {
     const TParamEcran screen = ParamEcran;
@@ -309,12 +325,14 @@ TEST_F(PreferencesTest, CaptionsStopAtTheFirstMissingSection)
                                                {3, "Start"},
                                                {25, "Reset"},
                                                {27, "Left"},
+                                               {40, "Endings"},
                                                {59, "Second"},
                                                {63, "Top"},
+                                               {89, "Grids"},
                                                {107, "Bars"}});
     const auto following = Section("DLG300_PREF_000", {{1, "Following"}});
     const auto online = Section("DLG300_ZEDEVORE_000", {{1, "Online"}, {3, "No"}, {7, "Half"}, {8, "Auto"}});
-    const auto backup = Section("DLG400_PREF_000", {{1, "Copies"}, {3, "steps"}});
+    const auto backup = Section("DLG400_PREF_000", {{1, "Copies"}, {3, "steps"}, {4, "Words"}});
 
     UsePatch({shared, pref, online, backup});
     {
@@ -325,11 +343,14 @@ TEST_F(PreferencesTest, CaptionsStopAtTheFirstMissingSection)
         EXPECT_EQ(dialog.StartingMusic->Caption(), "Start");
         EXPECT_EQ(dialog.PrintDefault->Caption(), "Reset");
         EXPECT_EQ(dialog.MargeGaucheLignes_Lab->Caption(), "Left");
+        EXPECT_EQ(dialog.ScreenFonts[5].label->Caption(), "Endings");
+        EXPECT_EQ(dialog.PrintFonts[8].label->Caption(), "Grids");
         EXPECT_EQ(dialog.PrintUser[1]->Caption(), "Second");
         EXPECT_EQ(dialog.MargeHautePart_Prt_Lab->Caption(), "Top");
         // From the missing section on, the built-in texts stay.
         EXPECT_EQ(dialog.GroupZEDevore->Caption(), "FS Online");
         EXPECT_EQ(dialog.GroupBackup->Caption(), "Backup");
+        EXPECT_EQ(dialog.ScreenFonts[6].label->Caption(), "Lyrics font");
         EXPECT_EQ(dialog.ZEDevorePeriod->ItemCount(), 5);
         EXPECT_EQ(dialog.ZEDevorePeriod->Items(0), "Never");
     }
@@ -345,6 +366,8 @@ TEST_F(PreferencesTest, CaptionsStopAtTheFirstMissingSection)
     EXPECT_EQ(dialog.ZEDevorePeriod->Items(4), "Half");
     EXPECT_EQ(dialog.ZEDevoreAuto->Caption(), "Auto");
     EXPECT_EQ(dialog.Lab_actions->Caption(), "steps");
+    EXPECT_EQ(dialog.ScreenFonts[6].label->Caption(), "Words");
+    EXPECT_EQ(dialog.PrintFonts[10].label->Caption(), "Words");
     EXPECT_EQ(dialog.BT_OK->Caption(), "&Yes");
     EXPECT_EQ(dialog.BT_Annuler->Caption(), "&No");
 }
@@ -410,6 +433,150 @@ TEST_F(PreferencesTest, AColourIsChangedOnlyWhenItsChooserIsConfirmed)
     EXPECT_TRUE(Run([](TFPref& dialog) { dialog.Colours[6].button->Click(); }));
     SetColorDialogResponder(nullptr);
     EXPECT_EQ(ParamEcran.ColSelect, 0x0000FF);
+}
+
+TEST_F(PreferencesTest, AFontIsChangedOnlyWhenItsChooserIsConfirmedAndTheDialogClosedWithOk)
+{
+    TFont& live = *MainFormLink.FontHolder("FontRenv");
+    ASSERT_EQ(Described(live), "Arial 9 bold italic");
+    const struct
+    {
+        bool confirm;
+        bool ok;
+        const char* sample;
+        const char* applied;
+    } cases[] = {
+        {false, true, "Arial (0123456789)", "Arial 9 bold italic"},
+        {true, false, "Courier New (0123456789)", "Arial 9 bold italic"},
+        {true, true, "Courier New (0123456789)", "Courier New 11 bold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.confirm) + std::to_string(c.ok));
+        std::string offered;
+        SetFontDialogResponder([&](TFontDialog& chooser) {
+            offered = Described(chooser.Font);
+            chooser.Font = Courier(11);
+            return c.confirm;
+        });
+        EXPECT_EQ(Run(
+                      [&](TFPref& dialog) {
+                          // Another change of the page, which a cancelled chooser must not lose.
+                          dialog.AffEff->SetChecked(false);
+                          dialog.ScreenFonts[5].button->Click();
+                          EXPECT_EQ(dialog.ScreenFonts[5].sample->Caption(), c.sample);
+                          EXPECT_EQ(dialog.ScreenFonts[5].sample->Font().Name(),
+                                    c.confirm ? "Courier New" : "Arial");
+                          EXPECT_EQ(Described(live), "Arial 9 bold italic") << "applied before OK";
+                      },
+                      c.ok),
+                  c.ok);
+        SetFontDialogResponder(nullptr);
+        EXPECT_EQ(offered, "Arial 9 bold italic");
+        EXPECT_EQ(Described(live), c.applied);
+        EXPECT_EQ(ParamEcran.FontRenv.Name, c.confirm && c.ok ? "Courier New" : "Arial");
+        EXPECT_EQ(ParamEcran.AffEff, !c.ok);
+        ParamEcran.AffEff = true;
+    }
+
+    // Confirmed alone, the chooser marks the page changed.
+    SetFontDialogResponder([](TFontDialog& chooser) {
+        chooser.Font = Courier(10);
+        return true;
+    });
+    EXPECT_TRUE(Run([](TFPref& dialog) {
+        dialog.ScreenFonts[0].button->Click();
+        EXPECT_TRUE(dialog.DisplayChanged);
+        EXPECT_FALSE(dialog.PrintingChanged);
+        dialog.PrintFonts[0].button->Click();
+        EXPECT_TRUE(dialog.PrintingChanged);
+        EXPECT_EQ(dialog.PrintFonts[0].sample->Caption(), "Courier New (ABCDEabcde)");
+    }));
+    SetFontDialogResponder(nullptr);
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontNotes")), "Courier New 10 bold");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontTitle_Prt")), "Courier New 10 bold");
+    EXPECT_EQ(ParamImp.FontTitle_Prt, (TMyFont{"Courier New", 10, true, false, 0}));
+}
+
+TEST_F(PreferencesTest, FontsFollowDefaultAndThePresets)
+{
+    MainFormLink.FontHolder("FontTxt_US2")->Assign(Courier(12));
+    MainFormLink.FontHolder("FontSign")->Assign(Courier(14));
+    const auto samples = [](const auto& rows) {
+        std::vector<std::string> shown;
+        for (const auto& row : rows)
+            shown.push_back(row.sample ? row.sample->Caption() + " " + Described(row.sample->Font())
+                                       : "(" + Described(row.dialog->Font) + ")");
+        return shown;
+    };
+    EXPECT_FALSE(Run(
+        [&](TFPref& dialog) {
+            EXPECT_EQ(samples(dialog.ScreenFonts)[3], "(Courier New 14 bold)");
+            dialog.DisplayUser[1]->Click();
+            EXPECT_EQ(samples(dialog.ScreenFonts)[2], "Courier New (ABCDEabcde) Courier New 12 bold");
+            dialog.DisplayDefault->Click();
+            EXPECT_EQ(samples(dialog.ScreenFonts), (std::vector<std::string>{
+                                                       "Arial (0123456789) Arial 8 bold",
+                                                       "Arial (ABCDEabcde) Arial 8 bold",
+                                                       "Arial (ABCDEabcde) Arial 8 italic",
+                                                       "(Arial 12 bold)",
+                                                       "Small Fonts (0123456789) Small Fonts 7",
+                                                       "Arial (0123456789) Arial 9 bold italic",
+                                                       "Small Fonts (ABCDEabcde) Small Fonts 7",
+                                                   }));
+            EXPECT_EQ(dialog.ScreenFonts[4].sample->Font().Color(), 255);
+            dialog.PrintDefault->Click();
+            EXPECT_EQ(samples(dialog.PrintFonts), (std::vector<std::string>{
+                                                      "Arial (ABCDEabcde) Arial 20 bold",
+                                                      "Arial (ABCDEabcde) Arial 10 bold",
+                                                      "Arial (ABCDEabcde) Arial 10 italic",
+                                                      "Arial (0123456789) Arial 8 bold italic",
+                                                      "Arial (0123456789) Arial 9 bold",
+                                                      "Arial (ABCDEabcde) Arial 8 bold",
+                                                      "Arial (ABCDEabcde) Arial 8 italic",
+                                                      "(Arial 12 bold)",
+                                                      "Arial (0123456789) Arial 7",
+                                                      "Arial (0123456789) Arial 9 bold italic",
+                                                      "Arial (ABCDEabcde) Arial 8",
+                                                  }));
+        },
+        false));
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontSign")), "Courier New 14 bold");
+
+    // The signs' font, which has no button, is applied with the others.
+    EXPECT_TRUE(Run([](TFPref& dialog) { dialog.DisplayDefault->Click(); }));
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontSign")), "Arial 12 bold");
+
+    EXPECT_TRUE(Run([](TFPref& dialog) { dialog.DisplayUser[1]->Click(); }));
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontTxt")), "Courier New 12 bold");
+    EXPECT_EQ(ParamEcran.FontTxt, (TMyFont{"Courier New", 12, true, false, 0}));
+
+    // Saving a preset writes its holders, which the settings file keeps.
+    SetFontDialogResponder([](TFontDialog& chooser) {
+        chooser.Font = Courier(9);
+        return true;
+    });
+    EXPECT_FALSE(Run(
+        [](TFPref& dialog) {
+            dialog.ScreenFonts[6].button->Click();
+            dialog.SaveDisplayUser[0]->Click();
+            dialog.PrintFonts[4].button->Click();
+            dialog.SavePrintUser[0]->Click();
+        },
+        false));
+    SetFontDialogResponder(nullptr);
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontLyrics_US1")), "Courier New 9 bold");
+    EXPECT_EQ(ParamEcran_US1.FontLyrics.Name, "Courier New");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontLyrics")), "Small Fonts 7");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontNotes_Prt_US1")), "Courier New 9 bold");
+    EXPECT_EQ(Described(*MainFormLink.FontHolder("FontNotes_Prt")), "Arial 9 bold");
+
+    // A print preset's fonts come from its holders.
+    EXPECT_FALSE(Run(
+        [](TFPref& dialog) {
+            dialog.PrintUser[0]->Click();
+            EXPECT_EQ(dialog.PrintFonts[4].sample->Caption(), "Courier New (0123456789)");
+        },
+        false));
 }
 
 TEST_F(PreferencesTest, LookAppliesTheDisplayPageAtOnceAndCancelKeepsIt)
