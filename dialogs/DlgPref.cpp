@@ -10,6 +10,7 @@
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
+#include "shell/ActionImages.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
@@ -262,8 +263,9 @@ TEdit* TFPref::AddNumberEdit(TTabSheet* page, TLabel*& label, const char* captio
 
 template <class Settings>
 TButton* TFPref::AddPresetButtons(TTabSheet* page, const std::array<Settings*, 3>& presets,
-                                  std::array<TButton*, 3>& load, std::array<TButton*, 3>& save, bool& changed,
-                                  void (TFPref::*show)(const Settings&), void (TFPref::*store)(Settings&))
+                                  std::array<TButton*, 3>& load, std::array<TSpeedButton*, 3>& save,
+                                  bool& changed, void (TFPref::*show)(const Settings&),
+                                  void (TFPref::*store)(Settings&))
 {
     constexpr int top = 376;
     auto* byDefault = AddControl<TButton>(page, "Default", 8, top, 90, 25);
@@ -280,7 +282,8 @@ TButton* TFPref::AddPresetButtons(TTabSheet* page, const std::array<Settings*, 3
             changed = true;
         };
         // Storing a preset is no change of the page: OK after it alone writes nothing.
-        save[n] = AddControl<TButton>(page, "", left + 82, top + 4, 17, 17);
+        save[n] = AddControl<TSpeedButton>(page, "", left + 82, top + 2, 21, 21);
+        LoadActionPicture(save[n]->Glyph(), "Fichier_Enregistrer");
         save[n]->SetHint("Save");
         save[n]->OnClick = [this, &preset, store](TObject*) {
             FillEmptyEdits();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -123,7 +124,7 @@ public:
     TButton* DisplayDefault;
     // Load the user presets, and (the small buttons beside them) store the page into them.
     std::array<TButton*, 3> DisplayUser;
-    std::array<TButton*, 3> SaveDisplayUser;
+    std::array<TSpeedButton*, 3> SaveDisplayUser;
     TImage* BT_Aide2;
 
     // The Printing page: margins and the print area in millimetres.
@@ -182,7 +183,7 @@ public:
     TButton* BT_Look_Prt;
     TButton* PrintDefault;
     std::array<TButton*, 3> PrintUser;
-    std::array<TButton*, 3> SavePrintUser;
+    std::array<TSpeedButton*, 3> SavePrintUser;
     TImage* BT_Aide3;
 
     // The labels of the numeric edits.
@@ -259,8 +260,9 @@ private:
     // page into the presets.
     template <class Settings>
     TButton* AddPresetButtons(TTabSheet* page, const std::array<Settings*, 3>& presets,
-                              std::array<TButton*, 3>& load, std::array<TButton*, 3>& save, bool& changed,
-                              void (TFPref::*show)(const Settings&), void (TFPref::*store)(Settings&));
+                              std::array<TButton*, 3>& load, std::array<TSpeedButton*, 3>& save,
+                              bool& changed, void (TFPref::*show)(const Settings&),
+                              void (TFPref::*store)(Settings&));
 
     // The font rows of a page, in a column at the page's right; a confirmed chooser marks the page
     // changed.
