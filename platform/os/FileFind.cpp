@@ -1,0 +1,79 @@
+#include "platform/os/FileFind.h"
+
+#include <cctype>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool HasExtension(std::string_view name, std::string_view ext)
+{
+    return name.size() > ext.size() && name[name.size() - ext.size() - 1] == '.' &&
+           EqualIgnoringCase(name.substr(name.size() - ext.size()), ext);
+}
+
+// Calls visit(name) for each entry of folder but "." and "..".
+template <class Visit> void ForEachEntry(std::string_view folder, Visit visit)
+{
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(std::string(folder).c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            visit(std::string(name));
+    }
+}
+
+std::string Child(std::string_view folder, const std::string& name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
+} // namespace
+
+std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
+{
+    std::vector<TFoundFile> found;
+    ForEachEntry(folder, [&](const std::string& name) {
+        struct stat info;
+        // A link to a file is that file, as the user sees it; stat follows it.
+        if (!HasExtension(name, ext) || stat(Child(folder, name).c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
+            return;
+        found.push_back({name, std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec)});
+    });
+    return found;
+}
+
+std::vector<std::string> FindSubfolders(std::string_view folder, bool withHidden)
+{
+    std::vector<std::string> found;
+    ForEachEntry(folder, [&](const std::string& name) {
+        struct stat info;
+        if ((withHidden || name.front() != '.') && lstat(Child(folder, name).c_str(), &info) == 0 &&
+            S_ISDIR(info.st_mode))
+            found.push_back(name);
+    });
+    return found;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file found in a folder: its name, its size and when it was last written.
+struct TFoundFile
+{
+    std::string Name;
+    std::int64_t Size = 0;
+    // Seconds since 1970-01-01 00:00 UTC.
+    std::int64_t Modified = 0;
+};
+
+// The files of folder whose extension (given without its dot) is ext, letters compared ignoring
+// case: ordinary, read-only and hidden ones alike, never a folder. In the order the system lists
+// them; empty when the folder cannot be read.
+std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext);
+
+// The names of folder's subfolders, in the order the system lists them, hidden ones (a leading
+// dot) only when asked for. A symbolic link is never taken for a subfolder, so that a walk down
+// the subfolders ends even where a link points back up.
+std::vector<std::string> FindSubfolders(std::string_view folder, bool withHidden);
