@@ -73,6 +73,14 @@ bool TBitmap::LoadFromImageBytes(std::string_view bytes)
     return true;
 }
 
+void TBitmap::Assign(const TBitmap& source)
+{
+    canvas.impl->EndPainting();
+    *image = *source.image;
+    transparent = source.transparent;
+    transparentColor = source.transparentColor;
+}
+
 void TBitmap::AssignMirrored(const TBitmap& source)
 {
     canvas.impl->EndPainting();

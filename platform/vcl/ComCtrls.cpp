@@ -6,11 +6,13 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -328,6 +330,21 @@ int TPageControl::IndexOf(const TTabSheet* page) const
     return found == pages.end() ? -1 : static_cast<int>(found - pages.begin());
 }
 
+namespace {
+Qt::Alignment QtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case taRightJustify:
+        return Qt::AlignRight;
+    case taCenter:
+        return Qt::AlignHCenter;
+    case taLeftJustify:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+} // namespace
+
 void TListItem::SetCaption(const std::string& value)
 {
     caption = value;
@@ -345,12 +362,20 @@ void TListItem::AddSubItem(const std::string& text)
     view.ShowItem(*this);
 }
 
+void TListItem::SetData(void* value)
+{
+    data = value;
+    if (view.sortType == stData)
+        view.PlaceItem(this);
+}
+
 int TListItem::Index() const
 {
+    // From the end: the row just added is the one most often asked for.
     const auto found =
-        std::find_if(view.items.begin(), view.items.end(),
+        std::find_if(view.items.rbegin(), view.items.rend(),
                      [this](const std::unique_ptr<TListItem>& item) { return item.get() == this; });
-    return static_cast<int>(found - view.items.begin());
+    return static_cast<int>(view.items.rend() - found) - 1;
 }
 
 TListView::TListView(TComponent* AOwner)
@@ -367,19 +392,30 @@ TListView::TListView(TComponent* AOwner)
     tree.setSelectionBehavior(QAbstractItemView::SelectRows);
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree.setSortingEnabled(false);
-    tree.header()->setSectionsClickable(false);
+    tree.header()->setSectionsClickable(true);
     tree.header()->setStretchLastSection(false);
     tree.setColumnCount(0);
     QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree, [this] { SelectionChanged(); });
     QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
+    QObject::connect(tree.header(), &QHeaderView::sectionClicked, &tree, [this](int column) {
+        if (OnColumnClick)
+            OnColumnClick(this, column);
+    });
     SetBounds(0, 0, 250, 150);
 }
 
-void TListView::AddColumn(const std::string& Caption, int Width)
+TListView::~TListView()
+{
+    TellDeletion(0);
+}
+
+void TListView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment)
 {
     QTreeWidget& tree = Native<QTreeWidget>(*this);
     tree.setColumnCount(++columnCount);
+    alignments.push_back(Alignment);
     tree.headerItem()->setText(columnCount - 1, ToQString(Caption));
+    tree.headerItem()->setTextAlignment(columnCount - 1, QtAlignment(Alignment) | Qt::AlignVCenter);
     tree.setColumnWidth(columnCount - 1, Width);
 }
 
@@ -389,6 +425,17 @@ void TListView::SetColumnCaption(int index, const std::string& Caption)
         Native<QTreeWidget>(*this).headerItem()->setText(index, ToQString(Caption));
 }
 
+int TListView::ColumnWidth(int index) const
+{
+    return index >= 0 && index < columnCount ? Native<QTreeWidget>(*this).columnWidth(index) : 0;
+}
+
+void TListView::SetColumnWidth(int index, int Width)
+{
+    if (index >= 0 && index < columnCount)
+        Native<QTreeWidget>(*this).setColumnWidth(index, std::max(Width, 0));
+}
+
 TListItem* TListView::Items(int index) const
 {
     return index >= 0 && index < ItemCount() ? items[static_cast<size_t>(index)].get() : nullptr;
@@ -396,8 +443,9 @@ TListItem* TListView::Items(int index) const
 
 TListItem* TListView::AddItem()
 {
-    items.push_back(std::unique_ptr<TListItem>(new TListItem(*this)));
-    Native<QTreeWidget>(*this).addTopLevelItem(new QTreeWidgetItem);
+    auto* row = new QTreeWidgetItem;
+    items.push_back(std::unique_ptr<TListItem>(new TListItem(*this, row)));
+    Native<QTreeWidget>(*this).addTopLevelItem(row);
     return items.back().get();
 }
 
@@ -405,6 +453,8 @@ void TListView::DeleteItem(int index)
 {
     if (index < 0 || index >= ItemCount())
         return;
+    if (OnDeletion)
+        OnDeletion(this, items[static_cast<size_t>(index)].get());
     // Left to itself the widget would select the next row in place of a deleted selected one.
     if (index == ItemIndex())
         SetItemIndex(-1);
@@ -415,8 +465,17 @@ void TListView::DeleteItem(int index)
 void TListView::ClearItems()
 {
     SetItemIndex(-1);
+    TellDeletion(0);
     Native<QTreeWidget>(*this).clear();
     items.clear();
+}
+
+void TListView::TellDeletion(int first)
+{
+    if (!OnDeletion)
+        return;
+    for (int i = ItemCount() - 1; i >= first; --i)
+        OnDeletion(this, items[static_cast<size_t>(i)].get());
 }
 
 int TListView::ItemIndex() const
@@ -431,16 +490,83 @@ void TListView::SetItemIndex(int value)
     QTreeWidget& tree = Native<QTreeWidget>(*this);
     QTreeWidgetItem* row = value >= 0 && value < ItemCount() ? tree.topLevelItem(value) : nullptr;
     tree.setCurrentItem(row);
-    if (!row)
+    if (row)
+        tree.scrollToItem(row);
+    else
         tree.clearSelection();
+}
+
+void TListView::SetSortType(TSortType value)
+{
+    sortType = value;
+    if (sortType == stData)
+        AlphaSort();
+}
+
+void TListView::AlphaSort()
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
+                         return Compare(a.get(), b.get()) < 0;
+                     });
+    ReorderRows();
+}
+
+int TListView::Compare(TListItem* a, TListItem* b)
+{
+    int result = 0;
+    if (OnCompare)
+        OnCompare(this, a, b, result);
+    else
+        result = a->caption.compare(b->caption);
+    return result;
+}
+
+void TListView::PlaceItem(TListItem* item)
+{
+    // The widget's rows stand in the order of items, so one index serves both.
+    const int from = item->Index();
+    std::unique_ptr<TListItem> moving = std::move(items[static_cast<size_t>(from)]);
+    items.erase(items.begin() + from);
+    const auto place = std::upper_bound(
+        items.begin(), items.end(), item,
+        [this](TListItem* a, const std::unique_ptr<TListItem>& b) { return Compare(a, b.get()) < 0; });
+    const int index = static_cast<int>(place - items.begin());
+    items.insert(place, std::move(moving));
+    if (index == from)
+        return;
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    const bool wasSelected = item->row->isSelected();
+    const QSignalBlocker quiet(tree);
+    tree.takeTopLevelItem(from);
+    tree.insertTopLevelItem(index, item->row);
+    if (wasSelected)
+        tree.setCurrentItem(item->row);
+}
+
+void TListView::ReorderRows()
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    QTreeWidgetItem* current = tree.currentItem();
+    const bool currentSelected = current && current->isSelected();
+    const QSignalBlocker quiet(tree);
+    tree.invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(ItemCount());
+    for (const std::unique_ptr<TListItem>& item : items)
+        rows.append(item->row);
+    tree.addTopLevelItems(rows);
+    if (currentSelected)
+        tree.setCurrentItem(current);
 }
 
 void TListView::ShowItem(const TListItem& item)
 {
-    QTreeWidgetItem* row = Native<QTreeWidget>(*this).topLevelItem(item.Index());
-    row->setText(0, ToQString(item.caption));
+    item.row->setText(0, ToQString(item.caption));
     for (int i = 0; i < item.SubItemCount(); ++i)
-        row->setText(i + 1, ToQString(item.subItems[static_cast<size_t>(i)]));
+        item.row->setText(i + 1, ToQString(item.subItems[static_cast<size_t>(i)]));
+    for (int i = 0; i < std::min(columnCount, item.SubItemCount() + 1); ++i)
+        item.row->setTextAlignment(i, QtAlignment(alignments[static_cast<size_t>(i)]) | Qt::AlignVCenter);
 }
 
 void TListView::SelectionChanged()
@@ -456,6 +582,41 @@ void TListView::SelectionChanged()
         OnSelectItem(this, before, false);
     if (now)
         OnSelectItem(this, now, true);
+}
+
+TStatusBar::TStatusBar(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QStatusBar))
+{
+    Native<QStatusBar>(*this).setSizeGripEnabled(true);
+    SetBounds(0, 0, 150, 19);
+    SetAlign(alBottom);
+}
+
+void TStatusBar::AddPanel(int Width)
+{
+    // The last panel so far keeps its own width from now on; the new one takes the rest.
+    if (!panels.empty())
+        panels.back()->setFixedWidth(widths.back());
+    auto* label = new QLabel;
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(std::max(Width, 0));
+    Native<QStatusBar>(*this).addWidget(label, 1);
+    panels.push_back(label);
+    widths.push_back(std::max(Width, 0));
+    texts.emplace_back();
+}
+
+std::string TStatusBar::PanelText(int index) const
+{
+    return index >= 0 && index < PanelCount() ? texts[static_cast<size_t>(index)] : std::string();
+}
+
+void TStatusBar::SetPanelText(int index, const std::string& Text)
+{
+    if (index < 0 || index >= PanelCount())
+        return;
+    texts[static_cast<size_t>(index)] = Text;
+    panels[static_cast<size_t>(index)]->setText(ToQString(Text));
 }
 
 namespace {

@@ -143,6 +143,7 @@ private:
 };
 
 class TListView;
+class QTreeWidgetItem;
 
 // A row of a list view: its caption in the first column, its sub-items in the next ones, and a
 // pointer the program attaches to it. Its list view owns it.
@@ -157,17 +158,20 @@ public:
     std::string SubItems(int index) const;
     void AddSubItem(const std::string& text);
 
-    // Not owned.
+    // Not owned: whoever attaches it frees it, hearing of the row's end through OnDeletion. In a
+    // list sorted by its data, attaching it moves the row to its place.
     void* Data() const { return data; }
-    void SetData(void* value) { data = value; }
+    void SetData(void* value);
 
     int Index() const;
 
 private:
     friend class TListView;
-    explicit TListItem(TListView& view) : view(view) {}
+    TListItem(TListView& view, QTreeWidgetItem* row) : view(view), row(row) {}
 
     TListView& view;
+    // The widget's row, which the list view owns.
+    QTreeWidgetItem* row;
     std::string caption;
     std::vector<std::string> subItems;
     void* data = nullptr;
@@ -175,19 +179,39 @@ private:
 
 // Sender's Item became selected (Selected true) or stopped being so.
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+// Compare < 0 puts Item1 before Item2, > 0 after it; 0 leaves the two as they came.
+using TLVCompareEvent =
+    std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int& Compare)>;
+// Item is about to leave the list; its data is still attached.
+using TLVDeletedEvent = std::function<void(TObject* Sender, TListItem* Item)>;
+// The heading of the column at that index (0 for the captions' column) was clicked.
+using TLVColumnClickEvent = std::function<void(TObject* Sender, int Column)>;
+
+// How a list view keeps its rows in order: as they were added, or by OnCompare whenever a row
+// gets its data (rows then stand in order even while a long list is being filled).
+enum TSortType
+{
+    stNone,
+    stData
+};
 
 // Rows under column headings, one row selected at a time and selected whole; the user cannot edit
-// them or sort them by a heading. A change of the selection, by a click, by the keyboard, by
-// SetItemIndex or by deleting the selected row, fires OnSelectItem for the row left, then for the
-// row selected; a double click on a row fires OnDblClick.
+// them. A change of the selection, by a click, by the keyboard, by SetItemIndex or by deleting the
+// selected row, fires OnSelectItem for the row left, then for the row selected; a double click on a
+// row fires OnDblClick, a click on a heading OnColumnClick. Each row leaving the list, by a delete,
+// a clear or the list's own end, fires OnDeletion first.
 class TListView : public TWinControl
 {
 public:
     explicit TListView(TComponent* AOwner);
+    ~TListView() override;
 
     int ColumnCount() const { return columnCount; }
-    void AddColumn(const std::string& Caption, int Width);
+    void AddColumn(const std::string& Caption, int Width, TAlignment Alignment = taLeftJustify);
     void SetColumnCaption(int index, const std::string& Caption);
+    // 0 outside the columns.
+    int ColumnWidth(int index) const;
+    void SetColumnWidth(int index, int Width);
 
     int ItemCount() const { return static_cast<int>(items.size()); }
     TListItem* Items(int index) const;
@@ -196,12 +220,22 @@ public:
     void DeleteItem(int index);
     void ClearItems();
 
-    // The selected row, none for -1; an index outside the rows selects none.
+    // The selected row, none for -1; an index outside the rows selects none. Selecting a row
+    // makes it the focused one and scrolls it into view.
     int ItemIndex() const;
     void SetItemIndex(int value);
     TListItem* Selected() const { return Items(ItemIndex()); }
 
+    TSortType SortType() const { return sortType; }
+    void SetSortType(TSortType value);
+    // Puts every row in the order OnCompare gives; rows that compare equal keep their order.
+    void AlphaSort();
+
     TLVSelectItemEvent OnSelectItem;
+    // Without it rows compare by their captions.
+    TLVCompareEvent OnCompare;
+    TLVDeletedEvent OnDeletion;
+    TLVColumnClickEvent OnColumnClick;
 
 private:
     friend class TListItem;
@@ -210,14 +244,45 @@ private:
     void ShowItem(const TListItem& item);
     // Tells OnSelectItem when the selected row is another than the one it last heard of.
     void SelectionChanged();
+    int Compare(TListItem* a, TListItem* b);
+    // Moves the row to the place OnCompare gives it among the others: after those that do not
+    // sort after it, so that a row inserted this way stands where a full sort would put it.
+    void PlaceItem(TListItem* item);
+    // Gives the widget's rows the order of items, the selection unchanged.
+    void ReorderRows();
+    // Tells OnDeletion of the rows from first on, last to first.
+    void TellDeletion(int first);
 
     int columnCount = 0;
+    std::vector<TAlignment> alignments;
     std::vector<std::unique_ptr<TListItem>> items;
+    TSortType sortType = stNone;
     // The row OnSelectItem last heard of as selected.
     TListItem* selected = nullptr;
 };
 
-class QTreeWidgetItem;
+class QLabel;
+
+// A bar along the bottom of its form, cut into panels side by side that each show a text. Every
+// panel has its own width but the last, which reaches to the bar's end.
+class TStatusBar : public TWinControl
+{
+public:
+    explicit TStatusBar(TComponent* AOwner);
+
+    int PanelCount() const { return static_cast<int>(texts.size()); }
+    void AddPanel(int Width);
+    // Empty outside the panels.
+    std::string PanelText(int index) const;
+    void SetPanelText(int index, const std::string& Text);
+
+private:
+    std::vector<std::string> texts;
+    std::vector<int> widths;
+    // The widget's panels, which the bar owns.
+    std::vector<QLabel*> panels;
+};
+
 class TTreeView;
 
 // A node of a tree view: its text, its parent (none at the top level) and its children. Its tree

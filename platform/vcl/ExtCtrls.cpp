@@ -119,6 +119,57 @@ void TImage::SetTransparent(bool value)
     Invalidate();
 }
 
+TSplitter::TSplitter(TComponent* AOwner) : TControl(AOwner)
+{
+    SetBounds(0, 0, 3, 100);
+    SetAlign(alLeft);
+    SetCursor(crHSplit);
+}
+
+TControl* TSplitter::Resized() const
+{
+    if (!Parent())
+        return nullptr;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TControl* control = Parent()->Controls(i);
+        if (control == this || !control->Visible() || control->Align() != Align())
+            continue;
+        if ((Align() == alLeft && control->Left() + control->Width() == Left()) ||
+            (Align() == alRight && Left() + Width() == control->Left()))
+            return control;
+    }
+    return nullptr;
+}
+
+void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TControl::MouseDown(Button, Shift, X, Y);
+    dragged = Button == mbLeft ? Resized() : nullptr;
+    if (!dragged)
+        return;
+    // In screen coordinates: the splitter moves under the pointer as the control grows.
+    dragStartX = ClientToScreen(Point(X, Y)).X;
+    dragStartWidth = dragged->Width();
+}
+
+void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TControl::MouseMove(Shift, X, Y);
+    if (!dragged)
+        return;
+    const int moved = ClientToScreen(Point(X, Y)).X - dragStartX;
+    const int most = Parent()->ClientWidth() - Width() - minSize;
+    const int wanted = dragStartWidth + (Align() == alLeft ? moved : -moved);
+    dragged->SetWidth(std::max(minSize, std::min(wanted, most)));
+}
+
+void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TControl::MouseUp(Button, Shift, X, Y);
+    if (Button == mbLeft)
+        dragged = nullptr;
+}
+
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QFrame))
 {
     auto& frame = Native<QFrame>(*this);

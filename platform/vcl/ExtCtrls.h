@@ -105,6 +105,31 @@ private:
     bool transparent = false;
 };
 
+// A bar beside a control aligned to the left or right of its parent: dragging it resizes that
+// control, never to less than MinSize, and leaves at least MinSize to the controls beside it.
+class TSplitter : public TControl
+{
+public:
+    explicit TSplitter(TComponent* AOwner);
+
+    int MinSize() const { return minSize; }
+    void SetMinSize(int value) { minSize = value; }
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    // The control aligned on the same side whose edge the splitter touches; none when nothing is.
+    TControl* Resized() const;
+
+    int minSize = 30;
+    TControl* dragged = nullptr;
+    int dragStartX = 0;
+    int dragStartWidth = 0;
+};
+
 // A raised panel that groups other controls.
 class TPanel : public TWinControl
 {

@@ -243,6 +243,8 @@ public:
     // picture is transparent: toolbar pictures are drawn on buttons of any colour. Bytes that
     // encode no picture leave the bitmap as it was and give false.
     bool LoadFromImageBytes(std::string_view bytes);
+    // Replaces the picture and its transparency by source's.
+    void Assign(const TBitmap& source);
     // Replaces the picture by source seen in a mirror: source column x becomes column width - 1 - x,
     // so a picture drawn for one hand serves the other.
     void AssignMirrored(const TBitmap& source);

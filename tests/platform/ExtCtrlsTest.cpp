@@ -161,3 +161,38 @@ TEST(CustomControl, PaintsItselfWhenInvalidatedAndHearsTheMouseBeforeItsEvents)
     EXPECT_EQ(ShownPixel(*control, Point(5, 6)), clBlack);
     EXPECT_EQ(control->paints, 2);
 }
+
+TEST(Splitter, DraggingResizesTheControlBesideItWithinTheLeastSizes)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    form.Show();
+    auto* left = new TPanel(&form);
+    left->SetParent(&form);
+    left->SetAlign(alLeft);
+    left->SetWidth(200);
+    auto* splitter = new TSplitter(&form);
+    splitter->SetParent(&form);
+    splitter->SetLeft(200);
+    splitter->SetAlign(alLeft);
+    splitter->SetMinSize(100);
+    auto* rest = new TPanel(&form);
+    rest->SetParent(&form);
+    rest->SetAlign(alClient);
+    ASSERT_EQ(splitter->Left(), 200);
+
+    const auto drag = [&](int by) {
+        SimulateMouse(*splitter, maDown, mbLeft, 0, Point(1, 50));
+        SimulateMouse(*splitter, maMove, mbLeft, ssLeft, Point(1 + by, 50));
+        SimulateMouse(*splitter, maUp, mbLeft, ssLeft, Point(1 + by, 50));
+    };
+    drag(50);
+    EXPECT_EQ(left->Width(), 250);
+    EXPECT_EQ(splitter->Left(), 250);
+    // Never less than 100, and 100 is left to the rest: 500 - 3 - 100 at most.
+    drag(-400);
+    EXPECT_EQ(left->Width(), 100);
+    drag(1000);
+    EXPECT_EQ(left->Width(), 397);
+    EXPECT_EQ(rest->Width(), 100);
+}
