@@ -45,20 +45,30 @@ std::string FillTemplate(const std::string& address, const std::string& text)
     return result;
 }
 
-// Writes the lines of the list, ended by CR and the character after it, as Site1, Site2, ...;
-// the text after the last line end is one more entry, even when empty. Returns the number written.
-int StoreSiteLines(TMemIniFile& ini, const std::string& list)
+bool HasControlCharacter(std::string_view line)
+{
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7F'; });
+}
+
+// Writes the lines of the list, ended by CR and the character after it, as Site1, Site2, ... up to
+// MaxSites; the text after the last line end is one more entry, even when empty. A line holding a
+// control character is no site (a line feed would even end the settings file's line) and is left
+// out without a gap in the numbering, which would end the list there. Returns the number written.
+int StoreSiteLines(TMemIniFile& ini, std::string_view list)
 {
     int n = 0;
     std::size_t start = 0;
-    for (;;) {
+    while (n < TFSearchOnWeb::MaxSites) {
         const std::size_t end = list.find('\r', start);
-        ini.WriteString(Section, SiteKey(++n),
-                        list.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos)
-            return n;
+        const std::string_view line = list.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!HasControlCharacter(line))
+            ini.WriteString(Section, SiteKey(++n), line);
+        if (end == std::string_view::npos)
+            break;
         start = std::min(end + 2, list.size());
     }
+    return n;
 }
 
 } // namespace
@@ -66,8 +76,8 @@ int StoreSiteLines(TMemIniFile& ini, const std::string& list)
 TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     : TForm(AOwner), Panel2(new TPanel(this)), Lab_search(new TLabel(this)), Ed_Search(new TEdit(this)),
       Lab_on(new TLabel(this)), SiteListe(new TComboBox(this)), BT_Search(new TButton(this)),
-      Lab_search2(new TLabel(this)), Panel1(new TPanel(this)), BT_Aide(new TImage(this)),
-      BT_Close(new TButton(this)), BT_Refresh(new TButton(this))
+      Lab_search2(new TLabel(this)), RzURLLabel1(new TRzURLLabel(this)), Panel1(new TPanel(this)),
+      BT_Aide(new TImage(this)), BT_Close(new TButton(this)), BT_Refresh(new TButton(this))
 {
     ShapeDialog(this, "Search on the Web", 440, 200);
     SetHelpContext(36);
@@ -94,6 +104,9 @@ TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     Lab_search2->SetWordWrap(true);
     Lab_search2->SetCaption("Example: the artist and the title of the song");
     Lab_search2->SetBounds(12, 80, 410, 40);
+    RzURLLabel1->SetParent(Panel2);
+    RzURLLabel1->SetShowAccelChar(false);
+    RzURLLabel1->SetVisible(false);
 
     Panel1->SetParent(this);
     Panel1->SetBounds(0, 130, 440, 70);
@@ -150,25 +163,37 @@ void TFSearchOnWeb::BT_SearchClick(TObject*)
         ShowErrorMessage("No site available. Please use first the [Update the Search Site List] button.");
         return;
     }
-    // Without a desktop browser the address cannot go anywhere: say so rather than do nothing.
-    if (!OpenUrl(FillTemplate(SiteTemplates[SiteListe->ItemIndex()], text))) {
+    const std::string address = FillTemplate(SiteTemplates[SiteListe->ItemIndex()], text);
+    RzURLLabel1->SetURL(address);
+    // The label turns visited only when the desktop took this address.
+    RzURLLabel1->SetVisited(false);
+    RzURLLabel1->Click();
+    if (RzURLLabel1->Visited())
+        return;
+    // Say why nothing opened rather than do nothing: the template, which came from the network, is
+    // no web address, or there is no desktop browser to take it.
+    if (!IsWebAddress(address))
+        ShowErrorMessage(Translate("Dlg-SaisieIncorrecte") + "\n" + address);
+    else
         ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), "xdg-open"));
-    }
 }
 
 void TFSearchOnWeb::BT_RefreshClick(TObject*)
 {
     Screen->SetCursor(crHourGlass);
-    const std::optional<std::string> reply = HttpGet(SiteListHost, SiteListPath);
+    const std::string server =
+        TMemIniFile(SettingsFilePath()).ReadString("Config", "SiteListServer", DefaultSiteListServer);
+    const std::optional<std::string> reply = HttpGet(server, SiteListPath, SiteListTimeout);
     if (!reply || reply->compare(0, ListMarker.size(), ListMarker) != 0) {
         Screen->SetCursor(crDefault);
         ShowErrorMessage(DownloadFailedText);
         return;
     }
     const std::size_t firstEnd = reply->find('\r');
-    const std::string list = firstEnd == std::string::npos
-                                 ? std::string()
-                                 : reply->substr(std::min(firstEnd + 2, reply->size()), MaxListLength);
+    const std::string_view list =
+        firstEnd == std::string::npos
+            ? std::string_view()
+            : std::string_view(*reply).substr(std::min(firstEnd + 2, reply->size()), MaxListLength);
     TMemIniFile ini(SettingsFilePath());
     ini.EraseSection(Section);
     const int written = StoreSiteLines(ini, list);

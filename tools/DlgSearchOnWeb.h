@@ -3,13 +3,16 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzLabel.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 
-// No site-list server exists yet: the reserved name never resolves, so an update reports a failed
-// download instead of asking a stranger's server.
-inline constexpr const char* SiteListHost = "sitelist.fretscript.invalid";
+// The site-list server ("host" or "host:port") is the key "SiteListServer" of the settings file's
+// section "Config". No server exists yet: by default a reserved name that never resolves, so an
+// update reports a failed download instead of asking a stranger's server.
+inline constexpr const char* DefaultSiteListServer = "sitelist.fretscript.invalid";
 inline constexpr const char* SiteListPath = "/ZEDevore/searchweblist";
 
 // The web search: sends a text to one of the tablature sites kept in the settings file by opening
@@ -28,6 +31,8 @@ public:
     TComboBox* SiteListe;
     TButton* BT_Search;
     TLabel* Lab_search2;
+    // Hidden: a search opens its address by clicking it.
+    TRzURLLabel* RzURLLabel1;
     TPanel* Panel1;
     TImage* BT_Aide;
     TButton* BT_Close;
@@ -41,6 +46,8 @@ public:
     std::array<std::string, MaxSites> SiteNames;
     std::array<std::string, MaxSites> SiteTemplates;
     int SiteCount = 0;
+    // How long the download waits for the server to connect or to send more; a test shortens it.
+    std::chrono::milliseconds SiteListTimeout{15000};
 
     explicit TFSearchOnWeb(TComponent* AOwner);
 

@@ -6,43 +6,32 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-#include <utility>
 
-namespace {
-THttpResponder& HttpResponder()
+std::optional<std::string> HttpGet(const std::string& server, const std::string& path,
+                                   std::chrono::milliseconds timeout)
 {
-    static THttpResponder responder;
-    return responder;
-}
-} // namespace
-
-std::optional<std::string> HttpGet(const std::string& host, const std::string& path)
-{
-    if (HttpResponder())
-        return HttpResponder()(host, path);
-    QUrl url;
-    url.setScheme("http");
-    url.setHost(QString::fromStdString(host));
+    // Parsed as an authority, so that a port after the host is taken as one.
+    QUrl url(QString::fromStdString("http://" + server));
     url.setPath(QString::fromStdString(path));
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
     QNetworkRequest request(url);
     // The site-list server answers what these headers ask for; it knows no other client.
     request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    request.setTransferTimeout(0);
+    // The transfer time-out runs from the request's start and again after every byte received, so
+    // it bounds both the connection and each wait for more of the reply.
+    request.setTransferTimeout(int(timeout.count()));
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkReply* reply = manager.get(request);
     // The caller waits for the list under an hourglass; the loop keeps the windows painted meanwhile.
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
     std::optional<std::string> body;
     if (reply->error() == QNetworkReply::NoError)
         body = reply->readAll().toStdString();
     return body;
-}
-
-void SetHttpResponder(THttpResponder responder)
-{
-    HttpResponder() = std::move(responder);
 }

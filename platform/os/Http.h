@@ -1,15 +1,12 @@
 #pragma once
 
-#include <functional>
+#include <chrono>
 #include <optional>
 #include <string>
 
-// One plain HTTP GET, waited for: the body of the reply, or nothing when the server cannot be
-// reached or answers with an error status.
-std::optional<std::string> HttpGet(const std::string& host, const std::string& path);
-
-// For tests: while set, HttpGet hands each request to the responder and returns its answer instead
-// of reaching the network. An empty responder restores the network.
-using THttpResponder =
-    std::function<std::optional<std::string>(const std::string& host, const std::string& path)>;
-void SetHttpResponder(THttpResponder responder);
+// One plain HTTP GET of path on server ("host" or "host:port"), waited for: the body of the reply,
+// or nothing when the server cannot be reached, answers with an error status, or lets timeout go
+// by without a sign of life while the connection is made or the reply comes, so that a silent
+// server cannot hold the program for ever.
+std::optional<std::string> HttpGet(const std::string& server, const std::string& path,
+                                   std::chrono::milliseconds timeout);

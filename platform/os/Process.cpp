@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -100,8 +101,21 @@ TUrlOpenerHook& UrlOpenerHook()
 }
 } // namespace
 
+bool IsWebAddress(const std::string& url)
+{
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 bool OpenUrl(const std::string& url)
 {
+    if (!IsWebAddress(url))
+        return false;
     if (UrlOpenerHook())
         return UrlOpenerHook()(url);
     const std::string opener = FindOnPath("xdg-open");

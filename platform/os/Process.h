@@ -11,11 +11,16 @@
 // could not be started.
 bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
 
-// Opens the address in the desktop's web browser through xdg-open; false when xdg-open is not on
-// the PATH or could not be started.
+// True when the address's scheme is http, https or mailto, in any letter case: what a browser or a
+// mail program shows. The desktop would open anything else too, a local file or a program's own
+// scheme, and addresses may come from the network.
+bool IsWebAddress(const std::string& url);
+
+// Opens the address in the desktop's web browser through xdg-open; false when it is no web address
+// (IsWebAddress), or xdg-open is not on the PATH or could not be started.
 bool OpenUrl(const std::string& url);
 
-// For tests: while set, OpenUrl hands each address to the hook and returns its answer instead of
+// For tests: while set, OpenUrl hands each web address to the hook and returns its answer instead of
 // starting the browser. An empty hook restores the browser.
 using TUrlOpenerHook = std::function<bool(const std::string& url)>;
 void SetUrlOpenerHook(TUrlOpenerHook hook);

@@ -34,6 +34,8 @@ TColor ColorToRGB(TColor color)
             return QPalette::Light;
         case clWindowText:
             return QPalette::WindowText;
+        case clHighlight:
+            return QPalette::Highlight;
         default:
             return QPalette::NoRole;
         }

@@ -46,6 +46,7 @@ inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
 inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010u);
 inline constexpr TColor clBtnHighlight = static_cast<TColor>(0xFF000014u);
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
+inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000Du);
 
 // A system colour's present colour; any other colour as it is.
 TColor ColorToRGB(TColor color);

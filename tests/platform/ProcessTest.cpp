@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,40 @@ TEST_F(OpenUrlTest, FailsWithoutXdgOpen)
 {
     ::setenv("PATH", Empty.Path().c_str(), 1);
     EXPECT_FALSE(OpenUrl("https://example.org/"));
+}
+
+// Only web and mail addresses reach the desktop: it would open a local file or start a program for
+// any other scheme.
+TEST(OpenUrl, HandsOnlyWebAndMailAddressesToTheDesktop)
+{
+    struct Case
+    {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.org/?q=a b", true},
+        {"HTTPS://EXAMPLE.ORG/", true},
+        {"mailto:someone@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"example.org/search?q=http://x", false},
+        {"/usr/bin/xterm", false},
+        {"", false},
+        {" http://example.org/", false},
+    };
+    std::vector<std::string> reached;
+    SetUrlOpenerHook([&](const std::string& url) {
+        reached.push_back(url);
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        reached.clear();
+        EXPECT_EQ(OpenUrl(c.url), c.opened);
+        EXPECT_EQ(reached, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    }
+    SetUrlOpenerHook(nullptr);
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 // The web search dialog: the site list kept in the settings file, its update from the site-list
 // server, and the address a search opens.
 
-#include "platform/os/Http.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/IniFiles.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/SettingsFixture.h"
+#include "tests/support/HttpTestServer.h"
 #include "tools/DlgSearchOnWeb.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,8 +19,23 @@
 
 namespace {
 
+using TBehaviour = HttpTestServer::TBehaviour;
+
 const char* const NoSiteText =
     "No site available. Please use first the [Update the Search Site List] button.";
+const char* const FailedText = "The site list could not be downloaded.";
+
+// A reply of a server that ends its body by closing the connection, so no length is needed.
+std::string HttpOk(const std::string& body)
+{
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
+}
+
+// The settings naming the test's server as the site-list server, then more sections.
+std::string SettingsFor(const HttpTestServer& server, const std::string& more)
+{
+    return "[Config]\r\nSiteListServer=" + server.Address() + "\r\n" + more;
+}
 
 class SearchOnWebTest : public SettingsFixture
 {
@@ -30,16 +47,10 @@ protected:
             OpenedUrls.push_back(url);
             return true;
         });
-        SetHttpResponder([this](const std::string& host, const std::string& path) {
-            RequestedHost = host;
-            RequestedPath = path;
-            return Reply;
-        });
     }
 
     void TearDown() override
     {
-        SetHttpResponder(nullptr);
         SetUrlOpenerHook(nullptr);
         SettingsFixture::TearDown();
     }
@@ -60,14 +71,23 @@ protected:
         return mrOk;
     }
 
+    // Presses the update button; the number of sites listed afterwards.
+    int RefreshWithTimeout(std::chrono::milliseconds timeout)
+    {
+        int listed = -1;
+        RunDialog([&](TFSearchOnWeb& dialog) {
+            dialog.SiteListTimeout = timeout;
+            dialog.BT_Refresh->Click();
+            listed = dialog.SiteListe->ItemCount();
+        });
+        return listed;
+    }
+
     std::string StoredSite(int n) const
     {
         return TMemIniFile(SettingsFilePath()).ReadString("WebSearch", "Site" + std::to_string(n), "<none>");
     }
 
-    std::optional<std::string> Reply;
-    std::string RequestedHost;
-    std::string RequestedPath;
     std::vector<std::string> OpenedUrls;
     std::function<void(TFSearchOnWeb&)> Drive;
 };
@@ -80,6 +100,22 @@ struct UpdateCase
     const char* report;
     int listed;
 };
+
+std::string ManySites(int count)
+{
+    std::string lines = "[searchweblist]";
+    for (int n = 1; n <= count; ++n)
+        lines += "\r\nS" + std::to_string(n) + "|http://s.test/%s";
+    return lines;
+}
+
+std::vector<std::string> ManyStored(int count)
+{
+    std::vector<std::string> stored;
+    for (int n = 1; n <= count; ++n)
+        stored.push_back("S" + std::to_string(n) + "|http://s.test/%s");
+    return stored;
+}
 
 TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
 {
@@ -101,56 +137,149 @@ TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
          {"Only|http://only.test/%s"},
          "The site list was updated: 1 entries.",
          1},
+        // A bare line feed would make lines, even sections, of the settings file: such a line is no
+        // site, and the next one takes its number.
+        {"line with bare line feeds",
+         "[searchweblist]\r\nA|http://a.test/%s\r\nEvil|x\n[Config]\nSiteListServer=evil.test\r\n"
+         "B|http://b.test/%s",
+         {"A|http://a.test/%s", "B|http://b.test/%s"},
+         "The site list was updated: 2 entries.",
+         2},
+        {"lines with other control characters",
+         "[searchweblist]\r\nTab\t|http://t.test/%s\r\nA|http://a.test/%s\r\nDel\x7F|http://d.test/%s\r\n"
+         "Nul|http://n.test/\x01%s",
+         {"A|http://a.test/%s"},
+         "The site list was updated: 1 entries.",
+         1},
+        // A carriage return as the reply's last character ends a line; the empty rest is the last.
+        {"carriage return at the very end",
+         "[searchweblist]\r\nA|http://a.test/%s\r",
+         {"A|http://a.test/%s", ""},
+         "The site list was updated: 2 entries.",
+         1},
+        {"marker line ended by a carriage return alone",
+         "[searchweblist]\r",
+         {""},
+         "The site list was updated: 1 entries.",
+         0},
+        // 50,000 characters after the first line are used: here the cut falls within the site's line.
+        {"reply over 50,000 characters",
+         "[searchweblist]\r\nA|" + std::string(59998, 'x'),
+         {"A|" + std::string(49998, 'x')},
+         "The site list was updated: 1 entries.",
+         1},
+        // Here the 50,000th character is the carriage return ending the first site: the line feed
+        // and the second site lie beyond.
+        {"cut after a carriage return",
+         "[searchweblist]\r\nA|" + std::string(49997, 'x') + "\r\nB|http://b.test/%s",
+         {"A|" + std::string(49997, 'x'), ""},
+         "The site list was updated: 2 entries.",
+         1},
+        {"more than 1000 sites", ManySites(1001), ManyStored(1000),
+         "The site list was updated: 1000 entries.", 1000},
     };
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSettings("[WebSearch]\r\nSite1=Old A|http://a.test/%s\r\nSite2=Old B|http://b.test/%s\r\n"
-                      "Site3=Old C|http://c.test/%s\r\nSite4=Old D|http://d.test/%s\r\n");
-        Reply = c.reply;
-        int listed = -1;
-        RunDialog([&](TFSearchOnWeb& dialog) {
-            dialog.BT_Refresh->Click();
-            listed = dialog.SiteListe->ItemCount();
-        });
-        EXPECT_EQ(RequestedHost, SiteListHost);
-        EXPECT_EQ(RequestedPath, "/ZEDevore/searchweblist");
+        const HttpTestServer server(HttpOk(c.reply));
+        WriteSettings(SettingsFor(server,
+                                  "[WebSearch]\r\nSite1=Old A|http://a.test/%s\r\n"
+                                  "Site2=Old B|http://b.test/%s\r\nSite3=Old C|http://c.test/%s\r\n"));
+        const int listed = RefreshWithTimeout(std::chrono::seconds(15));
         for (std::size_t i = 0; i < c.stored.size(); ++i)
             EXPECT_EQ(StoredSite(int(i) + 1), c.stored[i]) << "Site" << i + 1;
         EXPECT_EQ(StoredSite(int(c.stored.size()) + 1), "<none>");
         EXPECT_EQ(MessageText, c.report);
         EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(TMemIniFile(SettingsFilePath()).ReadString("Config", "SiteListServer", ""),
+                  server.Address());
     }
+}
+
+TEST_F(SearchOnWebTest, TheRequestIsAGetOfTheListWithItsHeadersFromTheServerOfTheSettings)
+{
+    const HttpTestServer server(HttpOk("[searchweblist]\r\nA|http://a.test/%s"));
+    WriteSettings(SettingsFor(server, ""));
+    RefreshWithTimeout(std::chrono::seconds(15));
+    const std::string request = server.Request();
+    EXPECT_TRUE(request.starts_with("GET /ZEDevore/searchweblist HTTP/1.1\r\n")) << request;
+    EXPECT_NE(request.find("\r\nHost: " + server.Address() + "\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("\r\nAccept: text/html, */*\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos)
+        << request;
 }
 
 TEST_F(SearchOnWebTest, AFailedOrForeignReplyKeepsTheStoredList)
 {
-    const std::optional<std::string> replies[] = {
-        std::nullopt, "<html>Not found</html>\r\nA|http://a.test/%s", "[searchweblis]\r\nA|http://a.test/%s",
-        "[SearchWebList]\r\nA|http://a.test/%s"};
-    const std::string settings = "[WebSearch]\r\nSite1=Kept|http://kept.test/%s\r\n";
-    for (const auto& reply : replies) {
-        SCOPED_TRACE(reply.value_or("no connection"));
+    struct Case
+    {
+        const char* name;
+        std::string reply;
+        TBehaviour behaviour;
+    };
+    const Case cases[] = {
+        {"error status", "HTTP/1.0 404 Not Found\r\n\r\n[searchweblist]\r\nA|http://a.test/%s",
+         TBehaviour::Answer},
+        {"no marker", HttpOk("<html>Not found</html>\r\nA|http://a.test/%s"), TBehaviour::Answer},
+        {"marker cut short", HttpOk("[searchweblis]\r\nA|http://a.test/%s"), TBehaviour::Answer},
+        {"marker in other letter case", HttpOk("[SearchWebList]\r\nA|http://a.test/%s"), TBehaviour::Answer},
+        {"connection closed at once", "", TBehaviour::CloseAtOnce},
+        // The time-out alone ends the wait for a server that never answers.
+        {"silent server", "", TBehaviour::NeverAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpTestServer server(c.reply, c.behaviour);
+        const std::string settings = SettingsFor(server, "[WebSearch]\r\nSite1=Kept|http://kept.test/%s\r\n");
         WriteSettings(settings);
-        Reply = reply;
         MessageText.clear();
-        RunDialog([](TFSearchOnWeb& dialog) { dialog.BT_Refresh->Click(); });
-        EXPECT_EQ(MessageText, "The site list could not be downloaded.");
+        RefreshWithTimeout(std::chrono::milliseconds(300));
+        EXPECT_EQ(MessageText, FailedText);
         EXPECT_EQ(SettingsText(), settings);
     }
 }
 
 TEST_F(SearchOnWebTest, SearchPutsTheTextAsTypedAtEveryMarker)
 {
-    WriteSettings("[WebSearch]\r\nSite1=First|http://first.test/%s\r\n"
-                  "Site2=Second|http://second.test/find?a=%s&b=%S&c=%d\r\n");
+    struct Case
+    {
+        const char* text;
+        const char* url;
+    };
+    const Case cases[] = {
+        {" two words ", "http://second.test/find?a= two words &b= two words &c=%d"},
+        // The marker in the search text is text: it is put in once and not filled in again.
+        {"100%s", "http://second.test/find?a=100%s&b=100%s&c=%d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteSettings("[WebSearch]\r\nSite1=First|http://first.test/%s\r\n"
+                      "Site2=Second|http://second.test/find?a=%s&b=%S&c=%d\r\n");
+        OpenedUrls.clear();
+        bool visited = false;
+        RunDialog([&](TFSearchOnWeb& dialog) {
+            dialog.Ed_Search->SetText(c.text);
+            dialog.SiteListe->SetItemIndex(1);
+            dialog.BT_Search->Click();
+            visited = dialog.RzURLLabel1->Visited();
+        });
+        EXPECT_EQ(OpenedUrls, std::vector<std::string>{c.url});
+        EXPECT_TRUE(visited);
+        EXPECT_TRUE(ModalWindows.empty());
+    }
+}
+
+// Templates come from the network: one that is no web address must not reach the desktop, which
+// would open a local file or start a program for it.
+TEST_F(SearchOnWebTest, ASearchAddressThatIsNoWebAddressIsRefused)
+{
+    LanguageDictionary.Add("Dlg-SaisieIncorrecte=Invalid entry.");
+    WriteSettings("[WebSearch]\r\nSite1=Local|file:///home/%s\r\n");
     RunDialog([](TFSearchOnWeb& dialog) {
-        dialog.Ed_Search->SetText(" two words ");
-        dialog.SiteListe->SetItemIndex(1);
+        dialog.Ed_Search->SetText("song");
         dialog.BT_Search->Click();
     });
-    EXPECT_EQ(OpenedUrls,
-              std::vector<std::string>{"http://second.test/find?a= two words &b= two words &c=%d"});
-    EXPECT_TRUE(ModalWindows.empty());
+    EXPECT_TRUE(OpenedUrls.empty());
+    EXPECT_EQ(MessageText, "Invalid entry.\nfile:///home/song");
 }
 
 TEST_F(SearchOnWebTest, AValueWithoutBarIsASiteWithoutNameAndTheWholeValueAsTemplate)
