@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +19,9 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <qdrawutil.h>
+#include <utility>
 
 TProgressBar::TProgressBar(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QProgressBar))
@@ -633,6 +636,54 @@ template <class Nodes> TTreeNode* NodeAt(const Nodes& nodes, int index)
     return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(index)].get()
                                                                 : nullptr;
 }
+
+// The tree's selection, which asks before it moves to another node. The mouse, the keyboard and
+// the program all move it through here; a click first moves the current node without selecting
+// and then selects, so a refused selection also puts the current node back.
+class TreeSelection : public QItemSelectionModel
+{
+public:
+    using Allows = std::function<bool(const QModelIndex& index)>;
+
+    TreeSelection(QAbstractItemModel* model, QObject* parent, Allows allows)
+        : QItemSelectionModel(model, parent), allows(std::move(allows))
+    {
+    }
+
+    using QItemSelectionModel::select;
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
+    {
+        if (Selects(index, command) && !allows(index))
+            return;
+        const bool wasDeciding = deciding;
+        deciding = true;
+        QItemSelectionModel::setCurrentIndex(index, command);
+        deciding = wasDeciding;
+    }
+
+    void select(const QItemSelection& selection, SelectionFlags command) override
+    {
+        const QModelIndex index = selection.isEmpty() ? QModelIndex() : selection.indexes().value(0);
+        if (!deciding && Selects(index, command) && !allows(index)) {
+            QItemSelectionModel::setCurrentIndex(selectedIndexes().value(0), NoUpdate);
+            return;
+        }
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    // Whether the command moves the selection to index, another node than the selected one;
+    // clearing the selection is never refused.
+    bool Selects(const QModelIndex& index, SelectionFlags command) const
+    {
+        return index.isValid() && (command & Select) && !isSelected(index);
+    }
+
+    Allows allows;
+    // Set while an allowed move of the current node selects it.
+    bool deciding = false;
+};
 } // namespace
 
 TTreeNode* TTreeNode::Item(int index) const
@@ -662,9 +713,19 @@ TTreeView::TTreeView(TComponent* AOwner)
     tree.setSelectionMode(QAbstractItemView::SingleSelection);
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree.setExpandsOnDoubleClick(true);
-    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree, [this] {
-        if (!Destroying())
-            Click();
+    // The widget's own selection signals stay with the selection it is given at first, so the
+    // tree listens to its replacement directly.
+    QItemSelectionModel* before = tree.selectionModel();
+    auto* selection = new TreeSelection(tree.model(), &tree, [this, &tree](const QModelIndex& index) {
+        return CanChange(NodeOf(tree.itemFromIndex(index)));
+    });
+    tree.setSelectionModel(selection);
+    delete before;
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &tree,
+                     [this] { SelectionChanged(); });
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [this](QTreeWidgetItem* item) {
+        if (!CanExpand(NodeOf(item)))
+            item->setExpanded(false);
     });
     QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
     SetBounds(0, 0, 121, 97);
@@ -694,8 +755,16 @@ TTreeNode* TTreeView::Item(int index) const
 void TTreeView::ClearNodes()
 {
     const QSignalBlocker quiet(Native<QTreeWidget>(*this));
+    const QSignalBlocker quietSelection(Native<QTreeWidget>(*this).selectionModel());
     Native<QTreeWidget>(*this).clear();
     nodes.clear();
+}
+
+void TTreeView::DeleteChildren(TTreeNode* Node)
+{
+    const QSignalBlocker quiet(Native<QTreeWidget>(*this).selectionModel());
+    qDeleteAll(Node->item->takeChildren());
+    Node->children.clear();
 }
 
 TTreeNode* TTreeView::Selected() const
@@ -707,11 +776,37 @@ TTreeNode* TTreeView::Selected() const
 void TTreeView::SetSelected(TTreeNode* Node)
 {
     QTreeWidget& tree = Native<QTreeWidget>(*this);
-    const QSignalBlocker quiet(tree);
+    const bool outerMove = std::exchange(programMove, true);
     tree.setCurrentItem(Node ? Node->item : nullptr);
-    if (!Node) {
+    if (!Node)
         tree.clearSelection();
+    else if (Selected() == Node)
+        tree.scrollToItem(Node->item);
+    programMove = outerMove;
+}
+
+bool TTreeView::CanExpand(TTreeNode* Node)
+{
+    bool allow = true;
+    if (OnExpanding)
+        OnExpanding(this, Node, allow);
+    return allow;
+}
+
+bool TTreeView::CanChange(TTreeNode* Node)
+{
+    bool allow = true;
+    if (OnChanging)
+        OnChanging(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::SelectionChanged()
+{
+    if (Destroying())
         return;
-    }
-    tree.scrollToItem(Node->item);
+    if (OnChange)
+        OnChange(this, Selected());
+    if (!programMove)
+        Click();
 }

@@ -285,8 +285,8 @@ private:
 
 class TTreeView;
 
-// A node of a tree view: its text, its parent (none at the top level) and its children. Its tree
-// view owns it.
+// A node of a tree view: its text, its parent (none at the top level), its children and a pointer
+// the program attaches to it. Its tree view owns it.
 class TTreeNode
 {
 public:
@@ -299,6 +299,10 @@ public:
     bool Expanded() const;
     void SetExpanded(bool value);
 
+    // Not owned.
+    void* Data() const { return data; }
+    void SetData(void* value) { data = value; }
+
 private:
     friend class TTreeView;
     TTreeNode(TTreeNode* parent, std::string text, QTreeWidgetItem* item)
@@ -310,11 +314,23 @@ private:
     std::string text;
     QTreeWidgetItem* item;
     std::vector<std::unique_ptr<TTreeNode>> children;
+    void* data = nullptr;
 };
 
-// Nodes in a tree that the user browses but cannot edit: one node selected at a time. The user's
-// choice of another node, by the mouse or the keyboard, fires OnClick; a double click on a node fires
-// OnDblClick and opens or closes its children. SetSelected fires nothing.
+// The selection of Sender is about to move to Node; clearing AllowChange keeps it where it is.
+using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+// The selection of Sender moved to Node (none when nothing is selected any more).
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+// Node of Sender is opening; clearing AllowExpansion keeps it closed.
+using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+
+// Nodes in a tree that the user browses but cannot edit: one node selected at a time. A move of
+// the selection to another node, by the mouse, the keyboard or SetSelected, first asks OnChanging,
+// which may refuse it (the selection then stays where it was), and then fires OnChange; the user's
+// moves fire OnClick after it, SetSelected's do not. A double click on a node fires OnDblClick and
+// opens or closes its children. A node that opens, by the user or by the program, fires
+// OnExpanding before its children are drawn, so that a handler may fill them in there, or refuse,
+// and the node closes again before anything shows.
 class TTreeView : public TWinControl
 {
 public:
@@ -325,13 +341,29 @@ public:
     int Count() const { return static_cast<int>(nodes.size()); }
     // The top-level node at that index, none outside them.
     TTreeNode* Item(int index) const;
+    // These two fire nothing, even when the selected node goes with the nodes they delete.
     void ClearNodes();
+    void DeleteChildren(TTreeNode* Node);
 
     // None when no node is selected.
     TTreeNode* Selected() const;
     // Selects the node, showing it (its parents opened), or none for nil.
     void SetSelected(TTreeNode* Node);
 
+    TTVChangingEvent OnChanging;
+    TTVChangedEvent OnChange;
+    TTVExpandingEvent OnExpanding;
+
+protected:
+    // Asks OnExpanding whether Node may open; a tree that fills its nodes on demand does so here
+    // first.
+    virtual bool CanExpand(TTreeNode* Node);
+
 private:
+    bool CanChange(TTreeNode* Node);
+    void SelectionChanged();
+
     std::vector<std::unique_ptr<TTreeNode>> nodes;
+    // Set while SetSelected moves the selection, which is not the user's click.
+    bool programMove = false;
 };

@@ -298,6 +298,98 @@ TEST_F(DialogControls, ATreeViewSelectsNodesOfEveryLevelAndOpensThemOnADoubleCli
     EXPECT_EQ(tree->Selected(), nullptr);
 }
 
+std::string NodeText(const TTreeNode* node)
+{
+    return node ? node->Text() : "none";
+}
+
+TEST_F(DialogControls, ATreeViewAsksBeforeItsSelectionMovesAndKeepsItWhereItWasWhenRefused)
+{
+    auto* tree = PlaceControl<TTreeView>(form, 10, 10, 300, 250);
+    TTreeNode* pianos = tree->AddChild(nullptr, "Pianos");
+    TTreeNode* organs = tree->AddChild(nullptr, "Organs");
+    TTreeNode* guitars = tree->AddChild(nullptr, "Guitars");
+    const int guitarsRow = ClickNode(*tree, guitars);
+    ASSERT_GE(guitarsRow, 0);
+
+    std::vector<std::string> events;
+    bool allow = true;
+    tree->OnChanging = [&](TObject*, TTreeNode* node, bool& AllowChange) {
+        events.push_back("changing " + NodeText(node));
+        AllowChange = allow;
+    };
+    tree->OnChange = [&](TObject*, TTreeNode* node) { events.push_back("change " + NodeText(node)); };
+    tree->OnClick = [&](TObject*) { events.push_back("click " + NodeText(tree->Selected())); };
+    // The program's move is asked and told, but is no click; choosing the selected node again is no
+    // move.
+    tree->SetSelected(organs);
+    tree->SetSelected(organs);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing Organs", "change Organs"}));
+
+    // Refused, the program's, the mouse's and the keyboard's moves all leave the selection alone.
+    events.clear();
+    allow = false;
+    tree->SetSelected(pianos);
+    SimulateClick(*tree, Point(60, guitarsRow));
+    tree->SetFocus();
+    SimulateKey(*tree, 'P', 0);
+    EXPECT_EQ(tree->Selected(), organs);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing Pianos", "changing Guitars", "changing Pianos"}));
+
+    events.clear();
+    allow = true;
+    SimulateClick(*tree, Point(60, guitarsRow));
+    EXPECT_EQ(tree->Selected(), guitars);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing Guitars", "change Guitars", "click Guitars"}));
+
+    // Letting go of the selection is never refused.
+    events.clear();
+    allow = false;
+    tree->SetSelected(nullptr);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"change none"}));
+}
+
+TEST_F(DialogControls, ATreeViewAsksBeforeANodeOpensSoThatItsChildrenCanBeFilledInFirst)
+{
+    auto* tree = PlaceControl<TTreeView>(form, 10, 10, 300, 250);
+    TTreeNode* pianos = tree->AddChild(nullptr, "Pianos");
+    tree->AddChild(pianos, "...");
+    TTreeNode* organs = tree->AddChild(nullptr, "Organs");
+    TTreeNode* organsMark = tree->AddChild(organs, "...");
+    std::vector<std::string> opened;
+    bool allow = true;
+    // Fills a node in the first time it opens, in place of the mark that gave it its button.
+    tree->OnExpanding = [&](TObject*, TTreeNode* node, bool& AllowExpansion) {
+        opened.push_back(node->Text());
+        AllowExpansion = allow;
+        if (allow && node->Item(0)->Text() == "...") {
+            tree->DeleteChildren(node);
+            tree->AddChild(node, "0 - Grand");
+            tree->AddChild(node, "1 - Bright");
+        }
+    };
+
+    // The user opens the node with the keyboard; the children filled in show below it.
+    const int pianosRow = ClickNode(*tree, pianos);
+    ASSERT_GE(pianosRow, 0);
+    tree->SetFocus();
+    SimulateKey(*tree, '+', 0);
+    EXPECT_TRUE(pianos->Expanded());
+    ASSERT_EQ(pianos->Count(), 2);
+    EXPECT_EQ(pianos->Item(0)->Text(), "0 - Grand");
+    EXPECT_GT(ClickNode(*tree, pianos->Item(1)), pianosRow);
+
+    // Refused, the node stays closed, whether the user or the program opens it.
+    allow = false;
+    ASSERT_GE(ClickNode(*tree, organs), 0);
+    SimulateKey(*tree, '+', 0);
+    organs->SetExpanded(true);
+    EXPECT_FALSE(organs->Expanded());
+    EXPECT_EQ(ClickNode(*tree, organsMark), -1);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Pianos", "Organs", "Organs"}));
+}
+
 TEST_F(DialogControls, EditableComboBoxTakesTypedTextAndAListOnlyItsEntries)
 {
     auto* numerator = PlaceControl<TComboBox>(form, 10, 10, 80, 21);
