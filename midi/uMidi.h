@@ -17,6 +17,7 @@
 #include <vector>
 
 class TAction;
+class TFBrowser;
 class cAccord;
 class cConfig;
 class cMesure;
@@ -189,6 +190,10 @@ private:
 // Whether the input event is a note-on: a note-on status with a velocity; one without is a note-off.
 bool IsNoteOn(const MidiRecord& event);
 
+// The jump-after limit that never stops playback: "no jump", and "jump after the score", which moves
+// on when the score ends.
+constexpr int NoJumpLimit = 5000;
+
 // The MIDI engine: the devices, the four output ports with their queues, the clock, and the
 // playback state that the score, the cursor and the painters read.
 class cMidi
@@ -250,16 +255,17 @@ public:
     int SpeedTrainerEndTempo = 120;
     int SpeedTrainerStep = 0;
     int SpeedTrainerTempo = 120;
-    // Bars begun since the start, and after how many of them the listening score browser moves on.
+    // Bars begun since the start, and after how many of them the open score browser moves on.
     int BarsPlayed = 0;
-    int JumpAfterLimit = 5000;
-    uint8_t BrowserListening = 0;
+    int JumpAfterLimit = NoJumpLimit;
     // What the play button carried when playback started, given back when it stops.
     TAction* SavedPlayAction = nullptr;
 
     double SpeedFactor = 0.5;
     uint8_t FactorOn = 0;
     uint8_t SoloActive = 0;
+    // The score browser, which registers itself when it is made; used only while BrowserOpen is set.
+    TFBrowser* Browser = nullptr;
     uint8_t FilePreview = 0;
     // While exporting, the set-up and level messages go to this file's current track.
     uint8_t Exporting = 0;

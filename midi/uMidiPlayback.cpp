@@ -9,11 +9,33 @@
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "toolbars/TB2Item.h"
+#include "tools/DlgBrowser.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The bars the browser lets each file play, by its jump-after choice.
+int JumpAfterLimitOf(int choice)
+{
+    switch (TJumpAfter(choice)) {
+    case jaOneBar:
+        return 1;
+    case jaTwoBars:
+        return 2;
+    case jaFiveBars:
+        return 5;
+    case jaTenBars:
+        return 10;
+    case jaTwentyFiveBars:
+        return 25;
+    case jaNoJump:
+    case jaAfterScore:
+        break;
+    }
+    return NoJumpLimit;
+}
 
 // Puts the actions on the play button and the two step buttons of the play toolbar; an action left
 // nil keeps the button's own.
@@ -133,12 +155,12 @@ void cMidi::StartPlayback(cPartition* score)
     cPile& first = *Piles[1];
     first.BarOffset = 0;
     CountDownLength = 0;
-    if (PortPlays(1) && CountDown && !BrowserListening) {
+    if (PortPlays(1) && CountDown && !BrowserOpen) {
         GenerateBarEvents(first, *CurrentBarHeader, false, true, length, 0, 1);
         first.MergeTrackQueues(nullptr);
         CountDownLength = length;
     }
-    CountDownThisRun = CountDown && !BrowserListening;
+    CountDownThisRun = CountDown && !BrowserOpen;
     for (int port = 1; port <= MidiPortCount; ++port) {
         if (!PortPlays(port)) {
             continue;
@@ -150,6 +172,8 @@ void cMidi::StartPlayback(cPartition* score)
     }
     ApplyMuteSolo();
     BarsPlayed = 0;
+    if (BrowserOpen && Browser)
+        JumpAfterLimit = JumpAfterLimitOf(Browser->JumpAfter->ItemIndex());
 
     RelayoutAtCursor(*score);
     RefreshOverview(CurrentCell->Track, score->CursorTrackNumber, 1);
@@ -286,7 +310,7 @@ void cMidi::PlaybackTick()
     }
     if (t >= BarEnd) {
         ++BarsPlayed;
-        if (BrowserListening && BarsPlayed >= JumpAfterLimit) {
+        if (BrowserOpen && BarsPlayed >= JumpAfterLimit) {
             StopPlayback();
             JumpToNextFile();
             return;
@@ -296,7 +320,7 @@ void cMidi::PlaybackTick()
     const bool more = PlayOrder.Cursor < PlayOrder.Count;
     if (!(t < BarEnd || loop || SpeedTrainerOn || (more && !PlayCurrentBar))) {
         StopPlayback();
-        if (BrowserListening) {
+        if (BrowserOpen) {
             JumpToNextFile();
         }
         return;
@@ -354,5 +378,6 @@ void cMidi::SeekInBar(double ticks)
 
 void cMidi::JumpToNextFile()
 {
-    // The score browser is the one listener that asks for its next file; none is open yet.
+    if (Browser && Browser->JumpAfter->ItemIndex() > jaNoJump && Browser->ListView1->Visible())
+        Browser->SelectNextFile();
 }

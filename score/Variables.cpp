@@ -18,6 +18,7 @@ TMainFormLink MainFormLink;
 bool FirstActivation = false;
 bool BeatAlreadyHeard = false;
 bool TrackDialogOpen = false;
+bool BrowserOpen = false;
 TInstanceLock* InstanceLock = nullptr;
 
 std::string TempFilesFolder()

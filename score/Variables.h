@@ -39,6 +39,10 @@ extern bool BeatAlreadyHeard;
 // Set while a track properties dialog is open: the mixer then opens none of its own.
 extern bool TrackDialogOpen;
 
+// Set while the score browser is open: playback then starts without count-down and moves on to the
+// browser's next file after the bars of its jump-after choice.
+extern bool BrowserOpen;
+
 // The program folder's single-instance lock, taken by the program block before anything touches tmp/
 // or the running marker; nil where none was taken (tests, which own their folder alone).
 extern TInstanceLock* InstanceLock;

@@ -3,6 +3,7 @@
 
 #include "midi/uMidi.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uMesurePiste.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
@@ -10,6 +11,7 @@
 #include "shell/Main.h"
 #include "shell/MainActions.h"
 #include "tools/DlgBatterie.h"
+#include "tools/DlgBrowser.h"
 #include "tools/DlgSearchOnWeb.h"
 #include "tools/uTools.h"
 
@@ -42,6 +44,16 @@ void TMainForm::AttachToolCommands()
     }
     AttachAction(A::Note_MoveUp, [](TObject*) { MoveNoteToNeighbourString(1); });
     AttachAction(A::Note_MoveDown, [](TObject*) { MoveNoteToNeighbourString(2); });
+    // The score browser replaces the current score with each file it shows.
+    AttachAction(A::Fichier_Parcourir, [](TObject*) {
+        if (!ConfirmSaveChanges())
+            return;
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        const auto browser = std::make_unique<TFBrowser>(Application);
+        BrowserOpen = true;
+        browser->ShowModal();
+        BrowserOpen = false;
+    });
     // The browser opened from the dialog would play along with the score.
     AttachAction(A::Fichier_SearchOnTheWeb, [](TObject*) {
         MainFormLink.ExecuteAction(A::Lecture_Stop);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <array>
 
@@ -25,4 +26,11 @@ private:
     // The sixteen basic colours, then a place for any other colour.
     std::array<TColor, SwatchCount> swatches;
     int selected = 0;
+};
+
+// A drop-down list of texts that cannot be edited, used through its items and ItemIndex.
+class TRzLineComboBox : public TComboBox
+{
+public:
+    explicit TRzLineComboBox(TComponent* AOwner) : TComboBox(AOwner) { SetStyle(csDropDownList); }
 };
