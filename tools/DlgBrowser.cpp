@@ -174,6 +174,8 @@ TFBrowser::TFBrowser(TComponent* AOwner)
     SetBounds(0, 0, 760, 520);
     SetPosition(poScreenCenter);
 
+    // The help picture keeps to the right edge as the window is resized.
+    Panel1->OnResize = [this](TObject*) { BT_Aide->SetLeft(Panel1->Width() - 24); };
     Panel1->SetParent(this);
     Panel1->SetAlign(alTop);
     Panel1->SetHeight(30);
@@ -198,8 +200,6 @@ TFBrowser::TFBrowser(TComponent* AOwner)
         JumpAfter->AddItem(item);
     BT_Aide->SetParent(Panel1);
     BT_Aide->SetTop(7);
-    // The help picture keeps to the right edge as the window is resized.
-    Panel1->OnResize = [this](TObject*) { BT_Aide->SetLeft(Panel1->Width() - 24); };
     for (TSpeedButton* holder : {StopButton, SubDir}) {
         holder->SetParent(Panel1);
         holder->SetVisible(false);
