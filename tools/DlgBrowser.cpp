@@ -289,6 +289,12 @@ void TFBrowser::FormCreate(TObject*)
 
 void TFBrowser::FormActivate(TObject*)
 {
+    // The window is active again after every message box (a file that cannot be read) and every
+    // return from another program: listing the start folder again then would throw away the list,
+    // its order and the selection. It is read once for each opening of the browser.
+    if (activated)
+        return;
+    activated = true;
     const TMemIniFile ini(SettingsFilePath());
     for (std::size_t i = 0; i < ColumnSettings.size(); ++i)
         ListView1->SetColumnWidth(int(i),

@@ -138,4 +138,6 @@ private:
     // The window was asked to close while a listing let the messages through: the window goes only
     // once the click that started the listing is done, so the listing ends at once instead.
     bool CloseRequested() const;
+
+    bool activated = false;
 };

@@ -305,6 +305,8 @@ TEST_F(BrowserTest, AFileThatCannotBeReadKeepsThePreviousInformation)
         MessageText.clear();
         browser.ListView1->SetItemIndex(1);
         EXPECT_FALSE(MessageText.empty());
+        // Closing the error box makes the browser the active window again: nothing is listed anew.
+        browser.Activate();
         EXPECT_EQ(browser.TitleLib->Caption(), "Good");
         EXPECT_EQ(browser.ListView1->ItemIndex(), 1);
     });
