@@ -562,6 +562,9 @@ void TMainForm::SetToolbarImageSet(int set)
     }
     TBitmap strip;
     if (strip.LoadFromImageBytes(ActionImageStrip(set))) {
+        // The program's strips mark their ground by the colour of their bottom-left pixel; the
+        // default mask colour would cut out the arrows of the bar navigation pictures.
+        TBImageList1->SetImagesBitmapMaskColor(strip.Canvas().Pixels(0, strip.Height() - 1));
         TBImageList1->SetImagesBitmap(strip);
     }
 }

@@ -1,29 +1,69 @@
 #include "toolbars/TB2ImageList.h"
 
-TTBImageList::~TTBImageList()
+TTBCustomImageList::~TTBCustomImageList()
 {
-    listeners.Call(true);
+    BeginDestroy();
+    for (TCustomImageList** field : {&checkedImages, &disabledImages, &hotImages})
+        if (*field)
+            (*field)->RemoveChangeListener(field);
 }
 
-void TTBImageList::SetImagesBitmap(const TBitmap& Strip)
+// Each link is registered under the address of its own field, so that one list named for two
+// variants keeps two links.
+void TTBCustomImageList::SetLinkedImages(TCustomImageList*& field, TCustomImageList* value)
 {
-    images.clear();
-    if (Strip.Height() >= ImageSize) {
-        const TColor transparent = Strip.Canvas().Pixels(0, Strip.Height() - 1);
-        for (int left = 0; left + ImageSize <= Strip.Width(); left += ImageSize) {
-            auto image = std::make_unique<TBitmap>();
-            image->SetSize(ImageSize, ImageSize);
-            image->Canvas().CopyRect(Rect(0, 0, ImageSize, ImageSize), Strip.Canvas(),
-                                     Rect(left, 0, left + ImageSize, ImageSize));
-            image->SetTransparent(true);
-            image->SetTransparentColor(transparent);
-            images.push_back(std::move(image));
-        }
-    }
-    listeners.Call(false);
+    if (value == this)
+        value = nullptr;
+    if (value == field)
+        return;
+    if (field)
+        field->RemoveChangeListener(&field);
+    field = value;
+    if (field)
+        field->AddChangeListener(&field, [this, &field](bool freed) {
+            if (freed)
+                SetLinkedImages(field, nullptr);
+            else
+                Change();
+        });
+    if (!Destroying())
+        Change();
 }
 
-const TBitmap* TTBImageList::Image(int index) const
+void TTBCustomImageList::SetImagesBitmap(const TBitmap& value)
 {
-    return index >= 0 && index < Count() ? images[static_cast<size_t>(index)].get() : nullptr;
+    imagesBitmap.Assign(value);
+    RebuildFromBitmap();
+}
+
+void TTBCustomImageList::SetImagesBitmapMaskColor(TColor value)
+{
+    if (value == imagesBitmapMaskColor)
+        return;
+    imagesBitmapMaskColor = value;
+    RebuildFromBitmap();
+}
+
+void TTBCustomImageList::RebuildFromBitmap()
+{
+    if (imagesBitmap.Width() == 0 || imagesBitmap.Height() == 0)
+        return;
+    // The users hear of the new pictures once, never of the empty list between.
+    BeginUpdate();
+    Clear();
+    AddMasked(imagesBitmap, imagesBitmapMaskColor);
+    EndUpdate();
+}
+
+void TTBCustomImageList::DrawState(TCanvas& canvas, int x, int y, int index, bool enabled, bool hot,
+                                   bool checked) const
+{
+    if (!enabled && disabledImages)
+        disabledImages->Draw(canvas, x, y, index, true);
+    else if (checked && checkedImages)
+        checkedImages->Draw(canvas, x, y, index, enabled);
+    else if (hot && hotImages)
+        hotImages->Draw(canvas, x, y, index, enabled);
+    else
+        Draw(canvas, x, y, index, enabled);
 }

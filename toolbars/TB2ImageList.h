@@ -1,40 +1,53 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Listeners.h"
+#include "platform/vcl/ImgList.h"
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-// The pictures of menus and toolbars: one strip cut into images of 16 x 16 pixels, shared by every
-// item that names an image by its index. Replacing the strip changes the pictures of every item
-// at once, so the lists's listeners hear of it.
-class TTBImageList : public TComponent
+// An image list filled from one strip bitmap it keeps as a property, which can name three other
+// lists that supply each picture's checked, disabled and hot variants. Replacing the strip changes
+// the pictures of every item that uses the list at once.
+class TTBCustomImageList : public TImageList
 {
 public:
-    explicit TTBImageList(TComponent* AOwner) : TComponent(AOwner) {}
-    ~TTBImageList() override;
+    explicit TTBCustomImageList(TComponent* AOwner) : TImageList(AOwner) {}
+    ~TTBCustomImageList() override;
 
-    static constexpr int ImageSize = 16;
+    // A list linked to itself would draw its variants through itself: naming the list itself
+    // stores none. A freed linked list becomes none.
+    TCustomImageList* CheckedImages() const { return checkedImages; }
+    void SetCheckedImages(TCustomImageList* value) { SetLinkedImages(checkedImages, value); }
+    TCustomImageList* DisabledImages() const { return disabledImages; }
+    void SetDisabledImages(TCustomImageList* value) { SetLinkedImages(disabledImages, value); }
+    TCustomImageList* HotImages() const { return hotImages; }
+    void SetHotImages(TCustomImageList* value) { SetLinkedImages(hotImages, value); }
 
-    // Cuts the strip from left to right into as many whole images as its width holds, from its top
-    // 16 rows. The colour of the strip's bottom-left pixel is transparent in every image.
-    void SetImagesBitmap(const TBitmap& Strip);
-    int Count() const { return static_cast<int>(images.size()); }
-    // The image at that index, or none outside 0..Count()-1. It lives until the next strip.
-    const TBitmap* Image(int index) const;
+    const TBitmap& ImagesBitmap() const { return imagesBitmap; }
+    // Copies the strip; a strip with pixels replaces every picture by the strip's, an empty one
+    // leaves the pictures as they are.
+    void SetImagesBitmap(const TBitmap& value);
+    TColor ImagesBitmapMaskColor() const { return imagesBitmapMaskColor; }
+    void SetImagesBitmapMaskColor(TColor value);
 
-    // Told with Freed false when the strip changed, with Freed true when the list goes.
-    using TChangeListener = std::function<void(bool Freed)>;
-    void AddChangeListener(const void* key, TChangeListener listener)
-    {
-        listeners.Add(key, std::move(listener));
-    }
-    void RemoveChangeListener(const void* key) { listeners.Remove(key); }
+    // Draws the picture for the item's state through the first list that has a variant for it:
+    // disabled, then checked, then hot, else this list. The disabled list's picture is already
+    // the disabled look, so it is drawn as enabled; the platform's embossing serves only where no
+    // disabled list is named.
+    virtual void DrawState(TCanvas& canvas, int x, int y, int index, bool enabled, bool hot,
+                           bool checked) const;
 
 private:
-    std::vector<std::unique_ptr<TBitmap>> images;
-    TListeners<bool> listeners;
+    void SetLinkedImages(TCustomImageList*& field, TCustomImageList* value);
+    void RebuildFromBitmap();
+
+    TCustomImageList* checkedImages = nullptr;
+    TCustomImageList* disabledImages = nullptr;
+    TCustomImageList* hotImages = nullptr;
+    TBitmap imagesBitmap;
+    TColor imagesBitmapMaskColor = clFuchsia;
+};
+
+class TTBImageList : public TTBCustomImageList
+{
+public:
+    using TTBCustomImageList::TTBCustomImageList;
 };
