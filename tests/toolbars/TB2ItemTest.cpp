@@ -244,8 +244,8 @@ TEST(ToolbarItem, AnItemWithoutImagesUsesItsParents)
     EXPECT_EQ(top.Images(), &standard);
 }
 
-// A strip of three images and a bit (56 x 16): magenta ground, the bottom-left pixel magenta too.
-TEST(ToolbarImageList, CutsTheStripIntoWholeImagesWithItsBottomLeftColourTransparent)
+// A strip of three images and a bit (56 x 16) on a ground of the default mask colour.
+TEST(ToolbarImageList, CutsTheStripIntoWholeImagesWithTheMaskColourTransparent)
 {
     TBitmap strip;
     strip.Canvas().Brush().SetColor(clFuchsia);
@@ -272,7 +272,7 @@ TEST(ToolbarImageList, CutsTheStripIntoWholeImagesWithItsBottomLeftColourTranspa
     EXPECT_EQ(images.Image(0)->Canvas().Pixels(3, 5), clFuchsia);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(images.Image(i)->Transparent());
-        // The strip's colour, even where an image's own corner holds another one.
+        // The mask colour, even where an image's own corner holds another one.
         EXPECT_EQ(images.Image(i)->TransparentColor(), clFuchsia);
     }
     EXPECT_EQ(images.Image(-1), nullptr);
