@@ -175,6 +175,21 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
     EXPECT_EQ(shown.size(), 2u);
 }
 
+TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
+{
+    std::vector<TMenuEntry> shown;
+    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
+        shown = entries;
+        return TMenuPath{};
+    });
+    PopupItems(*MainFormLink.Item(TMainItem::TBSI_Options), {});
+    // Preferences / MIDI setup, volume control / language, help language.
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[2].Caption, MainFormLink.Action(A::Options_MIDISetup)->Caption());
+    EXPECT_EQ(shown[3].Caption, MainFormLink.Action(A::Options_ControlVolume)->Caption());
+    EXPECT_TRUE(shown[4].Separator);
+}
+
 TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)
 {
     // The tuner is not built yet; the score information is.
