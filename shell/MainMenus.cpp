@@ -41,11 +41,20 @@ struct TMenuNode
     TMainAction Action = A::Duree_Accord_Ronde;
     TMainItem Item = I::TBSI_File;
     std::vector<TMenuNode> Children;
+    // A command kept in the tree but never shown: the WAVE export setup, which the export itself opens.
+    bool Hidden = false;
 };
 
 TMenuNode Cmd(TMainAction action)
 {
     return {TMenuNode::Command, action, {}, {}};
+}
+
+TMenuNode HiddenCmd(TMainAction action)
+{
+    TMenuNode node = Cmd(action);
+    node.Hidden = true;
+    return node;
 }
 
 TMenuNode Sep()
@@ -236,8 +245,9 @@ std::vector<TMenuNode> MenuBarNodes()
              Cmd(A::Tools_PercussionAssistant), Sep(), Cmd(A::Affichage_ToolBar_FretBoard),
              Cmd(A::Affichage_ToolBar_KeyBoard), Sep(), Sub(I::TBSI_MenusToolBars, ToolbarMenuNodes)}),
         Sub(I::TBSI_Options,
-            {Cmd(A::Options_Preferences), Sep(), Cmd(A::Options_MIDISetup), Cmd(A::Options_WaveExportSetup),
-             Cmd(A::Options_ControlVolume), Sep(), Sub(I::TBSI_Language),
+            {Cmd(A::Options_Preferences), Sep(), Cmd(A::Options_MIDISetup),
+             HiddenCmd(A::Options_WaveExportSetup), Cmd(A::Options_ControlVolume), Sep(),
+             Sub(I::TBSI_Language),
              Sub(I::TBSI_HelpLanguage,
                  Cmds({A::Options_LangueAide_US, A::Options_LangueAide_FR, A::Options_LangueAide_DE}))}),
         Sub(I::TBSI_Help, {Cmd(A::Aide_Index), Sep(), Cmd(A::Aide_ZEDevore), Cmd(A::Aide_Site), Sep(),
@@ -364,6 +374,9 @@ void AddMenuNodes(TMainForm& owner, TTBCustomItem& parent, const std::vector<TMe
         case TMenuNode::Command: {
             auto* item = new TTBItem(&owner);
             item->SetAction(MainFormLink.Action(node.Action));
+            if (node.Hidden) {
+                item->SetVisible(false);
+            }
             parent.Add(item);
             break;
         }

@@ -8,7 +8,9 @@
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
 
+#include <numeric>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,41 @@ TEST_F(MenuTest, EveryActionIsReachableFromAMenuOrAToolbar)
     for (TMainAction action : AllOf<TMainAction>()) {
         EXPECT_NE(found.count(action) + nowhere.count(action), 0u) << NameOf(action);
     }
+}
+
+TEST_F(MenuTest, TheWindowOwnsEachEntryOfItsMenusToolbarsAndPopupsOnce)
+{
+    // Counted by hand from the layouts. Action items: 197 in the eleven menus, 154 on the toolbars, 15
+    // in the toolbar popup and 10 in the score popup; the open command is a drop-down of its own in the
+    // File menu and on the standard toolbar. Unbound items: the fret list of the score popup, 0 to 30.
+    // Submenus and drop-downs: the eleven menus, 15 submenus in them, the two open commands, 10
+    // drop-downs on the toolbars and the fret list. Separators: 57 in the menus, 33 on the toolbars, 3
+    // and 4 in the two popups.
+    int bound = 0;
+    int submenus = 0;
+    int separators = 0;
+    std::vector<int> frets;
+    for (int i = 0; i < MainForm->ComponentCount(); ++i) {
+        TComponent* component = MainForm->Components(i);
+        if (dynamic_cast<TTBSubmenuItem*>(component)) {
+            ++submenus;
+        } else if (dynamic_cast<TTBSeparatorItem*>(component)) {
+            ++separators;
+        } else if (auto* item = dynamic_cast<TTBItem*>(component)) {
+            if (item->Action()) {
+                ++bound;
+            } else {
+                EXPECT_TRUE(item->OnClick) << item->Name();
+                frets.push_back(item->Tag());
+            }
+        }
+    }
+    EXPECT_EQ(bound, 376);
+    EXPECT_EQ(submenus, 39);
+    EXPECT_EQ(separators, 97);
+    std::vector<int> allFrets(31);
+    std::iota(allFrets.begin(), allFrets.end(), 0);
+    EXPECT_EQ(frets, allFrets);
 }
 
 TEST_F(MenuTest, TheToolbarsStandInTheirDefaultPlacesAgainAfterNone)
@@ -136,6 +173,21 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
     MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
     Midi->Playing = 0;
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
+{
+    std::vector<TMenuEntry> shown;
+    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
+        shown = entries;
+        return TMenuPath{};
+    });
+    PopupItems(*MainFormLink.Item(TMainItem::TBSI_Options), {});
+    // Preferences / MIDI setup, volume control / language, help language.
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[2].Caption, MainFormLink.Action(A::Options_MIDISetup)->Caption());
+    EXPECT_EQ(shown[3].Caption, MainFormLink.Action(A::Options_ControlVolume)->Caption());
+    EXPECT_TRUE(shown[4].Separator);
 }
 
 TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)
