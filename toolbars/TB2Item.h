@@ -192,8 +192,8 @@ public:
     // The short hint, with the action's shortcut text when hints show shortcuts.
     std::string GetHintText() const;
 
-    // A subscriber that subscribes again holds one more reference; it stays until it removed as
-    // often as it added.
+    // A subscriber that subscribes again holds one more reference: its subscription stays until it
+    // is removed as often as it was added.
     void AddViewLink(const void* subscriber, TTBItemChangedProc proc);
     void RemoveViewLink(const void* subscriber);
     // Tells the views of this item; an embedded group tells its parent's views too.

@@ -7,6 +7,7 @@
 #include "tests/platform/PumpMessages.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -515,6 +516,26 @@ TEST(ToolbarItem, APostedClickRunsAfterTheCurrentHandlerAndNotAtAllOnceTheItemIs
     ASSERT_TRUE(PumpMessagesUntil([&] { return after; }));
     DeallocateHWnd(marker);
     EXPECT_EQ(clicked, std::vector<std::string>{"kept"});
+}
+
+TEST(ToolbarItem, WhatAPostedClickThrowsGoesToTheApplicationsExceptionHandler)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    TTBItem* failing = NewItem(owner, root, "failing");
+    failing->OnClick = [](TObject*) { throw std::runtime_error("disk full"); };
+    std::string reported;
+    Application->OnException = [&reported](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported = e.what();
+        }
+    };
+    failing->PostClick();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !reported.empty(); }));
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, "disk full");
 }
 
 TEST(ToolbarItem, AnEmbeddedGroupRelaysItsChangesToItsParentsViews)
