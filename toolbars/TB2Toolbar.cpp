@@ -112,6 +112,12 @@ void TTBToolbar::Rebuild()
         button->OnDropdown = [item, button](TObject*) {
             PopupItems(*item, button->ClientToScreen(TPoint{0, button->Height()}));
         };
+        // An item's hint changes without telling its views (it follows its action's quietly), so
+        // the button takes it again when the pointer comes over it, before its tooltip shows.
+        button->OnMouseMove = [item, button](TObject*, TShiftState, int, int) {
+            if (button->Hint() != item->Hint())
+                button->SetHint(item->Hint());
+        };
         views.push_back({item, button});
     }
     for (TButtonView& view : views)

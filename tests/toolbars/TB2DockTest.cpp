@@ -3,6 +3,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "tests/support/TempFolder.h"
 #include "toolbars/TB2Toolbar.h"
 
@@ -234,6 +235,19 @@ TEST_F(ToolbarFixture, ButtonsFollowTheirActionsAndClickTheirItems)
     EXPECT_EQ(button.Image(), images.Image(2));
     action->SetImageIndex(3); // beyond the new strip: no picture, the caption shows
     EXPECT_EQ(button.Image(), nullptr);
+}
+
+TEST_F(ToolbarFixture, AButtonTakesItsItemsQuietlyChangedHintWhenThePointerComesOverIt)
+{
+    auto* action = new TAction(&window);
+    action->SetHint("Loop");
+    TTBItem* loop = NewItem("", 1);
+    loop->SetAction(action);
+    TToolButton& button = Button(0);
+    action->SetHint("Boucle"); // the item follows without telling its views
+    EXPECT_EQ(loop->Hint(), "Boucle");
+    SimulateMouse(button, maMove, mbLeft, {}, Point(3, 3));
+    EXPECT_EQ(button.Hint(), "Boucle");
 }
 
 TEST_F(ToolbarFixture, TheMenuBarShowsTitlesThatDropTheirMenusDown)

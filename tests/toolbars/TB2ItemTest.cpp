@@ -687,6 +687,11 @@ TEST(ToolbarPopupMenu, ShowsTheVisibleItemsAndClicksTheChosenOneAfterTheMenuClos
         item->OnClick = [&clicked, fret](TObject*) { clicked.push_back(fret); };
     }
     notes->GetItem(0)->SetEnabled(false);
+    // The submenu's own images serve its entries in place of the menu's.
+    TTBImageList flags(&owner);
+    flags.SetImagesBitmap(strip);
+    notes->SetSubMenuImages(&flags);
+    notes->GetItem(1)->SetImageIndex(1);
     notes->Insert(0, hidden);
     menu.Items()->Add(pasteItem);
     menu.Items()->Add(new TTBSeparatorItem(&owner));
@@ -715,6 +720,7 @@ TEST(ToolbarPopupMenu, ShowsTheVisibleItemsAndClicksTheChosenOneAfterTheMenuClos
     EXPECT_EQ(shown[2].Entries[0].Caption, "0");
     EXPECT_FALSE(shown[2].Entries[0].Enabled);
     EXPECT_TRUE(shown[2].Entries[1].Enabled);
+    EXPECT_EQ(shown[2].Entries[1].Image, flags.Image(1));
     EXPECT_EQ(clicked, std::vector<std::string>{"1"});
 }
 
