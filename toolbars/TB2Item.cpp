@@ -141,14 +141,7 @@ public:
     TTBCustomItemActionLink(const TTBCustomItemActionLink&) = delete;
     TTBCustomItemActionLink& operator=(const TTBCustomItemActionLink&) = delete;
 
-    TAction& Action() const { return action; }
     bool AutoCheckLinked() const { return client.autoCheck == seen.autoCheck; }
-    void Remember()
-    {
-        seen = {action.AutoCheck(),  action.Caption(),     action.Checked(),
-                action.Enabled(),    action.HelpContext(), action.Hint(),
-                action.ImageIndex(), action.ShortCut(),    action.Visible()};
-    }
 
 private:
     struct TValues
@@ -163,6 +156,13 @@ private:
         TShortCut shortCut;
         bool visible;
     };
+
+    void Remember()
+    {
+        seen = {action.AutoCheck(),  action.Caption(),     action.Checked(),
+                action.Enabled(),    action.HelpContext(), action.Hint(),
+                action.ImageIndex(), action.ShortCut(),    action.Visible()};
+    }
 
     // Each property the action changed reaches the item when the item still shows the old value.
     template <class T, class Apply> void Follow(const T& itemValue, const T& old, const T& now, Apply apply)
@@ -230,31 +230,23 @@ void TTBCustomItem::SetAction(TAction* value)
         return;
     actionLink = std::make_unique<TTBCustomItemActionLink>(*this, *value);
     action = value;
-    ActionChange(*value, false);
+    ActionChange(*value);
 }
 
-void TTBCustomItem::ActionChange(TAction& from, bool checkDefaults)
+void TTBCustomItem::ActionChange(TAction& from)
 {
-    if (!checkDefaults || !autoCheck)
-        autoCheck = from.AutoCheck();
-    if (!checkDefaults || caption.empty())
-        SetCaption(from.Caption());
-    if (!checkDefaults || !checked)
-        SetChecked(from.Checked());
-    if (!checkDefaults || enabled)
-        SetEnabled(from.Enabled());
-    if (!checkDefaults || helpContext == 0)
-        helpContext = from.HelpContext();
-    if (!checkDefaults || hint.empty())
-        hint = from.Hint();
-    if (!checkDefaults || imageIndex == -1)
-        SetImageIndex(from.ImageIndex());
-    if (!checkDefaults || shortCut == 0)
-        shortCut = from.ShortCut();
-    if (!checkDefaults || visible)
-        SetVisible(from.Visible());
-    if (!checkDefaults || !OnClick)
-        OnClick = ActionHandler(from);
+    // In the order an action's properties are listed, through the writers, so that radio groups
+    // and the views follow.
+    autoCheck = from.AutoCheck();
+    SetCaption(from.Caption());
+    SetChecked(from.Checked());
+    SetEnabled(from.Enabled());
+    helpContext = from.HelpContext();
+    hint = from.Hint();
+    SetImageIndex(from.ImageIndex());
+    shortCut = from.ShortCut();
+    SetVisible(from.Visible());
+    OnClick = ActionHandler(from);
 }
 
 void TTBCustomItem::InitiateAction()

@@ -222,7 +222,8 @@ private:
         int refCount;
     };
 
-    void ActionChange(TAction& from, bool checkDefaults);
+    // Takes every property of the action, as an item newly bound to it does.
+    void ActionChange(TAction& from);
     void DoNotifyViews(TTBCustomItem* sender, TTBItemChangeKind kind, TTBCustomItem* item, int index);
     void UncheckGroup();
     void RecalcOptions();
