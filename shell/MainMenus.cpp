@@ -441,10 +441,12 @@ void TMainForm::CreateMenusAndToolbars()
 {
     TBImageList1 = new TTBImageList(this);
     TBImageList1->SetName("TBImageList1");
-    // The language flags have a list of their own, empty until there are pictures of them.
+    // The language flags have a list of their own, empty until there are pictures of them: the
+    // submenu shows the current language's flag, each of its entries its own.
     ImageList_Drap = new TTBImageList(this);
     ImageList_Drap->SetName("ImageList_Drap");
     MainFormLink.Item(I::TBSI_Language)->SetImages(ImageList_Drap);
+    MainFormLink.Item(I::TBSI_Language)->SetSubMenuImages(ImageList_Drap);
 
     for (std::size_t i = 0; i < MainToolbarCount; ++i) {
         auto* toolbar = new TTBToolbar(this);

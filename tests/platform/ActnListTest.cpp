@@ -50,6 +50,20 @@ TEST_F(ActionListTest, ExecuteRunsTheHandlerWithTheActionAsSenderOnlyWhenEnabled
     EXPECT_FALSE(action->Execute());
 }
 
+TEST_F(ActionListTest, AnAutoCheckActionTogglesItsCheckMarkBeforeItsHandlerRuns)
+{
+    TAction* action = Make("Lecture_EnBoucle", 0, list);
+    action->SetAutoCheck(true);
+    std::vector<bool> seen;
+    action->OnExecute = [action, &seen](TObject*) { seen.push_back(action->Checked()); };
+    action->Execute();
+    action->Execute();
+    action->SetEnabled(false);
+    action->Execute(); // a disabled action changes nothing
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(action->Checked());
+}
+
 TEST_F(ActionListTest, ShortcutRunsTheFirstActionThatCarriesItAndAGreyedFirstMatchHoldsTheKey)
 {
     const TShortCut ctrlShiftLeft = scCtrl + scShift + 0x25;

@@ -121,3 +121,27 @@ TEST(Messages, PerformUsesTheRegisteredHandlerUntilItIsRemoved)
     EXPECT_EQ(control.Perform(WM_TEST), 8);
     EXPECT_EQ(control.Perform(WM_TEST), 0);
 }
+
+TEST(Messages, AMessageWindowGetsWhatIsPostedOrSentToItUntilItIsReleased)
+{
+    std::vector<UINT> received;
+    const HWND window = AllocateHWnd([&received](TMessage& message) {
+        received.push_back(message.Msg);
+        message.Result = 42;
+    });
+    EXPECT_EQ(SendMessage(window, WM_TEST, 0, 0), 42);
+    PostMessage(window, WM_MARKER, 0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<UINT>{WM_TEST, WM_MARKER}));
+
+    // Released with a message still queued: the message is dropped.
+    PostMessage(window, WM_TEST, 0, 0);
+    DeallocateHWnd(window);
+    TWinControl witness(nullptr);
+    bool markerSeen = false;
+    witness.SetMessageHandler(WM_MARKER, [&](TMessage&) { markerSeen = true; });
+    PostMessage(witness.Handle(), WM_MARKER, 0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return markerSeen; }));
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(SendMessage(window, WM_TEST, 0, 0), 0);
+}

@@ -3,6 +3,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "tests/support/TempFolder.h"
 #include "toolbars/TB2Toolbar.h"
 
@@ -123,7 +124,9 @@ TEST_F(DockFixture, ARightClickOnTheDockOrAToolbarPopsTheDocksMenuUp)
 {
     TTBToolbar* a = NewToolbar("A", top, 0, 0, 30, 20);
     TTBPopupMenu menu(&window);
-    menu.Items()->AddItem()->SetCaption("Standard");
+    auto* standard = new TTBItem(&window);
+    standard->SetCaption("Standard");
+    menu.Items()->Add(standard);
     top->SetPopupMenu(&menu);
     int shown = 0;
     SetPopupMenuResponder([&shown](const std::vector<TMenuEntry>& entries, TPoint) {
@@ -174,8 +177,11 @@ TEST_F(ToolbarFixture, ButtonsLineUpImageButtonsSeparatorsAndArrows)
     auto* play = new TTBSubmenuItem(&window);
     auto* playAction = new TAction(&window);
     playAction->SetImageIndex(2);
-    play->SetAction(playAction); // carrying an action: a split button
-    play->AddItem()->SetCaption("From the start");
+    play->SetAction(playAction);
+    play->SetDropdownCombo(true);
+    auto* fromStart = new TTBItem(&window);
+    fromStart->SetCaption("From the start");
+    play->Add(fromStart);
     toolbar->Items()->Add(play);
     auto* coef = new TTBSubmenuItem(&window); // no action: a drop-down button
     coef->SetImageIndex(3);
@@ -231,13 +237,27 @@ TEST_F(ToolbarFixture, ButtonsFollowTheirActionsAndClickTheirItems)
     EXPECT_EQ(button.Image(), nullptr);
 }
 
+TEST_F(ToolbarFixture, AButtonTakesItsItemsQuietlyChangedHintWhenThePointerComesOverIt)
+{
+    auto* action = new TAction(&window);
+    action->SetHint("Loop");
+    TTBItem* loop = NewItem("", 1);
+    loop->SetAction(action);
+    TToolButton& button = Button(0);
+    action->SetHint("Boucle"); // the item follows without telling its views
+    EXPECT_EQ(loop->Hint(), "Boucle");
+    SimulateMouse(button, maMove, mbLeft, {}, Point(3, 3));
+    EXPECT_EQ(button.Hint(), "Boucle");
+}
+
 TEST_F(ToolbarFixture, TheMenuBarShowsTitlesThatDropTheirMenusDown)
 {
     auto* file = new TTBSubmenuItem(&window);
     file->SetCaption("&File");
     file->SetImageIndex(0); // a menu title shows its caption all the same
     int opened = 0;
-    TTBCustomItem* open = file->AddItem();
+    auto* open = new TTBItem(&window);
+    file->Add(open);
     open->SetCaption("&Open...");
     open->OnClick = [&opened](TObject*) { ++opened; };
     toolbar->Items()->Add(file);
