@@ -92,7 +92,7 @@ class TTBImageChangeLink
 {
 public:
     TTBImageChangeLink(TTBImageList& list, std::function<void(bool Freed)> changed)
-        : list(list), width(ImageWidth(list)), height(ImageHeight(list))
+        : list(list), width(list.Width()), height(list.Height())
     {
         list.AddChangeListener(this, std::move(changed));
     }
@@ -107,15 +107,12 @@ public:
     // Takes the list's current size; true when it differs from the one last seen.
     bool Resized()
     {
-        const int oldWidth = std::exchange(width, ImageWidth(list));
-        const int oldHeight = std::exchange(height, ImageHeight(list));
+        const int oldWidth = std::exchange(width, list.Width());
+        const int oldHeight = std::exchange(height, list.Height());
         return width != oldWidth || height != oldHeight;
     }
 
 private:
-    static int ImageWidth(const TTBImageList&) { return TTBImageList::ImageSize; }
-    static int ImageHeight(const TTBImageList&) { return TTBImageList::ImageSize; }
-
     TTBImageList& list;
     int width;
     int height;

@@ -197,6 +197,12 @@ TEST(ToolbarItem, AChangeRepaintsOrRemeasuresAsItMayChangeTheSize)
     TTBRootItem root;
     TTBItem* item = NewItem(owner, root, "x");
     Heard heard(root);
+    TTBImageList small(nullptr);
+    TTBImageList alsoSmall(nullptr);
+    TTBImageList large(nullptr);
+    large.SetWidth(20);
+    TBitmap strip;
+    strip.SetSize(48, 16);
     const std::string invalidate = "invalidate x -1";
     const std::string remeasure = "remeasure x -1";
     struct
@@ -217,6 +223,12 @@ TEST(ToolbarItem, AChangeRepaintsOrRemeasuresAsItMayChangeTheSize)
         {"caption", [item] { item->SetCaption("x"); }, {}},
         {"toolbar style", [item] { item->SetOptions(tboToolbarStyle); }, {remeasure}},
         {"show hint", [item] { item->SetOptions(tboToolbarStyle | tboShowHint); }, {}},
+        {"first image list", [&] { item->SetImages(&small); }, {remeasure}},
+        {"list of the same size", [&] { item->SetImages(&alsoSmall); }, {invalidate}},
+        {"larger list", [&] { item->SetImages(&large); }, {remeasure}},
+        {"list grows", [&] { large.SetWidth(24); }, {remeasure}},
+        {"list's pictures change", [&] { large.SetImagesBitmap(strip); }, {invalidate}},
+        {"no list", [&] { item->SetImages(nullptr); }, {remeasure}},
     };
     for (const auto& c : cases) {
         heard.lines.clear();
