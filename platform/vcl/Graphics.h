@@ -37,6 +37,10 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
+// Colour properties that name no colour, or the colour their control chooses by default.
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+
 // What reading a pixel gives where there is no pixel to read.
 inline constexpr TColor clInvalidPixel = -1;
 
