@@ -468,14 +468,16 @@ void cMidi::RebuildMarkerMenus()
         submenu->Clear();
         const cMarker* marker = CurrentScore ? CurrentScore->FirstMarker : nullptr;
         if (!marker) {
-            TTBCustomItem* none = submenu->AddItem();
+            auto* none = new TTBItem(submenu);
+            submenu->Add(none);
             none->SetCaption("(" + Translate("Gene-NoMarker") + ")");
             none->SetEnabled(false);
             continue;
         }
         TAction* handler = MainFormLink.Action(menu.Handler);
         for (int k = 1; marker; ++k, marker = marker->Next) {
-            TTBCustomItem* item = submenu->AddItem();
+            auto* item = new TTBItem(submenu);
+            submenu->Add(item);
             item->SetCaption(ReplaceFirst(Translate(menu.CaptionKey), "%s", marker->Name));
             item->SetTag(menu.Sign * k);
             if (menu.Sign > 0) {

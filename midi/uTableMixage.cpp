@@ -151,7 +151,7 @@ void PreparePortMenu(cPiste& track)
         return;
     TTBCustomItem& items = *Table->Popup_Port()->Items();
     for (int port = 1; port <= MidiPortCount; ++port) {
-        TTBCustomItem& item = *items.Items(FirstPortItem + port - 1);
+        TTBCustomItem& item = *items.GetItem(FirstPortItem + port - 1);
         if (Midi)
             item.SetCaption(std::to_string(port) + " : " + Midi->OutPorts[std::size_t(port)].DeviceName);
         item.SetChecked(port == track.Port);
@@ -197,13 +197,15 @@ TTBPopupMenu* CreateMenu(TComponent& owner, const std::string& title, int count,
 {
     auto* menu = new TTBPopupMenu(&owner);
     TTBCustomItem& items = *menu->Items();
-    TTBCustomItem* heading = items.AddItem();
+    auto* heading = new TTBItem(&items);
+    items.Add(heading);
     heading->SetCaption(title);
     heading->SetEnabled(false);
     items.Add(new TTBSeparatorItem(&items));
     for (int n = 1; n <= count; ++n) {
-        TTBCustomItem* item = items.AddItem();
-        item->SetRadioItem(true);
+        auto* item = new TTBItem(&items);
+        items.Add(item);
+        item->SetGroupIndex(1);
         item->SetTag(n);
         item->OnClick = [choose, n](TObject*) { choose(n); };
     }
@@ -395,8 +397,8 @@ void BuildChannelMenus(int port, cPiste* track)
     const std::string drumsOnly = Translate("Gene-PisteBattUniquement");
     for (int c = 1; c <= MidiChannelCount; ++c) {
         const std::size_t at = std::size_t(c);
-        TTBCustomItem& mainItem = *Table->Popup_Channel()->Items()->Items(FirstChannelItem + c - 1);
-        TTBCustomItem& effectItem = *Table->Popup_ChannelE()->Items()->Items(FirstChannelItem + c - 1);
+        TTBCustomItem& mainItem = *Table->Popup_Channel()->Items()->GetItem(FirstChannelItem + c - 1);
+        TTBCustomItem& effectItem = *Table->Popup_ChannelE()->Items()->GetItem(FirstChannelItem + c - 1);
         const std::string number = TwoDigits(c);
         const std::string free = Translate("Gene-Libre");
         if (c == PercussionChannel) {
@@ -436,9 +438,10 @@ void CreateMixerPopups(TComponent& owner)
     TTBPopupMenu* ports = CreateMenu(owner, "Port Selection", MidiPortCount, SetCurrentTrackPort);
     TTBCustomItem& items = *ports->Items();
     for (int port = 1; port <= MidiPortCount; ++port)
-        items.Items(FirstPortItem + port - 1)->SetCaption("Port" + std::to_string(port));
+        items.GetItem(FirstPortItem + port - 1)->SetCaption("Port" + std::to_string(port));
     items.Add(new TTBSeparatorItem(&items));
-    TTBCustomItem* setup = items.AddItem();
+    auto* setup = new TTBItem(&items);
+    items.Add(setup);
     setup->SetCaption("Ports Configuration...");
     setup->OnClick = [](TObject*) {
         if (Midi)

@@ -309,6 +309,9 @@ struct TItemRow
     TMainItem Name;
     const char* Caption;
     std::optional<TMainAction> Action = std::nullopt; // the action a drop-down button carries at first
+    // A split button runs its action when pressed itself: every item that carries one at first,
+    // and the note-duration button that gets one from the cursor.
+    bool DropdownCombo = Action.has_value();
 };
 
 // The submenus and drop-down buttons whose picture or command follows the cursor, and the marker
@@ -347,7 +350,7 @@ const TItemRow ItemRows[] = {
     {I::TBSI_BTPlayFromMarker, "Play from the Marker"},
     {I::TBI_CoefTempo, "", A::Tempo_Coef},
     {I::TBSI_BTDureeAccord, "", A::Duree_Accord_Triolet_3},
-    {I::TBSI_BTNoteDuration, "Quarter Note"},
+    {I::TBSI_BTNoteDuration, "Quarter Note", std::nullopt, true},
     {I::TBSI_BTDoigteMG, "", A::DoigteMG0},
     {I::TBSI_BTDoigteMD, "", A::DoigteMD0},
     {I::TBSI_BTGoToMarker, "Go To"},
@@ -389,8 +392,14 @@ std::vector<TActionList*> CreateMainActions(TComponent& owner)
     for (const TItemRow& row : ItemRows) {
         // Every named item is a submenu or drop-down button but the two step buttons.
         const bool plain = row.Name == I::TBI_BTLecture_PasAPas_Ar || row.Name == I::TBI_BTLecture_PasAPas_Av;
-        TTBCustomItem* item =
-            plain ? static_cast<TTBCustomItem*>(new TTBItem(&owner)) : new TTBSubmenuItem(&owner);
+        TTBCustomItem* item = nullptr;
+        if (plain) {
+            item = new TTBItem(&owner);
+        } else {
+            auto* submenu = new TTBSubmenuItem(&owner);
+            submenu->SetDropdownCombo(row.DropdownCombo);
+            item = submenu;
+        }
         item->SetName(NameOf(row.Name));
         if (row.Action) {
             item->SetAction(actions.at(*row.Action));

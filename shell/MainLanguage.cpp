@@ -33,7 +33,8 @@ void TMainForm::BuildLanguageMenu()
     for (int i = 0; i < LanguageList.Count(); ++i) {
         if (i == FlaggedCount)
             menu->Add(new TTBSeparatorItem(menu));
-        TTBCustomItem* item = menu->AddItem();
+        auto* item = new TTBItem(menu);
+        menu->Add(item);
         const std::string& name = LanguageList[i];
         item->SetCaption(name);
         item->SetTag(i);

@@ -74,6 +74,11 @@ void TTBMRUList::Click(const std::string& fileName)
         OnClick(this, fileName);
 }
 
+TTBMRUListItem::TTBMRUListItem(TComponent* AOwner) : TTBCustomItem(AOwner)
+{
+    itemStyle |= sfEmbeddedGroup;
+}
+
 TTBMRUListItem::~TTBMRUListItem()
 {
     SetMRUList(nullptr);
@@ -102,7 +107,8 @@ void TTBMRUListItem::Rebuild()
         return;
     int number = 0;
     for (const std::string& path : list->Items()) {
-        TTBCustomItem* entry = AddItem();
+        auto* entry = new TTBItem(this);
+        Add(entry);
         entry->SetCaption("&" + std::to_string(++number) + " " + MenuText(path));
         entry->OnClick = [this, path](TObject*) {
             // The handler may change the list, which frees this entry and its copy of the path

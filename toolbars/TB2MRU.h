@@ -57,18 +57,17 @@ private:
 };
 
 // The entries of a recent-files list as menu items: one child per entry, captioned with its number
-// as access key and its path, rebuilt whenever the list changes. A click on a child passes the
+// as access key and its path, rebuilt whenever the list changes. The entries stand in the menus
+// and toolbars in place of the item (an embedded group). A click on a child passes the
 // entry's path to the list's OnClick.
 class TTBMRUListItem : public TTBCustomItem
 {
 public:
-    using TTBCustomItem::TTBCustomItem;
+    explicit TTBMRUListItem(TComponent* AOwner);
     ~TTBMRUListItem() override;
 
     TTBMRUList* MRUList() const { return list; }
     void SetMRUList(TTBMRUList* value);
-
-    bool ShowsChildrenInPlace() const override { return true; }
 
 private:
     void Rebuild();

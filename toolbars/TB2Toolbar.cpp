@@ -19,17 +19,14 @@ std::string ShownCaption(const std::string& caption)
 
 bool IsSubmenu(const TTBCustomItem& item)
 {
-    return dynamic_cast<const TTBSubmenuItem*>(&item) || item.Count() > 0;
+    return (item.ItemStyle() & sfSubmenu) || item.Count() > 0;
 }
 } // namespace
 
 TTBToolbar::TTBToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner)
 {
-    items.AddChangeListener(this, [this](TTBCustomItem&, TTBItemChange change) {
-        if (change == tbcChildren) {
-            ListenToImages();
-            Rebuild();
-        }
+    items.AddViewLink(this, [this](TTBCustomItem*, bool, TTBCustomItem* item, int, TTBItemChangeKind kind) {
+        ItemsChanged(item, kind);
     });
     OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int X, int Y) {
         if (button == mbRight && CurrentDock())
@@ -40,11 +37,7 @@ TTBToolbar::TTBToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner)
 
 TTBToolbar::~TTBToolbar()
 {
-    items.RemoveChangeListener(this);
-    for (const TButtonView& view : views)
-        view.item->RemoveChangeListener(this);
-    if (imagesHeard)
-        imagesHeard->RemoveChangeListener(this);
+    items.RemoveViewLink(this);
 }
 
 void TTBToolbar::SetMenuBar(bool value)
@@ -69,39 +62,50 @@ void TTBToolbar::SetContent(TControl* value)
     Fit();
 }
 
-void TTBToolbar::ListenToImages()
+void TTBToolbar::ItemsChanged(TTBCustomItem* item, TTBItemChangeKind kind)
 {
-    TTBImageList* images = items.Images();
-    if (images == imagesHeard)
-        return;
-    if (imagesHeard)
-        imagesHeard->RemoveChangeListener(this);
-    imagesHeard = images;
-    if (!images)
-        return;
-    images->AddChangeListener(this, [this](bool freed) {
-        if (freed) {
-            imagesHeard = nullptr;
-            items.SetImages(nullptr);
-            return;
+    switch (kind) {
+    case ickInserted:
+    case ickSubitemsChanged:
+        Rebuild();
+        break;
+    case ickDeleting: {
+        // The item is still a child now and goes right after: only its button goes with it.
+        const auto gone = std::find_if(views.begin(), views.end(),
+                                       [item](const TButtonView& view) { return view.item == item; });
+        if (gone != views.end()) {
+            delete gone->button;
+            views.erase(gone);
+            Fit();
         }
+        break;
+    }
+    case ickInvalidate:
+    case ickRemeasure:
+        for (TButtonView& view : views)
+            if (view.item == item && Sync(view))
+                Fit();
+        break;
+    case ickSubmenuImagesChanged: {
         bool resized = false;
         for (TButtonView& view : views)
             resized = Sync(view) || resized;
         if (resized)
             Fit();
-    });
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TTBToolbar::Rebuild()
 {
-    for (const TButtonView& view : views) {
-        view.item->RemoveChangeListener(this);
+    for (const TButtonView& view : views)
         delete view.button;
-    }
     views.clear();
     for (int i = 0; i < items.Count(); ++i) {
-        TTBCustomItem* item = items.Items(i);
+        TTBCustomItem* item = items.GetItem(i);
         auto* button = new TToolButton(this);
         button->SetParent(this);
         button->OnClick = [item](TObject*) { item->Click(); };
@@ -109,10 +113,6 @@ void TTBToolbar::Rebuild()
             PopupItems(*item, button->ClientToScreen(TPoint{0, button->Height()}));
         };
         views.push_back({item, button});
-        item->AddChangeListener(this, [this, index = views.size() - 1](TTBCustomItem&, TTBItemChange change) {
-            if (change == tbcState && Sync(views[index]))
-                Fit();
-        });
     }
     for (TButtonView& view : views)
         Sync(view);
@@ -124,12 +124,11 @@ bool TTBToolbar::Sync(TButtonView& view)
     const TTBCustomItem& item = *view.item;
     TToolButton& button = *view.button;
     TToolButtonStyle style = tbsButton;
-    if (dynamic_cast<const TTBSeparatorItem*>(&item))
+    if (item.ItemStyle() & sfSeparator)
         style = tbsSeparator;
     else if (IsSubmenu(item) && menuBar)
         style = tbsMenuTitle;
-    else if (const auto* submenu = dynamic_cast<const TTBSubmenuItem*>(&item);
-             submenu && submenu->DropdownCombo())
+    else if (item.ItemStyle() & sfCombo)
         style = tbsSplit;
     else if (IsSubmenu(item))
         style = tbsDropDown;
@@ -148,8 +147,8 @@ bool TTBToolbar::Sync(TButtonView& view)
     if (button.Enabled() != item.Enabled())
         button.SetEnabled(item.Enabled());
     button.SetDown(item.Checked());
-    const TBitmap* image =
-        style == tbsMenuTitle || !item.Images() ? nullptr : item.Images()->Image(item.ImageIndex());
+    const TTBImageList* images = item.Images() ? item.Images() : items.SubMenuImages();
+    const TBitmap* image = style == tbsMenuTitle || !images ? nullptr : images->Image(item.ImageIndex());
     if (button.Image() != image) {
         resized = resized || !button.Image() || !image;
         button.SetImage(image);

@@ -28,7 +28,8 @@ public:
     static constexpr int SeparatorSize = 6;
 
     TTBRootItem* Items() { return &items; }
-    void SetImages(TTBImageList* value) { items.SetImages(value); }
+    // The images of the buttons whose items have none of their own.
+    void SetImages(TTBImageList* value) { items.SetSubMenuImages(value); }
 
     bool MenuBar() const { return menuBar; }
     void SetMenuBar(bool value);
@@ -51,8 +52,8 @@ private:
         TToolButton* button;
     };
 
+    void ItemsChanged(TTBCustomItem* item, TTBItemChangeKind kind);
     void Rebuild();
-    void ListenToImages();
     // Shows the item's state on its button; true when the button's size or visibility changed.
     bool Sync(TButtonView& view);
     TSize ButtonSize(const TButtonView& view) const;
@@ -61,7 +62,6 @@ private:
 
     TTBRootItem items;
     std::vector<TButtonView> views;
-    TTBImageList* imagesHeard = nullptr;
     TControl* content = nullptr;
     bool menuBar = false;
 };

@@ -27,6 +27,9 @@ bool TAction::Execute()
     if (!enabled || !OnExecute) {
         return false;
     }
+    if (autoCheck) {
+        SetChecked(!checked);
+    }
     OnExecute(this);
     return true;
 }

@@ -43,6 +43,11 @@ public:
     int ImageIndex() const { return imageIndex; }
     void SetImageIndex(int value) { Change(imageIndex, value); }
     TShortCut ShortCut() const { return shortCut; }
+    // A click on an item of an auto-check action toggles the action's check mark.
+    bool AutoCheck() const { return autoCheck; }
+    void SetAutoCheck(bool value) { Change(autoCheck, value); }
+    int HelpContext() const { return helpContext; }
+    void SetHelpContext(int value) { Change(helpContext, value); }
     bool DisableIfNoHandler() const { return disableIfNoHandler; }
     void SetDisableIfNoHandler(bool value) { disableIfNoHandler = value; }
     void SetShortCut(TShortCut value) { Change(shortCut, value); }
@@ -51,14 +56,15 @@ public:
     // Moves the action into the list (out of its previous one); nil takes it out of any.
     void SetActionList(TActionList* list);
 
-    // Runs OnExecute with the action as sender when the action is enabled; true when it ran.
+    // Runs OnExecute with the action as sender when the action is enabled, after toggling the check
+    // mark of an auto-check action; true when it ran.
     bool Execute();
 
     TNotifyEvent OnExecute;
 
     // The menus and buttons that show the action hear of every change of what they show (caption,
-    // hint, image, shortcut, enabled, visible, checked) with Freed false, and of the action's end
-    // with Freed true. The state changes very often while the score is edited, so a setter that
+    // hint, image, shortcut, enabled, visible, checked, auto-check, help topic) with Freed false, and of the
+    // action's end with Freed true. The state changes very often while the score is edited, so a setter that
     // changes nothing tells nobody.
     using TChangeListener = std::function<void(TAction& Action, bool Freed)>;
     void AddChangeListener(const void* key, TChangeListener listener)
@@ -87,6 +93,8 @@ private:
     bool checked = false;
     int imageIndex = -1;
     TShortCut shortCut = 0;
+    bool autoCheck = false;
+    int helpContext = 0;
     TActionList* actionList = nullptr;
     TListeners<TAction&, bool> listeners;
 };

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 // Asks a form to free itself once the messages queued before have been handled.
@@ -535,6 +536,22 @@ void TApplication::Run()
 void TApplication::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleException()
+{
+    const std::exception_ptr error = std::current_exception();
+    if (OnException) {
+        OnException(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "unknown exception\n";
+    }
 }
 
 void TApplication::Terminate()

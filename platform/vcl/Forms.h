@@ -3,6 +3,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,6 +266,14 @@ public:
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated; }
+
+    // Whether hints name the shortcut of the command they describe.
+    bool HintShortCuts = true;
+
+    // Reports the exception being handled where code that must go on catches everything (a
+    // deferred menu command): to OnException when set, else on the standard error stream.
+    void HandleException();
+    std::function<void(std::exception_ptr Error)> OnException;
 
     // Inside the layer: a freed main form leaves the application.
     void FormDestroyed(TForm* Form);

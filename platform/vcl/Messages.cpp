@@ -17,12 +17,26 @@ std::unordered_map<HWND, TWinControl*>& Windows()
     return windows;
 }
 
+std::unordered_map<HWND, TMessageHandler>& MessageWindows()
+{
+    static std::unordered_map<HWND, TMessageHandler> windows;
+    return windows;
+}
+
 std::atomic<HWND> lastHandle{0};
 
 LRESULT Deliver(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TWinControl* control = FindControl(handle);
-    return control ? control->Perform(msg, wParam, lParam) : 0;
+    if (TWinControl* control = FindControl(handle))
+        return control->Perform(msg, wParam, lParam);
+    const auto found = MessageWindows().find(handle);
+    if (found == MessageWindows().end())
+        return 0;
+    // A copy: the handler may release its own window.
+    const TMessageHandler handler = found->second;
+    TMessage message{msg, wParam, lParam, 0};
+    handler(message);
+    return message.Result;
 }
 } // namespace
 
@@ -61,6 +75,18 @@ HWND AllocateWindowHandle(TWinControl& Control)
     const HWND handle = ++lastHandle;
     Windows().emplace(handle, &Control);
     return handle;
+}
+
+HWND AllocateHWnd(TMessageHandler Handler)
+{
+    const HWND handle = ++lastHandle;
+    MessageWindows().emplace(handle, std::move(Handler));
+    return handle;
+}
+
+void DeallocateHWnd(HWND Handle)
+{
+    MessageWindows().erase(Handle);
 }
 
 void ReleaseWindowHandle(HWND Handle)

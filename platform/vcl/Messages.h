@@ -44,6 +44,12 @@ class TWinControl;
 // The windowed control a handle names, or none once it is freed. User-interface thread only.
 TWinControl* FindControl(HWND Handle);
 
+// A window that is no control: it only receives the messages posted or sent to its handle, which
+// the handler gets (its Result is the answer to a sent one). User-interface thread only. Once
+// released, the messages still queued for it are dropped.
+HWND AllocateHWnd(TMessageHandler Handler);
+void DeallocateHWnd(HWND Handle);
+
 // Inside the layer: a windowed control takes a handle when it is created and gives it back
 // when it is freed.
 HWND AllocateWindowHandle(TWinControl& Control);

@@ -383,7 +383,7 @@ protected:
         MixerGlueTest::TearDown();
     }
     TChannelEntry& Entry(int port, int channel) { return CurrentScore->Channels[port - 1][channel - 1]; }
-    TTBCustomItem& Item(TTBPopupMenu* menu, int channel) { return *menu->Items()->Items(channel + 1); }
+    TTBCustomItem& Item(TTBPopupMenu* menu, int channel) { return *menu->Items()->GetItem(channel + 1); }
 
     TComponent owner{nullptr};
 };

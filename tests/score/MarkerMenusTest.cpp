@@ -42,7 +42,7 @@ protected:
         const TTBCustomItem& menu = *MainFormLink.Item(submenu);
         std::vector<TLine> lines;
         for (int i = 0; i < menu.Count(); ++i) {
-            lines.push_back({menu.Items(i)->Caption(), menu.Items(i)->Tag(), menu.Items(i)->Enabled()});
+            lines.push_back({menu.GetItem(i)->Caption(), menu.GetItem(i)->Tag(), menu.GetItem(i)->Enabled()});
         }
         return lines;
     }
@@ -68,7 +68,7 @@ TEST_F(MarkerMenusTest, MarkersGiveGoToAndPlayFromLinesInBarOrder)
     for (TMainItem menu : GoToMenus) {
         SCOPED_TRACE(NameOf(menu));
         EXPECT_EQ(Lines(menu), (std::vector<TLine>{{"Go to Intro", 1, true}, {"Go to Solo", 2, true}}));
-        EXPECT_EQ(MainFormLink.Item(menu)->Items(1)->ImageIndex(),
+        EXPECT_EQ(MainFormLink.Item(menu)->GetItem(1)->ImageIndex(),
                   ActionNamed("Marker_AllerMarker").ImageIndex());
     }
     for (TMainItem menu : PlayFromMenus) {
@@ -84,8 +84,8 @@ TEST_F(MarkerMenusTest, MarkersGiveGoToAndPlayFromLinesInBarOrder)
             senders.push_back(static_cast<TComponent*>(sender)->Tag());
         };
     }
-    MainFormLink.Item(TMainItem::TBSI_BTGoToMarker)->Items(1)->Click();
-    MainFormLink.Item(TMainItem::TBSI_PlayFromMarker)->Items(0)->Click();
+    MainFormLink.Item(TMainItem::TBSI_BTGoToMarker)->GetItem(1)->Click();
+    MainFormLink.Item(TMainItem::TBSI_PlayFromMarker)->GetItem(0)->Click();
     EXPECT_EQ(senders, (std::vector<int>{2, -1}));
 }
 

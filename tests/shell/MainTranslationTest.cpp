@@ -606,7 +606,7 @@ TEST_F(MainTranslationTest, LanguageMenuOffersAndSwitchesTheLanguages)
         if (step.click < 0)
             MainForm->BuildLanguageMenu();
         else
-            menu->Items(step.click)->Click();
+            menu->GetItem(step.click)->Click();
         EXPECT_EQ(CurrentLanguage, step.current);
         EXPECT_EQ(menu->ImageIndex(), step.menuImage);
         EXPECT_EQ(Action(TMainAction::Edition_Annuler)->Caption(), step.undo);
@@ -615,7 +615,7 @@ TEST_F(MainTranslationTest, LanguageMenuOffersAndSwitchesTheLanguages)
         for (int i = 0; i < menu->Count(); ++i) {
             SCOPED_TRACE(i);
             const Entry& entry = entries[i];
-            const TTBCustomItem* item = menu->Items(i);
+            const TTBCustomItem* item = menu->GetItem(i);
             if (!entry.caption) {
                 EXPECT_NE(dynamic_cast<const TTBSeparatorItem*>(item), nullptr);
                 continue;

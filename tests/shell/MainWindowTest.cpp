@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, MarkerMenusAndTheMarkerListReachTheScore)
     ASSERT_EQ(menu->Count(), 2);
 
     // The second go-to line takes the cursor to the second marker's bar.
-    menu->Items(1)->Click();
+    menu->GetItem(1)->Click();
     EXPECT_EQ(Score().CursorBarNumber, 3);
 }
 

@@ -34,7 +34,7 @@ protected:
             }
         }
         for (int i = 0; i < item.Count(); ++i) {
-            CollectActions(*item.Items(i), found);
+            CollectActions(*item.GetItem(i), found);
         }
     }
     static TTBToolbar& Bar(TMainToolbar toolbar) { return *MainForm->Toolbar(toolbar); }

@@ -123,7 +123,7 @@ TEST_F(PlaybackCommandsTest, AMarkerItemPlaysFromItsBarWithoutChangingThePlayMod
     marker->Name = "Solo";
     Score().AddMarker(marker);
     Midi->RebuildMarkerMenus();
-    MainFormLink.Item(TMainItem::TBSI_PlayFromMarker)->Items(0)->Click();
+    MainFormLink.Item(TMainItem::TBSI_PlayFromMarker)->GetItem(0)->Click();
     EXPECT_TRUE(IsPlaying());
     EXPECT_EQ(Score().CursorBarNumber, 3);
     EXPECT_EQ(Midi->LoopToMarker, 1);

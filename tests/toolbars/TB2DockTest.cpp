@@ -123,7 +123,9 @@ TEST_F(DockFixture, ARightClickOnTheDockOrAToolbarPopsTheDocksMenuUp)
 {
     TTBToolbar* a = NewToolbar("A", top, 0, 0, 30, 20);
     TTBPopupMenu menu(&window);
-    menu.Items()->AddItem()->SetCaption("Standard");
+    auto* standard = new TTBItem(&window);
+    standard->SetCaption("Standard");
+    menu.Items()->Add(standard);
     top->SetPopupMenu(&menu);
     int shown = 0;
     SetPopupMenuResponder([&shown](const std::vector<TMenuEntry>& entries, TPoint) {
@@ -174,8 +176,11 @@ TEST_F(ToolbarFixture, ButtonsLineUpImageButtonsSeparatorsAndArrows)
     auto* play = new TTBSubmenuItem(&window);
     auto* playAction = new TAction(&window);
     playAction->SetImageIndex(2);
-    play->SetAction(playAction); // carrying an action: a split button
-    play->AddItem()->SetCaption("From the start");
+    play->SetAction(playAction);
+    play->SetDropdownCombo(true);
+    auto* fromStart = new TTBItem(&window);
+    fromStart->SetCaption("From the start");
+    play->Add(fromStart);
     toolbar->Items()->Add(play);
     auto* coef = new TTBSubmenuItem(&window); // no action: a drop-down button
     coef->SetImageIndex(3);
@@ -237,7 +242,8 @@ TEST_F(ToolbarFixture, TheMenuBarShowsTitlesThatDropTheirMenusDown)
     file->SetCaption("&File");
     file->SetImageIndex(0); // a menu title shows its caption all the same
     int opened = 0;
-    TTBCustomItem* open = file->AddItem();
+    auto* open = new TTBItem(&window);
+    file->Add(open);
     open->SetCaption("&Open...");
     open->OnClick = [&opened](TObject*) { ++opened; };
     toolbar->Items()->Add(file);

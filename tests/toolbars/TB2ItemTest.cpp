@@ -1,13 +1,248 @@
 #include "toolbars/TB2Item.h"
 
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Messages.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "tests/platform/PumpMessages.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
-TEST(ToolbarItem, AnUnboundItemKeepsItsOwnStateABoundOneSharesItsAction)
+namespace {
+// What the views of an item heard, one line per notification: kind, item's caption, index, and
+// "relayed" with the caption of the item that started it when it came from an embedded group.
+class Heard
+{
+public:
+    explicit Heard(TTBCustomItem& item) : item(item)
+    {
+        item.AddViewLink(this, [this](TTBCustomItem* sender, bool relayed, TTBCustomItem* changed, int index,
+                                      TTBItemChangeKind kind) {
+            static const char* const names[] = {"inserted", "deleting",      "subitems",  "begin",
+                                                "end",      "invalidate",    "remeasure", "recreate",
+                                                "name",     "submenu images"};
+            std::string line = std::string(names[kind]) + " " + (changed ? changed->Caption() : "-") + " " +
+                               std::to_string(index);
+            if (relayed)
+                line += " relayed " + sender->Caption();
+            lines.push_back(line);
+        });
+    }
+    ~Heard() { item.RemoveViewLink(this); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    TTBCustomItem& item;
+};
+
+// An item whose children stand in its parent's views in its place.
+class TGroupItem : public TTBCustomItem
+{
+public:
+    TGroupItem(TComponent* AOwner, const std::string& caption) : TTBCustomItem(AOwner)
+    {
+        itemStyle |= sfEmbeddedGroup;
+        SetCaption(caption);
+    }
+};
+
+TTBItem* NewItem(TComponent& owner, TTBCustomItem& parent, const std::string& caption)
+{
+    auto* item = new TTBItem(&owner);
+    item->SetCaption(caption);
+    parent.Add(item);
+    return item;
+}
+
+std::string ErrorText(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ETBItemError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+} // namespace
+
+TEST(ToolbarItem, InsertRefusesAnItemThatHasAParentFirstThenAnIndexOutsideTheCount)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    TTBItem* a = NewItem(owner, root, "a");
+    TTBItem* b = NewItem(owner, root, "b");
+    auto* other = new TTBItem(&owner);
+    other->SetCaption("c");
+    struct
+    {
+        TTBCustomItem* item;
+        int index;
+        const char* error;
+    } const cases[] = {
+        {a, 5, "Toolbar item already inserted"}, // even though the index is bad too
+        {a, 0, "Toolbar item already inserted"},
+        {other, 3, "Toolbar item index out of range"},
+        {other, -1, "Toolbar item index out of range"},
+    };
+    Heard heard(root);
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorText([&] { root.Insert(c.index, c.item); }), c.error) << c.index;
+    EXPECT_TRUE(heard.lines.empty());
+    EXPECT_EQ(other->Parent(), nullptr);
+    ASSERT_EQ(root.Count(), 2);
+
+    root.Insert(2, other); // Count itself appends
+    EXPECT_EQ(root.GetItem(2), other);
+    EXPECT_EQ(other->Parent(), &root);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"begin - -1", "inserted c 2", "end - -1"}));
+    for (int index : {-1, 3})
+        EXPECT_EQ(ErrorText([&] { root.GetItem(index); }), "Toolbar item index out of range");
+    EXPECT_EQ(ErrorText([&] { root.Delete(3); }), "Toolbar item index out of range");
+    EXPECT_EQ(ErrorText([&] { root.Move(0, 3); }), "Toolbar item index out of range");
+
+    heard.lines.clear();
+    root.Move(0, 2);
+    EXPECT_EQ(root.GetItem(0), b);
+    EXPECT_EQ(root.GetItem(2), a);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"begin - -1", "deleting a 0", "begin - -1",
+                                                     "inserted a 2", "end - -1", "end - -1"}));
+}
+
+TEST(ToolbarItem, ClearAndRemoveWithNothingToTakeDoNothing)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    TTBItem* child = NewItem(owner, root, "child");
+    auto* stranger = new TTBItem(&owner);
+    Heard heardRoot(root);
+    Heard heardChild(*child);
+    child->Clear();
+    root.Remove(stranger);
+    EXPECT_EQ(root.Count(), 1);
+    EXPECT_TRUE(heardRoot.lines.empty());
+    EXPECT_TRUE(heardChild.lines.empty());
+}
+
+TEST(ToolbarItem, DestroyingAnItemDestroysItsChildrenAndTakesItOutOfItsParent)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    auto* middle = new TTBSubmenuItem(&owner);
+    middle->SetCaption("middle");
+    root.Add(middle);
+    NewItem(owner, *middle, "leaf");
+    NewItem(owner, *middle, "leaf 2");
+    ASSERT_EQ(owner.ComponentCount(), 3);
+    Heard heard(root);
+    delete middle;
+    EXPECT_EQ(root.Count(), 0);
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(heard.lines, std::vector<std::string>{"deleting middle 0"});
+}
+
+TEST(ToolbarItem, CheckingAnItemUnchecksTheCheckedSiblingsOfItsGroupOnly)
+{
+    struct
+    {
+        int group;
+        std::vector<bool> checkedAfter; // siblings in groups 0, 1, 2
+    } const cases[] = {
+        {0, {true, true, true}},
+        {1, {true, false, true}},
+        {2, {true, true, false}},
+    };
+    for (const auto& c : cases) {
+        TComponent owner(nullptr);
+        TTBRootItem root;
+        std::vector<TTBItem*> siblings;
+        for (int group : {0, 1, 2}) {
+            TTBItem* item = NewItem(owner, root, "sibling");
+            item->SetGroupIndex(group);
+            item->SetChecked(true);
+            siblings.push_back(item);
+        }
+        TTBItem* chosen = NewItem(owner, root, "chosen");
+        chosen->SetGroupIndex(c.group);
+        chosen->SetChecked(true);
+        for (size_t i = 0; i < siblings.size(); ++i)
+            EXPECT_EQ(siblings[i]->Checked(), c.checkedAfter[i]) << "group " << c.group << " sibling " << i;
+        EXPECT_TRUE(chosen->Checked());
+    }
+}
+
+TEST(ToolbarItem, ChangingTheGroupIndexOfACheckedItemUnchecksItsNewGroup)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    TTBItem* member = NewItem(owner, root, "member");
+    member->SetGroupIndex(3);
+    member->SetChecked(true);
+    TTBItem* joining = NewItem(owner, root, "joining");
+    joining->SetChecked(true);
+    EXPECT_TRUE(member->Checked());
+    joining->SetGroupIndex(3);
+    EXPECT_FALSE(member->Checked());
+    EXPECT_TRUE(joining->Checked());
+}
+
+TEST(ToolbarItem, AChangeRepaintsOrRemeasuresAsItMayChangeTheSize)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    TTBItem* item = NewItem(owner, root, "x");
+    Heard heard(root);
+    const std::string invalidate = "invalidate x -1";
+    const std::string remeasure = "remeasure x -1";
+    struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;
+    } const cases[] = {
+        {"image 3", [item] { item->SetImageIndex(3); }, {remeasure}}, // from -1: gains an image
+        {"image 3 to 5", [item] { item->SetImageIndex(5); }, {invalidate}},
+        {"image 5 again", [item] { item->SetImageIndex(5); }, {}},
+        {"image 5 to none", [item] { item->SetImageIndex(-1); }, {remeasure}},
+        {"checked", [item] { item->SetChecked(true); }, {invalidate}},
+        {"disabled", [item] { item->SetEnabled(false); }, {invalidate}},
+        {"hidden", [item] { item->SetVisible(false); }, {remeasure}},
+        {"text only", [item] { item->SetDisplayMode(nbdmTextOnly); }, {remeasure}},
+        {"hint", [item] { item->SetHint("Hint"); }, {}},
+        {"caption", [item] { item->SetCaption("x"); }, {}},
+        {"toolbar style", [item] { item->SetOptions(tboToolbarStyle); }, {remeasure}},
+        {"show hint", [item] { item->SetOptions(tboToolbarStyle | tboShowHint); }, {}},
+    };
+    for (const auto& c : cases) {
+        heard.lines.clear();
+        c.change();
+        EXPECT_EQ(heard.lines, c.heard) << c.what;
+    }
+}
+
+TEST(ToolbarItem, EffectiveOptionsInheritAllButDefaultAndDropToolbarSizeWithoutToolbarStyle)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    auto* submenu = new TTBSubmenuItem(&owner);
+    root.Add(submenu);
+    TTBItem* child = NewItem(owner, *submenu, "child");
+    submenu->SetOptions(tboDefault | tboShowHint | tboToolbarSize);
+    EXPECT_EQ(submenu->Options(), tboDefault | tboShowHint);
+    EXPECT_EQ(child->EffectiveOptions(), tboShowHint);
+    child->SetMaskOptions(tboShowHint);
+    child->SetOptions(tboToolbarStyle | tboToolbarSize);
+    EXPECT_EQ(child->EffectiveOptions(), tboToolbarStyle | tboToolbarSize);
+    child->SetMaskOptions(0);
+    child->SetInheritOptions(false);
+    EXPECT_EQ(child->EffectiveOptions(), tboToolbarStyle | tboToolbarSize);
+}
+
+TEST(ToolbarItem, ABoundItemCopiesItsActionAndFollowsItOnlyWhereItStillMirrorsIt)
 {
     TComponent owner(nullptr);
     auto* action = new TAction(&owner);
@@ -15,14 +250,9 @@ TEST(ToolbarItem, AnUnboundItemKeepsItsOwnStateABoundOneSharesItsAction)
     action->SetHint("Triplet");
     action->SetImageIndex(8);
     action->SetShortCut(scCtrl | 'T');
-    auto* item = new TTBCustomItem(&owner);
-    item->SetCaption("Beat Duration");
-    item->SetHint("Duration of the beat");
-    item->SetImageIndex(2);
+    TTBRootItem root;
+    TTBItem* item = NewItem(owner, root, "Beat Duration");
     item->SetEnabled(false);
-    EXPECT_EQ(item->Caption(), "Beat Duration");
-    EXPECT_EQ(item->ImageIndex(), 2);
-    EXPECT_EQ(item->ShortCut(), 0);
 
     item->SetAction(action);
     EXPECT_EQ(item->Caption(), "-3-");
@@ -31,217 +261,325 @@ TEST(ToolbarItem, AnUnboundItemKeepsItsOwnStateABoundOneSharesItsAction)
     EXPECT_EQ(item->ShortCut(), scCtrl | 'T');
     EXPECT_TRUE(item->Enabled());
 
-    // What is set on a bound item reaches the action, so every item of that action shows it.
+    // What the item sets stays its own: the action keeps its state.
     item->SetChecked(true);
-    item->SetEnabled(false);
-    item->SetImageIndex(9);
-    item->SetHint("Tuplet");
-    EXPECT_TRUE(action->Checked());
-    EXPECT_FALSE(action->Enabled());
-    EXPECT_EQ(action->ImageIndex(), 9);
-    EXPECT_EQ(action->Hint(), "Tuplet");
+    item->SetHint("Mine");
+    EXPECT_FALSE(action->Checked());
+    EXPECT_EQ(action->Hint(), "Triplet");
 
-    item->SetAction(nullptr);
-    EXPECT_EQ(item->ImageIndex(), 2);
-    EXPECT_FALSE(item->Checked());
-}
-
-TEST(ToolbarItem, ASubmenuHoldsTheItemsItMadeUntilCleared)
-{
-    TTBCustomItem submenu(nullptr);
-    std::vector<int> clicked;
-    for (int tag : {1, 2}) {
-        TTBCustomItem* item = submenu.AddItem();
-        item->SetTag(tag);
-        item->OnClick = [&clicked](TObject* sender) {
-            clicked.push_back(static_cast<TComponent*>(sender)->Tag());
-        };
-    }
-    ASSERT_EQ(submenu.Count(), 2);
-    submenu.Items(1)->Click();
-    submenu.Items(0)->SetEnabled(false);
-    submenu.Items(0)->Click(); // a disabled item does nothing
-    EXPECT_EQ(clicked, std::vector<int>{2});
-
-    submenu.Clear();
-    EXPECT_EQ(submenu.Count(), 0);
-}
-
-TEST(ToolbarItem, ViewsHearOfRealChangesOnlyAndOfTheBoundActionsChanges)
-{
-    TComponent owner(nullptr);
-    auto* action = new TAction(&owner);
-    TTBItem item(&owner);
-    std::vector<TTBItemChange> heard;
-    item.AddChangeListener(&heard,
-                           [&heard](TTBCustomItem&, TTBItemChange change) { heard.push_back(change); });
-
-    item.SetCaption("Play");
-    item.SetCaption("Play"); // unchanged
-    item.SetAction(action);
+    Heard heard(root);
+    action->SetChecked(true);  // the item's own value already: nothing to follow
+    action->SetHint("Tuplet"); // no longer mirrored
     action->SetEnabled(false);
-    action->SetEnabled(false); // unchanged
-    item.SetChecked(true);     // through the action
-    EXPECT_EQ(heard, (std::vector<TTBItemChange>{tbcState, tbcState, tbcState, tbcState}));
+    action->SetImageIndex(9);
+    action->SetCaption("-5-");
+    EXPECT_EQ(item->Hint(), "Mine");
+    EXPECT_FALSE(item->Enabled());
+    EXPECT_EQ(item->ImageIndex(), 9);
+    EXPECT_EQ(item->Caption(), "-5-");
+    // Through the item's writers, so its views hear of each.
+    EXPECT_EQ(heard.lines,
+              (std::vector<std::string>{"invalidate -3- -1", "invalidate -3- -1", "remeasure -5- -1"}));
 
-    // An action freed first leaves its items unbound, never dangling.
-    heard.clear();
+    action->SetChecked(false); // checked mirrored again: the item follows
+    EXPECT_FALSE(item->Checked());
+
     delete action;
-    EXPECT_EQ(heard, std::vector<TTBItemChange>{tbcState});
-    EXPECT_EQ(item.Action(), nullptr);
-    EXPECT_EQ(item.Caption(), "Play");
-    item.RemoveChangeListener(&heard);
+    EXPECT_EQ(item->Action(), nullptr);
+    EXPECT_EQ(item->Caption(), "-5-");
 }
 
-TEST(ToolbarItem, InsertPlacesItemsByIndexAndRefusesIndexesOutsideTheCount)
+TEST(ToolbarItem, ClickRunsTheActionUnlessTheItemHasAHandlerOfItsOwn)
 {
     TComponent owner(nullptr);
-    TTBSubmenuItem submenu(&owner);
-    auto* a = new TTBItem(&owner);
-    auto* b = new TTBItem(&owner);
-    auto* c = new TTBItem(&owner);
-    submenu.Add(a);
-    submenu.Insert(0, b);
-    submenu.Insert(2, c); // Count() itself is the end
-    ASSERT_EQ(submenu.Count(), 3);
-    EXPECT_EQ(submenu.Items(0), b);
-    EXPECT_EQ(submenu.Items(1), a);
-    EXPECT_EQ(submenu.Items(2), c);
-    EXPECT_EQ(a->Parent(), &submenu);
-
-    auto* d = new TTBItem(&owner);
-    for (int index : {-1, 4})
-        EXPECT_THROW(submenu.Insert(index, d), std::out_of_range) << index;
-    EXPECT_EQ(d->Parent(), nullptr);
-    EXPECT_EQ(submenu.Count(), 3);
-
-    // An item cannot hold itself nor what holds it.
-    EXPECT_THROW(submenu.Add(&submenu), std::invalid_argument);
-    a->Add(d);
-    EXPECT_THROW(d->Add(a), std::invalid_argument);
-
-    // Placing an item elsewhere moves it.
-    submenu.Insert(0, d);
-    EXPECT_EQ(a->Count(), 0);
-    EXPECT_EQ(submenu.Items(0), d);
-    submenu.Insert(4, d); // to the end of its own parent
-    EXPECT_EQ(submenu.IndexOf(d), 3);
-    EXPECT_EQ(submenu.Count(), 4);
-}
-
-TEST(ToolbarItem, AFreedItemLeavesItsParentAndItsChildren)
-{
-    TComponent owner(nullptr);
-    auto* top = new TTBSubmenuItem(&owner);
-    auto* middle = new TTBSubmenuItem(&owner);
-    auto* leaf = new TTBItem(&owner);
-    top->Add(middle);
-    middle->Add(leaf);
-    delete middle;
-    EXPECT_EQ(top->Count(), 0);
-    EXPECT_EQ(leaf->Parent(), nullptr);
-    // The owner still holds the other two: the tree does not own.
-    EXPECT_EQ(owner.ComponentCount(), 2);
-}
-
-TEST(ToolbarItem, ClearFreesEveryChildWhoeverOwnsIt)
-{
-    TComponent owner(nullptr);
-    TTBSubmenuItem language(&owner);
-    auto* english = new TTBItem(&owner);
-    language.Add(english);
-    language.Add(new TTBSeparatorItem(&owner));
-    TTBCustomItem* made = language.AddItem(); // owned by the submenu itself
-    made->SetCaption("Fran\u00E7ais");
-    ASSERT_EQ(language.Count(), 3);
-    ASSERT_EQ(owner.ComponentCount(), 3);
-
-    language.Clear();
-    EXPECT_EQ(language.Count(), 0);
-    EXPECT_EQ(owner.ComponentCount(), 1); // the submenu alone
-    EXPECT_EQ(language.ComponentCount(), 0);
-}
-
-TEST(ToolbarItem, ClickChecksAutoCheckItemsThenRunsTheActionOrOnClick)
-{
-    TComponent owner(nullptr);
-    auto* action = new TAction(&owner);
     std::vector<std::string> ran;
-    action->OnExecute = [&ran, action](TObject*) {
-        ran.push_back(std::string("action checked=") + (action->Checked() ? "1" : "0"));
+    auto* action = new TAction(&owner);
+    action->OnExecute = [&ran](TObject*) { ran.push_back("action"); };
+    enum Handler
+    {
+        None,
+        Copied,
+        Own
     };
     struct
     {
-        bool bound;
-        bool enabled;
-        bool autoCheck;
-        std::vector<std::string> ran;
-        bool checkedAfter;
+        Handler before; // OnClick set before the item is bound
+        Handler after;  // OnClick set after
+        const char* ran;
     } const cases[] = {
-        {true, true, false, {"action checked=0"}, false},
-        {true, true, true, {"action checked=1"}, true}, // the check mark changes first
-        {true, false, true, {}, false},                 // disabled: nothing at all
-        {false, true, false, {"OnClick"}, false},
-        {false, true, true, {"OnClick"}, true},
-        {false, false, false, {}, false},
+        {None, None, "action"}, // copied from the action when bound
+        {Own, None, "action"},  // binding at run time copies it over the item's own
+        {None, Own, "OnClick"},
+        {None, Copied, "action"},
     };
     for (const auto& c : cases) {
         TTBItem item(&owner);
-        action->SetChecked(false);
-        action->SetEnabled(true);
-        item.OnClick = [&ran](TObject* sender) {
-            EXPECT_NE(dynamic_cast<TTBItem*>(sender), nullptr);
-            ran.push_back("OnClick");
-        };
-        if (c.bound)
-            item.SetAction(action);
-        item.SetEnabled(c.enabled);
-        item.SetAutoCheck(c.autoCheck);
+        const TNotifyEvent own = [&ran](TObject*) { ran.push_back("OnClick"); };
+        if (c.before == Own)
+            item.OnClick = own;
+        item.SetAction(action);
+        const TNotifyEvent copied = item.OnClick;
+        if (c.after == Own)
+            item.OnClick = own;
+        if (c.after == Copied)
+            item.OnClick = copied;
         ran.clear();
         item.Click();
-        EXPECT_EQ(ran, c.ran) << c.bound << c.enabled << c.autoCheck;
-        EXPECT_EQ(item.Checked(), c.checkedAfter) << c.bound << c.enabled << c.autoCheck;
+        EXPECT_EQ(ran, std::vector<std::string>{c.ran}) << c.before << c.after;
     }
 }
 
-TEST(ToolbarItem, ARadioItemClickUnchecksItsGroupAmongItsSiblings)
+TEST(ToolbarItem, AnAutoCheckItemTogglesItsCheckMarkBeforeItsHandlerRuns)
 {
     TComponent owner(nullptr);
-    TTBSubmenuItem port(&owner);
-    std::vector<TTBItem*> items;
-    for (int group : {1, 1, 1, 2}) {
-        auto* item = new TTBItem(&owner);
-        item->SetAutoCheck(true);
-        item->SetRadioItem(true);
-        item->SetGroupIndex(group);
-        item->SetChecked(true);
-        port.Add(item);
-        items.push_back(item);
-    }
-    items[1]->Click();
-    items[1]->Click(); // a checked radio item stays checked
-    EXPECT_FALSE(items[0]->Checked());
-    EXPECT_TRUE(items[1]->Checked());
-    EXPECT_FALSE(items[2]->Checked());
-    EXPECT_TRUE(items[3]->Checked()); // another group
+    TTBItem item(&owner);
+    item.SetAutoCheck(true);
+    std::vector<bool> seen;
+    item.OnClick = [&item, &seen](TObject* sender) {
+        EXPECT_EQ(sender, &item);
+        seen.push_back(item.Checked());
+    };
+    item.Click();
+    item.Click();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    // Bound to an auto-check action, the action toggles itself and the item follows it.
+    auto* action = new TAction(&owner);
+    action->SetAutoCheck(true);
+    action->OnExecute = [&action, &seen](TObject*) { seen.push_back(action->Checked()); };
+    item.SetAction(action);
+    seen.clear();
+    item.Click();
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_TRUE(item.Checked());
 }
 
-TEST(ToolbarItem, AnItemWithoutImagesUsesItsParents)
+TEST(ToolbarItem, OpeningASubmenuRunsOnPopupThenClicksItUnlessItIsASplitButton)
 {
     TComponent owner(nullptr);
-    TTBImageList standard(&owner);
-    TTBImageList own(&owner);
-    TTBSubmenuItem top(&owner);
-    auto* child = new TTBItem(&owner);
-    auto* grandchild = new TTBItem(&owner);
-    top.Add(child);
-    child->Add(grandchild);
-    EXPECT_EQ(grandchild->Images(), nullptr);
-    top.SetImages(&standard);
-    EXPECT_EQ(grandchild->Images(), &standard);
-    child->SetImages(&own);
-    EXPECT_EQ(grandchild->Images(), &own);
-    EXPECT_EQ(top.Images(), &standard);
+    TTBSubmenuItem submenu(&owner);
+    std::vector<std::string> ran;
+    submenu.OnPopup = [&ran](TTBCustomItem*, bool fromLink) {
+        ran.push_back(fromLink ? "popup link" : "popup");
+    };
+    submenu.OnClick = [&ran](TObject*) { ran.push_back("click"); };
+    submenu.DoPopup(&submenu, false);
+    submenu.SetDropdownCombo(true);
+    EXPECT_TRUE(submenu.ItemStyle() & sfCombo);
+    submenu.DoPopup(&submenu, true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"popup", "click", "popup link"}));
+}
+
+TEST(ToolbarItem, AShortCutClicksTheFirstMatchDepthFirstInIndexOrder)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    const TShortCut key = scCtrl | 'K';
+    auto* file = new TTBSubmenuItem(&owner);
+    file->SetCaption("file");
+    root.Add(file);
+    auto* recent = new TTBSubmenuItem(&owner);
+    recent->SetCaption("recent");
+    file->Add(recent);
+    TTBItem* deep = NewItem(owner, *recent, "deep");     // first depth first
+    TTBItem* shallow = NewItem(owner, *file, "shallow"); // after the recent submenu
+    TTBItem* top = NewItem(owner, root, "top");          // after the file menu
+    std::vector<std::string> ran;
+    for (TTBItem* item : {deep, shallow, top}) {
+        item->SetShortCut(key);
+        item->OnClick = [&ran, item](TObject*) { ran.push_back(item->Caption()); };
+    }
+    for (TTBSubmenuItem* submenu : {file, recent})
+        submenu->OnPopup = [&ran, submenu](TTBCustomItem*, bool) {
+            ran.push_back("open " + submenu->Caption());
+        };
+
+    TTBCustomItem* topLevel = nullptr;
+    EXPECT_EQ(root.FindItemByShortCut(key, topLevel), deep);
+    EXPECT_EQ(topLevel, file);
+    EXPECT_EQ(root.FindItemByShortCut(scCtrl | 'J', topLevel), nullptr);
+
+    EXPECT_TRUE(root.IsShortCut(key));
+    EXPECT_EQ(ran, (std::vector<std::string>{"open file", "open recent", "deep"}));
+
+    ran.clear();
+    deep->SetEnabled(false);
+    EXPECT_FALSE(root.IsShortCut(key)); // the first match is disabled: no other takes the key
+    EXPECT_EQ(ran, (std::vector<std::string>{"open file", "open recent"}));
+    EXPECT_FALSE(root.IsShortCut(scCtrl | 'J'));
+}
+
+TEST(ToolbarItem, AShortCutWhoseMatchTheSubmenusKeepTakingAwayGivesUpAfter25Restarts)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    auto* first = new TTBSubmenuItem(&owner);
+    auto* second = new TTBSubmenuItem(&owner);
+    root.Add(first);
+    root.Add(second);
+    TTBItem* wanderer = NewItem(owner, *first, "wanderer");
+    wanderer->SetShortCut(scCtrl | 'W');
+    int clicks = 0;
+    wanderer->OnClick = [&clicks](TObject*) { ++clicks; };
+    // Each submenu hands the item to the other as it opens, so the search from the submenu never
+    // finds it and the one from the root always does.
+    int popups = 0;
+    first->OnPopup = [&](TTBCustomItem*, bool) {
+        ++popups;
+        first->Remove(wanderer);
+        second->Add(wanderer);
+    };
+    second->OnPopup = [&](TTBCustomItem*, bool) {
+        ++popups;
+        second->Remove(wanderer);
+        first->Add(wanderer);
+    };
+    EXPECT_FALSE(root.IsShortCut(scCtrl | 'W'));
+    EXPECT_EQ(popups, 26); // the first search and 25 restarts
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(ToolbarItem, AShortCutStopsAtTwentyFiveLinks)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    // A chain of submenus each showing the next one's children through LinkSubitems.
+    std::vector<TTBSubmenuItem*> chain;
+    for (int i = 0; i < 27; ++i) {
+        chain.push_back(new TTBSubmenuItem(&owner));
+        if (i > 0) {
+            auto* holder = new TTBSubmenuItem(&owner);
+            chain[static_cast<size_t>(i - 1)]->Add(holder);
+            holder->SetLinkSubitems(chain.back());
+        }
+    }
+    root.Add(chain[0]);
+    TTBCustomItem* topLevel = nullptr;
+    TTBItem* reachable = NewItem(owner, *chain[25], "25 links down");
+    reachable->SetShortCut(scCtrl | '1');
+    EXPECT_EQ(root.FindItemByShortCut(scCtrl | '1', topLevel), reachable);
+    TTBItem* tooDeep = NewItem(owner, *chain[26], "26 links down");
+    tooDeep->SetShortCut(scCtrl | '2');
+    EXPECT_EQ(root.FindItemByShortCut(scCtrl | '2', topLevel), nullptr);
+}
+
+TEST(ToolbarItem, TheShortCutTextComesAfterATabOrFromTheShortCut)
+{
+    TComponent owner(nullptr);
+    TTBItem item(&owner);
+    EXPECT_EQ(item.GetShortCutText(), "");
+    item.SetShortCut(scCtrl | VK_INSERT);
+    EXPECT_EQ(item.GetShortCutText(), "Ctrl+Ins");
+    item.SetCaption("Paste\tShift+Ins");
+    EXPECT_EQ(item.GetShortCutText(), "Shift+Ins");
+}
+
+TEST(ToolbarItem, TheHintTextIsTheShortHintWithTheActionsShortCut)
+{
+    TComponent owner(nullptr);
+    TTBItem item(&owner);
+    item.SetHint("Paste|Inserts the clipboard");
+    EXPECT_EQ(item.GetHintText(), "Paste");
+    auto* action = new TAction(&owner);
+    action->SetHint("Copy|Copies the selection");
+    action->SetShortCut(scCtrl | 'C');
+    item.SetAction(action);
+    EXPECT_EQ(item.GetHintText(), "Copy (Ctrl+C)");
+    Application->HintShortCuts = false;
+    EXPECT_EQ(item.GetHintText(), "Copy");
+    Application->HintShortCuts = true;
+    item.SetHint("");
+    EXPECT_EQ(item.GetHintText(), "");
+}
+
+TEST(ToolbarItem, APostedClickRunsAfterTheCurrentHandlerAndNotAtAllOnceTheItemIsFreed)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root; // keeps the thread's click window alive
+    std::vector<std::string> clicked;
+    TTBItem* kept = NewItem(owner, root, "kept");
+    kept->OnClick = [&clicked](TObject*) { clicked.push_back("kept"); };
+    kept->PostClick();
+    EXPECT_TRUE(clicked.empty());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !clicked.empty(); }));
+    EXPECT_EQ(clicked, std::vector<std::string>{"kept"});
+
+    TTBItem* freed = NewItem(owner, root, "freed");
+    freed->OnClick = [&clicked](TObject*) { clicked.push_back("freed"); };
+    freed->PostClick();
+    delete freed;
+    // A message posted after the click arrives after it.
+    bool after = false;
+    const HWND marker = AllocateHWnd([&after](TMessage&) { after = true; });
+    PostMessage(marker, WM_USER, 0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return after; }));
+    DeallocateHWnd(marker);
+    EXPECT_EQ(clicked, std::vector<std::string>{"kept"});
+}
+
+TEST(ToolbarItem, AnEmbeddedGroupRelaysItsChangesToItsParentsViews)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    auto* submenu = new TTBSubmenuItem(&owner);
+    submenu->SetCaption("submenu");
+    root.Add(submenu);
+    auto* group = new TGroupItem(&owner, "group");
+    root.Add(group);
+    // Another menu shows the children of a plain container through an embedded group linked to it.
+    TTBRootItem otherMenu;
+    auto* container = new TTBCustomItem(&owner);
+    container->SetCaption("container");
+    auto* linked = new TGroupItem(&owner, "linked");
+    linked->SetLinkSubitems(container);
+    otherMenu.Add(linked);
+
+    Heard heard(root);
+    Heard heardOther(otherMenu);
+    NewItem(owner, *submenu, "x"); // a submenu shows its children apart
+    EXPECT_TRUE(heard.lines.empty());
+    TTBItem* y = NewItem(owner, *group, "y");
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"begin - -1 relayed group", "inserted y 0 relayed group",
+                                                     "end - -1 relayed group"}));
+    heard.lines.clear();
+    y->SetVisible(false);
+    EXPECT_EQ(heard.lines, std::vector<std::string>{"remeasure y -1 relayed group"});
+
+    NewItem(owner, *container, "z");
+    EXPECT_EQ(heardOther.lines,
+              (std::vector<std::string>{"begin - -1 relayed linked", "inserted z 0 relayed linked",
+                                        "end - -1 relayed linked"}));
+}
+
+TEST(ToolbarItem, AViewThatUnsubscribesWhileItIsToldLetsTheNextOneHearAllTheSame)
+{
+    TComponent owner(nullptr);
+    TTBRootItem root;
+    std::vector<std::string> told;
+    int first = 0, second = 0, third = 0;
+    root.AddViewLink(&first, [&](TTBCustomItem*, bool, TTBCustomItem*, int, TTBItemChangeKind) {
+        told.push_back("first");
+        root.RemoveViewLink(&first);
+    });
+    root.AddViewLink(&second, [&](TTBCustomItem*, bool, TTBCustomItem*, int, TTBItemChangeKind) {
+        told.push_back("second");
+    });
+    root.AddViewLink(&second, nullptr); // a second reference to the same subscription
+    root.AddViewLink(&third, [&](TTBCustomItem*, bool, TTBCustomItem*, int, TTBItemChangeKind) {
+        told.push_back("third");
+    });
+    root.NotifyViews(ickRecreateViewers, nullptr, -1);
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "second", "third"}));
+
+    told.clear();
+    root.RemoveViewLink(&second); // one reference left
+    root.NotifyViews(ickRecreateViewers, nullptr, -1);
+    EXPECT_EQ(told, (std::vector<std::string>{"second", "third"}));
+    root.RemoveViewLink(&second);
+    root.RemoveViewLink(&third);
+    told.clear();
+    root.NotifyViews(ickRecreateViewers, nullptr, -1);
+    EXPECT_TRUE(told.empty());
 }
 
 // A strip of three images and a bit (56 x 16): magenta ground, the bottom-left pixel magenta too.
@@ -322,11 +660,12 @@ TEST(ToolbarPopupMenu, ShowsTheVisibleItemsAndClicksTheChosenOneAfterTheMenuClos
     hidden->SetVisible(false);
     std::vector<std::string> clicked;
     for (const char* fret : {"0", "1"}) {
-        TTBCustomItem* item = notes->AddItem();
+        auto* item = new TTBItem(&owner);
+        notes->Add(item);
         item->SetCaption(fret);
         item->OnClick = [&clicked, fret](TObject*) { clicked.push_back(fret); };
     }
-    notes->Items(0)->SetEnabled(false);
+    notes->GetItem(0)->SetEnabled(false);
     notes->Insert(0, hidden);
     menu.Items()->Add(pasteItem);
     menu.Items()->Add(new TTBSeparatorItem(&owner));
@@ -363,7 +702,8 @@ TEST(ToolbarPopupMenu, ClosingWithoutAChoiceOrOnAnEntryThatWentClicksNothing)
     TComponent owner(nullptr);
     TTBPopupMenu menu(&owner);
     int clicks = 0;
-    TTBCustomItem* item = menu.Items()->AddItem();
+    auto* item = new TTBItem(&owner);
+    menu.Items()->Add(item);
     item->OnClick = [&clicks](TObject*) { ++clicks; };
     for (const TMenuPath& path : {TMenuPath{}, TMenuPath{1}, TMenuPath{0, 0}}) {
         MenuResponder responder([&path](const std::vector<TMenuEntry>&, TPoint) { return path; });

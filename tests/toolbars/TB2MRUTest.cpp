@@ -100,7 +100,7 @@ std::vector<std::string> Captions(const TTBCustomItem& item)
 {
     std::vector<std::string> captions;
     for (int i = 0; i < item.Count(); ++i)
-        captions.push_back(item.Items(i)->Caption());
+        captions.push_back(item.GetItem(i)->Caption());
     return captions;
 }
 
@@ -113,12 +113,14 @@ TEST(RecentFilesItem, ShowsOneNumberedEntryPerFileAsTheListChanges)
     EXPECT_EQ(Captions(item), (Paths{"&1 /a/one.fs4"}));
 
     int childChanges = 0;
-    item.AddChangeListener(&childChanges, [&childChanges](TTBCustomItem&, TTBItemChange change) {
-        childChanges += change == tbcChildren;
-    });
+    item.AddViewLink(&childChanges,
+                     [&childChanges](TTBCustomItem*, bool, TTBCustomItem*, int, TTBItemChangeKind kind) {
+                         childChanges += kind == ickInserted;
+                     });
     list->Add("/b/rock & roll.fs4");
     EXPECT_EQ(Captions(item), (Paths{"&1 /b/rock && roll.fs4", "&2 /a/one.fs4"}));
     EXPECT_GT(childChanges, 0); // the menus and toolbars that show the item rebuild too
+    item.RemoveViewLink(&childChanges);
 
     item.SetMRUList(nullptr);
     EXPECT_EQ(item.Count(), 0);
@@ -142,7 +144,7 @@ TEST(RecentFilesItem, AClickPassesTheEntrysPathEvenWhenTheHandlerChangesTheList)
         list.Add(fileName);
         clicks.emplace_back(sender, fileName);
     };
-    item.Items(1)->Click();
+    item.GetItem(1)->Click();
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].first, &list);
     EXPECT_EQ(clicks[0].second, "/a/one.fs4");
