@@ -321,7 +321,7 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
     TCanvas canvas;
     canvas.Font() = GetFont();
     const size_t count = viewers.size();
-    const TTBCustomItem* chevronItem = GetChevronItem();
+    TTBCustomItem* chevronItem = GetChevronItem();
     std::vector<Placement> place(count);
 
     const auto shownSeparator = [&](size_t i) { return place[i].Show && IsSeparator(*viewers[i]); };
@@ -642,7 +642,7 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
     // 17. The chevron after what fits.
     if (chevronNeeded) {
         if (CanMoveControls)
-            const_cast<TTBCustomItem*>(chevronItem)->SetEnabled(chevronHasContent);
+            chevronItem->SetEnabled(chevronHasContent);
         Placement& chevron = place.back();
         const int at = std::max(available, vertical ? total.Y : total.X);
         chevron.Show = true;
