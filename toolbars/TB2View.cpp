@@ -38,6 +38,69 @@ int Length(const TRect& r, bool vertical)
     return vertical ? r.Height() : r.Width();
 }
 
+using TViewerList = std::vector<std::unique_ptr<TTBItemViewer>>;
+
+// Separators at the start, after another separator or at the end show nothing between groups.
+void HideLooseSeparators(const TViewerList& viewers, std::vector<Placement>& place)
+{
+    bool previousWasSeparator = true;
+    for (size_t i = 0; i < viewers.size(); ++i) {
+        if (!place[i].Show)
+            continue;
+        if (IsSeparator(*viewers[i]) && previousWasSeparator)
+            place[i].Show = false;
+        else
+            previousWasSeparator = IsSeparator(*viewers[i]);
+    }
+    for (size_t i = viewers.size(); i-- > 0;) {
+        if (!place[i].Show)
+            continue;
+        if (!IsSeparator(*viewers[i]))
+            break;
+        place[i].Show = false;
+    }
+}
+
+// Hides viewers until the shown ones fit in the available length, while two buttons remain: a
+// trailing separator first, else the button last in order (the least recently used). Returns
+// whether a button that the chevron can show was hidden.
+bool CutForChevron(const TViewerList& viewers, std::vector<Placement>& place,
+                   const std::vector<size_t>& order, bool vertical, int available)
+{
+    const auto shownLength = [&] {
+        int total = 0;
+        for (const Placement& placed : place)
+            if (placed.Show)
+                total += Length(placed.Rect, vertical);
+        return total;
+    };
+    const auto shownButtons = [&] {
+        int buttons = 0;
+        for (size_t i = 0; i < viewers.size(); ++i)
+            buttons += place[i].Show && !IsSeparator(*viewers[i]);
+        return buttons;
+    };
+    bool hasContent = false;
+    while (shownLength() > available && shownButtons() >= 2) {
+        const auto lastShown =
+            std::find_if(place.rbegin(), place.rend(), [](const Placement& placed) { return placed.Show; });
+        const size_t last = static_cast<size_t>(place.rend() - lastShown) - 1;
+        if (IsSeparator(*viewers[last])) {
+            place[last].Show = false;
+        } else {
+            for (auto it = order.rbegin(); it != order.rend(); ++it)
+                if (place[*it].Show && !IsSeparator(*viewers[*it])) {
+                    place[*it].Show = false;
+                    place[*it].OffEdge = true;
+                    hasContent = hasContent || !IsControlItem(*viewers[*it]);
+                    break;
+                }
+        }
+        HideLooseSeparators(viewers, place);
+    }
+    return hasContent;
+}
+
 } // namespace
 
 TTBView::TTBView(TComponent* AOwner, TTBView* AParentView, TTBCustomItem* AParentItem, TWinControl* AWindow,
@@ -325,27 +388,6 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
     std::vector<Placement> place(count);
 
     const auto shownSeparator = [&](size_t i) { return place[i].Show && IsSeparator(*viewers[i]); };
-    // Separators at the start, after another separator or at the end show nothing
-    // between groups.
-    const auto hideLooseSeparators = [&] {
-        bool previousWasSeparator = true;
-        for (size_t i = 0; i < count; ++i) {
-            if (!place[i].Show)
-                continue;
-            if (IsSeparator(*viewers[i]) && previousWasSeparator)
-                place[i].Show = false;
-            else
-                previousWasSeparator = IsSeparator(*viewers[i]);
-        }
-        for (size_t i = count; i-- > 0;) {
-            if (!place[i].Show)
-                continue;
-            if (!IsSeparator(*viewers[i]))
-                break;
-            place[i].Show = false;
-        }
-    };
-
     // 1-2. Which viewers show.
     for (size_t i = 0; i < count; ++i) {
         const TTBItemViewer& viewer = *viewers[i];
@@ -360,7 +402,7 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
             place[i].Show = viewer.Item->Visible();
         }
     }
-    hideLooseSeparators();
+    HideLooseSeparators(viewers, place);
 
     // 3. Sizes.
     TPoint base;
@@ -391,19 +433,6 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
     if (chevronItem && AChevronOffset > 0 && AChevronOffset < length) {
         chevronNeeded = true;
         available = AChevronOffset - AChevronSize;
-        const auto shownLength = [&] {
-            int total = 0;
-            for (size_t i = 0; i < count; ++i)
-                if (place[i].Show)
-                    total += Length(place[i].Rect, vertical);
-            return total;
-        };
-        const auto shownButtons = [&] {
-            int buttons = 0;
-            for (size_t i = 0; i < count; ++i)
-                buttons += place[i].Show && !IsSeparator(*viewers[i]);
-            return buttons;
-        };
         std::vector<size_t> order;
         if (usePriorityList)
             for (const TTBItemViewer* viewer : priorityList)
@@ -411,30 +440,11 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
         else
             for (size_t i = 0; i < count; ++i)
                 order.push_back(i);
-        while (shownLength() > available && shownButtons() >= 2) {
-            size_t lastShown = count;
-            for (size_t i = count; i-- > 0;)
-                if (place[i].Show) {
-                    lastShown = i;
-                    break;
-                }
-            if (lastShown < count && shownSeparator(lastShown)) {
-                place[lastShown].Show = false;
-            } else {
-                for (auto it = order.rbegin(); it != order.rend(); ++it)
-                    if (place[*it].Show && !IsSeparator(*viewers[*it])) {
-                        place[*it].Show = false;
-                        place[*it].OffEdge = true;
-                        chevronHasContent = chevronHasContent || !IsControlItem(*viewers[*it]);
-                        break;
-                    }
-            }
-            hideLooseSeparators();
-        }
+        chevronHasContent = CutForChevron(viewers, place, order, vertical, available);
     }
 
     // 5. The natural size across the flow.
-    hideLooseSeparators();
+    HideLooseSeparators(viewers, place);
     int cross = 0;
     for (size_t i = 0; i < count; ++i)
         if (place[i].Show)
