@@ -40,6 +40,40 @@ int Length(const TRect& r, bool vertical)
 
 using TViewerList = std::vector<std::unique_ptr<TTBItemViewer>>;
 
+struct TScrollArrows
+{
+    bool Up = false;
+    bool Down = false;
+};
+
+// A popup taller than maxHeight (when positive) scrolls: its placements move up by the offset,
+// kept within what there is to scroll, the viewers reaching into an arrow band or past the end
+// are hidden as clipped, and the height becomes maxHeight. Otherwise the offset returns to 0.
+TScrollArrows ScrollPlacements(std::vector<Placement>& place, int maxHeight, int& offset, int& totalHeight)
+{
+    if (maxHeight <= 0 || maxHeight >= totalHeight) {
+        offset = 0;
+        return {};
+    }
+    const int limit = totalHeight - maxHeight;
+    offset = std::clamp(offset, 0, limit);
+    const TScrollArrows arrows{offset > 0, offset < limit};
+    const int top = arrows.Up ? tbMenuScrollArrowHeight : 0;
+    const int bottom = arrows.Down ? maxHeight - tbMenuScrollArrowHeight : maxHeight;
+    for (Placement& placed : place) {
+        if (placed.Rect.Width() <= 0 || placed.Rect.Height() <= 0)
+            continue;
+        placed.Rect.Top -= offset;
+        placed.Rect.Bottom -= offset;
+        if (placed.Show && (placed.Rect.Top < top || placed.Rect.Bottom > bottom)) {
+            placed.Show = false;
+            placed.Clipped = true;
+        }
+    }
+    totalHeight = maxHeight;
+    return arrows;
+}
+
 // Separators at the start, after another separator or at the end show nothing between groups.
 void HideLooseSeparators(const TViewerList& viewers, std::vector<Placement>& place)
 {
@@ -602,28 +636,9 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
                                    placed.Rect.Bottom);
 
     // 14. A popup taller than it may be scrolls.
-    if (maxHeight > 0 && maxHeight < total.Y) {
-        const int limit = total.Y - maxHeight;
-        scrollOffset = std::clamp(scrollOffset, 0, limit);
-        showUpArrow = scrollOffset > 0;
-        showDownArrow = scrollOffset < limit;
-        const int top = showUpArrow ? tbMenuScrollArrowHeight : 0;
-        const int bottom = showDownArrow ? maxHeight - tbMenuScrollArrowHeight : maxHeight;
-        for (Placement& placed : place) {
-            if (placed.Rect.Width() <= 0 && placed.Rect.Height() <= 0)
-                continue;
-            placed.Rect.Top -= scrollOffset;
-            placed.Rect.Bottom -= scrollOffset;
-            if (placed.Show && (placed.Rect.Top < top || placed.Rect.Bottom > bottom)) {
-                placed.Show = false;
-                placed.Clipped = true;
-            }
-        }
-        total.Y = maxHeight;
-    } else {
-        scrollOffset = 0;
-        showUpArrow = showDownArrow = false;
-    }
+    const TScrollArrows arrows = ScrollPlacements(place, maxHeight, scrollOffset, total.Y);
+    showUpArrow = arrows.Up;
+    showDownArrow = arrows.Down;
 
     // 15. Controls follow their places; those left out go out of sight.
     if (CanMoveControls)
