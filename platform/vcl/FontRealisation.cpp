@@ -144,6 +144,16 @@ RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw)
         underlineOffset = std::max(1, -ScaleNearest(ReadInt16(post, 8), pixelSize, units));
         underlineThickness = std::max(1, ScaleNearest(ReadInt16(post, 10), pixelSize, units));
     }
+    // The line gap of the horizontal header less what the Windows cell already adds to the
+    // typographic height, never negative.
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (hhea.size() >= 10 && os2.size() >= 78) {
+        const int typographic = ReadInt16(hhea, 4) - ReadInt16(hhea, 6);
+        const int cell = ReadUint16(os2, 74) + ReadUint16(os2, 76);
+        externalLeading =
+            ScaleNearest(std::max(0, ReadInt16(hhea, 8) - (cell - typographic)), pixelSize, units);
+    }
 }
 
 const TextLayout& RealizedFont::Layout(const std::string& utf8) const

@@ -38,6 +38,8 @@ public:
     int Ascent() const { return ascent; }
     int Descent() const { return descent; }
     int Height() const { return ascent + descent; }
+    // The space between lines that the font asks for beyond its cell.
+    int ExternalLeading() const { return externalLeading; }
     // Rows of the underline: its top below the baseline and its thickness.
     int UnderlineOffset() const { return underlineOffset; }
     int UnderlineThickness() const { return underlineThickness; }
@@ -54,6 +56,7 @@ private:
     int descent = 0;
     int underlineOffset = 1;
     int underlineThickness = 1;
+    int externalLeading = 0;
     mutable std::unordered_map<std::string, TextLayout> layouts;
     mutable std::unordered_map<quint32, GlyphMask> masks;
 };

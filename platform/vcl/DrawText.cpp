@@ -1,0 +1,126 @@
+#include "platform/vcl/DrawText.h"
+
+#include "platform/vcl/FontRealisation.h"
+
+#include <algorithm>
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with the byte.
+size_t SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+struct PlacedLine
+{
+    TStrippedText shown;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+};
+
+// Where a single line of text goes in rect.
+PlacedLine PlaceLine(const TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format)
+{
+    PlacedLine line;
+    line.shown = format & DT_NOPREFIX ? TStrippedText{text, 0, 0} : StripAccelerators(text);
+    line.width = canvas.TextWidth(line.shown.text);
+    const int height = canvas.TextHeight(line.shown.text);
+    line.x = rect.Left;
+    if (format & DT_CENTER)
+        line.x = rect.Left + (rect.Width() - line.width) / 2;
+    else if (format & DT_RIGHT)
+        line.x = rect.Right - line.width;
+    line.y = format & DT_VCENTER ? rect.Top + (rect.Height() - height) / 2 : rect.Top;
+    return line;
+}
+
+// The accelerator's underline, in the pen's place for the length of one call.
+void Underline(TCanvas& canvas, const PlacedLine& line, TColor color)
+{
+    const std::string& text = line.shown.text;
+    const size_t at = line.shown.accelerator;
+    const int from = line.x + canvas.TextWidth(text.substr(0, at));
+    const int to = line.x + canvas.TextWidth(text.substr(0, at + line.shown.acceleratorLength)) - 1;
+    const int y = line.y + GetTextMetric(canvas).Ascent + 1;
+    const TPen saved = canvas.Pen();
+    const TPoint savedPos = canvas.PenPos();
+    canvas.Pen() = TPen();
+    canvas.Pen().SetColor(color);
+    canvas.MoveTo(from, y);
+    canvas.LineTo(to, y);
+    canvas.Pen() = saved;
+    canvas.MoveTo(savedPos.X, savedPos.Y);
+}
+
+} // namespace
+
+TStrippedText StripAccelerators(const std::string& caption)
+{
+    TStrippedText result;
+    result.text.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            result.text += caption[i];
+            continue;
+        }
+        if (++i == caption.size())
+            break;
+        if (caption[i] != '&') {
+            result.accelerator = result.text.size();
+            result.acceleratorLength =
+                std::min(SequenceLength(static_cast<unsigned char>(caption[i])), caption.size() - i);
+        }
+        result.text += caption[i];
+    }
+    return result;
+}
+
+TTextMetric GetTextMetric(const TCanvas& canvas)
+{
+    const RealizedFont& realized = RealizeFont(canvas.Font());
+    return TTextMetric{realized.Height(), realized.Ascent(), realized.Descent(), realized.ExternalLeading()};
+}
+
+int DrawText(TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format)
+{
+    const PlacedLine line = PlaceLine(canvas, text, rect, format);
+    const TPoint savedPos = canvas.PenPos();
+    canvas.TextOut(line.x, line.y, line.shown.text);
+    canvas.MoveTo(savedPos.X, savedPos.Y);
+    if (line.shown.acceleratorLength > 0 && !(format & DT_HIDEPREFIX))
+        Underline(canvas, line, ColorToRGB(canvas.Font().Color()));
+    return canvas.TextHeight(line.shown.text);
+}
+
+void DrawRotatedText(TCanvas& canvas, const std::string& caption, const TRect& rect, bool hidePrefix)
+{
+    // The line is drawn upright in black on white, then each black pixel is set turned.
+    TBitmap upright;
+    upright.Canvas().Font() = canvas.Font();
+    upright.Canvas().Font().SetColor(clBlack);
+    const TStrippedText shown = StripAccelerators(caption);
+    const int width = upright.Canvas().TextWidth(shown.text);
+    const int height = upright.Canvas().TextHeight(shown.text);
+    if (width <= 0 || height <= 0)
+        return;
+    upright.Canvas().Brush().SetColor(clWhite);
+    upright.SetSize(width, height);
+    upright.Canvas().Brush().SetStyle(bsClear);
+    DrawText(upright.Canvas(), caption, Rect(0, 0, width, height), hidePrefix ? DT_HIDEPREFIX : 0);
+
+    const int left = rect.Left + (rect.Width() - height) / 2;
+    const int top = rect.Top + (rect.Height() - width) / 2;
+    const TColor ink = ColorToRGB(canvas.Font().Color());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (upright.Canvas().Pixels(x, y) == clBlack)
+                canvas.SetPixels(left + height - 1 - y, top + x, ink);
+}

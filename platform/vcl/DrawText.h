@@ -1,0 +1,54 @@
+#pragma once
+
+// Captions with accelerator markers, as menus and buttons show them: "&File" shows "File" with
+// the F underlined, "&&" shows one "&". Also the font figures that menu rows are sized by, and
+// text turned to read from top to bottom on vertical toolbars.
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+#include <string>
+
+// Format flags. A line is placed at the left, centre or right of the rectangle, and at its top or
+// vertically centred; only single lines are drawn.
+inline constexpr unsigned DT_LEFT = 0x0000;
+inline constexpr unsigned DT_CENTER = 0x0001;
+inline constexpr unsigned DT_RIGHT = 0x0002;
+inline constexpr unsigned DT_VCENTER = 0x0004;
+inline constexpr unsigned DT_SINGLELINE = 0x0020;
+// "&" is an ordinary character.
+inline constexpr unsigned DT_NOPREFIX = 0x0800;
+// The markers are removed but the accelerator is not underlined.
+inline constexpr unsigned DT_HIDEPREFIX = 0x00100000;
+
+// A caption without its markers, and where its accelerator character lies in it (byte offset and
+// length; length 0 when it has none). The last marked character is the accelerator.
+struct TStrippedText
+{
+    std::string text;
+    size_t accelerator = 0;
+    size_t acceleratorLength = 0;
+};
+TStrippedText StripAccelerators(const std::string& caption);
+
+// Figures of the canvas's font: the character height (ascent + descent), the ascent, the descent
+// and the external leading, the space the font's designer asks for between lines.
+struct TTextMetric
+{
+    int Height = 0;
+    int Ascent = 0;
+    int Descent = 0;
+    int ExternalLeading = 0;
+};
+TTextMetric GetTextMetric(const TCanvas& canvas);
+
+// Draws text in rect with the canvas's font, in the font's colour, over the brush when it is
+// solid. An underline one pixel tall lies one row below the baseline, from the accelerator's left
+// edge to one pixel before its right edge. Returns the height of the text.
+int DrawText(TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format);
+
+// Draws the caption turned a quarter to the right, so that it reads from top to bottom with the
+// tops of the letters facing right, centred in rect, with its markers removed and, unless
+// hidePrefix, its accelerator underlined at the rows (now columns) DrawText would use. The brush
+// is not used: only the letters are drawn.
+void DrawRotatedText(TCanvas& canvas, const std::string& caption, const TRect& rect, bool hidePrefix);

@@ -1,0 +1,29 @@
+#pragma once
+
+// Desktop settings that menus and toolbars follow. They are read from the toolkit's style once,
+// when first asked for; tests may change them.
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
+
+struct TSystemSettings
+{
+    // Menus drawn flat, with their own highlight colour: never on this desktop.
+    bool FlatMenus = false;
+    // Accelerators are always underlined; when false, menu bars show them only once the keyboard
+    // is used.
+    bool KeyboardCues = true;
+    // The size of a menu check mark, which also sizes a menu's submenu arrow.
+    TSize MenuCheck{13, 13};
+};
+
+TSystemSettings& SystemSettings();
+
+// Paints a part of a window without flicker: a bitmap the size of area first receives what the
+// window shows behind it (background, called with the area's top-left as the bitmap's origin,
+// that is with coordinates relative to the area), then paint draws over it, and the bitmap is
+// copied to target at area in one transfer.
+void PaintOffScreen(TCanvas& target, const TRect& area, const std::function<void(TCanvas&)>& background,
+                    const std::function<void(TCanvas&)>& paint);
