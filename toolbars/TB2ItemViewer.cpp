@@ -11,33 +11,9 @@
 
 namespace {
 
-TSize ImageSize(const TTBImageList&)
+TSize ImageSize(const TTBImageList& list)
 {
-    return TSize{TTBImageList::ImageSize, TTBImageList::ImageSize};
-}
-
-// The picture for the item's state; a disabled one is embossed: its ink in the
-// highlight colour one pixel down and right, then in the shadow colour.
-void DrawImage(TCanvas& canvas, const TTBImageList& list, int x, int y, int index, bool enabled)
-{
-    const TBitmap* image = list.Image(index);
-    if (!image)
-        return;
-    const TColor transparent = image->Transparent() ? ColorToRGB(image->TransparentColor()) : clNone;
-    const auto stamp = [&](int dx, int dy, TColor ink) {
-        for (int row = 0; row < image->Height(); ++row)
-            for (int column = 0; column < image->Width(); ++column) {
-                const TColor pixel = image->Canvas().Pixels(column, row);
-                if (pixel != transparent)
-                    canvas.SetPixels(x + dx + column, y + dy + row, ink == clNone ? pixel : ink);
-            }
-    };
-    if (enabled) {
-        stamp(0, 0, clNone);
-    } else {
-        stamp(1, 1, ColorToRGB(clBtnHighlight));
-        stamp(0, 0, ColorToRGB(clBtnShadow));
-    }
+    return TSize{list.Width(), list.Height()};
 }
 
 // Menu rows: the row height and the width of the image column at the left.
@@ -406,8 +382,9 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
                 area = Offset(area, 1, 1);
         }
         if (imageShown) {
-            DrawImage(Canvas, *images, area.Left + (area.Width() - imageSize.cx) / 2,
-                      area.Top + (area.Height() - imageSize.cy) / 2, Item->ImageIndex(), usable);
+            images->DrawState(Canvas, area.Left + (area.Width() - imageSize.cx) / 2,
+                              area.Top + (area.Height() - imageSize.cy) / 2, Item->ImageIndex(), usable,
+                              IsSelected, checked);
         } else {
             // The check mark of an entry without an image.
             const int cx = (area.Left + area.Right) / 2 - 2, cy = (area.Top + area.Bottom) / 2 + 1;
