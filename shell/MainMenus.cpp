@@ -442,11 +442,13 @@ void TMainForm::CreateMenusAndToolbars()
     TBImageList1 = new TTBImageList(this);
     TBImageList1->SetName("TBImageList1");
     // The language flags have a list of their own, empty until there are pictures of them: the
-    // submenu shows the current language's flag, each of its entries its own.
+    // language submenu shows the current language's flag, each of its entries its own, and the help
+    // language submenu the flag of the help's language.
     ImageList_Drap = new TTBImageList(this);
     ImageList_Drap->SetName("ImageList_Drap");
     MainFormLink.Item(I::TBSI_Language)->SetImages(ImageList_Drap);
     MainFormLink.Item(I::TBSI_Language)->SetSubMenuImages(ImageList_Drap);
+    MainFormLink.Item(I::TBSI_HelpLanguage)->SetImages(ImageList_Drap);
 
     for (std::size_t i = 0; i < MainToolbarCount; ++i) {
         auto* toolbar = new TTBToolbar(this);

@@ -219,3 +219,14 @@ TEST_F(MenuTest, TheClassicPictureSetReplacesThePictures)
 }
 
 } // namespace
+
+namespace {
+
+// Both language submenus show flags, from the flag list: never a toolbar picture of the same index.
+TEST_F(MainWindowTest, TheLanguageSubmenusTakeTheirPicturesFromTheFlags)
+{
+    for (TMainItem submenu : {TMainItem::TBSI_Language, TMainItem::TBSI_HelpLanguage})
+        EXPECT_EQ(MainFormLink.Item(submenu)->Images(), MainForm->ImageList_Drap);
+}
+
+} // namespace
