@@ -295,8 +295,17 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::WindowActivate:
-        if (auto* form = dynamic_cast<TForm*>(&control))
-            form->Activate();
+        // The form hears of it once the toolkit has finished activating: a handler that shows a
+        // modal window (the first activation's questions) would otherwise make and free windows
+        // while the toolkit is still walking its own list of them.
+        if (dynamic_cast<TForm*>(&control))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (auto* form = dynamic_cast<TForm*>(&this->control))
+                        form->Activate();
+                },
+                Qt::QueuedConnection);
         return false;
     default:
         return false;

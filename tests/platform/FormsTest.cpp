@@ -127,8 +127,10 @@ TEST_F(Forms, ARefusedCloseKeepsTheModalLoopRunning)
     PostMessage(dialog.Handle(), WM_PRESS, 0, 0);
 
     EXPECT_EQ(dialog.ShowModal(), mrOk);
+    // The form hears of its activation once the toolkit is done with it: after the message posted
+    // before it showed.
     EXPECT_EQ(dialog.events,
-              (std::vector<std::string>{"show", "activate", "closequery", "closequery", "close"}));
+              (std::vector<std::string>{"show", "closequery", "activate", "closequery", "close"}));
 }
 
 TEST_F(Forms, ClosingAModalFormGivesCancel)
