@@ -1,6 +1,7 @@
 #include "platform/vcl/Messages.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/WindowHooks.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -48,7 +49,12 @@ bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
     // Qt keeps one queue of posted events per thread and delivers it in posting order, so
     // messages stay in order whichever thread posts them.
     return QMetaObject::invokeMethod(
-        application, [=] { Deliver(Handle, Msg, WParam, LParam); }, Qt::QueuedConnection);
+        application,
+        [=] {
+            MessageRetrieved({Handle, Msg, WParam, LParam});
+            Deliver(Handle, Msg, WParam, LParam);
+        },
+        Qt::QueuedConnection);
 }
 
 LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -86,10 +92,14 @@ HWND AllocateHWnd(TMessageHandler Handler)
 
 void DeallocateHWnd(HWND Handle)
 {
+    if (MessageWindows().contains(Handle))
+        WindowDestroying(Handle);
     MessageWindows().erase(Handle);
 }
 
 void ReleaseWindowHandle(HWND Handle)
 {
+    // Before it leaves the table, so that whoever hears of it can still find the control.
+    WindowDestroying(Handle);
     Windows().erase(Handle);
 }
