@@ -1,7 +1,11 @@
 #include "toolbars/TB2Hook.h"
 
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "toolbars/TB97Cmn.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
@@ -247,6 +251,37 @@ TEST_F(HookRegistry, TheButtonRegistryHasHooksOfItsOwnAndHearsOnlyMouseMoves)
     TB2HookClients().RemoveHookClient(A);
     EXPECT_EQ(installer.Installed(WH_GETMESSAGE), 1);
     TB97HookClients().RemoveHookClient(B);
+}
+
+// Over the layer's own hooks: what the pointer does reaches each registry's clients in its shape.
+TEST(HookRegistryOverTheLayer, TheButtonsHearMouseMovesUnpackedAndTheMenuBarEveryMessage)
+{
+    heard.clear();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(20, 10, 100, 60);
+    form.Show();
+    TB2HookClients().InstallHookClient(A, HookCodes({hcGetMessage}), false);
+    TB97HookClients().InstallHookClient(B, HookCodes({hcGetMessage}), false);
+
+    SimulateMouse(form, maMove, mbLeft, 0, {25, 16});
+    SimulateClick(form, {150, 80});
+    TB2HookClients().RemoveHookClient(A);
+    TB97HookClients().RemoveHookClient(B);
+    SimulateMouse(form, maMove, mbLeft, 0, {26, 16});
+
+    // The move, the press and the release, each with no window and the removal flag.
+    EXPECT_EQ(std::ranges::count_if(heard,
+                                    [](const Heard& h) {
+                                        return h.client == 'A' && h.code == hcGetMessage && h.wnd == 0 &&
+                                               h.wParam == PM_REMOVE && h.lParam != 0;
+                                    }),
+              3);
+    // Only the move: the panel under the pointer, no button held, x 5 and y 6 in the panel.
+    std::erase_if(heard, [](const Heard& h) { return h.client != 'B'; });
+    EXPECT_EQ(heard, (std::vector<Heard>{{'B', hcGetMessage, panel->Handle(), 0, 0x00060005}}));
 }
 
 } // namespace
