@@ -106,8 +106,16 @@ void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, 
 void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
 {
     const QPoint global = GlobalOf(Control, At);
-    QWidget& target = WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
-    QApplication::postEvent(&target, MouseEvent(target, Action, Button, Shift, global).release());
+    QPointer<QWidget> target = &WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
+    // The event is made when it is delivered: mouse events made before then share one record of
+    // the pointer, so queued ones would all arrive at the last position.
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            if (target)
+                QApplication::sendEvent(target, MouseEvent(*target, Action, Button, Shift, global).get());
+        },
+        Qt::QueuedConnection);
 }
 
 void QueueKey(TControl& Control, WORD Key, TShiftState Shift)

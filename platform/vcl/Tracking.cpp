@@ -44,6 +44,7 @@ public:
     unsigned dropMark = 0;
     unsigned lastMark = 0;
     Qt::MouseButtons held;
+    TPoint cursor;
 };
 
 TInputFilter& Filter()
@@ -135,12 +136,17 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     if (dropMark != 0 && event->type() == QEvent::KeyPress &&
         !static_cast<QKeyEvent*>(event)->text().isEmpty())
         return true;
-    // The buttons before this event, since a posted event does not move the toolkit's own record.
+    // The buttons before this event and the pointer, since a posted event does not move the
+    // toolkit's own record.
     const Qt::MouseButtons before = held;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        held |= static_cast<QMouseEvent*>(event)->button();
-    else if (event->type() == QEvent::MouseButtonRelease)
-        held &= ~static_cast<QMouseEvent*>(event)->button();
+    if (MouseKind(event->type())) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            held |= mouse->button();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            held &= ~mouse->button();
+        cursor = TPoint{mouse->globalPosition().toPoint().x(), mouse->globalPosition().toPoint().y()};
+    }
     if (levels.empty())
         return false;
     const std::optional<TTrackInput> input = InputOf(*static_cast<QWidget*>(watched), *event, before);
@@ -273,6 +279,11 @@ HWND GetCapture()
 void ReleaseCapture()
 {
     SetCapture(0);
+}
+
+TPoint GetCursorPos()
+{
+    return Filter().cursor;
 }
 
 void SetTimer(HWND Window, UINT Id, UINT Milliseconds)

@@ -77,6 +77,9 @@ void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();
 
+// Where the pointer was at the last mouse event, on the screen.
+TPoint GetCursorPos();
+
 // Posts WM_TIMER with the identifier to the window every Milliseconds, until killed; setting a
 // running timer again starts its count anew. A running loop's filter sees the tick first.
 void SetTimer(HWND Window, UINT Id, UINT Milliseconds);

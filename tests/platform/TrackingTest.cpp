@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-// A form with two panels that count their presses, and an edit with the focus that keeps what is
+// A form with two panels, the left one counting its presses, and an edit with the focus that keeps what is
 // typed into it.
 class Tracking : public testing::Test
 {
@@ -24,26 +24,16 @@ protected:
         right = PlaceControl<TWinControl>(form, 100, 0, 100, 100);
         edit = PlaceControl<TEdit>(form, 0, 150, 100, 24);
         left->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++leftPresses; };
-        right->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++rightPresses; };
         form.Show();
         edit->SetFocus();
     }
     ~Tracking() override { ReleaseCapture(); }
-
-    // Handles what is queued, so that what a loop left behind has had its chance to arrive.
-    static void Settle()
-    {
-        bool settled = false;
-        PostMessage(AllocateHWnd([&](TMessage&) { settled = true; }), WM_USER, 0, 0);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return settled; }));
-    }
 
     TForm form{nullptr};
     TWinControl* left = nullptr;
     TWinControl* right = nullptr;
     TEdit* edit = nullptr;
     int leftPresses = 0;
-    int rightPresses = 0;
 };
 
 // A filter that notes what it sees and ends the loop on Escape.
@@ -96,7 +86,7 @@ TEST_F(Tracking, TheLoopSeesInputFirstAndDecidesWhetherItReachesItsTarget)
         QueueKey(form, VK_ESCAPE, 0);
         TrackInput(Noting(seen, c.onPress));
         // What was queued behind a press that ended the loop arrives once the loop is over.
-        Settle();
+        EXPECT_TRUE(HandleQueuedMessages());
         EXPECT_EQ(leftPresses, c.presses);
         EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(TrackingDepth(), 0);
@@ -111,14 +101,14 @@ TEST_F(Tracking, CharactersTypedDuringTheLoopNeverReachTheFocusedControl)
     // Queued behind the Escape that ends the loop: still pending when the loop returns.
     QueueKey(form, 'G', ssShift);
     TrackInput(Noting(seen, tvSwallow));
-    Settle();
+    EXPECT_TRUE(HandleQueuedMessages());
 
     EXPECT_EQ(seen, (std::vector<std::string>{"char f", "key 27"}));
     EXPECT_EQ(edit->Text(), "");
 
     // Typed after that, characters reach the edit again.
     QueueKey(form, 'H', ssShift);
-    Settle();
+    EXPECT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(edit->Text(), "H");
 }
 
