@@ -128,13 +128,11 @@ void TTBItemViewer::MouseUp(int X, int Y, TTBLoopState& Loop)
     if (View->MouseOverSelected() && Item->Enabled() && !(Item->ItemStyle() & sfNoClick)) {
         const bool clicks =
             !(Item->ItemStyle() & sfSubmenu) || ((Item->ItemStyle() & sfCombo) && IsPtInButtonPart(X, Y));
-        if (clicks) {
-            if (wasCaptured || !IsToolbarStyle()) {
-                Loop.ClickItem = Item;
-                Loop.Done = true;
-            }
-        } else if (View == Loop.RootView && Loop.MouseDownOnMenu)
+        // The arrow part of a submenu item opens the submenu on the press, not the release.
+        if (clicks && (wasCaptured || !IsToolbarStyle())) {
+            Loop.ClickItem = Item;
             Loop.Done = true;
+        }
     } else if (View == Loop.RootView && !View->IsPopup())
         Loop.Done = true;
 }
@@ -282,8 +280,8 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
     case VK_MENU:
     case VK_F10:
     case VK_ESCAPE:
-        // Escape in a popup goes back one level, which needs the popup windows: here every view is
-        // the loop's own.
+        // In a submenu Escape goes back one level; without popup windows every view is the
+        // loop's root.
         Loop.Done = true;
         break;
     case VK_HOME:
@@ -364,7 +362,7 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
     case tiMouseWheel:
         break;
     case tiKeyDown: {
-        if ((Input.Shift & held) && Input.Key != VK_F1)
+        if (Input.Shift & held)
             break;
         WORD key = Input.Key;
         KeyDown(key, Input.Shift, Loop);

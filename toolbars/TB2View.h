@@ -42,13 +42,11 @@ inline constexpr unsigned tlMenuMode = 0x02;
 inline constexpr int tbMenuScrollArrowHeight = 19;
 
 // The state of one tracking loop: the view it runs on, whether it is over,
-// whether the press that started it was on a menu already open, and the item
-// to click once it is over.
+// and the item to click once it is over.
 struct TTBLoopState
 {
     TTBView* RootView = nullptr;
     bool Done = false;
-    bool MouseDownOnMenu = false;
     TTBCustomItem* ClickItem = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -280,4 +281,37 @@ TEST_F(Tracking, TheMouseClicksAButtonOnReleaseAndAPressOutsideReachesItsTarget)
         RunLoop();
         EXPECT_EQ(log, c.log);
     }
+}
+
+TEST_F(Tracking, TheRightButtonClicksOnlyInALoopThatTracksIt)
+{
+    MakeView({{"&File"}, {"F&old"}});
+    for (bool trackRight : {false, true}) {
+        SCOPED_TRACE(trackRight ? "tracked" : "not tracked");
+        log.clear();
+        QueueMouse(*bar, maDown, mbRight, 0, Centre(1));
+        QueueMouse(*bar, maUp, mbRight, ssRight, Centre(1));
+        QueueKey(form, VK_ESCAPE, 0);
+        TTBLoopState loop;
+        loop.RootView = view.get();
+        view->TrackLoop(false, false, loop, trackRight);
+        ExecuteTrackResult(loop);
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(log, (trackRight ? Strings{"Fold+", "Fold!"} : Strings{"Fold+"}));
+        view->Select(nullptr);
+    }
+}
+
+TEST_F(Tracking, AnErrorInsideTheLoopEndsItAndGivesTheMouseBack)
+{
+    MakeView({{"&File"}});
+    root.GetItem(0)->OnSelect = [](TTBCustomItem*, TTBItemViewer*, bool selecting) {
+        if (selecting)
+            throw std::runtime_error("selection failed");
+    };
+    QueueKey(form, VK_HOME, 0);
+    EXPECT_THROW(view->EnterToolbarLoop(0), std::runtime_error);
+    EXPECT_EQ(TrackingDepth(), 0);
+    EXPECT_EQ(GetCapture(), 0u);
+    EXPECT_EQ(view->State() & vsModal, 0u);
 }
