@@ -2,6 +2,7 @@
 // pressed or a menu is used.
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/SystemSettings.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2View.h"
 
@@ -253,6 +254,17 @@ TTBItemViewer* TTBView::FindAccel(TTBItemViewer* Viewer, char Key, bool AccelOnl
     return nullptr;
 }
 
+void TTBView::ShowAccels(bool AShow)
+{
+    const bool shown = AShow || !(style & vsMenuBar) || SystemSettings().KeyboardCues;
+    if (shown == ((state & vsShowAccels) != 0))
+        return;
+    state ^= vsShowAccels;
+    for (const auto& viewer : viewers)
+        if (viewer->CaptionShown() && Accelerator(viewer->GetCaptionText()) != 0)
+            InvalidateViewer(viewer.get());
+}
+
 void TTBView::SelectNext(TTBItemViewer* From, bool GoForward)
 {
     Select(NextSelectable(From, GoForward));
@@ -428,6 +440,7 @@ void TTBView::EnterToolbarLoop(unsigned Options)
     const auto after = [this] {
         const TPoint cursor = GetCursorPos();
         UpdateSelection(&cursor, true);
+        ShowAccels(false);
         Select(nullptr);
     };
     try {

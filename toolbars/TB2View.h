@@ -108,6 +108,9 @@ public:
     // character) is Key, searched from the viewer after Viewer; IsOnlyItem tells
     // whether no other enabled viewer answers to it.
     TTBItemViewer* FindAccel(TTBItemViewer* Viewer, char Key, bool AccelOnly, bool& IsOnlyItem);
+    // Reveals the accelerator underlines, or hides them again where the view
+    // hides them until the keyboard is used (a menu bar).
+    void ShowAccels(bool AShow);
     // A key of the tracking loop; a key the view uses is set to 0.
     void KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop);
     // Runs the tracking loop on this view and gives its result in Loop.

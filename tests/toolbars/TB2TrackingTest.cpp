@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemSettings.h"
 #include "platform/vcl/Tracking.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
@@ -314,4 +315,35 @@ TEST_F(Tracking, AnErrorInsideTheLoopEndsItAndGivesTheMouseBack)
     EXPECT_EQ(TrackingDepth(), 0);
     EXPECT_EQ(GetCapture(), 0u);
     EXPECT_EQ(view->State() & vsModal, 0u);
+}
+
+TEST_F(Tracking, AMenuBarHidesItsRevealedAcceleratorsWhenItsLoopEnds)
+{
+    struct Case
+    {
+        unsigned style;
+        bool cues;
+        // Whether the underlines are revealed when asked, and still after the loop.
+        bool revealed;
+        bool after;
+    };
+    const Case cases[] = {
+        {vsMenuBar, false, true, false},
+        {vsMenuBar, true, true, true},
+        {0, false, true, true},
+    };
+    const bool cues = SystemSettings().KeyboardCues;
+    MakeView({{"&File"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + (c.cues ? " with cues" : ""));
+        SystemSettings().KeyboardCues = c.cues;
+        view->SetStyle(c.style);
+        view->SetState(0);
+        view->ShowAccels(true);
+        EXPECT_EQ((view->State() & vsShowAccels) != 0, c.revealed);
+        QueueKey(form, VK_ESCAPE, 0);
+        RunLoop();
+        EXPECT_EQ((view->State() & vsShowAccels) != 0, c.after);
+    }
+    SystemSettings().KeyboardCues = cues;
 }
