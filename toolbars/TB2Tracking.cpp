@@ -223,7 +223,7 @@ TTBItemViewer* TTBView::FindAccel(TTBItemViewer* Viewer, char Key, bool AccelOnl
     const int from = Viewer ? IndexOf(Viewer) : -1;
     // Pass 1 matches accelerators, pass 2 the first character of captions without one.
     const auto matches = [&](const TTBItemViewer& viewer, bool accelPass) {
-        if (!(viewer.Show || viewer.Clipped) || !Selectable(viewer) || !viewer.CaptionShown())
+        if (!Selectable(viewer) || !viewer.CaptionShown())
             return false;
         const std::string caption = viewer.GetCaptionText();
         const char accel = Accelerator(caption);

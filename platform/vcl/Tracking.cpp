@@ -157,6 +157,8 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     passing = event;
     QCoreApplication::sendEvent(watched, event);
     passing = nullptr;
+    // Its trip up the parents is over: the toolkit must not start it again.
+    event->accept();
     return true;
 }
 
@@ -284,6 +286,11 @@ void ReleaseCapture()
 TPoint GetCursorPos()
 {
     return Filter().cursor;
+}
+
+void WatchInput()
+{
+    Filter();
 }
 
 void SetTimer(HWND Window, UINT Id, UINT Milliseconds)

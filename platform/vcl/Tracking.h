@@ -80,6 +80,9 @@ void ReleaseCapture();
 // Where the pointer was at the last mouse event, on the screen.
 TPoint GetCursorPos();
 
+// Inside the layer: starts following the mouse for GetCursorPos; the toolkit's start calls it.
+void WatchInput();
+
 // Posts WM_TIMER with the identifier to the window every Milliseconds, until killed; setting a
 // running timer again starts its count anew. A running loop's filter sees the tick first.
 void SetTimer(HWND Window, UINT Id, UINT Milliseconds);

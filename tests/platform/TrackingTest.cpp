@@ -194,3 +194,18 @@ TEST_F(Tracking, AnExceptionInTheFilterEndsTheLoopAndComesOut)
                  std::runtime_error);
     EXPECT_EQ(TrackingDepth(), 0);
 }
+
+TEST_F(Tracking, AKeyPassedOnIsSeenOnceWhileTheToolkitHandsItUpToTheParents)
+{
+    std::vector<std::string> seen;
+    // The edit has no use for F5, so the toolkit offers it to the form as well.
+    QueueKey(form, VK_F5, 0);
+    QueueKey(form, VK_ESCAPE, 0);
+    TrackInput([&](const TTrackInput& input) {
+        if (input.Kind != tiKeyDown)
+            return tvSwallow;
+        seen.push_back("key " + std::to_string(input.Key));
+        return input.Key == VK_ESCAPE ? tvEnd : tvDispatch;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"key 116", "key 27"}));
+}
