@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
@@ -9,6 +10,7 @@
 class TTBCustomItem;
 class TTBImageList;
 class TTBView;
+struct TTBLoopState;
 
 // Viewer state bits: repaint through an off-screen bitmap next time, and a
 // separator that the layout made a row break.
@@ -51,6 +53,15 @@ public:
     // For a split button, whether (X, Y), relative to the viewer, lies left of
     // its arrow part.
     virtual bool IsPtInButtonPart(int X, int Y) const;
+
+    // The tracking loop's mouse, at X, Y relative to the viewer.
+    virtual void MouseDown(TShiftState Shift, int X, int Y, TTBLoopState& Loop);
+    virtual void MouseUp(int X, int Y, TTBLoopState& Loop);
+    // The viewer became the selected one, or stopped being it.
+    virtual void Entering();
+    virtual void Leaving();
+    // The view stopped holding the mouse for the viewer.
+    virtual void LosingCapture();
 
     // Drawn as a toolbar button (on a toolbar, or asked for by the item's
     // options).

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Tracking.h"
 #include "platform/vcl/Types.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2ItemViewer.h"
@@ -23,13 +24,34 @@ enum TTBViewOrientation
 // View style: a menu bar, whose accelerator underlines stay hidden until
 // revealed.
 inline constexpr unsigned vsMenuBar = 0x01;
-// View states: draw the viewers in index order (right after a popup was
-// created), and the accelerator underlines were revealed.
+// View states: in a tracking loop; the mouse is over the view's window; draw
+// the viewers in index order (right after a popup was created); the
+// accelerator underlines were revealed; menu mode (moving the selection opens
+// submenus).
+inline constexpr unsigned vsModal = 0x01;
+inline constexpr unsigned vsMouseInWindow = 0x02;
 inline constexpr unsigned vsDrawInOrder = 0x04;
 inline constexpr unsigned vsShowAccels = 0x20;
+inline constexpr unsigned vsMenuMode = 0x40;
+
+// How a toolbar loop starts: by a mouse press, and in menu mode.
+inline constexpr unsigned tlStartedByMouse = 0x01;
+inline constexpr unsigned tlMenuMode = 0x02;
 
 // Height of the band a popup's scroll arrow takes at its top or bottom.
 inline constexpr int tbMenuScrollArrowHeight = 19;
+
+// The state of one tracking loop: the view it runs on, whether it is over,
+// and the item to click once it is over.
+struct TTBLoopState
+{
+    TTBView* RootView = nullptr;
+    bool Done = false;
+    TTBCustomItem* ClickItem = nullptr;
+};
+
+// Clicks the item the loop chose, once the handler now running has returned.
+void ExecuteTrackResult(const TTBLoopState& Loop);
 
 // What a layout gives.
 struct TTBLayoutResult
@@ -72,6 +94,32 @@ public:
     void Scroll(bool ADown);
     void ScrollSelectedIntoView();
     void InitiateActionAll();
+
+    // The selection: the old viewer is left, the new one entered.
+    void Select(TTBItemViewer* Value);
+    // Selects from the mouse at the screen point P (none: the mouse is
+    // nowhere over the view); with SelectOnHover the viewer under the mouse is
+    // selected even when nothing was.
+    void UpdateSelection(const TPoint* P, bool SelectOnHover);
+    // The next viewer that can be selected, cyclically from CurViewer (none:
+    // from the start or the end); none when there is none at all.
+    TTBItemViewer* NextSelectable(TTBItemViewer* CurViewer, bool GoForward);
+    // The viewer whose accelerator (or, unless AccelOnly, whose caption's first
+    // character) is Key, searched from the viewer after Viewer; IsOnlyItem tells
+    // whether no other enabled viewer answers to it.
+    TTBItemViewer* FindAccel(TTBItemViewer* Viewer, char Key, bool AccelOnly, bool& IsOnlyItem);
+    // Reveals the accelerator underlines, or hides them again where the view
+    // hides them until the keyboard is used (a menu bar).
+    void ShowAccels(bool AShow);
+    // A key of the tracking loop; a key the view uses is set to 0.
+    void KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop);
+    // Runs the tracking loop on this view and gives its result in Loop.
+    void TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool TrackRightButton);
+    // A toolbar's loop (options tl...), after which the chosen item is
+    // clicked.
+    void EnterToolbarLoop(unsigned Options);
+    // Ends the view's own hold of the mouse.
+    void CancelCapture();
 
     // Paints every viewer onto the canvas of the view's window.
     void DrawAll(TCanvas& Canvas);
@@ -140,6 +188,14 @@ private:
     void DeleteViewer(size_t index);
     void AddEmbeddedViewers(TTBCustomItem* group, std::vector<std::unique_ptr<TTBItemViewer>>& into);
     void ForgetViewer(const TTBItemViewer* viewer);
+    // Whether the screen point P is over the window and its viewer is the
+    // selected one (and, while captured, over its button part).
+    bool IsOverSelected(TPoint P);
+    // Handles one input of the loop running on this view.
+    TTrackVerdict HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton);
+    // Moves the selection to the next selectable viewer and shows it.
+    void SelectNext(TTBItemViewer* From, bool GoForward);
+    TTBItemViewer* ViewerUnderMouse();
 
     TTBView* parentView;
     TTBCustomItem* parentItem;

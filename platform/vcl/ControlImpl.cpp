@@ -20,9 +20,6 @@
 #include <map>
 #include <optional>
 
-namespace {
-// The typed character as the single byte the key-press handlers expect, or 0 when the key types
-// nothing (or something the code page lacks).
 char TypedCharacter(const QString& text)
 {
     if (text.isEmpty())
@@ -31,6 +28,7 @@ char TypedCharacter(const QString& text)
     return bytes.size() == 1 ? bytes[0] : 0;
 }
 
+namespace {
 bool SameFont(const TFont& a, const TFont& b)
 {
     return a.Name() == b.Name() && a.Height() == b.Height() && a.PixelsPerInch() == b.PixelsPerInch() &&

@@ -93,3 +93,6 @@ QCursor QtCursor(TCursor cursor);
 // Keeps picture as the cursor of a positive slot, pointing with hotSpot.
 void RegisterCursorPicture(TCursor slot, const QImage& picture, QPoint hotSpot);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// The typed character as the single byte the key-press handlers expect, or 0 when the key types
+// nothing (or something the code page lacks).
+char TypedCharacter(const QString& text);

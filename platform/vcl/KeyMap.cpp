@@ -103,3 +103,16 @@ WORD VirtualKeyFromQt(int qtKey, bool keypad)
     auto found = KeyTable().find(qtKey);
     return found == KeyTable().end() ? 0 : found->second;
 }
+
+int QtKeyFromVirtualKey(WORD key)
+{
+    // Letters, digits and the space share their codes with the toolkit's keys.
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == VK_SPACE)
+        return key;
+    if (key >= VK_F1 && key <= VK_F12)
+        return Qt::Key_F1 + (key - VK_F1);
+    for (const auto& [qtKey, code] : KeyTable())
+        if (code == key)
+            return qtKey;
+    return 0;
+}

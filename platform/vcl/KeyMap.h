@@ -7,3 +7,6 @@
 // qtKey is the event's key; keypad is true for keys of the numeric keypad. Returns 0 for keys
 // that have no code.
 WORD VirtualKeyFromQt(int qtKey, bool keypad);
+
+// The toolkit key of a key code, for keys of the main keyboard; 0 for codes it has no key for.
+int QtKeyFromVirtualKey(WORD key);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/KeyMap.h"
 
 #include <QApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
+#include <memory>
 
 namespace {
 // The widget that holds the mouse between a press and its release.
@@ -57,13 +59,11 @@ Qt::KeyboardModifiers Modifiers(TShiftState shift)
     modifiers.setFlag(Qt::AltModifier, shift & ssAlt);
     return modifiers;
 }
-} // namespace
 
-void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
+// The event of a mouse action at global for target.
+std::unique_ptr<QMouseEvent> MouseEvent(QWidget& target, TMouseAction Action, TMouseButton Button,
+                                        TShiftState Shift, QPoint global)
 {
-    const QPoint global = Control.Impl().ClientArea().mapToGlobal(QPoint(At.X, At.Y));
-    QWidget& target =
-        Grabber() ? *Grabber() : WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
     Qt::MouseButtons buttons = HeldButtons(Shift);
     Qt::MouseButton button = QtButton(Button);
     QEvent::Type type = QEvent::MouseMove;
@@ -72,19 +72,63 @@ void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, 
     case maDblClick:
         type = Action == maDown ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
         buttons |= button;
-        Grabber() = &target;
         break;
     case maUp:
         type = QEvent::MouseButtonRelease;
         buttons &= ~button;
-        Grabber() = nullptr;
         break;
     case maMove:
         button = Qt::NoButton;
         break;
     }
-    QMouseEvent event(type, target.mapFromGlobal(global), global, button, buttons, Modifiers(Shift));
-    QApplication::sendEvent(&target, &event);
+    return std::make_unique<QMouseEvent>(type, target.mapFromGlobal(global), global, button, buttons,
+                                         Modifiers(Shift));
+}
+
+QPoint GlobalOf(TControl& Control, TPoint At)
+{
+    return Control.Impl().ClientArea().mapToGlobal(QPoint(At.X, At.Y));
+}
+} // namespace
+
+void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
+{
+    const QPoint global = GlobalOf(Control, At);
+    QWidget& target =
+        Grabber() ? *Grabber() : WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
+    if (Action == maDown || Action == maDblClick)
+        Grabber() = &target;
+    else if (Action == maUp)
+        Grabber() = nullptr;
+    QApplication::sendEvent(&target, MouseEvent(target, Action, Button, Shift, global).get());
+}
+
+void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
+{
+    const QPoint global = GlobalOf(Control, At);
+    QPointer<QWidget> target = &WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
+    // The event is made when it is delivered: mouse events made before then share one record of
+    // the pointer, so queued ones would all arrive at the last position.
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            if (target)
+                QApplication::sendEvent(target, MouseEvent(*target, Action, Button, Shift, global).get());
+        },
+        Qt::QueuedConnection);
+}
+
+void QueueKey(TControl& Control, WORD Key, TShiftState Shift)
+{
+    QWidget* window = Control.Impl().Widget().window();
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QString text;
+    if (!(Shift & (ssAlt | ssCtrl)) &&
+        ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9') || Key == VK_SPACE))
+        text = QChar(Key >= 'A' && Key <= 'Z' && !(Shift & ssShift) ? Key - 'A' + 'a' : Key);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QApplication::postEvent(target,
+                                new QKeyEvent(type, QtKeyFromVirtualKey(Key), Modifiers(Shift), text));
 }
 
 void SimulateClick(TControl& Control, TPoint At)

@@ -23,6 +23,18 @@ enum TMouseAction
 // modifier keys and the buttons held before the action.
 void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At);
 
+// Queues the mouse action at At, in Control's client coordinates, for the innermost control under
+// At, the way the window system queues the user's mouse: it arrives once messages are next
+// handled, so that a modal loop then running sees it first. Unlike SimulateMouse, no control keeps
+// the mouse between a press and its release.
+void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At);
+
+// Queues a press and release of the key with the modifier keys of Shift for the widget that has
+// the focus in Control's window (the window itself when none has it), as QueueMouse queues the
+// mouse. Key is a key code of VirtualKeys.h; letters type their lower case (upper with Shift), the
+// space and digits themselves, unless Alt or Ctrl is held; other keys type nothing.
+void QueueKey(TControl& Control, WORD Key, TShiftState Shift);
+
 // A press and release of the left button at At.
 void SimulateClick(TControl& Control, TPoint At);
 

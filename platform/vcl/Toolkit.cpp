@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/MusicFont.h"
+#include "platform/vcl/Tracking.h"
 
 #include <QApplication>
 #include <memory>
@@ -19,6 +20,7 @@ void InitializeToolkit(int& argc, char** argv)
     // Our forms end the program explicitly; closing the last window must not do it behind the
     // program's back (a modal form closing before the main one exists, for instance).
     QApplication::setQuitOnLastWindowClosed(false);
+    WatchInput();
     // The music font lives in the program folder; without it the painters fall back to an
     // ordinary face rather than fail. Only a regular file is handed over: the font loader would
     // wait for ever on a pipe of that name.

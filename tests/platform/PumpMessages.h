@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Messages.h"
 
 #include <chrono>
 #include <thread>
@@ -17,4 +18,15 @@ template <class Condition> bool PumpMessagesUntil(Condition done)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Handles every message queued now, and what handling them queues before the last of them.
+inline bool HandleQueuedMessages()
+{
+    bool handled = false;
+    const HWND marker = AllocateHWnd([&](TMessage&) { handled = true; });
+    PostMessage(marker, WM_USER, 0, 0);
+    const bool done = PumpMessagesUntil([&] { return handled; });
+    DeallocateHWnd(marker);
+    return done;
 }

@@ -1,0 +1,333 @@
+#include "platform/vcl/Tracking.h"
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/KeyMap.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+struct TLoopLevel
+{
+    TTrackFilter filter;
+    QEventLoop loop;
+    // The window holding the capture when the loop began.
+    HWND capture = 0;
+    bool ended = false;
+    // An exception may not cross the toolkit's event delivery: it ends the loop and is thrown
+    // again once the loop has returned.
+    std::exception_ptr error;
+};
+
+// Sees every event of the user-interface thread and hands the input ones to the running loops.
+class TInputFilter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hands the input to the loops, innermost first; true when one swallowed it.
+    bool Offer(const TTrackInput& input);
+    void End(TLoopLevel& level);
+
+    std::vector<TLoopLevel*> levels;
+    // An event the filter let through is being delivered: its trip up the parent widgets is not
+    // new input.
+    const QEvent* passing = nullptr;
+    // Characters typed before this mark was posted are dropped; 0 when none are.
+    unsigned dropMark = 0;
+    unsigned lastMark = 0;
+    Qt::MouseButtons held;
+    TPoint cursor;
+};
+
+TInputFilter& Filter()
+{
+    static TInputFilter* filter = [] {
+        auto* made = new TInputFilter;
+        made->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    return *filter;
+}
+
+HWND& CaptureWindow()
+{
+    static HWND capture = 0;
+    return capture;
+}
+
+HWND WindowOf(QWidget* widget)
+{
+    for (TControl* control = ControlOfWidget(widget); control; control = control->Parent())
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            return windowed->Handle();
+    return 0;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        return mbRight;
+    return button == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+std::optional<TTrackInputKind> MouseKind(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        return tiMouseDown;
+    case QEvent::MouseButtonDblClick:
+        return tiDblClick;
+    case QEvent::MouseButtonRelease:
+        return tiMouseUp;
+    case QEvent::MouseMove:
+        return tiMouseMove;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The loops' view of an input event; none for events that are no input.
+std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButtons held)
+{
+    TTrackInput input;
+    input.Window = WindowOf(&widget);
+    if (const std::optional<TTrackInputKind> kind = MouseKind(event.type())) {
+        const auto& mouse = static_cast<QMouseEvent&>(event);
+        input.Kind = *kind;
+        input.Button = ButtonOf(mouse.button());
+        input.Shift = ShiftStateOf(mouse.modifiers(), held);
+        input.Pos = TPoint{mouse.globalPosition().toPoint().x(), mouse.globalPosition().toPoint().y()};
+        return input;
+    }
+    if (event.type() == QEvent::Wheel) {
+        const auto& wheel = static_cast<QWheelEvent&>(event);
+        input.Kind = tiMouseWheel;
+        input.Shift = ShiftStateOf(wheel.modifiers(), held);
+        input.Pos = TPoint{wheel.globalPosition().toPoint().x(), wheel.globalPosition().toPoint().y()};
+        input.WheelDelta = wheel.angleDelta().y();
+        return input;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<QKeyEvent&>(event);
+        input.Kind = tiKeyDown;
+        input.Shift = ShiftStateOf(key.modifiers(), held);
+        input.Key = VirtualKeyFromQt(key.key(), key.modifiers().testFlag(Qt::KeypadModifier));
+        input.Char = TypedCharacter(key.text());
+        return input;
+    }
+    return std::nullopt;
+}
+
+bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window hands its input on to the widget concerned: the widget's delivery is the one that
+    // counts.
+    if (event == passing || !watched->isWidgetType())
+        return false;
+    if (dropMark != 0 && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty())
+        return true;
+    // The buttons before this event and the pointer, since a posted event does not move the
+    // toolkit's own record.
+    const Qt::MouseButtons before = held;
+    if (MouseKind(event->type())) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            held |= mouse->button();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            held &= ~mouse->button();
+        cursor = TPoint{mouse->globalPosition().toPoint().x(), mouse->globalPosition().toPoint().y()};
+    }
+    if (levels.empty())
+        return false;
+    const std::optional<TTrackInput> input = InputOf(*static_cast<QWidget*>(watched), *event, before);
+    if (!input)
+        return false;
+    if (Offer(*input))
+        return true;
+    passing = event;
+    QCoreApplication::sendEvent(watched, event);
+    passing = nullptr;
+    // Its trip up the parents is over: the toolkit must not start it again.
+    event->accept();
+    return true;
+}
+
+bool TInputFilter::Offer(const TTrackInput& input)
+{
+    // A filter may start a loop of its own, which grows the list: walk it by index.
+    for (size_t i = levels.size(); i-- > 0;) {
+        TLoopLevel& level = *levels[i];
+        if (level.ended)
+            continue;
+        TTrackVerdict verdict = tvEnd;
+        try {
+            verdict = level.filter(input);
+        } catch (...) {
+            level.error = std::current_exception();
+        }
+        switch (verdict) {
+        case tvSwallow:
+            return true;
+        case tvEnd:
+            End(level);
+            break;
+        case tvDispatch:
+            return false;
+        }
+    }
+    return false;
+}
+
+void TInputFilter::End(TLoopLevel& level)
+{
+    level.ended = true;
+    level.loop.exit();
+    // Characters still queued were typed for the loop: mark the end of the queue as it is now and
+    // drop them until the mark comes round. This starts at once, since the toolkit goes on
+    // delivering what it has taken from the queue before the loop returns.
+    const unsigned mark = ++lastMark;
+    dropMark = mark;
+    QMetaObject::invokeMethod(
+        this,
+        [this, mark] {
+            if (dropMark == mark)
+                dropMark = 0;
+        },
+        Qt::QueuedConnection);
+}
+
+struct TTimerKey
+{
+    HWND window;
+    UINT id;
+    auto operator<=>(const TTimerKey&) const = default;
+};
+
+// The timers belong to the filter, so that they go with the toolkit.
+std::map<TTimerKey, QTimer*>& Timers()
+{
+    static std::map<TTimerKey, QTimer*> timers;
+    return timers;
+}
+
+void TimerElapsed(HWND window, UINT id)
+{
+    TTrackInput tick;
+    tick.Kind = tiTimer;
+    tick.Window = window;
+    tick.TimerId = id;
+    if (!Filter().Offer(tick))
+        SendMessage(window, WM_TIMER, id, 0);
+}
+
+std::function<void()>& BeepResponder()
+{
+    static std::function<void()> responder;
+    return responder;
+}
+} // namespace
+
+void TrackInput(TTrackFilter Filter)
+{
+    TInputFilter& filter = ::Filter();
+    TLoopLevel level;
+    level.filter = std::move(Filter);
+    level.capture = CaptureWindow();
+    filter.levels.push_back(&level);
+    level.loop.exec();
+    std::erase(filter.levels, &level);
+    if (level.error)
+        std::rethrow_exception(level.error);
+}
+
+void EndTracking()
+{
+    TInputFilter& filter = Filter();
+    for (size_t i = filter.levels.size(); i-- > 0;)
+        if (!filter.levels[i]->ended) {
+            filter.End(*filter.levels[i]);
+            return;
+        }
+}
+
+int TrackingDepth()
+{
+    return static_cast<int>(Filter().levels.size());
+}
+
+void SetCapture(HWND Window)
+{
+    CaptureWindow() = Window;
+    for (TLoopLevel* level : Filter().levels)
+        if (level->capture != 0 && level->capture != Window && !level->ended)
+            Filter().End(*level);
+}
+
+HWND GetCapture()
+{
+    return CaptureWindow();
+}
+
+void ReleaseCapture()
+{
+    SetCapture(0);
+}
+
+TPoint GetCursorPos()
+{
+    return Filter().cursor;
+}
+
+void WatchInput()
+{
+    Filter();
+}
+
+void SetTimer(HWND Window, UINT Id, UINT Milliseconds)
+{
+    QTimer*& timer = Timers()[TTimerKey{Window, Id}];
+    if (!timer) {
+        timer = new QTimer(&Filter());
+        QObject::connect(timer, &QTimer::timeout, [Window, Id] { TimerElapsed(Window, Id); });
+    }
+    timer->start(static_cast<int>(Milliseconds));
+}
+
+void KillTimer(HWND Window, UINT Id)
+{
+    const auto found = Timers().find(TTimerKey{Window, Id});
+    if (found == Timers().end())
+        return;
+    // The timer may be the one whose tick is running.
+    found->second->stop();
+    found->second->deleteLater();
+    Timers().erase(found);
+}
+
+bool TimerRunning(HWND Window, UINT Id)
+{
+    return Timers().contains(TTimerKey{Window, Id});
+}
+
+void MessageBeep()
+{
+    if (BeepResponder())
+        BeepResponder()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepResponder(std::function<void()> Responder)
+{
+    BeepResponder() = std::move(Responder);
+}

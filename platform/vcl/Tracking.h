@@ -1,0 +1,95 @@
+#pragma once
+
+// The modal loops of the toolbar kit (a menu that is open, a toolbar button held down): a nested
+// message loop in which the loop's owner sees each input event before any control does, the
+// mouse capture that keeps a loop alive, and the window timers that drive its delays.
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <functional>
+
+constexpr UINT WM_TIMER = 0x0113;
+
+enum TTrackInputKind
+{
+    tiMouseDown,
+    tiDblClick,
+    tiMouseUp,
+    tiMouseMove,
+    tiMouseWheel,
+    // A key press, with the character it types, if any.
+    tiKeyDown,
+    // A window timer elapsed.
+    tiTimer
+};
+
+// One input event as a loop sees it.
+struct TTrackInput
+{
+    TTrackInputKind Kind = tiMouseMove;
+    // The button pressed or released.
+    TMouseButton Button = mbLeft;
+    // The modifier keys, and the mouse buttons held before the event.
+    TShiftState Shift = 0;
+    // The pointer on the screen.
+    TPoint Pos;
+    // 120 a notch, positive away from the user.
+    int WheelDelta = 0;
+    WORD Key = 0;
+    // The character the key types, a Windows-1252 byte; 0 for none.
+    char Char = 0;
+    // The window the event is for: under the mouse, with the keyboard focus, or the timer's. 0 when
+    // it is no control's.
+    HWND Window = 0;
+    UINT TimerId = 0;
+};
+
+enum TTrackVerdict
+{
+    // The event goes on to its target (or to the filter of an enclosing loop first).
+    tvDispatch,
+    // The event is used up.
+    tvSwallow,
+    // The loop ends, and the event goes on as for tvDispatch.
+    tvEnd
+};
+
+using TTrackFilter = std::function<TTrackVerdict(const TTrackInput& Input)>;
+
+// Runs a nested message loop in which Filter sees every input event and every window timer before
+// its target does; everything else (painting, posted messages) is handled as usual. The loop
+// returns once Filter answers tvEnd, EndTracking is called, or the window that held the mouse
+// capture when it began loses it. Loops nest: an inner loop's filter sees an event first, and what
+// it lets through (or ends on) goes to the outer loop's filter. Characters typed but not yet
+// handled when a loop returns are dropped: they reach neither the loop nor the focused control. An
+// exception thrown by Filter ends the loop and comes out of TrackInput.
+void TrackInput(TTrackFilter Filter);
+// Ends the innermost running loop once the event being handled is done.
+void EndTracking();
+// How many loops are running.
+int TrackingDepth();
+
+// The window that takes the mouse; 0 for none. Taking it from another window, or releasing it,
+// ends the loops that began while that window held it.
+void SetCapture(HWND Window);
+HWND GetCapture();
+void ReleaseCapture();
+
+// Where the pointer was at the last mouse event, on the screen.
+TPoint GetCursorPos();
+
+// Inside the layer: starts following the mouse for GetCursorPos; the toolkit's start calls it.
+void WatchInput();
+
+// Posts WM_TIMER with the identifier to the window every Milliseconds, until killed; setting a
+// running timer again starts its count anew. A running loop's filter sees the tick first.
+void SetTimer(HWND Window, UINT Id, UINT Milliseconds);
+void KillTimer(HWND Window, UINT Id);
+bool TimerRunning(HWND Window, UINT Id);
+
+// Sounds the default beep.
+void MessageBeep();
+// For tests: the responder hears each beep in place of the speaker; an empty one restores it.
+void SetBeepResponder(std::function<void()> Responder);

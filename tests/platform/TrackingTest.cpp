@@ -1,0 +1,211 @@
+#include "platform/vcl/Tracking.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/PlaceControl.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+// A form with two panels, the left one counting its presses, and an edit with the focus that keeps what is
+// typed into it.
+class Tracking : public testing::Test
+{
+protected:
+    Tracking()
+    {
+        form.SetBounds(100, 100, 300, 200);
+        left = PlaceControl<TWinControl>(form, 0, 0, 100, 100);
+        right = PlaceControl<TWinControl>(form, 100, 0, 100, 100);
+        edit = PlaceControl<TEdit>(form, 0, 150, 100, 24);
+        left->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++leftPresses; };
+        form.Show();
+        edit->SetFocus();
+    }
+    ~Tracking() override { ReleaseCapture(); }
+
+    TForm form{nullptr};
+    TWinControl* left = nullptr;
+    TWinControl* right = nullptr;
+    TEdit* edit = nullptr;
+    int leftPresses = 0;
+};
+
+// A filter that notes what it sees and ends the loop on Escape.
+TTrackFilter Noting(std::vector<std::string>& seen, TTrackVerdict onPress)
+{
+    return [&seen, onPress](const TTrackInput& input) {
+        switch (input.Kind) {
+        case tiMouseDown:
+            seen.push_back("press");
+            return onPress;
+        case tiKeyDown:
+            seen.push_back(input.Char ? std::string("char ") + input.Char
+                                      : "key " + std::to_string(input.Key));
+            return input.Key == VK_ESCAPE ? tvEnd : tvSwallow;
+        case tiTimer:
+            seen.push_back("timer " + std::to_string(input.TimerId));
+            return tvSwallow;
+        case tiDblClick:
+        case tiMouseUp:
+        case tiMouseMove:
+        case tiMouseWheel:
+            return tvSwallow;
+        }
+        return tvSwallow;
+    };
+}
+} // namespace
+
+TEST_F(Tracking, TheLoopSeesInputFirstAndDecidesWhetherItReachesItsTarget)
+{
+    struct Case
+    {
+        const char* name;
+        TTrackVerdict onPress;
+        int presses;
+        // What the loop saw: a loop that ended on the press sees nothing after it.
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"swallowed", tvSwallow, 0, {"press", "key 27"}},
+        {"passed on", tvDispatch, 1, {"press", "key 27"}},
+        {"ends the loop", tvEnd, 1, {"press"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leftPresses = 0;
+        std::vector<std::string> seen;
+        QueueMouse(*left, maDown, mbLeft, 0, TPoint{10, 10});
+        QueueMouse(*left, maUp, mbLeft, ssLeft, TPoint{10, 10});
+        QueueKey(form, VK_ESCAPE, 0);
+        TrackInput(Noting(seen, c.onPress));
+        // What was queued behind a press that ended the loop arrives once the loop is over.
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(leftPresses, c.presses);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(TrackingDepth(), 0);
+    }
+}
+
+TEST_F(Tracking, CharactersTypedDuringTheLoopNeverReachTheFocusedControl)
+{
+    std::vector<std::string> seen;
+    QueueKey(form, 'F', 0);
+    QueueKey(form, VK_ESCAPE, 0);
+    // Queued behind the Escape that ends the loop: still pending when the loop returns.
+    QueueKey(form, 'G', ssShift);
+    TrackInput(Noting(seen, tvSwallow));
+    EXPECT_TRUE(HandleQueuedMessages());
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"char f", "key 27"}));
+    EXPECT_EQ(edit->Text(), "");
+
+    // Typed after that, characters reach the edit again.
+    QueueKey(form, 'H', ssShift);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(edit->Text(), "H");
+}
+
+TEST_F(Tracking, AnInnerLoopHandsOnWhatItEndsOnToTheOuterLoop)
+{
+    std::vector<std::string> outer;
+    std::vector<std::string> inner;
+    QueueKey(form, 'A', 0);
+    TTrackFilter outerFilter = Noting(outer, tvSwallow);
+    TrackInput([&](const TTrackInput& input) {
+        if (input.Key == 'A') {
+            // The press ends the inner loop and goes on to the outer one, which swallows it.
+            QueueMouse(*left, maDown, mbLeft, 0, TPoint{10, 10});
+            QueueKey(form, VK_ESCAPE, 0);
+            TrackInput(Noting(inner, tvEnd));
+            EXPECT_EQ(TrackingDepth(), 1);
+            return tvSwallow;
+        }
+        return outerFilter(input);
+    });
+
+    EXPECT_EQ(inner, (std::vector<std::string>{"press"}));
+    EXPECT_EQ(outer, (std::vector<std::string>{"press", "key 27"}));
+    EXPECT_EQ(leftPresses, 0);
+}
+
+TEST_F(Tracking, LosingTheCaptureEndsTheLoop)
+{
+    struct Case
+    {
+        const char* name;
+        void (*lose)(HWND other);
+    };
+    const Case cases[] = {
+        {"released", [](HWND) { ReleaseCapture(); }},
+        {"taken by another window", [](HWND other) { SetCapture(other); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCapture(left->Handle());
+        const HWND other = right->Handle();
+        const HWND loser = AllocateHWnd([&](TMessage&) { c.lose(other); });
+        PostMessage(loser, WM_USER, 0, 0);
+        std::vector<std::string> seen;
+        TrackInput(Noting(seen, tvSwallow));
+        DeallocateHWnd(loser);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(TrackingDepth(), 0);
+    }
+}
+
+TEST_F(Tracking, ATimerTicksIntoTheLoopFirstAndToItsWindowOutside)
+{
+    std::vector<UINT> delivered;
+    left->SetMessageHandler(WM_TIMER, [&](TMessage& message) { delivered.push_back(message.WParam); });
+    std::vector<std::string> seen;
+    SetTimer(left->Handle(), 9001, 1);
+    EXPECT_TRUE(TimerRunning(left->Handle(), 9001));
+    TrackInput([&](const TTrackInput& input) {
+        if (input.Kind != tiTimer)
+            return tvSwallow;
+        seen.push_back("timer " + std::to_string(input.TimerId));
+        EXPECT_EQ(input.Window, left->Handle());
+        return tvEnd;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"timer 9001"}));
+    // The loop ended on the tick, which then reached the window.
+    EXPECT_EQ(delivered, (std::vector<UINT>{9001}));
+
+    EXPECT_TRUE(PumpMessagesUntil([&] { return delivered.size() == 2; }));
+    KillTimer(left->Handle(), 9001);
+    EXPECT_FALSE(TimerRunning(left->Handle(), 9001));
+}
+
+TEST_F(Tracking, AnExceptionInTheFilterEndsTheLoopAndComesOut)
+{
+    QueueKey(form, 'A', 0);
+    EXPECT_THROW(TrackInput([](const TTrackInput& input) -> TTrackVerdict {
+                     if (input.Kind == tiKeyDown)
+                         throw std::runtime_error("filter failed");
+                     return tvSwallow;
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(TrackingDepth(), 0);
+}
+
+TEST_F(Tracking, AKeyPassedOnIsSeenOnceWhileTheToolkitHandsItUpToTheParents)
+{
+    std::vector<std::string> seen;
+    // The edit has no use for F5, so the toolkit offers it to the form as well.
+    QueueKey(form, VK_F5, 0);
+    QueueKey(form, VK_ESCAPE, 0);
+    TrackInput([&](const TTrackInput& input) {
+        if (input.Kind != tiKeyDown)
+            return tvSwallow;
+        seen.push_back("key " + std::to_string(input.Key));
+        return input.Key == VK_ESCAPE ? tvEnd : tvDispatch;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"key 116", "key 27"}));
+}
