@@ -7,6 +7,7 @@
 #include "platform/vcl/Types.h"
 
 #include <functional>
+#include <optional>
 
 struct TSystemSettings
 {
@@ -17,9 +18,16 @@ struct TSystemSettings
     bool KeyboardCues = true;
     // The size of a menu check mark, which also sizes a menu's submenu arrow.
     TSize MenuCheck{13, 13};
+    // How long the pointer rests on a submenu item before its submenu opens, in milliseconds;
+    // none when the desktop does not say.
+    std::optional<int> MenuShowDelay;
 };
 
 TSystemSettings& SystemSettings();
+
+// The work area (the screen less its panels) of the monitor holding point, or of the nearest
+// monitor when none holds it; empty when there is no screen at all.
+TRect MonitorWorkAreaAt(TPoint point);
 
 // Paints a part of a window without flicker: a bitmap the size of area first receives what the
 // window shows behind it (background, called with the area's top-left as the bitmap's origin,
