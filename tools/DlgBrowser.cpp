@@ -488,15 +488,17 @@ void TFBrowser::ListView1SelectItem(TObject*, TListItem* Item, bool Selected)
     ShowFileInfo(Item);
     Screen->SetCursor(crDefault);
     if (Ecouter->Down())
-        PlayFromMainWindow();
+        RestartPlayback(true);
 }
 
-void TFBrowser::PlayFromMainWindow()
+void TFBrowser::RestartPlayback(bool play)
 {
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     Application->ProcessMessages();
-    if (TTBCustomItem* play = MainFormLink.Item(TMainItem::TBS_BTLecture))
-        play->Click();
+    if (!play)
+        return;
+    if (TTBCustomItem* button = MainFormLink.Item(TMainItem::TBS_BTLecture))
+        button->Click();
 }
 
 void TFBrowser::ShowFileInfo(const TListItem* row)
@@ -522,12 +524,7 @@ void TFBrowser::ShowFileInfo(const TListItem* row)
 
 void TFBrowser::EcouterClick(TObject*)
 {
-    MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
-    Application->ProcessMessages();
-    if (Ecouter->Down()) {
-        if (TTBCustomItem* play = MainFormLink.Item(TMainItem::TBS_BTLecture))
-            play->Click();
-    }
+    RestartPlayback(Ecouter->Down());
 }
 
 void TFBrowser::SelectNextFile()

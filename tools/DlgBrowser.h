@@ -134,7 +134,9 @@ private:
     // Shows the list and its count again once a listing is done.
     void EndListing();
     void ShowFileCount();
-    void PlayFromMainWindow();
+    // Stops playback, lets the stop take effect, then, when asked, starts the main window's play
+    // button on the current score.
+    void RestartPlayback(bool play);
     // The window was asked to close while a listing let the messages through: the window goes only
     // once the click that started the listing is done, so the listing ends at once instead.
     bool CloseRequested() const;

@@ -409,7 +409,7 @@ TListView::TListView(TComponent* AOwner)
 
 TListView::~TListView()
 {
-    TellDeletion(0);
+    TellDeletion();
 }
 
 void TListView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment)
@@ -468,16 +468,16 @@ void TListView::DeleteItem(int index)
 void TListView::ClearItems()
 {
     SetItemIndex(-1);
-    TellDeletion(0);
+    TellDeletion();
     Native<QTreeWidget>(*this).clear();
     items.clear();
 }
 
-void TListView::TellDeletion(int first)
+void TListView::TellDeletion()
 {
     if (!OnDeletion)
         return;
-    for (int i = ItemCount() - 1; i >= first; --i)
+    for (int i = ItemCount() - 1; i >= 0; --i)
         OnDeletion(this, items[static_cast<size_t>(i)].get());
 }
 

@@ -250,8 +250,8 @@ private:
     void PlaceItem(TListItem* item);
     // Gives the widget's rows the order of items, the selection unchanged.
     void ReorderRows();
-    // Tells OnDeletion of the rows from first on, last to first.
-    void TellDeletion(int first);
+    // Tells OnDeletion of every row, last to first.
+    void TellDeletion();
 
     int columnCount = 0;
     std::vector<TAlignment> alignments;
