@@ -212,6 +212,18 @@ TWinControl::~TWinControl()
         delete controls.back();
 }
 
+void TWinControl::MakePopup()
+{
+    QWidget& widget = Impl().Widget();
+    // A tooltip-kind window is one the window system neither places, decorates nor activates: the
+    // popup stands exactly where it is put and the active form keeps the keyboard.
+    widget.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    widget.setAttribute(Qt::WA_ShowWithoutActivating);
+    widget.setFocusPolicy(Qt::NoFocus);
+    visible = false;
+    widget.setVisible(false);
+}
+
 bool TWinControl::CanFocus() const
 {
     for (const TControl* control = this; control; control = control->Parent())

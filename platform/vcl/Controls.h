@@ -245,6 +245,12 @@ public:
     // Makes this control its form's active control and gives it the keyboard focus.
     void SetFocus();
 
+    // Makes this parentless control a popup: a window of its own at its bounds on the screen,
+    // above every other window, without a frame, out of the taskbar, and never active: showing it
+    // or clicking in it leaves the keyboard with the active form. It starts hidden. Menus open in
+    // such windows.
+    void MakePopup();
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;

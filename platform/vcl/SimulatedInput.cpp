@@ -131,6 +131,12 @@ void QueueKey(TControl& Control, WORD Key, TShiftState Shift)
                                 new QKeyEvent(type, QtKeyFromVirtualKey(Key), Modifiers(Shift), text));
 }
 
+void SimulateOtherProgramActivated()
+{
+    QApplicationStateChangeEvent event(Qt::ApplicationInactive);
+    QApplication::sendEvent(QApplication::instance(), &event);
+}
+
 void SimulateClick(TControl& Control, TPoint At)
 {
     SimulateMouse(Control, maDown, mbLeft, 0, At);

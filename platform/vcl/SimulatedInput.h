@@ -35,6 +35,9 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
 // space and digits themselves, unless Alt or Ctrl is held; other keys type nothing.
 void QueueKey(TControl& Control, WORD Key, TShiftState Shift);
 
+// The user turns to another program: the application loses the activation.
+void SimulateOtherProgramActivated();
+
 // A press and release of the left button at At.
 void SimulateClick(TControl& Control, TPoint At);
 

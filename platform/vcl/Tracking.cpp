@@ -129,6 +129,11 @@ std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButt
 
 bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press in another program's window takes the mouse from ours, as it takes the activation.
+    if (event->type() == QEvent::ApplicationStateChange &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive &&
+        CaptureWindow() != 0)
+        ReleaseCapture();
     // A window hands its input on to the widget concerned: the widget's delivery is the one that
     // counts.
     if (event == passing || !watched->isWidgetType())

@@ -72,7 +72,8 @@ void EndTracking();
 int TrackingDepth();
 
 // The window that takes the mouse; 0 for none. Taking it from another window, or releasing it,
-// ends the loops that began while that window held it.
+// ends the loops that began while that window held it. The application losing the activation (a
+// press in another program's window) releases it.
 void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();

@@ -5,6 +5,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 
 #include <functional>
@@ -270,6 +271,25 @@ TEST(Controls, ClientPointsMapToTheScreenThroughEveryParent)
     EXPECT_EQ(outer->ScreenToClient(Point(100, 50)), Point(-10, -20));
     inner->SetLeft(25);
     EXPECT_EQ(inner->ClientToScreen(Point(1, 2)), Point(136, 79));
+}
+
+TEST(Controls, APopupStandsAtItsScreenBoundsAndLeavesTheFocusWhereItWas)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 50, 400, 300);
+    auto* edit = PlaceControl<TEdit>(form, 10, 10, 100, 24);
+    form.Show();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return edit->Focused(); }));
+    TWinControl popup(nullptr);
+    popup.MakePopup();
+    EXPECT_FALSE(popup.Visible());
+    popup.SetBounds(300, 200, 60, 40);
+    popup.Show();
+    EXPECT_EQ(popup.ClientToScreen(Point(1, 2)), Point(301, 202));
+    SimulateClick(popup, Point(5, 5));
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(edit->Focused());
 }
 
 TEST(Controls, AMouseClickStaysWithTheControlUnderIt)

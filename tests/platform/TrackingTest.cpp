@@ -141,10 +141,12 @@ TEST_F(Tracking, LosingTheCaptureEndsTheLoop)
     {
         const char* name;
         void (*lose)(HWND other);
+        bool otherHolds;
     };
     const Case cases[] = {
-        {"released", [](HWND) { ReleaseCapture(); }},
-        {"taken by another window", [](HWND other) { SetCapture(other); }},
+        {"released", [](HWND) { ReleaseCapture(); }, false},
+        {"taken by another window", [](HWND other) { SetCapture(other); }, true},
+        {"another program activated", [](HWND) { SimulateOtherProgramActivated(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +159,8 @@ TEST_F(Tracking, LosingTheCaptureEndsTheLoop)
         DeallocateHWnd(loser);
         EXPECT_TRUE(seen.empty());
         EXPECT_EQ(TrackingDepth(), 0);
+        EXPECT_EQ(GetCapture(), c.otherHolds ? other : 0);
+        ReleaseCapture();
     }
 }
 
