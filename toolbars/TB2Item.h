@@ -3,6 +3,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
+#include "toolbars/TB2Common.h"
 #include "toolbars/TB2ImageList.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 class TControl;
 class TTBCustomItem;
 class TTBItemViewer;
+class TTBPopupWindow;
+class TTBView;
 
 // A failed tree operation; the tree is unchanged when it is raised.
 class ETBItemError : public std::runtime_error
@@ -180,6 +183,16 @@ public:
     // click is dropped when the item is freed before it runs.
     void PostClick();
 
+    // Creates, places and shows the window of this item's submenu: beside ParentViewer of the menu
+    // ParentView (below or beside a toolbar's button), or with no parent view at the screen point
+    // PopupPoint, aligned to it as asked. The caller owns the window; a parent view records it as its
+    // open popup.
+    TTBPopupWindow* CreatePopup(TTBView* ParentView, TTBItemViewer* ParentViewer, bool PositionAsSubmenu,
+                                bool SelectFirstItem, bool Customizing, TPoint PopupPoint,
+                                TTBPopupAlignment Alignment);
+    // Pops the children up at the screen point and tracks the menu until it is dismissed or a
+    // choice is made, which is clicked once this has returned.
+    void Popup(int X, int Y, bool TrackRightButton, TTBPopupAlignment Alignment, bool SelectFirstItem);
     // Looks for the shortcut in the items below this root and clicks the first match, depth first
     // in index order, after letting the submenus on the way update and open; true when one was
     // clicked.
@@ -314,17 +327,42 @@ private:
 // clicks the chosen item. Returns when the menu has closed.
 void PopupItems(TTBCustomItem& parent, TPoint at);
 
+// Which button, besides the left one, chooses from a popup menu.
+enum TTrackButton
+{
+    tbRightButton,
+    tbLeftButton
+};
+
 // A menu that pops up on demand (a right-click menu).
 class TTBPopupMenu : public TComponent
 {
 public:
-    explicit TTBPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TTBPopupMenu(TComponent* AOwner);
 
     TTBRootItem* Items() { return &items; }
     void SetImages(TTBImageList* value) { items.SetSubMenuImages(value); }
-    // Shows the menu at the screen point, clicks the chosen item after the menu closed and returns.
-    void Popup(int X, int Y) { PopupItems(items, TPoint{X, Y}); }
+    TTBCustomItem* LinkSubitems() const { return items.LinkSubitems(); }
+    void SetLinkSubitems(TTBCustomItem* value) { items.SetLinkSubitems(value); }
+    TTBItemOptions Options() const { return items.Options(); }
+    void SetOptions(TTBItemOptions value) { items.SetOptions(value); }
+    // Where the menu stands against the point it pops up at.
+    TTBPopupAlignment Alignment() const { return alignment; }
+    void SetAlignment(TTBPopupAlignment value) { alignment = value; }
+    TTrackButton TrackButton() const { return trackButton; }
+    void SetTrackButton(TTrackButton value) { trackButton = value; }
+
+    // Shows the menu at the screen point and tracks it until it closes; the chosen item is clicked
+    // once this has returned.
+    void Popup(int X, int Y);
+    // Clicks the item below the menu that carries the shortcut; true when one did.
+    bool IsShortCut(TShortCut shortCut) { return items.IsShortCut(shortCut); }
+
+    // Fires as the menu pops up, before it shows.
+    TNotifyEvent OnPopup;
 
 private:
     TTBRootItem items;
+    TTBPopupAlignment alignment = TTBPopupAlignment::Left;
+    TTrackButton trackButton = tbRightButton;
 };

@@ -3,12 +3,15 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/SystemSettings.h"
+#include "toolbars/TB2Common.h"
 #include "toolbars/TB2Item.h"
+#include "toolbars/TB2Popup.h"
 #include "toolbars/TB2View.h"
 
 #include <cctype>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 // Marks the last mouse position as unknown, so that the loop works the hover out again after the
@@ -105,21 +108,47 @@ void TTBItemViewer::LosingCapture()
     View->InvalidateViewer(this);
 }
 
-void TTBItemViewer::MouseDown(TShiftState, int X, int Y, TTBLoopState& Loop)
+void TTBItemViewer::MouseDown(TShiftState Shift, int X, int Y, TTBLoopState& Loop)
 {
     if (!Item->Enabled()) {
         if (IsToolbarStyle() && View == Loop.RootView)
             Loop.Done = true;
         return;
     }
-    // A press on a menu entry's button part waits for the release; opening a submenu needs the
-    // popup windows, which the press does not reach yet.
-    if (!IsPtInButtonPart(X, Y) || !IsToolbarStyle())
+    if (IsPtInButtonPart(X, Y)) {
+        // A menu entry's button part waits for the release.
+        if (!IsToolbarStyle())
+            return;
+        if (View->GetToolbarView() == View)
+            View->SetState(View->State() & ~vsMenuMode);
+        View->CloseChildPopups();
+        View->SetCapture(true);
+        View->InvalidateViewer(this);
         return;
-    if (View->GetToolbarView() == View)
-        View->SetState(View->State() & ~vsMenuMode);
-    View->SetCapture(true);
-    View->InvalidateViewer(this);
+    }
+    TTBView* toolbar = View->GetToolbarView();
+    const bool menuWasOpen = toolbar && (toolbar->State() & vsMenuMode);
+    if (!View->OpenSubmenu(false))
+        return;
+    if (toolbar) {
+        toolbar->SetState(toolbar->State() | vsMenuMode);
+        Loop.MouseDownOnMenu = menuWasOpen;
+    }
+    // A double click on a submenu item chooses its default entry.
+    if ((Shift & ssDouble) && !(Item->ItemStyle() & sfCombo)) {
+        TTBView* submenu = View->OpenViewerView();
+        for (int i = 0; submenu && i < submenu->ViewerCount(); ++i) {
+            TTBItemViewer* entry = submenu->Viewers(i);
+            TTBCustomItem* item = entry->Item;
+            if (entry->Show && item->Enabled() && item->Visible() && (item->ItemStyle() & sfSelectable) &&
+                (item->EffectiveOptions() & tboDefault)) {
+                submenu->Select(entry);
+                Loop.ClickItem = item;
+                Loop.Done = true;
+                return;
+            }
+        }
+    }
 }
 
 void TTBItemViewer::MouseUp(int X, int Y, TTBLoopState& Loop)
@@ -127,13 +156,16 @@ void TTBItemViewer::MouseUp(int X, int Y, TTBLoopState& Loop)
     const bool wasCaptured = View->Capture();
     View->CancelCapture();
     if (View->MouseOverSelected() && Item->Enabled() && !(Item->ItemStyle() & sfNoClick)) {
-        const bool clicks =
+        const bool buttonPart =
             !(Item->ItemStyle() & sfSubmenu) || ((Item->ItemStyle() & sfCombo) && IsPtInButtonPart(X, Y));
-        // The arrow part of a submenu item opens the submenu on the press, not the release.
-        if (clicks && (wasCaptured || !IsToolbarStyle())) {
-            Loop.ClickItem = Item;
+        if (buttonPart) {
+            if (wasCaptured || !IsToolbarStyle()) {
+                Loop.ClickItem = Item;
+                Loop.Done = true;
+            }
+        } else if (View == Loop.RootView && Loop.MouseDownOnMenu)
+            // The second press on a menu's title closes the menu on its release.
             Loop.Done = true;
-        }
     } else if (View == Loop.RootView && !View->IsPopup())
         Loop.Done = true;
 }
@@ -186,8 +218,10 @@ void TTBView::Select(TTBItemViewer* Value)
 void TTBView::UpdateSelection(const TPoint* P, bool SelectOnHover)
 {
     ValidatePositions();
+    const bool wasOver = (state & vsMouseInWindow) != 0;
     TTBItemViewer* candidate = isPopup || (state & vsModal) ? selected : nullptr;
-    if (P && InClientArea(*this, *P)) {
+    const bool over = P && InClientArea(*this, *P);
+    if (over) {
         if (!(state & vsModal) || isPopup)
             candidate = nullptr;
         state |= vsMouseInWindow;
@@ -198,6 +232,17 @@ void TTBView::UpdateSelection(const TPoint* P, bool SelectOnHover)
         state &= ~vsMouseInWindow;
     if (capture)
         candidate = selected;
+    if (isPopup) {
+        // Leaving a menu drops its selection, unless it is the entry whose submenu is open.
+        if (wasOver && !over && !capture && candidate && candidate != openViewer)
+            candidate = nullptr;
+        // Reaching a submenu confirms its entry in the menu it opened from.
+        if (over && parentView) {
+            parentView->Select(parentView->openViewer);
+            parentView->StopTimer(vtOpen);
+            parentView->StopTimer(vtClose);
+        }
+    }
     Select(candidate);
 }
 
@@ -213,6 +258,19 @@ TTBItemViewer* TTBView::NextSelectable(TTBItemViewer* CurViewer, bool GoForward)
         if (Selectable(*Viewers(i)))
             return Viewers(i);
     return nullptr;
+}
+
+TTBItemViewer* TTBView::FirstSelectable()
+{
+    TTBItemViewer* first = NextSelectable(nullptr, true);
+    for (TTBItemViewer* viewer = first; viewer;) {
+        if (!(viewer->Item->ItemStyle() & sfNotFirst))
+            return viewer;
+        viewer = NextSelectable(viewer, true);
+        if (viewer == first)
+            break;
+    }
+    return first;
 }
 
 TTBItemViewer* TTBView::FindAccel(TTBItemViewer* Viewer, char Key, bool AccelOnly, bool& IsOnlyItem)
@@ -271,30 +329,158 @@ void TTBView::SelectNext(TTBItemViewer* From, bool GoForward)
     ScrollSelectedIntoView();
 }
 
+bool TTBView::OpenSubmenu(bool SelectFirst)
+{
+    StopTimer(vtOpen);
+    StopTimer(vtClose);
+    if (selected != openViewer) {
+        CloseChildPopups();
+        if (selected && selected->Item->Enabled() && (selected->Item->ItemStyle() & sfSubmenu))
+            selected->Item->CreatePopup(this, selected, !isToolbar, SelectFirst, false, TPoint{},
+                                        TTBPopupAlignment::Left);
+    }
+    return openPopup != nullptr;
+}
+
+void TTBView::CloseChildPopups()
+{
+    if (!openPopup)
+        return;
+    openPopup->View()->CloseChildPopups();
+    TTBPopupWindow* popup = openPopup;
+    TTBItemViewer* viewer = openViewer;
+    openPopup = nullptr;
+    openViewer = nullptr;
+    state |= vsPopupClosed;
+    delete popup;
+    if (viewer)
+        InvalidateViewer(viewer);
+}
+
+void TTBView::SetOpenPopup(TTBItemViewer* AViewer, TTBPopupWindow* APopup)
+{
+    openViewer = AViewer;
+    openPopup = APopup;
+    if (AViewer)
+        InvalidateViewer(AViewer);
+}
+
+void TTBView::PopupDestroyed(const TTBPopupWindow* APopup)
+{
+    if (openPopup != APopup)
+        return;
+    openPopup = nullptr;
+    if (openViewer)
+        InvalidateViewer(openViewer);
+    openViewer = nullptr;
+}
+
+TTBView* TTBView::OpenViewerView() const
+{
+    return openPopup ? openPopup->View() : nullptr;
+}
+
+void TTBView::StartTimer(TTBViewTimer Kind, int Milliseconds)
+{
+    if (!isPopup || !window)
+        return;
+    StopTimer(Kind);
+    SetTimer(window->Handle(), ViewTimerBaseId + Kind, static_cast<UINT>(Milliseconds));
+    activeTimers |= 1u << Kind;
+}
+
+void TTBView::StopTimer(TTBViewTimer Kind)
+{
+    if (!TimerActive(Kind))
+        return;
+    KillTimer(window->Handle(), ViewTimerBaseId + Kind);
+    activeTimers &= ~(1u << Kind);
+}
+
+void TTBView::StopAllTimers()
+{
+    for (TTBViewTimer kind : {vtOpen, vtClose, vtScrollUp, vtScrollDown})
+        StopTimer(kind);
+}
+
+void TTBView::TimerTick(TTBViewTimer Kind)
+{
+    switch (Kind) {
+    case vtOpen:
+        CloseChildPopups();
+        OpenSubmenu(false);
+        break;
+    case vtClose:
+        StopTimer(vtClose);
+        CloseChildPopups();
+        break;
+    case vtScrollUp:
+    case vtScrollDown: {
+        const bool down = Kind == vtScrollDown;
+        if (down ? showDownArrow : showUpArrow)
+            Scroll(down);
+        else
+            StopTimer(Kind);
+        break;
+    }
+    }
+}
+
+void TTBView::ExecuteSelected(TTBLoopState& Loop)
+{
+    if (!selected || !selected->Item->Enabled()) {
+        Loop.Done = true;
+        return;
+    }
+    if (!(selected->Item->ItemStyle() & sfCombo) && OpenSubmenu(true)) {
+        if (isToolbar)
+            state |= vsMenuMode;
+        return;
+    }
+    GivePriority(selected);
+    Loop.ClickItem = selected->Item;
+    Loop.Done = true;
+}
+
+void TTBView::BackOneLevel()
+{
+    // Closing frees this view: only the parent is used.
+    TTBView* parent = parentView;
+    if (parent->isToolbar)
+        parent->state &= ~vsMenuMode;
+    parent->CloseChildPopups();
+}
+
+void TTBView::ToolbarNeighbour(TTBView& Toolbar, bool GoForward)
+{
+    Toolbar.Select(Toolbar.NextSelectable(Toolbar.selected, GoForward));
+    if ((Toolbar.state & vsMenuMode) && Toolbar.selected &&
+        !(Toolbar.selected->Item->ItemStyle() & sfNoAutoOpen))
+        Toolbar.OpenSubmenu(true);
+    else
+        Toolbar.CloseChildPopups();
+}
+
 void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
 {
     TTBView* toolbar = GetToolbarView();
-    const bool horizontalToolbar = toolbar == this && orientation != tbvoVertical;
+    const bool horizontalToolbar = toolbar && toolbar->orientation != tbvoVertical;
     switch (Key) {
     case VK_TAB:
         SelectNext(selected, !(Shift & ssShift));
         break;
     case VK_RETURN:
-        if (selected && selected->Item->Enabled()) {
-            // An item that opens a submenu waits for the popup windows.
-            if ((selected->Item->ItemStyle() & (sfSubmenu | sfCombo)) == sfSubmenu)
-                break;
-            GivePriority(selected);
-            Loop.ClickItem = selected->Item;
-        }
-        Loop.Done = true;
+        ExecuteSelected(Loop);
         break;
     case VK_MENU:
     case VK_F10:
-    case VK_ESCAPE:
-        // In a submenu Escape goes back one level; without popup windows every view is the
-        // loop's root.
         Loop.Done = true;
+        break;
+    case VK_ESCAPE:
+        if (this == Loop.RootView)
+            Loop.Done = true;
+        else
+            BackOneLevel();
         break;
     case VK_HOME:
     case VK_END:
@@ -302,16 +488,26 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
         break;
     case VK_LEFT:
     case VK_RIGHT:
-        // On a vertical toolbar these open the submenu, as Up and Down do on a horizontal one.
-        if (toolbar == this && orientation == tbvoVertical)
-            return;
-        SelectNext(selected, Key == VK_RIGHT);
+        if (toolbar == this && orientation == tbvoVertical) {
+            if (OpenSubmenu(true))
+                state |= vsMenuMode;
+        } else if (Key == VK_RIGHT && isPopup && OpenSubmenu(true)) {
+            // The entry's submenu opened.
+        } else if (horizontalToolbar) {
+            if (Key == VK_RIGHT || toolbar == this || parentView == toolbar)
+                ToolbarNeighbour(*toolbar, Key == VK_RIGHT);
+            else
+                BackOneLevel();
+        } else if (Key == VK_LEFT && this != Loop.RootView)
+            BackOneLevel();
         break;
     case VK_UP:
     case VK_DOWN:
-        if (horizontalToolbar)
-            return;
-        SelectNext(selected, Key == VK_DOWN);
+        if (toolbar == this && horizontalToolbar) {
+            if (OpenSubmenu(true))
+                state |= vsMenuMode;
+        } else
+            SelectNext(selected, Key == VK_DOWN);
         break;
     default:
         return;
@@ -319,37 +515,132 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
     Key = 0;
 }
 
-TTBItemViewer* TTBView::ViewerUnderMouse()
+TTBView* TTBView::DeepestOpenView()
 {
-    return capture || mouseOverSelected ? selected : nullptr;
+    TTBView* view = this;
+    while (TTBView* below = view->OpenViewerView())
+        view = below;
+    return view;
 }
+
+TTBView* TTBView::PopupViewAt(TPoint P)
+{
+    for (TTBView* view = this; view; view = view->OpenViewerView()) {
+        if (!view->isPopup)
+            continue;
+        // The frame around a popup's viewers belongs to the popup too.
+        const TWinControl* frame = view->window->Parent();
+        const TRect r = frame ? frame->BoundsRect() : view->window->BoundsRect();
+        if (P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom)
+            return view;
+    }
+    return nullptr;
+}
+
+TTBView* TTBView::ViewUnderMouse(TTBItemViewer*& Viewer)
+{
+    Viewer = nullptr;
+    for (TTBView* view = this; view; view = view->OpenViewerView())
+        if (view->capture) {
+            Viewer = view->selected;
+            return view;
+        }
+    for (TTBView* view = this; view; view = view->OpenViewerView())
+        if (view->selected && view->mouseOverSelected) {
+            Viewer = view->selected;
+            return view;
+        }
+    for (TTBView* view = this; view; view = view->OpenViewerView())
+        if (view->state & vsMouseInWindow)
+            return view;
+    return nullptr;
+}
+
+void TTBView::HoverView(TPoint P, bool SelectOnHover, int ShowDelay, const TTBView& Root)
+{
+    const TTBItemViewer* before = selected;
+    UpdateSelection(&P, SelectOnHover);
+    const bool over = (state & vsMouseInWindow) != 0;
+    if (over && selected != openViewer &&
+        (openPopup || (selected && (selected->Item->ItemStyle() & sfSubmenu)))) {
+        if (isToolbar) {
+            if (this != &Root && !capture)
+                state |= vsMenuMode;
+            if (state & vsMenuMode)
+                OpenSubmenu(false);
+        } else if (!TimerActive(vtOpen)) {
+            StartTimer(vtClose, ShowDelay);
+            StartTimer(vtOpen, ShowDelay);
+        } else if (selected != before)
+            StartTimer(vtOpen, ShowDelay);
+    }
+    const int y = ClientPoint(*this, P).Y;
+    const bool onUpArrow = over && showUpArrow && y < tbMenuScrollArrowHeight;
+    const bool onDownArrow = over && showDownArrow && y >= window->ClientHeight() - tbMenuScrollArrowHeight;
+    for (const auto& [arrow, on] : {std::pair{vtScrollUp, onUpArrow}, std::pair{vtScrollDown, onDownArrow}}) {
+        if (!on)
+            StopTimer(arrow);
+        else if (!TimerActive(arrow))
+            StartTimer(arrow, ScrollTimerInterval);
+    }
+}
+
+void TTBView::UpdateHover(TPoint P, bool SelectOnHover)
+{
+    const int delay = GetMenuShowDelay();
+    for (TTBView* view = this; view; view = view->OpenViewerView())
+        if (view->capture) {
+            view->HoverView(P, SelectOnHover, delay, *this);
+            return;
+        }
+    std::vector<TTBView*> open;
+    for (TTBView* view = this; view; view = view->OpenViewerView())
+        open.push_back(view);
+    // From the deepest menu up: a menu the mouse reached settles the one it opened from.
+    for (auto view = open.rbegin(); view != open.rend(); ++view)
+        (*view)->HoverView(P, SelectOnHover, delay, *this);
+}
+
+namespace {
+// Where a screen point lies in a viewer of a view.
+TPoint InViewer(const TTBView& view, const TTBItemViewer& viewer, TPoint screen)
+{
+    const TPoint p = ClientPoint(view, screen);
+    return TPoint{p.X - viewer.BoundsRect.Left, p.Y - viewer.BoundsRect.Top};
+}
+} // namespace
 
 TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton)
 {
     TMouseRecord& mouse = Mouse();
-    const auto hover = [&](bool selectOnHover) { UpdateSelection(&Input.Pos, selectOnHover); };
     if (Input.Kind != tiKeyDown && Input.Kind != tiTimer)
         mouse.messagePos = Input.Pos;
     const bool tracked = Input.Button == mbLeft || (Input.Button == mbRight && TrackRightButton);
     const TShiftState held = ssLeft | (TrackRightButton ? ssRight : 0);
+    TTBItemViewer* viewer = nullptr;
     switch (Input.Kind) {
     case tiMouseDown:
     case tiDblClick:
         if (Input.Button == mbMiddle || (Input.Kind == tiDblClick && Input.Button == mbRight))
             return tvSwallow;
-        // A press elsewhere ends the loop and reaches what is there.
-        if (isPopup || !InClientArea(*this, Input.Pos))
-            return tvEnd;
-        hover(true);
-        if (Input.Button == mbLeft && isToolbar &&
-            (!ViewerUnderMouse() || (selected->Item->ItemStyle() & sfNoClick)))
-            return tvEnd;
+        // A press outside the menus ends the loop and reaches what is there.
+        if (!PopupViewAt(Input.Pos)) {
+            if (isPopup || !InClientArea(*this, Input.Pos))
+                return tvEnd;
+            if (Input.Button == mbLeft && isToolbar) {
+                UpdateHover(Input.Pos, true);
+                ViewUnderMouse(viewer);
+                if (!viewer || (viewer->Item->ItemStyle() & sfNoClick))
+                    return tvEnd;
+            }
+        }
         if (!tracked)
             return tvDispatch;
-        if (TTBItemViewer* viewer = ViewerUnderMouse()) {
-            const TPoint p = ClientPoint(*this, Input.Pos);
-            viewer->MouseDown(Input.Shift | (Input.Kind == tiDblClick ? ssDouble : 0),
-                              p.X - viewer->BoundsRect.Left, p.Y - viewer->BoundsRect.Top, Loop);
+        state &= ~vsIgnoreFirstMouseUp;
+        UpdateHover(Input.Pos, true);
+        if (TTBView* view = ViewUnderMouse(viewer); view && viewer) {
+            const TPoint p = InViewer(*view, *viewer, Input.Pos);
+            viewer->MouseDown(Input.Shift | (Input.Kind == tiDblClick ? ssDouble : 0), p.X, p.Y, Loop);
         }
         mouse.lastPos = Input.Pos;
         break;
@@ -358,53 +649,70 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
             return tvSwallow;
         if (!tracked)
             return tvDispatch;
-        hover(false);
-        if (TTBItemViewer* viewer = ViewerUnderMouse()) {
-            const TPoint p = ClientPoint(*this, Input.Pos);
-            viewer->MouseUp(p.X - viewer->BoundsRect.Left, p.Y - viewer->BoundsRect.Top, Loop);
-        } else if (!isPopup && isToolbar)
-            Loop.Done = true;
+        UpdateHover(Input.Pos, false);
+        if (TTBView* view = ViewUnderMouse(viewer); view && viewer) {
+            const TPoint p = InViewer(*view, *viewer, Input.Pos);
+            viewer->MouseUp(p.X, p.Y, Loop);
+        } else if (!PopupViewAt(Input.Pos)) {
+            if (state & vsIgnoreFirstMouseUp)
+                state &= ~vsIgnoreFirstMouseUp;
+            else
+                Loop.Done = true;
+        }
         break;
     case tiMouseMove:
         if (Input.Pos.X != mouse.lastPos.X || Input.Pos.Y != mouse.lastPos.Y) {
             mouse.lastPos = Input.Pos;
-            hover(true);
+            UpdateHover(Input.Pos, true);
         }
         break;
     case tiMouseWheel:
         break;
     case tiKeyDown: {
-        if (Input.Shift & held)
+        if ((Input.Shift & held) && Input.Key != VK_F1)
             break;
+        TTBView* deepest = DeepestOpenView();
         WORD key = Input.Key;
-        KeyDown(key, Input.Shift, Loop);
+        // The key may close the deepest menu: deepest is not used after it.
+        deepest->KeyDown(key, Input.Shift, Loop);
         if (key == 0 || Loop.Done || Input.Char == 0)
             break;
         bool unique = false;
-        if (TTBItemViewer* found = FindAccel(selected, Input.Char, false, unique)) {
-            Select(found);
+        if (TTBItemViewer* found = deepest->FindAccel(deepest->selected, Input.Char, false, unique)) {
+            deepest->Select(found);
             if (unique) {
                 WORD enter = VK_RETURN;
-                KeyDown(enter, 0, Loop);
+                deepest->KeyDown(enter, 0, Loop);
             }
-            ScrollSelectedIntoView();
+            // Enter may have opened a submenu, but the menu stays.
+            found->View->ScrollSelectedIntoView();
         } else
             MessageBeep();
         break;
     }
-    case tiTimer:
-        return tvDispatch;
+    case tiTimer: {
+        if (Input.TimerId < ViewTimerBaseId || Input.TimerId > ViewTimerBaseId + vtScrollDown)
+            return tvDispatch;
+        TTBView* view = this;
+        while (view && !(view->isPopup && view->window->Handle() == Input.Window))
+            view = view->OpenViewerView();
+        if (!view)
+            return tvDispatch;
+        view->TimerTick(static_cast<TTBViewTimer>(Input.TimerId - ViewTimerBaseId));
+        break;
+    }
     }
     if (mouse.lastPos.X == UnknownPosition) {
         mouse.lastPos = mouse.messagePos;
-        UpdateSelection(&mouse.lastPos, true);
+        UpdateHover(mouse.lastPos, true);
     }
     if (Loop.Done)
         EndTracking();
     return tvSwallow;
 }
 
-void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool TrackRightButton)
+void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool TrackRightButton,
+                        bool SelectFirst)
 {
     ValidatePositions();
     state = MenuMode ? state | vsMenuMode : state & ~vsMenuMode;
@@ -417,9 +725,11 @@ void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool 
     };
     try {
         if (MouseDown && selected) {
-            const TPoint p = ClientPoint(*this, Mouse().messagePos);
-            selected->MouseDown(0, p.X - selected->BoundsRect.Left, p.Y - selected->BoundsRect.Top, Loop);
+            const TPoint p = InViewer(*this, *selected, Mouse().messagePos);
+            selected->MouseDown(0, p.X, p.Y, Loop);
         }
+        if (!Loop.Done && MenuMode)
+            OpenSubmenu(SelectFirst);
         if (!Loop.Done)
             ::TrackInput(
                 [&](const TTrackInput& input) { return HandleLoopInput(input, Loop, TrackRightButton); });
@@ -438,13 +748,15 @@ void TTBView::EnterToolbarLoop(unsigned Options)
     TTBLoopState loop;
     loop.RootView = this;
     const auto after = [this] {
+        StopAllTimers();
+        CloseChildPopups();
         const TPoint cursor = GetCursorPos();
         UpdateSelection(&cursor, true);
         ShowAccels(false);
         Select(nullptr);
     };
     try {
-        TrackLoop(Options & tlStartedByMouse, Options & tlMenuMode, loop, false);
+        TrackLoop(Options & tlStartedByMouse, Options & tlMenuMode, loop, false, Options & tlSelectFirst);
     } catch (...) {
         after();
         throw;

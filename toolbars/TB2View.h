@@ -31,27 +31,53 @@ inline constexpr unsigned vsMenuBar = 0x01;
 inline constexpr unsigned vsModal = 0x01;
 inline constexpr unsigned vsMouseInWindow = 0x02;
 inline constexpr unsigned vsDrawInOrder = 0x04;
+// A submenu that went to the left of its menu: its own submenus prefer the left too.
+inline constexpr unsigned vsOpenedLeft = 0x08;
+// The release of the button that popped the menu up is not a choice.
+inline constexpr unsigned vsIgnoreFirstMouseUp = 0x10;
 inline constexpr unsigned vsShowAccels = 0x20;
 inline constexpr unsigned vsMenuMode = 0x40;
+// A popup of this view closed during the current tracking: the next one appears without animation.
+inline constexpr unsigned vsPopupClosed = 0x80;
 
-// How a toolbar loop starts: by a mouse press, and in menu mode.
+// How a toolbar loop starts: by a mouse press, in menu mode, and with the first entry of the
+// submenu it opens selected.
 inline constexpr unsigned tlStartedByMouse = 0x01;
 inline constexpr unsigned tlMenuMode = 0x02;
+inline constexpr unsigned tlSelectFirst = 0x04;
+
+// The timers of a popup's view: opening the selected submenu, closing the open one, and scrolling
+// up or down while the mouse rests on an arrow. Each runs on the popup's window as window timer
+// ViewTimerBaseId + kind.
+enum TTBViewTimer
+{
+    vtOpen,
+    vtClose,
+    vtScrollUp,
+    vtScrollDown
+};
+inline constexpr UINT ViewTimerBaseId = 9000;
+// Milliseconds between the steps of a scroll while the mouse rests on a scroll arrow.
+inline constexpr int ScrollTimerInterval = 100;
 
 // Height of the band a popup's scroll arrow takes at its top or bottom.
 inline constexpr int tbMenuScrollArrowHeight = 19;
 
-// The state of one tracking loop: the view it runs on, whether it is over,
-// and the item to click once it is over.
+// The state of one tracking loop: the view it runs on, whether it is over, and the item to click
+// once it is over.
 struct TTBLoopState
 {
     TTBView* RootView = nullptr;
     bool Done = false;
+    // A press on a submenu item whose menu was already open: its release closes the menu.
+    bool MouseDownOnMenu = false;
     TTBCustomItem* ClickItem = nullptr;
 };
 
 // Clicks the item the loop chose, once the handler now running has returned.
 void ExecuteTrackResult(const TTBLoopState& Loop);
+
+class TTBPopupWindow;
 
 // What a layout gives.
 struct TTBLayoutResult
@@ -111,15 +137,42 @@ public:
     // Reveals the accelerator underlines, or hides them again where the view
     // hides them until the keyboard is used (a menu bar).
     void ShowAccels(bool AShow);
+    // The first viewer a menu opened from the keyboard selects: the first selectable one that is
+    // not sfNotFirst, unless all are.
+    TTBItemViewer* FirstSelectable();
     // A key of the tracking loop; a key the view uses is set to 0.
     void KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop);
     // Runs the tracking loop on this view and gives its result in Loop.
-    void TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool TrackRightButton);
+    void TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool TrackRightButton,
+                   bool SelectFirst);
     // A toolbar's loop (options tl...), after which the chosen item is
     // clicked.
     void EnterToolbarLoop(unsigned Options);
     // Ends the view's own hold of the mouse.
     void CancelCapture();
+
+    // Opens the selected item's submenu (beside a menu entry, below or beside a toolbar button),
+    // with its first entry selected when asked; true when a submenu is open afterwards.
+    bool OpenSubmenu(bool SelectFirst);
+    // Closes the open submenu and those opened from it.
+    void CloseChildPopups();
+    // Inside the kit: the popup window just created for OpenViewer's submenu, or its closing.
+    void SetOpenPopup(TTBItemViewer* AViewer, TTBPopupWindow* APopup);
+    void PopupDestroyed(const TTBPopupWindow* APopup);
+    TTBPopupWindow* OpenPopup() const { return openPopup; }
+    // The view of the open submenu, if any.
+    TTBView* OpenViewerView() const;
+
+    // The view's timers run only on a popup's window.
+    void StartTimer(TTBViewTimer Kind, int Milliseconds);
+    void StopTimer(TTBViewTimer Kind);
+    void StopAllTimers();
+    bool TimerActive(TTBViewTimer Kind) const { return (activeTimers & (1u << Kind)) != 0; }
+    void TimerTick(TTBViewTimer Kind);
+
+    // The work area the view's popups stay in; empty for none yet.
+    const TRect& MonitorRect() const { return monitorRect; }
+    void SetMonitorRect(const TRect& value) { monitorRect = value; }
 
     // Paints every viewer onto the canvas of the view's window.
     void DrawAll(TCanvas& Canvas);
@@ -193,9 +246,24 @@ private:
     bool IsOverSelected(TPoint P);
     // Handles one input of the loop running on this view.
     TTrackVerdict HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton);
+    // The deepest view of the open submenus below this one.
+    TTBView* DeepestOpenView();
+    // The view of the loop's open menus whose window the screen point is over; none when none.
+    TTBView* PopupViewAt(TPoint P);
+    // The view and viewer the mouse acts on.
+    TTBView* ViewUnderMouse(TTBItemViewer*& Viewer);
+    // Follows the mouse at P through the open menus: selections, submenu timers, scroll arrows.
+    void UpdateHover(TPoint P, bool SelectOnHover);
+    void HoverView(TPoint P, bool SelectOnHover, int ShowDelay, const TTBView& Root);
     // Moves the selection to the next selectable viewer and shows it.
     void SelectNext(TTBItemViewer* From, bool GoForward);
-    TTBItemViewer* ViewerUnderMouse();
+    // Enter on the selected viewer: opens its submenu, or chooses it and ends the loop.
+    void ExecuteSelected(TTBLoopState& Loop);
+    // Escape and Left in a submenu: its parent closes it, and leaves menu mode when a toolbar.
+    void BackOneLevel();
+    // Left or Right where a horizontal toolbar is above: it moves to its neighbour and opens its
+    // submenu, or closes.
+    void ToolbarNeighbour(TTBView& Toolbar, bool GoForward);
 
     TTBView* parentView;
     TTBCustomItem* parentItem;
@@ -215,6 +283,9 @@ private:
     int maxHeight = 0;
     bool mouseOverSelected = false;
     TTBItemViewer* openViewer = nullptr;
+    TTBPopupWindow* openPopup = nullptr;
+    TRect monitorRect;
+    unsigned activeTimers = 0;
     std::vector<TTBItemViewer*> priorityList;
     TTBViewOrientation orientation = tbvoHorizontal;
     int scrollOffset = 0;

@@ -18,6 +18,8 @@ struct TSystemSettings
     bool KeyboardCues = true;
     // The size of a menu check mark, which also sizes a menu's submenu arrow.
     TSize MenuCheck{13, 13};
+    // The font of menu entries: the desktop's interface font.
+    TFont MenuFont;
     // How long the pointer rests on a submenu item before its submenu opens, in milliseconds;
     // none when the desktop does not say.
     std::optional<int> MenuShowDelay;

@@ -98,31 +98,34 @@ std::optional<TTrackInputKind> MouseKind(QEvent::Type type)
 // The loops' view of an input event; none for events that are no input.
 std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButtons held)
 {
-    TTrackInput input;
-    input.Window = WindowOf(&widget);
+    // The window is looked up for input only: other events also reach controls still being made.
+    const auto input = [&](TTrackInputKind kind, Qt::KeyboardModifiers modifiers) {
+        TTrackInput made;
+        made.Kind = kind;
+        made.Window = WindowOf(&widget);
+        made.Shift = ShiftStateOf(modifiers, held);
+        return made;
+    };
     if (const std::optional<TTrackInputKind> kind = MouseKind(event.type())) {
         const auto& mouse = static_cast<QMouseEvent&>(event);
-        input.Kind = *kind;
-        input.Button = ButtonOf(mouse.button());
-        input.Shift = ShiftStateOf(mouse.modifiers(), held);
-        input.Pos = TPoint{mouse.globalPosition().toPoint().x(), mouse.globalPosition().toPoint().y()};
-        return input;
+        TTrackInput made = input(*kind, mouse.modifiers());
+        made.Button = ButtonOf(mouse.button());
+        made.Pos = TPoint{mouse.globalPosition().toPoint().x(), mouse.globalPosition().toPoint().y()};
+        return made;
     }
     if (event.type() == QEvent::Wheel) {
         const auto& wheel = static_cast<QWheelEvent&>(event);
-        input.Kind = tiMouseWheel;
-        input.Shift = ShiftStateOf(wheel.modifiers(), held);
-        input.Pos = TPoint{wheel.globalPosition().toPoint().x(), wheel.globalPosition().toPoint().y()};
-        input.WheelDelta = wheel.angleDelta().y();
-        return input;
+        TTrackInput made = input(tiMouseWheel, wheel.modifiers());
+        made.Pos = TPoint{wheel.globalPosition().toPoint().x(), wheel.globalPosition().toPoint().y()};
+        made.WheelDelta = wheel.angleDelta().y();
+        return made;
     }
     if (event.type() == QEvent::KeyPress) {
         const auto& key = static_cast<QKeyEvent&>(event);
-        input.Kind = tiKeyDown;
-        input.Shift = ShiftStateOf(key.modifiers(), held);
-        input.Key = VirtualKeyFromQt(key.key(), key.modifiers().testFlag(Qt::KeypadModifier));
-        input.Char = TypedCharacter(key.text());
-        return input;
+        TTrackInput made = input(tiKeyDown, key.modifiers());
+        made.Key = VirtualKeyFromQt(key.key(), key.modifiers().testFlag(Qt::KeypadModifier));
+        made.Char = TypedCharacter(key.text());
+        return made;
     }
     return std::nullopt;
 }

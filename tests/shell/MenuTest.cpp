@@ -1,9 +1,12 @@
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "render/uAffichage.h"
 #include "score/uAccord.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/OpenMenu.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
@@ -150,29 +153,46 @@ TEST_F(MenuTest, AVisibilityActionShowsAndHidesItsToolbarAndIsCheckedWithIt)
 
 TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying)
 {
-    std::vector<std::vector<TMenuEntry>> shown;
-    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
-        shown.push_back(entries);
-        // The eighth fret of the fret list.
-        return TMenuPath{0, 8};
-    });
+    // What the menu shows first, whether it holds a viewer of the 31 frets, and how often it opened.
+    std::vector<const TTBCustomItem*> firstShown;
+    int opened = 0;
+    const auto rightClick = [&] {
+        TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+            ++opened;
+            TTBView& view = *menu.View();
+            for (int i = 0; i < view.ViewerCount(); ++i)
+                if (view.Viewers(i)->Show) {
+                    firstShown.push_back(view.Viewers(i)->Item);
+                    break;
+                }
+            // The first entry, its submenu from 0, eight down, chosen.
+            for (WORD key : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
+                             VK_DOWN, VK_RETURN})
+                QueueKey(*MainForm, key, 0);
+        });
+        MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+        EXPECT_TRUE(HandleQueuedMessages());
+    };
+    TTBCustomItem* frets = MainFormLink.Item(TMainItem::TBSubmenuItem_Notes);
+    ASSERT_EQ(frets->Count(), 31);
+    EXPECT_EQ(frets->GetItem(30)->Caption(), "30");
+
     Score().SetCursorString(2);
-    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
-    ASSERT_EQ(shown.size(), 1u);
-    ASSERT_EQ(shown[0][0].Entries.size(), 31u);
-    EXPECT_EQ(shown[0][0].Entries[30].Caption, "30");
+    rightClick();
+    ASSERT_EQ(firstShown.size(), 1u);
+    EXPECT_EQ(firstShown[0], frets);
     EXPECT_EQ(Score().CursorNote->Fret, 8);
 
     // On the staff the fret list is not offered.
     Score().CursorStringNumber = -33;
-    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[1][0].Separator);
+    rightClick();
+    ASSERT_EQ(firstShown.size(), 2u);
+    EXPECT_NE(firstShown[1], frets);
 
     Midi->Playing = 1;
-    MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+    rightClick();
     Midi->Playing = 0;
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)

@@ -4,6 +4,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SimulatedInput.h"
+#include "tests/support/OpenMenu.h"
 #include "tests/support/TempFolder.h"
 #include "toolbars/TB2Toolbar.h"
 
@@ -129,15 +130,15 @@ TEST_F(DockFixture, ARightClickOnTheDockOrAToolbarPopsTheDocksMenuUp)
     menu.Items()->Add(standard);
     top->SetPopupMenu(&menu);
     int shown = 0;
-    SetPopupMenuResponder([&shown](const std::vector<TMenuEntry>& entries, TPoint) {
-        EXPECT_EQ(entries.at(0).Caption, "Standard");
-        ++shown;
-        return TMenuPath{};
-    });
-    for (TControl* clicked : std::initializer_list<TControl*>{top, a})
+    for (TControl* clicked : std::initializer_list<TControl*>{top, a}) {
+        TWhenMenuOpens opens([&](TTBPopupWindow& popup) {
+            EXPECT_EQ(popup.View()->Viewers(0)->Item, standard);
+            ++shown;
+            QueueKey(window, VK_ESCAPE, 0);
+        });
         clicked->OnMouseUp(clicked, mbRight, 0, 1, 1);
+    }
     a->OnMouseUp(a, mbLeft, 0, 1, 1);
-    SetPopupMenuResponder(nullptr);
     EXPECT_EQ(shown, 2);
 }
 

@@ -1,7 +1,6 @@
 #include "toolbars/TB2Item.h"
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
@@ -655,98 +654,4 @@ TEST(ToolbarImageList, CutsTheStripIntoWholeImagesWithTheMaskColourTransparent)
     EXPECT_EQ(images.Count(), 0);
     EXPECT_EQ(heard, 2);
     images.RemoveChangeListener(&heard);
-}
-
-namespace {
-// Answers every popup menu in place of the user while it lives.
-class MenuResponder
-{
-public:
-    explicit MenuResponder(TPopupMenuResponder responder) { SetPopupMenuResponder(std::move(responder)); }
-    ~MenuResponder() { SetPopupMenuResponder(nullptr); }
-    MenuResponder(const MenuResponder&) = delete;
-    MenuResponder& operator=(const MenuResponder&) = delete;
-};
-} // namespace
-
-TEST(ToolbarPopupMenu, ShowsTheVisibleItemsAndClicksTheChosenOneAfterTheMenuClosed)
-{
-    TComponent owner(nullptr);
-    TTBImageList images(&owner);
-    TBitmap strip;
-    strip.SetSize(32, 16);
-    images.SetImagesBitmap(strip);
-
-    auto* paste = new TAction(&owner);
-    paste->SetCaption("&Paste");
-    paste->SetShortCut(scCtrl | scShift | VK_INSERT);
-    paste->SetImageIndex(1);
-    paste->SetChecked(true);
-    TTBPopupMenu menu(&owner);
-    menu.SetImages(&images);
-    auto* pasteItem = new TTBItem(&owner);
-    pasteItem->SetAction(paste);
-    auto* notes = new TTBSubmenuItem(&owner);
-    notes->SetCaption("Note");
-    auto* hidden = new TTBItem(&owner);
-    hidden->SetCaption("Hidden");
-    hidden->SetVisible(false);
-    std::vector<std::string> clicked;
-    for (const char* fret : {"0", "1"}) {
-        auto* item = new TTBItem(&owner);
-        notes->Add(item);
-        item->SetCaption(fret);
-        item->OnClick = [&clicked, fret](TObject*) { clicked.push_back(fret); };
-    }
-    notes->GetItem(0)->SetEnabled(false);
-    // The submenu's own images serve its entries in place of the menu's.
-    TTBImageList flags(&owner);
-    flags.SetImagesBitmap(strip);
-    notes->SetSubMenuImages(&flags);
-    notes->GetItem(1)->SetImageIndex(1);
-    notes->Insert(0, hidden);
-    menu.Items()->Add(pasteItem);
-    menu.Items()->Add(new TTBSeparatorItem(&owner));
-    menu.Items()->Add(notes);
-
-    std::vector<TMenuEntry> shown;
-    TPoint shownAt;
-    MenuResponder responder([&](const std::vector<TMenuEntry>& entries, TPoint at) {
-        shown = entries;
-        shownAt = at;
-        EXPECT_TRUE(clicked.empty()); // nothing runs while the menu is up
-        return TMenuPath{2, 1};       // "Note" > "1", the hidden item not counted
-    });
-    menu.Popup(300, 200);
-
-    EXPECT_EQ(shownAt, (TPoint{300, 200}));
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].Caption, "&Paste");
-    EXPECT_EQ(shown[0].ShortCutText, "Ctrl+Shift+Ins");
-    EXPECT_TRUE(shown[0].Checked);
-    EXPECT_EQ(shown[0].Image, images.Image(1));
-    EXPECT_TRUE(shown[1].Separator);
-    EXPECT_EQ(shown[2].Caption, "Note");
-    EXPECT_EQ(shown[2].Image, nullptr); // no image index
-    ASSERT_EQ(shown[2].Entries.size(), 2u);
-    EXPECT_EQ(shown[2].Entries[0].Caption, "0");
-    EXPECT_FALSE(shown[2].Entries[0].Enabled);
-    EXPECT_TRUE(shown[2].Entries[1].Enabled);
-    EXPECT_EQ(shown[2].Entries[1].Image, flags.Image(1));
-    EXPECT_EQ(clicked, std::vector<std::string>{"1"});
-}
-
-TEST(ToolbarPopupMenu, ClosingWithoutAChoiceOrOnAnEntryThatWentClicksNothing)
-{
-    TComponent owner(nullptr);
-    TTBPopupMenu menu(&owner);
-    int clicks = 0;
-    auto* item = new TTBItem(&owner);
-    menu.Items()->Add(item);
-    item->OnClick = [&clicks](TObject*) { ++clicks; };
-    for (const TMenuPath& path : {TMenuPath{}, TMenuPath{1}, TMenuPath{0, 0}}) {
-        MenuResponder responder([&path](const std::vector<TMenuEntry>&, TPoint) { return path; });
-        menu.Popup(0, 0);
-    }
-    EXPECT_EQ(clicks, 0);
 }

@@ -295,10 +295,11 @@ TEST_F(Tracking, TheRightButtonClicksOnlyInALoopThatTracksIt)
         QueueKey(form, VK_ESCAPE, 0);
         TTBLoopState loop;
         loop.RootView = view.get();
-        view->TrackLoop(false, false, loop, trackRight);
+        view->TrackLoop(false, false, loop, trackRight, false);
         ExecuteTrackResult(loop);
         EXPECT_TRUE(HandleQueuedMessages());
-        EXPECT_EQ(log, (trackRight ? Strings{"Fold+", "Fold!"} : Strings{"Fold+"}));
+        // Untracked, the press and release pass to the toolbar's window and select nothing.
+        EXPECT_EQ(log, (trackRight ? Strings{"Fold+", "Fold!"} : Strings{}));
         view->Select(nullptr);
     }
 }
