@@ -306,6 +306,9 @@ void SetTimer(HWND Window, UINT Id, UINT Milliseconds)
     QTimer*& timer = Timers()[TTimerKey{Window, Id}];
     if (!timer) {
         timer = new QTimer(&Filter());
+        // A coarse timer may fire 5 % late: a quarter of a second's submenu delay would drift by
+        // more than a frame.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, [Window, Id] { TimerElapsed(Window, Id); });
     }
     timer->start(static_cast<int>(Milliseconds));
