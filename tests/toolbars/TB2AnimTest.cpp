@@ -1,6 +1,7 @@
 #include "toolbars/TB2Anim.h"
 
 #include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/WindowHooks.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/QuadrantControl.h"
 #include "toolbars/TB2Common.h"
@@ -256,6 +257,27 @@ TEST_F(AnimationRun, ASlideShowsThePictureMovedInAndCutToItsPlace)
     RunUntil(1000 + 1000);
     EXPECT_EQ(ended, 1);
     expectShown({{{5, 0}, clRed}, {{35, 0}, clBlue}, {{5, 19}, clLime}, {{35, 19}, clYellow}}, "ended");
+}
+
+TEST_F(AnimationRun, AWorkerAheadOfTheWindowPostsOneStepThatShowsItsLatestLevel)
+{
+    int stepsRetrieved = 0;
+    const HHOOK hook = HookInstaller().Install(WH_GETMESSAGE, [&](int, WPARAM, LPARAM lParam) {
+        const auto& message = *reinterpret_cast<const MSG*>(lParam);
+        if (message.hwnd == popup->Handle() && message.message == WM_TB2K_STEPANIMATION)
+            ++stepsRetrieved;
+    });
+    ASSERT_NE(hook, 0u);
+    StartMenuAnimation(*popup, MenuAnimationDuration, false, tbadDown);
+    // Without the messages handled, the worker reaches 16 at 18 ms, then 32, 48 and 64 at 45 ms.
+    while (clock.AwaitSleep() && clock.NowMs() < 1000 + 45)
+        clock.Release();
+    EXPECT_TRUE(HandleQueuedMessages());
+    HookInstaller().Uninstall(hook);
+    EXPECT_EQ(stepsRetrieved, 1);
+    // 20 x 64 / 255 - 20 = -15: the picture's rows 15 to 19 show at the top.
+    EXPECT_EQ(ShownPixel(*popup, TPoint{5, 4}), clLime);
+    EXPECT_EQ(ShownPixel(*popup, TPoint{5, 5}), clNone);
 }
 
 TEST_F(AnimationRun, ThePointerReachingThePopupEndsItsAnimationWithThePopupWhole)
