@@ -92,6 +92,13 @@ const QImage& BitmapImage(const TBitmap& bitmap)
     return *bitmap.image;
 }
 
+void SetBitmapImage(TBitmap& bitmap, const QImage& image)
+{
+    // Emptied first, which ends any painting on the old picture.
+    bitmap.SetSize(0, 0);
+    *bitmap.image = image.convertToFormat(QImage::Format_RGB32);
+}
+
 void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn)
 {
     canvas.impl->drawn = std::move(drawn);

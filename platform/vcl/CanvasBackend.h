@@ -42,6 +42,8 @@ void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn);
 // The pixels of a bitmap (RGB32), for controls that show one. Any drawing the bitmap's own
 // canvas has done is already in the image.
 const QImage& BitmapImage(const TBitmap& bitmap);
+// Replaces the bitmap's picture by image, in the bitmaps' own format.
+void SetBitmapImage(TBitmap& bitmap, const QImage& image);
 
 // The image with every pixel of the colour of its bottom-left pixel left out (transparent), as
 // transparent pictures and button glyphs show.

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -269,6 +270,11 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Paint:
+        if (!shownPicture.isNull()) {
+            QPainter painter(widget);
+            painter.drawImage(shownOffset, shownPicture);
+            return true;
+        }
         if (!paint) {
             SyncFont();
             return false;

@@ -44,6 +44,9 @@ public:
     std::function<void(const QString&)> showCaption;
     // Paints the widget while its paint event runs; by default the widget paints itself.
     std::function<void()> paint;
+    // A picture shown at shownOffset in place of the control's painting while it is not null.
+    QImage shownPicture;
+    QPoint shownOffset;
     // Told when the program asks for the control to be painted again (Invalidate, Repaint).
     std::function<void()> invalidated;
     // Plain controls fire OnClick when the left button goes up over them; controls whose widget

@@ -1,8 +1,11 @@
 #include "platform/vcl/Controls.h"
 
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 
+#include <QPixmap>
+#include <QRegion>
 #include <algorithm>
 
 TControl::TControl(TComponent* AOwner) : TControl(AOwner, nullptr) {}
@@ -222,6 +225,41 @@ void TWinControl::MakePopup()
     widget.setFocusPolicy(Qt::NoFocus);
     visible = false;
     widget.setVisible(false);
+}
+
+void TWinControl::PaintTo(TBitmap& Picture) const
+{
+    SetBitmapImage(Picture, Impl().Widget().grab().toImage());
+}
+
+int TWinControl::PopupOpacity() const
+{
+    return qRound(Impl().Widget().windowOpacity() * 255);
+}
+
+void TWinControl::SetPopupOpacity(int value)
+{
+    Impl().Widget().setWindowOpacity(std::clamp(value, 0, 255) / 255.0);
+}
+
+void TWinControl::ShowPicture(const TBitmap& Picture, TPoint Offset)
+{
+    QWidget& widget = Impl().Widget();
+    const QImage& image = BitmapImage(Picture);
+    Impl().shownPicture = image;
+    Impl().shownOffset = QPoint(Offset.X, Offset.Y);
+    // The mask is the picture's rectangle itself, not its part inside the widget: an empty mask
+    // would show the whole window, while a rectangle wholly outside it shows nothing.
+    widget.setMask(QRegion(QRect(Offset.X, Offset.Y, image.width(), image.height())));
+    widget.update();
+}
+
+void TWinControl::ShowOwnPicture()
+{
+    QWidget& widget = Impl().Widget();
+    Impl().shownPicture = QImage();
+    widget.clearMask();
+    widget.update();
 }
 
 bool TWinControl::CanFocus() const

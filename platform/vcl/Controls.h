@@ -251,6 +251,19 @@ public:
     // such windows.
     void MakePopup();
 
+    // Makes Picture the control as it shows now, its children included, at its size.
+    void PaintTo(TBitmap& Picture) const;
+
+    // A popup's opacity, from 0 (not seen) to 255 (opaque, as it starts).
+    int PopupOpacity() const;
+    void SetPopupOpacity(int value);
+
+    // Shows Picture in place of what the control paints, moved by Offset and cut to the rectangle
+    // it then covers: elsewhere the control shows nothing, and what lies below its window shows
+    // through. A popup slides in this way. ShowOwnPicture returns to the control's own painting.
+    void ShowPicture(const TBitmap& Picture, TPoint Offset);
+    void ShowOwnPicture();
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;

@@ -291,6 +291,7 @@ public:
 
 private:
     friend const QImage& BitmapImage(const TBitmap&);
+    friend void SetBitmapImage(TBitmap&, const QImage&);
 
     std::unique_ptr<QImage> image;
     // Declared after the image: the canvas may hold a painter on it and must go first.

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWheelEvent>
 #include <memory>
 
@@ -168,7 +169,11 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
 
 TColor ShownPixel(TControl& Control, TPoint At)
 {
-    const QImage image = Control.Impl().Widget().grab(QRect(At.X, At.Y, 1, 1)).toImage();
+    QWidget& widget = Control.Impl().Widget();
+    const QWidget& window = *widget.window();
+    if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, QPoint(At.X, At.Y))))
+        return clNone;
+    const QImage image = widget.grab(QRect(At.X, At.Y, 1, 1)).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 

@@ -23,6 +23,10 @@ struct TSystemSettings
     // How long the pointer rests on a submenu item before its submenu opens, in milliseconds;
     // none when the desktop does not say.
     std::optional<int> MenuShowDelay;
+    // Menus open animated, faded in with MenuFade, else slid in. This desktop has no such setting:
+    // menus just appear.
+    bool MenuAnimation = false;
+    bool MenuFade = false;
 };
 
 TSystemSettings& SystemSettings();

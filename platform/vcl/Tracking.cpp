@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <utility>
@@ -44,8 +45,11 @@ public:
     unsigned dropMark = 0;
     unsigned lastMark = 0;
     Qt::MouseButtons held;
-    TPoint cursor;
 };
+
+// Where the pointer was at the last mouse event. Atomic, since a popup's animation worker reads it
+// from its own thread.
+constinit std::atomic<TPoint> cursor{TPoint{}};
 
 TInputFilter& Filter()
 {
@@ -293,7 +297,7 @@ void ReleaseCapture()
 
 TPoint GetCursorPos()
 {
-    return Filter().cursor;
+    return cursor.load();
 }
 
 void WatchInput()

@@ -78,7 +78,7 @@ void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();
 
-// Where the pointer was at the last mouse event, on the screen.
+// Where the pointer was at the last mouse event, on the screen. Callable from any thread.
 TPoint GetCursorPos();
 
 // Inside the layer: starts following the mouse for GetCursorPos; the toolkit's start calls it.

@@ -7,6 +7,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
+#include "tests/support/QuadrantControl.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -290,6 +291,47 @@ TEST(Controls, APopupStandsAtItsScreenBoundsAndLeavesTheFocusWhereItWas)
     SimulateClick(popup, Point(5, 5));
     EXPECT_TRUE(HandleQueuedMessages());
     EXPECT_TRUE(edit->Focused());
+}
+
+TEST(Controls, APopupShowsAPictureMovedAndCutToItsRectangleThenItsOwnAgain)
+{
+    TQuadrantControl popup(nullptr);
+    popup.MakePopup();
+    popup.SetBounds(300, 200, 40, 20);
+    // Taken while the popup is still hidden, as an opening animation does.
+    TBitmap picture;
+    popup.PaintTo(picture);
+    ASSERT_EQ(picture.Width(), 40);
+    ASSERT_EQ(picture.Height(), 20);
+    EXPECT_EQ(picture.Canvas().Pixels(19, 9), clRed);
+    EXPECT_EQ(picture.Canvas().Pixels(20, 10), clYellow);
+    popup.Show();
+
+    // Moved 10 left and 5 down: point (x, y) shows the picture's (x + 10, y - 5), and nothing
+    // where that falls outside the picture.
+    popup.ShowPicture(picture, TPoint{-10, 5});
+    struct Case
+    {
+        TPoint At;
+        TColor Shown;
+    };
+    const std::vector<Case> moved = {
+        {{0, 5}, clRed},      {{9, 14}, clRed},   {{10, 14}, clBlue}, {{9, 15}, clLime},
+        {{29, 19}, clYellow}, {{30, 10}, clNone}, {{5, 4}, clNone},
+    };
+    for (const Case& c : moved)
+        EXPECT_EQ(ShownPixel(popup, c.At), c.Shown) << c.At.X << "," << c.At.Y;
+
+    // Wholly outside: nothing at all, rather than the whole window.
+    popup.ShowPicture(picture, TPoint{0, -20});
+    EXPECT_EQ(ShownPixel(popup, TPoint{5, 0}), clNone);
+    EXPECT_EQ(ShownPixel(popup, TPoint{35, 19}), clNone);
+
+    popup.ShowOwnPicture();
+    const std::vector<Case> own = {
+        {{5, 4}, clRed}, {{30, 10}, clYellow}, {{5, 0}, clRed}, {{35, 19}, clYellow}};
+    for (const Case& c : own)
+        EXPECT_EQ(ShownPixel(popup, c.At), c.Shown) << c.At.X << "," << c.At.Y;
 }
 
 TEST(Controls, AMouseClickStaysWithTheControlUnderIt)
