@@ -2,9 +2,11 @@
 
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/SystemSettings.h"
+#include "toolbars/TB2Anim.h"
 #include "toolbars/TB2ItemViewer.h"
 
 #include <memory>
+#include <optional>
 
 // The inside of a popup window: the view's viewers and the scroll arrows.
 class TTBPopupClient : public TCustomControl
@@ -86,6 +88,7 @@ TTBPopupWindow::TTBPopupWindow(TTBView* AParentView, TTBCustomItem* AItem, bool 
 
 TTBPopupWindow::~TTBPopupWindow()
 {
+    StopMenuAnimation(this);
     // The submenus opened from this one go first, then the timers that would open more.
     view->CloseChildPopups();
     view->StopAllTimers();
@@ -97,6 +100,27 @@ TTBPopupWindow::~TTBPopupWindow()
 TWinControl* TTBPopupWindow::Client() const
 {
     return client;
+}
+
+void TTBPopupWindow::SetVisible(bool value)
+{
+    if (value && !Visible()) {
+        const TTBView* parent = view->ParentView();
+        const std::optional<TTBMenuAnimation> animation =
+            ChooseMenuAnimation({.ParentClosedPopup = parent && (parent->State() & vsPopupClosed),
+                                 .SelectionMade = view->Selected() != nullptr,
+                                 .Visible = Visible(),
+                                 .MenuAnimation = SystemSettings().MenuAnimation,
+                                 .MenuFade = SystemSettings().MenuFade,
+                                 .Direction = animationDirection});
+        if (animation) {
+            StartMenuAnimation(*this, MenuAnimationDuration, animation->Fade, animation->Direction);
+            return;
+        }
+    }
+    if (!value)
+        StopMenuAnimation(this);
+    TCustomControl::SetVisible(value);
 }
 
 void TTBPopupWindow::ChildResized(TControl* child)

@@ -43,6 +43,9 @@ public:
     int AnimationDirection() const { return animationDirection; }
     void SetAnimationDirection(int value) { animationDirection = value; }
 
+    // A popup opened by the mouse slides or fades in when the desktop animates menus.
+    void SetVisible(bool value) override;
+
 protected:
     void Paint() override;
     void ChildResized(TControl* child) override;

@@ -8,11 +8,14 @@
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/support/PlaceControl.h"
+#include "toolbars/TB2Anim.h"
 #include "toolbars/TB2Item.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -289,4 +292,47 @@ TEST_F(PopupMenu, HiddenItemsAreLeftOutAndAnEntryFreedBeforeItsClickIsNotClicked
     delete menu.Items()->GetItem(1);
     EXPECT_TRUE(HandleQueuedMessages());
     EXPECT_TRUE(log.empty());
+}
+
+namespace {
+// A clock that stands still: an animation stays at its first level until it is stopped.
+class StoppedClock : public TTBAnimationClock
+{
+public:
+    std::int64_t NowMs() override { return 0; }
+    void Sleep(int, std::stop_token stop) override
+    {
+        while (!stop.stop_requested())
+            std::this_thread::yield();
+    }
+};
+} // namespace
+
+TEST_F(PopupMenu, OnlyAMenuOpenedByTheMouseFadesInAndItEndsWhole)
+{
+    StoppedClock clock;
+    SetMenuAnimationClock(&clock);
+    SystemSettings().MenuAnimation = true;
+    SystemSettings().MenuFade = true;
+    struct Case
+    {
+        bool selectFirst;
+        int opacity;
+    };
+    for (const Case c : {Case{false, 32}, Case{true, 255}}) {
+        SCOPED_TRACE(c.selectFirst ? "keyboard" : "mouse");
+        int shown = 0;
+        TTBPopupWindow* seen = nullptr;
+        TWhenMenuOpens opens([&](TTBPopupWindow& window) {
+            seen = &window;
+            shown = window.PopupOpacity();
+            QueueKey(form, VK_ESCAPE, 0);
+        });
+        menu.Items()->Popup(300, 150, true, TTBPopupAlignment::Left, c.selectFirst);
+        EXPECT_EQ(shown, c.opacity);
+        EXPECT_NE(seen, nullptr);
+    }
+    SystemSettings().MenuAnimation = false;
+    SystemSettings().MenuFade = false;
+    SetMenuAnimationClock(nullptr);
 }
