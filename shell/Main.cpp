@@ -18,6 +18,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/MainActions.h"
+#include "shell/MainLayout.h"
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uCursors.h"
@@ -29,6 +30,7 @@
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ TImage* MakeStatePicture(TMainForm* form, const char* name, TColor colour)
     return image;
 }
 
-TLabel* MakePane(TMainForm* form, TPanel* bar, const char* name, int width, TAlign align)
+TLabel* MakePane(TMainForm* form, TWinControl* bar, const char* name, int width, TAlign align)
 {
     auto* pane = new TLabel(form);
     pane->SetName(name);
@@ -213,11 +215,16 @@ void TMainForm::ReadViewSettings()
 
 void TMainForm::CreateStatusBar()
 {
-    RzStatusBar1 = new TPanel(this);
+    RzStatusBar1 = new TRzStatusBar(this);
     RzStatusBar1->SetName("RzStatusBar1");
+    RzStatusBar1->SetAutoStyle(false);
+    RzStatusBar1->SetBorderInner(fsNone);
+    RzStatusBar1->SetBorderOuter(fsNone);
+    RzStatusBar1->SetBorderSides(sdAllSides);
+    RzStatusBar1->SetBorderWidth(0);
+    RzStatusBar1->SetFrameSides(sdNoSides);
+    RzStatusBar1->SetHeight(19);
     RzStatusBar1->SetParent(this);
-    RzStatusBar1->SetHeight(20);
-    RzStatusBar1->SetAlign(alBottom);
     Status_Pos = MakePane(this, RzStatusBar1, "Status_Pos", 70, alLeft);
     Status_Time = MakePane(this, RzStatusBar1, "Status_Time", 110, alLeft);
     Status_BarIsGlyph = new TImage(this);
@@ -238,10 +245,7 @@ void TMainForm::CreateStatusBar()
 
 void TMainForm::CreateWorkArea()
 {
-    RzPanel_Fenetre = new TPanel(this);
-    RzPanel_Fenetre->SetName("RzPanel_Fenetre");
-    RzPanel_Fenetre->SetParent(this);
-    RzPanel_Fenetre->SetAlign(alClient);
+    RzPanel_Fenetre = MakeBorderedPanel(this, "RzPanel_Fenetre", this, alClient, fsNone);
 
     // The track panel and the middle dock first, so that the score panel fills what they leave.
     CreateTrackPanel();

@@ -24,6 +24,8 @@ class TAction;
 class TActionList;
 class TFS_MixTable;
 class TRzSizePanel;
+class TRzPanel;
+class TRzStatusBar;
 class TMemIniFile;
 class TOpenDialog;
 class TSaveDialog;
@@ -76,7 +78,7 @@ public:
 
     // Status bar: bar position, time of the cursor cell and of its bar, bar state (a glyph and a
     // text), cursor track and score title.
-    TPanel* RzStatusBar1;
+    TRzStatusBar* RzStatusBar1;
     TLabel* Status_Pos;
     TLabel* Status_Time;
     TImage* Status_BarIsGlyph;
@@ -90,8 +92,8 @@ public:
 
     // Work area: the score panel with the score view and its scroll bars, and the track panel, below
     // it or, permuted, above it.
-    TPanel* RzPanel_Fenetre;
-    TPanel* RzPanel_Partition;
+    TRzPanel* RzPanel_Fenetre;
+    TRzPanel* RzPanel_Partition;
     TScrollBar* ScrollBar_TablatureV;
     TScrollBar* ScrollBar_TablatureH;
     TPaintBox* PaintBox_Partition;
@@ -104,12 +106,12 @@ public:
     // The track panel: the mixer at the left, in a panel of its own size, and the multitrack overview
     // filling the rest: the bar-number header over the grid, with the scroll bars of its tracks and bars.
     TRzSizePanel* RzSizePanel_H;
-    TPanel* RzPanel_FenetreBas;
+    TRzPanel* RzPanel_FenetreBas;
     TRzSizePanel* RzSizePanel_V;
-    TPanel* RzPanel_Orchestre_Gauche;
+    TRzPanel* RzPanel_Orchestre_Gauche;
     TFS_MixTable* TableMixage;
     TScrollBar* ScrollBarH_Orchestre_Gauche;
-    TPanel* RzPanel_Orchestre_Droite;
+    TRzPanel* RzPanel_Orchestre_Droite;
     TPaintBox* PaintBox_Orchestre_Droite_Entete;
     TPaintBox* PaintBox_Orchestre_Droite;
     TScrollBar* ScrollBarV_Orchestre_Droite;

@@ -27,6 +27,17 @@ void DrawKeepInViewGlyph(TBitmap& glyph)
 
 } // namespace
 
+TRzPanel* MakeBorderedPanel(TComponent* owner, const char* name, TWinControl* parent, TAlign align,
+                            TFrameStyle border)
+{
+    auto* panel = new TRzPanel(owner);
+    panel->SetName(name);
+    panel->SetBorderOuter(border);
+    panel->SetParent(parent);
+    panel->SetAlign(align);
+    return panel;
+}
+
 TScrollBar* MakeScrollBar(TComponent* owner, TWinControl* parent, const char* name, TScrollBarKind kind,
                           TAlign align)
 {

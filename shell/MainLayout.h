@@ -2,10 +2,16 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzPanel.h"
 
 class TSpeedButton;
 
 // Pieces shared by the panels of the main window.
+
+// A panel of the window: borderless, or with a one-pixel sunken border (fsStatus), filling the
+// side of its parent the alignment gives.
+TRzPanel* MakeBorderedPanel(TComponent* owner, const char* name, TWinControl* parent, TAlign align,
+                            TFrameStyle border);
 
 // A scroll bar along one side of its parent: the right for a vertical one, else as aligned.
 TScrollBar* MakeScrollBar(TComponent* owner, TWinControl* parent, const char* name, TScrollBarKind kind,

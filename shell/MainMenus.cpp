@@ -15,6 +15,7 @@
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzPanel.h"
 
 #include <string>
 #include <vector>

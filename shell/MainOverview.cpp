@@ -25,17 +25,11 @@ void TMainForm::CreateTrackPanel()
     // A double click on the size bar gives every track a row, however many there are.
     RzSizePanel_H->OnDblClick = [](TObject*) { Affichage->SetTrackPanelHeight(true); };
 
-    RzPanel_FenetreBas = new TPanel(this);
-    RzPanel_FenetreBas->SetName("RzPanel_FenetreBas");
-    RzPanel_FenetreBas->SetParent(RzSizePanel_H);
-    RzPanel_FenetreBas->SetAlign(alClient);
+    RzPanel_FenetreBas = MakeBorderedPanel(this, "RzPanel_FenetreBas", RzSizePanel_H, alClient, fsNone);
 
     CreateMixerPanel();
-    auto* spacer = new TPanel(this);
-    spacer->SetName("Panel_Espace");
-    spacer->SetParent(RzPanel_FenetreBas);
+    TRzPanel* spacer = MakeBorderedPanel(this, "RzPanel_EspV", RzPanel_FenetreBas, alLeft, fsNone);
     spacer->SetWidth(1);
-    spacer->SetAlign(alLeft);
     CreateOverviewPanel();
 
     // The mixer never takes more than the whole width.
@@ -54,10 +48,8 @@ void TMainForm::CreateMixerPanel()
     RzSizePanel_V->SetAlign(alLeft);
     RzSizePanel_V->SetSizeBarWidth(7);
 
-    RzPanel_Orchestre_Gauche = new TPanel(this);
-    RzPanel_Orchestre_Gauche->SetName("RzPanel_Orchestre_Gauche");
-    RzPanel_Orchestre_Gauche->SetParent(RzSizePanel_V);
-    RzPanel_Orchestre_Gauche->SetAlign(alClient);
+    RzPanel_Orchestre_Gauche =
+        MakeBorderedPanel(this, "RzPanel_Orchestre_Gauche", RzSizePanel_V, alClient, fsStatus);
 
     ScrollBarH_Orchestre_Gauche =
         MakeScrollBar(this, RzPanel_Orchestre_Gauche, "ScrollBarH_Orchestre_Gauche", sbHorizontal, alBottom);
@@ -89,10 +81,8 @@ void TMainForm::CreateMixerPanel()
 
 void TMainForm::CreateOverviewPanel()
 {
-    RzPanel_Orchestre_Droite = new TPanel(this);
-    RzPanel_Orchestre_Droite->SetName("RzPanel_Orchestre_Droite");
-    RzPanel_Orchestre_Droite->SetParent(RzPanel_FenetreBas);
-    RzPanel_Orchestre_Droite->SetAlign(alClient);
+    RzPanel_Orchestre_Droite =
+        MakeBorderedPanel(this, "RzPanel_Orchestre_Droite", RzPanel_FenetreBas, alClient, fsStatus);
 
     PaintBox_Orchestre_Droite_Entete = new TPaintBox(this);
     PaintBox_Orchestre_Droite_Entete->SetName("PaintBox_Orchestre_Droite_Entete");

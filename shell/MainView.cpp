@@ -34,10 +34,8 @@ bool Toggle(TObject* sender)
 
 void TMainForm::CreateScoreView()
 {
-    RzPanel_Partition = new TPanel(this);
-    RzPanel_Partition->SetName("RzPanel_Partition");
-    RzPanel_Partition->SetParent(RzPanel_Fenetre);
-    RzPanel_Partition->SetAlign(alClient);
+    RzPanel_Partition = MakeBorderedPanel(this, "RzPanel_Partition", RzPanel_Fenetre, alClient, fsStatus);
+    RzPanel_Partition->SetColor(clWhite);
 
     ScrollBar_TablatureV =
         MakeScrollBar(this, RzPanel_Partition, "ScrollBar_TablatureV", sbVertical, alRight);

@@ -290,6 +290,12 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
         GeometryChanged();
         return false;
+    case QEvent::Enter:
+        control.Perform(CM_MOUSEENTER);
+        return false;
+    case QEvent::Leave:
+        control.Perform(CM_MOUSELEAVE);
+        return false;
     case QEvent::Close:
         if (auto* form = dynamic_cast<TForm*>(&control)) {
             // The form decides whether and how it closes.

@@ -84,8 +84,11 @@ void TControl::SetVisible(bool value)
 
 void TControl::SetEnabled(bool value)
 {
+    if (enabled == value)
+        return;
     enabled = value;
     impl->Widget().setEnabled(value);
+    Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetAlign(TAlign value)
@@ -97,9 +100,13 @@ void TControl::SetAlign(TAlign value)
 
 void TControl::SetCaption(const std::string& value)
 {
+    // The widget is told even of the same text: an edit may show what the user typed since.
+    const bool changed = caption != value;
     caption = value;
     if (impl->showCaption)
         impl->showCaption(ToQString(value));
+    if (changed)
+        Perform(CM_TEXTCHANGED);
 }
 
 void TControl::SetHint(const std::string& value)

@@ -120,7 +120,8 @@ public:
     void SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
     void SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
     void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // A control that keeps one of its edges where it is when it is resized overrides it.
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TRect BoundsRect() const { return bounds; }
     int ClientWidth() const { return ClientRect().Width(); }
     int ClientHeight() const { return ClientRect().Height(); }
@@ -137,12 +138,14 @@ public:
     void Hide() { SetVisible(false); }
 
     bool Enabled() const { return enabled; }
+    // A change sends the control CM_ENABLEDCHANGED.
     void SetEnabled(bool value);
 
     TAlign Align() const { return align; }
     void SetAlign(TAlign value);
 
     const std::string& Caption() const { return caption; }
+    // A change sends the control CM_TEXTCHANGED.
     void SetCaption(const std::string& value);
 
     const std::string& Hint() const { return hint; }

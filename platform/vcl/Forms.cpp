@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdlib>
 #include <iostream>
 
@@ -319,6 +320,11 @@ void TForm::DefaultHandler(TMessage& Message)
         break;
     case CM_RELEASE:
         delete this;
+        break;
+    case WM_SYSCOMMAND:
+        if (Message.WParam == SC_SIZE + WMSZ_BOTTOMRIGHT)
+            if (QWindow* window = Impl().Widget().windowHandle())
+                window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
         break;
     default:
         TWinControl::DefaultHandler(Message);

@@ -28,7 +28,20 @@ struct TMessage
 using TMessageHandler = std::function<void(TMessage& Message)>;
 
 constexpr UINT WM_CLOSE = 0x0010;
+// A command of the window's system menu; WParam is the command. SC_SIZE plus one of the WMSZ_
+// edges sizes the window from that edge or corner with the mouse, as the window system does.
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_SIZE = 0xF000;
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
 constexpr UINT WM_USER = 0x0400;
+
+// Notices a control sends itself, after the change, for its own class to react to.
+constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
+constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
+// The mouse pointer came over the control, or left it.
+constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
+constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 
 // Queues the message for the window and returns at once; callable from any thread. Messages are
 // delivered on the user-interface thread by its message loop, in the order they were posted.

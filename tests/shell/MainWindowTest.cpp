@@ -26,6 +26,7 @@
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 
 namespace {
@@ -362,6 +363,21 @@ TEST_F(ViewCommandTest, TheWheelScrollsThePanelUnderThePointerWhereverThePanelSt
     EXPECT_EQ(overview.Position(), 2);
     WheelDown(300, top + panelHeight + 50);
     EXPECT_EQ(score.Position(), 2);
+}
+
+TEST_F(ViewCommandTest, ThePanelsKeepTheirBordersClearOfTheirContent)
+{
+    // The mixer, the overview and the score sit one pixel inside their sunken borders; the status
+    // bar is 19 pixels high with its first pane reaching past its left end.
+    EXPECT_EQ(MainForm->TableMixage->Left(), 1);
+    EXPECT_EQ(MainForm->TableMixage->Top(), 1);
+    EXPECT_EQ(MainForm->PaintBox_Orchestre_Droite_Entete->Left(), 1);
+    EXPECT_EQ(MainForm->PaintBox_Orchestre_Droite_Entete->Top(), 1);
+    EXPECT_EQ(MainForm->PaintBox_Partition->Left(), 1);
+    EXPECT_EQ(MainForm->RzPanel_Partition->Color(), clWhite);
+    EXPECT_EQ(MainForm->RzStatusBar1->Height(), 19);
+    EXPECT_EQ(MainForm->Status_Pos->BoundsRect().Left, -1);
+    EXPECT_EQ(MainForm->RzStatusBar1->Top() + 19, MainForm->ClientHeight());
 }
 
 TEST_F(ViewCommandTest, DraggingTheLinearViewRepaintsByTheTimer)

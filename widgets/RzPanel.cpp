@@ -1,0 +1,339 @@
+#include "widgets/RzPanel.h"
+
+#include "platform/vcl/DrawText.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Tracking.h"
+
+#include <cmath>
+
+namespace {
+
+TRect Inset(TRect rect, int by)
+{
+    return Rect(rect.Left + by, rect.Top + by, rect.Right - by, rect.Bottom - by);
+}
+
+// Moves the chosen sides of rect in by width.
+TRect ShrinkSides(TRect rect, TSides sides, int width)
+{
+    rect.Left += (sides & SideBit(sdLeft)) ? width : 0;
+    rect.Top += (sides & SideBit(sdTop)) ? width : 0;
+    rect.Right -= (sides & SideBit(sdRight)) ? width : 0;
+    rect.Bottom -= (sides & SideBit(sdBottom)) ? width : 0;
+    return rect;
+}
+
+void FillWith(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ColorToRGB(color));
+    canvas.FillRect(rect);
+}
+
+} // namespace
+
+TRzCustomPanel::TRzCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetBounds(0, 0, 185, 41);
+}
+
+void TRzCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (Align() == alBottom && AHeight != Height())
+        ATop = Top() + Height() - AHeight;
+    if (Align() == alRight && AWidth != Width())
+        ALeft = Left() + Width() - AWidth;
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+int TRzCustomPanel::BorderWidthOf(TFrameStyle style) const
+{
+    switch (style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+        return 1;
+    case fsStatus:
+    case fsPopup:
+        return bevelWidth;
+    case fsGroove:
+    case fsBump:
+    case fsLowered:
+    case fsButtonDown:
+    case fsRaised:
+    case fsButtonUp:
+        return 2;
+    }
+    return 0;
+}
+
+TRect TRzCustomPanel::ShrinkByBorders(const TRect& rect) const
+{
+    TRect inside = ShrinkSides(rect, frameSides, 1);
+    inside = ShrinkSides(inside, borderSides, BorderWidthOf(borderOuter));
+    return ShrinkSides(inside, borderSides, BorderWidthOf(borderInner));
+}
+
+void TRzCustomPanel::AlignControls()
+{
+    AlignControlsWithin(ShrinkByBorders(Inset(ClientRect(), borderWidth)));
+}
+
+TRect TRzCustomPanel::PaintBorderLayer(TRect rect, TFrameStyle style)
+{
+    TCanvas& canvas = Canvas();
+    switch (style) {
+    case fsFlat:
+        return PaintBevelRings(canvas, rect, flatColor, flatColor, borderSides, 1);
+    case fsPopup:
+        return PaintBevelRings(canvas, rect, borderHighlight, borderShadow, borderSides, bevelWidth);
+    case fsStatus:
+        return PaintBevelRings(canvas, rect, borderShadow, borderHighlight, borderSides, bevelWidth);
+    default:
+        return PaintStyledBorderSides(canvas, rect, style, borderSides);
+    }
+}
+
+void TRzCustomPanel::Paint()
+{
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetWidth(1);
+    TRect rect = PaintFrameSides(canvas, Rect(0, 0, Width(), Height()), clBlack, clBlack, frameSides);
+    rect = PaintBorderLayer(rect, borderOuter);
+    if (borderWidth > 0)
+        rect = PaintBevelRings(canvas, rect, borderColor, borderColor, borderSides, borderWidth);
+    rect = PaintBorderLayer(rect, borderInner);
+    FillWith(canvas, rect, color);
+    canvas.Brush().SetStyle(bsClear);
+    DrawPanelCaption(rect);
+}
+
+void TRzCustomPanel::DrawPanelCaption(TRect rect)
+{
+    const std::string& text = Caption();
+    if (text.empty())
+        return;
+    TCanvas& canvas = Canvas();
+    canvas.Font() = Font();
+    rect.Left += 1;
+    const int height = canvas.TextHeight(text);
+    switch (alignmentVertical) {
+    case avCenter:
+        rect.Top = static_cast<int>(std::floor((rect.Top + rect.Bottom - height) / 2.0));
+        rect.Bottom = rect.Top + height;
+        break;
+    case avBottom:
+        rect.Top = rect.Bottom - height - 1;
+        break;
+    case avTop:
+        break;
+    }
+    const unsigned format = alignment == taLeftJustify    ? DT_LEFT
+                            : alignment == taRightJustify ? DT_RIGHT
+                                                          : DT_CENTER;
+    if (Enabled()) {
+        canvas.Font().SetColor(ColorToRGB(Font().Color()));
+        DrawText(canvas, text, rect, format);
+        return;
+    }
+    // Embossed: a light copy one pixel down and right under the grey text.
+    canvas.Font().SetColor(ColorToRGB(clBtnHighlight));
+    DrawText(canvas, text, Rect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1), format);
+    canvas.Font().SetColor(ColorToRGB(clGrayText));
+    DrawText(canvas, text, rect, format);
+}
+
+void TRzCustomPanel::DefaultHandler(TMessage& Message)
+{
+    TCustomControl::DefaultHandler(Message);
+    switch (Message.Msg) {
+    case CM_ENABLEDCHANGED:
+        Invalidate();
+        for (int i = 0; i < ControlCount(); ++i)
+            Controls(i)->SetEnabled(Enabled());
+        break;
+    case CM_MOUSEENTER:
+        if (OnMouseEnter)
+            OnMouseEnter(this);
+        break;
+    case CM_MOUSELEAVE:
+        if (OnMouseLeave)
+            OnMouseLeave(this);
+        break;
+    default:
+        break;
+    }
+}
+
+TRzStatusBar::TRzStatusBar(TComponent* AOwner) : TRzCustomPanel(AOwner)
+{
+    SetAlign(alBottom);
+    ApplyAutoStyle();
+}
+
+TRect TRzStatusBar::ClientRect() const
+{
+    TRect rect = TRzCustomPanel::ClientRect();
+    rect.Bottom += 1;
+    if (simpleStatus) {
+        rect.Top = 2;
+    } else {
+        rect.Top = 1;
+        rect.Left -= 1;
+        rect.Right += 1;
+    }
+    return rect;
+}
+
+void TRzStatusBar::ApplyAutoStyle()
+{
+    TRzCustomPanel::SetBorderInner(fsNone);
+    TRzCustomPanel::SetBorderOuter(fsNone);
+    TRzCustomPanel::SetBorderSides(sdAllSides);
+    TRzCustomPanel::SetFrameSides(sdNoSides);
+    SetHeight(19);
+    SetBorderWidth(0);
+}
+
+void TRzStatusBar::SetBorderInner(TFrameStyle value)
+{
+    autoStyle = autoStyle && value == BorderInner();
+    TRzCustomPanel::SetBorderInner(value);
+}
+
+void TRzStatusBar::SetBorderOuter(TFrameStyle value)
+{
+    autoStyle = autoStyle && value == BorderOuter();
+    TRzCustomPanel::SetBorderOuter(value);
+}
+
+void TRzStatusBar::SetBorderSides(TSides value)
+{
+    autoStyle = autoStyle && value == BorderSides();
+    TRzCustomPanel::SetBorderSides(value);
+}
+
+void TRzStatusBar::SetFrameSides(TSides value)
+{
+    autoStyle = autoStyle && value == FrameSides();
+    TRzCustomPanel::SetFrameSides(value);
+}
+
+void TRzStatusBar::SetShowSizeGrip(bool value)
+{
+    showSizeGrip = value;
+    Invalidate();
+}
+
+void TRzStatusBar::SetSimpleCaption(const std::string& value)
+{
+    simpleCaption = value;
+    Invalidate();
+}
+
+void TRzStatusBar::SetSimpleStatus(bool value)
+{
+    if (simpleStatus == value)
+        return;
+    simpleStatus = value;
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->SetVisible(!simpleStatus);
+    Invalidate();
+}
+
+void TRzStatusBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const TRect before = BoundsRect();
+    TRzCustomPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (before.Width() == Width() && before.Height() == Height())
+        return;
+    if (firstResize)
+        firstResize = false;
+    else
+        ScalePanes(before.Width());
+}
+
+void TRzStatusBar::ScalePanes(int previous)
+{
+    const int change = Width() - previous;
+    // A bar that had no width gives no proportions to keep.
+    if (!autoScalePanes || ControlCount() == 0 || change == 0 || previous <= 0)
+        return;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* pane = Controls(i);
+        const float share = static_cast<float>(pane->Width()) / static_cast<float>(previous);
+        pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(change * share)));
+    }
+}
+
+bool TRzStatusBar::InSizeGrip(int x) const
+{
+    return x >= Width() - GripWidth && x < Width();
+}
+
+bool TRzStatusBar::GripActive() const
+{
+    const TForm* form = GetParentForm(const_cast<TRzStatusBar*>(this));
+    return showSizeGrip && form && form->WindowState() != wsMaximized;
+}
+
+void TRzStatusBar::Paint()
+{
+    TRzCustomPanel::Paint();
+    TCanvas& canvas = Canvas();
+    if (simpleStatus) {
+        TRect rect = ClientRect();
+        rect.Bottom -= 1;
+        rect = PaintStyledBorder(canvas, rect, fsStatus);
+        if (!simpleCaption.empty()) {
+            canvas.Font() = Font();
+            canvas.Font().SetColor(ColorToRGB(Font().Color()));
+            canvas.Brush().SetStyle(bsSolid);
+            canvas.Brush().SetColor(ColorToRGB(Color()));
+            canvas.TextRect(rect, rect.Left + 2,
+                            rect.Top + (rect.Bottom - rect.Top - canvas.TextHeight("Pp")) / 2, simpleCaption);
+        }
+    }
+    if (GripActive())
+        PaintSizeGrip();
+}
+
+void TRzStatusBar::PaintSizeGrip()
+{
+    TCanvas& canvas = Canvas();
+    const int w = Width() - BorderWidth();
+    const int h = Height() - BorderWidth();
+    const int r = ClientRect().Right;
+    const int b = ClientRect().Bottom - 1;
+    FillWith(canvas, Rect(r - GripWidth, b - GripWidth, r, b), Color());
+    // Three ridges, each a light line above two dark ones.
+    for (int i = 0; i < 3; ++i) {
+        canvas.Pen().SetColor(ColorToRGB(clBtnHighlight));
+        canvas.MoveTo(w + 4 * i - 13, h - 2);
+        canvas.LineTo(w - 1, h + 4 * i - 14);
+        canvas.Pen().SetColor(ColorToRGB(clBtnShadow));
+        for (int dark = 0; dark < 2; ++dark) {
+            canvas.MoveTo(w + 4 * i - 12 + dark, h - 2);
+            canvas.LineTo(w - 1, h + 4 * i - 13 + dark);
+        }
+    }
+}
+
+void TRzStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    // A maximized form has no grip to show: the press is an ordinary one there.
+    if (Button == mbLeft && GripActive() && InSizeGrip(X)) {
+        ReleaseCapture();
+        GetParentForm(this)->Perform(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
+        return;
+    }
+    TRzCustomPanel::MouseDown(Button, Shift, X, Y);
+}
+
+void TRzStatusBar::MouseMove(TShiftState Shift, int X, int Y)
+{
+    const TCursor wanted = GripActive() && InSizeGrip(X) ? crSizeNWSE : crDefault;
+    if (Cursor() != wanted)
+        SetCursor(wanted);
+    TRzCustomPanel::MouseMove(Shift, X, Y);
+}
