@@ -81,8 +81,11 @@ void TControl::SetVisible(bool value)
 
 void TControl::SetEnabled(bool value)
 {
+    const bool changed = value != enabled;
     enabled = value;
     impl->Widget().setEnabled(value);
+    if (changed)
+        Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetAlign(TAlign value)
@@ -94,9 +97,12 @@ void TControl::SetAlign(TAlign value)
 
 void TControl::SetCaption(const std::string& value)
 {
+    const bool changed = value != caption;
     caption = value;
     if (impl->showCaption)
         impl->showCaption(ToQString(value));
+    if (changed)
+        Perform(CM_TEXTCHANGED);
 }
 
 void TControl::SetHint(const std::string& value)

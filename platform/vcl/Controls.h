@@ -137,12 +137,14 @@ public:
     void Hide() { SetVisible(false); }
 
     bool Enabled() const { return enabled; }
+    // A change is told to the control as CM_ENABLEDCHANGED.
     void SetEnabled(bool value);
 
     TAlign Align() const { return align; }
     void SetAlign(TAlign value);
 
     const std::string& Caption() const { return caption; }
+    // A change is told to the control as CM_TEXTCHANGED.
     void SetCaption(const std::string& value);
 
     const std::string& Hint() const { return hint; }

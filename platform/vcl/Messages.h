@@ -29,6 +29,9 @@ using TMessageHandler = std::function<void(TMessage& Message)>;
 
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_USER = 0x0400;
+// Sent to a control, through Perform, when its Enabled or its Caption changed.
+constexpr UINT CM_ENABLEDCHANGED = 0xB00C;
+constexpr UINT CM_TEXTCHANGED = 0xB012;
 
 // Queues the message for the window and returns at once; callable from any thread. Messages are
 // delivered on the user-interface thread by its message loop, in the order they were posted.

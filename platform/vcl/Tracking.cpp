@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <map>
@@ -35,6 +36,9 @@ public:
     // Hands the input to the loops, innermost first; true when one swallowed it.
     bool Offer(const TTrackInput& input);
     void End(TLoopLevel& level);
+    // Sets active to a new mark posted at the end of the queue as it is now, and clears it when
+    // the mark comes round, unless a later mark took its place.
+    void DropUntilMark(unsigned& active);
 
     std::vector<TLoopLevel*> levels;
     // An event the filter let through is being delivered: its trip up the parent widgets is not
@@ -42,6 +46,9 @@ public:
     const QEvent* passing = nullptr;
     // Characters typed before this mark was posted are dropped; 0 when none are.
     unsigned dropMark = 0;
+    // Presses on this widget queued before this mark was posted are dropped; 0 when none are.
+    QPointer<QWidget> clickDropWidget;
+    unsigned clickDropMark = 0;
     unsigned lastMark = 0;
     Qt::MouseButtons held;
     TPoint cursor;
@@ -141,6 +148,10 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     if (dropMark != 0 && event->type() == QEvent::KeyPress &&
         !static_cast<QKeyEvent*>(event)->text().isEmpty())
         return true;
+    if (clickDropMark != 0 && clickDropWidget &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (watched == clickDropWidget || clickDropWidget->isAncestorOf(static_cast<QWidget*>(watched))))
+        return true;
     // The buttons before this event and the pointer, since a posted event does not move the
     // toolkit's own record.
     const Qt::MouseButtons before = held;
@@ -200,13 +211,18 @@ void TInputFilter::End(TLoopLevel& level)
     // Characters still queued were typed for the loop: mark the end of the queue as it is now and
     // drop them until the mark comes round. This starts at once, since the toolkit goes on
     // delivering what it has taken from the queue before the loop returns.
+    DropUntilMark(dropMark);
+}
+
+void TInputFilter::DropUntilMark(unsigned& active)
+{
     const unsigned mark = ++lastMark;
-    dropMark = mark;
+    active = mark;
     QMetaObject::invokeMethod(
         this,
-        [this, mark] {
-            if (dropMark == mark)
-                dropMark = 0;
+        [&active, mark] {
+            if (active == mark)
+                active = 0;
         },
         Qt::QueuedConnection);
 }
@@ -286,6 +302,22 @@ HWND GetCapture()
 void ReleaseCapture()
 {
     SetCapture(0);
+}
+
+void RemoveQueuedClicks(TControl& Control)
+{
+    TInputFilter& filter = Filter();
+    filter.clickDropWidget = &Control.Impl().Widget();
+    filter.DropUntilMark(filter.clickDropMark);
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
+{
+    QWidget* hit = QApplication::widgetAt(QPoint(Pos.X, Pos.Y));
+    TControl* control = hit ? ControlOfWidget(hit) : nullptr;
+    while (control && !AllowDisabled && !control->Enabled())
+        control = control->Parent();
+    return control;
 }
 
 TPoint GetCursorPos()

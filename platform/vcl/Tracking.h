@@ -78,6 +78,14 @@ void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();
 
+// Drops the presses and double clicks that wait in the queue for the control, such as the click that
+// closed a menu the control opened; the other mouse events keep their order.
+void RemoveQueuedClicks(TControl& Control);
+
+// The control under the screen point, the innermost one, disabled ones included when AllowDisabled;
+// none when the point is on no window of the program.
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+
 // Where the pointer was at the last mouse event, on the screen.
 TPoint GetCursorPos();
 
