@@ -596,6 +596,8 @@ void TToolbarButton97::Click()
         if (removeClicks)
             RemoveQueuedClicks(*this);
     } else {
+        if (TForm* form = GetParentForm(this))
+            form->SetModalResult(modalResult);
         TGraphicControl::Click();
     }
     inClick = false;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "toolbars/TB2Hook.h"
 #include "toolbars/TB2Item.h"
@@ -154,6 +155,9 @@ public:
     // From the edge to the content; -1 centres. Values below -1 are refused.
     int Margin() const { return margin; }
     void SetMargin(int value);
+    // Given to the parent form by a click that opens no menu.
+    TModalResult ModalResult() const { return modalResult; }
+    void SetModalResult(TModalResult value) { modalResult = value; }
     bool NoBorder() const { return noBorder; }
     void SetNoBorder(bool value);
     int NumGlyphs() const { return glyph.NumGlyphs(); }
@@ -224,6 +228,7 @@ private:
     bool highlightWhenDown = true;
     TButtonLayout layout = blGlyphLeft;
     int margin = -1;
+    TModalResult modalResult = mrNone;
     bool noBorder = false;
     bool showBorderWhenInactive = false;
     int spacing = 4;

@@ -247,6 +247,22 @@ TEST_F(FlatButtonClicks, TheMenuOpensOnThePressBelowTheButtonAndTheClosingClickD
     EXPECT_EQ(log, (std::vector<std::string>{"click", "menu", "click", "menu"}));
 }
 
+TEST_F(FlatButtonClicks, APlainClickGivesTheFormItsModalResultAndAMenuDoesNot)
+{
+    button->SetModalResult(mrOk);
+    button->SetDropdownMenu(&menu);
+    Press(5);
+    Release(5);
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    // The clicks that came in while the menu was open are gone once the queue has been handled.
+    ASSERT_TRUE(HandleQueuedMessages());
+    button->SetDropdownMenu(nullptr);
+    Press(5);
+    Release(5);
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "menu", "click"}));
+}
+
 TEST_F(FlatButtonClicks, AHandlerCanKeepTheMenuShut)
 {
     button->SetDropdownMenu(&menu);
