@@ -96,6 +96,8 @@ void TMainForm::CreateFileDialogs()
 
     TBMRUList1 = new TTBMRUList(this);
     TBMRUList1->SetName("TBMRUList1");
+    TBMRUList1->SetMaxItems(10);
+    TBMRUList1->SetPrefix("MRUFiles");
     TBMRUList1->OnClick = [this](TObject*, const std::string& path) { TBMRUList1Click(path); };
     MainFormLink.OnAddRecentFile = [this](const std::string& path) { TBMRUList1->Add(path); };
     MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) {

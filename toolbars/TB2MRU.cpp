@@ -1,5 +1,6 @@
 #include "toolbars/TB2MRU.h"
 
+#include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
 
 #include <algorithm>
@@ -12,71 +13,160 @@ std::string EntryKey(const std::string& prefix, int number)
     return prefix + std::to_string(number);
 }
 
-// A path shown in a menu keeps its '&' characters: a single one would mark an access key.
-std::string MenuText(const std::string& path)
+// The access key of the entry at the index: the digits first, then the letters, then none.
+std::string AccessKey(int index)
 {
-    std::string text;
-    for (char c : path) {
-        text += c;
-        if (c == '&')
-            text += '&';
-    }
-    return text;
+    if (index < 9)
+        return std::string(1, char('1' + index));
+    if (index < 9 + 26)
+        return std::string(1, char('A' + index - 9));
+    return "";
 }
 
 } // namespace
 
-TTBMRUList::~TTBMRUList()
+int TTBMRUListStrings::IndexOf(const std::string& text) const
 {
-    listeners.Call(true);
+    const auto found = std::find_if(strings.begin(), strings.end(),
+                                    [&text](const std::string& entry) { return AnsiSameText(entry, text); });
+    return found == strings.end() ? -1 : static_cast<int>(found - strings.begin());
 }
 
-void TTBMRUList::PutFirst(const std::string& fileName)
+void TTBMRUListStrings::Insert(int index, const std::string& text)
 {
-    const std::string full = ExpandFileName(fileName);
-    std::erase(items, full);
-    items.insert(items.begin(), full);
-    if (static_cast<int>(items.size()) > MaxItems)
-        items.resize(static_cast<std::size_t>(std::max(MaxItems, 0)));
+    auto* item = new TTBCustomItem(list.Container());
+    item->OnClick = [this](TObject* sender) { list.ClickItem(sender); };
+    list.Container()->Insert(index, item);
+    strings.insert(strings.begin() + index, text);
+    Changed();
+}
+
+void TTBMRUListStrings::Delete(int index)
+{
+    delete list.Container()->GetItem(index);
+    strings.erase(strings.begin() + index);
+    Changed();
+}
+
+void TTBMRUListStrings::Move(int curIndex, int newIndex)
+{
+    if (curIndex == newIndex)
+        return;
+    std::string text = std::move(strings.at(static_cast<std::size_t>(curIndex)));
+    strings.erase(strings.begin() + curIndex);
+    strings.insert(strings.begin() + newIndex, std::move(text));
+    list.Container()->Move(curIndex, newIndex);
+    Changed();
+}
+
+void TTBMRUListStrings::Put(int index, const std::string& text)
+{
+    strings.at(static_cast<std::size_t>(index)) = text;
+    Changed();
+}
+
+void TTBMRUListStrings::Clear()
+{
+    for (int index = Count() - 1; index >= 0; --index)
+        Delete(index);
+}
+
+void TTBMRUListStrings::Changed()
+{
+    list.UpdateMenuCaptions();
+    if (list.OnChange)
+        list.OnChange(&list);
+}
+
+TTBMRUList::TTBMRUList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTBMRUList::~TTBMRUList()
+{
+    freeListeners.Call();
+}
+
+void TTBMRUList::SetHidePathExtension(bool value)
+{
+    if (value == hidePathExtension)
+        return;
+    hidePathExtension = value;
+    UpdateMenuCaptions();
+}
+
+void TTBMRUList::SetMaxItems(int value)
+{
+    maxItems = std::max(value, 0);
+    UpdateMenuCaptions();
 }
 
 void TTBMRUList::Add(const std::string& fileName)
 {
-    PutFirst(fileName);
-    listeners.Call(false);
+    const std::string name = addFullPath ? ExpandFileName(fileName) : fileName;
+    const int index = strings.IndexOf(name);
+    if (index < 0) {
+        strings.Insert(0, name);
+        return;
+    }
+    strings.Move(index, 0);
+    // The same file, perhaps in other letters: the entry shows it as it was named last.
+    strings.Put(0, name);
 }
 
 void TTBMRUList::LoadFromIni(const TMemIniFile& ini, const std::string& section)
 {
-    items.clear();
-    // From the last key to the first, each put at the top, so that entry 1 ends there and a
-    // path found twice keeps its better place.
-    for (int number = MaxItems; number >= 1; --number) {
-        const std::string fileName = ini.ReadString(section, EntryKey(Prefix, number), "");
+    strings.Clear();
+    for (int number = 1; number <= maxItems; ++number) {
+        const std::string fileName = ini.ReadString(section, EntryKey(prefix, number), "");
         if (!fileName.empty())
-            PutFirst(fileName);
+            strings.Insert(strings.Count(), fileName);
     }
-    listeners.Call(false);
 }
 
 void TTBMRUList::SaveToIni(TMemIniFile& ini, const std::string& section) const
 {
-    const int count = static_cast<int>(items.size());
-    for (int number = 1; number <= count; ++number)
-        ini.WriteString(section, EntryKey(Prefix, number), items[static_cast<std::size_t>(number - 1)]);
-    for (int number = count + 1; number <= MaxItems; ++number)
-        ini.DeleteKey(section, EntryKey(Prefix, number));
+    for (int number = 1; number <= maxItems; ++number) {
+        if (number <= strings.Count())
+            ini.WriteString(section, EntryKey(prefix, number), strings.Get(number - 1));
+        else
+            ini.DeleteKey(section, EntryKey(prefix, number));
+    }
 }
 
-void TTBMRUList::Click(const std::string& fileName)
+void TTBMRUList::ClickItem(TObject* sender)
 {
+    const int index = container.IndexOf(static_cast<TTBCustomItem*>(sender));
+    if (index < 0)
+        return;
+    strings.Move(index, 0);
+    // The handler may change the list: it gets a name of its own.
+    const std::string fileName = strings.Get(0);
     if (OnClick)
         OnClick(this, fileName);
+}
+
+std::string TTBMRUList::ShownName(const std::string& fileName) const
+{
+    if (!hidePathExtension)
+        return fileName;
+    const std::string title = ExtractFileName(fileName);
+    return title.empty() ? fileName : title;
+}
+
+void TTBMRUList::UpdateMenuCaptions()
+{
+    while (strings.Count() > maxItems)
+        strings.Delete(strings.Count() - 1);
+    for (int index = 0; index < container.Count(); ++index) {
+        const std::string key = AccessKey(index);
+        const std::string shown = ShownName(strings.Get(index));
+        container.GetItem(index)->SetCaption(key.empty() ? shown : "&" + key + " " + shown);
+    }
 }
 
 TTBMRUListItem::TTBMRUListItem(TComponent* AOwner) : TTBCustomItem(AOwner)
 {
     itemStyle |= sfEmbeddedGroup;
+    SetCaption("(MRU List)");
 }
 
 TTBMRUListItem::~TTBMRUListItem()
@@ -89,33 +179,12 @@ void TTBMRUListItem::SetMRUList(TTBMRUList* value)
     if (value == list)
         return;
     if (list)
-        list->RemoveChangeListener(this);
+        list->RemoveFreeListener(this);
     list = value;
-    if (list)
-        list->AddChangeListener(this, [this](bool freed) {
-            if (freed)
-                list = nullptr;
-            Rebuild();
-        });
-    Rebuild();
-}
-
-void TTBMRUListItem::Rebuild()
-{
-    Clear();
-    if (!list)
+    if (!list) {
+        SetLinkSubitems(nullptr);
         return;
-    int number = 0;
-    for (const std::string& path : list->Items()) {
-        auto* entry = new TTBItem(this);
-        Add(entry);
-        entry->SetCaption("&" + std::to_string(++number) + " " + MenuText(path));
-        entry->OnClick = [this, path](TObject*) {
-            // The handler may change the list, which frees this entry and its copy of the path
-            // while it runs: it gets a path of its own.
-            const std::string chosen = path;
-            if (list)
-                list->Click(chosen);
-        };
     }
+    list->AddFreeListener(this, [this] { SetMRUList(nullptr); });
+    SetLinkSubitems(list->Container());
 }

@@ -9,57 +9,103 @@
 #include <string>
 #include <vector>
 
-// The list of recently used files, the newest first, each file once under its full path. The items
-// that show it in menus follow its changes.
+class TTBMRUList;
+
+// The entries of a recent-files list, the newest first. Every change goes through here so that the
+// list's entry items follow the strings one for one, at the same index.
+class TTBMRUListStrings
+{
+public:
+    explicit TTBMRUListStrings(TTBMRUList& list) : list(list) {}
+
+    int Count() const { return static_cast<int>(strings.size()); }
+    const std::string& Get(int index) const { return strings.at(static_cast<std::size_t>(index)); }
+    const std::vector<std::string>& Strings() const { return strings; }
+    // The first entry naming the same file, letter case aside; -1 when there is none.
+    int IndexOf(const std::string& text) const;
+
+    void Insert(int index, const std::string& text);
+    void Delete(int index);
+    void Move(int curIndex, int newIndex);
+    void Put(int index, const std::string& text);
+    void Clear();
+
+private:
+    // After every change: the list trims itself, renumbers the captions and tells of the change.
+    void Changed();
+
+    TTBMRUList& list;
+    std::vector<std::string> strings;
+};
+
+// The list of recently used files, most recent first, each shown as an item of Container() with
+// its number as access key. A click on such an item moves its file to the top and reports it.
 class TTBMRUList : public TComponent
 {
 public:
-    explicit TTBMRUList(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TTBMRUList(TComponent* AOwner);
     ~TTBMRUList() override;
 
-    // The most entries kept; the oldest ones beyond it are dropped by the next change.
-    int MaxItems = 10;
+    // Add expands names to full paths.
+    bool AddFullPath() const { return addFullPath; }
+    void SetAddFullPath(bool value) { addFullPath = value; }
+    // The captions show the file's name without its folder.
+    bool HidePathExtension() const { return hidePathExtension; }
+    void SetHidePathExtension(bool value);
+    // The entries kept and the settings keys read and written; lowering it drops entries at once.
+    int MaxItems() const { return maxItems; }
+    void SetMaxItems(int value);
     // The settings keys are the prefix followed by the entry's number from 1.
-    std::string Prefix = "MRUFiles";
+    const std::string& Prefix() const { return prefix; }
+    void SetPrefix(const std::string& value) { prefix = value; }
 
-    const std::vector<std::string>& Items() const { return items; }
+    const std::vector<std::string>& Items() const { return strings.Strings(); }
+    TTBMRUListStrings& Strings() { return strings; }
+    // The hidden parent of the entry items; menus show its children through TTBMRUListItem.
+    TTBCustomItem* Container() { return &container; }
 
-    // Puts the file at the top under its full path; an entry of that path already present moves
-    // there instead of coming twice.
+    // Puts the file at the top under the name as now given; an entry of the same file, letter
+    // case aside, moves there instead of coming twice.
     void Add(const std::string& fileName);
 
-    // Replaces the list by the non-empty values of the keys Prefix 1 to Prefix MaxItems of the
-    // section, entry 1 at the top.
+    // Replaces the entries by the non-empty values of the keys Prefix 1 to Prefix MaxItems of the
+    // section, in that order.
     void LoadFromIni(const TMemIniFile& ini, const std::string& section);
     // Writes Prefix n for each entry n and deletes the keys of the numbers after the last entry,
     // up to MaxItems, so that no older entry comes back at the next load.
     void SaveToIni(TMemIniFile& ini, const std::string& section) const;
 
-    // A chosen entry: the list as sender and the entry's full path.
+    // After every change of the entries.
+    TNotifyEvent OnChange;
+    // A chosen entry: the list as sender and the entry's name.
     std::function<void(TObject* Sender, const std::string& fileName)> OnClick;
-    // Runs OnClick for the entry, as a click on its menu item does.
-    void Click(const std::string& fileName);
 
-    // Told with Freed false when the entries changed, with Freed true when the list goes.
-    using TChangeListener = std::function<void(bool Freed)>;
-    void AddChangeListener(const void* key, TChangeListener listener)
+    // Told when the list goes, so that the items showing it let go of it.
+    void AddFreeListener(const void* key, std::function<void()> listener)
     {
-        listeners.Add(key, std::move(listener));
+        freeListeners.Add(key, std::move(listener));
     }
-    void RemoveChangeListener(const void* key) { listeners.Remove(key); }
+    void RemoveFreeListener(const void* key) { freeListeners.Remove(key); }
 
 private:
-    // Adds without telling the listeners, so that a load tells them once.
-    void PutFirst(const std::string& fileName);
+    friend class TTBMRUListStrings;
 
-    std::vector<std::string> items;
-    TListeners<bool> listeners;
+    // A click on an entry item: that entry goes to the top, then OnClick.
+    void ClickItem(TObject* sender);
+    // Drops the entries beyond MaxItems and captions each item with its access key and name.
+    void UpdateMenuCaptions();
+    std::string ShownName(const std::string& fileName) const;
+
+    bool addFullPath = true;
+    bool hidePathExtension = true;
+    int maxItems = 4;
+    std::string prefix = "MRU";
+    TTBCustomItem container{nullptr};
+    TTBMRUListStrings strings{*this};
+    TListeners<> freeListeners;
 };
 
-// The entries of a recent-files list as menu items: one child per entry, captioned with its number
-// as access key and its path, rebuilt whenever the list changes. The entries stand in the menus
-// and toolbars in place of the item (an embedded group). A click on a child passes the
-// entry's path to the list's OnClick.
+// Shows the entries of a recent-files list inline in place of itself, in any menu or toolbar.
 class TTBMRUListItem : public TTBCustomItem
 {
 public:
@@ -70,7 +116,5 @@ public:
     void SetMRUList(TTBMRUList* value);
 
 private:
-    void Rebuild();
-
     TTBMRUList* list = nullptr;
 };

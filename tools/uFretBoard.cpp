@@ -78,9 +78,14 @@ int InRange(int value, int lowest, int highest, int fallback)
     return value >= lowest && value <= highest ? value : fallback;
 }
 
-TSpeedButton* MakeButton(TWinControl* parent, const char* caption, int left, int width)
+TToolbarButton97* MakeButton(TWinControl* parent, const char* caption, int left, int width)
 {
-    return AddControl<TSpeedButton>(parent, caption, left, 0, width, ButtonHeight);
+    return MakeViewButton(parent, caption, left, width, ButtonHeight);
+}
+
+TToolbarButton97* MakeMenuButton(TWinControl* parent, int left, int width)
+{
+    return MakeViewMenuButton(parent, left, width, ButtonHeight);
 }
 
 } // namespace
@@ -105,9 +110,9 @@ void TFFretBoard::CreateControls()
 
     BT_MoveLeft = MakeButton(this, "<=", 0, 24);
     BT_MoveRight = MakeButton(this, "=>", 24, 24);
-    BT_DisplayMode = MakeButton(this, "", 52, 150);
-    BT_DisplayNom = MakeButton(this, "", 204, 130);
-    BT_DisplayManche = MakeButton(this, "", 336, 70);
+    BT_DisplayMode = MakeMenuButton(this, 52, 150);
+    BT_DisplayNom = MakeMenuButton(this, 204, 130);
+    BT_DisplayManche = MakeMenuButton(this, 336, 70);
     BT_DisplaySens = MakeButton(this, "<--->", 408, 40);
     BT_Scales = MakeButton(this, "Scales", 452, 56);
     Lab_Survol = AddControl<TLabel>(this, "", 514, 2, 60, 15);
@@ -145,7 +150,7 @@ void TFFretBoard::CreateControls()
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
 }
 
-TMenuPath TFFretBoard::OpenMenu(const TSpeedButton& button, const std::vector<TMenuEntry>& menu)
+TMenuPath TFFretBoard::OpenMenu(const TControl& button, const std::vector<TMenuEntry>& menu)
 {
     return PopupMenuAt(menu, button.ClientToScreen({0, button.Height()}));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "score/Constantes.h"
+#include "toolbars/TB97Ctls.h"
 #include "tools/uFretBoardNeck.h"
 
 #include <array>
@@ -41,14 +41,14 @@ public:
     static constexpr int NoMark = -1;
 
     TPaintBox* Img;
-    TSpeedButton* BT_MoveLeft;
-    TSpeedButton* BT_MoveRight;
+    TToolbarButton97* BT_MoveLeft;
+    TToolbarButton97* BT_MoveRight;
     // Drop-down buttons: a click opens their menu below them.
-    TSpeedButton* BT_DisplayMode;
-    TSpeedButton* BT_DisplayNom;
-    TSpeedButton* BT_DisplayManche;
-    TSpeedButton* BT_DisplaySens;
-    TSpeedButton* BT_Scales;
+    TToolbarButton97* BT_DisplayMode;
+    TToolbarButton97* BT_DisplayNom;
+    TToolbarButton97* BT_DisplayManche;
+    TToolbarButton97* BT_DisplaySens;
+    TToolbarButton97* BT_Scales;
     TLabel* Lab_Survol;
     TImage* BT_Aide;
 
@@ -122,7 +122,7 @@ private:
     int StringY(int string) const;
     bool BanjoFifthString(int string) const;
 
-    static TMenuPath OpenMenu(const TSpeedButton& button, const std::vector<TMenuEntry>& menu);
+    static TMenuPath OpenMenu(const TControl& button, const std::vector<TMenuEntry>& menu);
 
     const cPiste& Track() const;
     bool Sharps() const;

@@ -136,13 +136,9 @@ const cPiste& CursorTrack()
     return *CurrentScore->CursorCell->Track;
 }
 
-TSpeedButton* MakeButton(TWinControl* parent, const char* caption, int left, int width)
+TToolbarButton97* MakeButton(TWinControl* parent, const char* caption, int left, int width)
 {
-    auto* button = new TSpeedButton(parent);
-    button->SetParent(parent);
-    button->SetCaption(caption);
-    button->SetBounds(left, 0, width, TFKeyBoard::ImgTop);
-    return button;
+    return MakeViewButton(parent, caption, left, width, TFKeyBoard::ImgTop);
 }
 
 } // namespace
@@ -157,7 +153,7 @@ TFKeyBoard::TFKeyBoard(TComponent* AOwner)
     SetFormStyle(fsStayOnTop);
     BT_MoveLeft = MakeButton(this, "<=", 0, 24);
     BT_MoveRight = MakeButton(this, "=>", 24, 24);
-    BT_DisplayMode = MakeButton(this, "", 52, 170);
+    BT_DisplayMode = MakeViewMenuButton(this, 52, 170, ImgTop);
     BT_Scales = MakeButton(this, "Scales", 226, 60);
     Lab_Survol = AddControl<TLabel>(this, "", 294, 3, 60, 15);
     BT_Aide = MakeHelpButton(this, KeyboardWidth + 2 - 18, 1, 0, HelpTopic);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "toolbars/TB97Ctls.h"
 
 #include <array>
 #include <string>
@@ -40,11 +40,11 @@ public:
 
     TPanel* Panel_Img;
     TPaintBox* Img;
-    TSpeedButton* BT_MoveLeft;
-    TSpeedButton* BT_MoveRight;
+    TToolbarButton97* BT_MoveLeft;
+    TToolbarButton97* BT_MoveRight;
     // A drop-down button: its click opens the menu of the display modes just below it.
-    TSpeedButton* BT_DisplayMode;
-    TSpeedButton* BT_Scales;
+    TToolbarButton97* BT_DisplayMode;
+    TToolbarButton97* BT_Scales;
     TLabel* Lab_Survol;
     TImage* BT_Aide;
     // Mn_DisplayMode1, Mn_DisplayMode2, Mn_DisplayMode4 and Mn_DisplayMode5, in menu order.

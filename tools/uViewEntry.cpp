@@ -33,3 +33,25 @@ void EnterViewNote(int fret, TMouseButton button)
         score.MoveCursor(ctBeat, cwNext, 0);
     }
 }
+
+TToolbarButton97* MakeViewButton(TWinControl* parent, const std::string& caption, int left, int width,
+                                 int height)
+{
+    auto* button = new TToolbarButton97(parent);
+    button->SetParent(parent);
+    button->SetCaption(caption);
+    button->SetBounds(left, 0, width, height);
+    button->SetSpacing(-1);
+    return button;
+}
+
+TToolbarButton97* MakeViewMenuButton(TWinControl* parent, int left, int width, int height)
+{
+    TToolbarButton97* button = MakeViewButton(parent, "", left, width, height);
+    button->SetDropdownAlways(true);
+    button->SetDropdownArrow(false);
+    button->SetDropdownArrowWidth(20);
+    button->SetMargin(5);
+    button->SetSpacing(5);
+    return button;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "toolbars/TB97Ctls.h"
+
+#include <string>
 
 // Note entry from the docked fretboard and keyboard views, at the score's cursor.
 
@@ -11,3 +14,11 @@ void ShowViewEdit();
 // Makes the cursor note a normal note at the fret on the cursor's string, as one undo step; the right
 // mouse button then moves the cursor on to the next beat.
 void EnterViewNote(int fret, TMouseButton button);
+
+// A button of the strip above the fretboard and keyboard views, at the top of parent: a caption
+// centred and a click.
+TToolbarButton97* MakeViewButton(TWinControl* parent, const std::string& caption, int left, int width,
+                                 int height);
+// A button of that strip whose press opens a menu below it (its OnClick shows the menu), with the
+// caption beside where a glyph would stand.
+TToolbarButton97* MakeViewMenuButton(TWinControl* parent, int left, int width, int height);

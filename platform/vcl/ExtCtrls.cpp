@@ -92,6 +92,15 @@ TPaintBox::TPaintBox(TComponent* AOwner)
     SetBounds(0, 0, 105, 105);
 }
 
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), surface(*this, [this] {
+          Paint();
+          return true;
+      })
+{
+    Impl().clicksOnMouseUp = false;
+}
+
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), surface(*this, [this] {
           Paint();

@@ -86,6 +86,24 @@ private:
     TControlSurface surface;
 };
 
+// A control without a window of its own that a class of the program paints itself, overriding
+// Paint, on a surface that keeps what was drawn. It hears of the mouse through the mouse overrides
+// only: releasing the button over it clicks nothing by itself.
+class TGraphicControl : public TControl
+{
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+
+    TCanvas& Canvas() { return surface.Canvas(); }
+
+protected:
+    // Draws the whole control on Canvas.
+    virtual void Paint() = 0;
+
+private:
+    TControlSurface surface;
+};
+
 // Shows a picture at its top-left corner. Draw on Picture().Canvas(), then Invalidate.
 class TImage : public TControl
 {

@@ -7,10 +7,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,21 +30,56 @@ struct TLoopLevel
     std::exception_ptr error;
 };
 
+// An input event on its way again to its widget.
+struct TRequeuedEvent : QEvent
+{
+    TRequeuedEvent(QWidget* target, const QEvent& input)
+        : QEvent(Type()), target(target), input(input.clone())
+    {
+    }
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    QPointer<QWidget> target;
+    std::unique_ptr<QEvent> input;
+};
+
 // Sees every event of the user-interface thread and hands the input ones to the running loops.
 class TInputFilter : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Hands the input to the loops, innermost first; true when one swallowed it.
-    bool Offer(const TTrackInput& input);
+    // Delivers the event a loop ended on, queued again.
+    bool event(QEvent* event) override;
+    enum TOutcome
+    {
+        Swallowed,
+        Passed,
+        // A loop ended on it: it goes on to its target once that loop has returned.
+        Ended
+    };
+    // Hands the input to the loops, innermost first.
+    TOutcome Offer(const TTrackInput& input);
     void End(TLoopLevel& level);
+    // Sets active to a new mark posted at the end of the queue as it is now, and clears it when
+    // the mark comes round, unless a later mark took its place.
+    void DropUntilMark(unsigned& active);
 
     std::vector<TLoopLevel*> levels;
     // An event the filter let through is being delivered: its trip up the parent widgets is not
     // new input.
     const QEvent* passing = nullptr;
+    // A loop ended on an event, which is queued again; until it has arrived, input that comes
+    // first is queued again behind it, keeping the order the user gave.
+    bool requeued = false;
     // Characters typed before this mark was posted are dropped; 0 when none are.
     unsigned dropMark = 0;
+    // Presses on this widget queued before this mark was posted are dropped; 0 when none are.
+    QPointer<QWidget> clickDropWidget;
+    unsigned clickDropMark = 0;
     unsigned lastMark = 0;
     Qt::MouseButtons held;
 };
@@ -99,6 +136,12 @@ std::optional<TTrackInputKind> MouseKind(QEvent::Type type)
     }
 }
 
+bool IsInput(const QEvent& event)
+{
+    return MouseKind(event.type()) || event.type() == QEvent::Wheel || event.type() == QEvent::KeyPress ||
+           event.type() == QEvent::KeyRelease;
+}
+
 // The loops' view of an input event; none for events that are no input.
 std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButtons held)
 {
@@ -148,6 +191,14 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     if (dropMark != 0 && event->type() == QEvent::KeyPress &&
         !static_cast<QKeyEvent*>(event)->text().isEmpty())
         return true;
+    if (clickDropMark != 0 && clickDropWidget &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (watched == clickDropWidget || clickDropWidget->isAncestorOf(static_cast<QWidget*>(watched))))
+        return true;
+    if (requeued && IsInput(*event)) {
+        QCoreApplication::postEvent(watched, event->clone());
+        return true;
+    }
     // The buttons before this event and the pointer, since a posted event does not move the
     // toolkit's own record.
     const Qt::MouseButtons before = held;
@@ -164,8 +215,21 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     const std::optional<TTrackInput> input = InputOf(*static_cast<QWidget*>(watched), *event, before);
     if (!input)
         return false;
-    if (Offer(*input))
+    switch (Offer(*input)) {
+    case Swallowed:
         return true;
+    case Ended:
+        // As the window system leaves it at the head of the queue: it arrives first once the loop
+        // has returned, so that what started the loop is done with before the target acts on it
+        // (and the loops still running see it then).
+        held = before;
+        requeued = true;
+        QCoreApplication::postEvent(this, new TRequeuedEvent(static_cast<QWidget*>(watched), *event),
+                                    Qt::HighEventPriority);
+        return true;
+    case Passed:
+        break;
+    }
     passing = event;
     QCoreApplication::sendEvent(watched, event);
     passing = nullptr;
@@ -174,7 +238,18 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-bool TInputFilter::Offer(const TTrackInput& input)
+bool TInputFilter::event(QEvent* event)
+{
+    if (event->type() != TRequeuedEvent::Type())
+        return QObject::event(event);
+    requeued = false;
+    auto& requeuedEvent = static_cast<TRequeuedEvent&>(*event);
+    if (requeuedEvent.target)
+        QCoreApplication::sendEvent(requeuedEvent.target, requeuedEvent.input.get());
+    return true;
+}
+
+TInputFilter::TOutcome TInputFilter::Offer(const TTrackInput& input)
 {
     // A filter may start a loop of its own, which grows the list: walk it by index.
     for (size_t i = levels.size(); i-- > 0;) {
@@ -189,15 +264,15 @@ bool TInputFilter::Offer(const TTrackInput& input)
         }
         switch (verdict) {
         case tvSwallow:
-            return true;
+            return Swallowed;
         case tvEnd:
             End(level);
-            break;
+            return Ended;
         case tvDispatch:
-            return false;
+            return Passed;
         }
     }
-    return false;
+    return Passed;
 }
 
 void TInputFilter::End(TLoopLevel& level)
@@ -207,13 +282,18 @@ void TInputFilter::End(TLoopLevel& level)
     // Characters still queued were typed for the loop: mark the end of the queue as it is now and
     // drop them until the mark comes round. This starts at once, since the toolkit goes on
     // delivering what it has taken from the queue before the loop returns.
+    DropUntilMark(dropMark);
+}
+
+void TInputFilter::DropUntilMark(unsigned& active)
+{
     const unsigned mark = ++lastMark;
-    dropMark = mark;
+    active = mark;
     QMetaObject::invokeMethod(
         this,
-        [this, mark] {
-            if (dropMark == mark)
-                dropMark = 0;
+        [&active, mark] {
+            if (active == mark)
+                active = 0;
         },
         Qt::QueuedConnection);
 }
@@ -238,7 +318,7 @@ void TimerElapsed(HWND window, UINT id)
     tick.Kind = tiTimer;
     tick.Window = window;
     tick.TimerId = id;
-    if (!Filter().Offer(tick))
+    if (Filter().Offer(tick) != TInputFilter::Swallowed)
         SendMessage(window, WM_TIMER, id, 0);
 }
 
@@ -293,6 +373,22 @@ HWND GetCapture()
 void ReleaseCapture()
 {
     SetCapture(0);
+}
+
+void RemoveQueuedClicks(TControl& Control)
+{
+    TInputFilter& filter = Filter();
+    filter.clickDropWidget = &Control.Impl().Widget();
+    filter.DropUntilMark(filter.clickDropMark);
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
+{
+    QWidget* hit = QApplication::widgetAt(QPoint(Pos.X, Pos.Y));
+    TControl* control = hit ? ControlOfWidget(hit) : nullptr;
+    while (control && !AllowDisabled && !control->Enabled())
+        control = control->Parent();
+    return control;
 }
 
 TPoint GetCursorPos()

@@ -52,7 +52,8 @@ enum TTrackVerdict
     tvDispatch,
     // The event is used up.
     tvSwallow,
-    // The loop ends, and the event goes on as for tvDispatch.
+    // The loop ends, and the event stays queued: once the loop has returned it goes on as for
+    // tvDispatch (a timer's tick goes on at once).
     tvEnd
 };
 
@@ -61,10 +62,11 @@ using TTrackFilter = std::function<TTrackVerdict(const TTrackInput& Input)>;
 // Runs a nested message loop in which Filter sees every input event and every window timer before
 // its target does; everything else (painting, posted messages) is handled as usual. The loop
 // returns once Filter answers tvEnd, EndTracking is called, or the window that held the mouse
-// capture when it began loses it. Loops nest: an inner loop's filter sees an event first, and what
-// it lets through (or ends on) goes to the outer loop's filter. Characters typed but not yet
-// handled when a loop returns are dropped: they reach neither the loop nor the focused control. An
-// exception thrown by Filter ends the loop and comes out of TrackInput.
+// capture when it began loses it. Loops nest: an inner loop's filter sees an event first; what it
+// lets through goes to the outer loop's filter, what it ends on reaches that filter once the inner
+// loop has returned. Characters typed but not yet handled when a loop returns are dropped: they
+// reach neither the loop nor the focused control. An exception thrown by Filter ends the loop and
+// comes out of TrackInput.
 void TrackInput(TTrackFilter Filter);
 // Ends the innermost running loop once the event being handled is done.
 void EndTracking();
@@ -77,6 +79,14 @@ int TrackingDepth();
 void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();
+
+// Drops the presses and double clicks that wait in the queue for the control, such as the click that
+// closed a menu the control opened; the other mouse events keep their order.
+void RemoveQueuedClicks(TControl& Control);
+
+// The control under the screen point, the innermost one, disabled ones included when AllowDisabled;
+// none when the point is on no window of the program.
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
 
 // Where the pointer was at the last mouse event, on the screen. Callable from any thread.
 TPoint GetCursorPos();

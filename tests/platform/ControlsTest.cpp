@@ -219,6 +219,24 @@ INSTANTIATE_TEST_SUITE_P(Controls, EventRules,
                              return std::string(info.param.name);
                          });
 
+TEST(Controls, AControlHearsOfEachChangeOfItsEnabledAndCaption)
+{
+    TForm form(nullptr);
+    auto* label = PlaceControl<TLabel>(form, 0, 0, 50, 20);
+    std::vector<UINT> heard;
+    for (UINT message : {CM_ENABLEDCHANGED, CM_TEXTCHANGED})
+        label->SetMessageHandler(message, [&heard](TMessage& m) { heard.push_back(m.Msg); });
+    label->SetEnabled(true);
+    label->SetCaption("");
+    EXPECT_TRUE(heard.empty());
+    label->SetEnabled(false);
+    label->SetEnabled(false);
+    label->SetCaption("Name");
+    label->SetCaption("Name");
+    label->SetEnabled(true);
+    EXPECT_EQ(heard, (std::vector<UINT>{CM_ENABLEDCHANGED, CM_TEXTCHANGED, CM_ENABLEDCHANGED}));
+}
+
 TEST(Controls, ScrollBarKeepsItsPositionInsideItsRange)
 {
     TScrollBar bar(nullptr);

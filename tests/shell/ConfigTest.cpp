@@ -351,6 +351,36 @@ TEST_F(ConfigTest, MalformedFilesLoadWithoutHarm)
 
 // A start reads the file once and an exit reads and writes it once, however many keys there are
 // and however long a line of it is.
+// The toolbar kit writes its own sections and keys around the settings' load and save: the batched
+// save changes the keys it owns, one by one, and leaves theirs as they stand.
+TEST_F(ConfigTest, TheSaveKeepsTheToolbarKitsSectionsAndKeys)
+{
+    WriteSettings("[Config]\r\n"
+                  "MRUFiles1=/tabs/one.fs4\r\n"
+                  "NbColASCII=100\r\n"
+                  "MRUFiles2=/tabs/two.fs4\r\n"
+                  "[ToolBarsTBToolbar_Standard]\r\n"
+                  "Rev=2000\r\n"
+                  "Visible=1\r\n"
+                  "DockedTo=TBDock_Top\r\n");
+    ASSERT_TRUE(LoadSettings());
+    Config->NbColASCII = 90;
+    SaveSettings();
+
+    const std::string saved = SettingsText();
+    EXPECT_TRUE(saved.starts_with("[Config]\r\n"
+                                  "MRUFiles1=/tabs/one.fs4\r\n"
+                                  "NbColASCII=90\r\n"
+                                  "MRUFiles2=/tabs/two.fs4\r\n"))
+        << saved;
+    EXPECT_NE(saved.find("[ToolBarsTBToolbar_Standard]\r\n"
+                         "Rev=2000\r\n"
+                         "Visible=1\r\n"
+                         "DockedTo=TBDock_Top\r\n"),
+              std::string::npos)
+        << saved;
+}
+
 TEST_F(ConfigTest, LoadAndSaveEachPassOverTheFileOnce)
 {
     const std::string hugeLine = "; " + std::string(10 << 20, 'x');

@@ -8,6 +8,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
@@ -23,6 +24,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/Translations.h"
 #include "toolbars/TB2Item.h"
+#include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
@@ -451,6 +453,19 @@ TEST_F(ViewCommandTest, TheFretboardAndKeyboardShowInTheirToolbars)
     Action("Affichage_ToolBar_FretBoard").Execute();
     EXPECT_FALSE(fretboardBar.Visible());
     EXPECT_FALSE(FretBoard->IsShown());
+}
+
+TEST_F(MainWindowTest, TheSettingsSaveWritesTheTenNewestRecentFilesUnderConfig)
+{
+    for (int n = 1; n <= 11; ++n)
+        MainForm->TBMRUList1->Add("/tabs/song" + std::to_string(n) + ".fs4");
+    SaveSettings();
+    const TMemIniFile ini(Folder.File("data/Frsc400.ini"));
+    EXPECT_EQ(ini.ReadString("Config", "MRUFiles1", ""), "/tabs/song11.fs4");
+    EXPECT_EQ(ini.ReadString("Config", "MRUFiles10", ""), "/tabs/song2.fs4");
+    EXPECT_FALSE(ini.ValueExists("Config", "MRUFiles11"));
+    // The window is freed with the settings still there.
+    ASSERT_TRUE(LoadSettings());
 }
 
 } // namespace

@@ -202,7 +202,8 @@ TEST_F(PopupMenu, ThePressThatPoppedItUpIsNoChoiceButASecondReleaseOutsideCloses
 TEST_F(PopupMenu, APressOutsideClosesTheMenuAndReachesTheWindowUnderTheMouse)
 {
     Run({[&](TTBPopupWindow&) { QueueMouse(*panel, maDown, mbLeft, 0, TPoint{10, 10}); }});
-    EXPECT_EQ(log, (Strings{"panel", "closed"}));
+    // The press waits for the menu's loop to return, as it waits in the queue.
+    EXPECT_EQ(log, (Strings{"closed", "panel"}));
 }
 
 TEST_F(PopupMenu, TheMouseChoosesAnEntryOfASubmenu)

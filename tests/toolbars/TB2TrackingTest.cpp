@@ -273,7 +273,7 @@ TEST_F(Tracking, TheMouseClicksAButtonOnReleaseAndAPressOutsideReachesItsTarget)
              QueueMouse(*panel, maDown, mbLeft, 0, TPoint{5, 5});
              QueueMouse(*panel, maUp, mbLeft, ssLeft, TPoint{5, 5});
          },
-         {"File+", "panel", "File-"}},
+         {"File+", "File-", "panel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,454 @@
+#include "toolbars/TB97Ctls.h"
+
+#include "platform/vcl/DrawText.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/Tracking.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/OpenMenu.h"
+#include "tests/support/PlaceControl.h"
+#include "toolbars/TB97Cmn.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A picture of width x height pixels, all of one colour.
+void Fill(TBitmap& picture, int width, int height, TColor color)
+{
+    picture.SetSize(width, height);
+    picture.Canvas().Brush().SetColor(color);
+    picture.Canvas().FillRect(Rect(0, 0, width, height));
+}
+
+TEST(FlatButtonGlyph, ThePictureSaysHowManyStatesItHolds)
+{
+    const struct
+    {
+        int width;
+        int height;
+        int numGlyphs;
+    } cases[] = {{60, 20, 3}, {70, 20, 1}, {20, 20, 1}, {100, 20, 5}, {120, 20, 1}, {10, 20, 1}, {32, 16, 2}};
+    for (const auto& c : cases) {
+        TToolbarButton97 button(nullptr);
+        TBitmap picture;
+        Fill(picture, c.width, c.height, clRed);
+        button.SetGlyph(picture);
+        EXPECT_EQ(button.NumGlyphs(), c.numGlyphs) << c.width << " x " << c.height;
+    }
+
+    TToolbarButton97 button(nullptr);
+    button.SetNumGlyphs(0);
+    EXPECT_EQ(button.NumGlyphs(), 1);
+    button.SetNumGlyphs(9);
+    EXPECT_EQ(button.NumGlyphs(), 5);
+}
+
+TEST(FlatButtonProperties, DefaultsAndRefusedValues)
+{
+    TToolbarButton97 button(nullptr);
+    EXPECT_EQ(button.Width(), 23);
+    EXPECT_EQ(button.Height(), 22);
+    EXPECT_EQ(button.Margin(), -1);
+    EXPECT_EQ(button.Spacing(), 4);
+    EXPECT_EQ(button.DropdownArrowWidth(), 9);
+    EXPECT_TRUE(button.Flat());
+    EXPECT_TRUE(button.DropdownArrow());
+    EXPECT_FALSE(button.Version().empty());
+
+    button.SetMargin(3);
+    button.SetMargin(-2);
+    EXPECT_EQ(button.Margin(), 3);
+    button.SetMargin(-1);
+    EXPECT_EQ(button.Margin(), -1);
+
+    button.SetDropdownArrowWidth(3);
+    EXPECT_EQ(button.DropdownArrowWidth(), 7);
+    EXPECT_EQ(button.Width(), 23); // not a split button: the width stays
+}
+
+TEST(FlatButtonProperties, TheSplitPartWidensAndNarrowsByTheSameAmount)
+{
+    TToolbarButton97 button(nullptr);
+    button.SetDropdownCombo(true);
+    EXPECT_EQ(button.Width(), 23 + 9 + 2);
+    button.SetDropdownCombo(false);
+    EXPECT_EQ(button.Width(), 23);
+    for (int i = 0; i < 5; ++i) {
+        button.SetDropdownCombo(true);
+        button.SetDropdownCombo(false);
+    }
+    EXPECT_EQ(button.Width(), 23);
+
+    // A wider arrow part widens a split button by the difference.
+    button.SetDropdownCombo(true);
+    button.SetDropdownArrowWidth(15);
+    EXPECT_EQ(button.Width(), 23 + 15 + 2);
+    button.SetDropdownCombo(false);
+    EXPECT_EQ(button.Width(), 23);
+
+    // Never below one pixel.
+    button.SetWidth(5);
+    button.SetDropdownCombo(true);
+    button.SetWidth(5);
+    button.SetDropdownCombo(false);
+    EXPECT_EQ(button.Width(), 1);
+}
+
+// Where the layout puts a 16 x 16 glyph, a caption and the inner arrow. The caption's size comes
+// from the canvas; the arithmetic around it is the case's.
+class FlatButtonLayout : public testing::Test
+{
+protected:
+    FlatButtonLayout()
+    {
+        Fill(picture, 16, 16, clRed);
+        glyph.SetGlyph(picture);
+        canvasBitmap.SetSize(10, 10);
+        w = canvasBitmap.Canvas().TextWidth("Scales");
+        h = GetTextMetric(canvasBitmap.Canvas()).Height;
+    }
+    TButtonContentLayout Place(int width, int height, const std::string& caption, TButtonLayout layout,
+                               int margin, int spacing, int arrowWidth = 0, bool drawGlyph = true)
+    {
+        return glyph.CalcButtonLayout(canvasBitmap.Canvas(), Rect(0, 0, width, height), TPoint{}, caption,
+                                      layout, margin, spacing, arrowWidth, drawGlyph, true);
+    }
+
+    TBitmap picture;
+    TButtonGlyph glyph;
+    TBitmap canvasBitmap;
+    int w = 0;
+    int h = 0;
+};
+
+TEST_F(FlatButtonLayout, AMarginOfFiveWithCentredSpacingCentresTheCaptionInTheRest)
+{
+    const TButtonContentLayout placed = Place(100, 22, "Scales", blGlyphLeft, 5, -1);
+    EXPECT_EQ(placed.GlyphPos, Point(5, 3));
+    const int spacing = (100 - 5 - 16 - w) / 2;
+    EXPECT_EQ(placed.TextBounds,
+              Rect(5 + 16 + spacing, (22 - h + 1) / 2, 5 + 16 + spacing + w, (22 - h + 1) / 2 + h));
+}
+
+TEST_F(FlatButtonLayout, CentredMarginAndSpacingShareTheFreeSpaceInThirds)
+{
+    const TButtonContentLayout placed = Place(100, 22, "Scales", blGlyphLeft, -1, -1);
+    const int third = (100 - 16 - w) / 3;
+    EXPECT_EQ(placed.GlyphPos.X, third);
+    EXPECT_EQ(placed.TextBounds.Left, third + 16 + third);
+}
+
+TEST_F(FlatButtonLayout, WithoutCaptionOrGlyphThereIsNoSpacing)
+{
+    // The glyph alone, centred: the spacing of -1 is no spacing at all, and the margin halves.
+    EXPECT_EQ(Place(40, 22, "", blGlyphLeft, -1, -1).GlyphPos, Point(12, 3));
+    // The caption alone with a centred margin.
+    const TButtonContentLayout captionOnly = Place(80, 18, "Scales", blGlyphLeft, -1, -1, 0, false);
+    EXPECT_EQ(captionOnly.TextBounds.Left, (80 - w + 1) / 2);
+    // A top layout without a glyph lays out as a left one.
+    EXPECT_EQ(Place(80, 18, "Scales", blGlyphTop, 3, 7, 0, false).TextBounds.Left, 3);
+}
+
+TEST_F(FlatButtonLayout, RightTopAndBottomLayouts)
+{
+    const TButtonContentLayout right = Place(100, 22, "Scales", blGlyphRight, 2, 3, 9);
+    EXPECT_EQ(right.ArrowPos.X, 100 - 2 - 9 + 1);
+    EXPECT_EQ(right.GlyphPos.X, 100 - 2 - 9 - 16);
+    EXPECT_EQ(right.TextBounds.Left, 100 - 2 - 9 - 16 - 3 - w);
+    EXPECT_EQ(right.ArrowPos.Y, 3 + (16 - 3) / 2);
+
+    const TButtonContentLayout top = Place(60, 50, "Scales", blGlyphTop, 2, 1);
+    EXPECT_EQ(top.GlyphPos, Point((60 - 16 + 1) / 2, 2));
+    EXPECT_EQ(top.TextBounds.Left, (60 - w + 1) / 2);
+    EXPECT_EQ(top.TextBounds.Top, 2 + 16 + 1);
+
+    const TButtonContentLayout bottom = Place(60, 50, "Scales", blGlyphBottom, 2, 1);
+    EXPECT_EQ(bottom.GlyphPos.Y, 50 - 2 - 16);
+    EXPECT_EQ(bottom.TextBounds.Top, 50 - 2 - 16 - 1 - h);
+}
+
+TEST_F(FlatButtonLayout, TheInnerArrowFollowsTheCaptionAndEverythingMovesWithTheFace)
+{
+    const TButtonContentLayout placed = glyph.CalcButtonLayout(
+        canvasBitmap.Canvas(), Rect(1, 1, 81, 21), Point(1, 1), "Scales", blGlyphLeft, -1, 4, 9, false, true);
+    const int margin = (80 - w - 9 + 1) / 2;
+    const int top = (20 - h + 1) / 2;
+    EXPECT_EQ(placed.TextBounds.Left, 2 + margin);
+    EXPECT_EQ(placed.TextBounds.Top, 2 + top);
+    EXPECT_EQ(placed.ArrowPos, Point(2 + margin + w + 1, 2 + top + (h - 3) / 2));
+}
+
+// Buttons on a shown form, pressed as the user does.
+class FlatButtonClicks : public testing::Test
+{
+protected:
+    FlatButtonClicks()
+    {
+        form.SetBounds(100, 100, 300, 100);
+        button = PlaceControl<TToolbarButton97>(form, 10, 10, 80, 22);
+        button->SetCaption("Mode");
+        button->OnClick = [this](TObject*) { log.push_back("click"); };
+        menu.Items()->Add(new TTBItem(&menu));
+        form.Show();
+        // A button becomes hot only while the program is the active one.
+        form.SetFocus();
+        EXPECT_TRUE(PumpMessagesUntil([] { return ApplicationIsActive(); }));
+        menu.OnPopup = [this](TObject*) {
+            log.push_back("menu");
+            statesWhileOpen.push_back(button->State());
+            whileOpen = std::make_unique<TWhenMenuOpens>([this](TTBPopupWindow& window) {
+                menuAt = Point(window.Left(), window.Top());
+                if (closingClickOnButton) {
+                    // The user closes the menu with a click on the button, which the queue still
+                    // holds once the menu has closed.
+                    QueueMouse(*button, maDown, mbLeft, 0, Point(5, 5));
+                    QueueMouse(*button, maUp, mbLeft, 0, Point(5, 5));
+                } else {
+                    // Keys count once the button that opened the menu is up.
+                    QueueMouse(*button, maUp, mbLeft, ssLeft, Point(5, 5));
+                    QueueKey(form, VK_ESCAPE, 0);
+                }
+            });
+        };
+    }
+
+    void Press(int x) { SimulateMouse(*button, maDown, mbLeft, 0, Point(x, 5)); }
+    void Release(int x) { SimulateMouse(*button, maUp, mbLeft, 0, Point(x, 5)); }
+
+    TForm form{nullptr};
+    TToolbarButton97* button = nullptr;
+    TTBPopupMenu menu{nullptr};
+    std::vector<std::string> log;
+    std::vector<TButtonState97> statesWhileOpen;
+    TPoint menuAt;
+    bool closingClickOnButton = false;
+    std::unique_ptr<TWhenMenuOpens> whileOpen;
+};
+
+TEST_F(FlatButtonClicks, TheMenuOpensOnThePressBelowTheButtonAndTheClosingClickDoesNotReopenIt)
+{
+    button->SetDropdownMenu(&menu);
+    button->SetDropdownArrow(false);
+    closingClickOnButton = true;
+    Press(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "menu"}));
+    EXPECT_EQ(menuAt, button->ClientToScreen(Point(0, 22)));
+    EXPECT_EQ(statesWhileOpen, std::vector<TButtonState97>{bsDown97});
+    Release(5);
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "menu"}));
+    EXPECT_NE(button->State(), bsDown97);
+
+    // A handler that keeps the clicks lets that press open the menu again.
+    log.clear();
+    button->OnDropdown = [](TObject*, bool&, bool& removeClicks) { removeClicks = false; };
+    closingClickOnButton = true;
+    Press(5);
+    closingClickOnButton = false;
+    Release(5);
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "menu", "click", "menu"}));
+}
+
+TEST_F(FlatButtonClicks, APlainClickGivesTheFormItsModalResultAndAMenuDoesNot)
+{
+    button->SetModalResult(mrOk);
+    button->SetDropdownMenu(&menu);
+    Press(5);
+    Release(5);
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    // The clicks that came in while the menu was open are gone once the queue has been handled.
+    ASSERT_TRUE(HandleQueuedMessages());
+    button->SetDropdownMenu(nullptr);
+    Press(5);
+    Release(5);
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "menu", "click"}));
+}
+
+TEST_F(FlatButtonClicks, AHandlerCanKeepTheMenuShut)
+{
+    button->SetDropdownMenu(&menu);
+    button->OnDropdown = [](TObject* sender, bool& showMenu, bool&) {
+        EXPECT_NE(sender, nullptr);
+        showMenu = false;
+    };
+    Press(5);
+    Release(5);
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+}
+
+TEST_F(FlatButtonClicks, ASplitButtonClicksOnItsFaceAndOpensTheMenuFromItsArrow)
+{
+    button->SetDropdownMenu(&menu);
+    button->SetDropdownCombo(true);
+    ASSERT_EQ(button->Width(), 80 + 11);
+    // The face ends where the arrow part of 9 + 2 pixels begins.
+    Press(79);
+    EXPECT_TRUE(log.empty());
+    Release(79);
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+
+    log.clear();
+    Press(80);
+    Release(80);
+    EXPECT_EQ(log, std::vector<std::string>{"menu"});
+}
+
+TEST_F(FlatButtonClicks, AReleaseOffTheFaceClicksNothing)
+{
+    Press(5);
+    SimulateMouse(*button, maMove, mbLeft, ssLeft, Point(120, 5));
+    EXPECT_EQ(button->State(), bsUp97);
+    Release(120);
+    EXPECT_TRUE(log.empty());
+    Press(5);
+    EXPECT_EQ(button->State(), bsDown97);
+    Release(5);
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+    EXPECT_NE(button->State(), bsDown97);
+}
+
+TEST_F(FlatButtonClicks, GroupsHoldOneButtonDown)
+{
+    auto* other = PlaceControl<TToolbarButton97>(form, 100, 10, 80, 22);
+    button->SetGroupIndex(1);
+    other->SetGroupIndex(1);
+    other->SetDown(true);
+    EXPECT_EQ(other->State(), bsExclusive97);
+
+    Press(5);
+    Release(5);
+    EXPECT_TRUE(button->Down());
+    EXPECT_FALSE(other->Down());
+    EXPECT_EQ(other->State(), bsUp97);
+
+    // Clicked again it stays down, unless all may be up.
+    Press(5);
+    Release(5);
+    EXPECT_TRUE(button->Down());
+    button->SetAllowAllUp(true);
+    EXPECT_TRUE(other->AllowAllUp());
+    Press(5);
+    Release(5);
+    EXPECT_FALSE(button->Down());
+
+    // Outside a group a button is never down.
+    TToolbarButton97 lone(nullptr);
+    lone.SetDown(true);
+    EXPECT_FALSE(lone.Down());
+}
+
+TEST_F(FlatButtonClicks, DisablingDropsTheHotLookAndEnablingShowsAGroupButtonHeldDown)
+{
+    int exits = 0;
+    button->OnMouseExit = [&exits](TObject*) { ++exits; };
+    SimulateMouse(*button, maMove, mbLeft, 0, Point(5, 5));
+    ASSERT_TRUE(button->MouseInControl());
+    EXPECT_EQ(button->State(), bsMouseIn97);
+
+    button->SetEnabled(false);
+    EXPECT_FALSE(button->MouseInControl());
+    EXPECT_EQ(button->State(), bsDisabled97);
+
+    button->SetGroupIndex(2);
+    button->SetAllowAllUp(true);
+    button->SetDown(true);
+    EXPECT_EQ(button->State(), bsDisabled97);
+    button->SetEnabled(true);
+    EXPECT_EQ(button->State(), bsExclusive97);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(FlatButtonClicks, TheMouseLeavingToAnotherControlEndsTheHotState)
+{
+    auto* other = PlaceControl<TToolbarButton97>(form, 150, 10, 80, 22);
+    std::vector<std::string> hover;
+    button->OnMouseEnter = [&hover](TObject*) { hover.push_back("enter"); };
+    button->OnMouseExit = [&hover](TObject*) { hover.push_back("exit"); };
+    SimulateMouse(*button, maMove, mbLeft, 0, Point(5, 5));
+    SimulateMouse(*other, maMove, mbLeft, 0, Point(5, 5));
+    EXPECT_EQ(hover, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_FALSE(button->MouseInControl());
+    EXPECT_TRUE(other->MouseInControl());
+    EXPECT_EQ(button->State(), bsUp97);
+}
+
+// The face as painted: flat buttons show a border only when hot or pressed.
+class FlatButtonPainting : public FlatButtonClicks
+{
+protected:
+    TColor At(int x, int y) { return ShownPixel(*button, Point(x, y)); }
+    static TColor System(TColor color) { return ColorToRGB(color); }
+};
+
+TEST_F(FlatButtonPainting, BordersByState)
+{
+    button->SetCaption("");
+    EXPECT_EQ(At(0, 0), System(clBtnFace));
+    EXPECT_EQ(At(79, 21), System(clBtnFace));
+
+    SimulateMouse(*button, maMove, mbLeft, 0, Point(5, 5));
+    EXPECT_EQ(At(0, 0), System(clBtnHighlight));
+    EXPECT_EQ(At(79, 21), System(clBtnShadow));
+
+    Press(5);
+    EXPECT_EQ(At(0, 0), System(clBtnShadow));
+    EXPECT_EQ(At(79, 21), System(clBtnHighlight));
+    Release(5);
+
+    button->SetNoBorder(true);
+    SimulateMouse(*button, maMove, mbLeft, 0, Point(5, 5));
+    EXPECT_EQ(At(0, 0), System(clBtnFace));
+}
+
+TEST_F(FlatButtonPainting, AHeldDownButtonAwayFromTheMouseIsCheckered)
+{
+    button->SetCaption("");
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    // Sunken border, then the face inside it in the dither of highlight and face.
+    EXPECT_EQ(At(0, 0), System(clBtnShadow));
+    EXPECT_EQ(At(1, 1), System(clBtnHighlight));
+    EXPECT_EQ(At(2, 1), System(clBtnFace));
+    EXPECT_EQ(At(2, 2), System(clBtnHighlight));
+
+    button->SetHighlightWhenDown(false);
+    EXPECT_EQ(At(1, 1), System(clBtnFace));
+}
+
+TEST_F(FlatButtonPainting, TheGlyphShowsItsStateCellAndItsMaskKeepsTheFace)
+{
+    button->SetCaption("");
+    button->SetBounds(10, 10, 24, 24);
+    // Three 8 x 8 cells: up red, disabled green, down blue; the mask leaves the top row out.
+    TBitmap picture;
+    Fill(picture, 24, 8, clRed);
+    picture.Canvas().Brush().SetColor(clLime);
+    picture.Canvas().FillRect(Rect(8, 0, 16, 8));
+    picture.Canvas().Brush().SetColor(clBlue);
+    picture.Canvas().FillRect(Rect(16, 0, 24, 8));
+    TBitmap mask;
+    Fill(mask, 24, 8, clBlack);
+    mask.Canvas().Brush().SetColor(clWhite);
+    mask.Canvas().FillRect(Rect(0, 0, 24, 1));
+    button->SetGlyph(picture);
+    button->SetGlyphMask(mask);
+    ASSERT_EQ(button->NumGlyphs(), 3);
+
+    // Centred in the face of 22 x 22 within the 1-pixel border: (1 + 7, 1 + 7).
+    EXPECT_EQ(At(8, 9), clRed);
+    EXPECT_EQ(At(8, 8), System(clBtnFace));
+    Press(3);
+    // Pressed, the content moves one pixel down and right.
+    EXPECT_EQ(At(9, 10), clBlue);
+    Release(3);
+    button->SetEnabled(false);
+    EXPECT_EQ(At(8, 9), clLime);
+}
+
+} // namespace

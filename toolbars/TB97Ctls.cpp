@@ -1,0 +1,681 @@
+#include "toolbars/TB97Ctls.h"
+
+#include "platform/vcl/DrawText.h"
+#include "platform/vcl/Edges.h"
+#include "platform/vcl/Tracking.h"
+#include "toolbars/TB97Cmn.h"
+#include "toolbars/TB97Vers.h"
+
+#include <algorithm>
+
+namespace {
+
+// What all flat buttons share: the one hot button, the timer that checks the mouse is still on
+// it, and the count of buttons, so that the last one frees the timer.
+struct TButtonShared
+{
+    TToolbarButton97* hot = nullptr;
+    TTimer* timer = nullptr;
+    int count = 0;
+};
+
+TButtonShared& Shared()
+{
+    static TButtonShared shared;
+    return shared;
+}
+
+constexpr int HoverCheckInterval = 125;
+// The spacing and margin a centring value of -1 stands for where the caption is measured.
+constexpr int DefaultSpacing = 4;
+
+bool SameRGB(TColor a, TColor b)
+{
+    return ColorToRGB(a) == ColorToRGB(b);
+}
+
+} // namespace
+
+void TButtonGlyph::Invalidate()
+{
+    for (std::optional<TStateImage>& image : images)
+        image.reset();
+}
+
+void TButtonGlyph::SetGlyph(const TBitmap& value)
+{
+    Invalidate();
+    glyph.Assign(value);
+    if (glyph.Width() > 0 && glyph.Height() > 0) {
+        transparentColor = glyph.Canvas().Pixels(0, glyph.Height() - 1);
+        const int cells = glyph.Width() / glyph.Height();
+        numGlyphs = glyph.Width() % glyph.Height() == 0 && cells >= 1 && cells < 6 ? cells : 1;
+    }
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+void TButtonGlyph::SetGlyphMask(const TBitmap& value)
+{
+    Invalidate();
+    glyphMask.Assign(value);
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+void TButtonGlyph::SetNumGlyphs(int value)
+{
+    if (value < 1 || value > 5)
+        value = 1;
+    if (value == numGlyphs)
+        return;
+    Invalidate();
+    numGlyphs = value;
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+bool TButtonGlyph::Opaque(int x, int y) const
+{
+    if (glyphMask.Width() > x && glyphMask.Height() > y)
+        return !SameRGB(glyphMask.Canvas().Pixels(x, y), clWhite);
+    return !SameRGB(glyph.Canvas().Pixels(x, y), transparentColor);
+}
+
+const TButtonGlyph::TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
+{
+    int index = state;
+    if (state != bsDisabled97 && index >= numGlyphs)
+        index = bsUp97;
+    std::optional<TStateImage>& image = images[std::size_t(index)];
+    if (image)
+        return *image;
+    image.emplace();
+    if (glyph.Width() == 0 || glyph.Height() == 0)
+        return *image;
+    const int cellWidth = glyph.Width() / numGlyphs;
+    const int cellHeight = glyph.Height();
+    const int cell = index < numGlyphs ? index : 0;
+    const TColor highlight = ColorToRGB(clBtnHighlight);
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    const TCanvas& pixels = glyph.Canvas();
+    if (state != bsDisabled97 || numGlyphs >= 2) {
+        // A picture's own disabled cell is drawn in the system's colours for its white and grey.
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = cell * cellWidth; x < (cell + 1) * cellWidth; ++x) {
+                if (!Opaque(x, y))
+                    continue;
+                TColor color = pixels.Pixels(x, y);
+                if (state == bsDisabled97 && SameRGB(color, clWhite))
+                    color = highlight;
+                else if (state == bsDisabled97 && SameRGB(color, static_cast<TColor>(0x808080)))
+                    color = shadow;
+                image->push_back({x - cell * cellWidth, y, color});
+            }
+        return *image;
+    }
+    // Made from the up image: its ink embossed, light below and right of the shadow.
+    std::vector<TPoint> ink;
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x) {
+            const TColor color = pixels.Pixels(x, y);
+            if (Opaque(x, y) && !SameRGB(color, transparentColor) && !SameRGB(color, clWhite) &&
+                !SameRGB(color, clSilver))
+                ink.push_back(Point(x, y));
+        }
+    for (const TPoint& at : ink)
+        image->push_back({at.X + 1, at.Y + 1, highlight});
+    for (const TPoint& at : ink)
+        image->push_back({at.X, at.Y, shadow});
+    return *image;
+}
+
+TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,
+                                                    const std::string& caption, TButtonLayout layout,
+                                                    int margin, int spacing, int arrowWidth, bool drawGlyph,
+                                                    bool drawCaption) const
+{
+    const int W = client.Width();
+    const int H = client.Height();
+    TSize glyphSize;
+    if (drawGlyph && glyph.Width() > 0 && glyph.Height() > 0)
+        glyphSize = TSize{glyph.Width() / numGlyphs, glyph.Height()};
+    const bool hasGlyph = glyphSize.cx != 0 && glyphSize.cy != 0;
+    const int aw = arrowWidth;
+    const int ah = arrowWidth != 0 ? 3 : 0;
+    if ((layout == blGlyphTop || layout == blGlyphBottom) && !hasGlyph)
+        layout = blGlyphLeft;
+    const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+
+    TSize textSize;
+    if (drawCaption && !caption.empty()) {
+        const std::string shown = StripAccelerators(caption).text;
+        textSize = TSize{canvas.TextWidth(shown), GetTextMetric(canvas).Height};
+    }
+
+    TButtonContentLayout result;
+    TPoint& glyphPos = result.GlyphPos;
+    TPoint textPos;
+    TPoint& arrowPos = result.ArrowPos;
+    if (horizontal) {
+        glyphPos.Y = (H - glyphSize.cy + 1) / 2;
+        textPos.Y = (H - textSize.cy + 1) / 2;
+    } else {
+        glyphPos.X = (W - glyphSize.cx - aw + 1) / 2;
+        textPos.X = (W - textSize.cx + 1) / 2;
+        arrowPos.X = hasGlyph ? glyphPos.X + glyphSize.cx : textPos.X + textSize.cx;
+    }
+
+    if (textSize.cx == 0 || !hasGlyph)
+        spacing = 0;
+    // The free length along the layout's axis, before the margin and spacing.
+    const int length = horizontal ? W : H;
+    const int content = horizontal ? glyphSize.cx + textSize.cx + aw : glyphSize.cy + textSize.cy;
+    if (margin == -1 && spacing == -1) {
+        margin = (length - content) / 3;
+        spacing = margin;
+    } else if (margin == -1) {
+        margin = (length - content - spacing + 1) / 2;
+    } else if (spacing == -1) {
+        const int rest = horizontal ? W - margin - glyphSize.cx - aw - textSize.cx
+                                    : H - margin - glyphSize.cy - textSize.cy;
+        spacing = rest / 2;
+    }
+
+    switch (layout) {
+    case blGlyphLeft:
+        glyphPos.X = margin;
+        textPos.X = glyphPos.X + glyphSize.cx + spacing;
+        arrowPos.X = textPos.X + textSize.cx;
+        break;
+    case blGlyphRight:
+        arrowPos.X = W - margin - aw;
+        glyphPos.X = arrowPos.X - glyphSize.cx;
+        textPos.X = glyphPos.X - spacing - textSize.cx;
+        break;
+    case blGlyphTop:
+        glyphPos.Y = margin;
+        textPos.Y = glyphPos.Y + glyphSize.cy + spacing;
+        break;
+    case blGlyphBottom:
+        glyphPos.Y = H - margin - glyphSize.cy;
+        textPos.Y = glyphPos.Y - spacing - textSize.cy;
+        break;
+    }
+    arrowPos.X += 1;
+    arrowPos.Y = hasGlyph ? glyphPos.Y + (glyphSize.cy - ah) / 2 : textPos.Y + (textSize.cy - ah) / 2;
+
+    const TPoint shift = Point(client.Left + offset.X, client.Top + offset.Y);
+    glyphPos = Point(glyphPos.X + shift.X, glyphPos.Y + shift.Y);
+    arrowPos = Point(arrowPos.X + shift.X, arrowPos.Y + shift.Y);
+    result.TextBounds = Rect(textPos.X + shift.X, textPos.Y + shift.Y, textPos.X + shift.X + textSize.cx,
+                             textPos.Y + shift.Y + textSize.cy);
+    return result;
+}
+
+void TButtonGlyph::DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
+                                  TButtonState97 state, TAlignment alignment) const
+{
+    const unsigned format = (alignment == taLeftJustify    ? DT_LEFT
+                             : alignment == taRightJustify ? DT_RIGHT
+                                                           : DT_CENTER) |
+                            DT_SINGLELINE | DT_VCENTER;
+    canvas.Brush().SetStyle(bsClear);
+    if (state != bsDisabled97) {
+        DrawText(canvas, caption, bounds, format);
+        return;
+    }
+    const TColor fontColor = canvas.Font().Color();
+    canvas.Font().SetColor(ColorToRGB(clBtnHighlight));
+    TRect moved = bounds;
+    moved.Left += 1;
+    moved.Top += 1;
+    moved.Right += 1;
+    moved.Bottom += 1;
+    DrawText(canvas, caption, moved, format);
+    canvas.Font().SetColor(ColorToRGB(clBtnShadow));
+    DrawText(canvas, caption, bounds, format);
+    canvas.Font().SetColor(fontColor);
+}
+
+void TButtonGlyph::DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState97 state, int arrowWidth)
+{
+    const int c = x + arrowWidth / 2;
+    const auto triangle = [&canvas](TColor color, std::vector<TPoint> points) {
+        color = ColorToRGB(color);
+        canvas.Pen().SetColor(color);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(color);
+        canvas.Polygon(points);
+    };
+    if (state == bsDisabled97) {
+        triangle(clBtnHighlight, {Point(c - 1, y + 1), Point(c + 3, y + 1), Point(c + 1, y + 3)});
+        triangle(clBtnShadow, {Point(c - 2, y), Point(c + 2, y), Point(c, y + 2)});
+    } else {
+        triangle(canvas.Font().Color(), {Point(c - 2, y), Point(c + 2, y), Point(c, y + 2)});
+    }
+}
+
+void TButtonGlyph::Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
+                        TButtonLayout layout, int margin, int spacing, int arrowWidth, TButtonState97 state,
+                        TAlignment alignment, bool drawGlyph, bool drawCaption)
+{
+    const TButtonContentLayout placed = CalcButtonLayout(canvas, client, offset, caption, layout, margin,
+                                                         spacing, arrowWidth, drawGlyph, drawCaption);
+    if (drawGlyph)
+        for (const TGlyphPixel& pixel : CreateButtonGlyph(state))
+            canvas.SetPixels(placed.GlyphPos.X + pixel.x, placed.GlyphPos.Y + pixel.y, pixel.color);
+    if (drawCaption)
+        DrawButtonText(canvas, caption, placed.TextBounds, state, alignment);
+    if (arrowWidth != 0)
+        DrawDropdownArrow(canvas, placed.ArrowPos.X, placed.ArrowPos.Y, state, arrowWidth);
+}
+
+TToolbarButton97::TToolbarButton97(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 23, 22);
+    glyph.OnChange = [this](TObject*) { Redraw(); };
+    TButtonShared& shared = Shared();
+    if (!shared.timer) {
+        shared.timer = new TTimer(nullptr);
+        shared.timer->SetEnabled(false);
+        shared.timer->SetInterval(HoverCheckInterval);
+    }
+    ++shared.count;
+    TB97HookClients().InstallHookClient(ButtonHookProc, HookCodes({hcActivateApp, hcGetMessage}), false);
+}
+
+TToolbarButton97::~TToolbarButton97()
+{
+    BeginDestroy();
+    StopTracking();
+    TB97HookClients().RemoveHookClient(ButtonHookProc);
+    TButtonShared& shared = Shared();
+    if (--shared.count == 0) {
+        delete shared.timer;
+        shared.timer = nullptr;
+    }
+}
+
+std::string TToolbarButton97::Version() const
+{
+    return FlatButtonVersionText;
+}
+
+void TToolbarButton97::SetAllowAllUp(bool value)
+{
+    allowAllUp = value;
+    UpdateGroup();
+}
+
+void TToolbarButton97::SetAlignment(TAlignment value)
+{
+    StoreAndRedraw(alignment, value);
+}
+
+void TToolbarButton97::SetDisplayMode(TButtonDisplayMode value)
+{
+    StoreAndRedraw(displayMode, value);
+}
+
+void TToolbarButton97::SetDown(bool value)
+{
+    if (groupIndex == 0)
+        value = false;
+    if (value == down || (down && !allowAllUp))
+        return;
+    down = value;
+    state = !Enabled() ? bsDisabled97 : down ? bsExclusive97 : bsUp97;
+    Redraw();
+    if (down)
+        UpdateGroup();
+}
+
+void TToolbarButton97::UpdateUsesDropdown()
+{
+    const bool uses = dropdownAlways || dropdownMenu;
+    if (uses == usesDropdown)
+        return;
+    usesDropdown = uses;
+    if (dropdownArrow || dropdownCombo)
+        Redraw();
+}
+
+void TToolbarButton97::SetDropdownAlways(bool value)
+{
+    dropdownAlways = value;
+    UpdateUsesDropdown();
+}
+
+void TToolbarButton97::SetDropdownMenu(TTBPopupMenu* value)
+{
+    dropdownMenu = value;
+    UpdateUsesDropdown();
+}
+
+void TToolbarButton97::SetDropdownArrow(bool value)
+{
+    StoreAndRedraw(dropdownArrow, value);
+}
+
+void TToolbarButton97::SetDropdownArrowWidth(int value)
+{
+    value = std::max(value, 7);
+    if (value == dropdownArrowWidth)
+        return;
+    const int grown = value - dropdownArrowWidth;
+    dropdownArrowWidth = value;
+    if (dropdownCombo)
+        SetWidth(Width() + grown);
+    Redraw();
+}
+
+void TToolbarButton97::SetDropdownCombo(bool value)
+{
+    if (value == dropdownCombo)
+        return;
+    dropdownCombo = value;
+    // By the same amount both ways, so that turning it on and off leaves the width as it was.
+    SetWidth(value ? Width() + ComboWidth() : std::max(Width() - ComboWidth(), 1));
+    Redraw();
+}
+
+void TToolbarButton97::SetFlat(bool value)
+{
+    StoreAndRedraw(flat, value);
+}
+
+void TToolbarButton97::SetGroupIndex(int value)
+{
+    groupIndex = value;
+    UpdateGroup();
+}
+
+void TToolbarButton97::SetHighlightWhenDown(bool value)
+{
+    if (value == highlightWhenDown)
+        return;
+    highlightWhenDown = value;
+    if (down)
+        Redraw();
+}
+
+void TToolbarButton97::SetLayout(TButtonLayout value)
+{
+    StoreAndRedraw(layout, value);
+}
+
+void TToolbarButton97::SetMargin(int value)
+{
+    if (value >= -1)
+        StoreAndRedraw(margin, value);
+}
+
+void TToolbarButton97::SetNoBorder(bool value)
+{
+    if (value == noBorder)
+        return;
+    noBorder = value;
+    Invalidate();
+}
+
+void TToolbarButton97::SetNumGlyphs(int value)
+{
+    glyph.SetNumGlyphs(std::clamp(value, 1, 5));
+}
+
+void TToolbarButton97::SetSpacing(int value)
+{
+    StoreAndRedraw(spacing, value);
+}
+
+void TToolbarButton97::UpdateGroup()
+{
+    if (groupIndex == 0 || !Parent())
+        return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* other = dynamic_cast<TToolbarButton97*>(Parent()->Controls(i));
+        if (!other || other == this || other->groupIndex != groupIndex)
+            continue;
+        if (down && other->down) {
+            other->down = false;
+            other->state = bsUp97;
+            other->Redraw();
+        }
+        other->allowAllUp = allowAllUp;
+    }
+}
+
+bool TToolbarButton97::PointInButton(int x, int y) const
+{
+    const int width = dropdownCombo && usesDropdown ? ClientWidth() - ComboWidth() : ClientWidth();
+    return x >= 0 && x < width && y >= 0 && y < ClientHeight();
+}
+
+void TToolbarButton97::MouseEntered()
+{
+    if (!Enabled() || mouseInControl)
+        return;
+    mouseInControl = true;
+    if (state == bsUp97)
+        state = bsMouseIn97;
+    if (flat || NumGlyphs() == 5)
+        Redraw();
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TToolbarButton97::MouseLeft()
+{
+    if (!Enabled() || !mouseInControl || mouseIsDown)
+        return;
+    mouseInControl = false;
+    StopTracking();
+    const TButtonState97 old = state;
+    if (state == bsMouseIn97 || (state == bsDown97 && !inClick))
+        state = RaisedState();
+    if (flat || NumGlyphs() == 5 || (old == bsMouseIn97) != (old != state))
+        Redraw();
+    if (OnMouseExit)
+        OnMouseExit(this);
+}
+
+void TToolbarButton97::CheckMouseStillIn()
+{
+    if (FindDragTarget(GetCursorPos(), true) != this)
+        MouseLeft();
+}
+
+void TToolbarButton97::StopTracking()
+{
+    TButtonShared& shared = Shared();
+    if (shared.hot != this)
+        return;
+    shared.hot = nullptr;
+    if (shared.timer)
+        shared.timer->SetEnabled(false);
+}
+
+void TToolbarButton97::ButtonHookProc(THookProcCode Code, HWND, WPARAM WParam, LPARAM)
+{
+    TToolbarButton97* hot = Shared().hot;
+    if (!hot)
+        return;
+    if (Code == hcActivateApp && WParam == 0 && !hot->showBorderWhenInactive)
+        hot->MouseLeft();
+    else if (Code == hcGetMessage && FindDragTarget(GetCursorPos(), true) != hot)
+        hot->MouseLeft();
+}
+
+void TToolbarButton97::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button != mbLeft || !Enabled()) {
+        TGraphicControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    MouseEntered();
+    // A press on a drop-down button opens its menu at once, unless it is on a split button's face.
+    menuIsDown = usesDropdown && !(dropdownCombo && X < Width() - ComboWidth());
+    if (!down) {
+        state = bsDown97;
+        Redraw();
+    } else if (allowAllUp) {
+        Redraw();
+    }
+    if (!menuIsDown)
+        mouseIsDown = true;
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (menuIsDown)
+        Click();
+    menuIsDown = false;
+}
+
+void TToolbarButton97::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (mouseIsDown) {
+        const TButtonState97 moved = down ? bsExclusive97 : PointInButton(X, Y) ? bsDown97 : bsUp97;
+        if (moved != state) {
+            state = moved;
+            Redraw();
+        }
+    }
+    TButtonShared& shared = Shared();
+    if (shared.hot == this || FindDragTarget(GetCursorPos(), true) != this)
+        return;
+    if (shared.hot)
+        shared.hot->MouseLeft();
+    if (showBorderWhenInactive || ApplicationIsActive()) {
+        shared.hot = this;
+        shared.timer->OnTimer = [this](TObject*) { CheckMouseStillIn(); };
+        shared.timer->SetEnabled(true);
+        MouseEntered();
+    }
+}
+
+void TToolbarButton97::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbRight && Enabled()) {
+        mouseIsDown = false;
+        MouseLeft();
+    }
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (Button != mbLeft || !mouseIsDown)
+        return;
+    mouseIsDown = false;
+    if (PointInButton(X, Y))
+        Click();
+    else
+        MouseLeft();
+}
+
+void TToolbarButton97::Click()
+{
+    inClick = true;
+    if (groupIndex != 0 && !menuIsDown)
+        SetDown(!down);
+    const bool dropdownPath = usesDropdown && !(dropdownCombo && !menuIsDown);
+    // The button shows pressed while its click or its menu runs.
+    if (state == bsUp97 || state == bsMouseIn97) {
+        state = bsDown97;
+        Redraw();
+    }
+    MouseLeft();
+    if (dropdownPath) {
+        if (!dropdownCombo)
+            TGraphicControl::Click();
+        bool showMenu = dropdownMenu != nullptr;
+        bool removeClicks = true;
+        if (OnDropdown)
+            OnDropdown(this, showMenu, removeClicks);
+        if (dropdownMenu && showMenu) {
+            const TPoint at = ClientToScreen(Point(0, Height()));
+            dropdownMenu->Popup(at.X, at.Y);
+        }
+        // The click that closed the menu must not open it again.
+        if (removeClicks)
+            RemoveQueuedClicks(*this);
+    } else {
+        if (TForm* form = GetParentForm(this))
+            form->SetModalResult(modalResult);
+        TGraphicControl::Click();
+    }
+    inClick = false;
+    if (state == bsDown97)
+        state = bsUp97;
+    if (!Destroying()) {
+        Redraw();
+        MouseLeft();
+    }
+}
+
+void TToolbarButton97::DefaultHandler(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_ENABLEDCHANGED:
+        if (!Enabled()) {
+            state = bsDisabled97;
+            mouseInControl = false;
+            mouseIsDown = false;
+            StopTracking();
+        } else if (state == bsDisabled97) {
+            state = RaisedState();
+        }
+        Redraw();
+        return;
+    case CM_TEXTCHANGED:
+        Redraw();
+        return;
+    default:
+        TGraphicControl::DefaultHandler(Message);
+    }
+}
+
+void TToolbarButton97::Paint()
+{
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(Font());
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
+    canvas.FillRect(ClientRect());
+
+    const bool drawDown = state == bsDown97 || state == bsExclusive97;
+    const bool split = dropdownCombo && usesDropdown;
+    const bool showDown = state == bsExclusive97 || (state == bsDown97 && !(split && menuIsDown));
+    const bool border = !noBorder && (!flat || drawDown || (mouseInControl && state != bsDisabled97));
+    const auto edgeOf = [this](bool pressed) {
+        if (flat)
+            return pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER;
+        return pressed ? EDGE_SUNKEN : EDGE_RAISED;
+    };
+    const unsigned edgeFlags = flat ? BF_RECT : BF_RECT | BF_MIDDLE;
+
+    TRect face = ClientRect();
+    if (split) {
+        if (border) {
+            TRect arrowPart = Rect(Width() - ComboWidth(), 0, Width() - 2, Height());
+            DrawEdge(canvas, arrowPart, edgeOf(drawDown && menuIsDown), edgeFlags);
+        }
+        face.Right -= ComboWidth();
+    }
+    if (border) {
+        TRect edge = face;
+        DrawEdge(canvas, edge, edgeOf(showDown), edgeFlags);
+    }
+    if (!noBorder) {
+        const int inset = flat ? 1 : 2;
+        face = Rect(face.Left + inset, face.Top + inset, face.Right - inset, face.Bottom - inset);
+    }
+    TPoint offset;
+    if (showDown) {
+        if (state == bsExclusive97 && !(flat && mouseInControl) && !menuIsDown && highlightWhenDown)
+            FillDither(canvas, face, ColorToRGB(clBtnFace), ColorToRGB(clBtnHighlight));
+        offset = Point(1, 1);
+    }
+    const bool innerArrow = dropdownArrow && !dropdownCombo && usesDropdown;
+    glyph.Draw(canvas, face, offset, Caption(), layout, margin, spacing, innerArrow ? dropdownArrowWidth : 0,
+               state, alignment, displayMode != dmTextOnly, displayMode != dmGlyphOnly);
+    if (split)
+        TButtonGlyph::DrawDropdownArrow(canvas, Width() - ComboWidth(), Height() / 2 - 1, state,
+                                        dropdownArrowWidth);
+}

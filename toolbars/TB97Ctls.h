@@ -1,0 +1,241 @@
+#pragma once
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "toolbars/TB2Hook.h"
+#include "toolbars/TB2Item.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the glyph stands beside the caption.
+enum TButtonLayout
+{
+    blGlyphLeft,
+    blGlyphRight,
+    blGlyphTop,
+    blGlyphBottom
+};
+
+enum TButtonDisplayMode
+{
+    dmBoth,
+    dmGlyphOnly,
+    dmTextOnly
+};
+
+// The look of a flat button; the numbers are the cells of its glyph picture.
+enum TButtonState97
+{
+    bsUp97,
+    bsDisabled97,
+    bsDown97,
+    bsExclusive97,
+    bsMouseIn97
+};
+
+// Before a drop-down menu shows: the handler may keep the menu from showing, and may keep the
+// clicks that closed it.
+using TButtonDropdownEvent = std::function<void(TObject* Sender, bool& ShowMenu, bool& RemoveClicks)>;
+
+// Where the parts of a button's content go, in the button's coordinates.
+struct TButtonContentLayout
+{
+    TPoint GlyphPos;
+    TRect TextBounds;
+    TPoint ArrowPos;
+};
+
+// The glyph of a flat button: a picture holding NumGlyphs state images side by side, an optional
+// monochrome mask (white is transparent), and the image of each state, built once when first drawn.
+class TButtonGlyph
+{
+public:
+    const TBitmap& Glyph() const { return glyph; }
+    // Takes a copy; a picture whose width is 1 to 5 times its height holds that many states.
+    void SetGlyph(const TBitmap& value);
+    const TBitmap& GlyphMask() const { return glyphMask; }
+    void SetGlyphMask(const TBitmap& value);
+    int NumGlyphs() const { return numGlyphs; }
+    // 1 for a value outside 1..5.
+    void SetNumGlyphs(int value);
+
+    // Places glyph, caption and the inner drop-down arrow (when arrowWidth is not 0) within client
+    // (the face), moved by offset. The caption is measured with the canvas's font.
+    TButtonContentLayout CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,
+                                          const std::string& caption, TButtonLayout layout, int margin,
+                                          int spacing, int arrowWidth, bool drawGlyph,
+                                          bool drawCaption) const;
+    void Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
+              TButtonLayout layout, int margin, int spacing, int arrowWidth, TButtonState97 state,
+              TAlignment alignment, bool drawGlyph, bool drawCaption);
+    // The small triangle of a drop-down button with its left edge at x.
+    static void DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState97 state, int arrowWidth);
+
+    // After the picture, the mask or the number of images changed.
+    TNotifyEvent OnChange;
+
+private:
+    struct TGlyphPixel
+    {
+        int x;
+        int y;
+        TColor color;
+    };
+    using TStateImage = std::vector<TGlyphPixel>;
+
+    // Forgets the state images, to be built again from the current picture.
+    void Invalidate();
+    const TStateImage& CreateButtonGlyph(TButtonState97 state);
+    bool Opaque(int x, int y) const;
+    void DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
+                        TButtonState97 state, TAlignment alignment) const;
+
+    TBitmap glyph;
+    TBitmap glyphMask;
+    int numGlyphs = 1;
+    TColor transparentColor = clBlack;
+    std::array<std::optional<TStateImage>, 5> images;
+};
+
+// A windowless push button drawn flat until the mouse is over it, with a glyph, a caption beside,
+// above or below it, optional radio groups, and an optional drop-down menu that is the button's
+// whole action or, as a split button, the action of a separate arrow part.
+class TToolbarButton97 : public TGraphicControl
+{
+public:
+    explicit TToolbarButton97(TComponent* AOwner);
+    ~TToolbarButton97() override;
+
+    // A down button of a group can be raised by clicking it.
+    bool AllowAllUp() const { return allowAllUp; }
+    void SetAllowAllUp(bool value);
+    TAlignment Alignment() const { return alignment; }
+    void SetAlignment(TAlignment value);
+    TButtonDisplayMode DisplayMode() const { return displayMode; }
+    void SetDisplayMode(TButtonDisplayMode value);
+    // Held down; only a button of a group can be.
+    bool Down() const { return down; }
+    void SetDown(bool value);
+    // Behaves as a drop-down button even without a menu.
+    bool DropdownAlways() const { return dropdownAlways; }
+    void SetDropdownAlways(bool value);
+    // Draws a small arrow beside the caption of a drop-down button that is not split.
+    bool DropdownArrow() const { return dropdownArrow; }
+    void SetDropdownArrow(bool value);
+    // The width of the arrow area; at least 7.
+    int DropdownArrowWidth() const { return dropdownArrowWidth; }
+    void SetDropdownArrowWidth(int value);
+    // A split button: the arrow part opens the menu, the face clicks. Turning it on widens the
+    // button by the arrow part, turning it off narrows it as much.
+    bool DropdownCombo() const { return dropdownCombo; }
+    void SetDropdownCombo(bool value);
+    TTBPopupMenu* DropdownMenu() const { return dropdownMenu; }
+    void SetDropdownMenu(TTBPopupMenu* value);
+    // The border shows only when hot, pressed or held down.
+    bool Flat() const { return flat; }
+    void SetFlat(bool value);
+    const TBitmap& Glyph() const { return glyph.Glyph(); }
+    void SetGlyph(const TBitmap& value) { glyph.SetGlyph(value); }
+    const TBitmap& GlyphMask() const { return glyph.GlyphMask(); }
+    void SetGlyphMask(const TBitmap& value) { glyph.SetGlyphMask(value); }
+    // Buttons of the same parent with the same value other than 0 form a radio group.
+    int GroupIndex() const { return groupIndex; }
+    void SetGroupIndex(int value);
+    // A held-down button not under the mouse shows a checkered face.
+    bool HighlightWhenDown() const { return highlightWhenDown; }
+    void SetHighlightWhenDown(bool value);
+    TButtonLayout Layout() const { return layout; }
+    void SetLayout(TButtonLayout value);
+    // From the edge to the content; -1 centres. Values below -1 are refused.
+    int Margin() const { return margin; }
+    void SetMargin(int value);
+    // Given to the parent form by a click that opens no menu.
+    TModalResult ModalResult() const { return modalResult; }
+    void SetModalResult(TModalResult value) { modalResult = value; }
+    bool NoBorder() const { return noBorder; }
+    void SetNoBorder(bool value);
+    int NumGlyphs() const { return glyph.NumGlyphs(); }
+    // 0 becomes 1, values above 5 become 5.
+    void SetNumGlyphs(int value);
+    // The hot border shows also while another program is active.
+    bool ShowBorderWhenInactive() const { return showBorderWhenInactive; }
+    void SetShowBorderWhenInactive(bool value) { showBorderWhenInactive = value; }
+    // Between glyph and caption; -1 centres.
+    int Spacing() const { return spacing; }
+    void SetSpacing(int value);
+    std::string Version() const;
+
+    TButtonState97 State() const { return state; }
+    // The mouse is over the button (it is the hot one).
+    bool MouseInControl() const { return mouseInControl; }
+
+    void Click() override;
+
+    TButtonDropdownEvent OnDropdown;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseExit;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DefaultHandler(TMessage& Message) override;
+
+private:
+    static void ButtonHookProc(THookProcCode Code, HWND Wnd, WPARAM WParam, LPARAM LParam);
+
+    void Redraw() { Invalidate(); }
+    // The writers of the properties that only change the look.
+    template <class T> void StoreAndRedraw(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Redraw();
+    }
+    void UpdateGroup();
+    void UpdateUsesDropdown();
+    // The width of the arrow part of a split button.
+    int ComboWidth() const { return dropdownArrowWidth + 2; }
+    bool PointInButton(int x, int y) const;
+    void MouseEntered();
+    void MouseLeft();
+    void CheckMouseStillIn();
+    void StopTracking();
+    // The up look, or held down in a group.
+    TButtonState97 RaisedState() const { return down && groupIndex != 0 ? bsExclusive97 : bsUp97; }
+
+    TButtonGlyph glyph;
+    TButtonState97 state = bsUp97;
+    bool allowAllUp = false;
+    TAlignment alignment = taCenter;
+    TButtonDisplayMode displayMode = dmBoth;
+    bool down = false;
+    bool dropdownAlways = false;
+    bool dropdownArrow = true;
+    int dropdownArrowWidth = 9;
+    bool dropdownCombo = false;
+    TTBPopupMenu* dropdownMenu = nullptr;
+    bool flat = true;
+    int groupIndex = 0;
+    bool highlightWhenDown = true;
+    TButtonLayout layout = blGlyphLeft;
+    int margin = -1;
+    TModalResult modalResult = mrNone;
+    bool noBorder = false;
+    bool showBorderWhenInactive = false;
+    int spacing = 4;
+
+    bool inClick = false;
+    bool mouseInControl = false;
+    bool mouseIsDown = false;
+    bool menuIsDown = false;
+    bool usesDropdown = false;
+};
