@@ -24,6 +24,7 @@ class TAction;
 class TActionList;
 class TFS_MixTable;
 class TRzSizePanel;
+class TRzLauncher;
 class TMemIniFile;
 class TOpenDialog;
 class TSaveDialog;
@@ -142,6 +143,8 @@ public:
     TPrinterSetupDialog* PrinterSetupDialog1;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
+    // Starts the update tool and waits for it on a worker of its own, reporting nothing.
+    TRzLauncher* FSUpdateLauncher;
     void ApplyFileDialogTexts();
     void LoadRecentFiles();
     void SaveRecentFiles(TMemIniFile& ini) const;
