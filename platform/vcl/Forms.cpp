@@ -10,9 +10,11 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdlib>
 #include <iostream>
 
@@ -204,6 +206,29 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
     ApplyWindowFlags();
 }
 
+void TForm::SetWindowShape(const std::vector<TRect>& Rects)
+{
+    QWidget& window = Impl().Widget();
+    if (Rects.empty()) {
+        window.clearMask();
+        return;
+    }
+    std::vector<QRect> rects;
+    rects.reserve(Rects.size());
+    for (const TRect& r : Rects)
+        rects.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    window.setMask(region);
+}
+
+bool TForm::WindowShows(int X, int Y) const
+{
+    const QWidget& window = Impl().Widget();
+    const QRect whole(0, 0, Width(), Height());
+    return whole.contains(X, Y) && (window.mask().isEmpty() || window.mask().contains(QPoint(X, Y)));
+}
+
 void TForm::SetFormStyle(TFormStyle value)
 {
     formStyle = value;
@@ -319,6 +344,13 @@ void TForm::DefaultHandler(TMessage& Message)
         break;
     case CM_RELEASE:
         delete this;
+        break;
+    case WM_SYSCOMMAND:
+        // The window manager moves the window, following the mouse while the button is held.
+        if ((Message.WParam & 0xFFF0) == SC_MOVE) {
+            if (QWindow* window = Impl().Widget().windowHandle())
+                window->startSystemMove();
+        }
         break;
     default:
         TWinControl::DefaultHandler(Message);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The result of a modal form, with the platform's numbers.
 constexpr TModalResult mrNone = 0;
@@ -62,6 +63,12 @@ enum TWindowState
     wsMaximized
 };
 
+// The window system's commands to a window: SC_MOVE, combined with HTCAPTION as a press on the
+// title bar makes it, moves the window with the mouse until the button is released.
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM HTCAPTION = 2;
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -114,6 +121,14 @@ public:
 
     TPosition Position() const { return position; }
     void SetPosition(TPosition value) { position = value; }
+
+    // The window shows only the rectangles, given in its own coordinates, and lets what lies below
+    // show elsewhere; an empty list gives it back its whole rectangle. The rectangles are the runs of
+    // a picture: bands one pixel high, row after row from the top and left to right in a row, never
+    // touching one another.
+    void SetWindowShape(const std::vector<TRect>& Rects);
+    // Whether the point of the window, in its own coordinates, shows.
+    bool WindowShows(int X, int Y) const;
 
     // A hidden form takes the state when it is shown.
     TWindowState WindowState() const;
