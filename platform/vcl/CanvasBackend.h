@@ -43,6 +43,9 @@ void WatchCanvasDrawing(TCanvas& canvas, std::function<void()> drawn);
 // canvas has done is already in the image.
 const QImage& BitmapImage(const TBitmap& bitmap);
 
+// The image with every pixel of the colour left out (transparent).
+QImage WithoutColour(const QImage& image, TColor colour);
+
 // The image with every pixel of the colour of its bottom-left pixel left out (transparent), as
 // transparent pictures and button glyphs show.
 QImage WithoutBottomLeftColour(const QImage& image);
