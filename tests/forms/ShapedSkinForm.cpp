@@ -1,12 +1,15 @@
 // A window to look at: a skin of its own making on a shaped form, with bitmap buttons on it. The
 // skin's ground (magenta) is cut out of the window, and so is a round hole in its body; the buttons'
 // olive pixels show the skin below them. Pressing anywhere on the skin drags the window. It stands
-// at (100, 80) on the screen until it is closed.
+// at (100, 80) on the screen until it is closed. With the argument --whole the window keeps its
+// rectangle, magenta and all, to compare a screenshot of it with one of the shaped window.
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Toolkit.h"
 #include "widgets/RzBmpBtn.h"
 #include "widgets/dxfShapedForm.h"
+
+#include <string>
 
 namespace {
 
@@ -52,14 +55,16 @@ void DrawGlyph(TBitmap& glyph)
 int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
-    auto* form = new TForm(Application);
+    TForm* form = nullptr;
+    Application->CreateForm(form);
     form->SetBounds(100, 80, 300, 150);
     auto* shaped = new TdxfShapedForm(form);
     shaped->SetParent(form);
     shaped->SetBounds(0, 0, 300, 150);
     DrawSkin(shaped->Picture());
     shaped->SetCaptionColor(clYellow);
-    shaped->SetActive(true);
+    shaped->SetActive(argc < 2 || std::string(argv[1]) != "--whole");
+    form->SetBorderStyle(bsNone);
     TBitmap glyph;
     DrawGlyph(glyph);
     for (int i = 0; i < 7; ++i) {
