@@ -4,6 +4,7 @@
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
+#include "platform/vcl/Tracking.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QApplication>
@@ -336,6 +337,32 @@ bool TForm::DialogChar(WORD Key)
     return FindInside<TLabel>(*this, [Key](TLabel& label) { return label.DialogChar(Key); }) != nullptr;
 }
 
+namespace {
+// Where the window system does not move windows itself, the window follows the mouse until the
+// left button, held now, is released.
+void FollowMouse(TForm& form)
+{
+    // Only a press being held moves the window: its release ends the move.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const TPoint start = GetCursorPos();
+    const TPoint origin{form.Left(), form.Top()};
+    TrackInput([&](const TTrackInput& input) {
+        switch (input.Kind) {
+        case tiMouseMove:
+            form.SetBounds(origin.X + input.Pos.X - start.X, origin.Y + input.Pos.Y - start.Y, form.Width(),
+                           form.Height());
+            return tvSwallow;
+        case tiMouseUp:
+            return tvEnd;
+        default:
+            return tvSwallow;
+        }
+    });
+}
+
+} // namespace
+
 void TForm::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -346,10 +373,12 @@ void TForm::DefaultHandler(TMessage& Message)
         delete this;
         break;
     case WM_SYSCOMMAND:
-        // The window manager moves the window, following the mouse while the button is held.
+        // The window manager moves the window, following the mouse while the button is held; without
+        // one that does, the window follows the mouse itself.
         if ((Message.WParam & 0xFFF0) == SC_MOVE) {
-            if (QWindow* window = Impl().Widget().windowHandle())
-                window->startSystemMove();
+            QWindow* window = Impl().Widget().windowHandle();
+            if (!window || !window->startSystemMove())
+                FollowMouse(*this);
         }
         break;
     default:
