@@ -26,6 +26,7 @@ class TFS_MixTable;
 class TRzSizePanel;
 class TRzPanel;
 class TRzStatusBar;
+class TRzLauncher;
 class TMemIniFile;
 class TOpenDialog;
 class TSaveDialog;
@@ -144,6 +145,8 @@ public:
     TPrinterSetupDialog* PrinterSetupDialog1;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
+    // Starts the update tool and waits for it on a worker of its own, reporting nothing.
+    TRzLauncher* FSUpdateLauncher;
     void ApplyFileDialogTexts();
     void LoadRecentFiles();
     void SaveRecentFiles(TMemIniFile& ini) const;

@@ -26,6 +26,7 @@
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2MRU.h"
+#include "widgets/RzLaunch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,13 +43,18 @@ void ReportMissingProgram(const std::string& program)
 }
 
 // The update tool lies outside the program, in its folder, and is told the build date and version.
-bool StartUpdateTool()
+// It is a program of the system this one came from: a copy put there is started, the desktop choosing
+// how when it is no program of this system; without one the user learns which file is missing.
+bool StartUpdateTool(TRzLauncher& launcher)
 {
     const std::string tool = ProgramFolder() + "ZEDevore.exe";
-    if (!StartProgram(tool, {"update", "20040915", "\"4.1.0\""})) {
+    if (!FileExists(tool)) {
         ReportMissingProgram(tool);
         return false;
     }
+    launcher.SetFileName(tool);
+    launcher.SetParameters("update 20040915 \"4.1.0\"");
+    launcher.Launch();
     return true;
 }
 
@@ -294,8 +300,10 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
     AttachAction(A::Fichier_Imprimer, [this](TObject*) { PrintScore(); });
     AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });
-    AttachAction(A::Aide_ZEDevore, [](TObject*) {
-        if (StartUpdateTool()) {
+    FSUpdateLauncher = new TRzLauncher(this);
+    FSUpdateLauncher->SetName("FSUpdateLauncher");
+    AttachAction(A::Aide_ZEDevore, [this](TObject*) {
+        if (StartUpdateTool(*FSUpdateLauncher)) {
             Config->DateLastZEDevore = TodayAsDigits();
         }
     });

@@ -1,20 +1,22 @@
 #include "platform/os/Process.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 
 extern char** environ;
-
-namespace {
 
 bool IsExecutableFile(const std::string& path)
 {
@@ -23,6 +25,8 @@ bool IsExecutableFile(const std::string& path)
     };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
+
+namespace {
 
 // The first executable file of that name in the folders of PATH, empty when there is none.
 std::string FindOnPath(std::string_view name)
@@ -58,11 +62,12 @@ void ReapInBackground(pid_t child)
 
 } // namespace
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments)
+namespace {
+
+// Starts the executable at path in folder (the current one when empty) and gives its process id, or
+// -1 when it could not be started.
+pid_t Spawn(const std::string& path, const std::vector<std::string>& arguments, const std::string& folder)
 {
-    if (!IsExecutableFile(path)) {
-        return false;
-    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) {
@@ -74,7 +79,15 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
     // or handles: an outside program must not inherit the audio and timer threads' settings.
     posix_spawnattr_t attributes;
     if (::posix_spawnattr_init(&attributes) != 0) {
-        return false;
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        ::posix_spawnattr_destroy(&attributes);
+        return -1;
+    }
+    if (!folder.empty()) {
+        ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
     sigset_t none;
     sigset_t all;
@@ -84,13 +97,123 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
     ::posix_spawnattr_setsigdefault(&attributes, &all);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int failure = ::posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int failure = ::posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
-    if (failure != 0) {
+    return failure == 0 ? child : -1;
+}
+
+} // namespace
+
+bool StartProgram(const std::string& path, const std::vector<std::string>& arguments)
+{
+    if (!IsExecutableFile(path)) {
+        return false;
+    }
+    const pid_t child = Spawn(path, arguments, {});
+    if (child < 0) {
         return false;
     }
     ReapInBackground(child);
     return true;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool inArgument = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+            argument += '"';
+            inArgument = true;
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArgument) {
+                arguments.push_back(argument);
+            }
+            argument.clear();
+            inArgument = false;
+        } else {
+            argument += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) {
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+std::unique_ptr<TRunningProcess> TRunningProcess::Start(const std::string& path,
+                                                        const std::vector<std::string>& arguments,
+                                                        const std::string& folder)
+{
+    if (!IsExecutableFile(path)) {
+        return nullptr;
+    }
+    const pid_t child = Spawn(path, arguments, folder);
+    if (child < 0) {
+        return nullptr;
+    }
+    const int watch = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    return std::unique_ptr<TRunningProcess>(new TRunningProcess(child, watch));
+}
+
+TRunningProcess::~TRunningProcess()
+{
+    if (watch >= 0) {
+        ::close(watch);
+    }
+    if (!ended) {
+        ReapInBackground(child);
+    }
+}
+
+TProcessWait TRunningProcess::Wait(int timeoutMs)
+{
+    if (ended) {
+        return TProcessWait::Ended;
+    }
+    if (watch < 0) {
+        return TProcessWait::Failed;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int wait = timeoutMs;
+        if (timeoutMs > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        }
+        pollfd ready{watch, POLLIN, 0};
+        const int count = ::poll(&ready, 1, wait);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return TProcessWait::Failed;
+        }
+        if (count == 0) {
+            return TProcessWait::TimedOut;
+        }
+        break;
+    }
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (reaped != child) {
+        return TProcessWait::Failed;
+    }
+    ended = true;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return TProcessWait::Ended;
 }
 
 namespace {
@@ -112,14 +235,28 @@ bool IsWebAddress(const std::string& url)
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+namespace {
+bool OpenOnDesktop(const std::string& target)
+{
+    if (UrlOpenerHook())
+        return UrlOpenerHook()(target);
+    const std::string opener = FindOnPath("xdg-open");
+    return !opener.empty() && StartProgram(opener, {target});
+}
+} // namespace
+
 bool OpenUrl(const std::string& url)
 {
-    if (!IsWebAddress(url))
-        return false;
-    if (UrlOpenerHook())
-        return UrlOpenerHook()(url);
-    const std::string opener = FindOnPath("xdg-open");
-    return !opener.empty() && StartProgram(opener, {url});
+    return IsWebAddress(url) && OpenOnDesktop(url);
+}
+
+bool OpenDocument(const std::string& target)
+{
+    struct stat info
+    {
+    };
+    const bool isFile = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return (isFile || IsWebAddress(target)) && OpenOnDesktop(target);
 }
 
 void SetUrlOpenerHook(TUrlOpenerHook hook)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,51 @@
 // could not be started.
 bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
 
+// True for a regular file this user may execute.
+bool IsExecutableFile(const std::string& path);
+
+// A command line given as one string cut into its arguments as the system the program came from
+// cuts it: blanks separate them, double quotes group blanks into one argument and are dropped, and
+// a backslash before a double quote makes it a plain one.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
+// How waiting for a started process ended.
+enum class TProcessWait
+{
+    Ended,
+    TimedOut,
+    Failed
+};
+
+// A program started as a process of its own, which can be waited for. A process still running
+// when this object goes runs on, and is reaped in the background when it ends.
+class TRunningProcess
+{
+public:
+    // Starts the executable at path with the arguments in folder (the current one when empty);
+    // none when it could not be started.
+    static std::unique_ptr<TRunningProcess>
+    Start(const std::string& path, const std::vector<std::string>& arguments, const std::string& folder);
+    ~TRunningProcess();
+    TRunningProcess(const TRunningProcess&) = delete;
+    TRunningProcess& operator=(const TRunningProcess&) = delete;
+
+    // Waits up to timeoutMs milliseconds (-1 without limit, 0 only looks) for the process to end.
+    TProcessWait Wait(int timeoutMs);
+    // The code the process ended with, 128 plus the signal's number when a signal ended it; valid
+    // once Wait said Ended.
+    int ExitCode() const { return exitCode; }
+
+private:
+    TRunningProcess(int child, int watch) : child(child), watch(watch) {}
+
+    int child;
+    // A descriptor that becomes readable when the process ends, so that a wait can have a limit.
+    int watch;
+    bool ended = false;
+    int exitCode = 0;
+};
+
 // True when the address's scheme is http, https or mailto, in any letter case: what a browser or a
 // mail program shows. The desktop would open anything else too, a local file or a program's own
 // scheme, and addresses may come from the network.
@@ -20,8 +66,13 @@ bool IsWebAddress(const std::string& url);
 // (IsWebAddress), or xdg-open is not on the PATH or could not be started.
 bool OpenUrl(const std::string& url);
 
-// For tests: while set, OpenUrl hands each web address to the hook and returns its answer instead of
-// starting the browser. An empty hook restores the browser.
+// Hands an existing file or a web address to the desktop, which opens it with the program the user
+// chose for its kind; no process is left to wait for. False when it is neither, or xdg-open is not
+// on the PATH or could not be started.
+bool OpenDocument(const std::string& target);
+
+// For tests: while set, OpenUrl and OpenDocument hand each web address or file to the hook and
+// return its answer instead of starting the desktop's program. An empty hook restores the desktop.
 using TUrlOpenerHook = std::function<bool(const std::string& url)>;
 void SetUrlOpenerHook(TUrlOpenerHook hook);
 

@@ -81,6 +81,31 @@ void TBitmap::Assign(const TBitmap& source)
     transparentColor = source.transparentColor;
 }
 
+void TBitmap::AssignMask(const TBitmap& source, TColor ground, TColor inkColor, TColor groundColor)
+{
+    canvas.impl->EndPainting();
+    QImage mask = source.image->convertToFormat(QImage::Format_RGB32);
+    const QRgb key = ToQRgb(ColorToRGB(ground)) & 0xFFFFFF;
+    const QRgb ink = ToQRgb(ColorToRGB(inkColor));
+    const QRgb rest = ToQRgb(ColorToRGB(groundColor));
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            line[x] = (line[x] & 0xFFFFFF) == key ? rest : ink;
+    }
+    *image = std::move(mask);
+}
+
+void TBitmap::Clear()
+{
+    canvas.impl->EndPainting();
+    if (image->isNull())
+        return;
+    if (image->format() != QImage::Format_ARGB32_Premultiplied)
+        *image = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
+    image->fill(Qt::transparent);
+}
+
 void TBitmap::AssignMirrored(const TBitmap& source)
 {
     canvas.impl->EndPainting();

@@ -559,6 +559,18 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap)
         painter->drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), pixels);
 }
 
+void TCanvas::DrawTransparent(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                              TColor transparent)
+{
+    const QImage& pixels = BitmapImage(bitmap);
+    QPainter* painter = impl->Painter();
+    if (!painter || pixels.isNull() || dest.Width() <= 0 || dest.Height() <= 0)
+        return;
+    const QImage part = pixels.copy(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height());
+    painter->drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()),
+                       WithoutColour(part, transparent));
+}
+
 TRect TCanvas::ClipRect() const
 {
     QRect area;

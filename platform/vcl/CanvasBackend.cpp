@@ -30,9 +30,9 @@ CanvasBinding::~CanvasBinding()
     UnbindCanvas(canvas);
 }
 
-namespace {
-QImage WithoutColour(const QImage& image, QRgb key)
+QImage WithoutColour(const QImage& image, TColor colour)
 {
+    const QRgb key = ToQRgb(ColorToRGB(colour)) & 0xFFFFFF;
     QImage shown = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -40,11 +40,10 @@ QImage WithoutColour(const QImage& image, QRgb key)
                 shown.setPixel(x, y, 0);
     return shown;
 }
-} // namespace
 
 QImage WithoutBottomLeftColour(const QImage& image)
 {
-    return WithoutColour(image, image.pixel(0, image.height() - 1) & 0xFFFFFF);
+    return WithoutColour(image, FromQRgb(image.pixel(0, image.height() - 1)));
 }
 
 QImage ShownImage(const TBitmap& bitmap)
@@ -52,5 +51,5 @@ QImage ShownImage(const TBitmap& bitmap)
     const QImage& image = BitmapImage(bitmap);
     if (!bitmap.Transparent() || image.isNull())
         return image;
-    return WithoutColour(image, ToQRgb(bitmap.TransparentColor()) & 0xFFFFFF);
+    return WithoutColour(image, bitmap.TransparentColor());
 }

@@ -45,6 +45,9 @@ const QImage& BitmapImage(const TBitmap& bitmap);
 // Replaces the bitmap's picture by image, in the bitmaps' own format.
 void SetBitmapImage(TBitmap& bitmap, const QImage& image);
 
+// The image with every pixel of the colour left out (transparent).
+QImage WithoutColour(const QImage& image, TColor colour);
+
 // The image with every pixel of the colour of its bottom-left pixel left out (transparent), as
 // transparent pictures and button glyphs show.
 QImage WithoutBottomLeftColour(const QImage& image);

@@ -89,6 +89,13 @@ void TControl::SetEnabled(bool value)
     enabled = value;
     impl->Widget().setEnabled(value);
     Perform(CM_ENABLEDCHANGED);
+    // A control that paints itself shows the change.
+    Invalidate();
+}
+
+void TControl::SetClickOnRelease(bool value)
+{
+    impl->clicksOnMouseUp = value;
 }
 
 void TControl::SetAlign(TAlign value)

@@ -202,6 +202,10 @@ protected:
     // What the control does with a message that has no registered handler.
     virtual void DefaultHandler(TMessage& Message);
 
+    // A release of the left button over the control clicks it, unless the control decides itself
+    // when it is clicked.
+    void SetClickOnRelease(bool value);
+
     // The mouse as the control hears of it; each fires its event. A control that reacts to the
     // mouse itself overrides them and calls these, so that its event still fires.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -60,8 +60,11 @@ TControlSurface::TControlSurface(TControl& control, std::function<bool()> paint)
         Fit();
         // What Paint draws now is shown by this very event.
         updatePending = true;
-        if (needsPaint)
+        if (needsPaint) {
+            if (seeThrough)
+                bitmap.Clear();
             needsPaint = !paint();
+        }
         QPainter painter(&widget);
         painter.drawImage(0, 0, BitmapImage(bitmap));
         updatePending = false;
@@ -72,6 +75,13 @@ TCanvas& TControlSurface::Canvas()
 {
     Fit();
     return bitmap.Canvas();
+}
+
+void TControlSurface::SetSeeThrough(bool value)
+{
+    seeThrough = value;
+    needsPaint = true;
+    control.Invalidate();
 }
 
 void TControlSurface::Fit()

@@ -45,6 +45,10 @@ public:
     // The surface at the control's current size; Pixels reads back what was drawn.
     TCanvas& Canvas();
 
+    // A see-through surface starts each paint with every pixel clear, so that what lies below the
+    // control shows wherever the paint draws nothing.
+    void SetSeeThrough(bool value);
+
 private:
     void Fit();
 
@@ -52,6 +56,7 @@ private:
     TBitmap bitmap;
     bool needsPaint = true;
     bool updatePending = false;
+    bool seeThrough = false;
 };
 
 // An area the program paints itself, through OnPaint, on a surface that keeps what was drawn.
@@ -81,6 +86,8 @@ public:
 protected:
     // Draws the whole control on Canvas.
     virtual void Paint() = 0;
+    // What lies below the control shows wherever Paint draws nothing.
+    void SetSeeThrough(bool value) { surface.SetSeeThrough(value); }
 
 private:
     TControlSurface surface;

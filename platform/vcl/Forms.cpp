@@ -4,12 +4,14 @@
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
+#include "platform/vcl/Tracking.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -205,6 +207,29 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
     ApplyWindowFlags();
 }
 
+void TForm::SetWindowShape(const std::vector<TRect>& Rects)
+{
+    QWidget& window = Impl().Widget();
+    if (Rects.empty()) {
+        window.clearMask();
+        return;
+    }
+    std::vector<QRect> rects;
+    rects.reserve(Rects.size());
+    for (const TRect& r : Rects)
+        rects.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    window.setMask(region);
+}
+
+bool TForm::WindowShows(int X, int Y) const
+{
+    const QWidget& window = Impl().Widget();
+    const QRect whole(0, 0, Width(), Height());
+    return whole.contains(X, Y) && (window.mask().isEmpty() || window.mask().contains(QPoint(X, Y)));
+}
+
 void TForm::SetFormStyle(TFormStyle value)
 {
     formStyle = value;
@@ -312,6 +337,32 @@ bool TForm::DialogChar(WORD Key)
     return FindInside<TLabel>(*this, [Key](TLabel& label) { return label.DialogChar(Key); }) != nullptr;
 }
 
+namespace {
+// Where the window system does not move windows itself, the window follows the mouse until the
+// left button, held now, is released.
+void FollowMouse(TForm& form)
+{
+    // Only a press being held moves the window: its release ends the move.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const TPoint start = GetCursorPos();
+    const TPoint origin{form.Left(), form.Top()};
+    TrackInput([&](const TTrackInput& input) {
+        switch (input.Kind) {
+        case tiMouseMove:
+            form.SetBounds(origin.X + input.Pos.X - start.X, origin.Y + input.Pos.Y - start.Y, form.Width(),
+                           form.Height());
+            return tvSwallow;
+        case tiMouseUp:
+            return tvEnd;
+        default:
+            return tvSwallow;
+        }
+    });
+}
+
+} // namespace
+
 void TForm::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -325,6 +376,13 @@ void TForm::DefaultHandler(TMessage& Message)
         if (Message.WParam == SC_SIZE + WMSZ_BOTTOMRIGHT)
             if (QWindow* window = Impl().Widget().windowHandle())
                 window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        // The window manager moves the window, following the mouse while the button is held; without
+        // one that does, the window follows the mouse itself.
+        if ((Message.WParam & 0xFFF0) == SC_MOVE) {
+            QWindow* window = Impl().Widget().windowHandle();
+            if (!window || !window->startSystemMove())
+                FollowMouse(*this);
+        }
         break;
     default:
         TWinControl::DefaultHandler(Message);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The result of a modal form, with the platform's numbers.
 constexpr TModalResult mrNone = 0;
@@ -114,6 +115,14 @@ public:
 
     TPosition Position() const { return position; }
     void SetPosition(TPosition value) { position = value; }
+
+    // The window shows only the rectangles, given in its own coordinates, and lets what lies below
+    // show elsewhere; an empty list gives it back its whole rectangle. The rectangles are the runs of
+    // a picture: bands one pixel high, row after row from the top and left to right in a row, never
+    // touching one another.
+    void SetWindowShape(const std::vector<TRect>& Rects);
+    // Whether the point of the window, in its own coordinates, shows.
+    bool WindowShows(int X, int Y) const;
 
     // A hidden form takes the state when it is shown.
     TWindowState WindowState() const;

@@ -232,6 +232,10 @@ public:
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+    // Copies bitmap's sourceRect stretched over dest through a mask of the pixels of colour
+    // transparent: there the canvas stays as it was.
+    void DrawTransparent(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                         TColor transparent);
 
     // The area drawing can reach, in the canvas's coordinates; empty while nothing is bound.
     TRect ClipRect() const;
@@ -276,6 +280,12 @@ public:
     bool LoadFromImageBytes(std::string_view bytes);
     // Replaces the picture and its transparency by source's.
     void Assign(const TBitmap& source);
+    // Replaces the picture by a mask of source in two colours, as a monochrome copy takes it:
+    // groundColor where source's pixel is of colour ground, inkColor everywhere else.
+    void AssignMask(const TBitmap& source, TColor ground, TColor inkColor, TColor groundColor);
+    // Makes every pixel see-through: what is drawn afterwards covers what lies below the picture
+    // where it is shown, the rest lets it show. Pixels reads a see-through pixel as black.
+    void Clear();
     // Replaces the picture by source seen in a mirror: source column x becomes column width - 1 - x,
     // so a picture drawn for one hand serves the other.
     void AssignMirrored(const TBitmap& source);

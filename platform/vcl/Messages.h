@@ -29,10 +29,14 @@ using TMessageHandler = std::function<void(TMessage& Message)>;
 
 constexpr UINT WM_CLOSE = 0x0010;
 // A command of the window's system menu; WParam is the command. SC_SIZE plus one of the WMSZ_
-// edges sizes the window from that edge or corner with the mouse, as the window system does.
+// edges sizes the window from that edge or corner with the mouse, as the window system does;
+// SC_MOVE, combined with HTCAPTION as a press on the title bar makes it, moves the window with the
+// mouse until the button is released.
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM HTCAPTION = 2;
 constexpr UINT WM_USER = 0x0400;
 
 // Notices a control sends itself, after the change, for its own class to react to.

@@ -1,13 +1,12 @@
 #include "platform/os/Process.h"
 
 #include "PumpMessages.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,28 +21,6 @@ void WriteRecordingScript(const std::string& path, const std::string& folder)
     WriteTestFile(path, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + folder + "ran.part'\n/bin/mv '" + folder +
                             "ran.part' '" + folder + "ran'\n");
     ::chmod(path.c_str(), 0755);
-}
-
-// The processes whose parent is this one, alive or ended and not yet reaped.
-int ChildrenOfThisProcess()
-{
-    int count = 0;
-    DIR* proc = ::opendir("/proc");
-    while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        // After the name in parentheses come the state and the parent's id.
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::string state;
-        pid_t parent = 0;
-        if (rest >> state >> parent && parent == ::getpid())
-            ++count;
-    }
-    if (proc)
-        ::closedir(proc);
-    return count;
 }
 
 TEST(StartProgram, RefusesWhatIsNoExecutableFile)
@@ -132,6 +109,31 @@ TEST(OpenUrl, HandsOnlyWebAndMailAddressesToTheDesktop)
         EXPECT_EQ(reached, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
     }
     SetUrlOpenerHook(nullptr);
+}
+
+// Cut as the update tool's command line is written: "update 20040915 \"4.1.0\"".
+TEST(SplitCommandLine, CutsAtBlanksOutsideQuotesAndDropsTheQuotes)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"update 20040915 \"4.1.0\"", {"update", "20040915", "4.1.0"}},
+        {"  a\t b  ", {"a", "b"}},
+        {"\"two words\" x", {"two words", "x"}},
+        {"pre\"fix suf\"fix", {"prefix suffix"}},
+        {"\"\" a", {"", "a"}},
+        {"say \\\"hi\\\"", {"say", "\"hi\""}},
+        {"c:\\folder\\file", {"c:\\folder\\file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SplitCommandLine(c.line), c.arguments);
+    }
 }
 
 } // namespace

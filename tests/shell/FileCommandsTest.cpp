@@ -6,10 +6,15 @@
 #include "score/uInformations.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "toolbars/TB2MRU.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +199,27 @@ TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndKept)
     MainForm->TBMRUList1Click(gone);
     EXPECT_EQ(Asked.size(), 1u);
     EXPECT_EQ(MainForm->TBMRUList1->Items().front(), gone);
+}
+
+// The update tool is a file of the program folder; the message names it when it is not there.
+TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
+{
+    SetTranslation("Fichier-Introuvable", "#1 is missing.");
+    const std::string tool = Folder.File("ZEDevore.exe");
+    Config->DateLastZEDevore = "20000101";
+    Run(A::Aide_ZEDevore);
+    EXPECT_EQ(Asked, std::vector<std::string>{tool + " is missing."});
+    EXPECT_EQ(Config->DateLastZEDevore, "20000101");
+
+    WriteTestFile(tool, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + Folder.File("ran.part") + "'\n/bin/mv '" +
+                            Folder.File("ran.part") + "' '" + Folder.File("ran") + "'\n");
+    ::chmod(tool.c_str(), 0755);
+    Run(A::Aide_ZEDevore);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return ChildrenOfThisProcess() == 0 && FileExists(Folder.File("ran")); }));
+    EXPECT_EQ(ReadTestFile(Folder.File("ran")), "update|20040915|4.1.0|");
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Config->DateLastZEDevore, "20000101");
 }
 
 } // namespace

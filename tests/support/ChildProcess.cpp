@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,4 +73,25 @@ std::optional<std::string> RunInChild(const std::function<std::string()>& work)
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return text;
+}
+
+int ChildrenOfThisProcess()
+{
+    int count = 0;
+    DIR* proc = ::opendir("/proc");
+    while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        // After the name in parentheses come the state and the parent's id.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == ::getpid())
+            ++count;
+    }
+    if (proc)
+        ::closedir(proc);
+    return count;
 }

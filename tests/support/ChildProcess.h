@@ -10,3 +10,6 @@
 // instead of hanging the suite. The work must not use the test's assertions: they would be counted
 // in the child only.
 std::optional<std::string> RunInChild(const std::function<std::string()>& work);
+
+// The processes whose parent is this one, alive or ended and not yet reaped.
+int ChildrenOfThisProcess();
