@@ -161,9 +161,9 @@ void TTBCustomDockableWindow::SetCloseButtonWhenDocked(bool value)
     RecalcNCArea();
 }
 
-void TTBCustomDockableWindow::SetBorderSingle(bool value)
+void TTBCustomDockableWindow::SetBorderStyle(TFormBorderStyle value)
 {
-    borderSingle = value;
+    borderStyle = value;
     InvalidateNonClient();
 }
 
@@ -312,7 +312,7 @@ void TTBCustomDockableWindow::PaintNonClient(TCanvas& Canvas)
         return;
     TRect frame = Rect(0, 0, Width(), Height());
     Canvas.Brush().SetColor(ColorToRGB(clBtnFace));
-    if (borderSingle)
+    if (borderStyle == bsSingle)
         DrawEdge(Canvas, frame, BDR_RAISEDINNER, BF_RECT);
     else
         Canvas.FrameRect(frame);

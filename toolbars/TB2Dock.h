@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
 #include <functional>
 #include <stdexcept>
@@ -105,9 +106,9 @@ public:
     void SetDragHandleStyle(TTBDragHandleStyle value);
     bool CloseButtonWhenDocked() const { return closeButtonWhenDocked; }
     void SetCloseButtonWhenDocked(bool value);
-    // A raised edge round the docked frame, or a plain one.
-    bool BorderSingle() const { return borderSingle; }
-    void SetBorderSingle(bool value);
+    // bsSingle: a raised edge round the docked frame; bsNone: a plain one.
+    TFormBorderStyle BorderStyle() const { return borderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
 
     // What the dock computed at its last layout: the row and place the window is shown at (-1
     // before any layout), and its thickness across the row.
@@ -172,7 +173,7 @@ private:
     bool useLastDock = true;
     TTBDragHandleStyle dragHandleStyle = dhSingle;
     bool closeButtonWhenDocked = false;
-    bool borderSingle = true;
+    TFormBorderStyle borderStyle = bsSingle;
     int effectiveRow = -1;
     int effectivePos = 0;
     // The length the dock gave it when shorter than its full length, else 0.

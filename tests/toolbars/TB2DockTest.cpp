@@ -342,6 +342,18 @@ TEST_F(LayoutFixture, TheDockedFrameAddsTheGripAlongTheDockAnd2PixelsAllRound)
     }
 }
 
+TEST_F(LayoutFixture, TheDockedFrameIsARaisedEdgeOrAPlainOne)
+{
+    TFakeWindow* framed = NewWindow(top, 0, 0, 30, 20);
+    window.Show();
+    // The window's corners, 2 pixels out from its client area: light at the top left, shadowed
+    // at the bottom right.
+    EXPECT_EQ(ShownPixel(*framed, Point(-2, -2)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ShownPixel(*framed, Point(31, 21)), ColorToRGB(clBtnShadow));
+    framed->SetBorderStyle(bsNone);
+    EXPECT_EQ(ShownPixel(*framed, Point(-2, -2)), ColorToRGB(clBtnFace));
+}
+
 TEST_F(LayoutFixture, AWindowComesBackToItsLastDocksRowOrToTheStartOfItsDefaultDock)
 {
     TFakeWindow* row0 = NewWindow(top, 0, 0, 10, 10);
