@@ -463,9 +463,11 @@ void TMainForm::CreateMenusAndToolbars()
     for (const TToolbarLayout& layout : ToolbarLayouts()) {
         AddMenuNodes(*this, *Toolbar(layout.Toolbar)->Items(), layout.Nodes);
     }
-    // The fretboard and keyboard views show only when asked for.
-    Toolbar(T::TBToolbar_Fretboard)->SetVisible(false);
-    Toolbar(T::TBToolbar_Keyboard)->SetVisible(false);
+    // The fretboard and keyboard views show only when asked for, and close from their grip.
+    for (const T toolbar : {T::TBToolbar_Fretboard, T::TBToolbar_Keyboard}) {
+        Toolbar(toolbar)->SetVisible(false);
+        Toolbar(toolbar)->SetCloseButtonWhenDocked(true);
+    }
     PlaceToolbarsByDefault();
 
     PopMn_ToolBars = new TTBPopupMenu(this);

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 class TTBDock;
 class TTBPopupMenu;
+
+// The kit's own answers to WM_NCHITTEST over the frame of a dockable window, docked or floating;
+// the sizing edges of a floating frame answer the layer's HTLEFT..HTBOTTOMRIGHT.
+constexpr LRESULT HTTBGrip = 2000;
+constexpr LRESULT HTTBCloseButton = 2001;
+constexpr LRESULT HTTBCaption = 2002;
 
 // Where a dock site stands in its parent; it fills that side.
 enum TTBDockPosition
@@ -16,54 +26,195 @@ enum TTBDockPosition
     dpRight
 };
 
-// A window that stands on a dock site (a toolbar): its dock, its row there and its place in the
-// row, and whether it shows. Every change makes the dock arrange its windows again.
+// The sides of a dock that show a one-pixel bound line, as a set of bits.
+using TTBDockBoundLines = unsigned;
+constexpr TTBDockBoundLines blTop = 1;
+constexpr TTBDockBoundLines blBottom = 2;
+constexpr TTBDockBoundLines blLeft = 4;
+constexpr TTBDockBoundLines blRight = 8;
+
+// The grip of a docked window: two bars, none, or one.
+enum TTBDragHandleStyle
+{
+    dhDouble,
+    dhNone,
+    dhSingle
+};
+
+// The state a window's content is measured for.
+enum TTBDockType
+{
+    dtNotDocked,
+    dtFloating,
+    dtTopBottom,
+    dtLeftRight
+};
+
+// How a window gives way when its row is too short: not at all, by wrapping its content into more
+// lines, or by hiding what does not fit behind a chevron.
+enum TTBShrinkMode
+{
+    smNone,
+    smWrap,
+    smChevron
+};
+
+// A rule of the kit broken by the program (a dock moved to another side while it holds windows).
+class EInvalidOperation : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A window that stands on a dock site (a toolbar) in a row, or lies plainly on its form. The dock
+// decides its row, its place in the row and its length; the window supplies its content's size
+// and draws its docked frame: 2 pixels all round, and a grip (and a close button) at its leading
+// side when the dock lets its windows be dragged.
 class TTBCustomDockableWindow : public TWinControl
 {
 public:
-    explicit TTBCustomDockableWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+    explicit TTBCustomDockableWindow(TComponent* AOwner);
+    ~TTBCustomDockableWindow() override;
 
     TTBDock* CurrentDock() const { return currentDock; }
-    // Puts the window on the dock (nil takes it off any).
+    // Docks the window there; nil puts it plainly on its form.
     void SetCurrentDock(TTBDock* value);
     int DockRow() const { return dockRow; }
     void SetDockRow(int value);
-    // The window's order in its row: windows of a row stand left to right (top to bottom on a
-    // side dock) by DockPos.
+    // The wanted place along the row, in pixels; the dock pushes a window that would overlap the
+    // one before it.
     int DockPos() const { return dockPos; }
     void SetDockPos(int value);
+    // Alone in its row, over the whole length of it.
+    bool FullSize() const { return fullSize; }
+    void SetFullSize(bool value);
+    // Takes up the gap after it in its row.
+    bool Stretch() const { return stretch; }
+    void SetStretch(bool value);
+
+    // Remembers the dock it left (LastDock) and keeps its row there, to come back to it.
+    bool UseLastDock() const { return useLastDock; }
+    void SetUseLastDock(bool value);
+    TTBDock* LastDock() const { return lastDock; }
+    // A dock turns UseLastDock on.
+    void SetLastDock(TTBDock* value);
+    // Where a window that knows no last dock goes back to.
+    TTBDock* DefaultDock() const { return defaultDock; }
+    void SetDefaultDock(TTBDock* value) { defaultDock = value; }
+
+    TTBDragHandleStyle DragHandleStyle() const { return dragHandleStyle; }
+    void SetDragHandleStyle(TTBDragHandleStyle value);
+    bool CloseButtonWhenDocked() const { return closeButtonWhenDocked; }
+    void SetCloseButtonWhenDocked(bool value);
+    // bsSingle: a raised edge round the docked frame; bsNone: a plain one.
+    TFormBorderStyle BorderStyle() const { return borderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+
+    // What the dock computed at its last layout: the row and place the window is shown at (-1
+    // before any layout), and its thickness across the row.
+    int EffectiveRow() const { return effectiveRow; }
+    int EffectivePos() const { return effectivePos; }
+
+    // Docked: the frame around the content, (4, 4) plus the grip along the dock.
+    virtual TSize GetDockedNCAreaSize() const;
+    // The grip's width, by CloseButtonWhenDocked and DragHandleStyle.
+    int GripSize() const;
+    // The close button of the grip, in window coordinates.
+    TRect GetDockedCloseButtonRect(bool LeftRight) const;
+    // The content's natural client size in the current state.
+    virtual TSize GetBaseSize() = 0;
+    // The content's client size for that state; with Arrange the content is laid out for it too.
+    virtual TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) = 0;
+    // The shortest the content may be squeezed along its row.
+    virtual int GetMinShrinkSize() { return 0; }
+    virtual TTBShrinkMode GetShrinkMode() { return smNone; }
+
+    // Takes the content's size, or lets the dock lay out when docked.
+    void Arrange();
+    // A window that is not docked goes back where it came from: LastDock, else the start of
+    // DefaultDock's first row.
+    void ToggleDockFloat();
+    // The close query, then hiding.
+    void RequestClose();
 
     // Fires OnVisibleChanged, after the dock arranged itself, when the visibility changes.
     void SetVisible(bool value) override;
     TNotifyEvent OnVisibleChanged;
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+    TNotifyEvent OnClose;
+    TNotifyEvent OnDockChanged;
 
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
     void Rearrange();
-    // Told when the window came to another dock, before that dock arranges: a toolbar turns
-    // between a row and a column.
-    virtual void Docked() {}
+    void PaintNonClient(TCanvas& Canvas) override;
+    void DefaultHandler(TMessage& Message) override;
 
 private:
+    friend class TTBDock;
+
+    // A property the dock's layout depends on: a change lays the dock out again.
+    template <class T> void StoreAndRearrange(T& field, T value);
+    // The frame changed (grip, close button, dock): the band and the dock's layout follow.
+    void RecalcNCArea();
+    void ChangeDock(TTBDock* dock);
+    void DrawGrip(TCanvas& canvas, bool leftRight) const;
+    void DrawCloseButton(TCanvas& canvas, bool leftRight) const;
+    // The dock went away: nothing may point at it any more.
+    void DockGone(const TTBDock* dock);
+
     TTBDock* currentDock = nullptr;
+    TTBDock* lastDock = nullptr;
+    TTBDock* defaultDock = nullptr;
     int dockRow = 0;
-    int dockPos = 0;
+    int dockPos = -1;
+    bool fullSize = false;
+    bool stretch = false;
+    bool useLastDock = true;
+    TTBDragHandleStyle dragHandleStyle = dhSingle;
+    bool closeButtonWhenDocked = false;
+    TFormBorderStyle borderStyle = bsSingle;
+    int effectiveRow = -1;
+    int effectivePos = 0;
+    // The length the dock gave it when shorter than its full length, else 0.
+    int shrunkLength = 0;
+    int lastRowSize = 0;
+    // Above 0 while the kit places the window, which must then not react to its own move.
+    int boundsUpdating = 0;
+    bool closeButtonHot = false;
+    // A press on the close button is followed until its release, which closes only over it.
+    bool closeButtonTracking = false;
+    bool closeButtonPressed = false;
 };
 
-// A dock site: it stacks the rows of its visible windows (row by row from its edge, each row as
-// high as its highest window; columns on a side dock) and takes the size of its rows, 0 when it
-// shows no window. A right-click on it, or on an empty part of its toolbars, pops its menu up.
+// A dock site: an edge of a form holding dockable windows in rows. It wraps windows that do not
+// fit into new rows (or squeezes the shrinkable ones), stretches full-size and stretch windows,
+// and takes the thickness of its rows: 0 when it shows no window (1 with FixAlign). A bottom or
+// right dock keeps its outer edge. A right-click on it, or on an empty part of its toolbars, pops
+// its menu up.
 class TTBDock : public TWinControl
 {
 public:
     explicit TTBDock(TComponent* AOwner);
+    ~TTBDock() override;
 
     TTBDockPosition Position() const { return position; }
-    // Aligns the dock to that side of its parent.
+    // Aligns the dock to that side of its parent; raises while it holds controls.
     void SetPosition(TTBDockPosition value);
     bool Vertical() const { return position == dpLeft || position == dpRight; }
+    // Windows docked here show a grip.
+    bool AllowDrag() const { return allowDrag; }
+    void SetAllowDrag(bool value);
+    TTBDockBoundLines BoundLines() const { return boundLines; }
+    void SetBoundLines(TTBDockBoundLines value);
+    bool FixAlign() const { return fixAlign; }
+    void SetFixAlign(bool value);
+    // Every window goes into row 0; nothing wraps.
+    bool LimitToOneRow() const { return limitToOneRow; }
+    void SetLimitToOneRow(bool value);
 
-    // While at least one update is open, the dock does not arrange; closing the last one arranges.
+    // While at least one update is open, the dock does not lay out; closing the last one lays out
+    // once if anything asked for it meanwhile.
     void BeginUpdate() { ++updates; }
     void EndUpdate();
 
@@ -72,13 +223,41 @@ public:
     // Inside the kit: the right button went up at that point of one of the dock's controls.
     void RightClicked(const TControl& control, int X, int Y) const;
 
-    // Places the visible windows and sizes the dock (at once unless an update is open).
-    void ArrangeToolbars();
+    // Places the shown windows in their rows and sizes the dock (once the updates are closed).
+    void LayOutRows();
+    // Called with the window that started or stopped showing here, and whether it started.
+    std::function<void(TObject* Sender, bool Inserting, TTBCustomDockableWindow* Bar)> OnInsertRemoveBar;
+
+    // The highest row of the listed windows (their effective rows, or DockRow), -1 without any.
+    int GetHighestRow(bool UseEffective) const;
+    // The thickness of a row's shown windows across the dock.
+    int GetRowThickness(int Row) const;
+    // The row at that distance from the dock's inner edge of its client area.
+    int RowAtOffset(int Offset) const;
 
 private:
+    friend class TTBCustomDockableWindow;
+
+    // Adds the window to the dock's windows (docked here, or floating with this as last dock), or
+    // takes it out.
+    void ListWindow(bool Add, TTBCustomDockableWindow* window);
+    // Shows the window in the dock or not, as it is (never with ForceHidden), laying out on a change.
+    void UpdateShownList(TTBCustomDockableWindow* window, bool ForceHidden = false);
+    bool IsShownInDock(const TTBCustomDockableWindow* window) const;
+    void ApplyDockSize(int width, int height);
+    void AlignControls() override;
+    void PaintNonClient(TCanvas& Canvas) override;
+
     TTBDockPosition position = dpTop;
+    bool allowDrag = true;
+    TTBDockBoundLines boundLines = 0;
+    bool fixAlign = false;
+    bool limitToOneRow = false;
     int updates = 0;
+    bool layoutRequested = false;
     TTBPopupMenu* popupMenu = nullptr;
+    std::vector<TTBCustomDockableWindow*> windows;
+    std::vector<TTBCustomDockableWindow*> shown;
 };
 
 // Every dockable window owned by the window keeps its visibility, dock (by the dock's name), row

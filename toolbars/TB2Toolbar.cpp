@@ -32,7 +32,7 @@ TTBToolbar::TTBToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner)
         if (button == mbRight && CurrentDock())
             CurrentDock()->RightClicked(*this, X, Y);
     };
-    Fit();
+    Arrange();
 }
 
 TTBToolbar::~TTBToolbar()
@@ -51,7 +51,7 @@ void TTBToolbar::SetMenuBar(bool value)
 void TTBToolbar::ChildResized(TControl* child)
 {
     if (child == content)
-        Fit();
+        Arrange();
 }
 
 void TTBToolbar::SetContent(TControl* value)
@@ -59,7 +59,7 @@ void TTBToolbar::SetContent(TControl* value)
     content = value;
     if (content)
         content->SetParent(this);
-    Fit();
+    Arrange();
 }
 
 void TTBToolbar::ItemsChanged(TTBCustomItem* item, TTBItemChangeKind kind)
@@ -76,7 +76,7 @@ void TTBToolbar::ItemsChanged(TTBCustomItem* item, TTBItemChangeKind kind)
         if (gone != views.end()) {
             delete gone->button;
             views.erase(gone);
-            Fit();
+            Arrange();
         }
         break;
     }
@@ -84,14 +84,14 @@ void TTBToolbar::ItemsChanged(TTBCustomItem* item, TTBItemChangeKind kind)
     case ickRemeasure:
         for (TButtonView& view : views)
             if (view.item == item && Sync(view))
-                Fit();
+                Arrange();
         break;
     case ickSubmenuImagesChanged: {
         bool resized = false;
         for (TButtonView& view : views)
             resized = Sync(view) || resized;
         if (resized)
-            Fit();
+            Arrange();
         break;
     }
     default:
@@ -122,7 +122,7 @@ void TTBToolbar::Rebuild()
     }
     for (TButtonView& view : views)
         Sync(view);
-    Fit();
+    Arrange();
 }
 
 bool TTBToolbar::Sync(TButtonView& view)
@@ -186,53 +186,49 @@ TSize TTBToolbar::ButtonSize(const TButtonView& view) const
 void TTBToolbar::AlignControls()
 {
     if (content) {
-        content->SetBounds(Border, Border, content->Width(), content->Height());
+        content->SetBounds(0, 0, content->Width(), content->Height());
         return;
     }
     const bool vertical = CurrentDock() && CurrentDock()->Vertical();
-    int along = Border;
+    int along = 0;
     for (const TButtonView& view : views) {
         if (!view.button->Visible())
             continue;
         const TSize size = ButtonSize(view);
         if (vertical) {
-            view.button->SetBounds(Border, along, size.cx, size.cy);
+            view.button->SetBounds(0, along, size.cx, size.cy);
             along += size.cy;
         } else {
-            view.button->SetBounds(along, Border, size.cx, size.cy);
+            view.button->SetBounds(along, 0, size.cx, size.cy);
             along += size.cx;
         }
     }
 }
 
-void TTBToolbar::Fit()
+TSize TTBToolbar::ContentSize() const
 {
-    TSize inside{0, ButtonHeight};
-    if (content) {
-        inside = TSize{content->Width(), content->Height()};
-    } else {
-        const bool vertical = CurrentDock() && CurrentDock()->Vertical();
-        if (vertical)
-            inside = TSize{ImageButtonWidth, 0};
-        for (const TButtonView& view : views) {
-            if (!view.button->Visible())
-                continue;
-            const TSize size = ButtonSize(view);
-            if (vertical) {
-                inside.cx = std::max(inside.cx, size.cx);
-                inside.cy += size.cy;
-            } else {
-                inside.cx += size.cx;
-                inside.cy = std::max(inside.cy, size.cy);
-            }
+    if (content)
+        return TSize{content->Width(), content->Height()};
+    const bool vertical = CurrentDock() && CurrentDock()->Vertical();
+    TSize inside = vertical ? TSize{ImageButtonWidth, 0} : TSize{0, ButtonHeight};
+    for (const TButtonView& view : views) {
+        if (!view.button->Visible())
+            continue;
+        const TSize size = ButtonSize(view);
+        if (vertical) {
+            inside.cx = std::max(inside.cx, size.cx);
+            inside.cy += size.cy;
+        } else {
+            inside.cx += size.cx;
+            inside.cy = std::max(inside.cy, size.cy);
         }
     }
-    const int width = inside.cx + 2 * Border;
-    const int height = inside.cy + 2 * Border;
-    if (width == Width() && height == Height()) {
+    return inside;
+}
+
+TSize TTBToolbar::CalcContentSize(bool Arrange, TTBDockType, bool, TTBDock*)
+{
+    if (Arrange)
         AlignControls();
-        return;
-    }
-    SetBounds(Left(), Top(), width, height);
-    Rearrange();
+    return ContentSize();
 }

@@ -19,8 +19,6 @@ public:
     explicit TTBToolbar(TComponent* AOwner);
     ~TTBToolbar() override;
 
-    // The toolbar's border around its buttons or content.
-    static constexpr int Border = 2;
     static constexpr int ButtonHeight = 22;
     static constexpr int ImageButtonWidth = 23;
     // A text button is this much wider than its caption.
@@ -34,16 +32,17 @@ public:
     bool MenuBar() const { return menuBar; }
     void SetMenuBar(bool value);
 
-    // The control takes the toolbar's whole inside; the toolbar takes the control's size plus its
-    // border, now and whenever the control changes its size.
+    // The control takes the toolbar's whole client area; the toolbar takes the control's size,
+    // now and whenever the control changes its size.
     TControl* Content() const { return content; }
     void SetContent(TControl* value);
 
     void ChildResized(TControl* child) override;
+    TSize GetBaseSize() override { return ContentSize(); }
+    TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) override;
 
 protected:
     void AlignControls() override;
-    void Docked() override { Fit(); }
 
 private:
     struct TButtonView
@@ -57,8 +56,8 @@ private:
     // Shows the item's state on its button; true when the button's size or visibility changed.
     bool Sync(TButtonView& view);
     TSize ButtonSize(const TButtonView& view) const;
-    // Sizes the toolbar to its buttons or content and asks the dock to arrange when that changed.
-    void Fit();
+    // The size of the buttons in a row (a column on a side dock), or of the content.
+    TSize ContentSize() const;
 
     TTBRootItem items;
     std::vector<TButtonView> views;

@@ -171,9 +171,10 @@ TColor ShownPixel(TControl& Control, TPoint At)
 {
     QWidget& widget = Control.Impl().Widget();
     const QWidget& window = *widget.window();
-    if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, QPoint(At.X, At.Y))))
+    const QPoint at = Control.Impl().ClientOffset() + QPoint(At.X, At.Y);
+    if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, at)))
         return clNone;
-    const QImage image = widget.grab(QRect(At.X, At.Y, 1, 1)).toImage();
+    const QImage image = widget.grab(QRect(at.x(), at.y(), 1, 1)).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 

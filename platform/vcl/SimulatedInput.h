@@ -50,8 +50,9 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
 
-// The colour the control shows at At, in its client coordinates, painted afresh as the screen
-// would show it (its children included); clNone where its window's mask shows nothing.
+// The colour the control shows at At, in its client coordinates (a band the control keeps
+// around its client area lies at negative ones), painted afresh as the screen would show it (its
+// children included); clNone where its window's mask shows nothing.
 TColor ShownPixel(TControl& Control, TPoint At);
 
 // The entry the list box's toolkit widget shows at At, in the list's client coordinates; -1 where

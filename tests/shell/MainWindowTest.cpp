@@ -442,13 +442,14 @@ TEST_F(ViewCommandTest, TheFretboardAndKeyboardShowInTheirToolbars)
     EXPECT_TRUE(FretBoard->IsShown());
     // The six-string neck of the new score's guitar, 624 wide, below the view's buttons.
     EXPECT_EQ(FretBoard->ClientWidth(), 624);
-    EXPECT_EQ(fretboardBar.Width(), 624 + 2 * TTBToolbar::Border);
-    EXPECT_EQ(fretboardBar.Height(), FretBoard->Height() + 2 * TTBToolbar::Border);
+    // Its docked frame: 2 pixels all round and a grip of 14 with the close button.
+    EXPECT_EQ(fretboardBar.Width(), 624 + 2 + 14 + 2);
+    EXPECT_EQ(fretboardBar.Height(), FretBoard->Height() + 2 + 2);
 
     Action("Affichage_ToolBar_KeyBoard").Execute();
     EXPECT_TRUE(KeyBoard->IsShown());
     EXPECT_EQ(KeyBoard->ClientWidth(), 589 + 2);
-    EXPECT_EQ(keyboardBar.Width(), KeyBoard->Width() + 2 * TTBToolbar::Border);
+    EXPECT_EQ(keyboardBar.Width(), KeyBoard->Width() + 2 + 14 + 2);
 
     Action("Affichage_ToolBar_FretBoard").Execute();
     EXPECT_FALSE(fretboardBar.Visible());
