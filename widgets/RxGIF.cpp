@@ -1,5 +1,7 @@
 #include "widgets/RxGIF.h"
 
+#include "widgets/VCLUtils.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -926,7 +928,8 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect)
     TGIFFrame& frame = Frame(ActiveFrame);
     TBitmap& bitmap = frame.FrameBitmap();
     if (transparent && frame.KeyColor != clNone)
-        canvas.DrawTransparent(rect, bitmap, TRect{0, 0, bitmap.Width(), bitmap.Height()}, frame.KeyColor);
+        DrawBitmapRectTransparent(canvas, rect.Left, rect.Top, rect.Width(), rect.Height(),
+                                  TRect{0, 0, bitmap.Width(), bitmap.Height()}, bitmap, frame.KeyColor);
     else
         canvas.StretchDraw(rect, bitmap);
 }
