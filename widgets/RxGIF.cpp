@@ -512,14 +512,22 @@ TBitmap& TGIFFrame::FrameBitmap()
     return *bitmap;
 }
 
+TSize TGIFFrame::Size()
+{
+    // Neither encoded data nor a true-colour picture needs decoding or reducing for its size.
+    if (!picture)
+        return {item->width, item->height};
+    return std::visit([](const auto& p) { return TSize{p.width, p.height}; }, *picture);
+}
+
 int TGIFFrame::Width()
 {
-    return picture || HasData() ? Pixels().width : 0;
+    return Size().cx;
 }
 
 int TGIFFrame::Height()
 {
-    return picture || HasData() ? Pixels().height : 0;
+    return Size().cy;
 }
 
 std::vector<std::string>* TGIFFrame::FrameComment(bool create)
@@ -555,8 +563,10 @@ void TGIFFrame::Assign(const TGIFFrame& source)
     FrameDisposal = source.FrameDisposal;
     FrameGray = source.FrameGray;
     FrameDamaged = source.FrameDamaged;
-    if (const auto* lines = const_cast<TGIFFrame&>(source).FrameComment(false))
-        *FrameComment(true) = *lines;
+    const auto comment = std::find_if(source.FrameExtensions.rbegin(), source.FrameExtensions.rend(),
+                                      [](const TExtension& e) { return e.kind == ekComment; });
+    if (comment != source.FrameExtensions.rend())
+        *FrameComment(true) = comment->lines;
     owner->RecomputeCanvas();
 }
 
@@ -667,17 +677,9 @@ void TGIFImage::RecomputeCanvas()
 {
     int width = 0, height = 0;
     for (const auto& frame : frames) {
-        const TGIFItem& it = *frame->item;
-        int w = it.width, h = it.height;
-        if (it.data.empty() && frame->picture)
-            std::visit(
-                [&](const auto& p) {
-                    w = p.width;
-                    h = p.height;
-                },
-                *frame->picture);
-        width = std::max(width, frame->FrameOrigin.X + w);
-        height = std::max(height, frame->FrameOrigin.Y + h);
+        const TSize size = frame->Size();
+        width = std::max(width, frame->FrameOrigin.X + size.cx);
+        height = std::max(height, frame->FrameOrigin.Y + size.cy);
     }
     CanvasWidth = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
     CanvasHeight = static_cast<std::uint16_t>(std::min(height, 0xFFFF));

@@ -108,6 +108,7 @@ public:
 private:
     friend class TGIFImage;
     bool HasData() const { return !item->data.empty(); }
+    TSize Size();
     void Reset();
     void Decode();
     void Encode();
