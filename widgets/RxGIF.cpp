@@ -611,7 +611,9 @@ void TGIFFrame::Encode()
     if (pixels.width <= 0 || pixels.height <= 0)
         throw EInvalidGraphicOperation(noData);
     const int depth = pixels.bitsPerPixel;
-    if (depth != 1 && depth != 4 && depth != 8)
+    if ((depth != 1 && depth != 4 && depth != 8) ||
+        pixels.indices.size() !=
+            static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height))
         throw EInvalidGraphicOperation("GIF image encoding error");
     TGIFItem& it = *(item = std::make_shared<TGIFItem>());
     it.table.count = 1 << depth;

@@ -346,6 +346,29 @@ TEST(GifWriting, OneBitFrameStartsWithCodeSizeTwo)
               image.SaveToBytes());
 }
 
+TEST(GifWriting, SixteenColourFrameTakesSixteenEntriesAndMasksItsPixels)
+{
+    // Index 17 cannot be a 4-bit pixel: it is written as 17 and 15, that is 1.
+    TGIFImage image;
+    image.AppendFrame(RedBluePixels({0, 17}, 4));
+    const std::string bytes = image.SaveToBytes();
+    EXPECT_EQ("\xB3"s, bytes.substr(10, 1));
+    const std::size_t descriptor = 13 + 16 * 3;
+    EXPECT_EQ(Descriptor(2, 1) + "\x04"s, bytes.substr(descriptor, 11));
+    TGIFImage again;
+    again.LoadFromBytes(bytes);
+    EXPECT_EQ((std::vector<int>{0, 1}), Indices(again.Frame(0)));
+}
+
+TEST(GifWriting, PixelsNotFillingTheFrameAreRefused)
+{
+    TPalettePixels pixels = RedBluePixels({0, 1}, 8);
+    pixels.height = 2;
+    TGIFImage image;
+    image.AppendFrame(pixels);
+    EXPECT_THROW(image.SaveToBytes(), EInvalidGraphicOperation);
+}
+
 TEST(GifWriting, ReadThenWrittenKeepsEachFramesData)
 {
     const std::string frameData = "\x02\x02\x44\x0A\x00"s;
