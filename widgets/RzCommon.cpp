@@ -1,6 +1,7 @@
 #include "widgets/RzCommon.h"
 
 #include "platform/vcl/DrawText.h"
+#include "platform/vcl/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -255,6 +256,29 @@ TColor MakeColorHsl(int H, int S, int L)
     for (int i = 0; i < 3; ++i)
         color |= RoundHalfEven(std::min(rgb[static_cast<size_t>(i)], 1.0) * 255) << (8 * i);
     return color;
+}
+
+int FrameStyleWidth(TFrameStyle style)
+{
+    switch (style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+    case fsStatus:
+    case fsPopup:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotifyEvent& enter,
+                         const TNotifyEvent& leave)
+{
+    if (message.Msg == CM_MOUSEENTER && enter)
+        enter(sender);
+    if (message.Msg == CM_MOUSELEAVE && leave)
+        leave(sender);
 }
 
 int TextLineHeight(const TFont& font)

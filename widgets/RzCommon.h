@@ -30,6 +30,8 @@ enum TFrameStyle
     fsStatus,
     fsPopup
 };
+// The width in pixels of a border of this style.
+int FrameStyleWidth(TFrameStyle style);
 
 enum TSide
 {
@@ -113,6 +115,10 @@ struct THsl
 THsl SplitColorHsl(TColor color);
 // A plain colour; luminance may reach 255, which gives full intensity.
 TColor MakeColorHsl(int H, int S, int L);
+
+// Fires enter or leave for the toolkit's notice that the mouse entered or left sender.
+void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotifyEvent& enter,
+                         const TNotifyEvent& leave);
 
 // The height of a text line of font on the screen plus 2 pixels.
 int TextLineHeight(const TFont& font);

@@ -48,23 +48,7 @@ void TRzCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 int TRzCustomPanel::BorderWidthOf(TFrameStyle style) const
 {
-    switch (style) {
-    case fsNone:
-        return 0;
-    case fsFlat:
-        return 1;
-    case fsStatus:
-    case fsPopup:
-        return bevelWidth;
-    case fsGroove:
-    case fsBump:
-    case fsLowered:
-    case fsButtonDown:
-    case fsRaised:
-    case fsButtonUp:
-        return 2;
-    }
-    return 0;
+    return style == fsStatus || style == fsPopup ? bevelWidth : FrameStyleWidth(style);
 }
 
 TRect TRzCustomPanel::ShrinkByBorders(const TRect& rect) const
@@ -76,7 +60,7 @@ TRect TRzCustomPanel::ShrinkByBorders(const TRect& rect) const
 
 void TRzCustomPanel::AlignControls()
 {
-    AlignControlsWithin(ShrinkByBorders(Inset(ClientRect(), borderWidth)));
+    AlignControlsWithin(ShrinkByBorders(Inset(ChildAreaRect(), borderWidth)));
 }
 
 TRect TRzCustomPanel::PaintBorderLayer(TRect rect, TFrameStyle style)
@@ -98,7 +82,7 @@ void TRzCustomPanel::Paint()
 {
     TCanvas& canvas = Canvas();
     canvas.Pen().SetWidth(1);
-    TRect rect = PaintFrameSides(canvas, Rect(0, 0, Width(), Height()), clBlack, clBlack, frameSides);
+    TRect rect = PaintFrameSides(canvas, PaintRect(), clBlack, clBlack, frameSides);
     rect = PaintBorderLayer(rect, borderOuter);
     if (borderWidth > 0)
         rect = PaintBevelRings(canvas, rect, borderColor, borderColor, borderSides, borderWidth);
@@ -146,19 +130,12 @@ void TRzCustomPanel::DrawPanelCaption(TRect rect)
 void TRzCustomPanel::DefaultHandler(TMessage& Message)
 {
     TCustomControl::DefaultHandler(Message);
+    FireMouseEnterLeave(Message, this, OnMouseEnter, OnMouseLeave);
     switch (Message.Msg) {
     case CM_ENABLEDCHANGED:
         Invalidate();
         for (int i = 0; i < ControlCount(); ++i)
             Controls(i)->SetEnabled(Enabled());
-        break;
-    case CM_MOUSEENTER:
-        if (OnMouseEnter)
-            OnMouseEnter(this);
-        break;
-    case CM_MOUSELEAVE:
-        if (OnMouseLeave)
-            OnMouseLeave(this);
         break;
     default:
         break;
@@ -319,15 +296,20 @@ void TRzStatusBar::PaintSizeGrip()
     }
 }
 
-void TRzStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+bool TRzStatusBar::PressGrip(TMouseButton Button, int X)
 {
     // A maximized form has no grip to show: the press is an ordinary one there.
-    if (Button == mbLeft && GripActive() && InSizeGrip(X)) {
-        ReleaseCapture();
-        GetParentForm(this)->Perform(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
-        return;
-    }
-    TRzCustomPanel::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !GripActive() || !InSizeGrip(X))
+        return false;
+    ReleaseCapture();
+    GetParentForm(this)->Perform(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
+    return true;
+}
+
+void TRzStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!PressGrip(Button, X))
+        TRzCustomPanel::MouseDown(Button, Shift, X, Y);
 }
 
 void TRzStatusBar::MouseMove(TShiftState Shift, int X, int Y)
