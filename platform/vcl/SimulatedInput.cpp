@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DragOutlineEdges.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QApplication>
@@ -169,6 +170,16 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
 TColor ShownPixel(TControl& Control, TPoint At)
 {
     const QImage image = Control.Impl().Widget().grab(QRect(At.X, At.Y, 1, 1)).toImage();
+    return FromQRgb(image.pixel(0, 0));
+}
+
+TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At)
+{
+    const QPoint screen(At.X, At.Y);
+    QWidget* edge = Outline.Edges().EdgeAt(screen);
+    if (!edge)
+        return clNone;
+    const QImage image = edge->grab(QRect(edge->mapFromGlobal(screen), QSize(1, 1))).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 
