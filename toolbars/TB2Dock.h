@@ -7,6 +7,12 @@
 class TTBDock;
 class TTBPopupMenu;
 
+// The kit's own answers to WM_NCHITTEST over the frame of a dockable window, docked or floating;
+// the sizing edges of a floating frame answer the layer's HTLEFT..HTBOTTOMRIGHT.
+constexpr LRESULT HTTBGrip = 2000;
+constexpr LRESULT HTTBCloseButton = 2001;
+constexpr LRESULT HTTBCaption = 2002;
+
 // Where a dock site stands in its parent; it fills that side.
 enum TTBDockPosition
 {

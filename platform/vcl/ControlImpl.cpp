@@ -1,6 +1,7 @@
 #include "platform/vcl/ControlImpl.h"
 
 #include "platform/os/Codec1252.h"
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/Forms.h"
@@ -10,10 +11,12 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QRawFont>
+#include <QRegion>
 #include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
@@ -256,6 +259,34 @@ void TControlImpl::WatchClientAreaMouse()
     clientArea->installEventFilter(this);
 }
 
+void TControlImpl::FitNonClientBand(const TRect& insets)
+{
+    if (!nonClientBand) {
+        if (insets == TRect{})
+            return;
+        nonClientBand = true;
+        auto* inner = new QWidget(widget);
+        inner->setMouseTracking(true);
+        // The client area's mouse is the control's once, in client coordinates.
+        inner->setAttribute(Qt::WA_NoMousePropagation);
+        // The children's places are client coordinates already: they keep them inside.
+        for (QObject* child : widget->children()) {
+            auto* childWidget = qobject_cast<QWidget*>(child);
+            if (!childWidget || childWidget == inner || !childWidget->property(ControlProperty).isValid())
+                continue;
+            const bool shown = !childWidget->isHidden();
+            childWidget->setParent(inner);
+            childWidget->setVisible(shown);
+        }
+        clientArea = inner;
+        WatchClientAreaMouse();
+        inner->show();
+    }
+    clientArea->setGeometry(insets.Left, insets.Top,
+                            std::max(0, widget->width() - insets.Left - insets.Right),
+                            std::max(0, widget->height() - insets.Top - insets.Bottom));
+}
+
 bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
 {
     if (control.Destroying())
@@ -263,10 +294,17 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
-    if (watched == clientArea && watched != widget)
+    if (watched == clientArea && watched != widget) {
+        if (nonClientBand && (mouse || type == QEvent::Enter))
+            LeaveNonClientBand();
         return mouse && MouseEvent(static_cast<QMouseEvent&>(*event));
+    }
     if (watched != widget)
         return false;
+    if (mouse && nonClientBand) {
+        NonClientMouseEvent(static_cast<QMouseEvent&>(*event));
+        return true;
+    }
     if (mouse)
         return MouseEvent(static_cast<QMouseEvent&>(*event));
     switch (type) {
@@ -276,12 +314,19 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Paint:
+        // A control with a band draws nothing of the widget's own, so the band may go first.
+        if (nonClientBand)
+            PaintNonClientBand();
         if (!paint) {
             SyncFont();
             return false;
         }
         paint();
         return true;
+    case QEvent::Leave:
+        if (nonClientBand)
+            LeaveNonClientBand();
+        return false;
     case QEvent::FocusIn:
         if (auto* windowed = dynamic_cast<TWinControl*>(&control))
             if (TForm* form = GetParentForm(windowed))
@@ -406,6 +451,54 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
     }
 }
 
+void TControlImpl::NonClientMouseEvent(QMouseEvent& event)
+{
+    const QPoint global = event.globalPosition().toPoint();
+    const LPARAM at = PointToLParam(global.x(), global.y());
+    const bool left = event.button() == Qt::LeftButton;
+    const bool right = event.button() == Qt::RightButton;
+    UINT message = 0;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        message = left ? WM_NCLBUTTONDOWN : right ? WM_NCRBUTTONDOWN : 0;
+        break;
+    case QEvent::MouseButtonDblClick:
+        message = left ? WM_NCLBUTTONDBLCLK : right ? WM_NCRBUTTONDOWN : 0;
+        break;
+    case QEvent::MouseButtonRelease:
+        message = left ? WM_NCLBUTTONUP : right ? WM_NCRBUTTONUP : 0;
+        break;
+    default:
+        message = WM_NCMOUSEMOVE;
+        pointerInBand = true;
+        break;
+    }
+    if (message == 0)
+        return;
+    const auto hit = static_cast<WPARAM>(control.Perform(WM_NCHITTEST, 0, at));
+    control.Perform(message, hit, at);
+}
+
+void TControlImpl::LeaveNonClientBand()
+{
+    if (!pointerInBand)
+        return;
+    pointerInBand = false;
+    control.Perform(WM_NCMOUSELEAVE);
+}
+
+void TControlImpl::PaintNonClientBand()
+{
+    auto& windowed = static_cast<TWinControl&>(control);
+    TBitmap band;
+    band.SetSize(widget->width(), widget->height());
+    windowed.PaintNonClient(band.Canvas());
+    QPainter painter(widget);
+    QRegion outside(widget->rect());
+    painter.setClipRegion(outside.subtracted(QRegion(clientArea->geometry())));
+    painter.drawImage(0, 0, BitmapImage(band));
+}
+
 bool TControlImpl::WheelEvent(QWheelEvent& event)
 {
     TForm* form = GetParentForm(&control);
@@ -485,7 +578,9 @@ void TControlImpl::GeometryChanged()
     const TRect before = control.bounds;
     control.bounds = Rect(geometry.left(), geometry.top(), geometry.left() + geometry.width(),
                           geometry.top() + geometry.height());
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
+        FitNonClientBand(windowed->NonClientInsets());
         windowed->AlignControls();
+    }
     control.Resized(before);
 }

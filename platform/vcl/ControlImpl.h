@@ -35,6 +35,13 @@ public:
     // For a client area that takes the mouse itself (a list's viewport): its mouse events reach
     // the control as well, in the client area's coordinates.
     void WatchClientAreaMouse();
+    // Where the client area starts within the widget.
+    QPoint ClientOffset() const { return clientArea ? clientArea->pos() : QPoint(); }
+    // Gives a windowed control an inner client area inside the band it keeps for itself
+    // (TWinControl::SetNonClientInsets), the first time it asks for one: its children's widgets
+    // move there, its client area's mouse comes in client coordinates, and the mouse over the band
+    // becomes non-client messages. Places the inner area at the band's inner edge.
+    void FitNonClientBand(const TRect& insets);
 
     // The control that began a drag, from its mouse-down handler.
     void BeginDrag(bool immediate);
@@ -59,6 +66,10 @@ protected:
 
 private:
     bool MouseEvent(QMouseEvent& event);
+    // The mouse over the band, as the non-client message its action makes.
+    void NonClientMouseEvent(QMouseEvent& event);
+    void LeaveNonClientBand();
+    void PaintNonClientBand();
     // Moves and the release of a drag this control began; true when the event belonged to it.
     bool DragEvent(QMouseEvent& event);
     bool WheelEvent(QWheelEvent& event);
@@ -68,6 +79,10 @@ private:
     TControl& control;
     QWidget* widget;
     QWidget* clientArea = nullptr;
+    // Set once the control keeps a band around its client area.
+    bool nonClientBand = false;
+    // The pointer was last over the band: leaving it tells the control.
+    bool pointerInBand = false;
     bool leftPressed = false;
     // Where the last press was, on the screen: a drag measures its start from there.
     QPoint pressedAt;

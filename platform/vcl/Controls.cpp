@@ -43,8 +43,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     bounds = Rect(ALeft, ATop, ALeft + std::max(AWidth, 0), ATop + std::max(AHeight, 0));
     impl->Widget().setGeometry(Left(), Top(), Width(), Height());
     // A hidden widget hears of its new size only when shown: lay the children out now.
-    if (auto* windowed = dynamic_cast<TWinControl*>(this))
+    if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
+        impl->FitNonClientBand(windowed->insets);
         windowed->AlignControls();
+    }
     if (parent && align != alNone)
         parent->AlignControls();
     else if (parent && (before.Width() != Width() || before.Height() != Height()))
@@ -60,13 +62,13 @@ void TControl::Resized(const TRect& before)
 
 TPoint TControl::ClientToScreen(const TPoint& Point) const
 {
-    const QPoint global = impl->Widget().mapToGlobal(QPoint(Point.X, Point.Y));
+    const QPoint global = impl->ClientArea().mapToGlobal(QPoint(Point.X, Point.Y));
     return TPoint{global.x(), global.y()};
 }
 
 TPoint TControl::ScreenToClient(const TPoint& Point) const
 {
-    const QPoint local = impl->Widget().mapFromGlobal(QPoint(Point.X, Point.Y));
+    const QPoint local = impl->ClientArea().mapFromGlobal(QPoint(Point.X, Point.Y));
     return TPoint{local.x(), local.y()};
 }
 
@@ -247,6 +249,37 @@ TWinControl* TWinControl::ToolWindowOwner() const
     if (!widget.isWindow() || !widget.parentWidget())
         return nullptr;
     return dynamic_cast<TWinControl*>(ControlOfWidget(widget.parentWidget()));
+}
+
+void TWinControl::SetNonClientInsets(const TRect& Insets)
+{
+    if (Insets == insets)
+        return;
+    insets = Insets;
+    Impl().FitNonClientBand(insets);
+    AlignControls();
+    Invalidate();
+}
+
+void TWinControl::InvalidateNonClient()
+{
+    Impl().Widget().update();
+}
+
+TRect TWinControl::ClientRect() const
+{
+    return Rect(0, 0, std::max(0, Width() - insets.Left - insets.Right),
+                std::max(0, Height() - insets.Top - insets.Bottom));
+}
+
+void TWinControl::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg != WM_NCHITTEST)
+        return;
+    const TPoint at = ScreenToClient(TPoint{LParamX(Message.LParam), LParamY(Message.LParam)});
+    const TRect client = ClientRect();
+    const bool inside = at.X >= 0 && at.Y >= 0 && at.X < client.Right && at.Y < client.Bottom;
+    Message.Result = inside ? HTCLIENT : HTNOWHERE;
 }
 
 bool TWinControl::CanFocus() const

@@ -265,6 +265,18 @@ public:
     // The owner of a tool window, or none.
     TWinControl* ToolWindowOwner() const;
 
+    // The band the control keeps for itself around its client area (a frame, a grip), so many
+    // pixels on each side (Left, Top, Right and Bottom give the widths, not a rectangle). The
+    // client area, where the children and the control's own painting go, shrinks by the band;
+    // client coordinates start at its inner corner. PaintNonClient paints the band; the mouse
+    // over it reaches the control as non-client messages (WM_NCHITTEST, then WM_NCLBUTTONDOWN and
+    // the others of Messages.h with the hit code in WParam).
+    TRect NonClientInsets() const { return insets; }
+    void SetNonClientInsets(const TRect& Insets);
+    // Paints the band again, leaving the client area as it is.
+    void InvalidateNonClient();
+    TRect ClientRect() const override;
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
@@ -280,6 +292,12 @@ protected:
     virtual void ChildResized(TControl* child) { (void)child; }
     void AlignControlsWithin(TRect Area);
 
+    // Paints the band on a canvas that covers the whole control, (0, 0) at its top-left corner;
+    // what it draws over the client area does not show.
+    virtual void PaintNonClient(TCanvas& Canvas) { (void)Canvas; }
+    // WM_NCHITTEST: HTCLIENT over the client area, HTNOWHERE over the band.
+    void DefaultHandler(TMessage& Message) override;
+
 private:
     friend class TControl;
     friend class TControlImpl;
@@ -290,4 +308,5 @@ private:
     HWND handle = 0;
     std::vector<TControl*> controls;
     bool aligning = false;
+    TRect insets;
 };

@@ -63,7 +63,7 @@ TControlSurface::TControlSurface(TControl& control, std::function<bool()> paint)
         if (needsPaint)
             needsPaint = !paint();
         QPainter painter(&widget);
-        painter.drawImage(0, 0, BitmapImage(bitmap));
+        painter.drawImage(this->control.Impl().ClientOffset(), BitmapImage(bitmap));
         updatePending = false;
     };
 }
@@ -76,9 +76,9 @@ TCanvas& TControlSurface::Canvas()
 
 void TControlSurface::Fit()
 {
-    if (bitmap.Width() == control.Width() && bitmap.Height() == control.Height())
+    if (bitmap.Width() == control.ClientWidth() && bitmap.Height() == control.ClientHeight())
         return;
-    bitmap.SetSize(control.Width(), control.Height());
+    bitmap.SetSize(control.ClientWidth(), control.ClientHeight());
     needsPaint = true;
 }
 

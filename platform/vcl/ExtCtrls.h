@@ -33,7 +33,7 @@ private:
     int interval = 1000;
 };
 
-// Inside the layer: the picture a control keeps of itself. Like a window's surface it keeps what
+// Inside the layer: the picture a control keeps of its client area. Like a window's surface it keeps what
 // was drawn on it: the canvas draws at any time, and what it draws shows at the next update of the
 // screen. Paint draws the whole picture when it needs it: first shown, resized, or asked for by
 // Invalidate or Repaint; it answers false when it had nothing to draw with, to be asked again.

@@ -30,6 +30,49 @@ using TMessageHandler = std::function<void(TMessage& Message)>;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_USER = 0x0400;
 
+// The mouse over the band a windowed control keeps around its client area (its non-client
+// area, see TWinControl::SetNonClientInsets). WM_NCHITTEST asks what lies at the point; the
+// others carry that answer in WParam. LParam holds the point on the screen (PointToLParam).
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+// The pointer left the band; no point comes with it.
+constexpr UINT WM_NCMOUSELEAVE = 0x02A2;
+
+// The answers to WM_NCHITTEST that the layer knows; a control may answer codes of its own.
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
+constexpr LRESULT HTBORDER = 18;
+
+// A point as a message carries it: X in the low 16 bits, Y in the next 16, each signed, so that
+// points left of or above the screen's origin come back whole.
+constexpr LPARAM PointToLParam(int X, int Y)
+{
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y)) << 16) |
+                               static_cast<std::uint16_t>(X));
+}
+constexpr int LParamX(LPARAM LParam)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(LParam & 0xFFFF));
+}
+constexpr int LParamY(LPARAM LParam)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((LParam >> 16) & 0xFFFF));
+}
+
 // Queues the message for the window and returns at once; callable from any thread. Messages are
 // delivered on the user-interface thread by its message loop, in the order they were posted.
 // Returns false when there is no message loop to post to.

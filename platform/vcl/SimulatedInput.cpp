@@ -169,7 +169,8 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
 
 TColor ShownPixel(TControl& Control, TPoint At)
 {
-    const QImage image = Control.Impl().Widget().grab(QRect(At.X, At.Y, 1, 1)).toImage();
+    const QPoint at = Control.Impl().ClientOffset() + QPoint(At.X, At.Y);
+    const QImage image = Control.Impl().Widget().grab(QRect(at.x(), at.y(), 1, 1)).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 

@@ -51,8 +51,9 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
 
-// The colour the control shows at At, in its client coordinates, painted afresh as the screen
-// would show it (its children included).
+// The colour the control shows at At, in its client coordinates (a band the control keeps
+// around its client area lies at negative ones), painted afresh as the screen would show it (its
+// children included).
 TColor ShownPixel(TControl& Control, TPoint At);
 
 // The colour the drag outline shows at the screen point At, painted afresh; clNone where it lets

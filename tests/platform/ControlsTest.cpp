@@ -308,6 +308,103 @@ TEST(Controls, AMouseClickStaysWithTheControlUnderIt)
     EXPECT_EQ(downs, (std::vector<std::string>{"box 5,10", "form 100,20"}));
 }
 
+namespace {
+// Keeps a band of 3, 2, 4 and 1 pixels (left, top, right, bottom) painted red around a blue client
+// area; its left band answers a hit code of its own, and it logs what reaches it.
+class TBandedControl : public TCustomControl
+{
+public:
+    static constexpr LRESULT HTGrip = 2000;
+
+    explicit TBandedControl(TComponent* AOwner) : TCustomControl(AOwner)
+    {
+        SetNonClientInsets(Rect(3, 2, 4, 1));
+        SetMessageHandler(WM_NCHITTEST, [this](TMessage& message) {
+            DefaultHandler(message);
+            if (message.Result != HTCLIENT && LParamX(message.LParam) < ClientToScreen(Point(0, 0)).X)
+                message.Result = HTGrip;
+        });
+        for (UINT msg : {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_NCRBUTTONUP, WM_NCMOUSEMOVE,
+                         WM_NCMOUSELEAVE})
+            SetMessageHandler(msg, [this](TMessage& message) {
+                const TPoint at = ScreenToClient(Point(LParamX(message.LParam), LParamY(message.LParam)));
+                log.push_back(std::to_string(message.Msg) + " hit " + std::to_string(message.WParam) +
+                              (message.Msg == WM_NCMOUSELEAVE
+                                   ? std::string()
+                                   : " at " + std::to_string(at.X) + "," + std::to_string(at.Y)));
+            });
+        OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+            log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        };
+    }
+
+    std::vector<std::string> log;
+
+protected:
+    void Paint() override
+    {
+        Canvas().Brush().SetColor(clBlue);
+        Canvas().FillRect(ClientRect());
+    }
+    void PaintNonClient(TCanvas& canvas) override
+    {
+        canvas.Brush().SetColor(clRed);
+        canvas.FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+} // namespace
+
+TEST(Controls, ABandAroundTheClientAreaIsTheControlsOwnToPaintAndToAnswerTheMouse)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 50, 200, 100);
+    auto* banded = PlaceControl<TBandedControl>(form, 10, 10, 50, 40);
+    auto* child = PlaceControl<TPanel>(*banded, 0, 0, 5, 5);
+    child->SetAlign(alClient);
+    form.Show();
+
+    // 50 - 3 - 4 by 40 - 2 - 1, starting 3 and 2 pixels in.
+    EXPECT_EQ(banded->ClientRect(), Rect(0, 0, 43, 37));
+    EXPECT_EQ(child->BoundsRect(), Rect(0, 0, 43, 37));
+    EXPECT_EQ(banded->ClientToScreen(Point(0, 0)), Point(113, 62));
+    child->SetAlign(alNone);
+    child->SetBounds(30, 30, 5, 5);
+
+    EXPECT_EQ(ShownPixel(*banded, Point(-3, -2)), clRed);
+    EXPECT_EQ(ShownPixel(*banded, Point(46, 37)), clRed);
+    EXPECT_EQ(ShownPixel(*banded, Point(0, 0)), clBlue);
+    EXPECT_EQ(ShownPixel(*banded, Point(42, 36)), clBlue);
+
+    // Client coordinates: (-2, 5) is in the left band, (44, 5) in the right one.
+    SimulateClick(*banded, Point(-2, 5));
+    SimulateMouse(*banded, maMove, mbLeft, 0, Point(44, 5));
+    SimulateMouse(*banded, maDown, mbLeft, 0, Point(5, 6));
+    SimulateMouse(*banded, maUp, mbLeft, ssLeft, Point(5, 6));
+    SimulateMouse(*banded, maDblClick, mbLeft, 0, Point(-3, 0));
+    SimulateMouse(*banded, maUp, mbRight, ssRight, Point(10, -1));
+    const auto entry = [](UINT msg, LRESULT hit, const std::string& at) {
+        return std::to_string(msg) + " hit " + std::to_string(hit) + (at.empty() ? at : " at " + at);
+    };
+    EXPECT_EQ(banded->log, (std::vector<std::string>{
+                               entry(WM_NCLBUTTONDOWN, TBandedControl::HTGrip, "-2,5"),
+                               entry(WM_NCLBUTTONUP, TBandedControl::HTGrip, "-2,5"),
+                               entry(WM_NCMOUSEMOVE, HTNOWHERE, "44,5"),
+                               entry(WM_NCMOUSELEAVE, 0, ""),
+                               "down 5,6",
+                               entry(WM_NCLBUTTONDBLCLK, TBandedControl::HTGrip, "-3,0"),
+                               entry(WM_NCRBUTTONUP, HTNOWHERE, "10,-1"),
+                           }));
+}
+
+TEST(Messages, APointLeftOfOrAboveTheOriginComesBackWhole)
+{
+    constexpr LPARAM packed = PointToLParam(-5, 1200);
+    EXPECT_EQ(packed, 0x04B0FFFB);
+    EXPECT_EQ(LParamX(packed), -5);
+    EXPECT_EQ(LParamY(packed), 1200);
+    EXPECT_EQ(LParamY(PointToLParam(7, -1)), -1);
+}
+
 TEST(Controls, DraggingTheThumbTracksThenEndsTheScroll)
 {
     TForm form(nullptr);
