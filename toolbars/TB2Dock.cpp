@@ -1,6 +1,8 @@
 #include "toolbars/TB2Dock.h"
 
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SystemSettings.h"
+#include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ void TTBCustomDockableWindow::SetCurrentDock(TTBDock* value)
     TTBDock* old = currentDock;
     currentDock = value;
     SetParent(value);
+    FreeLeftFloatingParent();
     if (old)
         old->ArrangeToolbars();
     Docked();
@@ -44,6 +47,114 @@ void TTBCustomDockableWindow::SetVisible(bool value)
     Rearrange();
     if (OnVisibleChanged)
         OnVisibleChanged(this);
+}
+
+TTBCustomDockableWindow::~TTBCustomDockableWindow()
+{
+    // Out of its frame first: the frame would free its children, this window among them.
+    SetParent(nullptr);
+    delete floatingParent;
+}
+
+bool TTBCustomDockableWindow::Floating() const
+{
+    return floatingParent && Parent() == floatingParent;
+}
+
+TForm* TTBCustomDockableWindow::ToolWindowParentForm() const
+{
+    if (Floating())
+        return &floatingParent->ParentForm();
+    return GetParentForm(const_cast<TTBCustomDockableWindow*>(this));
+}
+
+void TTBCustomDockableWindow::SetFloating(bool Value)
+{
+    if (Value == Floating())
+        return;
+    TForm* form = ToolWindowParentForm();
+    if (!form)
+        return;
+    if (!Value) {
+        SetParent(form);
+        FreeLeftFloatingParent();
+        return;
+    }
+    // A frame is kept for the form it was made for; another form needs one of its own.
+    if (floatingParent && &floatingParent->ParentForm() != form) {
+        delete floatingParent;
+        floatingParent = nullptr;
+    }
+    if (!floatingParent) {
+        floatingParent = new TTBFloatingWindowParent(*form, *this);
+        const TRect insets = GetFloatingNCArea();
+        floatingParent->SetBounds(floatPoint.X, floatPoint.Y, Width() + insets.Left + insets.Right,
+                                  Height() + insets.Top + insets.Bottom);
+        floatingParent->Show();
+    }
+    SetCurrentDock(nullptr);
+    SetParent(floatingParent);
+    SetBounds(0, 0, Width(), Height());
+}
+
+void TTBCustomDockableWindow::SetFloatPoint(TPoint value)
+{
+    floatPoint = value;
+    if (Floating())
+        floatingParent->SetBounds(value.X, value.Y, floatingParent->Width(), floatingParent->Height());
+}
+
+void TTBCustomDockableWindow::FreeLeftFloatingParent()
+{
+    if (!floatingParent || Parent() == floatingParent)
+        return;
+    delete floatingParent;
+    floatingParent = nullptr;
+}
+
+void TTBCustomDockableWindow::SetShowCaption(bool value)
+{
+    showCaption = value;
+    if (Floating())
+        floatingParent->UpdateNCArea();
+}
+
+void TTBCustomDockableWindow::SetCloseButton(bool value)
+{
+    closeButton = value;
+    if (Floating())
+        floatingParent->RedrawNCArea();
+}
+
+void TTBCustomDockableWindow::SetResizable(bool value)
+{
+    resizable = value;
+    if (Floating())
+        floatingParent->UpdateNCArea();
+}
+
+TSize TTBCustomDockableWindow::GetFloatingBorderSize() const
+{
+    return resizable ? SystemSettings().FrameSize : SystemSettings().FixedFrameSize;
+}
+
+TRect TTBCustomDockableWindow::GetFloatingNCArea() const
+{
+    const TSize border = GetFloatingBorderSize();
+    const int caption = showCaption ? SystemSettings().SmallCaptionHeight : 0;
+    return Rect(border.cx, border.cy + caption, border.cx, border.cy);
+}
+
+void TTBCustomDockableWindow::RequestClose()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    if (!canClose)
+        return;
+    Hide();
+    if (OnClose)
+        OnClose(this);
 }
 
 void TTBCustomDockableWindow::Rearrange()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
 #include <string>
 
 class TTBDock;
+class TTBFloatingWindowParent;
 class TTBPopupMenu;
 
 // The kit's own answers to WM_NCHITTEST over the frame of a dockable window, docked or floating;
@@ -28,6 +30,7 @@ class TTBCustomDockableWindow : public TWinControl
 {
 public:
     explicit TTBCustomDockableWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+    ~TTBCustomDockableWindow() override;
 
     TTBDock* CurrentDock() const { return currentDock; }
     // Puts the window on the dock (nil takes it off any).
@@ -43,6 +46,32 @@ public:
     void SetVisible(bool value) override;
     TNotifyEvent OnVisibleChanged;
 
+    // Floating: the window stands alone in a small frame of its own above its form, made the first
+    // time and kept while the window floats; not floating, it lies plainly on its form.
+    bool Floating() const;
+    void SetFloating(bool Value);
+    TTBFloatingWindowParent* FloatingWindowParent() const { return floatingParent; }
+    // Where the floating frame stands on the screen.
+    TPoint FloatPoint() const { return floatPoint; }
+    void SetFloatPoint(TPoint value);
+    // The form the window belongs to, floating or not; none when it stands on no form.
+    TForm* ToolWindowParentForm() const;
+    // The frame has a caption bar, with a close button in it, and borders that size it.
+    bool ShowCaption() const { return showCaption; }
+    void SetShowCaption(bool value);
+    bool CloseButton() const { return closeButton; }
+    void SetCloseButton(bool value);
+    bool Resizable() const { return resizable; }
+    void SetResizable(bool value);
+    // The frame's border on every side, wider when it sizes the window.
+    virtual TSize GetFloatingBorderSize() const;
+    // What the frame keeps around the window on each side: its border, and the caption on top.
+    TRect GetFloatingNCArea() const;
+    // A close button was clicked: the window hides unless OnCloseQuery refuses, then OnClose fires.
+    void RequestClose();
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnClose;
+
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
     void Rearrange();
@@ -51,9 +80,17 @@ protected:
     virtual void Docked() {}
 
 private:
+    // A frame the window has left is freed.
+    void FreeLeftFloatingParent();
+
     TTBDock* currentDock = nullptr;
     int dockRow = 0;
     int dockPos = 0;
+    TTBFloatingWindowParent* floatingParent = nullptr;
+    TPoint floatPoint;
+    bool showCaption = true;
+    bool closeButton = true;
+    bool resizable = true;
 };
 
 // A dock site: it stacks the rows of its visible windows (row by row from its edge, each row as

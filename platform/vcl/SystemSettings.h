@@ -21,6 +21,11 @@ struct TSystemSettings
     // How long the pointer rests on a submenu item before its submenu opens, in milliseconds;
     // none when the desktop does not say.
     std::optional<int> MenuShowDelay;
+    // The height of a tool window's small caption, the line below it included.
+    int SmallCaptionHeight = 16;
+    // The width of a window's frame on each side: one that sizes the window, and a fixed one.
+    TSize FrameSize{4, 4};
+    TSize FixedFrameSize{3, 3};
 };
 
 TSystemSettings& SystemSettings();
