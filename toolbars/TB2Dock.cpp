@@ -1,9 +1,11 @@
 #include "toolbars/TB2Dock.h"
 
+#include "platform/vcl/DragOutline.h"
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SystemSettings.h"
+#include "platform/vcl/Tracking.h"
 #include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
 
@@ -42,6 +44,22 @@ std::vector<TTBCustomDockableWindow*>& FloatingWindows()
 // Whether the application holds the activation, as the activation hook last told; a program
 // starts active, having just been started by its user.
 bool applicationActive = true;
+
+// One axis of a resize: the moving edge follows the cursor by Delta, and stops where the length
+// would pass Minimum or a positive Maximum, so the opposite edge never moves.
+void SizeAxis(int& low, int& high, bool movesLow, bool movesHigh, int delta, int minimum, int maximum)
+{
+    if (!movesLow && !movesHigh)
+        return;
+    (movesLow ? low : high) += delta;
+    int length = std::max(high - low, minimum);
+    if (maximum > 0)
+        length = std::min(length, maximum);
+    if (movesLow)
+        low = high - length;
+    else
+        high = low + length;
+}
 
 void ListFloating(TTBCustomDockableWindow* window, bool floating)
 {
@@ -362,6 +380,60 @@ void TTBCustomDockableWindow::MoveOnScreen(bool OnlyIfFullyOffscreen)
     const int left = std::max(frame.Left + shiftX, area.Left);
     const int top = std::max(frame.Top + shiftY, area.Top);
     SetFloatPoint(Point(left, top));
+}
+
+void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
+{
+    if (!Floating())
+        return;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    GetMinMaxSize(minWidth, minHeight, maxWidth, maxHeight);
+    // The limits are the client's: the frame adds its border and caption.
+    const TRect insets = GetFloatingNCArea();
+    const int frameWidth = insets.Left + insets.Right;
+    const int frameHeight = insets.Top + insets.Bottom;
+    minWidth += frameWidth;
+    minHeight += frameHeight;
+    if (maxWidth > 0)
+        maxWidth += frameWidth;
+    if (maxHeight > 0)
+        maxHeight += frameHeight;
+    // Handles: left, right, top, top-left, top-right, bottom, bottom-left, bottom-right.
+    const bool left = SizeHandle == 0 || SizeHandle == 3 || SizeHandle == 6;
+    const bool right = SizeHandle == 1 || SizeHandle == 4 || SizeHandle == 7;
+    const bool top = SizeHandle >= 2 && SizeHandle <= 4;
+    const bool bottom = SizeHandle >= 5;
+
+    const TRect start = floatingParent->BoundsRect();
+    TRect current = start;
+    const TPoint from = GetCursorPos();
+    TDragOutline outline;
+    const int thickness = GetFloatingBorderSize().cx;
+    outline.Move(current, thickness);
+    bool accept = false;
+    try {
+        accept = TrackLeftButton(
+            *floatingParent,
+            [&](TPoint pos) {
+                current = start;
+                SizeAxis(current.Left, current.Right, left, right, pos.X - from.X, minWidth, maxWidth);
+                SizeAxis(current.Top, current.Bottom, top, bottom, pos.Y - from.Y, minHeight, maxHeight);
+                outline.Move(current, thickness);
+            },
+            [](WORD key) { return key == VK_ESCAPE; });
+    } catch (...) {
+        outline.Move(TRect{}, thickness);
+        throw;
+    }
+    outline.Move(TRect{}, thickness);
+    if (!accept)
+        return;
+    ++boundsUpdating;
+    floatPoint = Point(current.Left, current.Top);
+    floatingParent->SetBounds(current.Left, current.Top, current.Width(), current.Height());
+    SetBounds(0, 0, current.Width() - frameWidth, current.Height() - frameHeight);
+    --boundsUpdating;
+    MoveOnScreen(true);
 }
 
 bool TTBCustomDockableWindow::ShouldBeShown() const

@@ -137,6 +137,11 @@ public:
     virtual TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) = 0;
     // The shortest the content may be squeezed along its row.
     virtual int GetMinShrinkSize() { return 0; }
+    // The limits of the client size when floating; 0 for none.
+    virtual void GetMinMaxSize(int& /*MinClientWidth*/, int& /*MinClientHeight*/, int& /*MaxClientWidth*/,
+                               int& /*MaxClientHeight*/)
+    {
+    }
     virtual TTBShrinkMode GetShrinkMode() { return smNone; }
 
     // Takes the content's size, or lets the dock lay out when docked.
@@ -149,6 +154,10 @@ public:
     // A floating window hides while the application is inactive.
     bool HideWhenInactive() const { return hideWhenInactive; }
     void SetHideWhenInactive(bool value);
+    // Resizes the floating frame by one of its edges or corners (SizeHandle: HTLEFT..HTBOTTOMRIGHT
+    // less HTLEFT), following the mouse with an outline until the left button is released; Escape
+    // or another click of the left button leaves the size as it was. Does nothing unless floating.
+    void TrackSizing(int SizeHandle);
     // Brings a floating frame into the work area of its monitor; with OnlyIfFullyOffscreen only
     // when none of it is left there.
     void MoveOnScreen(bool OnlyIfFullyOffscreen);

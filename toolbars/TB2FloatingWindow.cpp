@@ -105,7 +105,10 @@ void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
             Message.Result = HitTest(TPoint{LParamX(Message.LParam), LParamY(Message.LParam)});
         break;
     case WM_NCLBUTTONDOWN:
-        if (static_cast<LRESULT>(Message.WParam) == HTTBCloseButton) {
+        if (const auto code = static_cast<LRESULT>(Message.WParam); code >= HTLEFT && code <= HTBOTTOMRIGHT) {
+            if (dockableWindow.Resizable())
+                dockableWindow.TrackSizing(static_cast<int>(code - HTLEFT));
+        } else if (code == HTTBCloseButton) {
             const TRect button = Offset(GetCloseButtonRect(true), Left(), Top());
             if (TrackCloseButton(*this, button, [this](bool inside) { SetCloseButtonDown(inside); }))
                 dockableWindow.RequestClose();
@@ -154,33 +157,36 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
                                button.Bottom - 2 + shift));
 }
 
-bool TrackCloseButton(TWinControl& Window, const TRect& Button,
-                      const std::function<void(bool Inside)>& Pressed)
+bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>& Moved,
+                     const std::function<bool(WORD Key)>& KeyEnds)
 {
-    bool clicked = false;
-    Pressed(Contains(Button, GetCursorPos()));
-    SetCapture(Window.Handle());
-    // However the loop ends, the mouse is given back and the button shows released.
-    const auto finish = [&] {
-        if (GetCapture() == Window.Handle())
+    bool released = false;
+    const HWND handle = Window.Handle();
+    SetCapture(handle);
+    const auto finish = [handle] {
+        if (GetCapture() == handle)
             ReleaseCapture();
-        Pressed(false);
     };
     try {
         TrackInput([&](const TTrackInput& input) {
             switch (input.Kind) {
             case tiMouseMove:
-                Pressed(Contains(Button, input.Pos));
+                Moved(input.Pos);
                 return tvSwallow;
             case tiMouseUp:
                 if (input.Button != mbLeft)
                     return tvSwallow;
-                clicked = Contains(Button, input.Pos);
+                Moved(input.Pos);
+                released = true;
                 return tvEnd;
             case tiMouseDown:
             case tiDblClick:
                 return input.Button == mbLeft ? tvEnd : tvSwallow;
             case tiKeyDown:
+                // The key is used up: ending on it must not hand it on.
+                if (KeyEnds(input.Key))
+                    EndTracking();
+                return tvSwallow;
             case tiMouseWheel:
                 return tvSwallow;
             case tiTimer:
@@ -193,5 +199,27 @@ bool TrackCloseButton(TWinControl& Window, const TRect& Button,
         throw;
     }
     finish();
-    return clicked;
+    return released;
+}
+
+bool TrackCloseButton(TWinControl& Window, const TRect& Button,
+                      const std::function<void(bool Inside)>& Pressed)
+{
+    bool inside = Contains(Button, GetCursorPos());
+    Pressed(inside);
+    bool released = false;
+    try {
+        released = TrackLeftButton(
+            Window,
+            [&](TPoint pos) {
+                inside = Contains(Button, pos);
+                Pressed(inside);
+            },
+            [](WORD) { return false; });
+    } catch (...) {
+        Pressed(false);
+        throw;
+    }
+    Pressed(false);
+    return released && inside;
 }

@@ -47,6 +47,13 @@ private:
     bool closeButtonDown = false;
 };
 
+// Follows the left button held down, Window holding the mouse capture: Moved hears each pointer
+// position (the release's too), KeyEnds each key pressed, and ends the loop when it answers true.
+// True when the loop ended at the release of the left button; false at a press of it, a key that
+// ends it or the loss of the capture. The capture is given back however the loop ends.
+bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>& Moved,
+                     const std::function<bool(WORD Key)>& KeyEnds);
+
 // Follows the mouse over a close button (Button, on the screen) until the left button is released,
 // another is pressed or Window loses the mouse capture: Pressed hears whether the pointer is inside,
 // and false at the end. True when the button was released inside.

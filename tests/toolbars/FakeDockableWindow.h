@@ -13,6 +13,8 @@ public:
     TTBShrinkMode mode = smNone;
     int minShrink = 0;
     int measured = 0;
+    // The smallest client size when floating.
+    TSize minClient;
 
     TSize GetBaseSize() override
     {
@@ -22,4 +24,9 @@ public:
     TSize CalcContentSize(bool, TTBDockType, bool, TTBDock*) override { return base; }
     int GetMinShrinkSize() override { return minShrink; }
     TTBShrinkMode GetShrinkMode() override { return mode; }
+    void GetMinMaxSize(int& MinClientWidth, int& MinClientHeight, int&, int&) override
+    {
+        MinClientWidth = minClient.cx;
+        MinClientHeight = minClient.cy;
+    }
 };

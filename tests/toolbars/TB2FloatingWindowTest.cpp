@@ -240,3 +240,41 @@ TEST_F(FloatingFixture, WithHideWhenInactiveTheFrameHidesWhileAnotherProgramIsAc
         window->SetFloating(false);
     }
 }
+
+TEST_F(FloatingFixture, DraggingAnEdgeResizesTheFrameAndBelowTheMinimumTheOppositeEdgeStays)
+{
+    // A client of at least 40 x 20 makes a frame of at least 48 x 44.
+    window->minClient = TSize{40, 20};
+    struct Case
+    {
+        const char* name;
+        TPoint at; // frame window coordinates
+        TPoint by;
+        bool escape;
+        TRect frame;
+    };
+    const Case cases[] = {
+        {"left edge outwards", Point(0, 30), Point(-20, 5), false, Rect(280, 200, 388, 254)},
+        {"left edge past the minimum", Point(0, 30), Point(60, 0), false, Rect(340, 200, 388, 254)},
+        {"top edge past the minimum", Point(30, 1), Point(0, 30), false, Rect(300, 210, 388, 254)},
+        {"bottom-right corner", Point(87, 53), Point(20, 10), false, Rect(300, 200, 408, 264)},
+        {"escape", Point(87, 53), Point(20, 10), true, Rect(300, 200, 388, 254)},
+    };
+    for (const Case& c : cases) {
+        window->SetFloatPoint(Point(300, 200));
+        TTBFloatingWindowParent& frame = Float();
+        const TPoint to = ClientPoint(Point(c.at.X + c.by.X, c.at.Y + c.by.Y));
+        QueueMouse(frame, maMove, mbLeft, ssLeft, to);
+        if (c.escape)
+            QueueKey(frame, VK_ESCAPE, 0);
+        else
+            QueueMouse(frame, maUp, mbLeft, ssLeft, to);
+        SimulateMouse(frame, maDown, mbLeft, 0, ClientPoint(c.at));
+        ASSERT_TRUE(HandleQueuedMessages()) << c.name;
+        EXPECT_EQ(frame.BoundsRect(), c.frame) << c.name;
+        // The window fills the frame's client area.
+        EXPECT_EQ(window->Width(), c.frame.Width() - 8) << c.name;
+        EXPECT_EQ(window->Height(), c.frame.Height() - 24) << c.name;
+        window->SetFloating(false);
+    }
+}
