@@ -649,6 +649,10 @@ void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
             InvalidateNonClient();
         }
         break;
+    case WM_NCLBUTTONDBLCLK:
+        if (static_cast<LRESULT>(Message.WParam) == HTTBGrip && currentDock->AllowDrag())
+            ToggleDockFloat();
+        break;
     case WM_NCRBUTTONUP:
         currentDock->RightClicked(*this, client.X, client.Y);
         break;

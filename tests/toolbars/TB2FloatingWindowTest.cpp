@@ -278,3 +278,11 @@ TEST_F(FloatingFixture, DraggingAnEdgeResizesTheFrameAndBelowTheMinimumTheOpposi
         window->SetFloating(false);
     }
 }
+
+TEST_F(DockedFloatingFixture, DoubleClickingTheGripFloatsTheWindow)
+{
+    // The docked window's grip: 2 pixels of frame, then 6 of grip, left of its client area.
+    SimulateMouse(*window, maDblClick, mbLeft, 0, Point(-5, 5));
+    EXPECT_TRUE(window->Floating());
+    EXPECT_EQ(window->LastDock(), dock);
+}
