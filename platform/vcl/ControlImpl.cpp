@@ -244,6 +244,13 @@ TControlImpl::~TControlImpl()
     // being freed.
     widget->removeEventFilter(this);
     widget->blockSignals(true);
+    // A tool window kept above this one belongs to its own control, and outlives this window as a
+    // window of no owner.
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (TControl* owned = ControlOfWidget(child); child->isWindow() && owned && owned != &control) {
+            child->setParent(nullptr, child->windowFlags());
+            child->setVisible(owned->Visible());
+        }
     delete widget;
 }
 
@@ -342,11 +349,17 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         if (auto* form = dynamic_cast<TForm*>(&control)) {
             // The form decides whether and how it closes.
             event->ignore();
-            form->Close();
+            form->Perform(WM_CLOSE);
             return true;
         }
         return false;
     case QEvent::WindowActivate:
+        // A window system that activates a tool window all the same (one that ignores the hint)
+        // has the activation handed back to its owner, which keeps the keyboard.
+        if (NeverActivated(*widget) && widget->parentWidget()) {
+            widget->parentWidget()->activateWindow();
+            return false;
+        }
         // The form hears of it once the toolkit has finished activating: a handler that shows a
         // modal window (the first activation's questions) would otherwise make and free windows
         // while the toolkit is still walking its own list of them.
@@ -528,6 +541,12 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     QPointer<TControlImpl> alive(this);
     if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, key, shift))
         return true;
+    // Alt+F4 closes the window it is typed in, as the window system's own shortcut does; a window
+    // that must not close (a floating toolbar's frame) hands the close on from its WM_CLOSE.
+    if (alive && form && key == VK_F4 && shift == ssAlt) {
+        form->Perform(WM_CLOSE);
+        return true;
+    }
     // Alt with a letter or digit is a label's accelerator before it is a typed character.
     const bool alphanumeric = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
     if (alive && form && alphanumeric && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(key))

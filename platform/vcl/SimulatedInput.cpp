@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DragOutlineEdges.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QApplication>
@@ -175,6 +176,16 @@ TColor ShownPixel(TControl& Control, TPoint At)
     if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, at)))
         return clNone;
     const QImage image = widget.grab(QRect(at.x(), at.y(), 1, 1)).toImage();
+    return FromQRgb(image.pixel(0, 0));
+}
+
+TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At)
+{
+    const QPoint screen(At.X, At.Y);
+    QWidget* edge = Outline.Edges().EdgeAt(screen);
+    if (!edge)
+        return clNone;
+    const QImage image = edge->grab(QRect(edge->mapFromGlobal(screen), QSize(1, 1))).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 

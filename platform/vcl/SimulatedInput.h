@@ -5,6 +5,7 @@
 // its control.
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DragOutline.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
@@ -54,6 +55,10 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At);
 // around its client area lies at negative ones), painted afresh as the screen would show it (its
 // children included); clNone where its window's mask shows nothing.
 TColor ShownPixel(TControl& Control, TPoint At);
+
+// The colour the drag outline shows at the screen point At, painted afresh; clNone where it lets
+// what lies below show (off its ring, or while it is hidden).
+TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At);
 
 // The entry the list box's toolkit widget shows at At, in the list's client coordinates; -1 where
 // there is none.
