@@ -219,6 +219,8 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
     SetFormStyle(fsStayOnTop);
     ListePistes->SetParent(this);
     ListePistes->SetBounds(8, 24, 220, 184);
+    ListePistes->SetItemHeight(15);
+    ListePistes->SetToggleOnItemClick(true);
     PlaceGridChoices(Group_NotePositionRound, {&CQuantizeP2, &CQuantizeP4, &CQuantizeP8, &CQuantizeP16},
                      {&Image5, &Image3, &Image2, &Image1});
     PlaceGridChoices(Group_NoteDurationRound, {&CQuantizeD2, &CQuantizeD4, &CQuantizeD8, &CQuantizeD16},
@@ -331,7 +333,7 @@ void TFMIDIImport::ReportUnreadable() const
 
 bool TFMIDIImport::LoadTrackList()
 {
-    ListePistes->Clear();
+    ListePistes->Items().Clear();
     ItemChannels.fill(0);
     if (!OpenFile()) {
         ReportUnreadable();
@@ -344,7 +346,10 @@ bool TFMIDIImport::LoadTrackList()
             ReadMetaEvent(FileHandle, t, MetaText, &data, &length);
             // A track without a name is called as a new track of the score would be.
             const std::string name = length > 0 ? MetaTextOf(data, length, MaxTrackNameBytes) : std::string();
-            ListePistes->Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t) : name, true);
+            ListePistes->SetItemChecked(
+                ListePistes->Items().Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t)
+                                                      : name),
+                true);
         }
     } else {
         TrackCount = 0;
@@ -356,7 +361,8 @@ bool TFMIDIImport::LoadTrackList()
             const int channel = (event.Status & 0x0F) + 1;
             if (!seen[std::size_t(channel)]) {
                 ++TrackCount;
-                ListePistes->Add(Translate("Gene-Piste") + " " + std::to_string(channel), true);
+                ListePistes->SetItemChecked(
+                    ListePistes->Items().Add(Translate("Gene-Piste") + " " + std::to_string(channel)), true);
                 ItemChannels[std::size_t(TrackCount)] = channel;
             }
             seen[std::size_t(channel)] = true;
@@ -369,9 +375,9 @@ bool TFMIDIImport::LoadTrackList()
 int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
 {
     TMidiImportSource source{FileHandle, Format, Resolution, {}};
-    for (int i = 0; i < ListePistes->Count(); ++i)
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
         source.Items.push_back(
-            {ListePistes->Items(i), ListePistes->Checked(i), ItemChannels[std::size_t(i + 1)]});
+            {ListePistes->Items(i), ListePistes->ItemChecked(i), ItemChannels[std::size_t(i + 1)]});
     const auto grid = [](const std::array<TRadioButton*, 4>& choices) {
         int ticks = 240;
         for (const TRadioButton* choice : choices) {
@@ -389,8 +395,8 @@ int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
 
 void TFMIDIImport::SetAllChecked(bool checked)
 {
-    for (int i = 0; i < ListePistes->Count(); ++i)
-        ListePistes->SetChecked(i, checked);
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
+        ListePistes->SetItemChecked(i, checked);
 }
 
 void TFMIDIImport::BT_CheckAllClick()
@@ -406,8 +412,8 @@ void TFMIDIImport::BT_UnCkeckAllClick()
 int TFMIDIImport::CheckedCount() const
 {
     int count = 0;
-    for (int i = 0; i < ListePistes->Count(); ++i)
-        count += ListePistes->Checked(i);
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
+        count += ListePistes->ItemChecked(i);
     return count;
 }
 
@@ -435,9 +441,9 @@ void TFMIDIImport::BT_PlayClick()
     int length = -1;
     if (ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length) >= 0)
         SetTempo(Midi->Clock, uint32_t(RoundEven(60000000.0 / TempoOf(data))));
-    for (int i = 0; i < ListePistes->Count(); ++i) {
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i) {
         RewindSMF(FileHandle);
-        if (!ListePistes->Checked(i))
+        if (!ListePistes->ItemChecked(i))
             continue;
         cBasePile* list = queue.AddTrackList(CurrentScore->CursorCell->Track);
         const int fileTrack = Format == 1 ? i + 1 : 0;
@@ -677,8 +683,8 @@ void TFMIDIImport::VT_QuickImportClick()
         return;
     }
     int made = 0;
-    for (int item = 1; item <= ListePistes->Count(); ++item) {
-        if (!ListePistes->Checked(item - 1))
+    for (int item = 1; item <= ListePistes->GetItemCount(); ++item) {
+        if (!ListePistes->ItemChecked(item - 1))
             continue;
         ++made;
         cPiste* track = PrepareQuickTrack(made, ListePistes->Items(item - 1));

@@ -163,9 +163,21 @@ private:
     std::map<std::string, TRzPublishedProperty> properties;
 };
 
+// The frame settings that the frame controller and each framed control keep, at their defaults.
+struct TRzFrameSettings
+{
+    TColor frameColor = clBtnShadow;
+    bool frameFlat = false;
+    TFrameStyle frameFlatStyle = fsStatus;
+    TFrameStyle frameFocusStyle = fsLowered;
+    TSides frameSides = sdAllSides;
+    TFrameStyle frameStyle = fsFlat;
+    bool frameVisible = false;
+};
+
 // The frame settings of many framed controls set in one place: each change is pushed into every
 // linked control whose UseFrameController is True.
-class TRzFrameController : public TComponent
+class TRzFrameController : public TComponent, private TRzFrameSettings
 {
 public:
     // Which setting a push writes; fcsEverything writes them all.
@@ -228,13 +240,6 @@ private:
     TColor color = clWindow;
     bool parentColor = false;
     bool flatButtons = true;
-    TColor frameColor = clBtnShadow;
-    bool frameFlat = false;
-    TFrameStyle frameFlatStyle = fsStatus;
-    TFrameStyle frameFocusStyle = fsLowered;
-    TSides frameSides = sdAllSides;
-    TFrameStyle frameStyle = fsFlat;
-    bool frameVisible = false;
     // Not owning; absent while nothing is linked.
     std::unique_ptr<std::vector<TComponent*>> links;
 };

@@ -38,18 +38,18 @@ bool SameFont(const TFont& a, const TFont& b)
            a.Style() == b.Style() && a.Color() == b.Color();
 }
 
-// Fires a key event on the form first when it previews keys, then on the control; false when
-// one of them swallowed the key.
-template <class Key, class Event>
-bool FireKey(TForm* form, TWinControl& control, Event TWinControl::*event, Key& key, auto... extra)
+// Fires a key event on the form first when it previews keys, then hands the key to the control;
+// false when one of them swallowed the key.
+template <class Key, class Event, class Handler>
+bool FireKey(TForm* form, TWinControl& control, Event TWinControl::*event, Handler handler, Key& key,
+             auto... extra)
 {
     if (form && form != &control && form->KeyPreview() && form->*event) {
         (form->*event)(form, key, extra...);
         if (key == 0)
             return false;
     }
-    if (control.*event)
-        (control.*event)(&control, key, extra...);
+    (control.*handler)(key, extra...);
     return key != 0;
 }
 
@@ -332,6 +332,10 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         if (auto* windowed = dynamic_cast<TWinControl*>(&control))
             if (TForm* form = GetParentForm(windowed))
                 form->activeControl = windowed;
+        control.Perform(CM_ENTER);
+        return false;
+    case QEvent::FocusOut:
+        control.Perform(CM_EXIT);
         return false;
     case QEvent::Resize:
     case QEvent::Move:
@@ -533,13 +537,13 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
         // A held key repeats its key-down only.
         if (event.isAutoRepeat() || key == 0)
             return false;
-        return !FireKey(form, *windowed, &TWinControl::OnKeyUp, key, shift);
+        return !FireKey(form, *windowed, &TWinControl::OnKeyUp, &TWinControl::KeyUp, key, shift);
     }
     // Return and Escape press the form's default and cancel buttons before anyone else sees them.
     if (form && form->DialogKey(key, shift, *windowed))
         return true;
     QPointer<TControlImpl> alive(this);
-    if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, key, shift))
+    if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, &TWinControl::KeyDown, key, shift))
         return true;
     // Alt+F4 closes the window it is typed in, as the window system's own shortcut does; a window
     // that must not close (a floating toolbar's frame) hands the close on from its WM_CLOSE.
@@ -554,7 +558,7 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     char typed = TypedCharacter(event.text());
     if (!alive)
         return true;
-    if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, typed))
+    if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, &TWinControl::KeyPress, typed))
         return true;
     return false;
 }

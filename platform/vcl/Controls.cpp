@@ -355,6 +355,24 @@ void TWinControl::SetFocus()
         Impl().Widget().setFocus(Qt::OtherFocusReason);
 }
 
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}
+
 void TWinControl::InsertControl(TControl* control)
 {
     controls.push_back(control);

@@ -308,6 +308,13 @@ protected:
     // children. A control that keeps a part of its client area for itself places that part and
     // lays the children out over the rest with AlignControlsWithin.
     virtual void AlignControls() { AlignControlsWithin(ClientRect()); }
+
+    // The keys as the control hears of them, after the form's key preview; each fires its event.
+    // A control that reacts to keys itself overrides them and calls these, so that its events
+    // still fire; setting Key to 0 keeps it from the toolkit's own handling.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
     // A child that is not aligned changed its own size; a parent that fits its content hears of it.
     virtual void ChildResized(TControl* child) { (void)child; }
     void AlignControlsWithin(TRect Area);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWheelEvent>
+#include <map>
 #include <memory>
 
 namespace {
@@ -150,7 +151,13 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift)
     QWidget* window = Control.Impl().Widget().window();
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     // The toolkit names letter keys by their capitals, and the other ASCII keys by their characters.
-    const int key = Character >= 'a' && Character <= 'z' ? Character - 'a' + 'A' : Character;
+    // The control keys that type a character name it by their keys.
+    static const std::map<char, int> controlKeys = {
+        {'\b', Qt::Key_Backspace}, {'\t', Qt::Key_Tab}, {'\r', Qt::Key_Return}, {'\x1b', Qt::Key_Escape}};
+    const auto control = controlKeys.find(Character);
+    const int key = control != controlKeys.end()           ? control->second
+                    : Character >= 'a' && Character <= 'z' ? Character - 'a' + 'A'
+                                                           : Character;
     const QString text = Shift & (ssAlt | ssCtrl) ? QString() : QString(QChar(Character));
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Modifiers(Shift), text);

@@ -44,7 +44,8 @@ void SimulateClick(TControl& Control, TPoint At);
 
 // Presses and releases the key of Character (a letter, a digit or an ASCII sign) with the modifier
 // keys of Shift, as the keyboard delivers it to the widget that has the focus in Control's window
-// (the window itself when none has it). With Alt or Ctrl held the key types no character.
+// (the window itself when none has it). With Alt or Ctrl held the key types no character. The
+// characters of Backspace, Tab, Return and Escape ('\b', '\t', '\r', 27) press those keys.
 void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 
 // Turns the wheel over the innermost control under At by Delta: 120 a notch, positive away from

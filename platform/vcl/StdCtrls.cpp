@@ -558,12 +558,37 @@ void TScrollBar::MoveTo(int value)
 }
 
 namespace {
+// Lets Draw paint an entry on canvas over the colours of a selected or a plain entry.
+void DrawEntryOnCanvas(QPainter& painter, const QStyleOptionViewItem& option, TCanvas& canvas,
+                       const std::function<void(TRect, TOwnerDrawState)>& Draw)
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    painter.save();
+    // Long texts stay inside their entry.
+    painter.setClipRect(option.rect, Qt::IntersectClip);
+    {
+        const CanvasBinding binding(canvas, painter);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(
+            FromQRgb(palette.color(selected ? QPalette::Highlight : QPalette::Base).rgb()));
+        canvas.Font().SetColor(
+            FromQRgb(palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgb()));
+        const QRect& r = option.rect;
+        Draw(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected ? odSelected : 0u);
+    }
+    painter.restore();
+}
+} // namespace
+
 // Gives every entry of a list box the same height, whatever its text and font would ask for; in a
-// list of several columns, every entry is also as wide as one column.
-class FixedHeightEntries : public QStyledItemDelegate
+// list of several columns, every entry is also as wide as one column. A list that draws its
+// entries itself paints them here.
+class TListBoxEntries : public QStyledItemDelegate
 {
 public:
-    FixedHeightEntries(QListWidget* list, int height) : QStyledItemDelegate(list), list(*list), height(height)
+    TListBoxEntries(QListWidget* list, TListBox& owner, int height)
+        : QStyledItemDelegate(list), list(*list), owner(owner), height(height)
     {
     }
 
@@ -572,16 +597,31 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int width = columns > 0 ? list.viewport()->width() / columns
-                                      : QStyledItemDelegate::sizeHint(option, index).width();
+        const int width = columns > 0                ? list.viewport()->width() / columns
+                          : owner.EntriesWidth() > 0 ? owner.EntriesWidth()
+                                                     : QStyledItemDelegate::sizeHint(option, index).width();
         return QSize(width, height);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!owner.DrawsEntries()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        DrawEntryOnCanvas(*painter, option, owner.Canvas(), [&](TRect rect, TOwnerDrawState state) {
+            owner.DrawEntry(index.row(), rect, state);
+        });
     }
 
 private:
     QListWidget& list;
+    TListBox& owner;
     int height;
     int columns = 0;
 };
+
+namespace {
 
 // The list laid out now: entries added or resized since are placed only once the event loop
 // turns, and the scroll range follows from that layout.
@@ -603,7 +643,7 @@ TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidge
     // count from its top.
     Impl().SetClientArea(list.viewport());
     Impl().WatchClientAreaMouse();
-    list.setItemDelegate(new FixedHeightEntries(&list, itemHeight));
+    list.setItemDelegate(new TListBoxEntries(&list, *this, itemHeight));
     // Scrolling by whole entries keeps the top entry's top at the list's top, where the entry
     // under the pointer is counted from.
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -615,7 +655,7 @@ void TListBox::SetItemHeight(int value)
 {
     itemHeight = value;
     QListWidget& list = Native<QListWidget>(*this);
-    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetHeight(value);
+    static_cast<TListBoxEntries*>(list.itemDelegate())->SetHeight(value);
     list.doItemsLayout();
 }
 
@@ -623,7 +663,7 @@ void TListBox::SetColumns(int value)
 {
     columns = std::max(0, value);
     QListWidget& list = Native<QListWidget>(*this);
-    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetColumns(columns);
+    static_cast<TListBoxEntries*>(list.itemDelegate())->SetColumns(columns);
     // Entries run down a column (the list's own flow) and wrap on into the next; the columns follow
     // the list's width.
     list.setWrapping(columns > 0);
@@ -656,22 +696,9 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& palette = option.palette;
-        painter->save();
-        {
-            TCanvas& canvas = owner.Canvas();
-            const CanvasBinding binding(canvas, *painter);
-            canvas.Brush().SetStyle(bsSolid);
-            canvas.Brush().SetColor(
-                FromQRgb(palette.color(selected ? QPalette::Highlight : QPalette::Base).rgb()));
-            canvas.Font().SetColor(
-                FromQRgb(palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgb()));
-            const QRect& r = option.rect;
-            owner.OnDrawItem(&owner, index.row(), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                             selected ? odSelected : 0u);
-        }
-        painter->restore();
+        DrawEntryOnCanvas(*painter, option, owner.Canvas(), [&](TRect rect, TOwnerDrawState state) {
+            owner.OnDrawItem(&owner, index.row(), rect, state);
+        });
     }
 
 private:

@@ -274,6 +274,18 @@ protected:
     using TWinControl::TWinControl;
 };
 
+// How an entry to draw stands: a set of these bits.
+enum TOwnerDrawStateBit : unsigned
+{
+    odSelected = 1
+};
+using TOwnerDrawState = unsigned;
+
+// Draws entry Index of the control inside Rect on the control's canvas, whose brush and font colour
+// are those of a selected or a plain entry as State says.
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+
 // A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
 // one OnDblClick. Every entry is ItemHeight pixels tall and the list scrolls by whole entries, so
 // the entry at y pixels below the list's top is y / ItemHeight + TopIndex.
@@ -295,9 +307,30 @@ public:
     int TopIndex() const;
     void SetTopIndex(int value);
 
+    // What DrawEntry draws on, while it draws.
+    TCanvas& Canvas() { return canvas; }
+
+protected:
+    // A list that draws its entries itself answers true: DrawEntry then draws each one inside Rect
+    // on Canvas, whose brush and font colour are those of a selected or a plain entry as State
+    // says.
+    virtual bool DrawsEntries() const { return false; }
+    virtual void DrawEntry(int Index, TRect Rect, TOwnerDrawState State)
+    {
+        (void)Index;
+        (void)Rect;
+        (void)State;
+    }
+    // Above 0: how wide the entries of a list of one column are, so that a horizontal scroll bar
+    // reaches that far; 0: as wide as their texts.
+    virtual int EntriesWidth() const { return 0; }
+
 private:
+    friend class TListBoxEntries;
+
     int itemHeight = 13;
     int columns = 0;
+    TCanvas canvas;
 };
 
 // A drop-down list with an edit the user may type in, or (the default) without one: then only its
@@ -309,18 +342,6 @@ enum TComboBoxStyle
     csDropDownList,
     csOwnerDrawFixed
 };
-
-// How an entry to draw stands: a set of these bits.
-enum TOwnerDrawStateBit : unsigned
-{
-    odSelected = 1
-};
-using TOwnerDrawState = unsigned;
-
-// Draws entry Index of the control inside Rect on the control's canvas, whose brush and font colour
-// are those of a selected or a plain entry as State says.
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 // A drop-down list of texts. The user's typing or choice of an entry, and SetText, fire OnChange
 // when the text changes.
