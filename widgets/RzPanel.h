@@ -82,7 +82,7 @@ private:
         AlignControls();
         Invalidate();
     }
-    TRect PaintBorderLayer(TRect rect, TFrameStyle style);
+    TRzLayeredEdge Edge() const;
 
     TColor color = clBtnFace;
     TAlignment alignment = taCenter;

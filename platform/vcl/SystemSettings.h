@@ -27,6 +27,8 @@ struct TSystemSettings
     // menus just appear.
     bool MenuAnimation = false;
     bool MenuFade = false;
+    // The width of a vertical scroll bar, which is also that of a combo box's drop-down button.
+    int VScrollWidth = 16;
 };
 
 TSystemSettings& SystemSettings();
