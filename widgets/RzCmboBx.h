@@ -66,10 +66,8 @@ protected:
 
     template <class T> void Change(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value))
+            Invalidate();
     }
 
 private:
@@ -176,10 +174,8 @@ private:
 
     template <class T> void Rebuild(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        RebuildItems();
+        if (StoreChanged(field, value))
+            RebuildItems();
     }
     // Fills the list from the flags, the names and the default and custom colours, keeping the
     // chosen entry's place.

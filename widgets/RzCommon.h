@@ -136,6 +136,15 @@ private:
     TRect PaintLayer(TCanvas& canvas, const TRect& rect, TFrameStyle style) const;
 };
 
+// Stores value into field; true when that changed it, for a writer that then redraws.
+template <class T> bool StoreChanged(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // Hue, saturation and luminance, each 0..240.
 struct THsl
 {

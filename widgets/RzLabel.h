@@ -129,17 +129,14 @@ protected:
 private:
     template <class T> void Change(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value))
+            Invalidate();
     }
     // A change of the edge changes the room left for the text.
     template <class T> void ChangeEdge(T& field, T value)
     {
-        if (field == value)
+        if (!StoreChanged(field, value))
             return;
-        field = value;
         AdjustSize();
         Invalidate();
     }

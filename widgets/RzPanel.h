@@ -69,16 +69,13 @@ protected:
 private:
     template <class T> void Change(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value))
+            Invalidate();
     }
     template <class T> void ChangeLayout(T& field, T value)
     {
-        if (field == value)
+        if (!StoreChanged(field, value))
             return;
-        field = value;
         AlignControls();
         Invalidate();
     }
