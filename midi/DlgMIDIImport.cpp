@@ -150,6 +150,26 @@ TLabel* WrappedLabel(TWinControl* parent, const char* caption, int left, int top
     return label;
 }
 
+// A heading or a step's text beside its button: the kit's label without a border or a frame; a
+// step's text wraps and stands in the middle of the button's height.
+TRzLabel* KitLabel(TWinControl* parent, const char* caption, int left, int top, int width, int height)
+{
+    auto* label = AddControl<TRzLabel>(parent, "", left, top, width, height);
+    label->SetAutoSize(false);
+    label->SetBevelWidth(0);
+    label->SetFrameSides(sdNoSides);
+    label->SetCaption(caption);
+    return label;
+}
+
+TRzLabel* StepLabel(TWinControl* parent, const char* caption, int left, int top)
+{
+    TRzLabel* label = KitLabel(parent, caption, left, top, 226, PictureButtonSize);
+    label->SetLayout(tlCenter);
+    label->SetWordWrap(true);
+    return label;
+}
+
 // The picture of the list's check-all and uncheck-all buttons: a check box, checked or empty, as
 // the list shows its items.
 void DrawCheckBoxPicture(TBitmap& picture, bool checked)
@@ -195,18 +215,17 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
       Group_NotePositionRound(AddControl<TGroupBox>(this, " Chord Position Round ", 8, 242, 220, 42)),
       Group_NoteDurationRound(AddControl<TGroupBox>(this, " Note Duration Round ", 8, 288, 220, 42)),
       CB_OptionsTranspose(AddControl<TCheckBox>(this, "Transpose to the lower octave", 236, 8, 256, 17)),
-      RzLabel_QuickImp(AddControl<TLabel>(this, "Quick import", 236, 30, 256, 13)),
+      RzLabel_QuickImp(KitLabel(this, "Quick import", 236, 30, 256, 13)),
       RzLabel_QuickImpDetail(WrappedLabel(this, "A new score, one track per selected item.", 236, 46, 256)),
       CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 100, 180, 17)),
       VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 96, 72, 25)),
-      RzLabel_StepImp(AddControl<TLabel>(this, "Step by step", 236, 128, 256, 13)),
+      RzLabel_StepImp(KitLabel(this, "Step by step", 236, 128, 256, 13)),
       RzLabel_StepImpDetail(WrappedLabel(this, "Into the current score.", 236, 144, 256)),
-      RzLabel_Step1(WrappedLabel(this, "1. Import Title and Time Signature Changes.", 266, 180, 226)),
+      RzLabel_Step1(StepLabel(this, "1. Import Title and Time Signature Changes.", 266, 180)),
       BT_TimeSignatureMap(PictureButton(this, 236, 180, "Import Title and Time Signature Changes.")),
-      RzLabel_Step2(WrappedLabel(this, "2. Add a track...", 266, 214, 226)),
+      RzLabel_Step2(StepLabel(this, "2. Add a track...", 266, 214)),
       BT_AddTrack(PictureButton(this, 236, 214, "Add a track...")),
-      RzLabel_Step3(
-          WrappedLabel(this, "3. Import the Selected Track(s) on the Current Track ...", 266, 248, 226)),
+      RzLabel_Step3(StepLabel(this, "3. Import the Selected Track(s) on the Current Track ...", 266, 248)),
       BT_Import(PictureButton(this, 236, 248, "Import the Selected Track(s) on the Current Track ...")),
       BT_Reduce(AddControl<TButton>(this, "", 300, 300, 80, 25)),
       BT_Close(AddControl<TButton>(this, "&Close", 388, 300, 76, 25)),

@@ -105,6 +105,48 @@ TRect PaintTintedBorderSides(TCanvas& canvas, const TRect& rect, TColor base, TS
 void PaintControlFrame(TCanvas& canvas, int width, int height, TFrameStyle style, TColor controlColor,
                        TColor frameColor, TSides sides);
 
+// rect moved in by width on the chosen sides.
+TRect ShrinkSides(TRect rect, TSides sides, int width);
+TRect InsetRect(TRect rect, int by);
+void FillWith(TCanvas& canvas, const TRect& rect, TColor color);
+
+// The layered edge of the kit's panels and labels, from the outside in: a one-pixel black frame on
+// FrameSides, the outer border, a band of BandWidth rings in BandColor and the inner border, each
+// border and the band on Sides. fsFlat borders are drawn in Flat, fsStatus and fsPopup ones
+// BevelWidth rings wide in Highlight and Shadow, the others in system colours.
+struct TRzLayeredEdge
+{
+    TSides FrameSides = sdNoSides;
+    TFrameStyle Outer = fsNone;
+    TFrameStyle Inner = fsNone;
+    TSides Sides = sdAllSides;
+    int BandWidth = 0;
+    TColor BandColor = clBtnFace;
+    TColor Highlight = clBtnHighlight;
+    TColor Shadow = clBtnShadow;
+    TColor Flat = clBlack;
+    int BevelWidth = 1;
+
+    // The width a border of this style takes on a side.
+    int WidthOf(TFrameStyle style) const;
+    // What the frame and both borders leave inside rect; the band is not taken off.
+    TRect ShrinkByBorders(const TRect& rect) const;
+    // Paints the whole edge just inside rect and returns what it leaves.
+    TRect Paint(TCanvas& canvas, const TRect& rect) const;
+
+private:
+    TRect PaintLayer(TCanvas& canvas, const TRect& rect, TFrameStyle style) const;
+};
+
+// Stores value into field; true when that changed it, for a writer that then redraws.
+template <class T> bool StoreChanged(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // Hue, saturation and luminance, each 0..240.
 struct THsl
 {

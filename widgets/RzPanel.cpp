@@ -6,32 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-TRect Inset(TRect rect, int by)
-{
-    return Rect(rect.Left + by, rect.Top + by, rect.Right - by, rect.Bottom - by);
-}
-
-// Moves the chosen sides of rect in by width.
-TRect ShrinkSides(TRect rect, TSides sides, int width)
-{
-    rect.Left += (sides & SideBit(sdLeft)) ? width : 0;
-    rect.Top += (sides & SideBit(sdTop)) ? width : 0;
-    rect.Right -= (sides & SideBit(sdRight)) ? width : 0;
-    rect.Bottom -= (sides & SideBit(sdBottom)) ? width : 0;
-    return rect;
-}
-
-void FillWith(TCanvas& canvas, const TRect& rect, TColor color)
-{
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(color));
-    canvas.FillRect(rect);
-}
-
-} // namespace
-
 TRzCustomPanel::TRzCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 185, 41);
@@ -46,47 +20,41 @@ void TRzCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+TRzLayeredEdge TRzCustomPanel::Edge() const
+{
+    TRzLayeredEdge edge;
+    edge.FrameSides = frameSides;
+    edge.Outer = borderOuter;
+    edge.Inner = borderInner;
+    edge.Sides = borderSides;
+    edge.BandWidth = borderWidth;
+    edge.BandColor = borderColor;
+    edge.Highlight = borderHighlight;
+    edge.Shadow = borderShadow;
+    edge.Flat = flatColor;
+    edge.BevelWidth = bevelWidth;
+    return edge;
+}
+
 int TRzCustomPanel::BorderWidthOf(TFrameStyle style) const
 {
-    return style == fsStatus || style == fsPopup ? bevelWidth : FrameStyleWidth(style);
+    return Edge().WidthOf(style);
 }
 
 TRect TRzCustomPanel::ShrinkByBorders(const TRect& rect) const
 {
-    TRect inside = ShrinkSides(rect, frameSides, 1);
-    inside = ShrinkSides(inside, borderSides, BorderWidthOf(borderOuter));
-    return ShrinkSides(inside, borderSides, BorderWidthOf(borderInner));
+    return Edge().ShrinkByBorders(rect);
 }
 
 void TRzCustomPanel::AlignControls()
 {
-    AlignControlsWithin(ShrinkByBorders(Inset(ChildAreaRect(), borderWidth)));
-}
-
-TRect TRzCustomPanel::PaintBorderLayer(TRect rect, TFrameStyle style)
-{
-    TCanvas& canvas = Canvas();
-    switch (style) {
-    case fsFlat:
-        return PaintBevelRings(canvas, rect, flatColor, flatColor, borderSides, 1);
-    case fsPopup:
-        return PaintBevelRings(canvas, rect, borderHighlight, borderShadow, borderSides, bevelWidth);
-    case fsStatus:
-        return PaintBevelRings(canvas, rect, borderShadow, borderHighlight, borderSides, bevelWidth);
-    default:
-        return PaintStyledBorderSides(canvas, rect, style, borderSides);
-    }
+    AlignControlsWithin(ShrinkByBorders(InsetRect(ChildAreaRect(), borderWidth)));
 }
 
 void TRzCustomPanel::Paint()
 {
     TCanvas& canvas = Canvas();
-    canvas.Pen().SetWidth(1);
-    TRect rect = PaintFrameSides(canvas, PaintRect(), clBlack, clBlack, frameSides);
-    rect = PaintBorderLayer(rect, borderOuter);
-    if (borderWidth > 0)
-        rect = PaintBevelRings(canvas, rect, borderColor, borderColor, borderSides, borderWidth);
-    rect = PaintBorderLayer(rect, borderInner);
+    const TRect rect = Edge().Paint(canvas, PaintRect());
     FillWith(canvas, rect, color);
     canvas.Brush().SetStyle(bsClear);
     DrawPanelCaption(rect);

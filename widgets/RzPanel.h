@@ -73,23 +73,20 @@ protected:
     // Stores a changed value and repaints; ChangeLayout lays the children out again too.
     template <class T> void Change(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value))
+            Invalidate();
     }
     template <class T> void ChangeLayout(T& field, T value)
     {
-        if (field == value)
+        if (!StoreChanged(field, value))
             return;
-        field = value;
         AlignControls();
         Invalidate();
     }
 
-private:
-    TRect PaintBorderLayer(TRect rect, TFrameStyle style);
+    TRzLayeredEdge Edge() const;
 
+private:
     TColor color = clBtnFace;
     TAlignment alignment = taCenter;
     TAlignmentVertical alignmentVertical = avCenter;

@@ -5,7 +5,9 @@
 #include "platform/vcl/DragOutlineEdges.h"
 #include "platform/vcl/KeyMap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -173,6 +175,17 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
     QWheelEvent event(target.mapFromGlobal(global), global, QPoint(), QPoint(0, Delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &event);
+}
+
+void SimulateListChoice(TComboBox& Box, int Index)
+{
+    QComboBox& box = Native<QComboBox>(Box);
+    box.showPopup();
+    QAbstractItemView& view = *box.view();
+    if (Index >= 0)
+        view.setCurrentIndex(box.model()->index(Index, 0));
+    QKeyEvent press(QEvent::KeyPress, Index >= 0 ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
 }
 
 TColor ShownPixel(TControl& Control, TPoint At)

@@ -52,6 +52,10 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
 
+// Opens the box's list and chooses entry Index in it with the keyboard, as the user does; Index -1
+// closes the list with Escape instead.
+void SimulateListChoice(TComboBox& Box, int Index);
+
 // The colour the control shows at At, in its client coordinates (a band the control keeps
 // around its client area lies at negative ones), painted afresh as the screen would show it (its
 // children included); clNone where its window's mask shows nothing.

@@ -32,6 +32,8 @@ struct TSystemSettings
     // The width of a window's frame on each side: one that sizes the window, and a fixed one.
     TSize FrameSize{4, 4};
     TSize FixedFrameSize{3, 3};
+    // The width of a vertical scroll bar, which is also that of a combo box's drop-down button.
+    int VScrollWidth = 16;
 };
 
 TSystemSettings& SystemSettings();
