@@ -456,9 +456,22 @@ void TMainForm::CreateMenusAndToolbars()
         toolbar->SetName(ToolbarNames[i]);
         toolbar->SetImages(TBImageList1);
         toolbar->OnVisibleChanged = [this](TObject* sender) { ToolbarVisibleChanged(sender); };
+        toolbar->SetSmoothDrag(false);
         toolbars[i] = toolbar;
     }
+    // Only the effects and the track selector hide while another program is active.
+    for (std::size_t i = 0; i < MainToolbarCount; ++i) {
+        const auto which = static_cast<T>(i);
+        Toolbar(which)->SetHideWhenInactive(which == T::TBToolbar_Effects ||
+                                            which == T::TBToolbar_TrackSelector);
+    }
     Toolbar(T::TBToolbar_MainMenu)->SetMenuBar(true);
+    Toolbar(T::TBToolbar_MainMenu)->SetFullSize(true);
+    Toolbar(T::TBToolbar_MainMenu)->SetCloseButton(false);
+    Toolbar(T::TBToolbar_Standard)->SetDefaultDock(TBDock_Top);
+    for (const T toolbar : {T::TBToolbar_Play, T::TBToolbar_Fretboard, T::TBToolbar_Keyboard}) {
+        Toolbar(toolbar)->SetDockableTo(DockableToBit(dpTop) | DockableToBit(dpBottom));
+    }
     AddMenuNodes(*this, *Toolbar(T::TBToolbar_MainMenu)->Items(), MenuBarNodes());
     for (const TToolbarLayout& layout : ToolbarLayouts()) {
         AddMenuNodes(*this, *Toolbar(layout.Toolbar)->Items(), layout.Nodes);
@@ -467,6 +480,7 @@ void TMainForm::CreateMenusAndToolbars()
     for (const T toolbar : {T::TBToolbar_Fretboard, T::TBToolbar_Keyboard}) {
         Toolbar(toolbar)->SetVisible(false);
         Toolbar(toolbar)->SetCloseButtonWhenDocked(true);
+        Toolbar(toolbar)->SetResizable(false);
     }
     PlaceToolbarsByDefault();
 

@@ -1,11 +1,9 @@
 #include "toolbars/TB2Dock.h"
 
-#include "platform/vcl/DragOutline.h"
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SystemSettings.h"
-#include "platform/vcl/Tracking.h"
 #include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
 
@@ -44,22 +42,6 @@ std::vector<TTBCustomDockableWindow*>& FloatingWindows()
 // Whether the application holds the activation, as the activation hook last told; a program
 // starts active, having just been started by its user.
 bool applicationActive = true;
-
-// One axis of a resize: the moving edge follows the cursor by Delta, and stops where the length
-// would pass Minimum or a positive Maximum, so the opposite edge never moves.
-void SizeAxis(int& low, int& high, bool movesLow, bool movesHigh, int delta, int minimum, int maximum)
-{
-    if (!movesLow && !movesHigh)
-        return;
-    (movesLow ? low : high) += delta;
-    int length = std::max(high - low, minimum);
-    if (maximum > 0)
-        length = std::min(length, maximum);
-    if (movesLow)
-        low = high - length;
-    else
-        high = low + length;
-}
 
 void ListFloating(TTBCustomDockableWindow* window, bool floating)
 {
@@ -382,60 +364,6 @@ void TTBCustomDockableWindow::MoveOnScreen(bool OnlyIfFullyOffscreen)
     SetFloatPoint(Point(left, top));
 }
 
-void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
-{
-    if (!Floating())
-        return;
-    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
-    GetMinMaxSize(minWidth, minHeight, maxWidth, maxHeight);
-    // The limits are the client's: the frame adds its border and caption.
-    const TRect insets = GetFloatingNCArea();
-    const int frameWidth = insets.Left + insets.Right;
-    const int frameHeight = insets.Top + insets.Bottom;
-    minWidth += frameWidth;
-    minHeight += frameHeight;
-    if (maxWidth > 0)
-        maxWidth += frameWidth;
-    if (maxHeight > 0)
-        maxHeight += frameHeight;
-    // Handles: left, right, top, top-left, top-right, bottom, bottom-left, bottom-right.
-    const bool left = SizeHandle == 0 || SizeHandle == 3 || SizeHandle == 6;
-    const bool right = SizeHandle == 1 || SizeHandle == 4 || SizeHandle == 7;
-    const bool top = SizeHandle >= 2 && SizeHandle <= 4;
-    const bool bottom = SizeHandle >= 5;
-
-    const TRect start = floatingParent->BoundsRect();
-    TRect current = start;
-    const TPoint from = GetCursorPos();
-    TDragOutline outline;
-    const int thickness = GetFloatingBorderSize().cx;
-    outline.Move(current, thickness);
-    bool accept = false;
-    try {
-        accept = TrackLeftButton(
-            *floatingParent,
-            [&](TPoint pos) {
-                current = start;
-                SizeAxis(current.Left, current.Right, left, right, pos.X - from.X, minWidth, maxWidth);
-                SizeAxis(current.Top, current.Bottom, top, bottom, pos.Y - from.Y, minHeight, maxHeight);
-                outline.Move(current, thickness);
-            },
-            [](WORD key) { return key == VK_ESCAPE; });
-    } catch (...) {
-        outline.Move(TRect{}, thickness);
-        throw;
-    }
-    outline.Move(TRect{}, thickness);
-    if (!accept)
-        return;
-    ++boundsUpdating;
-    floatPoint = Point(current.Left, current.Top);
-    floatingParent->SetBounds(current.Left, current.Top, current.Width(), current.Height());
-    SetBounds(0, 0, current.Width() - frameWidth, current.Height() - frameHeight);
-    --boundsUpdating;
-    MoveOnScreen(true);
-}
-
 bool TTBCustomDockableWindow::ShouldBeShown() const
 {
     if (!Visible())
@@ -490,7 +418,14 @@ void TTBCustomDockableWindow::FreeLeftFloatingParent()
 {
     if (!floatingParent || Parent() == floatingParent)
         return;
-    delete floatingParent;
+    // The frame may be what docked the window (a drag or double-click on its caption), still in
+    // its own handler: then it goes once that has returned.
+    if (floatingParent->Handling()) {
+        floatingParent->Hide();
+        floatingParent->Release();
+    } else {
+        delete floatingParent;
+    }
     floatingParent = nullptr;
 }
 
@@ -622,6 +557,8 @@ void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
             closeButtonTracking = true;
             closeButtonPressed = true;
             InvalidateNonClient();
+        } else if (static_cast<LRESULT>(Message.WParam) == HTTBGrip && IsDraggable()) {
+            TrackMove(client.X, client.Y);
         }
         break;
     case WM_NCMOUSEMOVE: {
@@ -659,6 +596,37 @@ void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
     default:
         break;
     }
+}
+
+bool TTBCustomDockableWindow::IsDraggable() const
+{
+    return (currentDock && currentDock->AllowDrag()) || Floating();
+}
+
+bool TTBCustomDockableWindow::ContentHitTest(int X, int Y)
+{
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl& control = *Controls(i);
+        if (control.Visible() && !IgnoreControlForDrag(control) && X >= control.Left() &&
+            X < control.Left() + control.Width() && Y >= control.Top() &&
+            Y < control.Top() + control.Height())
+            return true;
+    }
+    return false;
+}
+
+void TTBCustomDockableWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !IsDraggable() || ContentHitTest(X, Y))
+        return;
+    if (Shift & ssDouble) {
+        ToggleDockFloat();
+        return;
+    }
+    TrackMove(X, Y);
+    // The loop took the release: the control hears that the button went up.
+    MouseUp(mbLeft, 0, -1, -1);
 }
 
 TTBDock::TTBDock(TComponent* AOwner) : TWinControl(AOwner)
@@ -822,6 +790,21 @@ int TTBDock::GetRowThickness(int Row) const
     return thickness;
 }
 
+bool TTBDock::RowHoldsFullSize(int Row) const
+{
+    return std::ranges::any_of(shown, [Row](const TTBCustomDockableWindow* window) {
+        return window->effectiveRow == Row && window->fullSize;
+    });
+}
+
+void TTBDock::FreezePositions()
+{
+    for (TTBCustomDockableWindow* window : shown) {
+        window->dockRow = window->effectiveRow;
+        window->dockPos = window->effectivePos;
+    }
+}
+
 int TTBDock::RowAtOffset(int Offset) const
 {
     const int highest = GetHighestRow(true);
@@ -887,17 +870,26 @@ int GiveUp(TRowSlot& slot, int wanted)
     return given;
 }
 
-// Finds the places along the row, then squeezes or stretches the windows to its length.
-void PlaceRow(std::vector<TRowSlot*>& row, int available, int excess)
+// Finds the places along the row, then squeezes or stretches the windows to its length. A window
+// being dragged (Dragged) keeps its place: the windows before it give way. True when a row of more
+// than one window, the dragged one among them, overflows.
+bool PlaceRow(std::vector<TRowSlot*>& row, int available, int excess, const TTBCustomDockableWindow* dragged)
 {
     int end = 0;
     int previousEnd = 0;
     int minStart = 0;
     int shift = 0;
-    for (TRowSlot* slot : row) {
+    size_t draggedAt = row.size();
+    int draggedWanted = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        TRowSlot* slot = row[i];
         const TTBCustomDockableWindow& window = *slot->window;
         int wanted = end == 0 && (window.FullSize() || window.Stretch()) ? 0 : window.DockPos() + shift;
         wanted = std::max(wanted, minStart);
+        if (&window == dragged) {
+            draggedAt = i;
+            draggedWanted = wanted;
+        }
         if (end < wanted) {
             if (excess <= 0)
                 slot->gap = wanted - end;
@@ -912,20 +904,28 @@ void PlaceRow(std::vector<TRowSlot*>& row, int available, int excess)
         minStart += slot->minLength;
     }
     if (row.empty())
-        return;
-    if (excess < 0)
+        return false;
+    if (excess < 0) {
+        if (draggedAt > 0 && draggedAt < row.size())
+            RemoveGaps(row, draggedAt - 1, draggedWanted);
         RemoveGaps(row, row.size() - 1, available);
+    }
+    const bool overflowed = excess > 0 && row.size() > 1 && draggedAt < row.size();
     if (excess > 0) {
-        // A window pushed over its predecessor takes the room from the chevron windows before it.
+        // A window pushed over its predecessor takes the room from the chevron windows before it,
+        // back to the dragged window at most: that one is where the user puts it.
         int carry = 0;
         for (size_t i = 0; i < row.size(); ++i) {
             carry = std::min(carry + row[i]->overlap, excess);
-            for (size_t j = i; carry > 0 && j-- > 0;)
+            for (size_t j = i; carry > 0 && j-- > 0;) {
                 if (row[j]->mode == smChevron) {
                     const int given = GiveUp(*row[j], carry);
                     excess -= given;
                     carry -= given;
                 }
+                if (row[j]->window == dragged)
+                    break;
+            }
         }
         for (size_t i = row.size(); excess > 0 && i-- > 0;)
             if (row[i]->mode == smChevron || (row[i]->mode == smWrap && row.size() == 1))
@@ -953,6 +953,7 @@ void PlaceRow(std::vector<TRowSlot*>& row, int available, int excess)
         slot.position = run;
         run += slot.length;
     }
+    return overflowed;
 }
 } // namespace
 
@@ -967,11 +968,15 @@ void TTBDock::LayOutRows()
     const TRect insets = NonClientInsets();
     const int ncWidth = insets.Left + insets.Right;
     const int ncHeight = insets.Top + insets.Bottom;
+    const auto done = [this] {
+        --updates;
+        layoutRequested = false;
+        commitPositions = false;
+    };
     if (shown.empty()) {
         const int thickness = fixAlign ? 1 : 0;
         vertical ? ApplyDockSize(thickness, Height()) : ApplyDockSize(Width(), thickness);
-        --updates;
-        layoutRequested = false;
+        done();
         return;
     }
     const int available = std::max(0, vertical ? Height() - ncHeight : Width() - ncWidth);
@@ -983,11 +988,26 @@ void TTBDock::LayOutRows()
     for (TTBCustomDockableWindow* window : windows) {
         const bool isShown = std::find(shown.begin(), shown.end(), window) != shown.end();
         slots.push_back(TRowSlot{window, isShown, isShown ? window->dockRow : -1, window->dockRow});
+        // A window not shown here keeps its place.
+        slots.back().position = window->dockPos;
     }
     std::stable_sort(slots.begin(), slots.end(), [](const TRowSlot& a, const TRowSlot& b) {
         return a.window->dockRow != b.window->dockRow ? a.window->dockRow < b.window->dockRow
                                                       : a.window->dockPos < b.window->dockPos;
     });
+    // Squeezing, the dragged window keeps its place among its neighbours (the list is in the order
+    // the drag's start committed), pushing them along rather than passing them.
+    if (squeezeDrag && draggingWindow) {
+        const auto listed = std::ranges::find(windows, draggingWindow);
+        const auto sorted = std::ranges::find(slots, draggingWindow, &TRowSlot::window);
+        if (listed != windows.end() && sorted != slots.end()) {
+            const auto to = slots.begin() + (listed - windows.begin());
+            if (to < sorted)
+                std::rotate(to, sorted, sorted + 1);
+            else
+                std::rotate(sorted, sorted + 1, to + 1);
+        }
+    }
     int highest = GetHighestRow(false);
     // Moves every slot from first on, but except, whose rows are at least from one row further.
     const auto pushDown = [&slots](const TRowSlot* except, size_t first, int from) {
@@ -1000,15 +1020,22 @@ void TTBDock::LayOutRows()
                 ++slot.row;
         }
     };
-    // A full-size window takes its row alone: the others of the row move below it.
-    for (int r = 0; r <= highest; ++r)
-        for (TRowSlot& slot : slots)
-            if (slot.insertRow == r && slot.window->fullSize &&
-                std::any_of(slots.begin(), slots.end(),
-                            [&](const TRowSlot& other) { return &other != &slot && other.insertRow == r; })) {
-                pushDown(&slot, 0, r);
-                ++highest;
-            }
+    // A window dropped between rows, then a full-size window, takes its row alone: the others of the
+    // row move below it.
+    const auto ownRows = [&](auto takesOwnRow) {
+        for (int r = 0; r <= highest; ++r)
+            for (TRowSlot& slot : slots)
+                if (slot.insertRow == r && takesOwnRow(*slot.window) &&
+                    std::any_of(slots.begin(), slots.end(), [&](const TRowSlot& other) {
+                        return &other != &slot && other.insertRow == r;
+                    })) {
+                    pushDown(&slot, 0, r);
+                    ++highest;
+                }
+    };
+    if (!limitToOneRow)
+        ownRows([](const TTBCustomDockableWindow& window) { return window.insertRowBefore; });
+    ownRows([](const TTBCustomDockableWindow& window) { return window.fullSize; });
     // Rows nobody keeps close up; a window shown elsewhere keeps its row here.
     for (int r = 0; r <= highest;) {
         if (std::any_of(slots.begin(), slots.end(),
@@ -1048,12 +1075,19 @@ void TTBDock::LayOutRows()
             row.push_back(&slot);
             fullSum += slot.fullLength;
         }
-        PlaceRow(row, available, fullSum - available);
+        if (PlaceRow(row, available, fullSum - available, draggingWindow))
+            rowOverflowed = true;
     }
     for (TRowSlot& slot : slots) {
         slot.window->effectiveRow = slot.insertRow;
         slot.window->effectivePos = slot.position;
+        if (commitPositions) {
+            slot.window->dockRow = slot.insertRow;
+            slot.window->dockPos = slot.position;
+        }
     }
+    if (commitPositions)
+        std::ranges::transform(slots, windows.begin(), &TRowSlot::window);
     int total = 0;
     for (int r = 0; r <= highest; ++r) {
         int thickness = 0;
@@ -1093,8 +1127,7 @@ void TTBDock::LayOutRows()
         total += thickness;
     }
     vertical ? ApplyDockSize(ncWidth + total, Height()) : ApplyDockSize(Width(), ncHeight + total);
-    --updates;
-    layoutRequested = false;
+    done();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TTBDock;
+class TTBDragMove;
 class TTBFloatingWindowParent;
 class TTBPopupMenu;
 
@@ -27,6 +28,14 @@ enum TTBDockPosition
     dpLeft,
     dpRight
 };
+
+// The dock positions a window may be dragged into, as a set of bits.
+using TTBDockableTo = unsigned;
+constexpr TTBDockableTo DockableToBit(TTBDockPosition position)
+{
+    return 1u << position;
+}
+constexpr TTBDockableTo DockableToAll = 0xF;
 
 // The sides of a dock that show a one-pixel bound line, as a set of bits.
 using TTBDockBoundLines = unsigned;
@@ -151,6 +160,20 @@ public:
     void ToggleDockFloat();
     TTBDockMode DockMode() const { return dockMode; }
     void SetDockMode(TTBDockMode value) { dockMode = value; }
+    // The docks a drag may put the window into, by their positions; any dock takes it otherwise.
+    TTBDockableTo DockableTo() const { return dockableTo; }
+    void SetDockableTo(TTBDockableTo value) { dockableTo = value; }
+    // A drag moves the window itself at each step rather than an outline of it.
+    bool SmoothDrag() const { return smoothDrag; }
+    void SetSmoothDrag(bool value) { smoothDrag = value; }
+    // Docked in a dock that lets its windows be dragged, or floating.
+    bool IsDraggable() const;
+    // Moves the window with the mouse, pressed at (X, Y) of its client area, until the left button
+    // is released: over a dock it docks there, in the row the drop points at or a new one, and
+    // elsewhere it floats (Ctrl held keeps it from docking). Escape or another click of the left
+    // button leaves it where it was (in outline mode; a smooth drag stays where its last step put
+    // it).
+    void TrackMove(int X, int Y);
     // A floating window hides while the application is inactive.
     bool HideWhenInactive() const { return hideWhenInactive; }
     void SetHideWhenInactive(bool value);
@@ -198,9 +221,17 @@ protected:
     void Rearrange();
     void PaintNonClient(TCanvas& Canvas) override;
     void DefaultHandler(TMessage& Message) override;
+    // A left press on an empty spot of the client area drags the window; a double click there
+    // docks or floats it.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Whether the client point is content that takes the mouse itself rather than dragging the
+    // window: by default a visible child control not ignored for dragging.
+    virtual bool ContentHitTest(int X, int Y);
+    virtual bool IgnoreControlForDrag(const TControl& /*Control*/) const { return false; }
 
 private:
     friend class TTBDock;
+    friend class TTBDragMove;
 
     // A property the dock's layout depends on: a change lays the dock out again.
     template <class T> void StoreAndRearrange(T& field, T value);
@@ -252,6 +283,12 @@ private:
     bool closeButton = true;
     bool resizable = true;
     TTBDockMode dockMode = dmCanFloat;
+    TTBDockableTo dockableTo = DockableToAll;
+    bool smoothDrag = true;
+    // A drop asks the dock for a row of the window's own, before the row it names.
+    bool insertRowBefore = false;
+    // A smooth drag is under way: its steps do not make the dock's layout the windows' own.
+    bool smoothDragging = false;
     bool hideWhenInactive = true;
 };
 
@@ -295,16 +332,23 @@ public:
     void LayOutRows();
     // Called with the window that started or stopped showing here, and whether it started.
     std::function<void(TObject* Sender, bool Inserting, TTBCustomDockableWindow* Bar)> OnInsertRemoveBar;
+    // Asked while a window is dragged over the dock whether it may dock here; Accept starts true.
+    std::function<void(TObject* Sender, TTBCustomDockableWindow* Bar, bool& Accept)> OnRequestDock;
 
     // The highest row of the listed windows (their effective rows, or DockRow), -1 without any.
     int GetHighestRow(bool UseEffective) const;
     // The thickness of a row's shown windows across the dock.
     int GetRowThickness(int Row) const;
+    // Whether a shown window of the row is FullSize.
+    bool RowHoldsFullSize(int Row) const;
+    // Every shown window takes the row and place it is shown at as its DockRow and DockPos.
+    void FreezePositions();
     // The row at that distance from the dock's inner edge of its client area.
     int RowAtOffset(int Offset) const;
 
 private:
     friend class TTBCustomDockableWindow;
+    friend class TTBDragMove;
 
     // Adds the window to the dock's windows (docked here, or floating with this as last dock), or
     // takes it out.
@@ -324,6 +368,13 @@ private:
     int updates = 0;
     bool layoutRequested = false;
     TTBPopupMenu* popupMenu = nullptr;
+    // While a window of the dock is dragged: the window, whether its row overflowed at the last
+    // layout, and whether the drag squeezes its row rather than letting it pass its neighbours.
+    TTBCustomDockableWindow* draggingWindow = nullptr;
+    bool rowOverflowed = false;
+    bool squeezeDrag = false;
+    // The next layout makes the rows and places it works out the windows' own.
+    bool commitPositions = false;
     std::vector<TTBCustomDockableWindow*> windows;
     std::vector<TTBCustomDockableWindow*> shown;
 };

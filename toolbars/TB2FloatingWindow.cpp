@@ -112,7 +112,15 @@ void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
             const TRect button = Offset(GetCloseButtonRect(true), Left(), Top());
             if (TrackCloseButton(*this, button, [this](bool inside) { SetCloseButtonDown(inside); }))
                 dockableWindow.RequestClose();
+        } else if (code == HTTBCaption) {
+            const TPoint at =
+                dockableWindow.ScreenToClient(TPoint{LParamX(Message.LParam), LParamY(Message.LParam)});
+            WhileHandling([&] { dockableWindow.TrackMove(at.X, at.Y); });
         }
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        if (static_cast<LRESULT>(Message.WParam) == HTTBCaption)
+            WhileHandling([this] { dockableWindow.ToggleDockFloat(); });
         break;
     case WM_CLOSE:
         // Closing a floating toolbar's frame (Alt+F4 in it) closes the form it belongs to.
@@ -121,6 +129,18 @@ void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
     default:
         TForm::DefaultHandler(Message);
     }
+}
+
+void TTBFloatingWindowParent::WhileHandling(const std::function<void()>& Action)
+{
+    ++handling;
+    try {
+        Action();
+    } catch (...) {
+        --handling;
+        throw;
+    }
+    --handling;
 }
 
 void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
@@ -158,7 +178,7 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
 }
 
 bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>& Moved,
-                     const std::function<bool(WORD Key)>& KeyEnds)
+                     const std::function<bool(WORD Key, bool Down)>& KeyEnds)
 {
     bool released = false;
     const HWND handle = Window.Handle();
@@ -181,10 +201,14 @@ bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>&
                 return tvEnd;
             case tiMouseDown:
             case tiDblClick:
-                return input.Button == mbLeft ? tvEnd : tvSwallow;
+                // Another left press gives up: the loop takes it, and nothing else hears it.
+                if (input.Button == mbLeft)
+                    EndTracking();
+                return tvSwallow;
             case tiKeyDown:
+            case tiKeyUp:
                 // The key is used up: ending on it must not hand it on.
-                if (KeyEnds(input.Key))
+                if (KeyEnds(input.Key, input.Kind == tiKeyDown))
                     EndTracking();
                 return tvSwallow;
             case tiMouseWheel:
@@ -215,7 +239,7 @@ bool TrackCloseButton(TWinControl& Window, const TRect& Button,
                 inside = Contains(Button, pos);
                 Pressed(inside);
             },
-            [](WORD) { return false; });
+            [](WORD, bool) { return false; });
     } catch (...) {
         Pressed(false);
         throw;

@@ -30,10 +30,14 @@ public:
     void RedrawNCArea() { InvalidateNonClient(); }
     // Takes the held window's frame sizes again (its caption was turned on or off).
     void UpdateNCArea();
+    // A press or double click on the frame is moving or docking the held window: the frame is
+    // still in its own handler and may only be let go once that has returned.
+    bool Handling() const { return handling > 0; }
 
 protected:
-    // WM_NCHITTEST, WM_NCLBUTTONDOWN on the close button, and WM_CLOSE, which the frame hands to
-    // its form instead of closing.
+    // WM_NCHITTEST; WM_NCLBUTTONDOWN on the edges (resizing), the caption (moving) and the close
+    // button; a double click on the caption (docking); and WM_CLOSE, which the frame hands to its
+    // form instead of closing.
     void DefaultHandler(TMessage& Message) override;
     void PaintNonClient(TCanvas& Canvas) override;
     // The held window is placed by the kit, not aligned.
@@ -41,18 +45,22 @@ protected:
 
 private:
     LRESULT HitTest(TPoint Screen) const;
+    // Runs Action, which may take the held window out of this frame, as Handling.
+    void WhileHandling(const std::function<void()>& Action);
 
     TForm& parentForm;
     TTBCustomDockableWindow& dockableWindow;
     bool closeButtonDown = false;
+    int handling = 0;
 };
 
 // Follows the left button held down, Window holding the mouse capture: Moved hears each pointer
-// position (the release's too), KeyEnds each key pressed, and ends the loop when it answers true.
-// True when the loop ended at the release of the left button; false at a press of it, a key that
-// ends it or the loss of the capture. The capture is given back however the loop ends.
+// position (the release's too), KeyEnds each key pressed (Down) or released, and ends the loop when
+// it answers true; keys reach nothing else. True when the loop ended at the release of the left
+// button; false at a press of it, a key that ends it or the loss of the capture. The capture is
+// given back however the loop ends.
 bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>& Moved,
-                     const std::function<bool(WORD Key)>& KeyEnds);
+                     const std::function<bool(WORD Key, bool Down)>& KeyEnds);
 
 // Follows the mouse over a close button (Button, on the screen) until the left button is released,
 // another is pressed or Window loses the mouse capture: Pressed hears whether the pointer is inside,

@@ -613,7 +613,7 @@ TPoint InViewer(const TTBView& view, const TTBItemViewer& viewer, TPoint screen)
 TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton)
 {
     TMouseRecord& mouse = Mouse();
-    if (Input.Kind != tiKeyDown && Input.Kind != tiTimer)
+    if (Input.Kind != tiKeyDown && Input.Kind != tiKeyUp && Input.Kind != tiTimer)
         mouse.messagePos = Input.Pos;
     const bool tracked = Input.Button == mbLeft || (Input.Button == mbRight && TrackRightButton);
     const TShiftState held = ssLeft | (TrackRightButton ? ssRight : 0);
@@ -668,6 +668,8 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
         break;
     case tiMouseWheel:
         break;
+    case tiKeyUp:
+        return tvDispatch;
     case tiKeyDown: {
         if ((Input.Shift & held) && Input.Key != VK_F1)
             break;

@@ -123,7 +123,8 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
         Qt::QueuedConnection);
 }
 
-void QueueKey(TControl& Control, WORD Key, TShiftState Shift)
+namespace {
+void PostKey(TControl& Control, WORD Key, TShiftState Shift, std::initializer_list<QEvent::Type> Types)
 {
     QWidget* window = Control.Impl().Widget().window();
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
@@ -131,9 +132,20 @@ void QueueKey(TControl& Control, WORD Key, TShiftState Shift)
     if (!(Shift & (ssAlt | ssCtrl)) &&
         ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9') || Key == VK_SPACE))
         text = QChar(Key >= 'A' && Key <= 'Z' && !(Shift & ssShift) ? Key - 'A' + 'a' : Key);
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    for (QEvent::Type type : Types)
         QApplication::postEvent(target,
                                 new QKeyEvent(type, QtKeyFromVirtualKey(Key), Modifiers(Shift), text));
+}
+} // namespace
+
+void QueueKey(TControl& Control, WORD Key, TShiftState Shift)
+{
+    PostKey(Control, Key, Shift, {QEvent::KeyPress, QEvent::KeyRelease});
+}
+
+void QueueKeyChange(TControl& Control, WORD Key, bool Down, TShiftState Shift)
+{
+    PostKey(Control, Key, Shift, {Down ? QEvent::KeyPress : QEvent::KeyRelease});
 }
 
 void SimulateOtherProgramActivated()

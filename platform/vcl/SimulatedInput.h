@@ -35,6 +35,9 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
 // mouse. Key is a key code of VirtualKeys.h; letters type their lower case (upper with Shift), the
 // space and digits themselves, unless Alt or Ctrl is held; other keys type nothing.
 void QueueKey(TControl& Control, WORD Key, TShiftState Shift);
+// Queues the press (Down) or the release of a key alone, as QueueKey queues both, such as a
+// modifier key held down across mouse moves. Shift holds the modifier keys held before it.
+void QueueKeyChange(TControl& Control, WORD Key, bool Down, TShiftState Shift);
 
 // The user turns to another program: the application loses the activation.
 void SimulateOtherProgramActivated();

@@ -87,6 +87,8 @@ public:
 // Where the pointer was at the last mouse event. Atomic, since a popup's animation worker reads it
 // from its own thread.
 constinit std::atomic<TPoint> cursor{TPoint{}};
+// The modifier keys as of the last input event.
+TShiftState modifiers = 0;
 
 TInputFilter& Filter()
 {
@@ -167,14 +169,33 @@ std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButt
         made.WheelDelta = wheel.angleDelta().y();
         return made;
     }
-    if (event.type() == QEvent::KeyPress) {
+    if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
         const auto& key = static_cast<QKeyEvent&>(event);
-        TTrackInput made = input(tiKeyDown, key.modifiers());
+        TTrackInput made = input(event.type() == QEvent::KeyPress ? tiKeyDown : tiKeyUp, key.modifiers());
         made.Key = VirtualKeyFromQt(key.key(), key.modifiers().testFlag(Qt::KeypadModifier));
-        made.Char = TypedCharacter(key.text());
+        if (made.Kind == tiKeyDown)
+            made.Char = TypedCharacter(key.text());
         return made;
     }
     return std::nullopt;
+}
+
+// Keeps the modifier keys' state. The window system reports the state around a modifier key's
+// own press or release inconsistently, so that key decides its own bit.
+void NoteModifiers(const QEvent& event)
+{
+    constexpr TShiftState keep = ssShift | ssAlt | ssCtrl;
+    if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        modifiers = ShiftStateOf(key.modifiers(), Qt::NoButton) & keep;
+        const TShiftState own = key.key() == Qt::Key_Shift     ? ssShift
+                                : key.key() == Qt::Key_Control ? ssCtrl
+                                : key.key() == Qt::Key_Alt     ? ssAlt
+                                                               : 0;
+        modifiers = event.type() == QEvent::KeyPress ? modifiers | own : modifiers & ~own;
+    } else if (MouseKind(event.type())) {
+        modifiers = ShiftStateOf(static_cast<const QMouseEvent&>(event).modifiers(), Qt::NoButton) & keep;
+    }
 }
 
 bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
@@ -210,6 +231,7 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
             held &= ~mouse->button();
         cursor = TPoint{mouse->globalPosition().toPoint().x(), mouse->globalPosition().toPoint().y()};
     }
+    NoteModifiers(*event);
     if (levels.empty())
         return false;
     const std::optional<TTrackInput> input = InputOf(*static_cast<QWidget*>(watched), *event, before);
@@ -394,6 +416,11 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
 TPoint GetCursorPos()
 {
     return cursor.load();
+}
+
+TShiftState GetKeyShiftState()
+{
+    return modifiers;
 }
 
 void WatchInput()

@@ -21,6 +21,8 @@ enum TTrackInputKind
     tiMouseWheel,
     // A key press, with the character it types, if any.
     tiKeyDown,
+    // A key release.
+    tiKeyUp,
     // A window timer elapsed.
     tiTimer
 };
@@ -90,6 +92,8 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
 
 // Where the pointer was at the last mouse event, on the screen. Callable from any thread.
 TPoint GetCursorPos();
+// The modifier keys held (ssShift, ssAlt, ssCtrl), as of the last key or mouse event.
+TShiftState GetKeyShiftState();
 
 // Inside the layer: starts following the mouse for GetCursorPos; the toolkit's start calls it.
 void WatchInput();

@@ -55,6 +55,7 @@ TTrackFilter Noting(std::vector<std::string>& seen, TTrackVerdict onPress)
         case tiMouseUp:
         case tiMouseMove:
         case tiMouseWheel:
+        case tiKeyUp:
             return tvSwallow;
         }
         return tvSwallow;
