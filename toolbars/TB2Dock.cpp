@@ -65,6 +65,7 @@ TTBCustomDockableWindow::~TTBCustomDockableWindow()
     for (TTBDock* dock : {currentDock, lastDock})
         if (dock)
             dock->ListWindow(false, this);
+    SetDefaultDock(nullptr);
     TB2HookClients().RemoveHookClient(HookProc);
     ListFloating(this, false);
     // Out of its frame first: the frame would free its children, this window among them.
@@ -109,11 +110,18 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
         currentDock = dock;
         return;
     }
+    const bool notify = !Destroying();
+    if (notify && OnDockChanging)
+        OnDockChanging(this, floating, dock);
+    if (notify && OnRecreating)
+        OnRecreating(this);
     TTBDock* old = currentDock;
     // Both docks lay out once, after the move, the new one first.
     for (TTBDock* site : {old, dock})
         if (site)
             site->BeginUpdate();
+    if (notify && OnDockChangingHidden)
+        OnDockChangingHidden(this, floating, dock);
     if (old) {
         if (!(useLastDock && lastDock == old))
             old->ListWindow(false, this);
@@ -140,8 +148,19 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
     for (TTBDock* site : {dock, old})
         if (site)
             site->EndUpdate();
-    if (OnDockChanged && !Destroying())
+    if (notify && OnRecreated)
+        OnRecreated(this);
+    if (notify && OnDockChanged)
         OnDockChanged(this);
+}
+
+void TTBCustomDockableWindow::SetDefaultDock(TTBDock* value)
+{
+    if (defaultDock)
+        std::erase(defaultDock->defaultFor, this);
+    defaultDock = value;
+    if (value)
+        value->defaultFor.push_back(this);
 }
 
 void TTBCustomDockableWindow::DockGone(const TTBDock* dock)
@@ -642,6 +661,8 @@ TTBDock::~TTBDock()
 {
     BeginDestroy();
     for (TTBCustomDockableWindow* window : windows)
+        window->DockGone(this);
+    for (TTBCustomDockableWindow* window : defaultFor)
         window->DockGone(this);
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* window = dynamic_cast<TTBCustomDockableWindow*>(Controls(i)))

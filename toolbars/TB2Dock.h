@@ -119,7 +119,7 @@ public:
     void SetLastDock(TTBDock* value);
     // Where a window that knows no last dock goes back to.
     TTBDock* DefaultDock() const { return defaultDock; }
-    void SetDefaultDock(TTBDock* value) { defaultDock = value; }
+    void SetDefaultDock(TTBDock* value);
 
     TTBDragHandleStyle DragHandleStyle() const { return dragHandleStyle; }
     void SetDragHandleStyle(TTBDragHandleStyle value);
@@ -192,6 +192,14 @@ public:
     TNotifyEvent OnVisibleChanged;
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
     TNotifyEvent OnClose;
+    // Around each change of parent, in this order: OnDockChanging (Floating: the window is going
+    // into its floating frame; DockingTo: the dock it goes to, if any), OnRecreating,
+    // OnDockChangingHidden, then, once it stands in its new place, OnRecreated and OnDockChanged.
+    using TTBDockChangingEvent = std::function<void(TObject* Sender, bool Floating, TTBDock* DockingTo)>;
+    TTBDockChangingEvent OnDockChanging;
+    TNotifyEvent OnRecreating;
+    TTBDockChangingEvent OnDockChangingHidden;
+    TNotifyEvent OnRecreated;
     TNotifyEvent OnDockChanged;
 
     // Floating: the window stands alone in a small frame of its own above its form, made the first
@@ -377,6 +385,8 @@ private:
     bool commitPositions = false;
     std::vector<TTBCustomDockableWindow*> windows;
     std::vector<TTBCustomDockableWindow*> shown;
+    // The windows that would go back to this dock: they must forget it when it goes.
+    std::vector<TTBCustomDockableWindow*> defaultFor;
 };
 
 // Every dockable window owned by the window keeps its visibility, dock (by the dock's name), row

@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 // Runs Probe once what was queued before it has been handled: inside a drag loop, at that step.
@@ -351,4 +353,40 @@ TEST_F(DockMoveFixture, AnEmptySpotOfTheClientAreaDragsTheWindowAndADoubleClickT
     SimulateMouse(*b, maDblClick, mbLeft, 0, Point(5, 5));
     SimulateMouse(*b, maUp, mbLeft, ssLeft, Point(5, 5));
     EXPECT_TRUE(b->Floating());
+}
+
+TEST_F(DockMoveFixture, AChangeOfParentIsAnnouncedBeforeAndAfter)
+{
+    std::vector<std::string> events;
+    const auto dockName = [this](TTBDock* dock) {
+        return dock == bottom ? "bottom" : dock ? "other" : "none";
+    };
+    b->OnDockChanging = [&](TObject*, bool floating, TTBDock* to) {
+        events.push_back(std::string("changing ") + (floating ? "floating " : "") + dockName(to));
+    };
+    b->OnRecreating = [&](TObject*) { events.push_back("recreating"); };
+    b->OnDockChangingHidden = [&](TObject*, bool floating, TTBDock* to) {
+        events.push_back(std::string("hidden ") + (floating ? "floating " : "") + dockName(to));
+    };
+    b->OnRecreated = [&](TObject*) { events.push_back("recreated"); };
+    b->OnDockChanged = [&](TObject*) { events.push_back("changed"); };
+    b->SetFloating(true);
+    b->SetCurrentDock(bottom);
+    // Already there: nothing is announced.
+    b->SetCurrentDock(bottom);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"changing floating none", "recreating", "hidden floating none",
+                                        "recreated", "changed", "changing bottom", "recreating",
+                                        "hidden bottom", "recreated", "changed"}));
+}
+
+TEST_F(DockMoveFixture, AWindowForgetsItsDefaultDockWhenThatDockGoes)
+{
+    auto* extra = new TTBDock(&form);
+    extra->SetParent(&form);
+    b->SetDefaultDock(extra);
+    a->SetDefaultDock(extra);
+    delete extra;
+    EXPECT_EQ(b->DefaultDock(), nullptr);
+    EXPECT_EQ(a->DefaultDock(), nullptr);
 }
