@@ -116,6 +116,8 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
     if (notify && OnRecreating)
         OnRecreating(this);
     TTBDock* old = currentDock;
+    if (floating && !floatPoint && Parent())
+        floatPoint = Parent()->ClientToScreen(Point(Left(), Top()));
     // Both docks lay out once, after the move, the new one first.
     for (TTBDock* site : {old, dock})
         if (site)
@@ -141,7 +143,7 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
     }
     Arrange();
     if (floating) {
-        floatingParent->SetBounds(floatPoint.X, floatPoint.Y, floatingParent->Width(),
+        floatingParent->SetBounds(FloatPoint().X, FloatPoint().Y, floatingParent->Width(),
                                   floatingParent->Height());
         UpdateVisibility();
     }

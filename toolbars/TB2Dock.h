@@ -5,6 +5,7 @@
 #include "toolbars/TB2Hook.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -207,8 +208,9 @@ public:
     bool Floating() const;
     void SetFloating(bool Value);
     TTBFloatingWindowParent* FloatingWindowParent() const { return floatingParent; }
-    // Where the floating frame stands on the screen.
-    TPoint FloatPoint() const { return floatPoint; }
+    // Where the floating frame stands on the screen. Until a place is given, the window floats
+    // where it stands.
+    TPoint FloatPoint() const { return floatPoint.value_or(TPoint{}); }
     void SetFloatPoint(TPoint value);
     // The form the window belongs to, floating or not; none when it stands on no form.
     TForm* ToolWindowParentForm() const;
@@ -286,7 +288,7 @@ private:
     bool closeButtonTracking = false;
     bool closeButtonPressed = false;
     TTBFloatingWindowParent* floatingParent = nullptr;
-    TPoint floatPoint;
+    std::optional<TPoint> floatPoint;
     bool showCaption = true;
     bool closeButton = true;
     bool resizable = true;

@@ -390,3 +390,15 @@ TEST_F(DockMoveFixture, AWindowForgetsItsDefaultDockWhenThatDockGoes)
     EXPECT_EQ(b->DefaultDock(), nullptr);
     EXPECT_EQ(a->DefaultDock(), nullptr);
 }
+
+TEST_F(DockMoveFixture, ADoubleClickOnTheGripFloatsAWindowThatNeverFloatedWhereItStands)
+{
+    // The first press of the double click drags the window nowhere; the second floats it.
+    QueueMouse(*b, maUp, mbLeft, ssLeft, Point(-5, 5));
+    QueueMouse(*b, maDblClick, mbLeft, 0, Point(-5, 5));
+    QueueMouse(*b, maUp, mbLeft, ssLeft, Point(-5, 5));
+    SimulateMouse(*b, maDown, mbLeft, 0, Point(-5, 5));
+    ASSERT_TRUE(HandleQueuedMessages());
+    ASSERT_TRUE(b->Floating());
+    EXPECT_EQ(b->FloatingWindowParent()->BoundsRect(), Rect(200, 50, 268, 96));
+}
