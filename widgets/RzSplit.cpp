@@ -1,6 +1,7 @@
 #include "widgets/RzSplit.h"
 
 #include "platform/vcl/Messages.h"
+#include "widgets/RzSplitCursors.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -362,7 +363,7 @@ void TRzCustomSizePanel::TrackHotSpot(int x, int y)
     const bool inSpot = hotSpotVisible && InHotSpot(x, y);
     TCursor wanted = crDefault;
     if (onBar && !lockBar)
-        wanted = HorizontalBar() ? crVSplit : crHSplit;
+        wanted = RzSplitCursor(!HorizontalBar(), inSpot);
     if (Cursor() != wanted)
         SetCursor(wanted);
     if (inSpot != overHotSpot) {

@@ -329,3 +329,41 @@ TEST(SizePanelHotSpot, IsDrawnOnTheBarAtTheInnerEdge)
     // Above it, the bar in the panel's colour.
     EXPECT_EQ(panel.Canvas().Pixels(146, 10), ColorToRGB(clBtnFace));
 }
+
+TEST_F(SizePanel, TheBarShowsItsOwnSizingCursorsWithAButtonOverTheHotSpot)
+{
+    // Across the middle of the cursor (row 15 across a vertical bar, column 15 across a
+    // horizontal one): an arrow, the bar's two lines and their gap, the other arrow.
+    const std::string across = ".##############.##############..";
+    struct Case
+    {
+        TAlign align;
+        TPoint onBar, onHotSpot;
+    };
+    // A left panel's bar is x 142..149, its hot spot 40 % of 300 about y = 150; a bottom panel's
+    // bar is y 200..207, its hot spot 40 % of 400 about x = 200.
+    for (const Case& c :
+         {Case{alLeft, Point(146, 20), Point(146, 150)}, Case{alBottom, Point(20, 203), Point(200, 203)}}) {
+        panel->SetAlign(alNone);
+        panel->SetBounds(0, 0, 150, 100);
+        panel->SetAlign(c.align);
+        panel->SetHotSpotVisible(true);
+        const bool vertical = c.align == alLeft;
+        SimulateMouse(form, maMove, mbLeft, 0, c.onBar);
+        const TShownCursor bar = ShownCursor(*panel);
+        ASSERT_EQ(bar.Picture.size(), 32u) << c.align;
+        EXPECT_EQ(bar.HotSpot, Point(15, 15));
+        std::string middle;
+        for (int i = 0; i < 32; ++i)
+            middle += vertical ? bar.Picture[15][i] : bar.Picture[i][15];
+        EXPECT_EQ(middle, across) << c.align;
+        // Below the bar's middle (beside it, for a horizontal bar), nothing; the hot spot's
+        // cursor has its round button there.
+        const auto below = [vertical](const TShownCursor& cursor) {
+            return vertical ? cursor.Picture[28][15] : cursor.Picture[15][28];
+        };
+        EXPECT_EQ(below(bar), '.') << c.align;
+        SimulateMouse(form, maMove, mbLeft, 0, c.onHotSpot);
+        EXPECT_EQ(below(ShownCursor(*panel)), '#') << c.align;
+    }
+}
