@@ -52,6 +52,16 @@ void TRzCustomSizePanel::SetMargin(int& margin, int value, int other)
     margin = std::min(std::max(value, 0), GetAvailableExtent() - other);
 }
 
+void TRzCustomSizePanel::SetSizeBarStyle(TSplitterStyle value)
+{
+    if (value == sizeBarStyle)
+        return;
+    sizeBarStyle = value;
+    if (value != ssStandard && sizeBarWidth < 6)
+        SetSizeBarWidth(6);
+    Invalidate();
+}
+
 void TRzCustomSizePanel::SetHotSpotVisible(bool value)
 {
     if (hotSpotVisible == value)
@@ -276,7 +286,7 @@ void TRzCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X
     startPosition = Align() == alLeft ? Width() : Align() == alTop ? Height() : 0;
     startWidth = Width();
     startHeight = Height();
-    pressCoordinate = HorizontalBar() ? Y : X;
+    pressCoordinate = TravelCoordinate(X, Y);
     lastPosition = startPosition;
     DrawGhostBar(startPosition);
 }
@@ -288,7 +298,7 @@ void TRzCustomSizePanel::MouseMove(TShiftState Shift, int X, int Y)
         TrackHotSpot(X, Y);
         return;
     }
-    int position = startPosition + (HorizontalBar() ? Y : X) - pressCoordinate;
+    int position = startPosition + TravelCoordinate(X, Y) - pressCoordinate;
     ClampBarPosition(position);
     if (position == lastPosition)
         return;
@@ -297,7 +307,34 @@ void TRzCustomSizePanel::MouseMove(TShiftState Shift, int X, int Y)
         hotSpotClosed = false;
     hotSpotPressed = false;
     DrawGhostBar(position);
+    if (realTimeDrag)
+        ApplyBarPosition(position, 1);
     lastPosition = position;
+}
+
+int TRzCustomSizePanel::TravelCoordinate(int X, int Y) const
+{
+    return HorizontalBar() ? Top() + Y : Left() + X;
+}
+
+void TRzCustomSizePanel::ApplyBarPosition(int position, int extra)
+{
+    switch (Align()) {
+    case alTop:
+        SetHeight(position + extra);
+        break;
+    case alBottom:
+        SetHeight(startPosition + startHeight - position - extra);
+        break;
+    case alLeft:
+        SetWidth(position + extra);
+        break;
+    case alRight:
+        SetWidth(startPosition + startWidth - position - extra);
+        break;
+    default:
+        break;
+    }
 }
 
 void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -307,23 +344,9 @@ void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
         return;
     dragging = false;
     ghost.reset();
-    // The one change of layout of the whole drag.
-    switch (Align()) {
-    case alTop:
-        SetHeight(lastPosition);
-        break;
-    case alBottom:
-        SetHeight(startPosition + startHeight - lastPosition);
-        break;
-    case alLeft:
-        SetWidth(lastPosition);
-        break;
-    case alRight:
-        SetWidth(startPosition + startWidth - lastPosition);
-        break;
-    default:
-        break;
-    }
+    // The one change of layout of the whole drag, unless each move made its own.
+    if (!realTimeDrag)
+        ApplyBarPosition(lastPosition, 0);
     if (!hotSpotPressed)
         return;
     hotSpotPressed = false;
@@ -333,6 +356,8 @@ void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 
 void TRzCustomSizePanel::DrawGhostBar(int position)
 {
+    if (realTimeDrag)
+        return;
     if (!ghost)
         ghost = std::make_unique<TGhostBar>();
     TPoint corner;
@@ -390,12 +415,23 @@ void TRzCustomSizePanel::Paint()
 void TRzCustomSizePanel::DrawSizeBar()
 {
     TCanvas& canvas = Canvas();
-    TRect bar = GetSizeBarRect();
-    bar.Right += 1;
-    bar.Bottom += 1;
+    const TRect bar = GetSizeBarRect();
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(ColorToRGB(Color()));
-    canvas.FillRect(bar);
+    canvas.FillRect(Rect(bar.Left, bar.Top, bar.Right + 1, bar.Bottom + 1));
+    if (sizeBarStyle != ssStandard) {
+        // Two 3-pixel strips meeting in the bar's middle.
+        const TFrameStyle style = sizeBarStyle == ssGroove ? fsStatus : fsPopup;
+        if (HorizontalBar()) {
+            const int middle = bar.Top + (bar.Bottom - bar.Top) / 2;
+            PaintStyledBorder(canvas, Rect(bar.Left, middle - 3, bar.Right, middle), style);
+            PaintStyledBorder(canvas, Rect(bar.Left, middle, bar.Right, middle + 3), style);
+        } else {
+            const int middle = bar.Left + (bar.Right - bar.Left) / 2;
+            PaintStyledBorder(canvas, Rect(middle - 3, bar.Top, middle, bar.Bottom), style);
+            PaintStyledBorder(canvas, Rect(middle, bar.Top, middle + 3, bar.Bottom), style);
+        }
+    }
     if (hotSpotVisible)
         DrawHotSpot(false);
 }

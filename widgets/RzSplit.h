@@ -6,6 +6,14 @@
 
 class TGhostBar;
 
+// How the size bar looks: plain, or with a pair of grooves or of bumps along its middle.
+enum TSplitterStyle
+{
+    ssStandard,
+    ssGroove,
+    ssBump
+};
+
 // A panel the user resizes by the size bar along its inner edge: the bottom edge of a panel
 // aligned to the top, the top edge of one aligned to the bottom, the right edge of one aligned to
 // the left, the left edge of one aligned to the right (aligned otherwise, it has no bar).
@@ -23,6 +31,12 @@ public:
 
     int SizeBarWidth() const { return sizeBarWidth; }
     virtual void SetSizeBarWidth(int value) { ChangeLayout(sizeBarWidth, value); }
+    // Grooves and bumps need a bar of at least 6 pixels, which they widen a thinner one to.
+    TSplitterStyle SizeBarStyle() const { return sizeBarStyle; }
+    virtual void SetSizeBarStyle(TSplitterStyle value);
+    // A drag resizes the panel at each move instead of showing where the bar goes.
+    bool RealTimeDrag() const { return realTimeDrag; }
+    void SetRealTimeDrag(bool value) { realTimeDrag = value; }
     // The bar cannot be dragged.
     bool LockBar() const { return lockBar; }
     void SetLockBar(bool value) { lockBar = value; }
@@ -91,6 +105,11 @@ private:
     void SetMargin(int& margin, int value, int other);
     int Extent() const;
     void SetExtent(int value);
+    // Gives the panel the size the bar at Position makes; Extra is the pixel a live drag adds.
+    void ApplyBarPosition(int position, int extra);
+    // Where the pointer is along the bar's direction of travel, in the parent's coordinates, which
+    // stay put while a live drag moves the panel.
+    int TravelCoordinate(int X, int Y) const;
     // The extent a collapse leaves.
     int ClosedExtent(bool ignoreMargins) const;
     // Collapses or reopens the panel, as a hot-spot click does.
@@ -99,6 +118,8 @@ private:
     bool InHotSpot(int x, int y) const;
 
     int sizeBarWidth = 4;
+    TSplitterStyle sizeBarStyle = ssStandard;
+    bool realTimeDrag = false;
     bool lockBar = false;
     int marginMin = 0;
     int marginMax = 0;

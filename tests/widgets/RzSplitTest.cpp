@@ -367,3 +367,44 @@ TEST_F(SizePanel, TheBarShowsItsOwnSizingCursorsWithAButtonOverTheHotSpot)
         EXPECT_EQ(below(ShownCursor(*panel)), '#') << c.align;
     }
 }
+
+TEST_F(SizePanel, ARealTimeDragResizesAtEachMoveWithTheLiveDragsExtraPixel)
+{
+    panel->SetAlign(alBottom);
+    panel->SetRealTimeDrag(true);
+    SimulateMouse(form, maDown, mbLeft, 0, Point(50, 203));
+    // 23 pixels up: 100 + 23 and the extra pixel taken off, 122.
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(50, 180));
+    EXPECT_EQ(panel->Height(), 122);
+    // The panel has moved up under the pointer; the next 10 pixels still count from the press.
+    SimulateMouse(form, maMove, mbLeft, ssLeft, Point(50, 170));
+    EXPECT_EQ(panel->Height(), 132);
+    SimulateMouse(form, maUp, mbLeft, ssLeft, Point(50, 170));
+    EXPECT_EQ(panel->Height(), 132);
+}
+
+TEST(SizePanelHotSpot, GroovesAndBumpsWidenTheBarAndMeetInItsMiddle)
+{
+    // A 4-pixel bar becomes 6, x 144..149; the strips are x 144..146 and 147..149, each framed
+    // dark then light for a groove, light then dark for a bump, with the face between.
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    const TColor light = ColorToRGB(clBtnHighlight);
+    const TColor face = ColorToRGB(clBtnFace);
+    struct Case
+    {
+        TSplitterStyle style;
+        std::vector<TColor> row; // x 144..149 at y = 50
+    };
+    for (const Case& c : {Case{ssGroove, {shadow, face, light, shadow, face, light}},
+                          Case{ssBump, {light, face, shadow, light, face, shadow}}}) {
+        PaintedSizePanel panel(nullptr);
+        panel.SetAlign(alLeft);
+        panel.SetBounds(0, 0, 150, 115);
+        panel.SetSizeBarStyle(c.style);
+        EXPECT_EQ(panel.SizeBarWidth(), 6);
+        panel.Paint();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(panel.Canvas().Pixels(144 + i, 50), c.row[static_cast<size_t>(i)])
+                << c.style << " x " << 144 + i;
+    }
+}
