@@ -1,7 +1,9 @@
 #include "widgets/AniFile.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/widgets/RiffBytes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -116,6 +118,29 @@ TEST(AnimatedCursor, RefusedFileLeavesTheCursorAsItWas)
     EXPECT_THROW(cursor.LoadFromBytes(Form(Header(2, 2, 1) + Frames({"A"}))), EInvalidGraphic);
     ASSERT_EQ(1, cursor.FrameCount());
     EXPECT_EQ("kept", cursor.FrameIcon(0));
+}
+
+// The fuzzer's corpus and the inputs that once crashed it: each is read or refused, and every
+// step read names one of the file's icons.
+TEST(AnimatedCursor, EveryFuzzSeedIsReadOrRefused)
+{
+    int seeds = 0, read = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(FRETSCRIPT_SOURCE_DIR) + "/fuzz/seeds/AniFile")) {
+        ++seeds;
+        SCOPED_TRACE(entry.path().filename().string());
+        TAnimatedCursor cursor;
+        try {
+            cursor.LoadFromBytes(ReadTestFile(entry.path().string()));
+        } catch (const EInvalidGraphic&) {
+            continue;
+        }
+        ++read;
+        for (int i = 0; i < cursor.FrameCount(); ++i)
+            EXPECT_NO_THROW(cursor.FrameIcon(i));
+    }
+    EXPECT_GT(seeds, 0);
+    EXPECT_GT(read, 0);
 }
 
 } // namespace
