@@ -575,6 +575,11 @@ void TGIFFrame::Assign(const TGIFFrame& source)
     FrameInterlaced = source.FrameInterlaced;
     picture = source.picture;
     bitmap.reset();
+    // A bitmap given to the frame (a pasted one) is not what its data decodes to: it goes along.
+    if (source.bitmap) {
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(*source.bitmap);
+    }
     KeyColor = source.KeyColor;
     FrameDelay = source.FrameDelay;
     FrameDisposal = source.FrameDisposal;

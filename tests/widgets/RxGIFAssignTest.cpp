@@ -225,6 +225,11 @@ TEST_F(GifClipboard, PasteReadsTheGifAndShowsTheClipboardsBitmapInFrameZero)
     EXPECT_EQ(0, image.ActiveFrame);
     EXPECT_EQ((std::vector<TColor>{clLime, clLime}), Row(image.Frame(0).FrameBitmap()));
     EXPECT_EQ((std::vector<std::uint8_t>{0, 1}), image.Frame(0).Pixels().indices);
+
+    // A copy of the frame shows the pasted bitmap too.
+    TGIFImage copy;
+    copy.Assign(image.Frame(0));
+    EXPECT_EQ((std::vector<TColor>{clLime, clLime}), Row(copy.Frame(0).FrameBitmap()));
 }
 
 TEST_F(GifClipboard, PasteOfABitmapAloneMakesOneFrame)
