@@ -658,18 +658,17 @@ void TGIFFrame::Decode()
 
 void TGIFFrame::Encode()
 {
-    if (!picture)
+    if (!picture || Size().cx <= 0 || Size().cy <= 0)
         throw EInvalidGraphicOperation(noData);
     TPalettePixels pixels;
     if (const auto* palette = std::get_if<TPalettePixels>(&*picture))
         pixels = *palette;
     else {
+        // The conversion checks that the pixels fill the picture before it reads them.
         const TReductionMethod method = FrameGray ? rdGrayscale : DefaultReduction;
-        pixels = ReduceColors(std::get<TTrueColorPixels>(*picture), method);
+        pixels = ConvertToPaletteDepth(*picture, 8, method);
         FrameGray = FrameGray || method == rdGrayscale;
     }
-    if (pixels.width <= 0 || pixels.height <= 0)
-        throw EInvalidGraphicOperation(noData);
     const int depth = pixels.bitsPerPixel;
     if ((depth != 1 && depth != 4 && depth != 8) ||
         pixels.indices.size() !=

@@ -342,6 +342,11 @@ TEST(GifWriting, PixelsNotFillingTheFrameAreRefused)
     TGIFImage image;
     image.AppendFrame(pixels);
     EXPECT_THROW(image.SaveToBytes(), EInvalidGraphicOperation);
+
+    // True colour short of its size is refused before it is reduced, not read past its end.
+    TGIFImage truecolour;
+    truecolour.AppendFrame(TTrueColorPixels{2, 2, {255, 0, 0}});
+    EXPECT_THROW(truecolour.SaveToBytes(), EInvalidGraphic);
 }
 
 TEST(GifWriting, ReadThenWrittenKeepsEachFramesData)
