@@ -30,6 +30,7 @@
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RXCConst.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"
@@ -99,6 +100,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     SaveDialog_PDF->SetName("SaveDialog_PDF");
 
     RegisterProgramCursors();
+    RegisterRxCursors();
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);
