@@ -745,7 +745,10 @@ void TTBDock::RightClicked(const TControl& control, int X, int Y) const
 
 void TTBDock::AlignControls()
 {
-    LayOutRows();
+    // The form realigns all of its sides whenever one dock changes its thickness; a dock still the
+    // size its last layout left it has nothing to lay out again.
+    if (layoutRequested || laidOutSize != TSize{Width(), Height()})
+        LayOutRows();
 }
 
 void TTBDock::PaintNonClient(TCanvas& Canvas)
@@ -972,6 +975,7 @@ void TTBDock::LayOutRows()
         vertical ? ApplyDockSize(thickness, Height()) : ApplyDockSize(Width(), thickness);
         --updates;
         layoutRequested = false;
+        laidOutSize = TSize{Width(), Height()};
         return;
     }
     const int available = std::max(0, vertical ? Height() - ncHeight : Width() - ncWidth);
@@ -1095,6 +1099,7 @@ void TTBDock::LayOutRows()
     vertical ? ApplyDockSize(ncWidth + total, Height()) : ApplyDockSize(Width(), ncHeight + total);
     --updates;
     layoutRequested = false;
+    laidOutSize = TSize{Width(), Height()};
 }
 
 namespace {

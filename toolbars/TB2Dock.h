@@ -323,6 +323,8 @@ private:
     bool limitToOneRow = false;
     int updates = 0;
     bool layoutRequested = false;
+    // The dock's size when its last layout ended.
+    TSize laidOutSize{-1, -1};
     TTBPopupMenu* popupMenu = nullptr;
     std::vector<TTBCustomDockableWindow*> windows;
     std::vector<TTBCustomDockableWindow*> shown;
