@@ -23,7 +23,7 @@
 #include "shell/uConfig.h"
 #include "shell/uCursors.h"
 #include "shell/uTraduction.h"
-#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2DockPositions.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/DlgBatterie.h"
