@@ -859,6 +859,12 @@ void TTreeView::Collapsed(TTreeNode* Node)
         OnCollapsed(this, Node);
 }
 
+void TTreeView::Change(TTreeNode* Node)
+{
+    if (OnChange)
+        OnChange(this, Node);
+}
+
 void TTreeView::ExpandAlone(QTreeWidgetItem* now, QTreeWidgetItem* before)
 {
     // One branch open at a time: the nodes on the way to the one left close, but for those on
@@ -879,8 +885,7 @@ void TTreeView::SelectionChanged()
 {
     if (Destroying())
         return;
-    if (OnChange)
-        OnChange(this, Selected());
+    Change(Selected());
     if (!programMove)
         Click();
 }

@@ -373,6 +373,8 @@ protected:
     // Fire OnExpanded and OnCollapsed once the node has opened or closed.
     virtual void Expanded(TTreeNode* Node);
     virtual void Collapsed(TTreeNode* Node);
+    // Fires OnChange once the selection moved to Node.
+    virtual void Change(TTreeNode* Node);
 
 private:
     std::unique_ptr<TTreeNode> MakeNode(TTreeNode* Parent, const std::string& Text);
