@@ -245,6 +245,63 @@ TTreeNode* TRzDirectoryTree::AddFolder(TTreeNode* Parent, const std::string& Nam
     return node;
 }
 
+void TRzDirectoryTree::ResetNode(TTreeNode* Node)
+{
+    DeleteChildren(Node);
+    FolderOf(Node)->ChildrenLoaded = false;
+    if (HasSubfolder(FolderOf(Node)->FullPath, false))
+        AddChild(Node, Placeholder);
+}
+
+bool TRzDirectoryTree::CanEdit(TTreeNode* Node)
+{
+    return Node->Parent() && FolderOf(Node) && TRzCustomTreeView::CanEdit(Node);
+}
+
+namespace {
+// Why name cannot be a folder's new name; empty when it can. Besides "/", which would move the
+// folder elsewhere, the characters other systems refuse keep the folder's name usable there.
+std::string RenameRefusal(const std::string& name)
+{
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return "A directory name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    if (name.empty() || name == "." || name == "..")
+        return "A directory cannot be named \"" + name + "\".";
+    return {};
+}
+} // namespace
+
+void TRzDirectoryTree::Edit(TTreeNode* Node, std::string& S)
+{
+    TRzCustomTreeView::Edit(Node, S);
+    if (S == Node->Text())
+        return;
+    TFolderInfo& folder = *FolderOf(Node);
+    const std::string from = folder.FullPath.substr(0, folder.FullPath.size() - 1);
+    const std::string to = FolderOf(Node->Parent())->FullPath + S;
+    std::string refusal = RenameRefusal(S);
+    std::error_code error;
+    // Renaming onto an empty folder would replace it without a word.
+    if (refusal.empty() &&
+        std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+        refusal = "The directory " + from + " cannot be renamed to " + S + ": the name is taken.";
+    if (refusal.empty()) {
+        std::filesystem::rename(from, to, error);
+        if (error)
+            refusal = "The directory " + from + " cannot be renamed to " + S + ": " + error.message() + ".";
+    }
+    if (!refusal.empty()) {
+        MessageDlg(refusal, mtError);
+        S = Node->Text();
+        return;
+    }
+    folder.FullPath = to + '/';
+    Node->SetText(S);
+    ResetNode(Node);
+    if (Node == Selected())
+        Change(Node);
+}
+
 TTreeNode* TRzDirectoryTree::Attach(TTreeNode* node, const std::string& FullPath)
 {
     folders.push_back(std::make_unique<TFolderInfo>(TFolderInfo{FullPath, false}));

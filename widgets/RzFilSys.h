@@ -40,6 +40,12 @@ struct TFolderInfo
 // ignoring case. Hidden folders (a leading dot) never show, nor do symbolic links, so a link back
 // up cannot make the tree endless.
 //
+// With ReadOnly off (it is on at first) the user renames a folder by editing its text; the top nodes
+// keep theirs. A name the system cannot take as one folder's (one with a "/", or any of the
+// characters \ : * ? " < > | that other systems refuse, ".", ".." or none) and a name already taken
+// in the folder are refused with a message, and the text goes back. A renamed folder is read again
+// when it next opens, and the selection's OnChange fires again.
+//
 // Selecting a folder, by the user or by SetDirectory, moves the selection as any tree view's:
 // OnChanging may refuse it, and a move that happens fires OnChange, SetDirectory's included, so a
 // handler that also runs after SetDirectory hears the same folder twice.
@@ -74,6 +80,9 @@ protected:
     bool CanExpand(TTreeNode* Node) override;
     // The file list follows the selected folder before OnChange hears of it.
     void Change(TTreeNode* Node) override;
+    bool CanEdit(TTreeNode* Node) override;
+    // Renames the folder, or sets S back and says why it cannot.
+    void Edit(TTreeNode* Node, std::string& S) override;
 
 private:
     // None when nothing is selected.
@@ -85,6 +94,8 @@ private:
     TTreeNode* Attach(TTreeNode* node, const std::string& FullPath);
     // Reads the folder's subfolders into the tree, in place of its placeholder, unless done.
     void LoadChildrenOnce(TTreeNode* Node);
+    // Forgets the folder's subfolders, to be read again when it next opens.
+    void ResetNode(TTreeNode* Node);
 
     std::vector<std::unique_ptr<TFolderInfo>> folders;
     // The volumes that have a top node, in the order of their nodes after "/" and home.

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -684,7 +685,59 @@ private:
     // Set while an allowed move of the current node selects it.
     bool deciding = false;
 };
+
+// The editor of a node's text: it opens only when the tree allows it, and the text it ends with
+// goes through the tree before the node takes it.
+class LabelEditing : public QStyledItemDelegate
+{
+public:
+    using Allows = std::function<bool(TTreeNode* Node)>;
+    using Edited = std::function<void(TTreeNode* Node, std::string& S)>;
+
+    LabelEditing(QObject* parent, Allows allows, Edited edited)
+        : QStyledItemDelegate(parent), allows(std::move(allows)), edited(std::move(edited))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        return allows(NodeAt(index)) ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        std::string text = editor->property("text").toString().toStdString();
+        TTreeNode* node = NodeAt(index);
+        edited(node, text);
+        node->SetText(text);
+    }
+
+private:
+    static TTreeNode* NodeAt(const QModelIndex& index)
+    {
+        return static_cast<TTreeNode*>(index.data(NodeRole).value<void*>());
+    }
+
+    Allows allows;
+    Edited edited;
+};
 } // namespace
+
+void TTreeNode::SetText(const std::string& value)
+{
+    text = value;
+    item->setText(0, ToQString(value));
+}
+
+bool TTreeNode::EditText()
+{
+    QTreeWidget* tree = item->treeWidget();
+    if (!tree || tree->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    tree->editItem(item);
+    return tree->itemWidget(item, 0) != nullptr;
+}
 
 TTreeNode* TTreeNode::Item(int index) const
 {
@@ -712,6 +765,9 @@ TTreeView::TTreeView(TComponent* AOwner)
     tree.setColumnCount(1);
     tree.setSelectionMode(QAbstractItemView::SingleSelection);
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree.setItemDelegate(new LabelEditing(
+        &tree, [this](TTreeNode* Node) { return CanEdit(Node); },
+        [this](TTreeNode* Node, std::string& S) { Edit(Node, S); }));
     tree.setExpandsOnDoubleClick(true);
     // The widget's own selection signals stay with the selection it is given at first, so the
     // tree listens to its replacement directly.
@@ -748,6 +804,8 @@ TTreeView::TTreeView(TComponent* AOwner)
 std::unique_ptr<TTreeNode> TTreeView::MakeNode(TTreeNode* Parent, const std::string& Text)
 {
     auto* item = new QTreeWidgetItem(QStringList(ToQString(Text)));
+    // Whether the user may edit it is the tree's to say, through its triggers and CanEdit.
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     std::unique_ptr<TTreeNode> node(new TTreeNode(Parent, Text, item));
     item->setData(0, NodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
     return node;
@@ -857,6 +915,28 @@ void TTreeView::Collapsed(TTreeNode* Node)
 {
     if (OnCollapsed)
         OnCollapsed(this, Node);
+}
+
+void TTreeView::SetReadOnly(bool value)
+{
+    readOnly = value;
+    Native<QTreeWidget>(*this).setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                                                     : QAbstractItemView::EditKeyPressed |
+                                                           QAbstractItemView::SelectedClicked);
+}
+
+bool TTreeView::CanEdit(TTreeNode* Node)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::Edit(TTreeNode* Node, std::string& S)
+{
+    if (OnEdited)
+        OnEdited(this, Node, S);
 }
 
 void TTreeView::Change(TTreeNode* Node)

@@ -1,6 +1,9 @@
 #include "widgets/RzFilSys.h"
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -211,6 +214,102 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
     tree.UpdateDrives();
     EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music"}));
     EXPECT_EQ(tree.Item(3), share);
+}
+
+} // namespace
+
+namespace {
+
+// Edits the node's text as the user does: the editor opened, the new text typed over the old
+// one, Return. False when no editor opened.
+bool EditNodeText(TRzDirectoryTree& tree, TTreeNode* node, const std::string& text)
+{
+    tree.SetFocus();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return tree.Focused(); }));
+    if (!node->EditText())
+        return false;
+    // The editor takes the focus from the tree.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !tree.Focused(); }));
+    for (char c : text)
+        SimulateKey(tree, c, 0);
+    SimulateKey(tree, '\r', 0);
+    // The editor hands its text over once the key is handled.
+    EXPECT_TRUE(HandleQueuedMessages());
+    return true;
+}
+
+TEST_F(DirectoryTree, RenamesAFolderByItsTextAndReadsItAgain)
+{
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* rock = tree.Selected();
+    // Read-only at first.
+    EXPECT_FALSE(EditNodeText(tree, rock, "Metal"));
+    tree.SetReadOnly(false);
+    std::vector<std::string> changes;
+    tree.OnChange = [&](TObject*, TTreeNode*) { changes.push_back(tree.GetDirectory()); };
+    ASSERT_TRUE(EditNodeText(tree, rock, "Metal"));
+    EXPECT_EQ(rock->Text(), "Metal");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Metal");
+    EXPECT_EQ(changes, (std::vector<std::string>{root + "Scores/Metal"}));
+    EXPECT_TRUE(fs::is_directory(root + "Scores/Metal/Live"));
+    EXPECT_FALSE(fs::exists(root + "Scores/Rock"));
+    // Its subfolders are read again, from the new place.
+    rock->SetExpanded(true);
+    EXPECT_EQ(ChildTexts(rock), (std::vector<std::string>{"Live"}));
+    tree.SetDirectory(root + "Scores/Metal/Live");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Metal/Live");
+}
+
+TEST_F(DirectoryTree, RefusesANameThatIsNoFoldersOrIsTakenAndKeepsTheText)
+{
+    tree.SetReadOnly(false);
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* rock = tree.Selected();
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&](const std::string& text, TMsgDlgType type) {
+        told.push_back(text);
+        EXPECT_EQ(type, mtError);
+    });
+    const std::string characters =
+        "A directory name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    struct Case
+    {
+        std::string name;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"../Escaped", characters}, Case{"a/b", characters}, Case{"x:y", characters},
+          Case{"Why?", characters}, Case{"back\\slash", characters}, Case{"a|b", characters},
+          Case{".", "A directory cannot be named \".\"."}, Case{"..", "A directory cannot be named \"..\"."},
+          // Backspace leaves no name at all.
+          Case{"\b", "A directory cannot be named \"\"."},
+          Case{"blues", "The directory " + root +
+                            "Scores/Rock cannot be renamed to blues: the name "
+                            "is taken."}}) {
+        told.clear();
+        ASSERT_TRUE(EditNodeText(tree, rock, c.name)) << c.name;
+        EXPECT_EQ(told, (std::vector<std::string>{c.message})) << c.name;
+        EXPECT_EQ(rock->Text(), "Rock") << c.name;
+    }
+    SetMessageDlgResponder(nullptr);
+    EXPECT_TRUE(fs::is_directory(root + "Scores/Rock/Live"));
+    EXPECT_TRUE(fs::is_directory(root + "Scores/blues"));
+    EXPECT_FALSE(fs::exists(root + "Escaped"));
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Rock");
+}
+
+TEST_F(DirectoryTree, KeepsTheTopNodesTextsAndHearsOnEditing)
+{
+    tree.SetReadOnly(false);
+    EXPECT_FALSE(tree.Item(0)->EditText());
+    EXPECT_FALSE(tree.Item(1)->EditText());
+    tree.SetDirectory(root + "Scores");
+    bool allow = false;
+    tree.OnEditing = [&](TObject*, TTreeNode*, bool& AllowEdit) { AllowEdit = allow; };
+    EXPECT_FALSE(EditNodeText(tree, tree.Selected(), "Other"));
+    allow = true;
+    EXPECT_TRUE(EditNodeText(tree, tree.Selected(), "Other"));
+    EXPECT_EQ(tree.GetDirectory(), root + "Other");
 }
 
 } // namespace
