@@ -118,6 +118,7 @@ TRzDirectoryTree::TRzDirectoryTree(TComponent* AOwner)
       })
 {
     SetBounds(0, 0, 250, 150);
+    SetHideSelection(false);
     LoadDrives();
 }
 

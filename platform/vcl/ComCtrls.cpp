@@ -686,6 +686,55 @@ private:
     bool deciding = false;
 };
 
+// A tree widget that lets its owner paint over the nodes, and may show its selection only while it
+// has the focus.
+class PaintedTree : public QTreeWidget
+{
+public:
+    std::function<void(QPainter& painter)> paintedOver;
+
+    void SetHideSelection(bool value)
+    {
+        hideSelection = value;
+        ShowSelection();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        QPainter painter(viewport());
+        paintedOver(painter);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        ShowSelection();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        ShowSelection();
+    }
+
+private:
+    // A hidden selection takes the colours of the nodes around it.
+    void ShowSelection()
+    {
+        QPalette shown = colours;
+        if (hideSelection && !hasFocus()) {
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                shown.setColor(group, QPalette::Highlight, colours.color(group, QPalette::Base));
+                shown.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
+            }
+        }
+        setPalette(shown);
+    }
+
+    const QPalette colours = palette();
+    bool hideSelection = false;
+};
+
 // The editor of a node's text: it opens only when the tree allows it, and the text it ends with
 // goes through the tree before the node takes it.
 class LabelEditing : public QStyledItemDelegate
@@ -730,6 +779,20 @@ void TTreeNode::SetText(const std::string& value)
     item->setText(0, ToQString(value));
 }
 
+TRect TTreeNode::DisplayRect(bool TextOnly) const
+{
+    const QTreeWidget* tree = item->treeWidget();
+    if (!tree)
+        return {};
+    const QRect row = tree->visualItemRect(item);
+    if (!TextOnly)
+        return Rect(row.left(), row.top(), row.right() + 1, row.bottom() + 1);
+    // The style leaves this margin on either side of the text inside its cell.
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const int width = tree->fontMetrics().horizontalAdvance(item->text(0)) + 2 * margin;
+    return Rect(row.left(), row.top(), row.left() + width, row.bottom() + 1);
+}
+
 bool TTreeNode::EditText()
 {
     QTreeWidget* tree = item->treeWidget();
@@ -755,9 +818,13 @@ void TTreeNode::SetExpanded(bool value)
 }
 
 TTreeView::TTreeView(TComponent* AOwner)
-    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QTreeWidget))
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new PaintedTree))
 {
     QTreeWidget& tree = Native<QTreeWidget>(*this);
+    static_cast<PaintedTree&>(tree).paintedOver = [this](QPainter& painter) {
+        const CanvasBinding binding(overCanvas, painter);
+        PaintOver(overCanvas);
+    };
     // The nodes take the clicks, not the widget: its own signals report them.
     Impl().clicksOnMouseUp = false;
     tree.setFocusPolicy(Qt::StrongFocus);
@@ -769,6 +836,7 @@ TTreeView::TTreeView(TComponent* AOwner)
         &tree, [this](TTreeNode* Node) { return CanEdit(Node); },
         [this](TTreeNode* Node, std::string& S) { Edit(Node, S); }));
     tree.setExpandsOnDoubleClick(true);
+    SetHideSelection(true);
     // The widget's own selection signals stay with the selection it is given at first, so the
     // tree listens to its replacement directly.
     QItemSelectionModel* before = tree.selectionModel();
@@ -923,6 +991,12 @@ void TTreeView::SetReadOnly(bool value)
     Native<QTreeWidget>(*this).setEditTriggers(value ? QAbstractItemView::NoEditTriggers
                                                      : QAbstractItemView::EditKeyPressed |
                                                            QAbstractItemView::SelectedClicked);
+}
+
+void TTreeView::SetHideSelection(bool value)
+{
+    hideSelection = value;
+    static_cast<PaintedTree&>(Native<QTreeWidget>(*this)).SetHideSelection(value);
 }
 
 bool TTreeView::CanEdit(TTreeNode* Node)

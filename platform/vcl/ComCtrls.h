@@ -304,6 +304,10 @@ public:
     void* Data() const { return data; }
     void SetData(void* value) { data = value; }
 
+    // Where the node shows in its tree's client area: its whole row, or with TextOnly the cell of
+    // its text alone.
+    TRect DisplayRect(bool TextOnly) const;
+
     // Opens an editor of its text in place, as F2 or a click on the selected node's text does;
     // false when the tree is read-only or OnEditing refused.
     bool EditText();
@@ -374,6 +378,11 @@ public:
     bool ReadOnly() const { return readOnly; }
     void SetReadOnly(bool value);
 
+    // The selected node shows as selected only while the tree has the focus; without it, it shows
+    // in the platform's colours of a selection in a window in the background.
+    bool HideSelection() const { return hideSelection; }
+    void SetHideSelection(bool value);
+
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
@@ -392,6 +401,8 @@ protected:
     virtual void Collapsed(TTreeNode* Node);
     // Fires OnChange once the selection moved to Node.
     virtual void Change(TTreeNode* Node);
+    // Paints over the nodes once the toolkit drew them, on a canvas of the client area.
+    virtual void PaintOver(TCanvas& Canvas) { (void)Canvas; }
     // Asks OnEditing whether the user may edit Node's text.
     virtual bool CanEdit(TTreeNode* Node);
     // Fires OnEdited with the text the user's edit ended with, which the node then takes.
@@ -409,4 +420,6 @@ private:
     bool programMove = false;
     bool autoExpand = false;
     bool readOnly = true;
+    bool hideSelection = true;
+    TCanvas overCanvas;
 };
