@@ -1,6 +1,6 @@
 #include "widgets/RzTreeVw.h"
 
-TRzCustomTreeView::TRzCustomTreeView(TComponent* AOwner) : TTreeView(AOwner)
+TRzCustomTreeView::TRzCustomTreeView(TComponent* AOwner) : TRzFramed(AOwner)
 {
     selectionPen.SetColor(clBtnShadow);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/FrameBand.h"
 
 #include <memory>
 #include <string>
@@ -383,6 +384,13 @@ public:
     bool HideSelection() const { return hideSelection; }
     void SetHideSelection(bool value);
 
+    // A band of that many pixels on every side of the nodes, which PaintFrame paints; 0 gives the
+    // toolkit's own border back.
+    int FrameWidth() const { return frameBand.Width(); }
+    void SetFrameWidth(int value) { frameBand.SetWidth(value); }
+    // Paints the band again.
+    void RepaintFrame() { frameBand.Repaint(); }
+
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
@@ -403,6 +411,8 @@ protected:
     virtual void Change(TTreeNode* Node);
     // Paints over the nodes once the toolkit drew them, on a canvas of the client area.
     virtual void PaintOver(TCanvas& Canvas) { (void)Canvas; }
+    // Paints the band on a canvas over the whole tree, (0, 0) at its top-left corner.
+    virtual void PaintFrame(TCanvas& Canvas) { (void)Canvas; }
     // Asks OnEditing whether the user may edit Node's text.
     virtual bool CanEdit(TTreeNode* Node);
     // Fires OnEdited with the text the user's edit ended with, which the node then takes.
@@ -422,4 +432,5 @@ private:
     bool readOnly = true;
     bool hideSelection = true;
     TCanvas overCanvas;
+    TFrameBand frameBand{*this, [this](TCanvas& Canvas) { PaintFrame(Canvas); }};
 };

@@ -156,3 +156,40 @@ TEST_F(KitTree, AnUnfocusedTreeOutlinesItsSelectedNodesTextUnlessItHidesTheSelec
     tree.SetHideSelection(true);
     EXPECT_EQ(RedPixels(tree).count, 0);
 }
+
+TEST_F(KitTree, PaintsTheKitsFrameInABandThatAFlatFrameTurnsWithTheFocus)
+{
+    // The pointer rests at the window's corner, over the edit rather than the tree.
+    TEdit edit(&form);
+    edit.SetParent(&form);
+    edit.SetBounds(0, 0, 80, 20);
+    tree.SetBounds(100, 0, 100, 100);
+    tree.SetFrameColor(clRed);
+    tree.SetFrameSides(SideBit(sdLeft));
+    tree.SetFrameVisible(true);
+    // A flat frame on the left side alone: the rest of both rings takes the colour of the nodes'
+    // ground.
+    const TColor ground = ColorToRGB(clWindow);
+    struct Case
+    {
+        TPoint at;
+        TColor shown;
+    };
+    for (const Case& c : {Case{{0, 50}, clRed}, Case{{1, 50}, ground}, Case{{99, 50}, ground},
+                          Case{{50, 0}, ground}, Case{{50, 98}, ground}}) {
+        EXPECT_EQ(ShownPixel(tree, c.at), c.shown) << c.at.X << "," << c.at.Y;
+    }
+    tree.SetFrameVisible(false);
+    EXPECT_NE(ShownPixel(tree, {0, 50}), clRed);
+
+    tree.SetFrameFlat(true);
+    EXPECT_TRUE(tree.FrameVisible());
+    EXPECT_EQ(tree.FrameSides(), sdAllSides);
+    EXPECT_EQ(tree.FrameStyle(), fsStatus);
+    tree.SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return tree.Focused(); }));
+    EXPECT_EQ(tree.FrameStyle(), fsLowered);
+    edit.SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return edit.Focused(); }));
+    EXPECT_EQ(tree.FrameStyle(), fsStatus);
+}
