@@ -18,6 +18,13 @@ namespace {
 
 constexpr const char* Placeholder = ":";
 
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 TFolderInfo* FolderOf(const TTreeNode* node)
 {
     return static_cast<TFolderInfo*>(node->Data());
@@ -154,10 +161,38 @@ void TRzDirectoryTree::LoadDrives()
         AddVolume(volume, nullptr);
 }
 
-void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Sibling)
+std::string TRzDirectoryTree::VolumeCaption(const TMountedVolume& volume) const
 {
     const std::string label = VolumeLabel(volume);
-    const std::string caption = label.empty() ? FolderName(volume.MountPoint) : label;
+    const std::string name = label.empty() ? FolderName(volume.MountPoint) : label;
+    std::string server = Lower(NetworkServer(volume));
+    if (server.empty() || networkVolumeFormat == nvfVolumeOnly)
+        return name;
+    if (networkVolumeFormat == nvfUNC)
+        return volume.Source;
+    server[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(server[0])));
+    return name + " on '" + server + "'";
+}
+
+void TRzDirectoryTree::SetNetworkVolumeFormat(TNetworkVolumeFormat value)
+{
+    if (StoreChanged(networkVolumeFormat, value))
+        Refresh();
+}
+
+void TRzDirectoryTree::Refresh()
+{
+    const std::string selected = GetDirectory();
+    ClearNodes();
+    folders.clear();
+    volumes.clear();
+    LoadDrives();
+    SetDirectory(selected);
+}
+
+void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Sibling)
+{
+    const std::string caption = VolumeCaption(volume);
     TTreeNode* node = Sibling ? InsertBefore(Sibling, caption) : AddChild(nullptr, caption);
     Attach(node, volume.MountPoint);
     // A medium that may be taken out is not read before the user opens it.
@@ -324,13 +359,6 @@ void TRzDirectoryTree::LoadChildrenOnce(TTreeNode* Node)
 }
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Whether name matches a part of the mask.
 bool MatchesMask(const std::string& name, const std::vector<std::string>& parts)

@@ -18,6 +18,16 @@ public:
 
 class TRzFileListBox;
 
+// How the folder tree captions a volume on a network share: by its name followed by " on '" and
+// the server's name (capitalised) and "'", by the share as the mount table names it, or by its
+// name alone. A volume's name is its label, else its mount point's name.
+enum TNetworkVolumeFormat
+{
+    nvfExplorer,
+    nvfUNC,
+    nvfVolumeOnly
+};
+
 // What the folder tree keeps for each folder node. A placeholder node carries none.
 struct TFolderInfo
 {
@@ -70,6 +80,12 @@ public:
     // deletes those of volumes unmounted since, leaving the others as they are.
     void UpdateDrives();
 
+    TNetworkVolumeFormat NetworkVolumeFormat() const { return networkVolumeFormat; }
+    // A change captions the top nodes anew, the selected folder staying selected.
+    void SetNetworkVolumeFormat(TNetworkVolumeFormat value);
+    // Reads the top nodes anew and selects the folder selected before.
+    void Refresh();
+
     // The file list that shows the selected folder's files: it is handed each folder selected, and
     // hands the tree the folders entered in it. Not owned; each of the two forgets the other when
     // it goes. None unlinks.
@@ -90,6 +106,7 @@ private:
     void LoadDrives();
     // The top node of a volume, before Sibling or last for none.
     void AddVolume(const TMountedVolume& volume, TTreeNode* Sibling);
+    std::string VolumeCaption(const TMountedVolume& volume) const;
     TTreeNode* AddFolder(TTreeNode* Parent, const std::string& Name, const std::string& FullPath);
     TTreeNode* Attach(TTreeNode* node, const std::string& FullPath);
     // Reads the folder's subfolders into the tree, in place of its placeholder, unless done.
@@ -102,6 +119,7 @@ private:
     std::vector<TMountedVolume> volumes;
     TMountWatcher mountWatcher;
     TRzFileListBox* fileList = nullptr;
+    TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
 };
 
 // Which entries a file list lists, a set of these bits. A hidden entry (a leading dot) or a folder

@@ -176,7 +176,8 @@ TEST_F(DirectoryTree, ARefusedChangeKeepsTheSelectionAndAnAllowedOneIsTold)
 
 TEST_F(DirectoryTree, ShowsRootHomeAndTheMountedVolumesEachOnce)
 {
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "My Stick", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree),
+              (std::vector<std::string>{"/", "home", "My Stick", "Music on 'Fileserver'"}));
     EXPECT_EQ(ChildTexts(tree.Item(1)), (std::vector<std::string>{":"}));
     EXPECT_EQ(ChildTexts(tree.Item(2)), (std::vector<std::string>{":"}));
     EXPECT_EQ(tree.Item(3)->Count(), 0);
@@ -195,6 +196,30 @@ TEST_F(DirectoryTree, ShowsRootHomeAndTheMountedVolumesEachOnce)
     }
 }
 
+TEST_F(DirectoryTree, CaptionsANetworkShareInTheFormatAskedForAndKeepsTheSelection)
+{
+    machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
+                   "//FileServer/Backup " + root + "media/Card cifs rw 0 0"});
+    tree.UpdateDrives();
+    tree.SetDirectory(root + "net/Music");
+    std::vector<std::string> changes;
+    tree.OnChange = [&](TObject*, TTreeNode*) { changes.push_back(tree.GetDirectory()); };
+    struct Case
+    {
+        TNetworkVolumeFormat format;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c :
+         {Case{nvfUNC, {"/", "home", "//FileServer/Backup", "My Stick", "fileserver:/music"}},
+          Case{nvfVolumeOnly, {"/", "home", "Card", "My Stick", "Music"}},
+          Case{nvfExplorer, {"/", "home", "Card on 'Fileserver'", "My Stick", "Music on 'Fileserver'"}}}) {
+        tree.SetNetworkVolumeFormat(c.format);
+        EXPECT_EQ(ChildTexts(&tree), c.captions);
+        EXPECT_EQ(tree.GetDirectory(), root + "net/Music");
+    }
+    EXPECT_EQ(changes, std::vector<std::string>(3, root + "net/Music"));
+}
+
 TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
 {
     TTreeNode* const top = tree.Item(0);
@@ -204,7 +229,8 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
     machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
                    "/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
     tree.UpdateDrives();
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "My Stick", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree),
+              (std::vector<std::string>{"/", "home", "Card", "My Stick", "Music on 'Fileserver'"}));
     EXPECT_EQ(tree.Item(0), top);
     EXPECT_EQ(tree.Item(1), home);
     EXPECT_EQ(tree.Item(3), stick);
@@ -212,7 +238,7 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
 
     machine.Mount({"/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
     tree.UpdateDrives();
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music on 'Fileserver'"}));
     EXPECT_EQ(tree.Item(3), share);
 }
 
