@@ -180,6 +180,12 @@ void TRzDirectoryTree::SetNetworkVolumeFormat(TNetworkVolumeFormat value)
         Refresh();
 }
 
+void TRzDirectoryTree::SetShowHiddenDirs(bool value)
+{
+    if (StoreChanged(showHiddenDirs, value))
+        Refresh();
+}
+
 void TRzDirectoryTree::Refresh()
 {
     const std::string selected = GetDirectory();
@@ -196,7 +202,7 @@ void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Siblin
     TTreeNode* node = Sibling ? InsertBefore(Sibling, caption) : AddChild(nullptr, caption);
     Attach(node, volume.MountPoint);
     // A medium that may be taken out is not read before the user opens it.
-    if (IsRemovableVolume(volume) || HasSubfolder(volume.MountPoint, false))
+    if (IsRemovableVolume(volume) || HasSubfolder(volume.MountPoint, showHiddenDirs))
         AddChild(node, Placeholder);
 }
 
@@ -276,7 +282,7 @@ TTreeNode* TRzDirectoryTree::AddFolder(TTreeNode* Parent, const std::string& Nam
                                        const std::string& FullPath)
 {
     TTreeNode* node = Attach(AddChild(Parent, Name), FullPath);
-    if (HasSubfolder(FullPath, false))
+    if (HasSubfolder(FullPath, showHiddenDirs))
         AddChild(node, Placeholder);
     return node;
 }
@@ -285,7 +291,7 @@ void TRzDirectoryTree::ResetNode(TTreeNode* Node)
 {
     DeleteChildren(Node);
     FolderOf(Node)->ChildrenLoaded = false;
-    if (HasSubfolder(FolderOf(Node)->FullPath, false))
+    if (HasSubfolder(FolderOf(Node)->FullPath, showHiddenDirs))
         AddChild(Node, Placeholder);
 }
 
@@ -350,7 +356,7 @@ void TRzDirectoryTree::LoadChildrenOnce(TTreeNode* Node)
     TFolderInfo& folder = *FolderOf(Node);
     if (folder.ChildrenLoaded)
         return;
-    std::vector<std::string> names = FindSubfolders(folder.FullPath, false);
+    std::vector<std::string> names = FindSubfolders(folder.FullPath, showHiddenDirs);
     DeleteChildren(Node);
     folder.ChildrenLoaded = true;
     std::sort(names.begin(), names.end(), ShownBefore);

@@ -47,8 +47,8 @@ struct TFolderInfo
 // then a folder that has subfolders carries one placeholder child with the text ":" so that its
 // button shows, and a folder without any shows none. A removable volume is not read before it is
 // opened: it carries a placeholder until then. Subfolders show sorted by name, letters compared
-// ignoring case. Hidden folders (a leading dot) never show, nor do symbolic links, so a link back
-// up cannot make the tree endless.
+// ignoring case. Hidden folders (a leading dot) show only with ShowHiddenDirs; symbolic links
+// never do, so a link back up cannot make the tree endless.
 //
 // With ReadOnly off (it is on at first) the user renames a folder by editing its text; the top nodes
 // keep theirs. A name the system cannot take as one folder's (one with a "/", or any of the
@@ -83,7 +83,11 @@ public:
     TNetworkVolumeFormat NetworkVolumeFormat() const { return networkVolumeFormat; }
     // A change captions the top nodes anew, the selected folder staying selected.
     void SetNetworkVolumeFormat(TNetworkVolumeFormat value);
-    // Reads the top nodes anew and selects the folder selected before.
+    // Hidden folders (a leading dot) show too. A change reads the top nodes anew, the selected
+    // folder staying selected while it still shows.
+    bool ShowHiddenDirs() const { return showHiddenDirs; }
+    void SetShowHiddenDirs(bool value);
+    // Reads the top nodes anew and selects the folder selected before, when it still shows.
     void Refresh();
 
     // The file list that shows the selected folder's files: it is handed each folder selected, and
@@ -120,6 +124,7 @@ private:
     TMountWatcher mountWatcher;
     TRzFileListBox* fileList = nullptr;
     TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
+    bool showHiddenDirs = false;
 };
 
 // Which entries a file list lists, a set of these bits. A hidden entry (a leading dot) or a folder

@@ -152,6 +152,30 @@ TEST_F(DirectoryTree, ReadsAFoldersSubfoldersOnlyWhenItOpensSortedWithoutHiddenF
     EXPECT_EQ(Child(rock, "Live")->Count(), 0);
 }
 
+TEST_F(DirectoryTree, ShowsHiddenFoldersOnlyWhenAskedAndKeepsTheSelection)
+{
+    // Classical's only subfolder is hidden.
+    fs::create_directory(root + "Scores/Classical/.cache");
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* scores = tree.Selected()->Parent();
+    EXPECT_EQ(ChildTexts(scores), (std::vector<std::string>{"blues", "Classical", "Rock"}));
+    EXPECT_EQ(Child(scores, "Classical")->Count(), 0);
+
+    tree.SetShowHiddenDirs(true);
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Rock");
+    scores = tree.Selected()->Parent();
+    EXPECT_EQ(ChildTexts(scores), (std::vector<std::string>{".hidden", "blues", "Classical", "Rock"}));
+    EXPECT_EQ(ChildTexts(Child(scores, "Classical")), (std::vector<std::string>{":"}));
+    tree.SetDirectory(root + "Scores/.hidden/Old");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/.hidden/Old");
+
+    // Hidden again, the folder selected is no longer in the tree: nothing is selected.
+    tree.SetShowHiddenDirs(false);
+    EXPECT_EQ(tree.Selected(), nullptr);
+    tree.SetDirectory(root + "Scores");
+    EXPECT_EQ(ChildTexts(tree.Selected()), (std::vector<std::string>{"blues", "Classical", "Rock"}));
+}
+
 TEST_F(DirectoryTree, ARefusedChangeKeepsTheSelectionAndAnAllowedOneIsTold)
 {
     std::vector<std::string> changes;
