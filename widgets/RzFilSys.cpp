@@ -414,6 +414,9 @@ std::shared_ptr<const TBitmap> SharedIcon(const std::string& extension, const st
     return icon;
 }
 
+// A double-clicked entry is opened once the toolkit is done with the click.
+constexpr UINT WM_OPENENTRY = WM_USER + 1;
+
 } // namespace
 
 TRzFileListBox::TRzFileListBox(TComponent* AOwner) : TRzCustomListBox(AOwner)
@@ -577,6 +580,22 @@ void TRzFileListBox::ApplyFilePath(const std::string& path)
 void TRzFileListBox::DblClick()
 {
     TRzCustomListBox::DblClick();
+    // The toolkit goes on with the double click once OnDblClick is done, selecting the entry under
+    // the pointer: the folder entered waits until then, so that the list read anew stays without
+    // a selection.
+    PostMessage(Handle(), WM_OPENENTRY, 0, 0);
+}
+
+void TRzFileListBox::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg == WM_OPENENTRY)
+        OpenSelected();
+    else
+        TRzCustomListBox::DefaultHandler(Message);
+}
+
+void TRzFileListBox::OpenSelected()
+{
     const int index = ItemIndex();
     if (index < 0)
         return;

@@ -202,11 +202,14 @@ public:
     void LinkDirectoryTree(TRzDirectoryTree* value) { directoryTree = value; }
 
 protected:
-    // Enters the double-clicked folder, or opens the file when AllowOpen is on, after OnDblClick.
+    // Enters the double-clicked folder, or opens the file when AllowOpen is on, after OnDblClick
+    // and once the toolkit has handled the click.
     void DblClick() override;
+    void DefaultHandler(TMessage& Message) override;
     void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
 
 private:
+    void OpenSelected();
     void UpdateItemHeight();
     // The full path of the entry of that name in the listed folder.
     std::string PathOf(const std::string& name) const;

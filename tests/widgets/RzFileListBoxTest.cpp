@@ -1,6 +1,8 @@
 #include "platform/os/Process.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/RzFilSys.h"
 
@@ -13,6 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A double click on the selected entry, and what it does once the toolkit is done with it.
+void DoubleClick(TRzFileListBox& list)
+{
+    static_cast<TControl&>(list).DblClick();
+    ASSERT_TRUE(HandleQueuedMessages());
+}
 
 std::vector<std::string> Names(const TRzFileListBox& list)
 {
@@ -42,6 +51,8 @@ protected:
         list.SetParent(&form);
         list.SetBounds(0, 0, 200, 200);
         form.Show();
+        // The window becomes active, and the list gets the focus, before anything is clicked.
+        ASSERT_TRUE(HandleQueuedMessages());
         list.SetDirectory(root);
     }
 
@@ -112,10 +123,17 @@ TEST_F(FileListBox, KeepsItsFolderToItselfAndTakesRelativePathsFromIt)
     EXPECT_EQ(list.Mask(), "*.txt");
     list.SetDirectory("..");
     list.SetMask("*");
-    list.SetItemIndex(1);
-    ASSERT_EQ(list.FileName(), "Zeta");
-    static_cast<TControl&>(list).DblClick();
+    // The user's double click on Zeta, the second entry.
+    const TRect zeta = list.ItemRect(1);
+    const TPoint at{zeta.Left + 30, (zeta.Top + zeta.Bottom) / 2};
+    SimulateMouse(list, maDown, mbLeft, 0, at);
+    SimulateMouse(list, maUp, mbLeft, ssLeft, at);
+    SimulateMouse(list, maDblClick, mbLeft, 0, at);
+    SimulateMouse(list, maUp, mbLeft, ssLeft, at);
+    ASSERT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(list.Directory(), folder + "/Zeta");
+    // A folder entered has nothing selected yet.
+    EXPECT_EQ(list.FileName(), "");
     EXPECT_EQ(fs::current_path(), before);
 }
 
@@ -151,7 +169,7 @@ TEST_F(FileListBox, ADoubleClickEntersAFolderWithTheLinkedTreeAndOpensAFileOnlyW
     EXPECT_EQ(list.DirectoryTree(), &tree);
     list.SetFileType(ftNormal | ftDirectory);
     list.SetItemIndex(0);
-    static_cast<TControl&>(list).DblClick();
+    DoubleClick(list);
     EXPECT_EQ(tree.GetDirectory(), folder + "/alpha");
     EXPECT_EQ(list.Directory(), folder + "/alpha");
     // The tree hands the list each folder selected.
@@ -169,12 +187,12 @@ TEST_F(FileListBox, ADoubleClickEntersAFolderWithTheLinkedTreeAndOpensAFileOnlyW
         told.push_back(text + (type == mtInformation ? " (information)" : " (error)"));
     });
     list.SetItemIndex(0);
-    static_cast<TControl&>(list).DblClick();
+    DoubleClick(list);
     EXPECT_TRUE(opened.empty());
     list.SetAllowOpen(true);
-    static_cast<TControl&>(list).DblClick();
+    DoubleClick(list);
     opens = false;
-    static_cast<TControl&>(list).DblClick();
+    DoubleClick(list);
     SetMessageDlgResponder(nullptr);
     SetUrlOpenerHook(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{folder + "/Zeta/inside.txt", folder + "/Zeta/inside.txt"}));
