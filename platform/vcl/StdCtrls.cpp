@@ -3,6 +3,7 @@
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 
@@ -74,13 +75,6 @@ ShownText StripAccelerator(const std::string& caption, bool accelerators)
         shown.text += caption[i];
     }
     return shown;
-}
-
-// The bytes of the UTF-8 character that starts with lead.
-std::size_t Utf8Length(char lead)
-{
-    const auto byte = static_cast<unsigned char>(lead);
-    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 } // namespace
 
@@ -167,7 +161,11 @@ void TLabel::AdjustSize()
     const std::vector<Line> lines = Layout(shown.text, area.Right - area.Left);
     for (const Line& line : lines)
         widest = std::max(widest, canvas.TextWidth(shown.text.substr(line.start, line.length)));
-    const TPoint size = SizeAround(TPoint{widest, canvas.TextHeight("W") * static_cast<int>(lines.size())});
+    FitToSize(SizeAround(TPoint{widest, canvas.TextHeight("W") * static_cast<int>(lines.size())}));
+}
+
+void TLabel::FitToSize(TPoint size)
+{
     SetBounds(Left(), Top(), wordWrap ? Width() : size.X, size.Y);
 }
 
@@ -239,7 +237,7 @@ void TLabel::DrawCaption(const TRect& area)
         if (shown.accelerator >= line.start && shown.accelerator < line.start + line.length) {
             // The accelerator's character alone is drawn underlined.
             const std::size_t at = shown.accelerator - line.start;
-            const std::size_t length = Utf8Length(text[at]);
+            const std::size_t length = Utf8SequenceLength(text[at]);
             canvas.TextOut(x, y, text.substr(0, at));
             canvas.Font().SetStyle(style | fsUnderline);
             canvas.TextOut(canvas.PenPos().X, y, text.substr(at, length));

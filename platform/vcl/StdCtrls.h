@@ -68,6 +68,9 @@ protected:
     virtual TRect TextArea() const { return ClientRect(); }
     // The label's width and height around a caption of textExtent.
     virtual TPoint SizeAround(TPoint textExtent) const { return textExtent; }
+    // Gives the label the size AutoSize found for it: here from its left edge, and of the same
+    // width while its words wrap.
+    virtual void FitToSize(TPoint size);
     // What Paint draws on, while it draws.
     TCanvas& LabelCanvas() { return canvas; }
     // Draws the caption from the top of area down, each line placed in it by Alignment, with the
