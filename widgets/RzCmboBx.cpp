@@ -1,5 +1,6 @@
 #include "widgets/RzCmboBx.h"
 
+#include "platform/os/Codec1252.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/SystemSettings.h"
@@ -153,8 +154,9 @@ bool TRzCustomComboBox::EditPrintable(char Key)
     const std::size_t at = std::min(static_cast<std::size_t>(start), typed.size());
     if (length > 0 && at < typed.size())
         typed.erase(at, static_cast<std::size_t>(length));
+    // Keys arrive as the characters of the single-byte code page; the texts are UTF-8.
     std::string search = typed;
-    search.insert(at, 1, Key);
+    search.insert(at, AnsiToUtf8(std::string_view(&Key, 1)));
     if (CompleteText(search))
         return true;
     if (!freeTextAllowed) {

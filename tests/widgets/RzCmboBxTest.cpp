@@ -267,6 +267,17 @@ TEST_F(ComboCompletion, TypedTextIsCompletedToTheFirstEntryItBegins)
     EXPECT_EQ(Shown(), "Blu[e]");
 }
 
+TEST_F(ComboCompletion, ALetterBeyondASCIICompletesToItsEntry)
+{
+    box->AddItem("\xc3\xa9"
+                 "clair");
+    // The key types U+00E9, two bytes in the entry's text.
+    Type("\xe9");
+    EXPECT_EQ(Shown(), "\xc3\xa9"
+                       "[clair]");
+    EXPECT_EQ(box->ItemIndex(), 4);
+}
+
 TEST_F(ComboCompletion, WithoutFreeTextAKeyThatBeginsNoEntryIsRefused)
 {
     box->SetFreeTextAllowed(false);
