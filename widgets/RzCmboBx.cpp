@@ -17,6 +17,21 @@ namespace {
 constexpr char Backspace = 8;
 constexpr char Escape = 27;
 
+// Keys arrive as characters of the single-byte code page; the texts are UTF-8.
+std::string Typed(char key)
+{
+    return AnsiToUtf8(std::string_view(&key, 1));
+}
+
+// Where the UTF-8 character before the byte offset at starts.
+std::size_t PreviousCharacter(const std::string& text, std::size_t at)
+{
+    std::size_t from = at - 1;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    return from;
+}
+
 bool BeginsWith(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() &&
@@ -154,9 +169,8 @@ bool TRzCustomComboBox::EditPrintable(char Key)
     const std::size_t at = std::min(static_cast<std::size_t>(start), typed.size());
     if (length > 0 && at < typed.size())
         typed.erase(at, static_cast<std::size_t>(length));
-    // Keys arrive as the characters of the single-byte code page; the texts are UTF-8.
     std::string search = typed;
-    search.insert(at, AnsiToUtf8(std::string_view(&Key, 1)));
+    search.insert(at, Typed(Key));
     if (CompleteText(search))
         return true;
     if (!freeTextAllowed) {
@@ -185,9 +199,7 @@ bool TRzCustomComboBox::EditBackspace()
     if (length > 0 && typed.size() == Text().size()) {
         typed.erase(at, static_cast<std::size_t>(length));
     } else if (at > 0) {
-        std::size_t from = at - 1;
-        while (from > 0 && (static_cast<unsigned char>(typed[from]) & 0xC0) == 0x80)
-            --from;
+        const std::size_t from = PreviousCharacter(typed, at);
         typed.erase(from, at - from);
         at = from;
     }
@@ -219,7 +231,7 @@ bool TRzCustomComboBox::CharTyped(char Key)
             SelectMatch("");
             return true;
         }
-        const std::string shorter = searchText.substr(0, searchText.size() - 1);
+        const std::string shorter = searchText.substr(0, PreviousCharacter(searchText, searchText.size()));
         if (shorter.empty()) {
             searchText.clear();
             ChooseItem(0);
@@ -234,7 +246,7 @@ bool TRzCustomComboBox::CharTyped(char Key)
     }
     if (code < 32)
         return false;
-    SelectMatch(searchText + Key);
+    SelectMatch(searchText + Typed(Key));
     // Restarting counts the time out from this key.
     searchTimer.SetEnabled(false);
     searchTimer.SetEnabled(true);

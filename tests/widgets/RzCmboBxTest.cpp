@@ -188,6 +188,19 @@ TEST_F(ComboTypeAhead, BackspaceShortensTheTypedTextAndEscapeGoesBackToTheFirstE
     EXPECT_EQ(events, (std::vector<std::string>{"click 0", "change 0"}));
 }
 
+TEST_F(ComboTypeAhead, ALetterBeyondASCIIIsSearchedForAndTakenBackWhole)
+{
+    box->AddItem("B\xc3\xa9"
+                 "b\xc3\xa9");
+    // The key types U+00E9, two bytes in the entry's text.
+    Type("b\xe9");
+    EXPECT_EQ(box->ItemIndex(), 4);
+    EXPECT_EQ(box->SearchText(), "b\xc3\xa9");
+    Type("\b");
+    EXPECT_EQ(box->SearchText(), "b");
+    EXPECT_EQ(box->ItemIndex(), 1);
+}
+
 TEST_F(ComboTypeAhead, TheWheelStepsThroughTheEntriesAndStopsAtTheEnds)
 {
     struct Case
