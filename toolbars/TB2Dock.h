@@ -147,6 +147,8 @@ public:
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
     void Rearrange();
+    // The length the dock gave the window when shorter than its full length, else 0.
+    int ShrunkLength() const { return shrunkLength; }
     void PaintNonClient(TCanvas& Canvas) override;
     void DefaultHandler(TMessage& Message) override;
 

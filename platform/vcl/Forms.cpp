@@ -363,6 +363,27 @@ void FollowMouse(TForm& form)
 
 } // namespace
 
+namespace {
+// Offers the key menu command to the showing, enabled controls inside parent, depth first; the
+// first non-zero answer.
+LRESULT OfferKeyMenu(const TWinControl& parent, LPARAM Key)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+        if (!child || !child->Visible() || !child->Enabled())
+            continue;
+        if (const LRESULT answer = child->Perform(WM_SYSCOMMAND, SC_KEYMENU, Key))
+            return answer;
+        // A form inside offered it to its own controls already.
+        if (dynamic_cast<TForm*>(child))
+            continue;
+        if (const LRESULT answer = OfferKeyMenu(*child, Key))
+            return answer;
+    }
+    return 0;
+}
+} // namespace
+
 void TForm::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -373,6 +394,8 @@ void TForm::DefaultHandler(TMessage& Message)
         delete this;
         break;
     case WM_SYSCOMMAND:
+        if (Message.WParam == SC_KEYMENU)
+            Message.Result = OfferKeyMenu(*this, Message.LParam);
         if (Message.WParam == SC_SIZE + WMSZ_BOTTOMRIGHT)
             if (QWindow* window = Impl().Widget().windowHandle())
                 window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);

@@ -1,0 +1,263 @@
+#include "toolbars/TB2Toolbar.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/Tracking.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "tests/platform/PumpMessages.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+// Runs a check once the toolbar's own tracking loop (no menu open) holds the mouse, then ends
+// the loop with Escape.
+class TWhileToolbarTracks
+{
+public:
+    TWhileToolbarTracks(TControl& form, std::function<void()> check) : form(form), check(std::move(check))
+    {
+        handle = AllocateHWnd([this](TMessage&) {
+            if (TrackingDepth() == 0)
+                return;
+            ran = true;
+            this->check();
+            QueueKey(this->form, VK_ESCAPE, 0);
+        });
+        PostMessage(handle, WM_USER, 0, 0);
+    }
+    ~TWhileToolbarTracks() { DeallocateHWnd(handle); }
+    TWhileToolbarTracks(const TWhileToolbarTracks&) = delete;
+    TWhileToolbarTracks& operator=(const TWhileToolbarTracks&) = delete;
+
+    bool ran = false;
+
+private:
+    TControl& form;
+    std::function<void()> check;
+    HWND handle = 0;
+};
+
+// A form with a top dock that holds one toolbar; the toolbar's items are made by the tests.
+// Image buttons of a 16 x 16 list are 23 x 22; the docked frame adds 2 + 6 (grip) + 2 along the
+// row.
+struct ToolbarTest : ::testing::Test
+{
+    TForm form{nullptr};
+    TTBDock* dock = new TTBDock(&form);
+    TTBImageList images{&form};
+    TTBToolbar* toolbar = new TTBToolbar(&form);
+    std::vector<std::string> log;
+
+    ToolbarTest()
+    {
+        form.SetBounds(100, 100, 400, 200);
+        dock->SetParent(&form);
+        TBitmap strip;
+        strip.SetSize(64, 16);
+        images.SetImagesBitmap(strip);
+        toolbar->SetImages(&images);
+        toolbar->SetCurrentDock(dock);
+        form.Show();
+        SetBeepResponder([this] { log.push_back("beep"); });
+    }
+    ~ToolbarTest() override { SetBeepResponder(nullptr); }
+
+    template <class T = TTBItem> T* Add(TTBCustomItem& parent, const std::string& caption, int image = -1)
+    {
+        auto* item = new T(&form);
+        item->SetCaption(caption);
+        item->SetImageIndex(image);
+        item->OnClick = [this, caption](TObject*) { log.push_back(caption); };
+        parent.Add(item);
+        return item;
+    }
+
+    TTBItemViewer& Viewer(const TTBCustomItem* item) const
+    {
+        TTBView& view = toolbar->View();
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Item == item)
+                return *view.Viewers(i);
+        throw std::runtime_error("no viewer");
+    }
+
+    TPoint Centre(const TTBCustomItem* item) const
+    {
+        const TRect r = Viewer(item).BoundsRect;
+        return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+};
+} // namespace
+
+TEST_F(ToolbarTest, ButtonsLineUpAlongTheRowAndTheToolbarTakesTheirLength)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* separator = new TTBSeparatorItem(&form);
+    toolbar->Items()->Add(separator);
+    auto* play = Add<TTBSubmenuItem>(*toolbar->Items(), "Play", 1);
+    play->SetDropdownCombo(true);
+    auto* more = Add<TTBSubmenuItem>(*toolbar->Items(), "More", 2);
+    Add(*play, "From the start");
+
+    // 23 button, 6 separator stretched over the row, 23 + 11 split button, 23 drop-down button.
+    EXPECT_EQ(Viewer(open).BoundsRect, Rect(0, 0, 23, 22));
+    EXPECT_EQ(Viewer(separator).BoundsRect, Rect(23, 0, 29, 22));
+    EXPECT_EQ(Viewer(play).BoundsRect, Rect(29, 0, 63, 22));
+    EXPECT_EQ(Viewer(more).BoundsRect, Rect(63, 0, 86, 22));
+    EXPECT_EQ(toolbar->BoundsRect(), Rect(0, 0, 96, 26));
+    EXPECT_EQ(dock->Height(), 26);
+
+    // A hidden item gives up its place.
+    more->SetVisible(false);
+    EXPECT_FALSE(Viewer(more).Show);
+    EXPECT_EQ(toolbar->Width(), 73);
+}
+
+TEST_F(ToolbarTest, APressOnAButtonClicksItsItemAndTheHoveredItemsHintBecomesTheToolbars)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    open->SetHint("Open a score|Opens a score from a file");
+    Add(*toolbar->Items(), "Save", 1);
+
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
+    EXPECT_EQ(toolbar->View().Selected(), &Viewer(open));
+    EXPECT_EQ(toolbar->Hint(), "Open a score");
+
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(open));
+    QueueMouse(*toolbar, maUp, mbLeft, 0, Centre(open));
+    EXPECT_TRUE(HandleQueuedMessages());
+    // The click comes once the loop has returned.
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"Open"});
+
+    // An item's hint follows its action's without telling its views: the toolbar takes it when the
+    // pointer comes over the item again.
+    auto* action = new TAction(&form);
+    action->SetHint("Loop");
+    open->SetAction(action);
+    action->SetHint("Boucle");
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(300, 10));
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
+    EXPECT_EQ(toolbar->Hint(), "Boucle");
+}
+
+TEST_F(ToolbarTest, AFreedItemGivesUpItsPlace)
+{
+    Add(*toolbar->Items(), "Open", 0);
+    delete Add(*toolbar->Items(), "Save", 1);
+    EXPECT_EQ(toolbar->Width(), 33);
+}
+
+namespace {
+// A menu bar: File (New, Open) and Edit (Undo).
+struct KeyboardOpenTest : ToolbarTest
+{
+    TTBSubmenuItem* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    TTBItem* newItem = Add(*file, "&New");
+    TTBItem* openItem = Add(*file, "&Open");
+    TTBSubmenuItem* edit = Add<TTBSubmenuItem>(*toolbar->Items(), "&Edit");
+    TTBItem* undo = Add(*edit, "&Undo");
+
+    KeyboardOpenTest() { toolbar->SetMenuBar(true); }
+};
+} // namespace
+
+TEST_F(KeyboardOpenTest, AltAloneSelectsTheFirstTitleWithoutOpeningIt)
+{
+    const TTBItemViewer* selected = nullptr;
+    bool menuOpen = true;
+    TWhileToolbarTracks tracks(form, [&] {
+        selected = toolbar->View().Selected();
+        menuOpen = toolbar->View().OpenPopup() != nullptr;
+    });
+    EXPECT_TRUE(toolbar->KeyboardOpen(0, false));
+    EXPECT_TRUE(tracks.ran);
+    EXPECT_EQ(selected, &Viewer(file));
+    EXPECT_FALSE(menuOpen);
+    // Once the loop is over nothing stays selected.
+    EXPECT_EQ(toolbar->View().Selected(), nullptr);
+}
+
+TEST_F(KeyboardOpenTest, AKeyWithoutAnEnabledMatchOpensNothing)
+{
+    Add(*toolbar->Items(), "&Quit")->SetEnabled(false);
+    Add(*toolbar->Items(), "Help");
+    struct Case
+    {
+        char key;
+        bool requirePrimary;
+    };
+    // Q: its only item is disabled; Z: none; H: the first letter of a caption, not an accelerator.
+    for (const Case c : {Case{'q', false}, Case{'z', false}, Case{'h', true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(toolbar->KeyboardOpen(c.key, c.requirePrimary));
+        EXPECT_EQ(TrackingDepth(), 0);
+        EXPECT_EQ(toolbar->View().OpenPopup(), nullptr);
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolbarTest, OnAToolbarAnAcceleratorClicksItsButtonAtOnceAndTwoMatchesDoNothing)
+{
+    // Text buttons: an image button shows no caption, so it has no accelerator.
+    Add(*toolbar->Items(), "&Play");
+    Add(*toolbar->Items(), "&Stop");
+    Add(*toolbar->Items(), "&Step");
+    EXPECT_TRUE(toolbar->KeyboardOpen('p', true));
+    EXPECT_EQ(log, std::vector<std::string>{"&Play"});
+    // Two buttons answer to S: a toolbar that is no menu bar leaves them alone.
+    EXPECT_TRUE(toolbar->KeyboardOpen('s', true));
+    EXPECT_EQ(TrackingDepth(), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"&Play"});
+}
+
+namespace {
+// A narrow form: the dock is 70 wide, the toolbar's row shrinks to it, which leaves 70 - 10 of
+// frame - 12 of chevron = 48 for buttons: two buttons of 23 (or one and a control of 30) fit.
+struct ChevronTest : ToolbarTest
+{
+    TTBItem* a = Add(*toolbar->Items(), "A", 0);
+
+    ChevronTest() { form.SetBounds(100, 100, 70, 200); }
+
+    TTBItemViewer& Chevron() const { return *toolbar->View().Viewers(toolbar->View().ViewerCount() - 1); }
+};
+} // namespace
+
+TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)
+{
+    auto* control = new TWinControl(&form);
+    control->SetBounds(0, 0, 40, 22);
+    control->SetParent(toolbar);
+    ASSERT_EQ(toolbar->Items()->Count(), 2);
+    EXPECT_FALSE(Viewer(toolbar->Items()->GetItem(1)).Show);
+    EXPECT_TRUE(Chevron().Show);
+    EXPECT_FALSE(toolbar->ChevronItem().Enabled());
+    // Out of sight, at the bottom-right corner of the toolbar's client area.
+    EXPECT_EQ(control->Left(), toolbar->ClientWidth());
+}
+
+TEST_F(ToolbarTest, AChildControlStandsAmongTheButtonsUntilItIsTakenAway)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* control = new TWinControl(&form);
+    control->SetBounds(0, 0, 40, 20);
+    control->SetParent(toolbar);
+    ASSERT_EQ(toolbar->Items()->Count(), 2);
+    auto* item = dynamic_cast<TTBControlItem*>(toolbar->Items()->GetItem(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Control(), control);
+    EXPECT_EQ(item->Owner(), &form);
+    // After the button, centred across the row of 22.
+    EXPECT_EQ(control->BoundsRect(), Rect(23, 1, 63, 21));
+    EXPECT_EQ(toolbar->Width(), 73);
+
+    control->SetParent(nullptr);
+    ASSERT_EQ(toolbar->Items()->Count(), 1);
+    EXPECT_EQ(toolbar->Items()->GetItem(0), open);
+    EXPECT_EQ(toolbar->Width(), 33);
+    delete control;
+}
