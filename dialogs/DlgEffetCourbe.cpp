@@ -70,7 +70,7 @@ void DrawArrowHead(TImage* image, bool pointsLeft)
 } // namespace
 
 TFEffetCourbe::TFEffetCourbe(TComponent* AOwner, const TCurveKind& kind)
-    : TForm(AOwner), Label_Type(new TLabel(this)), ValueList(new TListBox(this)),
+    : TForm(AOwner), Label_Type(new TLabel(this)), ValueList(new TRzListBox(this)),
       Label_Click(new TLabel(this)), Panel_Dessin(new TPanel(this)), PaintBox_Dessin(new TPaintBox(this)),
       Image1(new TImage(this)), Shape1(new TShape(this)), Image2(new TImage(this)),
       LibNoteDuration(new TLabel(this)), BT_clear(new TButton(this)), BT_Play(new TButton(this)),

@@ -5,6 +5,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "score/uEffets_Note.h"
+#include "widgets/RzLstBox.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
 
     TLabel* Label_Type;
     std::vector<TSpeedButton*> Models; // in the order of the kind's models
-    TListBox* ValueList;
+    TRzListBox* ValueList;
     TLabel* Label_Click;
     TPanel* Panel_Dessin;
     TPaintBox* PaintBox_Dessin;

@@ -1,5 +1,6 @@
 #include "dialogs/DlgMesureMarker.h"
 
+#include "dialogs/uPisteControls.h"
 #include "shell/uTraduction.h"
 
 namespace {
@@ -15,7 +16,7 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
     : TOkCancelForm(AOwner, "Insert/Edit a Marker", 380, 186), Lab_Mesure(MakeLabel(this, "Bar :", 16)),
       MesDeb(new TEdit(this)), MesDebUp(MakeSpinButton(this, 1, 141, 16)),
       MesDebDown(MakeSpinButton(this, -1, 141, 27)), Timer1(new TTimer(this)),
-      Lab_Couleur(MakeLabel(this, "Color :", 48)), Couleur(new TRzColorComboBox(this)),
+      Lab_Couleur(MakeLabel(this, "Color :", 48)), Couleur(MakeColourBox(this, 84, 50)),
       Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this)),
       BT_Aide(MakeHelpButton(this, 350, 186 - 62, MarkerHelpContext, MarkerHelpTopic)),
       InsertCaption("Insert/Edit a Marker"), EditCaption("Insert/Edit a Marker"), DefaultNamePrefix("Marker"),
@@ -26,9 +27,6 @@ TFMesureMarker::TFMesureMarker(TComponent* AOwner)
     MesDeb->SetParent(this);
     MesDeb->SetBounds(84, 16, 56, 21);
     MesDeb->SetMaxLength(3);
-    Couleur->SetParent(this);
-    Couleur->SetLeft(84);
-    Couleur->SetTop(50);
     NameMarker->SetParent(this);
     NameMarker->SetBounds(84, 80, 272, 21);
     TranslateCaptions();

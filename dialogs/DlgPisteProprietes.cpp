@@ -107,7 +107,7 @@ std::vector<TTuningPreset> LoadTuningPresets(int n)
 TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
     : TForm(AOwner), Lab_NomPiste(AddControl<TLabel>(this, "Track name", 12, 14, 95, 13)),
       Name(AddControl<TEdit>(this, "", 110, 10, 272, 21)),
-      Lab_Couleur(AddControl<TLabel>(this, "Colour", 12, 44, 95, 13)), Couleur(new TRzColorComboBox(this)),
+      Lab_Couleur(AddControl<TLabel>(this, "Colour", 12, 44, 95, 13)), Couleur(MakeColourBox(this, 110, 42)),
       LabNbCordes(AddControl<TLabel>(this, "Strings", 12, 74, 95, 13)),
       NbCordes(AddControl<TComboBox>(this, "", 110, 70, 50, 21)),
       DouzeStrings(AddControl<TCheckBox>(this, "12 strings", 175, 66, 210, 17)),
@@ -133,9 +133,6 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
     BT_Aide = MakeHelpButton(this, 370, 436, 8, 1002);
     TrackDialogOpen = true;
 
-    Couleur->SetParent(this);
-    Couleur->SetLeft(110);
-    Couleur->SetTop(42);
     Couleur->OnClick = [this](TObject*) { ShowChosenColour(*Couleur, EditedTrack); };
     for (const char* count : {"4", "5", "6", "7"})
         NbCordes->AddItem(count);

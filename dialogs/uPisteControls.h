@@ -52,6 +52,10 @@ inline std::pair<TButton*, TButton*> MakeOkCancel(TForm* form, int top)
     return {ok, cancel};
 }
 
+// The colour box of the track and marker dialogs at (left, top) on form: swatches without names,
+// the default and basic colours and a custom one, without the desktop's colours.
+TRzColorComboBox* MakeColourBox(TForm* form, int left, int top);
+
 // What the two track properties dialogs share: a colour chosen shows at once on the track being
 // edited, in the multitrack overview too; a new track (none yet) just keeps the choice.
 void ShowChosenColour(const TRzColorComboBox& couleur, cPiste* editedTrack);

@@ -150,6 +150,26 @@ TLabel* WrappedLabel(TWinControl* parent, const char* caption, int left, int top
     return label;
 }
 
+// A heading or a step's text beside its button: the kit's label without a border or a frame; a
+// step's text wraps and stands in the middle of the button's height.
+TRzLabel* KitLabel(TWinControl* parent, const char* caption, int left, int top, int width, int height)
+{
+    auto* label = AddControl<TRzLabel>(parent, "", left, top, width, height);
+    label->SetAutoSize(false);
+    label->SetBevelWidth(0);
+    label->SetFrameSides(sdNoSides);
+    label->SetCaption(caption);
+    return label;
+}
+
+TRzLabel* StepLabel(TWinControl* parent, const char* caption, int left, int top)
+{
+    TRzLabel* label = KitLabel(parent, caption, left, top, 226, PictureButtonSize);
+    label->SetLayout(tlCenter);
+    label->SetWordWrap(true);
+    return label;
+}
+
 // The picture of the list's check-all and uncheck-all buttons: a check box, checked or empty, as
 // the list shows its items.
 void DrawCheckBoxPicture(TBitmap& picture, bool checked)
@@ -195,18 +215,17 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
       Group_NotePositionRound(AddControl<TGroupBox>(this, " Chord Position Round ", 8, 242, 220, 42)),
       Group_NoteDurationRound(AddControl<TGroupBox>(this, " Note Duration Round ", 8, 288, 220, 42)),
       CB_OptionsTranspose(AddControl<TCheckBox>(this, "Transpose to the lower octave", 236, 8, 256, 17)),
-      RzLabel_QuickImp(AddControl<TLabel>(this, "Quick import", 236, 30, 256, 13)),
+      RzLabel_QuickImp(KitLabel(this, "Quick import", 236, 30, 256, 13)),
       RzLabel_QuickImpDetail(WrappedLabel(this, "A new score, one track per selected item.", 236, 46, 256)),
       CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 100, 180, 17)),
       VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 96, 72, 25)),
-      RzLabel_StepImp(AddControl<TLabel>(this, "Step by step", 236, 128, 256, 13)),
+      RzLabel_StepImp(KitLabel(this, "Step by step", 236, 128, 256, 13)),
       RzLabel_StepImpDetail(WrappedLabel(this, "Into the current score.", 236, 144, 256)),
-      RzLabel_Step1(WrappedLabel(this, "1. Import Title and Time Signature Changes.", 266, 180, 226)),
+      RzLabel_Step1(StepLabel(this, "1. Import Title and Time Signature Changes.", 266, 180)),
       BT_TimeSignatureMap(PictureButton(this, 236, 180, "Import Title and Time Signature Changes.")),
-      RzLabel_Step2(WrappedLabel(this, "2. Add a track...", 266, 214, 226)),
+      RzLabel_Step2(StepLabel(this, "2. Add a track...", 266, 214)),
       BT_AddTrack(PictureButton(this, 236, 214, "Add a track...")),
-      RzLabel_Step3(
-          WrappedLabel(this, "3. Import the Selected Track(s) on the Current Track ...", 266, 248, 226)),
+      RzLabel_Step3(StepLabel(this, "3. Import the Selected Track(s) on the Current Track ...", 266, 248)),
       BT_Import(PictureButton(this, 236, 248, "Import the Selected Track(s) on the Current Track ...")),
       BT_Reduce(AddControl<TButton>(this, "", 300, 300, 80, 25)),
       BT_Close(AddControl<TButton>(this, "&Close", 388, 300, 76, 25)),
@@ -219,6 +238,8 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
     SetFormStyle(fsStayOnTop);
     ListePistes->SetParent(this);
     ListePistes->SetBounds(8, 24, 220, 184);
+    ListePistes->SetItemHeight(15);
+    ListePistes->SetToggleOnItemClick(true);
     PlaceGridChoices(Group_NotePositionRound, {&CQuantizeP2, &CQuantizeP4, &CQuantizeP8, &CQuantizeP16},
                      {&Image5, &Image3, &Image2, &Image1});
     PlaceGridChoices(Group_NoteDurationRound, {&CQuantizeD2, &CQuantizeD4, &CQuantizeD8, &CQuantizeD16},
@@ -331,7 +352,7 @@ void TFMIDIImport::ReportUnreadable() const
 
 bool TFMIDIImport::LoadTrackList()
 {
-    ListePistes->Clear();
+    ListePistes->Items().Clear();
     ItemChannels.fill(0);
     if (!OpenFile()) {
         ReportUnreadable();
@@ -344,7 +365,10 @@ bool TFMIDIImport::LoadTrackList()
             ReadMetaEvent(FileHandle, t, MetaText, &data, &length);
             // A track without a name is called as a new track of the score would be.
             const std::string name = length > 0 ? MetaTextOf(data, length, MaxTrackNameBytes) : std::string();
-            ListePistes->Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t) : name, true);
+            ListePistes->SetItemChecked(
+                ListePistes->Items().Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t)
+                                                      : name),
+                true);
         }
     } else {
         TrackCount = 0;
@@ -356,7 +380,8 @@ bool TFMIDIImport::LoadTrackList()
             const int channel = (event.Status & 0x0F) + 1;
             if (!seen[std::size_t(channel)]) {
                 ++TrackCount;
-                ListePistes->Add(Translate("Gene-Piste") + " " + std::to_string(channel), true);
+                ListePistes->SetItemChecked(
+                    ListePistes->Items().Add(Translate("Gene-Piste") + " " + std::to_string(channel)), true);
                 ItemChannels[std::size_t(TrackCount)] = channel;
             }
             seen[std::size_t(channel)] = true;
@@ -369,9 +394,9 @@ bool TFMIDIImport::LoadTrackList()
 int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
 {
     TMidiImportSource source{FileHandle, Format, Resolution, {}};
-    for (int i = 0; i < ListePistes->Count(); ++i)
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
         source.Items.push_back(
-            {ListePistes->Items(i), ListePistes->Checked(i), ItemChannels[std::size_t(i + 1)]});
+            {ListePistes->Items(i), ListePistes->ItemChecked(i), ItemChannels[std::size_t(i + 1)]});
     const auto grid = [](const std::array<TRadioButton*, 4>& choices) {
         int ticks = 240;
         for (const TRadioButton* choice : choices) {
@@ -389,8 +414,8 @@ int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
 
 void TFMIDIImport::SetAllChecked(bool checked)
 {
-    for (int i = 0; i < ListePistes->Count(); ++i)
-        ListePistes->SetChecked(i, checked);
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
+        ListePistes->SetItemChecked(i, checked);
 }
 
 void TFMIDIImport::BT_CheckAllClick()
@@ -406,8 +431,8 @@ void TFMIDIImport::BT_UnCkeckAllClick()
 int TFMIDIImport::CheckedCount() const
 {
     int count = 0;
-    for (int i = 0; i < ListePistes->Count(); ++i)
-        count += ListePistes->Checked(i);
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i)
+        count += ListePistes->ItemChecked(i);
     return count;
 }
 
@@ -435,9 +460,9 @@ void TFMIDIImport::BT_PlayClick()
     int length = -1;
     if (ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length) >= 0)
         SetTempo(Midi->Clock, uint32_t(RoundEven(60000000.0 / TempoOf(data))));
-    for (int i = 0; i < ListePistes->Count(); ++i) {
+    for (int i = 0; i < ListePistes->GetItemCount(); ++i) {
         RewindSMF(FileHandle);
-        if (!ListePistes->Checked(i))
+        if (!ListePistes->ItemChecked(i))
             continue;
         cBasePile* list = queue.AddTrackList(CurrentScore->CursorCell->Track);
         const int fileTrack = Format == 1 ? i + 1 : 0;
@@ -677,8 +702,8 @@ void TFMIDIImport::VT_QuickImportClick()
         return;
     }
     int made = 0;
-    for (int item = 1; item <= ListePistes->Count(); ++item) {
-        if (!ListePistes->Checked(item - 1))
+    for (int item = 1; item <= ListePistes->GetItemCount(); ++item) {
+        if (!ListePistes->ItemChecked(item - 1))
             continue;
         ++made;
         cPiste* track = PrepareQuickTrack(made, ListePistes->Items(item - 1));

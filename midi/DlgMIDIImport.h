@@ -6,6 +6,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzLabel.h"
 
 #include <array>
 #include <cstdint>
@@ -55,18 +56,18 @@ public:
     TImage* Image10;
     TImage* Image9;
     TCheckBox* CB_OptionsTranspose;
-    TLabel* RzLabel_QuickImp;
+    TRzLabel* RzLabel_QuickImp;
     TLabel* RzLabel_QuickImpDetail;
     TCheckBox* CB_TwoChannels;
     TButton* VT_QuickImport;
-    TLabel* RzLabel_StepImp;
+    TRzLabel* RzLabel_StepImp;
     TLabel* RzLabel_StepImpDetail;
     // Each step is a picture button with the step's text beside it.
-    TLabel* RzLabel_Step1;
+    TRzLabel* RzLabel_Step1;
     TSpeedButton* BT_TimeSignatureMap;
-    TLabel* RzLabel_Step2;
+    TRzLabel* RzLabel_Step2;
     TSpeedButton* BT_AddTrack;
-    TLabel* RzLabel_Step3;
+    TRzLabel* RzLabel_Step3;
     TSpeedButton* BT_Import;
     TButton* BT_Reduce;
     TButton* BT_Close;

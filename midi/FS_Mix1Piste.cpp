@@ -123,15 +123,19 @@ TFS_Mix1Piste::TFS_Mix1Piste(TComponent* AOwner)
     SetVisibleMix(visibleMix);
 }
 
-TLabel* TFS_Mix1Piste::CreateLabel(TMixList column, bool bold, int width, TAlignment alignment)
+TRzLabel* TFS_Mix1Piste::CreateLabel(TMixList column, bool bold, int width, TAlignment alignment)
 {
-    auto* label = new TLabel(this);
+    auto* label = new TRzLabel(this);
     label->SetParent(this);
     label->SetAutoSize(false);
     label->SetShowAccelChar(false);
+    label->SetBorderWidth(0);
     label->SetBounds(0, 1, width, 18);
     label->SetAlignment(alignment);
     label->SetCaption(" ");
+    label->SetLayout(tlCenter);
+    label->SetTextStyle(tsNormal);
+    label->SetTransparent(true);
     label->Font().SetName("MS Sans Serif");
     label->Font().SetSize(8);
     label->Font().SetStyle(bold ? TFontStyles(fsBold) : TFontStyles(0));

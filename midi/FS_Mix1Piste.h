@@ -3,6 +3,7 @@
 #include "midi/FS_Common.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzLabel.h"
 
 #include <array>
 
@@ -65,7 +66,7 @@ protected:
     virtual void ReportAction(TMixList Qui, TMixActionQuoi Quoi, int32_t Valeur);
 
 private:
-    TLabel* CreateLabel(TMixList column, bool bold, int width, TAlignment alignment);
+    TRzLabel* CreateLabel(TMixList column, bool bold, int width, TAlignment alignment);
     TBevel* CreateSeparator();
     void ColumnMouseDown(TMixList column, TMouseButton button, int x, int y, TControl& control);
     void ColumnMouseMove(TMixList column, int y);

@@ -4,6 +4,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzLabel.h"
 
 #include <algorithm>
 #include <string>
@@ -103,12 +104,14 @@ TFS_MixTable::TFS_MixTable(TComponent* AOwner)
     }
     for (int tag = 1; tag <= int(titles.size()); ++tag) {
         const TTitle& title = Titles[tag - 1];
-        auto* label = new TLabel(this);
+        auto* label = new TRzLabel(this);
         label->SetParent(this);
         label->SetAutoSize(false);
         label->SetShowAccelChar(false);
         label->SetBounds(0, 3, 20, 15);
         label->SetAlignment(taCenter);
+        label->SetTextStyle(tsNormal);
+        label->SetShadowDepth(1);
         label->SetCaption(title.Caption);
         label->SetHint(title.Hint);
         label->SetTag(tag);
@@ -326,7 +329,7 @@ void TFS_MixTable::LayoutTitles()
     const TFS_Mix1Piste& first = *strips.front();
     for (int tag = 1; tag <= int(titles.size()); ++tag) {
         const TTitle& title = Titles[tag - 1];
-        TLabel& label = *titles[std::size_t(tag - 1)];
+        TRzLabel& label = *titles[std::size_t(tag - 1)];
         const bool shown = (visibleMix & MixBit(title.Column)) != 0;
         label.SetVisible(shown);
         if (!shown)

@@ -9,7 +9,7 @@
 #include <vector>
 
 class TFS_Mix1Piste;
-class TLabel;
+class TRzLabel;
 class TSpeedButton;
 class TStringList;
 class TTBPopupMenu;
@@ -78,7 +78,7 @@ public:
     // Strip 1..StripCount, which shows track PremNumPiste + index - 1.
     TFS_Mix1Piste* Strip(int index) const { return strips.at(std::size_t(index - 1)); }
     // The title label of a Tag 1..14.
-    TLabel* Title(int tag) const { return titles.at(std::size_t(tag - 1)); }
+    TRzLabel* Title(int tag) const { return titles.at(std::size_t(tag - 1)); }
 
     TMixActionInterceptedEvent OnMixActionIntercepted;
 
@@ -117,7 +117,7 @@ private:
     int nameHeaderRight = 0;
     std::vector<std::string> translatedTexts;
 
-    std::array<TLabel*, 14> titles{};
+    std::array<TRzLabel*, 14> titles{};
     std::array<std::string, 14> titleHints;
     TBevel* topBevel = nullptr;
     TBevel* bottomBevel = nullptr;

@@ -984,8 +984,6 @@ void cAffichage::UpdateStatus()
 void cAffichage::SetTrackPanelHeight(bool liftRowCap)
 {
     const int rows = liftRowCap ? CurrentScore->TrackCount : std::min(CurrentScore->TrackCount, 12);
-    // The plain panel that stands in for the size panel cannot be collapsed, so its height is simply
-    // set; the size panel restores itself first and collapses again afterwards.
     MainFormLink.SetTrackPanelHeight(rows * 20 + 54);
 }
 

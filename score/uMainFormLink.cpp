@@ -4,6 +4,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "toolbars/TB2Item.h"
+#include "widgets/RzSplit.h"
+#include "widgets/RzStatus.h"
 
 #include <stdexcept>
 
@@ -107,9 +109,9 @@ void TMainFormLink::Bind(TComponent& owner)
     window = &owner;
     actions = FindParts<TAction>(owner, ActionNames);
     items = FindParts<TTBCustomItem>(owner, ItemNames);
-    panes = FindParts<TLabel>(owner, PaneNames);
+    panes = FindParts<TRzCustomStatusPane>(owner, PaneNames);
     paintBoxes = FindParts<TPaintBox>(owner, PaintBoxNames);
-    trackPanel = FindPart<TControl>(owner, TrackPanelName);
+    trackPanel = FindPart<TRzSizePanel>(owner, TrackPanelName);
 }
 
 void TMainFormLink::Unbind()
@@ -156,7 +158,7 @@ void TMainFormLink::ExecuteAction(TMainAction action) const
 
 void TMainFormLink::SetPaneCaption(TStatusPane pane, const std::string& caption) const
 {
-    if (TLabel* part = At(panes, pane)) {
+    if (TRzCustomStatusPane* part = At(panes, pane)) {
         part->SetCaption(caption);
     }
 }
@@ -170,8 +172,16 @@ void TMainFormLink::Repaint(TMainPaintBox paintBox) const
 
 void TMainFormLink::SetTrackPanelHeight(int height) const
 {
-    if (trackPanel) {
-        trackPanel->SetHeight(height);
+    if (!trackPanel) {
+        return;
+    }
+    const bool closed = trackPanel->HotSpotClosed();
+    if (closed) {
+        trackPanel->RestoreHotSpot();
+    }
+    trackPanel->SetHeight(height);
+    if (closed) {
+        trackPanel->CloseHotSpot();
     }
 }
 

@@ -15,6 +15,8 @@ class TFont;
 class TLabel;
 class TMMWaveRecorder;
 class TPaintBox;
+class TRzCustomStatusPane;
+class TRzSizePanel;
 class TSaveDialog;
 class TTBCustomItem;
 
@@ -394,7 +396,8 @@ public:
 
     void SetPaneCaption(TStatusPane pane, const std::string& caption) const;
     void Repaint(TMainPaintBox paintBox) const;
-    // The height of the panel under the score that holds the multitrack overview and the mixer.
+    // The height of the panel under the score that holds the multitrack overview and the mixer. A
+    // panel collapsed to its size bar stays so, and takes the height as the one to restore.
     void SetTrackPanelHeight(int height) const;
     // The font of a hidden font-holder label ("FontNotes", "FontTitle_Prt_Mem"...), which holds a live
     // display or print font setting; nil while no window is bound. The preferences write it.
@@ -445,8 +448,8 @@ private:
     TComponent* window = nullptr;
     std::vector<TAction*> actions;
     std::vector<TTBCustomItem*> items;
-    std::vector<TLabel*> panes;
+    std::vector<TRzCustomStatusPane*> panes;
     std::vector<TPaintBox*> paintBoxes;
-    TControl* trackPanel = nullptr;
+    TRzSizePanel* trackPanel = nullptr;
     mutable std::map<std::string, TFont*, std::less<>> fontHolders;
 };

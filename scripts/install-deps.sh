@@ -8,7 +8,7 @@ g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-qpa-plugins libgl-dev
 fonts-liberation fonts-dejavu-core
-lilypond-fonts python3 python3-fonttools
+lilypond-fonts python3 python3-fonttools python3-pil
 clang libclang-rt-14-dev
 xvfb imagemagick poppler-utils
 libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido

@@ -32,6 +32,7 @@
 #include "tools/uKeyBoard.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
+#include "widgets/RzStatus.h"
 
 #include <algorithm>
 
@@ -57,15 +58,21 @@ TImage* MakeStatePicture(TMainForm* form, const char* name, TColor colour)
     return image;
 }
 
-TLabel* MakePane(TMainForm* form, TWinControl* bar, const char* name, int width, TAlign align)
+// A pane as the status bar's panes all are: centred text 5 pixels from the frame, blinking (never
+// turned on) at the slow pace, sized to its text unless it takes the rest of the bar.
+template <class Pane>
+Pane* MakePane(TMainForm* form, TWinControl* bar, const char* name, int width, TAlign align)
 {
-    auto* pane = new TLabel(form);
+    auto* pane = new Pane(form);
     pane->SetName(name);
-    pane->SetAutoSize(false);
-    pane->SetShowAccelChar(false);
     pane->SetParent(bar);
-    pane->SetWidth(width);
+    pane->SetBounds(pane->Left(), pane->Top(), width, 19);
     pane->SetAlign(align);
+    pane->SetAlignment(taCenter);
+    pane->SetCaptionOffset(5);
+    pane->SetBlinkIntervalOff(1000);
+    pane->SetBlinkIntervalOn(1000);
+    pane->SetAutoSize(align != alClient);
     return pane;
 }
 
@@ -225,16 +232,14 @@ void TMainForm::CreateStatusBar()
     RzStatusBar1->SetFrameSides(sdNoSides);
     RzStatusBar1->SetHeight(19);
     RzStatusBar1->SetParent(this);
-    Status_Pos = MakePane(this, RzStatusBar1, "Status_Pos", 70, alLeft);
-    Status_Time = MakePane(this, RzStatusBar1, "Status_Time", 110, alLeft);
-    Status_BarIsGlyph = new TImage(this);
-    Status_BarIsGlyph->SetName("Status_BarIsGlyph");
-    Status_BarIsGlyph->SetParent(RzStatusBar1);
-    Status_BarIsGlyph->SetWidth(18);
-    Status_BarIsGlyph->SetAlign(alLeft);
-    Status_BarIs = MakePane(this, RzStatusBar1, "Status_BarIs", 130, alLeft);
-    Status_Track = MakePane(this, RzStatusBar1, "Status_Track", 160, alLeft);
-    Status_Title = MakePane(this, RzStatusBar1, "Status_Title", 100, alClient);
+    Status_Pos = MakePane<TRzStatusPane>(this, RzStatusBar1, "Status_Pos", 40, alLeft);
+    Status_Time = MakePane<TRzStatusPane>(this, RzStatusBar1, "Status_Time", 40, alLeft);
+    Status_BarIs = MakePane<TRzGlyphStatus>(this, RzStatusBar1, "Status_BarIs", 45, alLeft);
+    Status_BarIs->SetGlyphOffset(5);
+    Status_Track = MakePane<TRzStatusPane>(this, RzStatusBar1, "Status_Track", 40, alLeft);
+    Status_Title = MakePane<TRzStatusPane>(this, RzStatusBar1, "Status_Title", 100, alClient);
+    Status_Track->SetCursor(crHandPoint);
+    Status_Title->SetCursor(crHandPoint);
     Status_Track->OnClick = [](TObject*) { CurrentScore->EditTrackProperties(); };
     Status_Title->OnClick = [](TObject*) { CurrentScore->EditScoreInfo(); };
 
@@ -296,10 +301,7 @@ void TMainForm::SetBarStateGlyph(const TImage& picture)
         return;
     }
     barStateShown = &picture;
-    TBitmap& glyph = Status_BarIsGlyph->Picture();
-    glyph.SetSize(picture.Picture().Width(), picture.Picture().Height());
-    glyph.Canvas().Draw(0, 0, picture.Picture());
-    Status_BarIsGlyph->Invalidate();
+    Status_BarIs->SetGlyph(picture.Picture());
 }
 
 void TMainForm::FocusScoreView()

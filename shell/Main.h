@@ -17,7 +17,7 @@
 // The main window. Its creation makes the program's singletons (display state, undo ring, current and
 // clipboard scores, MIDI engine) and its destruction writes the settings and frees them. It holds the
 // score view with its scroll bars over the track panel (the mixer beside the multitrack overview) and
-// the status bar; plain controls stand in for the status panes of the widget kit.
+// the status bar and its panes.
 class TMMHiTimer;
 class TMMWaveRecorder;
 class TAction;
@@ -26,6 +26,8 @@ class TFS_MixTable;
 class TRzSizePanel;
 class TRzPanel;
 class TRzStatusBar;
+class TRzStatusPane;
+class TRzGlyphStatus;
 class TRzLauncher;
 class TMemIniFile;
 class TOpenDialog;
@@ -80,12 +82,11 @@ public:
     // Status bar: bar position, time of the cursor cell and of its bar, bar state (a glyph and a
     // text), cursor track and score title.
     TRzStatusBar* RzStatusBar1;
-    TLabel* Status_Pos;
-    TLabel* Status_Time;
-    TImage* Status_BarIsGlyph;
-    TLabel* Status_BarIs;
-    TLabel* Status_Track;
-    TLabel* Status_Title;
+    TRzStatusPane* Status_Pos;
+    TRzStatusPane* Status_Time;
+    TRzGlyphStatus* Status_BarIs;
+    TRzStatusPane* Status_Track;
+    TRzStatusPane* Status_Title;
     // The bar-state pictures the status pane shows, kept off the window.
     TImage* Img_Mesure_Complete;
     TImage* Img_Mesure_Incomplete;

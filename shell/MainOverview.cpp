@@ -22,6 +22,8 @@ void TMainForm::CreateTrackPanel()
     RzSizePanel_H->SetParent(RzPanel_Fenetre);
     RzSizePanel_H->SetAlign(alBottom);
     RzSizePanel_H->SetSizeBarWidth(8);
+    RzSizePanel_H->SetHotSpotVisible(true);
+    RzSizePanel_H->SetHotSpotHighlight(clGradientInactiveCaption);
     // A double click on the size bar gives every track a row, however many there are.
     RzSizePanel_H->OnDblClick = [](TObject*) { Affichage->SetTrackPanelHeight(true); };
 
@@ -47,6 +49,8 @@ void TMainForm::CreateMixerPanel()
     RzSizePanel_V->SetParent(RzPanel_FenetreBas);
     RzSizePanel_V->SetAlign(alLeft);
     RzSizePanel_V->SetSizeBarWidth(7);
+    RzSizePanel_V->SetHotSpotVisible(true);
+    RzSizePanel_V->SetHotSpotHighlight(clGradientInactiveCaption);
 
     RzPanel_Orchestre_Gauche =
         MakeBorderedPanel(this, "RzPanel_Orchestre_Gauche", RzSizePanel_V, alClient, fsStatus);

@@ -1,8 +1,12 @@
 #include "toolbars/TB2Dock.h"
 
+#include "platform/vcl/DragOutline.h"
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SystemSettings.h"
+#include "platform/vcl/Tracking.h"
+#include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
 
 #include <algorithm>
@@ -30,9 +34,48 @@ int Across(const TSize& size, bool vertical)
 {
     return vertical ? size.cx : size.cy;
 }
+// The windows that float in their frames, for the hook to show or hide.
+std::vector<TTBCustomDockableWindow*>& FloatingWindows()
+{
+    static std::vector<TTBCustomDockableWindow*> windows;
+    return windows;
+}
+
+// Whether the application holds the activation, as the activation hook last told; a program
+// starts active, having just been started by its user.
+bool applicationActive = true;
+
+// One axis of a resize: the moving edge follows the cursor by Delta, and stops where the length
+// would pass Minimum or a positive Maximum, so the opposite edge never moves.
+void SizeAxis(int& low, int& high, bool movesLow, bool movesHigh, int delta, int minimum, int maximum)
+{
+    if (!movesLow && !movesHigh)
+        return;
+    (movesLow ? low : high) += delta;
+    int length = std::max(high - low, minimum);
+    if (maximum > 0)
+        length = std::min(length, maximum);
+    if (movesLow)
+        low = high - length;
+    else
+        high = low + length;
+}
+
+void ListFloating(TTBCustomDockableWindow* window, bool floating)
+{
+    std::vector<TTBCustomDockableWindow*>& windows = FloatingWindows();
+    const auto at = std::ranges::find(windows, window);
+    if (floating && at == windows.end())
+        windows.push_back(window);
+    else if (!floating && at != windows.end())
+        windows.erase(at);
+}
 } // namespace
 
-TTBCustomDockableWindow::TTBCustomDockableWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+TTBCustomDockableWindow::TTBCustomDockableWindow(TComponent* AOwner) : TWinControl(AOwner)
+{
+    TB2HookClients().InstallHookClient(HookProc, HookCodes({hcActivateApp, hcWindowPosChanged}), false);
+}
 
 TTBCustomDockableWindow::~TTBCustomDockableWindow()
 {
@@ -40,23 +83,46 @@ TTBCustomDockableWindow::~TTBCustomDockableWindow()
     for (TTBDock* dock : {currentDock, lastDock})
         if (dock)
             dock->ListWindow(false, this);
+    TB2HookClients().RemoveHookClient(HookProc);
+    ListFloating(this, false);
+    // Out of its frame first: the frame would free its children, this window among them.
+    if (Floating())
+        SetParent(nullptr);
+    delete floatingParent;
+}
+
+TForm& TTBCustomDockableWindow::ValidToolWindowParentForm() const
+{
+    TForm* form = ToolWindowParentForm();
+    if (!form)
+        throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    return *form;
 }
 
 void TTBCustomDockableWindow::SetCurrentDock(TTBDock* value)
 {
-    if (value) {
-        ChangeDock(value);
-        return;
-    }
-    TForm* form = GetParentForm(this);
-    if (!form)
-        throw EInvalidOperation("Control '" + Name() + "' has no parent window");
-    ChangeDock(nullptr);
+    ChangeDock(value, false);
 }
 
-void TTBCustomDockableWindow::ChangeDock(TTBDock* dock)
+TTBFloatingWindowParent& TTBCustomDockableWindow::FloatingFrameFor(TForm& form)
 {
-    TWinControl* newParent = dock ? static_cast<TWinControl*>(dock) : GetParentForm(this);
+    // A frame is kept for the form it was made for; another form needs one of its own.
+    if (floatingParent && &floatingParent->ParentForm() != &form) {
+        delete floatingParent;
+        floatingParent = nullptr;
+    }
+    if (!floatingParent)
+        floatingParent = new TTBFloatingWindowParent(form, *this);
+    return *floatingParent;
+}
+
+void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
+{
+    TWinControl* newParent = dock;
+    if (!dock) {
+        TForm& form = ValidToolWindowParentForm();
+        newParent = floating ? &FloatingFrameFor(form) : &form;
+    }
     if (newParent == Parent()) {
         currentDock = dock;
         return;
@@ -74,6 +140,8 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock)
     currentDock = dock;
     shrunkLength = 0;
     SetParent(newParent);
+    FreeLeftFloatingParent();
+    ListFloating(this, floating);
     effectiveRow = -1;
     RecalcNCArea();
     if (dock) {
@@ -82,6 +150,11 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock)
         dock->ListWindow(true, this);
     }
     Arrange();
+    if (floating) {
+        floatingParent->SetBounds(floatPoint.X, floatPoint.Y, floatingParent->Width(),
+                                  floatingParent->Height());
+        UpdateVisibility();
+    }
     for (TTBDock* site : {dock, old})
         if (site)
             site->EndUpdate();
@@ -205,21 +278,38 @@ void TTBCustomDockableWindow::Arrange()
 {
     if (!Parent())
         return;
-    const TTBDockType type = !currentDock ? dtNotDocked : currentDock->Vertical() ? dtLeftRight : dtTopBottom;
-    const TSize size = CalcContentSize(true, type, false, currentDock);
+    const bool floating = Floating();
+    const TTBDockType type = floating                  ? dtFloating
+                             : !currentDock            ? dtNotDocked
+                             : currentDock->Vertical() ? dtLeftRight
+                                                       : dtTopBottom;
+    const TSize size = CalcContentSize(true, type, floating, currentDock);
     if (currentDock) {
         currentDock->LayOutRows();
         return;
     }
     ++boundsUpdating;
-    SetBounds(Left(), Top(), size.cx, size.cy);
+    if (floating) {
+        // The frame wraps the content: its client area is the window.
+        const TRect insets = GetFloatingNCArea();
+        floatingParent->SetBounds(floatingParent->Left(), floatingParent->Top(),
+                                  size.cx + insets.Left + insets.Right, size.cy + insets.Top + insets.Bottom);
+        SetBounds(0, 0, size.cx, size.cy);
+    } else {
+        SetBounds(Left(), Top(), size.cx, size.cy);
+    }
     --boundsUpdating;
 }
 
 void TTBCustomDockableWindow::ToggleDockFloat()
 {
-    if (currentDock)
+    if (currentDock) {
+        if (dockMode == dmCanFloat) {
+            SetFloating(true);
+            MoveOnScreen(true);
+        }
         return;
+    }
     if (lastDock) {
         SetCurrentDock(lastDock);
     } else if (defaultDock) {
@@ -249,8 +339,192 @@ void TTBCustomDockableWindow::SetVisible(bool value)
     TWinControl::SetVisible(value);
     if (currentDock)
         currentDock->UpdateShownList(this);
+    UpdateVisibility();
     if (OnVisibleChanged)
         OnVisibleChanged(this);
+}
+
+bool TTBCustomDockableWindow::Floating() const
+{
+    return floatingParent && Parent() == floatingParent;
+}
+
+TForm* TTBCustomDockableWindow::ToolWindowParentForm() const
+{
+    if (Floating())
+        return &floatingParent->ParentForm();
+    return GetParentForm(const_cast<TTBCustomDockableWindow*>(this));
+}
+
+void TTBCustomDockableWindow::SetFloating(bool Value)
+{
+    if (Value != Floating())
+        ChangeDock(nullptr, Value);
+}
+
+void TTBCustomDockableWindow::MoveOnScreen(bool OnlyIfFullyOffscreen)
+{
+    if (!Floating())
+        return;
+    const TRect frame = floatingParent->BoundsRect();
+    const TRect area =
+        MonitorWorkAreaAt(Point((frame.Left + frame.Right) / 2, (frame.Top + frame.Bottom) / 2));
+    const bool touches = frame.Left < area.Right && area.Left < frame.Right && frame.Top < area.Bottom &&
+                         area.Top < frame.Bottom;
+    if (OnlyIfFullyOffscreen && touches)
+        return;
+    // Pulled back over the far edges first, then the near ones: a frame larger than the work area
+    // keeps its top-left corner, and with it its caption, inside.
+    const int shiftX = frame.Right > area.Right ? area.Right - frame.Right : 0;
+    const int shiftY = frame.Bottom > area.Bottom ? area.Bottom - frame.Bottom : 0;
+    const int left = std::max(frame.Left + shiftX, area.Left);
+    const int top = std::max(frame.Top + shiftY, area.Top);
+    SetFloatPoint(Point(left, top));
+}
+
+void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
+{
+    if (!Floating())
+        return;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    GetMinMaxSize(minWidth, minHeight, maxWidth, maxHeight);
+    // The limits are the client's: the frame adds its border and caption.
+    const TRect insets = GetFloatingNCArea();
+    const int frameWidth = insets.Left + insets.Right;
+    const int frameHeight = insets.Top + insets.Bottom;
+    minWidth += frameWidth;
+    minHeight += frameHeight;
+    if (maxWidth > 0)
+        maxWidth += frameWidth;
+    if (maxHeight > 0)
+        maxHeight += frameHeight;
+    // Handles: left, right, top, top-left, top-right, bottom, bottom-left, bottom-right.
+    const bool left = SizeHandle == 0 || SizeHandle == 3 || SizeHandle == 6;
+    const bool right = SizeHandle == 1 || SizeHandle == 4 || SizeHandle == 7;
+    const bool top = SizeHandle >= 2 && SizeHandle <= 4;
+    const bool bottom = SizeHandle >= 5;
+
+    const TRect start = floatingParent->BoundsRect();
+    TRect current = start;
+    const TPoint from = GetCursorPos();
+    TDragOutline outline;
+    const int thickness = GetFloatingBorderSize().cx;
+    outline.Move(current, thickness);
+    bool accept = false;
+    try {
+        accept = TrackLeftButton(
+            *floatingParent,
+            [&](TPoint pos) {
+                current = start;
+                SizeAxis(current.Left, current.Right, left, right, pos.X - from.X, minWidth, maxWidth);
+                SizeAxis(current.Top, current.Bottom, top, bottom, pos.Y - from.Y, minHeight, maxHeight);
+                outline.Move(current, thickness);
+            },
+            [](WORD key) { return key == VK_ESCAPE; });
+    } catch (...) {
+        outline.Move(TRect{}, thickness);
+        throw;
+    }
+    outline.Move(TRect{}, thickness);
+    if (!accept)
+        return;
+    ++boundsUpdating;
+    floatPoint = Point(current.Left, current.Top);
+    floatingParent->SetBounds(current.Left, current.Top, current.Width(), current.Height());
+    SetBounds(0, 0, current.Width() - frameWidth, current.Height() - frameHeight);
+    --boundsUpdating;
+    MoveOnScreen(true);
+}
+
+bool TTBCustomDockableWindow::ShouldBeShown() const
+{
+    if (!Visible())
+        return false;
+    if (!Floating())
+        return true;
+    const TForm& form = floatingParent->ParentForm();
+    if (!form.Visible() || form.WindowState() == wsMinimized)
+        return false;
+    return !hideWhenInactive || applicationActive;
+}
+
+void TTBCustomDockableWindow::UpdateVisibility()
+{
+    if (Floating())
+        floatingParent->SetVisible(ShouldBeShown());
+}
+
+void TTBCustomDockableWindow::SetHideWhenInactive(bool value)
+{
+    hideWhenInactive = value;
+    UpdateVisibility();
+}
+
+void TTBCustomDockableWindow::HookProc(THookProcCode Code, HWND Wnd, WPARAM WParam, LPARAM LParam)
+{
+    if (Code == hcActivateApp)
+        applicationActive = WParam != 0;
+    if (Code == hcWindowPosChanged) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
+        if (!(pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
+            return;
+    }
+    // A copy: showing or hiding a frame is itself a change of place the hook hears of.
+    const std::vector<TTBCustomDockableWindow*> windows = FloatingWindows();
+    for (TTBCustomDockableWindow* window : windows) {
+        // A form going away takes its windows with it: there is nothing left to show.
+        const TForm& form = window->floatingParent->ParentForm();
+        if (!form.Destroying() && (Code == hcActivateApp || form.Handle() == Wnd))
+            window->UpdateVisibility();
+    }
+}
+
+void TTBCustomDockableWindow::SetFloatPoint(TPoint value)
+{
+    floatPoint = value;
+    if (Floating())
+        floatingParent->SetBounds(value.X, value.Y, floatingParent->Width(), floatingParent->Height());
+}
+
+void TTBCustomDockableWindow::FreeLeftFloatingParent()
+{
+    if (!floatingParent || Parent() == floatingParent)
+        return;
+    delete floatingParent;
+    floatingParent = nullptr;
+}
+
+void TTBCustomDockableWindow::SetShowCaption(bool value)
+{
+    showCaption = value;
+    if (Floating())
+        floatingParent->UpdateNCArea();
+}
+
+void TTBCustomDockableWindow::SetCloseButton(bool value)
+{
+    closeButton = value;
+    if (Floating())
+        floatingParent->RedrawNCArea();
+}
+
+void TTBCustomDockableWindow::SetResizable(bool value)
+{
+    resizable = value;
+    if (Floating())
+        floatingParent->UpdateNCArea();
+}
+
+TSize TTBCustomDockableWindow::GetFloatingBorderSize() const
+{
+    return resizable ? SystemSettings().FrameSize : SystemSettings().FixedFrameSize;
+}
+
+TRect TTBCustomDockableWindow::GetFloatingNCArea() const
+{
+    const TSize border = GetFloatingBorderSize();
+    const int caption = showCaption ? SystemSettings().SmallCaptionHeight : 0;
+    return Rect(border.cx, border.cy + caption, border.cx, border.cy);
 }
 
 void TTBCustomDockableWindow::Rearrange()
@@ -374,6 +648,10 @@ void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
             closeButtonHot = false;
             InvalidateNonClient();
         }
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        if (static_cast<LRESULT>(Message.WParam) == HTTBGrip && currentDock->AllowDrag())
+            ToggleDockFloat();
         break;
     case WM_NCRBUTTONUP:
         currentDock->RightClicked(*this, client.X, client.Y);

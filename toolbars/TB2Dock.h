@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "toolbars/TB2Hook.h"
 
 #include <functional>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class TTBDock;
+class TTBFloatingWindowParent;
 class TTBPopupMenu;
 
 // The kit's own answers to WM_NCHITTEST over the frame of a dockable window, docked or floating;
@@ -57,6 +59,14 @@ enum TTBShrinkMode
     smNone,
     smWrap,
     smChevron
+};
+
+// How far a window may be dragged: anywhere, only between docks, or only within its own dock.
+enum TTBDockMode
+{
+    dmCanFloat,
+    dmCannotFloat,
+    dmCannotFloatOrChangeDocks
 };
 
 // A rule of the kit broken by the program (a dock moved to another side while it holds windows).
@@ -127,13 +137,30 @@ public:
     virtual TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) = 0;
     // The shortest the content may be squeezed along its row.
     virtual int GetMinShrinkSize() { return 0; }
+    // The limits of the client size when floating; 0 for none.
+    virtual void GetMinMaxSize(int& /*MinClientWidth*/, int& /*MinClientHeight*/, int& /*MaxClientWidth*/,
+                               int& /*MaxClientHeight*/)
+    {
+    }
     virtual TTBShrinkMode GetShrinkMode() { return smNone; }
 
     // Takes the content's size, or lets the dock lay out when docked.
     void Arrange();
-    // A window that is not docked goes back where it came from: LastDock, else the start of
-    // DefaultDock's first row.
+    // A docked window floats (unless its DockMode forbids it); a window that is not docked goes back
+    // where it came from: LastDock, else the start of DefaultDock's first row.
     void ToggleDockFloat();
+    TTBDockMode DockMode() const { return dockMode; }
+    void SetDockMode(TTBDockMode value) { dockMode = value; }
+    // A floating window hides while the application is inactive.
+    bool HideWhenInactive() const { return hideWhenInactive; }
+    void SetHideWhenInactive(bool value);
+    // Resizes the floating frame by one of its edges or corners (SizeHandle: HTLEFT..HTBOTTOMRIGHT
+    // less HTLEFT), following the mouse with an outline until the left button is released; Escape
+    // or another click of the left button leaves the size as it was. Does nothing unless floating.
+    void TrackSizing(int SizeHandle);
+    // Brings a floating frame into the work area of its monitor; with OnlyIfFullyOffscreen only
+    // when none of it is left there.
+    void MoveOnScreen(bool OnlyIfFullyOffscreen);
     // The close query, then hiding.
     void RequestClose();
 
@@ -143,6 +170,28 @@ public:
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
     TNotifyEvent OnClose;
     TNotifyEvent OnDockChanged;
+
+    // Floating: the window stands alone in a small frame of its own above its form, made the first
+    // time and kept while the window floats; not floating, it lies plainly on its form.
+    bool Floating() const;
+    void SetFloating(bool Value);
+    TTBFloatingWindowParent* FloatingWindowParent() const { return floatingParent; }
+    // Where the floating frame stands on the screen.
+    TPoint FloatPoint() const { return floatPoint; }
+    void SetFloatPoint(TPoint value);
+    // The form the window belongs to, floating or not; none when it stands on no form.
+    TForm* ToolWindowParentForm() const;
+    // The frame has a caption bar, with a close button in it, and borders that size it.
+    bool ShowCaption() const { return showCaption; }
+    void SetShowCaption(bool value);
+    bool CloseButton() const { return closeButton; }
+    void SetCloseButton(bool value);
+    bool Resizable() const { return resizable; }
+    void SetResizable(bool value);
+    // The frame's border on every side, wider when it sizes the window.
+    virtual TSize GetFloatingBorderSize() const;
+    // What the frame keeps around the window on each side: its border, and the caption on top.
+    TRect GetFloatingNCArea() const;
 
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
@@ -159,11 +208,23 @@ private:
     template <class T> void StoreAndRearrange(T& field, T value);
     // The frame changed (grip, close button, dock): the band and the dock's layout follow.
     void RecalcNCArea();
-    void ChangeDock(TTBDock* dock);
+    // The one place the window changes parent: to the dock, else to its floating frame or its form.
+    void ChangeDock(TTBDock* dock, bool floating);
+    // The window's form, or EInvalidOperation when it stands on none.
+    TForm& ValidToolWindowParentForm() const;
+    // The window's frame for floating above the form, made (or made again for another form) here.
+    TTBFloatingWindowParent& FloatingFrameFor(TForm& form);
     void DrawGrip(TCanvas& canvas, bool leftRight) const;
     void DrawCloseButton(TCanvas& canvas, bool leftRight) const;
     // The dock went away: nothing may point at it any more.
     void DockGone(const TTBDock* dock);
+    // A frame the window has left is freed.
+    void FreeLeftFloatingParent();
+    // A floating frame shows only while its form shows, not minimised, and (with HideWhenInactive)
+    // while the application is active.
+    bool ShouldBeShown() const;
+    void UpdateVisibility();
+    static void HookProc(THookProcCode Code, HWND Wnd, WPARAM WParam, LPARAM LParam);
 
     TTBDock* currentDock = nullptr;
     TTBDock* lastDock = nullptr;
@@ -187,6 +248,13 @@ private:
     // A press on the close button is followed until its release, which closes only over it.
     bool closeButtonTracking = false;
     bool closeButtonPressed = false;
+    TTBFloatingWindowParent* floatingParent = nullptr;
+    TPoint floatPoint;
+    bool showCaption = true;
+    bool closeButton = true;
+    bool resizable = true;
+    TTBDockMode dockMode = dmCanFloat;
+    bool hideWhenInactive = true;
 };
 
 // A dock site: an edge of a form holding dockable windows in rows. It wraps windows that do not

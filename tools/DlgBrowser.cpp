@@ -195,6 +195,7 @@ TFBrowser::TFBrowser(TComponent* AOwner)
     Ecouter->OnClick = [this](TObject* sender) { EcouterClick(sender); };
     JumpAfter->SetParent(Panel1);
     JumpAfter->SetBounds(100, 4, 170, 21);
+    JumpAfter->SetLineStyle(lsBump);
     for (const char* item : {"No jump", "Jump after 1 bar", "Jump after 2 bars", "Jump after 5 bars",
                              "Jump after 10 bars", "Jump after 25 bars", "Jump after the score"})
         JumpAfter->AddItem(item);

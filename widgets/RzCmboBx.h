@@ -1,36 +1,218 @@
 #pragma once
 
+// The kit's combo boxes: a base that chooses entries by typed text and by the wheel and may draw a
+// flat frame, a chooser of colours and a box drawn flat with a line under it.
+
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "widgets/RzCommon.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
-// A colour chooser without names: a row of swatches of the basic colours, the chosen one framed. A
-// colour given that is not among them takes the last swatch, so it is shown and kept as it is.
-class TRzColorComboBox : public TPaintBox
+// A drop-down list whose entries the user can choose by typing their beginning: the letters typed
+// within 1.5 s of each other make the text searched for. The wheel steps through the entries of
+// the closed box. With FrameVisible it draws the kit's frame instead of the desktop's edge.
+class TRzCustomComboBox : public TComboBox
 {
 public:
-    static constexpr int SwatchSize = 16;
-    static constexpr int SwatchCount = 17;
+    static constexpr int SearchTimeout = 1500;
 
-    explicit TRzColorComboBox(TComponent* AOwner);
+    explicit TRzCustomComboBox(TComponent* AOwner);
 
-    TColor SelectedColor() const { return swatches[selected]; }
-    void SetSelectedColor(TColor value);
+    bool BeepOnInvalidKey() const { return beepOnInvalidKey; }
+    void SetBeepOnInvalidKey(bool value) { beepOnInvalidKey = value; }
+    // The colour the frame and the line combo's edge are erased with.
+    TColor Color() const { return color; }
+    void SetColor(TColor value) { Change(color, value); }
+    bool FrameVisible() const { return frameVisible; }
+    virtual void SetFrameVisible(bool value) { Change(frameVisible, value); }
+    TFrameStyle FrameStyle() const { return frameStyle; }
+    void SetFrameStyle(TFrameStyle value) { Change(frameStyle, value); }
+    TColor FrameColor() const { return frameColor; }
+    void SetFrameColor(TColor value) { Change(frameColor, value); }
+    TSides FrameSides() const { return frameSides; }
+    void SetFrameSides(TSides value) { Change(frameSides, value); }
+    // The drop-down button is drawn flat while the box has neither the focus nor the mouse.
+    bool FlatButtons() const { return flatButtons; }
+    void SetFlatButtons(bool value) { Change(flatButtons, value); }
+
+    // The text typed so far.
+    const std::string& SearchText() const { return searchText; }
+    // Forgets the typed text when it runs out; tests tick it themselves.
+    TTimer& SearchTimer() { return searchTimer; }
+
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    bool CharTyped(char Key) override;
+    void KeyWentDown(WORD Key) override;
+    void FocusLost() override;
+    bool WheelTurned(bool Down) override;
+    void PaintOver(TCanvas& Canvas) override;
+    void DefaultHandler(TMessage& Message) override;
+
+    // A typed key that matches no entry.
+    virtual void RejectKey();
+    // Chooses the first entry that begins with text, whatever the case, and keeps text as the
+    // search text; rejects the key when none does.
+    virtual void SelectMatch(const std::string& text);
+    // The first entry beginning with text, whatever the case; -1 for none.
+    virtual int FindItemPrefix(const std::string& text) const;
+    // Chooses entry index as the user does: OnClick and OnChange follow.
+    void ChooseItem(int index);
+
+    template <class T> void Change(T& field, T value)
+    {
+        if (StoreChanged(field, value))
+            Invalidate();
+    }
 
 private:
-    void Paint();
-    void Choose(int x);
+    // The focus or the mouse came or went.
+    void UpdateFrameHot();
 
-    // The sixteen basic colours, then a place for any other colour.
-    std::array<TColor, SwatchCount> swatches;
-    int selected = 0;
+    bool beepOnInvalidKey = true;
+    TColor color = clWindow;
+    bool frameVisible = false;
+    TFrameStyle frameStyle = fsFlat;
+    TColor frameColor = clBtnShadow;
+    TSides frameSides = sdAllSides;
+    bool flatButtons = true;
+    bool mouseOver = false;
+    std::string searchText;
+    TTimer searchTimer{nullptr};
 };
 
-// A drop-down list of texts that cannot be edited, used through its items and ItemIndex.
-class TRzLineComboBox : public TComboBox
+class TRzColorComboBox;
+
+// The texts of a colour box's entries: the default and custom entries, the 16 basic colours and the
+// 25 system colours, each in the order of the entries. A text changed while it serves a box
+// changes that box's entry.
+class TRzColorNames
 {
 public:
-    explicit TRzLineComboBox(TComponent* AOwner) : TComboBox(AOwner) { SetStyle(csDropDownList); }
+    static constexpr int BasicCount = 16;
+    static constexpr int SystemCount = 25;
+
+    TRzColorNames();
+    TRzColorNames(const TRzColorNames& other) : TRzColorNames() { *this = other; }
+
+    const std::string& Default() const { return defaultName; }
+    void SetDefault(const std::string& value);
+    const std::string& Custom() const { return customName; }
+    void SetCustom(const std::string& value);
+    // Basic colour k: 0 Black, 1 Maroon, 2 Green, 3 Olive, 4 Navy, 5 Purple, 6 Teal, 7 Gray,
+    // 8 Silver, 9 Red, 10 Lime, 11 Yellow, 12 Blue, 13 Fuchsia, 14 Aqua, 15 White.
+    const std::string& Basic(int k) const { return basic.at(static_cast<size_t>(k)); }
+    void SetBasic(int k, const std::string& value);
+    // System colour k, the desktop's colour of index k.
+    const std::string& System(int k) const { return system.at(static_cast<size_t>(k)); }
+    void SetSystem(int k, const std::string& value);
+
+    // Copies the texts, not the box served.
+    TRzColorNames& operator=(const TRzColorNames& other);
+
+private:
+    friend class TRzColorComboBox;
+
+    void Rename(std::string& name, const std::string& value, int item);
+
+    TRzColorComboBox* combo = nullptr;
+    std::string defaultName;
+    std::string customName;
+    std::array<std::string, BasicCount> basic;
+    std::array<std::string, SystemCount> system;
+};
+
+// A drop-down list of colours, each entry a swatch and, with ShowColorNames, its name: a default
+// colour, the 16 basic colours, the 25 system colours and a custom colour that the colour chooser
+// sets when the user chooses its entry in the list.
+class TRzColorComboBox : public TRzCustomComboBox
+{
+public:
+    explicit TRzColorComboBox(TComponent* AOwner);
+
+    // DefaultColor while nothing is chosen.
+    TColor SelectedColor() const;
+    // Chooses the first entry of that colour; a colour without one becomes the custom colour and
+    // its entry is chosen, or nothing is chosen when there is no custom entry. OnChange follows.
+    void SetSelectedColor(TColor value);
+
+    TColor DefaultColor() const { return defaultColor; }
+    void SetDefaultColor(TColor value);
+    TColor CustomColor() const { return customColor; }
+    void SetCustomColor(TColor value);
+    bool ShowColorNames() const { return showColorNames; }
+    void SetShowColorNames(bool value) { Change(showColorNames, value); }
+    bool ShowDefaultColor() const { return showDefaultColor; }
+    void SetShowDefaultColor(bool value) { Rebuild(showDefaultColor, value); }
+    bool ShowSysColors() const { return showSysColors; }
+    void SetShowSysColors(bool value) { Rebuild(showSysColors, value); }
+    bool ShowCustomColor() const { return showCustomColor; }
+    void SetShowCustomColor(bool value) { Rebuild(showCustomColor, value); }
+
+    // The colour chooser's custom colours as "name=value" lines; each value is kept as six
+    // hexadecimal digits of a 24-bit colour.
+    const std::vector<std::string>& CustomColors() const { return customColors; }
+    void SetCustomColors(const std::vector<std::string>& value);
+
+    const TRzColorNames& ColorNames() const { return colorNames; }
+    TRzColorNames& ColorNames() { return colorNames; }
+    void SetColorNames(const TRzColorNames& value) { colorNames = value; }
+
+    // The colour of an entry.
+    TColor ItemColor(int index) const { return colors.at(static_cast<size_t>(index)); }
+
+protected:
+    void ListChosen() override;
+
+private:
+    friend class TRzColorNames;
+
+    template <class T> void Rebuild(T& field, T value)
+    {
+        if (StoreChanged(field, value))
+            RebuildItems();
+    }
+    // Fills the list from the flags, the names and the default and custom colours, keeping the
+    // chosen entry's place.
+    void RebuildItems();
+    // The entry of the first basic colour, of the first system colour.
+    int BasicBase() const { return showDefaultColor ? 1 : 0; }
+    int SystemBase() const { return BasicBase() + TRzColorNames::BasicCount; }
+    bool IsCustomItem(int index) const { return showCustomColor && index == ItemCount() - 1; }
+    void DrawColorItem(int index, TRect rect, TOwnerDrawState state);
+    void NormalizeCustomColors();
+
+    TColor defaultColor = clBlack;
+    TColor customColor = clBlack;
+    bool showColorNames = true;
+    bool showDefaultColor = true;
+    bool showSysColors = true;
+    bool showCustomColor = true;
+    std::vector<std::string> customColors;
+    TRzColorNames colorNames;
+    std::vector<TColor> colors;
+};
+
+// A drop-down list drawn flat on its parent's colour, with one of the line styles under it.
+class TRzLineComboBox : public TRzCustomComboBox
+{
+public:
+    explicit TRzLineComboBox(TComponent* AOwner);
+
+    TColor LineColor() const { return lineColor; }
+    void SetLineColor(TColor value) { Change(lineColor, value); }
+    TLineStyle LineStyle() const { return lineStyle; }
+    void SetLineStyle(TLineStyle value) { Change(lineStyle, value); }
+
+protected:
+    void PaintOver(TCanvas& Canvas) override;
+
+private:
+    TColor lineColor = clBlack;
+    TLineStyle lineStyle = lsFlat;
 };

@@ -1,6 +1,7 @@
 #include "widgets/RzCommon.h"
 
 #include "platform/vcl/DrawText.h"
+#include "platform/vcl/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -186,6 +187,79 @@ void PaintControlFrame(TCanvas& canvas, int width, int height, TFrameStyle style
         PaintTintedBorderSides(canvas, rect, controlColor, sides, style);
 }
 
+TRect ShrinkSides(TRect rect, TSides sides, int width)
+{
+    rect.Left += Has(sides, sdLeft) ? width : 0;
+    rect.Top += Has(sides, sdTop) ? width : 0;
+    rect.Right -= Has(sides, sdRight) ? width : 0;
+    rect.Bottom -= Has(sides, sdBottom) ? width : 0;
+    return rect;
+}
+
+TRect InsetRect(TRect rect, int by)
+{
+    return Rect(rect.Left + by, rect.Top + by, rect.Right - by, rect.Bottom - by);
+}
+
+void FillWith(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ColorToRGB(color));
+    canvas.FillRect(rect);
+}
+
+int TRzLayeredEdge::WidthOf(TFrameStyle style) const
+{
+    switch (style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+        return 1;
+    case fsStatus:
+    case fsPopup:
+        return BevelWidth;
+    case fsGroove:
+    case fsBump:
+    case fsLowered:
+    case fsButtonDown:
+    case fsRaised:
+    case fsButtonUp:
+        return 2;
+    }
+    return 0;
+}
+
+TRect TRzLayeredEdge::ShrinkByBorders(const TRect& rect) const
+{
+    TRect inside = ShrinkSides(rect, FrameSides, 1);
+    inside = ShrinkSides(inside, Sides, WidthOf(Outer));
+    return ShrinkSides(inside, Sides, WidthOf(Inner));
+}
+
+TRect TRzLayeredEdge::PaintLayer(TCanvas& canvas, const TRect& rect, TFrameStyle style) const
+{
+    switch (style) {
+    case fsFlat:
+        return PaintBevelRings(canvas, rect, Flat, Flat, Sides, 1);
+    case fsPopup:
+        return PaintBevelRings(canvas, rect, Highlight, Shadow, Sides, BevelWidth);
+    case fsStatus:
+        return PaintBevelRings(canvas, rect, Shadow, Highlight, Sides, BevelWidth);
+    default:
+        return PaintStyledBorderSides(canvas, rect, style, Sides);
+    }
+}
+
+TRect TRzLayeredEdge::Paint(TCanvas& canvas, const TRect& rect) const
+{
+    canvas.Pen().SetWidth(1);
+    TRect inside = PaintFrameSides(canvas, rect, clBlack, clBlack, FrameSides);
+    inside = PaintLayer(canvas, inside, Outer);
+    if (BandWidth > 0)
+        inside = PaintBevelRings(canvas, inside, BandColor, BandColor, Sides, BandWidth);
+    return PaintLayer(canvas, inside, Inner);
+}
+
 THsl SplitColorHsl(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
@@ -255,6 +329,29 @@ TColor MakeColorHsl(int H, int S, int L)
     for (int i = 0; i < 3; ++i)
         color |= RoundHalfEven(std::min(rgb[static_cast<size_t>(i)], 1.0) * 255) << (8 * i);
     return color;
+}
+
+int FrameStyleWidth(TFrameStyle style)
+{
+    switch (style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+    case fsStatus:
+    case fsPopup:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotifyEvent& enter,
+                         const TNotifyEvent& leave)
+{
+    if (message.Msg == CM_MOUSEENTER && enter)
+        enter(sender);
+    if (message.Msg == CM_MOUSELEAVE && leave)
+        leave(sender);
 }
 
 int TextLineHeight(const TFont& font)

@@ -30,6 +30,8 @@ enum TFrameStyle
     fsStatus,
     fsPopup
 };
+// The width in pixels of a border of this style.
+int FrameStyleWidth(TFrameStyle style);
 
 enum TSide
 {
@@ -103,6 +105,48 @@ TRect PaintTintedBorderSides(TCanvas& canvas, const TRect& rect, TColor base, TS
 void PaintControlFrame(TCanvas& canvas, int width, int height, TFrameStyle style, TColor controlColor,
                        TColor frameColor, TSides sides);
 
+// rect moved in by width on the chosen sides.
+TRect ShrinkSides(TRect rect, TSides sides, int width);
+TRect InsetRect(TRect rect, int by);
+void FillWith(TCanvas& canvas, const TRect& rect, TColor color);
+
+// The layered edge of the kit's panels and labels, from the outside in: a one-pixel black frame on
+// FrameSides, the outer border, a band of BandWidth rings in BandColor and the inner border, each
+// border and the band on Sides. fsFlat borders are drawn in Flat, fsStatus and fsPopup ones
+// BevelWidth rings wide in Highlight and Shadow, the others in system colours.
+struct TRzLayeredEdge
+{
+    TSides FrameSides = sdNoSides;
+    TFrameStyle Outer = fsNone;
+    TFrameStyle Inner = fsNone;
+    TSides Sides = sdAllSides;
+    int BandWidth = 0;
+    TColor BandColor = clBtnFace;
+    TColor Highlight = clBtnHighlight;
+    TColor Shadow = clBtnShadow;
+    TColor Flat = clBlack;
+    int BevelWidth = 1;
+
+    // The width a border of this style takes on a side.
+    int WidthOf(TFrameStyle style) const;
+    // What the frame and both borders leave inside rect; the band is not taken off.
+    TRect ShrinkByBorders(const TRect& rect) const;
+    // Paints the whole edge just inside rect and returns what it leaves.
+    TRect Paint(TCanvas& canvas, const TRect& rect) const;
+
+private:
+    TRect PaintLayer(TCanvas& canvas, const TRect& rect, TFrameStyle style) const;
+};
+
+// Stores value into field; true when that changed it, for a writer that then redraws.
+template <class T> bool StoreChanged(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // Hue, saturation and luminance, each 0..240.
 struct THsl
 {
@@ -113,6 +157,10 @@ struct THsl
 THsl SplitColorHsl(TColor color);
 // A plain colour; luminance may reach 255, which gives full intensity.
 TColor MakeColorHsl(int H, int S, int L);
+
+// Fires enter or leave for the toolkit's notice that the mouse entered or left sender.
+void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotifyEvent& enter,
+                         const TNotifyEvent& leave);
 
 // The height of a text line of font on the screen plus 2 pixels.
 int TextLineHeight(const TFont& font);
@@ -157,9 +205,21 @@ private:
     std::map<std::string, TRzPublishedProperty> properties;
 };
 
+// The frame settings that the frame controller and each framed control keep, at their defaults.
+struct TRzFrameSettings
+{
+    TColor frameColor = clBtnShadow;
+    bool frameFlat = false;
+    TFrameStyle frameFlatStyle = fsStatus;
+    TFrameStyle frameFocusStyle = fsLowered;
+    TSides frameSides = sdAllSides;
+    TFrameStyle frameStyle = fsFlat;
+    bool frameVisible = false;
+};
+
 // The frame settings of many framed controls set in one place: each change is pushed into every
 // linked control whose UseFrameController is True.
-class TRzFrameController : public TComponent
+class TRzFrameController : public TComponent, private TRzFrameSettings
 {
 public:
     // Which setting a push writes; fcsEverything writes them all.
@@ -222,13 +282,6 @@ private:
     TColor color = clWindow;
     bool parentColor = false;
     bool flatButtons = true;
-    TColor frameColor = clBtnShadow;
-    bool frameFlat = false;
-    TFrameStyle frameFlatStyle = fsStatus;
-    TFrameStyle frameFocusStyle = fsLowered;
-    TSides frameSides = sdAllSides;
-    TFrameStyle frameStyle = fsFlat;
-    bool frameVisible = false;
     // Not owning; absent while nothing is linked.
     std::unique_ptr<std::vector<TComponent*>> links;
 };

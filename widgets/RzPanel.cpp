@@ -6,32 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-TRect Inset(TRect rect, int by)
-{
-    return Rect(rect.Left + by, rect.Top + by, rect.Right - by, rect.Bottom - by);
-}
-
-// Moves the chosen sides of rect in by width.
-TRect ShrinkSides(TRect rect, TSides sides, int width)
-{
-    rect.Left += (sides & SideBit(sdLeft)) ? width : 0;
-    rect.Top += (sides & SideBit(sdTop)) ? width : 0;
-    rect.Right -= (sides & SideBit(sdRight)) ? width : 0;
-    rect.Bottom -= (sides & SideBit(sdBottom)) ? width : 0;
-    return rect;
-}
-
-void FillWith(TCanvas& canvas, const TRect& rect, TColor color)
-{
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(color));
-    canvas.FillRect(rect);
-}
-
-} // namespace
-
 TRzCustomPanel::TRzCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 185, 41);
@@ -46,63 +20,41 @@ void TRzCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+TRzLayeredEdge TRzCustomPanel::Edge() const
+{
+    TRzLayeredEdge edge;
+    edge.FrameSides = frameSides;
+    edge.Outer = borderOuter;
+    edge.Inner = borderInner;
+    edge.Sides = borderSides;
+    edge.BandWidth = borderWidth;
+    edge.BandColor = borderColor;
+    edge.Highlight = borderHighlight;
+    edge.Shadow = borderShadow;
+    edge.Flat = flatColor;
+    edge.BevelWidth = bevelWidth;
+    return edge;
+}
+
 int TRzCustomPanel::BorderWidthOf(TFrameStyle style) const
 {
-    switch (style) {
-    case fsNone:
-        return 0;
-    case fsFlat:
-        return 1;
-    case fsStatus:
-    case fsPopup:
-        return bevelWidth;
-    case fsGroove:
-    case fsBump:
-    case fsLowered:
-    case fsButtonDown:
-    case fsRaised:
-    case fsButtonUp:
-        return 2;
-    }
-    return 0;
+    return Edge().WidthOf(style);
 }
 
 TRect TRzCustomPanel::ShrinkByBorders(const TRect& rect) const
 {
-    TRect inside = ShrinkSides(rect, frameSides, 1);
-    inside = ShrinkSides(inside, borderSides, BorderWidthOf(borderOuter));
-    return ShrinkSides(inside, borderSides, BorderWidthOf(borderInner));
+    return Edge().ShrinkByBorders(rect);
 }
 
 void TRzCustomPanel::AlignControls()
 {
-    AlignControlsWithin(ShrinkByBorders(Inset(ClientRect(), borderWidth)));
-}
-
-TRect TRzCustomPanel::PaintBorderLayer(TRect rect, TFrameStyle style)
-{
-    TCanvas& canvas = Canvas();
-    switch (style) {
-    case fsFlat:
-        return PaintBevelRings(canvas, rect, flatColor, flatColor, borderSides, 1);
-    case fsPopup:
-        return PaintBevelRings(canvas, rect, borderHighlight, borderShadow, borderSides, bevelWidth);
-    case fsStatus:
-        return PaintBevelRings(canvas, rect, borderShadow, borderHighlight, borderSides, bevelWidth);
-    default:
-        return PaintStyledBorderSides(canvas, rect, style, borderSides);
-    }
+    AlignControlsWithin(ShrinkByBorders(InsetRect(ChildAreaRect(), borderWidth)));
 }
 
 void TRzCustomPanel::Paint()
 {
     TCanvas& canvas = Canvas();
-    canvas.Pen().SetWidth(1);
-    TRect rect = PaintFrameSides(canvas, Rect(0, 0, Width(), Height()), clBlack, clBlack, frameSides);
-    rect = PaintBorderLayer(rect, borderOuter);
-    if (borderWidth > 0)
-        rect = PaintBevelRings(canvas, rect, borderColor, borderColor, borderSides, borderWidth);
-    rect = PaintBorderLayer(rect, borderInner);
+    const TRect rect = Edge().Paint(canvas, PaintRect());
     FillWith(canvas, rect, color);
     canvas.Brush().SetStyle(bsClear);
     DrawPanelCaption(rect);
@@ -146,19 +98,12 @@ void TRzCustomPanel::DrawPanelCaption(TRect rect)
 void TRzCustomPanel::DefaultHandler(TMessage& Message)
 {
     TCustomControl::DefaultHandler(Message);
+    FireMouseEnterLeave(Message, this, OnMouseEnter, OnMouseLeave);
     switch (Message.Msg) {
     case CM_ENABLEDCHANGED:
         Invalidate();
         for (int i = 0; i < ControlCount(); ++i)
             Controls(i)->SetEnabled(Enabled());
-        break;
-    case CM_MOUSEENTER:
-        if (OnMouseEnter)
-            OnMouseEnter(this);
-        break;
-    case CM_MOUSELEAVE:
-        if (OnMouseLeave)
-            OnMouseLeave(this);
         break;
     default:
         break;
@@ -319,15 +264,20 @@ void TRzStatusBar::PaintSizeGrip()
     }
 }
 
-void TRzStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+bool TRzStatusBar::PressGrip(TMouseButton Button, int X)
 {
     // A maximized form has no grip to show: the press is an ordinary one there.
-    if (Button == mbLeft && GripActive() && InSizeGrip(X)) {
-        ReleaseCapture();
-        GetParentForm(this)->Perform(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
-        return;
-    }
-    TRzCustomPanel::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !GripActive() || !InSizeGrip(X))
+        return false;
+    ReleaseCapture();
+    GetParentForm(this)->Perform(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
+    return true;
+}
+
+void TRzStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!PressGrip(Button, X))
+        TRzCustomPanel::MouseDown(Button, Shift, X, Y);
 }
 
 void TRzStatusBar::MouseMove(TShiftState Shift, int X, int Y)

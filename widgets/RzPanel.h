@@ -63,27 +63,30 @@ protected:
     void AlignControls() override;
     void DefaultHandler(TMessage& Message) override;
     virtual void DrawPanelCaption(TRect rect);
+    // Where the borders are drawn: the whole panel, unless it keeps a part for itself.
+    virtual TRect PaintRect() const { return Rect(0, 0, Width(), Height()); }
+    // What the borders and the band leave of it is the children's.
+    virtual TRect ChildAreaRect() const { return ClientRect(); }
     // The width a border of this style takes on a side.
     int BorderWidthOf(TFrameStyle style) const;
 
-private:
+    // Stores a changed value and repaints; ChangeLayout lays the children out again too.
     template <class T> void Change(T& field, T value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Invalidate();
+        if (StoreChanged(field, value))
+            Invalidate();
     }
     template <class T> void ChangeLayout(T& field, T value)
     {
-        if (field == value)
+        if (!StoreChanged(field, value))
             return;
-        field = value;
         AlignControls();
         Invalidate();
     }
-    TRect PaintBorderLayer(TRect rect, TFrameStyle style);
 
+    TRzLayeredEdge Edge() const;
+
+private:
     TColor color = clBtnFace;
     TAlignment alignment = taCenter;
     TAlignmentVertical alignmentVertical = avCenter;
@@ -141,6 +144,9 @@ public:
     // right corner while it is not maximized.
     static constexpr int GripWidth = 13;
     bool InSizeGrip(int x) const;
+    // A left press at X (bar coordinates) in a grip that shows starts sizing the form; true then.
+    // The panes over the grip pass their presses there.
+    bool PressGrip(TMouseButton Button, int X);
 
 protected:
     void Paint() override;

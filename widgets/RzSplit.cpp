@@ -1,136 +1,435 @@
 #include "widgets/RzSplit.h"
 
-#include <algorithm>
-#include <limits>
+#include "platform/vcl/Messages.h"
 
-TRzSizePanel::TRzSizePanel(TComponent* AOwner) : TPanel(AOwner), bar(new TPaintBox(this))
-{
-    bar->SetParent(this);
-    bar->OnPaint = [this](TObject*) { PaintBar(); };
-    bar->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-        StartDrag(button, x, y);
-    };
-    bar->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { Drag(x, y); };
-    bar->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int, int) {
-        if (button == mbLeft)
-            dragging = false;
-    };
-    bar->OnDblClick = [this](TObject*) { DblClick(); };
-    AlignControls();
-}
+#include <cmath>
+#include <stdexcept>
 
-void TRzSizePanel::SetSizeBarWidth(int value)
+// Where a dragged bar would go. The desktop has no drawing on the screen itself, so the ghost is a
+// window of its own above every other, in the grey of the 8 x 8 pattern it stands for (white, black
+// where x + y is odd), half see-through: nothing below it is laid out again before the release.
+class TGhostBar : public TCustomControl
 {
-    sizeBarWidth = std::max(value, 0);
-    AlignControls();
-}
-
-void TRzSizePanel::CloseHotSpot()
-{
-    if (hotSpotClosed)
-        return;
-    restoreExtent = Extent();
-    hotSpotClosed = true;
-    SetExtent(sizeBarWidth);
-}
-
-void TRzSizePanel::RestoreHotSpot()
-{
-    if (!hotSpotClosed)
-        return;
-    hotSpotClosed = false;
-    SetExtent(restoreExtent);
-}
-
-void TRzSizePanel::AlignControls()
-{
-    // The bar takes the inner edge; what is left is the children's.
-    TRect content = ClientRect();
-    TRect strip = content;
-    const int width = sizeBarWidth;
-    switch (Align()) {
-    case alTop:
-        content.Bottom = strip.Top = std::max(content.Top, content.Bottom - width);
-        break;
-    case alBottom:
-        content.Top = strip.Bottom = std::min(content.Bottom, content.Top + width);
-        break;
-    case alLeft:
-        content.Right = strip.Left = std::max(content.Left, content.Right - width);
-        break;
-    case alRight:
-        content.Left = strip.Right = std::min(content.Right, content.Left + width);
-        break;
-    default:
-        strip = TRect{};
-        break;
+public:
+    TGhostBar() : TCustomControl(nullptr)
+    {
+        MakePopup();
+        SetPopupOpacity(128);
     }
-    bar->SetBounds(strip.Left, strip.Top, strip.Width(), strip.Height());
-    bar->SetVisible(strip.Width() > 0 && strip.Height() > 0);
-    bar->SetCursor(ResizesHeight() ? crSizeNS : crSizeWE);
-    AlignControlsWithin(content);
+
+protected:
+    void Paint() override
+    {
+        TCanvas& canvas = Canvas();
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(clWhite);
+        canvas.FillRect(Rect(0, 0, Width(), Height()));
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 1 - y % 2; x < Width(); x += 2)
+                canvas.SetPixels(x, y, clBlack);
+    }
+};
+
+TRzCustomSizePanel::TRzCustomSizePanel(TComponent* AOwner) : TRzCustomPanel(AOwner)
+{
+    SetBorderOuter(fsNone);
+    SetAlign(alLeft);
 }
 
-bool TRzSizePanel::ResizesHeight() const
+TRzCustomSizePanel::~TRzCustomSizePanel() = default;
+
+void TRzCustomSizePanel::SetAlign(TAlign value)
+{
+    TControl::SetAlign(value);
+    AlignControls();
+    Invalidate();
+}
+
+void TRzCustomSizePanel::SetMargin(int& margin, int value, int other)
+{
+    // The two margins together never ask for more than the parent has room for.
+    margin = std::min(std::max(value, 0), GetAvailableExtent() - other);
+}
+
+void TRzCustomSizePanel::SetHotSpotVisible(bool value)
+{
+    if (hotSpotVisible == value)
+        return;
+    hotSpotVisible = value;
+    if (!hotSpotVisible)
+        ClearHotSpotClosed();
+    else if (sizeBarWidth < 7)
+        SetSizeBarWidth(7);
+    Invalidate();
+}
+
+bool TRzCustomSizePanel::HorizontalBar() const
 {
     return Align() == alTop || Align() == alBottom;
 }
 
-int TRzSizePanel::Extent() const
+int TRzCustomSizePanel::Extent() const
 {
-    return ResizesHeight() ? Height() : Width();
+    return HorizontalBar() ? Height() : Width();
 }
 
-void TRzSizePanel::SetExtent(int value)
+void TRzCustomSizePanel::SetExtent(int value)
 {
-    if (ResizesHeight())
+    if (HorizontalBar())
         SetHeight(value);
     else
         SetWidth(value);
 }
 
-void TRzSizePanel::StartDrag(TMouseButton button, int x, int y)
+int TRzCustomSizePanel::ClosedExtent(bool ignoreMargins) const
 {
-    if (button != mbLeft)
+    return (ignoreMargins ? 0 : marginMin) + sizeBarWidth + 1;
+}
+
+void TRzCustomSizePanel::CloseHotSpot()
+{
+    if (hotSpotClosed)
+        return;
+    hotSpotClosed = true;
+    restoreExtent = Extent();
+    SetExtent(ClosedExtent(false));
+}
+
+void TRzCustomSizePanel::RestoreHotSpot()
+{
+    if (!hotSpotClosed)
+        return;
+    hotSpotClosed = false;
+    if (Align() == alTop || Align() == alLeft)
+        ClampBarPosition(restoreExtent);
+    SetExtent(restoreExtent);
+}
+
+void TRzCustomSizePanel::ToggleHotSpot()
+{
+    if (hotSpotClosed) {
+        RestoreHotSpot();
+    } else {
+        hotSpotClosed = true;
+        restoreExtent = Extent();
+        SetExtent(ClosedExtent(hotSpotIgnoreMargins));
+    }
+    if (OnHotSpotClick)
+        OnHotSpotClick(this);
+}
+
+TRect TRzCustomSizePanel::GetSizeBarRect() const
+{
+    switch (Align()) {
+    case alTop:
+        return Rect(0, Height() - sizeBarWidth, Width(), Height());
+    case alBottom:
+        return Rect(0, 0, Width(), sizeBarWidth);
+    case alLeft:
+        return Rect(Width() - sizeBarWidth, 0, Width(), Height());
+    case alRight:
+        return Rect(0, 0, sizeBarWidth, Height());
+    default:
+        return TRect{};
+    }
+}
+
+TRect TRzCustomSizePanel::HotSpotRect() const
+{
+    const TRect bar = GetSizeBarRect();
+    const auto half = [this](int length) {
+        return static_cast<int>(std::lround(hotSpotSizePercent / 100.0 * length)) / 2;
+    };
+    if (HorizontalBar()) {
+        const int h = half(bar.Width());
+        const int cx = bar.Left + bar.Width() / 2;
+        return Rect(cx - h, bar.Top, cx + h, bar.Bottom);
+    }
+    const int h = half(bar.Height());
+    const int cy = bar.Top + bar.Height() / 2;
+    return Rect(bar.Left, cy - h, bar.Right, cy + h);
+}
+
+namespace {
+// rect less by pixels on the side the bar of a panel aligned so takes.
+TRect WithoutBarSide(TRect rect, TAlign align, int by)
+{
+    switch (align) {
+    case alTop:
+        rect.Bottom -= by;
+        break;
+    case alBottom:
+        rect.Top += by;
+        break;
+    case alLeft:
+        rect.Right -= by;
+        break;
+    case alRight:
+        rect.Left += by;
+        break;
+    default:
+        break;
+    }
+    return rect;
+}
+} // namespace
+
+TRect TRzCustomSizePanel::ChildAreaRect() const
+{
+    return WithoutBarSide(ClientRect(), Align(), sizeBarWidth + 1);
+}
+
+TRect TRzCustomSizePanel::PaintRect() const
+{
+    return WithoutBarSide(Rect(0, 0, Width(), Height()), Align(), sizeBarWidth);
+}
+
+TRect TRzCustomSizePanel::GetParentFreeRect() const
+{
+    const TWinControl* parent = Parent();
+    if (!parent)
+        throw std::runtime_error("No parent specified");
+    TRect free = parent->ClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* child = parent->Controls(i);
+        switch (child->Align()) {
+        case alTop:
+            free.Top += child->Height();
+            break;
+        case alBottom:
+            free.Bottom -= child->Height();
+            break;
+        case alLeft:
+            free.Left += child->Width();
+            break;
+        case alRight:
+            free.Right -= child->Width();
+            break;
+        default:
+            break;
+        }
+    }
+    return free;
+}
+
+int TRzCustomSizePanel::GetAvailableExtent() const
+{
+    const TRect free = GetParentFreeRect();
+    switch (Align()) {
+    case alTop:
+        return free.Bottom - Top();
+    case alBottom:
+        return free.Bottom + Height() - free.Top;
+    case alLeft:
+        return free.Right - Left();
+    case alRight:
+        return free.Right + Width() - free.Left;
+    default:
+        return 0;
+    }
+}
+
+void TRzCustomSizePanel::ClampBarPosition(int& position) const
+{
+    const TRect free = GetParentFreeRect();
+    int lower = 0;
+    int upper = 0;
+    switch (Align()) {
+    case alTop:
+        lower = marginMin + sizeBarWidth + 1;
+        upper = free.Bottom - marginMax - Top();
+        break;
+    case alBottom:
+        lower = free.Top + marginMax - Top();
+        upper = Height() - marginMin - sizeBarWidth - 1;
+        break;
+    case alLeft:
+        lower = marginMin + sizeBarWidth + 1;
+        upper = free.Right - marginMax - Left();
+        break;
+    case alRight:
+        lower = free.Left + marginMax - Left();
+        upper = Width() - marginMin - sizeBarWidth - 1;
+        break;
+    default:
+        return;
+    }
+    // The upper limit wins when the two cross.
+    position = std::min(std::max(position, lower), upper);
+}
+
+bool TRzCustomSizePanel::InHotSpot(int x, int y) const
+{
+    const TRect spot = HotSpotRect();
+    return x >= spot.Left && x < spot.Right && y >= spot.Top && y < spot.Bottom;
+}
+
+void TRzCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TRzCustomPanel::MouseDown(Button, Shift, X, Y);
+    const TRect bar = GetSizeBarRect();
+    if (Button != mbLeft || lockBar || X < bar.Left || X >= bar.Right || Y < bar.Top || Y >= bar.Bottom)
         return;
     dragging = true;
-    // In screen coordinates: the bar moves under the pointer as the panel grows.
-    dragStart = bar->ClientToScreen(Point(x, y));
-    dragStartExtent = Extent();
+    hotSpotPressed = hotSpotVisible && InHotSpot(X, Y);
+    startPosition = Align() == alLeft ? Width() : Align() == alTop ? Height() : 0;
+    startWidth = Width();
+    startHeight = Height();
+    pressCoordinate = HorizontalBar() ? Y : X;
+    lastPosition = startPosition;
+    DrawGhostBar(startPosition);
 }
 
-void TRzSizePanel::Drag(int x, int y)
+void TRzCustomSizePanel::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (!dragging)
+    TRzCustomPanel::MouseMove(Shift, X, Y);
+    if (!dragging) {
+        TrackHotSpot(X, Y);
         return;
-    const TPoint at = bar->ClientToScreen(Point(x, y));
-    const int moved = ResizesHeight() ? at.Y - dragStart.Y : at.X - dragStart.X;
-    // The bar of a panel at the top or left is its far edge, which grows away from the parent's
-    // edge; at the bottom or right the panel grows towards the parent's origin.
-    const int grown = Align() == alTop || Align() == alLeft ? moved : -moved;
-    int most = std::numeric_limits<int>::max();
-    if (Parent())
-        most = (ResizesHeight() ? Parent()->ClientHeight() : Parent()->ClientWidth()) - ParentRoom;
-    hotSpotClosed = false;
-    SetExtent(std::max({sizeBarWidth, marginMin, std::min(dragStartExtent + grown, most)}));
+    }
+    int position = startPosition + (HorizontalBar() ? Y : X) - pressCoordinate;
+    ClampBarPosition(position);
+    if (position == lastPosition)
+        return;
+    const bool growsForward = Align() == alTop || Align() == alLeft;
+    if (growsForward ? position > lastPosition : position < lastPosition)
+        hotSpotClosed = false;
+    hotSpotPressed = false;
+    DrawGhostBar(position);
+    lastPosition = position;
 }
 
-void TRzSizePanel::PaintBar()
+void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    // A raised strip: light on the top and left, shadow on the bottom and right.
-    TCanvas& canvas = bar->Canvas();
-    const int width = bar->Width();
-    const int height = bar->Height();
+    TRzCustomPanel::MouseUp(Button, Shift, X, Y);
+    if (!(dragging && Button == mbLeft) && !hotSpotPressed)
+        return;
+    dragging = false;
+    ghost.reset();
+    // The one change of layout of the whole drag.
+    switch (Align()) {
+    case alTop:
+        SetHeight(lastPosition);
+        break;
+    case alBottom:
+        SetHeight(startPosition + startHeight - lastPosition);
+        break;
+    case alLeft:
+        SetWidth(lastPosition);
+        break;
+    case alRight:
+        SetWidth(startPosition + startWidth - lastPosition);
+        break;
+    default:
+        break;
+    }
+    if (!hotSpotPressed)
+        return;
+    hotSpotPressed = false;
+    if (InHotSpot(X, Y))
+        ToggleHotSpot();
+}
+
+void TRzCustomSizePanel::DrawGhostBar(int position)
+{
+    if (!ghost)
+        ghost = std::make_unique<TGhostBar>();
+    TPoint corner;
+    switch (Align()) {
+    case alTop:
+        corner = Point(0, position - sizeBarWidth);
+        break;
+    case alBottom:
+        corner = Point(0, position + 1);
+        break;
+    case alLeft:
+        corner = Point(position - sizeBarWidth, 0);
+        break;
+    default:
+        corner = Point(position + 1, 0);
+        break;
+    }
+    const TPoint at = ClientToScreen(corner);
+    const TRect bar = GetSizeBarRect();
+    ghost->SetBounds(at.X, at.Y, bar.Width(), bar.Height());
+    ghost->Show();
+}
+
+void TRzCustomSizePanel::TrackHotSpot(int x, int y)
+{
+    const TRect bar = GetSizeBarRect();
+    const bool onBar = x >= bar.Left && x < bar.Right && y >= bar.Top && y < bar.Bottom;
+    const bool inSpot = hotSpotVisible && InHotSpot(x, y);
+    TCursor wanted = crDefault;
+    if (onBar && !lockBar)
+        wanted = HorizontalBar() ? crVSplit : crHSplit;
+    if (Cursor() != wanted)
+        SetCursor(wanted);
+    if (inSpot != overHotSpot) {
+        overHotSpot = inSpot;
+        DrawHotSpot(inSpot);
+    }
+}
+
+void TRzCustomSizePanel::DefaultHandler(TMessage& Message)
+{
+    TRzCustomPanel::DefaultHandler(Message);
+    if (Message.Msg == CM_MOUSELEAVE && overHotSpot) {
+        overHotSpot = false;
+        DrawHotSpot(false);
+    }
+}
+
+void TRzCustomSizePanel::Paint()
+{
+    TRzCustomPanel::Paint();
+    DrawSizeBar();
+}
+
+void TRzCustomSizePanel::DrawSizeBar()
+{
+    TCanvas& canvas = Canvas();
+    TRect bar = GetSizeBarRect();
+    bar.Right += 1;
+    bar.Bottom += 1;
     canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(clSilver);
-    canvas.FillRect(Rect(0, 0, width, height));
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetColor(clWhite);
-    canvas.MoveTo(0, height - 1);
-    canvas.LineTo(0, 0);
-    canvas.LineTo(width, 0);
-    canvas.Pen().SetColor(clGray);
-    canvas.MoveTo(width - 1, 0);
-    canvas.LineTo(width - 1, height - 1);
-    canvas.LineTo(-1, height - 1);
+    canvas.Brush().SetColor(ColorToRGB(Color()));
+    canvas.FillRect(bar);
+    if (hotSpotVisible)
+        DrawHotSpot(false);
+}
+
+void TRzCustomSizePanel::DrawHotSpot(bool highlighted)
+{
+    TCanvas& canvas = Canvas();
+    const TRect spot = HotSpotRect();
+    canvas.Pen().SetWidth(1);
+    const TRect inside = PaintFrameSides(canvas, spot, clBtnShadow, clBtnShadow, sdAllSides);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ColorToRGB(highlighted ? hotSpotHighlight : clBtnFace));
+    canvas.FillRect(inside);
+    PaintFrameSides(canvas, inside, clBtnHighlight, clBtnHighlight, SideBit(sdLeft) | SideBit(sdTop));
+
+    const TColor arrow = ColorToRGB(clHighlight);
+    canvas.Pen().SetColor(arrow);
+    canvas.Brush().SetColor(arrow);
+    // The arrows point the way a click moves the bar.
+    const bool vertical = !HorizontalBar();
+    const bool towardsOrigin =
+        vertical ? (Align() == alLeft) != hotSpotClosed : (Align() == alTop) != hotSpotClosed;
+    const int c = vertical ? spot.Left + spot.Width() / 2 : spot.Top + spot.Height() / 2;
+    const int apex = towardsOrigin ? c - 1 : c + 1;
+    const int base = towardsOrigin ? c + 1 : c - 1;
+    const int start = vertical ? spot.Top : spot.Left;
+    const int end = vertical ? spot.Bottom : spot.Right;
+    // Along the bar a, across it b.
+    const auto at = [vertical](int a, int b) { return vertical ? Point(b, a) : Point(a, b); };
+    canvas.Polygon({at(start + 6, base), at(start + 8, apex), at(start + 10, base)});
+    canvas.Polygon({at(end - 6, base), at(end - 8, apex), at(end - 10, base)});
+    for (int e = 0; e <= (end - start - 32) / 3 && end - start >= 32; ++e) {
+        const TPoint light = at(start + 3 * e + 15, c);
+        const TPoint dark = at(start + 3 * e + 16, c + 1);
+        canvas.SetPixels(light.X, light.Y, ColorToRGB(clHighlightText));
+        canvas.SetPixels(dark.X, dark.Y, arrow);
+    }
 }

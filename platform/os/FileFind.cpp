@@ -29,19 +29,6 @@ bool HasExtension(std::string_view name, std::string_view ext)
            EqualIgnoringCase(name.substr(name.size() - ext.size()), ext);
 }
 
-// Calls visit(name) for each entry of folder but "." and "..".
-template <class Visit> void ForEachEntry(std::string_view folder, Visit visit)
-{
-    const std::unique_ptr<DIR, DirCloser> dir(opendir(std::string(folder).c_str()));
-    if (!dir)
-        return;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            visit(std::string(name));
-    }
-}
-
 std::string Child(std::string_view folder, const std::string& name)
 {
     std::string path(folder);
@@ -50,18 +37,44 @@ std::string Child(std::string_view folder, const std::string& name)
     return path + name;
 }
 
+// Calls visit(name, entry) for each entry of folder but "." and "..", until visit answers false.
+template <class Visit> void ForEachEntry(std::string_view folder, Visit visit)
+{
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(std::string(folder).c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && !visit(std::string(name), *entry))
+            return;
+    }
+}
+
+// A folder itself, not a link to one. Most file systems tell the kind in the listing, which
+// spares a lookup of each entry in a folder of thousands.
+bool IsSubfolder(std::string_view folder, const std::string& name, const dirent& entry, bool withHidden)
+{
+    if (!withHidden && name.front() == '.')
+        return false;
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat info;
+    return lstat(Child(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
 {
     std::vector<TFoundFile> found;
-    ForEachEntry(folder, [&](const std::string& name) {
+    ForEachEntry(folder, [&](const std::string& name, const dirent&) {
         struct stat info;
         // A link to a file is that file, as the user sees it; stat follows it.
         if (!HasExtension(name, ext) || stat(Child(folder, name).c_str(), &info) != 0 ||
             !S_ISREG(info.st_mode))
-            return;
+            return true;
         found.push_back({name, std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec)});
+        return true;
     });
     return found;
 }
@@ -69,11 +82,20 @@ std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
 std::vector<std::string> FindSubfolders(std::string_view folder, bool withHidden)
 {
     std::vector<std::string> found;
-    ForEachEntry(folder, [&](const std::string& name) {
-        struct stat info;
-        if ((withHidden || name.front() != '.') && lstat(Child(folder, name).c_str(), &info) == 0 &&
-            S_ISDIR(info.st_mode))
+    ForEachEntry(folder, [&](const std::string& name, const dirent& entry) {
+        if (IsSubfolder(folder, name, entry, withHidden))
             found.push_back(name);
+        return true;
+    });
+    return found;
+}
+
+bool HasSubfolder(std::string_view folder, bool withHidden)
+{
+    bool found = false;
+    ForEachEntry(folder, [&](const std::string& name, const dirent& entry) {
+        found = IsSubfolder(folder, name, entry, withHidden);
+        return !found;
     });
     return found;
 }

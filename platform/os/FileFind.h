@@ -23,3 +23,5 @@ std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
 // dot) only when asked for. A symbolic link is never taken for a subfolder, so that a walk down
 // the subfolders ends even where a link points back up.
 std::vector<std::string> FindSubfolders(std::string_view folder, bool withHidden);
+// Whether folder has a subfolder as FindSubfolders finds them; it stops at the first.
+bool HasSubfolder(std::string_view folder, bool withHidden);

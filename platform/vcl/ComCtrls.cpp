@@ -723,19 +723,40 @@ TTreeView::TTreeView(TComponent* AOwner)
     delete before;
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, &tree,
                      [this] { SelectionChanged(); });
-    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [this](QTreeWidgetItem* item) {
-        if (!CanExpand(NodeOf(item)))
-            item->setExpanded(false);
+    // The view shows its new current node only after the selection told of it, opening the
+    // branch it is in; the branch left can close only after that.
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, &tree,
+                     [this, &tree](const QModelIndex& now, const QModelIndex& before) {
+                         if (autoExpand && now.isValid())
+                             ExpandAlone(tree.itemFromIndex(now), tree.itemFromIndex(before));
+                     });
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [this, &tree](QTreeWidgetItem* item) {
+        if (CanExpand(NodeOf(item))) {
+            Expanded(NodeOf(item));
+            return;
+        }
+        // A refused node was never open, so its closing again is no collapse.
+        const QSignalBlocker quiet(tree);
+        item->setExpanded(false);
     });
+    QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree,
+                     [this](QTreeWidgetItem* item) { Collapsed(NodeOf(item)); });
     QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
     SetBounds(0, 0, 121, 97);
 }
 
-TTreeNode* TTreeView::AddChild(TTreeNode* Parent, const std::string& Text)
+std::unique_ptr<TTreeNode> TTreeView::MakeNode(TTreeNode* Parent, const std::string& Text)
 {
     auto* item = new QTreeWidgetItem(QStringList(ToQString(Text)));
     std::unique_ptr<TTreeNode> node(new TTreeNode(Parent, Text, item));
     item->setData(0, NodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
+    return node;
+}
+
+TTreeNode* TTreeView::AddChild(TTreeNode* Parent, const std::string& Text)
+{
+    std::unique_ptr<TTreeNode> node = MakeNode(Parent, Text);
+    QTreeWidgetItem* item = node->item;
     const QSignalBlocker quiet(Native<QTreeWidget>(*this));
     if (Parent) {
         Parent->item->addChild(item);
@@ -752,6 +773,17 @@ TTreeNode* TTreeView::Item(int index) const
     return NodeAt(nodes, index);
 }
 
+TTreeNode* TTreeView::InsertBefore(TTreeNode* Sibling, const std::string& Text)
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    const auto at =
+        std::find_if(nodes.begin(), nodes.end(), [&](const auto& node) { return node.get() == Sibling; });
+    std::unique_ptr<TTreeNode> node = MakeNode(nullptr, Text);
+    const QSignalBlocker quiet(tree);
+    tree.insertTopLevelItem(tree.indexOfTopLevelItem(Sibling->item), node->item);
+    return nodes.insert(at, std::move(node))->get();
+}
+
 void TTreeView::ClearNodes()
 {
     const QSignalBlocker quiet(Native<QTreeWidget>(*this));
@@ -765,6 +797,15 @@ void TTreeView::DeleteChildren(TTreeNode* Node)
     const QSignalBlocker quiet(Native<QTreeWidget>(*this).selectionModel());
     qDeleteAll(Node->item->takeChildren());
     Node->children.clear();
+}
+
+void TTreeView::Delete(TTreeNode* Node)
+{
+    QTreeWidget& tree = Native<QTreeWidget>(*this);
+    const QSignalBlocker quiet(tree);
+    const QSignalBlocker quietSelection(tree.selectionModel());
+    delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(Node->item));
+    std::erase_if(nodes, [&](const auto& node) { return node.get() == Node; });
 }
 
 TTreeNode* TTreeView::Selected() const
@@ -799,6 +840,39 @@ bool TTreeView::CanChange(TTreeNode* Node)
     if (OnChanging)
         OnChanging(this, Node, allow);
     return allow;
+}
+
+void TTreeView::SetAutoExpand(bool value)
+{
+    autoExpand = value;
+}
+
+void TTreeView::Expanded(TTreeNode* Node)
+{
+    if (OnExpanded)
+        OnExpanded(this, Node);
+}
+
+void TTreeView::Collapsed(TTreeNode* Node)
+{
+    if (OnCollapsed)
+        OnCollapsed(this, Node);
+}
+
+void TTreeView::ExpandAlone(QTreeWidgetItem* now, QTreeWidgetItem* before)
+{
+    // One branch open at a time: the nodes on the way to the one left close, but for those on
+    // the way to the new one.
+    const auto onTheWay = [&](const QTreeWidgetItem* item) {
+        for (const QTreeWidgetItem* up = now; up; up = up->parent()) {
+            if (up == item)
+                return true;
+        }
+        return false;
+    };
+    for (QTreeWidgetItem* item = before; item && !onTheWay(item); item = item->parent())
+        item->setExpanded(false);
+    now->setExpanded(true);
 }
 
 void TTreeView::SelectionChanged()

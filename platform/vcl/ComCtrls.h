@@ -341,29 +341,48 @@ public:
     int Count() const { return static_cast<int>(nodes.size()); }
     // The top-level node at that index, none outside them.
     TTreeNode* Item(int index) const;
-    // These two fire nothing, even when the selected node goes with the nodes they delete.
+    // A new top-level node just before Sibling, a top-level node.
+    TTreeNode* InsertBefore(TTreeNode* Sibling, const std::string& Text);
+    // These three fire nothing, even when the selected node goes with the nodes they delete.
     void ClearNodes();
     void DeleteChildren(TTreeNode* Node);
+    // Deletes a top-level node with its children.
+    void Delete(TTreeNode* Node);
 
     // None when no node is selected.
     TTreeNode* Selected() const;
     // Selects the node, showing it (its parents opened), or none for nil.
     void SetSelected(TTreeNode* Node);
 
+    // A node opens when it is selected, and the node selected before closes unless the new one
+    // lies below it, so that one branch is open at a time.
+    bool AutoExpand() const { return autoExpand; }
+    virtual void SetAutoExpand(bool value);
+
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
+    // Node of Sender opened, or closed.
+    TTVChangedEvent OnExpanded;
+    TTVChangedEvent OnCollapsed;
 
 protected:
     // Asks OnExpanding whether Node may open; a tree that fills its nodes on demand does so here
     // first.
     virtual bool CanExpand(TTreeNode* Node);
+    // Fire OnExpanded and OnCollapsed once the node has opened or closed.
+    virtual void Expanded(TTreeNode* Node);
+    virtual void Collapsed(TTreeNode* Node);
 
 private:
+    std::unique_ptr<TTreeNode> MakeNode(TTreeNode* Parent, const std::string& Text);
     bool CanChange(TTreeNode* Node);
     void SelectionChanged();
+    // Opens now, closing the branch of before where it is not that of now.
+    void ExpandAlone(QTreeWidgetItem* now, QTreeWidgetItem* before);
 
     std::vector<std::unique_ptr<TTreeNode>> nodes;
     // Set while SetSelected moves the selection, which is not the user's click.
     bool programMove = false;
+    bool autoExpand = false;
 };

@@ -59,18 +59,18 @@ bool SameFont(const TFont& a, const TFont& b)
            a.Style() == b.Style() && a.Color() == b.Color();
 }
 
-// Fires a key event on the form first when it previews keys, then on the control; false when
-// one of them swallowed the key.
-template <class Key, class Event>
-bool FireKey(TForm* form, TWinControl& control, Event TWinControl::*event, Key& key, auto... extra)
+// Fires a key event on the form first when it previews keys, then hands the key to the control;
+// false when one of them swallowed the key.
+template <class Key, class Event, class Handler>
+bool FireKey(TForm* form, TWinControl& control, Event TWinControl::*event, Handler handler, Key& key,
+             auto... extra)
 {
     if (form && form != &control && form->KeyPreview() && form->*event) {
         (form->*event)(form, key, extra...);
         if (key == 0)
             return false;
     }
-    if (control.*event)
-        (control.*event)(&control, key, extra...);
+    (control.*handler)(key, extra...);
     return key != 0;
 }
 
@@ -265,6 +265,13 @@ TControlImpl::~TControlImpl()
     // being freed.
     widget->removeEventFilter(this);
     widget->blockSignals(true);
+    // A tool window kept above this one belongs to its own control, and outlives this window as a
+    // window of no owner.
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (TControl* owned = ControlOfWidget(child); child->isWindow() && owned && owned != &control) {
+            child->setParent(nullptr, child->windowFlags());
+            child->setVisible(owned->Visible());
+        }
     delete widget;
 }
 
@@ -346,6 +353,10 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         if (auto* windowed = dynamic_cast<TWinControl*>(&control))
             if (TForm* form = GetParentForm(windowed))
                 form->activeControl = windowed;
+        control.Perform(CM_ENTER);
+        return false;
+    case QEvent::FocusOut:
+        control.Perform(CM_EXIT);
         return false;
     case QEvent::Resize:
     case QEvent::Move:
@@ -363,11 +374,17 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         if (auto* form = dynamic_cast<TForm*>(&control)) {
             // The form decides whether and how it closes.
             event->ignore();
-            form->Close();
+            form->Perform(WM_CLOSE);
             return true;
         }
         return false;
     case QEvent::WindowActivate:
+        // A window system that activates a tool window all the same (one that ignores the hint)
+        // has the activation handed back to its owner, which keeps the keyboard.
+        if (NeverActivated(*widget) && widget->parentWidget()) {
+            widget->parentWidget()->activateWindow();
+            return false;
+        }
         // The form hears of it once the toolkit has finished activating: a handler that shows a
         // modal window (the first activation's questions) would otherwise make and free windows
         // while the toolkit is still walking its own list of them.
@@ -542,7 +559,8 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
         if (event.isAutoRepeat() || key == 0)
             return false;
         QPointer<TControlImpl> alive(this);
-        const bool handled = !FireKey(form, *windowed, &TWinControl::OnKeyUp, key, shift);
+        const bool handled =
+            !FireKey(form, *windowed, &TWinControl::OnKeyUp, &TWinControl::KeyUp, key, shift);
         // Alt pressed and released with no other key between asks for the form's menu.
         if (alive && form && key == VK_MENU && altAlone && !handled)
             form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
@@ -555,8 +573,14 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     if (form && form->DialogKey(key, shift, *windowed))
         return true;
     QPointer<TControlImpl> alive(this);
-    if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, key, shift))
+    if (key != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyDown, &TWinControl::KeyDown, key, shift))
         return true;
+    // Alt+F4 closes the window it is typed in, as the window system's own shortcut does; a window
+    // that must not close (a floating toolbar's frame) hands the close on from its WM_CLOSE.
+    if (alive && form && key == VK_F4 && shift == ssAlt) {
+        form->Perform(WM_CLOSE);
+        return true;
+    }
     // Alt with a letter or digit is a label's accelerator before it is a typed character.
     const bool alphanumeric = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
     if (alive && form && alphanumeric && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(key))
@@ -568,7 +592,7 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     char typed = TypedCharacter(event.text());
     if (!alive)
         return true;
-    if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, typed))
+    if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, &TWinControl::KeyPress, typed))
         return true;
     return false;
 }

@@ -98,6 +98,12 @@ template <class Widget> Widget& Native(const TControl& control)
     return static_cast<Widget&>(control.Impl().Widget());
 }
 
+// A popup or a tool window: a window that showing never activates.
+inline bool NeverActivated(const QWidget& widget)
+{
+    return widget.testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
 // The control whose widget is widget or holds it, or none.
 TControl* ControlOfWidget(QWidget* widget);
 

@@ -25,16 +25,17 @@ void TControl::SetParent(TWinControl* AParent)
 {
     if (AParent == parent)
         return;
-    if (parent) {
+    if (parent)
         parent->RemoveControl(this);
-        impl->Widget().setParent(nullptr);
-    }
     parent = AParent;
+    // Straight from the old parent's widget to the new one's, never a window of its own on the
+    // way; the widget, and what stands on it, stay as they are. It arrives hidden and is shown
+    // again as the control's flag says.
+    QWidget& widget = impl->Widget();
+    widget.setParent(parent ? &parent->Impl().ClientArea() : nullptr);
     if (parent) {
-        // A widget gains its parent hidden; it is shown again as the control's flag says.
-        impl->Widget().setParent(&parent->Impl().ClientArea());
-        impl->Widget().setGeometry(Left(), Top(), Width(), Height());
-        impl->Widget().setVisible(visible);
+        widget.setGeometry(Left(), Top(), Width(), Height());
+        widget.setVisible(visible);
         parent->InsertControl(this);
     }
 }
@@ -231,16 +232,40 @@ TWinControl::~TWinControl()
         delete controls.back();
 }
 
-void TWinControl::MakePopup()
+namespace {
+// A window the window system neither decorates nor activates: showing it or clicking in it leaves
+// the keyboard with the active form.
+void MakeInactiveWindow(QWidget& widget, QWidget* owner, Qt::WindowType kind)
 {
-    QWidget& widget = Impl().Widget();
-    // A tooltip-kind window is one the window system neither places, decorates nor activates: the
-    // popup stands exactly where it is put and the active form keeps the keyboard.
-    widget.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    widget.setParent(owner, kind | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     widget.setAttribute(Qt::WA_ShowWithoutActivating);
     widget.setFocusPolicy(Qt::NoFocus);
-    visible = false;
     widget.setVisible(false);
+}
+} // namespace
+
+void TWinControl::MakePopup()
+{
+    // A tooltip-kind window is one the window system does not place either: the popup stands
+    // exactly where it is put.
+    MakeInactiveWindow(Impl().Widget(), nullptr, Qt::ToolTip);
+    visible = false;
+}
+
+void TWinControl::MakeToolWindow(TWinControl* Owner)
+{
+    // The window system keeps a tool window above the window it is transient for and leaves it out
+    // of the taskbar.
+    MakeInactiveWindow(Impl().Widget(), Owner ? &Owner->Impl().Widget() : nullptr, Qt::Tool);
+    visible = false;
+}
+
+TWinControl* TWinControl::ToolWindowOwner() const
+{
+    const QWidget& widget = Impl().Widget();
+    if (!widget.isWindow() || !widget.parentWidget())
+        return nullptr;
+    return dynamic_cast<TWinControl*>(ControlOfWidget(widget.parentWidget()));
 }
 
 void TWinControl::PaintTo(TBitmap& Picture) const
@@ -328,6 +353,24 @@ void TWinControl::SetFocus()
         form->SetActiveControl(this);
     else
         Impl().Widget().setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
 }
 
 void TWinControl::InsertControl(TControl* control)

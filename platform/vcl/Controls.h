@@ -110,7 +110,13 @@ public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent; }
-    void SetParent(TWinControl* AParent);
+    // Moves the control, with its children and its window handle, into AParent's client area
+    // (none: out of every parent) at its own bounds: nothing of it is made anew, so messages
+    // posted to its handle still reach it. The old parent lets it go and lays its aligned
+    // children out before the new one takes it; the control stays hidden until it stands in its
+    // new parent, then shows as Visible says. A control that must act around the move (a
+    // toolbar changing docks) overrides it.
+    virtual void SetParent(TWinControl* AParent);
 
     int Left() const { return bounds.Left; }
     int Top() const { return bounds.Top; }
@@ -257,6 +263,14 @@ public:
     // or clicking in it leaves the keyboard with the active form. It starts hidden. Menus open in
     // such windows.
     void MakePopup();
+    // Makes this parentless control a tool window of Owner's window (none: of no window): a window
+    // of its own at its bounds on the screen, kept above its owner, without a frame (it draws its
+    // own), out of the taskbar and never active, as a popup is. Calling it again changes the
+    // owner; a tool window outlives its owner, as a window of no owner. A form made a tool window
+    // ignores its border style. It starts hidden. Toolbars float in such windows.
+    void MakeToolWindow(TWinControl* Owner);
+    // The owner of a tool window, or none.
+    TWinControl* ToolWindowOwner() const;
 
     // Makes Picture the control as it shows now, its children included, at its size.
     void PaintTo(TBitmap& Picture) const;
@@ -294,6 +308,13 @@ protected:
     // children. A control that keeps a part of its client area for itself places that part and
     // lays the children out over the rest with AlignControlsWithin.
     virtual void AlignControls() { AlignControlsWithin(ClientRect()); }
+
+    // The keys as the control hears of them, after the form's key preview; each fires its event.
+    // A control that reacts to keys itself overrides them and calls these, so that its events
+    // still fire; setting Key to 0 keeps it from the toolkit's own handling.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
     // A child that is not aligned changed its own size; a parent that fits its content hears of it.
     virtual void ChildResized(TControl* child) { (void)child; }
     // A child control came (inserted) or went; a parent that keeps a record of its children hears of it.

@@ -96,7 +96,7 @@ void TForm::SetVisible(bool value)
             OnShow(this);
     }
     TWinControl::SetVisible(value);
-    if (value) {
+    if (value && !NeverActivated(Impl().Widget())) {
         Impl().Widget().activateWindow();
         if (activeControl)
             activeControl->Impl().Widget().setFocus(Qt::OtherFocusReason);
@@ -268,6 +268,9 @@ void TForm::SetWindowState(TWindowState value)
 
 void TForm::ApplyWindowFlags()
 {
+    // A tool window draws its own frame: the border style is not the window system's to draw.
+    if (NeverActivated(Impl().Widget()))
+        return;
     Qt::WindowFlags flags = Qt::Window;
     switch (borderStyle) {
     case bsNone:

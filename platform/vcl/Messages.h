@@ -49,6 +49,9 @@ constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 // The mouse pointer came over the control, or left it.
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
+// The control took the keyboard focus, or lost it.
+constexpr UINT CM_ENTER = CM_BASE + 43;
+constexpr UINT CM_EXIT = CM_BASE + 44;
 
 // The mouse over the band a windowed control keeps around its client area (its non-client
 // area, see TWinControl::SetNonClientInsets). WM_NCHITTEST asks what lies at the point; the

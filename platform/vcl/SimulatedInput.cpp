@@ -2,9 +2,12 @@
 
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DragOutlineEdges.h"
 #include "platform/vcl/KeyMap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWheelEvent>
+#include <map>
 #include <memory>
 
 namespace {
@@ -149,7 +153,13 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift)
     QWidget* window = Control.Impl().Widget().window();
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     // The toolkit names letter keys by their capitals, and the other ASCII keys by their characters.
-    const int key = Character >= 'a' && Character <= 'z' ? Character - 'a' + 'A' : Character;
+    // The control keys that type a character name it by their keys.
+    static const std::map<char, int> controlKeys = {
+        {'\b', Qt::Key_Backspace}, {'\t', Qt::Key_Tab}, {'\r', Qt::Key_Return}, {'\x1b', Qt::Key_Escape}};
+    const auto control = controlKeys.find(Character);
+    const int key = control != controlKeys.end()           ? control->second
+                    : Character >= 'a' && Character <= 'z' ? Character - 'a' + 'A'
+                                                           : Character;
     const QString text = Shift & (ssAlt | ssCtrl) ? QString() : QString(QChar(Character));
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Modifiers(Shift), text);
@@ -167,6 +177,17 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
     QApplication::sendEvent(&target, &event);
 }
 
+void SimulateListChoice(TComboBox& Box, int Index)
+{
+    QComboBox& box = Native<QComboBox>(Box);
+    box.showPopup();
+    QAbstractItemView& view = *box.view();
+    if (Index >= 0)
+        view.setCurrentIndex(box.model()->index(Index, 0));
+    QKeyEvent press(QEvent::KeyPress, Index >= 0 ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+}
+
 TColor ShownPixel(TControl& Control, TPoint At)
 {
     QWidget& widget = Control.Impl().Widget();
@@ -175,6 +196,16 @@ TColor ShownPixel(TControl& Control, TPoint At)
     if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, at)))
         return clNone;
     const QImage image = widget.grab(QRect(at.x(), at.y(), 1, 1)).toImage();
+    return FromQRgb(image.pixel(0, 0));
+}
+
+TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At)
+{
+    const QPoint screen(At.X, At.Y);
+    QWidget* edge = Outline.Edges().EdgeAt(screen);
+    if (!edge)
+        return clNone;
+    const QImage image = edge->grab(QRect(edge->mapFromGlobal(screen), QSize(1, 1))).toImage();
     return FromQRgb(image.pixel(0, 0));
 }
 

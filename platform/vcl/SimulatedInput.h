@@ -5,6 +5,7 @@
 // its control.
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DragOutline.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
@@ -43,17 +44,26 @@ void SimulateClick(TControl& Control, TPoint At);
 
 // Presses and releases the key of Character (a letter, a digit or an ASCII sign) with the modifier
 // keys of Shift, as the keyboard delivers it to the widget that has the focus in Control's window
-// (the window itself when none has it). With Alt or Ctrl held the key types no character.
+// (the window itself when none has it). With Alt or Ctrl held the key types no character. The
+// characters of Backspace, Tab, Return and Escape ('\b', '\t', '\r', 27) press those keys.
 void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 
 // Turns the wheel over the innermost control under At by Delta: 120 a notch, positive away from
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
 
+// Opens the box's list and chooses entry Index in it with the keyboard, as the user does; Index -1
+// closes the list with Escape instead.
+void SimulateListChoice(TComboBox& Box, int Index);
+
 // The colour the control shows at At, in its client coordinates (a band the control keeps
 // around its client area lies at negative ones), painted afresh as the screen would show it (its
 // children included); clNone where its window's mask shows nothing.
 TColor ShownPixel(TControl& Control, TPoint At);
+
+// The colour the drag outline shows at the screen point At, painted afresh; clNone where it lets
+// what lies below show (off its ring, or while it is hidden).
+TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At);
 
 // The entry the list box's toolkit widget shows at At, in the list's client coordinates; -1 where
 // there is none.

@@ -4,11 +4,13 @@
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/KeyMap.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -17,7 +19,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -158,15 +162,23 @@ void TLabel::AdjustSize()
         return;
     canvas.Font() = Font();
     const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    const TRect area = TextArea();
     int widest = 0;
-    const std::vector<Line> lines = Layout(shown.text);
+    const std::vector<Line> lines = Layout(shown.text, area.Right - area.Left);
     for (const Line& line : lines)
         widest = std::max(widest, canvas.TextWidth(shown.text.substr(line.start, line.length)));
-    const int height = canvas.TextHeight("W") * static_cast<int>(lines.size());
-    SetBounds(Left(), Top(), wordWrap ? Width() : widest, height);
+    const TPoint size = SizeAround(TPoint{widest, canvas.TextHeight("W") * static_cast<int>(lines.size())});
+    SetBounds(Left(), Top(), wordWrap ? Width() : size.X, size.Y);
 }
 
-std::vector<TLabel::Line> TLabel::Layout(const std::string& text)
+int TLabel::CaptionHeight(int width)
+{
+    canvas.Font() = Font();
+    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    return canvas.TextHeight("W") * static_cast<int>(Layout(shown.text, width).size());
+}
+
+std::vector<TLabel::Line> TLabel::Layout(const std::string& text, int width)
 {
     std::vector<Line> lines;
     std::size_t start = 0;
@@ -183,7 +195,7 @@ std::vector<TLabel::Line> TLabel::Layout(const std::string& text)
                 while (true) {
                     const std::size_t wordEnd = std::min(text.find(' ', scan), end);
                     if (fits > lineStart &&
-                        canvas.TextWidth(text.substr(lineStart, wordEnd - lineStart)) > Width())
+                        canvas.TextWidth(text.substr(lineStart, wordEnd - lineStart)) > width)
                         break;
                     fits = wordEnd;
                     if (wordEnd == end)
@@ -208,23 +220,30 @@ void TLabel::Paint()
     if (!Enabled())
         canvas.Font().SetColor(clGray);
     canvas.Brush().SetStyle(bsClear);
+    DrawCaption(TextArea());
+}
+
+void TLabel::DrawCaption(const TRect& area)
+{
     const ShownText shown = StripAccelerator(Caption(), showAccelChar);
     const int lineHeight = canvas.TextHeight("W");
-    int y = 0;
-    for (const Line& line : Layout(shown.text)) {
+    const TFontStyles style = canvas.Font().Style();
+    const int areaWidth = area.Right - area.Left;
+    int y = area.Top;
+    for (const Line& line : Layout(shown.text, areaWidth)) {
         const std::string text = shown.text.substr(line.start, line.length);
         const int width = canvas.TextWidth(text);
-        const int x = alignment == taRightJustify ? Width() - width
-                      : alignment == taCenter     ? (Width() - width) / 2
-                                                  : 0;
+        const int x = area.Left + (alignment == taRightJustify ? areaWidth - width
+                                   : alignment == taCenter     ? (areaWidth - width) / 2
+                                                               : 0);
         if (shown.accelerator >= line.start && shown.accelerator < line.start + line.length) {
             // The accelerator's character alone is drawn underlined.
             const std::size_t at = shown.accelerator - line.start;
             const std::size_t length = Utf8Length(text[at]);
             canvas.TextOut(x, y, text.substr(0, at));
-            canvas.Font().SetStyle(canvas.Font().Style() | fsUnderline);
+            canvas.Font().SetStyle(style | fsUnderline);
             canvas.TextOut(canvas.PenPos().X, y, text.substr(at, length));
-            canvas.Font().SetStyle(Font().Style());
+            canvas.Font().SetStyle(style);
             canvas.TextOut(canvas.PenPos().X, y, text.substr(at + length));
         } else {
             canvas.TextOut(x, y, text);
@@ -558,12 +577,37 @@ void TScrollBar::MoveTo(int value)
 }
 
 namespace {
+// Lets Draw paint an entry on canvas over the colours of a selected or a plain entry.
+void DrawEntryOnCanvas(QPainter& painter, const QStyleOptionViewItem& option, TCanvas& canvas,
+                       const std::function<void(TRect, TOwnerDrawState)>& Draw)
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    painter.save();
+    // Long texts stay inside their entry.
+    painter.setClipRect(option.rect, Qt::IntersectClip);
+    {
+        const CanvasBinding binding(canvas, painter);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(
+            FromQRgb(palette.color(selected ? QPalette::Highlight : QPalette::Base).rgb()));
+        canvas.Font().SetColor(
+            FromQRgb(palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgb()));
+        const QRect& r = option.rect;
+        Draw(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected ? odSelected : 0u);
+    }
+    painter.restore();
+}
+} // namespace
+
 // Gives every entry of a list box the same height, whatever its text and font would ask for; in a
-// list of several columns, every entry is also as wide as one column.
-class FixedHeightEntries : public QStyledItemDelegate
+// list of several columns, every entry is also as wide as one column. A list that draws its
+// entries itself paints them here.
+class TListBoxEntries : public QStyledItemDelegate
 {
 public:
-    FixedHeightEntries(QListWidget* list, int height) : QStyledItemDelegate(list), list(*list), height(height)
+    TListBoxEntries(QListWidget* list, TListBox& owner, int height)
+        : QStyledItemDelegate(list), list(*list), owner(owner), height(height)
     {
     }
 
@@ -572,16 +616,31 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int width = columns > 0 ? list.viewport()->width() / columns
-                                      : QStyledItemDelegate::sizeHint(option, index).width();
+        const int width = columns > 0                ? list.viewport()->width() / columns
+                          : owner.EntriesWidth() > 0 ? owner.EntriesWidth()
+                                                     : QStyledItemDelegate::sizeHint(option, index).width();
         return QSize(width, height);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!owner.DrawsEntries()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        DrawEntryOnCanvas(*painter, option, owner.Canvas(), [&](TRect rect, TOwnerDrawState state) {
+            owner.DrawEntry(index.row(), rect, state);
+        });
     }
 
 private:
     QListWidget& list;
+    TListBox& owner;
     int height;
     int columns = 0;
 };
+
+namespace {
 
 // The list laid out now: entries added or resized since are placed only once the event loop
 // turns, and the scroll range follows from that layout.
@@ -603,7 +662,7 @@ TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidge
     // count from its top.
     Impl().SetClientArea(list.viewport());
     Impl().WatchClientAreaMouse();
-    list.setItemDelegate(new FixedHeightEntries(&list, itemHeight));
+    list.setItemDelegate(new TListBoxEntries(&list, *this, itemHeight));
     // Scrolling by whole entries keeps the top entry's top at the list's top, where the entry
     // under the pointer is counted from.
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -615,7 +674,7 @@ void TListBox::SetItemHeight(int value)
 {
     itemHeight = value;
     QListWidget& list = Native<QListWidget>(*this);
-    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetHeight(value);
+    static_cast<TListBoxEntries*>(list.itemDelegate())->SetHeight(value);
     list.doItemsLayout();
 }
 
@@ -623,7 +682,7 @@ void TListBox::SetColumns(int value)
 {
     columns = std::max(0, value);
     QListWidget& list = Native<QListWidget>(*this);
-    static_cast<FixedHeightEntries*>(list.itemDelegate())->SetColumns(columns);
+    static_cast<TListBoxEntries*>(list.itemDelegate())->SetColumns(columns);
     // Entries run down a column (the list's own flow) and wrap on into the next; the columns follow
     // the list's width.
     list.setWrapping(columns > 0);
@@ -656,22 +715,17 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& palette = option.palette;
-        painter->save();
-        {
-            TCanvas& canvas = owner.Canvas();
-            const CanvasBinding binding(canvas, *painter);
-            canvas.Brush().SetStyle(bsSolid);
-            canvas.Brush().SetColor(
-                FromQRgb(palette.color(selected ? QPalette::Highlight : QPalette::Base).rgb()));
-            canvas.Font().SetColor(
-                FromQRgb(palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgb()));
-            const QRect& r = option.rect;
-            owner.OnDrawItem(&owner, index.row(), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                             selected ? odSelected : 0u);
-        }
-        painter->restore();
+        DrawEntryOnCanvas(*painter, option, owner.Canvas(), [&](TRect rect, TOwnerDrawState state) {
+            owner.OnDrawItem(&owner, index.row(), rect, state);
+        });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (owner.OnDrawItem)
+            size.setHeight(owner.ItemHeight());
+        return size;
     }
 
 private:
@@ -679,9 +733,97 @@ private:
 };
 } // namespace
 
-TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QComboBox>(*this))
+// The box's widget hands its typing, wheel, closing list and painting to its control.
+class ChoiceBox : public QComboBox
 {
-    QComboBox& box = Native<QComboBox>(*this);
+public:
+    TComboBox* owner = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        popupClosed = false;
+        owner->KeyWentDown(VirtualKeyFromQt(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)));
+        const char typed = TypedCharacter(event->text());
+        if (!isEditable() && typed != 0 && owner->CharTyped(typed))
+            return;
+        QComboBox::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        owner->FocusLost();
+        QComboBox::focusOutEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        popupClosed = false;
+        if (event->angleDelta().y() != 0 && owner->WheelTurned(event->angleDelta().y() < 0))
+            event->accept();
+        else
+            QComboBox::wheelEvent(event);
+    }
+    void showPopup() override
+    {
+        popupClosed = false;
+        QComboBox::showPopup();
+    }
+    // A choice in the list hides it and then reports the entry activated; Escape only hides it.
+    void hidePopup() override
+    {
+        popupClosed = true;
+        QComboBox::hidePopup();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (owner->Style() == csOwnerDrawFixed && owner->OnDrawItem)
+            PaintOwnerDrawnFace();
+        else
+            QComboBox::paintEvent(event);
+        QPainter painter(this);
+        const CanvasBinding binding(owner->Canvas(), painter);
+        owner->PaintOver(owner->Canvas());
+    }
+
+public:
+    void Activated()
+    {
+        if (!popupClosed)
+            return;
+        popupClosed = false;
+        owner->ListChosen();
+    }
+
+private:
+    // The box without its text, and the chosen entry drawn by the program in the text's place.
+    void PaintOwnerDrawnFace()
+    {
+        QPainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+        if (currentIndex() < 0)
+            return;
+        const QRect r =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        TCanvas& canvas = owner->Canvas();
+        const CanvasBinding binding(canvas, painter);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(FromQRgb(palette().color(QPalette::Base).rgb()));
+        canvas.Font().SetColor(FromQRgb(palette().color(QPalette::Text).rgb()));
+        owner->OnDrawItem(owner, currentIndex(), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                          odComboBoxEdit);
+    }
+
+    bool popupClosed = false;
+};
+
+TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<ChoiceBox>(*this))
+{
+    ChoiceBox& box = Native<ChoiceBox>(*this);
+    box.owner = this;
+    QObject::connect(&box, &QComboBox::activated, &box, [&box] { box.Activated(); });
     box.setFocusPolicy(Qt::StrongFocus);
     // The program's own changes block the signal; what remains is the user's choice.
     QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [this] { Change(); });
@@ -731,6 +873,11 @@ void TComboBox::SelectAll()
         edit->selectAll();
 }
 
+bool TComboBox::DroppedDown() const
+{
+    return Native<QComboBox>(*this).view()->isVisible();
+}
+
 int TComboBox::DropDownCount() const
 {
     return Native<QComboBox>(*this).maxVisibleItems();
@@ -778,6 +925,15 @@ void TItemChoice::AddItem(const std::string& text)
         box->addItem(ToQString(text));
     else
         Native<QListWidget>(*this).addItem(ToQString(text));
+}
+
+void TItemChoice::SetItemText(int index, const std::string& text)
+{
+    QSignalBlocker quiet(Impl().Widget());
+    if (QComboBox* box = AsDropDown(*this))
+        box->setItemText(index, ToQString(text));
+    else
+        Native<QListWidget>(*this).item(index)->setText(ToQString(text));
 }
 
 void TItemChoice::ClearItems()

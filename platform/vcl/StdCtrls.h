@@ -61,6 +61,21 @@ public:
     // Fits the label to its text now, as a caption change does; for a Font changed in place.
     void AdjustSize();
 
+protected:
+    // Draws the caption in TextArea, in the font's colour (grey while disabled).
+    virtual void Paint();
+    // Where the caption is laid out: the whole label here.
+    virtual TRect TextArea() const { return ClientRect(); }
+    // The label's width and height around a caption of textExtent.
+    virtual TPoint SizeAround(TPoint textExtent) const { return textExtent; }
+    // What Paint draws on, while it draws.
+    TCanvas& LabelCanvas() { return canvas; }
+    // Draws the caption from the top of area down, each line placed in it by Alignment, with the
+    // canvas's font.
+    void DrawCaption(const TRect& area);
+    // The height of the caption laid out in a width.
+    int CaptionHeight(int width);
+
 private:
     struct Line
     {
@@ -68,8 +83,7 @@ private:
         std::size_t length;
     };
 
-    std::vector<Line> Layout(const std::string& text);
-    void Paint();
+    std::vector<Line> Layout(const std::string& text, int width);
 
     bool autoSize = true;
     bool wordWrap = false;
@@ -264,6 +278,8 @@ public:
     int ItemCount() const;
     std::string Items(int index) const;
     void AddItem(const std::string& text);
+    // Replaces the text of an entry; the chosen entry stays chosen.
+    void SetItemText(int index, const std::string& text);
     void ClearItems();
 
     // The chosen entry, -1 for none.
@@ -273,6 +289,20 @@ public:
 protected:
     using TWinControl::TWinControl;
 };
+
+// How an entry to draw stands: a set of these bits. odComboBoxEdit: the chosen entry shown in the
+// closed box itself rather than in the open list.
+enum TOwnerDrawStateBit : unsigned
+{
+    odSelected = 1,
+    odComboBoxEdit = 2
+};
+using TOwnerDrawState = unsigned;
+
+// Draws entry Index of the control inside Rect on the control's canvas, whose brush and font colour
+// are those of a selected or a plain entry as State says.
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 // A list of texts to choose from. The user's choice of an entry fires OnClick, a double click on
 // one OnDblClick. Every entry is ItemHeight pixels tall and the list scrolls by whole entries, so
@@ -295,9 +325,30 @@ public:
     int TopIndex() const;
     void SetTopIndex(int value);
 
+    // What DrawEntry draws on, while it draws.
+    TCanvas& Canvas() { return canvas; }
+
+protected:
+    // A list that draws its entries itself answers true: DrawEntry then draws each one inside Rect
+    // on Canvas, whose brush and font colour are those of a selected or a plain entry as State
+    // says.
+    virtual bool DrawsEntries() const { return false; }
+    virtual void DrawEntry(int Index, TRect Rect, TOwnerDrawState State)
+    {
+        (void)Index;
+        (void)Rect;
+        (void)State;
+    }
+    // Above 0: how wide the entries of a list of one column are, so that a horizontal scroll bar
+    // reaches that far; 0: as wide as their texts.
+    virtual int EntriesWidth() const { return 0; }
+
 private:
+    friend class TListBoxEntries;
+
     int itemHeight = 13;
     int columns = 0;
+    TCanvas canvas;
 };
 
 // A drop-down list with an edit the user may type in, or (the default) without one: then only its
@@ -310,24 +361,17 @@ enum TComboBoxStyle
     csOwnerDrawFixed
 };
 
-// How an entry to draw stands: a set of these bits.
-enum TOwnerDrawStateBit : unsigned
-{
-    odSelected = 1
-};
-using TOwnerDrawState = unsigned;
-
-// Draws entry Index of the control inside Rect on the control's canvas, whose brush and font colour
-// are those of a selected or a plain entry as State says.
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-
 // A drop-down list of texts. The user's typing or choice of an entry, and SetText, fire OnChange
-// when the text changes.
+// when the text changes. An owner-drawn box draws its closed face with OnDrawItem too.
 class TComboBox : public TItemChoice
 {
 public:
     explicit TComboBox(TComponent* AOwner);
+
+    // The height of an owner-drawn box's entries in the open list.
+    int ItemHeight() const { return itemHeight; }
+    void SetItemHeight(int value) { itemHeight = value; }
+    bool DroppedDown() const;
 
     TComboBoxStyle Style() const { return style; }
     void SetStyle(TComboBoxStyle value);
@@ -348,9 +392,33 @@ public:
     TNotifyEvent OnChange;
     TDrawItemEvent OnDrawItem;
 
-private:
-    void Change();
+protected:
+    friend class ChoiceBox;
 
+    void Change();
+    // A character typed into the box without an edit; true when it was dealt with here, so that the
+    // toolkit's own choosing by typed letters does not follow.
+    virtual bool CharTyped(char Key)
+    {
+        (void)Key;
+        return false;
+    }
+    // A key went down on the box, before the toolkit handles it.
+    virtual void KeyWentDown(WORD Key) { (void)Key; }
+    virtual void FocusLost() {}
+    // The wheel turned over the closed box, Down towards later entries; true when dealt with here.
+    virtual bool WheelTurned(bool Down)
+    {
+        (void)Down;
+        return false;
+    }
+    // The user chose an entry of the open list, which closed; a list closed by Escape chose none.
+    virtual void ListChosen() {}
+    // Paints on the whole box after the toolkit drew it.
+    virtual void PaintOver(TCanvas& Canvas) { (void)Canvas; }
+
+private:
     TComboBoxStyle style = csDropDownList;
+    int itemHeight = 16;
     TCanvas canvas;
 };

@@ -14,6 +14,7 @@ TSystemSettings& SystemSettings()
             const QStyle* style = QApplication::style();
             read.KeyboardCues = style->styleHint(QStyle::SH_UnderlineShortcut) != 0;
             read.MenuShowDelay = style->styleHint(QStyle::SH_Menu_SubMenuPopupDelay);
+            read.VScrollWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);
         }
         return read;
     }();

@@ -27,6 +27,13 @@ struct TSystemSettings
     // menus just appear.
     bool MenuAnimation = false;
     bool MenuFade = false;
+    // The height of a tool window's small caption, the line below it included.
+    int SmallCaptionHeight = 16;
+    // The width of a window's frame on each side: one that sizes the window, and a fixed one.
+    TSize FrameSize{4, 4};
+    TSize FixedFrameSize{3, 3};
+    // The width of a vertical scroll bar, which is also that of a combo box's drop-down button.
+    int VScrollWidth = 16;
 };
 
 TSystemSettings& SystemSettings();

@@ -81,9 +81,9 @@ protected:
     std::vector<std::string> Items() const
     {
         std::vector<std::string> items;
-        for (int i = 0; i < window->ListePistes->Count(); ++i)
+        for (int i = 0; i < window->ListePistes->GetItemCount(); ++i)
             items.push_back(window->ListePistes->Items(i) +
-                            (window->ListePistes->Checked(i) ? "" : " (off)"));
+                            (window->ListePistes->ItemChecked(i) ? "" : " (off)"));
         return items;
     }
     std::vector<std::string> Signatures() const
@@ -252,7 +252,7 @@ TEST_F(MidiImportDialogTest, ThePreviewPlaysTheCheckedItemsOnPortOneInTheirOwnCh
                    Meta(0, 0x03, "A") + Event(0, Bytes({0x91, 60, 100})) + Event(240, Bytes({0x81, 60, 0})),
                    Meta(0, 0x03, "B") + Event(120, Bytes({0x94, 64, 90})) + Event(240, Bytes({0x84, 64, 0})),
                    Meta(0, 0x03, "C") + Event(0, Bytes({0x95, 67, 80}))})));
-    window->ListePistes->SetChecked(2, false);
+    window->ListePistes->SetItemChecked(2, false);
     window->BT_PlayClick();
     EXPECT_EQ(window->FileHandle, 0);
 
@@ -358,15 +358,15 @@ TEST_F(MidiImportDialogTest, AQuickImportGivesADrumTrackChannelTenAndOthersAFree
     ASSERT_TRUE(Load(File(
         1, 480,
         {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Batterie") + NoteTrack, Meta(0, 0x03, "Piano") + NoteTrack})));
-    window->ListePistes->SetChecked(1, false);
+    window->ListePistes->SetItemChecked(1, false);
     window->VT_QuickImportClick();
     EXPECT_EQ(CurrentScore->FirstTrack->Channel, 10);
     EXPECT_EQ(CurrentScore->FirstTrack->EffectChannel, 10);
 
     // Without a keyword the track starts with no channel, so the first free one is 1, and with two
     // channels per track the next free one carries the effects.
-    window->ListePistes->SetChecked(0, false);
-    window->ListePistes->SetChecked(1, true);
+    window->ListePistes->SetItemChecked(0, false);
+    window->ListePistes->SetItemChecked(1, true);
     window->CB_TwoChannels->SetChecked(true);
     window->VT_QuickImportClick();
     EXPECT_EQ(CurrentScore->FirstTrack->Name, "Piano");

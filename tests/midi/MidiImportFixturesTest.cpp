@@ -93,7 +93,7 @@ void QuickImport(TFMIDIImport& window, const std::string& path, int positionGrid
     window.FilePath = path;
     ASSERT_TRUE(window.LoadTrackList());
     for (const int item : leftOut)
-        window.ListePistes->SetChecked(item - 1, false);
+        window.ListePistes->SetItemChecked(item - 1, false);
     const auto choose = [](const std::array<TRadioButton*, 4>& buttons, int ticks) {
         for (std::size_t i = 0; i < buttons.size(); ++i)
             buttons[i]->SetChecked((240 >> i) == ticks);

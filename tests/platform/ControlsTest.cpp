@@ -5,6 +5,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/platform/FocusedEdit.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 #include "tests/support/QuadrantControl.h"
@@ -295,11 +296,8 @@ TEST(Controls, ClientPointsMapToTheScreenThroughEveryParent)
 TEST(Controls, APopupStandsAtItsScreenBoundsAndLeavesTheFocusWhereItWas)
 {
     TForm form(nullptr);
-    form.SetBounds(100, 50, 400, 300);
-    auto* edit = PlaceControl<TEdit>(form, 10, 10, 100, 24);
-    form.Show();
-    edit->SetFocus();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return edit->Focused(); }));
+    TEdit* edit = ShowWithFocusedEdit(form);
+    ASSERT_NE(edit, nullptr);
     TWinControl popup(nullptr);
     popup.MakePopup();
     EXPECT_FALSE(popup.Visible());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -76,6 +77,26 @@ TEST(FindSubfolders, LeavesOutLinksAndHiddenFoldersUnlessAsked)
 
     EXPECT_EQ(Sorted(FindSubfolders(folder.Path(), false)), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Sorted(FindSubfolders(folder.Path(), true)), (std::vector<std::string>{".secret", "a", "b"}));
+}
+
+TEST(HasSubfolder, CountsWhatFindSubfoldersWouldList)
+{
+    TempFolder folder;
+    for (const char* name :
+         {"empty", "filesOnly", "linkOnly", "hiddenOnly/.secret", "both/.secret", "both/open"})
+        std::filesystem::create_directories(folder.File(name));
+    WriteTestFile(folder.File("filesOnly/file.fs4"), "x");
+    ASSERT_EQ(symlink(folder.Path().c_str(), folder.File("linkOnly/loop").c_str()), 0);
+    struct Case
+    {
+        const char* name;
+        bool withHidden;
+        bool has;
+    };
+    for (const Case& c :
+         {Case{"empty", true, false}, Case{"filesOnly", true, false}, Case{"linkOnly", true, false},
+          Case{"hiddenOnly", false, false}, Case{"hiddenOnly", true, true}, Case{"both", false, true}})
+        EXPECT_EQ(HasSubfolder(folder.File(c.name), c.withHidden), c.has) << c.name << " " << c.withHidden;
 }
 
 // The local moment of a date and time, in seconds since the epoch.

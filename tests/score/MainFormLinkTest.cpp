@@ -3,6 +3,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "score/uMainFormLink.h"
 #include "shell/MainActions.h"
+#include "widgets/RzSplit.h"
+#include "widgets/RzStatus.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -44,12 +46,12 @@ TEST(MainFormLinkTest, AFontHolderTheWindowLacksIsAProgrammingError)
     TComponent window(nullptr);
     CreateMainActions(window);
     for (TStatusPane pane : AllOf<TStatusPane>()) {
-        (new TLabel(&window))->SetName(NameOf(pane));
+        (new TRzStatusPane(&window))->SetName(NameOf(pane));
     }
     for (TMainPaintBox paintBox : AllOf<TMainPaintBox>()) {
         (new TPaintBox(&window))->SetName(NameOf(paintBox));
     }
-    (new TLabel(&window))->SetName(TrackPanelName);
+    (new TRzSizePanel(&window))->SetName(TrackPanelName);
     auto* holder = new TLabel(&window);
     holder->SetName("FontNotes");
     TMainFormLink link;

@@ -4,6 +4,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "shell/MainActions.h"
 #include "tests/support/Translations.h"
+#include "widgets/RzSplit.h"
+#include "widgets/RzStatus.h"
 
 #include <stdexcept>
 
@@ -15,12 +17,12 @@ TWindowStandIn::TWindowStandIn()
         part->OnExecute = [this, action](TObject*) { ExecutedActions.push_back(NameOf(action)); };
     }
     for (TStatusPane pane : AllOf<TStatusPane>()) {
-        (new TLabel(&Owner))->SetName(NameOf(pane));
+        (new TRzStatusPane(&Owner))->SetName(NameOf(pane));
     }
     for (TMainPaintBox paintBox : AllOf<TMainPaintBox>()) {
         (new TPaintBox(&Owner))->SetName(NameOf(paintBox));
     }
-    (new TPanel(&Owner))->SetName(TrackPanelName);
+    (new TRzSizePanel(&Owner))->SetName(TrackPanelName);
     CreateFontHolders(Owner, nullptr);
 }
 
@@ -66,7 +68,7 @@ TAction& ScoreFixture::ActionNamed(const std::string& name) const
 
 std::string ScoreFixture::StatusTitle() const
 {
-    return static_cast<TLabel*>(Window->Owner.FindComponent(NameOf(TStatusPane::Status_Title)))->Caption();
+    return static_cast<TControl*>(Window->Owner.FindComponent(NameOf(TStatusPane::Status_Title)))->Caption();
 }
 
 void ExpectConsistentGrid(const cPartition& score)

@@ -30,6 +30,7 @@
 #include "tools/uKeyBoard.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
+#include "widgets/RzStatus.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheCursor)
     EXPECT_EQ(MainForm->Status_Track->Caption(), "Bass");
     EXPECT_EQ(MainForm->Status_Time->Caption(), "1.000 : 4.000");
     EXPECT_EQ(MainForm->Status_BarIs->Caption(), "Incomplete");
+    // The panes fit their texts: the text, 2 x 1 border, 5 caption offset and 6; the bar-state pane
+    // also its 5 glyph offset and the 16-pixel picture.
+    const auto textWidth = [](const TControl& pane, const std::string& text) {
+        TCanvas screen;
+        screen.Font() = pane.Font();
+        return screen.TextWidth(text);
+    };
+    EXPECT_EQ(MainForm->Status_Track->Width(), textWidth(*MainForm->Status_Track, "Bass") + 13);
+    EXPECT_EQ(MainForm->Status_BarIs->Width(), textWidth(*MainForm->Status_BarIs, "Incomplete") + 13 + 21);
 
     auto action = [](const std::string& name) {
         return dynamic_cast<TAction*>(MainForm->FindComponent(name));
@@ -145,7 +155,7 @@ TEST_P(BarStateTest, NamesTheFillOfTheCursorBar)
     const TImage* picture = std::string(GetParam().Text) == "Complete"   ? MainForm->Img_Mesure_Complete
                             : std::string(GetParam().Text) == "Too long" ? MainForm->Img_Mesure_Depassee
                                                                          : MainForm->Img_Mesure_Incomplete;
-    EXPECT_EQ(MainForm->Status_BarIsGlyph->Picture().Canvas().Pixels(8, 8),
+    EXPECT_EQ(MainForm->Status_BarIs->Glyph().Canvas().Pixels(8, 8),
               picture->Picture().Canvas().Pixels(8, 8));
 }
 
@@ -162,6 +172,19 @@ TEST_F(MainWindowTest, TheTrackPanelGrowsWithTheTracksUpToTwelveRows)
     EXPECT_EQ(MainForm->RzSizePanel_H->Height(), 12 * 20 + 54);
     Affichage->SetTrackPanelHeight(true);
     EXPECT_EQ(MainForm->RzSizePanel_H->Height(), 20 * 20 + 54);
+}
+
+TEST_F(MainWindowTest, ACollapsedTrackPanelStaysCollapsedAndOpensAtTheFittedHeight)
+{
+    AddTracks(4 - Score().TrackCount);
+    TRzSizePanel& panel = *MainForm->RzSizePanel_H;
+    panel.CloseHotSpot();
+    Affichage->SetTrackPanelHeight(false);
+    // The 8-pixel bar and the pixel beside it; 4 x 20 + 54 to restore.
+    EXPECT_TRUE(panel.HotSpotClosed());
+    EXPECT_EQ(panel.Height(), 9);
+    panel.RestoreHotSpot();
+    EXPECT_EQ(panel.Height(), 134);
 }
 
 // The click intents: what a double-click after the click will open.

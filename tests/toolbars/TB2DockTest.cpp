@@ -4,6 +4,7 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/support/TempFolder.h"
+#include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Toolbar.h"
 
 #include <gtest/gtest.h>
@@ -144,28 +145,6 @@ TEST_F(DockFixture, ARightClickOnTheDockOrAToolbarPopsTheDocksMenuUp)
 }
 
 namespace {
-// A window whose content the test sets: its base size, how it shrinks and how short it may get.
-// It counts how often it was measured: a layout measures every shown window twice.
-class TFakeWindow : public TTBCustomDockableWindow
-{
-public:
-    using TTBCustomDockableWindow::TTBCustomDockableWindow;
-
-    TSize base;
-    TTBShrinkMode mode = smNone;
-    int minShrink = 0;
-    int measured = 0;
-
-    TSize GetBaseSize() override
-    {
-        ++measured;
-        return base;
-    }
-    TSize CalcContentSize(bool, TTBDockType, bool, TTBDock*) override { return base; }
-    int GetMinShrinkSize() override { return minShrink; }
-    TTBShrinkMode GetShrinkMode() override { return mode; }
-};
-
 // Fake windows without a grip: each is its base size plus 2 pixels all round. The top dock offers
 // 400 pixels along.
 struct LayoutFixture : DockFixture

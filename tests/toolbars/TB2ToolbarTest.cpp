@@ -5,6 +5,7 @@
 #include "platform/vcl/Tracking.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
+#include "tests/support/OpenMenu.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,16 +13,19 @@
 #include <vector>
 
 namespace {
-// Runs a check once the toolbar's own tracking loop (no menu open) holds the mouse, then ends
-// the loop with Escape.
+// Runs a check once the toolbar's own tracking loop (no menu open) runs, then ends the loop with
+// Escape.
 class TWhileToolbarTracks
 {
 public:
     TWhileToolbarTracks(TControl& form, std::function<void()> check) : form(form), check(std::move(check))
     {
         handle = AllocateHWnd([this](TMessage&) {
-            if (TrackingDepth() == 0)
+            // The loop may start only once the input queued before has been handled.
+            if (TrackingDepth() == 0) {
+                PostMessage(handle, WM_USER, 0, 0);
                 return;
+            }
             ran = true;
             this->check();
             QueueKey(this->form, VK_ESCAPE, 0);
@@ -89,6 +93,16 @@ struct ToolbarTest : ::testing::Test
         const TRect r = Viewer(item).BoundsRect;
         return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
+
+    // The items a menu shows, in order.
+    static std::vector<const TTBCustomItem*> Shown(const TTBView& view)
+    {
+        std::vector<const TTBCustomItem*> shown;
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Show)
+                shown.push_back(view.Viewers(i)->Item);
+        return shown;
+    }
 };
 } // namespace
 
@@ -151,6 +165,35 @@ TEST_F(ToolbarTest, AFreedItemGivesUpItsPlace)
     EXPECT_EQ(toolbar->Width(), 33);
 }
 
+TEST_F(ToolbarTest, TheMenuBarOpensTheMenuOfTheTitlePressed)
+{
+    toolbar->SetMenuBar(true);
+    auto* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    TTBItem* open = Add(*file, "&Open...");
+    EXPECT_TRUE(toolbar->FullSize());
+    EXPECT_EQ(toolbar->ShrinkMode(), smWrap);
+
+    // The press first: the steps wait for the menu it opens.
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(file));
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        EXPECT_EQ(Shown(*menu.View()), std::vector<const TTBCustomItem*>{open});
+        // Below the title's bottom-left corner.
+        const TRect r = Viewer(file).BoundsRect;
+        const TPoint title = toolbar->ClientToScreen(Point(r.Left, r.Bottom));
+        EXPECT_EQ(menu.Left(), title.X);
+        EXPECT_EQ(menu.Top(), title.Y);
+        // The release on the title leaves the menu open; the keys then choose in it.
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, Centre(file));
+        QueueKey(form, VK_DOWN, 0);
+        QueueKey(form, VK_RETURN, 0);
+    });
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(opens.Ran());
+    // Opening a submenu clicks its item first.
+    EXPECT_EQ(log, (std::vector<std::string>{"&File", "&Open..."}));
+}
+
 namespace {
 // A menu bar: File (New, Open) and Edit (Undo).
 struct KeyboardOpenTest : ToolbarTest
@@ -164,6 +207,22 @@ struct KeyboardOpenTest : ToolbarTest
     KeyboardOpenTest() { toolbar->SetMenuBar(true); }
 };
 } // namespace
+
+TEST_F(KeyboardOpenTest, AltAndALetterOpensThatMenuWithItsFirstEntrySelected)
+{
+    const TTBCustomItem* selected = nullptr;
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        selected = menu.View()->Selected() ? menu.View()->Selected()->Item : nullptr;
+        QueueKey(form, VK_ESCAPE, 0);
+        QueueKey(form, VK_ESCAPE, 0);
+    });
+    EXPECT_TRUE(toolbar->KeyboardOpen('f', false));
+    EXPECT_TRUE(HandleQueuedMessages());
+    ASSERT_TRUE(opens.Ran());
+    EXPECT_EQ(selected, newItem);
+    // Opening the menu clicked its title; Escape chose nothing.
+    EXPECT_EQ(log, std::vector<std::string>{"&File"});
+}
 
 TEST_F(KeyboardOpenTest, AltAloneSelectsTheFirstTitleWithoutOpeningIt)
 {
@@ -227,6 +286,39 @@ struct ChevronTest : ToolbarTest
 };
 } // namespace
 
+TEST_F(ChevronTest, TheChevronPopsUpExactlyTheButtonsThatDidNotFit)
+{
+    TTBItem* b = Add(*toolbar->Items(), "B", 1);
+    auto* separator = new TTBSeparatorItem(&form);
+    toolbar->Items()->Add(separator);
+    TTBItem* c = Add(*toolbar->Items(), "C", 2);
+    TTBItem* d = Add(*toolbar->Items(), "D", 3);
+    ASSERT_EQ(dock->ClientWidth(), 70);
+    // The least recently added go first: D, C, the separator left trailing, then B stays.
+    EXPECT_TRUE(Viewer(a).Show);
+    EXPECT_TRUE(Viewer(b).Show);
+    EXPECT_TRUE(Viewer(c).OffEdge);
+    EXPECT_TRUE(Viewer(d).OffEdge);
+    ASSERT_TRUE(Chevron().Show);
+    EXPECT_TRUE(toolbar->ChevronItem().Enabled());
+    EXPECT_EQ(Chevron().BoundsRect.Width(), 12);
+    EXPECT_EQ(toolbar->ChevronItem().GetHintText(), "More Buttons");
+
+    std::vector<const TTBCustomItem*> shown;
+    const TRect r = Chevron().BoundsRect;
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        shown = Shown(*menu.View());
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, Point(r.Left + 6, r.Top + 11));
+        QueueKey(form, VK_ESCAPE, 0);
+        QueueKey(form, VK_ESCAPE, 0);
+    });
+    EXPECT_TRUE(HandleQueuedMessages());
+    ASSERT_TRUE(opens.Ran());
+    // The separator before C leads the popup's list and is dropped.
+    EXPECT_EQ(shown, (std::vector<const TTBCustomItem*>{c, d}));
+}
+
 TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)
 {
     auto* control = new TWinControl(&form);
@@ -260,4 +352,41 @@ TEST_F(ToolbarTest, AChildControlStandsAmongTheButtonsUntilItIsTakenAway)
     EXPECT_EQ(toolbar->Items()->GetItem(0), open);
     EXPECT_EQ(toolbar->Width(), 33);
     delete control;
+}
+
+TEST_F(KeyboardOpenTest, TheKeyboardReachesTheMenuBarThroughTheForm)
+{
+    // Alt+F opens the File menu with New selected.
+    {
+        const TTBCustomItem* selected = nullptr;
+        QueueKey(form, 'F', ssAlt);
+        TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+            selected = menu.View()->Selected() ? menu.View()->Selected()->Item : nullptr;
+            QueueKey(form, VK_ESCAPE, 0);
+            QueueKey(form, VK_ESCAPE, 0);
+        });
+        EXPECT_TRUE(HandleQueuedMessages());
+        ASSERT_TRUE(opens.Ran());
+        EXPECT_EQ(selected, newItem);
+    }
+    // Alt alone and F10 select the File title without opening its menu.
+    for (const WORD key : {VK_MENU, VK_F10}) {
+        SCOPED_TRACE(key);
+        const TTBItemViewer* selected = nullptr;
+        bool menuOpen = true;
+        QueueKey(form, key, 0);
+        TWhileToolbarTracks tracks(form, [&] {
+            selected = toolbar->View().Selected();
+            menuOpen = toolbar->View().OpenPopup() != nullptr;
+        });
+        EXPECT_TRUE(PumpMessagesUntil([&] { return tracks.ran; }));
+        EXPECT_EQ(selected, &Viewer(file));
+        EXPECT_FALSE(menuOpen);
+    }
+    // Alt+Q answers to nothing on the menu bar and beeps; Alt+- is left to the form.
+    log.clear();
+    QueueKey(form, 'Q', ssAlt);
+    QueueKey(form, VK_OEM_MINUS, ssAlt);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"beep"});
 }

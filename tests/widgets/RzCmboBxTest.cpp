@@ -1,22 +1,252 @@
 #include "widgets/RzCmboBx.h"
 
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/Tracking.h"
+#include "tests/support/PlaceControl.h"
+
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
-TEST(ColorComboBox, KeepsABasicOrAnyOtherColourAndAClickChoosesASwatch)
+namespace {
+
+// A shown form with one box of kind T that has the focus, and a record of the box's events and
+// beeps.
+template <class T> class OnForm : public testing::Test
 {
-    TRzColorComboBox combo(nullptr);
-    combo.SetSelectedColor(clRed);
-    EXPECT_EQ(combo.SelectedColor(), clRed);
-    combo.SetSelectedColor(0x123456);
-    EXPECT_EQ(combo.SelectedColor(), 0x123456);
+protected:
+    void SetUp() override
+    {
+        form.SetBounds(0, 0, 300, 200);
+        form.Show();
+        box = PlaceControl<T>(form, 10, 10, 150, 21);
+        box->SetFocus();
+        box->OnClick = [this](TObject*) { events.push_back("click " + std::to_string(box->ItemIndex())); };
+        box->OnChange = [this](TObject*) { events.push_back("change " + std::to_string(box->ItemIndex())); };
+        SetBeepResponder([this] { events.push_back("beep"); });
+    }
+    void TearDown() override { SetBeepResponder(nullptr); }
 
-    // The fifth swatch is navy; a point past the row chooses nothing.
-    combo.OnMouseDown(&combo, mbLeft, 0, 4 * TRzColorComboBox::SwatchSize + 3, 5);
-    EXPECT_EQ(combo.SelectedColor(), clNavy);
-    combo.OnMouseDown(&combo, mbLeft, 0, TRzColorComboBox::SwatchCount * TRzColorComboBox::SwatchSize, 5);
-    EXPECT_EQ(combo.SelectedColor(), clNavy);
-    // The custom colour stays on offer.
-    combo.OnMouseDown(&combo, mbLeft, 0, (TRzColorComboBox::SwatchCount - 1) * TRzColorComboBox::SwatchSize,
-                      5);
-    EXPECT_EQ(combo.SelectedColor(), 0x123456);
+    TForm form{nullptr};
+    T* box = nullptr;
+    std::vector<std::string> events;
+};
+
+// The colour boxes of the program's dialogs: no desktop colours, so the entries are Default, the
+// sixteen basic colours from 1 to 16 and Custom at 17.
+class ColorBox : public OnForm<TRzColorComboBox>
+{
+protected:
+    void SetUp() override
+    {
+        OnForm::SetUp();
+        box->SetShowSysColors(false);
+        events.clear();
+    }
+};
+
+TEST_F(ColorBox, AColourSelectsItsFirstEntryOrBecomesTheCustomOne)
+{
+    struct Case
+    {
+        TColor color;
+        bool showDefault;
+        bool showCustom;
+        int index;
+        TColor shown;
+    };
+    const Case cases[] = {
+        // The default entry, black by default, comes before Black itself.
+        {clBlack, true, true, 0, clBlack},
+        {clBlack, false, true, 0, clBlack},
+        {clRed, true, true, 10, clRed},
+        {clRed, false, true, 9, clRed},
+        // A colour of no entry goes into the custom one, last.
+        {clBtnFace, true, true, 17, clBtnFace},
+        {0x123456, false, true, 16, 0x123456},
+        // Without a custom entry none is chosen, and the box reads as its default colour.
+        {0x123456, true, false, -1, clBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.color << " default " << c.showDefault << " custom " << c.showCustom);
+        box->SetShowDefaultColor(c.showDefault);
+        box->SetShowCustomColor(c.showCustom);
+        box->SetItemIndex(3);
+        events.clear();
+        box->SetSelectedColor(c.color);
+        EXPECT_EQ(box->ItemIndex(), c.index);
+        EXPECT_EQ(box->SelectedColor(), c.shown);
+        EXPECT_EQ(events, std::vector<std::string>{"change " + std::to_string(c.index)});
+    }
 }
+
+TEST_F(ColorBox, TheCustomEntryChosenInTheListOpensTheColourChooser)
+{
+    std::vector<TColor> offered;
+    SetColorDialogResponder([&](TColorDialog& dialog) {
+        offered.push_back(dialog.Color);
+        dialog.Color = 0x203040;
+        return true;
+    });
+    box->SetSelectedColor(clRed);
+    // Escape closes the list without a choice; a basic colour needs no chooser.
+    SimulateListChoice(*box, -1);
+    SimulateListChoice(*box, 4);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(box->SelectedColor(), clOlive);
+    EXPECT_FALSE(box->DroppedDown());
+
+    SimulateListChoice(*box, 17);
+    EXPECT_EQ(offered, std::vector<TColor>{clBlack});
+    EXPECT_EQ(box->ItemIndex(), 17);
+    EXPECT_EQ(box->SelectedColor(), 0x203040);
+    EXPECT_EQ(box->CustomColor(), 0x203040);
+    SetColorDialogResponder(nullptr);
+}
+
+TEST_F(ColorBox, ARenamedColourKeepsItsNameWhenTheEntriesAreMadeAgain)
+{
+    box->SetSelectedColor(clYellow);
+    // Red is basic colour 9: entry 10 after the default one.
+    box->ColorNames().SetBasic(9, "Rouge");
+    EXPECT_EQ(box->Items(10), "Rouge");
+    EXPECT_EQ(box->ItemIndex(), 12);
+    box->SetShowSysColors(true);
+    EXPECT_EQ(box->Items(10), "Rouge");
+    // The desktop's button face, system colour 15, after the default and basic entries.
+    box->ColorNames().SetSystem(15, "Face");
+    EXPECT_EQ(box->Items(32), "Face");
+    box->SetShowDefaultColor(false);
+    EXPECT_EQ(box->Items(9), "Rouge");
+    EXPECT_EQ(box->Items(31), "Face");
+    EXPECT_EQ(box->Items(41), "Custom");
+}
+
+TEST_F(ColorBox, CustomColoursAreKeptAsSixHexadecimalDigits)
+{
+    box->SetCustomColors({"ColorA=1FFFFFF", "ColorB=ff", "ColorC=123456", "ColorD=FFFFFFFF"});
+    EXPECT_EQ(box->CustomColors(),
+              (std::vector<std::string>{"ColorA=FFFFFF", "ColorB=0000FF", "ColorC=123456", "ColorD=FFFFFF"}));
+}
+
+class ComboTypeAhead : public OnForm<TRzCustomComboBox>
+{
+protected:
+    void SetUp() override
+    {
+        OnForm::SetUp();
+        for (const char* item : {"Apple", "Banana", "Blue", "Cherry"})
+            box->AddItem(item);
+        box->SetItemIndex(3);
+    }
+    void Type(const std::string& keys)
+    {
+        for (char key : keys)
+            SimulateKey(*box, key, 0);
+    }
+};
+
+TEST_F(ComboTypeAhead, TypedLettersChooseTheFirstEntryBeginningWithThemUntilTheyAreForgotten)
+{
+    Type("b");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    Type("L");
+    EXPECT_EQ(box->ItemIndex(), 2);
+    // No entry begins with "bLx", whatever the case: a beep, and the choice stays.
+    Type("x");
+    EXPECT_EQ(box->ItemIndex(), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"click 1", "change 1", "click 2", "change 2", "beep"}));
+    EXPECT_EQ(box->SearchText(), "bL");
+    EXPECT_TRUE(box->SearchTimer().Enabled());
+    EXPECT_EQ(box->SearchTimer().Interval(), 1500);
+
+    // 1.5 s without typing: the letters are forgotten and "a" starts afresh.
+    box->SearchTimer().OnTimer(&box->SearchTimer());
+    EXPECT_EQ(box->SearchText(), "");
+    EXPECT_FALSE(box->SearchTimer().Enabled());
+    Type("a");
+    EXPECT_EQ(box->ItemIndex(), 0);
+}
+
+TEST_F(ComboTypeAhead, BackspaceShortensTheTypedTextAndEscapeGoesBackToTheFirstEntry)
+{
+    Type("bl\b");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(box->SearchText(), "b");
+    // The last letter gone: the first entry.
+    Type("\b");
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->SearchText(), "");
+    box->SetItemIndex(2);
+    events.clear();
+    Type("\x1b");
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"click 0", "change 0"}));
+}
+
+TEST_F(ComboTypeAhead, TheWheelStepsThroughTheEntriesAndStopsAtTheEnds)
+{
+    struct Case
+    {
+        int from;
+        int delta;
+        int to;
+        bool told;
+    };
+    const Case cases[] = {
+        {1, -120, 2, true},
+        // At the last entry there is no further one to choose.
+        {3, -120, 3, false},
+        {2, 120, 1, true},
+        {0, 120, 0, false},
+        // Nothing chosen: up chooses the first entry without telling.
+        {-1, 120, 0, false},
+        {-1, -120, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " by " << c.delta);
+        box->SetItemIndex(c.from);
+        events.clear();
+        SimulateWheel(*box, c.delta, Point(20, 10));
+        EXPECT_EQ(box->ItemIndex(), c.to);
+        const std::vector<std::string> told{"click " + std::to_string(c.to),
+                                            "change " + std::to_string(c.to)};
+        EXPECT_EQ(events, c.told ? told : std::vector<std::string>{});
+    }
+}
+
+TEST(LineComboBox, TheLineStyleShowsInTheTwoBottomRows)
+{
+    struct Case
+    {
+        TLineStyle style;
+        TColor bottom;
+        TColor above;
+    };
+    const Case cases[] = {
+        {lsNone, clBtnFace, clBtnFace},
+        {lsFlat, clRed, clBtnFace},
+        {lsGroove, clBtnHighlight, clBtnShadow},
+        {lsBump, clBtnShadow, clBtnHighlight},
+    };
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    form.Show();
+    auto* box = PlaceControl<TRzLineComboBox>(form, 10, 10, 150, 21);
+    box->SetLineColor(clRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        box->SetLineStyle(c.style);
+        for (int x : {0, 60, 147}) {
+            EXPECT_EQ(ShownPixel(*box, Point(x, 20)), ColorToRGB(c.bottom));
+            EXPECT_EQ(ShownPixel(*box, Point(x, 19)), ColorToRGB(c.above));
+        }
+        // The lines stop two pixels short of the right edge.
+        EXPECT_EQ(ShownPixel(*box, Point(148, 20)), ColorToRGB(clBtnFace));
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,13 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of the node's children, in the order they show.
-std::vector<std::string> ChildTexts(const TTreeNode* node)
+// The texts of the node's children, or of the tree's top nodes, in the order they show.
+template <class Nodes> std::vector<std::string> ChildTexts(const Nodes* nodes)
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < node->Count(); ++i)
-        texts.push_back(node->Item(i)->Text());
+    for (int i = 0; i < nodes->Count(); ++i)
+        texts.push_back(nodes->Item(i)->Text());
     return texts;
+}
+
+const TTreeNode* TopOf(const TTreeNode* node)
+{
+    return node->Parent() ? TopOf(node->Parent()) : node;
 }
 
 TTreeNode* Child(const TTreeNode* node, const std::string& text)
@@ -29,6 +35,46 @@ TTreeNode* Child(const TTreeNode* node, const std::string& text)
     }
     return nullptr;
 }
+
+// The machine as the tree sees it, made before the tree: a home folder with Music in it, and a
+// mount table of the kernel's own file systems, a stick (whose name has a blank) and a network
+// share, with the stick listed twice as the kernel may.
+class Machine
+{
+public:
+    explicit Machine(const std::string& root)
+        : root(root), oldHome(std::getenv("HOME")), oldTable(MountTablePath())
+    {
+        for (const char* folder : {"home/Music", "media/My Stick/Songs", "media/Card", "net/Music"})
+            fs::create_directories(root + folder);
+        setenv("HOME", (root + "home").c_str(), 1);
+        Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0"});
+        SetMountTablePath(root + "mounts");
+    }
+    ~Machine()
+    {
+        SetMountTablePath(oldTable);
+        setenv("HOME", oldHome.c_str(), 1);
+    }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The mount table with the lines of these volumes as well as the machine's own.
+    void Mount(const std::vector<std::string>& lines) const
+    {
+        std::string table = "proc /proc proc rw 0 0\n/dev/vda / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\n"
+                            "fileserver:/music " +
+                            root + "net/Music nfs4 rw 0 0\n";
+        for (const std::string& line : lines)
+            table += line + "\n";
+        WriteTestFile(root + "mounts", table);
+    }
+
+private:
+    const std::string root;
+    const std::string oldHome;
+    const std::string oldTable;
+};
 
 // Scores holds Rock (with Live in it and a link up to Scores), blues and Classical, a hidden
 // folder and a file.
@@ -50,6 +96,7 @@ protected:
     TempFolder temp;
     // The temporary folder as the tree names it, links resolved.
     const std::string root = fs::canonical(temp.Path()).string() + "/";
+    Machine machine{root};
     TForm form{nullptr};
     TRzDirectoryTree tree{&form};
 };
@@ -81,7 +128,7 @@ TEST_F(DirectoryTree, SelectsTheFolderOfAPathAndGivesItsPathBack)
 TEST_F(DirectoryTree, ReadsAFoldersSubfoldersOnlyWhenItOpensSortedWithoutHiddenFoldersOrLinks)
 {
     // Before anything opens, the root shows only the placeholder of its subfolders.
-    ASSERT_EQ(tree.Count(), 1);
+    EXPECT_EQ(tree.Item(0)->Text(), "/");
     EXPECT_EQ(ChildTexts(tree.Item(0)), (std::vector<std::string>{":"}));
 
     tree.SetDirectory(root + "Scores");
@@ -122,6 +169,48 @@ TEST_F(DirectoryTree, ARefusedChangeKeepsTheSelectionAndAnAllowedOneIsTold)
     // The folder already selected is no change.
     tree.SetDirectory(root + "Scores/Rock/");
     EXPECT_EQ(changes, (std::vector<std::string>{root + "Scores", root + "Scores/Rock"}));
+}
+
+TEST_F(DirectoryTree, ShowsRootHomeAndTheMountedVolumesEachOnce)
+{
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "My Stick", "Music"}));
+    EXPECT_EQ(ChildTexts(tree.Item(1)), (std::vector<std::string>{":"}));
+    EXPECT_EQ(ChildTexts(tree.Item(2)), (std::vector<std::string>{":"}));
+    EXPECT_EQ(tree.Item(3)->Count(), 0);
+
+    // A folder below home or on a volume shows below that node, not below "/".
+    struct Case
+    {
+        std::string path;
+        int top;
+    };
+    for (const Case& c : {Case{root + "home/Music", 1}, Case{root + "media/My Stick/Songs", 2},
+                          Case{root + "net/Music", 3}, Case{root + "media/Card", 0}}) {
+        tree.SetDirectory(c.path);
+        EXPECT_EQ(tree.GetDirectory(), c.path);
+        EXPECT_EQ(TopOf(tree.Selected()), tree.Item(c.top)) << c.path;
+    }
+}
+
+TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
+{
+    TTreeNode* const top = tree.Item(0);
+    TTreeNode* const home = tree.Item(1);
+    TTreeNode* const stick = tree.Item(2);
+    TTreeNode* const share = tree.Item(3);
+    machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
+                   "/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
+    tree.UpdateDrives();
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "My Stick", "Music"}));
+    EXPECT_EQ(tree.Item(0), top);
+    EXPECT_EQ(tree.Item(1), home);
+    EXPECT_EQ(tree.Item(3), stick);
+    EXPECT_EQ(tree.Item(4), share);
+
+    machine.Mount({"/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
+    tree.UpdateDrives();
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music"}));
+    EXPECT_EQ(tree.Item(3), share);
 }
 
 } // namespace

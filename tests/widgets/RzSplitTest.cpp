@@ -4,6 +4,7 @@
 #include "platform/vcl/SimulatedInput.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ protected:
     {
         form.SetBounds(0, 0, 400, 300);
         panel = new TRzSizePanel(&form);
+        // Each case aligns it to its own side.
+        panel->SetAlign(alNone);
         panel->SetBounds(0, 0, 150, 100);
         panel->SetSizeBarWidth(8);
         panel->SetParent(&form);
@@ -65,16 +68,17 @@ TEST_P(SizePanelLayout, TheChildrenShareTheAreaBesideTheBar)
     EXPECT_EQ(content->BoundsRect(), c.childBounds);
 }
 
-// The bar is 8 pixels wide; a top-aligned child of a panel at a side stops at the bar.
+// The bar is 8 pixels wide and the children keep one more pixel clear of it; a top-aligned child of
+// a panel at a side stops there.
 INSTANTIATE_TEST_SUITE_P(
     Widgets, SizePanelLayout,
-    testing::Values(LayoutCase{"Bottom", alBottom, alClient, Rect(0, 200, 400, 300), Rect(0, 8, 400, 100)},
-                    LayoutCase{"Top", alTop, alClient, Rect(0, 0, 400, 100), Rect(0, 0, 400, 92)},
-                    LayoutCase{"Left", alLeft, alClient, Rect(0, 0, 150, 300), Rect(0, 0, 142, 300)},
-                    LayoutCase{"Right", alRight, alClient, Rect(250, 0, 400, 300), Rect(8, 0, 150, 300)},
-                    LayoutCase{"LeftWithTopChild", alLeft, alTop, Rect(0, 0, 150, 300), Rect(0, 0, 142, 30)},
+    testing::Values(LayoutCase{"Bottom", alBottom, alClient, Rect(0, 200, 400, 300), Rect(0, 9, 400, 100)},
+                    LayoutCase{"Top", alTop, alClient, Rect(0, 0, 400, 100), Rect(0, 0, 400, 91)},
+                    LayoutCase{"Left", alLeft, alClient, Rect(0, 0, 150, 300), Rect(0, 0, 141, 300)},
+                    LayoutCase{"Right", alRight, alClient, Rect(250, 0, 400, 300), Rect(9, 0, 150, 300)},
+                    LayoutCase{"LeftWithTopChild", alLeft, alTop, Rect(0, 0, 150, 300), Rect(0, 0, 141, 30)},
                     LayoutCase{"RightWithBottomChild", alRight, alBottom, Rect(250, 0, 400, 300),
-                               Rect(8, 270, 150, 300)}),
+                               Rect(9, 270, 150, 300)}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -108,19 +112,19 @@ TEST_P(SizePanelDrag, DraggingTheBarResizesWithinTheParent)
 }
 
 // Bars: bottom panel y 200..207, top panel y 92..99, left panel x 142..149, right panel x 250..257.
-// The moves are measured from the press, however the bar has moved in between. A drag stops at
-// the bar's own width and at the parent's size less 20.
+// The moves are measured from the press. A drag stops at the bar and the pixel beside it (9), and at
+// the parent's edge.
 INSTANTIATE_TEST_SUITE_P(
     Widgets, SizePanelDrag,
     testing::Values(DragCase{"BottomUp", alBottom, {50, 203}, {{50, 180}, {50, 153}}, 150},
                     DragCase{"BottomDown", alBottom, {50, 203}, {{50, 230}, {50, 243}}, 60},
-                    DragCase{"BottomPastTheParent", alBottom, {50, 203}, {{50, 100}, {50, -50}}, 280},
-                    DragCase{"BottomPastItsBar", alBottom, {50, 203}, {{50, 260}, {50, 400}}, 8},
+                    DragCase{"BottomPastTheParent", alBottom, {50, 203}, {{50, 100}, {50, -50}}, 300},
+                    DragCase{"BottomPastItsBar", alBottom, {50, 203}, {{50, 260}, {50, 400}}, 9},
                     DragCase{"TopDown", alTop, {50, 95}, {{50, 120}, {50, 145}}, 150},
                     DragCase{"LeftRight", alLeft, {146, 50}, {{170, 50}, {196, 50}}, 200},
-                    DragCase{"LeftPastTheParent", alLeft, {146, 50}, {{300, 50}, {1000, 50}}, 380},
+                    DragCase{"LeftPastTheParent", alLeft, {146, 50}, {{300, 50}, {1000, 50}}, 400},
                     DragCase{"RightLeft", alRight, {253, 50}, {{230, 50}, {203, 50}}, 200},
-                    DragCase{"RightPastItsBar", alRight, {253, 50}, {{300, 50}, {500, 50}}, 8}),
+                    DragCase{"RightPastItsBar", alRight, {253, 50}, {{300, 50}, {500, 50}}, 9}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SizePanel, OnlyTheLeftButtonOnTheBarDrags)
@@ -157,7 +161,8 @@ TEST_F(SizePanel, TheHotSpotCollapsesToTheBarAndRestoresTheLastSizeSet)
     panel->SetAlign(alBottom);
     panel->CloseHotSpot();
     EXPECT_TRUE(panel->HotSpotClosed());
-    EXPECT_EQ(panel->BoundsRect(), Rect(0, 292, 400, 300));
+    // The bar and one pixel: 8 + 1.
+    EXPECT_EQ(panel->BoundsRect(), Rect(0, 291, 400, 300));
     EXPECT_EQ(content->Height(), 0);
     panel->CloseHotSpot(); // closing twice keeps the first size
     panel->RestoreHotSpot();
@@ -170,18 +175,157 @@ TEST_F(SizePanel, TheHotSpotCollapsesToTheBarAndRestoresTheLastSizeSet)
     panel->SetHeight(74);
     panel->CloseHotSpot();
     EXPECT_TRUE(panel->HotSpotClosed());
-    EXPECT_EQ(panel->Height(), 8);
+    EXPECT_EQ(panel->Height(), 9);
     panel->RestoreHotSpot();
     EXPECT_EQ(panel->BoundsRect(), Rect(0, 226, 400, 300));
-    EXPECT_EQ(content->BoundsRect(), Rect(0, 8, 400, 74));
+    EXPECT_EQ(content->BoundsRect(), Rect(0, 9, 400, 74));
 }
 
 TEST_F(SizePanel, DraggingAClosedPanelOpensIt)
 {
     panel->SetAlign(alTop);
     panel->CloseHotSpot();
-    // The bar is the whole panel now: y 0..7.
+    // 9 high, the bar at y 1..8.
     Drag({50, 4}, {{50, 54}});
     EXPECT_FALSE(panel->HotSpotClosed());
-    EXPECT_EQ(panel->Height(), 58);
+    EXPECT_EQ(panel->Height(), 59);
+}
+
+TEST_F(SizePanel, FittingACollapsedPanelLeavesItCollapsedWithTheNewSizeToRestore)
+{
+    panel->SetAlign(alBottom);
+    panel->SetHotSpotVisible(true);
+    panel->CloseHotSpot();
+    // As the track panel is fitted to four tracks: 4 x 20 + 54.
+    panel->RestoreHotSpot();
+    panel->SetHeight(134);
+    panel->CloseHotSpot();
+    EXPECT_EQ(panel->Height(), 9);
+    EXPECT_EQ(panel->HotSpotPosition(), 134);
+    // Nothing to do: already closed, then already open.
+    panel->CloseHotSpot();
+    EXPECT_EQ(panel->HotSpotPosition(), 134);
+    int hotSpotClicks = 0;
+    panel->OnHotSpotClick = [&](TObject*) { ++hotSpotClicks; };
+    // The 400-pixel bar's hot spot: 160 pixels about x = 200, on the bar at y 291..298.
+    Drag({200, 295}, {{200, 295}});
+    EXPECT_FALSE(panel->HotSpotClosed());
+    EXPECT_EQ(panel->BoundsRect(), Rect(0, 166, 400, 300));
+    EXPECT_EQ(hotSpotClicks, 1);
+    panel->RestoreHotSpot();
+    EXPECT_EQ(panel->Height(), 134);
+}
+
+TEST_F(SizePanel, APressOnTheHotSpotThatDragsResizesWithoutToggling)
+{
+    panel->SetAlign(alBottom);
+    panel->SetHotSpotVisible(true);
+    panel->CloseHotSpot();
+    // Up by 100 and back down onto the hot spot, 2 below the press: the drag grows the panel
+    // (clearing the collapse) and then shrinks it to its least, 9; the release on the hot spot is
+    // no click.
+    Drag({200, 295}, {{200, 195}, {200, 297}});
+    EXPECT_FALSE(panel->HotSpotClosed());
+    EXPECT_EQ(panel->Height(), 9);
+
+    panel->CloseHotSpot();
+    Drag({200, 295}, {{200, 195}});
+    EXPECT_FALSE(panel->HotSpotClosed());
+    EXPECT_EQ(panel->Height(), 109);
+}
+
+TEST_F(SizePanel, TheMarginKeepsTheBarAway)
+{
+    panel->SetAlign(alLeft);
+    panel->SetWidth(300);
+    panel->SetMarginMin(200);
+    // The bar at x 292..299; dragged to the left edge it stops at 200 + 8 + 1.
+    Drag({295, 50}, {{0, 50}});
+    EXPECT_EQ(panel->Width(), 209);
+    panel->SetMarginMin(-5);
+    EXPECT_EQ(panel->MarginMin(), 0);
+    // A margin past the parent's room is cut to it: 400 pixels to the form's right edge.
+    panel->SetMarginMin(1000);
+    EXPECT_EQ(panel->MarginMin(), 400);
+}
+
+TEST_F(SizePanel, ADragLaysTheWindowOutOnceAtTheRelease)
+{
+    panel->SetAlign(alBottom);
+    int resizes = 0;
+    panel->OnResize = [&](TObject*) { ++resizes; };
+    const TShiftState held = ssLeft;
+    SimulateMouse(form, maDown, mbLeft, 0, Point(50, 203));
+    for (int y : {190, 170, 150}) {
+        SimulateMouse(form, maMove, mbLeft, held, Point(50, y));
+        EXPECT_EQ(panel->Height(), 100) << y;
+    }
+    SimulateMouse(form, maUp, mbLeft, held, Point(50, 150));
+    EXPECT_EQ(panel->Height(), 153);
+    EXPECT_EQ(resizes, 1);
+}
+
+TEST(SizePanelHotSpot, ShowingItWidensTheBarAndHidingItForgetsTheCollapse)
+{
+    TRzSizePanel panel(nullptr);
+    EXPECT_EQ(panel.SizeBarWidth(), 4);
+    panel.SetHotSpotVisible(true);
+    EXPECT_EQ(panel.SizeBarWidth(), 7);
+    panel.SetBounds(0, 0, 150, 158);
+    panel.CloseHotSpot();
+    EXPECT_EQ(panel.Width(), 8);
+    panel.SetHotSpotVisible(false);
+    EXPECT_FALSE(panel.HotSpotClosed());
+    EXPECT_EQ(panel.Width(), 8);
+}
+
+TEST(SizePanelHotSpot, TakesItsShareOfTheBarAboutItsMiddle)
+{
+    TRzSizePanel panel(nullptr);
+    panel.SetAlign(alLeft);
+    panel.SetSizeBarWidth(8);
+    panel.SetBounds(0, 0, 150, 158);
+    // 40 % of 158 is 63.2, rounded 63, halved 31: 62 pixels about y = 79.
+    EXPECT_EQ(panel.GetSizeBarRect(), Rect(142, 0, 150, 158));
+    EXPECT_EQ(panel.HotSpotRect(), Rect(142, 48, 150, 110));
+}
+
+TEST(SizePanelHotSpot, APanelWithoutAParentHasNoFreeArea)
+{
+    TRzSizePanel panel(nullptr);
+    try {
+        panel.GetParentFreeRect();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "No parent specified");
+    }
+}
+
+namespace {
+class PaintedSizePanel : public TRzSizePanel
+{
+public:
+    using TRzSizePanel::Paint;
+    using TRzSizePanel::TRzSizePanel;
+};
+} // namespace
+
+TEST(SizePanelHotSpot, IsDrawnOnTheBarAtTheInnerEdge)
+{
+    PaintedSizePanel panel(nullptr);
+    panel.SetAlign(alLeft);
+    panel.SetSizeBarWidth(7);
+    panel.SetHotSpotVisible(true);
+    panel.SetBounds(0, 0, 150, 115);
+    panel.Paint();
+    // 40 % of 115 is 46, halved 23, about y = 57: x 143..149, y 34..79, framed in the shadow colour
+    // with a light inner line on the left and top.
+    EXPECT_EQ(panel.HotSpotRect(), Rect(143, 34, 150, 80));
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    EXPECT_EQ(panel.Canvas().Pixels(143, 50), shadow);
+    EXPECT_EQ(panel.Canvas().Pixels(149, 50), shadow);
+    EXPECT_EQ(panel.Canvas().Pixels(146, 34), shadow);
+    EXPECT_EQ(panel.Canvas().Pixels(144, 50), ColorToRGB(clBtnHighlight));
+    // Above it, the bar in the panel's colour.
+    EXPECT_EQ(panel.Canvas().Pixels(146, 10), ColorToRGB(clBtnFace));
 }

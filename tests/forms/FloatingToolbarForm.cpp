@@ -1,0 +1,40 @@
+// A window to look at: a form at (100, 80) with a toolbar in its top dock and another floating in
+// its frame at (420, 120), to resize by the frame's edges and watch the outline, and to
+// double-click the docked toolbar's grip to float it.
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Toolkit.h"
+#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2Toolbar.h"
+
+namespace {
+TTBToolbar* NewToolbar(TForm& form, const char* caption, int width)
+{
+    auto* toolbar = new TTBToolbar(&form);
+    toolbar->SetCaption(caption);
+    auto* content = new TControl(&form);
+    content->SetBounds(0, 0, width, 22);
+    // A control on a toolbar stands among its items.
+    content->SetParent(toolbar);
+    return toolbar;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Application->Initialize(argc, argv);
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetBounds(100, 80, 300, 200);
+    auto* dock = new TTBDock(form);
+    dock->SetParent(form);
+    NewToolbar(*form, "Docked", 120)->SetCurrentDock(dock);
+    form->Show();
+    TTBToolbar* floating = NewToolbar(*form, "Floating", 100);
+    floating->SetParent(form);
+    floating->SetFloatPoint(Point(420, 120));
+    floating->SetFloating(true);
+    Application->Run();
+    Application->DestroyComponents();
+    FinalizeToolkit();
+}

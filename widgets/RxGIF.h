@@ -1,0 +1,178 @@
+#pragma once
+
+// A GIF picture of one or more frames: reading GIF87a and GIF89a bytes, decoding each frame
+// lazily into palette pixels (and a bitmap when one is drawn), and writing the image back. The
+// bytes come from outside, so every read checks what remains and every frame size is bounded.
+
+#include "platform/vcl/Graphics.h"
+#include "widgets/RxGraph.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class EInvalidGraphicOperation : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Damaged data is marked on its frame and decoded as far as it goes instead of refused.
+extern bool TolerateDamagedData;
+// How a true-colour frame is reduced to a palette when it is written.
+extern TReductionMethod DefaultReduction;
+
+struct TGifColorTable
+{
+    int count = 0;
+    std::array<TRGBEntry, 256> entries{};
+};
+
+enum TGifExtensionKind
+{
+    ekGraphicControl,
+    ekPlainText,
+    ekApplication,
+    ekComment
+};
+
+// An extension block kept with a frame: its leading fixed bytes as read, and one line for each
+// data sub-block (graphic control has none).
+struct TExtension
+{
+    TGifExtensionKind kind = ekComment;
+    std::string fixed;
+    std::vector<std::string> lines;
+};
+
+// What images assigned from one another share.
+struct TGIFData
+{
+    std::vector<std::string> comment;
+    std::uint8_t aspect = 0;
+    int bits = 0;
+    int colorResolution = 0;
+    TGifColorTable table;
+};
+
+// A frame's encoded data: the code size byte, the data sub-blocks and their terminator.
+struct TGIFItem
+{
+    std::string data;
+    int width = 0;
+    int height = 0;
+    std::uint8_t flags = 0;
+    int bits = 0;
+    TGifColorTable table;
+};
+
+class TGIFImage;
+
+class TGIFFrame
+{
+public:
+    explicit TGIFFrame(TGIFImage& owner) : owner(&owner) {}
+
+    // The frame's pixels, decoded from its data on first use: one index a pixel at the depth
+    // its colour count needs (1, 4 or 8 bits), into a palette padded with grey.
+    const TPalettePixels& Pixels();
+    // The pixels as a bitmap, for drawing.
+    TBitmap& FrameBitmap();
+    int Width();
+    int Height();
+    // The lines of the frame's last comment extension; with create, an empty one is added when
+    // the frame has none.
+    std::vector<std::string>* FrameComment(bool create);
+
+    void Assign(const TGIFFrame& source);
+    // A frame made from pixels: palette pixels are written as they are, true colour is reduced.
+    void AssignPixels(std::variant<TPalettePixels, TTrueColorPixels> source);
+
+    std::shared_ptr<TGIFItem> item = std::make_shared<TGIFItem>();
+    std::vector<TExtension> FrameExtensions;
+    TPoint FrameOrigin{0, 0};
+    bool FrameInterlaced = false;
+    bool FrameDamaged = false;
+    bool FrameGray = false;
+    TColor KeyColor = clNone;
+    std::uint16_t FrameDelay = 0;
+    int FrameDisposal = 0;
+    bool OwnColorTable = false;
+
+private:
+    friend class TGIFImage;
+    bool HasData() const { return !item->data.empty(); }
+    TSize Size();
+    void Reset();
+    void Decode();
+    void Encode();
+    void UpdateGraphicControl();
+
+    TGIFImage* owner;
+    std::optional<std::variant<TPalettePixels, TTrueColorPixels>> picture;
+    std::unique_ptr<TBitmap> bitmap;
+};
+
+class TGIFImage
+{
+public:
+    enum TGifVersion
+    {
+        gvNone,
+        gv87a,
+        gv89a
+    };
+
+    TGIFImage() = default;
+    TGIFImage(const TGIFImage&) = delete;
+    TGIFImage& operator=(const TGIFImage&) = delete;
+
+    // Reads a whole GIF and decodes its first frame; a first frame that does not decode is
+    // removed and its failure passed on.
+    void LoadFromBytes(std::string_view bytes);
+    std::string SaveToBytes();
+
+    int AppendFrame(std::variant<TPalettePixels, TTrueColorPixels> picture);
+    // A bitmap's pixels as a true-colour frame; a transparent bitmap gives its key colour.
+    int AppendFrame(const TBitmap& bitmap);
+    void Assign(const TGIFImage& source);
+
+    bool Empty();
+    int Width();
+    int Height();
+    // True while the picture draws transparently and some frame has a key colour.
+    bool Transparent() const;
+    void SetTransparent(bool value) { transparent = value; }
+    // Draws the active frame stretched over rect, leaving its key colour out.
+    void Draw(TCanvas& canvas, const TRect& rect);
+
+    std::vector<std::unique_ptr<TGIFFrame>>& Frames() { return frames; }
+    TGIFFrame& Frame(int index) { return *frames.at(static_cast<std::size_t>(index)); }
+    int FrameCount() const { return static_cast<int>(frames.size()); }
+    TGIFData& Data() { return *data; }
+    const std::vector<std::string>& Comment() const { return data->comment; }
+    std::vector<std::string>& Comment() { return data->comment; }
+
+    TGifVersion GifVersion = gvNone;
+    int ActiveFrame = -1;
+    std::uint16_t CanvasWidth = 0;
+    std::uint16_t CanvasHeight = 0;
+    TColor BackdropColor = clNone;
+    bool LoopEnabled = false;
+    std::uint16_t LoopCount = 1;
+
+private:
+    friend class TGIFFrame;
+    void Reset();
+    void RecomputeCanvas();
+
+    std::shared_ptr<TGIFData> data = std::make_shared<TGIFData>();
+    std::vector<std::unique_ptr<TGIFFrame>> frames;
+    bool transparent = true;
+};
