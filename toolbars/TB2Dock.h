@@ -143,6 +143,13 @@ public:
     {
     }
     virtual TTBShrinkMode GetShrinkMode() { return smNone; }
+    // The frame's sizing loop lets the content choose the sizes it takes: SizingBegin before the
+    // loop with the handle, SizingTrack with each frame the mouse proposes (on the screen; the
+    // content may change it), SizingApply once a size is accepted and SizingEnd after the loop.
+    virtual void SizingBegin(int /*SizeHandle*/) {}
+    virtual void SizingTrack(TRect& /*Frame*/) {}
+    virtual void SizingApply() {}
+    virtual void SizingEnd() {}
 
     // Takes the content's size, or lets the dock lay out when docked.
     void Arrange();

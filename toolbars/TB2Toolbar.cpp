@@ -1,15 +1,34 @@
 #include "toolbars/TB2Toolbar.h"
 
 #include "platform/vcl/Edges.h"
+#include "platform/vcl/FormInput.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemSettings.h"
 #include "platform/vcl/Tracking.h"
+#include "toolbars/TB2FloatingWindow.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
+// The toolbars whose items take the keys of their forms, and the application's key hook that
+// hands the keys to them while there is one.
+struct TShortCutToolbars
+{
+    std::vector<TTBCustomToolbar*> toolbars;
+    int hook = 0;
+};
+
+TShortCutToolbars& ShortCutToolbars()
+{
+    static TShortCutToolbars registered;
+    return registered;
+}
+
 TTBViewOrientation OrientationOf(TTBDockType type)
 {
     if (type == dtFloating)
@@ -130,6 +149,7 @@ TTBCustomToolbar::TTBCustomToolbar(TComponent* AOwner)
 TTBCustomToolbar::~TTBCustomToolbar()
 {
     BeginDestroy();
+    UnregisterShortCuts();
     view.reset();
     chevronItem.reset();
     items.Clear();
@@ -145,8 +165,70 @@ void TTBCustomToolbar::SetMenuBar(bool value)
     SetFullSize(value);
     SetShrinkMode(value ? smWrap : smChevron);
     SetCloseButtonWhenDocked(!value);
+    SetProcessShortCuts(value);
+    UpdateShortCutRegistration();
     view->InvalidatePositions();
     view->TryValidatePositions();
+}
+
+void TTBCustomToolbar::SetProcessShortCuts(bool value)
+{
+    processShortCuts = value;
+    UpdateShortCutRegistration();
+}
+
+void TTBCustomToolbar::UpdateShortCutRegistration()
+{
+    if (processShortCuts || menuBar)
+        RegisterShortCuts();
+    else
+        UnregisterShortCuts();
+}
+
+void TTBCustomToolbar::RegisterShortCuts()
+{
+    if (shortCutsRegistered)
+        return;
+    shortCutsRegistered = true;
+    TShortCutToolbars& registered = ShortCutToolbars();
+    if (registered.toolbars.empty())
+        registered.hook = Application->HookKeyDown(&TTBCustomToolbar::ShortCutKeyDown);
+    registered.toolbars.push_back(this);
+}
+
+void TTBCustomToolbar::UnregisterShortCuts()
+{
+    if (!shortCutsRegistered)
+        return;
+    shortCutsRegistered = false;
+    TShortCutToolbars& registered = ShortCutToolbars();
+    std::erase(registered.toolbars, this);
+    if (registered.toolbars.empty())
+        Application->UnhookKeyDown(registered.hook);
+}
+
+bool TTBCustomToolbar::ShortCutKeyDown(TForm& Form, WORD Key, TShiftState Shift)
+{
+    const auto offer = [Key, Shift](const TForm& form) {
+        if (!FormWindowEnabled(form))
+            return false;
+        // Handling a key may free toolbars: the list is read as it was.
+        const std::vector<TTBCustomToolbar*> toolbars = ShortCutToolbars().toolbars;
+        return std::any_of(toolbars.begin(), toolbars.end(), [&](TTBCustomToolbar* toolbar) {
+            return toolbar->processShortCuts && toolbar->ToolWindowParentForm() == &form &&
+                   toolbar->TakeShortCut(Key, Shift);
+        });
+    };
+    TForm* mainForm = Application->MainForm();
+    return offer(Form) || (mainForm && mainForm != &Form && offer(*mainForm));
+}
+
+bool TTBCustomToolbar::TakeShortCut(WORD Key, TShiftState Shift)
+{
+    bool handled = false;
+    if (OnShortCut)
+        OnShortCut(this, Key, Shift, handled);
+    return handled || items.IsShortCut(ShortCut(Key, Shift));
 }
 
 void TTBCustomToolbar::SetShrinkMode(TTBShrinkMode value)
@@ -168,9 +250,21 @@ void TTBCustomToolbar::SetSystemFont(bool value)
     Arrange();
 }
 
+void TTBCustomToolbar::SetFloatingWidth(int value)
+{
+    if (value == floatingWidth)
+        return;
+    floatingWidth = value;
+    if (Floating()) {
+        UpdateViewLimits();
+        Arrange();
+    }
+}
+
 void TTBCustomToolbar::UpdateViewLimits()
 {
-    const TTBDockType type = !CurrentDock()              ? dtNotDocked
+    const TTBDockType type = Floating()                  ? dtFloating
+                             : !CurrentDock()            ? dtNotDocked
                              : CurrentDock()->Vertical() ? dtLeftRight
                                                          : dtTopBottom;
     view->SetOrientation(OrientationOf(type));
@@ -181,7 +275,9 @@ void TTBCustomToolbar::UpdateViewLimits()
 
 int TTBCustomToolbar::WrapLimit(const TTBDock* Dock) const
 {
-    if (!Dock || shrinkMode != smWrap)
+    if (!Dock)
+        return floatingWidth;
+    if (shrinkMode != smWrap)
         return 0;
     const bool vertical = Dock->Vertical();
     const int dockLength = vertical ? Dock->ClientHeight() : Dock->ClientWidth();
@@ -211,12 +307,140 @@ TSize TTBCustomToolbar::CalcContentSize(bool Arrange, TTBDockType DockType, bool
         size = view->Size();
     } else {
         const TTBViewOrientation orientation = OrientationOf(DockType);
-        size = view->CalculatePositions(false, orientation, WrapLimit(Dock), ChevronLimit(Dock, orientation),
-                                        ChevronSize)
-                   .TotalSize;
+        const TTBLayoutResult layout = view->CalculatePositions(false, orientation, WrapLimit(Dock),
+                                                                ChevronLimit(Dock, orientation), ChevronSize);
+        size = layout.TotalSize;
+        rowCount = layout.RowCount;
     }
     dockSizing = wasSizing;
     return TSize{size.X, size.Y};
+}
+
+std::vector<TSize> TTBCustomToolbar::BuildPotentialSizesList()
+{
+    const int saved = floatingWidth;
+    const auto contentSize = [this](int width) {
+        floatingWidth = width;
+        return CalcContentSize(false, dtFloating, true, nullptr);
+    };
+    std::vector<TSize> sizes{contentSize(0)};
+    int rows = rowCount;
+    const TRect margins = view->GetMargins(tbvoFloating);
+    for (int width = sizes.front().cx - 1; width >= margins.Left + margins.Right;) {
+        const TSize size = contentSize(width);
+        if (size.cx > width)
+            break;
+        if (size.cx < width) {
+            width = size.cx;
+            continue;
+        }
+        if (rowCount == rows)
+            sizes.back() = size;
+        else
+            sizes.push_back(size);
+        rows = rowCount;
+        --width;
+    }
+    floatingWidth = saved;
+    return sizes;
+}
+
+namespace {
+// The handles that size the frame's width: left, right and the corners; the top and bottom
+// handles size its height.
+bool SizesWidth(int handle)
+{
+    return handle != 2 && handle != 5;
+}
+
+int AlongHandle(TSize size, int handle)
+{
+    return SizesWidth(handle) ? size.cx : size.cy;
+}
+} // namespace
+
+void TTBCustomToolbar::SizingBegin(int SizeHandle)
+{
+    sizing = std::make_unique<TFloatingSizing>();
+    TFloatingSizing& state = *sizing;
+    state.handle = SizeHandle;
+    state.start = FloatingWindowParent()->BoundsRect();
+    const TRect frame = GetFloatingNCArea();
+    state.clientOffset = frame.Left;
+    state.floatingWidth = floatingWidth;
+    const std::vector<TSize> sizes = BuildPotentialSizesList();
+    for (size_t i = 0; i < sizes.size(); ++i)
+        state.sizes.push_back(
+            {TSize{sizes[i].cx + frame.Left + frame.Right, sizes[i].cy + frame.Top + frame.Bottom}, i == 0});
+    std::ranges::stable_sort(state.sizes, [SizeHandle](const auto& a, const auto& b) {
+        return AlongHandle(a.Frame, SizeHandle) > AlongHandle(b.Frame, SizeHandle);
+    });
+    // Near the start size the frame stays put, but never as far as the next size.
+    state.tolerance = 12;
+    const TSize current{state.start.Width(), state.start.Height()};
+    for (size_t i = 0; i < state.sizes.size(); ++i) {
+        if (state.sizes[i].Frame.cx != current.cx || state.sizes[i].Frame.cy != current.cy)
+            continue;
+        for (const size_t neighbour : {i - 1, i + 1})
+            if (neighbour < state.sizes.size())
+                state.tolerance =
+                    std::min(state.tolerance, std::abs(AlongHandle(state.sizes[neighbour].Frame, SizeHandle) -
+                                                       AlongHandle(current, SizeHandle)) -
+                                                  1);
+    }
+    state.tolerance = std::max(state.tolerance, 0);
+}
+
+void TTBCustomToolbar::SizingTrack(TRect& Frame)
+{
+    TFloatingSizing& state = *sizing;
+    const int handle = state.handle;
+    const int startSize = AlongHandle(TSize{state.start.Width(), state.start.Height()}, handle);
+    int newSize = AlongHandle(TSize{Frame.Width(), Frame.Height()}, handle);
+    const int direction = (newSize > startSize) - (newSize < startSize);
+    if ((!state.changed || direction != state.lastDirection) && newSize >= startSize - state.tolerance &&
+        newSize < startSize + state.tolerance)
+        newSize = startSize;
+    state.lastDirection = direction;
+    // Growing takes the smallest size still larger, shrinking the largest not larger.
+    const TFloatingSizing::TEntry* taken = nullptr;
+    const auto larger = [&](const TFloatingSizing::TEntry& entry) {
+        return AlongHandle(entry.Frame, handle) > newSize;
+    };
+    if (newSize > startSize) {
+        for (const auto& entry : state.sizes)
+            if (&entry == &state.sizes.front() || larger(entry))
+                taken = &entry;
+    } else if (newSize < startSize) {
+        for (auto entry = state.sizes.rbegin(); entry != state.sizes.rend(); ++entry)
+            if (entry == state.sizes.rbegin() || !larger(*entry))
+                taken = &*entry;
+    }
+    const TRect proposed = Frame;
+    Frame = state.start;
+    if (taken) {
+        const bool movesLeft = handle == 0 || handle == 3 || handle == 6;
+        if (movesLeft)
+            Frame.Left = Frame.Right - taken->Frame.cx;
+        else
+            Frame.Right = Frame.Left + taken->Frame.cx;
+        if (handle == 2)
+            Frame.Top = Frame.Bottom - taken->Frame.cy;
+        else
+            Frame.Bottom = Frame.Top + taken->Frame.cy;
+        state.floatingWidth = taken->OneRow ? 0 : taken->Frame.cx - 2 * state.clientOffset;
+    }
+    state.changed = Frame != proposed;
+}
+
+void TTBCustomToolbar::SizingApply()
+{
+    SetFloatingWidth(sizing->floatingWidth);
+}
+
+void TTBCustomToolbar::SizingEnd()
+{
+    sizing.reset();
 }
 
 int TTBCustomToolbar::GetMinShrinkSize()

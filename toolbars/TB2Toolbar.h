@@ -6,7 +6,9 @@
 #include "toolbars/TB2ItemViewer.h"
 #include "toolbars/TB2View.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TTBCustomToolbar;
 
@@ -78,6 +80,16 @@ public:
     // Items use the menu font rather than the toolbar's Font.
     bool SystemFont() const { return systemFont; }
     void SetSystemFont(bool value);
+    // The items' shortcuts work while the toolbar's form, or the main form, has the keyboard, even
+    // for items in closed submenus.
+    bool ProcessShortCuts() const { return processShortCuts; }
+    void SetProcessShortCuts(bool value);
+    // Offered each key before the items' shortcuts: setting Handled takes the key.
+    std::function<void(TObject* Sender, WORD Key, TShiftState Shift, bool& Handled)> OnShortCut;
+
+    // The width a floating toolbar wraps at; 0: one row.
+    int FloatingWidth() const { return floatingWidth; }
+    void SetFloatingWidth(int value);
 
     // Opens the toolbar from the keyboard: Key 0 (Alt alone, F10) selects the first button and
     // tracks; another key acts on the button whose accelerator it is (or, unless
@@ -98,6 +110,14 @@ public:
     TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) override;
     int GetMinShrinkSize() override;
     TTBShrinkMode GetShrinkMode() override { return shrinkMode; }
+    // A floating toolbar's frame snaps to the sizes at which its rows change.
+    void SizingBegin(int SizeHandle) override;
+    void SizingTrack(TRect& Frame) override;
+    void SizingApply() override;
+    void SizingEnd() override;
+    // For each row count a floating toolbar can have, the narrowest content size giving it, the
+    // widest (one row) first.
+    std::vector<TSize> BuildPotentialSizesList();
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -117,6 +137,36 @@ private:
     void ViewResized();
     // The hovered item's hint becomes the toolbar's.
     void UpdateHint();
+    // A toolbar hears the keys of its form while its items' shortcuts work there: with
+    // ProcessShortCuts or as a menu bar.
+    void RegisterShortCuts();
+    void UnregisterShortCuts();
+    void UpdateShortCutRegistration();
+    // The key, pressed in Form, reaches the shortcuts of the toolbars of that form, then of the
+    // main form's: true when one took it.
+    static bool ShortCutKeyDown(TForm& Form, WORD Key, TShiftState Shift);
+    bool TakeShortCut(WORD Key, TShiftState Shift);
+
+    // A resize of the floating frame under way: the handle, the frame at the start, how far the
+    // client stands in from the frame's left, the frame sizes the frame snaps to (the one-row size
+    // marked), the floating width the last one taken gives, and what decides the snapping back to
+    // the start.
+    struct TFloatingSizing
+    {
+        struct TEntry
+        {
+            TSize Frame;
+            bool OneRow = false;
+        };
+        int handle = 0;
+        TRect start;
+        int clientOffset = 0;
+        std::vector<TEntry> sizes;
+        int floatingWidth = 0;
+        bool changed = false;
+        int lastDirection = 0;
+        int tolerance = 0;
+    };
 
     TTBRootItem items;
     std::unique_ptr<TTBChevronItem> chevronItem;
@@ -130,6 +180,11 @@ private:
     bool menuBar = false;
     TTBShrinkMode shrinkMode = smChevron;
     bool systemFont = true;
+    bool processShortCuts = false;
+    int floatingWidth = 0;
+    int rowCount = 0;
+    std::unique_ptr<TFloatingSizing> sizing;
+    bool shortCutsRegistered = false;
 };
 
 // The toolbar the program places on its forms.

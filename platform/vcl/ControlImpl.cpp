@@ -569,6 +569,9 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     }
     if (!event.isAutoRepeat())
         altAlone = key == VK_MENU;
+    // The application's shortcuts come first, whatever control has the focus.
+    if (form && key != 0 && Application->KeyDownHooked(*form, key, shift))
+        return true;
     // Return and Escape press the form's default and cancel buttons before anyone else sees them.
     if (form && form->DialogKey(key, shift, *windowed))
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/FormInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/Tracking.h"
@@ -610,6 +611,31 @@ bool TApplication::MainFormActive() const
 void TApplication::SetMainFormActiveAnswer(std::function<bool()> answer)
 {
     mainFormActiveAnswer = std::move(answer);
+}
+
+bool FormWindowEnabled(const TForm& Form)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return Form.Enabled() && (!modal || modal == &Form.Impl().Widget());
+}
+
+int TApplication::HookKeyDown(TKeyHook Hook)
+{
+    keyHooks.emplace_back(++lastKeyHook, std::move(Hook));
+    return lastKeyHook;
+}
+
+void TApplication::UnhookKeyDown(int Hook)
+{
+    std::erase_if(keyHooks, [Hook](const auto& hook) { return hook.first == Hook; });
+}
+
+bool TApplication::KeyDownHooked(TForm& Form, WORD Key, TShiftState Shift)
+{
+    // A hook may unhook itself, or another, while it runs.
+    const auto hooks = keyHooks;
+    return std::any_of(hooks.begin(), hooks.end(),
+                       [&](const auto& hook) { return hook.second(Form, Key, Shift); });
 }
 
 void TApplication::Run()

@@ -6,6 +6,7 @@
 #include "platform/vcl/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/OpenMenu.h"
+#include "toolbars/TB2FloatingWindow.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -389,4 +390,153 @@ TEST_F(KeyboardOpenTest, TheKeyboardReachesTheMenuBarThroughTheForm)
     QueueKey(form, VK_OEM_MINUS, ssAlt);
     EXPECT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(log, std::vector<std::string>{"beep"});
+}
+
+TEST_F(ToolbarTest, TheItemsShortcutsReachItemsInClosedSubmenusBeforeTheFocusedControl)
+{
+    auto* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    Add(*file, "&Save")->SetShortCut(scCtrl | 'S');
+    Add(*file, "&Print")->SetShortCut(scCtrl | 'P');
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        log.push_back("form " + std::to_string(key));
+    };
+
+    // Without ProcessShortCuts the form has the key.
+    QueueKey(form, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"form 83"});
+
+    log.clear();
+    toolbar->SetProcessShortCuts(true);
+    toolbar->OnShortCut = [this](TObject*, WORD key, TShiftState shift, bool& handled) {
+        handled = key == 'P' && shift == ssCtrl;
+        if (handled)
+            log.push_back("OnShortCut");
+    };
+    // Ctrl+S clicks Save; OnShortCut takes Ctrl+P before Print could; Ctrl+Q is no one's.
+    for (const WORD key : {'S', 'P', 'Q'})
+        QueueKey(form, key, ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    // The File submenu hears of the shortcut as of its opening, so that it may bring its items
+    // up to date first.
+    EXPECT_EQ(log, (std::vector<std::string>{"&File", "&Save", "OnShortCut", "form 81"}));
+
+    // A toolbar of another form that is not the main one leaves this form's keys alone.
+    log.clear();
+    TForm other{nullptr};
+    toolbar->SetCurrentDock(nullptr);
+    toolbar->SetParent(&other);
+    QueueKey(form, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"form 83"});
+    toolbar->SetParent(nullptr);
+}
+
+TEST(ToolbarShortCutsTest, TheMainFormsShortcutsWorkFromItsOtherWindowsButNotFromAModalOne)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    auto* toolbar = new TTBToolbar(main);
+    toolbar->SetParent(main);
+    toolbar->SetProcessShortCuts(true);
+    auto* save = new TTBItem(main);
+    save->SetShortCut(scCtrl | 'S');
+    int saved = 0;
+    save->OnClick = [&](TObject*) { ++saved; };
+    toolbar->Items()->Add(save);
+    main->Show();
+
+    TForm other{nullptr};
+    other.Show();
+    QueueKey(other, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(saved, 1);
+
+    // A modal dialog shuts the main form out: its keys stay its own.
+    TForm dialog{nullptr};
+    QueueKey(dialog, 'S', ssCtrl);
+    PostMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(saved, 1);
+    delete main;
+}
+
+namespace {
+// A floating toolbar of six image buttons. Floating, its buttons stand inside margins of 4 left
+// and right, 2 above and 1 below: in one row it is 4 + 6 * 23 + 4 = 146 wide and 2 + 22 + 1 = 25
+// high; three to a row 77 x 47, two to a row 54 x 69, one 31 x 135.
+struct FloatingSizingTest : ToolbarTest
+{
+    TRect frame;
+
+    FloatingSizingTest()
+    {
+        for (int i = 0; i < 6; ++i)
+            Add(*toolbar->Items(), "B" + std::to_string(i), i % 4);
+        toolbar->SetFloating(true);
+        frame = toolbar->GetFloatingNCArea();
+    }
+
+    // The frame around content of that size.
+    int FrameWidth(int width) const { return width + frame.Left + frame.Right; }
+    TSize FrameOf(TSize content) const
+    {
+        return TSize{FrameWidth(content.cx), content.cy + frame.Top + frame.Bottom};
+    }
+
+    // Where the frame goes when its right edge is dragged to give it that width.
+    TSize DragRightEdge(int width)
+    {
+        TRect proposed = toolbar->FloatingWindowParent()->BoundsRect();
+        proposed.Right = proposed.Left + width;
+        toolbar->SizingTrack(proposed);
+        return TSize{proposed.Width(), proposed.Height()};
+    }
+};
+} // namespace
+
+TEST_F(FloatingSizingTest, TheSizesAreTheNarrowestOfEachRowCount)
+{
+    const std::vector<TSize> sizes = toolbar->BuildPotentialSizesList();
+    EXPECT_EQ(sizes, (std::vector<TSize>{{146, 25}, {77, 47}, {54, 69}, {31, 135}}));
+    EXPECT_EQ(toolbar->FloatingWidth(), 0);
+}
+
+TEST_F(FloatingSizingTest, TheRightEdgeSnapsToTheWidthsAtWhichTheRowsChange)
+{
+    ASSERT_EQ(toolbar->FloatingWindowParent()->Width(), FrameWidth(146));
+    struct Case
+    {
+        int content;
+        TSize snapped;
+    };
+    // Less than 12 narrower stays in one row; then the widest size not wider than the drag.
+    for (const Case c : {Case{140, {146, 25}}, Case{100, {77, 47}}, Case{76, {54, 69}}, Case{60, {54, 69}},
+                         Case{10, {31, 135}}}) {
+        SCOPED_TRACE(c.content);
+        toolbar->SizingBegin(1);
+        EXPECT_EQ(DragRightEdge(FrameWidth(c.content)), FrameOf(c.snapped));
+        toolbar->SizingEnd();
+    }
+
+    // Accepted, two rows wrap at the client's width.
+    toolbar->SizingBegin(1);
+    DragRightEdge(FrameWidth(100));
+    toolbar->SizingApply();
+    toolbar->SizingEnd();
+    EXPECT_EQ(toolbar->FloatingWidth(), 77);
+    EXPECT_EQ(toolbar->ClientWidth(), 77);
+    EXPECT_EQ(toolbar->ClientHeight(), 47);
+
+    // Growing from two rows takes the next wider size: one row.
+    toolbar->FloatingWindowParent()->SetBounds(toolbar->FloatingWindowParent()->Left(),
+                                               toolbar->FloatingWindowParent()->Top(), FrameWidth(77),
+                                               FrameOf({77, 47}).cy);
+    toolbar->SizingBegin(1);
+    EXPECT_EQ(DragRightEdge(FrameWidth(100)), FrameOf({146, 25}));
+    toolbar->SizingApply();
+    toolbar->SizingEnd();
+    EXPECT_EQ(toolbar->FloatingWidth(), 0);
 }
