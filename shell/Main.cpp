@@ -142,11 +142,11 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     // The docked fretboard and keyboard views live inside their toolbars.
     FretBoard = new TFFretBoard(this);
     FretBoard->PrepareView();
-    Toolbar(TMainToolbar::TBToolbar_Fretboard)->SetContent(FretBoard);
+    FretBoard->SetParent(Toolbar(TMainToolbar::TBToolbar_Fretboard));
     FretBoard->Show();
     KeyBoard = new TFKeyBoard(this);
     KeyBoard->PrepareView();
-    Toolbar(TMainToolbar::TBToolbar_Keyboard)->SetContent(KeyBoard);
+    KeyBoard->SetParent(Toolbar(TMainToolbar::TBToolbar_Keyboard));
     KeyBoard->Show();
     ApplyToolbarSettings();
     TranslateMainWindow();

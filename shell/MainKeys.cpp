@@ -2,6 +2,7 @@
 
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
@@ -49,21 +50,6 @@ template <std::size_t N> void StepDuration(const TMainAction (&ladder)[N], bool 
     }
 }
 
-TShortCut ShortCutOf(WORD key, TShiftState shift)
-{
-    TShortCut shortCut = key;
-    if (shift & ssShift) {
-        shortCut += scShift;
-    }
-    if (shift & ssCtrl) {
-        shortCut += scCtrl;
-    }
-    if (shift & ssAlt) {
-        shortCut += scAlt;
-    }
-    return shortCut;
-}
-
 bool IsDigitKey(WORD key)
 {
     return (key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9);
@@ -94,7 +80,7 @@ bool TMainForm::ExecuteShortCut(TShortCut shortCut)
 void TMainForm::WindowKeyDown(WORD& Key, TShiftState Shift)
 {
     // Digits are never shortcuts: with Ctrl or Shift they still enter frets.
-    if (!IsDigitKey(Key) && ExecuteShortCut(ShortCutOf(Key, Shift))) {
+    if (!IsDigitKey(Key) && ExecuteShortCut(ShortCut(Key, Shift))) {
         Key = 0;
         return;
     }

@@ -178,6 +178,13 @@ public:
     {
     }
     virtual TTBShrinkMode GetShrinkMode() { return smNone; }
+    // The frame's sizing loop lets the content choose the sizes it takes: SizingBegin before the
+    // loop with the handle, SizingTrack with each frame the mouse proposes (on the screen; the
+    // content may change it), SizingApply once a size is accepted and SizingEnd after the loop.
+    virtual void SizingBegin(int /*SizeHandle*/) {}
+    virtual void SizingTrack(TRect& /*Frame*/) {}
+    virtual void SizingApply() {}
+    virtual void SizingEnd() {}
 
     // Takes the content's size, or lets the dock lay out when docked.
     void Arrange();
@@ -260,6 +267,8 @@ public:
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
     void Rearrange();
+    // The length the dock gave the window when shorter than its full length, else 0.
+    int ShrunkLength() const { return shrunkLength; }
     void PaintNonClient(TCanvas& Canvas) override;
     void DefaultHandler(TMessage& Message) override;
     // A left press on an empty spot of the client area drags the window; a double click there

@@ -376,6 +376,13 @@ void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
     const TRect start = floatingParent->BoundsRect();
     TRect current = start;
     const TPoint from = GetCursorPos();
+    SizingBegin(SizeHandle);
+    // The content's sizing state goes with the loop, however the loop ends.
+    struct TSizingEnd
+    {
+        TTBCustomDockableWindow& window;
+        ~TSizingEnd() { window.SizingEnd(); }
+    } sizingEnd{*this};
     TDragOutline outline;
     const int thickness = GetFloatingBorderSize().cx;
     outline.Move(current, thickness);
@@ -387,6 +394,7 @@ void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
                 current = start;
                 SizeAxis(current.Left, current.Right, left, right, pos.X - from.X, minWidth, maxWidth);
                 SizeAxis(current.Top, current.Bottom, top, bottom, pos.Y - from.Y, minHeight, maxHeight);
+                SizingTrack(current);
                 outline.Move(current, thickness);
             },
             [](WORD key, bool down) { return down && key == VK_ESCAPE; });
@@ -397,6 +405,7 @@ void TTBCustomDockableWindow::TrackSizing(int SizeHandle)
     outline.Move(TRect{}, thickness);
     if (!accept)
         return;
+    SizingApply();
     ++boundsUpdating;
     floatPoint = Point(current.Left, current.Top);
     floatingParent->SetBounds(current.Left, current.Top, current.Width(), current.Height());

@@ -179,6 +179,11 @@ public:
     virtual void Click();
     // Lets the action update the item before it is shown.
     virtual void InitiateAction();
+    // The viewer that shows the item in the view.
+    virtual std::unique_ptr<TTBItemViewer> CreateViewer(TTBView* AView);
+    // The toolbar view whose hidden items the item's submenu shows instead of its children (a
+    // chevron); none for the others.
+    virtual TTBView* GetChevronParentView() const { return nullptr; }
     // Clicks the item once the handler now running has returned (a menu's loop has ended). The
     // click is dropped when the item is freed before it runs.
     void PostClick();
@@ -322,10 +327,6 @@ public:
 private:
     TControl* control = nullptr;
 };
-
-// Shows the visible children of parent as a menu at the screen point and, once it has closed,
-// clicks the chosen item. Returns when the menu has closed.
-void PopupItems(TTBCustomItem& parent, TPoint at);
 
 // Which button, besides the left one, chooses from a popup menu.
 enum TTrackButton

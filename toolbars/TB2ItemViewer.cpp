@@ -437,9 +437,9 @@ void TTBSeparatorItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect,
     }
 }
 
-std::unique_ptr<TTBItemViewer> CreateItemViewer(TTBView* AView, TTBCustomItem* AItem)
+std::unique_ptr<TTBItemViewer> TTBCustomItem::CreateViewer(TTBView* AView)
 {
-    if (AItem->ItemStyle() & sfSeparator)
-        return std::make_unique<TTBSeparatorItemViewer>(AView, AItem);
-    return std::make_unique<TTBItemViewer>(AView, AItem);
+    if (itemStyle & sfSeparator)
+        return std::make_unique<TTBSeparatorItemViewer>(AView, this);
+    return std::make_unique<TTBItemViewer>(AView, this);
 }

@@ -92,6 +92,3 @@ public:
     void Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
                bool UseDisabledShadow) override;
 };
-
-// The viewer of the class the item asks for.
-std::unique_ptr<TTBItemViewer> CreateItemViewer(TTBView* AView, TTBCustomItem* AItem);

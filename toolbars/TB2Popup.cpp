@@ -30,7 +30,8 @@ void TTBPopupClient::Paint()
 {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(clMenu));
+    // A chevron's popup shows toolbar buttons, on the toolbars' colour.
+    canvas.Brush().SetColor(ColorToRGB(view && view->IsToolbar() ? clBtnFace : clMenu));
     canvas.FillRect(ClientRect());
     if (!view)
         return;
@@ -173,12 +174,18 @@ TTBPopupWindow* TTBCustomItem::CreatePopup(TTBView* ParentView, TTBItemViewer* P
         EffectiveContainer()->DoPopup(this, true);
     DoPopup(this, false);
 
-    auto popup = std::make_unique<TTBPopupWindow>(ParentView, this, Customizing);
+    // A chevron's popup shows the toolbar's own items, those the toolbar had no room for.
+    TTBView* chevronParent = GetChevronParentView();
+    auto popup = std::make_unique<TTBPopupWindow>(
+        ParentView, chevronParent ? chevronParent->ParentItem() : this, Customizing);
     TTBPopupView& view = *popup->View();
+    if (chevronParent)
+        view.SetChevronParentView(chevronParent);
 
     TTBPopupPlacementRequest request;
     if (ParentView && ParentViewer) {
-        request.Origin = OriginFor(*ParentView, PositionAsSubmenu);
+        request.Origin = chevronParent ? TTBPopupOrigin::Chevron : OriginFor(*ParentView, PositionAsSubmenu);
+        request.VerticalToolbar = ParentView->Orientation() == tbvoVertical;
         ParentView->ValidatePositions();
         request.Item = ScreenRect(*ParentView, *ParentViewer);
         request.Monitor = ParentView->MonitorRect();
@@ -196,7 +203,11 @@ TTBPopupWindow* TTBCustomItem::CreatePopup(TTBView* ParentView, TTBItemViewer* P
     }
     request.Alignment = Alignment;
     view.SetMonitorRect(request.Monitor);
-    view.SetMaxHeight(request.Monitor.Height() - 2 * TTBPopupWindow::FrameWidth);
+    // The chevron's buttons wrap into rows as wide as the screen; a menu scrolls past its height.
+    if (chevronParent)
+        view.SetWrapOffset(request.Monitor.Width() - 2 * TTBPopupWindow::FrameWidth);
+    else
+        view.SetMaxHeight(request.Monitor.Height() - 2 * TTBPopupWindow::FrameWidth);
 
     if (SelectFirstItem)
         view.Select(view.FirstSelectable());

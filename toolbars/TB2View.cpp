@@ -23,6 +23,17 @@ bool IsControlItem(const TTBItemViewer& viewer)
     return dynamic_cast<const TTBControlItem*>(viewer.Item) != nullptr;
 }
 
+// Whether a chevron popup shows its viewer at index: the toolbar's viewer at that index (both
+// list the same items in the same order) went off its edge. Separators stay for the grouping.
+bool ShownInChevronPopup(const TTBView& toolbar, size_t index)
+{
+    const int i = static_cast<int>(index);
+    if (i >= toolbar.ViewerCount())
+        return false;
+    const TTBItemViewer& viewer = *toolbar.Viewers(i);
+    return viewer.OffEdge || IsSeparator(viewer);
+}
+
 // One viewer's place in a layout that is being worked out.
 struct Placement
 {
@@ -252,7 +263,7 @@ void TTBView::ItemInserted(TTBCustomItem* Sender, TTBCustomItem* Item, int Index
             }
     }
     std::vector<std::unique_ptr<TTBItemViewer>> added;
-    added.push_back(CreateItemViewer(this, Item));
+    added.push_back(Item->CreateViewer(this));
     if (Sender == effectiveParentItem)
         AddEmbeddedViewers(Item, added);
     for (auto& viewer : added)
@@ -303,7 +314,7 @@ void TTBView::AddEmbeddedViewers(TTBCustomItem* group, std::vector<std::unique_p
         return;
     TTBCustomItem* container = group->EffectiveContainer();
     for (int i = 0; i < container->Count(); ++i)
-        into.push_back(CreateItemViewer(this, container->GetItem(i)));
+        into.push_back(container->GetItem(i)->CreateViewer(this));
 }
 
 void TTBView::RecreateAllViewers()
@@ -317,13 +328,13 @@ void TTBView::RecreateAllViewers()
     if (effectiveParentItem)
         for (int i = 0; i < effectiveParentItem->Count(); ++i) {
             std::vector<std::unique_ptr<TTBItemViewer>> added;
-            added.push_back(CreateItemViewer(this, effectiveParentItem->GetItem(i)));
+            added.push_back(effectiveParentItem->GetItem(i)->CreateViewer(this));
             AddEmbeddedViewers(added.front()->Item, added);
             for (auto& viewer : added)
                 InsertViewer(viewers.size(), std::move(viewer));
         }
     if (TTBCustomItem* chevron = GetChevronItem()) {
-        viewers.push_back(CreateItemViewer(this, chevron));
+        viewers.push_back(chevron->CreateViewer(this));
         internalViewersAtEnd = 1;
     }
 }
@@ -331,7 +342,7 @@ void TTBView::RecreateAllViewers()
 void TTBView::RecreateViewer(int index)
 {
     auto& slot = viewers.at(static_cast<size_t>(index));
-    auto replacement = CreateItemViewer(this, slot->Item);
+    auto replacement = slot->Item->CreateViewer(this);
     std::replace(priorityList.begin(), priorityList.end(), slot.get(), replacement.get());
     if (selected == slot.get())
         selected = nullptr;
@@ -377,6 +388,7 @@ void TTBView::UpdatePositions()
     const TTBLayoutResult result =
         CalculatePositions(true, orientation, wrapOffset, chevronOffset, chevronSize);
     baseSize = result.BaseSize;
+    size = result.TotalSize;
     validated = true;
     SetSize(result.TotalSize.X, result.TotalSize.Y);
     if (result.Changed && window)
@@ -385,7 +397,6 @@ void TTBView::UpdatePositions()
 
 void TTBView::SetSize(int AWidth, int AHeight)
 {
-    size = Point(AWidth, AHeight);
     if (window)
         window->SetBounds(window->Left(), window->Top(), AWidth + window->Width() - window->ClientWidth(),
                           AHeight + window->Height() - window->ClientHeight());
@@ -401,6 +412,13 @@ TRect TTBView::GetMargins(TTBViewOrientation AOrientation) const
 const TFont& TTBView::GetFont() const
 {
     return font;
+}
+
+void TTBView::SetChevronParentView(TTBView* value)
+{
+    chevronParentView = value;
+    isToolbar = true;
+    InvalidatePositions();
 }
 
 void TTBView::SetFont(const TFont& value)
@@ -426,6 +444,8 @@ TTBLayoutResult TTBView::CalculatePositions(bool CanMoveControls, TTBViewOrienta
     for (size_t i = 0; i < count; ++i) {
         const TTBItemViewer& viewer = *viewers[i];
         if (viewer.Item == chevronItem)
+            continue;
+        if (chevronParentView && (IsControlItem(viewer) || !ShownInChevronPopup(*chevronParentView, i)))
             continue;
         if (IsControlItem(viewer)) {
             const TControl* control = ControlOf(viewer);

@@ -179,11 +179,16 @@ public:
     void DrawItem(TCanvas& Canvas, TTBItemViewer* Viewer);
     void InvalidateViewer(TTBItemViewer* AViewer);
 
+    // The popup of a chevron shows, as toolbar buttons, the items that the toolbar view hid off its
+    // edge; set before the popup is laid out.
+    TTBView* ChevronParentView() const { return chevronParentView; }
+    void SetChevronParentView(TTBView* value);
+
     // The item whose viewer collects what does not fit; none but on toolbars.
     virtual TTBCustomItem* GetChevronItem() const { return nullptr; }
     virtual TRect GetMargins(TTBViewOrientation AOrientation) const;
     virtual const TFont& GetFont() const;
-    // Makes the window's client area the size.
+    // Makes the window's client area the size the layout came to.
     virtual void SetSize(int AWidth, int AHeight);
 
     int ViewerCount() const { return static_cast<int>(viewers.size()); }
@@ -266,6 +271,7 @@ private:
     void ToolbarNeighbour(TTBView& Toolbar, bool GoForward);
 
     TTBView* parentView;
+    TTBView* chevronParentView = nullptr;
     TTBCustomItem* parentItem;
     TTBCustomItem* effectiveParentItem = nullptr;
     TWinControl* window;

@@ -32,6 +32,27 @@ char TypedCharacter(const QString& text)
 }
 
 namespace {
+// Alt went down and nothing else has happened on the keyboard since: its release asks for the menu.
+bool altAlone = false;
+
+// The key that asks for the form's menu, as SC_KEYMENU carries it: F10 alone gives 0, Alt with a
+// letter, a digit or the minus sign gives that character in lower case. None for other keys.
+std::optional<char> KeyMenuChar(WORD key, TShiftState shift)
+{
+    const TShiftState modifiers = shift & (ssAlt | ssCtrl | ssShift);
+    if (key == VK_F10 && modifiers == 0)
+        return 0;
+    if ((shift & (ssAlt | ssCtrl)) != ssAlt)
+        return std::nullopt;
+    if (key >= 'A' && key <= 'Z')
+        return static_cast<char>(key - 'A' + 'a');
+    if (key >= '0' && key <= '9')
+        return static_cast<char>(key);
+    if (key == VK_OEM_MINUS)
+        return '-';
+    return std::nullopt;
+}
+
 bool SameFont(const TFont& a, const TFont& b)
 {
     return a.Name() == b.Name() && a.Height() == b.Height() && a.PixelsPerInch() == b.PixelsPerInch() &&
@@ -537,8 +558,20 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
         // A held key repeats its key-down only.
         if (event.isAutoRepeat() || key == 0)
             return false;
-        return !FireKey(form, *windowed, &TWinControl::OnKeyUp, &TWinControl::KeyUp, key, shift);
+        QPointer<TControlImpl> alive(this);
+        const bool handled =
+            !FireKey(form, *windowed, &TWinControl::OnKeyUp, &TWinControl::KeyUp, key, shift);
+        // Alt pressed and released with no other key between asks for the form's menu.
+        if (alive && form && key == VK_MENU && altAlone && !handled)
+            form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+        altAlone = false;
+        return handled;
     }
+    if (!event.isAutoRepeat())
+        altAlone = key == VK_MENU;
+    // The application's shortcuts come first, whatever control has the focus.
+    if (form && key != 0 && Application->KeyDownHooked(*form, key, shift))
+        return true;
     // Return and Escape press the form's default and cancel buttons before anyone else sees them.
     if (form && form->DialogKey(key, shift, *windowed))
         return true;
@@ -554,6 +587,10 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     // Alt with a letter or digit is a label's accelerator before it is a typed character.
     const bool alphanumeric = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
     if (alive && form && alphanumeric && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(key))
+        return true;
+    // Then, as F10, it asks for the form's menu; a key the menu leaves goes on as typed.
+    if (const std::optional<char> menuKey = KeyMenuChar(key, shift);
+        alive && form && menuKey && form->Perform(WM_SYSCOMMAND, SC_KEYMENU, *menuKey) != 0)
         return true;
     char typed = TypedCharacter(event.text());
     if (!alive)

@@ -378,6 +378,7 @@ void TWinControl::InsertControl(TControl* control)
     controls.push_back(control);
     if (control->Align() != alNone)
         AlignControls();
+    ControlListChanged(control, true);
 }
 
 void TWinControl::RemoveControl(TControl* control)
@@ -385,6 +386,7 @@ void TWinControl::RemoveControl(TControl* control)
     controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
     if (control->Align() != alNone)
         AlignControls();
+    ControlListChanged(control, false);
 }
 
 void TWinControl::AlignControlsWithin(TRect Area)

@@ -318,6 +318,12 @@ protected:
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     // A child that is not aligned changed its own size; a parent that fits its content hears of it.
     virtual void ChildResized(TControl* child) { (void)child; }
+    // A child control came (inserted) or went; a parent that keeps a record of its children hears of it.
+    virtual void ControlListChanged(TControl* control, bool inserted)
+    {
+        (void)control;
+        (void)inserted;
+    }
     void AlignControlsWithin(TRect Area);
 
     // Paints the band on a canvas that covers the whole control, (0, 0) at its top-left corner;

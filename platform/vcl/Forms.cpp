@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/FormInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/Tracking.h"
@@ -370,6 +371,27 @@ void FollowMouse(TForm& form)
 
 } // namespace
 
+namespace {
+// Offers the key menu command to the showing, enabled controls inside parent, depth first; the
+// first non-zero answer.
+LRESULT OfferKeyMenu(const TWinControl& parent, LPARAM Key)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+        if (!child || !child->Visible() || !child->Enabled())
+            continue;
+        if (const LRESULT answer = child->Perform(WM_SYSCOMMAND, SC_KEYMENU, Key))
+            return answer;
+        // A form inside offered it to its own controls already.
+        if (dynamic_cast<TForm*>(child))
+            continue;
+        if (const LRESULT answer = OfferKeyMenu(*child, Key))
+            return answer;
+    }
+    return 0;
+}
+} // namespace
+
 void TForm::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -380,6 +402,8 @@ void TForm::DefaultHandler(TMessage& Message)
         delete this;
         break;
     case WM_SYSCOMMAND:
+        if (Message.WParam == SC_KEYMENU)
+            Message.Result = OfferKeyMenu(*this, Message.LParam);
         if (Message.WParam == SC_SIZE + WMSZ_BOTTOMRIGHT)
             if (QWindow* window = Impl().Widget().windowHandle())
                 window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
@@ -591,6 +615,31 @@ bool TApplication::MainFormActive() const
 void TApplication::SetMainFormActiveAnswer(std::function<bool()> answer)
 {
     mainFormActiveAnswer = std::move(answer);
+}
+
+bool FormWindowEnabled(const TForm& Form)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return Form.Enabled() && (!modal || modal == &Form.Impl().Widget());
+}
+
+int TApplication::HookKeyDown(TKeyHook Hook)
+{
+    keyHooks.emplace_back(++lastKeyHook, std::move(Hook));
+    return lastKeyHook;
+}
+
+void TApplication::UnhookKeyDown(int Hook)
+{
+    std::erase_if(keyHooks, [Hook](const auto& hook) { return hook.first == Hook; });
+}
+
+bool TApplication::KeyDownHooked(TForm& Form, WORD Key, TShiftState Shift)
+{
+    // A hook may unhook itself, or another, while it runs.
+    const auto hooks = keyHooks;
+    return std::any_of(hooks.begin(), hooks.end(),
+                       [&](const auto& hook) { return hook.second(Form, Key, Shift); });
 }
 
 void TApplication::Run()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The result of a modal form, with the platform's numbers.
@@ -279,6 +280,15 @@ public:
     // Whether hints name the shortcut of the command they describe.
     bool HintShortCuts = true;
 
+    // A key pressed in one of the application's forms reaches its key hooks before the focused
+    // control, the form's key preview and the dialog keys: the first hook that returns true takes
+    // it. Hooking gives the handle that unhooks.
+    using TKeyHook = std::function<bool(TForm& Form, WORD Key, TShiftState Shift)>;
+    int HookKeyDown(TKeyHook Hook);
+    void UnhookKeyDown(int Hook);
+    // Inside the layer: offers the key to the hooks.
+    bool KeyDownHooked(TForm& Form, WORD Key, TShiftState Shift);
+
     // Reports the exception being handled where code that must go on catches everything (a
     // deferred menu command): to OnException when set, else on the standard error stream.
     void HandleException();
@@ -292,6 +302,8 @@ private:
     TForm* mainForm = nullptr;
     bool terminated = false;
     std::function<bool()> mainFormActiveAnswer;
+    std::vector<std::pair<int, TKeyHook>> keyHooks;
+    int lastKeyHook = 0;
 };
 
 extern TApplication* Application;

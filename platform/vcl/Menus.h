@@ -1,12 +1,20 @@
 #pragma once
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// The shortcut of a key pressed with the modifiers held.
+constexpr TShortCut ShortCut(WORD Key, TShiftState Shift)
+{
+    return static_cast<TShortCut>(Key | ((Shift & ssShift) ? scShift : 0) | ((Shift & ssCtrl) ? scCtrl : 0) |
+                                  ((Shift & ssAlt) ? scAlt : 0));
+}
 
 // The text of a shortcut as menus show it beside their entries: the modifiers in the order Ctrl,
 // Alt, Shift, then the key ("Ctrl+Shift+Ins", "F11", "Num +"); empty for a key without a name.

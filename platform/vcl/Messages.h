@@ -36,6 +36,10 @@ constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
 constexpr WPARAM SC_MOVE = 0xF010;
+// The keyboard asks for the form's menu: LParam is the character typed with Alt, in lower case, or 0
+// for Alt pressed and released alone or for F10. The form offers it to its showing, enabled
+// controls, depth first, until one answers non-zero.
+constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr UINT WM_USER = 0x0400;
 
 // Notices a control sends itself, after the change, for its own class to react to.

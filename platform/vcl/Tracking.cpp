@@ -3,6 +3,7 @@
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/KeyMap.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -358,6 +359,9 @@ void TrackInput(TTrackFilter Filter)
     level.filter = std::move(Filter);
     level.capture = CaptureWindow();
     filter.levels.push_back(&level);
+    // A loop started while the toolkit delivers posted events would otherwise see the events
+    // already waiting behind that one only once something new is posted.
+    QAbstractEventDispatcher::instance()->wakeUp();
     level.loop.exec();
     std::erase(filter.levels, &level);
     if (level.error)

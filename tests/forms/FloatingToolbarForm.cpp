@@ -14,7 +14,8 @@ TTBToolbar* NewToolbar(TForm& form, const char* caption, int width)
     toolbar->SetCaption(caption);
     auto* content = new TControl(&form);
     content->SetBounds(0, 0, width, 22);
-    toolbar->SetContent(content);
+    // A control on a toolbar stands among its items.
+    content->SetParent(toolbar);
     return toolbar;
 }
 } // namespace

@@ -138,7 +138,8 @@ TEST_F(MenuTest, TheToolbarsStandInTheirDefaultPlacesAgainAfterNone)
     EXPECT_TRUE(MainFormLink.ActionChecked(A::Affichage_ToolBar_TBStandard));
     // The docks arranged their toolbars: the middle dock holds one row, the top one four.
     EXPECT_EQ(MainForm->TBDock_Middle->Height(), Bar(T::TBToolbar_Effects).Height());
-    EXPECT_GT(MainForm->TBDock_Top->Height(), 3 * TTBToolbar::ButtonHeight);
+    // More than three rows of 22-pixel buttons.
+    EXPECT_GT(MainForm->TBDock_Top->Height(), 3 * 22);
 }
 
 TEST_F(MenuTest, AVisibilityActionShowsAndHidesItsToolbarAndIsCheckedWithIt)
@@ -197,17 +198,21 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
 
 TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
 {
-    std::vector<TMenuEntry> shown;
-    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
-        shown = entries;
-        return TMenuPath{};
+    std::vector<const TTBCustomItem*> shown;
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        const TTBView& view = *menu.View();
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Show)
+                shown.push_back(view.Viewers(i)->Item);
+        QueueKey(menu, VK_ESCAPE, 0);
     });
-    PopupItems(*MainFormLink.Item(TMainItem::TBSI_Options), {});
+    MainFormLink.Item(TMainItem::TBSI_Options)->Popup(0, 0, false, TTBPopupAlignment::Left, false);
+    EXPECT_TRUE(HandleQueuedMessages());
     // Preferences / MIDI setup, volume control / language, help language.
     ASSERT_EQ(shown.size(), 7u);
-    EXPECT_EQ(shown[2].Caption, MainFormLink.Action(A::Options_MIDISetup)->Caption());
-    EXPECT_EQ(shown[3].Caption, MainFormLink.Action(A::Options_ControlVolume)->Caption());
-    EXPECT_TRUE(shown[4].Separator);
+    EXPECT_EQ(shown[2]->Caption(), MainFormLink.Action(A::Options_MIDISetup)->Caption());
+    EXPECT_EQ(shown[3]->Caption(), MainFormLink.Action(A::Options_ControlVolume)->Caption());
+    EXPECT_TRUE(shown[4]->ItemStyle() & sfSeparator);
 }
 
 TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)

@@ -3,14 +3,15 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Tracking.h"
 #include "toolbars/TB2Popup.h"
+#include "toolbars/TB2Toolbar.h"
 
 #include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
 
-// Runs steps once the menu about to pop up is tracking, with its window (the loop holds the mouse
-// for it): each step queues the user's input, and the next runs once the loop has handled it.
+// Runs steps once the menu about to pop up is tracking, with its window: each step queues the
+// user's input, and the next runs once the loop has handled it.
 class TWhenMenuOpens
 {
 public:
@@ -30,10 +31,19 @@ public:
     bool Ran() const { return done == steps.size(); }
 
 private:
+    // The menu the running loop shows. A popup menu's loop holds the mouse on the menu's client;
+    // a toolbar's loop holds it on the toolbar, whose view has the menu open.
+    static TTBPopupWindow* TrackedMenu()
+    {
+        TWinControl* holder = FindControl(GetCapture());
+        if (auto* toolbar = dynamic_cast<TTBCustomToolbar*>(holder))
+            return toolbar->View().OpenPopup();
+        return holder ? dynamic_cast<TTBPopupWindow*>(holder->Parent()) : nullptr;
+    }
+
     void RunStep()
     {
-        TWinControl* client = FindControl(GetCapture());
-        auto* menu = client ? dynamic_cast<TTBPopupWindow*>(client->Parent()) : nullptr;
+        TTBPopupWindow* menu = TrackedMenu();
         if (!menu)
             return;
         steps[done++](*menu);

@@ -14,9 +14,8 @@
 
 namespace {
 // A window 400 x 300 with four docks, the one on the right letting nothing be dragged, and three
-// toolbars on rows 0, 1 and 2 of the top dock. Each toolbar holds a 10 x 10 control: docked in a
-// row it is 20 x 14 (2 pixels all round and a grip of 6), floating its frame is 18 x 34 (a border
-// of 4 and a caption of 16). The work area is (0, 0) to (800, 800).
+// toolbars on rows 0, 1 and 2 of the top dock, each holding a 10 x 10 control. The work area is
+// (0, 0) to (800, 800).
 struct Layout
 {
     TempFolder folder;
@@ -51,7 +50,8 @@ struct Layout
         toolbar->SetName(name);
         auto* content = new TControl(&form);
         content->SetBounds(0, 0, 10, 10);
-        toolbar->SetContent(content);
+        // A control on a toolbar stands among its items.
+        content->SetParent(toolbar);
         toolbar->SetDockRow(row);
         toolbar->SetDockPos(0);
         toolbar->SetCurrentDock(dock);
@@ -177,7 +177,7 @@ TEST_F(PositionsTest, AWindowSavedFloatingFloatsThereWithItsWidthAndRegainsItsLa
          "[ToolBarsTBToolbar_C]\r\nRev=2000\r\nDockedTo=+\r\nLastDock=TBDock_Left\r\n");
     ASSERT_TRUE(b->Floating());
     EXPECT_EQ(b->CurrentDock(), nullptr);
-    EXPECT_EQ(b->FloatingWindowParent()->BoundsRect(), Rect(100, 120, 118, 154));
+    EXPECT_EQ(FramePlace(*b), Point(100, 120));
     EXPECT_EQ(b->FloatingWidth(), 40);
     EXPECT_EQ(b->DockRow(), 4);
     EXPECT_EQ(b->DockPos(), 7);
@@ -208,9 +208,14 @@ TEST(Positions, AFloatingWindowIsBroughtOntoTheWorkAreaOnlyWhenNoneOfItIsLeftThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floatPlace);
         Layout layout;
-        layout.Load(std::string("[ToolBarsTBToolbar_A]\r\nRev=2000\r\nDockedTo=+\r\n") + c.floatPlace);
-        ASSERT_TRUE(layout.a->Floating());
-        EXPECT_EQ(layout.FramePlace(*layout.a), c.placed);
+        // A window of 10 x 10 floats in a frame of 18 x 34: a border of 4 and a caption of 16.
+        auto* window = new TFakeWindow(&layout.form);
+        window->SetName("TBToolbar_Z");
+        window->base = TSize{10, 10};
+        window->SetParent(&layout.form);
+        layout.Load(std::string("[ToolBarsTBToolbar_Z]\r\nRev=2000\r\nDockedTo=+\r\n") + c.floatPlace);
+        ASSERT_TRUE(window->Floating());
+        EXPECT_EQ(layout.FramePlace(*window), c.placed);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "toolbars/TB2Dock.h"
 
-#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/toolbars/FakeDockableWindow.h"
@@ -41,7 +39,7 @@ struct DockFixture : ::testing::Test
         toolbar->SetName(name);
         auto* content = new TControl(&window);
         content->SetBounds(0, 0, contentWidth, contentHeight);
-        toolbar->SetContent(content);
+        content->SetParent(toolbar);
         toolbar->SetDockRow(row);
         toolbar->SetDockPos(pos);
         toolbar->SetCurrentDock(dock);
@@ -411,157 +409,4 @@ TEST_F(LayoutFixture, BoundLinesFrameADockThatShowsAWindow)
     EXPECT_EQ(top->Height(), 1 + 14 + 1);
     EXPECT_EQ(ShownPixel(*top, Point(50, -1)), ColorToRGB(clBtnShadow));
     EXPECT_EQ(ShownPixel(*top, Point(50, 14)), ColorToRGB(clBtnHighlight));
-}
-
-namespace {
-// A toolbar of items on the top dock, with an image list of four images.
-struct ToolbarFixture : DockFixture
-{
-    TTBImageList images{&window};
-    TTBToolbar* toolbar = new TTBToolbar(&window);
-
-    ToolbarFixture()
-    {
-        TBitmap strip;
-        strip.SetSize(64, 16);
-        images.SetImagesBitmap(strip);
-        toolbar->SetImages(&images);
-        toolbar->SetCurrentDock(top);
-    }
-
-    TTBItem* NewItem(const std::string& caption, int imageIndex)
-    {
-        auto* item = new TTBItem(&window);
-        item->SetCaption(caption);
-        item->SetImageIndex(imageIndex);
-        toolbar->Items()->Add(item);
-        return item;
-    }
-
-    TToolButton& Button(int index) const { return dynamic_cast<TToolButton&>(*toolbar->Controls(index)); }
-};
-} // namespace
-
-TEST_F(ToolbarFixture, ButtonsLineUpImageButtonsSeparatorsAndArrows)
-{
-    NewItem("New", 0);
-    toolbar->Items()->Add(new TTBSeparatorItem(&window));
-    auto* play = new TTBSubmenuItem(&window);
-    auto* playAction = new TAction(&window);
-    playAction->SetImageIndex(2);
-    play->SetAction(playAction);
-    play->SetDropdownCombo(true);
-    auto* fromStart = new TTBItem(&window);
-    fromStart->SetCaption("From the start");
-    play->Add(fromStart);
-    toolbar->Items()->Add(play);
-    auto* coef = new TTBSubmenuItem(&window); // no action: a drop-down button
-    coef->SetImageIndex(3);
-    toolbar->Items()->Add(coef);
-
-    ASSERT_EQ(toolbar->ControlCount(), 4);
-    EXPECT_EQ(Button(1).Style(), tbsSeparator);
-    EXPECT_EQ(Button(2).Style(), tbsSplit);
-    EXPECT_EQ(Button(3).Style(), tbsDropDown);
-    EXPECT_EQ(Button(2).Image(), images.Image(2));
-    // 23 button, 6 separator, 23 + 11 split button, 23 + 11 drop-down button, inside the frame
-    // of 2 + 6 pixels on the left and 2 on the right.
-    EXPECT_EQ(Button(0).BoundsRect(), Rect(0, 0, 23, 22));
-    EXPECT_EQ(Button(1).BoundsRect(), Rect(23, 0, 29, 22));
-    EXPECT_EQ(Button(2).BoundsRect(), Rect(29, 0, 63, 22));
-    EXPECT_EQ(Button(3).BoundsRect(), Rect(63, 0, 97, 22));
-    EXPECT_EQ(toolbar->BoundsRect(), Rect(0, 0, 107, 26));
-    EXPECT_EQ(top->Height(), 26);
-
-    // A hidden item gives up its place.
-    coef->SetVisible(false);
-    EXPECT_FALSE(Button(3).Visible());
-    EXPECT_EQ(toolbar->Width(), 73);
-}
-
-TEST_F(ToolbarFixture, ButtonsFollowTheirActionsAndClickTheirItems)
-{
-    auto* action = new TAction(&window);
-    action->SetHint("Loop");
-    action->SetImageIndex(1);
-    int runs = 0;
-    action->OnExecute = [&runs](TObject*) { ++runs; };
-    TTBItem* loop = NewItem("", -1);
-    loop->SetAction(action);
-    TToolButton& button = Button(0);
-    EXPECT_EQ(button.Hint(), "Loop");
-    EXPECT_EQ(button.Image(), images.Image(1));
-
-    action->SetChecked(true);
-    EXPECT_TRUE(button.Down());
-    button.Click();
-    EXPECT_EQ(runs, 1);
-    action->SetEnabled(false);
-    EXPECT_FALSE(button.Enabled());
-    action->SetImageIndex(2);
-    EXPECT_EQ(button.Image(), images.Image(2));
-
-    // A new strip gives every button its new picture.
-    TBitmap strip;
-    strip.SetSize(48, 16);
-    images.SetImagesBitmap(strip);
-    EXPECT_EQ(button.Image(), images.Image(2));
-    action->SetImageIndex(3); // beyond the new strip: no picture, the caption shows
-    EXPECT_EQ(button.Image(), nullptr);
-}
-
-TEST_F(ToolbarFixture, AButtonTakesItsItemsQuietlyChangedHintWhenThePointerComesOverIt)
-{
-    auto* action = new TAction(&window);
-    action->SetHint("Loop");
-    TTBItem* loop = NewItem("", 1);
-    loop->SetAction(action);
-    TToolButton& button = Button(0);
-    action->SetHint("Boucle"); // the item follows without telling its views
-    EXPECT_EQ(loop->Hint(), "Boucle");
-    SimulateMouse(button, maMove, mbLeft, {}, Point(3, 3));
-    EXPECT_EQ(button.Hint(), "Boucle");
-}
-
-TEST_F(ToolbarFixture, TheMenuBarShowsTitlesThatDropTheirMenusDown)
-{
-    auto* file = new TTBSubmenuItem(&window);
-    file->SetCaption("&File");
-    file->SetImageIndex(0); // a menu title shows its caption all the same
-    int opened = 0;
-    auto* open = new TTBItem(&window);
-    file->Add(open);
-    open->SetCaption("&Open...");
-    open->OnClick = [&opened](TObject*) { ++opened; };
-    toolbar->Items()->Add(file);
-    toolbar->SetMenuBar(true);
-    TToolButton& title = Button(0);
-    EXPECT_EQ(title.Style(), tbsMenuTitle);
-    EXPECT_EQ(title.Image(), nullptr);
-    EXPECT_EQ(title.Caption(), "&File");
-
-    TPoint at;
-    SetPopupMenuResponder([&at](const std::vector<TMenuEntry>& entries, TPoint point) {
-        EXPECT_EQ(entries.at(0).Caption, "&Open...");
-        at = point;
-        return TMenuPath{0};
-    });
-    title.OnDropdown(&title);
-    SetPopupMenuResponder(nullptr);
-    EXPECT_EQ(opened, 1);
-    // Below the title's bottom-left corner.
-    EXPECT_EQ(at, title.ClientToScreen(TPoint{0, 22}));
-}
-
-TEST_F(ToolbarFixture, RemovedAndFreedItemsLoseTheirButtons)
-{
-    TTBItem* a = NewItem("A", 0);
-    TTBItem* b = NewItem("B", 1);
-    toolbar->Items()->Remove(a);
-    ASSERT_EQ(toolbar->ControlCount(), 1);
-    EXPECT_EQ(Button(0).Image(), images.Image(1));
-    delete b;
-    EXPECT_EQ(toolbar->ControlCount(), 0);
-    a->SetCaption("no longer shown"); // heard by nobody
-    EXPECT_EQ(toolbar->Width(), 10);
 }

@@ -1,6 +1,9 @@
 #include "toolbars/TB2MRU.h"
 
-#include "platform/vcl/Menus.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/OpenMenu.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -287,14 +290,25 @@ TEST(RecentFilesItem, AMenuShowsTheFilesInPlaceOfTheItem)
     std::vector<std::string> shown;
     std::string clicked;
     list.OnClick = [&](TObject*, const std::string& path) { clicked = path; };
-    SetPopupMenuResponder([&](const std::vector<TMenuEntry>& entries, TPoint) {
-        for (const TMenuEntry& entry : entries.at(0).Entries)
-            shown.push_back(entry.Caption);
-        // The second file, a direct entry of the Open submenu.
-        return TMenuPath{0, 1};
-    });
-    PopupItems(root, Point(0, 0));
-    SetPopupMenuResponder(nullptr);
+    TWhenMenuOpens opens({[&](TTBPopupWindow& menu) {
+                              // Into the Open submenu, its first file selected.
+                              QueueKey(menu, VK_DOWN, 0);
+                              QueueKey(menu, VK_RIGHT, 0);
+                          },
+                          [&](TTBPopupWindow& menu) {
+                              TTBView* view = menu.View();
+                              while (view->OpenViewerView())
+                                  view = view->OpenViewerView();
+                              for (int i = 0; i < view->ViewerCount(); ++i)
+                                  if (view->Viewers(i)->Show)
+                                      shown.push_back(view->Viewers(i)->Item->Caption());
+                              // The second file, a direct entry of the Open submenu.
+                              QueueKey(menu, VK_DOWN, 0);
+                              QueueKey(menu, VK_RETURN, 0);
+                          }});
+    root.Popup(0, 0, false, TTBPopupAlignment::Left, false);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(opens.Ran());
     EXPECT_EQ(shown, (std::vector<std::string>{"&1 two.fs4", "&2 one.fs4"}));
     EXPECT_EQ(clicked, "/a/one.fs4");
     EXPECT_EQ(list.Items().front(), "/a/one.fs4");

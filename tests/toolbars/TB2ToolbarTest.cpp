@@ -1,0 +1,563 @@
+#include "toolbars/TB2Toolbar.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/Tracking.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/OpenMenu.h"
+#include "toolbars/TB2FloatingWindow.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+// Runs a check once the toolbar's own tracking loop (no menu open) runs, then ends the loop with
+// Escape.
+class TWhileToolbarTracks
+{
+public:
+    TWhileToolbarTracks(TControl& form, std::function<void()> check) : form(form), check(std::move(check))
+    {
+        handle = AllocateHWnd([this](TMessage&) {
+            // The loop may start only once the input queued before has been handled.
+            if (TrackingDepth() == 0) {
+                PostMessage(handle, WM_USER, 0, 0);
+                return;
+            }
+            ran = true;
+            this->check();
+            QueueKey(this->form, VK_ESCAPE, 0);
+        });
+        PostMessage(handle, WM_USER, 0, 0);
+    }
+    ~TWhileToolbarTracks() { DeallocateHWnd(handle); }
+    TWhileToolbarTracks(const TWhileToolbarTracks&) = delete;
+    TWhileToolbarTracks& operator=(const TWhileToolbarTracks&) = delete;
+
+    bool ran = false;
+
+private:
+    TControl& form;
+    std::function<void()> check;
+    HWND handle = 0;
+};
+
+// A form with a top dock that holds one toolbar; the toolbar's items are made by the tests.
+// Image buttons of a 16 x 16 list are 23 x 22; the docked frame adds 2 + 6 (grip) + 2 along the
+// row.
+struct ToolbarTest : ::testing::Test
+{
+    TForm form{nullptr};
+    TTBDock* dock = new TTBDock(&form);
+    TTBImageList images{&form};
+    TTBToolbar* toolbar = new TTBToolbar(&form);
+    std::vector<std::string> log;
+
+    ToolbarTest()
+    {
+        form.SetBounds(100, 100, 400, 200);
+        dock->SetParent(&form);
+        TBitmap strip;
+        strip.SetSize(64, 16);
+        images.SetImagesBitmap(strip);
+        toolbar->SetImages(&images);
+        toolbar->SetCurrentDock(dock);
+        form.Show();
+        SetBeepResponder([this] { log.push_back("beep"); });
+    }
+    ~ToolbarTest() override { SetBeepResponder(nullptr); }
+
+    template <class T = TTBItem> T* Add(TTBCustomItem& parent, const std::string& caption, int image = -1)
+    {
+        auto* item = new T(&form);
+        item->SetCaption(caption);
+        item->SetImageIndex(image);
+        item->OnClick = [this, caption](TObject*) { log.push_back(caption); };
+        parent.Add(item);
+        return item;
+    }
+
+    TTBItemViewer& Viewer(const TTBCustomItem* item) const
+    {
+        TTBView& view = toolbar->View();
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Item == item)
+                return *view.Viewers(i);
+        throw std::runtime_error("no viewer");
+    }
+
+    TPoint Centre(const TTBCustomItem* item) const
+    {
+        const TRect r = Viewer(item).BoundsRect;
+        return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+
+    // The items a menu shows, in order.
+    static std::vector<const TTBCustomItem*> Shown(const TTBView& view)
+    {
+        std::vector<const TTBCustomItem*> shown;
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Show)
+                shown.push_back(view.Viewers(i)->Item);
+        return shown;
+    }
+};
+} // namespace
+
+TEST_F(ToolbarTest, ButtonsLineUpAlongTheRowAndTheToolbarTakesTheirLength)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* separator = new TTBSeparatorItem(&form);
+    toolbar->Items()->Add(separator);
+    auto* play = Add<TTBSubmenuItem>(*toolbar->Items(), "Play", 1);
+    play->SetDropdownCombo(true);
+    auto* more = Add<TTBSubmenuItem>(*toolbar->Items(), "More", 2);
+    Add(*play, "From the start");
+
+    // 23 button, 6 separator stretched over the row, 23 + 11 split button, 23 drop-down button.
+    EXPECT_EQ(Viewer(open).BoundsRect, Rect(0, 0, 23, 22));
+    EXPECT_EQ(Viewer(separator).BoundsRect, Rect(23, 0, 29, 22));
+    EXPECT_EQ(Viewer(play).BoundsRect, Rect(29, 0, 63, 22));
+    EXPECT_EQ(Viewer(more).BoundsRect, Rect(63, 0, 86, 22));
+    EXPECT_EQ(toolbar->BoundsRect(), Rect(0, 0, 96, 26));
+    EXPECT_EQ(dock->Height(), 26);
+
+    // A hidden item gives up its place.
+    more->SetVisible(false);
+    EXPECT_FALSE(Viewer(more).Show);
+    EXPECT_EQ(toolbar->Width(), 73);
+}
+
+TEST_F(ToolbarTest, AButtonIsPressedNotDraggedWhileASeparatorDragsTheToolbar)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* separator = new TTBSeparatorItem(&form);
+    toolbar->Items()->Add(separator);
+    Add(*toolbar->Items(), "Save", 1);
+    // Dragged from either far below the dock, the toolbar would float.
+    const TPoint away = toolbar->ScreenToClient(Point(300, 400));
+    for (const TTBCustomItem* pressed :
+         {static_cast<const TTBCustomItem*>(open), static_cast<const TTBCustomItem*>(separator)}) {
+        QueueMouse(*toolbar, maMove, mbLeft, ssLeft, away);
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, away);
+        SimulateMouse(*toolbar, maDown, mbLeft, 0, Centre(pressed));
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(toolbar->Floating(), pressed == separator) << pressed->Caption();
+    }
+    // The button's press tracked it and its release away from it clicked nothing.
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolbarTest, APressOnAButtonClicksItsItemAndTheHoveredItemsHintBecomesTheToolbars)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    open->SetHint("Open a score|Opens a score from a file");
+    Add(*toolbar->Items(), "Save", 1);
+
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
+    EXPECT_EQ(toolbar->View().Selected(), &Viewer(open));
+    EXPECT_EQ(toolbar->Hint(), "Open a score");
+
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(open));
+    QueueMouse(*toolbar, maUp, mbLeft, 0, Centre(open));
+    EXPECT_TRUE(HandleQueuedMessages());
+    // The click comes once the loop has returned.
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"Open"});
+
+    // An item's hint follows its action's without telling its views: the toolbar takes it when the
+    // pointer comes over the item again.
+    auto* action = new TAction(&form);
+    action->SetHint("Loop");
+    open->SetAction(action);
+    action->SetHint("Boucle");
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(300, 10));
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
+    EXPECT_EQ(toolbar->Hint(), "Boucle");
+}
+
+TEST_F(ToolbarTest, AFreedItemGivesUpItsPlace)
+{
+    Add(*toolbar->Items(), "Open", 0);
+    delete Add(*toolbar->Items(), "Save", 1);
+    EXPECT_EQ(toolbar->Width(), 33);
+}
+
+TEST_F(ToolbarTest, TheMenuBarOpensTheMenuOfTheTitlePressed)
+{
+    toolbar->SetMenuBar(true);
+    auto* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    TTBItem* open = Add(*file, "&Open...");
+    EXPECT_TRUE(toolbar->FullSize());
+    EXPECT_EQ(toolbar->ShrinkMode(), smWrap);
+
+    // The press first: the steps wait for the menu it opens.
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(file));
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        EXPECT_EQ(Shown(*menu.View()), std::vector<const TTBCustomItem*>{open});
+        // Below the title's bottom-left corner.
+        const TRect r = Viewer(file).BoundsRect;
+        const TPoint title = toolbar->ClientToScreen(Point(r.Left, r.Bottom));
+        EXPECT_EQ(menu.Left(), title.X);
+        EXPECT_EQ(menu.Top(), title.Y);
+        // The release on the title leaves the menu open; the keys then choose in it.
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, Centre(file));
+        QueueKey(form, VK_DOWN, 0);
+        QueueKey(form, VK_RETURN, 0);
+    });
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(opens.Ran());
+    // Opening a submenu clicks its item first.
+    EXPECT_EQ(log, (std::vector<std::string>{"&File", "&Open..."}));
+}
+
+namespace {
+// A menu bar: File (New, Open) and Edit (Undo).
+struct KeyboardOpenTest : ToolbarTest
+{
+    TTBSubmenuItem* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    TTBItem* newItem = Add(*file, "&New");
+    TTBItem* openItem = Add(*file, "&Open");
+    TTBSubmenuItem* edit = Add<TTBSubmenuItem>(*toolbar->Items(), "&Edit");
+    TTBItem* undo = Add(*edit, "&Undo");
+
+    KeyboardOpenTest() { toolbar->SetMenuBar(true); }
+};
+} // namespace
+
+TEST_F(KeyboardOpenTest, AltAndALetterOpensThatMenuWithItsFirstEntrySelected)
+{
+    const TTBCustomItem* selected = nullptr;
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        selected = menu.View()->Selected() ? menu.View()->Selected()->Item : nullptr;
+        QueueKey(form, VK_ESCAPE, 0);
+        QueueKey(form, VK_ESCAPE, 0);
+    });
+    EXPECT_TRUE(toolbar->KeyboardOpen('f', false));
+    EXPECT_TRUE(HandleQueuedMessages());
+    ASSERT_TRUE(opens.Ran());
+    EXPECT_EQ(selected, newItem);
+    // Opening the menu clicked its title; Escape chose nothing.
+    EXPECT_EQ(log, std::vector<std::string>{"&File"});
+}
+
+TEST_F(KeyboardOpenTest, AltAloneSelectsTheFirstTitleWithoutOpeningIt)
+{
+    const TTBItemViewer* selected = nullptr;
+    bool menuOpen = true;
+    TWhileToolbarTracks tracks(form, [&] {
+        selected = toolbar->View().Selected();
+        menuOpen = toolbar->View().OpenPopup() != nullptr;
+    });
+    EXPECT_TRUE(toolbar->KeyboardOpen(0, false));
+    EXPECT_TRUE(tracks.ran);
+    EXPECT_EQ(selected, &Viewer(file));
+    EXPECT_FALSE(menuOpen);
+    // Once the loop is over nothing stays selected.
+    EXPECT_EQ(toolbar->View().Selected(), nullptr);
+}
+
+TEST_F(KeyboardOpenTest, AKeyWithoutAnEnabledMatchOpensNothing)
+{
+    Add(*toolbar->Items(), "&Quit")->SetEnabled(false);
+    Add(*toolbar->Items(), "Help");
+    struct Case
+    {
+        char key;
+        bool requirePrimary;
+    };
+    // Q: its only item is disabled; Z: none; H: the first letter of a caption, not an accelerator.
+    for (const Case c : {Case{'q', false}, Case{'z', false}, Case{'h', true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(toolbar->KeyboardOpen(c.key, c.requirePrimary));
+        EXPECT_EQ(TrackingDepth(), 0);
+        EXPECT_EQ(toolbar->View().OpenPopup(), nullptr);
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolbarTest, OnAToolbarAnAcceleratorClicksItsButtonAtOnceAndTwoMatchesDoNothing)
+{
+    // Text buttons: an image button shows no caption, so it has no accelerator.
+    Add(*toolbar->Items(), "&Play");
+    Add(*toolbar->Items(), "&Stop");
+    Add(*toolbar->Items(), "&Step");
+    EXPECT_TRUE(toolbar->KeyboardOpen('p', true));
+    EXPECT_EQ(log, std::vector<std::string>{"&Play"});
+    // Two buttons answer to S: a toolbar that is no menu bar leaves them alone.
+    EXPECT_TRUE(toolbar->KeyboardOpen('s', true));
+    EXPECT_EQ(TrackingDepth(), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"&Play"});
+}
+
+namespace {
+// A narrow form: the dock is 70 wide, the toolbar's row shrinks to it, which leaves 70 - 10 of
+// frame - 12 of chevron = 48 for buttons: two buttons of 23 (or one and a control of 30) fit.
+struct ChevronTest : ToolbarTest
+{
+    TTBItem* a = Add(*toolbar->Items(), "A", 0);
+
+    ChevronTest() { form.SetBounds(100, 100, 70, 200); }
+
+    TTBItemViewer& Chevron() const { return *toolbar->View().Viewers(toolbar->View().ViewerCount() - 1); }
+};
+} // namespace
+
+TEST_F(ChevronTest, TheChevronPopsUpExactlyTheButtonsThatDidNotFit)
+{
+    TTBItem* b = Add(*toolbar->Items(), "B", 1);
+    auto* separator = new TTBSeparatorItem(&form);
+    toolbar->Items()->Add(separator);
+    TTBItem* c = Add(*toolbar->Items(), "C", 2);
+    TTBItem* d = Add(*toolbar->Items(), "D", 3);
+    ASSERT_EQ(dock->ClientWidth(), 70);
+    // The least recently added go first: D, C, the separator left trailing, then B stays.
+    EXPECT_TRUE(Viewer(a).Show);
+    EXPECT_TRUE(Viewer(b).Show);
+    EXPECT_TRUE(Viewer(c).OffEdge);
+    EXPECT_TRUE(Viewer(d).OffEdge);
+    ASSERT_TRUE(Chevron().Show);
+    EXPECT_TRUE(toolbar->ChevronItem().Enabled());
+    EXPECT_EQ(Chevron().BoundsRect.Width(), 12);
+    EXPECT_EQ(toolbar->ChevronItem().GetHintText(), "More Buttons");
+
+    std::vector<const TTBCustomItem*> shown;
+    const TRect r = Chevron().BoundsRect;
+    QueueMouse(*toolbar, maDown, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        shown = Shown(*menu.View());
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, Point(r.Left + 6, r.Top + 11));
+        QueueKey(form, VK_ESCAPE, 0);
+        QueueKey(form, VK_ESCAPE, 0);
+    });
+    EXPECT_TRUE(HandleQueuedMessages());
+    ASSERT_TRUE(opens.Ran());
+    // The separator before C leads the popup's list and is dropped.
+    EXPECT_EQ(shown, (std::vector<const TTBCustomItem*>{c, d}));
+}
+
+TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)
+{
+    auto* control = new TWinControl(&form);
+    control->SetBounds(0, 0, 40, 22);
+    control->SetParent(toolbar);
+    ASSERT_EQ(toolbar->Items()->Count(), 2);
+    EXPECT_FALSE(Viewer(toolbar->Items()->GetItem(1)).Show);
+    EXPECT_TRUE(Chevron().Show);
+    EXPECT_FALSE(toolbar->ChevronItem().Enabled());
+    // Out of sight, at the bottom-right corner of the toolbar's client area.
+    EXPECT_EQ(control->Left(), toolbar->ClientWidth());
+}
+
+TEST_F(ToolbarTest, AChildControlStandsAmongTheButtonsUntilItIsTakenAway)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* control = new TWinControl(&form);
+    control->SetBounds(0, 0, 40, 20);
+    control->SetParent(toolbar);
+    ASSERT_EQ(toolbar->Items()->Count(), 2);
+    auto* item = dynamic_cast<TTBControlItem*>(toolbar->Items()->GetItem(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Control(), control);
+    EXPECT_EQ(item->Owner(), &form);
+    // After the button, centred across the row of 22.
+    EXPECT_EQ(control->BoundsRect(), Rect(23, 1, 63, 21));
+    EXPECT_EQ(toolbar->Width(), 73);
+
+    control->SetParent(nullptr);
+    ASSERT_EQ(toolbar->Items()->Count(), 1);
+    EXPECT_EQ(toolbar->Items()->GetItem(0), open);
+    EXPECT_EQ(toolbar->Width(), 33);
+    delete control;
+}
+
+TEST_F(KeyboardOpenTest, TheKeyboardReachesTheMenuBarThroughTheForm)
+{
+    // Alt+F opens the File menu with New selected.
+    {
+        const TTBCustomItem* selected = nullptr;
+        QueueKey(form, 'F', ssAlt);
+        TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+            selected = menu.View()->Selected() ? menu.View()->Selected()->Item : nullptr;
+            QueueKey(form, VK_ESCAPE, 0);
+            QueueKey(form, VK_ESCAPE, 0);
+        });
+        EXPECT_TRUE(HandleQueuedMessages());
+        ASSERT_TRUE(opens.Ran());
+        EXPECT_EQ(selected, newItem);
+    }
+    // Alt alone and F10 select the File title without opening its menu.
+    for (const WORD key : {VK_MENU, VK_F10}) {
+        SCOPED_TRACE(key);
+        const TTBItemViewer* selected = nullptr;
+        bool menuOpen = true;
+        QueueKey(form, key, 0);
+        TWhileToolbarTracks tracks(form, [&] {
+            selected = toolbar->View().Selected();
+            menuOpen = toolbar->View().OpenPopup() != nullptr;
+        });
+        EXPECT_TRUE(PumpMessagesUntil([&] { return tracks.ran; }));
+        EXPECT_EQ(selected, &Viewer(file));
+        EXPECT_FALSE(menuOpen);
+    }
+    // Alt+Q answers to nothing on the menu bar and beeps; Alt+- is left to the form.
+    log.clear();
+    QueueKey(form, 'Q', ssAlt);
+    QueueKey(form, VK_OEM_MINUS, ssAlt);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"beep"});
+}
+
+TEST_F(ToolbarTest, TheItemsShortcutsReachItemsInClosedSubmenusBeforeTheFocusedControl)
+{
+    auto* file = Add<TTBSubmenuItem>(*toolbar->Items(), "&File");
+    Add(*file, "&Save")->SetShortCut(scCtrl | 'S');
+    Add(*file, "&Print")->SetShortCut(scCtrl | 'P');
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        log.push_back("form " + std::to_string(key));
+    };
+
+    // Without ProcessShortCuts the form has the key.
+    QueueKey(form, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"form 83"});
+
+    log.clear();
+    toolbar->SetProcessShortCuts(true);
+    toolbar->OnShortCut = [this](TObject*, WORD key, TShiftState shift, bool& handled) {
+        handled = key == 'P' && shift == ssCtrl;
+        if (handled)
+            log.push_back("OnShortCut");
+    };
+    // Ctrl+S clicks Save; OnShortCut takes Ctrl+P before Print could; Ctrl+Q is no one's.
+    for (const WORD key : {'S', 'P', 'Q'})
+        QueueKey(form, key, ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    // The File submenu hears of the shortcut as of its opening, so that it may bring its items
+    // up to date first.
+    EXPECT_EQ(log, (std::vector<std::string>{"&File", "&Save", "OnShortCut", "form 81"}));
+
+    // A toolbar of another form that is not the main one leaves this form's keys alone.
+    log.clear();
+    TForm other{nullptr};
+    toolbar->SetCurrentDock(nullptr);
+    toolbar->SetParent(&other);
+    QueueKey(form, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(log, std::vector<std::string>{"form 83"});
+    toolbar->SetParent(nullptr);
+}
+
+TEST(ToolbarShortCutsTest, TheMainFormsShortcutsWorkFromItsOtherWindowsButNotFromAModalOne)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    auto* toolbar = new TTBToolbar(main);
+    toolbar->SetParent(main);
+    toolbar->SetProcessShortCuts(true);
+    auto* save = new TTBItem(main);
+    save->SetShortCut(scCtrl | 'S');
+    int saved = 0;
+    save->OnClick = [&](TObject*) { ++saved; };
+    toolbar->Items()->Add(save);
+    main->Show();
+
+    TForm other{nullptr};
+    other.Show();
+    QueueKey(other, 'S', ssCtrl);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(saved, 1);
+
+    // A modal dialog shuts the main form out: its keys stay its own.
+    TForm dialog{nullptr};
+    QueueKey(dialog, 'S', ssCtrl);
+    PostMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(saved, 1);
+    delete main;
+}
+
+namespace {
+// A floating toolbar of six image buttons. Floating, its buttons stand inside margins of 4 left
+// and right, 2 above and 1 below: in one row it is 4 + 6 * 23 + 4 = 146 wide and 2 + 22 + 1 = 25
+// high; three to a row 77 x 47, two to a row 54 x 69, one 31 x 135.
+struct FloatingSizingTest : ToolbarTest
+{
+    TRect frame;
+
+    FloatingSizingTest()
+    {
+        for (int i = 0; i < 6; ++i)
+            Add(*toolbar->Items(), "B" + std::to_string(i), i % 4);
+        toolbar->SetFloating(true);
+        frame = toolbar->GetFloatingNCArea();
+    }
+
+    // The frame around content of that size.
+    int FrameWidth(int width) const { return width + frame.Left + frame.Right; }
+    TSize FrameOf(TSize content) const
+    {
+        return TSize{FrameWidth(content.cx), content.cy + frame.Top + frame.Bottom};
+    }
+
+    // Where the frame goes when its right edge is dragged to give it that width.
+    TSize DragRightEdge(int width)
+    {
+        TRect proposed = toolbar->FloatingWindowParent()->BoundsRect();
+        proposed.Right = proposed.Left + width;
+        toolbar->SizingTrack(proposed);
+        return TSize{proposed.Width(), proposed.Height()};
+    }
+};
+} // namespace
+
+TEST_F(FloatingSizingTest, TheSizesAreTheNarrowestOfEachRowCount)
+{
+    const std::vector<TSize> sizes = toolbar->BuildPotentialSizesList();
+    EXPECT_EQ(sizes, (std::vector<TSize>{{146, 25}, {77, 47}, {54, 69}, {31, 135}}));
+    EXPECT_EQ(toolbar->FloatingWidth(), 0);
+}
+
+TEST_F(FloatingSizingTest, TheRightEdgeSnapsToTheWidthsAtWhichTheRowsChange)
+{
+    ASSERT_EQ(toolbar->FloatingWindowParent()->Width(), FrameWidth(146));
+    struct Case
+    {
+        int content;
+        TSize snapped;
+    };
+    // Less than 12 narrower stays in one row; then the widest size not wider than the drag.
+    for (const Case c : {Case{140, {146, 25}}, Case{100, {77, 47}}, Case{76, {54, 69}}, Case{60, {54, 69}},
+                         Case{10, {31, 135}}}) {
+        SCOPED_TRACE(c.content);
+        toolbar->SizingBegin(1);
+        EXPECT_EQ(DragRightEdge(FrameWidth(c.content)), FrameOf(c.snapped));
+        toolbar->SizingEnd();
+    }
+
+    // Accepted, two rows wrap at the client's width.
+    toolbar->SizingBegin(1);
+    DragRightEdge(FrameWidth(100));
+    toolbar->SizingApply();
+    toolbar->SizingEnd();
+    EXPECT_EQ(toolbar->FloatingWidth(), 77);
+    EXPECT_EQ(toolbar->ClientWidth(), 77);
+    EXPECT_EQ(toolbar->ClientHeight(), 47);
+
+    // Growing from two rows takes the next wider size: one row.
+    toolbar->FloatingWindowParent()->SetBounds(toolbar->FloatingWindowParent()->Left(),
+                                               toolbar->FloatingWindowParent()->Top(), FrameWidth(77),
+                                               FrameOf({77, 47}).cy);
+    toolbar->SizingBegin(1);
+    EXPECT_EQ(DragRightEdge(FrameWidth(100)), FrameOf({146, 25}));
+    toolbar->SizingApply();
+    toolbar->SizingEnd();
+    EXPECT_EQ(toolbar->FloatingWidth(), 0);
+}
