@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -112,6 +113,21 @@ int LayoutOf(const TWaveFormatEx& format)
         (format.wBitsPerSample != 8 && format.wBitsPerSample != 16))
         return -1;
     return (format.nChannels - 1) + (format.wBitsPerSample == 16 ? 2 : 0);
+}
+
+struct TLayouts
+{
+    int from;
+    int to;
+};
+
+// None when either format has no layout.
+std::optional<TLayouts> LayoutsOf(const TWaveFormatEx& source, const TWaveFormatEx& dest)
+{
+    const TLayouts layouts{LayoutOf(source), LayoutOf(dest)};
+    if (layouts.from < 0 || layouts.to < 0)
+        return std::nullopt;
+    return layouts;
 }
 
 int FrameShift(int layout)
@@ -290,28 +306,22 @@ int pcmConvertBits(int DestBits, void* Dest, int SourceBits, int SourceBytes, co
 int pcmConvert(const TWaveFormatEx& DestFormat, void* Dest, const TWaveFormatEx& SourceFormat,
                const void* Source, int SourceBytes)
 {
-    const int from = LayoutOf(SourceFormat);
-    const int to = LayoutOf(DestFormat);
-    if (from < 0 || to < 0)
-        return -1;
-    if (SourceBytes <= 0)
-        return SourceBytes;
-    return ConvertRuns[from * 4 + to](static_cast<const Byte*>(Source), SourceBytes >> FrameShift(from),
-                                      static_cast<Byte*>(Dest), SourceFormat.nSamplesPerSec,
-                                      DestFormat.nSamplesPerSec);
+    const std::optional<TLayouts> layouts = LayoutsOf(SourceFormat, DestFormat);
+    if (!layouts || SourceBytes <= 0)
+        return layouts ? SourceBytes : -1;
+    return ConvertRuns[layouts->from * 4 + layouts->to](
+        static_cast<const Byte*>(Source), SourceBytes >> FrameShift(layouts->from), static_cast<Byte*>(Dest),
+        SourceFormat.nSamplesPerSec, DestFormat.nSamplesPerSec);
 }
 
 int pcmConvertedSize(const TWaveFormatEx& DestFormat, const TWaveFormatEx& SourceFormat, int SourceBytes)
 {
-    const int from = LayoutOf(SourceFormat);
-    const int to = LayoutOf(DestFormat);
-    if (from < 0 || to < 0)
-        return -1;
-    if (SourceBytes <= 0)
-        return SourceBytes;
-    const std::int64_t frames = FramesWritten(SourceBytes >> FrameShift(from), SourceFormat.nSamplesPerSec,
-                                              DestFormat.nSamplesPerSec);
-    return static_cast<int>(frames << FrameShift(to));
+    const std::optional<TLayouts> layouts = LayoutsOf(SourceFormat, DestFormat);
+    if (!layouts || SourceBytes <= 0)
+        return layouts ? SourceBytes : -1;
+    const std::int64_t frames = FramesWritten(SourceBytes >> FrameShift(layouts->from),
+                                              SourceFormat.nSamplesPerSec, DestFormat.nSamplesPerSec);
+    return static_cast<int>(frames << FrameShift(layouts->to));
 }
 
 int pcmClip8(int Value)
