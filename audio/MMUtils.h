@@ -73,6 +73,11 @@ void Wait(unsigned Milliseconds);
 void* GlobalAllocPtrZero(std::size_t size);
 // Frees a block of GlobalAllocPtrZero, if any, and clears the pointer.
 void GlobalFreePtrNil(void*& p);
+// Frees a block of GlobalAllocPtrZero with its owner.
+struct TGlobalFree
+{
+    void operator()(void* p) const { GlobalFreePtrNil(p); }
+};
 
 // The size in bytes of the file, 0 for a folder; -1 when there is none.
 std::int64_t FileSizeOf(const std::string& FileName);
