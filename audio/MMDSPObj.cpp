@@ -4,6 +4,7 @@
 #include "audio/MMWaveIO.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,6 +20,11 @@ std::vector<TMMDSPComponent*>& Registry()
     static std::vector<TMMDSPComponent*> elements;
     return elements;
 }
+
+// Every existing DSP thread. A thread joins and leaves on the user-interface thread but is looked
+// up from the threads themselves.
+std::mutex dspThreadsLock;
+std::vector<TMMDSPThread*> dspThreads;
 
 bool IsSoundComponent(const TMMDSPComponent* Element)
 {
@@ -320,4 +326,39 @@ void TMMCustomSoundComponent::ResetDone()
 void TMMCustomSoundComponent::Looped()
 {
     Tell(&TMMDSPComponent::Looped, false);
+}
+
+TMMDSPThread::TMMDSPThread(TMMCustomSoundComponent* AOwner) : owner(AOwner)
+{
+    const std::lock_guard lock(dspThreadsLock);
+    dspThreads.push_back(this);
+}
+
+TMMDSPThread::~TMMDSPThread()
+{
+    // The thread may synchronize up to its last step: it stays known until it has ended.
+    Terminate();
+    WaitFor();
+    const std::lock_guard lock(dspThreadsLock);
+    dspThreads.erase(std::find(dspThreads.begin(), dspThreads.end(), this));
+}
+
+void SynchronizeFromDSPThread(const std::function<void()>& Method)
+{
+    if (!IsUserInterfaceThread()) {
+        TMMDSPThread* found = nullptr;
+        {
+            const std::lock_guard lock(dspThreadsLock);
+            const auto self = std::find_if(dspThreads.begin(), dspThreads.end(), [](TMMDSPThread* t) {
+                return t->ThreadID() == std::this_thread::get_id();
+            });
+            if (self != dspThreads.end())
+                found = *self;
+        }
+        if (found) {
+            found->Synchronize(Method);
+            return;
+        }
+    }
+    Method();
 }

@@ -165,3 +165,22 @@ private:
 
     bool fedByDevice = false;
 };
+
+// The worker thread of a sound component in the thread callback mode; the devices' workers descend
+// from it and override Execute. Made suspended. While it exists an element may hand an event to the
+// user-interface thread with SynchronizeFromDSPThread.
+class TMMDSPThread : public TMMThreadEx
+{
+public:
+    explicit TMMDSPThread(TMMCustomSoundComponent* AOwner);
+    ~TMMDSPThread() override;
+
+    TMMCustomSoundComponent* Owner() const { return owner; }
+
+private:
+    TMMCustomSoundComponent* owner;
+};
+
+// Runs Method on the user-interface thread when called on a DSP thread, through that thread's
+// Synchronize; anywhere else it runs Method at once.
+void SynchronizeFromDSPThread(const std::function<void()>& Method);

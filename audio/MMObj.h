@@ -3,6 +3,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Threads.h"
 
 #include <cstdint>
 #include <optional>
@@ -70,6 +71,13 @@ enum TThreadPriority
 
 // The thread priority level of a priority, relative to normal.
 int ThreadPriorityLevel(TThreadPriority Priority);
+
+// The root of the kit's worker threads.
+class TMMThreadEx : public TThread
+{
+public:
+    void SetPriority(TThreadPriority Priority) { SetPriorityLevel(ThreadPriorityLevel(Priority)); }
+};
 
 // A device number. Two numbers are no real device and are stored under names of their own.
 using TMMDeviceId = std::int32_t;

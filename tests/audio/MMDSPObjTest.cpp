@@ -1,7 +1,9 @@
 #include "audio/MMDSPObj.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -310,6 +312,43 @@ TEST_F(DSPChain, BuffersArePushedDownAndPulledUp)
     EXPECT_EQ(seen, (std::vector<std::string>{"C", "A"}));
     EXPECT_FALSE(more);
     EXPECT_EQ(data[0], 9);
+}
+
+// A DSP thread that hands one step to SynchronizeFromDSPThread.
+class TSyncingThread : public TMMDSPThread
+{
+public:
+    TSyncingThread(TMMCustomSoundComponent* owner, std::function<void()> step)
+        : TMMDSPThread(owner), step(std::move(step))
+    {
+    }
+
+protected:
+    void Execute() override { SynchronizeFromDSPThread(step); }
+
+private:
+    std::function<void()> step;
+};
+
+TEST(DSPThread, OnlyADSPThreadHandsItsStepsToTheUserInterfaceThread)
+{
+    std::vector<std::string> log;
+    TDevice device("device", log);
+    bool onUserInterface = false;
+    TSyncingThread thread(&device, [&] { onUserInterface = IsUserInterfaceThread(); });
+    EXPECT_EQ(thread.Owner(), &device);
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_TRUE(onUserInterface);
+
+    // Another thread, while DSP threads exist, and the user-interface thread run the step at once.
+    std::atomic<bool> elsewhere = false;
+    std::thread other([&] { SynchronizeFromDSPThread([&] { elsewhere = !IsUserInterfaceThread(); }); });
+    other.join();
+    EXPECT_TRUE(elsewhere);
+    onUserInterface = false;
+    SynchronizeFromDSPThread([&] { onUserInterface = IsUserInterfaceThread(); });
+    EXPECT_TRUE(onUserInterface);
 }
 
 } // namespace
