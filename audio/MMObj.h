@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Threads.h"
@@ -149,6 +150,10 @@ public:
     // The width the frame takes on each side.
     int TotalWidth() const;
 
+    // Draws the frame into R and returns the rectangle it leaves inside. Without DrawBorder the
+    // border is left out but still takes its width.
+    TRect Paint(TCanvas& Canvas, const TRect& R, bool DrawBorder) const;
+
     TBevelCut BevelInner() const { return bevelInner; }
     void SetBevelInner(TBevelCut Value) { Store(bevelInner, Value); }
     TBevelCut BevelOuter() const { return bevelOuter; }
@@ -183,6 +188,86 @@ private:
     int borderWidth = 0;
     int borderSpace = 0;
     TColor colors[ColorCount];
+};
+
+// What the kit's visual roots share: a bevel round the control, whose every change shows at once,
+// and the area inside it filled with Color.
+template <class Base> class TMMBevelledControl : public Base
+{
+public:
+    explicit TMMBevelledControl(TComponent* AOwner) : Base(AOwner)
+    {
+        bevel.OnChange = [this](TObject*) { Changed(); };
+    }
+
+    TMMBevel& Bevel() { return bevel; }
+    const TMMBevel& Bevel() const { return bevel; }
+
+    TColor Color() const { return color; }
+    void SetColor(TColor Value)
+    {
+        if (Value == color)
+            return;
+        color = Value;
+        this->Invalidate();
+    }
+
+    // The control's area less the bevel's width on every side.
+    TRect InnerRect() const
+    {
+        const int w = bevel.TotalWidth();
+        return Rect(w, w, this->Width() - w, this->Height() - w);
+    }
+
+protected:
+    virtual void Changed() { this->Invalidate(); }
+
+    void Paint() override
+    {
+        TCanvas& canvas = this->Canvas();
+        const TRect inner = bevel.Paint(canvas, Rect(0, 0, this->Width(), this->Height()), true);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(color);
+        canvas.FillRect(inner);
+    }
+
+private:
+    TMMBevel bevel;
+    TColor color = clBtnFace;
+};
+
+class TMMCustomControl : public TMMBevelledControl<TCustomControl>
+{
+public:
+    using TMMBevelledControl::TMMBevelledControl;
+};
+
+class TMMGraphicControl : public TMMBevelledControl<TGraphicControl>
+{
+public:
+    using TMMBevelledControl::TMMBevelledControl;
+};
+
+// A panel framed by its bevel: its children are laid out inside the bevel, and its caption is
+// drawn on one line centred in the inner area's height.
+class TMMCustomPanel : public TMMBevelledControl<TCustomControl>
+{
+public:
+    using TMMBevelledControl::TMMBevelledControl;
+
+    // Copies the bevel given into the panel's own.
+    void SetBevel(const TMMBevel& Value) { Bevel().Assign(Value); }
+
+    TAlignment Alignment() const { return alignment; }
+    void SetAlignment(TAlignment Value);
+
+protected:
+    void Changed() override;
+    void AlignControls() override { AlignControlsWithin(InnerRect()); }
+    void Paint() override;
+
+private:
+    TAlignment alignment = taCenter;
 };
 
 class TMMComponent : public TComponent

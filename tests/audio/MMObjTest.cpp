@@ -1,6 +1,7 @@
 #include "audio/MMObj.h"
 
 #include "audio/MMObsrv.h"
+#include "tests/support/FilledBitmap.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -93,6 +94,98 @@ TEST(MMDeviceId, TheTwoSpecialNumbersAreStoredByName)
                  {"-7", -7},       {"", std::nullopt}, {"5x", std::nullopt}, {"Mapper", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(DeviceIdFromString(c.text), c.id) << c.text;
+}
+
+// A bevel with colours of its own, painted on a white 10 x 8 picture.
+struct TPaintedBevel
+{
+    TPaintedBevel()
+    {
+        bevel.SetColor(TMMBevel::ciOuterLight, clLime);
+        bevel.SetColor(TMMBevel::ciOuterShadow, clRed);
+        bevel.SetColor(TMMBevel::ciInnerLight, clYellow);
+        bevel.SetColor(TMMBevel::ciInnerShadow, clNavy);
+        bevel.SetColor(TMMBevel::ciBorder, clBlue);
+        bevel.SetColor(TMMBevel::ciBorderSpace, clPurple);
+        FillBitmap(picture, 10, 8, clWhite);
+    }
+    TRect Paint(bool drawBorder) { return bevel.Paint(picture.Canvas(), Rect(0, 0, 10, 8), drawBorder); }
+    TColor At(int x, int y) const { return picture.Canvas().Pixels(x, y); }
+    TMMBevel bevel;
+    TBitmap picture;
+};
+
+TEST(MMBevel, ALoweredBevelIsShadowedTopLeftAndLitBottomRight)
+{
+    TPaintedBevel b;
+    EXPECT_EQ(b.Paint(true), Rect(1, 1, 9, 7));
+    EXPECT_EQ(b.At(0, 0), clRed);
+    EXPECT_EQ(b.At(8, 0), clRed);
+    EXPECT_EQ(b.At(0, 6), clRed);
+    EXPECT_EQ(b.At(9, 0), clLime); // the far corners belong to the lit side
+    EXPECT_EQ(b.At(0, 7), clLime);
+    EXPECT_EQ(b.At(9, 7), clLime);
+    EXPECT_EQ(b.At(1, 1), clWhite);
+}
+
+TEST(MMBevel, LayersArePaintedFromTheOutsideIn)
+{
+    TPaintedBevel b;
+    b.bevel.SetBevelOuter(bvRaised);
+    b.bevel.SetBorderWidth(1);
+    b.bevel.SetBevelInner(bvLowered);
+    b.bevel.SetBorderSpace(1);
+    EXPECT_EQ(b.Paint(true), Rect(4, 4, 6, 4));
+    EXPECT_EQ(b.At(0, 0), clLime); // raised: lit at the top left
+    EXPECT_EQ(b.At(9, 7), clRed);
+    EXPECT_EQ(b.At(1, 1), clBlue);
+    EXPECT_EQ(b.At(2, 2), clNavy);
+    EXPECT_EQ(b.At(7, 5), clYellow);
+    EXPECT_EQ(b.At(3, 3), clPurple);
+
+    // Without the border its ring is left as it was, and the rest moves in all the same.
+    TPaintedBevel plain;
+    plain.bevel.SetBorderWidth(1);
+    EXPECT_EQ(plain.Paint(false), Rect(2, 2, 8, 6));
+    EXPECT_EQ(plain.At(1, 1), clWhite);
+}
+
+// A control whose painting the test runs itself.
+class TPaintedControl : public TMMCustomControl
+{
+public:
+    TPaintedControl() : TMMCustomControl(nullptr) {}
+    using TMMCustomControl::Paint;
+};
+
+TEST(MMCustomControl, PaintsItsBevelAndFillsTheInsideWithItsColour)
+{
+    TPaintedControl control;
+    control.SetBounds(0, 0, 12, 10);
+    control.SetColor(clAqua);
+    control.Bevel().SetBevelOuterWidth(2);
+    EXPECT_EQ(control.InnerRect(), Rect(2, 2, 10, 8));
+    control.Paint();
+    TBitmap shown;
+    control.PaintTo(shown);
+    EXPECT_EQ(shown.Canvas().Pixels(2, 2), clAqua);
+    EXPECT_EQ(shown.Canvas().Pixels(9, 7), clAqua);
+    EXPECT_NE(shown.Canvas().Pixels(1, 1), clAqua);
+}
+
+TEST(MMCustomPanel, LaysItsChildrenOutInsideTheBevel)
+{
+    TMMCustomPanel panel(nullptr);
+    panel.SetBounds(0, 0, 100, 60);
+    TPanel child(nullptr);
+    child.SetParent(&panel);
+    child.SetAlign(alClient);
+    EXPECT_EQ(child.BoundsRect(), Rect(1, 1, 99, 59));
+    TMMBevel wide;
+    wide.SetBorderWidth(4);
+    panel.SetBevel(wide);
+    EXPECT_EQ(child.BoundsRect(), Rect(5, 5, 95, 55));
+    child.SetParent(nullptr);
 }
 
 // An observer that notes its name in a shared log, and may run something from inside its update.
