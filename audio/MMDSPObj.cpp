@@ -240,6 +240,13 @@ void TMMDSPComponent::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
         input->BufferLoad(lpWaveHdr, MoreBuffers);
 }
 
+TMMCustomSoundComponent::~TMMCustomSoundComponent()
+{
+    BeginDestroy();
+    SetInput(nullptr);
+    SetOutput(nullptr);
+}
+
 bool TMMCustomSoundComponent::DeviceUpstream() const
 {
     for (const TMMDSPComponent* e = GetInput(); e; e = e->GetInput())

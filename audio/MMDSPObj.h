@@ -140,6 +140,9 @@ class TMMCustomSoundComponent : public TMMDSPComponent
 {
 public:
     using TMMDSPComponent::TMMDSPComponent;
+    // Unlinks while this is still a device, so that the part of the chain it drives is stopped the
+    // way a device stops it.
+    ~TMMCustomSoundComponent() override;
 
     // Whether the last Opened found another device upstream.
     bool FedByDevice() const { return fedByDevice; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,6 +263,25 @@ TEST_F(DeviceChain, StoppingTheInputStopsTheOutputFirst)
     EXPECT_FALSE(converter.IsStarted());
     EXPECT_FALSE(output.IsStarted());
     EXPECT_FALSE(input.IsStarted());
+}
+
+TEST(DeviceSegment, FreeingARunningDeviceStopsWhatItDrivesTheFarEndFirst)
+{
+    std::vector<std::string> log;
+    auto input = std::make_unique<TDevice>("input", log);
+    TElement converter("converter", log);
+    TDevice output("output", log);
+    TWaveFormatEx format = Pcm(44100, 2, 16);
+    input->SetPWaveFormat(&format);
+    input->SetOutput(&converter);
+    converter.SetOutput(&output);
+    input->Opened();
+    input->Started();
+    log.clear();
+    input.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"output stopped", "converter stopped"}));
+    EXPECT_EQ(converter.GetInput(), nullptr);
+    EXPECT_EQ(output.GetPWaveFormat(), nullptr);
 }
 
 TEST(DeviceSegment, AnOutputFedByAFileDrivesTheChainFromItsHead)
