@@ -1,6 +1,7 @@
 #include "audio/MMObj.h"
 
 #include "audio/MMObsrv.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/FilledBitmap.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,35 @@ TEST(MMCustomControl, PaintsItsBevelAndFillsTheInsideWithItsColour)
     EXPECT_EQ(shown.Canvas().Pixels(2, 2), clAqua);
     EXPECT_EQ(shown.Canvas().Pixels(9, 7), clAqua);
     EXPECT_NE(shown.Canvas().Pixels(1, 1), clAqua);
+}
+
+// A control that counts its paints.
+class TCountedControl : public TMMCustomControl
+{
+public:
+    using TMMCustomControl::TMMCustomControl;
+    int paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        TMMCustomControl::Paint();
+    }
+};
+
+TEST(MMCustomControl, RepaintsWhenItsBevelChanges)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    auto* control = new TCountedControl(&form);
+    control->SetParent(&form);
+    control->SetBounds(10, 10, 40, 30);
+    form.Show();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return control->paints >= 1; }));
+    control->paints = 0;
+    control->Bevel().SetBevelOuterWidth(3);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return control->paints >= 1; }));
 }
 
 TEST(MMCustomPanel, LaysItsChildrenOutInsideTheBevel)
