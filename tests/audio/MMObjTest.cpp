@@ -3,6 +3,7 @@
 #include "audio/MMObsrv.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/FilledBitmap.h"
+#include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -193,9 +194,7 @@ TEST(MMCustomControl, RepaintsWhenItsBevelChanges)
 {
     TForm form(nullptr);
     form.SetBounds(0, 0, 100, 100);
-    auto* control = new TCountedControl(&form);
-    control->SetParent(&form);
-    control->SetBounds(10, 10, 40, 30);
+    auto* control = PlaceControl<TCountedControl>(form, 10, 10, 40, 30);
     form.Show();
     ASSERT_TRUE(PumpMessagesUntil([&] { return control->paints >= 1; }));
     control->paints = 0;
