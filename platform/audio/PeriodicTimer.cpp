@@ -1,7 +1,7 @@
 #include "platform/audio/PeriodicTimer.h"
 
-#include <algorithm>
-#include <sys/resource.h>
+#include "platform/vcl/Threads.h"
+
 #include <unistd.h>
 
 namespace {
@@ -16,14 +16,6 @@ public:
         Wakeup.wait_until(Lock, Deadline, Stopped);
     }
 };
-
-// A thread's niceness spans 40 steps against the 31 levels: each level is five steps, so a
-// raised level is felt against the other threads of a busy machine.
-void ApplyPriority(int level)
-{
-    const int niceness = std::clamp(-5 * level, -20, 19);
-    setpriority(PRIO_PROCESS, id_t(gettid()), niceness);
-}
 
 } // namespace
 
@@ -113,7 +105,7 @@ void TPeriodicTimer::Run(std::shared_ptr<TState> State)
         const int priority = State->priority;
         lock.unlock();
         if (priority != applied) {
-            ApplyPriority(priority);
+            ApplyThreadPriority(gettid(), priority);
             applied = priority;
         }
         State->tick();

@@ -1,0 +1,58 @@
+#include "audio/MMWaveIO.h"
+
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(const TWaveFormatEx* format, int size)
+{
+    Bytes bytes(size);
+    std::memcpy(bytes.data(), format, size);
+    return bytes;
+}
+
+// A copy holds the record and, for a compressed format only, the extra bytes that follow it.
+TEST(WaveFormatCopy, TakesTheExtraBytesOfCompressedFormatsOnly)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes stored;
+        int size;
+        Bytes copied;
+    };
+    const Case cases[] = {
+        // PCM, mono, 8000 a second, 8 bits, claiming 2 extra bytes: the copy says none.
+        {"PCM",
+         {0x01, 0x00, 0x01, 0x00, 0x40, 0x1F, 0x00, 0x00, 0x40, 0x1F,
+          0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x02, 0x00, 0xAA, 0xBB},
+         18,
+         {0x01, 0x00, 0x01, 0x00, 0x40, 0x1F, 0x00, 0x00, 0x40, 0x1F, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00,
+          0x00, 0x00}},
+        // Tag 2 with 2 extra bytes: all 20 bytes.
+        {"compressed",
+         {0x02, 0x00, 0x01, 0x00, 0x40, 0x1F, 0x00, 0x00, 0x00, 0x10,
+          0x00, 0x00, 0x00, 0x01, 0x04, 0x00, 0x02, 0x00, 0xF4, 0x01},
+         20,
+         {0x02, 0x00, 0x01, 0x00, 0x40, 0x1F, 0x00, 0x00, 0x00, 0x10,
+          0x00, 0x00, 0x00, 0x01, 0x04, 0x00, 0x02, 0x00, 0xF4, 0x01}},
+    };
+    for (const Case& c : cases) {
+        // Kept as a format is kept in memory: the record first, its extra bytes after it.
+        std::vector<TWaveFormatEx> storage(2);
+        std::memcpy(storage.data(), c.stored.data(), c.stored.size());
+        EXPECT_EQ(WaveFormatSize(storage.data()), c.size) << c.name;
+        const TWaveFormatCopy copy = CopyWaveFormat(storage.data());
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(BytesOf(copy.get(), c.size), c.copied) << c.name;
+    }
+    EXPECT_EQ(WaveFormatSize(nullptr), 0);
+    EXPECT_EQ(CopyWaveFormat(nullptr), nullptr);
+}
+
+} // namespace
