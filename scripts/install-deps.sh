@@ -11,7 +11,7 @@ fonts-liberation fonts-dejavu-core
 lilypond-fonts python3 python3-fonttools python3-pil
 clang libclang-rt-14-dev
 xvfb imagemagick poppler-utils
-libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido
+libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido python3-numpy
 libjpeg62-turbo-dev
 "
 

@@ -23,13 +23,14 @@
 #include "shell/uConfig.h"
 #include "shell/uCursors.h"
 #include "shell/uTraduction.h"
-#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2DockPositions.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/DlgBatterie.h"
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RXCConst.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"
@@ -99,6 +100,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     SaveDialog_PDF->SetName("SaveDialog_PDF");
 
     RegisterProgramCursors();
+    RegisterRxCursors();
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);

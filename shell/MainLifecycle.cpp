@@ -19,7 +19,7 @@
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
-#include "toolbars/TB2Dock.h"
+#include "toolbars/TB2DockPositions.h"
 #include "tools/DlgBatterie.h"
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"

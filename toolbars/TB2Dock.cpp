@@ -2,7 +2,6 @@
 
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SystemSettings.h"
 #include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
@@ -736,7 +735,10 @@ void TTBDock::RightClicked(const TControl& control, int X, int Y) const
 
 void TTBDock::AlignControls()
 {
-    LayOutRows();
+    // The form realigns all of its sides whenever one dock changes its thickness; a dock still the
+    // size its last layout left it has nothing to lay out again.
+    if (layoutRequested || laidOutSize != TSize{Width(), Height()})
+        LayOutRows();
 }
 
 void TTBDock::PaintNonClient(TCanvas& Canvas)
@@ -995,6 +997,7 @@ void TTBDock::LayOutRows()
         --updates;
         layoutRequested = false;
         commitPositions = false;
+        laidOutSize = TSize{Width(), Height()};
     };
     if (shown.empty()) {
         const int thickness = fixAlign ? 1 : 0;
@@ -1151,49 +1154,4 @@ void TTBDock::LayOutRows()
     }
     vertical ? ApplyDockSize(ncWidth + total, Height()) : ApplyDockSize(Width(), ncHeight + total);
     done();
-}
-
-namespace {
-// The components of kind T that the window owns, in the order they were made.
-template <class T> std::vector<T*> Owned(const TComponent& window)
-{
-    std::vector<T*> found;
-    for (int i = 0; i < window.ComponentCount(); ++i)
-        if (auto* component = dynamic_cast<T*>(window.Components(i)))
-            found.push_back(component);
-    return found;
-}
-} // namespace
-
-void LoadToolbarPositionsFromIni(TComponent& window, const std::string& iniPath, const std::string& section)
-{
-    const TMemIniFile ini(iniPath);
-    const std::vector<TTBDock*> docks = Owned<TTBDock>(window);
-    for (TTBDock* dock : docks)
-        dock->BeginUpdate();
-    for (TTBCustomDockableWindow* toolbar : Owned<TTBCustomDockableWindow>(window)) {
-        const std::string name = section + toolbar->Name();
-        if (!ini.SectionExists(name))
-            continue;
-        if (auto* dock = dynamic_cast<TTBDock*>(window.FindComponent(ini.ReadString(name, "DockedTo", ""))))
-            toolbar->SetCurrentDock(dock);
-        toolbar->SetDockRow(ini.ReadInteger(name, "DockRow", toolbar->DockRow()));
-        toolbar->SetDockPos(ini.ReadInteger(name, "DockPos", toolbar->DockPos()));
-        toolbar->SetVisible(ini.ReadBool(name, "Visible", toolbar->Visible()));
-    }
-    for (TTBDock* dock : docks)
-        dock->EndUpdate();
-}
-
-void SaveToolbarPositionsToIni(TComponent& window, const std::string& iniPath, const std::string& section)
-{
-    TMemIniFile ini(iniPath);
-    for (const TTBCustomDockableWindow* toolbar : Owned<TTBCustomDockableWindow>(window)) {
-        const std::string name = section + toolbar->Name();
-        ini.WriteBool(name, "Visible", toolbar->Visible());
-        ini.WriteString(name, "DockedTo", toolbar->CurrentDock() ? toolbar->CurrentDock()->Name() : "");
-        ini.WriteInteger(name, "DockRow", toolbar->DockRow());
-        ini.WriteInteger(name, "DockPos", toolbar->DockPos());
-    }
-    ini.UpdateFile();
 }

@@ -79,6 +79,31 @@ enum TTBDockMode
     dmCannotFloatOrChangeDocks
 };
 
+// How a stored position is read and written, key by key, within the section of the window of that
+// name; ExtraData is what the caller handed to the load or save, passed through untouched.
+using TPositionReadIntProc = int (*)(const std::string& ToolbarName, const std::string& Key, int Default,
+                                     void* ExtraData);
+using TPositionReadStringProc = void (*)(const std::string& ToolbarName, const std::string& Key,
+                                         const std::string& Default, std::string& Value, void* ExtraData);
+using TPositionWriteIntProc = void (*)(const std::string& ToolbarName, const std::string& Key, int Value,
+                                       void* ExtraData);
+using TPositionWriteStringProc = void (*)(const std::string& ToolbarName, const std::string& Key,
+                                          const std::string& Value, void* ExtraData);
+
+// What a window gets to read or write keys of its own next to the common ones.
+struct TTBReadPositionData
+{
+    TPositionReadIntProc ReadIntProc;
+    TPositionReadStringProc ReadStringProc;
+    void* ExtraData;
+};
+struct TTBWritePositionData
+{
+    TPositionWriteIntProc WriteIntProc;
+    TPositionWriteStringProc WriteStringProc;
+    void* ExtraData;
+};
+
 // A rule of the kit broken by the program (a dock moved to another side while it holds windows).
 class EInvalidOperation : public std::runtime_error
 {
@@ -187,6 +212,12 @@ public:
     void MoveOnScreen(bool OnlyIfFullyOffscreen);
     // The close query, then hiding.
     void RequestClose();
+
+    // Stored positions: a window keeps keys of its own after the common ones, and is told when all
+    // of its position was read.
+    virtual void WritePositionData(const TTBWritePositionData& /*Data*/) {}
+    virtual void ReadPositionData(const TTBReadPositionData& /*Data*/) {}
+    virtual void ReadPositionDone(const TTBReadPositionData& /*Data*/) {}
 
     // Fires OnVisibleChanged, after the dock arranged itself, when the visibility changes.
     void SetVisible(bool value) override;
@@ -377,6 +408,8 @@ private:
     bool limitToOneRow = false;
     int updates = 0;
     bool layoutRequested = false;
+    // The dock's size when its last layout ended.
+    TSize laidOutSize{-1, -1};
     TTBPopupMenu* popupMenu = nullptr;
     // While a window of the dock is dragged: the window, whether its row overflowed at the last
     // layout, and whether the drag squeezes its row rather than letting it pass its neighbours.
@@ -390,11 +423,3 @@ private:
     // The windows that would go back to this dock: they must forget it when it goes.
     std::vector<TTBCustomDockableWindow*> defaultFor;
 };
-
-// Every dockable window owned by the window keeps its visibility, dock (by the dock's name), row
-// and place in the section named section + the window's name, under the keys "Visible" (1 or 0),
-// "DockedTo", "DockRow" and "DockPos". Loading reads the file once and leaves what a file does not
-// hold as it is (a window without a section, a key that is missing, a dock of a name the window
-// does not own); the docks arrange once, at the end. Saving writes the file once.
-void LoadToolbarPositionsFromIni(TComponent& window, const std::string& iniPath, const std::string& section);
-void SaveToolbarPositionsToIni(TComponent& window, const std::string& iniPath, const std::string& section);

@@ -232,3 +232,20 @@ TSize TTBToolbar::CalcContentSize(bool Arrange, TTBDockType, bool, TTBDock*)
         AlignControls();
     return ContentSize();
 }
+
+void TTBToolbar::SetFloatingWidth(int value)
+{
+    floatingWidth = value;
+    if (Floating())
+        Arrange();
+}
+
+void TTBToolbar::ReadPositionData(const TTBReadPositionData& Data)
+{
+    SetFloatingWidth(Data.ReadIntProc(Name(), "FloatRightX", 0, Data.ExtraData));
+}
+
+void TTBToolbar::WritePositionData(const TTBWritePositionData& Data)
+{
+    Data.WriteIntProc(Name(), "FloatRightX", floatingWidth, Data.ExtraData);
+}

@@ -37,6 +37,13 @@ public:
     TControl* Content() const { return content; }
     void SetContent(TControl* value);
 
+    // The width a floating toolbar wraps its buttons to; 0 keeps them in one row. It is kept with
+    // the toolbar's stored position.
+    int FloatingWidth() const { return floatingWidth; }
+    void SetFloatingWidth(int value);
+    void ReadPositionData(const TTBReadPositionData& Data) override;
+    void WritePositionData(const TTBWritePositionData& Data) override;
+
     void ChildResized(TControl* child) override;
     TSize GetBaseSize() override { return ContentSize(); }
     TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) override;
@@ -63,4 +70,5 @@ private:
     std::vector<TButtonView> views;
     TControl* content = nullptr;
     bool menuBar = false;
+    int floatingWidth = 0;
 };

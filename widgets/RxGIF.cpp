@@ -1,5 +1,6 @@
 #include "widgets/RxGIF.h"
 
+#include "widgets/AniFile.h"
 #include "widgets/VCLUtils.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 bool TolerateDamagedData = true;
 TReductionMethod DefaultReduction = rdPopularity;
+const TClipboardFormat CF_GIF = RegisterClipboardFormat("GIF Image");
 
 namespace {
 
@@ -418,6 +420,15 @@ int IndexOf(const TGifColorTable& table, TColor color)
     return -1;
 }
 
+// The bytes after a 32-bit length, as many as it gives; a length past the end is refused.
+std::string_view LengthPrefixed(std::string_view data)
+{
+    ByteReader in(data);
+    const std::uint32_t low = static_cast<std::uint32_t>(in.Word());
+    const std::uint32_t length = low | static_cast<std::uint32_t>(in.Word()) << 16;
+    return in.Take(length);
+}
+
 // Reads an image descriptor, its colours and its data sub-blocks into the frame, and takes the
 // transparency, delay and disposal of the graphic-control extensions collected before it.
 void ReadFrame(TGIFFrame& frame, ByteReader& in, const TGIFData& shared, int canvasWidth, int canvasHeight)
@@ -548,6 +559,12 @@ void TGIFFrame::Reset()
     bitmap.reset();
 }
 
+void TGIFFrame::Assign(std::nullptr_t)
+{
+    Reset();
+    owner->RecomputeCanvas();
+}
+
 void TGIFFrame::Assign(const TGIFFrame& source)
 {
     if (&source == this)
@@ -558,6 +575,11 @@ void TGIFFrame::Assign(const TGIFFrame& source)
     FrameInterlaced = source.FrameInterlaced;
     picture = source.picture;
     bitmap.reset();
+    // A bitmap given to the frame (a pasted one) is not what its data decodes to: it goes along.
+    if (source.bitmap) {
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(*source.bitmap);
+    }
     KeyColor = source.KeyColor;
     FrameDelay = source.FrameDelay;
     FrameDisposal = source.FrameDisposal;
@@ -570,11 +592,49 @@ void TGIFFrame::Assign(const TGIFFrame& source)
     owner->RecomputeCanvas();
 }
 
+void TGIFFrame::Assign(TGIFImage& source)
+{
+    if (source.frames.empty())
+        return;
+    const bool active = source.ActiveFrame >= 0 && source.ActiveFrame < source.FrameCount();
+    Assign(source.Frame(active ? source.ActiveFrame : 0));
+}
+
+void TGIFFrame::Assign(const TBitmap& source)
+{
+    if (source.Width() <= 0 || source.Height() <= 0)
+        return;
+    TTrueColorPixels pixels{source.Width(), source.Height(), {}};
+    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 3);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const TColor c = source.Canvas().Pixels(x, y);
+            pixels.rgb.insert(pixels.rgb.end(),
+                              {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8 & 0xFF),
+                               static_cast<std::uint8_t>(c >> 16 & 0xFF)});
+        }
+    AssignPixels(std::move(pixels));
+    // The frame shows the bitmap's own colours until it is written and reduced.
+    bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(source);
+    if (source.Transparent())
+        KeyColor = ColorToRGB(source.TransparentColor());
+}
+
 void TGIFFrame::AssignPixels(std::variant<TPalettePixels, TTrueColorPixels> source)
 {
     Reset();
     picture = std::move(source);
     owner->RecomputeCanvas();
+}
+
+void TGIFFrame::AssignTo(TBitmap& dest)
+{
+    dest.Assign(FrameBitmap());
+    if (KeyColor == clNone)
+        return;
+    dest.SetTransparentColor(KeyColor);
+    dest.SetTransparent(true);
 }
 
 void TGIFFrame::Decode()
@@ -598,18 +658,17 @@ void TGIFFrame::Decode()
 
 void TGIFFrame::Encode()
 {
-    if (!picture)
+    if (!picture || Size().cx <= 0 || Size().cy <= 0)
         throw EInvalidGraphicOperation(noData);
     TPalettePixels pixels;
     if (const auto* palette = std::get_if<TPalettePixels>(&*picture))
         pixels = *palette;
     else {
+        // The conversion checks that the pixels fill the picture before it reads them.
         const TReductionMethod method = FrameGray ? rdGrayscale : DefaultReduction;
-        pixels = ReduceColors(std::get<TTrueColorPixels>(*picture), method);
+        pixels = ConvertToPaletteDepth(*picture, 8, method);
         FrameGray = FrameGray || method == rdGrayscale;
     }
-    if (pixels.width <= 0 || pixels.height <= 0)
-        throw EInvalidGraphicOperation(noData);
     const int depth = pixels.bitsPerPixel;
     if ((depth != 1 && depth != 4 && depth != 8) ||
         pixels.indices.size() !=
@@ -663,9 +722,10 @@ void TGIFFrame::UpdateGraphicControl()
         owner->GifVersion = TGIFImage::gv89a;
 }
 
-void TGIFImage::Reset()
+std::vector<std::unique_ptr<TGIFFrame>> TGIFImage::Reset()
 {
     data = std::make_shared<TGIFData>();
+    std::vector<std::unique_ptr<TGIFFrame>> dropped = std::move(frames);
     frames.clear();
     ActiveFrame = -1;
     GifVersion = gvNone;
@@ -673,6 +733,7 @@ void TGIFImage::Reset()
     BackdropColor = clNone;
     LoopEnabled = false;
     LoopCount = 1;
+    return dropped;
 }
 
 void TGIFImage::RecomputeCanvas()
@@ -688,6 +749,11 @@ void TGIFImage::RecomputeCanvas()
 }
 
 void TGIFImage::LoadFromBytes(std::string_view bytes)
+{
+    Read(bytes, true);
+}
+
+void TGIFImage::Read(std::string_view bytes, bool decodeFirst)
 {
     Reset();
     if (bytes.empty())
@@ -776,6 +842,8 @@ void TGIFImage::LoadFromBytes(std::string_view bytes)
 
     if (!frames.empty()) {
         ActiveFrame = 0;
+        if (!decodeFirst)
+            return;
         try {
             frames[0]->Pixels();
         } catch (...) {
@@ -855,30 +923,76 @@ std::string TGIFImage::SaveToBytes()
     return out;
 }
 
-int TGIFImage::AppendFrame(std::variant<TPalettePixels, TTrueColorPixels> picture)
+TGIFFrame& TGIFImage::AddFrame()
 {
     frames.push_back(std::make_unique<TGIFFrame>(*this));
     ActiveFrame = static_cast<int>(frames.size()) - 1;
-    frames.back()->AssignPixels(std::move(picture));
     GifVersion = frames.size() > 1 ? gv89a : std::max(GifVersion, gv87a);
+    return *frames.back();
+}
+
+void TGIFImage::ReadData(std::string_view data)
+{
+    Read(LengthPrefixed(data), true);
+}
+
+std::string TGIFImage::WriteData()
+{
+    const std::string gif = SaveToBytes();
+    std::string out;
+    AppendWord(out, static_cast<int>(gif.size() & 0xFFFF));
+    AppendWord(out, static_cast<int>(gif.size() >> 16 & 0xFFFF));
+    return out + gif;
+}
+
+void TGIFImage::SaveToClipboardFormat(TClipboard& clipboard)
+{
+    if (frames.empty())
+        return;
+    // Whatever fails, what was put on the clipboard so far is published.
+    struct Opened
+    {
+        TClipboard& clipboard;
+        explicit Opened(TClipboard& c) : clipboard(c) { clipboard.Open(); }
+        ~Opened() { clipboard.Close(); }
+    } opened(clipboard);
+    clipboard.SetBitmap(frames[0]->FrameBitmap());
+    // Frames not yet encoded are not encoded for the clipboard: a reader still has the bitmap.
+    if (std::all_of(frames.begin(), frames.end(), [](const auto& frame) { return frame->HasData(); }))
+        clipboard.SetAsBytes(CF_GIF, WriteData());
+}
+
+void TGIFImage::LoadFromClipboardFormat(const TClipboard& clipboard)
+{
+    auto pasted = std::make_unique<TBitmap>();
+    const bool hasBitmap = clipboard.GetBitmap(*pasted);
+    if (clipboard.HasFormat(CF_GIF)) {
+        const std::string block = clipboard.GetAsBytes(CF_GIF);
+        Read(LengthPrefixed(block), false);
+        if (!frames.empty() && hasBitmap)
+            frames[0]->bitmap = std::move(pasted);
+        return;
+    }
+    if (!hasBitmap)
+        throw EInvalidGraphic("Unsupported clipboard format");
+    Assign(*pasted);
+}
+
+int TGIFImage::AppendFrame(std::variant<TPalettePixels, TTrueColorPixels> picture)
+{
+    AddFrame().AssignPixels(std::move(picture));
     return ActiveFrame;
 }
 
 int TGIFImage::AppendFrame(const TBitmap& bitmap)
 {
-    TTrueColorPixels pixels{bitmap.Width(), bitmap.Height(), {}};
-    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 3);
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            const TColor c = bitmap.Canvas().Pixels(x, y);
-            pixels.rgb.insert(pixels.rgb.end(),
-                              {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8 & 0xFF),
-                               static_cast<std::uint8_t>(c >> 16 & 0xFF)});
-        }
-    const int index = AppendFrame(std::move(pixels));
-    if (bitmap.Transparent())
-        frames.back()->KeyColor = ColorToRGB(bitmap.TransparentColor());
-    return index;
+    AddFrame().Assign(bitmap);
+    return ActiveFrame;
+}
+
+void TGIFImage::Assign(std::nullptr_t)
+{
+    Reset();
 }
 
 void TGIFImage::Assign(const TGIFImage& source)
@@ -901,12 +1015,63 @@ void TGIFImage::Assign(const TGIFImage& source)
     ActiveFrame = source.ActiveFrame;
 }
 
+void TGIFImage::Assign(const TGIFFrame& source)
+{
+    const std::shared_ptr<TGIFData> sourceData = source.owner->data;
+    const auto dropped = Reset();
+    data->aspect = sourceData->aspect;
+    data->bits = sourceData->bits;
+    data->colorResolution = sourceData->colorResolution;
+    data->table = sourceData->table;
+    AddFrame().Assign(source);
+}
+
+void TGIFImage::Assign(const TBitmap& source)
+{
+    const auto dropped = Reset();
+    AppendFrame(source);
+}
+
+void TGIFImage::Assign(const TAnimatedCursor& source)
+{
+    const auto dropped = Reset();
+    BackdropColor = clWindow;
+    for (int i = 0; i < source.FrameCount(); ++i) {
+        TBitmap icon;
+        if (!icon.LoadFromImageBytes(source.FrameIcon(i)))
+            throw EInvalidGraphic(SAniInvalid);
+        // Where the cursor is see-through the frame shows magenta, which becomes its key colour.
+        TBitmap frame;
+        frame.Canvas().Brush().SetColor(clFuchsia);
+        frame.SetSize(icon.Width(), icon.Height());
+        frame.Canvas().Draw(0, 0, icon);
+        frame.SetTransparentColor(clFuchsia);
+        frame.SetTransparent(true);
+        TGIFFrame& added = AddFrame();
+        added.Assign(frame);
+        added.FrameDelay = static_cast<std::uint16_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(source.Frame(i).rate) * 100 / 6, 0xFFFF));
+    }
+}
+
+void TGIFImage::AssignTo(TBitmap& dest)
+{
+    if (Empty())
+        return;
+    if (ActiveFrame >= 0 && ActiveFrame < FrameCount())
+        Frame(ActiveFrame).AssignTo(dest);
+    else
+        dest.Assign(Frame(0).FrameBitmap());
+}
+
 bool TGIFImage::Empty()
 {
     if (frames.empty())
         return true;
-    const TGIFFrame& frame = *frames[static_cast<std::size_t>(std::max(ActiveFrame, 0))];
-    return !frame.picture && !frame.HasData();
+    // An active frame set past the list reads as frame 0, as it draws.
+    const TGIFFrame& frame =
+        ActiveFrame < FrameCount() ? *frames[static_cast<std::size_t>(std::max(ActiveFrame, 0))] : *frames[0];
+    return !frame.bitmap && !frame.picture && !frame.HasData();
 }
 
 int TGIFImage::Width()

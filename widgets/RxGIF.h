@@ -4,10 +4,12 @@
 // lazily into palette pixels (and a bitmap when one is drawn), and writing the image back. The
 // bytes come from outside, so every read checks what remains and every frame size is bounded.
 
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
 #include "widgets/RxGraph.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +29,9 @@ public:
 extern bool TolerateDamagedData;
 // How a true-colour frame is reduced to a palette when it is written.
 extern TReductionMethod DefaultReduction;
+
+// The clipboard format a GIF picture travels under: a 32-bit length, then the GIF bytes.
+extern const TClipboardFormat CF_GIF;
 
 struct TGifColorTable
 {
@@ -72,6 +77,7 @@ struct TGIFItem
     TGifColorTable table;
 };
 
+class TAnimatedCursor;
 class TGIFImage;
 
 class TGIFFrame
@@ -90,9 +96,17 @@ public:
     // the frame has none.
     std::vector<std::string>* FrameComment(bool create);
 
+    // Nothing resets the frame; an image gives its active frame, or frame 0 when none is active.
+    void Assign(std::nullptr_t);
     void Assign(const TGIFFrame& source);
+    void Assign(TGIFImage& source);
+    // A frame made from a bitmap's pixels and its key colour when it is transparent; an empty
+    // bitmap leaves the frame as it was.
+    void Assign(const TBitmap& source);
     // A frame made from pixels: palette pixels are written as they are, true colour is reduced.
     void AssignPixels(std::variant<TPalettePixels, TTrueColorPixels> source);
+    // The frame's picture into a bitmap, transparent in the key colour when the frame has one.
+    void AssignTo(TBitmap& dest);
 
     std::shared_ptr<TGIFItem> item = std::make_shared<TGIFItem>();
     std::vector<TExtension> FrameExtensions;
@@ -137,11 +151,29 @@ public:
     // removed and its failure passed on.
     void LoadFromBytes(std::string_view bytes);
     std::string SaveToBytes();
+    // The picture as a window description stores it: a 32-bit length, then the GIF bytes.
+    void ReadData(std::string_view data);
+    std::string WriteData();
+    // Frame 0 as a bitmap and, when every frame has its encoded data, the whole GIF.
+    void SaveToClipboardFormat(TClipboard& clipboard);
+    // The GIF the clipboard holds, frame 0 showing the clipboard's bitmap when it has one as
+    // well; without a GIF, the clipboard's bitmap as a one-frame image.
+    void LoadFromClipboardFormat(const TClipboard& clipboard);
 
     int AppendFrame(std::variant<TPalettePixels, TTrueColorPixels> picture);
     // A bitmap's pixels as a true-colour frame; a transparent bitmap gives its key colour.
     int AppendFrame(const TBitmap& bitmap);
+    // Nothing empties the image; another image shares its data and copies its frames.
+    void Assign(std::nullptr_t);
     void Assign(const TGIFImage& source);
+    // The frame alone, with the colours its own image has for every frame.
+    void Assign(const TGIFFrame& source);
+    void Assign(const TBitmap& source);
+    // Each step of the animation as a frame, its key colour where the cursor is see-through.
+    void Assign(const TAnimatedCursor& source);
+    // The active frame (transparent in its key colour) into a bitmap; without an active frame,
+    // frame 0's picture. An empty image leaves the bitmap as it was.
+    void AssignTo(TBitmap& dest);
 
     bool Empty();
     int Width();
@@ -169,7 +201,10 @@ public:
 
 private:
     friend class TGIFFrame;
-    void Reset();
+    // Gives back the frames it drops, so that a source among them outlives the assignment.
+    std::vector<std::unique_ptr<TGIFFrame>> Reset();
+    void Read(std::string_view bytes, bool decodeFirst);
+    TGIFFrame& AddFrame();
     void RecomputeCanvas();
 
     std::shared_ptr<TGIFData> data = std::make_shared<TGIFData>();

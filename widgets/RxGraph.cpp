@@ -356,15 +356,161 @@ TPalettePixels ReduceColors(const TTrueColorPixels& source, TReductionMethod met
     return Grayscale(source);
 }
 
-TPalettePixels ConvertToPaletteDib(const TPalettePixels& source, TReductionMethod method)
+namespace {
+
+constexpr char invalidBitmap[] = "Bitmap image is not valid";
+
+std::size_t PixelCount(int width, int height)
 {
-    if (method != rdGrayscale)
-        return source;
+    if (width <= 0 || height <= 0)
+        throw EInvalidGraphic(invalidBitmap);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+TTrueColorPixels TrueColor(const TPalettePixels& source)
+{
+    if (source.indices.size() != PixelCount(source.width, source.height))
+        throw EInvalidGraphic(invalidBitmap);
     TTrueColorPixels rgb{source.width, source.height, {}};
     rgb.rgb.reserve(source.indices.size() * 3);
     for (std::uint8_t index : source.indices) {
         const TRGBEntry& c = source.palette[index];
         rgb.rgb.insert(rgb.rgb.end(), {c.r, c.g, c.b});
     }
-    return Grayscale(rgb);
+    return rgb;
+}
+
+// The colours a picture of 1 or 4 bits takes when it has no palette of its own: black and
+// white, or the sixteen standard colours in the platform's order.
+constexpr std::array<TRGBEntry, 2> monochrome{{{0, 0, 0}, {255, 255, 255}}};
+constexpr std::array<TRGBEntry, 16> standard16{{{0, 0, 0},
+                                                {128, 0, 0},
+                                                {0, 128, 0},
+                                                {128, 128, 0},
+                                                {0, 0, 128},
+                                                {128, 0, 128},
+                                                {0, 128, 128},
+                                                {192, 192, 192},
+                                                {128, 128, 128},
+                                                {255, 0, 0},
+                                                {0, 255, 0},
+                                                {255, 255, 0},
+                                                {0, 0, 255},
+                                                {255, 0, 255},
+                                                {0, 255, 255},
+                                                {255, 255, 255}}};
+
+template <std::size_t N>
+TPalettePixels NearestOf(const TTrueColorPixels& source, const std::array<TRGBEntry, N>& colours)
+{
+    TPalettePixels result = EmptyResult(source);
+    result.bitsPerPixel = N == 2 ? 1 : 4;
+    std::copy(colours.begin(), colours.end(), result.palette.begin());
+    result.usedColors = static_cast<int>(N);
+    MapPixels(source, result, [&](int r, int g, int b, int, int) {
+        std::size_t best = 0;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < N; ++i) {
+            const int dr = colours[i].r - r, dg = colours[i].g - g, db = colours[i].b - b;
+            if (dr * dr + dg * dg + db * db < bestDistance) {
+                best = i;
+                bestDistance = dr * dr + dg * dg + db * db;
+            }
+        }
+        return static_cast<std::uint8_t>(best);
+    });
+    return result;
+}
+
+void AppendDword(std::string& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+void AppendWord(std::string& out, std::uint16_t value)
+{
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+// headerColors goes into the used-colour field; palette entries from markedFrom on carry 128 in
+// their fourth byte, as the fixed palettes mark their padding.
+std::string DibBytes(const TPalettePixels& pixels, int headerColors, int markedFrom)
+{
+    const int bits = pixels.bitsPerPixel;
+    const std::size_t width = static_cast<std::size_t>(pixels.width);
+    const std::size_t rowBytes = (width * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+    const std::size_t imageSize = rowBytes * static_cast<std::size_t>(pixels.height);
+    const std::size_t entries = std::size_t{1} << bits;
+    const std::size_t offset = 14 + 40 + 4 * entries;
+    std::string out = "BM";
+    AppendDword(out, static_cast<std::uint32_t>(offset + imageSize));
+    AppendDword(out, 0);
+    AppendDword(out, static_cast<std::uint32_t>(offset));
+    AppendDword(out, 40);
+    AppendDword(out, static_cast<std::uint32_t>(pixels.width));
+    AppendDword(out, static_cast<std::uint32_t>(pixels.height));
+    AppendWord(out, 1);
+    AppendWord(out, static_cast<std::uint16_t>(bits));
+    AppendDword(out, 0);
+    AppendDword(out, static_cast<std::uint32_t>(imageSize));
+    AppendDword(out, 0);
+    AppendDword(out, 0);
+    AppendDword(out, static_cast<std::uint32_t>(headerColors));
+    AppendDword(out, 0);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const TRGBEntry& c = pixels.palette[i];
+        out.append({static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r),
+                    static_cast<char>(static_cast<int>(i) >= markedFrom ? 128 : 0)});
+    }
+    const int perByte = 8 / bits;
+    const auto mask = static_cast<std::uint8_t>((1 << bits) - 1);
+    for (int row = pixels.height - 1; row >= 0; --row) {
+        std::string line(rowBytes, '\0');
+        const std::uint8_t* in = pixels.indices.data() + static_cast<std::size_t>(row) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const int shift = bits * (perByte - 1 - static_cast<int>(x) % perByte);
+            line[x / static_cast<std::size_t>(perByte)] =
+                static_cast<char>(line[x / static_cast<std::size_t>(perByte)] | (in[x] & mask) << shift);
+        }
+        out += line;
+    }
+    return out;
+}
+
+} // namespace
+
+TPalettePixels ConvertToPaletteDepth(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
+                                     TReductionMethod method)
+{
+    if (bits != 1 && bits != 4 && bits != 8)
+        throw EInvalidGraphic("Function not yet implemented");
+    const auto* palette = std::get_if<TPalettePixels>(&source);
+    if (palette && palette->bitsPerPixel == bits && method != rdGrayscale) {
+        if (palette->indices.size() != PixelCount(palette->width, palette->height))
+            throw EInvalidGraphic(invalidBitmap);
+        return *palette;
+    }
+    const TTrueColorPixels rgb = palette ? TrueColor(*palette) : std::get<TTrueColorPixels>(source);
+    if (rgb.rgb.size() != PixelCount(rgb.width, rgb.height) * 3)
+        throw EInvalidGraphic(invalidBitmap);
+    if (bits == 1)
+        return NearestOf(rgb, monochrome);
+    if (bits == 4)
+        return NearestOf(rgb, standard16);
+    return ReduceColors(rgb, method);
+}
+
+std::string ConvertToPaletteDib(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
+                                TReductionMethod method)
+{
+    const TPalettePixels pixels = ConvertToPaletteDepth(source, bits, method);
+    // Only a reduction to 8 bits by median cut or a fixed palette says how many colours it used.
+    const bool unchanged = std::holds_alternative<TPalettePixels>(source) &&
+                           std::get<TPalettePixels>(source).bitsPerPixel == bits && method != rdGrayscale;
+    const bool reduced = !unchanged && bits == 8;
+    const bool fixed = reduced && (method == rdFixed784 || method == rdFixed666);
+    const int headerColors = fixed || (reduced && method == rdMedianCut) ? pixels.usedColors : 0;
+    return DibBytes(pixels, headerColors, fixed ? pixels.usedColors : 256);
 }

@@ -5,7 +5,17 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
 #include <vector>
+
+// A picture whose pixels or file do not hold together.
+class EInvalidGraphic : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum TReductionMethod
 {
@@ -46,6 +56,15 @@ struct TPalettePixels
 
 TPalettePixels ReduceColors(const TTrueColorPixels& source, TReductionMethod method);
 
-// A palette picture asked for again at 8 bits stays as it is, except that grey scale always
-// converts: the caller wants grey, not merely 256 colours.
-TPalettePixels ConvertToPaletteDib(const TPalettePixels& source, TReductionMethod method);
+// The picture at 1, 4 or 8 bits per pixel. A palette picture already at that depth stays as it
+// is, except that grey scale always converts: the caller wants grey, not merely the depth. Other
+// pictures go through true colour: to 8 bits by the method, to 1 and 4 bits onto the nearest of
+// black and white or of the sixteen standard colours. Pixels that do not fill their picture
+// raise EInvalidGraphic; other depths are not implemented.
+TPalettePixels ConvertToPaletteDepth(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
+                                     TReductionMethod method);
+// The same as the bytes of a BMP file: a 14-byte file header, a 40-byte information header, a
+// palette of 2^bits entries (blue, green, red, 0) and the rows bottom first, each padded to
+// 4 bytes.
+std::string ConvertToPaletteDib(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
+                                TReductionMethod method);

@@ -1,6 +1,10 @@
 #include "widgets/RzBmpBtn.h"
 
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Edges.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "widgets/RzCommon.h"
 #include "widgets/RzGrafx.h"
 
 namespace {
@@ -159,7 +163,21 @@ void TRzBmpButton::AnnounceGroup()
 
 void TRzBmpButton::DefaultHandler(TMessage& Message)
 {
-    if (Message.Msg != CM_GROUPBUTTONDOWN) {
+    switch (Message.Msg) {
+    case CM_GROUPBUTTONDOWN:
+        break;
+    case CM_DIALOGCHAR:
+        if (Enabled() && IsAccelerator(static_cast<WORD>(Message.WParam), Caption())) {
+            Click();
+            Message.Result = 1;
+        }
+        return;
+    case CM_ENTER:
+    case CM_EXIT:
+        Invalidate();
+        TCustomControl::DefaultHandler(Message);
+        return;
+    default:
         TCustomControl::DefaultHandler(Message);
         return;
     }
@@ -185,14 +203,29 @@ void TRzBmpButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 {
     if (Enabled() && !down && !Focused() && CanFocus())
         SetFocus();
-    if (Button == mbLeft && Enabled()) {
-        if (!down) {
-            state = stPressed;
-            Repaint();
-        }
-        tracking = true;
-    }
+    if (Button == mbLeft)
+        Press();
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TRzBmpButton::Press()
+{
+    if (!Enabled())
+        return;
+    if (!down) {
+        state = stPressed;
+        Repaint();
+    }
+    tracking = true;
+}
+
+void TRzBmpButton::Release(bool clicked)
+{
+    if (!tracking)
+        return;
+    tracking = false;
+    state = stUp;
+    FinishPress(clicked);
 }
 
 void TRzBmpButton::MouseMove(TShiftState Shift, int X, int Y)
@@ -210,12 +243,23 @@ void TRzBmpButton::MouseMove(TShiftState Shift, int X, int Y)
 
 void TRzBmpButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (tracking) {
-        tracking = false;
-        state = stUp;
-        FinishPress(X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight());
-    }
+    Release(X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight());
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TRzBmpButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == VK_RETURN)
+        Click();
+    else if (Key == VK_SPACE)
+        Press();
+}
+
+void TRzBmpButton::KeyUp(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyUp(Key, Shift);
+    Release(true);
 }
 
 void TRzBmpButton::FinishPress(bool clicked)
@@ -324,7 +368,8 @@ void TRzBmpButton::Paint()
     const TSize pictureSize =
         picture && buttonSize == bszNeither ? TSize{picture->Width(), picture->Height()} : TSize{0, 0};
     canvas.Font().Assign(Font());
-    const TSize captionSize = Caption().empty() ? TSize{0, 0} : canvas.TextExtent(Caption());
+    const TSize captionSize =
+        Caption().empty() ? TSize{0, 0} : canvas.TextExtent(StripAccelerators(Caption()).text);
     const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
     const int spaced = pictureSize.cx == 0 || captionSize.cx == 0 ? 0 : spacing;
     const TPlaces along =
@@ -342,15 +387,24 @@ void TRzBmpButton::Paint()
         const int y = face.Top + pictureAt.Y;
         DrawPicture(*picture, face, Rect(x, y, x + pictureSize.cx, y + pictureSize.cy));
     }
-    if (!Caption().empty()) {
-        const int x = face.Left + captionAt.X;
-        const int y = face.Top + captionAt.Y;
-        canvas.Brush().SetStyle(bsClear);
-        if (state == stDisabled) {
-            canvas.Font().SetColor(clWhite);
-            canvas.TextOut(x + 1, y + 1, Caption());
-            canvas.Font().SetColor(static_cast<TColor>(0x808080));
-        }
-        canvas.TextOut(x, y, Caption());
+    if (Caption().empty())
+        return;
+    const int x = face.Left + captionAt.X;
+    const int y = face.Top + captionAt.Y;
+    const TRect caption = Rect(x, y, x + captionSize.cx, y + captionSize.cy);
+    canvas.Brush().SetStyle(bsClear);
+    if (state == stDisabled) {
+        canvas.Font().SetColor(clWhite);
+        DrawText(canvas, Caption(), OffsetRect(caption, 1, 1), DT_LEFT);
+        canvas.Font().SetColor(static_cast<TColor>(0x808080));
+    }
+    DrawText(canvas, Caption(), caption, DT_LEFT);
+    if (Focused() && showFocus) {
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(ColorToRGB(clBtnFace));
+        const TRect inside = InsetRect(face, 2);
+        canvas.DrawFocusRect(!NewLook()           ? InsetRect(caption, -1)
+                             : state == stPressed ? OffsetRect(inside, -1, -1)
+                                                  : inside);
     }
 }

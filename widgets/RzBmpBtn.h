@@ -76,7 +76,8 @@ enum TButtonLayout
 constexpr UINT CM_GROUPBUTTONDOWN = 0x2420;
 
 // A push button whose face is a picture. Buttons of one parent with the same GroupIndex other than
-// 0 form a group in which a click leaves the button down and raises the others.
+// 0 form a group in which a click leaves the button down and raises the others. The caption's
+// accelerator ("&Apply": Alt+A) clicks an enabled button.
 class TRzBmpButton : public TCustomControl
 {
 public:
@@ -123,6 +124,10 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Enter clicks; Space presses the button as the left button does, and the key's release
+    // releases it as a click.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
 
 private:
     // The face shown: up, disabled, pressed, or staying down in its group.
@@ -144,6 +149,10 @@ private:
     bool NewLook() const { return buttonStyle != bsWin31; }
     void FitToBitmap();
     void AnnounceGroup();
+    // Shows an enabled button pressed, unless it stays down, and follows the mouse or the key.
+    void Press();
+    // Ends following the mouse or the key: clicked when released on the button.
+    void Release(bool clicked);
     void FinishPress(bool clicked);
     const TBitmap* Face();
     void DrawPicture(const TBitmap& picture, const TRect& face, const TRect& laidOut);

@@ -1,5 +1,6 @@
 #include "widgets/RzCmboBx.h"
 
+#include "platform/os/Codec1252.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/SystemSettings.h"
@@ -15,6 +16,21 @@ namespace {
 
 constexpr char Backspace = 8;
 constexpr char Escape = 27;
+
+// Keys arrive as characters of the single-byte code page; the texts are UTF-8.
+std::string Typed(char key)
+{
+    return AnsiToUtf8(std::string_view(&key, 1));
+}
+
+// Where the UTF-8 character before the byte offset at starts.
+std::size_t PreviousCharacter(const std::string& text, std::size_t at)
+{
+    std::size_t from = at - 1;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    return from;
+}
 
 bool BeginsWith(const std::string& text, const std::string& prefix)
 {
@@ -91,8 +107,123 @@ void TRzCustomComboBox::SelectMatch(const std::string& text)
     ChooseItem(index);
 }
 
+bool TRzCustomComboBox::CompleteText(const std::string& text)
+{
+    const int index = FindItemPrefix(text);
+    if (index < 0)
+        return false;
+    ChooseItem(index);
+    const std::string item = Items(index);
+    SetEditText(item);
+    SetSelStart(static_cast<int>(text.size()));
+    SetSelLength(static_cast<int>(item.size() - text.size()));
+    searchText = text;
+    if (OnMatch)
+        OnMatch(this);
+    return true;
+}
+
+bool TRzCustomComboBox::EnterMovesOn(char Key)
+{
+    if (Key != '\r' || !tabOnEnter || DroppedDown())
+        return false;
+    PostTabKey();
+    return true;
+}
+
+std::string TRzCustomComboBox::TypedText() const
+{
+    const std::string text = Text();
+    const int start = SelStart();
+    const int length = SelLength();
+    if (length > 0 && start + length == static_cast<int>(text.size()))
+        return text.substr(0, static_cast<std::size_t>(start));
+    return text;
+}
+
+bool TRzCustomComboBox::EditCharTyped(char Key)
+{
+    if (EnterMovesOn(Key))
+        return true;
+    switch (Key) {
+    case Backspace:
+        return EditBackspace();
+    case Escape:
+        ChooseItem(-1);
+        return true;
+    default:
+        return static_cast<unsigned char>(Key) >= 32 && EditPrintable(Key);
+    }
+}
+
+bool TRzCustomComboBox::EditPrintable(char Key)
+{
+    const int start = SelStart();
+    const int length = SelLength();
+    if (MaxLength() > 0 && length == 0 && static_cast<int>(Text().size()) >= MaxLength()) {
+        MessageBeep();
+        return true;
+    }
+    // The key replaces the selection of what was typed, or goes in at the caret.
+    std::string typed = TypedText();
+    const std::size_t at = std::min(static_cast<std::size_t>(start), typed.size());
+    if (length > 0 && at < typed.size())
+        typed.erase(at, static_cast<std::size_t>(length));
+    std::string search = typed;
+    search.insert(at, Typed(Key));
+    if (CompleteText(search))
+        return true;
+    if (!freeTextAllowed) {
+        RejectKey();
+        return true;
+    }
+    // The edit shows what was typed, without a completed rest, and takes the key itself.
+    SetEditText(typed);
+    SetSelStart(static_cast<int>(at));
+    searchText = search;
+    return false;
+}
+
+bool TRzCustomComboBox::EditBackspace()
+{
+    std::string typed = TypedText();
+    const int start = SelStart();
+    const int length = SelLength();
+    if (typed.empty()) {
+        RejectKey();
+        return true;
+    }
+    // A selection within what was typed goes; otherwise the character before the caret, or
+    // before the completed rest.
+    std::size_t at = std::min(static_cast<std::size_t>(start), typed.size());
+    if (length > 0 && typed.size() == Text().size()) {
+        typed.erase(at, static_cast<std::size_t>(length));
+    } else if (at > 0) {
+        const std::size_t from = PreviousCharacter(typed, at);
+        typed.erase(from, at - from);
+        at = from;
+    }
+    TComboBox::Change();
+    if (typed.empty()) {
+        // Nothing typed is nothing chosen: completing the empty text would bring back the first
+        // entry, and the box could never be emptied.
+        searchText.clear();
+        ChooseItem(-1);
+        SetEditText("");
+        return true;
+    }
+    if (CompleteText(typed))
+        return true;
+    SetEditText(typed);
+    SetSelStart(static_cast<int>(at));
+    searchText = typed;
+    return true;
+}
+
 bool TRzCustomComboBox::CharTyped(char Key)
 {
+    if (EnterMovesOn(Key))
+        return true;
     const auto code = static_cast<unsigned char>(Key);
     if (Key == Backspace) {
         if (searchText.empty()) {
@@ -100,7 +231,7 @@ bool TRzCustomComboBox::CharTyped(char Key)
             SelectMatch("");
             return true;
         }
-        const std::string shorter = searchText.substr(0, searchText.size() - 1);
+        const std::string shorter = searchText.substr(0, PreviousCharacter(searchText, searchText.size()));
         if (shorter.empty()) {
             searchText.clear();
             ChooseItem(0);
@@ -115,7 +246,7 @@ bool TRzCustomComboBox::CharTyped(char Key)
     }
     if (code < 32)
         return false;
-    SelectMatch(searchText + Key);
+    SelectMatch(searchText + Typed(Key));
     // Restarting counts the time out from this key.
     searchTimer.SetEnabled(false);
     searchTimer.SetEnabled(true);
@@ -177,6 +308,17 @@ void TRzCustomComboBox::DefaultHandler(TMessage& Message)
         UpdateFrameHot();
         if (OnMouseLeave)
             OnMouseLeave(this);
+        break;
+    case CM_EXIT:
+        // The open list takes the focus while the user is still in the box.
+        if (Style() == csDropDown && !DroppedDown() && OnTextNotInList) {
+            const std::string text = Text();
+            bool listed = false;
+            for (int i = 0; i < ItemCount() && !listed; ++i)
+                listed = Items(i) == text;
+            if (!text.empty() && !listed)
+                OnTextNotInList(this);
+        }
         break;
     default:
         break;

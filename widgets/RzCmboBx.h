@@ -12,8 +12,10 @@
 #include <vector>
 
 // A drop-down list whose entries the user can choose by typing their beginning: the letters typed
-// within 1.5 s of each other make the text searched for. The wheel steps through the entries of
-// the closed box. With FrameVisible it draws the kit's frame instead of the desktop's edge.
+// within 1.5 s of each other make the text searched for. In a box with an edit, typed text is
+// completed to the first entry it begins, the completed rest selected so that typing goes on over
+// it. The wheel steps through the entries of the closed box. With FrameVisible it draws the kit's
+// frame instead of the desktop's edge.
 class TRzCustomComboBox : public TComboBox
 {
 public:
@@ -38,6 +40,13 @@ public:
     bool FlatButtons() const { return flatButtons; }
     void SetFlatButtons(bool value) { Change(flatButtons, value); }
 
+    // Enter in the closed box moves the focus on, as Tab does.
+    bool TabOnEnter() const { return tabOnEnter; }
+    void SetTabOnEnter(bool value) { tabOnEnter = value; }
+    // Whether the edit takes text that begins no entry; without, such keys are refused.
+    bool FreeTextAllowed() const { return freeTextAllowed; }
+    void SetFreeTextAllowed(bool value) { freeTextAllowed = value; }
+
     // The text typed so far.
     const std::string& SearchText() const { return searchText; }
     // Forgets the typed text when it runs out; tests tick it themselves.
@@ -45,9 +54,14 @@ public:
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    // The typed text was completed to an entry.
+    TNotifyEvent OnMatch;
+    // The focus left a box whose edit holds text that is no entry.
+    TNotifyEvent OnTextNotInList;
 
 protected:
     bool CharTyped(char Key) override;
+    bool EditCharTyped(char Key) override;
     void KeyWentDown(WORD Key) override;
     void FocusLost() override;
     bool WheelTurned(bool Down) override;
@@ -59,6 +73,10 @@ protected:
     // Chooses the first entry that begins with text, whatever the case, and keeps text as the
     // search text; rejects the key when none does.
     virtual void SelectMatch(const std::string& text);
+    // Chooses the first entry that begins with text, shows it in the edit with the part after text
+    // selected, keeps text as the search text and fires OnMatch; false when no entry begins with
+    // text.
+    virtual bool CompleteText(const std::string& text);
     // The first entry beginning with text, whatever the case; -1 for none.
     virtual int FindItemPrefix(const std::string& text) const;
     // Chooses entry index as the user does: OnClick and OnChange follow.
@@ -73,8 +91,16 @@ protected:
 private:
     // The focus or the mouse came or went.
     void UpdateFrameHot();
+    // Enter in the closed box with TabOnEnter: true when it was turned into a Tab.
+    bool EnterMovesOn(char Key);
+    // What was typed in the edit: its text before the completed rest, when that is selected.
+    std::string TypedText() const;
+    bool EditBackspace();
+    bool EditPrintable(char Key);
 
     bool beepOnInvalidKey = true;
+    bool tabOnEnter = false;
+    bool freeTextAllowed = true;
     TColor color = clWindow;
     bool frameVisible = false;
     TFrameStyle frameStyle = fsFlat;

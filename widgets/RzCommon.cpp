@@ -115,13 +115,12 @@ TRect PaintBorder(TCanvas& canvas, const TRect& rect, TFrameStyle style, TSides 
     return rect;
 }
 
-// Rounds halves to even, as the conversions were defined with.
+} // namespace
+
 int RoundHalfEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));
 }
-
-} // namespace
 
 TRect PaintFrameSides(TCanvas& canvas, TRect rect, TColor ul, TColor lr, TSides sides)
 {
@@ -352,6 +351,13 @@ void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotify
         enter(sender);
     if (message.Msg == CM_MOUSELEAVE && leave)
         leave(sender);
+}
+
+TFont CreateAngledFont(const TFont& font, int angle)
+{
+    TFont angled = font;
+    angled.SetEscapement(angle * 10);
+    return angled;
 }
 
 int TextLineHeight(const TFont& font)

@@ -147,6 +147,9 @@ template <class T> bool StoreChanged(T& field, const T& value)
     return true;
 }
 
+// Rounds halves to even, as the kit's sizes and conversions were defined with.
+int RoundHalfEven(double value);
+
 // Hue, saturation and luminance, each 0..240.
 struct THsl
 {
@@ -161,6 +164,9 @@ TColor MakeColorHsl(int H, int S, int L);
 // Fires enter or leave for the toolkit's notice that the mouse entered or left sender.
 void FireMouseEnterLeave(const TMessage& message, TObject* sender, const TNotifyEvent& enter,
                          const TNotifyEvent& leave);
+
+// font turned by angle degrees counter-clockwise, for text that runs at that angle.
+TFont CreateAngledFont(const TFont& font, int angle);
 
 // The height of a text line of font on the screen plus 2 pixels.
 int TextLineHeight(const TFont& font);

@@ -1,16 +1,29 @@
 #include "widgets/RzFilSys.h"
 
 #include "platform/os/FileFind.h"
+#include "platform/os/Process.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FileIcons.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fnmatch.h>
+#include <map>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
 
 constexpr const char* Placeholder = ":";
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 TFolderInfo* FolderOf(const TTreeNode* node)
 {
@@ -108,12 +121,33 @@ std::string ShownFolder(const std::string& path)
 TRzDirectoryTree::TRzDirectoryTree(TComponent* AOwner)
     : TRzCustomTreeView(AOwner), mountWatcher([this] {
           UpdateDrives();
-          if (OnChange)
-              OnChange(this, Selected());
+          Change(Selected());
       })
 {
     SetBounds(0, 0, 250, 150);
+    SetHideSelection(false);
     LoadDrives();
+}
+
+TRzDirectoryTree::~TRzDirectoryTree()
+{
+    SetFileList(nullptr);
+}
+
+void TRzDirectoryTree::SetFileList(TRzFileListBox* value)
+{
+    if (fileList)
+        fileList->LinkDirectoryTree(nullptr);
+    fileList = value;
+    if (fileList)
+        fileList->LinkDirectoryTree(this);
+}
+
+void TRzDirectoryTree::Change(TTreeNode* Node)
+{
+    if (fileList && Node)
+        fileList->SetDirectory(GetDirectory());
+    TRzCustomTreeView::Change(Node);
 }
 
 void TRzDirectoryTree::LoadDrives()
@@ -127,14 +161,48 @@ void TRzDirectoryTree::LoadDrives()
         AddVolume(volume, nullptr);
 }
 
-void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Sibling)
+std::string TRzDirectoryTree::VolumeCaption(const TMountedVolume& volume) const
 {
     const std::string label = VolumeLabel(volume);
-    const std::string caption = label.empty() ? FolderName(volume.MountPoint) : label;
+    const std::string name = label.empty() ? FolderName(volume.MountPoint) : label;
+    std::string server = Lower(NetworkServer(volume));
+    if (server.empty() || networkVolumeFormat == nvfVolumeOnly)
+        return name;
+    if (networkVolumeFormat == nvfUNC)
+        return volume.Source;
+    server[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(server[0])));
+    return name + " on '" + server + "'";
+}
+
+void TRzDirectoryTree::SetNetworkVolumeFormat(TNetworkVolumeFormat value)
+{
+    if (StoreChanged(networkVolumeFormat, value))
+        Refresh();
+}
+
+void TRzDirectoryTree::SetShowHiddenDirs(bool value)
+{
+    if (StoreChanged(showHiddenDirs, value))
+        Refresh();
+}
+
+void TRzDirectoryTree::Refresh()
+{
+    const std::string selected = GetDirectory();
+    ClearNodes();
+    folders.clear();
+    volumes.clear();
+    LoadDrives();
+    SetDirectory(selected);
+}
+
+void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Sibling)
+{
+    const std::string caption = VolumeCaption(volume);
     TTreeNode* node = Sibling ? InsertBefore(Sibling, caption) : AddChild(nullptr, caption);
     Attach(node, volume.MountPoint);
     // A medium that may be taken out is not read before the user opens it.
-    if (IsRemovableVolume(volume) || HasSubfolder(volume.MountPoint, false))
+    if (IsRemovableVolume(volume) || HasSubfolder(volume.MountPoint, showHiddenDirs))
         AddChild(node, Placeholder);
 }
 
@@ -214,9 +282,66 @@ TTreeNode* TRzDirectoryTree::AddFolder(TTreeNode* Parent, const std::string& Nam
                                        const std::string& FullPath)
 {
     TTreeNode* node = Attach(AddChild(Parent, Name), FullPath);
-    if (HasSubfolder(FullPath, false))
+    if (HasSubfolder(FullPath, showHiddenDirs))
         AddChild(node, Placeholder);
     return node;
+}
+
+void TRzDirectoryTree::ResetNode(TTreeNode* Node)
+{
+    DeleteChildren(Node);
+    FolderOf(Node)->ChildrenLoaded = false;
+    if (HasSubfolder(FolderOf(Node)->FullPath, showHiddenDirs))
+        AddChild(Node, Placeholder);
+}
+
+bool TRzDirectoryTree::CanEdit(TTreeNode* Node)
+{
+    return Node->Parent() && FolderOf(Node) && TRzCustomTreeView::CanEdit(Node);
+}
+
+namespace {
+// Why name cannot be a folder's new name; empty when it can. Besides "/", which would move the
+// folder elsewhere, the characters other systems refuse keep the folder's name usable there.
+std::string RenameRefusal(const std::string& name)
+{
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return "A directory name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    if (name.empty() || name == "." || name == "..")
+        return "A directory cannot be named \"" + name + "\".";
+    return {};
+}
+} // namespace
+
+void TRzDirectoryTree::Edit(TTreeNode* Node, std::string& S)
+{
+    TRzCustomTreeView::Edit(Node, S);
+    if (S == Node->Text())
+        return;
+    TFolderInfo& folder = *FolderOf(Node);
+    const std::string from = folder.FullPath.substr(0, folder.FullPath.size() - 1);
+    const std::string to = FolderOf(Node->Parent())->FullPath + S;
+    std::string refusal = RenameRefusal(S);
+    std::error_code error;
+    // Renaming onto an empty folder would replace it without a word.
+    if (refusal.empty() &&
+        std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+        refusal = "The directory " + from + " cannot be renamed to " + S + ": the name is taken.";
+    if (refusal.empty()) {
+        std::filesystem::rename(from, to, error);
+        if (error)
+            refusal = "The directory " + from + " cannot be renamed to " + S + ": " + error.message() + ".";
+    }
+    if (!refusal.empty()) {
+        MessageDlg(refusal, mtError);
+        S = Node->Text();
+        return;
+    }
+    folder.FullPath = to + '/';
+    Node->SetText(S);
+    ResetNode(Node);
+    if (Node == Selected())
+        Change(Node);
 }
 
 TTreeNode* TRzDirectoryTree::Attach(TTreeNode* node, const std::string& FullPath)
@@ -231,10 +356,266 @@ void TRzDirectoryTree::LoadChildrenOnce(TTreeNode* Node)
     TFolderInfo& folder = *FolderOf(Node);
     if (folder.ChildrenLoaded)
         return;
-    std::vector<std::string> names = FindSubfolders(folder.FullPath, false);
+    std::vector<std::string> names = FindSubfolders(folder.FullPath, showHiddenDirs);
     DeleteChildren(Node);
     folder.ChildrenLoaded = true;
     std::sort(names.begin(), names.end(), ShownBefore);
     for (const std::string& name : names)
         AddFolder(Node, name, folder.FullPath + name + '/');
+}
+
+namespace {
+
+// Whether name matches a part of the mask.
+bool MatchesMask(const std::string& name, const std::vector<std::string>& parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
+        return part == "*.*" || ::fnmatch(part.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    });
+}
+
+std::vector<std::string> MaskParts(const std::string& mask)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t end = mask.find(';'); from <= mask.size(); end = mask.find(';', from)) {
+        if (end == std::string::npos)
+            end = mask.size();
+        if (end > from)
+            parts.push_back(mask.substr(from, end - from));
+        from = end + 1;
+    }
+    return parts;
+}
+
+// The bits of TFileType the entry has; ftNormal stands for none.
+TFileType EntryAttributes(const std::filesystem::directory_entry& entry, bool folder)
+{
+    TFileType attributes = 0;
+    if (entry.path().filename().string().starts_with('.'))
+        attributes |= ftHidden;
+    if (folder)
+        attributes |= ftDirectory;
+    std::error_code error;
+    if ((entry.status(error).permissions() & std::filesystem::perms::owner_write) ==
+        std::filesystem::perms::none)
+        attributes |= ftReadOnly;
+    return attributes;
+}
+
+// The picture of a file of that extension (lower-cased, with its dot), one for every such file
+// while the program runs.
+std::shared_ptr<const TBitmap> SharedIcon(const std::string& extension, const std::string& path)
+{
+    static std::map<std::string, std::shared_ptr<const TBitmap>> cache;
+    std::shared_ptr<const TBitmap>& icon = cache[extension];
+    if (!icon)
+        icon = SmallFileIcon(path);
+    return icon;
+}
+
+// A double-clicked entry is opened once the toolkit is done with the click.
+constexpr UINT WM_OPENENTRY = WM_USER + 1;
+
+} // namespace
+
+TRzFileListBox::TRzFileListBox(TComponent* AOwner) : TRzCustomListBox(AOwner)
+{
+    std::error_code error;
+    directory = std::filesystem::current_path(error).string();
+    UpdateItemHeight();
+    Update();
+}
+
+TRzFileListBox::~TRzFileListBox()
+{
+    if (directoryTree)
+        directoryTree->SetFileList(nullptr);
+}
+
+void TRzFileListBox::SetDirectory(const std::string& value)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::path(directory) / value).lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder == directory)
+        return;
+    directory = folder;
+    Update();
+}
+
+void TRzFileListBox::SetMask(const std::string& value)
+{
+    if (StoreChanged(mask, value))
+        Update();
+}
+
+void TRzFileListBox::SetFileType(TFileType value)
+{
+    if (StoreChanged(fileType, value))
+        Update();
+}
+
+void TRzFileListBox::SetShowGlyphs(bool value)
+{
+    if (!StoreChanged(showGlyphs, value))
+        return;
+    UpdateItemHeight();
+    if (value)
+        Update();
+    Invalidate();
+}
+
+void TRzFileListBox::FontChanged()
+{
+    UpdateItemHeight();
+    Invalidate();
+}
+
+void TRzFileListBox::UpdateItemHeight()
+{
+    const int height = TextLineHeight(Font()) - 3;
+    // Room for the 16-pixel pictures.
+    SetItemHeight(showGlyphs ? std::max(height, 18) : height);
+}
+
+std::string TRzFileListBox::PathOf(const std::string& name) const
+{
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+void TRzFileListBox::Update()
+{
+    namespace fs = std::filesystem;
+    const std::vector<std::string> parts = MaskParts(mask);
+    std::vector<TRzFileInfo> found;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        const bool folder = it->is_directory(typeError);
+        const TFileType attributes = EntryAttributes(*it, folder);
+        // Hidden entries and folders only when asked for; of the rest, every file with ftNormal,
+        // else those of a kind asked for.
+        const TFileType special = attributes & (ftHidden | ftDirectory);
+        if ((special & fileType) != special || !MatchesMask(name, parts))
+            continue;
+        if (!(fileType & ftNormal) && !(attributes & fileType))
+            continue;
+        TRzFileInfo info{name, folder, nullptr};
+        if (showGlyphs) {
+            const std::string extension = Lower(it->path().extension().string());
+            info.Icon = folder || extension.empty()
+                            ? std::shared_ptr<const TBitmap>(SmallFileIcon(PathOf(name)))
+                            : SharedIcon(extension, PathOf(name));
+        }
+        found.push_back(std::move(info));
+    }
+    std::sort(found.begin(), found.end(), [](const TRzFileInfo& a, const TRzFileInfo& b) {
+        return a.IsFolder != b.IsFolder ? a.IsFolder : ShownBefore(a.Name, b.Name);
+    });
+    ClearItems();
+    entries = std::move(found);
+    for (const TRzFileInfo& entry : entries)
+        AddItem(entry.Name);
+    if (OnChange)
+        OnChange(this);
+}
+
+std::string TRzFileListBox::FileName() const
+{
+    const int index = ItemIndex();
+    return index >= 0 ? Items(index) : std::string();
+}
+
+void TRzFileListBox::SetFileName(const std::string& value)
+{
+    if (value == FileName())
+        return;
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const TRzFileInfo& entry) { return entry.Name == value; });
+    SetItemIndex(at == entries.end() ? -1 : static_cast<int>(at - entries.begin()));
+    if (OnChange)
+        OnChange(this);
+}
+
+std::string TRzFileListBox::FilePath() const
+{
+    const std::string name = FileName();
+    return name.empty() ? std::string() : PathOf(name);
+}
+
+void TRzFileListBox::ApplyFilePath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    if (path.empty() || path == FilePath())
+        return;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash != std::string::npos) {
+        const std::string folder =
+            (fs::path(directory) / path.substr(0, slash + 1)).lexically_normal().string();
+        if (directoryTree)
+            directoryTree->SetDirectory(folder);
+        else
+            SetDirectory(folder);
+    }
+    if (name.find_first_of("*?") != std::string::npos) {
+        SetMask(name);
+        return;
+    }
+    if (name.empty())
+        return;
+    SetFileName(name);
+    std::error_code error;
+    if (!fs::exists(PathOf(name), error))
+        throw EInOutError("The " + path + " file does not exist");
+    if (FileName() != name) {
+        SetMask(name);
+        SetFileName(name);
+    }
+}
+
+void TRzFileListBox::DblClick()
+{
+    TRzCustomListBox::DblClick();
+    // The toolkit goes on with the double click once OnDblClick is done, selecting the entry under
+    // the pointer: the folder entered waits until then, so that the list read anew stays without
+    // a selection.
+    PostMessage(Handle(), WM_OPENENTRY, 0, 0);
+}
+
+void TRzFileListBox::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg == WM_OPENENTRY)
+        OpenSelected();
+    else
+        TRzCustomListBox::DefaultHandler(Message);
+}
+
+void TRzFileListBox::OpenSelected()
+{
+    const int index = ItemIndex();
+    if (index < 0)
+        return;
+    const TRzFileInfo& entry = FileInfo(index);
+    std::error_code error;
+    if (entry.IsFolder && std::filesystem::is_directory(PathOf(entry.Name), error))
+        ApplyFilePath(PathOf(entry.Name) + "/");
+    else if (allowOpen && !OpenDocument(PathOf(entry.Name)))
+        MessageDlg("Could not open file.", mtInformation);
+}
+
+void TRzFileListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State)
+{
+    (void)State;
+    if (showGlyphs)
+        Rect.Left += 24;
+    TCanvas& canvas = Canvas();
+    canvas.FillRect(Rect);
+    const int offset = (Rect.Height() - canvas.TextHeight("Pp")) / 2;
+    canvas.TextOut(Rect.Left + 2, Rect.Top + offset, Items(Index));
+    if (showGlyphs && FileInfo(Index).Icon)
+        canvas.Draw(Rect.Left - 20, Rect.Top + offset - 1, *FileInfo(Index).Icon);
 }

@@ -1,11 +1,32 @@
 #pragma once
 
 #include "platform/os/MountTable.h"
+#include "widgets/RzLstBox.h"
 #include "widgets/RzTreeVw.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// A folder or a file named by the user that does not exist.
+class EInOutError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRzFileListBox;
+
+// How the folder tree captions a volume on a network share: by its name followed by " on '" and
+// the server's name (capitalised) and "'", by the share as the mount table names it, or by its
+// name alone. A volume's name is its label, else its mount point's name.
+enum TNetworkVolumeFormat
+{
+    nvfExplorer,
+    nvfUNC,
+    nvfVolumeOnly
+};
 
 // What the folder tree keeps for each folder node. A placeholder node carries none.
 struct TFolderInfo
@@ -26,8 +47,14 @@ struct TFolderInfo
 // then a folder that has subfolders carries one placeholder child with the text ":" so that its
 // button shows, and a folder without any shows none. A removable volume is not read before it is
 // opened: it carries a placeholder until then. Subfolders show sorted by name, letters compared
-// ignoring case. Hidden folders (a leading dot) never show, nor do symbolic links, so a link back
-// up cannot make the tree endless.
+// ignoring case. Hidden folders (a leading dot) show only with ShowHiddenDirs; symbolic links
+// never do, so a link back up cannot make the tree endless.
+//
+// With ReadOnly off (it is on at first) the user renames a folder by editing its text; the top nodes
+// keep theirs. A name the system cannot take as one folder's (one with a "/", or any of the
+// characters \ : * ? " < > | that other systems refuse, ".", ".." or none) and a name already taken
+// in the folder are refused with a message, and the text goes back. A renamed folder is read again
+// when it next opens, and the selection's OnChange fires again.
 //
 // Selecting a folder, by the user or by SetDirectory, moves the selection as any tree view's:
 // OnChanging may refuse it, and a move that happens fires OnChange, SetDirectory's included, so a
@@ -36,6 +63,7 @@ class TRzDirectoryTree : public TRzCustomTreeView
 {
 public:
     explicit TRzDirectoryTree(TComponent* AOwner);
+    ~TRzDirectoryTree() override;
 
     // The selected folder's path without a trailing "/" (the root stays "/"); empty when nothing
     // is selected.
@@ -52,8 +80,29 @@ public:
     // deletes those of volumes unmounted since, leaving the others as they are.
     void UpdateDrives();
 
+    TNetworkVolumeFormat NetworkVolumeFormat() const { return networkVolumeFormat; }
+    // A change captions the top nodes anew, the selected folder staying selected.
+    void SetNetworkVolumeFormat(TNetworkVolumeFormat value);
+    // Hidden folders (a leading dot) show too. A change reads the top nodes anew, the selected
+    // folder staying selected while it still shows.
+    bool ShowHiddenDirs() const { return showHiddenDirs; }
+    void SetShowHiddenDirs(bool value);
+    // Reads the top nodes anew and selects the folder selected before, when it still shows.
+    void Refresh();
+
+    // The file list that shows the selected folder's files: it is handed each folder selected, and
+    // hands the tree the folders entered in it. Not owned; each of the two forgets the other when
+    // it goes. None unlinks.
+    TRzFileListBox* FileList() const { return fileList; }
+    void SetFileList(TRzFileListBox* value);
+
 protected:
     bool CanExpand(TTreeNode* Node) override;
+    // The file list follows the selected folder before OnChange hears of it.
+    void Change(TTreeNode* Node) override;
+    bool CanEdit(TTreeNode* Node) override;
+    // Renames the folder, or sets S back and says why it cannot.
+    void Edit(TTreeNode* Node, std::string& S) override;
 
 private:
     // None when nothing is selected.
@@ -61,13 +110,116 @@ private:
     void LoadDrives();
     // The top node of a volume, before Sibling or last for none.
     void AddVolume(const TMountedVolume& volume, TTreeNode* Sibling);
+    std::string VolumeCaption(const TMountedVolume& volume) const;
     TTreeNode* AddFolder(TTreeNode* Parent, const std::string& Name, const std::string& FullPath);
     TTreeNode* Attach(TTreeNode* node, const std::string& FullPath);
     // Reads the folder's subfolders into the tree, in place of its placeholder, unless done.
     void LoadChildrenOnce(TTreeNode* Node);
+    // Forgets the folder's subfolders, to be read again when it next opens.
+    void ResetNode(TTreeNode* Node);
 
     std::vector<std::unique_ptr<TFolderInfo>> folders;
     // The volumes that have a top node, in the order of their nodes after "/" and home.
     std::vector<TMountedVolume> volumes;
     TMountWatcher mountWatcher;
+    TRzFileListBox* fileList = nullptr;
+    TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
+    bool showHiddenDirs = false;
+};
+
+// Which entries a file list lists, a set of these bits. A hidden entry (a leading dot) or a folder
+// is listed only with its bit; of the others, a list with ftNormal lists every file, one without it
+// only the entries that have one of the bits asked for (ftReadOnly: files the owner may not write).
+using TFileType = unsigned;
+inline constexpr TFileType ftReadOnly = 1;
+inline constexpr TFileType ftHidden = 2;
+inline constexpr TFileType ftDirectory = 16;
+inline constexpr TFileType ftNormal = 128;
+
+// An entry of a file list.
+struct TRzFileInfo
+{
+    std::string Name;
+    bool IsFolder = false;
+    // The icon theme's picture of the entry; none without glyphs. The files of one extension
+    // share one picture, kept for the program's life; a folder's and a file's without an extension
+    // (whose kind shows only in its contents) belong to the entry and go with it.
+    std::shared_ptr<const TBitmap> Icon;
+};
+
+// The entries of one folder that match a mask, folders first, then files, each group in name order
+// with letters compared ignoring case, each with the icon theme's picture before its name. The list
+// keeps its folder itself: it never changes the process's current folder, so that relative names
+// elsewhere in the program keep their meaning.
+class TRzFileListBox : public TRzCustomListBox
+{
+public:
+    explicit TRzFileListBox(TComponent* AOwner);
+    ~TRzFileListBox() override;
+
+    // The listed folder, absolute, without a trailing "/" (the root stays "/"); at first the
+    // process's current folder.
+    const std::string& Directory() const { return directory; }
+    // A relative path is taken from the listed folder. A folder that cannot be read lists nothing.
+    void SetDirectory(const std::string& value);
+    // Patterns of names parted by ";", each with "*" and "?" as the shell takes them, letters
+    // compared ignoring case; "*.*" stands for every name, with or without a dot.
+    const std::string& Mask() const { return mask; }
+    void SetMask(const std::string& value);
+    TFileType FileType() const { return fileType; }
+    void SetFileType(TFileType value);
+    // Each entry shows its picture; entries are then at least 18 pixels tall.
+    bool ShowGlyphs() const { return showGlyphs; }
+    void SetShowGlyphs(bool value);
+    // A double click on a file opens it with the desktop's program for its kind.
+    bool AllowOpen() const { return allowOpen; }
+    void SetAllowOpen(bool value) { allowOpen = value; }
+
+    // The selected entry's name; empty when none is selected.
+    std::string FileName() const;
+    // Selects the entry of exactly that name, or none.
+    void SetFileName(const std::string& value);
+    // The selected entry's full path; empty when none is selected.
+    std::string FilePath() const;
+    // Takes a path as the user types it, relative ones from the listed folder: its folder part is
+    // entered (through the linked folder tree when there is one); a last part with "*" or "?"
+    // becomes the mask, any other last part is selected, the mask becoming that name when it hid
+    // it. Raises EInOutError "The <path> file does not exist" when no such file is there.
+    void ApplyFilePath(const std::string& path);
+
+    const TRzFileInfo& FileInfo(int Index) const { return entries.at(static_cast<std::size_t>(Index)); }
+    // Reads the folder's entries again.
+    void Update();
+    // The item height follows the font; call after changing it.
+    void FontChanged();
+
+    TRzDirectoryTree* DirectoryTree() const { return directoryTree; }
+
+    // The entries were read anew, or the program selected one by its name.
+    TNotifyEvent OnChange;
+
+    // The folder tree calls this from its SetFileList.
+    void LinkDirectoryTree(TRzDirectoryTree* value) { directoryTree = value; }
+
+protected:
+    // Enters the double-clicked folder, or opens the file when AllowOpen is on, after OnDblClick
+    // and once the toolkit has handled the click.
+    void DblClick() override;
+    void DefaultHandler(TMessage& Message) override;
+    void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+
+private:
+    void OpenSelected();
+    void UpdateItemHeight();
+    // The full path of the entry of that name in the listed folder.
+    std::string PathOf(const std::string& name) const;
+
+    std::string directory;
+    std::string mask = "*.*";
+    TFileType fileType = ftNormal;
+    bool showGlyphs = true;
+    bool allowOpen = false;
+    // Entry i for item i.
+    std::vector<TRzFileInfo> entries;
+    TRzDirectoryTree* directoryTree = nullptr;
 };

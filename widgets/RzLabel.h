@@ -6,6 +6,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "widgets/RzCommon.h"
 
+#include <functional>
 #include <string>
 
 enum TTextLayout
@@ -121,7 +122,11 @@ public:
 protected:
     void Paint() override;
     TRect TextArea() const override { return ShrinkLabelByBorders(ClientRect()); }
+    // The edge around the text, the room of a shadow, and the box of text turned by Angle, plus
+    // one pixel of width.
     TPoint SizeAround(TPoint textExtent) const override;
+    // A right-aligned label keeps its right edge.
+    void FitToSize(TPoint size) override;
     void DefaultHandler(TMessage& Message) override;
     // The text colour of the blink phase: BlinkColor for 1, the font's colour for 0.
     virtual void SetBlinkPhase(int state);
@@ -143,7 +148,15 @@ private:
     // Moves r to where the text goes by Layout, and off the right or bottom edge by the room its
     // offset copy takes.
     TRect PlaceLabelText(TRect r, unsigned flags);
-    void DrawCopy(const TRect& r, int dx, int dy, TColor textColor);
+    // Draws the copies of the text that TextStyle asks for, or the two of a disabled label, each by
+    // draw(dx, dy) in the canvas font's colour: the tsShadow copy at shadowAt and the text after
+    // it at textAt, on both axes.
+    void DrawStyledCopies(int shadowAt, int textAt, const std::function<void(int dx, int dy)>& draw);
+    void DrawStraightText(unsigned flags);
+    // The text turned by Angle about a point the angle and the alignment choose.
+    void DrawTurnedText(unsigned flags);
+    // The characters one by one along an arc around CenterPoint, clockwise from Angle.
+    void DrawArcText();
 
     int angle = 0;
     TRotation rotation = roNone;

@@ -23,7 +23,7 @@ std::string WithoutLastCharacter(std::string text)
 }
 } // namespace
 
-TRzCustomListBox::TRzCustomListBox(TComponent* AOwner) : TCustomListBox(AOwner), searchReset(new TTimer(this))
+TRzCustomListBox::TRzCustomListBox(TComponent* AOwner) : TRzFramed(AOwner), searchReset(new TTimer(this))
 {
     searchReset->SetEnabled(false);
     searchReset->SetInterval(SearchResetMilliseconds);
@@ -33,69 +33,6 @@ TRzCustomListBox::TRzCustomListBox(TComponent* AOwner) : TCustomListBox(AOwner),
         searchReset->SetEnabled(false);
         ClearSearch();
     };
-}
-
-void TRzCustomListBox::SetFrameFlat(bool value)
-{
-    if (value == frameFlat)
-        return;
-    frameFlat = value;
-    if (value) {
-        SetFrameVisible(true);
-        frameSides = sdAllSides;
-        frameStyle = frameFlatStyle;
-    }
-    RepaintFrame();
-    Invalidate();
-}
-
-void TRzCustomListBox::SetFrameVisible(bool value)
-{
-    if (value == frameVisible)
-        return;
-    frameVisible = value;
-    // The widest of the kit's frames takes two pixels; the narrower ones clear the rest.
-    SetFrameWidth(value ? 2 : 0);
-}
-
-void TRzCustomListBox::PaintFrame(TCanvas& Canvas)
-{
-    PaintControlFrame(Canvas, Width(), Height(), frameStyle, Color(), frameColor, frameSides);
-}
-
-void TRzCustomListBox::UpdateFrame(bool ChangeMouseOver, bool MouseOver)
-{
-    if (ChangeMouseOver)
-        mouseOver = MouseOver;
-    if (!frameFlat)
-        return;
-    frameStyle = Focused() || mouseOver ? frameFocusStyle : frameFlatStyle;
-    RepaintFrame();
-}
-
-void TRzCustomListBox::DefaultHandler(TMessage& Message)
-{
-    switch (Message.Msg) {
-    case CM_ENTER:
-        UpdateFrame(false, true);
-        break;
-    case CM_EXIT:
-        UpdateFrame(false, false);
-        break;
-    case CM_MOUSEENTER:
-        UpdateFrame(true, true);
-        if (OnMouseEnter)
-            OnMouseEnter(this);
-        break;
-    case CM_MOUSELEAVE:
-        UpdateFrame(true, false);
-        if (OnMouseLeave)
-            OnMouseLeave(this);
-        break;
-    default:
-        break;
-    }
-    TCustomListBox::DefaultHandler(Message);
 }
 
 void TRzCustomListBox::KeyDown(WORD& Key, TShiftState Shift)

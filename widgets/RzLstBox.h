@@ -7,12 +7,13 @@
 #include "platform/vcl/CustomListBox.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "widgets/RzCommon.h"
+#include "widgets/RzFramed.h"
 #include "widgets/RzIntLst.h"
 
 #include <string>
 #include <vector>
 
-class TRzCustomListBox : public TCustomListBox, private TRzFrameSettings
+class TRzCustomListBox : public TRzFramed<TCustomListBox>
 {
 public:
     // How long after the last accepted letter the next one starts a new search.
@@ -31,23 +32,6 @@ public:
     // The letters typed so far that matched an entry.
     const std::string& SearchText() const { return searchText; }
 
-    TColor FrameColor() const { return frameColor; }
-    void SetFrameColor(TColor value) { ChangeFrame(frameColor, value); }
-    // A flat frame shows FrameFlatStyle, and FrameFocusStyle while the list has the focus or the
-    // mouse; turning it on shows the frame on all four sides.
-    bool FrameFlat() const { return frameFlat; }
-    void SetFrameFlat(bool value);
-    TFrameStyle FrameFlatStyle() const { return frameFlatStyle; }
-    void SetFrameFlatStyle(TFrameStyle value) { ChangeFrame(frameFlatStyle, value); }
-    TFrameStyle FrameFocusStyle() const { return frameFocusStyle; }
-    void SetFrameFocusStyle(TFrameStyle value) { ChangeFrame(frameFocusStyle, value); }
-    TSides FrameSides() const { return frameSides; }
-    void SetFrameSides(TSides value) { ChangeFrame(frameSides, value); }
-    TFrameStyle FrameStyle() const { return frameStyle; }
-    void SetFrameStyle(TFrameStyle value) { ChangeFrame(frameStyle, value); }
-    bool FrameVisible() const { return frameVisible; }
-    void SetFrameVisible(bool value);
-
     // Makes the entries as wide as the widest text with one "x" more.
     virtual void UpdateHorzExtent();
 
@@ -55,36 +39,23 @@ public:
     TDrawItemEvent OnDrawItem;
     // A typed letter selected an entry.
     TNotifyEvent OnMatch;
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
 
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DefaultHandler(TMessage& Message) override;
     void DrawEntry(int Index, TRect Rect, TOwnerDrawState State) override;
-    void PaintFrame(TCanvas& Canvas) override;
 
     // Fills Rect and draws the entry's text at its left.
     virtual void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State);
-    void UpdateFrame(bool ChangeMouseOver, bool MouseOver);
 
 private:
-    template <class T> void ChangeFrame(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        RepaintFrame();
-    }
     // Selects the first entry that begins with Text; a text that matches none is dropped.
     void SearchStep(const std::string& Text, char& Key);
     void ClearSearch() { searchText.clear(); }
 
     bool beepOnInvalidKey = true;
     bool tabOnEnter = false;
-    bool mouseOver = false;
     std::string searchText;
     TTimer* searchReset;
     bool inKey = false;

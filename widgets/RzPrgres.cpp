@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Rounds to the nearest integer, halves to even (12.5 gives 12, 37.5 gives 38).
-int RoundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-
-} // namespace
-
 TRzProgressBar::TRzProgressBar(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     Font().SetColor(barColor);

@@ -1,6 +1,25 @@
 #include "widgets/RzTreeVw.h"
 
-TRzCustomTreeView::TRzCustomTreeView(TComponent* AOwner) : TTreeView(AOwner) {}
+TRzCustomTreeView::TRzCustomTreeView(TComponent* AOwner) : TRzFramed(AOwner)
+{
+    selectionPen.SetColor(clBtnShadow);
+}
+
+void TRzCustomTreeView::SetSelectionPen(const TPen& value)
+{
+    selectionPen = value;
+    Invalidate();
+}
+
+void TRzCustomTreeView::PaintOver(TCanvas& Canvas)
+{
+    const TTreeNode* node = Selected();
+    if (HideSelection() || Focused() || !node)
+        return;
+    Canvas.Pen() = selectionPen;
+    Canvas.Brush().SetStyle(bsClear);
+    Canvas.Rectangle(node->DisplayRect(true));
+}
 
 void TRzCustomTreeView::SetAutoSelect(bool value)
 {

@@ -44,6 +44,7 @@ TdxfShapedForm::TdxfShapedForm(TComponent* AOwner)
     : TImage(AOwner), form(OwningForm(AOwner)), savedBorderStyle(form.BorderStyle())
 {
     SetBounds(Left(), Top(), 105, 105);
+    SetAutoSize(true);
 }
 
 void TdxfShapedForm::SetActive(bool value)

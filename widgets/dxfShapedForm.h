@@ -11,7 +11,7 @@ std::vector<TRect> ShapeRuns(const TBitmap& picture, TPoint origin);
 
 // A picture that, while active, turns its form into a borderless window of the picture's outline:
 // every pixel of the picture's top-left colour is cut out of the window. A left press on the
-// picture drags the window.
+// picture drags the window. It takes its picture's size (AutoSize) unless told otherwise.
 class TdxfShapedForm : public TImage
 {
 public:

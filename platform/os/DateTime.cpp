@@ -16,3 +16,8 @@ std::string ShortDateTimeText(std::int64_t seconds)
     }
     return text.toStdString();
 }
+
+std::string ShortDateFormat()
+{
+    return QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+}

@@ -101,6 +101,20 @@ bool IsNetworkVolume(const TMountedVolume& volume)
     return std::find(types.begin(), types.end(), volume.Type) != types.end();
 }
 
+std::string NetworkServer(const TMountedVolume& volume)
+{
+    if (!IsNetworkVolume(volume))
+        return {};
+    std::string_view source = volume.Source;
+    if (const std::size_t scheme = source.find("://"); scheme != std::string_view::npos)
+        source.remove_prefix(scheme + 3);
+    else if (StartsWith(source, "//"))
+        source.remove_prefix(2);
+    if (const std::size_t user = source.find('@'); user != std::string_view::npos)
+        source.remove_prefix(user + 1);
+    return std::string(source.substr(0, source.find_first_of(":/")));
+}
+
 bool IsUserVolume(const TMountedVolume& volume)
 {
     return volume.MountPoint != "/" && (StartsWith(volume.Source, "/dev/") || IsNetworkVolume(volume));

@@ -31,6 +31,10 @@ bool IsNetworkVolume(const TMountedVolume& volume);
 // A volume on a medium that may be taken out (a stick, a card, a disc), which is not read until
 // the user opens it.
 bool IsRemovableVolume(const TMountedVolume& volume);
+// The machine a network volume is served from, as its source names it ("fileserver" for
+// "fileserver:/music", "//fileserver/music", "user@fileserver:/music" or
+// "https://fileserver/music"); empty for any other volume.
+std::string NetworkServer(const TMountedVolume& volume);
 // The label the volume was formatted with; empty when it has none.
 std::string VolumeLabel(const TMountedVolume& volume);
 

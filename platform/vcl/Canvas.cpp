@@ -274,9 +274,28 @@ public:
         Painter().setBrush(Qt::NoBrush);
     }
 
-    // Text with its cell's top-left corner at (x, y), on the brush's cell when opaque.
+    // Text with the point align names at (x, y), turned about it by the font's escapement, on the
+    // brush's cell when opaque.
     void Text(int x, int y, const RealizedFont& realized, const TextLayout& layout, const TFont& font,
-              bool opaque)
+              bool opaque, unsigned align)
+    {
+        // The cell's top-left corner seen from the aligned point, along and across the text's run.
+        const int along = (align & TA_CENTER) == TA_CENTER ? -layout.width / 2
+                          : (align & TA_RIGHT)             ? -layout.width
+                                                           : 0;
+        const int across = (align & TA_BASELINE) == TA_BASELINE ? -realized.Ascent()
+                           : (align & TA_BOTTOM)                ? -realized.Height()
+                                                                : 0;
+        if (font.Escapement() % 3600 == 0)
+            UprightText(x + along, y + across, realized, layout, font, opaque);
+        else
+            TurnedText(QPoint(x, y), QPoint(along, across), realized, layout, font, opaque);
+    }
+
+private:
+    // Text with its cell's top-left corner at (x, y).
+    void UprightText(int x, int y, const RealizedFont& realized, const TextLayout& layout, const TFont& font,
+                     bool opaque)
     {
         if (opaque)
             Fill(QRect(x, y, layout.width, realized.Height()), brush.Color());
@@ -286,20 +305,49 @@ public:
             for (qsizetype i = 0; i < layout.glyphs.size(); ++i)
                 PaintGlyphMask(*pixels, clip, realized.Mask(layout.glyphs[i]),
                                QPoint(x + int(layout.positions[i].x()), baseline), color);
-        } else if (!layout.glyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(realized.Raw());
-            run.setGlyphIndexes(layout.glyphs);
-            run.setPositions(layout.positions);
-            Painter().setPen(ToQColor(font.Color()));
-            Painter().drawGlyphRun(QPointF(x, baseline), run);
+        } else {
+            DrawGlyphs(QPointF(x, baseline), realized, layout, font);
         }
         if ((font.Style() & fsUnderline) && !layout.glyphs.isEmpty())
             Fill(QRect(x, baseline + realized.UnderlineOffset(), layout.width, realized.UnderlineThickness()),
                  font.Color());
     }
 
-private:
+    // Text laid out upright with its cell's corner at cell from the origin, then turned about the
+    // origin: the glyph masks are upright only, so the painter turns the glyphs' outlines.
+    void TurnedText(QPoint origin, QPoint cell, const RealizedFont& realized, const TextLayout& layout,
+                    const TFont& font, bool opaque)
+    {
+        QPainter& target = Painter();
+        // Drawing straight into the pixels keeps its clip itself; the painter needs it told.
+        if (pixels)
+            target.setClipRect(clip);
+        target.translate(origin);
+        target.rotate(-font.Escapement() / 10.0);
+        if (opaque)
+            target.fillRect(QRect(cell.x(), cell.y(), layout.width, realized.Height()),
+                            ToQColor(brush.Color()));
+        const int baseline = cell.y() + realized.Ascent();
+        DrawGlyphs(QPointF(cell.x(), baseline), realized, layout, font);
+        if ((font.Style() & fsUnderline) && !layout.glyphs.isEmpty())
+            target.fillRect(QRect(cell.x(), baseline + realized.UnderlineOffset(), layout.width,
+                                  realized.UnderlineThickness()),
+                            ToQColor(font.Color()));
+    }
+
+    void DrawGlyphs(QPointF baseline, const RealizedFont& realized, const TextLayout& layout,
+                    const TFont& font)
+    {
+        if (layout.glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(realized.Raw());
+        run.setGlyphIndexes(layout.glyphs);
+        run.setPositions(layout.positions);
+        Painter().setPen(ToQColor(font.Color()));
+        Painter().drawGlyphRun(baseline, run);
+    }
+
     void SetStroke()
     {
         Painter().setPen(StrokePen(pen, ThinPen()));
@@ -460,6 +508,32 @@ void TCanvas::FrameRect(const TRect& rect)
     drawing.Fill(QRect(rect.Right - 1, rect.Top + 1, 1, rect.Height() - 2), color);
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect)
+{
+    Drawing drawing(*impl, pen, brush);
+    if (!drawing || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return;
+    QPainter& painter = drawing.Painter();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const auto invert = [&painter](int x, int y) {
+        if (((x + y) & 1) == 0)
+            painter.fillRect(QRect(x, y, 1, 1), Qt::white);
+    };
+    const int right = rect.Right - 1;
+    const int bottom = rect.Bottom - 1;
+    // Each pixel of the outline once, so that a one-pixel-wide rect is not inverted back.
+    for (int x = rect.Left; x <= right; ++x) {
+        invert(x, rect.Top);
+        if (bottom != rect.Top)
+            invert(x, bottom);
+    }
+    for (int y = rect.Top + 1; y < bottom; ++y) {
+        invert(rect.Left, y);
+        if (right != rect.Left)
+            invert(right, y);
+    }
+}
+
 TColor TCanvas::Pixels(int x, int y) const
 {
     // Only a picture in memory, unscaled, has pixels to read back.
@@ -492,7 +566,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     penPos = TPoint{x + layout.width, y};
     Drawing drawing(*impl, pen, brush);
     if (drawing)
-        drawing.Text(x, y, realized, layout, font, drawing.HasBrush());
+        drawing.Text(x, y, realized, layout, font, drawing.HasBrush(), textAlign);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
@@ -507,7 +581,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
     // pen position stays where it was.
     drawing.ClipTo(clip);
     const RealizedFont& realized = RealizeFont(font);
-    drawing.Text(x, y, realized, realized.Layout(text), font, false);
+    drawing.Text(x, y, realized, realized.Layout(text), font, false, textAlign);
 }
 
 int TCanvas::TextWidth(const std::string& text) const

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -684,7 +685,122 @@ private:
     // Set while an allowed move of the current node selects it.
     bool deciding = false;
 };
+
+// A tree widget that lets its owner paint over the nodes, and may show its selection only while it
+// has the focus.
+class PaintedTree : public QTreeWidget
+{
+public:
+    std::function<void(QPainter& painter)> paintedOver;
+
+    void SetHideSelection(bool value)
+    {
+        hideSelection = value;
+        ShowSelection();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        QPainter painter(viewport());
+        paintedOver(painter);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        ShowSelection();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        ShowSelection();
+    }
+
+private:
+    // A hidden selection takes the colours of the nodes around it.
+    void ShowSelection()
+    {
+        QPalette shown = colours;
+        if (hideSelection && !hasFocus()) {
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                shown.setColor(group, QPalette::Highlight, colours.color(group, QPalette::Base));
+                shown.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
+            }
+        }
+        setPalette(shown);
+    }
+
+    const QPalette colours = palette();
+    bool hideSelection = false;
+};
+
+// The editor of a node's text: it opens only when the tree allows it, and the text it ends with
+// goes through the tree before the node takes it.
+class LabelEditing : public QStyledItemDelegate
+{
+public:
+    using Allows = std::function<bool(TTreeNode* Node)>;
+    using Edited = std::function<void(TTreeNode* Node, std::string& S)>;
+
+    LabelEditing(QObject* parent, Allows allows, Edited edited)
+        : QStyledItemDelegate(parent), allows(std::move(allows)), edited(std::move(edited))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        return allows(NodeAt(index)) ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        std::string text = editor->property("text").toString().toStdString();
+        TTreeNode* node = NodeAt(index);
+        edited(node, text);
+        node->SetText(text);
+    }
+
+private:
+    static TTreeNode* NodeAt(const QModelIndex& index)
+    {
+        return static_cast<TTreeNode*>(index.data(NodeRole).value<void*>());
+    }
+
+    Allows allows;
+    Edited edited;
+};
 } // namespace
+
+void TTreeNode::SetText(const std::string& value)
+{
+    text = value;
+    item->setText(0, ToQString(value));
+}
+
+TRect TTreeNode::DisplayRect(bool TextOnly) const
+{
+    const QTreeWidget* tree = item->treeWidget();
+    if (!tree)
+        return {};
+    const QRect row = tree->visualItemRect(item);
+    if (!TextOnly)
+        return Rect(row.left(), row.top(), row.right() + 1, row.bottom() + 1);
+    // The style leaves this margin on either side of the text inside its cell.
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const int width = tree->fontMetrics().horizontalAdvance(item->text(0)) + 2 * margin;
+    return Rect(row.left(), row.top(), row.left() + width, row.bottom() + 1);
+}
+
+bool TTreeNode::EditText()
+{
+    QTreeWidget* tree = item->treeWidget();
+    if (!tree || tree->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    tree->editItem(item);
+    return tree->itemWidget(item, 0) != nullptr;
+}
 
 TTreeNode* TTreeNode::Item(int index) const
 {
@@ -702,9 +818,13 @@ void TTreeNode::SetExpanded(bool value)
 }
 
 TTreeView::TTreeView(TComponent* AOwner)
-    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QTreeWidget))
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new PaintedTree))
 {
     QTreeWidget& tree = Native<QTreeWidget>(*this);
+    static_cast<PaintedTree&>(tree).paintedOver = [this](QPainter& painter) {
+        const CanvasBinding binding(overCanvas, painter);
+        PaintOver(overCanvas);
+    };
     // The nodes take the clicks, not the widget: its own signals report them.
     Impl().clicksOnMouseUp = false;
     tree.setFocusPolicy(Qt::StrongFocus);
@@ -712,7 +832,11 @@ TTreeView::TTreeView(TComponent* AOwner)
     tree.setColumnCount(1);
     tree.setSelectionMode(QAbstractItemView::SingleSelection);
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree.setItemDelegate(new LabelEditing(
+        &tree, [this](TTreeNode* Node) { return CanEdit(Node); },
+        [this](TTreeNode* Node, std::string& S) { Edit(Node, S); }));
     tree.setExpandsOnDoubleClick(true);
+    SetHideSelection(true);
     // The widget's own selection signals stay with the selection it is given at first, so the
     // tree listens to its replacement directly.
     QItemSelectionModel* before = tree.selectionModel();
@@ -748,6 +872,8 @@ TTreeView::TTreeView(TComponent* AOwner)
 std::unique_ptr<TTreeNode> TTreeView::MakeNode(TTreeNode* Parent, const std::string& Text)
 {
     auto* item = new QTreeWidgetItem(QStringList(ToQString(Text)));
+    // Whether the user may edit it is the tree's to say, through its triggers and CanEdit.
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     std::unique_ptr<TTreeNode> node(new TTreeNode(Parent, Text, item));
     item->setData(0, NodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
     return node;
@@ -859,6 +985,40 @@ void TTreeView::Collapsed(TTreeNode* Node)
         OnCollapsed(this, Node);
 }
 
+void TTreeView::SetReadOnly(bool value)
+{
+    readOnly = value;
+    Native<QTreeWidget>(*this).setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                                                     : QAbstractItemView::EditKeyPressed |
+                                                           QAbstractItemView::SelectedClicked);
+}
+
+void TTreeView::SetHideSelection(bool value)
+{
+    hideSelection = value;
+    static_cast<PaintedTree&>(Native<QTreeWidget>(*this)).SetHideSelection(value);
+}
+
+bool TTreeView::CanEdit(TTreeNode* Node)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::Edit(TTreeNode* Node, std::string& S)
+{
+    if (OnEdited)
+        OnEdited(this, Node, S);
+}
+
+void TTreeView::Change(TTreeNode* Node)
+{
+    if (OnChange)
+        OnChange(this, Node);
+}
+
 void TTreeView::ExpandAlone(QTreeWidgetItem* now, QTreeWidgetItem* before)
 {
     // One branch open at a time: the nodes on the way to the one left close, but for those on
@@ -879,8 +1039,7 @@ void TTreeView::SelectionChanged()
 {
     if (Destroying())
         return;
-    if (OnChange)
-        OnChange(this, Selected());
+    Change(Selected());
     if (!programMove)
         Click();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/FrameBand.h"
 
 #include <memory>
 #include <string>
@@ -291,6 +292,7 @@ class TTreeNode
 {
 public:
     const std::string& Text() const { return text; }
+    void SetText(const std::string& value);
     TTreeNode* Parent() const { return parent; }
     int Count() const { return static_cast<int>(children.size()); }
     // The child at that index, none outside them.
@@ -302,6 +304,14 @@ public:
     // Not owned.
     void* Data() const { return data; }
     void SetData(void* value) { data = value; }
+
+    // Where the node shows in its tree's client area: its whole row, or with TextOnly the cell of
+    // its text alone.
+    TRect DisplayRect(bool TextOnly) const;
+
+    // Opens an editor of its text in place, as F2 or a click on the selected node's text does;
+    // false when the tree is read-only or OnEditing refused.
+    bool EditText();
 
 private:
     friend class TTreeView;
@@ -323,8 +333,15 @@ using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bo
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 // Node of Sender is opening; clearing AllowExpansion keeps it closed.
 using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+// The user is about to edit Node's text; clearing AllowEdit keeps the editor closed.
+using TTVEditingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+// The user's edit of Node's text ended with S, which the node takes once the handler is done: a
+// handler that sets S back to Node->Text() refuses the edit.
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, std::string& S)>;
 
-// Nodes in a tree that the user browses but cannot edit: one node selected at a time. A move of
+// Nodes in a tree that the user browses, and whose texts the user edits in place once ReadOnly is
+// off (F2, or a click on the selected node's text, opens the editor; Return ends it, Escape or a
+// click elsewhere drops it): one node selected at a time. A move of
 // the selection to another node, by the mouse, the keyboard or SetSelected, first asks OnChanging,
 // which may refuse it (the selection then stays where it was), and then fires OnChange; the user's
 // moves fire OnClick after it, SetSelected's do not. A double click on a node fires OnDblClick and
@@ -359,12 +376,29 @@ public:
     bool AutoExpand() const { return autoExpand; }
     virtual void SetAutoExpand(bool value);
 
+    bool ReadOnly() const { return readOnly; }
+    void SetReadOnly(bool value);
+
+    // The selected node shows as selected only while the tree has the focus; without it, it shows
+    // in the platform's colours of a selection in a window in the background.
+    bool HideSelection() const { return hideSelection; }
+    void SetHideSelection(bool value);
+
+    // A band of that many pixels on every side of the nodes, which PaintFrame paints; 0 gives the
+    // toolkit's own border back.
+    int FrameWidth() const { return frameBand.Width(); }
+    void SetFrameWidth(int value) { frameBand.SetWidth(value); }
+    // Paints the band again.
+    void RepaintFrame() { frameBand.Repaint(); }
+
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
     // Node of Sender opened, or closed.
     TTVChangedEvent OnExpanded;
     TTVChangedEvent OnCollapsed;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
 
 protected:
     // Asks OnExpanding whether Node may open; a tree that fills its nodes on demand does so here
@@ -373,6 +407,16 @@ protected:
     // Fire OnExpanded and OnCollapsed once the node has opened or closed.
     virtual void Expanded(TTreeNode* Node);
     virtual void Collapsed(TTreeNode* Node);
+    // Fires OnChange once the selection moved to Node.
+    virtual void Change(TTreeNode* Node);
+    // Paints over the nodes once the toolkit drew them, on a canvas of the client area.
+    virtual void PaintOver(TCanvas& Canvas) { (void)Canvas; }
+    // Paints the band on a canvas over the whole tree, (0, 0) at its top-left corner.
+    virtual void PaintFrame(TCanvas& Canvas) { (void)Canvas; }
+    // Asks OnEditing whether the user may edit Node's text.
+    virtual bool CanEdit(TTreeNode* Node);
+    // Fires OnEdited with the text the user's edit ended with, which the node then takes.
+    virtual void Edit(TTreeNode* Node, std::string& S);
 
 private:
     std::unique_ptr<TTreeNode> MakeNode(TTreeNode* Parent, const std::string& Text);
@@ -385,4 +429,8 @@ private:
     // Set while SetSelected moves the selection, which is not the user's click.
     bool programMove = false;
     bool autoExpand = false;
+    bool readOnly = true;
+    bool hideSelection = true;
+    TCanvas overCanvas;
+    TFrameBand frameBand{*this, [this](TCanvas& Canvas) { PaintFrame(Canvas); }};
 };

@@ -180,8 +180,9 @@ public:
 
     // Fires OnClick, as a click of the user does.
     virtual void Click();
-    // Fires OnDblClick, as a double click of the user does.
-    void DblClick();
+    // Fires OnDblClick, as a double click of the user does. A control that acts on a double click
+    // itself overrides it and calls this first, so that its event still fires.
+    virtual void DblClick();
 
     // Starts dragging this control, from a mouse-down handler: until the left button is released,
     // each move of the pointer calls OnDragOver of the control under it in the same window. A drag

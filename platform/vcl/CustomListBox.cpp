@@ -1,13 +1,11 @@
 #include "platform/vcl/CustomListBox.h"
 
-#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <cstdlib>
 
@@ -70,34 +68,9 @@ int TabbedTextWidth(TCanvas& Canvas, const std::string& Text, const std::vector<
     return LayOutTabbedText(Canvas, 0, Text, Stops, 0).end;
 }
 
-// Paints the band of a framed list over the toolkit's border: the band is the list widget's own
-// area around its viewport.
-class TFramePainter : public QObject
-{
-public:
-    TFramePainter(TCustomListBox& owner, QObject* parent) : QObject(parent), owner(owner) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || owner.frameWidth == 0 || watched != &owner.Impl().Widget())
-            return false;
-        QWidget& widget = owner.Impl().Widget();
-        QPainter painter(&widget);
-        const CanvasBinding binding(owner.frameCanvas, painter);
-        owner.PaintFrame(owner.frameCanvas);
-        return true;
-    }
-
-private:
-    TCustomListBox& owner;
-};
-
 TCustomListBox::TCustomListBox(TComponent* AOwner) : TListBox(AOwner)
 {
-    QListWidget& list = Native<QListWidget>(*this);
-    list.installEventFilter(new TFramePainter(*this, &list));
-    toolkitFrameStyle = list.frameStyle();
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Native<QListWidget>(*this).setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int TCustomListBox::InsertItem(int Index, const std::string& Text)
@@ -186,27 +159,6 @@ void TCustomListBox::SetColor(TColor value)
     QPalette palette = list.palette();
     palette.setColor(QPalette::Base, ToQColor(ColorToRGB(value)));
     list.setPalette(palette);
-}
-
-void TCustomListBox::SetFrameWidth(int value)
-{
-    frameWidth = value;
-    QListWidget& list = Native<QListWidget>(*this);
-    // The band takes the place of the toolkit's border, which keeps the viewport inside it; the
-    // band's own painting covers the border's.
-    if (value > 0) {
-        list.setFrameStyle(QFrame::Box | QFrame::Plain);
-        list.setLineWidth(value);
-    } else {
-        list.setFrameStyle(toolkitFrameStyle);
-        list.setLineWidth(1);
-    }
-    RepaintFrame();
-}
-
-void TCustomListBox::RepaintFrame()
-{
-    Native<QListWidget>(*this).update();
 }
 
 void TCustomListBox::PostTabKey()

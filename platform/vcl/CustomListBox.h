@@ -4,6 +4,7 @@
 // entry, expands tabs at stops of its own (TabbedTextOut), reaches as far to the right as it is told, and may
 // keep a frame of its own painting around its entries.
 
+#include "platform/vcl/FrameBand.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
@@ -54,10 +55,10 @@ public:
 
     // A band of that many pixels on every side of the entries, which PaintFrame paints; 0 gives
     // the toolkit's own border back.
-    int FrameWidth() const { return frameWidth; }
-    void SetFrameWidth(int value);
+    int FrameWidth() const { return frameBand.Width(); }
+    void SetFrameWidth(int value) { frameBand.SetWidth(value); }
     // Paints the band again.
-    void RepaintFrame();
+    void RepaintFrame() { frameBand.Repaint(); }
 
     // Posts a press of Tab to the list, as the keyboard would, so that the focus moves on once
     // the message in hand is done.
@@ -72,13 +73,8 @@ protected:
     virtual void PaintFrame(TCanvas& Canvas) { (void)Canvas; }
 
 private:
-    friend class TFramePainter;
-
     int horzExtent = 0;
     bool horzScrollBar = false;
     TColor color = clWindow;
-    int frameWidth = 0;
-    // The toolkit's own border, for when the band goes.
-    int toolkitFrameStyle = 0;
-    TCanvas frameCanvas;
+    TFrameBand frameBand{*this, [this](TCanvas& Canvas) { PaintFrame(Canvas); }};
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace {
@@ -32,6 +33,12 @@ TColorDialogResponder& ColorDialogResponder()
 TFontDialogResponder& FontDialogResponder()
 {
     static TFontDialogResponder responder;
+    return responder;
+}
+
+TMessageDlgResponder& MessageDlgResponder()
+{
+    static TMessageDlgResponder responder;
     return responder;
 }
 
@@ -165,4 +172,22 @@ bool TFontDialog::Execute()
 void SetFontDialogResponder(TFontDialogResponder Responder)
 {
     FontDialogResponder() = std::move(Responder);
+}
+
+void MessageDlg(const std::string& Msg, TMsgDlgType DlgType)
+{
+    if (MessageDlgResponder()) {
+        MessageDlgResponder()(Msg, DlgType);
+        return;
+    }
+    const QString text = QString::fromStdString(Msg);
+    if (DlgType == mtError)
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
+    else
+        QMessageBox::information(nullptr, QStringLiteral("Information"), text);
+}
+
+void SetMessageDlgResponder(TMessageDlgResponder Responder)
+{
+    MessageDlgResponder() = std::move(Responder);
 }

@@ -82,3 +82,16 @@ void SetColorDialogResponder(TColorDialogResponder Responder);
 // choice was confirmed.
 using TFontDialogResponder = std::function<bool(TFontDialog& Dialog)>;
 void SetFontDialogResponder(TFontDialogResponder Responder);
+
+// What a message box says by its icon and title.
+enum TMsgDlgType
+{
+    mtError,
+    mtInformation
+};
+// Shows Msg in the toolkit's message box with an OK button and returns once it is closed.
+void MessageDlg(const std::string& Msg, TMsgDlgType DlgType);
+// While set, MessageDlg hands its text and kind to the responder instead of showing the box, so
+// that tests can read what the user would be told. An empty responder restores the box.
+using TMessageDlgResponder = std::function<void(const std::string& Msg, TMsgDlgType DlgType)>;
+void SetMessageDlgResponder(TMessageDlgResponder Responder);

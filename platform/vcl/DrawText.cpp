@@ -3,20 +3,9 @@
 #include "platform/vcl/FontRealisation.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
-
-// The length of the UTF-8 sequence that starts with the byte.
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
 
 struct PlacedLine
 {
@@ -62,6 +51,12 @@ void Underline(TCanvas& canvas, const PlacedLine& line, TColor color)
 
 } // namespace
 
+size_t Utf8SequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
 TStrippedText StripAccelerators(const std::string& caption)
 {
     TStrippedText result;
@@ -75,12 +70,20 @@ TStrippedText StripAccelerators(const std::string& caption)
             break;
         if (caption[i] != '&') {
             result.accelerator = result.text.size();
-            result.acceleratorLength =
-                std::min(SequenceLength(static_cast<unsigned char>(caption[i])), caption.size() - i);
+            result.acceleratorLength = std::min(Utf8SequenceLength(caption[i]), caption.size() - i);
         }
         result.text += caption[i];
     }
     return result;
+}
+
+bool IsAccelerator(unsigned key, const std::string& caption)
+{
+    const TStrippedText shown = StripAccelerators(caption);
+    if (shown.acceleratorLength != 1)
+        return false;
+    return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(shown.text[shown.accelerator]))) ==
+           key;
 }
 
 TTextMetric GetTextMetric(const TCanvas& canvas)

@@ -21,6 +21,9 @@ inline constexpr unsigned DT_NOPREFIX = 0x0800;
 // The markers are removed but the accelerator is not underlined.
 inline constexpr unsigned DT_HIDEPREFIX = 0x00100000;
 
+// The bytes of the UTF-8 character that starts with lead.
+size_t Utf8SequenceLength(char lead);
+
 // A caption without its markers, and where its accelerator character lies in it (byte offset and
 // length; length 0 when it has none). The last marked character is the accelerator.
 struct TStrippedText
@@ -30,6 +33,9 @@ struct TStrippedText
     size_t acceleratorLength = 0;
 };
 TStrippedText StripAccelerators(const std::string& caption);
+// Whether key, a letter as its upper case or a digit, is the caption's accelerator, in either
+// case.
+bool IsAccelerator(unsigned key, const std::string& caption);
 
 // Figures of the canvas's font: the character height (ascent + descent), the ascent, the descent
 // and the external leading, the space the font's designer asks for between lines.

@@ -138,6 +138,24 @@ void TImage::SetTransparent(bool value)
     Invalidate();
 }
 
+void TImage::SetAutoSize(bool value)
+{
+    autoSize = value;
+    FitToPicture();
+}
+
+void TImage::PictureChanged()
+{
+    FitToPicture();
+    Invalidate();
+}
+
+void TImage::FitToPicture()
+{
+    if (autoSize && picture.Width() > 0 && picture.Height() > 0)
+        SetBounds(Left(), Top(), picture.Width(), picture.Height());
+}
+
 TSplitter::TSplitter(TComponent* AOwner) : TControl(AOwner)
 {
     SetBounds(0, 0, 3, 100);

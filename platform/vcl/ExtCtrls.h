@@ -125,9 +125,19 @@ public:
     bool Transparent() const { return transparent; }
     void SetTransparent(bool value);
 
+    // An auto-sizing image takes the size of its picture, when there is one: as AutoSize is
+    // turned on and at each PictureChanged.
+    bool AutoSize() const { return autoSize; }
+    void SetAutoSize(bool value);
+    // Tell the image that its picture was loaded, resized or drawn on: it fits it and repaints.
+    void PictureChanged();
+
 private:
+    void FitToPicture();
+
     TBitmap picture;
     bool transparent = false;
+    bool autoSize = false;
 };
 
 // A bar beside a control aligned to the left or right of its parent: dragging it resizes that

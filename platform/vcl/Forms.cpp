@@ -337,7 +337,11 @@ bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)
 
 bool TForm::DialogChar(WORD Key)
 {
-    return FindInside<TLabel>(*this, [Key](TLabel& label) { return label.DialogChar(Key); }) != nullptr;
+    if (FindInside<TLabel>(*this, [Key](TLabel& label) { return label.DialogChar(Key); }))
+        return true;
+    return FindInside<TControl>(*this, [Key](TControl& control) {
+               return control.Perform(CM_DIALOGCHAR, Key) != 0;
+           }) != nullptr;
 }
 
 namespace {

@@ -108,6 +108,10 @@ public:
     void SetStyle(TFontStyles value) { style = value; }
     TColor Color() const { return color; }
     void SetColor(TColor value) { color = value; }
+    // The direction the text runs in, in tenths of a degree counter-clockwise from left-to-right:
+    // 900 runs from bottom to top. The letters turn with it.
+    int Escapement() const { return escapement; }
+    void SetEscapement(int value) { escapement = value; }
 
     void Assign(const TFont& other) { *this = other; }
 
@@ -117,7 +121,17 @@ private:
     int pixelsPerInch = 96;
     TFontStyles style = 0;
     TColor color = clBlack;
+    int escapement = 0;
 };
+
+// Which point of its text TextOut and TextRect place at (x, y): one of left, centre and right
+// along the text's run, with one of the top of its cell, its baseline and the bottom of its cell.
+inline constexpr unsigned TA_LEFT = 0;
+inline constexpr unsigned TA_RIGHT = 2;
+inline constexpr unsigned TA_CENTER = 6;
+inline constexpr unsigned TA_TOP = 0;
+inline constexpr unsigned TA_BOTTOM = 8;
+inline constexpr unsigned TA_BASELINE = 24;
 
 enum TPenStyle
 {
@@ -216,13 +230,21 @@ public:
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
 
+    // The outline of rect dotted by inverting every other pixel, those whose x + y is even, as
+    // the focused control shows it: drawn twice, it is gone.
+    void DrawFocusRect(const TRect& rect);
+
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
 
-    // Text with its cell's top-left corner at (x, y); the pen position moves to the cell's right.
+    // Text with the point TextAlign names at (x, y), turned by the font's escapement about that
+    // point; the pen position moves to the unturned cell's right.
     void TextOut(int x, int y, const std::string& text);
     // Text at (x, y) clipped to rect; a solid brush fills the whole rect first.
     void TextRect(const TRect& rect, int x, int y, const std::string& text);
+    // TA_LEFT | TA_TOP at first: (x, y) is the top-left corner of the text's cell.
+    unsigned TextAlign() const { return textAlign; }
+    void SetTextAlign(unsigned value) { textAlign = value; }
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
     TSize TextExtent(const std::string& text) const;
@@ -252,6 +274,7 @@ private:
     TPen pen;
     TBrush brush;
     TPoint penPos;
+    unsigned textAlign = TA_LEFT | TA_TOP;
     std::unique_ptr<Impl> impl;
 };
 

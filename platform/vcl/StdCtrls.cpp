@@ -3,12 +3,14 @@
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,13 +76,6 @@ ShownText StripAccelerator(const std::string& caption, bool accelerators)
         shown.text += caption[i];
     }
     return shown;
-}
-
-// The bytes of the UTF-8 character that starts with lead.
-std::size_t Utf8Length(char lead)
-{
-    const auto byte = static_cast<unsigned char>(lead);
-    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 } // namespace
 
@@ -167,7 +162,11 @@ void TLabel::AdjustSize()
     const std::vector<Line> lines = Layout(shown.text, area.Right - area.Left);
     for (const Line& line : lines)
         widest = std::max(widest, canvas.TextWidth(shown.text.substr(line.start, line.length)));
-    const TPoint size = SizeAround(TPoint{widest, canvas.TextHeight("W") * static_cast<int>(lines.size())});
+    FitToSize(SizeAround(TPoint{widest, canvas.TextHeight("W") * static_cast<int>(lines.size())}));
+}
+
+void TLabel::FitToSize(TPoint size)
+{
     SetBounds(Left(), Top(), wordWrap ? Width() : size.X, size.Y);
 }
 
@@ -239,7 +238,7 @@ void TLabel::DrawCaption(const TRect& area)
         if (shown.accelerator >= line.start && shown.accelerator < line.start + line.length) {
             // The accelerator's character alone is drawn underlined.
             const std::size_t at = shown.accelerator - line.start;
-            const std::size_t length = Utf8Length(text[at]);
+            const std::size_t length = Utf8SequenceLength(text[at]);
             canvas.TextOut(x, y, text.substr(0, at));
             canvas.Font().SetStyle(style | fsUnderline);
             canvas.TextOut(canvas.PenPos().X, y, text.substr(at, length));
@@ -745,13 +744,16 @@ protected:
         popupClosed = false;
         owner->KeyWentDown(VirtualKeyFromQt(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)));
         const char typed = TypedCharacter(event->text());
-        if (!isEditable() && typed != 0 && owner->CharTyped(typed))
+        if (typed != 0 && (isEditable() ? owner->EditCharTyped(typed) : owner->CharTyped(typed)))
+            return;
+        if (isEditable() && static_cast<unsigned char>(typed) >= 32 && Full())
             return;
         QComboBox::keyPressEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override
     {
-        owner->FocusLost();
+        if (owner)
+            owner->FocusLost();
         QComboBox::focusOutEvent(event);
     }
     void wheelEvent(QWheelEvent* event) override
@@ -794,6 +796,14 @@ public:
     }
 
 private:
+    // A typed character would make the edit's text longer than MaxLength.
+    bool Full() const
+    {
+        const int limit = owner->MaxLength();
+        return limit > 0 && !lineEdit()->hasSelectedText() &&
+               static_cast<int>(FromQString(lineEdit()->text()).size()) >= limit;
+    }
+
     // The box without its text, and the chosen entry drawn by the program in the text's place.
     void PaintOwnerDrawnFace()
     {
@@ -828,6 +838,12 @@ TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<ChoiceBo
     // The program's own changes block the signal; what remains is the user's choice.
     QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [this] { Change(); });
     SetBounds(0, 0, 145, 21);
+}
+
+TComboBox::~TComboBox()
+{
+    // The widget outlives the box for a moment, and may lose the focus as it goes.
+    Native<ChoiceBox>(*this).owner = nullptr;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle value)
@@ -871,6 +887,73 @@ void TComboBox::SelectAll()
 {
     if (QLineEdit* edit = Native<QComboBox>(*this).lineEdit())
         edit->selectAll();
+}
+
+void TComboBox::SetMaxLength(int value)
+{
+    maxLength = value;
+}
+
+namespace {
+// Bytes of the UTF-8 text before a position in the edit's characters, and back.
+int BytesBefore(const QLineEdit& edit, int position)
+{
+    return static_cast<int>(FromQString(edit.text().left(position)).size());
+}
+int CharactersBefore(const QLineEdit& edit, int bytes)
+{
+    const std::string text = FromQString(edit.text());
+    return static_cast<int>(
+        ToQString(text.substr(0, static_cast<std::size_t>(std::clamp(bytes, 0, int(text.size()))))).size());
+}
+} // namespace
+
+int TComboBox::SelStart() const
+{
+    const QLineEdit* edit = Native<QComboBox>(*this).lineEdit();
+    if (!edit)
+        return 0;
+    return BytesBefore(*edit, edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+}
+
+int TComboBox::SelLength() const
+{
+    const QLineEdit* edit = Native<QComboBox>(*this).lineEdit();
+    if (!edit || !edit->hasSelectedText())
+        return 0;
+    return BytesBefore(*edit, edit->selectionEnd()) - BytesBefore(*edit, edit->selectionStart());
+}
+
+void TComboBox::SetSelStart(int start)
+{
+    if (QLineEdit* edit = Native<QComboBox>(*this).lineEdit())
+        edit->setCursorPosition(CharactersBefore(*edit, start));
+}
+
+void TComboBox::SetSelLength(int length)
+{
+    QLineEdit* edit = Native<QComboBox>(*this).lineEdit();
+    if (!edit)
+        return;
+    const int start = SelStart();
+    const int from = CharactersBefore(*edit, start);
+    edit->setSelection(from, CharactersBefore(*edit, start + length) - from);
+}
+
+void TComboBox::SetEditText(const std::string& value)
+{
+    QComboBox& box = Native<QComboBox>(*this);
+    const QSignalBlocker quiet(box);
+    if (QLineEdit* edit = box.lineEdit()) {
+        const QSignalBlocker quietEdit(edit);
+        edit->setText(ToQString(value));
+    }
+}
+
+void TComboBox::PostTabKey()
+{
+    QCoreApplication::postEvent(&Native<QComboBox>(*this),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 bool TComboBox::DroppedDown() const

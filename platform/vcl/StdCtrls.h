@@ -68,6 +68,9 @@ protected:
     virtual TRect TextArea() const { return ClientRect(); }
     // The label's width and height around a caption of textExtent.
     virtual TPoint SizeAround(TPoint textExtent) const { return textExtent; }
+    // Gives the label the size AutoSize found for it: here from its left edge, and of the same
+    // width while its words wrap.
+    virtual void FitToSize(TPoint size);
     // What Paint draws on, while it draws.
     TCanvas& LabelCanvas() { return canvas; }
     // Draws the caption from the top of area down, each line placed in it by Alignment, with the
@@ -367,6 +370,7 @@ class TComboBox : public TItemChoice
 {
 public:
     explicit TComboBox(TComponent* AOwner);
+    ~TComboBox() override;
 
     // The height of an owner-drawn box's entries in the open list.
     int ItemHeight() const { return itemHeight; }
@@ -385,6 +389,19 @@ public:
     // How many entries the open list shows before it scrolls.
     int DropDownCount() const;
     void SetDropDownCount(int value);
+    // The most bytes the user may type into the edit; 0 for no limit. The program's own texts and
+    // the entries chosen may be longer.
+    int MaxLength() const { return maxLength; }
+    void SetMaxLength(int value);
+
+    // The edit's selection, in bytes of its text: where it starts (the caret when nothing is
+    // selected) and how long it is. 0 without an edit.
+    int SelStart() const;
+    int SelLength() const;
+    // Puts the caret at start with nothing selected.
+    void SetSelStart(int start);
+    // Selects length bytes from SelStart.
+    void SetSelLength(int length);
 
     // What OnDrawItem draws on, while it draws.
     TCanvas& Canvas() { return canvas; }
@@ -406,6 +423,17 @@ protected:
     // A key went down on the box, before the toolkit handles it.
     virtual void KeyWentDown(WORD Key) { (void)Key; }
     virtual void FocusLost() {}
+    // A character typed into the edit of a box that has one, before the edit takes it; true when it
+    // was dealt with here, so that the edit does not take it.
+    virtual bool EditCharTyped(char Key)
+    {
+        (void)Key;
+        return false;
+    }
+    // Replaces the edit's text as the program's own change, without OnChange.
+    void SetEditText(const std::string& value);
+    // Hands the box a Tab key, once messages are next handled, as if the user had pressed it.
+    void PostTabKey();
     // The wheel turned over the closed box, Down towards later entries; true when dealt with here.
     virtual bool WheelTurned(bool Down)
     {
@@ -420,5 +448,6 @@ protected:
 private:
     TComboBoxStyle style = csDropDownList;
     int itemHeight = 16;
+    int maxLength = 0;
     TCanvas canvas;
 };

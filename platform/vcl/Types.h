@@ -41,3 +41,8 @@ inline TRect Rect(int left, int top, int right, int bottom)
 {
     return TRect{left, top, right, bottom};
 }
+
+inline TRect OffsetRect(const TRect& r, int dx, int dy)
+{
+    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}

@@ -60,8 +60,9 @@ int main(int argc, char** argv)
     form->SetBounds(100, 80, 300, 150);
     auto* shaped = new TdxfShapedForm(form);
     shaped->SetParent(form);
-    shaped->SetBounds(0, 0, 300, 150);
+    // The picture gives the control its size.
     DrawSkin(shaped->Picture());
+    shaped->PictureChanged();
     shaped->SetCaptionColor(clYellow);
     shaped->SetActive(argc < 2 || std::string(argv[1]) != "--whole");
     form->SetBorderStyle(bsNone);

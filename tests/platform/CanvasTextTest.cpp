@@ -1,9 +1,13 @@
 // Text written straight into a bitmap's pixels: the same picture wherever it lands, cut exactly by
 // the bitmap's edges and by a TextRect's rect, at every size including the large ones.
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Graphics.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -131,6 +135,128 @@ TEST(CanvasText, ATextDrawsTheSameAfterThousandsOfOthers)
         for (int x = 0; x < 60; ++x)
             mismatches += first.Canvas().Pixels(x, y) != again.Canvas().Pixels(x, y);
     EXPECT_EQ(mismatches, 0);
+}
+
+// The points a text sets on a white 200 x 200 bitmap, drawn at (100, 100) by draw.
+std::set<std::pair<int, int>> InkOf(const std::function<void(TCanvas&)>& draw)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(200, 200);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(10);
+    canvas.Brush().SetStyle(bsClear);
+    draw(canvas);
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.Pixels(x, y) != clWhite)
+                ink.insert({x, y});
+    return ink;
+}
+
+TEST(CanvasText, TextAlignPlacesTheNamedPointOfTheText)
+{
+    const char* text = "Hg 12";
+    const auto upright = InkOf([&](TCanvas& c) { c.TextOut(100, 100, text); });
+    ASSERT_FALSE(upright.empty());
+    TCanvas measure;
+    measure.Font().SetName("Arial");
+    measure.Font().SetSize(10);
+    const int width = measure.TextWidth(text);
+    const int height = measure.TextHeight(text);
+    const int ascent = GetTextMetric(measure).Ascent;
+    struct Case
+    {
+        unsigned align;
+        int dx;
+        int dy;
+    };
+    const Case cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0},
+        {TA_CENTER | TA_TOP, -width / 2, 0},
+        {TA_RIGHT | TA_BASELINE, -width, -ascent},
+        {TA_LEFT | TA_BOTTOM, 0, -height},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        std::set<std::pair<int, int>> expected;
+        for (const auto& [x, y] : upright)
+            expected.insert({x + c.dx, y + c.dy});
+        EXPECT_EQ(InkOf([&](TCanvas& canvas) {
+                      canvas.SetTextAlign(c.align);
+                      canvas.TextOut(100, 100, text);
+                  }),
+                  expected);
+    }
+}
+
+TEST(CanvasText, AnEscapementTurnsTheTextAboutItsPoint)
+{
+    // Each pixel at (u, v) from the point turns counter-clockwise about the point with the square
+    // it covers: a quarter turn takes the square right of and below the point above and right of it.
+    struct Case
+    {
+        int escapement;
+        std::function<std::pair<int, int>(int u, int v)> turned;
+    };
+    const Case cases[] = {
+        {900,
+         [](int u, int v) {
+             return std::pair{100 + v, 100 - u - 1};
+         }},
+        {1800,
+         [](int u, int v) {
+             return std::pair{100 - u - 1, 100 - v - 1};
+         }},
+        {2700,
+         [](int u, int v) {
+             return std::pair{100 - v - 1, 100 + u};
+         }},
+        {-900,
+         [](int u, int v) {
+             return std::pair{100 - v - 1, 100 + u};
+         }},
+    };
+    for (const unsigned align : {TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE}) {
+        const auto upright = InkOf([&](TCanvas& c) {
+            c.SetTextAlign(align);
+            c.TextOut(100, 100, "Hg 12");
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.escapement << " aligned " << align);
+            std::set<std::pair<int, int>> expected;
+            for (const auto& [x, y] : upright)
+                expected.insert(c.turned(x - 100, y - 100));
+            EXPECT_EQ(InkOf([&](TCanvas& canvas) {
+                          canvas.SetTextAlign(align);
+                          canvas.Font().SetEscapement(c.escapement);
+                          canvas.TextOut(100, 100, "Hg 12");
+                      }),
+                      expected);
+        }
+    }
+}
+
+TEST(CanvasText, TurnedTextIsCutByTheRectOfTextRect)
+{
+    // Turned a quarter, the text runs up from the point with its letters right of it;
+    // the rect keeps only its lower half.
+    const auto whole = InkOf([](TCanvas& c) {
+        c.Font().SetEscapement(900);
+        c.TextOut(100, 100, "Hg 12");
+    });
+    std::set<std::pair<int, int>> expected;
+    for (const auto& point : whole)
+        if (point.second >= 90)
+            expected.insert(point);
+    ASSERT_LT(expected.size(), whole.size());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(InkOf([](TCanvas& c) {
+                  c.Font().SetEscapement(900);
+                  c.TextRect(Rect(0, 90, 200, 200), 100, 100, "Hg 12");
+              }),
+              expected);
 }
 
 } // namespace

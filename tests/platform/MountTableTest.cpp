@@ -42,16 +42,19 @@ TEST(MountTable, UserVolumesAreOnADeviceOrAShareButNotTheRoot)
         TMountedVolume volume;
         bool user;
         bool network;
+        std::string server;
     };
-    for (const Case& c :
-         {Case{{"/dev/sdb1", "/media/stick", "vfat"}, true, false},
-          Case{{"//server/share", "/mnt/share", "cifs"}, true, true},
-          Case{{"server:/music", "/mnt/music", "nfs"}, true, true},
-          Case{{"me@host:", "/mnt/host", "fuse.sshfs"}, true, true},
-          Case{{"/dev/vda", "/", "ext4"}, false, false}, Case{{"tmpfs", "/run", "tmpfs"}, false, false},
-          Case{{"proc", "/proc", "proc"}, false, false},
-          Case{{"cgroup", "/sys/fs/cgroup/cpu", "cgroup"}, false, false}}) {
+    for (const Case& c : {Case{{"/dev/sdb1", "/media/stick", "vfat"}, true, false, ""},
+                          Case{{"//server/share", "/mnt/share", "cifs"}, true, true, "server"},
+                          Case{{"server:/music", "/mnt/music", "nfs"}, true, true, "server"},
+                          Case{{"me@host:", "/mnt/host", "fuse.sshfs"}, true, true, "host"},
+                          Case{{"https://dav.example/files", "/mnt/dav", "davfs"}, true, true, "dav.example"},
+                          Case{{"/dev/vda", "/", "ext4"}, false, false, ""},
+                          Case{{"tmpfs", "/run", "tmpfs"}, false, false, ""},
+                          Case{{"proc", "/proc", "proc"}, false, false, ""},
+                          Case{{"cgroup", "/sys/fs/cgroup/cpu", "cgroup"}, false, false, ""}}) {
         EXPECT_EQ(IsUserVolume(c.volume), c.user) << c.volume.MountPoint;
         EXPECT_EQ(IsNetworkVolume(c.volume), c.network) << c.volume.MountPoint;
+        EXPECT_EQ(NetworkServer(c.volume), c.server) << c.volume.MountPoint;
     }
 }

@@ -12,6 +12,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
+#include "toolbars/TB2Toolbar.h"
 
 #include <filesystem>
 #include <memory>
@@ -118,6 +119,24 @@ TEST_F(StartupTest, TheFirstRunOpensTheMidiSetupOnceAndAClosedRunOffersNoRecover
     EXPECT_TRUE(ModalWindows.empty());
     EXPECT_FALSE(RecoveryOffered());
     EXPECT_TRUE(ReadRunningMarker());
+}
+
+TEST_F(StartupTest, TheToolbarsStandAfterARestartWhereTheyWereWhenTheWindowClosed)
+{
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\n");
+    Start();
+    MainForm->Toolbar(TMainToolbar::TBToolbar_Markers)->SetCurrentDock(MainForm->TBDock_Left);
+    MainForm->Toolbar(TMainToolbar::TBToolbar_View)->SetVisible(false);
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_NE(SettingsText().find(
+                  "[ToolBarsTBToolbar_Markers]\r\nRev=2000\r\nVisible=1\r\nDockedTo=TBDock_Left\r\n"),
+              std::string::npos);
+
+    Start();
+    EXPECT_EQ(MainForm->Toolbar(TMainToolbar::TBToolbar_Markers)->CurrentDock(), MainForm->TBDock_Left);
+    EXPECT_FALSE(MainForm->Toolbar(TMainToolbar::TBToolbar_View)->Visible());
+    EXPECT_EQ(MainForm->Toolbar(TMainToolbar::TBToolbar_Standard)->CurrentDock(), MainForm->TBDock_Top);
 }
 
 TEST_F(StartupTest, ACleanCloseRemovesTheTemporaryFiles)

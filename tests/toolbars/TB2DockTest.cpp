@@ -5,7 +5,6 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "tests/support/OpenMenu.h"
-#include "tests/support/TempFolder.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Toolbar.h"
 
@@ -565,64 +564,4 @@ TEST_F(ToolbarFixture, RemovedAndFreedItemsLoseTheirButtons)
     EXPECT_EQ(toolbar->ControlCount(), 0);
     a->SetCaption("no longer shown"); // heard by nobody
     EXPECT_EQ(toolbar->Width(), 10);
-}
-
-namespace {
-struct PositionsFixture : DockFixture
-{
-    TempFolder folder;
-    std::string path = folder.File("settings.ini");
-    TTBToolbar* a = NewToolbar("TBToolbar_A", top, 0, 0, 10, 10);
-    TTBToolbar* b = NewToolbar("TBToolbar_B", top, 1, 0, 10, 10);
-    TTBToolbar* c = NewToolbar("TBToolbar_C", top, 2, 0, 10, 10);
-};
-} // namespace
-
-TEST_F(PositionsFixture, LoadTakesWhatTheFileHoldsAndLeavesTheRest)
-{
-    WriteTestFile(path, "[ToolBarsTBToolbar_A]\r\n"
-                        "Visible=0\r\n"
-                        "DockedTo=Dock_Bottom\r\n"
-                        "DockRow=3\r\n"
-                        "DockPos=2\r\n"
-                        "[ToolBarsTBToolbar_B]\r\n"
-                        "DockRow=4\r\n"
-                        "DockedTo=NoSuchDock\r\n"
-                        "[Other]\r\n"
-                        "DockRow=9\r\n");
-    LoadToolbarPositionsFromIni(window, path, "ToolBars");
-    EXPECT_FALSE(a->Visible());
-    EXPECT_EQ(a->CurrentDock(), bottom);
-    EXPECT_EQ(a->DockRow(), 3);
-    EXPECT_EQ(a->DockPos(), 2);
-    EXPECT_TRUE(b->Visible());
-    EXPECT_EQ(b->CurrentDock(), top);
-    EXPECT_EQ(b->DockRow(), 4);
-    EXPECT_EQ(c->DockRow(), 2);
-    // The docks arranged afterwards: B (row 4) below C (row 2); A is hidden.
-    EXPECT_EQ(c->Top(), 0);
-    EXPECT_EQ(b->Top(), 14);
-    EXPECT_EQ(bottom->Height(), 0);
-}
-
-TEST_F(PositionsFixture, SaveWritesEveryToolbarAndLoadBringsThePlacesBack)
-{
-    a->SetVisible(false);
-    b->SetCurrentDock(left);
-    c->SetDockPos(7);
-    SaveToolbarPositionsToIni(window, path, "ToolBars");
-    EXPECT_EQ(ReadTestFile(path),
-              "[ToolBarsTBToolbar_A]\r\nVisible=0\r\nDockedTo=Dock_Top\r\nDockRow=0\r\nDockPos=0\r\n"
-              "[ToolBarsTBToolbar_B]\r\nVisible=1\r\nDockedTo=Dock_Left\r\nDockRow=1\r\nDockPos=0\r\n"
-              "[ToolBarsTBToolbar_C]\r\nVisible=1\r\nDockedTo=Dock_Top\r\nDockRow=2\r\nDockPos=7\r\n");
-
-    a->SetVisible(true);
-    b->SetCurrentDock(bottom);
-    b->SetDockRow(5);
-    c->SetDockPos(0);
-    LoadToolbarPositionsFromIni(window, path, "ToolBars");
-    EXPECT_FALSE(a->Visible());
-    EXPECT_EQ(b->CurrentDock(), left);
-    EXPECT_EQ(b->DockRow(), 1);
-    EXPECT_EQ(c->DockPos(), 7);
 }

@@ -1,5 +1,6 @@
 #include "widgets/RxGIF.h"
 
+#include "tests/widgets/GifBytes.h"
 #include "tests/widgets/RedBluePixels.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +10,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-// A screen of width x height with a two-colour global table: index 0 red, index 1 blue.
-std::string Screen(const std::string& signature, int width, int height)
-{
-    return signature + std::string{static_cast<char>(width), 0, static_cast<char>(height), 0} +
-           "\x80\x00\x00"s + "\xFF\x00\x00\x00\x00\xFF"s;
-}
-
-// An image descriptor at (0, 0) on the global table.
-std::string Descriptor(int width, int height, int flags = 0)
-{
-    return "\x2C\x00\x00\x00\x00"s + std::string{static_cast<char>(width), 0, static_cast<char>(height), 0} +
-           std::string(1, static_cast<char>(flags));
-}
-
-// Code size 2, then the 3-bit codes clear (4), 0, 1, end (5): the pixels 0, 1.
-const std::string pixels01 = "\x02\x02\x44\x0A\x00"s;
-
-std::string GraphicControl(int flags, int delay, int index)
-{
-    return "\x21\xF9\x04"s + std::string{static_cast<char>(flags), static_cast<char>(delay & 0xFF),
-                                         static_cast<char>(delay >> 8), static_cast<char>(index), 0};
-}
-
-constexpr TColor red = 0x0000FF;
-constexpr TColor blue = 0xFF0000;
 
 std::string ErrorOf(const std::string& bytes)
 {
@@ -367,6 +342,11 @@ TEST(GifWriting, PixelsNotFillingTheFrameAreRefused)
     TGIFImage image;
     image.AppendFrame(pixels);
     EXPECT_THROW(image.SaveToBytes(), EInvalidGraphicOperation);
+
+    // True colour short of its size is refused before it is reduced, not read past its end.
+    TGIFImage truecolour;
+    truecolour.AppendFrame(TTrueColorPixels{2, 2, {255, 0, 0}});
+    EXPECT_THROW(truecolour.SaveToBytes(), EInvalidGraphic);
 }
 
 TEST(GifWriting, ReadThenWrittenKeepsEachFramesData)

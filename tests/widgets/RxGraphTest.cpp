@@ -3,6 +3,8 @@
 #include "tests/widgets/RedBluePixels.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -119,10 +121,134 @@ TEST(PaletteReduction, ChannelTripletKeepsOneChannelByPosition)
 TEST(PaletteReduction, PalettePictureStaysUnlessGreyIsAsked)
 {
     const TPalettePixels source = RedBluePixels({1, 0}, 8);
-    const TPalettePixels same = ConvertToPaletteDib(source, rdMedianCut);
+    const TPalettePixels same = ConvertToPaletteDepth(source, 8, rdMedianCut);
     EXPECT_EQ(source.indices, same.indices);
     EXPECT_EQ(source.palette, same.palette);
-    EXPECT_EQ((std::vector<std::uint8_t>{28, 76}), ConvertToPaletteDib(source, rdGrayscale).indices);
+    EXPECT_EQ((std::vector<std::uint8_t>{28, 76}), ConvertToPaletteDepth(source, 8, rdGrayscale).indices);
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += digits[static_cast<std::uint8_t>(c) >> 4];
+        hex += digits[static_cast<std::uint8_t>(c) & 15];
+    }
+    return hex;
+}
+
+TTrueColorPixels Picture(int width, int height, const std::vector<TRGBEntry>& colours)
+{
+    TTrueColorPixels pixels = Row(colours);
+    pixels.width = width;
+    pixels.height = height;
+    return pixels;
+}
+
+TEST(PaletteDib, OneBitTakesBlackOrWhiteAndPacksRowsBottomFirst)
+{
+    const TTrueColorPixels source = Picture(
+        3, 2, {{255, 255, 255}, {0, 0, 0}, {200, 200, 200}, {10, 10, 10}, {255, 255, 255}, {0, 0, 0}});
+    EXPECT_EQ("424D"
+              "46000000"
+              "00000000"
+              "3E000000"
+              "28000000"
+              "03000000"
+              "02000000"
+              "0100"
+              "0100"
+              "00000000"
+              "08000000"
+              "00000000"
+              "00000000"
+              "00000000"
+              "00000000"
+              "00000000"
+              "FFFFFF00"
+              "40000000"
+              "A0000000",
+              Hex(ConvertToPaletteDib(source, 1, rdPopularity)));
+}
+
+TEST(PaletteDib, FourBitsTakeTheNearestStandardColour)
+{
+    // Nearly red: red, 9; dark blue: navy, 4.
+    const TTrueColorPixels source = Picture(2, 1, {{250, 0, 0}, {0, 0, 100}});
+    EXPECT_EQ("424D7A00000000000000760000002800000002000000010000000100040000000000040000000000000000000000"
+              "0000000000000000"
+              "00000000000080000080000000808000800000008000800080800000C0C0C000808080000000FF0000FF00000"
+              "0FFFF00FF000000FF00FF00FFFF0000FFFFFF00"
+              "94000000",
+              Hex(ConvertToPaletteDib(source, 4, rdMedianCut)));
+}
+
+TEST(PaletteDib, EightBitsCarryTheReductionsPaletteAndColourCount)
+{
+    struct Case
+    {
+        TReductionMethod method;
+        const char* usedColors;
+        const char* entry0;
+        const char* pixel;
+    };
+    // (200, 100, 0) on the 666 palette is entry 156 (0x9C); alone in a median cut it is box 0 of
+    // one, averaged over its cell as (207, 111, 15); grey takes (77 x 200 + 150 x 100) >> 8 = 118.
+    for (const Case c :
+         {Case{rdFixed666, "D8000000", "00000000", "9C"}, Case{rdMedianCut, "01000000", "0F6FCF00", "00"},
+          Case{rdGrayscale, "00000000", "00000000", "76"}}) {
+        SCOPED_TRACE(c.method);
+        const std::string hex = Hex(ConvertToPaletteDib(Picture(1, 1, {{200, 100, 0}}), 8, c.method));
+        ASSERT_EQ(2 * (14 + 40 + 1024 + 4), hex.size());
+        EXPECT_EQ(
+            "424D3A04000000000000360400002800000001000000010000000100080000000000040000000000000000000000",
+            hex.substr(0, 2 * 46));
+        EXPECT_EQ(c.usedColors, hex.substr(2 * 46, 8));
+        EXPECT_EQ(c.entry0, hex.substr(2 * 54, 8));
+        EXPECT_EQ(std::string(c.pixel) + "000000", hex.substr(2 * 1078));
+    }
+    // The fixed palette's entry 156 is (204, 102, 0); its padding is grey marked with 128.
+    const std::string fixed = Hex(ConvertToPaletteDib(Picture(1, 1, {{200, 100, 0}}), 8, rdFixed666));
+    EXPECT_EQ("0066CC00", fixed.substr(2 * (54 + 4 * 156), 8));
+    EXPECT_EQ("80808080", fixed.substr(2 * (54 + 4 * 216), 8));
+}
+
+TEST(PaletteDib, PalettePictureAtItsDepthIsWrittenAsItIs)
+{
+    const std::string hex = Hex(ConvertToPaletteDib(RedBluePixels({1, 0}, 8), 8, rdPopularity));
+    EXPECT_EQ("00000000", hex.substr(2 * 46, 8));
+    EXPECT_EQ("0000FF00FF000000", hex.substr(2 * 54, 16));
+    EXPECT_EQ("01000000", hex.substr(2 * 1078));
+}
+
+TEST(PaletteDib, BrokenPicturesAndOtherDepthsAreRefused)
+{
+    TPalettePixels short1 = RedBluePixels({0, 1}, 8);
+    short1.width = 3;
+    struct Case
+    {
+        const char* what;
+        std::variant<TPalettePixels, TTrueColorPixels> source;
+        int bits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no pixels", TTrueColorPixels{0, 1, {}}, 8, "Bitmap image is not valid"},
+        {"true colour short of its size", Picture(2, 1, {{1, 2, 3}}), 8, "Bitmap image is not valid"},
+        {"palette pixels short of their size", short1, 8, "Bitmap image is not valid"},
+        {"short palette pixels to convert", short1, 4, "Bitmap image is not valid"},
+        {"24 bits", Picture(1, 1, {{1, 2, 3}}), 24, "Function not yet implemented"},
+        {"2 bits", Picture(1, 1, {{1, 2, 3}}), 2, "Function not yet implemented"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ConvertToPaletteDib(c.source, c.bits, rdPopularity);
+            ADD_FAILURE() << c.what;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(c.message, e.what()) << c.what;
+        }
+    }
 }
 
 } // namespace

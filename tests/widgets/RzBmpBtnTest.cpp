@@ -1,6 +1,7 @@
 #include "widgets/RzBmpBtn.h"
 
 #include "platform/vcl/SimulatedInput.h"
+#include "tests/platform/PumpMessages.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -113,6 +114,80 @@ TEST_F(BmpButtonTest, AButtonOfAGroupStaysDownUntilAnotherGoesDown)
     EXPECT_TRUE(second->AllowAllUp());
     Press(*second, TPoint{5, 5});
     EXPECT_EQ(downs(), "uu");
+}
+
+TEST_F(BmpButtonTest, EnterClicksAndSpaceClicksOnItsRelease)
+{
+    TRzBmpButton* button = AddButton(10);
+    button->SetGroupIndex(1);
+    button->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return button->Focused(); }));
+    SimulateKey(Form, '\r', 0);
+    EXPECT_EQ(Clicked.size(), 1u);
+    // Space is a press like the mouse's: in its group the button then stays down.
+    SimulateKey(Form, ' ', 0);
+    EXPECT_EQ(Clicked.size(), 2u);
+    EXPECT_TRUE(button->Down());
+    // Other keys click nothing.
+    SimulateKey(Form, 'x', 0);
+    EXPECT_EQ(Clicked.size(), 2u);
+}
+
+TEST_F(BmpButtonTest, TheAcceleratorOfTheCaptionClicksAnEnabledButton)
+{
+    TRzBmpButton* go = AddButton(10);
+    go->SetCaption("&Go");
+    TRzBmpButton* stop = AddButton(60);
+    stop->SetCaption("S&top");
+    SimulateKey(Form, 'g', ssAlt);
+    SimulateKey(Form, 't', ssAlt);
+    EXPECT_EQ(Clicked, (std::vector<TRzBmpButton*>{go, stop}));
+    // A letter that is no accelerator, the marker's own letter, and a disabled button.
+    SimulateKey(Form, 's', ssAlt);
+    go->SetEnabled(false);
+    SimulateKey(Form, 'g', ssAlt);
+    EXPECT_EQ(Clicked.size(), 2u);
+}
+
+// On a 40 x 30 button with a one-pixel border, the face inside the border is (1, 1) .. (39, 29)
+// and the focus rectangle lies 2 further in, (3, 3) .. (37, 27), its last column and row 36 and 26;
+// every pixel of it whose x + y is even is inverted.
+TEST_F(BmpButtonTest, AFocusedButtonShowsADottedFocusRectangleInsideItsFace)
+{
+    TRzBmpButton* button = AddButton(10);
+    button->SetButtonBorder(bbSingle);
+    button->SetCaption("A");
+    const TColor face = ColorToRGB(clBtnFace);
+    const TColor inverted = face ^ 0xFFFFFF;
+    struct Case
+    {
+        TPoint at;
+        TColor shown;
+    };
+    const std::vector<Case> up = {
+        {{3, 3}, inverted},  {{4, 3}, face},  {{35, 3}, inverted}, {{36, 4}, inverted}, {{37, 4}, face},
+        {{4, 26}, inverted}, {{3, 26}, face}, {{3, 5}, inverted},  {{2, 3}, face},      {{10, 10}, face},
+    };
+    // Pressed, the rectangle moves one pixel up and to the left: (2, 2) .. (36, 26).
+    const std::vector<Case> pressed = {
+        {{2, 2}, inverted}, {{3, 2}, face}, {{35, 25}, inverted}, {{36, 26}, face}, {{35, 26}, face},
+    };
+    for (const Case& c : up)
+        EXPECT_EQ(ShownPixel(*button, c.at), face) << "unfocused at " << c.at.X << ", " << c.at.Y;
+    button->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return button->Focused(); }));
+    for (const Case& c : up)
+        EXPECT_EQ(ShownPixel(*button, c.at), c.shown) << "at " << c.at.X << ", " << c.at.Y;
+    SimulateMouse(*button, maDown, mbLeft, 0, TPoint{5, 5});
+    for (const Case& c : pressed)
+        EXPECT_EQ(ShownPixel(*button, c.at), c.shown) << "pressed at " << c.at.X << ", " << c.at.Y;
+    SimulateMouse(*button, maUp, mbLeft, ssLeft, TPoint{5, 5});
+    // Without ShowFocus, or without a caption, there is no rectangle.
+    button->SetShowFocus(false);
+    EXPECT_EQ(ShownPixel(*button, TPoint{3, 3}), face);
+    button->SetShowFocus(true);
+    button->SetCaption("");
+    EXPECT_EQ(ShownPixel(*button, TPoint{3, 3}), face);
 }
 
 TEST_F(BmpButtonTest, OnlyAGroupButtonGoesDownAndMarginsBelowMinusOneAreIgnored)

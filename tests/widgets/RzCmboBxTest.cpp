@@ -4,6 +4,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/Tracking.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,11 @@ protected:
         SetBeepResponder([this] { events.push_back("beep"); });
     }
     void TearDown() override { SetBeepResponder(nullptr); }
+    void Type(const std::string& keys)
+    {
+        for (char key : keys)
+            SimulateKey(*box, key, 0);
+    }
 
     TForm form{nullptr};
     T* box = nullptr;
@@ -142,11 +148,6 @@ protected:
             box->AddItem(item);
         box->SetItemIndex(3);
     }
-    void Type(const std::string& keys)
-    {
-        for (char key : keys)
-            SimulateKey(*box, key, 0);
-    }
 };
 
 TEST_F(ComboTypeAhead, TypedLettersChooseTheFirstEntryBeginningWithThemUntilTheyAreForgotten)
@@ -187,6 +188,19 @@ TEST_F(ComboTypeAhead, BackspaceShortensTheTypedTextAndEscapeGoesBackToTheFirstE
     EXPECT_EQ(events, (std::vector<std::string>{"click 0", "change 0"}));
 }
 
+TEST_F(ComboTypeAhead, ALetterBeyondASCIIIsSearchedForAndTakenBackWhole)
+{
+    box->AddItem("B\xc3\xa9"
+                 "b\xc3\xa9");
+    // The key types U+00E9, two bytes in the entry's text.
+    Type("b\xe9");
+    EXPECT_EQ(box->ItemIndex(), 4);
+    EXPECT_EQ(box->SearchText(), "b\xc3\xa9");
+    Type("\b");
+    EXPECT_EQ(box->SearchText(), "b");
+    EXPECT_EQ(box->ItemIndex(), 1);
+}
+
 TEST_F(ComboTypeAhead, TheWheelStepsThroughTheEntriesAndStopsAtTheEnds)
 {
     struct Case
@@ -215,6 +229,154 @@ TEST_F(ComboTypeAhead, TheWheelStepsThroughTheEntriesAndStopsAtTheEnds)
         const std::vector<std::string> told{"click " + std::to_string(c.to),
                                             "change " + std::to_string(c.to)};
         EXPECT_EQ(events, c.told ? told : std::vector<std::string>{});
+    }
+}
+
+// A box with an edit: typed text is completed to an entry.
+class ComboCompletion : public OnForm<TRzCustomComboBox>
+{
+protected:
+    void SetUp() override
+    {
+        OnForm::SetUp();
+        box->SetStyle(csDropDown);
+        for (const char* item : {"Apple", "Banana", "Blue", "Cherry"})
+            box->AddItem(item);
+        box->OnMatch = [this](TObject*) { events.push_back("match"); };
+        box->SetItemIndex(-1);
+        box->SetText("");
+        events.clear();
+    }
+    // The edit's text with its selection in brackets.
+    std::string Shown() const
+    {
+        const std::string text = box->Text();
+        const auto start = static_cast<std::size_t>(box->SelStart());
+        const auto length = static_cast<std::size_t>(box->SelLength());
+        return text.substr(0, start) + "[" + text.substr(start, length) + "]" + text.substr(start + length);
+    }
+};
+
+TEST_F(ComboCompletion, TypedTextIsCompletedToTheFirstEntryItBegins)
+{
+    Type("b");
+    EXPECT_EQ(Shown(), "B[anana]");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"click 1", "change 1", "match"}));
+    // The next key goes on over the completed rest.
+    Type("l");
+    EXPECT_EQ(Shown(), "Bl[ue]");
+    EXPECT_EQ(box->ItemIndex(), 2);
+    EXPECT_EQ(box->SearchText(), "Bl");
+    // Text that begins no entry is taken as it is typed, without the rest.
+    events.clear();
+    Type("x");
+    EXPECT_EQ(Shown(), "Blx[]");
+    EXPECT_EQ(events, (std::vector<std::string>{"change 2"}));
+    // A selection within the typed text is replaced, and the result completed again.
+    box->SetSelStart(2);
+    box->SetSelLength(1);
+    Type("u");
+    EXPECT_EQ(Shown(), "Blu[e]");
+}
+
+TEST_F(ComboCompletion, ALetterBeyondASCIICompletesToItsEntry)
+{
+    box->AddItem("\xc3\xa9"
+                 "clair");
+    // The key types U+00E9, two bytes in the entry's text.
+    Type("\xe9");
+    EXPECT_EQ(Shown(), "\xc3\xa9"
+                       "[clair]");
+    EXPECT_EQ(box->ItemIndex(), 4);
+}
+
+TEST_F(ComboCompletion, WithoutFreeTextAKeyThatBeginsNoEntryIsRefused)
+{
+    box->SetFreeTextAllowed(false);
+    Type("bx");
+    EXPECT_EQ(Shown(), "B[anana]");
+    EXPECT_EQ(events, (std::vector<std::string>{"click 1", "change 1", "match", "beep"}));
+}
+
+TEST_F(ComboCompletion, BackspaceTakesBackATypedCharacterAndEscapeChoosesNothing)
+{
+    Type("bl\b");
+    EXPECT_EQ(Shown(), "B[anana]");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    // The last typed character gone, nothing is chosen; a further Backspace has nothing to take.
+    events.clear();
+    Type("\b");
+    EXPECT_EQ(Shown(), "[]");
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(events, (std::vector<std::string>{"change 1", "click -1", "change -1"}));
+    events.clear();
+    Type("\b");
+    EXPECT_EQ(events, (std::vector<std::string>{"beep"}));
+
+    Type("c");
+    EXPECT_EQ(box->ItemIndex(), 3);
+    Type("\x1b");
+    EXPECT_EQ(box->ItemIndex(), -1);
+}
+
+TEST_F(ComboCompletion, MaxLengthRefusesTypingPastItWithABeep)
+{
+    box->SetMaxLength(3);
+    Type("xyz");
+    events.clear();
+    Type("w");
+    EXPECT_EQ(Shown(), "xyz[]");
+    EXPECT_EQ(events, (std::vector<std::string>{"beep"}));
+    // A selection makes room; an entry chosen may be longer.
+    box->SetSelStart(0);
+    box->SetSelLength(3);
+    Type("a");
+    EXPECT_EQ(Shown(), "A[pple]");
+}
+
+TEST_F(ComboCompletion, LeavingTheBoxWithTextThatIsNoEntryTellsIt)
+{
+    auto* next = PlaceControl<TEdit>(form, 10, 50, 100, 21);
+    struct Case
+    {
+        const char* typed;
+        bool told;
+    };
+    const Case cases[] = {{"xyz", true}, {"blue", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->SetText("");
+        box->SetFocus();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return box->Focused(); }));
+        Type(c.typed);
+        bool told = false;
+        box->OnTextNotInList = [&](TObject*) { told = true; };
+        next->SetFocus();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return next->Focused(); }));
+        EXPECT_EQ(told, c.told);
+        box->OnTextNotInList = nullptr;
+    }
+}
+
+TEST_F(ComboCompletion, EnterMovesOnAsTabDoesWithTabOnEnter)
+{
+    auto* next = PlaceControl<TEdit>(form, 10, 50, 100, 21);
+    struct Case
+    {
+        TComboBoxStyle style;
+        bool tabOnEnter;
+    };
+    const Case cases[] = {{csDropDown, true}, {csDropDownList, true}, {csDropDown, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.tabOnEnter);
+        box->SetStyle(c.style);
+        box->SetTabOnEnter(c.tabOnEnter);
+        box->SetFocus();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return box->Focused(); }));
+        Type("\r");
+        ASSERT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(next->Focused(), c.tabOnEnter);
     }
 }
 

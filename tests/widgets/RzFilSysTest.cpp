@@ -1,6 +1,9 @@
 #include "widgets/RzFilSys.h"
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -149,6 +152,30 @@ TEST_F(DirectoryTree, ReadsAFoldersSubfoldersOnlyWhenItOpensSortedWithoutHiddenF
     EXPECT_EQ(Child(rock, "Live")->Count(), 0);
 }
 
+TEST_F(DirectoryTree, ShowsHiddenFoldersOnlyWhenAskedAndKeepsTheSelection)
+{
+    // Classical's only subfolder is hidden.
+    fs::create_directory(root + "Scores/Classical/.cache");
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* scores = tree.Selected()->Parent();
+    EXPECT_EQ(ChildTexts(scores), (std::vector<std::string>{"blues", "Classical", "Rock"}));
+    EXPECT_EQ(Child(scores, "Classical")->Count(), 0);
+
+    tree.SetShowHiddenDirs(true);
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Rock");
+    scores = tree.Selected()->Parent();
+    EXPECT_EQ(ChildTexts(scores), (std::vector<std::string>{".hidden", "blues", "Classical", "Rock"}));
+    EXPECT_EQ(ChildTexts(Child(scores, "Classical")), (std::vector<std::string>{":"}));
+    tree.SetDirectory(root + "Scores/.hidden/Old");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/.hidden/Old");
+
+    // Hidden again, the folder selected is no longer in the tree: nothing is selected.
+    tree.SetShowHiddenDirs(false);
+    EXPECT_EQ(tree.Selected(), nullptr);
+    tree.SetDirectory(root + "Scores");
+    EXPECT_EQ(ChildTexts(tree.Selected()), (std::vector<std::string>{"blues", "Classical", "Rock"}));
+}
+
 TEST_F(DirectoryTree, ARefusedChangeKeepsTheSelectionAndAnAllowedOneIsTold)
 {
     std::vector<std::string> changes;
@@ -173,7 +200,8 @@ TEST_F(DirectoryTree, ARefusedChangeKeepsTheSelectionAndAnAllowedOneIsTold)
 
 TEST_F(DirectoryTree, ShowsRootHomeAndTheMountedVolumesEachOnce)
 {
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "My Stick", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree),
+              (std::vector<std::string>{"/", "home", "My Stick", "Music on 'Fileserver'"}));
     EXPECT_EQ(ChildTexts(tree.Item(1)), (std::vector<std::string>{":"}));
     EXPECT_EQ(ChildTexts(tree.Item(2)), (std::vector<std::string>{":"}));
     EXPECT_EQ(tree.Item(3)->Count(), 0);
@@ -192,6 +220,30 @@ TEST_F(DirectoryTree, ShowsRootHomeAndTheMountedVolumesEachOnce)
     }
 }
 
+TEST_F(DirectoryTree, CaptionsANetworkShareInTheFormatAskedForAndKeepsTheSelection)
+{
+    machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
+                   "//FileServer/Backup " + root + "media/Card cifs rw 0 0"});
+    tree.UpdateDrives();
+    tree.SetDirectory(root + "net/Music");
+    std::vector<std::string> changes;
+    tree.OnChange = [&](TObject*, TTreeNode*) { changes.push_back(tree.GetDirectory()); };
+    struct Case
+    {
+        TNetworkVolumeFormat format;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c :
+         {Case{nvfUNC, {"/", "home", "//FileServer/Backup", "My Stick", "fileserver:/music"}},
+          Case{nvfVolumeOnly, {"/", "home", "Card", "My Stick", "Music"}},
+          Case{nvfExplorer, {"/", "home", "Card on 'Fileserver'", "My Stick", "Music on 'Fileserver'"}}}) {
+        tree.SetNetworkVolumeFormat(c.format);
+        EXPECT_EQ(ChildTexts(&tree), c.captions);
+        EXPECT_EQ(tree.GetDirectory(), root + "net/Music");
+    }
+    EXPECT_EQ(changes, std::vector<std::string>(3, root + "net/Music"));
+}
+
 TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
 {
     TTreeNode* const top = tree.Item(0);
@@ -201,7 +253,8 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
     machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
                    "/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
     tree.UpdateDrives();
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "My Stick", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree),
+              (std::vector<std::string>{"/", "home", "Card", "My Stick", "Music on 'Fileserver'"}));
     EXPECT_EQ(tree.Item(0), top);
     EXPECT_EQ(tree.Item(1), home);
     EXPECT_EQ(tree.Item(3), stick);
@@ -209,8 +262,104 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
 
     machine.Mount({"/dev/mmcblk0p1 " + root + "media/Card vfat rw 0 0"});
     tree.UpdateDrives();
-    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music"}));
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home", "Card", "Music on 'Fileserver'"}));
     EXPECT_EQ(tree.Item(3), share);
+}
+
+} // namespace
+
+namespace {
+
+// Edits the node's text as the user does: the editor opened, the new text typed over the old
+// one, Return. False when no editor opened.
+bool EditNodeText(TRzDirectoryTree& tree, TTreeNode* node, const std::string& text)
+{
+    tree.SetFocus();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return tree.Focused(); }));
+    if (!node->EditText())
+        return false;
+    // The editor takes the focus from the tree.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !tree.Focused(); }));
+    for (char c : text)
+        SimulateKey(tree, c, 0);
+    SimulateKey(tree, '\r', 0);
+    // The editor hands its text over once the key is handled.
+    EXPECT_TRUE(HandleQueuedMessages());
+    return true;
+}
+
+TEST_F(DirectoryTree, RenamesAFolderByItsTextAndReadsItAgain)
+{
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* rock = tree.Selected();
+    // Read-only at first.
+    EXPECT_FALSE(EditNodeText(tree, rock, "Metal"));
+    tree.SetReadOnly(false);
+    std::vector<std::string> changes;
+    tree.OnChange = [&](TObject*, TTreeNode*) { changes.push_back(tree.GetDirectory()); };
+    ASSERT_TRUE(EditNodeText(tree, rock, "Metal"));
+    EXPECT_EQ(rock->Text(), "Metal");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Metal");
+    EXPECT_EQ(changes, (std::vector<std::string>{root + "Scores/Metal"}));
+    EXPECT_TRUE(fs::is_directory(root + "Scores/Metal/Live"));
+    EXPECT_FALSE(fs::exists(root + "Scores/Rock"));
+    // Its subfolders are read again, from the new place.
+    rock->SetExpanded(true);
+    EXPECT_EQ(ChildTexts(rock), (std::vector<std::string>{"Live"}));
+    tree.SetDirectory(root + "Scores/Metal/Live");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Metal/Live");
+}
+
+TEST_F(DirectoryTree, RefusesANameThatIsNoFoldersOrIsTakenAndKeepsTheText)
+{
+    tree.SetReadOnly(false);
+    tree.SetDirectory(root + "Scores/Rock");
+    TTreeNode* rock = tree.Selected();
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&](const std::string& text, TMsgDlgType type) {
+        told.push_back(text);
+        EXPECT_EQ(type, mtError);
+    });
+    const std::string characters =
+        "A directory name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    struct Case
+    {
+        std::string name;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"../Escaped", characters}, Case{"a/b", characters}, Case{"x:y", characters},
+          Case{"Why?", characters}, Case{"back\\slash", characters}, Case{"a|b", characters},
+          Case{".", "A directory cannot be named \".\"."}, Case{"..", "A directory cannot be named \"..\"."},
+          // Backspace leaves no name at all.
+          Case{"\b", "A directory cannot be named \"\"."},
+          Case{"blues", "The directory " + root +
+                            "Scores/Rock cannot be renamed to blues: the name "
+                            "is taken."}}) {
+        told.clear();
+        ASSERT_TRUE(EditNodeText(tree, rock, c.name)) << c.name;
+        EXPECT_EQ(told, (std::vector<std::string>{c.message})) << c.name;
+        EXPECT_EQ(rock->Text(), "Rock") << c.name;
+    }
+    SetMessageDlgResponder(nullptr);
+    EXPECT_TRUE(fs::is_directory(root + "Scores/Rock/Live"));
+    EXPECT_TRUE(fs::is_directory(root + "Scores/blues"));
+    EXPECT_FALSE(fs::exists(root + "Escaped"));
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Rock");
+}
+
+TEST_F(DirectoryTree, KeepsTheTopNodesTextsAndHearsOnEditing)
+{
+    tree.SetReadOnly(false);
+    EXPECT_FALSE(tree.Item(0)->EditText());
+    EXPECT_FALSE(tree.Item(1)->EditText());
+    tree.SetDirectory(root + "Scores");
+    bool allow = false;
+    tree.OnEditing = [&](TObject*, TTreeNode*, bool& AllowEdit) { AllowEdit = allow; };
+    EXPECT_FALSE(EditNodeText(tree, tree.Selected(), "Other"));
+    allow = true;
+    EXPECT_TRUE(EditNodeText(tree, tree.Selected(), "Other"));
+    EXPECT_EQ(tree.GetDirectory(), root + "Other");
 }
 
 } // namespace

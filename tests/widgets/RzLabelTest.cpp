@@ -3,8 +3,11 @@
 #include "platform/os/Process.h"
 #include "platform/vcl/ExtCtrls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -78,7 +81,8 @@ TEST(RzLabel, AutoSizeFitsTheTextAndTheEdgeAroundIt)
     label.SetBorderInner(fsFlat);
     label.SetBorderSides(SideBit(sdLeft) | SideBit(sdTop));
     label.SetCaption("Volume");
-    EXPECT_EQ(label.Width(), plain.Width() + 1 + 1 + 3 + 3 + 2 + 1);
+    // The width has a pixel more.
+    EXPECT_EQ(label.Width(), plain.Width() + 1 + 1 + 3 + 3 + 2 + 1 + 1);
     EXPECT_EQ(label.Height(), plain.Height() + 1 + 1 + 3 + 3 + 2 + 1);
     EXPECT_EQ(label.ShrinkLabelByBorders(Rect(0, 0, 50, 40)),
               Rect(1 + 3 + 2 + 1, 1 + 3 + 2 + 1, 50 - 1 - 3, 40 - 1 - 3));
@@ -90,21 +94,24 @@ TEST(RzLabel, AutoSizeFitsTheTextAndTheEdgeAroundIt)
     label.SetBorderOuter(fsStatus);
     label.SetBorderInner(fsNone);
     label.SetBevelWidth(4);
-    EXPECT_EQ(label.Width(), plain.Width() + 8);
+    EXPECT_EQ(label.Width(), plain.Width() + 8 + 1);
     EXPECT_EQ(label.Height(), plain.Height() + 8);
+    label.SetBevelWidth(1);
+    EXPECT_EQ(label.Width(), plain.Width() + 3);
+    EXPECT_EQ(label.Height(), plain.Height() + 2);
 }
 
 // The pixels of a painted label, white behind black text, as a set of points of each colour.
 using TPixels = std::map<TColor, std::set<std::pair<int, int>>>;
 
-TPixels Paint(const std::function<void(TRzLabel&)>& style)
+TPixels Paint(const std::function<void(TRzLabel&)>& style, int width = 80, int height = 30)
 {
     TPanel parent(nullptr);
-    parent.SetBounds(0, 0, 80, 30);
+    parent.SetBounds(0, 0, width, height);
     auto* label = new TRzLabel(&parent);
     label->SetParent(&parent);
     label->SetAutoSize(false);
-    label->SetBounds(0, 0, 80, 30);
+    label->SetBounds(0, 0, width, height);
     label->SetColor(clWhite);
     label->Font().SetColor(clBlack);
     label->SetHighlightColor(clYellow);
@@ -195,6 +202,236 @@ TEST(RzLabel, RaisedRecessedAndShadowedTextDrawOffsetCopies)
         shown.erase(clWhite);
         EXPECT_EQ(shown, expected);
     }
+}
+
+// The points of text drawn upright in the labels' font with the point align names at (100, 100),
+// each then turned with the square it covers counter-clockwise about that point by quarter
+// turns and moved with the point to at.
+std::set<std::pair<int, int>> TurnedInk(const std::string& text, unsigned align, int quarters, TPoint at)
+{
+    TBitmap upright;
+    upright.SetSize(200, 200);
+    upright.Canvas().Brush().SetStyle(bsClear);
+    upright.Canvas().SetTextAlign(align);
+    upright.Canvas().TextOut(100, 100, text);
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (upright.Canvas().Pixels(x, y) == clWhite)
+                continue;
+            int u = x - 100;
+            int v = y - 100;
+            for (int q = 0; q < quarters; ++q)
+                std::tie(u, v) = std::pair{v, -u - 1};
+            ink.insert({at.X + u, at.Y + v});
+        }
+    return ink;
+}
+
+// Text measured in the labels' font.
+TSize Measured(const std::string& text)
+{
+    TCanvas canvas;
+    return canvas.TextExtent(text);
+}
+
+TEST(RzLabel, TurnedTextRunsAtItsAngleAboutItsPoint)
+{
+    // A 40 x 80 label. A quarter of the height of "Pp" is h / 4 and the label's centre (20, 40).
+    const int h = Measured("Pp").cy;
+    const int w = Measured("Wx").cx;
+    const int quarter = static_cast<int>(std::nearbyint(h / 4.0));
+    struct Case
+    {
+        const char* name;
+        int angle;
+        TAlignment alignment;
+        unsigned align;
+        int quarters;
+        TPoint at;
+    };
+    const Case cases[] = {
+        // Up from the bottom edge, the baseline a quarter of the text's height right of the
+        // centre, so that the letters, which lie left of it, straddle the centre.
+        {"90 left", 90, taLeftJustify, TA_BASELINE, 1, {20 + quarter, 80}},
+        {"90 centred", 90, taCenter, TA_BASELINE, 1, {20 + quarter, 80 - (80 - w) / 2}},
+        {"90 right", 90, taRightJustify, TA_BASELINE, 1, {20 + quarter, w}},
+        // Down from the top edge, the baseline left of the centre.
+        {"270 left", 270, taLeftJustify, TA_BASELINE, 3, {20 - quarter, 0}},
+        // Upside down, leftwards from the right edge, the baseline a quarter of the text's height
+        // above the centre.
+        {"180 left", 180, taLeftJustify, TA_BASELINE, 2, {40, 40 - h / 4}},
+        // Upright, the top of the cell half the text's height above the centre.
+        {"0 centred", 0, taCenter, TA_CENTER | TA_TOP, 0, {20, 40 - h / 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPixels shown = Paint(
+            [&](TRzLabel& l) {
+                l.SetRotation(roFlat);
+                l.SetAngle(c.angle);
+                l.SetAlignment(c.alignment);
+            },
+            40, 80);
+        std::set<std::pair<int, int>> expected;
+        for (const auto& point : TurnedInk("Wx", c.align, c.quarters, c.at))
+            if (point.first >= 0 && point.first < 40 && point.second >= 0 && point.second < 80)
+                expected.insert(point);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(shown[clBlack], expected);
+    }
+}
+
+TEST(RzLabel, TurnedShadowedTextDrawsItsCopiesAroundThePoint)
+{
+    // ShadowDepth 4: the point keeps half the depth, 2, off the bottom edge; the shadow lies 2
+    // pixels down and right of the point and the text 2 up and left of it.
+    const int h = Measured("Pp").cy;
+    const TPoint at{20 + static_cast<int>(std::nearbyint(h / 4.0)), 80 - 2};
+    TPixels shown = Paint(
+        [](TRzLabel& l) {
+            l.SetAngle(90);
+            l.SetTextStyle(tsShadow);
+            l.SetShadowDepth(4);
+        },
+        40, 80);
+    shown.erase(clWhite);
+    const auto text = TurnedInk("Wx", TA_BASELINE, 1, at);
+    TPixels expected;
+    for (const auto& [x, y] : Moved(text, 2, 2))
+        if (x < 40 && y < 80)
+            expected[clRed].insert({x, y});
+    for (const auto& [x, y] : Moved(text, -2, -2)) {
+        expected[clRed].erase({x, y});
+        expected[clBlack].insert({x, y});
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(RzLabel, ArcTextLaysEachCharacterAlongTheArc)
+{
+    // An 80 x 60 label around its centre (40, 30): the radii are 40 and 30, and a character sits
+    // on its baseline the height of "Yy" inside the arc, turned with the arc.
+    const int t = Measured("Yy").cy;
+    struct Case
+    {
+        int angle;
+        int quarters;
+        TPoint at;
+    };
+    // At 0 degrees the character stands at the top; at 90 it lies on its side at the left.
+    const Case cases[] = {{0, 0, {40, 30 - (30 - t)}}, {90, 1, {40 - (40 - t), 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TPixels shown = Paint(
+            [&](TRzLabel& l) {
+                l.SetCaption("W");
+                l.SetRotation(roCurve);
+                l.SetAngle(c.angle);
+            },
+            80, 60);
+        EXPECT_EQ(shown[clBlack], TurnedInk("W", TA_CENTER | TA_BASELINE, c.quarters, c.at));
+    }
+}
+
+TEST(RzLabel, ArcTextRunsClockwiseByTheWidthOfAW)
+{
+    // The second character lies (width of "w" + 2) / 40 radians further clockwise than the first,
+    // so right of and below it, upright turned by that much less.
+    TPixels one = Paint(
+        [](TRzLabel& l) {
+            l.SetCaption("l");
+            l.SetRotation(roCurve);
+        },
+        80, 60);
+    TPixels two = Paint(
+        [](TRzLabel& l) {
+            l.SetCaption("ll");
+            l.SetRotation(roCurve);
+        },
+        80, 60);
+    ASSERT_FALSE(one[clBlack].empty());
+    std::set<std::pair<int, int>> second;
+    std::set_difference(two[clBlack].begin(), two[clBlack].end(), one[clBlack].begin(), one[clBlack].end(),
+                        std::inserter(second, second.begin()));
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(second.begin()->first, one[clBlack].rbegin()->first);
+}
+
+TEST(RzLabel, ArcTextWithoutRoomForAnArcDrawsNothing)
+{
+    // A band as wide as half the label leaves the arc no radius to step along.
+    TPixels shown = Paint(
+        [](TRzLabel& l) {
+            l.SetBorderWidth(20);
+            l.SetBorderColor(clWhite);
+            l.SetRotation(roCurve);
+        },
+        80, 30);
+    EXPECT_TRUE(shown[clBlack].empty());
+}
+
+TEST(RzLabel, AutoSizeFitsTheBoxOfTheTurnedText)
+{
+    TLabel plain(nullptr);
+    plain.SetCaption("Volume");
+    const int w = plain.Width();
+    const int h = plain.Height();
+    // cos 45 = sin 45 = 0.7071; cos 80 = sin 10 = 0.1736, sin 80 = cos 10 = 0.9848. The width has
+    // one pixel more.
+    struct Case
+    {
+        TRotation rotation;
+        int angle;
+        TTextStyle style;
+        int width;
+        int height;
+    };
+    const int d45 = static_cast<int>(std::nearbyint(0.70710678 * (w + h)));
+    const int shadow45 = static_cast<int>(std::nearbyint(0.70710678 * (w + h + 4)));
+    const Case cases[] = {
+        {roFlat, 0, tsNormal, w + 1, h},
+        // Straight shadowed text takes the whole depth, 4, on both axes; flat turned text at 0
+        // degrees none.
+        {roNone, 0, tsShadow, w + 4 + 1, h + 4},
+        {roFlat, 0, tsShadow, w + 1, h},
+        {roFlat, 90, tsNormal, h + 1, w},
+        {roFlat, 270, tsNormal, h + 1, w},
+        {roFlat, 180, tsNormal, w + 1, h},
+        {roFlat, 45, tsNormal, d45 + 1, d45},
+        // The shadow adds half its depth, 2, to both before the turn.
+        {roFlat, 45, tsShadow, shadow45 + 1, shadow45},
+        {roFlat, 80, tsNormal, static_cast<int>(std::nearbyint(0.98480775 * h + 0.17364818 * w)) + 1,
+         static_cast<int>(std::nearbyint(0.17364818 * h + 0.98480775 * w))},
+        // As tall as at 80 degrees: the text runs nearly upright either way.
+        {roFlat, 100, tsNormal, static_cast<int>(std::nearbyint(0.98480775 * h + 0.17364818 * w)) + 1,
+         static_cast<int>(std::nearbyint(0.17364818 * h + 0.98480775 * w))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.angle << " " << c.style);
+        TRzLabel label(nullptr);
+        label.SetTextStyle(c.style);
+        label.SetShadowDepth(4);
+        label.SetRotation(c.rotation);
+        label.SetAngle(c.angle);
+        label.SetCaption("Volume");
+        EXPECT_EQ(label.Width(), c.width);
+        EXPECT_EQ(label.Height(), c.height);
+    }
+}
+
+TEST(RzLabel, AutoSizeOfARightAlignedLabelKeepsItsRightEdge)
+{
+    TLabel plain(nullptr);
+    plain.SetCaption("Volume");
+    TRzLabel right(nullptr);
+    right.SetAutoSize(false);
+    right.SetAlignment(taRightJustify);
+    right.SetBounds(100, 10, 200, 20);
+    right.SetCaption("Volume");
+    right.SetAutoSize(true);
+    EXPECT_EQ(right.Left() + right.Width(), 300);
+    EXPECT_EQ(right.Width(), plain.Width() + 1);
 }
 
 // The desktop replaced by a record of the addresses handed to it and an answer the test chooses.

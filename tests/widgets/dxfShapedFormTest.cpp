@@ -97,6 +97,23 @@ TEST_F(ShapedFormTest, StartsAsAPictureThatMovesItsFormWhenPressedAnywhere)
     EXPECT_FALSE(fresh.Active());
 }
 
+TEST_F(ShapedFormTest, TakesThePictureSizeUnlessAutoSizeIsOff)
+{
+    TdxfShapedForm fresh(&Form);
+    EXPECT_TRUE(fresh.AutoSize());
+    fresh.SetBounds(4, 6, 105, 105);
+    Draw(fresh.Picture(), {"WBWB", "BWBW", "WWWW"});
+    fresh.PictureChanged();
+    EXPECT_EQ(fresh.BoundsRect(), Rect(4, 6, 8, 9));
+    fresh.SetAutoSize(false);
+    Draw(fresh.Picture(), {"WB", "BW"});
+    fresh.PictureChanged();
+    EXPECT_EQ(fresh.BoundsRect(), Rect(4, 6, 8, 9));
+    // Turned on again, it fits the picture at once.
+    fresh.SetAutoSize(true);
+    EXPECT_EQ(fresh.BoundsRect(), Rect(4, 6, 6, 8));
+}
+
 TEST_F(ShapedFormTest, TheOwnerMustBeAForm)
 {
     EXPECT_THROW(TdxfShapedForm{Panel}, std::bad_cast);

@@ -1,0 +1,26 @@
+#include "platform/vcl/FileIcons.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+std::unique_ptr<TBitmap> SmallFileIcon(const std::string& path)
+{
+    // The provider reads the theme once and keeps what it found.
+    static const QFileIconProvider provider;
+    constexpr int Size = 16;
+    QPixmap pixmap = provider.icon(QFileInfo(QString::fromStdString(path))).pixmap(Size, Size);
+    if (pixmap.size() != QSize(Size, Size))
+        pixmap = pixmap.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Through PNG, the one way into a bitmap that keeps the picture's transparency.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromImageBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return bitmap;
+}

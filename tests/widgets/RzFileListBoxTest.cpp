@@ -1,0 +1,221 @@
+#include "platform/os/Process.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/TempFolder.h"
+#include "widgets/RzFilSys.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A double click on the selected entry, and what it does once the toolkit is done with it.
+void DoubleClick(TRzFileListBox& list)
+{
+    static_cast<TControl&>(list).DblClick();
+    ASSERT_TRUE(HandleQueuedMessages());
+}
+
+std::vector<std::string> Names(const TRzFileListBox& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        names.push_back(list.Items(i));
+    return names;
+}
+
+// A folder with folders Zeta and alpha (each with a file), text files in both letter cases, a
+// read-only one, a score, a hidden file and a file without an extension.
+class FileListBox : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* folder : {"Zeta", "alpha"}) {
+            fs::create_directory(root + folder);
+            WriteTestFile(root + folder + "/inside.txt", "x");
+        }
+        for (const char* file : {"b.TXT", "a.txt", "r.txt", "song.fs4", ".hidden.txt", "README"})
+            WriteTestFile(root + file, "x");
+        fs::permissions(root + "r.txt",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        form.SetBounds(0, 0, 400, 300);
+        list.SetParent(&form);
+        list.SetBounds(0, 0, 200, 200);
+        form.Show();
+        // The window becomes active, and the list gets the focus, before anything is clicked.
+        ASSERT_TRUE(HandleQueuedMessages());
+        list.SetDirectory(root);
+    }
+
+    TempFolder temp;
+    const std::string root = fs::canonical(temp.Path()).string() + "/";
+    // The folder as the list names it: without the trailing "/".
+    const std::string folder = root.substr(0, root.size() - 1);
+    TForm form{nullptr};
+    TRzFileListBox list{&form};
+};
+
+TEST_F(FileListBox, ListsTheEntriesOfTheMaskAndTheFileTypeFoldersFirst)
+{
+    struct Case
+    {
+        std::string mask;
+        TFileType type;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        // Masks compare letters ignoring case; "*.*" takes names without a dot too.
+        {"*.txt", ftNormal, {"a.txt", "b.TXT", "r.txt"}},
+        {"*.*", ftNormal, {"a.txt", "b.TXT", "r.txt", "README", "song.fs4"}},
+        // Two parts that both match a file list it once.
+        {"*.txt;?.TXT", ftNormal, {"a.txt", "b.TXT", "r.txt"}},
+        {"*.fs4;READ*", ftNormal, {"README", "song.fs4"}},
+        {"*.txt", ftNormal | ftHidden, {".hidden.txt", "a.txt", "b.TXT", "r.txt"}},
+        // Folders first, then files, each in name order ignoring case.
+        {"*", ftNormal | ftDirectory, {"alpha", "Zeta", "a.txt", "b.TXT", "r.txt", "README", "song.fs4"}},
+        // Without ftNormal only the kinds asked for.
+        {"*", ftDirectory, {"alpha", "Zeta"}},
+        {"*", ftReadOnly, {"r.txt"}},
+    };
+    for (const Case& c : cases) {
+        list.SetMask(c.mask);
+        list.SetFileType(c.type);
+        EXPECT_EQ(Names(list), c.names) << c.mask << " " << c.type;
+    }
+    list.SetFileType(ftNormal | ftDirectory);
+    EXPECT_TRUE(list.FileInfo(1).IsFolder);
+    EXPECT_FALSE(list.FileInfo(2).IsFolder);
+}
+
+TEST_F(FileListBox, ItemsAreThreePixelsShorterThanATextLineAndAtLeast18WithGlyphs)
+{
+    // A font whose text line is 15 pixels high, whichever the machine's fonts are.
+    bool found = false;
+    for (int pixels = 6; pixels <= 30 && !found; ++pixels) {
+        list.Font().SetHeight(-pixels);
+        found = TextLineHeight(list.Font()) == 15;
+    }
+    ASSERT_TRUE(found);
+    list.FontChanged();
+    EXPECT_EQ(list.ItemHeight(), 18);
+    list.SetShowGlyphs(false);
+    EXPECT_EQ(list.ItemHeight(), 12);
+}
+
+TEST_F(FileListBox, KeepsItsFolderToItselfAndTakesRelativePathsFromIt)
+{
+    const fs::path before = fs::current_path();
+    list.SetFileType(ftNormal | ftDirectory);
+    list.SetDirectory("Zeta");
+    EXPECT_EQ(list.Directory(), folder + "/Zeta");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"inside.txt"}));
+    list.ApplyFilePath("../alpha/*.txt");
+    EXPECT_EQ(list.Directory(), folder + "/alpha");
+    EXPECT_EQ(list.Mask(), "*.txt");
+    list.SetDirectory("..");
+    list.SetMask("*");
+    // The user's double click on Zeta, the second entry.
+    const TRect zeta = list.ItemRect(1);
+    const TPoint at{zeta.Left + 30, (zeta.Top + zeta.Bottom) / 2};
+    SimulateMouse(list, maDown, mbLeft, 0, at);
+    SimulateMouse(list, maUp, mbLeft, ssLeft, at);
+    SimulateMouse(list, maDblClick, mbLeft, 0, at);
+    SimulateMouse(list, maUp, mbLeft, ssLeft, at);
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(list.Directory(), folder + "/Zeta");
+    // A folder entered has nothing selected yet.
+    EXPECT_EQ(list.FileName(), "");
+    EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(FileListBox, FreesTheIconsOfItsEntriesAndSharesThoseOfAnExtension)
+{
+    list.SetFileType(ftNormal | ftDirectory);
+    ASSERT_EQ(Names(list),
+              (std::vector<std::string>{"alpha", "Zeta", "a.txt", "b.TXT", "r.txt", "README", "song.fs4"}));
+    for (int i = 0; i < list.ItemCount(); ++i) {
+        ASSERT_NE(list.FileInfo(i).Icon, nullptr) << i;
+        EXPECT_EQ(list.FileInfo(i).Icon->Width(), 16);
+    }
+    // Extensions in either case share one picture.
+    EXPECT_EQ(list.FileInfo(2).Icon, list.FileInfo(3).Icon);
+    const std::weak_ptr<const TBitmap> folderIcon = list.FileInfo(0).Icon;
+    const std::weak_ptr<const TBitmap> plainIcon = list.FileInfo(5).Icon;
+    const std::weak_ptr<const TBitmap> textIcon = list.FileInfo(2).Icon;
+    list.Update();
+    EXPECT_TRUE(folderIcon.expired());
+    EXPECT_TRUE(plainIcon.expired());
+    EXPECT_EQ(textIcon.lock(), list.FileInfo(2).Icon);
+
+    list.SetShowGlyphs(false);
+    list.Update();
+    EXPECT_EQ(list.FileInfo(0).Icon, nullptr);
+}
+
+TEST_F(FileListBox, ADoubleClickEntersAFolderWithTheLinkedTreeAndOpensAFileOnlyWhenAllowed)
+{
+    TRzDirectoryTree tree(&form);
+    tree.SetParent(&form);
+    tree.SetFileList(&list);
+    EXPECT_EQ(list.DirectoryTree(), &tree);
+    list.SetFileType(ftNormal | ftDirectory);
+    list.SetItemIndex(0);
+    DoubleClick(list);
+    EXPECT_EQ(tree.GetDirectory(), folder + "/alpha");
+    EXPECT_EQ(list.Directory(), folder + "/alpha");
+    // The tree hands the list each folder selected.
+    tree.SetDirectory(root + "Zeta");
+    EXPECT_EQ(list.Directory(), folder + "/Zeta");
+
+    std::vector<std::string> opened;
+    bool opens = true;
+    SetUrlOpenerHook([&](const std::string& path) {
+        opened.push_back(path);
+        return opens;
+    });
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&](const std::string& text, TMsgDlgType type) {
+        told.push_back(text + (type == mtInformation ? " (information)" : " (error)"));
+    });
+    list.SetItemIndex(0);
+    DoubleClick(list);
+    EXPECT_TRUE(opened.empty());
+    list.SetAllowOpen(true);
+    DoubleClick(list);
+    opens = false;
+    DoubleClick(list);
+    SetMessageDlgResponder(nullptr);
+    SetUrlOpenerHook(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{folder + "/Zeta/inside.txt", folder + "/Zeta/inside.txt"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"Could not open file. (information)"}));
+}
+
+TEST_F(FileListBox, ATypedNameSelectsItsFileWidensTheMaskOrIsRefused)
+{
+    list.SetMask("*.txt");
+    list.ApplyFilePath("b.TXT");
+    EXPECT_EQ(list.FileName(), "b.TXT");
+    EXPECT_EQ(list.FilePath(), folder + "/b.TXT");
+    // A file the mask hides becomes the mask.
+    list.ApplyFilePath("song.fs4");
+    EXPECT_EQ(list.Mask(), "song.fs4");
+    EXPECT_EQ(list.FileName(), "song.fs4");
+    try {
+        list.ApplyFilePath("Zeta/missing.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "The Zeta/missing.txt file does not exist");
+    }
+    EXPECT_EQ(list.Directory(), folder + "/Zeta");
+}
+
+} // namespace
