@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "audio/MMCursors.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgListMarkers.h"
 #include "midi/DlgMIDIImport.h"
@@ -101,6 +102,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     RegisterProgramCursors();
     RegisterRxCursors();
+    // The audio kit's cursors, as its start-up gives them.
+    LoadKitCursors();
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);
