@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -113,14 +114,19 @@ bool TRzCustomComboBox::CompleteText(const std::string& text)
     if (index < 0)
         return false;
     ChooseItem(index);
+    ShowCompleted(index, text);
+    if (OnMatch)
+        OnMatch(this);
+    return true;
+}
+
+void TRzCustomComboBox::ShowCompleted(int index, const std::string& text)
+{
     const std::string item = Items(index);
     SetEditText(item);
     SetSelStart(static_cast<int>(text.size()));
     SetSelLength(static_cast<int>(item.size() - text.size()));
     searchText = text;
-    if (OnMatch)
-        OnMatch(this);
-    return true;
 }
 
 bool TRzCustomComboBox::EnterMovesOn(char Key)
@@ -270,6 +276,56 @@ void TRzCustomComboBox::KeyWentDown(WORD Key)
     default:
         break;
     }
+}
+
+bool TRzCustomComboBox::EditKeyWentDown(WORD Key, TShiftState Shift)
+{
+    pasting = false;
+    switch (Key) {
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_RIGHT:
+        searchText = Text();
+        return false;
+    case VK_INSERT:
+        pasting = (Shift & ssShift) != 0;
+        return !freeTextAllowed;
+    case VK_DELETE:
+        // Without free text only the whole text may go, which empties the box. What Delete leaves
+        // becomes the search text as the edit's text changes.
+        return !freeTextAllowed && SelLength() < static_cast<int>(Text().size());
+    case 'V':
+    case 'X':
+        if (!(Shift & ssCtrl))
+            return false;
+        pasting = true;
+        return !freeTextAllowed;
+    default:
+        return false;
+    }
+}
+
+void TRzCustomComboBox::EditKeyTaken()
+{
+    if (!std::exchange(pasting, false))
+        return;
+    searchText = Text();
+    CompleteText(searchText);
+}
+
+void TRzCustomComboBox::EditTextChanged()
+{
+    // The open list shows its own choice; the text follows it when it closes.
+    if (DroppedDown())
+        return;
+    searchText = Text();
+    // Every entry begins with the empty text, yet an emptied edit chooses none.
+    const int index = searchText.empty() ? -1 : FindItemPrefix(searchText);
+    if (index < 0)
+        return;
+    SetItemIndex(index);
+    ShowCompleted(index, searchText);
 }
 
 void TRzCustomComboBox::FocusLost()

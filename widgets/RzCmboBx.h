@@ -63,6 +63,9 @@ protected:
     bool CharTyped(char Key) override;
     bool EditCharTyped(char Key) override;
     void KeyWentDown(WORD Key) override;
+    bool EditKeyWentDown(WORD Key, TShiftState Shift) override;
+    void EditKeyTaken() override;
+    void EditTextChanged() override;
     void FocusLost() override;
     bool WheelTurned(bool Down) override;
     void PaintOver(TCanvas& Canvas) override;
@@ -97,6 +100,8 @@ private:
     std::string TypedText() const;
     bool EditBackspace();
     bool EditPrintable(char Key);
+    // Shows entry index in the edit with the part after text selected, text the search text.
+    void ShowCompleted(int index, const std::string& text);
 
     bool beepOnInvalidKey = true;
     bool tabOnEnter = false;
@@ -109,6 +114,8 @@ private:
     bool flatButtons = true;
     bool mouseOver = false;
     std::string searchText;
+    // The key going down pastes or cuts: what the edit then holds is completed.
+    bool pasting = false;
     TTimer searchTimer{nullptr};
 };
 

@@ -742,13 +742,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         popupClosed = false;
-        owner->KeyWentDown(VirtualKeyFromQt(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)));
+        const WORD key = VirtualKeyFromQt(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+        const TShiftState shift = ShiftStateOf(event->modifiers(), Qt::NoButton);
+        owner->KeyWentDown(key);
+        if (isEditable() && owner->EditKeyWentDown(key, shift))
+            return;
         const char typed = TypedCharacter(event->text());
         if (typed != 0 && (isEditable() ? owner->EditCharTyped(typed) : owner->CharTyped(typed)))
             return;
         if (isEditable() && static_cast<unsigned char>(typed) >= 32 && Full())
             return;
         QComboBox::keyPressEvent(event);
+        if (isEditable())
+            owner->EditKeyTaken();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
@@ -842,8 +848,13 @@ TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<ChoiceBo
 
 TComboBox::~TComboBox()
 {
-    // The widget outlives the box for a moment, and may lose the focus as it goes.
-    Native<ChoiceBox>(*this).owner = nullptr;
+    // The widget outlives the box for a moment, and may lose the focus as it goes: its edit then
+    // chooses the entry its text names, which must no longer reach the box.
+    ChoiceBox& box = Native<ChoiceBox>(*this);
+    box.owner = nullptr;
+    QObject::disconnect(&box, nullptr, &box, nullptr);
+    if (QLineEdit* edit = box.lineEdit())
+        QObject::disconnect(edit, &QLineEdit::textEdited, &box, nullptr);
 }
 
 void TComboBox::SetStyle(TComboBoxStyle value)
@@ -859,7 +870,10 @@ void TComboBox::SetStyle(TComboBoxStyle value)
         // Typed text stays what was typed: it neither becomes an entry nor is completed from one.
         box.setInsertPolicy(QComboBox::NoInsert);
         box.setCompleter(nullptr);
-        QObject::connect(edit, &QLineEdit::textEdited, &box, [this] { Change(); });
+        QObject::connect(edit, &QLineEdit::textEdited, &box, [this] {
+            Change();
+            EditTextChanged();
+        });
     }
 }
 

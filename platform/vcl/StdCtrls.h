@@ -430,6 +430,18 @@ protected:
         (void)Key;
         return false;
     }
+    // A key went down on the edit of a box that has one, after KeyWentDown; true when it was dealt
+    // with here, so that neither the edit nor the box takes it.
+    virtual bool EditKeyWentDown(WORD Key, TShiftState Shift)
+    {
+        (void)Key;
+        (void)Shift;
+        return false;
+    }
+    // The edit has taken a key that went down on it.
+    virtual void EditKeyTaken() {}
+    // The user changed the edit's text, not the program nor a choice of an entry.
+    virtual void EditTextChanged() {}
     // Replaces the edit's text as the program's own change, without OnChange.
     void SetEditText(const std::string& value);
     // Hands the box a Tab key, once messages are next handled, as if the user had pressed it.

@@ -4,6 +4,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/Tracking.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 
@@ -378,6 +379,121 @@ TEST_F(ComboCompletion, EnterMovesOnAsTabDoesWithTabOnEnter)
         ASSERT_TRUE(HandleQueuedMessages());
         EXPECT_EQ(next->Focused(), c.tabOnEnter);
     }
+}
+
+// Keys that edit the box other than by typing a character: each goes down on the box.
+class ComboEditKeys : public ComboCompletion
+{
+protected:
+    void Press(WORD key, TShiftState shift)
+    {
+        QueueKey(*box, key, shift);
+        ASSERT_TRUE(HandleQueuedMessages());
+    }
+    // Puts text on the clipboard, as another control copying it.
+    void Copy(const std::string& text)
+    {
+        auto* memo = PlaceControl<TMemo>(form, 10, 50, 100, 40);
+        memo->SetText(text);
+        memo->SelectAll();
+        memo->CopyToClipboard();
+    }
+    // Nothing is chosen and the edit shows text with from..from+length selected.
+    void Show(const std::string& text, int from, int length)
+    {
+        box->SetItemIndex(-1);
+        box->SetText(text);
+        box->SetSelStart(from);
+        box->SetSelLength(length);
+        events.clear();
+    }
+};
+
+TEST_F(ComboEditKeys, WithoutFreeTextOnlyDeletingTheWholeTextGetsThrough)
+{
+    box->SetFreeTextAllowed(false);
+    Copy("ch");
+    struct Case
+    {
+        const char* name;
+        WORD key;
+        TShiftState shift;
+        int from;
+        int length;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"delete at the caret", VK_DELETE, 0, 1, 0, "B[]lue"},
+        {"delete a part", VK_DELETE, 0, 0, 2, "[Bl]ue"},
+        {"delete everything", VK_DELETE, 0, 0, 4, "[]"},
+        {"shift+insert pastes", VK_INSERT, ssShift, 4, 0, "Blue[]"},
+        {"insert alone", VK_INSERT, 0, 4, 0, "Blue[]"},
+        {"ctrl+v pastes", 'V', ssCtrl, 4, 0, "Blue[]"},
+        {"ctrl+x cuts", 'X', ssCtrl, 0, 2, "[Bl]ue"},
+        {"shift+delete cuts a part", VK_DELETE, ssShift, 0, 2, "[Bl]ue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show("Blue", c.from, c.length);
+        Press(c.key, c.shift);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+TEST_F(ComboEditKeys, PastedTextIsCompletedToTheFirstEntryItBegins)
+{
+    struct Case
+    {
+        const char* name;
+        WORD key;
+        TShiftState shift;
+    };
+    const Case cases[] = {{"ctrl+v", 'V', ssCtrl}, {"shift+insert", VK_INSERT, ssShift}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy("ch");
+        Show("", 0, 0);
+        Press(c.key, c.shift);
+        // The changed text already brings up Cherry after "ch"; the paste then completes the whole
+        // text shown, which leaves nothing to select.
+        EXPECT_EQ(Shown(), "Cherry[]");
+        EXPECT_EQ(box->ItemIndex(), 3);
+        EXPECT_EQ(box->SearchText(), "Cherry");
+        EXPECT_EQ(events, (std::vector<std::string>{"change -1", "click 3", "change 3", "match"}));
+    }
+    // Text that begins no entry stays as it was pasted.
+    Copy("xy");
+    Show("", 0, 0);
+    Press('V', ssCtrl);
+    EXPECT_EQ(Shown(), "xy[]");
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(box->SearchText(), "xy");
+}
+
+TEST_F(ComboEditKeys, DeletingLeavesTextThatIsCompletedAgain)
+{
+    Show("Bxl", 1, 0);
+    Press(VK_DELETE, 0);
+    // "Bl" begins Blue, not Banana.
+    EXPECT_EQ(Shown(), "Bl[ue]");
+    EXPECT_EQ(box->ItemIndex(), 2);
+    EXPECT_EQ(box->SearchText(), "Bl");
+
+    Show("Bxy", 1, 0);
+    Press(VK_DELETE, 0);
+    EXPECT_EQ(Shown(), "B[]y");
+    EXPECT_EQ(box->SearchText(), "By");
+}
+
+TEST_F(ComboEditKeys, MovingTheCaretAlongTheTextSearchesForAllOfIt)
+{
+    Type("b");
+    ASSERT_EQ(box->SearchText(), "b");
+    Press(VK_END, 0);
+    EXPECT_EQ(box->SearchText(), "Banana");
+    // Paging through the entries forgets what was typed.
+    Press(VK_DOWN, 0);
+    EXPECT_EQ(box->SearchText(), "");
 }
 
 TEST(LineComboBox, TheLineStyleShowsInTheTwoBottomRows)
