@@ -92,7 +92,8 @@ public:
 
     // The file list that shows the selected folder's files: it is handed each folder selected, and
     // hands the tree the folders entered in it. Not owned; each of the two forgets the other when
-    // it goes. None unlinks.
+    // it goes. None unlinks. A tree and a list made on the same owner, the second after the first,
+    // link by themselves while neither is linked yet.
     TRzFileListBox* FileList() const { return fileList; }
     void SetFileList(TRzFileListBox* value);
 
@@ -192,6 +193,8 @@ public:
     void Update();
     // The item height follows the font; call after changing it.
     void FontChanged();
+    // With Columns above 0 the list is at least 3 pixels wide.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TRzDirectoryTree* DirectoryTree() const { return directoryTree; }
 
