@@ -3,6 +3,7 @@
 #include "platform/os/FileFind.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/FileIcons.h"
 
 #include <algorithm>
@@ -170,10 +171,35 @@ void TRzDirectoryTree::SetFileList(TRzFileListBox* value)
         fileList->LinkDirectoryTree(this);
 }
 
+void TRzDirectoryTree::SetDirLabel(TLabel* value)
+{
+    dirLabel = value;
+    FreeNotification(dirLabel);
+    UpdateDirLabel();
+}
+
+void TRzDirectoryTree::Notification(TComponent* AComponent)
+{
+    if (AComponent == dirLabel)
+        dirLabel = nullptr;
+    TRzCustomTreeView::Notification(AComponent);
+}
+
+void TRzDirectoryTree::UpdateDirLabel()
+{
+    if (!dirLabel)
+        return;
+    TCanvas canvas;
+    canvas.Font() = dirLabel->Font();
+    dirLabel->SetCaption(
+        MinimizeName(GetDirectory(), canvas, dirLabel->AutoSize() ? Width() : dirLabel->Width()));
+}
+
 void TRzDirectoryTree::Change(TTreeNode* Node)
 {
     if (fileList && Node)
         fileList->SetDirectory(GetDirectory());
+    UpdateDirLabel();
     TRzCustomTreeView::Change(Node);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/MountTable.h"
+#include "platform/vcl/StdCtrls.h"
 #include "widgets/RzLstBox.h"
 #include "widgets/RzTreeVw.h"
 
@@ -97,6 +98,13 @@ public:
     TRzFileListBox* FileList() const { return fileList; }
     void SetFileList(TRzFileListBox* value);
 
+    // The label that shows the selected folder's path, its first folders left out as "..." where
+    // the path would be wider than the label (than the tree, while the label sizes itself to its
+    // text). Not owned; forgotten when freed. None unlinks.
+    TLabel* DirLabel() const { return dirLabel; }
+    void SetDirLabel(TLabel* value);
+    void UpdateDirLabel();
+
 protected:
     bool CanExpand(TTreeNode* Node) override;
     // The file list follows the selected folder before OnChange hears of it.
@@ -104,6 +112,7 @@ protected:
     bool CanEdit(TTreeNode* Node) override;
     // Renames the folder, or sets S back and says why it cannot.
     void Edit(TTreeNode* Node, std::string& S) override;
+    void Notification(TComponent* AComponent) override;
 
 private:
     // None when nothing is selected.
@@ -124,6 +133,7 @@ private:
     std::vector<TMountedVolume> volumes;
     TMountWatcher mountWatcher;
     TRzFileListBox* fileList = nullptr;
+    TLabel* dirLabel = nullptr;
     TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
     bool showHiddenDirs = false;
 };
