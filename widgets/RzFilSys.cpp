@@ -530,6 +530,12 @@ void TRzFileListBox::SetShowGlyphs(bool value)
     Invalidate();
 }
 
+void TRzFileListBox::SetShowLongNames(bool value)
+{
+    if (StoreChanged(showLongNames, value))
+        Update();
+}
+
 void TRzFileListBox::FontChanged()
 {
     UpdateItemHeight();

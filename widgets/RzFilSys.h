@@ -182,6 +182,9 @@ public:
     // Each entry shows its picture; entries are then at least 18 pixels tall.
     bool ShowGlyphs() const { return showGlyphs; }
     void SetShowGlyphs(bool value);
+    // Names show in full. Names here have no other form: a change only reads the entries again.
+    bool ShowLongNames() const { return showLongNames; }
+    void SetShowLongNames(bool value);
     // A double click on a file opens it with the desktop's program for its kind.
     bool AllowOpen() const { return allowOpen; }
     void SetAllowOpen(bool value) { allowOpen = value; }
@@ -192,6 +195,10 @@ public:
     void SetFileName(const std::string& value);
     // The selected entry's full path; empty when none is selected.
     std::string FilePath() const;
+    // FilePath with each of its names in full, and in its short form. The names of this system have
+    // no short form: both are FilePath.
+    std::string LongFilePath() const { return FilePath(); }
+    std::string ShortFilePath() const { return FilePath(); }
     // Takes a path as the user types it, relative ones from the listed folder: its folder part is
     // entered (through the linked folder tree when there is one); a last part with "*" or "?"
     // becomes the mask, any other last part is selected, the mask becoming that name when it hid
@@ -231,6 +238,7 @@ private:
     std::string mask = "*.*";
     TFileType fileType = ftNormal;
     bool showGlyphs = true;
+    bool showLongNames = true;
     bool allowOpen = false;
     // Entry i for item i.
     std::vector<TRzFileInfo> entries;

@@ -262,4 +262,20 @@ TEST_F(FileListBox, LinksByItselfWithAFolderTreeOfTheSameOwnerWhileNeitherIsLink
     EXPECT_EQ(alone.FileList(), nullptr);
 }
 
+TEST_F(FileListBox, ListsFullNamesWhichAreAlsoTheShortOnesAndReadsThemAgainWhenAskedForOthers)
+{
+    EXPECT_TRUE(list.ShowLongNames());
+    int reads = 0;
+    list.OnChange = [&](TObject*) { ++reads; };
+    list.SetShowLongNames(true);
+    EXPECT_EQ(reads, 0);
+    list.SetShowLongNames(false);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(list.ShowLongNames());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.txt", "b.TXT", "r.txt", "README", "song.fs4"}));
+    list.SetFileName("README");
+    EXPECT_EQ(list.LongFilePath(), folder + "/README");
+    EXPECT_EQ(list.ShortFilePath(), folder + "/README");
+}
+
 } // namespace
