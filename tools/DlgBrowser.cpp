@@ -217,6 +217,7 @@ TFBrowser::TFBrowser(TComponent* AOwner)
     Panel_Gauche->SetWidth(220);
     SystemTreeView1->SetParent(Panel_Gauche);
     SystemTreeView1->SetAlign(alClient);
+    SystemTreeView1->SetIndent(19);
     SystemTreeView1->OnChange = [this](TObject* sender, TTreeNode*) { SystemTreeView1Change(sender); };
     SystemTreeView1->OnChanging = [this](TObject* sender, TTreeNode*, bool& allow) {
         SystemTreeView1Changing(sender, allow);

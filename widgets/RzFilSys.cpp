@@ -3,6 +3,7 @@
 #include "platform/os/FileFind.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/FileIcons.h"
 
 #include <algorithm>
@@ -116,6 +117,32 @@ std::string ShownFolder(const std::string& path)
     return shown;
 }
 
+// The components of type T that share self's owner, in the owner's order.
+template <class T> std::vector<T*> OwnedAlongside(const TComponent* self)
+{
+    std::vector<T*> found;
+    const TComponent* owner = self->Owner();
+    for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
+        // self is still being built: its own type cannot be asked yet.
+        if (owner->Components(i) == self)
+            continue;
+        if (T* component = dynamic_cast<T*>(owner->Components(i)))
+            found.push_back(component);
+    }
+    return found;
+}
+
+// A folder tree and a file list placed on the same owner work together: the tree takes the first
+// of the lists when it has none yet.
+void LinkFirstUnlinked(const std::vector<TRzFileListBox*>& lists, TRzDirectoryTree* tree)
+{
+    // A list that follows another tree already stays with it: a list answers to one tree only.
+    for (TRzFileListBox* list : lists) {
+        if (!tree->FileList() && !list->DirectoryTree())
+            tree->SetFileList(list);
+    }
+}
+
 } // namespace
 
 TRzDirectoryTree::TRzDirectoryTree(TComponent* AOwner)
@@ -127,6 +154,7 @@ TRzDirectoryTree::TRzDirectoryTree(TComponent* AOwner)
     SetBounds(0, 0, 250, 150);
     SetHideSelection(false);
     LoadDrives();
+    LinkFirstUnlinked(OwnedAlongside<TRzFileListBox>(this), this);
 }
 
 TRzDirectoryTree::~TRzDirectoryTree()
@@ -143,10 +171,35 @@ void TRzDirectoryTree::SetFileList(TRzFileListBox* value)
         fileList->LinkDirectoryTree(this);
 }
 
+void TRzDirectoryTree::SetDirLabel(TLabel* value)
+{
+    dirLabel = value;
+    FreeNotification(dirLabel);
+    UpdateDirLabel();
+}
+
+void TRzDirectoryTree::Notification(TComponent* AComponent)
+{
+    if (AComponent == dirLabel)
+        dirLabel = nullptr;
+    TRzCustomTreeView::Notification(AComponent);
+}
+
+void TRzDirectoryTree::UpdateDirLabel()
+{
+    if (!dirLabel)
+        return;
+    TCanvas canvas;
+    canvas.Font() = dirLabel->Font();
+    dirLabel->SetCaption(
+        MinimizeName(GetDirectory(), canvas, dirLabel->AutoSize() ? Width() : dirLabel->Width()));
+}
+
 void TRzDirectoryTree::Change(TTreeNode* Node)
 {
     if (fileList && Node)
         fileList->SetDirectory(GetDirectory());
+    UpdateDirLabel();
     TRzCustomTreeView::Change(Node);
 }
 
@@ -425,6 +478,16 @@ TRzFileListBox::TRzFileListBox(TComponent* AOwner) : TRzCustomListBox(AOwner)
     directory = std::filesystem::current_path(error).string();
     UpdateItemHeight();
     Update();
+    for (TRzDirectoryTree* tree : OwnedAlongside<TRzDirectoryTree>(this))
+        LinkFirstUnlinked({this}, tree);
+}
+
+void TRzFileListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    // Columns narrower than that could not show a single entry's column.
+    if (Columns() > 0)
+        AWidth = std::max(AWidth, 3);
+    TRzCustomListBox::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 TRzFileListBox::~TRzFileListBox()
@@ -465,6 +528,12 @@ void TRzFileListBox::SetShowGlyphs(bool value)
     if (value)
         Update();
     Invalidate();
+}
+
+void TRzFileListBox::SetShowLongNames(bool value)
+{
+    if (StoreChanged(showLongNames, value))
+        Update();
 }
 
 void TRzFileListBox::FontChanged()

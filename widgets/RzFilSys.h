@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/MountTable.h"
+#include "platform/vcl/StdCtrls.h"
 #include "widgets/RzLstBox.h"
 #include "widgets/RzTreeVw.h"
 
@@ -92,9 +93,17 @@ public:
 
     // The file list that shows the selected folder's files: it is handed each folder selected, and
     // hands the tree the folders entered in it. Not owned; each of the two forgets the other when
-    // it goes. None unlinks.
+    // it goes. None unlinks. A tree and a list made on the same owner, the second after the first,
+    // link by themselves while neither is linked yet.
     TRzFileListBox* FileList() const { return fileList; }
     void SetFileList(TRzFileListBox* value);
+
+    // The label that shows the selected folder's path, its first folders left out as "..." where
+    // the path would be wider than the label (than the tree, while the label sizes itself to its
+    // text). Not owned; forgotten when freed. None unlinks.
+    TLabel* DirLabel() const { return dirLabel; }
+    void SetDirLabel(TLabel* value);
+    void UpdateDirLabel();
 
 protected:
     bool CanExpand(TTreeNode* Node) override;
@@ -103,6 +112,7 @@ protected:
     bool CanEdit(TTreeNode* Node) override;
     // Renames the folder, or sets S back and says why it cannot.
     void Edit(TTreeNode* Node, std::string& S) override;
+    void Notification(TComponent* AComponent) override;
 
 private:
     // None when nothing is selected.
@@ -123,6 +133,7 @@ private:
     std::vector<TMountedVolume> volumes;
     TMountWatcher mountWatcher;
     TRzFileListBox* fileList = nullptr;
+    TLabel* dirLabel = nullptr;
     TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
     bool showHiddenDirs = false;
 };
@@ -171,6 +182,9 @@ public:
     // Each entry shows its picture; entries are then at least 18 pixels tall.
     bool ShowGlyphs() const { return showGlyphs; }
     void SetShowGlyphs(bool value);
+    // Names show in full. Names here have no other form: a change only reads the entries again.
+    bool ShowLongNames() const { return showLongNames; }
+    void SetShowLongNames(bool value);
     // A double click on a file opens it with the desktop's program for its kind.
     bool AllowOpen() const { return allowOpen; }
     void SetAllowOpen(bool value) { allowOpen = value; }
@@ -181,6 +195,10 @@ public:
     void SetFileName(const std::string& value);
     // The selected entry's full path; empty when none is selected.
     std::string FilePath() const;
+    // FilePath with each of its names in full, and in its short form. The names of this system have
+    // no short form: both are FilePath.
+    std::string LongFilePath() const { return FilePath(); }
+    std::string ShortFilePath() const { return FilePath(); }
     // Takes a path as the user types it, relative ones from the listed folder: its folder part is
     // entered (through the linked folder tree when there is one); a last part with "*" or "?"
     // becomes the mask, any other last part is selected, the mask becoming that name when it hid
@@ -192,6 +210,8 @@ public:
     void Update();
     // The item height follows the font; call after changing it.
     void FontChanged();
+    // With Columns above 0 the list is at least 3 pixels wide.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TRzDirectoryTree* DirectoryTree() const { return directoryTree; }
 
@@ -218,6 +238,7 @@ private:
     std::string mask = "*.*";
     TFileType fileType = ftNormal;
     bool showGlyphs = true;
+    bool showLongNames = true;
     bool allowOpen = false;
     // Entry i for item i.
     std::vector<TRzFileInfo> entries;

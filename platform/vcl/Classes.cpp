@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 bool SameName(const std::string& a, const std::string& b)
@@ -22,6 +23,10 @@ TComponent::TComponent(TComponent* AOwner)
 TComponent::~TComponent()
 {
     BeginDestroy();
+    for (TComponent* linked : std::exchange(freeNotifies, {})) {
+        std::erase(linked->freeNotifies, this);
+        linked->Notification(this);
+    }
     DestroyComponents();
     if (owner)
         owner->RemoveComponent(this);
@@ -42,6 +47,15 @@ void TComponent::DestroyComponents()
     // Each freed component removes itself from the list, so always take the last one.
     while (!components.empty())
         delete components.back();
+}
+
+void TComponent::FreeNotification(TComponent* AComponent)
+{
+    if (!AComponent || AComponent == this ||
+        std::find(freeNotifies.begin(), freeNotifies.end(), AComponent) != freeNotifies.end())
+        return;
+    freeNotifies.push_back(AComponent);
+    AComponent->freeNotifies.push_back(this);
 }
 
 void TComponent::InsertComponent(TComponent* component)

@@ -43,6 +43,10 @@ public:
     // Frees every owned component, the newest first.
     void DestroyComponents();
 
+    // A link between two components that neither owns: each hears of the other's freeing through
+    // its Notification, so that it can forget it.
+    void FreeNotification(TComponent* AComponent);
+
     // True from the start of the destructor: handlers that would reach into a half-freed
     // object check it.
     bool Destroying() const { return destroying; }
@@ -51,6 +55,8 @@ protected:
     // Called first thing by the destructors of classes that must stop reacting before their
     // own members go (a control stops firing events before its children are freed).
     void BeginDestroy() { destroying = true; }
+    // AComponent, linked by FreeNotification, is being freed: only its address is left to compare.
+    virtual void Notification(TComponent* AComponent) { (void)AComponent; }
 
 private:
     void InsertComponent(TComponent* component);
@@ -61,4 +67,5 @@ private:
     int tag = 0;
     bool destroying = false;
     std::vector<TComponent*> components;
+    std::vector<TComponent*> freeNotifies;
 };

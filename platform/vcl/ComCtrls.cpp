@@ -999,6 +999,16 @@ void TTreeView::SetHideSelection(bool value)
     static_cast<PaintedTree&>(Native<QTreeWidget>(*this)).SetHideSelection(value);
 }
 
+int TTreeView::Indent() const
+{
+    return Native<QTreeWidget>(*this).indentation();
+}
+
+void TTreeView::SetIndent(int value)
+{
+    Native<QTreeWidget>(*this).setIndentation(value);
+}
+
 bool TTreeView::CanEdit(TTreeNode* Node)
 {
     bool allow = true;

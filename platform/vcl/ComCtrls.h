@@ -384,6 +384,10 @@ public:
     bool HideSelection() const { return hideSelection; }
     void SetHideSelection(bool value);
 
+    // How many pixels each level of nodes stands further right than the level above it.
+    int Indent() const;
+    void SetIndent(int value);
+
     // A band of that many pixels on every side of the nodes, which PaintFrame paints; 0 gives the
     // toolkit's own border back.
     int FrameWidth() const { return frameBand.Width(); }

@@ -298,6 +298,21 @@ TEST_F(DialogControls, ATreeViewSelectsNodesOfEveryLevelAndOpensThemOnADoubleCli
     EXPECT_EQ(tree->Selected(), nullptr);
 }
 
+TEST_F(DialogControls, ATreeViewIndentsEachLevelByItsIndent)
+{
+    auto* tree = PlaceControl<TTreeView>(form, 10, 10, 300, 250);
+    TTreeNode* pianos = tree->AddChild(nullptr, "Pianos");
+    TTreeNode* grand = tree->AddChild(pianos, "Grand");
+    TTreeNode* felt = tree->AddChild(grand, "Felt");
+    tree->SetSelected(felt);
+    for (int indent : {19, 30}) {
+        tree->SetIndent(indent);
+        EXPECT_EQ(tree->Indent(), indent);
+        EXPECT_EQ(grand->DisplayRect(true).Left - pianos->DisplayRect(true).Left, indent);
+        EXPECT_EQ(felt->DisplayRect(true).Left - pianos->DisplayRect(true).Left, 2 * indent);
+    }
+}
+
 std::string NodeText(const TTreeNode* node)
 {
     return node ? node->Text() : "none";

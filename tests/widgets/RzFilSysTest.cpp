@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,36 @@ TEST_F(DirectoryTree, KeepsTheTopNodesTextsAndHearsOnEditing)
     allow = true;
     EXPECT_TRUE(EditNodeText(tree, tree.Selected(), "Other"));
     EXPECT_EQ(tree.GetDirectory(), root + "Other");
+}
+
+TEST_F(DirectoryTree, ShowsTheSelectedFolderInItsLabelShortenedToFitAndForgetsAFreedLabel)
+{
+    auto label = std::make_unique<TLabel>(&form);
+    label->SetParent(&form);
+    label->SetAutoSize(false);
+    label->SetWidth(2000);
+    tree.SetDirectory(root + "Scores/Rock");
+    tree.SetDirLabel(label.get());
+    EXPECT_EQ(tree.DirLabel(), label.get());
+    EXPECT_EQ(label->Caption(), root + "Scores/Rock");
+    tree.SetDirectory(root + "Scores/Classical");
+    EXPECT_EQ(label->Caption(), root + "Scores/Classical");
+
+    TCanvas canvas;
+    canvas.Font() = label->Font();
+    label->SetWidth(canvas.TextWidth("/.../Scores/Classical"));
+    tree.UpdateDirLabel();
+    EXPECT_EQ(label->Caption(), "/.../Scores/Classical");
+    // A label that sizes itself to its text gets the tree's width.
+    label->SetAutoSize(true);
+    tree.SetWidth(canvas.TextWidth("/.../Classical"));
+    tree.UpdateDirLabel();
+    EXPECT_EQ(label->Caption(), "/.../Classical");
+
+    label.reset();
+    EXPECT_EQ(tree.DirLabel(), nullptr);
+    tree.SetDirectory(root + "Scores/Rock");
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Rock");
 }
 
 } // namespace

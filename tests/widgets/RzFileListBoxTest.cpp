@@ -218,4 +218,64 @@ TEST_F(FileListBox, ATypedNameSelectsItsFileWidensTheMaskOrIsRefused)
     EXPECT_EQ(list.Directory(), folder + "/Zeta");
 }
 
+TEST_F(FileListBox, WithColumnsIsAtLeastThreePixelsWide)
+{
+    struct Case
+    {
+        int columns;
+        int width;
+        int shown;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, 1, 1}, {0, 0, 0}, {2, 0, 3}, {2, 2, 3}, {2, 3, 3}, {1, 50, 50}}) {
+        list.SetColumns(c.columns);
+        list.SetWidth(c.width);
+        EXPECT_EQ(list.Width(), c.shown) << c.columns << " columns, " << c.width << " wide";
+    }
+}
+
+TEST_F(FileListBox, LinksByItselfWithAFolderTreeOfTheSameOwnerWhileNeitherIsLinked)
+{
+    // The fixture's list came first, the tree after it.
+    TRzDirectoryTree tree(&form);
+    EXPECT_EQ(tree.FileList(), &list);
+    EXPECT_EQ(list.DirectoryTree(), &tree);
+    // A linked tree keeps its list.
+    TRzFileListBox second(&form);
+    EXPECT_EQ(tree.FileList(), &list);
+    EXPECT_EQ(second.DirectoryTree(), nullptr);
+    // A new tree takes the first list that follows no tree yet.
+    TRzDirectoryTree another(&form);
+    EXPECT_EQ(another.FileList(), &second);
+    EXPECT_EQ(second.DirectoryTree(), &another);
+    TRzDirectoryTree third(&form);
+    EXPECT_EQ(third.FileList(), nullptr);
+
+    // A list made after the tree, and nothing across owners.
+    TForm elsewhere{nullptr};
+    TRzDirectoryTree first(&elsewhere);
+    TRzFileListBox later(&elsewhere);
+    EXPECT_EQ(first.FileList(), &later);
+    EXPECT_EQ(later.DirectoryTree(), &first);
+    TForm apart{nullptr};
+    TRzDirectoryTree alone(&apart);
+    EXPECT_EQ(alone.FileList(), nullptr);
+}
+
+TEST_F(FileListBox, ListsFullNamesWhichAreAlsoTheShortOnesAndReadsThemAgainWhenAskedForOthers)
+{
+    EXPECT_TRUE(list.ShowLongNames());
+    int reads = 0;
+    list.OnChange = [&](TObject*) { ++reads; };
+    list.SetShowLongNames(true);
+    EXPECT_EQ(reads, 0);
+    list.SetShowLongNames(false);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(list.ShowLongNames());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.txt", "b.TXT", "r.txt", "README", "song.fs4"}));
+    list.SetFileName("README");
+    EXPECT_EQ(list.LongFilePath(), folder + "/README");
+    EXPECT_EQ(list.ShortFilePath(), folder + "/README");
+}
+
 } // namespace
