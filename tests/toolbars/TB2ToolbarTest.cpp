@@ -341,6 +341,17 @@ TEST_F(ChevronTest, TheChevronPopsUpExactlyTheButtonsThatDidNotFit)
     EXPECT_EQ(shown, (std::vector<const TTBCustomItem*>{c, d}));
 }
 
+TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
+{
+    Add(*toolbar->Items(), "B", 1);
+    Add(*toolbar->Items(), "C", 2);
+    EXPECT_EQ(toolbar->ChevronHint(), "More Buttons|");
+    toolbar->SetChevronHint("Other tools|Shows the tools that did not fit");
+    const TRect r = Chevron().BoundsRect;
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
+    EXPECT_EQ(toolbar->Hint(), "Other tools");
+}
+
 TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)
 {
     auto* control = new TWinControl(&form);
