@@ -131,6 +131,23 @@ TEST_F(ToolbarTest, ButtonsLineUpAlongTheRowAndTheToolbarTakesTheirLength)
     EXPECT_EQ(toolbar->Width(), 73);
 }
 
+TEST_F(ToolbarTest, OnAVerticalToolbarCaptionsTurnUnlessTheToolbarsOptionsSayNoRotation)
+{
+    auto* left = new TTBDock(&form);
+    left->SetPosition(dpLeft);
+    left->SetParent(&form);
+    toolbar->SetCurrentDock(left);
+    TTBItem* mixer = Add(*toolbar->Items(), "Mixer and effects");
+    const TRect turned = Viewer(mixer).BoundsRect;
+    EXPECT_GT(turned.Height(), turned.Width());
+
+    toolbar->SetOptions(tboNoRotation);
+    EXPECT_EQ(toolbar->Options(), tboNoRotation);
+    const TRect level = Viewer(mixer).BoundsRect;
+    EXPECT_GT(level.Width(), level.Height());
+    EXPECT_EQ(level.Width(), turned.Height());
+}
+
 TEST_F(ToolbarTest, AButtonIsPressedNotDraggedWhileASeparatorDragsTheToolbar)
 {
     TTBItem* open = Add(*toolbar->Items(), "Open", 0);
