@@ -70,6 +70,13 @@ public:
     TTBChevronItem& ChevronItem() const { return *chevronItem; }
     // The images of the buttons whose items have none of their own.
     void SetImages(TTBImageList* value) { items.SetSubMenuImages(value); }
+    // The chevron's hint, short and long parts as an item's.
+    const std::string& ChevronHint() const { return chevronItem->Hint(); }
+    void SetChevronHint(const std::string& value) { chevronItem->SetHint(value); }
+    // Options every item inherits from the root, such as tboNoRotation to keep captions level on a
+    // vertical toolbar.
+    TTBItemOptions Options() const { return items.Options(); }
+    void SetOptions(TTBItemOptions value) { items.SetOptions(value); }
 
     // A menu bar hides its accelerator underlines until the keyboard is used, stands alone in its
     // row and wraps, and has no close button.

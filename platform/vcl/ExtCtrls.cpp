@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/TimerTicks.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -9,22 +10,70 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <qdrawutil.h>
+#include <vector>
 
 class TTimerClock : public QTimer
 {
 };
 
+namespace {
+bool timersHeld = false;
+
+// Every timer alive, with the milliseconds of held time since it was last started or fired.
+std::map<TTimer*, int>& HeldElapsed()
+{
+    static std::map<TTimer*, int> elapsed;
+    return elapsed;
+}
+
+void Fire(TTimer& timer)
+{
+    if (timer.OnTimer)
+        timer.OnTimer(&timer);
+}
+} // namespace
+
+void HoldTimers(bool Held)
+{
+    timersHeld = Held;
+    for (auto& [timer, elapsed] : HeldElapsed())
+        elapsed = 0;
+}
+
+void AdvanceTimers(int Milliseconds)
+{
+    // A handler may start, stop or free any timer, this one included: each is looked up afresh.
+    std::vector<TTimer*> timers;
+    for (const auto& [timer, elapsed] : HeldElapsed())
+        timers.push_back(timer);
+    for (TTimer* timer : timers) {
+        auto found = HeldElapsed().find(timer);
+        if (found == HeldElapsed().end() || !timer->Enabled() || timer->Interval() <= 0)
+            continue;
+        found->second += Milliseconds;
+        int ticks = found->second / timer->Interval();
+        found->second %= timer->Interval();
+        while (ticks-- > 0 && HeldElapsed().contains(timer) && timer->Enabled())
+            Fire(*timer);
+    }
+}
+
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), clock(std::make_unique<TTimerClock>())
 {
+    HeldElapsed()[this] = 0;
     QObject::connect(clock.get(), &QTimer::timeout, clock.get(), [this] {
-        if (OnTimer)
-            OnTimer(this);
+        if (!timersHeld)
+            Fire(*this);
     });
     Restart();
 }
 
-TTimer::~TTimer() = default;
+TTimer::~TTimer()
+{
+    HeldElapsed().erase(this);
+}
 
 void TTimer::SetEnabled(bool value)
 {
@@ -40,6 +89,7 @@ void TTimer::SetInterval(int value)
 
 void TTimer::Restart()
 {
+    HeldElapsed()[this] = 0;
     clock->stop();
     if (enabled && interval > 0)
         clock->start(interval);

@@ -131,6 +131,23 @@ TEST_F(ToolbarTest, ButtonsLineUpAlongTheRowAndTheToolbarTakesTheirLength)
     EXPECT_EQ(toolbar->Width(), 73);
 }
 
+TEST_F(ToolbarTest, OnAVerticalToolbarCaptionsTurnUnlessTheToolbarsOptionsSayNoRotation)
+{
+    auto* left = new TTBDock(&form);
+    left->SetPosition(dpLeft);
+    left->SetParent(&form);
+    toolbar->SetCurrentDock(left);
+    TTBItem* mixer = Add(*toolbar->Items(), "Mixer and effects");
+    const TRect turned = Viewer(mixer).BoundsRect;
+    EXPECT_GT(turned.Height(), turned.Width());
+
+    toolbar->SetOptions(tboNoRotation);
+    EXPECT_EQ(toolbar->Options(), tboNoRotation);
+    const TRect level = Viewer(mixer).BoundsRect;
+    EXPECT_GT(level.Width(), level.Height());
+    EXPECT_EQ(level.Width(), turned.Height());
+}
+
 TEST_F(ToolbarTest, AButtonIsPressedNotDraggedWhileASeparatorDragsTheToolbar)
 {
     TTBItem* open = Add(*toolbar->Items(), "Open", 0);
@@ -339,6 +356,17 @@ TEST_F(ChevronTest, TheChevronPopsUpExactlyTheButtonsThatDidNotFit)
     ASSERT_TRUE(opens.Ran());
     // The separator before C leads the popup's list and is dropped.
     EXPECT_EQ(shown, (std::vector<const TTBCustomItem*>{c, d}));
+}
+
+TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
+{
+    Add(*toolbar->Items(), "B", 1);
+    Add(*toolbar->Items(), "C", 2);
+    EXPECT_EQ(toolbar->ChevronHint(), "More Buttons|");
+    toolbar->SetChevronHint("Other tools|Shows the tools that did not fit");
+    const TRect r = Chevron().BoundsRect;
+    SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
+    EXPECT_EQ(toolbar->Hint(), "Other tools");
 }
 
 TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)

@@ -3,6 +3,7 @@
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/TimerTicks.h"
 #include "platform/vcl/Tracking.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/OpenMenu.h"
@@ -376,6 +377,26 @@ TEST_F(FlatButtonClicks, TheMouseLeavingToAnotherControlEndsTheHotState)
     EXPECT_FALSE(button->MouseInControl());
     EXPECT_TRUE(other->MouseInControl());
     EXPECT_EQ(button->State(), bsUp97);
+}
+
+TEST_F(FlatButtonClicks, TheHoverEndsAtTheFirstCheckAfterThePointerLeftTheWindow)
+{
+    // Leaving every window of the program sends it no message: only the check every 125 ms that
+    // started with the hover notices, so the button may stay lit until the next one.
+    HoldTimers(true);
+    SimulateMouse(*button, maMove, mbLeft, 0, Point(5, 5));
+    EXPECT_EQ(button->State(), bsMouseIn97);
+    AdvanceTimers(125);
+    EXPECT_TRUE(button->MouseInControl());
+
+    SimulateMouse(form, maMove, mbLeft, 0, Point(-40, -40));
+    AdvanceTimers(124);
+    EXPECT_TRUE(button->MouseInControl());
+    EXPECT_EQ(button->State(), bsMouseIn97);
+    AdvanceTimers(1);
+    EXPECT_FALSE(button->MouseInControl());
+    EXPECT_EQ(button->State(), bsUp97);
+    HoldTimers(false);
 }
 
 // The face as painted: flat buttons show a border only when hot or pressed.
