@@ -22,11 +22,6 @@ constexpr int FullLevel = 255;
 constexpr int LevelStep = 16;
 constexpr int LastLevel = 240;
 
-bool Inside(const TRect& rect, TPoint point)
-{
-    return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top && point.Y < rect.Bottom;
-}
-
 } // namespace
 
 std::optional<TTBMenuAnimation> ChooseMenuAnimation(const TTBMenuAnimationConditions& conditions)
@@ -46,7 +41,7 @@ TTBAnimationStep NextAnimationStep(int elapsedMs, int durationMs, int shownLevel
     const int target = (FullLevel * elapsedMs / durationMs) & ~(LevelStep - 1);
     if (target < 0 || target > LastLevel || elapsedMs >= durationMs)
         return {TTBAnimationAction::Finish};
-    if (cursor != startCursor && Inside(client, cursor))
+    if (cursor != startCursor && PtInRect(client, cursor))
         return {TTBAnimationAction::Finish};
     if (target > shownLevel)
         return {TTBAnimationAction::Step, target};

@@ -564,8 +564,7 @@ void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
     const TRect insets = NonClientInsets();
     const TPoint inWindow = Point(client.X + insets.Left, client.Y + insets.Top);
     const TRect close = GetDockedCloseButtonRect(currentDock->Vertical());
-    const bool overClose = inWindow.X >= close.Left && inWindow.X < close.Right && inWindow.Y >= close.Top &&
-                           inWindow.Y < close.Bottom;
+    const bool overClose = PtInRect(close, inWindow);
     switch (Message.Msg) {
     case WM_NCHITTEST:
         if (Message.Result != HTCLIENT)
@@ -627,9 +626,8 @@ bool TTBCustomDockableWindow::ContentHitTest(int X, int Y)
 {
     for (int i = 0; i < ControlCount(); ++i) {
         const TControl& control = *Controls(i);
-        if (control.Visible() && !IgnoreControlForDrag(control) && X >= control.Left() &&
-            X < control.Left() + control.Width() && Y >= control.Top() &&
-            Y < control.Top() + control.Height())
+        if (control.Visible() && !IgnoreControlForDrag(control) &&
+            PtInRect(control.BoundsRect(), Point(X, Y)))
             return true;
     }
     return false;

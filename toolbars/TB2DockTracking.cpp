@@ -37,11 +37,6 @@ bool Showing(const TControl& control)
     return true;
 }
 
-TRect Moved(const TRect& rect, int dx, int dy)
-{
-    return Rect(rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy);
-}
-
 // One axis of a resize: the moving edge follows the cursor by Delta, and stops where the length
 // would pass Minimum or a positive Maximum, so the opposite edge never moves.
 void SizeAxis(int& low, int& high, bool movesLow, bool movesHigh, int delta, int minimum, int maximum)
@@ -251,16 +246,16 @@ void TTBDragMove::Step(TPoint cursor)
         const TRect inner = Rect(area.Left + border.cx + 4, area.Top + border.cy + 4,
                                  area.Right - border.cx - 4, area.Bottom - border.cy - 4);
         if (outline.Right <= inner.Left)
-            outline = Moved(outline, inner.Left - outline.Right, 0);
+            outline = OffsetRect(outline, inner.Left - outline.Right, 0);
         else if (outline.Left >= inner.Right)
-            outline = Moved(outline, inner.Right - outline.Left, 0);
+            outline = OffsetRect(outline, inner.Right - outline.Left, 0);
         if (outline.Bottom <= inner.Top)
-            outline = Moved(outline, 0, inner.Top - outline.Bottom);
+            outline = OffsetRect(outline, 0, inner.Top - outline.Bottom);
         else if (outline.Top >= inner.Bottom)
-            outline = Moved(outline, 0, inner.Bottom - outline.Top);
+            outline = OffsetRect(outline, 0, inner.Bottom - outline.Top);
         const int highest = area.Top - (border.cy + SystemSettings().SmallCaptionHeight) + 4;
         if (outline.Top < highest)
-            outline = Moved(outline, 0, highest - outline.Top);
+            outline = OffsetRect(outline, 0, highest - outline.Top);
     }
     const TTBDock* current = window.currentDock;
     if (!cannotFloat || target) {
@@ -288,7 +283,7 @@ void TTBDragMove::Apply()
     }
     TTBDock& dock = *target->Dock;
     const bool vertical = dock.Vertical();
-    const TRect inDock = Moved(outline, -target->DockRect.Left, -target->DockRect.Top);
+    const TRect inDock = OffsetRect(outline, -target->DockRect.Left, -target->DockRect.Top);
     TTBDropRow drop{window.dockRow, false};
     if (!dock.squeezeDrag) {
         const int across = vertical ? (inDock.Left + inDock.Right) / 2 : (inDock.Top + inDock.Bottom) / 2;

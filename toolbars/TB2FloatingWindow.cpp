@@ -5,16 +5,6 @@
 #include "platform/vcl/Tracking.h"
 
 namespace {
-bool Contains(const TRect& rect, TPoint point)
-{
-    return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top && point.Y < rect.Bottom;
-}
-
-TRect Offset(TRect rect, int dx, int dy)
-{
-    return Rect(rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy);
-}
-
 // The sizing code of a point on the frame's border: corners reach corner pixels along each edge.
 LRESULT SizingCode(TPoint at, TSize border, int width, int height, int corner)
 {
@@ -66,7 +56,7 @@ TRect TTBFloatingWindowParent::GetCaptionRect(bool InWindowCoordinates, bool Wit
     if (!InWindowCoordinates)
         return rect;
     const TSize border = dockableWindow.GetFloatingBorderSize();
-    return Offset(rect, border.cx, border.cy);
+    return OffsetRect(rect, border.cx, border.cy);
 }
 
 TRect TTBFloatingWindowParent::GetCloseButtonRect(bool InWindowCoordinates) const
@@ -87,8 +77,8 @@ void TTBFloatingWindowParent::SetCloseButtonDown(bool value)
 LRESULT TTBFloatingWindowParent::HitTest(TPoint Screen) const
 {
     const TPoint at{Screen.X - Left(), Screen.Y - Top()};
-    if (dockableWindow.ShowCaption() && Contains(GetCaptionRect(true, false), at))
-        return dockableWindow.CloseButton() && Contains(GetCloseButtonRect(true), at) ? HTTBCloseButton
+    if (dockableWindow.ShowCaption() && PtInRect(GetCaptionRect(true, false), at))
+        return dockableWindow.CloseButton() && PtInRect(GetCloseButtonRect(true), at) ? HTTBCloseButton
                                                                                       : HTTBCaption;
     if (!dockableWindow.Resizable())
         return HTNOWHERE;
@@ -109,7 +99,7 @@ void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
             if (dockableWindow.Resizable())
                 dockableWindow.TrackSizing(static_cast<int>(code - HTLEFT));
         } else if (code == HTTBCloseButton) {
-            const TRect button = Offset(GetCloseButtonRect(true), Left(), Top());
+            const TRect button = OffsetRect(GetCloseButtonRect(true), Left(), Top());
             if (TrackCloseButton(*this, button, [this](bool inside) { SetCloseButtonDown(inside); }))
                 dockableWindow.RequestClose();
         } else if (code == HTTBCaption) {
@@ -229,14 +219,14 @@ bool TrackLeftButton(TWinControl& Window, const std::function<void(TPoint Pos)>&
 bool TrackCloseButton(TWinControl& Window, const TRect& Button,
                       const std::function<void(bool Inside)>& Pressed)
 {
-    bool inside = Contains(Button, GetCursorPos());
+    bool inside = PtInRect(Button, GetCursorPos());
     Pressed(inside);
     bool released = false;
     try {
         released = TrackLeftButton(
             Window,
             [&](TPoint pos) {
-                inside = Contains(Button, pos);
+                inside = PtInRect(Button, pos);
                 Pressed(inside);
             },
             [](WORD, bool) { return false; });

@@ -54,11 +54,6 @@ template <class Shape> void DrawMaybeEmbossed(bool embossed, TColor color, const
     }
 }
 
-TRect Offset(TRect r, int dx, int dy)
-{
-    return Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
-}
-
 TRect Inflate(TRect r, int d)
 {
     return Rect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d);
@@ -210,7 +205,7 @@ void TTBItemViewer::DrawItemCaption(TCanvas& Canvas, const TRect& ARect, const s
         rotatedFont.SetName("Arial");
     const bool rotated = IsRotated();
     DrawMaybeEmbossed(ADrawDisabledShadow, color, [&](int offset, TColor ink) {
-        const TRect r = Offset(ARect, offset, offset);
+        const TRect r = OffsetRect(ARect, offset, offset);
         if (rotated) {
             const TFont saved = Canvas.Font();
             Canvas.Font() = rotatedFont;
@@ -276,7 +271,7 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
             }
         }
         if (hasArrow) {
-            const TRect a = !combo && IsPushed ? Offset(arrowPart, 1, 1) : arrowPart;
+            const TRect a = !combo && IsPushed ? OffsetRect(arrowPart, 1, 1) : arrowPart;
             const int cx = (a.Left + a.Right) / 2, cy = (a.Top + a.Bottom) / 2;
             const bool pointsLeft = !combo && vertical;
             DrawMaybeEmbossed(UseDisabledShadow, Canvas.Font().Color(), [&](int o, TColor ink) {
@@ -293,7 +288,7 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
             FillDither(Canvas, content, clBtnFace, clBtnHighlight);
         content = Inflate(content, -1);
         if (checked || (IsSelected && IsPushed && (!combo || View->Capture())))
-            content = Offset(content, 1, 1);
+            content = OffsetRect(content, 1, 1);
         if (hasArrow && !combo)
             (vertical ? content.Bottom : content.Right) -= 8;
     } else {
@@ -360,10 +355,11 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
         const TRect arrow = Rect(box.Left, r.Top + (r.Height() - check.cy) / 2, box.Right,
                                  r.Top + (r.Height() - check.cy) / 2 + check.cy);
         if (combo && IsSelected && IsPushed)
-            DrawMenuArrow(Canvas, Offset(arrow, 1, 1), clBtnText);
+            DrawMenuArrow(Canvas, OffsetRect(arrow, 1, 1), clBtnText);
         else
-            DrawMaybeEmbossed(UseDisabledShadow, Canvas.Font().Color(),
-                              [&](int o, TColor ink) { DrawMenuArrow(Canvas, Offset(arrow, o, o), ink); });
+            DrawMaybeEmbossed(UseDisabledShadow, Canvas.Font().Color(), [&](int o, TColor ink) {
+                DrawMenuArrow(Canvas, OffsetRect(arrow, o, o), ink);
+            });
     }
 
     if (imageShown || (checked && !toolbarStyle)) {
@@ -379,7 +375,7 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
             if (checked && !IsSelected)
                 FillDither(Canvas, Inflate(area, -1), clBtnFace, clBtnHighlight);
             if (checked)
-                area = Offset(area, 1, 1);
+                area = OffsetRect(area, 1, 1);
         }
         if (imageShown) {
             images->DrawState(Canvas, area.Left + (area.Width() - imageSize.cx) / 2,

@@ -44,7 +44,7 @@ bool InClientArea(const TTBView& view, TPoint screen)
 {
     const TPoint p = ClientPoint(view, screen);
     const TRect client = view.Window()->ClientRect();
-    return p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
+    return PtInRect(client, p);
 }
 
 // A viewer the keyboard or the mouse may move to.
@@ -531,7 +531,7 @@ TTBView* TTBView::PopupViewAt(TPoint P)
         // The frame around a popup's viewers belongs to the popup too.
         const TWinControl* frame = view->window->Parent();
         const TRect r = frame ? frame->BoundsRect() : view->window->BoundsRect();
-        if (P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom)
+        if (PtInRect(r, P))
             return view;
     }
     return nullptr;

@@ -736,7 +736,7 @@ TTBItemViewer* TTBView::ViewerAtPoint(TPoint P)
     ValidatePositions();
     for (const auto& viewer : viewers) {
         const TRect& r = viewer->BoundsRect;
-        if (viewer->Show && P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom)
+        if (viewer->Show && PtInRect(r, P))
             return viewer.get();
     }
     return nullptr;

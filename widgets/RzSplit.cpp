@@ -272,7 +272,7 @@ void TRzCustomSizePanel::ClampBarPosition(int& position) const
 bool TRzCustomSizePanel::InHotSpot(int x, int y) const
 {
     const TRect spot = HotSpotRect();
-    return x >= spot.Left && x < spot.Right && y >= spot.Top && y < spot.Bottom;
+    return PtInRect(spot, Point(x, y));
 }
 
 void TRzCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -384,7 +384,7 @@ void TRzCustomSizePanel::DrawGhostBar(int position)
 void TRzCustomSizePanel::TrackHotSpot(int x, int y)
 {
     const TRect bar = GetSizeBarRect();
-    const bool onBar = x >= bar.Left && x < bar.Right && y >= bar.Top && y < bar.Bottom;
+    const bool onBar = PtInRect(bar, Point(x, y));
     const bool inSpot = hotSpotVisible && InHotSpot(x, y);
     TCursor wanted = crDefault;
     if (onBar && !lockBar)

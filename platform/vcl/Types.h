@@ -42,6 +42,12 @@ inline TRect Rect(int left, int top, int right, int bottom)
     return TRect{left, top, right, bottom};
 }
 
+// Whether the point lies in the rectangle, its right and bottom edges excluded.
+inline bool PtInRect(const TRect& r, TPoint p)
+{
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
 inline TRect OffsetRect(const TRect& r, int dx, int dy)
 {
     return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
