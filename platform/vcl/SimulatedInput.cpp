@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -177,6 +178,14 @@ void SimulateKey(TControl& Control, char Character, TShiftState Shift)
         QKeyEvent event(type, key, Modifiers(Shift), text);
         QApplication::sendEvent(target, &event);
     }
+}
+
+void SimulateContextMenu(TControl& Control, TPoint At)
+{
+    const QPoint global = GlobalOf(Control, At);
+    QWidget& target = WidgetUnder(Control, Control.Impl().Widget().mapFromGlobal(global));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target.mapFromGlobal(global), global);
+    QApplication::sendEvent(&target, &event);
 }
 
 void SimulateWheel(TControl& Control, int Delta, TPoint At)

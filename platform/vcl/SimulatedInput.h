@@ -51,6 +51,10 @@ void SimulateClick(TControl& Control, TPoint At);
 // characters of Backspace, Tab, Return and Escape ('\b', '\t', '\r', 27) press those keys.
 void SimulateKey(TControl& Control, char Character, TShiftState Shift);
 
+// Asks for the menu of the innermost control under At, in Control's client coordinates, as a
+// right click there does.
+void SimulateContextMenu(TControl& Control, TPoint At);
+
 // Turns the wheel over the innermost control under At by Delta: 120 a notch, positive away from
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);

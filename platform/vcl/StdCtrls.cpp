@@ -6,15 +6,19 @@
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
+#include "platform/vcl/Menus.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -792,6 +796,16 @@ protected:
         owner->PaintOver(owner->Canvas());
     }
 
+    // The edit's own menu, opened by a right click or the menu key.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (owner && watched == lineEdit() && event->type() == QEvent::ContextMenu) {
+            ShowEditMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
 public:
     void Activated()
     {
@@ -808,6 +822,44 @@ private:
         const int limit = owner->MaxLength();
         return limit > 0 && !lineEdit()->hasSelectedText() &&
                static_cast<int>(FromQString(lineEdit()->text()).size()) >= limit;
+    }
+
+    // The toolkit's menu of the edit, shown as the layer's menus are. Its Cut and Paste go through
+    // the box's handling of Ctrl+X and Ctrl+V, as the keys do, so that a box that refuses those
+    // keys refuses the menu's commands too.
+    void ShowEditMenu(QPoint global)
+    {
+        QLineEdit& edit = *lineEdit();
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        const QList<QAction*> actions = menu->actions();
+        std::vector<TMenuEntry> entries;
+        for (const QAction* action : actions) {
+            TMenuEntry entry;
+            entry.Separator = action->isSeparator();
+            entry.Enabled = action->isEnabled();
+            // The toolkit puts the shortcut after a tab, and only that tells the entries apart.
+            entry.Caption = FromQString(action->text().section('\t', 0, 0));
+            entry.ShortCutText = FromQString(action->text().section('\t', 1));
+            entries.push_back(entry);
+        }
+        const TMenuPath chosen = PopupMenuAt(entries, TPoint{global.x(), global.y()});
+        if (chosen.empty())
+            return;
+        QAction& action = *actions.at(chosen.front());
+        const QString shortcut = action.text().section('\t', 1);
+        if (shortcut == QKeySequence(QKeySequence::Cut).toString(QKeySequence::NativeText))
+            EditAsKey('X', [&edit] { edit.cut(); });
+        else if (shortcut == QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))
+            EditAsKey('V', [&edit] { edit.paste(); });
+        else
+            action.trigger();
+    }
+    template <class Edit> void EditAsKey(WORD key, Edit edit)
+    {
+        if (owner->EditKeyWentDown(key, ssCtrl))
+            return;
+        edit();
+        owner->EditKeyTaken();
     }
 
     // The box without its text, and the chosen entry drawn by the program in the text's place.
@@ -870,6 +922,7 @@ void TComboBox::SetStyle(TComboBoxStyle value)
         // Typed text stays what was typed: it neither becomes an entry nor is completed from one.
         box.setInsertPolicy(QComboBox::NoInsert);
         box.setCompleter(nullptr);
+        edit->installEventFilter(&box);
         QObject::connect(edit, &QLineEdit::textEdited, &box, [this] {
             Change();
             EditTextChanged();

@@ -431,7 +431,8 @@ protected:
         return false;
     }
     // A key went down on the edit of a box that has one, after KeyWentDown; true when it was dealt
-    // with here, so that neither the edit nor the box takes it.
+    // with here, so that neither the edit nor the box takes it. Cut and Paste chosen in the edit's
+    // own menu come here as Ctrl+X and Ctrl+V, and are refused in the same way.
     virtual bool EditKeyWentDown(WORD Key, TShiftState Shift)
     {
         (void)Key;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/Tracking.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -437,6 +438,70 @@ TEST_F(ComboEditKeys, WithoutFreeTextOnlyDeletingTheWholeTextGetsThrough)
         Show("Blue", c.from, c.length);
         Press(c.key, c.shift);
         EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// Cut and Paste chosen in the edit's own menu, which a right click opens.
+class ComboEditMenu : public ComboEditKeys
+{
+protected:
+    void TearDown() override
+    {
+        SetPopupMenuResponder(nullptr);
+        ComboEditKeys::TearDown();
+    }
+    void Choose(const std::string& caption)
+    {
+        SetPopupMenuResponder([caption](const std::vector<TMenuEntry>& entries, TPoint) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].Caption == caption && entries[i].Enabled)
+                    return TMenuPath{static_cast<int>(i)};
+            ADD_FAILURE() << caption << " is not an enabled entry of the menu";
+            return TMenuPath{};
+        });
+        SimulateContextMenu(*box, Point(20, 10));
+    }
+    // What the clipboard holds, as another control pastes it.
+    std::string Pasted()
+    {
+        auto* memo = PlaceControl<TMemo>(form, 10, 100, 100, 40);
+        memo->PasteFromClipboard();
+        return memo->Text();
+    }
+};
+
+TEST_F(ComboEditMenu, CutAndPasteAreRefusedWithoutFreeTextAsTheirKeysAre)
+{
+    struct Case
+    {
+        const char* caption;
+        bool freeText;
+        const char* text;
+        int from;
+        int length;
+        const char* shown;
+        int index;
+        const char* clipboard;
+    };
+    const Case cases[] = {
+        {"Cu&t", false, "Blue", 0, 2, "[Bl]ue", -1, "ch"},
+        {"&Paste", false, "Blue", 4, 0, "Blue[]", -1, "ch"},
+        // What the edit then holds is completed as after the keys; neither "ue" nor "Bluech"
+        // begins an entry, so both stay as the edit left them.
+        {"Cu&t", true, "Blue", 0, 2, "[]ue", -1, "Bl"},
+        {"&Paste", true, "Blue", 4, 0, "Bluech[]", -1, "ch"},
+        // Pasted into an empty edit, "ch" is completed to Cherry.
+        {"&Paste", true, "", 0, 0, "Cherry[]", 3, "ch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caption << " in \"" << c.text << "\" free text " << c.freeText);
+        box->SetFreeTextAllowed(c.freeText);
+        Copy("ch");
+        Show(c.text, c.from, c.length);
+        Choose(c.caption);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(box->ItemIndex(), c.index);
+        EXPECT_EQ(Pasted(), c.clipboard);
     }
 }
 
