@@ -5,6 +5,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/FileIcons.h"
+#include "platform/vcl/Forms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -467,6 +468,9 @@ std::shared_ptr<const TBitmap> SharedIcon(const std::string& extension, const st
     return icon;
 }
 
+// The entries a folder may have before reading it shows the busy cursor.
+constexpr std::size_t BusyAfter = 100;
+
 // A double-clicked entry is opened once the toolkit is done with the click.
 constexpr UINT WM_OPENENTRY = WM_USER + 1;
 
@@ -559,6 +563,9 @@ void TRzFileListBox::Update()
     namespace fs = std::filesystem;
     const std::vector<std::string> parts = MaskParts(mask);
     std::vector<TRzFileInfo> found;
+    // A folder of many entries takes a while: the busy cursor shows from the 101st entry on, until
+    // they are listed.
+    const TCursor cursor = Screen->Cursor();
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
@@ -580,6 +587,8 @@ void TRzFileListBox::Update()
                             : SharedIcon(extension, PathOf(name));
         }
         found.push_back(std::move(info));
+        if (found.size() == BusyAfter + 1)
+            Screen->SetCursor(crHourGlass);
     }
     std::sort(found.begin(), found.end(), [](const TRzFileInfo& a, const TRzFileInfo& b) {
         return a.IsFolder != b.IsFolder ? a.IsFolder : ShownBefore(a.Name, b.Name);
@@ -588,6 +597,7 @@ void TRzFileListBox::Update()
     entries = std::move(found);
     for (const TRzFileInfo& entry : entries)
         AddItem(entry.Name);
+    Screen->SetCursor(cursor);
     if (OnChange)
         OnChange(this);
 }
@@ -678,13 +688,19 @@ void TRzFileListBox::OpenSelected()
 
 void TRzFileListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State)
 {
-    (void)State;
     if (showGlyphs)
         Rect.Left += 24;
     TCanvas& canvas = Canvas();
     canvas.FillRect(Rect);
     const int offset = (Rect.Height() - canvas.TextHeight("Pp")) / 2;
     canvas.TextOut(Rect.Left + 2, Rect.Top + offset, Items(Index));
-    if (showGlyphs && FileInfo(Index).Icon)
-        canvas.Draw(Rect.Left - 20, Rect.Top + offset - 1, *FileInfo(Index).Icon);
+    if (!showGlyphs)
+        return;
+    // A selected entry shows its picture as the desktop shows it on a selection, made for this
+    // drawing only.
+    const std::unique_ptr<TBitmap> selected =
+        (State & odSelected) ? SmallFileIcon(PathOf(Items(Index)), true) : nullptr;
+    const TBitmap* icon = selected ? selected.get() : FileInfo(Index).Icon.get();
+    if (icon)
+        canvas.Draw(Rect.Left - 20, Rect.Top + offset - 1, *icon);
 }

@@ -159,9 +159,10 @@ struct TRzFileInfo
 };
 
 // The entries of one folder that match a mask, folders first, then files, each group in name order
-// with letters compared ignoring case, each with the icon theme's picture before its name. The list
-// keeps its folder itself: it never changes the process's current folder, so that relative names
-// elsewhere in the program keep their meaning.
+// with letters compared ignoring case, each with the icon theme's picture before its name (the
+// selected entry's as the desktop shows a selected one). The list keeps its folder itself: it never
+// changes the process's current folder, so that relative names elsewhere in the program keep their
+// meaning.
 class TRzFileListBox : public TRzCustomListBox
 {
 public:
@@ -206,7 +207,8 @@ public:
     void ApplyFilePath(const std::string& path);
 
     const TRzFileInfo& FileInfo(int Index) const { return entries.at(static_cast<std::size_t>(Index)); }
-    // Reads the folder's entries again.
+    // Reads the folder's entries again; from the 101st entry on the busy cursor shows until they are
+    // listed, before OnChange.
     void Update();
     // The item height follows the font; call after changing it.
     void FontChanged();

@@ -7,12 +7,13 @@
 #include <QIcon>
 #include <QPixmap>
 
-std::unique_ptr<TBitmap> SmallFileIcon(const std::string& path)
+std::unique_ptr<TBitmap> SmallFileIcon(const std::string& path, bool Selected)
 {
     // The provider reads the theme once and keeps what it found.
     static const QFileIconProvider provider;
     constexpr int Size = 16;
-    QPixmap pixmap = provider.icon(QFileInfo(QString::fromStdString(path))).pixmap(Size, Size);
+    QPixmap pixmap = provider.icon(QFileInfo(QString::fromStdString(path)))
+                         .pixmap(Size, Selected ? QIcon::Selected : QIcon::Normal);
     if (pixmap.size() != QSize(Size, Size))
         pixmap = pixmap.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Through PNG, the one way into a bitmap that keeps the picture's transparency.

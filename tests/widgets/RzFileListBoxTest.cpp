@@ -278,4 +278,45 @@ TEST_F(FileListBox, ListsFullNamesWhichAreAlsoTheShortOnesAndReadsThemAgainWhenA
     EXPECT_EQ(list.ShortFilePath(), folder + "/README");
 }
 
+TEST_F(FileListBox, AFolderOfOverAHundredEntriesIsListedWithTheCursorItFoundBack)
+{
+    // The 101st entry brings up the busy cursor; the cursor shown before is back once the entries
+    // are listed, before OnChange hears of them.
+    fs::create_directory(root + "many");
+    for (int i = 0; i < 101; ++i)
+        WriteTestFile(root + "many/" + std::to_string(i) + ".txt", "x");
+    Screen->SetCursor(crHandPoint);
+    TCursor told = crNone;
+    list.OnChange = [&](TObject*) { told = Screen->Cursor(); };
+    list.SetDirectory(root + "many");
+    EXPECT_EQ(list.ItemCount(), 101);
+    EXPECT_EQ(told, crHandPoint);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    Screen->SetCursor(crDefault);
+}
+
+TEST_F(FileListBox, TheSelectedEntryShowsItsPictureAsTheDesktopShowsASelection)
+{
+    list.SetMask("README");
+    ASSERT_EQ(Names(list), std::vector<std::string>{"README"});
+    // The list lays out its entries once messages are handled.
+    ASSERT_TRUE(HandleQueuedMessages());
+    // A row through the middle of the picture, which lies 4 to 19 pixels from the left, and a
+    // pixel of the margin before it.
+    const auto shown = [&] {
+        std::vector<TColor> row;
+        for (int x = 1; x < 20; ++x)
+            row.push_back(ShownPixel(list, Point(x, 9)));
+        return row;
+    };
+    list.SetItemIndex(-1);
+    const std::vector<TColor> plain = shown();
+    list.SetItemIndex(0);
+    const std::vector<TColor> selected = shown();
+    // The margin is not the entry's: it stays as it was, so the picture alone makes the change.
+    EXPECT_EQ(selected.front(), plain.front());
+    EXPECT_NE(std::vector<TColor>(selected.begin() + 3, selected.end()),
+              std::vector<TColor>(plain.begin() + 3, plain.end()));
+}
+
 } // namespace
