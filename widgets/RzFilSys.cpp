@@ -59,20 +59,21 @@ std::string HomeFolder()
     return path == "/" ? std::string() : path;
 }
 
-// The last name of a folder path ending in "/".
+// The last name of a folder path ending in "/"; "/" for the root.
 std::string FolderName(const std::string& path)
 {
+    if (path == "/")
+        return path;
     const std::string trimmed = path.substr(0, path.size() - 1);
     return trimmed.substr(trimmed.rfind('/') + 1);
 }
 
-// The volumes that get a top node of their own, each once, in the order of their paths, their
-// mount points as the tree keeps paths.
-std::vector<TMountedVolume> ShownVolumes(const std::string& home)
+// The volumes that get a top node of their own, each once, in the order of their paths, of the
+// mounted ones with their mount points as the tree keeps paths.
+std::vector<TMountedVolume> OwnVolumes(const std::vector<TMountedVolume>& mounted, const std::string& home)
 {
     std::vector<TMountedVolume> shown;
-    for (TMountedVolume volume : MountedVolumes()) {
-        volume.MountPoint = TreePath(volume.MountPoint);
+    for (const TMountedVolume& volume : mounted) {
         const bool listed = std::any_of(shown.begin(), shown.end(), [&](const TMountedVolume& v) {
             return v.MountPoint == volume.MountPoint;
         });
@@ -83,6 +84,37 @@ std::vector<TMountedVolume> ShownVolumes(const std::string& home)
     std::sort(shown.begin(), shown.end(),
               [](const TMountedVolume& a, const TMountedVolume& b) { return a.MountPoint < b.MountPoint; });
     return shown;
+}
+
+// The folder with the volume it is on: the mounted one whose mount point is the longest start of
+// it, the last of those mounted over each other. Without one, the volume has no source and no type.
+TMountedVolume Holding(const std::string& folder, const std::vector<TMountedVolume>& mounted)
+{
+    TMountedVolume holder{{}, folder, {}};
+    std::size_t longest = 0;
+    for (const TMountedVolume& volume : mounted) {
+        if (!volume.MountPoint.empty() && folder.starts_with(volume.MountPoint) &&
+            volume.MountPoint.size() >= longest) {
+            holder = {volume.Source, folder, volume.Type};
+            longest = volume.MountPoint.size();
+        }
+    }
+    return holder;
+}
+
+TDriveType DriveTypeOf(const TMountedVolume& volume)
+{
+    if (volume.Type.empty())
+        return dtUnknown;
+    if (IsNetworkVolume(volume))
+        return dtNetwork;
+    if (IsOpticalVolume(volume))
+        return dtCDROM;
+    if (IsRemovableVolume(volume))
+        return dtFloppy;
+    if (IsMemoryVolume(volume))
+        return dtRAM;
+    return dtFixed;
 }
 
 // Names in the order the tree shows them: letters compared ignoring case, and names that differ
@@ -154,7 +186,7 @@ TRzDirectoryTree::TRzDirectoryTree(TComponent* AOwner)
 {
     SetBounds(0, 0, 250, 150);
     SetHideSelection(false);
-    LoadDrives();
+    UpdateDrives();
     LinkFirstUnlinked(OwnedAlongside<TRzFileListBox>(this), this);
 }
 
@@ -204,15 +236,23 @@ void TRzDirectoryTree::Change(TTreeNode* Node)
     TRzCustomTreeView::Change(Node);
 }
 
-void TRzDirectoryTree::LoadDrives()
+std::vector<TRzDirectoryTree::TTopFolder> TRzDirectoryTree::TopFolders() const
 {
-    AddFolder(nullptr, "/", "/");
+    std::vector<TMountedVolume> mounted = MountedVolumes();
+    for (TMountedVolume& volume : mounted)
+        volume.MountPoint = TreePath(volume.MountPoint);
     const std::string home = HomeFolder();
+    std::vector<TTopFolder> shown;
+    const auto show = [&](const TMountedVolume& volume, bool own) {
+        if (driveTypes & DriveTypeBit(DriveTypeOf(volume)))
+            shown.push_back({volume, own});
+    };
+    show(Holding("/", mounted), false);
     if (!home.empty())
-        AddFolder(nullptr, FolderName(home), home);
-    volumes = ShownVolumes(home);
-    for (const TMountedVolume& volume : volumes)
-        AddVolume(volume, nullptr);
+        show(Holding(home, mounted), false);
+    for (const TMountedVolume& volume : OwnVolumes(mounted, home))
+        show(volume, true);
+    return shown;
 }
 
 std::string TRzDirectoryTree::VolumeCaption(const TMountedVolume& volume) const
@@ -240,50 +280,56 @@ void TRzDirectoryTree::SetShowHiddenDirs(bool value)
         Refresh();
 }
 
+void TRzDirectoryTree::SetDriveTypes(TDriveTypes value)
+{
+    if (StoreChanged(driveTypes, value))
+        UpdateDrives();
+}
+
 void TRzDirectoryTree::Refresh()
 {
     const std::string selected = GetDirectory();
     ClearNodes();
     folders.clear();
-    volumes.clear();
-    LoadDrives();
+    tops.clear();
+    UpdateDrives();
     SetDirectory(selected);
 }
 
-void TRzDirectoryTree::AddVolume(const TMountedVolume& volume, TTreeNode* Sibling)
+void TRzDirectoryTree::AddTop(const TTopFolder& top, TTreeNode* Sibling)
 {
-    const std::string caption = VolumeCaption(volume);
+    const std::string& path = top.Volume.MountPoint;
+    const std::string caption = top.OwnVolume ? VolumeCaption(top.Volume) : FolderName(path);
     TTreeNode* node = Sibling ? InsertBefore(Sibling, caption) : AddChild(nullptr, caption);
-    Attach(node, volume.MountPoint);
+    Attach(node, path);
     // A medium that may be taken out is not read before the user opens it.
-    if (IsRemovableVolume(volume) || HasSubfolder(volume.MountPoint, showHiddenDirs))
+    if (IsRemovableVolume(top.Volume) || HasSubfolder(path, showHiddenDirs))
         AddChild(node, Placeholder);
 }
 
 void TRzDirectoryTree::UpdateDrives()
 {
-    const std::vector<TMountedVolume> now = ShownVolumes(HomeFolder());
-    const auto mounted = [](const std::vector<TMountedVolume>& list, const TMountedVolume& volume) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const TMountedVolume& v) { return v.MountPoint == volume.MountPoint; });
+    const std::vector<TTopFolder> now = TopFolders();
+    const auto samePlace = [](const TTopFolder& a, const TTopFolder& b) {
+        return a.Volume.MountPoint == b.Volume.MountPoint;
     };
-    // The volume nodes follow "/" and home, in the order of volumes.
-    const int first = Count() - static_cast<int>(volumes.size());
-    for (int i = static_cast<int>(volumes.size()) - 1; i >= 0; --i) {
-        if (!mounted(now, volumes[i])) {
-            Delete(Item(first + i));
-            volumes.erase(volumes.begin() + i);
+    for (int i = static_cast<int>(tops.size()) - 1; i >= 0; --i) {
+        const TTopFolder& top = tops[static_cast<std::size_t>(i)];
+        if (std::none_of(now.begin(), now.end(), [&](const TTopFolder& t) { return samePlace(t, top); })) {
+            Delete(Item(i));
+            tops.erase(tops.begin() + i);
         }
     }
-    for (const TMountedVolume& volume : now) {
-        if (mounted(volumes, volume))
+    // What is left keeps the order of now: each new folder goes before the first one left after it.
+    std::size_t at = 0;
+    for (const TTopFolder& top : now) {
+        if (at < tops.size() && samePlace(tops[at], top)) {
+            ++at;
             continue;
-        const auto after = std::find_if(volumes.begin(), volumes.end(), [&](const TMountedVolume& v) {
-            return v.MountPoint > volume.MountPoint;
-        });
-        const int index = static_cast<int>(after - volumes.begin());
-        AddVolume(volume, after == volumes.end() ? nullptr : Item(first + index));
-        volumes.insert(volumes.begin() + index, volume);
+        }
+        AddTop(top, at < tops.size() ? Item(static_cast<int>(at)) : nullptr);
+        tops.insert(tops.begin() + static_cast<std::ptrdiff_t>(at), top);
+        ++at;
     }
 }
 
@@ -308,13 +354,16 @@ void TRzDirectoryTree::SetDirectory(const std::string& path)
     const TFolderInfo* selected = SelectedFolder();
     if (shown.empty() || (selected && selected->FullPath == shown))
         return;
-    // The top node of the longest path that starts shown; "/" starts every one.
-    TTreeNode* node = Item(0);
-    for (int i = 1; i < Count(); ++i) {
+    // The top node of the longest path that starts shown; none when the kind of drive that holds it
+    // does not show.
+    TTreeNode* node = nullptr;
+    for (int i = 0; i < Count(); ++i) {
         const std::string& top = FolderOf(Item(i))->FullPath;
-        if (shown.starts_with(top) && top.size() > FolderOf(node)->FullPath.size())
+        if (shown.starts_with(top) && (!node || top.size() > FolderOf(node)->FullPath.size()))
             node = Item(i);
     }
+    if (!node)
+        return;
     LoadChildrenOnce(node);
     for (std::size_t end = shown.find('/', FolderOf(node)->FullPath.size()); end != std::string::npos;
          end = shown.find('/', end + 1)) {

@@ -29,6 +29,32 @@ enum TNetworkVolumeFormat
     nvfVolumeOnly
 };
 
+// The kinds of drive a top folder of the folder tree is on, told by the file system that holds it.
+// The values are stored with a form.
+enum TDriveType
+{
+    // On no volume the mount table lists.
+    dtUnknown = 0,
+    // No top folder is of this kind.
+    dtNoDrive = 1,
+    // A medium that may be taken out: a stick, a card.
+    dtFloppy = 2,
+    dtFixed = 3,
+    dtNetwork = 4,
+    // A disc.
+    dtCDROM = 5,
+    // A file system kept in memory.
+    dtRAM = 6
+};
+// A set of TDriveType, bit n for the kind of value n.
+using TDriveTypes = unsigned;
+constexpr TDriveTypes DriveTypeBit(TDriveType type)
+{
+    return 1u << type;
+}
+// Every kind but dtNoDrive, which no folder is on.
+inline constexpr TDriveTypes DefaultDriveTypes = 125;
+
 // What the folder tree keeps for each folder node. A placeholder node carries none.
 struct TFolderInfo
 {
@@ -40,9 +66,9 @@ struct TFolderInfo
 
 // The machine's folders as a tree. Its top nodes are the places a user keeps files: the file
 // system's root "/", the home folder, then each mounted volume on a device or a network share, in
-// the order of their paths, captioned by the volume's label or else the mount point's name. Volumes
-// mounted and unmounted later come and go by themselves, the others untouched, and the selection's
-// OnChange then fires again.
+// the order of their paths, captioned by the volume's label or else the mount point's name; each
+// only while the kind of drive it is on is among DriveTypes. Volumes mounted and unmounted later
+// come and go by themselves, the others untouched, and the selection's OnChange then fires again.
 //
 // A folder's subfolders are read only when it first opens (before OnExpanding hears of it); until
 // then a folder that has subfolders carries one placeholder child with the text ":" so that its
@@ -74,12 +100,19 @@ public:
     // node). A relative path is taken from the current folder, and a path through symbolic links
     // as the folder they lead to, which is where the tree shows it. A folder that does not exist
     // selects its deepest existing ancestor. Nothing happens for an empty path, for the folder
-    // already selected, or when a folder on the way does not show in the tree (a hidden one).
+    // already selected, for one below no top node (its kind of drive not among DriveTypes), or when
+    // a folder on the way does not show in the tree (a hidden one).
     void SetDirectory(const std::string& path);
 
     // Adds the top nodes of volumes mounted since the tree last looked, in their place, and
     // deletes those of volumes unmounted since, leaving the others as they are.
     void UpdateDrives();
+
+    // The kinds of drive whose top folders show: "/" and home as the volume that holds them, a
+    // volume of its own by its file system. At first every kind.
+    TDriveTypes DriveTypes() const { return driveTypes; }
+    // A change adds and deletes top nodes as UpdateDrives does.
+    void SetDriveTypes(TDriveTypes value);
 
     TNetworkVolumeFormat NetworkVolumeFormat() const { return networkVolumeFormat; }
     // A change captions the top nodes anew, the selected folder staying selected.
@@ -115,11 +148,20 @@ protected:
     void Notification(TComponent* AComponent) override;
 
 private:
+    // A top node's folder: "/", home or a volume's mount point, with the volume that holds it.
+    struct TTopFolder
+    {
+        TMountedVolume Volume;
+        // The folder is the volume's mount point, and shows as the volume.
+        bool OwnVolume = false;
+    };
+
     // None when nothing is selected.
     const TFolderInfo* SelectedFolder() const;
-    void LoadDrives();
-    // The top node of a volume, before Sibling or last for none.
-    void AddVolume(const TMountedVolume& volume, TTreeNode* Sibling);
+    // The top folders to show now, in the order of their nodes.
+    std::vector<TTopFolder> TopFolders() const;
+    // The top node of a folder, before Sibling or last for none.
+    void AddTop(const TTopFolder& top, TTreeNode* Sibling);
     std::string VolumeCaption(const TMountedVolume& volume) const;
     TTreeNode* AddFolder(TTreeNode* Parent, const std::string& Name, const std::string& FullPath);
     TTreeNode* Attach(TTreeNode* node, const std::string& FullPath);
@@ -129,8 +171,9 @@ private:
     void ResetNode(TTreeNode* Node);
 
     std::vector<std::unique_ptr<TFolderInfo>> folders;
-    // The volumes that have a top node, in the order of their nodes after "/" and home.
-    std::vector<TMountedVolume> volumes;
+    // The folders of the top nodes, in their order.
+    std::vector<TTopFolder> tops;
+    TDriveTypes driveTypes = DefaultDriveTypes;
     TMountWatcher mountWatcher;
     TRzFileListBox* fileList = nullptr;
     TLabel* dirLabel = nullptr;

@@ -2,11 +2,11 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
@@ -55,6 +55,11 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+bool TypeAmong(const TMountedVolume& volume, std::initializer_list<std::string_view> types)
+{
+    return std::find(types.begin(), types.end(), volume.Type) != types.end();
+}
+
 // The entry of /sys/class/block for the device the volume is on; empty when it has none.
 std::string BlockDeviceName(const TMountedVolume& volume)
 {
@@ -96,9 +101,8 @@ void SetMountTablePath(std::string_view path)
 
 bool IsNetworkVolume(const TMountedVolume& volume)
 {
-    static constexpr std::array<std::string_view, 10> types = {
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "fuse.sshfs", "fuse.davfs2", "davfs"};
-    return std::find(types.begin(), types.end(), volume.Type) != types.end();
+    return TypeAmong(volume, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "fuse.sshfs",
+                              "fuse.davfs2", "davfs"});
 }
 
 std::string NetworkServer(const TMountedVolume& volume)
@@ -120,8 +124,20 @@ bool IsUserVolume(const TMountedVolume& volume)
     return volume.MountPoint != "/" && (StartsWith(volume.Source, "/dev/") || IsNetworkVolume(volume));
 }
 
+bool IsOpticalVolume(const TMountedVolume& volume)
+{
+    return TypeAmong(volume, {"iso9660", "udf"});
+}
+
+bool IsMemoryVolume(const TMountedVolume& volume)
+{
+    return TypeAmong(volume, {"tmpfs", "ramfs"});
+}
+
 bool IsRemovableVolume(const TMountedVolume& volume)
 {
+    if (IsOpticalVolume(volume) || TypeAmong(volume, {"vfat", "exfat", "msdos"}))
+        return true;
     const std::string name = BlockDeviceName(volume);
     if (name.empty())
         return false;

@@ -29,8 +29,13 @@ void SetMountTablePath(std::string_view path);
 bool IsUserVolume(const TMountedVolume& volume);
 bool IsNetworkVolume(const TMountedVolume& volume);
 // A volume on a medium that may be taken out (a stick, a card, a disc), which is not read until
-// the user opens it.
+// the user opens it: its device says so, or its file system is one such media come with (FAT,
+// exFAT, a disc's).
 bool IsRemovableVolume(const TMountedVolume& volume);
+// A volume on a disc (CD, DVD, Blu-ray), by its file system.
+bool IsOpticalVolume(const TMountedVolume& volume);
+// A file system kept in memory, gone when the machine stops.
+bool IsMemoryVolume(const TMountedVolume& volume);
 // The machine a network volume is served from, as its source names it ("fileserver" for
 // "fileserver:/music", "//fileserver/music", "user@fileserver:/music" or
 // "https://fileserver/music"); empty for any other volume.

@@ -58,3 +58,28 @@ TEST(MountTable, UserVolumesAreOnADeviceOrAShareButNotTheRoot)
         EXPECT_EQ(NetworkServer(c.volume), c.server) << c.volume.MountPoint;
     }
 }
+
+TEST(MountTable, TellsDiscsRemovableMediaAndMemoryByTheirFileSystem)
+{
+    struct Case
+    {
+        TMountedVolume volume;
+        bool optical;
+        bool removable;
+        bool memory;
+    };
+    // No such devices here, so only the file system can tell.
+    for (const Case& c : {Case{{"/dev/nosuch0", "/media/disc", "iso9660"}, true, true, false},
+                          Case{{"/dev/nosuch0", "/media/dvd", "udf"}, true, true, false},
+                          Case{{"/dev/nosuch1", "/media/stick", "vfat"}, false, true, false},
+                          Case{{"/dev/nosuch1", "/media/card", "exfat"}, false, true, false},
+                          Case{{"/dev/nosuch1", "/media/floppy", "msdos"}, false, true, false},
+                          Case{{"/dev/nosuch2", "/media/disk", "ext4"}, false, false, false},
+                          Case{{"tmpfs", "/tmp", "tmpfs"}, false, false, true},
+                          Case{{"none", "/mnt/ram", "ramfs"}, false, false, true},
+                          Case{{"server:/music", "/mnt/music", "nfs"}, false, false, false}}) {
+        EXPECT_EQ(IsOpticalVolume(c.volume), c.optical) << c.volume.Type;
+        EXPECT_EQ(IsRemovableVolume(c.volume), c.removable) << c.volume.Type;
+        EXPECT_EQ(IsMemoryVolume(c.volume), c.memory) << c.volume.Type;
+    }
+}

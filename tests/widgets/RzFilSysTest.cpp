@@ -267,6 +267,76 @@ TEST_F(DirectoryTree, AVolumeMountedOrUnmountedLaterComesOrGoesAlone)
     EXPECT_EQ(tree.Item(3), share);
 }
 
+TEST_F(DirectoryTree, ShowsTheTopFoldersOfTheKindsOfDriveAskedFor)
+{
+    // "/" is on a disk, home in memory, a disc at Card, a second disk at Disk, the stick and the
+    // share.
+    fs::create_directory(root + "media/Disk");
+    machine.Mount({"/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0",
+                   "/dev/sr0 " + root + "media/Card iso9660 ro 0 0",
+                   "/dev/sdc1 " + root + "media/Disk ext4 rw 0 0", "tmpfs " + root + "home tmpfs rw 0 0"});
+    tree.UpdateDrives();
+    EXPECT_EQ(tree.DriveTypes(), 125U);
+    const std::vector<std::string> all{"/", "home", "Card", "Disk", "My Stick", "Music on 'Fileserver'"};
+    ASSERT_EQ(ChildTexts(&tree), all);
+    struct Case
+    {
+        TDriveTypes types;
+        std::vector<std::string> captions;
+    };
+    // Each set in turn, so that nodes come back in their places among those left.
+    const Case cases[] = {
+        {DriveTypeBit(dtFixed), {"/", "Disk"}},
+        {DriveTypeBit(dtFloppy) | DriveTypeBit(dtCDROM), {"Card", "My Stick"}},
+        {DriveTypeBit(dtNetwork) | DriveTypeBit(dtRAM), {"home", "Music on 'Fileserver'"}},
+        {DriveTypeBit(dtNoDrive), {}},
+        {DriveTypeBit(dtFixed) | DriveTypeBit(dtNetwork), {"/", "Disk", "Music on 'Fileserver'"}},
+        {DefaultDriveTypes, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types);
+        tree.SetDriveTypes(c.types);
+        EXPECT_EQ(ChildTexts(&tree), c.captions);
+    }
+    // The nodes that stay are left as they were.
+    const auto nodes = [&] {
+        std::vector<const TTreeNode*> shown;
+        for (int i = 0; i < tree.Count(); ++i)
+            shown.push_back(tree.Item(i));
+        return shown;
+    };
+    const std::vector<const TTreeNode*> before = nodes();
+    tree.SetDriveTypes(DefaultDriveTypes & ~DriveTypeBit(dtRAM));
+    EXPECT_EQ(nodes(),
+              (std::vector<const TTreeNode*>{before[0], before[2], before[3], before[4], before[5]}));
+}
+
+TEST_F(DirectoryTree, SelectsNothingForAFolderOnNoTopFolderShown)
+{
+    tree.SetDirectory(root + "Scores");
+    ASSERT_EQ(tree.GetDirectory(), root + "Scores");
+    // With "/" hidden only the share's folders can be reached; with nothing shown, none.
+    for (TDriveTypes types : {DriveTypeBit(dtNetwork), DriveTypeBit(dtNoDrive)}) {
+        SCOPED_TRACE(types);
+        tree.SetDriveTypes(types);
+        tree.SetDirectory(root + "Scores/Rock");
+        EXPECT_NE(tree.GetDirectory(), root + "Scores/Rock");
+    }
+    tree.SetDriveTypes(DriveTypeBit(dtNetwork));
+    tree.SetDirectory(root + "net/Music");
+    EXPECT_EQ(tree.GetDirectory(), root + "net/Music");
+}
+
+TEST_F(DirectoryTree, TellsAFolderOnAVolumeTheMountTableDoesNotListAsOfAnUnknownKind)
+{
+    // A table without "/": neither "/" nor home is on a volume it lists.
+    WriteTestFile(root + "mounts", "/dev/sdb1 " + root + "media/My\\040Stick vfat rw 0 0\n");
+    tree.SetDriveTypes(DriveTypeBit(dtUnknown));
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"/", "home"}));
+    tree.SetDriveTypes(DefaultDriveTypes & ~DriveTypeBit(dtUnknown));
+    EXPECT_EQ(ChildTexts(&tree), (std::vector<std::string>{"My Stick"}));
+}
+
 } // namespace
 
 namespace {
