@@ -4,11 +4,13 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "toolbars/TB2Hook.h"
 #include "toolbars/TB2Item.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,10 +54,23 @@ struct TButtonContentLayout
 };
 
 // The glyph of a flat button: a picture holding NumGlyphs state images side by side, an optional
-// monochrome mask (white is transparent), and the image of each state, built once when first drawn.
+// monochrome mask (white is transparent), or else one picture of an image list, and the image of
+// each state, built once when first drawn.
 class TButtonGlyph
 {
 public:
+    TButtonGlyph() = default;
+    ~TButtonGlyph();
+    TButtonGlyph(const TButtonGlyph&) = delete;
+    TButtonGlyph& operator=(const TButtonGlyph&) = delete;
+
+    // An image list's picture ImageIndex shows in place of the picture; the list's pictures have
+    // one state each. A freed list is none.
+    TCustomImageList* Images() const { return images; }
+    void SetImages(TCustomImageList* value);
+    int ImageIndex() const { return imageIndex; }
+    void SetImageIndex(int value);
+
     const TBitmap& Glyph() const { return glyph; }
     // Takes a copy; a picture whose width is 1 to 5 times its height holds that many states.
     void SetGlyph(const TBitmap& value);
@@ -89,19 +104,40 @@ private:
     };
     using TStateImage = std::vector<TGlyphPixel>;
 
-    // Forgets the state images, to be built again from the current picture.
+    // The pixels a state image is made from: the picture's cell for the state, or the image
+    // list's picture.
+    struct TSource
+    {
+        const TBitmap* picture = nullptr;
+        int left = 0;
+        int width = 0;
+        int height = 0;
+        bool fromList = false;
+    };
+
+    // Forgets the state images, to be built again from the current picture, and says so.
+    void Changed();
     void Invalidate();
+    // The number of state images: one from an image list, else what the picture's shape says.
+    void DeriveNumGlyphs();
+    TSize GlyphSize() const;
+    TSource SourceOf(TButtonState97 state) const;
     const TStateImage& CreateButtonGlyph(TButtonState97 state);
-    bool Opaque(int x, int y) const;
+    // Whether the source's pixel (x, y), x counted from the picture's left, shows.
+    bool Opaque(const TSource& source, int x, int y) const;
     void DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
                         TButtonState97 state, TAlignment alignment) const;
 
+    TCustomImageList* images = nullptr;
+    int imageIndex = -1;
     TBitmap glyph;
     TBitmap glyphMask;
     int numGlyphs = 1;
     TColor transparentColor = clBlack;
-    std::array<std::optional<TStateImage>, 5> images;
+    std::array<std::optional<TStateImage>, 5> stateImages;
 };
+
+class TToolbarButton97ActionLink;
 
 // A windowless push button drawn flat until the mouse is over it, with a glyph, a caption beside,
 // above or below it, optional radio groups, and an optional drop-down menu that is the button's
@@ -111,6 +147,12 @@ class TToolbarButton97 : public TGraphicControl
 public:
     explicit TToolbarButton97(TComponent* AOwner);
     ~TToolbarButton97() override;
+
+    // Bound to an action the button takes its caption, hint, state, help topic, image and check
+    // mark (as Down), and follows each while it still shows the action's value; a click runs the
+    // action unless the button has an OnClick of its own.
+    TAction* Action() const { return action; }
+    void SetAction(TAction* value);
 
     // A down button of a group can be raised by clicking it.
     bool AllowAllUp() const { return allowAllUp; }
@@ -142,6 +184,11 @@ public:
     void SetFlat(bool value);
     const TBitmap& Glyph() const { return glyph.Glyph(); }
     void SetGlyph(const TBitmap& value) { glyph.SetGlyph(value); }
+    // The image list whose picture ImageIndex the button shows in place of Glyph.
+    TCustomImageList* Images() const { return glyph.Images(); }
+    void SetImages(TCustomImageList* value) { glyph.SetImages(value); }
+    int ImageIndex() const { return glyph.ImageIndex(); }
+    void SetImageIndex(int value) { glyph.SetImageIndex(value); }
     const TBitmap& GlyphMask() const { return glyph.GlyphMask(); }
     void SetGlyphMask(const TBitmap& value) { glyph.SetGlyphMask(value); }
     // Buttons of the same parent with the same value other than 0 form a radio group.
@@ -163,6 +210,14 @@ public:
     int NumGlyphs() const { return glyph.NumGlyphs(); }
     // 0 becomes 1, values above 5 become 5.
     void SetNumGlyphs(int value);
+    // Held on the face, the button clicks at the press, again after RepeatDelay and then every
+    // RepeatInterval milliseconds; its release clicks no more.
+    bool Repeating() const { return repeating; }
+    void SetRepeating(bool value) { repeating = value; }
+    int RepeatDelay() const { return repeatDelay; }
+    void SetRepeatDelay(int value) { repeatDelay = value; }
+    int RepeatInterval() const { return repeatInterval; }
+    void SetRepeatInterval(int value) { repeatInterval = value; }
     // The hot border shows also while another program is active.
     bool ShowBorderWhenInactive() const { return showBorderWhenInactive; }
     void SetShowBorderWhenInactive(bool value) { showBorderWhenInactive = value; }
@@ -189,8 +244,14 @@ protected:
     void DefaultHandler(TMessage& Message) override;
 
 private:
+    friend class TToolbarButton97ActionLink;
+
     static void ButtonHookProc(THookProcCode Code, HWND Wnd, WPARAM WParam, LPARAM LParam);
 
+    // Takes every property the action gives the button, as a button newly bound to it does.
+    void ActionChange(TAction& from);
+    // The toolkit's part of a click: OnClick, or else the action.
+    void ToolkitClick();
     void Redraw() { Invalidate(); }
     // The writers of the properties that only change the look.
     template <class T> void StoreAndRedraw(T& field, T value)
@@ -208,10 +269,17 @@ private:
     void MouseEntered();
     void MouseLeft();
     void CheckMouseStillIn();
+    // A tick of the auto-repeat: a click while the left button is still held on the face.
+    void RepeatTimerTick();
+    // Stopped rather than freed: the release or the disabling that ends the repeats may come
+    // from within a click the timer made.
+    void StopRepeating();
     void StopTracking();
     // The up look, or held down in a group.
     TButtonState97 RaisedState() const { return down && groupIndex != 0 ? bsExclusive97 : bsUp97; }
 
+    std::unique_ptr<TToolbarButton97ActionLink> actionLink;
+    TAction* action = nullptr;
     TButtonGlyph glyph;
     TButtonState97 state = bsUp97;
     bool allowAllUp = false;
@@ -230,8 +298,12 @@ private:
     int margin = -1;
     TModalResult modalResult = mrNone;
     bool noBorder = false;
+    bool repeating = false;
+    int repeatDelay = 400;
+    int repeatInterval = 100;
     bool showBorderWhenInactive = false;
     int spacing = 4;
+    std::unique_ptr<TTimer> repeatTimer;
 
     bool inClick = false;
     bool mouseInControl = false;
