@@ -8,6 +8,8 @@
 #include "toolbars/TB97Vers.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,16 +39,94 @@ bool SameRGB(TColor a, TColor b)
 
 } // namespace
 
+namespace {
+// The glyph cache, and the count of glyphs alive: the last one frees the cache once it is empty.
+struct TGlyphCacheState
+{
+    std::unique_ptr<TGlyphCache> cache;
+    int glyphs = 0;
+};
+
+TGlyphCacheState& CacheState()
+{
+    static TGlyphCacheState state;
+    return state;
+}
+
+constexpr size_t DisabledList = 0;
+constexpr size_t NormalList = 1;
+} // namespace
+
+int TGlyphList::AllocateIndex(TStateImage image)
+{
+    const auto free = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return !slot; });
+    const auto index = static_cast<int>(free - slots.begin());
+    if (free == slots.end())
+        slots.emplace_back(std::move(image));
+    else
+        free->emplace(std::move(image));
+    ++count;
+    return index;
+}
+
+void TGlyphList::Delete(int index)
+{
+    std::optional<TStateImage>& slot = slots.at(static_cast<size_t>(index));
+    if (!slot)
+        return;
+    slot.reset();
+    --count;
+}
+
+TGlyphList& TGlyphCache::GetList(int width, int height)
+{
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+        if ((*list)->Width() == width && (*list)->Height() == height)
+            return **list;
+    return *lists.emplace_back(std::make_unique<TGlyphList>(width, height));
+}
+
+void TGlyphCache::ReturnList(TGlyphList& list)
+{
+    if (list.Count() == 0)
+        std::erase_if(lists, [&list](const auto& held) { return held.get() == &list; });
+}
+
+TGlyphCache* GlyphCache()
+{
+    return CacheState().cache.get();
+}
+
+TButtonGlyph::TButtonGlyph()
+{
+    for (auto& list : slots)
+        list.fill(-1);
+    ++CacheState().glyphs;
+}
+
 TButtonGlyph::~TButtonGlyph()
 {
     if (images)
         images->RemoveChangeListener(this);
+    Invalidate();
+    TGlyphCacheState& state = CacheState();
+    if (--state.glyphs == 0 && state.cache && state.cache->ListCount() == 0)
+        state.cache.reset();
 }
 
 void TButtonGlyph::Invalidate()
 {
-    for (std::optional<TStateImage>& image : stateImages)
-        image.reset();
+    for (size_t l = 0; l < lists.size(); ++l) {
+        if (!lists[l])
+            continue;
+        for (int& slot : slots[l])
+            if (slot >= 0) {
+                lists[l]->Delete(slot);
+                slot = -1;
+            }
+        GlyphCache()->ReturnList(*lists[l]);
+        lists[l] = nullptr;
+    }
 }
 
 void TButtonGlyph::Changed()
@@ -149,18 +229,35 @@ bool TButtonGlyph::Opaque(const TSource& source, int x, int y) const
     return !SameRGB(glyph.Canvas().Pixels(x, y), transparentColor);
 }
 
-const TButtonGlyph::TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
+const TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
 {
     int index = state;
     if (state != bsDisabled97 && index >= numGlyphs)
         index = bsUp97;
-    std::optional<TStateImage>& image = stateImages[std::size_t(index)];
-    if (image)
-        return *image;
-    image.emplace();
+    const auto cell = static_cast<size_t>(index);
+    for (const size_t l : {NormalList, DisabledList})
+        if (lists[l] && slots[l][cell] >= 0)
+            return lists[l]->Image(slots[l][cell]);
     const TSource source = SourceOf(static_cast<TButtonState97>(index));
-    if (!source.picture)
-        return *image;
+    if (!source.picture) {
+        static const TStateImage none;
+        return none;
+    }
+    const size_t l = state == bsDisabled97 ? DisabledList : NormalList;
+    if (!lists[l]) {
+        TGlyphCacheState& cacheState = CacheState();
+        if (!cacheState.cache)
+            cacheState.cache = std::make_unique<TGlyphCache>();
+        const int larger = l == DisabledList ? 1 : 0;
+        lists[l] = &cacheState.cache->GetList(source.width + larger, source.height + larger);
+    }
+    slots[l][cell] = lists[l]->AllocateIndex(BuildImage(state, source));
+    return lists[l]->Image(slots[l][cell]);
+}
+
+TStateImage TButtonGlyph::BuildImage(TButtonState97 state, const TSource& source) const
+{
+    TStateImage image;
     const TColor highlight = ColorToRGB(clBtnHighlight);
     const TColor shadow = ColorToRGB(clBtnShadow);
     const TCanvas& pixels = source.picture->Canvas();
@@ -175,9 +272,9 @@ const TButtonGlyph::TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 
                     color = highlight;
                 else if (state == bsDisabled97 && SameRGB(color, static_cast<TColor>(0x808080)))
                     color = shadow;
-                image->push_back({x, y, color});
+                image.push_back({x, y, color});
             }
-        return *image;
+        return image;
     }
     // Made from the up image: its ink embossed, light below and right of the shadow. An image
     // list's mask alone says what is left out.
@@ -190,10 +287,10 @@ const TButtonGlyph::TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 
                 ink.push_back(Point(x, y));
         }
     for (const TPoint& at : ink)
-        image->push_back({at.X + 1, at.Y + 1, highlight});
+        image.push_back({at.X + 1, at.Y + 1, highlight});
     for (const TPoint& at : ink)
-        image->push_back({at.X, at.Y, shadow});
-    return *image;
+        image.push_back({at.X, at.Y, shadow});
+    return image;
 }
 
 TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,

@@ -53,13 +53,63 @@ struct TButtonContentLayout
     TPoint ArrowPos;
 };
 
+// One pixel a state image shows, from the image's top-left.
+struct TGlyphPixel
+{
+    int x;
+    int y;
+    TColor color;
+};
+// The image of a glyph in one state: the pixels it shows.
+using TStateImage = std::vector<TGlyphPixel>;
+
+// State images of one size in numbered slots, which the glyphs that put them there free again.
+class TGlyphList
+{
+public:
+    TGlyphList(int AWidth, int AHeight) : width(AWidth), height(AHeight) {}
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The slots in use.
+    int Count() const { return count; }
+    // Puts the image in the first free slot, or in a new one at the end, and gives its index.
+    int AllocateIndex(TStateImage image);
+    void Delete(int index);
+    const TStateImage& Image(int index) const { return *slots.at(static_cast<size_t>(index)); }
+
+private:
+    int width;
+    int height;
+    std::vector<std::optional<TStateImage>> slots;
+    int count = 0;
+};
+
+// The glyph lists of the process, one a size, shared by the glyphs of every flat button.
+class TGlyphCache
+{
+public:
+    // The list of that size, the newest first, or a new one.
+    TGlyphList& GetList(int width, int height);
+    // Frees the list once it holds no image.
+    void ReturnList(TGlyphList& list);
+    int ListCount() const { return static_cast<int>(lists.size()); }
+
+private:
+    std::vector<std::unique_ptr<TGlyphList>> lists;
+};
+
+// The process's glyph cache: made when a glyph first builds a state image, freed when the last
+// glyph goes while it is empty; none in between.
+TGlyphCache* GlyphCache();
+
 // The glyph of a flat button: a picture holding NumGlyphs state images side by side, an optional
 // monochrome mask (white is transparent), or else one picture of an image list, and the image of
-// each state, built once when first drawn.
+// each state, built once when first drawn and kept in the glyph cache until the glyph changes.
 class TButtonGlyph
 {
 public:
-    TButtonGlyph() = default;
+    TButtonGlyph();
     ~TButtonGlyph();
     TButtonGlyph(const TButtonGlyph&) = delete;
     TButtonGlyph& operator=(const TButtonGlyph&) = delete;
@@ -96,14 +146,6 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    struct TGlyphPixel
-    {
-        int x;
-        int y;
-        TColor color;
-    };
-    using TStateImage = std::vector<TGlyphPixel>;
-
     // The pixels a state image is made from: the picture's cell for the state, or the image
     // list's picture.
     struct TSource
@@ -117,12 +159,15 @@ private:
 
     // Forgets the state images, to be built again from the current picture, and says so.
     void Changed();
+    // Gives the state images back to the cache.
     void Invalidate();
     // The number of state images: one from an image list, else what the picture's shape says.
     void DeriveNumGlyphs();
     TSize GlyphSize() const;
     TSource SourceOf(TButtonState97 state) const;
+    // The state's image, from the cache or built and put there.
     const TStateImage& CreateButtonGlyph(TButtonState97 state);
+    TStateImage BuildImage(TButtonState97 state, const TSource& source) const;
     // Whether the source's pixel (x, y), x counted from the picture's left, shows.
     bool Opaque(const TSource& source, int x, int y) const;
     void DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
@@ -134,7 +179,10 @@ private:
     TBitmap glyphMask;
     int numGlyphs = 1;
     TColor transparentColor = clBlack;
-    std::array<std::optional<TStateImage>, 5> stateImages;
+    // The lists holding the images: 0 the disabled one (a pixel larger both ways, for the
+    // embossing), 1 the others; and each state's slot in them, -1 for none.
+    std::array<TGlyphList*, 2> lists{};
+    std::array<std::array<int, 5>, 2> slots;
 };
 
 class TToolbarButton97ActionLink;

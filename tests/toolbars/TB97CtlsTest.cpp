@@ -48,6 +48,56 @@ TEST(FlatButtonGlyph, ThePictureSaysHowManyStatesItHolds)
     EXPECT_EQ(button.NumGlyphs(), 5);
 }
 
+TEST(FlatButtonGlyph, GlyphsOfOneSizeShareACacheListThatGoesWithItsLastImage)
+{
+    ASSERT_EQ(GlyphCache(), nullptr);
+    TBitmap canvas;
+    canvas.SetSize(40, 40);
+    const auto draw = [&canvas](TButtonGlyph& glyph, TButtonState97 state) {
+        glyph.Draw(canvas.Canvas(), Rect(0, 0, 40, 40), Point(0, 0), "", blGlyphLeft, -1, 4, 0, state,
+                   taCenter, true, false);
+    };
+    const auto listCount = [](int width, int height) { return GlyphCache()->GetList(width, height).Count(); };
+    TBitmap red16;
+    Fill(red16, 16, 16, clRed);
+    TBitmap blue16;
+    Fill(blue16, 16, 16, clBlue);
+    TBitmap red8;
+    Fill(red8, 8, 8, clRed);
+    auto first = std::make_unique<TButtonGlyph>();
+    first->SetGlyph(red16);
+    auto second = std::make_unique<TButtonGlyph>();
+    second->SetGlyph(blue16);
+    auto third = std::make_unique<TButtonGlyph>();
+    third->SetGlyph(red8);
+
+    draw(*first, bsUp97);
+    draw(*second, bsUp97);
+    // A picture of one cell shows its up image when hot: nothing new is built.
+    draw(*second, bsMouseIn97);
+    draw(*third, bsUp97);
+    ASSERT_NE(GlyphCache(), nullptr);
+    EXPECT_EQ(GlyphCache()->ListCount(), 2);
+    EXPECT_EQ(listCount(16, 16), 2);
+    EXPECT_EQ(listCount(8, 8), 1);
+    // The disabled image is a pixel larger both ways.
+    draw(*first, bsDisabled97);
+    EXPECT_EQ(GlyphCache()->ListCount(), 3);
+    EXPECT_EQ(listCount(17, 17), 1);
+
+    // A new picture gives the old images back; a list goes with its last image.
+    first->SetGlyph(red8);
+    EXPECT_EQ(GlyphCache()->ListCount(), 2);
+    EXPECT_EQ(listCount(16, 16), 1);
+    draw(*first, bsUp97);
+    EXPECT_EQ(listCount(8, 8), 2);
+    second.reset();
+    EXPECT_EQ(GlyphCache()->ListCount(), 1);
+    first.reset();
+    third.reset();
+    EXPECT_EQ(GlyphCache(), nullptr);
+}
+
 TEST(FlatButtonProperties, DefaultsAndRefusedValues)
 {
     TToolbarButton97 button(nullptr);
