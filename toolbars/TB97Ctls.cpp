@@ -14,12 +14,15 @@
 namespace {
 
 // What all flat buttons share: the one hot button, the timer that checks the mouse is still on
-// it, and the count of buttons, so that the last one frees the timer.
+// it, and the count of buttons, so that the last one frees the timer; and the glyph cache with the
+// count of glyphs, the last of which frees the cache once it is empty.
 struct TButtonShared
 {
     TToolbarButton97* hot = nullptr;
     TTimer* timer = nullptr;
     int count = 0;
+    std::unique_ptr<TGlyphCache> glyphCache;
+    int glyphs = 0;
 };
 
 TButtonShared& Shared()
@@ -35,22 +38,6 @@ constexpr int DefaultSpacing = 4;
 bool SameRGB(TColor a, TColor b)
 {
     return ColorToRGB(a) == ColorToRGB(b);
-}
-
-} // namespace
-
-namespace {
-// The glyph cache, and the count of glyphs alive: the last one frees the cache once it is empty.
-struct TGlyphCacheState
-{
-    std::unique_ptr<TGlyphCache> cache;
-    int glyphs = 0;
-};
-
-TGlyphCacheState& CacheState()
-{
-    static TGlyphCacheState state;
-    return state;
 }
 
 constexpr size_t DisabledList = 0;
@@ -94,14 +81,14 @@ void TGlyphCache::ReturnList(TGlyphList& list)
 
 TGlyphCache* GlyphCache()
 {
-    return CacheState().cache.get();
+    return Shared().glyphCache.get();
 }
 
 TButtonGlyph::TButtonGlyph()
 {
     for (auto& list : slots)
         list.fill(-1);
-    ++CacheState().glyphs;
+    ++Shared().glyphs;
 }
 
 TButtonGlyph::~TButtonGlyph()
@@ -109,9 +96,9 @@ TButtonGlyph::~TButtonGlyph()
     if (images)
         images->RemoveChangeListener(this);
     Invalidate();
-    TGlyphCacheState& state = CacheState();
-    if (--state.glyphs == 0 && state.cache && state.cache->ListCount() == 0)
-        state.cache.reset();
+    TButtonShared& shared = Shared();
+    if (--shared.glyphs == 0 && shared.glyphCache && shared.glyphCache->ListCount() == 0)
+        shared.glyphCache.reset();
 }
 
 void TButtonGlyph::Invalidate()
@@ -245,11 +232,11 @@ const TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
     }
     const size_t l = state == bsDisabled97 ? DisabledList : NormalList;
     if (!lists[l]) {
-        TGlyphCacheState& cacheState = CacheState();
-        if (!cacheState.cache)
-            cacheState.cache = std::make_unique<TGlyphCache>();
+        std::unique_ptr<TGlyphCache>& cache = Shared().glyphCache;
+        if (!cache)
+            cache = std::make_unique<TGlyphCache>();
         const int larger = l == DisabledList ? 1 : 0;
-        lists[l] = &cacheState.cache->GetList(source.width + larger, source.height + larger);
+        lists[l] = &cache->GetList(source.width + larger, source.height + larger);
     }
     slots[l][cell] = lists[l]->AllocateIndex(BuildImage(state, source));
     return lists[l]->Image(slots[l][cell]);
@@ -295,8 +282,8 @@ TStateImage TButtonGlyph::BuildImage(TButtonState97 state, const TSource& source
 
 TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,
                                                     const std::string& caption, TButtonLayout layout,
-                                                    int margin, int spacing, int arrowWidth, bool drawGlyph,
-                                                    bool drawCaption) const
+                                                    int margin, int spacing, int arrowWidth, bool wordWrap,
+                                                    bool drawGlyph, bool drawCaption) const
 {
     const int W = client.Width();
     const int H = client.Height();
@@ -310,8 +297,20 @@ TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const
 
     TSize textSize;
     if (drawCaption && !caption.empty()) {
-        const std::string shown = StripAccelerators(caption).text;
-        textSize = TSize{canvas.TextWidth(shown), GetTextMetric(canvas).Height};
+        // The room a wrapped caption has: the face less the arrow, the glyph with the spacing
+        // beside it, and a margin on either side.
+        int room = W;
+        int side = DefaultSpacing;
+        if (horizontal) {
+            room -= aw;
+            if (hasGlyph) {
+                room -= glyphSize.cx + (spacing == -1 ? DefaultSpacing : spacing);
+                side = margin != -1 ? margin : spacing != -1 ? spacing : DefaultSpacing;
+            }
+        }
+        const TRect text = CalcTextRect(canvas, caption, Rect(0, 0, room - 2 * side, 0),
+                                        wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+        textSize = TSize{text.Width(), text.Height()};
     }
 
     TButtonContentLayout result;
@@ -375,12 +374,12 @@ TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const
 }
 
 void TButtonGlyph::DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
-                                  TButtonState97 state, TAlignment alignment) const
+                                  TButtonState97 state, bool wordWrap, TAlignment alignment) const
 {
     const unsigned format = (alignment == taLeftJustify    ? DT_LEFT
                              : alignment == taRightJustify ? DT_RIGHT
                                                            : DT_CENTER) |
-                            DT_SINGLELINE | DT_VCENTER;
+                            (wordWrap ? DT_WORDBREAK : DT_SINGLELINE) | DT_VCENTER;
     canvas.Brush().SetStyle(bsClear);
     if (state != bsDisabled97) {
         DrawText(canvas, caption, bounds, format);
@@ -419,15 +418,16 @@ void TButtonGlyph::DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState
 
 void TButtonGlyph::Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
                         TButtonLayout layout, int margin, int spacing, int arrowWidth, TButtonState97 state,
-                        TAlignment alignment, bool drawGlyph, bool drawCaption)
+                        bool wordWrap, TAlignment alignment, bool drawGlyph, bool drawCaption)
 {
-    const TButtonContentLayout placed = CalcButtonLayout(canvas, client, offset, caption, layout, margin,
-                                                         spacing, arrowWidth, drawGlyph, drawCaption);
+    const TButtonContentLayout placed =
+        CalcButtonLayout(canvas, client, offset, caption, layout, margin, spacing, arrowWidth, wordWrap,
+                         drawGlyph, drawCaption);
     if (drawGlyph)
         for (const TGlyphPixel& pixel : CreateButtonGlyph(state))
             canvas.SetPixels(placed.GlyphPos.X + pixel.x, placed.GlyphPos.Y + pixel.y, pixel.color);
     if (drawCaption)
-        DrawButtonText(canvas, caption, placed.TextBounds, state, alignment);
+        DrawButtonText(canvas, caption, placed.TextBounds, state, wordWrap, alignment);
     if (arrowWidth != 0)
         DrawDropdownArrow(canvas, placed.ArrowPos.X, placed.ArrowPos.Y, state, arrowWidth);
 }
@@ -650,6 +650,11 @@ void TToolbarButton97::SetNoBorder(bool value)
 void TToolbarButton97::SetNumGlyphs(int value)
 {
     glyph.SetNumGlyphs(std::clamp(value, 1, 5));
+}
+
+void TToolbarButton97::SetWordWrap(bool value)
+{
+    StoreAndRedraw(wordWrap, value);
 }
 
 void TToolbarButton97::SetSpacing(int value)
@@ -939,7 +944,7 @@ void TToolbarButton97::Paint()
     }
     const bool innerArrow = dropdownArrow && !dropdownCombo && usesDropdown;
     glyph.Draw(canvas, face, offset, Caption(), layout, margin, spacing, innerArrow ? dropdownArrowWidth : 0,
-               state, alignment, displayMode != dmTextOnly, displayMode != dmGlyphOnly);
+               state, wordWrap, alignment, displayMode != dmTextOnly, displayMode != dmGlyphOnly);
     if (split)
         TButtonGlyph::DrawDropdownArrow(canvas, Width() - ComboWidth(), Height() / 2 - 1, state,
                                         dropdownArrowWidth);

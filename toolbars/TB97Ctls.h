@@ -131,14 +131,15 @@ public:
     void SetNumGlyphs(int value);
 
     // Places glyph, caption and the inner drop-down arrow (when arrowWidth is not 0) within client
-    // (the face), moved by offset. The caption is measured with the canvas's font.
+    // (the face), moved by offset. The caption is measured with the canvas's font, in lines broken
+    // between words at the room the face leaves it when wordWrap is set.
     TButtonContentLayout CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,
                                           const std::string& caption, TButtonLayout layout, int margin,
-                                          int spacing, int arrowWidth, bool drawGlyph,
+                                          int spacing, int arrowWidth, bool wordWrap, bool drawGlyph,
                                           bool drawCaption) const;
     void Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
               TButtonLayout layout, int margin, int spacing, int arrowWidth, TButtonState97 state,
-              TAlignment alignment, bool drawGlyph, bool drawCaption);
+              bool wordWrap, TAlignment alignment, bool drawGlyph, bool drawCaption);
     // The small triangle of a drop-down button with its left edge at x.
     static void DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState97 state, int arrowWidth);
 
@@ -171,7 +172,7 @@ private:
     // Whether the source's pixel (x, y), x counted from the picture's left, shows.
     bool Opaque(const TSource& source, int x, int y) const;
     void DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
-                        TButtonState97 state, TAlignment alignment) const;
+                        TButtonState97 state, bool wordWrap, TAlignment alignment) const;
 
     TCustomImageList* images = nullptr;
     int imageIndex = -1;
@@ -273,6 +274,9 @@ public:
     int Spacing() const { return spacing; }
     void SetSpacing(int value);
     std::string Version() const;
+    // The caption breaks into lines between words to fit beside the glyph.
+    bool WordWrap() const { return wordWrap; }
+    void SetWordWrap(bool value);
 
     TButtonState97 State() const { return state; }
     // The mouse is over the button (it is the hot one).
@@ -351,6 +355,7 @@ private:
     int repeatInterval = 100;
     bool showBorderWhenInactive = false;
     int spacing = 4;
+    bool wordWrap = false;
     std::unique_ptr<TTimer> repeatTimer;
 
     bool inClick = false;

@@ -54,7 +54,7 @@ TEST(FlatButtonGlyph, GlyphsOfOneSizeShareACacheListThatGoesWithItsLastImage)
     TBitmap canvas;
     canvas.SetSize(40, 40);
     const auto draw = [&canvas](TButtonGlyph& glyph, TButtonState97 state) {
-        glyph.Draw(canvas.Canvas(), Rect(0, 0, 40, 40), Point(0, 0), "", blGlyphLeft, -1, 4, 0, state,
+        glyph.Draw(canvas.Canvas(), Rect(0, 0, 40, 40), Point(0, 0), "", blGlyphLeft, -1, 4, 0, state, false,
                    taCenter, true, false);
     };
     const auto listCount = [](int width, int height) { return GlyphCache()->GetList(width, height).Count(); };
@@ -163,10 +163,11 @@ protected:
         h = GetTextMetric(canvasBitmap.Canvas()).Height;
     }
     TButtonContentLayout Place(int width, int height, const std::string& caption, TButtonLayout layout,
-                               int margin, int spacing, int arrowWidth = 0, bool drawGlyph = true)
+                               int margin, int spacing, int arrowWidth = 0, bool drawGlyph = true,
+                               bool wordWrap = false)
     {
         return glyph.CalcButtonLayout(canvasBitmap.Canvas(), Rect(0, 0, width, height), TPoint{}, caption,
-                                      layout, margin, spacing, arrowWidth, drawGlyph, true);
+                                      layout, margin, spacing, arrowWidth, wordWrap, drawGlyph, true);
     }
 
     TBitmap picture;
@@ -224,13 +225,29 @@ TEST_F(FlatButtonLayout, RightTopAndBottomLayouts)
 
 TEST_F(FlatButtonLayout, TheInnerArrowFollowsTheCaptionAndEverythingMovesWithTheFace)
 {
-    const TButtonContentLayout placed = glyph.CalcButtonLayout(
-        canvasBitmap.Canvas(), Rect(1, 1, 81, 21), Point(1, 1), "Scales", blGlyphLeft, -1, 4, 9, false, true);
+    const TButtonContentLayout placed =
+        glyph.CalcButtonLayout(canvasBitmap.Canvas(), Rect(1, 1, 81, 21), Point(1, 1), "Scales", blGlyphLeft,
+                               -1, 4, 9, false, false, true);
     const int margin = (80 - w - 9 + 1) / 2;
     const int top = (20 - h + 1) / 2;
     EXPECT_EQ(placed.TextBounds.Left, 2 + margin);
     EXPECT_EQ(placed.TextBounds.Top, 2 + top);
     EXPECT_EQ(placed.ArrowPos, Point(2 + margin + w + 1, 2 + top + (h - 3) / 2));
+}
+
+TEST_F(FlatButtonLayout, AWrappedCaptionBreaksAtTheRoomBesideTheGlyphLessAMarginEachSide)
+{
+    // Beside a 16-pixel glyph with spacing 3 and margin 2 the caption has the width less 16 + 3 +
+    // 2 x 2: one word and a little.
+    const int width = 16 + 3 + 2 * 2 + w + 5;
+    const std::string caption = "Scales Scales";
+    const TButtonContentLayout wrapped = Place(width, 50, caption, blGlyphLeft, 2, 3, 0, true, true);
+    EXPECT_EQ(wrapped.TextBounds,
+              Rect(2 + 16 + 3, (50 - 2 * h + 1) / 2, 2 + 16 + 3 + w, (50 - 2 * h + 1) / 2 + 2 * h));
+
+    const TButtonContentLayout oneLine = Place(width, 50, caption, blGlyphLeft, 2, 3);
+    EXPECT_EQ(oneLine.TextBounds.Width(), canvasBitmap.Canvas().TextWidth(caption));
+    EXPECT_EQ(oneLine.TextBounds.Height(), h);
 }
 
 // Buttons on a shown form, pressed as the user does.
