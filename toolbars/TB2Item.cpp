@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Messages.h"
+#include "toolbars/TB2ActionLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -118,76 +119,48 @@ private:
     int height;
 };
 
-// Keeps an item in step with its action. It remembers the action's values as last seen, so that
-// when the action changes it can tell which properties the item still mirrored (the item's value
-// equals the action's old one): only those follow.
+// Keeps an item in step with its action: each property the action changes reaches the item when
+// the item still shows the old value.
 class TTBCustomItemActionLink
 {
 public:
-    TTBCustomItemActionLink(TTBCustomItem& client, TAction& action) : client(client), action(action)
+    TTBCustomItemActionLink(TTBCustomItem& client, TAction& action)
+        : client(client), follower(
+                              action, [this](const auto& old, const auto& now) { ActionChanged(old, now); },
+                              [this] { this->client.SetAction(nullptr); }) // frees this link
     {
-        Remember();
-        action.AddChangeListener(this, [this](TAction&, bool freed) {
-            if (freed)
-                this->client.SetAction(nullptr); // frees this link: nothing may follow
-            else
-                ActionChanged();
-        });
     }
-    ~TTBCustomItemActionLink() { action.RemoveChangeListener(this); }
-    TTBCustomItemActionLink(const TTBCustomItemActionLink&) = delete;
-    TTBCustomItemActionLink& operator=(const TTBCustomItemActionLink&) = delete;
 
-    bool AutoCheckLinked() const { return client.autoCheck == seen.autoCheck; }
+    bool AutoCheckLinked() const { return client.autoCheck == follower.Seen().autoCheck; }
 
 private:
-    struct TValues
-    {
-        bool autoCheck;
-        std::string caption;
-        bool checked;
-        bool enabled;
-        int helpContext;
-        std::string hint;
-        int imageIndex;
-        TShortCut shortCut;
-        bool visible;
-    };
+    using TValues = TActionFollower::TValues;
 
-    void Remember()
+    void ActionChanged(const TValues& old, const TValues& now)
     {
-        seen = {action.AutoCheck(),  action.Caption(),     action.Checked(),
-                action.Enabled(),    action.HelpContext(), action.Hint(),
-                action.ImageIndex(), action.ShortCut(),    action.Visible()};
-    }
-
-    // Each property the action changed reaches the item when the item still shows the old value.
-    template <class T, class Apply> void Follow(const T& itemValue, const T& old, const T& now, Apply apply)
-    {
-        if (now != old && itemValue == old)
-            apply(now);
-    }
-
-    void ActionChanged()
-    {
-        const TValues old = seen;
-        Remember();
         TTBCustomItem& item = client;
-        Follow(item.autoCheck, old.autoCheck, seen.autoCheck, [&item](bool v) { item.autoCheck = v; });
-        Follow(item.caption, old.caption, seen.caption,
-               [&item](const std::string& v) { item.SetCaption(v); });
-        Follow(item.checked, old.checked, seen.checked, [&item](bool v) { item.SetChecked(v); });
-        Follow(item.enabled, old.enabled, seen.enabled, [&item](bool v) { item.SetEnabled(v); });
-        Follow(item.helpContext, old.helpContext, seen.helpContext, [&item](int v) { item.helpContext = v; });
-        Follow(item.hint, old.hint, seen.hint, [&item](const std::string& v) { item.hint = v; });
-        Follow(item.imageIndex, old.imageIndex, seen.imageIndex, [&item](int v) { item.SetImageIndex(v); });
-        Follow(item.shortCut, old.shortCut, seen.shortCut, [&item](TShortCut v) { item.shortCut = v; });
-        Follow(item.visible, old.visible, seen.visible, [&item](bool v) { item.SetVisible(v); });
+        TActionFollower::Follow(item.autoCheck, old.autoCheck, now.autoCheck,
+                                [&item](bool v) { item.autoCheck = v; });
+        TActionFollower::Follow(item.caption, old.caption, now.caption,
+                                [&item](const std::string& v) { item.SetCaption(v); });
+        TActionFollower::Follow(item.checked, old.checked, now.checked,
+                                [&item](bool v) { item.SetChecked(v); });
+        TActionFollower::Follow(item.enabled, old.enabled, now.enabled,
+                                [&item](bool v) { item.SetEnabled(v); });
+        TActionFollower::Follow(item.helpContext, old.helpContext, now.helpContext,
+                                [&item](int v) { item.helpContext = v; });
+        TActionFollower::Follow(item.hint, old.hint, now.hint,
+                                [&item](const std::string& v) { item.hint = v; });
+        TActionFollower::Follow(item.imageIndex, old.imageIndex, now.imageIndex,
+                                [&item](int v) { item.SetImageIndex(v); });
+        TActionFollower::Follow(item.shortCut, old.shortCut, now.shortCut,
+                                [&item](TShortCut v) { item.shortCut = v; });
+        TActionFollower::Follow(item.visible, old.visible, now.visible,
+                                [&item](bool v) { item.SetVisible(v); });
     }
 
     TTBCustomItem& client;
-    TAction& action;
-    TValues seen;
+    TActionFollower follower;
 };
 
 TTBCustomItem::TTBCustomItem(TComponent* AOwner) : TComponent(AOwner)

@@ -3,6 +3,7 @@
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/FormInput.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemSettings.h"
 #include "platform/vcl/Tracking.h"
@@ -144,11 +145,19 @@ TTBCustomToolbar::TTBCustomToolbar(TComponent* AOwner)
             CurrentDock()->RightClicked(*this, X, Y);
     };
     SetBounds(Left(), Top(), 23, 22);
+    Application->AddIdleListener(this, [this] {
+        if (updateActions && Showing())
+            view->InitiateActionAll();
+    });
+    // The items may use the menu font, and their sizes the desktop's metrics.
+    AddSystemSettingsListener(this, [this] { Arrange(); });
 }
 
 TTBCustomToolbar::~TTBCustomToolbar()
 {
     BeginDestroy();
+    Application->RemoveIdleListener(this);
+    RemoveSystemSettingsListener(this);
     UnregisterShortCuts();
     view.reset();
     chevronItem.reset();
@@ -552,9 +561,19 @@ void TTBCustomToolbar::UpdateHint()
 {
     const TTBItemViewer* hovered = view->Selected();
     const bool shown = hovered && !(hovered->Item->EffectiveOptions() & tboLongHintInMenuOnly);
-    const std::string hint = shown ? hovered->Item->GetHintText() : std::string();
+    const std::string hint = shown ? hovered->Item->Hint() : std::string();
     if (hint != Hint())
         SetHint(hint);
+}
+
+void TTBCustomToolbar::HintShow(THintInfo& Info) const
+{
+    Info.HintStr.clear();
+    const TTBItemViewer* under = view->ViewerAtPoint(Info.CursorPos);
+    if (!under || under->BoundsRect.Width() <= 0 || under->BoundsRect.Height() <= 0)
+        return;
+    Info.CursorRect = under->BoundsRect;
+    Info.HintStr = under->Item->GetHintText();
 }
 
 LRESULT TTBCustomToolbar::KeyMenu(char Key)
@@ -574,6 +593,10 @@ void TTBCustomToolbar::DefaultHandler(TMessage& Message)
 {
     if (Message.Msg == WM_SYSCOMMAND && Message.WParam == SC_KEYMENU) {
         Message.Result = KeyMenu(static_cast<char>(Message.LParam));
+        return;
+    }
+    if (Message.Msg == CM_HINTSHOW) {
+        HintShow(*reinterpret_cast<THintInfo*>(Message.LParam));
         return;
     }
     TTBCustomDockableWindow::DefaultHandler(Message);

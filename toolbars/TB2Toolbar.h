@@ -11,6 +11,7 @@
 #include <vector>
 
 class TTBCustomToolbar;
+struct THintInfo;
 
 // The view of a toolbar's items: it lays them out in the room the toolbar's dock gives it (hiding
 // what does not fit behind the chevron, or wrapping), and the toolbar takes the size it comes to.
@@ -73,6 +74,9 @@ public:
     // The chevron's hint, short and long parts as an item's.
     const std::string& ChevronHint() const { return chevronItem->Hint(); }
     void SetChevronHint(const std::string& value) { chevronItem->SetHint(value); }
+    // An item whose children the toolbar shows in place of its own items.
+    TTBCustomItem* LinkSubitems() const { return items.LinkSubitems(); }
+    void SetLinkSubitems(TTBCustomItem* value) { items.SetLinkSubitems(value); }
     // Options every item inherits from the root, such as tboNoRotation to keep captions level on a
     // vertical toolbar.
     TTBItemOptions Options() const { return items.Options(); }
@@ -93,6 +97,10 @@ public:
     void SetProcessShortCuts(bool value);
     // Offered each key before the items' shortcuts: setting Handled takes the key.
     std::function<void(TObject* Sender, WORD Key, TShiftState Shift, bool& Handled)> OnShortCut;
+
+    // While showing, the toolbar's items take their actions' state each time the application idles.
+    bool UpdateActions() const { return updateActions; }
+    void SetUpdateActions(bool value) { updateActions = value; }
 
     // The width a floating toolbar wraps at; 0: one row.
     int FloatingWidth() const { return floatingWidth; }
@@ -149,8 +157,10 @@ private:
     LRESULT KeyMenu(char Key);
     // The view came to a new size: the toolbar or its dock follows.
     void ViewResized();
-    // The hovered item's hint becomes the toolbar's.
+    // The hovered item's hint becomes the toolbar's, for the status line.
     void UpdateHint();
+    // The hint by the pointer is that of the button under it, and holds over that button only.
+    void HintShow(THintInfo& Info) const;
     // A toolbar hears the keys of its form while its items' shortcuts work there: with
     // ProcessShortCuts or as a menu bar.
     void RegisterShortCuts();
@@ -195,6 +205,7 @@ private:
     TTBShrinkMode shrinkMode = smChevron;
     bool systemFont = true;
     bool processShortCuts = false;
+    bool updateActions = true;
     int floatingWidth = 0;
     int rowCount = 0;
     std::unique_ptr<TFloatingSizing> sizing;

@@ -162,6 +162,7 @@ TTBView::TTBView(TComponent* AOwner, TTBView* AParentView, TTBCustomItem* AParen
             &parentItem, [this](TTBCustomItem*, bool, TTBCustomItem*, int, TTBItemChangeKind kind) {
                 if (kind == ickSubitemsChanged) {
                     SetEffectiveParentItem(parentItem->EffectiveContainer());
+                    TryValidatePositions();
                 } else if (kind == ickSubmenuImagesChanged && parentItem != effectiveParentItem) {
                     InvalidatePositions();
                     TryValidatePositions();

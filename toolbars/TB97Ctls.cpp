@@ -3,20 +3,26 @@
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Tracking.h"
+#include "toolbars/TB2ActionLink.h"
 #include "toolbars/TB97Cmn.h"
 #include "toolbars/TB97Vers.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
 // What all flat buttons share: the one hot button, the timer that checks the mouse is still on
-// it, and the count of buttons, so that the last one frees the timer.
+// it, and the count of buttons, so that the last one frees the timer; and the glyph cache with the
+// count of glyphs, the last of which frees the cache once it is empty.
 struct TButtonShared
 {
     TToolbarButton97* hot = nullptr;
     TTimer* timer = nullptr;
     int count = 0;
+    std::unique_ptr<TGlyphCache> glyphCache;
+    int glyphs = 0;
 };
 
 TButtonShared& Shared()
@@ -34,112 +40,254 @@ bool SameRGB(TColor a, TColor b)
     return ColorToRGB(a) == ColorToRGB(b);
 }
 
+constexpr size_t DisabledList = 0;
+constexpr size_t NormalList = 1;
 } // namespace
+
+int TGlyphList::AllocateIndex(TStateImage image)
+{
+    const auto free = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return !slot; });
+    const auto index = static_cast<int>(free - slots.begin());
+    if (free == slots.end())
+        slots.emplace_back(std::move(image));
+    else
+        free->emplace(std::move(image));
+    ++count;
+    return index;
+}
+
+void TGlyphList::Delete(int index)
+{
+    std::optional<TStateImage>& slot = slots.at(static_cast<size_t>(index));
+    if (!slot)
+        return;
+    slot.reset();
+    --count;
+}
+
+TGlyphList& TGlyphCache::GetList(int width, int height)
+{
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+        if ((*list)->Width() == width && (*list)->Height() == height)
+            return **list;
+    return *lists.emplace_back(std::make_unique<TGlyphList>(width, height));
+}
+
+void TGlyphCache::ReturnList(TGlyphList& list)
+{
+    if (list.Count() == 0)
+        std::erase_if(lists, [&list](const auto& held) { return held.get() == &list; });
+}
+
+TGlyphCache* GlyphCache()
+{
+    return Shared().glyphCache.get();
+}
+
+TButtonGlyph::TButtonGlyph()
+{
+    for (auto& list : slots)
+        list.fill(-1);
+    ++Shared().glyphs;
+}
+
+TButtonGlyph::~TButtonGlyph()
+{
+    if (images)
+        images->RemoveChangeListener(this);
+    Invalidate();
+    TButtonShared& shared = Shared();
+    if (--shared.glyphs == 0 && shared.glyphCache && shared.glyphCache->ListCount() == 0)
+        shared.glyphCache.reset();
+}
 
 void TButtonGlyph::Invalidate()
 {
-    for (std::optional<TStateImage>& image : images)
-        image.reset();
+    for (size_t l = 0; l < lists.size(); ++l) {
+        if (!lists[l])
+            continue;
+        for (int& slot : slots[l])
+            if (slot >= 0) {
+                lists[l]->Delete(slot);
+                slot = -1;
+            }
+        GlyphCache()->ReturnList(*lists[l]);
+        lists[l] = nullptr;
+    }
+}
+
+void TButtonGlyph::Changed()
+{
+    Invalidate();
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+void TButtonGlyph::DeriveNumGlyphs()
+{
+    if (images) {
+        numGlyphs = 1;
+    } else if (glyph.Width() > 0 && glyph.Height() > 0) {
+        const int cells = glyph.Width() / glyph.Height();
+        numGlyphs = glyph.Width() % glyph.Height() == 0 && cells >= 1 && cells < 6 ? cells : 1;
+    }
+}
+
+void TButtonGlyph::SetImages(TCustomImageList* value)
+{
+    if (value == images)
+        return;
+    if (images)
+        images->RemoveChangeListener(this);
+    images = value;
+    if (images)
+        images->AddChangeListener(this, [this](bool freed) {
+            if (freed)
+                SetImages(nullptr);
+            else
+                Changed();
+        });
+    DeriveNumGlyphs();
+    Changed();
+}
+
+void TButtonGlyph::SetImageIndex(int value)
+{
+    if (value == imageIndex)
+        return;
+    imageIndex = value;
+    if (images)
+        Changed();
 }
 
 void TButtonGlyph::SetGlyph(const TBitmap& value)
 {
-    Invalidate();
     glyph.Assign(value);
-    if (glyph.Width() > 0 && glyph.Height() > 0) {
+    if (glyph.Width() > 0 && glyph.Height() > 0)
         transparentColor = glyph.Canvas().Pixels(0, glyph.Height() - 1);
-        const int cells = glyph.Width() / glyph.Height();
-        numGlyphs = glyph.Width() % glyph.Height() == 0 && cells >= 1 && cells < 6 ? cells : 1;
-    }
-    if (OnChange)
-        OnChange(nullptr);
+    DeriveNumGlyphs();
+    Changed();
 }
 
 void TButtonGlyph::SetGlyphMask(const TBitmap& value)
 {
-    Invalidate();
     glyphMask.Assign(value);
-    if (OnChange)
-        OnChange(nullptr);
+    Changed();
 }
 
 void TButtonGlyph::SetNumGlyphs(int value)
 {
-    if (value < 1 || value > 5)
+    if (value < 1 || value > 5 || images)
         value = 1;
     if (value == numGlyphs)
         return;
-    Invalidate();
     numGlyphs = value;
-    if (OnChange)
-        OnChange(nullptr);
+    Changed();
 }
 
-bool TButtonGlyph::Opaque(int x, int y) const
+TSize TButtonGlyph::GlyphSize() const
 {
+    if (images)
+        return TSize{images->Width(), images->Height()};
+    if (glyph.Width() == 0 || glyph.Height() == 0)
+        return TSize{};
+    return TSize{glyph.Width() / numGlyphs, glyph.Height()};
+}
+
+TButtonGlyph::TSource TButtonGlyph::SourceOf(TButtonState97 state) const
+{
+    if (images) {
+        const TBitmap* picture = images->Image(imageIndex);
+        return picture ? TSource{picture, 0, picture->Width(), picture->Height(), true} : TSource{};
+    }
+    if (glyph.Width() == 0 || glyph.Height() == 0)
+        return TSource{};
+    const int cellWidth = glyph.Width() / numGlyphs;
+    const int cell = state < numGlyphs ? state : 0;
+    return TSource{&glyph, cell * cellWidth, cellWidth, glyph.Height(), false};
+}
+
+bool TButtonGlyph::Opaque(const TSource& source, int x, int y) const
+{
+    if (source.fromList)
+        return source.picture->Canvas().Pixels(x, y) != source.picture->TransparentColor();
     if (glyphMask.Width() > x && glyphMask.Height() > y)
         return !SameRGB(glyphMask.Canvas().Pixels(x, y), clWhite);
     return !SameRGB(glyph.Canvas().Pixels(x, y), transparentColor);
 }
 
-const TButtonGlyph::TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
+const TStateImage& TButtonGlyph::CreateButtonGlyph(TButtonState97 state)
 {
     int index = state;
     if (state != bsDisabled97 && index >= numGlyphs)
         index = bsUp97;
-    std::optional<TStateImage>& image = images[std::size_t(index)];
-    if (image)
-        return *image;
-    image.emplace();
-    if (glyph.Width() == 0 || glyph.Height() == 0)
-        return *image;
-    const int cellWidth = glyph.Width() / numGlyphs;
-    const int cellHeight = glyph.Height();
-    const int cell = index < numGlyphs ? index : 0;
+    const auto cell = static_cast<size_t>(index);
+    for (const size_t l : {NormalList, DisabledList})
+        if (lists[l] && slots[l][cell] >= 0)
+            return lists[l]->Image(slots[l][cell]);
+    const TSource source = SourceOf(static_cast<TButtonState97>(index));
+    if (!source.picture) {
+        static const TStateImage none;
+        return none;
+    }
+    const size_t l = state == bsDisabled97 ? DisabledList : NormalList;
+    if (!lists[l]) {
+        std::unique_ptr<TGlyphCache>& cache = Shared().glyphCache;
+        if (!cache)
+            cache = std::make_unique<TGlyphCache>();
+        const int larger = l == DisabledList ? 1 : 0;
+        lists[l] = &cache->GetList(source.width + larger, source.height + larger);
+    }
+    slots[l][cell] = lists[l]->AllocateIndex(BuildImage(state, source));
+    return lists[l]->Image(slots[l][cell]);
+}
+
+TStateImage TButtonGlyph::BuildImage(TButtonState97 state, const TSource& source) const
+{
+    TStateImage image;
     const TColor highlight = ColorToRGB(clBtnHighlight);
     const TColor shadow = ColorToRGB(clBtnShadow);
-    const TCanvas& pixels = glyph.Canvas();
+    const TCanvas& pixels = source.picture->Canvas();
     if (state != bsDisabled97 || numGlyphs >= 2) {
         // A picture's own disabled cell is drawn in the system's colours for its white and grey.
-        for (int y = 0; y < cellHeight; ++y)
-            for (int x = cell * cellWidth; x < (cell + 1) * cellWidth; ++x) {
-                if (!Opaque(x, y))
+        for (int y = 0; y < source.height; ++y)
+            for (int x = 0; x < source.width; ++x) {
+                if (!Opaque(source, source.left + x, y))
                     continue;
-                TColor color = pixels.Pixels(x, y);
+                TColor color = pixels.Pixels(source.left + x, y);
                 if (state == bsDisabled97 && SameRGB(color, clWhite))
                     color = highlight;
                 else if (state == bsDisabled97 && SameRGB(color, static_cast<TColor>(0x808080)))
                     color = shadow;
-                image->push_back({x - cell * cellWidth, y, color});
+                image.push_back({x, y, color});
             }
-        return *image;
+        return image;
     }
-    // Made from the up image: its ink embossed, light below and right of the shadow.
+    // Made from the up image: its ink embossed, light below and right of the shadow. An image
+    // list's mask alone says what is left out.
     std::vector<TPoint> ink;
-    for (int y = 0; y < cellHeight; ++y)
-        for (int x = 0; x < cellWidth; ++x) {
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x) {
             const TColor color = pixels.Pixels(x, y);
-            if (Opaque(x, y) && !SameRGB(color, transparentColor) && !SameRGB(color, clWhite) &&
-                !SameRGB(color, clSilver))
+            if (Opaque(source, x, y) && (source.fromList || !SameRGB(color, transparentColor)) &&
+                !SameRGB(color, clWhite) && !SameRGB(color, clSilver))
                 ink.push_back(Point(x, y));
         }
     for (const TPoint& at : ink)
-        image->push_back({at.X + 1, at.Y + 1, highlight});
+        image.push_back({at.X + 1, at.Y + 1, highlight});
     for (const TPoint& at : ink)
-        image->push_back({at.X, at.Y, shadow});
-    return *image;
+        image.push_back({at.X, at.Y, shadow});
+    return image;
 }
 
 TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const TRect& client, TPoint offset,
                                                     const std::string& caption, TButtonLayout layout,
-                                                    int margin, int spacing, int arrowWidth, bool drawGlyph,
-                                                    bool drawCaption) const
+                                                    int margin, int spacing, int arrowWidth, bool wordWrap,
+                                                    bool drawGlyph, bool drawCaption) const
 {
     const int W = client.Width();
     const int H = client.Height();
-    TSize glyphSize;
-    if (drawGlyph && glyph.Width() > 0 && glyph.Height() > 0)
-        glyphSize = TSize{glyph.Width() / numGlyphs, glyph.Height()};
+    const TSize glyphSize = drawGlyph ? GlyphSize() : TSize{};
     const bool hasGlyph = glyphSize.cx != 0 && glyphSize.cy != 0;
     const int aw = arrowWidth;
     const int ah = arrowWidth != 0 ? 3 : 0;
@@ -149,8 +297,20 @@ TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const
 
     TSize textSize;
     if (drawCaption && !caption.empty()) {
-        const std::string shown = StripAccelerators(caption).text;
-        textSize = TSize{canvas.TextWidth(shown), GetTextMetric(canvas).Height};
+        // The room a wrapped caption has: the face less the arrow, the glyph with the spacing
+        // beside it, and a margin on either side.
+        int room = W;
+        int side = DefaultSpacing;
+        if (horizontal) {
+            room -= aw;
+            if (hasGlyph) {
+                room -= glyphSize.cx + (spacing == -1 ? DefaultSpacing : spacing);
+                side = margin != -1 ? margin : spacing != -1 ? spacing : DefaultSpacing;
+            }
+        }
+        const TRect text = CalcTextRect(canvas, caption, Rect(0, 0, room - 2 * side, 0),
+                                        wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+        textSize = TSize{text.Width(), text.Height()};
     }
 
     TButtonContentLayout result;
@@ -214,12 +374,12 @@ TButtonContentLayout TButtonGlyph::CalcButtonLayout(const TCanvas& canvas, const
 }
 
 void TButtonGlyph::DrawButtonText(TCanvas& canvas, const std::string& caption, const TRect& bounds,
-                                  TButtonState97 state, TAlignment alignment) const
+                                  TButtonState97 state, bool wordWrap, TAlignment alignment) const
 {
     const unsigned format = (alignment == taLeftJustify    ? DT_LEFT
                              : alignment == taRightJustify ? DT_RIGHT
                                                            : DT_CENTER) |
-                            DT_SINGLELINE | DT_VCENTER;
+                            (wordWrap ? DT_WORDBREAK : DT_SINGLELINE) | DT_VCENTER;
     canvas.Brush().SetStyle(bsClear);
     if (state != bsDisabled97) {
         DrawText(canvas, caption, bounds, format);
@@ -258,18 +418,55 @@ void TButtonGlyph::DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState
 
 void TButtonGlyph::Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
                         TButtonLayout layout, int margin, int spacing, int arrowWidth, TButtonState97 state,
-                        TAlignment alignment, bool drawGlyph, bool drawCaption)
+                        bool wordWrap, TAlignment alignment, bool drawGlyph, bool drawCaption)
 {
-    const TButtonContentLayout placed = CalcButtonLayout(canvas, client, offset, caption, layout, margin,
-                                                         spacing, arrowWidth, drawGlyph, drawCaption);
+    const TButtonContentLayout placed =
+        CalcButtonLayout(canvas, client, offset, caption, layout, margin, spacing, arrowWidth, wordWrap,
+                         drawGlyph, drawCaption);
     if (drawGlyph)
         for (const TGlyphPixel& pixel : CreateButtonGlyph(state))
             canvas.SetPixels(placed.GlyphPos.X + pixel.x, placed.GlyphPos.Y + pixel.y, pixel.color);
     if (drawCaption)
-        DrawButtonText(canvas, caption, placed.TextBounds, state, alignment);
+        DrawButtonText(canvas, caption, placed.TextBounds, state, wordWrap, alignment);
     if (arrowWidth != 0)
         DrawDropdownArrow(canvas, placed.ArrowPos.X, placed.ArrowPos.Y, state, arrowWidth);
 }
+
+// Keeps a button in step with its action: each property the action changes reaches the button
+// when the button still shows the old value.
+class TToolbarButton97ActionLink
+{
+public:
+    TToolbarButton97ActionLink(TToolbarButton97& client, TAction& action)
+        : client(client), follower(
+                              action, [this](const auto& old, const auto& now) { ActionChanged(old, now); },
+                              [this] { this->client.SetAction(nullptr); }) // frees this link
+    {
+    }
+
+private:
+    void ActionChanged(const TActionFollower::TValues& old, const TActionFollower::TValues& now)
+    {
+        TToolbarButton97& button = client;
+        TActionFollower::Follow(button.Caption(), old.caption, now.caption,
+                                [&button](const std::string& v) { button.SetCaption(v); });
+        TActionFollower::Follow(button.Enabled(), old.enabled, now.enabled,
+                                [&button](bool v) { button.SetEnabled(v); });
+        TActionFollower::Follow(button.Hint(), old.hint, now.hint,
+                                [&button](const std::string& v) { button.SetHint(v); });
+        TActionFollower::Follow(button.Visible(), old.visible, now.visible,
+                                [&button](bool v) { button.SetVisible(v); });
+        TActionFollower::Follow(button.HelpContext(), old.helpContext, now.helpContext,
+                                [&button](int v) { button.SetHelpContext(v); });
+        TActionFollower::Follow(button.Down(), old.checked, now.checked,
+                                [&button](bool v) { button.SetDown(v); });
+        TActionFollower::Follow(button.ImageIndex(), old.imageIndex, now.imageIndex,
+                                [&button](int v) { button.SetImageIndex(v); });
+    }
+
+    TToolbarButton97& client;
+    TActionFollower follower;
+};
 
 TToolbarButton97::TToolbarButton97(TComponent* AOwner) : TGraphicControl(AOwner)
 {
@@ -295,6 +492,37 @@ TToolbarButton97::~TToolbarButton97()
         delete shared.timer;
         shared.timer = nullptr;
     }
+}
+
+void TToolbarButton97::SetAction(TAction* value)
+{
+    if (value == action)
+        return;
+    actionLink.reset();
+    action = value;
+    if (!value)
+        return;
+    actionLink = std::make_unique<TToolbarButton97ActionLink>(*this, *value);
+    ActionChange(*value);
+}
+
+void TToolbarButton97::ActionChange(TAction& from)
+{
+    SetCaption(from.Caption());
+    SetEnabled(from.Enabled());
+    SetHint(from.Hint());
+    SetVisible(from.Visible());
+    SetHelpContext(from.HelpContext());
+    SetDown(from.Checked());
+    SetImageIndex(from.ImageIndex());
+}
+
+void TToolbarButton97::ToolkitClick()
+{
+    if (action && !OnClick)
+        action->Execute();
+    else
+        TGraphicControl::Click();
 }
 
 std::string TToolbarButton97::Version() const
@@ -424,6 +652,11 @@ void TToolbarButton97::SetNumGlyphs(int value)
     glyph.SetNumGlyphs(std::clamp(value, 1, 5));
 }
 
+void TToolbarButton97::SetWordWrap(bool value)
+{
+    StoreAndRedraw(wordWrap, value);
+}
+
 void TToolbarButton97::SetSpacing(int value)
 {
     StoreAndRedraw(spacing, value);
@@ -525,8 +758,17 @@ void TToolbarButton97::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (!menuIsDown)
         mouseIsDown = true;
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (menuIsDown)
+    if (menuIsDown) {
         Click();
+    } else if (repeating) {
+        Click();
+        if (!repeatTimer) {
+            repeatTimer = std::make_unique<TTimer>(nullptr);
+            repeatTimer->OnTimer = [this](TObject*) { RepeatTimerTick(); };
+        }
+        repeatTimer->SetInterval(repeatDelay);
+        repeatTimer->SetEnabled(true);
+    }
     menuIsDown = false;
 }
 
@@ -534,7 +776,10 @@ void TToolbarButton97::MouseMove(TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseMove(Shift, X, Y);
     if (mouseIsDown) {
-        const TButtonState97 moved = down ? bsExclusive97 : PointInButton(X, Y) ? bsDown97 : bsUp97;
+        const bool onFace = PointInButton(X, Y);
+        if (onFace && repeatTimer && !repeatTimer->Enabled())
+            repeatTimer->SetEnabled(true);
+        const TButtonState97 moved = down ? bsExclusive97 : onFace ? bsDown97 : bsUp97;
         if (moved != state) {
             state = moved;
             Redraw();
@@ -553,8 +798,26 @@ void TToolbarButton97::MouseMove(TShiftState Shift, int X, int Y)
     }
 }
 
+void TToolbarButton97::RepeatTimerTick()
+{
+    const TPoint at = ScreenToClient(GetCursorPos());
+    if (!repeating || !mouseIsDown || !PointInButton(at.X, at.Y)) {
+        repeatTimer->SetEnabled(false);
+        return;
+    }
+    repeatTimer->SetInterval(repeatInterval);
+    Click();
+}
+
+void TToolbarButton97::StopRepeating()
+{
+    if (repeatTimer)
+        repeatTimer->SetEnabled(false);
+}
+
 void TToolbarButton97::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    StopRepeating();
     if (Button == mbRight && Enabled()) {
         mouseIsDown = false;
         MouseLeft();
@@ -563,7 +826,8 @@ void TToolbarButton97::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     if (Button != mbLeft || !mouseIsDown)
         return;
     mouseIsDown = false;
-    if (PointInButton(X, Y))
+    // A repeating button clicked while it was held.
+    if (PointInButton(X, Y) && !repeating)
         Click();
     else
         MouseLeft();
@@ -571,6 +835,11 @@ void TToolbarButton97::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
 
 void TToolbarButton97::Click()
 {
+    // The repeats of a held button are plain clicks: the button stays pressed until released.
+    if (repeating && !menuIsDown) {
+        ToolkitClick();
+        return;
+    }
     inClick = true;
     if (groupIndex != 0 && !menuIsDown)
         SetDown(!down);
@@ -583,7 +852,7 @@ void TToolbarButton97::Click()
     MouseLeft();
     if (dropdownPath) {
         if (!dropdownCombo)
-            TGraphicControl::Click();
+            ToolkitClick();
         bool showMenu = dropdownMenu != nullptr;
         bool removeClicks = true;
         if (OnDropdown)
@@ -598,7 +867,7 @@ void TToolbarButton97::Click()
     } else {
         if (TForm* form = GetParentForm(this))
             form->SetModalResult(modalResult);
-        TGraphicControl::Click();
+        ToolkitClick();
     }
     inClick = false;
     if (state == bsDown97)
@@ -617,6 +886,7 @@ void TToolbarButton97::DefaultHandler(TMessage& Message)
             state = bsDisabled97;
             mouseInControl = false;
             mouseIsDown = false;
+            StopRepeating();
             StopTracking();
         } else if (state == bsDisabled97) {
             state = RaisedState();
@@ -674,7 +944,7 @@ void TToolbarButton97::Paint()
     }
     const bool innerArrow = dropdownArrow && !dropdownCombo && usesDropdown;
     glyph.Draw(canvas, face, offset, Caption(), layout, margin, spacing, innerArrow ? dropdownArrowWidth : 0,
-               state, alignment, displayMode != dmTextOnly, displayMode != dmGlyphOnly);
+               state, wordWrap, alignment, displayMode != dmTextOnly, displayMode != dmGlyphOnly);
     if (split)
         TButtonGlyph::DrawDropdownArrow(canvas, Width() - ComboWidth(), Height() / 2 - 1, state,
                                         dropdownArrowWidth);

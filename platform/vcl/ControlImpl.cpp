@@ -5,10 +5,12 @@
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QRawFont>
 #include <QRegion>
+#include <QToolTip>
 #include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
@@ -213,6 +216,20 @@ std::map<TCursor, CursorPicture>& CursorPictures()
     static std::map<TCursor, CursorPicture> pictures;
     return pictures;
 }
+
+// The toolkit is about to show a hint by the pointer: the control says which, and over which part
+// of its client area it holds.
+void ShowHint(TControl& control, QWidget& clientArea, const QHelpEvent& event)
+{
+    THintInfo info;
+    if (!RequestHint(control, control.ScreenToClient(TPoint{event.globalX(), event.globalY()}), info)) {
+        QToolTip::hideText();
+        return;
+    }
+    const TRect& r = info.CursorRect;
+    QToolTip::showText(event.globalPos(), ToQString(info.HintStr), &clientArea,
+                       QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
 } // namespace
 
 QCursor QtCursor(TCursor cursor)
@@ -331,6 +348,9 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     switch (type) {
     case QEvent::Wheel:
         return WheelEvent(static_cast<QWheelEvent&>(*event));
+    case QEvent::ToolTip:
+        ShowHint(control, ClientArea(), static_cast<QHelpEvent&>(*event));
+        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return KeyEvent(static_cast<QKeyEvent&>(*event));

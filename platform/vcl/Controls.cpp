@@ -75,6 +75,14 @@ TPoint TControl::ScreenToClient(const TPoint& Point) const
     return TPoint{local.x(), local.y()};
 }
 
+bool TControl::Showing() const
+{
+    for (const TControl* control = this; control; control = control->Parent())
+        if (!control->Visible())
+            return false;
+    return true;
+}
+
 void TControl::SetVisible(bool value)
 {
     if (visible == value)
@@ -122,7 +130,6 @@ void TControl::SetCaption(const std::string& value)
 void TControl::SetHint(const std::string& value)
 {
     hint = value;
-    impl->Widget().setToolTip(ToQString(value));
 }
 
 void TControl::SetCursor(TCursor value)

@@ -142,6 +142,8 @@ public:
     virtual void SetVisible(bool value);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
+    // Visible, and so are all its parents up to a window of its own.
+    bool Showing() const;
 
     bool Enabled() const { return enabled; }
     // A change sends the control CM_ENABLEDCHANGED.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,40 @@ void Underline(TCanvas& canvas, const PlacedLine& line, TColor color)
     canvas.LineTo(to, y);
     canvas.Pen() = saved;
     canvas.MoveTo(savedPos.X, savedPos.Y);
+}
+
+// The width a line shows: without its accelerator markers, unless "&" is an ordinary character.
+int LineWidth(const TCanvas& canvas, const std::string& line, unsigned format)
+{
+    return canvas.TextWidth(format & DT_NOPREFIX ? line : StripAccelerators(line).text);
+}
+
+bool BreaksWords(unsigned format)
+{
+    return (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+}
+
+// The lines the text is drawn in at the rectangle's width.
+std::vector<std::string> LinesOf(const TCanvas& canvas, const std::string& text, const TRect& rect,
+                                 unsigned format)
+{
+    if (!BreaksWords(format))
+        return {text};
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        std::string joined = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && LineWidth(canvas, joined, format) > rect.Width()) {
+            lines.push_back(line);
+            joined = word;
+        }
+        line = std::move(joined);
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -94,13 +129,31 @@ TTextMetric GetTextMetric(const TCanvas& canvas)
 
 int DrawText(TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format)
 {
-    const PlacedLine line = PlaceLine(canvas, text, rect, format);
-    const TPoint savedPos = canvas.PenPos();
-    canvas.TextOut(line.x, line.y, line.shown.text);
-    canvas.MoveTo(savedPos.X, savedPos.Y);
-    if (line.shown.acceleratorLength > 0 && !(format & DT_HIDEPREFIX))
-        Underline(canvas, line, ColorToRGB(canvas.Font().Color()));
-    return canvas.TextHeight(line.shown.text);
+    const std::vector<std::string> lines = LinesOf(canvas, text, rect, format);
+    // Broken lines run from the top.
+    const unsigned lineFormat = BreaksWords(format) ? format & ~DT_VCENTER : format;
+    const int lineHeight = canvas.TextHeight(text);
+    TRect lineRect = rect;
+    for (const std::string& part : lines) {
+        const PlacedLine line = PlaceLine(canvas, part, lineRect, lineFormat);
+        const TPoint savedPos = canvas.PenPos();
+        canvas.TextOut(line.x, line.y, line.shown.text);
+        canvas.MoveTo(savedPos.X, savedPos.Y);
+        if (line.shown.acceleratorLength > 0 && !(format & DT_HIDEPREFIX))
+            Underline(canvas, line, ColorToRGB(canvas.Font().Color()));
+        lineRect.Top += lineHeight;
+    }
+    return lineHeight * static_cast<int>(lines.size());
+}
+
+TRect CalcTextRect(const TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format)
+{
+    const std::vector<std::string> lines = LinesOf(canvas, text, rect, format);
+    int width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, LineWidth(canvas, line, format));
+    return Rect(rect.Left, rect.Top, rect.Left + width,
+                rect.Top + canvas.TextHeight(text) * static_cast<int>(lines.size()));
 }
 
 void DrawRotatedText(TCanvas& canvas, const std::string& caption, const TRect& rect, bool hidePrefix)

@@ -10,11 +10,15 @@
 #include <string>
 
 // Format flags. A line is placed at the left, centre or right of the rectangle, and at its top or
-// vertically centred; only single lines are drawn.
+// vertically centred. With DT_WORDBREAK (and without DT_SINGLELINE) the text breaks into lines
+// between words, a word that would pass the rectangle's right edge starting the next line (a word
+// wider than the rectangle stays whole); the lines run down from the top, each placed as a single
+// line is, and are not centred vertically. Otherwise the text is one line.
 inline constexpr unsigned DT_LEFT = 0x0000;
 inline constexpr unsigned DT_CENTER = 0x0001;
 inline constexpr unsigned DT_RIGHT = 0x0002;
 inline constexpr unsigned DT_VCENTER = 0x0004;
+inline constexpr unsigned DT_WORDBREAK = 0x0010;
 inline constexpr unsigned DT_SINGLELINE = 0x0020;
 // "&" is an ordinary character.
 inline constexpr unsigned DT_NOPREFIX = 0x0800;
@@ -52,6 +56,9 @@ TTextMetric GetTextMetric(const TCanvas& canvas);
 // solid. An underline one pixel tall lies one row below the baseline, from the accelerator's left
 // edge to one pixel before its right edge. Returns the height of the text.
 int DrawText(TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format);
+// The rectangle DrawText would fill with the same arguments: rect's top-left corner, the widest
+// line's width and the lines' height.
+TRect CalcTextRect(const TCanvas& canvas, const std::string& text, const TRect& rect, unsigned format);
 
 // Draws the caption turned a quarter to the right, so that it reads from top to bottom with the
 // tops of the letters facing right, centred in rect, with its markers removed and, unless

@@ -647,8 +647,11 @@ void TApplication::Run()
     if (!mainForm)
         return;
     mainForm->Show();
-    while (!terminated)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!terminated) {
+        ProcessMessages();
+        if (!terminated)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     // The request has ended this loop; a later loop (tests run several) starts afresh.
     terminated = false;
 }
@@ -656,6 +659,16 @@ void TApplication::Run()
 void TApplication::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (idling)
+        return;
+    idling = true;
+    try {
+        idleListeners.Call();
+    } catch (...) {
+        idling = false;
+        throw;
+    }
+    idling = false;
 }
 
 void TApplication::HandleException()

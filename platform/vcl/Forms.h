@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Listeners.h"
 
 #include <algorithm>
 #include <exception>
@@ -272,7 +273,7 @@ public:
     // Shows the main form and handles messages until the application is terminated (closing the
     // main form does it). Returns at once without a main form.
     void Run();
-    // Handles every message waiting, without waiting for more.
+    // Handles every message waiting, without waiting for more; the application then idles.
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated; }
@@ -289,6 +290,15 @@ public:
     // Inside the layer: offers the key to the hooks.
     bool KeyDownHooked(TForm& Form, WORD Key, TShiftState Shift);
 
+    // Told each time the application idles: the message loop has handled every message that was
+    // waiting and is about to wait for more (Run), or ProcessMessages has handled them. A listener
+    // that handles messages itself does not make the application idle again inside its call.
+    void AddIdleListener(const void* key, std::function<void()> listener)
+    {
+        idleListeners.Add(key, std::move(listener));
+    }
+    void RemoveIdleListener(const void* key) { idleListeners.Remove(key); }
+
     // Reports the exception being handled where code that must go on catches everything (a
     // deferred menu command): to OnException when set, else on the standard error stream.
     void HandleException();
@@ -304,6 +314,8 @@ private:
     std::function<bool()> mainFormActiveAnswer;
     std::vector<std::pair<int, TKeyHook>> keyHooks;
     int lastKeyHook = 0;
+    TListeners<> idleListeners;
+    bool idling = false;
 };
 
 extern TApplication* Application;

@@ -155,6 +155,12 @@ void SimulateOtherProgramActivated()
     QApplication::sendEvent(QApplication::instance(), &event);
 }
 
+void SimulateDesktopFontChange()
+{
+    QEvent event(QEvent::ApplicationFontChange);
+    QApplication::sendEvent(QApplication::instance(), &event);
+}
+
 void SimulateClick(TControl& Control, TPoint At)
 {
     SimulateMouse(Control, maDown, mbLeft, 0, At);

@@ -42,6 +42,9 @@ void QueueKeyChange(TControl& Control, WORD Key, bool Down, TShiftState Shift);
 // The user turns to another program: the application loses the activation.
 void SimulateOtherProgramActivated();
 
+// The desktop's interface font changes: the notice the toolkit gives the application then.
+void SimulateDesktopFontChange();
+
 // A press and release of the left button at At.
 void SimulateClick(TControl& Control, TPoint At);
 

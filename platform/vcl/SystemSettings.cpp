@@ -1,24 +1,78 @@
 #include "platform/vcl/SystemSettings.h"
 
+#include "platform/vcl/Listeners.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+namespace {
+// What the toolkit's style tells of the desktop; the rest keeps its defaults.
+void ReadDesktop(TSystemSettings& settings)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const QStyle* style = QApplication::style();
+    settings.KeyboardCues = style->styleHint(QStyle::SH_UnderlineShortcut) != 0;
+    settings.MenuShowDelay = style->styleHint(QStyle::SH_Menu_SubMenuPopupDelay);
+    settings.VScrollWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+TListeners<>& SettingsListeners()
+{
+    static TListeners<> listeners;
+    return listeners;
+}
+
+// The toolkit tells the application object when the desktop's font changes.
+class TDesktopWatch : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationFontChange) {
+            ReadDesktop(SystemSettings());
+            SettingsListeners().Call();
+        }
+        return false;
+    }
+};
+
+void WatchDesktop()
+{
+    static bool watching = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (watching || !application)
+        return;
+    watching = true;
+    auto* watch = new TDesktopWatch;
+    watch->setParent(application);
+    application->installEventFilter(watch);
+}
+} // namespace
 
 TSystemSettings& SystemSettings()
 {
     static TSystemSettings settings = [] {
         TSystemSettings read;
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            const QStyle* style = QApplication::style();
-            read.KeyboardCues = style->styleHint(QStyle::SH_UnderlineShortcut) != 0;
-            read.MenuShowDelay = style->styleHint(QStyle::SH_Menu_SubMenuPopupDelay);
-            read.VScrollWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);
-        }
+        ReadDesktop(read);
         return read;
     }();
     return settings;
+}
+
+void AddSystemSettingsListener(const void* key, std::function<void()> listener)
+{
+    WatchDesktop();
+    SettingsListeners().Add(key, std::move(listener));
+}
+
+void RemoveSystemSettingsListener(const void* key)
+{
+    SettingsListeners().Remove(key);
 }
 
 TRect MonitorWorkAreaAt(TPoint point)

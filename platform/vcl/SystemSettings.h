@@ -38,6 +38,11 @@ struct TSystemSettings
 
 TSystemSettings& SystemSettings();
 
+// Told when the desktop's fonts or metrics change, once SystemSettings has read again what it reads
+// from the desktop. The listener leaves under its key.
+void AddSystemSettingsListener(const void* key, std::function<void()> listener);
+void RemoveSystemSettingsListener(const void* key);
+
 // The work area (the screen less its panels) of the monitor holding point, or of the nearest
 // monitor when none holds it; empty when there is no screen at all.
 TRect MonitorWorkAreaAt(TPoint point);

@@ -254,6 +254,27 @@ TEST(ClassicDrawing, TextIsPlacedByTheFormat)
     }
 }
 
+TEST(ClassicDrawing, BrokenLinesRunDownFromTheTop)
+{
+    // "File File" (21, a space, 21) does not fit 30 pixels: each word takes a line 15 high,
+    // centred at (30 - 21) / 2 = 4, the first at the top although vertical centring is asked for;
+    // the underlines lie on rows 13 and 15 + 13.
+    const unsigned format = DT_WORDBREAK | DT_CENTER | DT_VCENTER;
+    Picture picture(30, 40);
+    UseArial13(picture.Canvas());
+    EXPECT_EQ(CalcTextRect(picture.Canvas(), "&File &File", Rect(0, 0, 30, 40), format), Rect(0, 0, 21, 30));
+    EXPECT_EQ(DrawText(picture.Canvas(), "&File &File", Rect(0, 0, 30, 40), format), 30);
+    for (const int row : {13, 28}) {
+        const std::string line = picture.Rows(Rect(0, row, 30, row + 1))[0];
+        EXPECT_EQ(line.find('#'), 4u) << row << " " << line;
+        EXPECT_EQ(line.rfind('#'), 10u) << row << " " << line;
+    }
+    // A single line keeps the words together.
+    EXPECT_EQ(
+        CalcTextRect(picture.Canvas(), "&File &File", Rect(0, 0, 30, 40), format | DT_SINGLELINE).Height(),
+        15);
+}
+
 TEST(ClassicDrawing, RotatedTextReadsDownwardsWithItsUnderlineBesideTheLetter)
 {
     // "&F" turned is 15 wide and 8 high; centred in (10, 20)-(29, 34) its box starts at

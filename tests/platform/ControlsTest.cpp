@@ -3,6 +3,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/platform/FocusedEdit.h"
@@ -537,4 +538,49 @@ TEST(Controls, ADragTellsTheControlsUnderThePointerUntilTheButtonIsReleased)
     EXPECT_EQ(told,
               (std::vector<std::string>{"source enter 20,15", "source leave 100,20", "target enter 10,20",
                                         "target move 20,30", "target leave 20,30"}));
+}
+
+TEST(Hints, TheShortHintShowsOverTheControlUnlessTheControlSaysOtherwise)
+{
+    TForm form(nullptr);
+    auto* panel = PlaceControl<TPanel>(form, 10, 10, 60, 30);
+    panel->SetHint("Zoom|Changes the zoom of the score");
+    // What the control answers to CM_HINTSHOW: none, another text over its left half, or no hint.
+    enum TAnswer
+    {
+        Nothing,
+        LeftHalf,
+        Refuse
+    };
+    const struct
+    {
+        TAnswer answer;
+        bool shows;
+        std::string text;
+        TRect rect;
+    } cases[] = {
+        {Nothing, true, "Zoom", Rect(0, 0, 60, 30)},
+        {LeftHalf, true, "Zoom out", Rect(0, 0, 30, 30)},
+        {Refuse, false, "Zoom", Rect(0, 0, 60, 30)},
+    };
+    for (const auto& c : cases) {
+        panel->SetMessageHandler(CM_HINTSHOW, [&c](TMessage& message) {
+            auto& info = *reinterpret_cast<THintInfo*>(message.LParam);
+            EXPECT_EQ(info.CursorPos, Point(5, 6));
+            if (c.answer == LeftHalf) {
+                info.HintStr = "Zoom out";
+                info.CursorRect = Rect(0, 0, 30, 30);
+            }
+            message.Result = c.answer == Refuse ? 1 : 0;
+        });
+        THintInfo info;
+        EXPECT_EQ(RequestHint(*panel, Point(5, 6), info), c.shows) << c.answer;
+        EXPECT_EQ(info.HintStr, c.text) << c.answer;
+        EXPECT_EQ(info.CursorRect, c.rect) << c.answer;
+    }
+    // An empty hint shows nothing.
+    panel->SetMessageHandler(CM_HINTSHOW, nullptr);
+    panel->SetHint("|Only for the status line");
+    THintInfo info;
+    EXPECT_FALSE(RequestHint(*panel, Point(5, 6), info));
 }

@@ -159,6 +159,50 @@ TEST_F(Forms, ClosingTheMainFormEndsRun)
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
+TEST_F(Forms, TheApplicationIdlesOnceEveryWaitingMessageIsHandled)
+{
+    std::vector<std::string> log;
+    const HWND window =
+        AllocateHWnd([&](TMessage& message) { log.push_back(std::to_string(message.WParam)); });
+    PostMessage(window, WM_USER, 1, 0);
+    PostMessage(window, WM_USER, 2, 0);
+    Application->AddIdleListener(&log, [&] {
+        log.push_back("idle");
+        // Handling messages inside the listener does not idle again.
+        PostMessage(window, WM_USER, 3, 0);
+        Application->ProcessMessages();
+    });
+    Application->ProcessMessages();
+    Application->RemoveIdleListener(&log);
+    Application->ProcessMessages();
+    DeallocateHWnd(window);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "idle", "3"}));
+}
+
+TEST_F(Forms, RunIdlesBeforeWaitingForMoreMessages)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    std::vector<std::string> log;
+    const HWND window = AllocateHWnd([&](TMessage&) { log.push_back("message"); });
+    PostMessage(window, WM_USER, 0, 0);
+    Application->AddIdleListener(&log, [&] {
+        log.push_back("idle");
+        if (log.size() == 2)
+            PostMessage(main->Handle(), WM_CLOSE, 0, 0);
+    });
+    Application->Run();
+    Application->RemoveIdleListener(&log);
+    DeallocateHWnd(window);
+    delete main;
+
+    // Whatever else wakes the loop before the close arrives may idle it again.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "message");
+    EXPECT_EQ(log[1], "idle");
+}
+
 TEST_F(Forms, AFormClosedWithFreeIsReleasedAfterItsHandlersReturn)
 {
     auto* form = new TForm(nullptr);

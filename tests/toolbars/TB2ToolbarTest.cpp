@@ -1,7 +1,9 @@
 #include "toolbars/TB2Toolbar.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/SystemSettings.h"
 #include "platform/vcl/Tracking.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
@@ -177,7 +179,8 @@ TEST_F(ToolbarTest, APressOnAButtonClicksItsItemAndTheHoveredItemsHintBecomesThe
 
     SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
     EXPECT_EQ(toolbar->View().Selected(), &Viewer(open));
-    EXPECT_EQ(toolbar->Hint(), "Open a score");
+    // The whole hint, whose part after '|' is for a status line.
+    EXPECT_EQ(toolbar->Hint(), "Open a score|Opens a score from a file");
 
     QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(open));
     QueueMouse(*toolbar, maUp, mbLeft, 0, Centre(open));
@@ -195,6 +198,128 @@ TEST_F(ToolbarTest, APressOnAButtonClicksItsItemAndTheHoveredItemsHintBecomesThe
     SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(300, 10));
     SimulateMouse(*toolbar, maMove, mbLeft, 0, Centre(open));
     EXPECT_EQ(toolbar->Hint(), "Boucle");
+}
+
+namespace {
+// An item that counts the times it was asked to take its action's state.
+class TCountingItem : public TTBItem
+{
+public:
+    using TTBItem::TTBItem;
+    void InitiateAction() override { ++Initiated; }
+    int Initiated = 0;
+};
+
+int TextWidth(const TFont& font, const std::string& text)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    bitmap.Canvas().Font().Assign(font);
+    return bitmap.Canvas().TextWidth(text);
+}
+} // namespace
+
+TEST_F(ToolbarTest, EachIdleUpdatesTheItemsOfAShowingToolbarThatUpdatesActions)
+{
+    EXPECT_TRUE(toolbar->UpdateActions());
+    auto* play = Add<TCountingItem>(*toolbar->Items(), "Play", 0);
+    const struct
+    {
+        bool updateActions;
+        bool toolbarVisible;
+        bool formVisible;
+        int initiated;
+    } cases[] = {
+        {true, true, true, 1},
+        {false, true, true, 0},
+        {true, false, true, 0},
+        {true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        toolbar->SetUpdateActions(c.updateActions);
+        toolbar->SetVisible(c.toolbarVisible);
+        form.SetVisible(c.formVisible);
+        EXPECT_TRUE(HandleQueuedMessages());
+        play->Initiated = 0;
+        Application->ProcessMessages();
+        EXPECT_EQ(play->Initiated, c.initiated)
+            << c.updateActions << ' ' << c.toolbarVisible << ' ' << c.formVisible;
+    }
+}
+
+TEST_F(ToolbarTest, ADesktopFontChangeLaysTheToolbarOutAgainInTheMenuFont)
+{
+    const std::string caption = "Mixer and effects";
+    TTBItem* mixer = Add(*toolbar->Items(), caption);
+    const int button = Viewer(mixer).BoundsRect.Width();
+    const int width = toolbar->Width();
+    const TFont desktop = SystemSettings().MenuFont;
+    TFont larger = desktop;
+    larger.SetHeight(-16);
+    SystemSettings().MenuFont = larger;
+    SimulateDesktopFontChange();
+    const int largerButton = Viewer(mixer).BoundsRect.Width();
+    const int largerWidth = toolbar->Width();
+    SystemSettings().MenuFont = desktop;
+    SimulateDesktopFontChange();
+
+    // The caption's room grows by what the larger font adds to the text, and so does the toolbar.
+    const int grown = TextWidth(larger, caption) - TextWidth(desktop, caption);
+    ASSERT_GT(grown, 0);
+    EXPECT_EQ(largerButton, button + grown);
+    EXPECT_EQ(largerWidth, width + grown);
+    EXPECT_EQ(Viewer(mixer).BoundsRect.Width(), button);
+}
+
+TEST_F(ToolbarTest, TheHintByThePointerIsTheButtonsShortHintWithItsShortCutOverThatButtonOnly)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    TTBItem* save = Add(*toolbar->Items(), "Save", 1);
+    auto* action = new TAction(&form);
+    action->SetCaption("Save");
+    action->SetImageIndex(1);
+    action->SetHint("Save the score|Writes the score to its file");
+    action->SetShortCut(scCtrl | 'S');
+    save->SetAction(action);
+    open->SetHint("Open a score|Opens a score from a file");
+    // The buttons are 23 x 22 from the toolbar's client origin: Open at 0, Save at 23.
+    const struct
+    {
+        TPoint at;
+        bool shows;
+        TRect rect;
+        std::string text;
+    } cases[] = {
+        {{11, 11}, true, Rect(0, 0, 23, 22), "Open a score"},
+        {{30, 5}, true, Rect(23, 0, 46, 22), "Save the score (Ctrl+S)"},
+        {{60, 11}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        THintInfo info;
+        EXPECT_EQ(RequestHint(*toolbar, c.at, info), c.shows) << c.at.X;
+        EXPECT_EQ(info.HintStr, c.text) << c.at.X;
+        if (c.shows) {
+            EXPECT_EQ(info.CursorRect, c.rect) << c.at.X;
+        }
+    }
+}
+
+TEST_F(ToolbarTest, LinkSubitemsShowsAnotherItemsChildrenInPlaceOfItsOwn)
+{
+    TTBItem* open = Add(*toolbar->Items(), "Open", 0);
+    auto* tools = new TTBSubmenuItem(&form);
+    TTBItem* tuner = Add(*tools, "Tuner", 1);
+    TTBItem* scales = Add(*tools, "Scales", 2);
+    toolbar->SetLinkSubitems(tools);
+    EXPECT_EQ(toolbar->LinkSubitems(), tools);
+    EXPECT_EQ(toolbar->View().Viewers(0)->Item, tuner);
+    EXPECT_EQ(Viewer(tuner).BoundsRect, Rect(0, 0, 23, 22));
+    EXPECT_EQ(Viewer(scales).BoundsRect, Rect(23, 0, 46, 22));
+    EXPECT_EQ(toolbar->Width(), 56);
+
+    toolbar->SetLinkSubitems(nullptr);
+    EXPECT_EQ(toolbar->View().Viewers(0)->Item, open);
+    EXPECT_EQ(toolbar->Width(), 33);
 }
 
 TEST_F(ToolbarTest, AFreedItemGivesUpItsPlace)
@@ -366,7 +491,7 @@ TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
     toolbar->SetChevronHint("Other tools|Shows the tools that did not fit");
     const TRect r = Chevron().BoundsRect;
     SimulateMouse(*toolbar, maMove, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
-    EXPECT_EQ(toolbar->Hint(), "Other tools");
+    EXPECT_EQ(toolbar->Hint(), "Other tools|Shows the tools that did not fit");
 }
 
 TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)

@@ -48,6 +48,56 @@ TEST(FlatButtonGlyph, ThePictureSaysHowManyStatesItHolds)
     EXPECT_EQ(button.NumGlyphs(), 5);
 }
 
+TEST(FlatButtonGlyph, GlyphsOfOneSizeShareACacheListThatGoesWithItsLastImage)
+{
+    ASSERT_EQ(GlyphCache(), nullptr);
+    TBitmap canvas;
+    canvas.SetSize(40, 40);
+    const auto draw = [&canvas](TButtonGlyph& glyph, TButtonState97 state) {
+        glyph.Draw(canvas.Canvas(), Rect(0, 0, 40, 40), Point(0, 0), "", blGlyphLeft, -1, 4, 0, state, false,
+                   taCenter, true, false);
+    };
+    const auto listCount = [](int width, int height) { return GlyphCache()->GetList(width, height).Count(); };
+    TBitmap red16;
+    Fill(red16, 16, 16, clRed);
+    TBitmap blue16;
+    Fill(blue16, 16, 16, clBlue);
+    TBitmap red8;
+    Fill(red8, 8, 8, clRed);
+    auto first = std::make_unique<TButtonGlyph>();
+    first->SetGlyph(red16);
+    auto second = std::make_unique<TButtonGlyph>();
+    second->SetGlyph(blue16);
+    auto third = std::make_unique<TButtonGlyph>();
+    third->SetGlyph(red8);
+
+    draw(*first, bsUp97);
+    draw(*second, bsUp97);
+    // A picture of one cell shows its up image when hot: nothing new is built.
+    draw(*second, bsMouseIn97);
+    draw(*third, bsUp97);
+    ASSERT_NE(GlyphCache(), nullptr);
+    EXPECT_EQ(GlyphCache()->ListCount(), 2);
+    EXPECT_EQ(listCount(16, 16), 2);
+    EXPECT_EQ(listCount(8, 8), 1);
+    // The disabled image is a pixel larger both ways.
+    draw(*first, bsDisabled97);
+    EXPECT_EQ(GlyphCache()->ListCount(), 3);
+    EXPECT_EQ(listCount(17, 17), 1);
+
+    // A new picture gives the old images back; a list goes with its last image.
+    first->SetGlyph(red8);
+    EXPECT_EQ(GlyphCache()->ListCount(), 2);
+    EXPECT_EQ(listCount(16, 16), 1);
+    draw(*first, bsUp97);
+    EXPECT_EQ(listCount(8, 8), 2);
+    second.reset();
+    EXPECT_EQ(GlyphCache()->ListCount(), 1);
+    first.reset();
+    third.reset();
+    EXPECT_EQ(GlyphCache(), nullptr);
+}
+
 TEST(FlatButtonProperties, DefaultsAndRefusedValues)
 {
     TToolbarButton97 button(nullptr);
@@ -113,10 +163,11 @@ protected:
         h = GetTextMetric(canvasBitmap.Canvas()).Height;
     }
     TButtonContentLayout Place(int width, int height, const std::string& caption, TButtonLayout layout,
-                               int margin, int spacing, int arrowWidth = 0, bool drawGlyph = true)
+                               int margin, int spacing, int arrowWidth = 0, bool drawGlyph = true,
+                               bool wordWrap = false)
     {
         return glyph.CalcButtonLayout(canvasBitmap.Canvas(), Rect(0, 0, width, height), TPoint{}, caption,
-                                      layout, margin, spacing, arrowWidth, drawGlyph, true);
+                                      layout, margin, spacing, arrowWidth, wordWrap, drawGlyph, true);
     }
 
     TBitmap picture;
@@ -174,13 +225,29 @@ TEST_F(FlatButtonLayout, RightTopAndBottomLayouts)
 
 TEST_F(FlatButtonLayout, TheInnerArrowFollowsTheCaptionAndEverythingMovesWithTheFace)
 {
-    const TButtonContentLayout placed = glyph.CalcButtonLayout(
-        canvasBitmap.Canvas(), Rect(1, 1, 81, 21), Point(1, 1), "Scales", blGlyphLeft, -1, 4, 9, false, true);
+    const TButtonContentLayout placed =
+        glyph.CalcButtonLayout(canvasBitmap.Canvas(), Rect(1, 1, 81, 21), Point(1, 1), "Scales", blGlyphLeft,
+                               -1, 4, 9, false, false, true);
     const int margin = (80 - w - 9 + 1) / 2;
     const int top = (20 - h + 1) / 2;
     EXPECT_EQ(placed.TextBounds.Left, 2 + margin);
     EXPECT_EQ(placed.TextBounds.Top, 2 + top);
     EXPECT_EQ(placed.ArrowPos, Point(2 + margin + w + 1, 2 + top + (h - 3) / 2));
+}
+
+TEST_F(FlatButtonLayout, AWrappedCaptionBreaksAtTheRoomBesideTheGlyphLessAMarginEachSide)
+{
+    // Beside a 16-pixel glyph with spacing 3 and margin 2 the caption has the width less 16 + 3 +
+    // 2 x 2: one word and a little.
+    const int width = 16 + 3 + 2 * 2 + w + 5;
+    const std::string caption = "Scales Scales";
+    const TButtonContentLayout wrapped = Place(width, 50, caption, blGlyphLeft, 2, 3, 0, true, true);
+    EXPECT_EQ(wrapped.TextBounds,
+              Rect(2 + 16 + 3, (50 - 2 * h + 1) / 2, 2 + 16 + 3 + w, (50 - 2 * h + 1) / 2 + 2 * h));
+
+    const TButtonContentLayout oneLine = Place(width, 50, caption, blGlyphLeft, 2, 3);
+    EXPECT_EQ(oneLine.TextBounds.Width(), canvasBitmap.Canvas().TextWidth(caption));
+    EXPECT_EQ(oneLine.TextBounds.Height(), h);
 }
 
 // Buttons on a shown form, pressed as the user does.
@@ -399,6 +466,86 @@ TEST_F(FlatButtonClicks, TheHoverEndsAtTheFirstCheckAfterThePointerLeftTheWindow
     HoldTimers(false);
 }
 
+TEST_F(FlatButtonClicks, AHeldRepeatingButtonClicksAtThePressAfterTheDelayAndThenEveryInterval)
+{
+    EXPECT_FALSE(button->Repeating());
+    EXPECT_EQ(button->RepeatDelay(), 400);
+    EXPECT_EQ(button->RepeatInterval(), 100);
+    button->SetRepeating(true);
+    HoldTimers(true);
+    Press(5);
+    EXPECT_EQ(log.size(), 1u);
+    // Each step moves the held pointer (to x on the button's row, when not 0), then lets time pass.
+    const struct
+    {
+        int moveTo;
+        int milliseconds;
+        size_t clicks;
+    } steps[] = {
+        {0, 399, 1},   {0, 1, 2},  // the delay has passed
+        {0, 99, 2},    {0, 1, 3},  // one interval
+        {0, 200, 5},               // two more
+        {120, 100, 5},             // off the face the tick clicks no more and stops
+        {0, 300, 5},   {5, 99, 5}, // back on the face the repeats start again
+        {0, 1, 6},
+    };
+    for (const auto& step : steps) {
+        if (step.moveTo != 0)
+            SimulateMouse(*button, maMove, mbLeft, ssLeft, Point(step.moveTo, 5));
+        AdvanceTimers(step.milliseconds);
+        EXPECT_EQ(log.size(), step.clicks) << step.moveTo << ' ' << step.milliseconds;
+    }
+    EXPECT_EQ(button->State(), bsDown97);
+    // The release clicks no more, and nor does the timer after it.
+    Release(5);
+    AdvanceTimers(500);
+    HoldTimers(false);
+    EXPECT_EQ(log.size(), 6u);
+    EXPECT_NE(button->State(), bsDown97);
+}
+
+TEST_F(FlatButtonClicks, ABoundActionGivesItsStateAndChangesWhatTheButtonStillMirrors)
+{
+    auto* action = new TAction(&form);
+    action->SetCaption("Loop");
+    action->SetHint("Loop the bar");
+    action->SetChecked(true);
+    action->SetImageIndex(2);
+    action->SetHelpContext(7);
+    int executed = 0;
+    action->OnExecute = [&](TObject*) { ++executed; };
+    // Only a button of a group can be down.
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    button->OnClick = nullptr;
+    button->SetAction(action);
+    EXPECT_EQ(button->Caption(), "Loop");
+    EXPECT_EQ(button->Hint(), "Loop the bar");
+    EXPECT_TRUE(button->Down());
+    EXPECT_EQ(button->ImageIndex(), 2);
+    EXPECT_EQ(button->HelpContext(), 7);
+
+    action->SetCaption("Boucle");
+    EXPECT_EQ(button->Caption(), "Boucle");
+    button->SetHint("Mine");
+    action->SetHint("Boucler la mesure");
+    EXPECT_EQ(button->Hint(), "Mine");
+    action->SetChecked(false);
+    EXPECT_FALSE(button->Down());
+    action->SetImageIndex(3);
+    EXPECT_EQ(button->ImageIndex(), 3);
+    action->SetEnabled(false);
+    EXPECT_EQ(button->State(), bsDisabled97);
+    action->SetEnabled(true);
+
+    // Without an OnClick of its own the button runs the action.
+    Press(5);
+    Release(5);
+    EXPECT_EQ(executed, 1);
+    delete action;
+    EXPECT_EQ(button->Action(), nullptr);
+}
+
 // The face as painted: flat buttons show a border only when hot or pressed.
 class FlatButtonPainting : public FlatButtonClicks
 {
@@ -473,3 +620,61 @@ TEST_F(FlatButtonPainting, TheGlyphShowsItsStateCellAndItsMaskKeepsTheFace)
 }
 
 } // namespace
+
+TEST_F(FlatButtonPainting, AnImageListsPictureShowsInPlaceOfTheGlyphUntilTheListGoes)
+{
+    button->SetCaption("");
+    button->SetBounds(10, 10, 24, 24);
+    TBitmap picture;
+    // Green, with a white bottom-left pixel: white is its transparent colour.
+    Fill(picture, 24, 8, clGreen);
+    picture.Canvas().SetPixels(0, 7, clWhite);
+    button->SetGlyph(picture);
+    ASSERT_EQ(button->NumGlyphs(), 3);
+    // Two 8 x 8 pictures: red with a fuchsia (left out) top row, and blue.
+    auto* list = new TImageList(&form);
+    list->SetWidth(8);
+    list->SetHeight(8);
+    TBitmap strip;
+    Fill(strip, 16, 8, clRed);
+    strip.Canvas().Brush().SetColor(clFuchsia);
+    strip.Canvas().FillRect(Rect(0, 0, 8, 1));
+    strip.Canvas().Brush().SetColor(clBlue);
+    strip.Canvas().FillRect(Rect(8, 0, 16, 8));
+    list->AddMasked(strip, clFuchsia);
+    button->SetImages(list);
+    EXPECT_EQ(button->NumGlyphs(), 1);
+    EXPECT_EQ(button->ImageIndex(), -1);
+
+    // Centred in the face of 22 x 22 within the 1-pixel border: (1 + 7, 1 + 7).
+    const struct
+    {
+        int index;
+        TPoint at;
+        TColor shown;
+    } cases[] = {
+        {-1, {8, 9}, System(clBtnFace)},
+        {0, {8, 8}, System(clBtnFace)},
+        {0, {8, 9}, clRed},
+        {1, {8, 8}, clBlue},
+        {2, {8, 9}, System(clBtnFace)},
+    };
+    for (const auto& c : cases) {
+        button->SetImageIndex(c.index);
+        EXPECT_EQ(At(c.at.X, c.at.Y), c.shown) << c.index;
+    }
+
+    // Disabled, the red picture's shape is embossed: shadow in place, highlight a pixel lower
+    // right, where it shows alone at the bottom-right corner.
+    button->SetImageIndex(0);
+    button->SetEnabled(false);
+    EXPECT_EQ(At(8, 9), System(clBtnShadow));
+    EXPECT_EQ(At(16, 16), System(clBtnHighlight));
+    EXPECT_EQ(At(8, 8), System(clBtnFace));
+    button->SetEnabled(true);
+
+    delete list;
+    EXPECT_EQ(button->Images(), nullptr);
+    EXPECT_EQ(button->NumGlyphs(), 3);
+    EXPECT_EQ(At(8, 8), clGreen);
+}
