@@ -271,3 +271,17 @@ TEST(MMPeakDetect, WithoutAFormatMeasuresNothing)
     EXPECT_EQ(peak.FrequencyToBin(1000), 0);
     EXPECT_EQ(peak.FrameBytes(), 0);
 }
+
+TEST(MMPeakDetect, AnalysesOnlyWhileOpenedAndClearsThePeaksOnStart)
+{
+    OpenDetector detector(Format(8, 1));
+    detector.Feed(std::vector<std::uint8_t>(8, 129));
+    ASSERT_EQ(detector.peak.GetPeak(0), 510);
+    detector.peak.Started();
+    EXPECT_EQ(detector.peak.GetPeak(0), 0);
+
+    detector.Feed(std::vector<std::uint8_t>(8, 129));
+    detector.peak.Closed();
+    detector.Feed(std::vector<std::uint8_t>(8, 130));
+    EXPECT_EQ(detector.peak.GetPeak(0), 510);
+}

@@ -2,6 +2,7 @@
 
 #include "audio/MMPeak.h"
 #include "platform/audio/FakeWaveIn.h"
+#include "platform/vcl/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <cmath>
@@ -278,4 +279,20 @@ TEST_F(WaveIn, FeedsThePeakDetector)
 
     in->Close();
     EXPECT_FALSE(peak.IsOpened());
+}
+
+TEST_F(WaveIn, CallbackModeIsRefused)
+{
+    std::string caption;
+    SetModalResponder([&](TForm& form) {
+        caption = form.Caption();
+        return mrOk;
+    });
+    in->SetCallBackMode(cmCallback);
+    SetModalResponder(nullptr);
+    EXPECT_EQ(in->CallBackMode(), cmWindow);
+    EXPECT_EQ(caption, "TMMWaveIn");
+
+    in->Open();
+    EXPECT_EQ(Raised([&] { in->SetCallBackMode(cmWindow); }), "Change to property while device was open");
 }
