@@ -1,6 +1,8 @@
 #include "audio/MMUtils.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -167,4 +169,25 @@ std::string LoadKitString(int n)
     const auto found = std::find_if(std::begin(KitTexts), std::end(KitTexts),
                                     [n](const TKitTextEntry& e) { return e.n == n; });
     return found == std::end(KitTexts) ? std::string() : std::string(found->text);
+}
+
+void ShowCallbackRefusal(const std::string& Title)
+{
+    TForm box(nullptr);
+    box.SetCaption(Title);
+    box.SetBorderStyle(bsDialog);
+    box.SetBounds(0, 0, 360, 120);
+    auto* text = new TLabel(&box);
+    text->SetParent(&box);
+    text->SetBounds(16, 16, 328, 40);
+    text->SetWordWrap(true);
+    text->SetCaption("\"CallBacks\" are called at interrupt time !\n\rThis is currently only supported under "
+                     "Windows 95");
+    auto* ok = new TButton(&box);
+    ok->SetParent(&box);
+    ok->SetBounds(142, 72, 75, 25);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    box.ShowModal();
 }

@@ -18,6 +18,9 @@ class TControl;
 constexpr bool KitCallbackModeAllowed = false;
 constexpr bool KitDriverCallbackUsable = true;
 
+// Tells the user, in a box titled by the component, that the callback mode is refused.
+void ShowCallbackRefusal(const std::string& Title);
+
 // b when b < a, else a.
 constexpr int Min(int a, int b)
 {

@@ -56,3 +56,33 @@ TEST(WaveFormatCopy, TakesTheExtraBytesOfCompressedFormatsOnly)
 }
 
 } // namespace
+
+// 11025 Hz 16-bit stereo: 44100 bytes a second in frames of 4 bytes.
+TEST(WaveFormatConversions, RoundToTheNearestAndBytesUpToAWholeFrame)
+{
+    TWaveFormatEx format{WAVE_FORMAT_PCM, 2, 11025, 44100, 4, 16, 0};
+    const struct
+    {
+        const char* name;
+        std::uint32_t (*convert)(const TWaveFormatEx&, std::uint32_t);
+        std::uint32_t value, expected;
+    } cases[] = {
+        {"bytes to samples", BytesToSamples, 1001, 250},       // 250.25
+        {"bytes to samples, half", BytesToSamples, 1002, 251}, // 250.5
+        {"samples to bytes", SamplesToBytes, 3, 12},
+        {"ms to bytes", MsToBytes, 1, 44},                 // 44.1
+        {"ms to bytes, up to a frame", MsToBytes, 5, 224}, // 220.5 -> 221 -> 224
+        {"ms to bytes, too many", MsToBytes, UINT32_MAX, UINT32_MAX},
+        {"bytes to ms", BytesToMs, 22050, 500},
+        {"bytes to ms, below half", BytesToMs, 22, 0}, // 0.4989
+        {"bytes to ms, above half", BytesToMs, 23, 1}, // 0.5215
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.convert(format, c.value), c.expected);
+    }
+    // A broken format with no byte rate gives 0, not a division fault.
+    format.nAvgBytesPerSec = 0;
+    EXPECT_EQ(BytesToSamples(format, 1000), 0u);
+    EXPECT_EQ(BytesToMs(format, 1000), 0u);
+}

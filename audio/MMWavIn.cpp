@@ -1,0 +1,519 @@
+#include "audio/MMWavIn.h"
+
+#include "audio/MMDSPMtr.h"
+#include "audio/MMPCMSup.h"
+#include "audio/MMUtils.h"
+#include "audio/MMWaveIO.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+// Posted by the device to itself to complete a stop that was asked for while a buffer passed down
+// the chain.
+constexpr UINT MM_WIM_STOP = 0x8002;
+
+// Each buffer's block: the header, spare room, then the data.
+constexpr std::size_t DataOffset = 60;
+
+constexpr int MaxNumBuffers = 500;
+
+// The load meter measures a buffer's way down the chain, however it ends.
+struct TMeteredBuffer
+{
+    TMeteredBuffer() { MeterBufferBegin(); }
+    ~TMeteredBuffer() { MeterBufferEnd(); }
+    TMeteredBuffer(const TMeteredBuffer&) = delete;
+    TMeteredBuffer& operator=(const TMeteredBuffer&) = delete;
+};
+
+TCaptureFormat CaptureFormatOf(const TWaveFormatEx& Format)
+{
+    return {Format.nChannels, int(Format.nSamplesPerSec), Format.wBitsPerSample};
+}
+
+} // namespace
+
+TMMCustomWaveIn::TMMCustomWaveIn(TComponent* AOwner) : TMMCustomSoundComponent(AOwner)
+{
+    PublishLinks(false, true);
+    deviceCount = WaveInService().DeviceCount();
+    BuildFormat();
+    SetDeviceID(0);
+    window = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+}
+
+TMMCustomWaveIn::~TMMCustomWaveIn()
+{
+    BeginDestroy();
+    if (capture)
+        Close();
+    DeallocateHWnd(window);
+}
+
+bool TMMCustomWaveIn::QueryFormat(TMMDeviceId Device, const TWaveFormatEx* Format)
+{
+    TWaveInService& service = WaveInService();
+    if (Device < MapperId || Device >= service.DeviceCount() || !Format)
+        return false;
+    return Format->wFormatTag == WAVE_FORMAT_PCM && service.Supports(Device, CaptureFormatOf(*Format));
+}
+
+void TMMCustomWaveIn::Error(const std::string& Message)
+{
+    if (OnError)
+        OnError(this);
+    throw EMMWaveInError(Message);
+}
+
+std::string TMMCustomWaveIn::ErrorText(int Code) const
+{
+    const std::string text = WaveInService().ErrorText(Code);
+    return text.empty() ? LoadKitString(ktErrorOutOfRange) : text;
+}
+
+void TMMCustomWaveIn::Check(int Result, const char* Operation)
+{
+    if (Result != CaptureDone)
+        Error(std::string(Operation) + ":\n\r" + ErrorText(Result));
+}
+
+void TMMCustomWaveIn::RaiseIfOpen(int Current, int Value)
+{
+    if (Value != Current && deviceOpen)
+        Error(LoadKitString(ktChangeWhileOpen));
+}
+
+void TMMCustomWaveIn::SetDeviceID(TMMDeviceId Value)
+{
+    if (deviceOpen)
+        Error(LoadKitString(ktChangeWhileOpen));
+    productName = LoadKitString(ktNoRecordingDevice);
+    if (deviceCount > 0 && Value >= MapperId && Value < deviceCount) {
+        // The mapper records from the system's default device, which the service lists first.
+        productName = WaveInService().DeviceName(Value == MapperId ? 0 : Value);
+        deviceId = Value;
+    } else {
+        deviceId = InvalidId;
+    }
+}
+
+void TMMCustomWaveIn::SetSampleRate(int Value)
+{
+    if (Value == sampleRate)
+        return;
+    RaiseIfOpen(sampleRate, Value);
+    sampleRate = Clamp(Value, 8000, 100000);
+    BuildFormat();
+}
+
+void TMMCustomWaveIn::SetMode(TMMMode Value)
+{
+    if (Value == mode || Value == mMultiChannel)
+        return;
+    RaiseIfOpen(mode, Value);
+    mode = Value;
+    BuildFormat();
+}
+
+void TMMCustomWaveIn::SetBitLength(TMMBits Value)
+{
+    if (Value == bitLength)
+        return;
+    RaiseIfOpen(bitLength, Value);
+    bitLength = Value;
+    BuildFormat();
+}
+
+void TMMCustomWaveIn::SetNumBuffers(int Value)
+{
+    if (Value <= 1 || Value == numBuffers)
+        return;
+    RaiseIfOpen(numBuffers, Value);
+    numBuffers = Min(Value, MaxNumBuffers);
+}
+
+void TMMCustomWaveIn::SetBufferSize(int Value)
+{
+    if (Value == GetBufferSize())
+        return;
+    RaiseIfOpen(GetBufferSize(), Value);
+    bufferCache.FreeAll();
+    TMMCustomSoundComponent::SetBufferSize(Max(Value, 32));
+}
+
+void TMMCustomWaveIn::SetTimeFormat(TMMTimeFormats Value)
+{
+    if (Value == timeFormat)
+        return;
+    timeFormat = Value;
+    const TWaveFormatEx* format = GetPWaveFormat();
+    if (maxRecordTime < 0 || !format)
+        return;
+    const auto limit = std::uint32_t(recordLimit);
+    switch (timeFormat) {
+    case tfMillisecond:
+        maxRecordTime = int(BytesToMs(*format, limit));
+        break;
+    case tfSample:
+        maxRecordTime = int(BytesToSamples(*format, limit));
+        break;
+    case tfByte:
+        maxRecordTime = recordLimit;
+        break;
+    }
+}
+
+void TMMCustomWaveIn::SetMaxRecordTime(int Value)
+{
+    if (Value == maxRecordTime)
+        return;
+    maxRecordTime = Value;
+    UpdateRecordLimit();
+}
+
+void TMMCustomWaveIn::UpdateRecordLimit()
+{
+    const TWaveFormatEx* format = GetPWaveFormat();
+    if (maxRecordTime < 0 || !format) {
+        recordLimit = INT32_MAX;
+        return;
+    }
+    std::uint32_t bytes = std::uint32_t(maxRecordTime);
+    if (timeFormat == tfMillisecond)
+        bytes = MsToBytes(*format, bytes);
+    else if (timeFormat == tfSample)
+        bytes = SamplesToBytes(*format, bytes);
+    recordLimit = bytes > INT32_MAX ? INT32_MAX : int(bytes);
+    if (format->nBlockAlign > 0)
+        recordLimit -= recordLimit % format->nBlockAlign;
+}
+
+void TMMCustomWaveIn::SetCallBackMode(TMMCBMode Value)
+{
+    if (deviceOpen)
+        Error(LoadKitString(ktChangeWhileOpen));
+    if (Value == callBackMode)
+        return;
+    if (Value == cmCallback && !KitCallbackModeAllowed) {
+        ShowCallbackRefusal("TMMWaveIn");
+        return;
+    }
+    callBackMode = Value;
+}
+
+void TMMCustomWaveIn::BuildFormat()
+{
+    pcmBuildFormat(ownFormat, (bitLength + 1) * 8, mode + 1, sampleRate);
+    SetPWaveFormat(&ownFormat);
+}
+
+void TMMCustomWaveIn::SetPWaveFormat(PWaveFormatEx Value)
+{
+    Close();
+    if (pcmIsValidFormat(Value)) {
+        SetSampleRate(int(Value->nSamplesPerSec));
+        SetBitLength(TMMBits(Value->wBitsPerSample / 8 - 1));
+        SetMode(TMMMode(Value->nChannels - 1));
+    }
+    TMMCustomSoundComponent::SetPWaveFormat(Value);
+}
+
+template <class Action> void TMMCustomWaveIn::Guarded(Action action, bool StartedOnFailure)
+{
+    try {
+        action();
+    } catch (...) {
+        if (OnError)
+            OnError(this);
+        deviceStarted = deviceStarted || StartedOnFailure;
+        Close();
+        throw;
+    }
+}
+
+void TMMCustomWaveIn::Open()
+{
+    if (deviceCount == 0)
+        Error(LoadKitString(ktNoRecordingDevice));
+    if (deviceId == InvalidId)
+        Error(LoadKitString(ktInvalidDeviceId));
+    const TWaveFormatEx* format = GetPWaveFormat();
+    if (!format)
+        Error(LoadKitString(ktInvalidFormat));
+    if (deviceOpen)
+        Close();
+    if (deviceOpen || closing)
+        return;
+    closing = resetting = stopping = stopPosted = false;
+    try {
+        if (!QueryFormat(deviceId, format))
+            Error("WaveInOpen:\n\r" + LoadKitString(ktCannotRecordFormat));
+        closeDeferred = false;
+        Check(WaveInService().Open(deviceId, CaptureFormatOf(*format), window, capture), "WaveInOpen");
+        TMMCustomSoundComponent::Opened();
+        deviceOpen = true;
+        AllocateBuffers();
+    } catch (...) {
+        if (OnError)
+            OnError(this);
+        deviceOpen = true;
+        Close();
+        deviceOpen = false;
+        throw;
+    }
+    if (OnOpen)
+        OnOpen(this);
+}
+
+void TMMCustomWaveIn::AllocateBuffers()
+{
+    const int size = GetBufferSize();
+    headers.assign(std::size_t(numBuffers), nullptr);
+    captureBuffers.assign(std::size_t(numBuffers), {});
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        PWaveHdr header = static_cast<PWaveHdr>(bufferCache.Alloc(DataOffset + std::size_t(size)));
+        if (!header)
+            Error(LoadKitString(ktNoHeaderMemory));
+        headers[i] = header;
+        *header = {};
+        header->lpData = reinterpret_cast<char*>(header) + DataOffset;
+        header->dwBufferLength = std::uint32_t(size);
+        // Which record lends it to the device.
+        header->dwUser = std::uint32_t(i);
+    }
+}
+
+void TMMCustomWaveIn::ReleaseBuffers()
+{
+    for (PWaveHdr header : headers) {
+        void* block = header;
+        bufferCache.Free(block);
+    }
+    headers.clear();
+    captureBuffers.clear();
+}
+
+void TMMCustomWaveIn::Close()
+{
+    if (!deviceOpen || (closing && !closeDeferred))
+        return;
+    try {
+        closing = true;
+        if (deviceStarted || devicePaused)
+            Stop();
+        if (stopDeferred) {
+            closeDeferred = true;
+            return;
+        }
+        closeDeferred = false;
+        // Buffers the device still holds are forgotten with it.
+        capture.reset();
+        deviceOpen = false;
+        TMMCustomSoundComponent::Closed();
+        ReleaseBuffers();
+        closing = false;
+        if (OnClose && !Destroying())
+            OnClose(this);
+    } catch (...) {
+        closing = false;
+    }
+}
+
+void TMMCustomWaveIn::Start()
+{
+    Guarded(
+        [this] {
+            if (!deviceOpen)
+                Open();
+            if (!deviceOpen || deviceStarted)
+                return;
+            totalBytes = 0;
+            buffersInProcessing = 0;
+            stopDeferred = stopping = resetting = stopPosted = false;
+            queued = 0;
+            UpdateRecordLimit();
+            for (PWaveHdr header : headers)
+                AddBuffer(header);
+            Started();
+        },
+        true);
+}
+
+void TMMCustomWaveIn::AddBuffer(PWaveHdr Header)
+{
+    Header->dwFlags = (Header->dwFlags & ~WHDR_DONE) | WHDR_PREPARED;
+    TCaptureBuffer& buffer = captureBuffers[Header->dwUser];
+    buffer = {reinterpret_cast<std::uint8_t*>(Header->lpData), Header->dwBufferLength, 0};
+    Check(capture->AddBuffer(&buffer), "WaveInAddBuffer");
+    ++queued;
+}
+
+void TMMCustomWaveIn::Started()
+{
+    deviceStarted = true;
+    if (!devicePaused)
+        Check(capture->Start(), "WaveInStart");
+    TMMCustomSoundComponent::Started();
+    MeterDeviceStarted();
+    if (OnStart)
+        OnStart(this);
+}
+
+void TMMCustomWaveIn::Pause()
+{
+    Guarded([this] {
+        if (!deviceOpen)
+            Open();
+        if (!deviceOpen || devicePaused)
+            return;
+        if (deviceStarted)
+            capture->Stop();
+        Paused();
+    });
+}
+
+void TMMCustomWaveIn::Paused()
+{
+    devicePaused = true;
+    TMMCustomSoundComponent::Paused();
+    if (OnPause)
+        OnPause(this);
+}
+
+void TMMCustomWaveIn::Restart()
+{
+    if (!deviceStarted || !devicePaused)
+        return;
+    Guarded([this] {
+        Check(capture->Start(), "WaveInRestart");
+        Restarted();
+    });
+}
+
+void TMMCustomWaveIn::Restarted()
+{
+    devicePaused = false;
+    TMMCustomSoundComponent::Restarted();
+    if (OnRestart)
+        OnRestart(this);
+}
+
+void TMMCustomWaveIn::Stop()
+{
+    if (!deviceStarted && !devicePaused)
+        return;
+    Guarded([this] {
+        stopping = true;
+        resetting = true;
+        capture->Reset();
+        // The buffers handed back by the reset are taken now, unless one is still passing down
+        // the chain: then the stop completes once it is done.
+        if (buffersInProcessing == 0)
+            TakeDoneBuffers();
+        Stopped();
+    });
+}
+
+void TMMCustomWaveIn::Stopped()
+{
+    if (!deviceStarted && !devicePaused)
+        return;
+    if (buffersInProcessing > 0) {
+        stopDeferred = true;
+        return;
+    }
+    deviceStarted = devicePaused = false;
+    queued = 0;
+    stopDeferred = false;
+    MeterDeviceStopped();
+    TMMCustomSoundComponent::Stopped();
+    if (OnStop && !Destroying())
+        OnStop(this);
+    if (closeDeferred)
+        Close();
+}
+
+void TMMCustomWaveIn::BufferReady(PWaveHdr lpWaveHdr)
+{
+    bool limitReached = false;
+    {
+        const TMeteredBuffer metered;
+        totalBytes += lpWaveHdr->dwBytesRecorded;
+        if (maxRecordTime > 0 && totalBytes >= recordLimit) {
+            lpWaveHdr->dwBytesRecorded -= std::uint32_t(totalBytes - recordLimit);
+            totalBytes = recordLimit;
+            limitReached = true;
+        }
+        TMMCustomSoundComponent::BufferReady(lpWaveHdr);
+    }
+    if (limitReached && !stopping)
+        Stop();
+}
+
+void TMMCustomWaveIn::TakeDoneBuffers()
+{
+    while (capture) {
+        TCaptureBuffer* buffer = capture->NextDone();
+        if (!buffer)
+            return;
+        PWaveHdr header = headers[std::size_t(buffer - captureBuffers.data())];
+        header->dwBytesRecorded = std::uint32_t(buffer->Recorded);
+        header->dwFlags |= WHDR_DONE;
+        BufferDone(header);
+    }
+}
+
+void TMMCustomWaveIn::BufferDone(PWaveHdr Header)
+{
+    if (!deviceStarted)
+        return;
+    // Handed back by a stop: a reset discards what it holds. A buffer handed back while a stop
+    // waits for the one in the chain takes this way too, so it is counted once and never lent
+    // again.
+    if (resetting || stopping) {
+        if (!resetting && Header->dwBytesRecorded > 0)
+            BufferReady(Header);
+        if (--queued == 0)
+            resetting = false;
+        return;
+    }
+    ++buffersInProcessing;
+    --queued;
+    try {
+        BufferReady(Header);
+        if (!stopDeferred)
+            AddBuffer(Header);
+    } catch (...) {
+        --buffersInProcessing;
+        if (OnError)
+            OnError(this);
+        throw;
+    }
+    if (--buffersInProcessing == 0 && stopDeferred && !stopPosted) {
+        stopPosted = true;
+        stopping = true;
+        PostMessage(window, MM_WIM_STOP, capture->Handle(), 0);
+    }
+}
+
+std::int64_t TMMCustomWaveIn::GetPosition() const
+{
+    if (!capture || closing || !GetPWaveFormat())
+        return 0;
+    return std::int64_t(capture->Position());
+}
+
+void TMMCustomWaveIn::WndProc(TMessage& Message)
+{
+    if (!capture || Message.WParam != capture->Handle())
+        return;
+    try {
+        if (Message.Msg == MM_WIM_DATA)
+            TakeDoneBuffers();
+        else if (Message.Msg == MM_WIM_STOP)
+            Stop();
+    } catch (...) {
+        Close();
+        Application->HandleException();
+    }
+}
