@@ -25,6 +25,12 @@ struct TIdentityCount
     int count = 0;
 };
 
+// A recording device component.
+struct TRecorder : TMMCustomAudioDevice
+{
+    TRecorder() : TMMCustomAudioDevice(nullptr) { SetDeviceKind(dkWaveIn); }
+};
+
 struct MMMixer : testing::Test
 {
     MMMixer() { recording.SetMixer(&device); }
@@ -112,10 +118,6 @@ TEST_F(MMMixer, ALineWithoutMixerKeepsItsIdUntilAValidMixerDoesNotKnowIt)
 
 TEST_F(MMMixer, ALineFoundByTargetIsLostWhenTheTargetGoes)
 {
-    struct TRecorder : TMMCustomAudioDevice
-    {
-        TRecorder() : TMMCustomAudioDevice(nullptr) { SetDeviceKind(dkWaveIn); }
-    };
     auto recorder = std::make_unique<TRecorder>();
     recording.SetTarget(recorder.get());
     EXPECT_EQ(recording.LineIdentification(), TMMAudioLine::liTarget);
@@ -156,6 +158,26 @@ TEST_F(MMMixer, AMixerCannotFollowAMixerNorOpenWithoutADevice)
     device.SetDeviceId(InvalidId);
     EXPECT_EQ(MessageOf<EMMMixerDeviceError>([&] { device.SetActive(true); }), "Device not valid");
     EXPECT_FALSE(device.Active());
+}
+
+TEST_F(MMMixer, AMixerFollowingADeviceTakesTheNumberOfTheMixerServingIt)
+{
+    typical.waveIn.Devices = {"Fake recording device", "Another recorder"};
+    auto recorder = std::make_unique<TRecorder>();
+    recorder->SetDeviceId(1);
+    // No line of the mixer stands for the second recorder.
+    device.SetDevice(recorder.get());
+    EXPECT_EQ(device.DeviceId(), InvalidId);
+    EXPECT_EQ(recording.LineId(), badLineId);
+    recording.SetComponentType(ctDstWaveIn);
+    EXPECT_EQ(recording.LineId(), badLineId);
+    // The lines follow the mixer as it follows the recorder.
+    recorder->SetDeviceId(0);
+    EXPECT_EQ(device.DeviceId(), 0);
+    EXPECT_EQ(recording.LineId(), 1);
+    recorder.reset();
+    EXPECT_EQ(device.Device(), nullptr);
+    EXPECT_EQ(device.DeviceId(), 0);
 }
 
 TEST_F(MMMixer, OnlyAnOpenMixerTellsOfLineAndControlChanges)
