@@ -66,6 +66,7 @@ TMMDSPComponent::~TMMDSPComponent()
 
 void TMMDSPComponent::Loaded()
 {
+    TMMCustomDSPComponent::Loaded();
     SetPWaveFormat(format.get());
 }
 

@@ -28,7 +28,7 @@ public:
     ~TMMDSPComponent() override;
 
     // Called once a window has wired its components: pushes the element's format downstream.
-    virtual void Loaded();
+    void Loaded() override;
 
     virtual void SetInput(TMMDSPComponent* Value);
     virtual TMMDSPComponent* GetInput() const { return input; }

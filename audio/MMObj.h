@@ -274,6 +274,16 @@ class TMMComponent : public TComponent
 {
 public:
     using TComponent::TComponent;
+
+    // While a window sets the component's properties one by one as its description gives them,
+    // the component is loading: what depends on several properties, or on other components, waits
+    // for Loaded, which the window calls once everything is set and which ends the loading.
+    bool Loading() const { return loading; }
+    void BeginLoading() { loading = true; }
+    virtual void Loaded() { loading = false; }
+
+private:
+    bool loading = false;
 };
 
 // The root of every audio component that shows nothing.

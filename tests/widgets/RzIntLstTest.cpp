@@ -1,5 +1,7 @@
 #include "widgets/RzIntLst.h"
 
+#include "tests/support/MessageOf.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -21,16 +23,6 @@ void Fill(TIntegerList& list, std::initializer_list<int> values)
         list.Add(value);
 }
 
-// The message of the exception that Action raises, empty when it raises none.
-template <class Exception> std::string MessageOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "";
-}
 } // namespace
 
 TEST(IntegerList, ANewListHasNoRangeAndTakesAnyValue)

@@ -1,0 +1,301 @@
+#pragma once
+
+#include "audio/MMMixer.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The controls of a mixer line: a volume, a pan, a mute, a peak meter, or a list such as the
+// recording-source selector. A control binds to a line, finds itself on it by id or by type, and
+// reads and writes its values per channel and per list item.
+
+class EMMMixerControlError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a control is, one to one with the system's control types.
+enum TMMControlType : std::uint8_t
+{
+    ctCustom,
+    ctBass,
+    ctEqualizer,
+    ctFader,
+    ctTreble,
+    ctVolume,
+    ctMixer,
+    ctMultipleSelect,
+    ctMux,
+    ctSingleSelect,
+    ctBooleanMeter,
+    ctPeakMeter,
+    ctSignerMeter,
+    ctUnsignedMeter,
+    ctDecibels,
+    ctPercent,
+    ctSigned,
+    ctUnsigned,
+    ctPan,
+    ctQSoundPan,
+    ctSlider,
+    ctBoolean,
+    ctButton,
+    ctLoudness,
+    ctMono,
+    ctMute,
+    ctOnOff,
+    ctStereoEnh,
+    ctMicroTime,
+    ctMilliTime
+};
+
+enum TMMControlClass : std::uint8_t
+{
+    ccCustom,
+    ccFader,
+    ccList,
+    ccMeter,
+    ccNumber,
+    ccSlider,
+    ccSwitch,
+    ccTime
+};
+
+std::uint32_t ControlTypeToAPI(TMMControlType Type);
+// A type the kit has no name for is ctCustom.
+TMMControlType ControlTypeFromAPI(std::uint32_t Value);
+// Raises EMMMixerServiceError "Undefined API control class" for a class the kit has no name for.
+TMMControlClass ControlClassOf(TMMControlType Type);
+// A list from which exactly one item is chosen.
+bool IsSingleSelect(TMMControlType Type);
+
+// The control flags, as a set.
+using TMMControlFlags = unsigned;
+constexpr TMMControlFlags cfDisabled = 1;
+constexpr TMMControlFlags cfMultiple = 2;
+constexpr TMMControlFlags cfUniform = 4;
+
+// An item of a list control; NoItem is none.
+using TMMItemIndex = std::int32_t;
+constexpr TMMItemIndex NoItem = -1;
+
+// What a found control is; nothing outside the control sets it.
+class TMMControlInfo : public TObject
+{
+public:
+    TMMControlFlags Flags() const { return flags; }
+    // A list control's item count; 0 for any other.
+    TMMItemIndex MultipleItems() const { return multipleItems; }
+    // At most 16 and 64 characters.
+    const std::string& ShortName() const { return shortName; }
+    const std::string& Name() const { return name; }
+    int MinValue() const { return minValue; }
+    int MaxValue() const { return maxValue; }
+    // 0 when the control has no steps of its own.
+    int Steps() const { return steps; }
+
+private:
+    friend class TMMCustomMixerControl;
+    friend class TMMPanControl;
+    void Clear() { Set(0, 0, "", "", 0, 0, 0); }
+    void Set(TMMControlFlags Flags, TMMItemIndex Items, const std::string& Short, const std::string& Long,
+             int Min, int Max, int Steps);
+
+    TMMControlFlags flags = 0;
+    TMMItemIndex multipleItems = 0;
+    std::string shortName;
+    std::string name;
+    int minValue = 0;
+    int maxValue = 0;
+    int steps = 0;
+};
+
+// An item of a list control: for a list of sources, Param1 is the source's line id.
+struct TMMItemInfo
+{
+    std::uint32_t Param1 = 0;
+    std::uint32_t Param2 = 0;
+    std::string Name;
+};
+
+class TMMCustomMixerControl : public TMMNonVisualComponent
+{
+public:
+    // How the control is looked up on its line.
+    enum TControlIdentification
+    {
+        ciControlId,
+        ciControlType
+    };
+
+    explicit TMMCustomMixerControl(TComponent* AOwner);
+    ~TMMCustomMixerControl() override;
+
+    TMMAudioLine* AudioLine() const { return audioLine; }
+    void SetAudioLine(TMMAudioLine* Value);
+    TMMControlId ControlId() const { return controlId; }
+    void SetControlId(TMMControlId Value);
+    TMMControlClass ControlClass() const { return controlClass; }
+    const TMMControlInfo& ControlInfo() const { return *controlInfo; }
+    TControlIdentification ControlIdentification() const { return identification; }
+
+    // Value links and mixer blocks listen here.
+    void AddObserver(TMMObserver* Observer) { observers->AddObserver(Observer); }
+    void RemoveObserver(TMMObserver* Observer);
+
+    // The line's mixer, when the line has a valid one.
+    TMMMixerDevice* GetMixer() const;
+    bool IsLineValid() const;
+    virtual bool IsValid() const;
+    // Valid and not disabled.
+    bool IsUsable() const;
+    // EMMDeviceError "Mixer required for this operation" without a mixer, "Control not valid"
+    // when the control was not found.
+    void RequireControl() const;
+
+    virtual int GetChannels() const;
+    virtual int GetItems() const;
+    void GetItemInfo(TMMItemIndex Index, TMMItemInfo& Info) const;
+    // The item at which a source list lists the line; NoItem when it does not.
+    TMMItemIndex GetItemOfLine(TMMAudioLine* Line) const;
+
+    // The control as one value.
+    virtual bool GetBoolean() const;
+    virtual void SetBoolean(bool Value);
+    virtual std::uint32_t GetUnsigned() const;
+    virtual void SetUnsigned(std::uint32_t Value);
+    virtual std::int32_t GetSigned() const;
+    virtual void SetSigned(std::int32_t Value);
+    // One channel (chBoth: the control as one) of one item (NoItem: the first).
+    virtual std::int32_t GetSignedFor(TMMChannel Channel, TMMItemIndex Item) const;
+    virtual void SetSignedFor(TMMChannel Channel, TMMItemIndex Item, std::int32_t Value);
+    virtual std::uint32_t GetUnsignedFor(TMMChannel Channel, TMMItemIndex Item) const;
+    virtual void SetUnsignedFor(TMMChannel Channel, TMMItemIndex Item, std::uint32_t Value);
+    virtual bool GetBooleanFor(TMMChannel Channel, TMMItemIndex Item) const;
+    // Choosing an item of a single-select list clears the others in the same write.
+    virtual void SetBooleanFor(TMMChannel Channel, TMMItemIndex Item, bool Value);
+
+    // Finds the control on its line again; ends with a TMMControlIdChange to the observers.
+    virtual void UpdateControl();
+
+    void Loaded() override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    TMMControlType ControlType() const { return controlType; }
+    void SetControlType(TMMControlType Value);
+    TMMControlInfo& Info() { return *controlInfo; }
+
+    void Notification(TComponent* AComponent) override;
+    // The control's values changed: a TMMControlChange to the observers, then OnChange.
+    virtual void Changed();
+    virtual void ControlIdChanged();
+    virtual void DoChange();
+    // Whether a control found on the line is the one wanted.
+    virtual bool AcceptControl(const TMixerControl& Control) const;
+
+private:
+    struct TAccess
+    {
+        int Channels;
+        int Items;
+    };
+    // Checks the control and the item, and gives the counts of a values call for them.
+    TAccess Prepare(TMMChannel Channel, TMMItemIndex Item) const;
+    // Where (channel, item) lies among the values of a call.
+    int ValueIndex(TMMChannel Channel, TMMItemIndex Item) const;
+    template <class T> T ReadFor(TMMChannel Channel, TMMItemIndex Item) const;
+    template <class T> void WriteFor(TMMChannel Channel, TMMItemIndex Item, T Value);
+    template <class T> void WriteUniform(T Value);
+    void LineNotify(void* Data);
+
+    TMMAudioLine* audioLine = nullptr;
+    TMMControlId controlId = badControlId;
+    TMMControlType controlType = ctCustom;
+    TMMControlClass controlClass = ccCustom;
+    TControlIdentification identification = ciControlId;
+    std::unique_ptr<TMMObserver> lineObserver;
+    std::unique_ptr<TMMObservable> observers;
+    std::unique_ptr<TMMControlInfo> controlInfo;
+};
+
+// A control chosen by its type or its id.
+class TMMMixerControl : public TMMCustomMixerControl
+{
+public:
+    using TMMCustomMixerControl::TMMCustomMixerControl;
+
+    using TMMCustomMixerControl::ControlType;
+    using TMMCustomMixerControl::SetControlType;
+};
+
+// A line's volume, with a balance between its two channels: writing the volume as one value writes
+// each channel scaled by the balance.
+class TMMVolumeControl : public TMMCustomMixerControl
+{
+public:
+    explicit TMMVolumeControl(TComponent* AOwner);
+
+    // From -32768 (left only) to 32767 (right only). A change writes the volume again.
+    int PanValue() const { return panValue; }
+    void SetPanValue(int Value);
+
+    void SetUnsigned(std::uint32_t Value) override;
+    void SetSigned(std::int32_t Value) override;
+    void SetSignedFor(TMMChannel Channel, TMMItemIndex Item, std::int32_t Value) override;
+    void SetUnsignedFor(TMMChannel Channel, TMMItemIndex Item, std::uint32_t Value) override;
+
+protected:
+    bool AcceptControl(const TMixerControl& Control) const override;
+
+private:
+    friend class TMMPanControl;
+    double LeftFactor() const;
+    double RightFactor() const;
+
+    int panValue = 0;
+};
+
+// A line's pan. A line without one but with a stereo volume gets a simulated pan, which reads the
+// balance from the two channels' volumes and writes it as the volume control's balance.
+class TMMPanControl : public TMMCustomMixerControl
+{
+public:
+    explicit TMMPanControl(TComponent* AOwner);
+    ~TMMPanControl() override;
+
+    TMMVolumeControl* VolumeControl() const { return volumeControl; }
+    void SetVolumeControl(TMMVolumeControl* Value);
+    bool Simulate() const { return simulate; }
+    void SetSimulate(bool Value);
+    bool Simulated() const { return simulated; }
+
+    void UpdateControl() override;
+    std::int32_t GetSigned() const override;
+    void SetSigned(std::int32_t Value) override;
+    bool IsValid() const override;
+    int GetChannels() const override { return 1; }
+    int GetItems() const override { return 0; }
+    std::int32_t GetSignedFor(TMMChannel Channel, TMMItemIndex Item) const override;
+    void SetSignedFor(TMMChannel Channel, TMMItemIndex Item, std::int32_t Value) override;
+
+protected:
+    void Notification(TComponent* AComponent) override;
+    bool AcceptControl(const TMixerControl& Control) const override;
+
+private:
+    void DecideSimulation();
+    void PanFromVolumes();
+    void StorePan(std::int32_t Value);
+
+    TMMVolumeControl* volumeControl = nullptr;
+    std::unique_ptr<TMMObserver> volumeObserver;
+    bool simulate = true;
+    bool simulated = false;
+    std::int32_t pan = 0;
+};
