@@ -61,6 +61,13 @@ int PseudoAngle(int X, int Y)
     return 6000 + X + up;
 }
 
+// The primitives take their sizes as 16-bit quantities, which also bounds the tracing of a
+// curve.
+int Radius16(int Radius)
+{
+    return static_cast<std::int16_t>(Radius);
+}
+
 } // namespace
 
 TMMDIBCanvas::TMMDIBCanvas(const TMMDIBGraphicControl* AOwner) : owner(AOwner)
@@ -74,6 +81,7 @@ void TMMDIBCanvas::SetBitsPerPixel(int Value)
 {
     if (Value != 8 && Value != 24)
         throw EMMDIBError("Bitlength not supported yet");
+    RefuseWhileDrawing();
     bitsPerPixel = Value;
     RecreateDIB();
 }
@@ -82,6 +90,7 @@ void TMMDIBCanvas::SetPaletteRealize(bool Value)
 {
     if (Value == paletteRealize)
         return;
+    RefuseWhileDrawing();
     paletteRealize = Value;
     RecreateDIB();
 }
@@ -90,6 +99,7 @@ void TMMDIBCanvas::SetBackGroundBitmap(const TBitmap* Value)
 {
     if (Value == &backGround)
         return;
+    RefuseWhileDrawing();
     if (Value)
         backGround.Assign(*Value);
     else
@@ -101,6 +111,7 @@ void TMMDIBCanvas::SetStretchBackGround(bool Value)
 {
     if (Value == stretchBackGround)
         return;
+    RefuseWhileDrawing();
     stretchBackGround = Value;
     if (backGround.Width() > 0 && backGround.Height() > 0)
         RecreateDIB();
@@ -121,11 +132,15 @@ void TMMDIBCanvas::UpdateDIB()
         CreateDIB();
 }
 
-void TMMDIBCanvas::RecreateDIB()
+void TMMDIBCanvas::RefuseWhileDrawing() const
 {
     if (drawing)
         throw EMMDIBError((owner ? owner->ClassName() : std::string("TMMDIBCanvas")) +
                           ": Attempt to create new DIB while initialized for drawing");
+}
+
+void TMMDIBCanvas::RecreateDIB()
+{
     FreeDIB();
     CreateDIB();
 }
@@ -196,13 +211,17 @@ void TMMDIBCanvas::PaintBackGround(TDIBSection& Target) const
     }
 }
 
-const std::uint8_t* TMMDIBCanvas::Bits() const
+const std::uint8_t* TMMDIBCanvas::Bits()
 {
-    return dib ? dib->Bits() : nullptr;
+    // A canvas that is drawing keeps the bits it draws on until EndDraw.
+    if (!drawing)
+        UpdateDIB();
+    return dib->Bits();
 }
 
-const std::uint8_t* TMMDIBCanvas::BackGroundBits() const
+const std::uint8_t* TMMDIBCanvas::BackGroundBits()
 {
+    Bits();
     return backGroundDIB ? backGroundDIB->Bits() : nullptr;
 }
 
@@ -243,6 +262,8 @@ void TMMDIBCanvas::BeginDraw()
 
 void TMMDIBCanvas::EndDraw()
 {
+    if (!drawing)
+        return;
     state = TDrawState{};
     drawing = false;
     DrawLock().unlock();
@@ -483,6 +504,8 @@ void TMMDIBCanvas::DIBCopyColumn(int X, int Y, const std::uint8_t* Source, int C
         return;
     const int top = std::max(Y, clip.Top);
     const int bottom = std::min(Y + Count, clip.Bottom);
+    if (bottom <= top)
+        return;
     std::uint8_t* pixel = Address(X, top);
     for (int i = 0; i < bottom - top; ++i, pixel -= state.Stride)
         *pixel = Source[i];
@@ -618,6 +641,8 @@ void TMMDIBCanvas::TraceEllipse(int RX, int RY, const std::function<void(int X, 
 
 void TMMDIBCanvas::DIBFillEllipse(int CX, int CY, int RX, int RY)
 {
+    RX = Radius16(RX);
+    RY = Radius16(RY);
     if (RX <= 0 || RY <= 0)
         return;
     std::vector<std::pair<int, int>> spans;
@@ -630,6 +655,8 @@ void TMMDIBCanvas::DIBFillEllipse(int CX, int CY, int RX, int RY)
 
 void TMMDIBCanvas::DIBArc(int CX, int CY, int Angle1, int Angle2, int RX, int RY)
 {
+    RX = Radius16(RX);
+    RY = Radius16(RY);
     const auto sweep = static_cast<std::uint16_t>(Angle2 - Angle1);
     if (RX <= 0 || RY <= 0 || sweep == 0)
         return;
@@ -730,8 +757,8 @@ void TMMDIBGraphicControl::PaintDirect()
 void TMMDIBGraphicControl::DrawBackGround()
 {
     TMMDIBCanvas& canvas = *dibCanvas;
-    if (canvas.Bits() && canvas.BackGroundBits()) {
-        canvas.DIBCopyRect(canvas.BackGroundBits(), 0, 0, canvas.Width(), canvas.Height(), 0, 0);
+    if (const std::uint8_t* back = canvas.BackGroundBits()) {
+        canvas.DIBCopyRect(back, 0, 0, canvas.Width(), canvas.Height(), 0, 0);
         return;
     }
     canvas.SetDrawColor(Color());

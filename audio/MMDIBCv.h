@@ -59,9 +59,10 @@ public:
     void UpdateDIB();
     const TLogPalette& Palette() const { return palette; }
     // The bits of the bitmap and of its background (none without a background picture), in the
-    // layout of the platform's device-independent bitmaps, for DIBCopyRect.
-    const std::uint8_t* Bits() const;
-    const std::uint8_t* BackGroundBits() const;
+    // layout of the platform's device-independent bitmaps, for DIBCopyRect; at the canvas's
+    // present size unless it is drawing.
+    const std::uint8_t* Bits();
+    const std::uint8_t* BackGroundBits();
 
     // Copies Width x Height pixels from (SourceX, SourceY) onto the canvas at (X, Y).
     void CopyToDC(TCanvas& DC, int X, int Y, int Width, int Height, int SourceX, int SourceY) const;
@@ -105,8 +106,9 @@ public:
     void DIBFillRectEx(const TRect& Rect, bool Dotted);
     // The whole bitmap, clip rectangle or not.
     void DIBClear();
-    // Copies from Source, bits of this canvas's size and format (its own included), each
-    // rectangle clipped on its own; overlapping rectangles copy as through a separate buffer.
+    // Copies from Source, bits of this canvas's size and format (its own, or those of a canvas
+    // of the same size and depth), each rectangle clipped on its own; overlapping rectangles copy
+    // as through a separate buffer.
     void DIBCopyRect(const std::uint8_t* Source, int DestX, int DestY, int AWidth, int AHeight, int SourceX,
                      int SourceY);
     // The arc runs clockwise from Angle1 to Angle2, in whole degrees counted counter-clockwise
@@ -135,6 +137,9 @@ private:
         TRect Clip;
     };
 
+    // A new bitmap would pull the bits from under the primitives: every writer that makes one
+    // asks first, and leaves its property as it was when refused.
+    void RefuseWhileDrawing() const;
     void RecreateDIB();
     void CreateDIB();
     void FreeDIB();

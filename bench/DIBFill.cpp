@@ -6,7 +6,7 @@
 
 namespace {
 
-void BM_FillRect8Bit1024(benchmark::State& state)
+void FillRect8Bit1024(benchmark::State& state)
 {
     TMMDIBCanvas canvas(nullptr);
     canvas.SetBounds(0, 0, 1024, 1024);
@@ -18,6 +18,6 @@ void BM_FillRect8Bit1024(benchmark::State& state)
     }
     canvas.EndDraw();
 }
-BENCHMARK(BM_FillRect8Bit1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillRect8Bit1024)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -187,6 +188,7 @@ TEST(MMDIBCanvas, RecreatingWhileDrawingIsRefused)
         EXPECT_STREQ(error.what(),
                      "TMMDIBGraphicControl: Attempt to create new DIB while initialized for drawing");
     }
+    EXPECT_EQ(canvas.BitsPerPixel(), 8);
     canvas.EndDraw();
     canvas.SetBitsPerPixel(24);
     EXPECT_EQ(canvas.BitsPerPixel(), 24);
@@ -364,20 +366,25 @@ TEST(MMDIBCanvas, FilledEllipsesAndArcsFollowTheCircle)
 
 TEST(MMDIBCanvas, TheFrameIsCopiedInTheColoursOfThePalette)
 {
-    TBitmap target;
-    FillBitmap(target, 4, 4, clWhite);
-    {
-        TDrawnCanvas d(2, 2);
-        d.canvas.DIBSetPixel(0, 0, RedIndex);
-        d.canvas.DIBSetPixel(1, 1, 252);
-        d.canvas.CopyToDC(target.Canvas(), 1, 1, 2, 2, 0, 0);
+    // The same 2 x 2 frame copied whole to (1, 1), and from (-1, -1) to (0, 0): what lies
+    // outside the frame is left as it was.
+    for (const auto& [x, y, sourceX, sourceY] : {std::tuple{1, 1, 0, 0}, std::tuple{0, 0, -1, -1}}) {
+        TBitmap target;
+        FillBitmap(target, 4, 4, clWhite);
+        {
+            TDrawnCanvas d(2, 2);
+            d.canvas.DIBSetPixel(0, 0, RedIndex);
+            d.canvas.DIBSetPixel(1, 1, 252);
+            d.canvas.CopyToDC(target.Canvas(), x, y, 3, 3, sourceX, sourceY);
+        }
+        const TCanvas& pixels = target.Canvas();
+        EXPECT_EQ(pixels.Pixels(1, 1), clRed);
+        EXPECT_EQ(pixels.Pixels(2, 2), clBlue);
+        EXPECT_EQ(pixels.Pixels(2, 1), clBlack);
+        EXPECT_EQ(pixels.Pixels(0, 0), clWhite);
+        EXPECT_EQ(pixels.Pixels(3, 3), clWhite);
+        EXPECT_EQ(pixels.Pixels(3, 1), clWhite);
     }
-    const TCanvas& pixels = target.Canvas();
-    EXPECT_EQ(pixels.Pixels(1, 1), clRed);
-    EXPECT_EQ(pixels.Pixels(2, 2), clBlue);
-    EXPECT_EQ(pixels.Pixels(2, 1), clBlack);
-    EXPECT_EQ(pixels.Pixels(0, 0), clWhite);
-    EXPECT_EQ(pixels.Pixels(3, 3), clWhite);
 }
 
 TEST(MMDIBCanvas, TheBackGroundIsStretchedOrTiled)

@@ -84,7 +84,7 @@ TEST(MMWndProcComponent, HooksUnhookedInEitherOrderLeaveTheChainWhole)
     }
 }
 
-TEST(MMWndProcComponent, AHookFreedWithItsFormLeavesTheOthersInPlace)
+TEST(MMWndProcComponent, FreedHooksLeaveTheOthersInPlace)
 {
     THookedForm f;
     auto* a = new TNotingHook(&f.form, "A", f.heard);
@@ -94,6 +94,13 @@ TEST(MMWndProcComponent, AHookFreedWithItsFormLeavesTheOthersInPlace)
     delete a;
     EXPECT_EQ(f.Probe(), (TNames{"B", "form"}));
     EXPECT_TRUE(b->Hooked());
+
+    // A form freed with its hooks in place takes them along.
+    std::vector<std::string> heard;
+    auto* form = new TForm(nullptr);
+    (new TNotingHook(form, "C", heard))->Hook();
+    (new TNotingHook(form, "D", heard))->Hook();
+    delete form;
 }
 
 TEST(MMWndProcComponent, OnlyAFormCanOwnIt)
