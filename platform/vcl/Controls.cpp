@@ -13,6 +13,7 @@ TControl::TControl(TComponent* AOwner) : TControl(AOwner, nullptr) {}
 TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> AImpl)
     : TComponent(AOwner), impl(AImpl ? std::move(AImpl) : std::make_unique<TControlImpl>(*this, new QWidget))
 {
+    SetWindowProc(nullptr);
 }
 
 TControl::~TControl()
@@ -158,15 +159,27 @@ void TControl::Repaint()
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage message{Msg, WParam, LParam, 0};
-    auto found = messageHandlers.find(Msg);
+    // A copy, since the procedure may replace itself.
+    const TMessageHandler procedure = windowProc;
+    procedure(message);
+    return message.Result;
+}
+
+void TControl::SetWindowProc(TMessageHandler Value)
+{
+    windowProc = Value ? std::move(Value) : [this](TMessage& Message) { Dispatch(Message); };
+}
+
+void TControl::Dispatch(TMessage& Message)
+{
+    auto found = messageHandlers.find(Message.Msg);
     if (found == messageHandlers.end()) {
-        DefaultHandler(message);
-        return message.Result;
+        DefaultHandler(Message);
+        return;
     }
     // A copy, since the handler may replace or remove itself.
-    TMessageHandler handler = found->second;
-    handler(message);
-    return message.Result;
+    const TMessageHandler handler = found->second;
+    handler(Message);
 }
 
 void TControl::SetMessageHandler(UINT Msg, TMessageHandler Handler)

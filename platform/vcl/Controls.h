@@ -179,6 +179,11 @@ public:
     LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
     // An empty handler removes the one registered for that number.
     void SetMessageHandler(UINT Msg, TMessageHandler Handler);
+    // What every message Perform delivers passes through first: at the start the control's own
+    // dispatch to its handlers and default handling. A procedure put in its place keeps the one
+    // it replaced and passes on what it does not take; an empty one brings the control's own back.
+    const TMessageHandler& WindowProc() const { return windowProc; }
+    void SetWindowProc(TMessageHandler Value);
 
     // Fires OnClick, as a click of the user does.
     virtual void Click();
@@ -227,6 +232,8 @@ private:
 
     // Tells OnResize when the size differs from the one the bounds had before.
     void Resized(const TRect& before);
+    // The registered handler of the message, else the default handling.
+    void Dispatch(TMessage& Message);
 
     std::unique_ptr<TControlImpl> impl;
     TWinControl* parent = nullptr;
@@ -240,6 +247,7 @@ private:
     int helpContext = 0;
     TFont font;
     std::map<UINT, TMessageHandler> messageHandlers;
+    TMessageHandler windowProc;
 };
 
 // A control that has a window handle, holds child controls, and takes the keyboard focus.

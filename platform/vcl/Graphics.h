@@ -266,6 +266,7 @@ public:
 
 private:
     friend class TBitmap;
+    friend class TDIBSection;
     friend void BindCanvas(TCanvas&, QPainter&, int);
     friend void UnbindCanvas(TCanvas&);
     friend void WatchCanvasDrawing(TCanvas&, std::function<void()>);

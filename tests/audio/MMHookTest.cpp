@@ -1,0 +1,146 @@
+#include "audio/MMHook.h"
+
+#include "audio/MMDesign.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+// Notes its name for every message it sees, then passes it on.
+class TNotingHook : public TMMWndProcComponent
+{
+public:
+    TNotingHook(TForm* form, std::string name, std::vector<std::string>& heard)
+        : TMMWndProcComponent(form), name(std::move(name)), heard(heard)
+    {
+    }
+    LRESULT PassOn() { return DefaultProc(WM_PROBE, 0, 0); }
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_PROBE)
+            heard.push_back(name);
+        TMMWndProcComponent::WndProc(Message);
+    }
+
+private:
+    std::string name;
+    std::vector<std::string>& heard;
+};
+
+// A form that answers the probe with 42 and notes it.
+struct THookedForm
+{
+    THookedForm()
+    {
+        form.SetMessageHandler(WM_PROBE, [this](TMessage& Message) {
+            heard.push_back("form");
+            Message.Result = 42;
+        });
+    }
+    std::vector<std::string> Probe()
+    {
+        heard.clear();
+        EXPECT_EQ(form.Perform(WM_PROBE), 42);
+        return heard;
+    }
+
+    TForm form{nullptr};
+    std::vector<std::string> heard;
+};
+
+using TNames = std::vector<std::string>;
+
+TEST(MMWndProcComponent, HooksUnhookedInEitherOrderLeaveTheChainWhole)
+{
+    struct TCase
+    {
+        bool firstA;
+        TNames afterFirst;
+    };
+    const TCase cases[] = {{true, {"B", "form"}}, {false, {"A", "form"}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.firstA);
+        THookedForm f;
+        auto* a = new TNotingHook(&f.form, "A", f.heard);
+        auto* b = new TNotingHook(&f.form, "B", f.heard);
+        a->Hook();
+        b->Hook();
+        EXPECT_EQ(f.Probe(), (TNames{"B", "A", "form"}));
+        (c.firstA ? a : b)->Unhook();
+        EXPECT_EQ(f.Probe(), c.afterFirst);
+        (c.firstA ? b : a)->Unhook();
+        EXPECT_EQ(f.Probe(), TNames{"form"});
+        // Unhooked, a hook passes nothing on.
+        EXPECT_EQ(a->PassOn(), 0);
+        EXPECT_EQ(b->PassOn(), 0);
+        EXPECT_EQ(f.heard, TNames{"form"});
+    }
+}
+
+TEST(MMWndProcComponent, FreedHooksLeaveTheOthersInPlace)
+{
+    THookedForm f;
+    auto* a = new TNotingHook(&f.form, "A", f.heard);
+    auto* b = new TNotingHook(&f.form, "B", f.heard);
+    a->Hook();
+    b->Hook();
+    delete a;
+    EXPECT_EQ(f.Probe(), (TNames{"B", "form"}));
+    EXPECT_TRUE(b->Hooked());
+
+    // A form freed with its hooks in place takes them along.
+    std::vector<std::string> heard;
+    auto* form = new TForm(nullptr);
+    (new TNotingHook(form, "C", heard))->Hook();
+    (new TNotingHook(form, "D", heard))->Hook();
+    delete form;
+}
+
+TEST(MMWndProcComponent, OnlyAFormCanOwnIt)
+{
+    TComponent owner(nullptr);
+    try {
+        TMMWndProcComponent hook(&owner);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Owner must be a Form");
+    }
+    EXPECT_THROW(TMMWndProcComponent(nullptr), std::runtime_error);
+}
+
+TEST(MMDesigner, OnlyAPositiveRuntimeHeightSetsTheFormsClientHeight)
+{
+    for (const auto& [runtimeHeight, clientHeight] :
+         {std::pair{-1, 200}, std::pair{0, 200}, std::pair{120, 120}}) {
+        SCOPED_TRACE(runtimeHeight);
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        auto* designer = new TMMDesigner(&form);
+        designer->SetRuntimeHeight(runtimeHeight);
+        designer->Loaded();
+        EXPECT_EQ(form.ClientHeight(), clientHeight);
+        EXPECT_EQ(form.Width(), 300);
+        EXPECT_FALSE(designer->Hooked());
+    }
+}
+
+TEST(MMDesigner, UpdateIsARequestThatReadsFalse)
+{
+    TForm form(nullptr);
+    TMMDesigner designer(&form);
+    EXPECT_TRUE(designer.Active());
+    EXPECT_EQ(designer.RuntimeHeight(), -1);
+    designer.SetUpdate(true);
+    EXPECT_FALSE(designer.Update());
+    EXPECT_TRUE(designer.Active());
+    EXPECT_FALSE(designer.Hooked());
+}
+
+} // namespace
