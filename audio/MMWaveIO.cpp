@@ -228,6 +228,8 @@ int OpenWave(TMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType)
         format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
         if (!Measurable(format))
             return wioInvalidWave;
+        // The data was measured in the stated blocks; a reader takes whole frames of the true size.
+        Rec.DataLength = RoundDownToBlock(&format, Rec.DataLength);
     }
     Rec.FileSize = std::uint32_t(fileSize);
     Rec.SampleCount = WaveIOBytesToSamples(&Rec, Rec.DataLength);
@@ -388,6 +390,9 @@ int WaveIONew(PMMWaveIORec& Rec, const TWaveFormatEx* Format)
     Rec = nullptr;
     if (Format == nullptr)
         return wioMissingArgument;
+    // Every measurement of the record divides by the format's rates and block size.
+    if (!Measurable(*Format))
+        return wioInvalidWave;
     try {
         auto rec = std::make_unique<TMMWaveIORec>();
         rec->Format = CopyWaveFormat(Format);
@@ -461,10 +466,11 @@ int WaveIOSeek(PMMWaveIORec Rec, std::int32_t Sample)
         TRiffFile& file = *Rec->Handle;
         // Re-reading the data header checks that the file still has its data chunk there.
         TRiffChunk data;
+        data.ckid = FOURCC_data;
         b = RoundDownToBlock(Rec->Format.get(), std::min(wanted, Rec->DataLength));
         if (file.Seek(std::int64_t(Rec->DataOffset) - 8, TRiffSeek::Set) !=
                 std::int64_t(Rec->DataOffset) - 8 ||
-            !file.Descend(data, nullptr, TRiffFind::Any) || data.ckid != FOURCC_data ||
+            !file.Descend(data, nullptr, TRiffFind::Chunk) || data.dwDataOffset != Rec->DataOffset ||
             file.Seek(b, TRiffSeek::Current) < 0)
             return wioFileError;
         Rec->BytesLeft = std::int32_t(WaveIOSamplesToBytes(Rec, Rec->LastSample) - b);

@@ -97,7 +97,8 @@ bool WaveFileDelete(const std::string& FileName);
 // completed opens with all that reached the disk.
 int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode);
 bool WaveIOIsWaveFile(const std::string& FileName, TWaveIOMode Mode);
-// A record with no file holding a copy of the format.
+// A record with no file holding a copy of the format; a format with a zero rate, byte rate, block
+// size or channel count is refused.
 int WaveIONew(PMMWaveIORec& Rec, const TWaveFormatEx* Format);
 // Creates the file for the record's format and leaves the record open for writing at the start of
 // its empty data chunk. A failure removes the file.

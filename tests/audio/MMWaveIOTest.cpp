@@ -170,8 +170,12 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
         // A recording never completed: RIFF and data sizes 0, 11 bytes that reached the disk.
         {"sizes never completed",
          "RIFF" + Le32(0) + "WAVE" + fmt16 + "data" + Le32(0) + std::string(11, '\xFF'), 44, 10, 5, 2, 16000},
+        // Measured in blocks of 3 (9 and 6 bytes), then kept in whole frames of 4.
         {"block align 3 for 16-bit stereo",
-         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(10))), 44, 9, 2, 4,
+         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(10))), 44, 8, 2, 4,
+         32000},
+        {"block align 3, 8 bytes",
+         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(8))), 44, 4, 1, 4,
          32000},
         // The data chunk's pad byte is no sample.
         {"odd data before another chunk",
@@ -390,6 +394,12 @@ TEST(WaveFileIO, CreateRemovesAFileItCouldNotFinish)
     EXPECT_FALSE(WaveFileExists(folder.File("x.wav")));
     PMMWaveIORec none = nullptr;
     EXPECT_EQ(WaveIONew(none, nullptr), wioMissingArgument);
+    for (const TWaveFormatEx& unmeasurable :
+         {TWaveFormatEx{1, 0, 8000, 8000, 1, 8, 0}, TWaveFormatEx{1, 1, 0, 8000, 1, 8, 0},
+          TWaveFormatEx{2, 1, 8000, 0, 256, 4, 0}, TWaveFormatEx{2, 1, 8000, 4096, 0, 4, 0}}) {
+        EXPECT_EQ(WaveIONew(none, &unmeasurable), wioInvalidWave);
+        EXPECT_EQ(none, nullptr);
+    }
     EXPECT_EQ(WaveIOFree(none), wioMissingArgument);
 }
 
