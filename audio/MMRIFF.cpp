@@ -101,26 +101,10 @@ int InfoListRead(TRiffFile* File, const TRiffChunk& Chunk, TInfoList& List)
 
 std::string InfoListGetValue(const TInfoList& List, int Index)
 {
-    const TInfoNode& node = List.Nodes[Index];
-    if (node.Value)
-        return *node.Value;
-    if (node.State == isDeleted || node.Offset == 0 || node.Offset >= List.Body.size())
+    const std::uint32_t offset = List.Nodes[Index].Offset;
+    if (offset == 0 || offset >= List.Body.size())
         return {};
-    return TextIn(List.Body.data() + node.Offset, List.Body.size() - node.Offset);
-}
-
-void InfoListSetValue(TInfoList& List, int Index, const std::string& Value)
-{
-    if (Value == InfoListGetValue(List, Index))
-        return;
-    TInfoNode& node = List.Nodes[Index];
-    if (Value.empty()) {
-        node.Value.reset();
-        node.State = isDeleted;
-    } else {
-        node.Value = Value;
-        node.State = isEdited;
-    }
+    return TextIn(List.Body.data() + offset, List.Body.size() - offset);
 }
 
 int InfoListWrite(TRiffFile* File, const TInfoList* List)

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,10 @@ extern const std::array<TInfoChunkId, InfoChunkCount> InfoChunkIds;
 // The index of an id in InfoChunkIds, -1 for an unknown one.
 int InfoChunkIndex(FOURCC Id);
 
-// Where a value comes from.
-enum TInfoState : std::uint16_t
-{
-    isFromFile = 0,
-    isEdited = 1,
-    isDeleted = 2
-};
-
 struct TInfoNode
 {
-    TInfoState State = isFromFile;
     // The place of the value in the list's body; 0 for none (a value never starts the body).
     std::uint32_t Offset = 0;
-    std::optional<std::string> Value;
 };
 
 // The body of a LIST INFO chunk as read (after its type), and a node for each known id.
@@ -63,11 +52,9 @@ struct TInfoList
 int InfoListRead(TRiffFile* File, const TRiffChunk& Chunk, TInfoList& List);
 // Writes a LIST INFO chunk holding every value, in table order; nothing when there is none.
 int InfoListWrite(TRiffFile* File, const TInfoList* List);
-// The value of the id at Index: the edited value, else the text in the body up to its zero or the
-// end of the body; empty for none.
+// The value of the id at Index: the text in the body up to its zero or the end of the body; empty
+// for none.
 std::string InfoListGetValue(const TInfoList& List, int Index);
-// Edits a value; an empty value removes it.
-void InfoListSetValue(TInfoList& List, int Index, const std::string& Value);
 
 // The clipboard formats a DISP chunk is written in; others are read but dropped on writing.
 inline constexpr std::uint32_t CF_TEXT = 1;

@@ -81,7 +81,6 @@ public:
 
     // Whether Open created (or emptied) the file.
     bool Created() const { return created; }
-    bool ReadOnly() const { return readOnly; }
 
     // Writes what the buffer holds and gives the buffer the new size (0: every call goes to the
     // file).
