@@ -152,10 +152,10 @@ void TMMCustomWaveIn::SetTimeFormat(TMMTimeFormats Value)
     const auto limit = std::uint32_t(recordLimit);
     switch (timeFormat) {
     case tfMillisecond:
-        maxRecordTime = int(BytesToMs(*format, limit));
+        maxRecordTime = int(BytesToMs(format, limit));
         break;
     case tfSample:
-        maxRecordTime = int(BytesToSamples(*format, limit));
+        maxRecordTime = int(BytesToSamples(format, limit));
         break;
     case tfByte:
         maxRecordTime = recordLimit;
@@ -180,9 +180,9 @@ void TMMCustomWaveIn::UpdateRecordLimit()
     }
     std::uint32_t bytes = std::uint32_t(maxRecordTime);
     if (timeFormat == tfMillisecond)
-        bytes = MsToBytes(*format, bytes);
+        bytes = MsToBytes(format, bytes);
     else if (timeFormat == tfSample)
-        bytes = SamplesToBytes(*format, bytes);
+        bytes = SamplesToBytes(format, bytes);
     recordLimit = bytes > INT32_MAX ? INT32_MAX : int(bytes);
     if (format->nBlockAlign > 0)
         recordLimit -= recordLimit % format->nBlockAlign;

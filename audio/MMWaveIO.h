@@ -1,12 +1,17 @@
 #pragma once
 
-// Wave formats as the kit keeps them: each copy of a format holds exactly the bytes the format
-// takes, its extra bytes included.
+// Wave formats as the kit keeps them, and RIFF WAVE files: opening, creating, reading, writing and
+// completing them through the wave-I/O record that describes one file, the conversions between
+// bytes, sample frames and milliseconds of a format, and a format's name and description.
 
+#include "audio/MMRIFF.h"
 #include "audio/MMSystem.h"
 #include "audio/MMUtils.h"
+#include "platform/audio/RiffFile.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 using TWaveFormatCopy = std::unique_ptr<TWaveFormatEx, TGlobalFree>;
 
@@ -17,10 +22,98 @@ int WaveFormatSize(const TWaveFormatEx* Format);
 // none.
 TWaveFormatCopy CopyWaveFormat(const TWaveFormatEx* Format);
 
-// Conversions between bytes, sample frames and milliseconds of a format, each a multiply-divide
-// through 64 bits rounded to the nearest integer (halves up); a result in bytes is rounded up to a
-// whole frame. A result beyond 32 bits gives 0xFFFFFFFF, which no caller takes for a real count.
-std::uint32_t BytesToSamples(const TWaveFormatEx& Format, std::uint32_t Bytes);
-std::uint32_t SamplesToBytes(const TWaveFormatEx& Format, std::uint32_t Samples);
-std::uint32_t MsToBytes(const TWaveFormatEx& Format, std::uint32_t Ms);
-std::uint32_t BytesToMs(const TWaveFormatEx& Format, std::uint32_t Bytes);
+// The name of the format's tag, "Unknown" for none or a tag without a name.
+std::string GetFormatTagName(const TWaveFormatEx* Format);
+// "44.100 kHz, 16 Bit, Stereo"; "Unknown" for none.
+std::string GetFormatDescription(const TWaveFormatEx* Format);
+
+// Conversions for a format, each rounded to the nearest whole value; byte counts are rounded up to
+// whole blocks. A format with a zero rate, byte rate or block size gives 0 where it would divide.
+std::uint32_t BytesToSamples(const TWaveFormatEx* Format, std::uint32_t Bytes);
+std::uint32_t SamplesToBytes(const TWaveFormatEx* Format, std::uint32_t Samples);
+std::uint32_t SamplesToMs(const TWaveFormatEx* Format, std::uint32_t Samples);
+std::uint32_t MsToSamples(const TWaveFormatEx* Format, std::uint32_t Ms);
+std::uint32_t MsToBytes(const TWaveFormatEx* Format, std::uint32_t Ms);
+std::uint32_t BytesToMs(const TWaveFormatEx* Format, std::uint32_t Bytes);
+// The same for counts beyond 32 bits; truncated, not rounded, before the block rounding.
+std::int64_t SamplesToBytes64(const TWaveFormatEx* Format, std::int64_t Samples);
+std::int64_t SamplesToMs64(const TWaveFormatEx* Format, std::int64_t Samples);
+
+// The result codes of the wave-I/O routines.
+enum TWaveIOResult
+{
+    wioNoError = 0,
+    // No usable format (or none at all), no data chunk, or no open file where one is needed.
+    wioInvalidWave = 101,
+    wioMissingArgument = 104,
+    // The file cannot be opened, is no RIFF WAVE file, or a file step failed.
+    wioFileError = 106,
+    wioNoMemory = 107
+};
+
+// How a record reached its file.
+enum TWaveIOMode : std::uint32_t
+{
+    wioCreated = 0,
+    wioNamedFile = 1
+};
+
+// One open, created or described WAVE file. The file itself is open only while the record
+// streams (Handle set); the record owns its name, lists and format.
+struct TMMWaveIORec
+{
+    TWaveIOMode Mode = wioCreated;
+    std::unique_ptr<TRiffFile> Handle;
+    TRiffChunk RiffChunk;
+    TRiffChunk DataChunk;
+    std::uint32_t FileSize = 0;
+    // Bytes of sample data, whole blocks when read from a file.
+    std::uint32_t DataLength = 0;
+    std::uint32_t DataOffset = 0;
+    std::uint32_t SampleCount = 0;
+    // The usable range of sample frames, the last exclusive.
+    std::int32_t FirstSample = 0;
+    std::uint32_t LastSample = 0;
+    std::int32_t BytesLeft = 0;
+    // The current sample frame, counted from the first sample.
+    std::uint32_t Position = 0;
+    std::string FileName;
+    TDispList DispList;
+    TInfoList InfoList;
+    TWaveFormatCopy Format;
+};
+using PMMWaveIORec = TMMWaveIORec*;
+
+std::uint32_t WaveIOBytesToSamples(const TMMWaveIORec* Rec, std::uint32_t Bytes);
+std::uint32_t WaveIOSamplesToBytes(const TMMWaveIORec* Rec, std::uint32_t Samples);
+
+bool WaveFileNameValid(const std::string& FileName);
+bool WaveFileExists(const std::string& FileName);
+bool WaveFileDelete(const std::string& FileName);
+
+// A closed record describing the named RIFF file of the form type (MakeFourCC('W','A','V','E')).
+// The data runs from the data chunk to the next chunk or to the end of the file, and no further
+// than the data chunk's own size unless that size is 0: a recording whose sizes were never
+// completed opens with all that reached the disk.
+int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode);
+bool WaveIOIsWaveFile(const std::string& FileName, TWaveIOMode Mode);
+// A record with no file holding a copy of the format; a format with a zero rate, byte rate, block
+// size or channel count is refused.
+int WaveIONew(PMMWaveIORec& Rec, const TWaveFormatEx* Format);
+// Creates the file for the record's format and leaves the record open for writing at the start of
+// its empty data chunk. A failure removes the file.
+int CreateWaveFile(PMMWaveIORec Rec, const std::string& FileName);
+// Opens the record's file again when it is closed and seeks to the record's position.
+int WaveIOReopen(PMMWaveIORec Rec);
+int WaveIOSetBuffer(PMMWaveIORec Rec, std::int32_t BufferSize);
+int WaveIOSeek(PMMWaveIORec Rec, std::int32_t Sample);
+// The bytes read (the tail of the data may be fewer than asked), or -1 at the end or on a failure.
+std::int32_t WaveIORead(PMMWaveIORec Rec, void* Buffer, std::int32_t Count);
+// The bytes written, or -1 on a failure or once the file has reached the RIFF limit of 4 GiB: a
+// write that would pass the limit writes the whole blocks that still fit.
+std::int32_t WaveIOWrite(PMMWaveIORec Rec, const void* Buffer, std::int32_t Count);
+// Completes the sizes of a file that was created or written, adds its trailing chunks and closes
+// it.
+int FinishWaveFile(PMMWaveIORec Rec);
+// Closes the file, frees the record and clears the pointer.
+int WaveIOFree(PMMWaveIORec& Rec);

@@ -4,11 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-std::string ListIndexError(int Index)
-{
-    return "Indice de liste hors limites (" + std::to_string(Index) + ")";
-}
-
 namespace {
 std::string Formatted(const char* format, int a, int b = 0)
 {

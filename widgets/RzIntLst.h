@@ -3,17 +3,12 @@
 // An ordered list of 32-bit integers with an optional value range and an optional sorted mode,
 // and the three properties it keeps in a form: "Min", "Max" and "Integers".
 
+#include "platform/vcl/ListError.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class EListError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A value outside the list's range, or a new bound that a stored value would break.
 class EOutOfRange : public EListError
@@ -94,6 +89,3 @@ private:
     int min = 0;
     int max = 0;
 };
-
-// The message of a list index outside the list.
-std::string ListIndexError(int Index);

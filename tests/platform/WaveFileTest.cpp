@@ -1,38 +1,18 @@
 #include "platform/audio/WaveFile.h"
 
+#include "tests/support/RiffBytes.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-std::string Le16(std::uint16_t value)
-{
-    return {char(value & 0xFF), char(value >> 8)};
-}
-
-std::string Le32(std::uint32_t value)
-{
-    return Le16(std::uint16_t(value & 0xFFFF)) + Le16(std::uint16_t(value >> 16));
-}
-
-// A chunk with the size its body has, or the size given.
-std::string Chunk(const std::string& id, const std::string& body, std::int64_t size = -1)
-{
-    const std::uint32_t declared = size < 0 ? std::uint32_t(body.size()) : std::uint32_t(size);
-    return id + Le32(declared) + body + (body.size() % 2 ? std::string(1, '\0') : "");
-}
-
 std::string Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                    std::uint16_t blockAlign)
 {
     return Chunk("fmt ", Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * blockAlign) +
                              Le16(blockAlign) + Le16(bits));
-}
-
-std::string Riff(const std::string& chunks)
-{
-    return "RIFF" + Le32(std::uint32_t(4 + chunks.size())) + "WAVE" + chunks;
 }
 
 // 16-bit mono at 22050 Hz: samples 1, -2 and 0x1234.

@@ -1,0 +1,431 @@
+#include "audio/MMWave.h"
+
+#include "platform/os/Paths.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int MinIOBufferSize = 8192;
+constexpr FOURCC FOURCC_WAVE = MakeFourCC('W', 'A', 'V', 'E');
+
+[[noreturn]] void RaiseWaveError(TKitText Text)
+{
+    throw EMMWaveError(LoadKitString(Text));
+}
+
+} // namespace
+
+TMMWave::TMMWave() = default;
+
+TMMWave::~TMMWave()
+{
+    CloseFile();
+    WaveIOFree(record);
+}
+
+void TMMWave::Changed()
+{
+    if (assigning) {
+        changePending = true;
+        return;
+    }
+    changePending = false;
+    TMMObject::Changed();
+    observers.NotifyObservers(this);
+}
+
+void TMMWave::SetFileName(const std::string& Value)
+{
+    const std::string expanded = Value.empty() ? std::string() : ExpandFileName(Value);
+    if (expanded == fileName && FileSizeOf(expanded) == FileSize())
+        return;
+    if (expanded.empty()) {
+        Clear();
+        return;
+    }
+    const bool exists = WaveFileExists(expanded);
+    PMMWaveIORec opened = nullptr;
+    if (exists && WaveIOOpen(opened, expanded, FOURCC_WAVE, wioNamedFile) == wioNoError) {
+        Hold(opened, expanded);
+        return;
+    }
+    if (exists || fileMustExist)
+        RaiseWaveError(exists ? ktInvalidWaveFile : ktErrorReadingFile);
+    ReleaseWave();
+    fileName = expanded;
+    Changed();
+}
+
+void TMMWave::SetTimeFormat(TMMTimeFormats Value)
+{
+    if (Value == timeFormat)
+        return;
+    timeFormat = Value;
+    BuildSegments();
+}
+
+void TMMWave::SetIOBufferSize(int Value)
+{
+    if (Value == ioBufferSize)
+        return;
+    ioBufferSize = std::max(Value, MinIOBufferSize);
+    if (open && WaveIOSetBuffer(record, ioBufferSize) != wioNoError)
+        RaiseWaveError(ktNoFileBuffer);
+}
+
+PWaveFormatEx TMMWave::PWaveFormat() const
+{
+    return record ? record->Format.get() : nullptr;
+}
+
+TMMMode TMMWave::Mode() const
+{
+    const PWaveFormatEx format = PWaveFormat();
+    if (format && format->nChannels == 2)
+        return mStereo;
+    if (format && format->nChannels > 2)
+        return mMultiChannel;
+    return mMono;
+}
+
+std::uint16_t TMMWave::BitLength() const
+{
+    return PWaveFormat() ? PWaveFormat()->wBitsPerSample : 0;
+}
+
+std::uint16_t TMMWave::FormatTag() const
+{
+    return PWaveFormat() ? PWaveFormat()->wFormatTag : 0;
+}
+
+std::string TMMWave::FormatString() const
+{
+    return GetFormatTagName(PWaveFormat());
+}
+
+int TMMWave::SampleRate() const
+{
+    return PWaveFormat() ? int(PWaveFormat()->nSamplesPerSec) : 11025;
+}
+
+int TMMWave::FileSize() const
+{
+    return record ? int(record->FileSize) : 0;
+}
+
+int TMMWave::DataSize() const
+{
+    return record ? SamplesToTime(int(record->SampleCount)) : 0;
+}
+
+void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
+{
+    if (Format == nullptr || Name.empty())
+        return;
+    const std::string expanded = ExpandFileName(Name);
+    PMMWaveIORec created = nullptr;
+    if (WaveFileNameValid(expanded) && (!WaveFileExists(expanded) || WaveFileDelete(expanded)) &&
+        WaveIONew(created, Format) == wioNoError && CreateWaveFile(created, expanded) == wioNoError) {
+        Hold(created, expanded);
+        if (WaveIOSetBuffer(record, ioBufferSize) != wioNoError)
+            RaiseWaveError(ktNoFileBuffer);
+        return;
+    }
+    FinishWaveFile(created);
+    WaveIOFree(created);
+    RaiseWaveError(ktCannotCreateFile);
+}
+
+void TMMWave::AttachRecord(PMMWaveIORec Record)
+{
+    if (Record != record)
+        Hold(Record, std::string());
+}
+
+void TMMWave::Hold(PMMWaveIORec Record, const std::string& Name)
+{
+    ReleaseWave();
+    record = Record;
+    firstSample = record ? record->FirstSample : 0;
+    lastSample = record ? std::int32_t(record->LastSample) : 0;
+    position = record ? std::int32_t(record->Position) : 0;
+    bytesLeft = record ? record->BytesLeft : 0;
+    fileName = Name;
+    BuildSegments();
+    Changed();
+}
+
+void TMMWave::AssignFormat(const TWaveFormatEx* Format)
+{
+    PMMWaveIORec created = nullptr;
+    if (WaveIONew(created, Format) == wioNoError)
+        AttachRecord(created);
+}
+
+void TMMWave::OpenFile()
+{
+    if (record == nullptr)
+        return;
+    if (WaveIOReopen(record) != wioNoError)
+        RaiseWaveError(ktCannotOpenFile);
+    if (WaveIOSetBuffer(record, ioBufferSize) != wioNoError)
+        RaiseWaveError(ktNoFileBuffer);
+    BuildSegments();
+    NotifyReposition(false);
+    open = true;
+    SetPosition(GetPosition());
+}
+
+void TMMWave::CloseFile()
+{
+    FinishWaveFile(record);
+    open = false;
+    position = 0;
+    bytesLeft = 0;
+}
+
+void TMMWave::ReleaseWave()
+{
+    CloseFile();
+    fileName.clear();
+    if (record)
+        WaveIOFree(record);
+    segments.Clear();
+    firstSample = lastSample = position = bytesLeft = totalBytes = 0;
+}
+
+void TMMWave::Clear()
+{
+    if (fileName.empty() && record == nullptr)
+        return;
+    ReleaseWave();
+    Changed();
+}
+
+void TMMWave::Assign(const TMMWave* Source)
+{
+    if (Source == this)
+        return;
+    if (Source == nullptr) {
+        Clear();
+        SetCutList(nullptr);
+        return;
+    }
+    ReleaseWave();
+    fileMustExist = Source->fileMustExist;
+    assigning = true;
+    try {
+        if (!Source->fileName.empty())
+            SetFileName(Source->fileName);
+        else if (Source->PWaveFormat())
+            AssignFormat(Source->PWaveFormat());
+        else
+            Changed();
+        SetTimeFormat(Source->timeFormat);
+        firstSample = Source->firstSample;
+        lastSample = Source->lastSample;
+        position = Source->position;
+        SetIOBufferSize(Source->ioBufferSize);
+        SetCutList(Source->cutList);
+    } catch (...) {
+        assigning = false;
+        throw;
+    }
+    assigning = false;
+    if (changePending)
+        Changed();
+}
+
+int TMMWave::GetPosition() const
+{
+    return record ? SamplesToTime(position) : -1;
+}
+
+void TMMWave::SetPosition(int Value)
+{
+    if (record == nullptr)
+        return;
+    position = TimeToSamples(Value);
+    if (!open)
+        return;
+    const int p = std::clamp(ToSegmentSample(position), 0, PlaySamples());
+    totalBytes = PlayBytes();
+    bytesLeft = totalBytes - SamplesToBytes(p);
+    segmentIndex = -1;
+    segmentBytesLeft = -1;
+    NotifyReposition(true);
+    std::int64_t sum = 0;
+    for (int i = 0; i < segments.Count(); ++i) {
+        const TMMCutRegion& segment = segments.Get(i);
+        sum += segment.Length;
+        if (sum < p)
+            continue;
+        const auto at = std::int32_t(segment.Start + segment.Length - (sum - p));
+        // A seek is tried twice before the place is given up.
+        if (WaveIOSeek(record, FromSegmentSample(at)) != wioNoError &&
+            WaveIOSeek(record, FromSegmentSample(at)) != wioNoError)
+            RaiseWaveError(ktErrorSeekingFile);
+        segmentBytesLeft = SamplesToBytes(int(sum - p));
+        segmentIndex = i;
+        return;
+    }
+    RaiseWaveError(ktErrorSeekingFile);
+}
+
+int TMMWave::ReadBytes(void* Buffer, int Count)
+{
+    return WaveIORead(record, Buffer, Count);
+}
+
+int TMMWave::ReadWaveData(void* Buffer, int Count)
+{
+    if (record == nullptr || bytesLeft <= 0)
+        return -1;
+    char* out = static_cast<char*>(Buffer);
+    int n = std::min(Count, bytesLeft);
+    int got = 0;
+    while (n > 0) {
+        if (segmentBytesLeft > 0) {
+            const int read = ReadBytes(out + got, std::min(n, segmentBytesLeft));
+            if (read < 1)
+                break;
+            segmentBytesLeft -= read;
+            n -= read;
+            got += read;
+        } else if (segmentIndex + 1 >= segments.Count()) {
+            bytesLeft = 0;
+            break;
+        } else {
+            const TMMCutRegion& segment = segments.Get(++segmentIndex);
+            segmentBytesLeft = segment.LengthBytes;
+            WaveIOSeek(record, FromSegmentSample(segment.Start));
+        }
+    }
+    if (got == 0) {
+        // The end marker; a buffer smaller than it gets what fits.
+        const int marker = std::min(Count, 4);
+        std::memset(Buffer, 0, std::size_t(std::max(marker, 0)));
+        bytesLeft = 0;
+        segmentBytesLeft = 0;
+        position = PlaySamples();
+        return marker;
+    }
+    bytesLeft -= got;
+    position = FromSegmentSample(BytesToSamples(totalBytes - bytesLeft));
+    return got;
+}
+
+int TMMWave::WriteWaveData(const void* Buffer, int Count)
+{
+    if (record == nullptr)
+        return -1;
+    const int written = WaveIOWrite(record, Buffer, Count);
+    lastSample = std::int32_t(record->LastSample);
+    BuildSegments();
+    return written;
+}
+
+int TMMWave::PlaySamples() const
+{
+    if (segments.Count() == 0)
+        return lastSample - firstSample;
+    std::int64_t sum = 0;
+    for (int i = 0; i < segments.Count(); ++i)
+        sum += segments.Get(i).Length;
+    return int(sum);
+}
+
+int TMMWave::PlayBytes() const
+{
+    if (segments.Count() == 0)
+        return SamplesToBytes(lastSample - firstSample);
+    std::int64_t sum = 0;
+    for (int i = 0; i < segments.Count(); ++i)
+        sum += segments.Get(i).LengthBytes;
+    return int(sum);
+}
+
+int TMMWave::SamplesToBytes(int Samples) const
+{
+    return int(::SamplesToBytes(PWaveFormat(), std::uint32_t(Samples)));
+}
+
+int TMMWave::BytesToSamples(int Bytes) const
+{
+    return int(::BytesToSamples(PWaveFormat(), std::uint32_t(Bytes)));
+}
+
+int TMMWave::SamplesToTime(int Samples) const
+{
+    switch (timeFormat) {
+    case tfMillisecond:
+        return int(SamplesToMs(PWaveFormat(), std::uint32_t(Samples)));
+    case tfByte:
+        return SamplesToBytes(Samples);
+    case tfSample:
+        return Samples;
+    }
+    return Samples;
+}
+
+int TMMWave::TimeToSamples(int Value) const
+{
+    if (PWaveFormat() == nullptr)
+        return 0;
+    switch (timeFormat) {
+    case tfMillisecond:
+        return int(MsToSamples(PWaveFormat(), std::uint32_t(Value)));
+    case tfByte:
+        return BytesToSamples(Value);
+    case tfSample:
+        return Value;
+    }
+    return Value;
+}
+
+void TMMWave::SetCutList(const TMMCutList* Value)
+{
+    cutList = Value;
+    BuildSegments();
+}
+
+void TMMWave::BuildSegments()
+{
+    segments.Clear();
+    if (PWaveFormat() == nullptr)
+        return;
+    std::int32_t a = ToSegmentSample(firstSample);
+    const std::int32_t b = ToSegmentSample(lastSample);
+    const auto add = [this](std::int32_t start, std::int32_t length) {
+        segments.AddSorted({start, SamplesToBytes(start), length, SamplesToBytes(length), 0});
+    };
+    const int count = cutList ? cutList->Count() : 0;
+    if (count == 0) {
+        add(a, b - a);
+        return;
+    }
+    const auto end = [](const TMMCutRegion& r) { return r.Start + r.Length; };
+    int i = 0;
+    while (i < count && a > end(cutList->Get(i)))
+        ++i;
+    if (i < count && a >= cutList->Get(i).Start)
+        a = end(cutList->Get(i));
+    for (bool last = false; !last && i <= count; ++i) {
+        const TMMCutRegion* region = i < count ? &cutList->Get(i) : nullptr;
+        std::int32_t length;
+        if (region && region->Start < b) {
+            length = region->Start - a;
+        } else {
+            length = region && region->Start == b ? region->Start - a : b - a;
+            last = true;
+        }
+        if (length > 0)
+            add(a, length);
+        if (region)
+            a = end(*region);
+    }
+    if (segments.Count() == 0)
+        add(a, 0);
+}

@@ -1,0 +1,182 @@
+// Our WAVE files as other programs read them, and other programs' files as we read them: Python's
+// wave module and sox. Each test is skipped where the tool is not installed.
+#include "audio/MMWaveIO.h"
+#include "tests/support/RiffBytes.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* const Python = "/usr/bin/python3";
+const char* const Sox = "/usr/bin/sox";
+
+// The standard output of the command, nothing when it fails.
+std::optional<std::string> Output(const std::string& command)
+{
+    std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        return std::nullopt;
+    return out;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += digits[std::uint8_t(c) >> 4];
+        hex += digits[std::uint8_t(c) & 15];
+    }
+    return hex;
+}
+
+std::string Counting(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = char(i * 13 + 5);
+    return bytes;
+}
+
+// The record of a file, or nothing, and all the data it reads.
+struct ReadBack
+{
+    explicit ReadBack(const std::string& path)
+    {
+        result = WaveIOOpen(rec, path, MakeFourCC('W', 'A', 'V', 'E'), wioNamedFile);
+        if (result != wioNoError || WaveIOReopen(rec) != wioNoError)
+            return;
+        char buffer[1000];
+        for (std::int32_t n; (n = WaveIORead(rec, buffer, sizeof buffer)) > 0;)
+            data.append(buffer, std::size_t(n));
+    }
+    ~ReadBack() { WaveIOFree(rec); }
+    PMMWaveIORec rec = nullptr;
+    int result;
+    std::string data;
+};
+
+// What sox says of a file: channels, rate, frames and bits, one a line.
+std::optional<std::string> SoxInfo(const std::string& path)
+{
+    std::string info;
+    for (const char* option : {"-c", "-r", "-s", "-b"}) {
+        const std::optional<std::string> line = Output(std::string(Sox) + " --i " + option + " " + path);
+        if (!line)
+            return std::nullopt;
+        info += *line;
+    }
+    return info;
+}
+
+TEST(WaveExternal, PythonAndSoxReadOurFiles)
+{
+    if (::access(Python, X_OK) != 0 || ::access(Sox, X_OK) != 0)
+        GTEST_SKIP() << "python3 or sox is not installed";
+    const TempFolder folder;
+    const struct
+    {
+        std::uint16_t channels;
+        std::uint32_t rate;
+        std::uint16_t bits;
+        std::uint32_t frames;
+    } cases[] = {{1, 11025, 8, 1001}, {2, 44100, 16, 1000}, {4, 8000, 16, 201}};
+    for (const auto& c : cases) {
+        const auto block = std::uint16_t(c.channels * c.bits / 8);
+        const std::string name = std::to_string(c.channels) + "x" + std::to_string(c.bits);
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name + ".wav");
+        const TWaveFormatEx format = {WAVE_FORMAT_PCM, c.channels, c.rate, c.rate * block, block, c.bits, 0};
+        const std::string data = Counting(std::size_t(c.frames) * block);
+        PMMWaveIORec rec = nullptr;
+        ASSERT_EQ(WaveIONew(rec, &format), wioNoError);
+        ASSERT_EQ(CreateWaveFile(rec, path), wioNoError);
+        EXPECT_EQ(WaveIOWrite(rec, data.data(), std::int32_t(data.size())), std::int32_t(data.size()));
+        EXPECT_EQ(FinishWaveFile(rec), wioNoError);
+        WaveIOFree(rec);
+
+        EXPECT_EQ(
+            Output(
+                std::string(Python) +
+                " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
+                "w.getsampwidth(), w.getframerate(), w.getnframes(), w.readframes(w.getnframes()).hex())' " +
+                path),
+            std::to_string(c.channels) + " " + std::to_string(block / c.channels) + " " +
+                std::to_string(c.rate) + " " + std::to_string(c.frames) + " " + Hex(data) + "\n");
+        EXPECT_EQ(SoxInfo(path), std::to_string(c.channels) + "\n" + std::to_string(c.rate) + "\n" +
+                                     std::to_string(c.frames) + "\n" + std::to_string(c.bits) + "\n");
+        EXPECT_EQ(Output(std::string(Sox) + " " + path + " -t raw -"), data);
+    }
+}
+
+TEST(WaveExternal, SoxFilesOpenWithTheDataSoxReports)
+{
+    if (::access(Sox, X_OK) != 0)
+        GTEST_SKIP() << "sox is not installed";
+    const TempFolder folder;
+    const struct
+    {
+        const char* name;
+        const char* options;
+        // Chunks added behind sox's own.
+        std::string extra;
+        const char* tagName;
+    } cases[] = {
+        {"mono 8-bit", "-c 1 -b 8", "", "PCM"},
+        {"stereo 16-bit", "-c 2 -b 16", "", "PCM"},
+        // Four channels come in the extensible format, a compressed tag to the reader.
+        {"four channels", "-c 4 -b 16", "", "Unknown"},
+        {"INFO and other chunks", "-c 1 -b 16",
+         Chunk("LIST", "INFO" + Chunk("INAM", std::string("Take\0", 5))) + Chunk("junk", "xyz"), "PCM"},
+        {"IMA ADPCM", "-c 1 -e ima-adpcm", "", "IMA ADPCM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("sox.wav");
+        ASSERT_TRUE(Output(std::string(Sox) + " -r 8000 -n " + c.options + " " + path +
+                           " synth 1001s sine 440 vol 0.5"));
+        if (!c.extra.empty()) {
+            std::string bytes = ReadTestFile(path) + c.extra;
+            bytes.replace(4, 4, Le32(std::uint32_t(bytes.size() - 8)));
+            WriteTestFile(path, bytes);
+        }
+        const std::string file = ReadTestFile(path);
+        const std::size_t dataHeader = file.find("data");
+        ASSERT_NE(dataHeader, std::string::npos);
+        std::uint32_t dataSize = 0;
+        for (int i = 3; i >= 0; --i)
+            dataSize = dataSize << 8 | std::uint8_t(file[dataHeader + 4 + std::size_t(i)]);
+        const std::string soxData = file.substr(dataHeader + 8, dataSize);
+        const ReadBack ours(path);
+        ASSERT_EQ(ours.result, wioNoError);
+        EXPECT_EQ(GetFormatTagName(ours.rec->Format.get()), c.tagName);
+        EXPECT_EQ(ours.data, soxData);
+        const std::optional<std::string> info = SoxInfo(path);
+        ASSERT_TRUE(info);
+        const TWaveFormatEx& format = *ours.rec->Format;
+        EXPECT_EQ(*info, std::to_string(format.nChannels) + "\n" + std::to_string(format.nSamplesPerSec) +
+                             "\n" + std::to_string(ours.rec->SampleCount) + "\n" +
+                             std::to_string(format.wBitsPerSample) + "\n");
+        // sox decodes compressed data, so only PCM data can be compared with what it gives out.
+        if (format.wFormatTag != 0x11) {
+            EXPECT_EQ(Output(std::string(Sox) + " " + path + " -t raw -"), ours.data);
+        }
+        if (!c.extra.empty()) {
+            EXPECT_EQ(InfoListGetValue(ours.rec->InfoList, InfoChunkIndex(MakeFourCC('I', 'N', 'A', 'M'))),
+                      "Take");
+        }
+    }
+}
+
+} // namespace
