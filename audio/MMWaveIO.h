@@ -7,6 +7,7 @@
 #include "audio/MMUtils.h"
 
 #include <memory>
+#include <string>
 
 using TWaveFormatCopy = std::unique_ptr<TWaveFormatEx, TGlobalFree>;
 
@@ -16,3 +17,8 @@ int WaveFormatSize(const TWaveFormatEx* Format);
 // A zero-filled block of WaveFormatSize bytes holding the format; a PCM copy has cbSize 0. None for
 // none.
 TWaveFormatCopy CopyWaveFormat(const TWaveFormatEx* Format);
+
+// The name of the format's tag, "Unknown" for a tag the kit does not know and for no format.
+std::string GetFormatTagName(const TWaveFormatEx* Format);
+// Rate, bits and channels as "11.025 kHz, 8 Bit, Mono"; "Unknown" for no format.
+std::string GetFormatDescription(const TWaveFormatEx* Format);
