@@ -56,6 +56,10 @@ protected:
                 EXPECT_NE(found, Listed.end()) << Answer;
                 chooser->Formats->SetItemIndex(int(found - Listed.begin()));
             }
+            if (DoubleClick) {
+                chooser->Formats->DblClick();
+                return chooser->ModalResult();
+            }
             return Result;
         });
     }
@@ -64,6 +68,8 @@ protected:
     TFakeWaveIn WaveIn;
     std::string Answer;
     TModalResult Result = mrOk;
+    // Closes the dialog with a double click on the entry chosen instead of Result.
+    bool DoubleClick = false;
     int Shown = 0;
     std::string Caption;
     std::vector<std::string> Listed;
@@ -311,6 +317,17 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     EXPECT_EQ(ChosenFirst, "PCM 44.100 kHz, 16 Bit, Stereo");
     EXPECT_EQ(Bytes(recorder.PWaveFormat()), Bytes(&Pcm44k16Stereo));
     EXPECT_EQ(Shown, 3);
+}
+
+TEST_F(FormatChooserTest, ADoubleClickOnAFormatChoosesIt)
+{
+    TMMACM acm(nullptr);
+    Answer = "PCM 16.000 kHz, 16 Bit, Mono";
+    DoubleClick = true;
+    EXPECT_TRUE(acm.ChooseFormat(&Pcm44k16Stereo, ""));
+    EXPECT_EQ(Bytes(acm.Format()),
+              (std::vector<std::uint8_t>{0x01, 0x00, 0x01, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x7D, 0x00,
+                                         0x00, 0x02, 0x00, 0x10, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(FormatChooserTest, AnInitialFormatNotOfferedStartsFromTheFirstAndAGrownBufferHoldsIt)
