@@ -1,33 +1,35 @@
 #include "audio/MMWRec.h"
 
-#include <memory>
+#include "audio/MMACMDlg.h"
 
-TMMWaveFormatDialog::TMMWaveFormatDialog(TComponent* AOwner)
-    : TForm(AOwner), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+namespace {
+
+// The recording format until one is chosen: 8-bit mono at 11025 Hz.
+constexpr int DefaultBits = 8;
+constexpr int DefaultChannels = 1;
+constexpr int DefaultRate = 11025;
+
+} // namespace
+
+TMMWaveRecorder::TMMWaveRecorder(TComponent* AOwner) : TComponent(AOwner)
 {
-    SetCaption("Recording Format");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetBounds(0, 0, 320, 160);
-    for (TButton* button : {BT_OK, BT_Annuler}) {
-        button->SetParent(this);
-    }
-    BT_OK->SetCaption("OK");
-    BT_OK->SetDefault(true);
-    BT_OK->SetModalResult(mrOk);
-    BT_OK->SetBounds(75, 90, 75, 25);
-    BT_Annuler->SetCaption("Cancel");
-    BT_Annuler->SetCancel(true);
-    BT_Annuler->SetModalResult(mrCancel);
-    BT_Annuler->SetBounds(160, 90, 75, 25);
+    TWaveFormatEx initial{};
+    SetPWaveFormat(&pcmBuildFormat(initial, DefaultBits, DefaultChannels, DefaultRate));
 }
-
-TMMWaveRecorder::TMMWaveRecorder(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TMMWaveRecorder::SelectFormat()
 {
-    const auto chooser = std::make_unique<TMMWaveFormatDialog>(Application);
-    return chooser->ShowModal() == mrOk;
+    TMMACM chooser(nullptr);
+    chooser.SetEnumFormats(efInput);
+    if (!chooser.ChooseFormat(PWaveFormat(), "Select Format"))
+        return false;
+    SetPWaveFormat(chooser.Format());
+    return true;
+}
+
+void TMMWaveRecorder::SetPWaveFormat(const TWaveFormatEx* Format)
+{
+    format = CopyWaveFormat(Format);
 }
 
 void TMMWaveRecorder::SetFileName(const std::string& fileName)

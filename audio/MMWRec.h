@@ -1,20 +1,10 @@
 #pragma once
 
+#include "audio/MMPCMSup.h"
+#include "audio/MMWaveIO.h"
 #include "platform/vcl/Classes.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
 
 #include <string>
-
-// The recording-format chooser of the wave recorder.
-class TMMWaveFormatDialog : public TForm
-{
-public:
-    TButton* BT_OK;
-    TButton* BT_Annuler;
-
-    explicit TMMWaveFormatDialog(TComponent* AOwner);
-};
 
 // The main window's wave recorder. It keeps the format and file chosen for the next recording; the
 // recording itself is started and stopped by the playback.
@@ -23,11 +13,16 @@ class TMMWaveRecorder : public TComponent
 public:
     explicit TMMWaveRecorder(TComponent* AOwner);
 
-    // Lets the user choose the recording format; false when the chooser is cancelled.
+    // Lets the user choose the recording format among those a recording device can record, the
+    // current one chosen first; false when the chooser is cancelled.
     bool SelectFormat();
+    // The recording format.
+    const TWaveFormatEx* PWaveFormat() const { return format.get(); }
+    void SetPWaveFormat(const TWaveFormatEx* Format);
     void SetFileName(const std::string& fileName);
     const std::string& FileName() const { return fileName; }
 
 private:
+    TWaveFormatCopy format;
     std::string fileName;
 };

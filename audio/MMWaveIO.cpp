@@ -278,14 +278,14 @@ std::string GetFormatTagName(const TWaveFormatEx* Format)
 
 std::string GetFormatDescription(const TWaveFormatEx* Format)
 {
-    if (Format == nullptr)
+    // A rate or channel count of 0 would divide by zero below: such a format describes nothing.
+    if (Format == nullptr || Format->nSamplesPerSec == 0 || Format->nChannels == 0)
         return LoadKitString(ktUnknown);
     // The user's decimal separator; the list separator has no setting of its own here.
     const char decimal = std::localeconv()->decimal_point[0];
     const char list = ',';
     const std::uint32_t rate = Format->nSamplesPerSec;
-    const std::uint32_t bits =
-        rate == 0 || Format->nChannels == 0 ? 0 : Format->nAvgBytesPerSec * 8 / rate / Format->nChannels;
+    const std::uint32_t bits = Format->nAvgBytesPerSec * 8 / rate / Format->nChannels;
     char text[96];
     if (Format->nChannels == 1 || Format->nChannels == 2)
         std::snprintf(text, sizeof text, "%u%c%03u kHz%c %u Bit%c %s", rate / 1000, decimal, rate % 1000,

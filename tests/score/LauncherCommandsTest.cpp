@@ -1,10 +1,12 @@
 #include "EntryFixture.h"
+#include "audio/MMACM.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgExportASCII.h"
 #include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgWaveExportSetup.h"
+#include "platform/audio/FakeWaveIn.h"
 #include "platform/vcl/Dialogs.h"
 #include "render/uImpression.h"
 #include "score/uMainFormLink.h"
@@ -116,7 +118,7 @@ protected:
             if (dynamic_cast<TFWaveExportSetup*>(&form)) {
                 return SetupAnswer;
             }
-            if (dynamic_cast<TMMWaveFormatDialog*>(&form)) {
+            if (dynamic_cast<TACMFormatChooser*>(&form)) {
                 return FormatAnswer;
             }
             ADD_FAILURE() << "unexpected dialog";
@@ -148,6 +150,8 @@ protected:
         EXPECT_EQ(Score().Modified, 0);
     }
 
+    // A recording device, so that the format chooser has formats to offer.
+    TFakeWaveIn WaveIn;
     TMMWaveRecorder Recorder{nullptr};
     int Armed = 0;
     TModalResult SetupAnswer = mrOk;
