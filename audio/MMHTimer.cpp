@@ -1,33 +1,11 @@
 #include "audio/MMHTimer.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "audio/MMUtils.h"
 
 namespace {
 
 constexpr UINT MM_HITIMER = 0x800A;
 constexpr int MaxPendingTicks = 10;
-
-void ShowCallbackRefusal()
-{
-    TForm box(nullptr);
-    box.SetCaption("TMMHiTimer");
-    box.SetBorderStyle(bsDialog);
-    box.SetBounds(0, 0, 360, 120);
-    auto* text = new TLabel(&box);
-    text->SetParent(&box);
-    text->SetBounds(16, 16, 328, 40);
-    text->SetWordWrap(true);
-    text->SetCaption("\"CallBacks\" are called at interrupt time !\n\rThis is currently only supported under "
-                     "Windows 95");
-    auto* ok = new TButton(&box);
-    ok->SetParent(&box);
-    ok->SetBounds(142, 72, 75, 25);
-    ok->SetCaption("OK");
-    ok->SetModalResult(mrOk);
-    ok->SetDefault(true);
-    box.ShowModal();
-}
 
 } // namespace
 
@@ -74,7 +52,7 @@ void TMMHiTimer::SetCallBackMode(TMMCBMode value)
     if (value == callBackMode)
         return;
     if (value == cmCallback) {
-        ShowCallbackRefusal();
+        ShowCallbackRefusal("TMMHiTimer");
         return;
     }
     callBackMode = value;

@@ -18,6 +18,9 @@ class TControl;
 constexpr bool KitCallbackModeAllowed = false;
 constexpr bool KitDriverCallbackUsable = true;
 
+// Tells the user, in a box captioned with the component's class name, that cmCallback is refused.
+void ShowCallbackRefusal(const std::string& Caption);
+
 // b when b < a, else a.
 constexpr int Min(int a, int b)
 {
