@@ -2,6 +2,7 @@
 
 #include "platform/midi/SequencerDevices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -132,6 +133,15 @@ int TAlsaPcmDevices::OpenNamed(const std::string& Name, TPcm& Pcm)
         return error;
     Pcm.reset(pcm);
     return 0;
+}
+
+std::vector<pollfd> PollDescriptors(snd_pcm_t* Pcm, int Wake)
+{
+    const int pcmCount = snd_pcm_poll_descriptors_count(Pcm);
+    std::vector<pollfd> fds(std::size_t(1 + std::max(pcmCount, 0)));
+    fds[0] = {Wake, POLLIN, 0};
+    snd_pcm_poll_descriptors(Pcm, fds.data() + 1, unsigned(fds.size() - 1));
+    return fds;
 }
 
 void EndDeviceThread(std::thread& Thread, std::mutex& Mutex, std::condition_variable& Changed, bool& Stopping,

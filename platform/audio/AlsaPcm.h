@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/eventfd.h>
@@ -62,6 +63,9 @@ private:
     bool listed = false;
     std::vector<TDevice> devices;
 };
+
+// What a device's thread polls: the wake-up event Wake first, then the device's own descriptors.
+std::vector<pollfd> PollDescriptors(snd_pcm_t* Pcm, int Wake);
 
 // Ends a device's thread, which waits either on Changed (under Mutex) or in poll on the event
 // Wake: sets Stopping under the mutex, wakes both waits, and returns once the thread has ended.

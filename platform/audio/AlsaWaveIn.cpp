@@ -51,10 +51,7 @@ private:
     // after it has ended, by Stop and Reset, so it may be filled outside the lock.
     void Run()
     {
-        const int pcmCount = snd_pcm_poll_descriptors_count(pcm.get());
-        std::vector<pollfd> fds(std::size_t(1 + std::max(pcmCount, 0)));
-        fds[0] = {wake, POLLIN, 0};
-        snd_pcm_poll_descriptors(pcm.get(), fds.data() + 1, unsigned(fds.size() - 1));
+        std::vector<pollfd> fds = PollDescriptors(pcm.get(), wake);
         const std::size_t frameBytes = std::size_t(Format().FrameBytes());
         const int silence = Format().BitsPerSample == 8 ? 0x80 : 0;
         for (;;) {

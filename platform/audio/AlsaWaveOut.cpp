@@ -67,10 +67,7 @@ private:
     // the thread has ended, so the frames found may be written outside the lock.
     void Run()
     {
-        const int pcmCount = snd_pcm_poll_descriptors_count(pcm.get());
-        std::vector<pollfd> fds(std::size_t(1 + std::max(pcmCount, 0)));
-        fds[0] = {wake, POLLIN, 0};
-        snd_pcm_poll_descriptors(pcm.get(), fds.data() + 1, unsigned(fds.size() - 1));
+        std::vector<pollfd> fds = PollDescriptors(pcm.get(), wake);
         const std::size_t frameBytes = std::size_t(Format().FrameBytes());
         for (;;) {
             const std::uint8_t* data;
