@@ -122,6 +122,27 @@ void DrawBitmapTransparent(TCanvas& Canvas, const TBitmap& Bitmap, int x, int y,
     DrawTransparent(Canvas, Bitmap, x, y, Transparent, Rect(0, 0, Bitmap.Width(), Bitmap.Height()));
 }
 
+void ShowCallbackRefusal(const std::string& Caption)
+{
+    TForm box(nullptr);
+    box.SetCaption(Caption);
+    box.SetBorderStyle(bsDialog);
+    box.SetBounds(0, 0, 360, 120);
+    auto* text = new TLabel(&box);
+    text->SetParent(&box);
+    text->SetBounds(16, 16, 328, 40);
+    text->SetWordWrap(true);
+    text->SetCaption("\"CallBacks\" are called at interrupt time !\n\rThis is currently only supported under "
+                     "Windows 95");
+    auto* ok = new TButton(&box);
+    ok->SetParent(&box);
+    ok->SetBounds(142, 72, 75, 25);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    box.ShowModal();
+}
+
 namespace {
 struct TKitTextEntry
 {
@@ -143,11 +164,11 @@ constexpr TKitTextEntry KitTexts[] = {
     {ktInvalidDeviceId, "Invalid DeviceID"},
     {ktInvalidWaveFormat, "Invalid WaveFormat"},
     {ktNoHeaderMemory, "Unable to allocate memory for wave header"},
-    {ktCannotPlayFormat, "The actual device can't play this format"},
+    {ktCannotPlayFormat, "The actual device can''t play this format"},
     {ktCannotStartDevice, "Unable to start device"},
     {ktErrorFillingBuffer, "Error filling wave buffer"},
     {ktErrorOutOfRange, "Specified error number is out of range (unknown error)"},
-    {ktCannotRecordFormat, "The actual device can't record this format"},
+    {ktCannotRecordFormat, "The actual device can''t record this format"},
     {ktCannotCreateThread, "Could not create thread"},
     {ktInvalidFormat, "Invalid wave format"},
     {ktErrorReadingFile, "Error reading wave file"},
@@ -169,25 +190,4 @@ std::string LoadKitString(int n)
     const auto found = std::find_if(std::begin(KitTexts), std::end(KitTexts),
                                     [n](const TKitTextEntry& e) { return e.n == n; });
     return found == std::end(KitTexts) ? std::string() : std::string(found->text);
-}
-
-void ShowCallbackRefusal(const std::string& Title)
-{
-    TForm box(nullptr);
-    box.SetCaption(Title);
-    box.SetBorderStyle(bsDialog);
-    box.SetBounds(0, 0, 360, 120);
-    auto* text = new TLabel(&box);
-    text->SetParent(&box);
-    text->SetBounds(16, 16, 328, 40);
-    text->SetWordWrap(true);
-    text->SetCaption("\"CallBacks\" are called at interrupt time !\n\rThis is currently only supported under "
-                     "Windows 95");
-    auto* ok = new TButton(&box);
-    ok->SetParent(&box);
-    ok->SetBounds(142, 72, 75, 25);
-    ok->SetCaption("OK");
-    ok->SetModalResult(mrOk);
-    ok->SetDefault(true);
-    box.ShowModal();
 }

@@ -1,7 +1,6 @@
 #include "platform/audio/FakeWaveIn.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 class TFakeWaveIn::TCapture final : public TWaveCapture
@@ -72,7 +71,7 @@ private:
     std::uint64_t due = 0; // frames that fell due since the start
 };
 
-TFakeWaveIn::TFakeWaveIn()
+TFakeWaveIn::TFakeWaveIn() : TFakeAudioDevices("Fake recording device")
 {
     SetWaveInService(this);
 }
@@ -82,32 +81,13 @@ TFakeWaveIn::~TFakeWaveIn()
     SetWaveInService(nullptr);
 }
 
-std::string TFakeWaveIn::DeviceName(int Device)
-{
-    return Device >= 0 && std::size_t(Device) < Devices.size() ? Devices[std::size_t(Device)] : "";
-}
-
-bool TFakeWaveIn::Supports(int Device, const TCaptureFormat& Format)
-{
-    const bool known =
-        Device == WaveInMapper ? !Devices.empty() : Device >= 0 && std::size_t(Device) < Devices.size();
-    return known && Format.Valid() && (!Accepts || Accepts(Device, Format));
-}
-
 int TFakeWaveIn::Open(int Device, const TCaptureFormat& Format, HWND Window,
                       std::unique_ptr<TWaveCapture>& Capture)
 {
-    if (OpenFailure)
-        return OpenFailure;
-    if (!Supports(Device, Format))
-        return -EINVAL;
+    if (const int result = OpenResult(Device, Format); result != CaptureDone)
+        return result;
     Capture = std::make_unique<TCapture>(*this, Format, Window);
     return CaptureDone;
-}
-
-std::string TFakeWaveIn::ErrorText(int Code)
-{
-    return Code ? "Fake error " + std::to_string(Code) : "";
 }
 
 void TFakeWaveIn::Advance(std::chrono::microseconds Elapsed)

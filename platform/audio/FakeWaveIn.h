@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/FakeAudioDevices.h"
 #include "platform/audio/WaveIn.h"
 
 #include <chrono>
@@ -9,7 +10,7 @@
 // A recording service for tests, in place of the system's while it lives: devices of the test's
 // choosing, recording what a generator makes as fast as the test moves a clock of its own, on the
 // test's thread. Captures opened on it must be closed before it goes.
-class TFakeWaveIn : public TWaveInService
+class TFakeWaveIn : public TWaveInService, public TFakeAudioDevices
 {
 public:
     // Fills the bytes of one frame; Frame counts the frames that fell due since the capture was
@@ -20,22 +21,17 @@ public:
     TFakeWaveIn();
     ~TFakeWaveIn() override;
 
-    // The devices' names, numbered from 0.
-    std::vector<std::string> Devices{"Fake recording device"};
-    // Which formats a device records; by default every valid one.
-    std::function<bool(int Device, const TCaptureFormat& Format)> Accepts;
     // By default silence.
     TGenerator Generator;
-    // A code other than 0 makes every Open, or every Start, fail with it.
-    int OpenFailure = 0;
+    // A code other than 0 makes every Start fail with it.
     int StartFailure = 0;
 
     int DeviceCount() override { return int(Devices.size()); }
-    std::string DeviceName(int Device) override;
-    bool Supports(int Device, const TCaptureFormat& Format) override;
+    std::string DeviceName(int Device) override { return Name(Device); }
+    bool Supports(int Device, const TCaptureFormat& Format) override { return Takes(Device, Format); }
     int Open(int Device, const TCaptureFormat& Format, HWND Window,
              std::unique_ptr<TWaveCapture>& Capture) override;
-    std::string ErrorText(int Code) override;
+    std::string ErrorText(int Code) override { return Text(Code); }
 
     // Moves the clock: every started capture records the whole frames that fall due meanwhile at
     // its rate into the buffers lent to it, and loses those for which no buffer is lent, as a

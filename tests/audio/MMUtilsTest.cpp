@@ -136,7 +136,7 @@ TEST(KitFiles, SizesAndDiskSpace)
 TEST(KitTexts, AreNumberedFromTheKitsBase)
 {
     EXPECT_EQ(LoadKitString(61), "Invalid DeviceID");
-    EXPECT_EQ(LoadKitString(70), "The actual device can't play this format");
+    EXPECT_EQ(LoadKitString(70), "The actual device can''t play this format");
     EXPECT_EQ(LoadKitString(163), "Unable to close device");
     // Texts the kit never shows are not carried.
     EXPECT_EQ(LoadKitString(5), "");

@@ -244,7 +244,7 @@ TEST_F(WaveIn, AFormatTheDeviceRefusesIsNotOpened)
     service.Accepts = [](int, const TCaptureFormat& format) { return format.BitsPerSample == 16; };
     EXPECT_FALSE(TMMCustomWaveIn::QueryFormat(0, in->GetPWaveFormat()));
     EXPECT_FALSE(TMMCustomWaveIn::QueryFormat(2, in->GetPWaveFormat()));
-    EXPECT_EQ(Raised([&] { in->Open(); }), "WaveInOpen:\n\rThe actual device can't record this format");
+    EXPECT_EQ(Raised([&] { in->Open(); }), "WaveInOpen:\n\rThe actual device can''t record this format");
     EXPECT_EQ(service.OpenCaptures(), 0u);
     in->SetBitLength(b16Bit);
     EXPECT_TRUE(TMMCustomWaveIn::QueryFormat(MapperId, in->GetPWaveFormat()));

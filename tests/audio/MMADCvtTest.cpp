@@ -1,0 +1,161 @@
+#include "audio/MMADCvt.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Gives its bytes in pieces as large as each pull asks, in a format of the test's choosing.
+class TBytesSource : public TMMDSPComponent
+{
+public:
+    TBytesSource() : TMMDSPComponent(nullptr) { PublishLinks(false, true); }
+
+    void BufferLoad(PWaveHdr Header, bool& More) override
+    {
+        const std::size_t n = std::min<std::size_t>(Header->dwBufferLength, Data.size() - taken);
+        std::memcpy(Header->lpData, Data.data() + taken, n);
+        taken += n;
+        Header->dwBytesRecorded = std::uint32_t(n);
+        More = taken < Data.size();
+    }
+
+    void Give(Bytes data)
+    {
+        Data = std::move(data);
+        taken = 0;
+    }
+
+private:
+    Bytes Data;
+    std::size_t taken = 0;
+};
+
+// A tag-2 format written field by field, mono, with blocks of 9 bytes and 6 samples.
+TADPCMWaveFormat MSFormat(int channels)
+{
+    TADPCMWaveFormat f{};
+    f.wfx = {2, std::uint16_t(channels), 8000, 4000, std::uint16_t(9 * channels), 4, 32};
+    f.wSamplesPerBlock = 6;
+    f.wNumCoef = 7;
+    const TADPCMCoefSet pairs[7] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                    {240, 0}, {460, -208}, {392, -232}};
+    std::memcpy(f.aCoef, pairs, sizeof pairs);
+    return f;
+}
+
+// Predictor 0, delta 16, sample 1 = 1000 (0x03E8), sample 2 = -300 (0xFED4); codes 1, 2, -1, -8
+// give 1016, 1048, 1032 and 904.
+const Bytes MonoBlock = {0, 16, 0, 0xE8, 0x03, 0xD4, 0xFE, 0x12, 0xF8};
+
+class ADPCMConverter : public ::testing::Test
+{
+protected:
+    ADPCMConverter() { converter.SetInput(&source); }
+
+    void Feed(const TWaveFormatEx& format, Bytes data)
+    {
+        source.Give(std::move(data));
+        source.SetPWaveFormat(const_cast<TWaveFormatEx*>(&format));
+    }
+
+    // Opens and starts the converter as a device would, and pulls one buffer of Size bytes.
+    Bytes Pull(std::size_t size, bool& more)
+    {
+        converter.Opened();
+        converter.Started();
+        Bytes buffer(size);
+        TWaveHdr header{};
+        header.lpData = reinterpret_cast<char*>(buffer.data());
+        header.dwBufferLength = std::uint32_t(size);
+        more = true;
+        converter.BufferLoad(&header, more);
+        buffer.resize(header.dwBytesRecorded);
+        return buffer;
+    }
+
+    TBytesSource source;
+    TMMADPCMConverter converter{nullptr};
+};
+
+} // namespace
+
+TEST_F(ADPCMConverter, PCMPassesThroughUnchanged)
+{
+    const TWaveFormatEx pcm = {1, 1, 8000, 8000, 1, 8, 0};
+    Feed(pcm, {1, 2, 3});
+    ASSERT_NE(converter.GetPWaveFormat(), nullptr);
+    EXPECT_EQ(std::memcmp(converter.GetPWaveFormat(), &pcm, sizeof pcm), 0);
+    bool more;
+    EXPECT_EQ(Pull(10, more), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(more);
+}
+
+TEST_F(ADPCMConverter, DecodesTag2ToTheBitsAsked)
+{
+    const TADPCMWaveFormat format = MSFormat(1);
+    Feed(format.wfx, MonoBlock);
+    // 16-bit mono at the input's rate.
+    const TWaveFormatEx pcm16 = {1, 1, 8000, 16000, 2, 16, 0};
+    ASSERT_NE(converter.GetPWaveFormat(), nullptr);
+    EXPECT_EQ(std::memcmp(converter.GetPWaveFormat(), &pcm16, sizeof pcm16), 0);
+    bool more;
+    EXPECT_EQ(Pull(100, more),
+              (Bytes{0xD4, 0xFE, 0xE8, 0x03, 0xF8, 0x03, 0x18, 0x04, 0x08, 0x04, 0x88, 0x03}));
+    EXPECT_FALSE(more);
+
+    converter.Closed();
+    converter.SetBitLength(b8Bit);
+    source.Give(MonoBlock);
+    EXPECT_EQ(converter.GetPWaveFormat()->wBitsPerSample, 8);
+    // Output that does not fit the pull waits for the next.
+    EXPECT_EQ(Pull(4, more), (Bytes{127, 131, 131, 132}));
+    EXPECT_TRUE(more);
+}
+
+TEST_F(ADPCMConverter, DecodesCodecBStereo)
+{
+    const TWaveFormatEx format = {0x33, 2, 8000, 8000, 1, 4, 0};
+    Feed(format, {0x12, 0x34});
+    EXPECT_EQ(converter.GetPWaveFormat()->nBlockAlign, 4);
+    bool more;
+    // Left 6, right 7, then left 8, right 12.
+    EXPECT_EQ(Pull(100, more), (Bytes{6, 0, 7, 0, 8, 0, 12, 0}));
+}
+
+TEST_F(ADPCMConverter, AFormatTheDecoderRefusesIsPassedOnAndFailsAtOpening)
+{
+    TADPCMWaveFormat sixPairs = MSFormat(1);
+    sixPairs.wNumCoef = 6;
+    TADPCMWaveFormat fiveChannels = MSFormat(5);
+    for (const TADPCMWaveFormat* format : {&sixPairs, &fiveChannels}) {
+        Feed(format->wfx, MonoBlock);
+        ASSERT_NE(converter.GetPWaveFormat(), nullptr);
+        EXPECT_EQ(converter.GetPWaveFormat()->wFormatTag, 2);
+        EXPECT_EQ(converter.GetPWaveFormat()->nChannels, format->wfx.nChannels);
+        try {
+            converter.Opened();
+            ADD_FAILURE() << "opened";
+        } catch (const EMMADPCMError& e) {
+            EXPECT_STREQ(e.what(), "Unable to convert to destination format");
+        }
+    }
+}
+
+TEST_F(ADPCMConverter, DataThatDecodesToNothingEndsTheConversion)
+{
+    // A block naming predictor 7, of 7, and more than one pull of good blocks after it: the first
+    // pull of 455 blocks decodes to nothing, and the conversion gives nothing more.
+    Bytes data = MonoBlock;
+    data[0] = 7;
+    for (int i = 0; i < 500; ++i)
+        data.insert(data.end(), MonoBlock.begin(), MonoBlock.end());
+    const TADPCMWaveFormat format = MSFormat(1);
+    Feed(format.wfx, data);
+    bool more;
+    EXPECT_EQ(Pull(100, more), Bytes{});
+    EXPECT_EQ(Pull(100, more), Bytes{});
+}
