@@ -199,7 +199,10 @@ void TMMCustomMeter::DrawFrame()
     const TPoint pivot = Pivot();
     const int length = NeedleLength();
     canvas.Pen().SetWidth(1);
-    for (const auto& [position, color] : {std::pair{hold.Peak(), clRed}, std::pair{needle.load(), clWhite}}) {
+    // An inactive meter keeps both needles at rest whatever values it is given.
+    const int peakShown = active ? hold.Peak() : 0;
+    const int needleShown = active ? needle.load() : 0;
+    for (const auto& [position, color] : {std::pair{peakShown, clRed}, std::pair{needleShown, clWhite}}) {
         const TPoint tip = NeedlePoint(position, length);
         canvas.Pen().SetColor(color);
         canvas.MoveTo(pivot.X, pivot.Y);

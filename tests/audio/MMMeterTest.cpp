@@ -88,7 +88,12 @@ TEST(MMMeter, AnInactiveMeterRestsAndIgnoresValues)
     meter.Paint();
     meter.SetValue(32767);
     EXPECT_EQ(meter.AtFullScale(), clBlack);
+    meter.Paint();
+    EXPECT_EQ(meter.AtFullScale(), clBlack);
     EXPECT_EQ(meter.AtRest(), clWhite);
+    meter.SetActive(true);
+    meter.SetValue(32767);
+    EXPECT_EQ(meter.AtFullScale(), clWhite);
 }
 
 // The caption band ends 88 div 16 = 5 rows above the bottom, around the middle column 84.
