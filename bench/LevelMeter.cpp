@@ -3,7 +3,6 @@
 
 #include "audio/MMLevel.h"
 #include "audio/MMMeter.h"
-#include "platform/vcl/Toolkit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +42,3 @@ void BM_MeterNeedles(benchmark::State& state)
 BENCHMARK(BM_MeterNeedles)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    InitializeToolkit(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeToolkit();
-    return 0;
-}
