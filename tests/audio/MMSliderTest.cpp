@@ -59,6 +59,38 @@ TEST(MMSlider, TheThumbMovesOverTheFreeTrackLength)
     }
 }
 
+// An upright slider of 40 x 123: a track of 28 x 111 from (6, 6), Max at the top. The thumb keeps
+// its size, 11 x 23, and has 88 pixels to move in.
+TEST(MMSlider, AnUprightSliderHasMaxAtTheTop)
+{
+    TTestSlider slider(40, 123);
+    const struct
+    {
+        int raw, top;
+    } cases[] = {{0, 94}, {5, 50}, {10, 6}};
+    for (const auto& c : cases) {
+        slider.SetRawPosition(c.raw);
+        // Centred across: 6 + 14 - 5.
+        EXPECT_EQ(slider.ThumbRect(), Rect(15, c.top, 26, c.top + 23)) << c.raw;
+    }
+}
+
+TEST(MMSlider, TheThumbStandsAwayFromASingleScale)
+{
+    TTestSlider slider;
+    slider.Scale().SetVisible(true);
+    const struct
+    {
+        TMMCustomSlider::TScalePosition position;
+        int top;
+    } cases[] = {
+        {TMMCustomSlider::spBelowRight, 6}, {TMMCustomSlider::spAboveLeft, 11}, {TMMCustomSlider::spBoth, 9}};
+    for (const auto& c : cases) {
+        slider.SetScalePosition(c.position);
+        EXPECT_EQ(slider.ThumbRect().Top, c.top) << c.position;
+    }
+}
+
 TEST(MMSlider, AClickJumpsAndADragMovesByTheDistance)
 {
     TTestSlider slider;
