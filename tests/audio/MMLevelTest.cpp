@@ -183,6 +183,25 @@ TEST(MMLevel, AnInactiveBarShowsOnlyTheUnlitSegments)
     EXPECT_EQ(bar.Segment(1), clLime);
 }
 
+TEST(MMLevel, AnOwnDrawingGetsTheInnerAreaTheLevelAndThePeak)
+{
+    TZonedBar bar;
+    TRect drawn;
+    int drawnLevel = -1;
+    int drawnPeak = -1;
+    bar.level.OnDrawLevel = [&](TMMCustomLevel*, TMMDIBCanvas&, const TRect& rect, int level, int peak) {
+        drawn = rect;
+        drawnLevel = level;
+        drawnPeak = peak;
+    };
+    bar.level.SetValue(TwentyOfTwentyFive);
+    bar.level.SetValue(FiveOfTwentyFive);
+    bar.level.Paint();
+    EXPECT_EQ(drawn, Rect(0, 0, 100, 15));
+    EXPECT_EQ(drawnLevel, 5);
+    EXPECT_EQ(drawnPeak, 20);
+}
+
 TEST(MMLevel, OnlyEightAndTwentyFourBitsAreTaken)
 {
     TTestLevel level;

@@ -212,6 +212,33 @@ TEST(MMSlider, PaintsTheGrooveAndTheThumb)
     EXPECT_NE(slider.ShownAt(60, 22), clRed);
 }
 
+// On a slider of 123 x 60 with the scale below, the thumb stands at the track's top, 6, and the
+// groove of 5 around its centre line, 6 + 23 div 2 = 17, covers rows 15 to 19. The scale of 8
+// (7 and its connecting line) lies 10 + 1 below: rows 31 to 38 between x = 11 and 112, its
+// line on row 39 and its first large tick down column 11 from row 32.
+TEST(MMSlider, TheScaleStandsBesideTheGroove)
+{
+    TTestSlider slider(123, 60);
+    slider.Scale().SetVisible(true);
+    slider.SetGrooveColor(clRed);
+    EXPECT_EQ(slider.ShownAt(60, 16), clRed);
+    EXPECT_EQ(slider.ShownAt(60, 39), clBlack);
+    EXPECT_EQ(slider.ShownAt(11, 33), clBlack);
+    EXPECT_NE(slider.ShownAt(12, 33), clBlack);
+    EXPECT_NE(slider.ShownAt(60, 40), clBlack);
+}
+
+TEST(MMSlider, EndImagesShortenTheTrack)
+{
+    TTestSlider slider;
+    TBitmap image;
+    image.SetSize(10, 8);
+    slider.SetStartImage(image);
+    image.SetSize(4, 8);
+    slider.SetEndImage(image);
+    EXPECT_EQ(slider.TrackRect(), Rect(16, 6, 113, 34));
+}
+
 TEST(MMSlider, ADisabledThumbIsDottedWhite)
 {
     TTestSlider slider;
