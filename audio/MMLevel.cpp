@@ -9,8 +9,6 @@ namespace {
 constexpr float FloorDecibels = 35;
 // The pixel between two segments.
 constexpr int SegmentGap = 1;
-// The shared timer's tick, which counts the peak hold down.
-constexpr int PeakTimerInterval = 25;
 
 } // namespace
 
@@ -20,7 +18,7 @@ TMMCustomLevel::TMMCustomLevel(TComponent* AOwner)
     SetColor(clBlack);
     Font().SetName("Small Fonts");
     Font().SetSize(7);
-    timer = AddSharedTimerClient(PeakTimerInterval, false, &PeakTimer, this);
+    timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
     SetBounds(Left(), Top(), 200, 17);
 }
 

@@ -22,7 +22,6 @@ constexpr int LabelEvery = 8;
 // Where the zones of the ticks end, in parts of the full scale.
 constexpr double GreenUpTo = 0.6;
 constexpr double YellowUpTo = 0.8;
-constexpr int PeakTimerInterval = 25;
 
 int Nearest(float Value)
 {
@@ -37,7 +36,7 @@ TMMCustomMeter::TMMCustomMeter(TComponent* AOwner) : TMMGraphicControl(AOwner)
     Font().SetColor(clSilver);
     Font().SetStyle(fsBold);
     SetCaption("dB");
-    timer = AddSharedTimerClient(PeakTimerInterval, false, &PeakTimer, this);
+    timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
     SetBounds(Left(), Top(), 170, 90);
 }
 

@@ -11,7 +11,8 @@
 class TMMPeakHold
 {
 public:
-    // A little over a second of 25 ms ticks.
+    // The shared timer's tick in milliseconds, and a little over a second of them.
+    static constexpr int TickInterval = 25;
     static constexpr int HoldTicks = 2 * 20 + 1;
 
     int Peak() const { return peak; }
