@@ -3,7 +3,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Popup.h"
@@ -101,13 +100,3 @@ void BM_AltFToPaintedFileMenu(benchmark::State& state)
 BENCHMARK(BM_AltFToPaintedFileMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    InitializeToolkit(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeToolkit();
-    return 0;
-}

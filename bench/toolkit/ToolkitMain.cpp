@@ -1,0 +1,16 @@
+// The main of the benchmarks that need the running toolkit but not the program: controls of the
+// kits, which paint on the toolkit's surfaces.
+
+#include "platform/vcl/Toolkit.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    InitializeToolkit(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FinalizeToolkit();
+    return 0;
+}
