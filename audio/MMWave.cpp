@@ -312,6 +312,8 @@ int TMMWave::ReadWaveData(void* Buffer, int Count)
         position = PlaySamples();
         return marker;
     }
+    if (envelope != nullptr && envelope->Points.Count() > 1)
+        ApplyEnvelope(PWaveFormat(), Buffer, got, *envelope);
     bytesLeft -= got;
     position = FromSegmentSample(BytesToSamples(totalBytes - bytesLeft));
     return got;

@@ -4,11 +4,13 @@
 // record, a position, and the play segments through which its data is read in order.
 
 #include "audio/MMCutLst.h"
+#include "audio/MMFade.h"
 #include "audio/MMObj.h"
 #include "audio/MMObsrv.h"
 #include "audio/MMWaveIO.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -76,8 +78,12 @@ public:
     virtual void SetPosition(int Value);
 
     // The next bytes through the segments: -1 at the end; once, when nothing more comes although
-    // bytes were due, a 4-byte end marker of zeros.
+    // bytes were due, a 4-byte end marker of zeros. PCM data passes through the envelope, when one
+    // of more than one point is set.
     int ReadWaveData(void* Buffer, int Count);
+    // The gain envelope the data is read through (owned); none removes it.
+    void SetEnvelope(std::unique_ptr<TMMEnvelope> Value) { envelope = std::move(Value); }
+    TMMEnvelope* Envelope() const { return envelope.get(); }
     // Writes at the file's current place; -1 without a record.
     int WriteWaveData(const void* Buffer, int Count);
     virtual int ReadBytes(void* Buffer, int Count);
@@ -134,5 +140,6 @@ private:
     bool open = false;
     bool assigning = false;
     bool changePending = false;
+    std::unique_ptr<TMMEnvelope> envelope;
     TMMObservable observers;
 };
