@@ -194,12 +194,9 @@ void TMMACMConverter::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
             break;
         int got = 0;
         if (!inputEnded) {
-            TWaveHdr own{};
-            own.lpData = reinterpret_cast<char*>(chain->SourceBuffer.data());
-            own.dwBufferLength = std::uint32_t(chain->SourceSize);
             bool more = true;
-            TMMDSPComponent::BufferLoad(&own, more);
-            got = int(own.dwBytesRecorded);
+            got =
+                PullOnBehalf(*this, ownBlock, chain->SourceBuffer.data(), chain->SourceSize, lpWaveHdr, more);
             if (!more || got < 1)
                 inputEnded = true;
         }

@@ -2,6 +2,7 @@
 
 #include "audio/MMACMSup.h"
 #include "audio/MMDSPObj.h"
+#include "audio/MMWavOut.h"
 #include "audio/MMWaveIO.h"
 
 #include <memory>
@@ -65,6 +66,7 @@ private:
     bool started = false;
     std::unique_ptr<TConversionChain> chain;
     bool inputEnded = false;
+    TMMWaveBlock ownBlock{};
 };
 
 enum TMMRequiredParam

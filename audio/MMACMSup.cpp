@@ -46,13 +46,6 @@ bool CanConvert(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TMMConve
 
 namespace {
 
-bool Decodes(const TWaveFormatEx& Format)
-{
-    return Format.wFormatTag == WAVE_FORMAT_ADPCM
-               ? MSADPCMIsValid(&Format)
-               : IsIMA(Format.wFormatTag) && (Format.nChannels == 1 || Format.nChannels == 2);
-}
-
 // The PCM bytes the decoders give for Count bytes of the source.
 int DecodedSize(const TWaveFormatEx& Source, int Count)
 {
@@ -102,7 +95,7 @@ std::unique_ptr<TConversionChain> CreateChain(const TWaveFormatEx* Source, const
 {
     if (Source == nullptr || Dest == nullptr || !FormatsDiffer(Source, Dest) ||
         !CanConvert(Source, Dest, Quality) || !pcmIsValidFormat(Dest) ||
-        (Source->wFormatTag == WAVE_FORMAT_PCM ? !pcmIsValidFormat(Source) : !Decodes(*Source)))
+        (Source->wFormatTag == WAVE_FORMAT_PCM ? !pcmIsValidFormat(Source) : !ADPCMCanDecode(Source)))
         return nullptr;
     auto chain = std::make_unique<TConversionChain>();
     chain->Source = CopyWaveFormat(Source);

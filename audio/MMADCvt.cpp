@@ -164,12 +164,8 @@ void TMMADPCMConverter::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
         lpWaveHdr->dwBytesRecorded += std::uint32_t(n);
         if (!started || lpWaveHdr->dwBytesRecorded == lpWaveHdr->dwBufferLength || inputEnded)
             break;
-        TWaveHdr own{};
-        own.lpData = reinterpret_cast<char*>(inputBuffer.data());
-        own.dwBufferLength = std::uint32_t(pullSize);
         bool more = true;
-        TMMDSPComponent::BufferLoad(&own, more);
-        int count = int(own.dwBytesRecorded);
+        int count = PullOnBehalf(*this, ownBlock, inputBuffer.data(), pullSize, lpWaveHdr, more);
         if (!more || count < 1)
             inputEnded = true;
         if (count < 1 || !started)

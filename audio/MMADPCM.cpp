@@ -349,6 +349,15 @@ int IMADecodeStereoB(TIMAState& State, int Count, const void* Input, void* Outpu
     return DecodeStereo<CodecB, true, true>(State, Count, Input, Output);
 }
 
+bool ADPCMCanDecode(const TWaveFormatEx* Format)
+{
+    if (Format == nullptr)
+        return false;
+    return Format->wFormatTag == WAVE_FORMAT_ADPCM
+               ? MSADPCMIsValid(Format)
+               : IsIMA(Format->wFormatTag) && (Format->nChannels == 1 || Format->nChannels == 2);
+}
+
 int ADPCMDecode(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TIMAState& State, const void* Input,
                 int Count, void* Output, int OutputSize)
 {

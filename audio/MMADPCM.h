@@ -89,6 +89,10 @@ int IMADecodeStereoA(TIMAState& State, int Count, const void* Input, void* Outpu
 // its high nibble; a last unpaired byte is taken as it stands.
 int IMADecodeStereoB(TIMAState& State, int Count, const void* Input, void* Output);
 
+// Whether the kit's decoders take Format: a valid tag-2 format, or an IMA-style one of one or two
+// channels.
+bool ADPCMCanDecode(const TWaveFormatEx* Format);
+
 // Decodes Count bytes of any format the kit's decoders take (tag 2, 3, 0x33 or 0x206) into PCM of
 // Dest's bits, carrying State from one call to the next for the IMA-style codecs. Returns the
 // bytes written: 0 for a format or channel count the decoders do not take.

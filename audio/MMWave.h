@@ -4,6 +4,7 @@
 // record, a position, and the play segments through which its data is read in order.
 
 #include "audio/MMCutLst.h"
+#include "audio/MMDSPObj.h"
 #include "audio/MMFade.h"
 #include "audio/MMObj.h"
 #include "audio/MMObsrv.h"
@@ -142,4 +143,44 @@ private:
     bool changePending = false;
     std::unique_ptr<TMMEnvelope> envelope;
     TMMObservable observers;
+};
+
+// Connects a wave to a chain. Without an Input it delivers the wave's data to the elements that
+// pull from it, wrapping to the start when the output asks for looping; it follows every change of
+// its wave by handing the wave's format down the chain. (Recording, with an Input, passes buffers
+// on unchanged here.)
+class TMMWaveFile : public TMMDSPComponent
+{
+public:
+    explicit TMMWaveFile(TComponent* AOwner);
+    ~TMMWaveFile() override;
+
+    TMMWave& Wave() { return wave; }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value) { enabled = Value; }
+    std::uint8_t SilenceByte() const { return silenceByte; }
+
+    void SetPWaveFormat(PWaveFormatEx Value) override;
+    void Opened() override;
+    void Closed() override;
+    void Started() override;
+    void Stopped() override;
+    void ResetDone() override;
+    void BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers) override;
+
+    // Before the component follows a change of its wave, and after it (also when following failed).
+    TNotifyEvent OnChange, OnChanged;
+    TNotifyEvent OnOpen, OnClose, OnLooping;
+
+private:
+    void DoChange();
+
+    TMMWave wave;
+    TMMObserver observer;
+    bool enabled = true;
+    bool opened = false;
+    bool started = false;
+    std::uint8_t silenceByte = 128;
+    // Where playback starts when the chain starts.
+    int position = 0;
 };

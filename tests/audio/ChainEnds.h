@@ -5,6 +5,7 @@
 
 #include "audio/MMADPCM.h"
 #include "audio/MMDSPObj.h"
+#include "audio/MMWavOut.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,3 +70,16 @@ public:
 
     Bytes Data;
 };
+
+// Pulls one buffer of Size bytes from Component as a wave output does, through a block's header.
+inline Bytes PullBuffer(TMMDSPComponent& Component, std::size_t Size, bool& More)
+{
+    TMMWaveBlock block{};
+    Bytes buffer(Size);
+    block.Header.lpData = reinterpret_cast<char*>(buffer.data());
+    block.Header.dwBufferLength = std::uint32_t(Size);
+    More = true;
+    Component.BufferLoad(&block.Header, More);
+    buffer.resize(block.Header.dwBytesRecorded);
+    return buffer;
+}

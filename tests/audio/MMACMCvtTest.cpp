@@ -48,12 +48,8 @@ protected:
         Start();
         Bytes all;
         for (bool more = true; more;) {
-            Bytes buffer(size);
-            TWaveHdr header{};
-            header.lpData = reinterpret_cast<char*>(buffer.data());
-            header.dwBufferLength = std::uint32_t(size);
-            converter.BufferLoad(&header, more);
-            all.insert(all.end(), buffer.begin(), buffer.begin() + header.dwBytesRecorded);
+            const Bytes buffer = PullBuffer(converter, size, more);
+            all.insert(all.end(), buffer.begin(), buffer.end());
         }
         return all;
     }

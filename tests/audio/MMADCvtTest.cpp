@@ -24,14 +24,7 @@ protected:
     {
         converter.Opened();
         converter.Started();
-        Bytes buffer(size);
-        TWaveHdr header{};
-        header.lpData = reinterpret_cast<char*>(buffer.data());
-        header.dwBufferLength = std::uint32_t(size);
-        more = true;
-        converter.BufferLoad(&header, more);
-        buffer.resize(header.dwBytesRecorded);
-        return buffer;
+        return PullBuffer(converter, size, more);
     }
 
     TBytesSource source;
