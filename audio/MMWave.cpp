@@ -533,6 +533,7 @@ void TMMWaveFile::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
     }
     if (wave.IsEmpty()) {
         lpWaveHdr->dwBytesRecorded = 0;
+        MoreBuffers = false;
         return;
     }
     if (!started || !enabled) {
@@ -543,12 +544,9 @@ void TMMWaveFile::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
     }
     const int n = std::max(wave.ReadWaveData(lpWaveHdr->lpData, int(lpWaveHdr->dwBufferLength)), 0);
     lpWaveHdr->dwBytesRecorded = std::uint32_t(n);
-    if (n == 0)
+    MoreBuffers = n > 0 && wave.BytesLeft() > 0;
+    if (n == 0 || MoreBuffers)
         return;
-    if (wave.BytesLeft() > 0) {
-        MoreBuffers = true;
-        return;
-    }
     TMMBufferDescriptor& descriptor = DescriptorOf(lpWaveHdr);
     if (!descriptor.LoopingFlag)
         return;
