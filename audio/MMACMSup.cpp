@@ -46,6 +46,12 @@ bool CanConvert(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TMMConve
 
 namespace {
 
+// pcmConvert takes mono and stereo only.
+bool Converts(const TWaveFormatEx& Format)
+{
+    return pcmIsValidFormat(&Format) && Format.nChannels <= 2;
+}
+
 // The PCM bytes the decoders give for Count bytes of the source.
 int DecodedSize(const TWaveFormatEx& Source, int Count)
 {
@@ -94,8 +100,8 @@ std::unique_ptr<TConversionChain> CreateChain(const TWaveFormatEx* Source, const
                                               TMMConvertQuality Quality, int Size)
 {
     if (Source == nullptr || Dest == nullptr || !FormatsDiffer(Source, Dest) ||
-        !CanConvert(Source, Dest, Quality) || !pcmIsValidFormat(Dest) ||
-        (Source->wFormatTag == WAVE_FORMAT_PCM ? !pcmIsValidFormat(Source) : !ADPCMCanDecode(Source)))
+        !CanConvert(Source, Dest, Quality) || !Converts(*Dest) ||
+        (Source->wFormatTag == WAVE_FORMAT_PCM ? !Converts(*Source) : !ADPCMCanDecode(Source)))
         return nullptr;
     auto chain = std::make_unique<TConversionChain>();
     chain->Source = CopyWaveFormat(Source);

@@ -169,6 +169,15 @@ TEST_F(ACMConverter, PushesConvertedDataOn)
     EXPECT_EQ(sink.Data, (Bytes{0x80, 0x92, 0x7F}));
 }
 
+TEST_F(ACMConverter, FourChannelsFailWhenTheChainOpens)
+{
+    // The kit handles four-channel PCM, but converts only mono and stereo.
+    TWaveFormatEx dest = Pcm(8, 1, 8000);
+    converter.SetPWaveFormat(&dest);
+    Feed(Pcm(16, 4, 8000), {});
+    EXPECT_THROW(converter.Opened(), EMMConverterError);
+}
+
 TEST_F(ACMConverter, PassesTheInputOnWhenDisabledOrAlreadyInTheFormat)
 {
     TWaveFormatEx dest = Pcm(8, 1, 8000);
