@@ -18,10 +18,23 @@ public:
     ~TMMWavePlayer() override;
 
     TMMWave& Wave() { return waveFile.Wave(); }
+    // For pausing and restarting, which the wave output does.
     TMMWaveOut& WaveOut() { return waveOut; }
 
+    // The device's properties are the wave output's.
     int GetBufferSize() const override { return waveOut.GetBufferSize(); }
     void SetBufferSize(int Value) override { waveOut.SetBufferSize(Value); }
+    int NumBuffers() const { return waveOut.NumBuffers(); }
+    void SetNumBuffers(int Value) { waveOut.SetNumBuffers(Value); }
+    TMMDeviceId DeviceID() const { return waveOut.DeviceID(); }
+    void SetDeviceID(TMMDeviceId Value) { waveOut.SetDeviceID(Value); }
+    const std::string& ProductName() const { return waveOut.ProductName(); }
+    TMMCBMode CallBackMode() const { return waveOut.CallBackMode(); }
+    void SetCallBackMode(TMMCBMode Value) { waveOut.SetCallBackMode(Value); }
+    bool Looping() const { return waveOut.Looping(); }
+    void SetLooping(bool Value) { waveOut.SetLooping(Value); }
+    std::uint16_t LoopCount() const { return waveOut.LoopCount(); }
+    void SetLoopCount(std::uint16_t Value) { waveOut.SetLoopCount(Value); }
     TMMTimeFormats TimeFormat() const { return waveOut.TimeFormat(); }
     void SetTimeFormat(TMMTimeFormats Value);
     bool ResetPosition() const { return resetPosition; }

@@ -80,7 +80,7 @@ protected:
     {
         player.SetTimeFormat(tfByte);
         player.SetBufferSize(100);
-        player.WaveOut().SetNumBuffers(4);
+        player.SetNumBuffers(4);
         const auto note = [this](const char* event) {
             return [this, event](TObject*) { log.push_back(event); };
         };
@@ -141,6 +141,21 @@ TEST_F(WavePlayer, PlaysTheFileOnceThroughAndStartsAgainFromTheStart)
     EXPECT_EQ(service.Played, Counting(0, 1000) + Counting(0, 1000));
 }
 
+TEST_F(WavePlayer, PassesThePlayedBuffersOn)
+{
+    TObject* sender = nullptr;
+    std::string data;
+    player.OnData = [&](TObject* Sender, PWaveHdr Header) {
+        sender = Sender;
+        data.append(Header->lpData, Header->dwBytesRecorded);
+    };
+    Load("a.wav", PcmFile);
+    player.Play();
+    PlayToTheEnd();
+    EXPECT_EQ(sender, &player);
+    EXPECT_EQ(data, Counting(0, 1000));
+}
+
 TEST_F(WavePlayer, ANewFileWhilePlayingStopsAndClosesFirst)
 {
     Load("a.wav", PcmFile);
@@ -181,8 +196,8 @@ TEST_F(WavePlayer, SetPositionWhilePlayingGoesOnFromThereWithoutEvents)
 TEST_F(WavePlayer, LoopingStartsThePositionAgainAtTheStart)
 {
     Load("a.wav", PcmFile);
-    player.WaveOut().SetLooping(true);
-    player.WaveOut().SetLoopCount(1);
+    player.SetLooping(true);
+    player.SetLoopCount(1);
     player.Play();
     for (int i = 0; i < 12; ++i)
         PlayBuffer();
@@ -252,7 +267,7 @@ protected:
             TMMWavePlayer player(nullptr);
             player.SetTimeFormat(tfByte);
             player.SetBufferSize(100);
-            player.WaveOut().SetNumBuffers(4);
+            player.SetNumBuffers(4);
             WriteTestFile(folder.File("file.wav"), bytes);
             player.Wave().SetFileName(folder.File("file.wav"));
             if (before)
@@ -287,8 +302,8 @@ TEST_F(WavePlayerOverAlsa, PausedMovedRestartedAndLooped)
     const std::string played = PlayFile(
         PcmFile,
         [](TMMWavePlayer& player) {
-            player.WaveOut().SetLooping(true);
-            player.WaveOut().SetLoopCount(1);
+            player.SetLooping(true);
+            player.SetLoopCount(1);
         },
         [](TMMWavePlayer& player) {
             player.WaveOut().Pause();
