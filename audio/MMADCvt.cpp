@@ -12,12 +12,6 @@ constexpr int InputBufferSize = 4096;
 // Room for the IMA-style codecs' output of a full input buffer: four bytes a byte.
 constexpr int IMAOutputBufferSize = 4 * InputBufferSize;
 
-bool IsIMA(std::uint16_t Tag)
-{
-    return Tag == WAVE_FORMAT_IMA_CODEC_A || Tag == WAVE_FORMAT_IMA_CODEC_B ||
-           Tag == WAVE_FORMAT_IMA_CODEC_B2;
-}
-
 } // namespace
 
 TMMADPCMConverter::TMMADPCMConverter(TComponent* AOwner) : TMMDSPComponent(AOwner)
@@ -144,19 +138,8 @@ void TMMADPCMConverter::ResetDone()
 
 int TMMADPCMConverter::Decode(int Count)
 {
-    const int channels = inputFormat->nChannels;
-    if (inputFormat->wFormatTag == WAVE_FORMAT_ADPCM)
-        return MSADPCMDecode(inputFormat.get(), destFormat.get(), inputBuffer.data(), Count,
-                             outputBuffer.data(), int(outputBuffer.size()));
-    if (channels != 1 && channels != 2)
-        return 0;
-    const bool codecA = inputFormat->wFormatTag == WAVE_FORMAT_IMA_CODEC_A;
-    const auto decode = channels == 1 ? (codecA ? IMADecodeMonoA : IMADecodeMonoB)
-                                      : (codecA ? IMADecodeStereoA : IMADecodeStereoB);
-    const int bytes = decode(decoder, Count, inputBuffer.data(), outputBuffer.data());
-    if (bitLength == b8Bit)
-        return pcmConvertBits(8, outputBuffer.data(), 16, bytes, outputBuffer.data());
-    return bytes;
+    return ADPCMDecode(inputFormat.get(), destFormat.get(), decoder, inputBuffer.data(), Count,
+                       outputBuffer.data(), int(outputBuffer.size()));
 }
 
 void TMMADPCMConverter::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
@@ -181,12 +164,8 @@ void TMMADPCMConverter::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
         lpWaveHdr->dwBytesRecorded += std::uint32_t(n);
         if (!started || lpWaveHdr->dwBytesRecorded == lpWaveHdr->dwBufferLength || inputEnded)
             break;
-        TWaveHdr own{};
-        own.lpData = reinterpret_cast<char*>(inputBuffer.data());
-        own.dwBufferLength = std::uint32_t(pullSize);
         bool more = true;
-        TMMDSPComponent::BufferLoad(&own, more);
-        int count = int(own.dwBytesRecorded);
+        int count = PullOnBehalf(*this, ownBlock, inputBuffer.data(), pullSize, lpWaveHdr, more);
         if (!more || count < 1)
             inputEnded = true;
         if (count < 1 || !started)

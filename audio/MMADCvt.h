@@ -2,6 +2,7 @@
 
 #include "audio/MMADPCM.h"
 #include "audio/MMDSPObj.h"
+#include "audio/MMWavOut.h"
 #include "audio/MMWaveIO.h"
 
 #include <stdexcept>
@@ -61,4 +62,5 @@ private:
     bool started = false;
     bool inputEnded = false;
     TIMAState decoder{};
+    TMMWaveBlock ownBlock{};
 };

@@ -348,3 +348,31 @@ int IMADecodeStereoB(TIMAState& State, int Count, const void* Input, void* Outpu
 {
     return DecodeStereo<CodecB, true, true>(State, Count, Input, Output);
 }
+
+bool ADPCMCanDecode(const TWaveFormatEx* Format)
+{
+    if (Format == nullptr)
+        return false;
+    return Format->wFormatTag == WAVE_FORMAT_ADPCM
+               ? MSADPCMIsValid(Format)
+               : IsIMA(Format->wFormatTag) && (Format->nChannels == 1 || Format->nChannels == 2);
+}
+
+int ADPCMDecode(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TIMAState& State, const void* Input,
+                int Count, void* Output, int OutputSize)
+{
+    if (Source->wFormatTag == WAVE_FORMAT_ADPCM)
+        return MSADPCMDecode(Source, Dest, Input, Count, Output, OutputSize);
+    const int channels = Source->nChannels;
+    if (channels != 1 && channels != 2)
+        return 0;
+    if (!IsIMA(Source->wFormatTag))
+        return 0;
+    const bool codecA = Source->wFormatTag == WAVE_FORMAT_IMA_CODEC_A;
+    const auto decode = channels == 1 ? (codecA ? IMADecodeMonoA : IMADecodeMonoB)
+                                      : (codecA ? IMADecodeStereoA : IMADecodeStereoB);
+    const int bytes = decode(State, Count, Input, Output);
+    if (Dest->wBitsPerSample == 8)
+        return pcmConvertBits(8, Output, 16, bytes, Output);
+    return bytes;
+}

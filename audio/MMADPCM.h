@@ -13,6 +13,12 @@ constexpr std::uint16_t WAVE_FORMAT_IMA_CODEC_A = 3;
 constexpr std::uint16_t WAVE_FORMAT_IMA_CODEC_B = 0x33;
 constexpr std::uint16_t WAVE_FORMAT_IMA_CODEC_B2 = 0x206;
 
+inline bool IsIMA(std::uint16_t Tag)
+{
+    return Tag == WAVE_FORMAT_IMA_CODEC_A || Tag == WAVE_FORMAT_IMA_CODEC_B ||
+           Tag == WAVE_FORMAT_IMA_CODEC_B2;
+}
+
 // The predictor coefficients of a tag-2 format: the prediction is
 // (sample 1 x iCoef1 + sample 2 x iCoef2) / 256.
 #pragma pack(push, 1)
@@ -82,3 +88,13 @@ int IMADecodeStereoA(TIMAState& State, int Count, const void* Input, void* Outpu
 // Codec B stereo: bytes are taken in swapped pairs (1, 0, 3, 2, ...), each with the left code in
 // its high nibble; a last unpaired byte is taken as it stands.
 int IMADecodeStereoB(TIMAState& State, int Count, const void* Input, void* Output);
+
+// Whether the kit's decoders take Format: a valid tag-2 format, or an IMA-style one of one or two
+// channels.
+bool ADPCMCanDecode(const TWaveFormatEx* Format);
+
+// Decodes Count bytes of any format the kit's decoders take (tag 2, 3, 0x33 or 0x206) into PCM of
+// Dest's bits, carrying State from one call to the next for the IMA-style codecs. Returns the
+// bytes written: 0 for a format or channel count the decoders do not take.
+int ADPCMDecode(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TIMAState& State, const void* Input,
+                int Count, void* Output, int OutputSize);

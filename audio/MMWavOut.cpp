@@ -526,3 +526,16 @@ std::int64_t TMMWaveOut::GetPosition()
     }
     return samples;
 }
+
+int PullOnBehalf(TMMDSPComponent& Component, TMMWaveBlock& Own, void* Data, int Bytes, PWaveHdr Caller,
+                 bool& More)
+{
+    Own.Header = TWaveHdr{};
+    Own.Header.lpData = static_cast<char*>(Data);
+    Own.Header.dwBufferLength = std::uint32_t(Bytes);
+    Own.Descriptor = DescriptorOf(Caller);
+    More = true;
+    Component.TMMDSPComponent::BufferLoad(&Own.Header, More);
+    DescriptorOf(Caller) = Own.Descriptor;
+    return int(Own.Header.dwBytesRecorded);
+}

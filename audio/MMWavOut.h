@@ -43,6 +43,18 @@ struct TMMWaveBlock
     char* Data() { return reinterpret_cast<char*>(this + 1); }
 };
 
+// The descriptor of the block a pulled buffer belongs to: every buffer pulled along a chain is the
+// header of a block, so that a source can read and answer the output's loop request.
+inline TMMBufferDescriptor& DescriptorOf(PWaveHdr Header)
+{
+    return reinterpret_cast<TMMWaveBlock*>(Header)->Descriptor;
+}
+
+// Pulls from Component's input into Own, a converter's own block of Bytes bytes at Data, on behalf
+// of the caller's buffer: the caller's loop request travels up with it and its answer comes back.
+int PullOnBehalf(TMMDSPComponent& Component, TMMWaveBlock& Own, void* Data, int Bytes, PWaveHdr Caller,
+                 bool& More);
+
 // What every wave output device does; the wave player drives its output through these.
 class TMMCustomWaveOutComponent : public TMMCustomSoundComponent
 {

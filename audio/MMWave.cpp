@@ -1,5 +1,6 @@
 #include "audio/MMWave.h"
 
+#include "audio/MMWavOut.h"
 #include "platform/os/Paths.h"
 
 #include <algorithm>
@@ -312,6 +313,8 @@ int TMMWave::ReadWaveData(void* Buffer, int Count)
         position = PlaySamples();
         return marker;
     }
+    if (envelope != nullptr && envelope->Points.Count() > 1)
+        ApplyEnvelope(PWaveFormat(), Buffer, got, *envelope);
     bytesLeft -= got;
     position = FromSegmentSample(BytesToSamples(totalBytes - bytesLeft));
     return got;
@@ -428,4 +431,134 @@ void TMMWave::BuildSegments()
     }
     if (segments.Count() == 0)
         add(a, 0);
+}
+
+TMMWaveFile::TMMWaveFile(TComponent* AOwner) : TMMDSPComponent(AOwner)
+{
+    PublishLinks(true, true);
+    observer.OnNotify = [this](TObject*, void*) { DoChange(); };
+    wave.AddObserver(&observer);
+}
+
+TMMWaveFile::~TMMWaveFile()
+{
+    Closed();
+    wave.RemoveObserver(&observer);
+}
+
+void TMMWaveFile::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
+    try {
+        // A wave that may be missing and has no format leaves the chain's format as it was.
+        if (wave.FileMustExist() || wave.PWaveFormat() != nullptr)
+            SetPWaveFormat(wave.PWaveFormat());
+    } catch (...) {
+        if (OnChanged)
+            OnChanged(this);
+        throw;
+    }
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TMMWaveFile::SetPWaveFormat(PWaveFormatEx Value)
+{
+    TMMDSPComponent::SetPWaveFormat(Value);
+    const TWaveFormatEx* format = GetPWaveFormat();
+    silenceByte =
+        format != nullptr && format->wFormatTag == WAVE_FORMAT_PCM && format->wBitsPerSample == 8 ? 128 : 0;
+}
+
+void TMMWaveFile::Opened()
+{
+    TMMDSPComponent::Opened();
+    if (opened)
+        return;
+    if (GetInput() == nullptr && !wave.IsEmpty()) {
+        wave.OpenFile();
+        position = wave.GetPosition();
+        opened = true;
+    }
+    if (opened && OnOpen)
+        SynchronizeFromDSPThread([this] { OnOpen(this); });
+}
+
+void TMMWaveFile::Started()
+{
+    TMMDSPComponent::Started();
+    if (!opened || started)
+        return;
+    started = true;
+    if (GetInput() == nullptr)
+        wave.SetPosition(position);
+    wave.NotifyReposition(false);
+}
+
+void TMMWaveFile::Stopped()
+{
+    if (opened && started) {
+        started = false;
+        if (wave.Envelope() != nullptr)
+            wave.Envelope()->Points.Clear();
+    }
+    TMMDSPComponent::Stopped();
+}
+
+void TMMWaveFile::ResetDone()
+{
+    TMMDSPComponent::ResetDone();
+    if (started && opened)
+        wave.Rewound();
+}
+
+void TMMWaveFile::Closed()
+{
+    if (opened) {
+        Stopped();
+        wave.CloseFile();
+        opened = false;
+        if (OnClose)
+            SynchronizeFromDSPThread([this] { OnClose(this); });
+    }
+    TMMDSPComponent::Closed();
+}
+
+void TMMWaveFile::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
+{
+    if (GetInput() != nullptr) {
+        TMMDSPComponent::BufferLoad(lpWaveHdr, MoreBuffers);
+        return;
+    }
+    if (wave.IsEmpty()) {
+        lpWaveHdr->dwBytesRecorded = 0;
+        MoreBuffers = false;
+        return;
+    }
+    if (!started || !enabled) {
+        std::memset(lpWaveHdr->lpData, silenceByte, lpWaveHdr->dwBufferLength);
+        lpWaveHdr->dwBytesRecorded = lpWaveHdr->dwBufferLength;
+        MoreBuffers = true;
+        return;
+    }
+    const int n = std::max(wave.ReadWaveData(lpWaveHdr->lpData, int(lpWaveHdr->dwBufferLength)), 0);
+    lpWaveHdr->dwBytesRecorded = std::uint32_t(n);
+    MoreBuffers = n > 0 && wave.BytesLeft() > 0;
+    if (n == 0 || MoreBuffers)
+        return;
+    TMMBufferDescriptor& descriptor = DescriptorOf(lpWaveHdr);
+    if (!descriptor.LoopingFlag)
+        return;
+    if (descriptor.LoopCount > 0)
+        --descriptor.LoopsRemaining;
+    // A counted loop ends once the loops left have gone below zero.
+    if (descriptor.LoopCount != 0 && std::int32_t(descriptor.LoopsRemaining) < 0)
+        return;
+    wave.SetPosition(0);
+    wave.Rewound();
+    if (OnLooping)
+        OnLooping(this);
+    MoreBuffers = true;
+    descriptor.Looped = -1;
 }

@@ -4,11 +4,14 @@
 // record, a position, and the play segments through which its data is read in order.
 
 #include "audio/MMCutLst.h"
+#include "audio/MMDSPObj.h"
+#include "audio/MMFade.h"
 #include "audio/MMObj.h"
 #include "audio/MMObsrv.h"
 #include "audio/MMWaveIO.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -76,8 +79,12 @@ public:
     virtual void SetPosition(int Value);
 
     // The next bytes through the segments: -1 at the end; once, when nothing more comes although
-    // bytes were due, a 4-byte end marker of zeros.
+    // bytes were due, a 4-byte end marker of zeros. PCM data passes through the envelope, when one
+    // of more than one point is set.
     int ReadWaveData(void* Buffer, int Count);
+    // The gain envelope the data is read through (owned); none removes it.
+    void SetEnvelope(std::unique_ptr<TMMEnvelope> Value) { envelope = std::move(Value); }
+    TMMEnvelope* Envelope() const { return envelope.get(); }
     // Writes at the file's current place; -1 without a record.
     int WriteWaveData(const void* Buffer, int Count);
     virtual int ReadBytes(void* Buffer, int Count);
@@ -134,5 +141,46 @@ private:
     bool open = false;
     bool assigning = false;
     bool changePending = false;
+    std::unique_ptr<TMMEnvelope> envelope;
     TMMObservable observers;
+};
+
+// Connects a wave to a chain. Without an Input it delivers the wave's data to the elements that
+// pull from it, wrapping to the start when the output asks for looping; it follows every change of
+// its wave by handing the wave's format down the chain. (Recording, with an Input, passes buffers
+// on unchanged here.)
+class TMMWaveFile : public TMMDSPComponent
+{
+public:
+    explicit TMMWaveFile(TComponent* AOwner);
+    ~TMMWaveFile() override;
+
+    TMMWave& Wave() { return wave; }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value) { enabled = Value; }
+    std::uint8_t SilenceByte() const { return silenceByte; }
+
+    void SetPWaveFormat(PWaveFormatEx Value) override;
+    void Opened() override;
+    void Closed() override;
+    void Started() override;
+    void Stopped() override;
+    void ResetDone() override;
+    void BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers) override;
+
+    // Before the component follows a change of its wave, and after it (also when following failed).
+    TNotifyEvent OnChange, OnChanged;
+    TNotifyEvent OnOpen, OnClose, OnLooping;
+
+private:
+    void DoChange();
+
+    TMMWave wave;
+    TMMObserver observer;
+    bool enabled = true;
+    bool opened = false;
+    bool started = false;
+    std::uint8_t silenceByte = 128;
+    // Where playback starts when the chain starts.
+    int position = 0;
 };
