@@ -1,6 +1,7 @@
 #include "EntryFixture.h"
 #include "platform/audio/FakeWaveIn.h"
 #include "platform/vcl/TimerTicks.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "score/uPiste.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/platform/PumpMessages.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -280,14 +282,32 @@ TEST_F(TunerTest, WithoutARecordingDeviceTheKitsMessageShowsOnce)
 
 TEST_F(TunerTest, ClosingStopsTheTimerAndTheInput)
 {
-    TFTuner& tuner = Open();
-    tuner.Close();
-    EXPECT_FALSE(tuner.Timer1->Enabled());
-    EXPECT_FALSE(tuner.MMWaveIn1->IsStarted());
-    // Another string resets the needle.
-    tuner.C[1]->Click();
-    EXPECT_EQ(tuner.TargetNote(), 64);
-    EXPECT_EQ(tuner.NeedlePosition(), 0);
+    const struct
+    {
+        const char* name;
+        std::function<void(TFTuner&)> close;
+    } cases[] = {
+        {"close", [](TFTuner& tuner) { tuner.Close(); }},
+        {"escape",
+         [](TFTuner& tuner) {
+             WORD key = VK_ESCAPE;
+             tuner.OnKeyDown(&tuner, key, {});
+         }},
+        {"exit picture", [](TFTuner& tuner) { tuner.Image_Exit->OnClick(tuner.Image_Exit); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFTuner& tuner = Open();
+        Tick();
+        ASSERT_EQ(tuner.NeedlePosition(), -1);
+        c.close(tuner);
+        EXPECT_FALSE(tuner.Timer1->Enabled());
+        EXPECT_FALSE(tuner.MMWaveIn1->IsStarted());
+        // Another string resets the needle.
+        tuner.C[1]->Click();
+        EXPECT_EQ(tuner.TargetNote(), 64);
+        EXPECT_EQ(tuner.NeedlePosition(), 0);
+    }
 }
 
 // Tones made by sox, recorded through ALSA from a device that reads them from a file, a tick after
