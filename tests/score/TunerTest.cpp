@@ -7,6 +7,7 @@
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/FileCaptureDevice.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Translations.h"
 #include "tools/DlgTuner.h"
 
 #include <cmath>
@@ -262,6 +263,16 @@ TEST_F(TunerTest, TheNeedlesLampLights)
     EXPECT_EQ(DisplayPixel(125, 10), Centre(*Tuner->PV1));
     // Lamp k = 1 at (15 - 8 + 125, 4) = (132, 4) is off.
     EXPECT_EQ(DisplayPixel(140, 12), Centre(*Tuner->PR1));
+}
+
+TEST_F(TunerTest, TheHelpAndExitHintsComeFromTheSharedDialogTexts)
+{
+    const TStringList saved = PatchLines;
+    UsePatch({Section("DLG_000", {{5, "Help"}, {6, "Apply"}, {7, "Close"}})});
+    TFTuner& tuner = Open();
+    PatchLines = saved;
+    EXPECT_EQ(tuner.BT_Aide->Hint(), "Help");
+    EXPECT_EQ(tuner.Image_Exit->Hint(), "Close");
 }
 
 TEST_F(TunerTest, WithoutARecordingDeviceTheKitsMessageShowsOnce)
