@@ -225,7 +225,8 @@ template <class Action> void TMMCustomWaveIn::Guarded(Action action, bool Starte
     } catch (...) {
         if (OnError)
             OnError(this);
-        deviceStarted = deviceStarted || StartedOnFailure;
+        // Only an open device can have started: a start that failed to open leaves nothing to stop.
+        deviceStarted = deviceStarted || (StartedOnFailure && deviceOpen);
         Close();
         throw;
     }

@@ -13,10 +13,22 @@
 #include "tools/DlgBatterie.h"
 #include "tools/DlgBrowser.h"
 #include "tools/DlgSearchOnWeb.h"
+#include "tools/DlgTuner.h"
 #include "tools/uTools.h"
 
 #include <memory>
 #include <utility>
+
+namespace {
+
+// Stops playback, then shows a tool's dialog modally and releases it.
+template <class Dialog> void ShowToolModal()
+{
+    MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
+    std::make_unique<Dialog>(Application)->ShowModal();
+}
+
+} // namespace
 
 void TMainForm::AttachToolCommands()
 {
@@ -54,11 +66,10 @@ void TMainForm::AttachToolCommands()
         browser->ShowModal();
         BrowserOpen = false;
     });
-    // The browser opened from the dialog would play along with the score.
-    AttachAction(A::Fichier_SearchOnTheWeb, [](TObject*) {
-        MainFormLink.ExecuteAction(A::Lecture_Stop);
-        std::make_unique<TFSearchOnWeb>(Application)->ShowModal();
-    });
+    // The browser opened from the web search would play along with the score, and the tuner
+    // listens to the sound card, which the score's sound would drown.
+    AttachAction(A::Fichier_SearchOnTheWeb, [](TObject*) { ShowToolModal<TFSearchOnWeb>(); });
+    AttachAction(A::Tools_GuitarTuner, [](TObject*) { ShowToolModal<TFTuner>(); });
     AttachAction(A::Tools_PercussionAssistant, [this](TObject* sender) {
         auto* action = static_cast<TAction*>(sender);
         action->SetChecked(!action->Checked());

@@ -87,6 +87,20 @@ TEST(MMWaveInDevices, WithoutARecordingDeviceOpenRaisesAfterOnError)
     EXPECT_EQ(service.OpenCaptures(), 0u);
 }
 
+// A start that could not open the device leaves nothing started: a stop after it does nothing.
+TEST(MMWaveInDevices, AStartWithoutARecordingDeviceLeavesNothingToStop)
+{
+    TFakeWaveIn service;
+    service.Devices.clear();
+    TMMWaveIn in(nullptr);
+    int stops = 0;
+    in.OnStop = [&](TObject*) { ++stops; };
+    EXPECT_EQ(Raised([&] { in.Start(); }), "No wave audio recording device found");
+    in.Stop();
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(in.GetPosition(), 0);
+}
+
 TEST_F(WaveIn, ANumberNamingNoDeviceBecomesInvalidId)
 {
     in->SetDeviceID(1);

@@ -2,6 +2,7 @@
 
 #include "PumpMessages.h"
 #include "platform/audio/FakeWaveIn.h"
+#include "tests/support/FileCaptureDevice.h"
 #include "tests/support/TempFolder.h"
 
 #include <cerrno>
@@ -64,14 +65,6 @@ std::string Recorded(const TCaptureBuffer& buffer)
     return {reinterpret_cast<const char*>(buffer.Data), buffer.Recorded};
 }
 
-// An ALSA configuration whose default device records the file's bytes, as fast as they are
-// read, over a device that records nothing itself.
-std::string FileDevice(const std::string& path)
-{
-    return "pcm.!default { type file slave.pcm \"silent\" file \"/dev/null\" infile \"" + path +
-           "\" format \"raw\" }\npcm.silent { type null }\n";
-}
-
 std::string Noise(std::size_t size)
 {
     std::string bytes(size, '\0');
@@ -102,7 +95,7 @@ TEST(AlsaWaveIn, RecordsTheFileDevicesBytesExactly)
         TempFolder folder;
         const std::string input = Noise(2500);
         WriteTestFile(folder.File("input.raw"), input);
-        const auto service = MakeAlsaWaveIn(FileDevice(folder.File("input.raw")));
+        const auto service = MakeAlsaWaveIn(FileCaptureDevice(folder.File("input.raw")));
         CaptureWindow window;
         std::unique_ptr<TWaveCapture> capture;
         ASSERT_EQ(service->Open(WaveInMapper, c.format, window.Handle(), capture), CaptureDone);
@@ -134,7 +127,7 @@ TEST(AlsaWaveIn, ListsTheDefaultDeviceAndAsksItsParameters)
 {
     TempFolder folder;
     WriteTestFile(folder.File("input.raw"), "x");
-    const auto service = MakeAlsaWaveIn(FileDevice(folder.File("input.raw")));
+    const auto service = MakeAlsaWaveIn(FileCaptureDevice(folder.File("input.raw")));
     ASSERT_EQ(service->DeviceCount(), 1);
     EXPECT_EQ(service->DeviceName(0), "default");
     EXPECT_EQ(service->DeviceName(1), "");

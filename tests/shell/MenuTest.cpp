@@ -217,9 +217,14 @@ TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
 
 TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)
 {
-    // The tuner is not built yet; the score information is.
-    EXPECT_FALSE(MainFormLink.Action(A::Tools_GuitarTuner)->Enabled());
+    TAction& tuner = *MainFormLink.Action(A::Tools_GuitarTuner);
+    EXPECT_TRUE(tuner.Enabled());
     EXPECT_TRUE(MainFormLink.Action(A::Fichier_Proprietes)->Enabled());
+    // Every action of the main window is shown disabled while it has no command.
+    const TNotifyEvent command = tuner.OnExecute;
+    tuner.OnExecute = nullptr;
+    EXPECT_FALSE(tuner.Enabled());
+    tuner.OnExecute = command;
 }
 
 TEST_F(MenuTest, TheClassicPictureSetReplacesThePictures)

@@ -1,8 +1,11 @@
-// The Tools-menu commands that rewrite whole tracks stop playback before they ask anything.
+// The Tools-menu commands that rewrite whole tracks, or listen to the sound card, stop playback
+// before they ask anything.
 #include "dialogs/DlgTransposition.h"
+#include "platform/audio/FakeWaveIn.h"
 #include "platform/vcl/ActnList.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tools/DlgTuner.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +52,25 @@ TEST_F(ScoreToolCommandsTest, TransposingAndRecuttingStopPlaybackFirst)
         MainFormLink.ExecuteAction(c.Action);
         EXPECT_EQ(playingWhenAsked, std::vector<bool>{false});
     }
+}
+
+// The tuner is shown modally, listening, and released when it closes, its recording with it.
+TEST_F(ScoreToolCommandsTest, TheTunerStopsPlaybackAndIsReleased)
+{
+    TFakeWaveIn service;
+    MainFormLink.ExecuteAction(A::Lecture_JouerDebut);
+    ASSERT_TRUE(IsPlaying());
+    std::vector<bool> playingWhenShown;
+    SetModalResponder([&](TForm& form) {
+        const auto* tuner = dynamic_cast<TFTuner*>(&form);
+        EXPECT_TRUE(tuner && tuner->MMWaveIn1->IsStarted());
+        EXPECT_EQ(service.OpenCaptures(), 1u);
+        playingWhenShown.push_back(IsPlaying());
+        return mrCancel;
+    });
+    MainFormLink.ExecuteAction(A::Tools_GuitarTuner);
+    EXPECT_EQ(playingWhenShown, std::vector<bool>{false});
+    EXPECT_EQ(service.OpenCaptures(), 0u);
 }
 
 } // namespace
