@@ -92,16 +92,6 @@ std::string DeviceIdToString(TMMDeviceId Id);
 // nothing for any other text.
 std::optional<TMMDeviceId> DeviceIdFromString(const std::string& Text);
 
-// Stores value in field when they differ; whether it did, so that a property writer notifies
-// only of real changes.
-template <class T> bool StoreChanged(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
 // A persistent object that tells its owner of changes. Changes made between BeginUpdate and
 // EndUpdate are told once, as OnChanging at the outermost BeginUpdate and OnChange at the outermost
 // EndUpdate; a Changed inside an update tells nothing.

@@ -138,15 +138,6 @@ private:
     TRect PaintLayer(TCanvas& canvas, const TRect& rect, TFrameStyle style) const;
 };
 
-// Stores value into field; true when that changed it, for a writer that then redraws.
-template <class T> bool StoreChanged(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
 // Rounds halves to even, as the kit's sizes and conversions were defined with.
 int RoundHalfEven(double value);
 

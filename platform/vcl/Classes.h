@@ -17,6 +17,16 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// Stores value in field when they differ; whether it did, so that a property writer notifies or
+// redraws only on a real change.
+template <class T> bool StoreChanged(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // A component belongs to its owner: freeing the owner frees the components it owns, the newest
 // first, so a component can still rely on those created before it while it goes. A component
 // freed on its own leaves its owner's list first.
