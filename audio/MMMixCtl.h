@@ -1,8 +1,12 @@
 #pragma once
 
+#include "audio/MMCCon.h"
 #include "audio/MMMixer.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -298,4 +302,156 @@ private:
     bool simulate = true;
     bool simulated = false;
     std::int32_t pan = 0;
+};
+
+// ---- Controls bound to a mixer control ----
+
+class EMMMixerControlsError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How an on-screen control or a connector follows its mixer control: the control's value changes
+// and identity changes reach the owner through the two callbacks. Unlike a plain observer it
+// delivers while locked too: its owners lock it only to keep their own writes from coming back
+// to them.
+class TMMControlLink : public TMMObserver
+{
+public:
+    TMMCustomMixerControl* Control() const { return control; }
+    // Leaves the old control's observers and joins the new one's.
+    void SetControl(TMMCustomMixerControl* Value);
+
+    void ObserverUpdate(void* Data) override;
+
+    std::function<void(TMMCustomMixerControl* Control)> OnValueChange;
+    std::function<void()> OnIdChange;
+
+private:
+    TMMCustomMixerControl* control = nullptr;
+};
+
+// Locks a link for the scope, so that what the owner writes is not read back into it.
+class TMMLinkLock
+{
+public:
+    explicit TMMLinkLock(TMMControlLink& Link) : link(Link) { link.Lock(); }
+    ~TMMLinkLock() { link.Unlock(); }
+    TMMLinkLock(const TMMLinkLock&) = delete;
+    TMMLinkLock& operator=(const TMMLinkLock&) = delete;
+
+private:
+    TMMControlLink& link;
+};
+
+// The control is valid and the item one it has: NoItem for a control without items, one of its
+// items for a list.
+bool IsItemValid(const TMMCustomMixerControl* Control, TMMItemIndex Item);
+// Valid, and the control is not disabled.
+bool IsItemUsable(const TMMCustomMixerControl* Control, TMMItemIndex Item);
+// Raises EMMMixerControlsError "Invalid control class" unless Control is none or of an accepted
+// class.
+void CheckControlClass(const TMMCustomMixerControl* Control, std::initializer_list<TMMControlClass> Accepted);
+
+// A check box that shows a switch (a mute) or one item of a list (a source of the recording
+// selector) and writes it when clicked. It stays disabled until its control and item are usable.
+class TMMCustomMixerCheckBox : public TCheckBox
+{
+public:
+    explicit TMMCustomMixerCheckBox(TComponent* AOwner);
+    ~TMMCustomMixerCheckBox() override;
+
+    // A list or a switch.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value);
+    TMMChannel Channel() const { return channel; }
+    void SetChannel(TMMChannel Value);
+    TMMItemIndex Item() const { return item; }
+    void SetItem(TMMItemIndex Value);
+    // The caption follows the item's or the control's name.
+    bool AutoCaption() const { return autoCaption; }
+    void SetAutoCaption(bool Value);
+    // The control's short name rather than its long one.
+    bool Short() const { return shortName; }
+    void SetShort(bool Value);
+    // The line whose item of a list control the box shows; its item is looked up anew whenever the
+    // line finds itself again.
+    TMMAudioLine* ItemLine() const { return itemLine; }
+    void SetItemLine(TMMAudioLine* Value);
+    // What the user of the box wishes; the box is enabled only when the control and item are
+    // usable too.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value);
+
+    // Binds to the control and shows its value.
+    void UpdateCheckBox();
+
+    // Writes the shown state to the control, unless the box is showing the control's own value.
+    void Click() override;
+
+protected:
+    void Notification(TComponent* AComponent) override;
+
+private:
+    template <class T> void Store(T& Field, T Value)
+    {
+        if (StoreChanged(Field, Value))
+            UpdateCheckBox();
+    }
+
+    std::unique_ptr<TMMControlLink> link;
+    TMMChannel channel = chBoth;
+    TMMItemIndex item = NoItem;
+    bool autoCaption = true;
+    bool shortName = true;
+    TMMAudioLine* itemLine = nullptr;
+    std::unique_ptr<TMMObserver> itemLineObserver;
+    bool enabled = true;
+};
+
+class TMMMixerCheckBox : public TMMCustomMixerCheckBox
+{
+public:
+    using TMMCustomMixerCheckBox::TMMCustomMixerCheckBox;
+};
+
+// A level connector whose source is a mixer control, a peak meter as a rule: its values are
+// scaled to the 16-bit range, and OnChange tells when they change.
+class TMMCustomMixerConnector : public TMMCustomLevelConnector
+{
+public:
+    explicit TMMCustomMixerConnector(TComponent* AOwner);
+    ~TMMCustomMixerConnector() override;
+
+    // A fader, meter, number, slider or time control.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value);
+    TMMItemIndex Item() const { return item; }
+    void SetItem(TMMItemIndex Value);
+
+    void GetValues(int& Left, int& Right, int& Both) override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Notification(TComponent* AComponent) override;
+    void ResetConnector() override;
+    virtual void ValuesChanged() { DoChange(); }
+    virtual void DoChange();
+
+private:
+    int Scaled(std::int32_t Raw) const;
+
+    std::unique_ptr<TMMControlLink> link;
+    double scale = 0;
+    TMMItemIndex item = NoItem;
+    bool symmetric = true;
+    std::int32_t offset = 0;
+};
+
+class TMMMixerConnector : public TMMCustomMixerConnector
+{
+public:
+    using TMMCustomMixerConnector::TMMCustomMixerConnector;
 };

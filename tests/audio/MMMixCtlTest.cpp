@@ -202,6 +202,111 @@ TEST_F(MMMixCtl, AWriteThroughAnOpenMixerIsToldToTheControlAndItsObservers)
     EXPECT_EQ(heardId, TMMControlId(TTypicalMixer::MuxId));
 }
 
+TEST_F(MMMixCtl, ACheckBoxOnTheMuxShowsAndSelectsItsLinesItemInOneWrite)
+{
+    TMMAudioLine cd(nullptr);
+    cd.SetMixer(&device);
+    cd.SetLineId(TTypicalMixer::SourceIds[2]);
+    TMMMixerCheckBox box(nullptr);
+    box.SetItemLine(&cd);
+    box.SetControl(&mux);
+    EXPECT_EQ(box.Item(), 2);
+    EXPECT_EQ(box.Caption(), "CD Audio");
+    EXPECT_TRUE(box.TCheckBox::Enabled());
+    EXPECT_FALSE(box.Checked());
+    typical.mixer.Writes.clear();
+
+    int clicks = 0;
+    box.OnClick = [&](TObject*) { ++clicks; };
+    box.SetChecked(true);
+    ASSERT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(typical.mixer.Writes[0].Values, (std::vector<std::int32_t>{0, 0, 1, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    // The state it shows already: no click, no write.
+    box.SetChecked(true);
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(clicks, 1);
+
+    // The line moves to another source: the box follows it and reads that source's state.
+    cd.SetLineId(TTypicalMixer::SourceIds[0]);
+    EXPECT_EQ(box.Item(), 0);
+    EXPECT_EQ(box.Caption(), "Microphone");
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+}
+
+TEST_F(MMMixCtl, ACheckBoxOnASwitchReadsAndWritesItsOneValueUnderTheControlsName)
+{
+    auto& muteInfo = typical.mixer.Devices()[0].Destinations[0].Line.Controls[1].Info;
+    muteInfo.ShortName = "Mute";
+    muteInfo.Name = "Speakers Mute";
+    Values(TTypicalMixer::MuteId) = {1};
+    TMMMixerControl mute(nullptr);
+    mute.SetAudioLine(&speakers);
+    mute.SetControlType(ctMute);
+    TMMMixerCheckBox box(nullptr);
+    box.SetItemLine(&speakers);
+    box.SetControl(&mute);
+    EXPECT_EQ(box.Item(), NoItem);
+    EXPECT_EQ(box.Caption(), "Mute");
+    EXPECT_TRUE(box.Checked());
+    box.SetShort(false);
+    EXPECT_EQ(box.Caption(), "Speakers Mute");
+
+    typical.mixer.Writes.clear();
+    box.SetChecked(false);
+    EXPECT_EQ(Values(TTypicalMixer::MuteId), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+
+    // Disabled by its user, the box shows the control again instead of writing it.
+    box.SetEnabled(false);
+    EXPECT_FALSE(box.TCheckBox::Enabled());
+    box.SetChecked(true);
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+}
+
+TEST_F(MMMixCtl, ACheckBoxWhoseControlIsNotFoundIsDisabledAndWritesNothing)
+{
+    TMMAudioLine lost(nullptr);
+    lost.SetMixer(&device);
+    lost.SetComponentType(ctDstSpeakers);
+    TMMMixerControl mute(nullptr);
+    mute.SetAudioLine(&lost);
+    mute.SetControlType(ctMute);
+    TMMMixerCheckBox box(nullptr);
+    box.SetControl(&mute);
+    ASSERT_TRUE(box.TCheckBox::Enabled());
+    lost.SetComponentType(ctDstHeadPhones);
+    ASSERT_FALSE(mute.IsValid());
+    EXPECT_FALSE(box.TCheckBox::Enabled());
+    typical.mixer.Writes.clear();
+    box.SetChecked(!box.Checked());
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+}
+
+TEST_F(MMMixCtl, ACheckBoxRefusesAControlThatIsNoSwitchOrList)
+{
+    TMMMixerCheckBox box(nullptr);
+    EXPECT_EQ(MessageOf<EMMMixerControlsError>([&] { box.SetControl(&volume); }), "Invalid control class");
+    EXPECT_EQ(box.Control(), nullptr);
+}
+
+TEST_F(MMMixCtl, ACheckBoxForgetsAFreedControl)
+{
+    TMMMixerCheckBox box(nullptr);
+    {
+        TMMMixerControl mute(nullptr);
+        mute.SetAudioLine(&speakers);
+        mute.SetControlType(ctMute);
+        box.SetControl(&mute);
+        ASSERT_TRUE(box.TCheckBox::Enabled());
+    }
+    EXPECT_EQ(box.Control(), nullptr);
+    EXPECT_FALSE(box.TCheckBox::Enabled());
+}
+
 TEST(MMMixCtlTypes, MapOntoTheSystemsWithTheirClassesAndSelection)
 {
     struct TCase
