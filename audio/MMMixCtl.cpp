@@ -178,7 +178,11 @@ void TMMCustomMixerControl::RemoveObserver(TMMObserver* Observer)
 
 TMMMixerDevice* TMMCustomMixerControl::GetMixer() const
 {
-    return audioLine && audioLine->IsLineMixerValid() ? audioLine->Mixer() : nullptr;
+    // A line that is being freed has let its observers go before the controls hear of it: a
+    // control that sees it then (the pan, through the volume it shares the line with) must not
+    // reach into it.
+    const bool lineAlive = audioLine && lineObserver && lineObserver->Observable();
+    return lineAlive && audioLine->IsLineMixerValid() ? audioLine->Mixer() : nullptr;
 }
 
 bool TMMCustomMixerControl::IsLineValid() const

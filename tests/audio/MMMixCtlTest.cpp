@@ -5,6 +5,7 @@
 #include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,24 @@ TEST_F(MMMixCtl, AWriteThroughAnOpenMixerIsToldToTheControlAndItsObservers)
     ASSERT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(heardId, TMMControlId(TTypicalMixer::MuxId));
+}
+
+TEST_F(MMMixCtl, APanAndItsVolumeLetGoOfTheirLineWhenItIsFreed)
+{
+    auto line = std::make_unique<TMMAudioLine>(nullptr);
+    line->SetMixer(&device);
+    line->SetComponentType(ctDstSpeakers);
+    TMMVolumeControl lineVolume(nullptr);
+    lineVolume.SetAudioLine(line.get());
+    TMMPanControl pan(nullptr);
+    pan.SetAudioLine(line.get());
+    pan.SetVolumeControl(&lineVolume);
+    ASSERT_TRUE(pan.Simulated());
+    // Whichever hears first, neither may reach into the line on its way out.
+    line.reset();
+    EXPECT_EQ(lineVolume.AudioLine(), nullptr);
+    EXPECT_EQ(pan.AudioLine(), nullptr);
+    EXPECT_FALSE(pan.IsValid());
 }
 
 TEST_F(MMMixCtl, ACheckBoxOnTheMuxShowsAndSelectsItsLinesItemInOneWrite)
