@@ -638,9 +638,6 @@ void CheckControlClass(const TMMCustomMixerControl* Control, std::initializer_li
         throw EMMMixerControlsError("Invalid control class");
 }
 
-namespace {
-
-// Points the link of Self at Value after checking its class; false when the link holds it already.
 bool BindControl(TComponent& Self, TMMControlLink& Link, TMMCustomMixerControl* Value,
                  std::initializer_list<TMMControlClass> Accepted)
 {
@@ -652,8 +649,6 @@ bool BindControl(TComponent& Self, TMMControlLink& Link, TMMCustomMixerControl* 
         Value->FreeNotification(&Self);
     return true;
 }
-
-} // namespace
 
 TMMCustomMixerCheckBox::TMMCustomMixerCheckBox(TComponent* AOwner)
     : TCheckBox(AOwner), link(std::make_unique<TMMControlLink>()),

@@ -4,6 +4,8 @@
 #include "audio/MMMixer.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -353,6 +355,108 @@ bool IsItemUsable(const TMMCustomMixerControl* Control, TMMItemIndex Item);
 // Raises EMMMixerControlsError "Invalid control class" unless Control is none or of an accepted
 // class.
 void CheckControlClass(const TMMCustomMixerControl* Control, std::initializer_list<TMMControlClass> Accepted);
+// Points the link of Self at Value after checking its class; false when the link holds it already.
+bool BindControl(TComponent& Self, TMMControlLink& Link, TMMCustomMixerControl* Value,
+                 std::initializer_list<TMMControlClass> Accepted);
+
+// A slider that moves with a numeric control (a volume, a pan) and writes it when moved, built on
+// the slider class given: it needs Min, Max and Position with their setters (setting Position fires
+// the virtual Change), SetEnabled, and the component's free notices. The slider is disabled until
+// its control and item are usable.
+template <class Slider> class TMMMixerSliderOf : public Slider
+{
+public:
+    explicit TMMMixerSliderOf(TComponent* AOwner) : Slider(AOwner), link(std::make_unique<TMMControlLink>())
+    {
+        link->OnValueChange = [this](TMMCustomMixerControl*) { UpdateSlider(); };
+        link->OnIdChange = [this] { UpdateSlider(); };
+        this->SetEnabled(false);
+    }
+
+    // A fader, number, slider or time control.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value)
+    {
+        if (BindControl(*this, *link, Value, {ccFader, ccNumber, ccSlider, ccTime}))
+            UpdateSlider();
+    }
+    TMMChannel Channel() const { return channel; }
+    void SetChannel(TMMChannel Value)
+    {
+        if (StoreChanged(channel, Value))
+            UpdateSlider();
+    }
+
+    // Binds to the control, then shows its value.
+    void UpdateSlider()
+    {
+        TMMCustomMixerControl* control = Control();
+        if (!control || this->Destroying()) {
+            this->SetEnabled(false);
+            return;
+        }
+        const bool usable = IsItemUsable(control, item);
+        this->SetEnabled(usable);
+        TMMLinkLock lock(*link);
+        const TMMControlInfo& info = control->ControlInfo();
+        if (usable) {
+            const double range = double(info.MaxValue()) - info.MinValue();
+            // Controls without steps of their own get 32.
+            step = range / (info.Steps() != 0 ? info.Steps() : 32);
+            this->SetMin(0);
+            this->SetMax(step != 0 ? int(range / step) : 1);
+        } else {
+            this->SetMin(0);
+            this->SetMax(2);
+            step = 1.0;
+        }
+        ShowValue();
+    }
+
+protected:
+    // The user moved the slider: the control takes the value of the position, unless it is
+    // disabled, when the slider goes back to the control's value.
+    void Change() override
+    {
+        TMMCustomMixerControl* control = Control();
+        if (!link->IsLocked() && control) {
+            TMMLinkLock lock(*link);
+            if (control->ControlInfo().Flags() & cfDisabled)
+                ShowValue();
+            else if (IsItemUsable(control, item))
+                control->SetSignedFor(channel, item,
+                                      std::int32_t(std::nearbyint(this->Position() * step +
+                                                                  control->ControlInfo().MinValue())));
+        }
+        Slider::Change();
+    }
+
+    void Notification(TComponent* AComponent) override
+    {
+        Slider::Notification(AComponent);
+        if (link && AComponent == Control())
+            SetControl(nullptr);
+    }
+
+private:
+    // Halves round to even; a value that cannot be read shows the middle.
+    void ShowValue()
+    {
+        TMMCustomMixerControl* control = Control();
+        if (IsItemValid(control, item) && step != 0 && this->Min() < this->Max())
+            this->SetPosition(int(std::nearbyint(
+                (control->GetSignedFor(channel, item) - double(control->ControlInfo().MinValue())) / step)));
+        else
+            this->SetPosition(std::max(this->Min(), (this->Min() + this->Max()) / 2));
+    }
+
+    std::unique_ptr<TMMControlLink> link;
+    TMMChannel channel = chBoth;
+    // Nothing chooses an item for a slider: it moves with the control as a whole.
+    static constexpr TMMItemIndex item = NoItem;
+    // Control units per slider position.
+    double step = 0;
+};
 
 // A check box that shows a switch (a mute) or one item of a list (a source of the recording
 // selector) and writes it when clicked. It stays disabled until its control and item are usable.

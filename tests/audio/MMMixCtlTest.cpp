@@ -221,6 +221,88 @@ TEST_F(MMMixCtl, APanAndItsVolumeLetGoOfTheirLineWhenItIsFreed)
     EXPECT_FALSE(pan.IsValid());
 }
 
+// The least a slider class gives the mixer slider: a range, a position whose change fires Change,
+// and an enabled state.
+class TSliderBase : public TComponent
+{
+public:
+    using TComponent::TComponent;
+
+    int Min() const { return min; }
+    void SetMin(int Value) { min = Value; }
+    int Max() const { return max; }
+    void SetMax(int Value) { max = Value; }
+    int Position() const { return position; }
+    void SetPosition(int Value)
+    {
+        if (Value == position)
+            return;
+        position = Value;
+        Change();
+    }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value) { enabled = Value; }
+
+protected:
+    virtual void Change() {}
+
+private:
+    int min = 0;
+    int max = 10;
+    int position = 0;
+    bool enabled = true;
+};
+
+using TMixerSlider = TMMMixerSliderOf<TSliderBase>;
+
+TEST_F(MMMixCtl, ASliderHas32StepsOfAControlWithoutStepsAndWritesWhatTheUserMovesTo)
+{
+    TMMMixerControl fader(nullptr);
+    fader.SetAudioLine(&speakers);
+    fader.SetControlType(ctVolume);
+    Values(TTypicalMixer::VolumeId) = {65535, 0};
+    TMixerSlider slider(nullptr);
+    EXPECT_FALSE(slider.Enabled());
+    slider.SetChannel(chLeft);
+    slider.SetControl(&fader);
+    EXPECT_TRUE(slider.Enabled());
+    // 65535 / 32 = 2047.96875 units a step; 65535 / 2047.96875 = 32.
+    EXPECT_EQ(slider.Min(), 0);
+    EXPECT_EQ(slider.Max(), 32);
+    EXPECT_EQ(slider.Position(), 32);
+    typical.mixer.Writes.clear();
+    slider.SetChannel(chRight);
+    EXPECT_EQ(slider.Position(), 0);
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+
+    // 16 x 2047.96875 = 32767.5, rounded to even.
+    slider.SetPosition(16);
+    ASSERT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(Values(TTypicalMixer::VolumeId), (std::vector<std::int32_t>{65535, 32768}));
+}
+
+TEST_F(MMMixCtl, ASliderOnADisabledControlGoesBackInsteadOfWriting)
+{
+    typical.mixer.Devices()[0].Destinations[0].Line.Controls[0].Info.Flags |= MIXERCONTROL_CONTROLF_DISABLED;
+    Values(TTypicalMixer::VolumeId) = {1, 1};
+    TMMMixerControl fader(nullptr);
+    fader.SetAudioLine(&speakers);
+    fader.SetControlType(ctVolume);
+    TMixerSlider slider(nullptr);
+    slider.SetControl(&fader);
+    EXPECT_FALSE(slider.Enabled());
+    EXPECT_EQ(slider.Max(), 2);
+    EXPECT_EQ(slider.Position(), 1);
+    typical.mixer.Writes.clear();
+    slider.SetPosition(2);
+    EXPECT_EQ(slider.Position(), 1);
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+
+    TMMMixerControl mute(nullptr);
+    mute.SetControlType(ctMute);
+    EXPECT_EQ(MessageOf<EMMMixerControlsError>([&] { slider.SetControl(&mute); }), "Invalid control class");
+}
+
 TEST_F(MMMixCtl, ACheckBoxOnTheMuxShowsAndSelectsItsLinesItemInOneWrite)
 {
     TMMAudioLine cd(nullptr);
