@@ -222,6 +222,24 @@ TEST_F(MMCCon, FreeingOneConnectorLeavesTheOthersPollsQueued)
     EXPECT_EQ(polls, 2);
 }
 
+TEST_F(MMCCon, APollThatFailsIsReportedAndStopsThatConnectorsPolling)
+{
+    Bind();
+    TMMMixerConnector connector(nullptr);
+    Watch(connector);
+    int reported = 0;
+    Application->OnException = [&](std::exception_ptr) { ++reported; };
+    typical.mixer.DetailsFailure = MMSYSERR_INVALPARAM;
+    ASSERT_TRUE(Tick());
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(polls, 0);
+    typical.mixer.DetailsFailure = 0;
+    ASSERT_TRUE(Tick());
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(polls, 0);
+}
+
 TEST_F(MMCCon, OnChangeFiresOnTheFirstPollAndThenOnlyWhenARawValueChanges)
 {
     Bind();
