@@ -3,6 +3,8 @@
 #include "audio/MMUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -176,7 +178,11 @@ void TMMCustomMixerControl::RemoveObserver(TMMObserver* Observer)
 
 TMMMixerDevice* TMMCustomMixerControl::GetMixer() const
 {
-    return audioLine && audioLine->IsLineMixerValid() ? audioLine->Mixer() : nullptr;
+    // A line that is being freed has let its observers go before the controls hear of it: a
+    // control that sees it then (the pan, through the volume it shares the line with) must not
+    // reach into it.
+    const bool lineAlive = audioLine && lineObserver && lineObserver->Observable();
+    return lineAlive && audioLine->IsLineMixerValid() ? audioLine->Mixer() : nullptr;
 }
 
 bool TMMCustomMixerControl::IsLineValid() const
@@ -589,4 +595,253 @@ void TMMPanControl::SetSignedFor(TMMChannel Channel, TMMItemIndex Item, std::int
 bool TMMPanControl::IsValid() const
 {
     return simulated || TMMCustomMixerControl::IsValid();
+}
+
+// ---- Controls bound to a mixer control ----
+
+void TMMControlLink::SetControl(TMMCustomMixerControl* Value)
+{
+    if (Value == control)
+        return;
+    Detach(*this);
+    control = Value;
+    if (control)
+        control->AddObserver(this);
+}
+
+void TMMControlLink::ObserverUpdate(void* Data)
+{
+    if (ChangeOf<TMMControlChange>(Data)) {
+        if (OnValueChange)
+            OnValueChange(control);
+    } else if (ChangeOf<TMMControlIdChange>(Data) && OnIdChange)
+        OnIdChange();
+}
+
+bool IsItemValid(const TMMCustomMixerControl* Control, TMMItemIndex Item)
+{
+    if (!Control || !Control->IsValid())
+        return false;
+    if (!(Control->ControlInfo().Flags() & cfMultiple))
+        return Item == NoItem;
+    return InRangeU(Item, 0, Control->GetItems() - 1);
+}
+
+bool IsItemUsable(const TMMCustomMixerControl* Control, TMMItemIndex Item)
+{
+    return IsItemValid(Control, Item) && Control->IsUsable();
+}
+
+void CheckControlClass(const TMMCustomMixerControl* Control, std::initializer_list<TMMControlClass> Accepted)
+{
+    if (Control && std::find(Accepted.begin(), Accepted.end(), Control->ControlClass()) == Accepted.end())
+        throw EMMMixerControlsError("Invalid control class");
+}
+
+bool BindControl(TComponent& Self, TMMControlLink& Link, TMMCustomMixerControl* Value,
+                 std::initializer_list<TMMControlClass> Accepted)
+{
+    CheckControlClass(Value, Accepted);
+    if (Value == Link.Control())
+        return false;
+    Link.SetControl(Value);
+    if (Value)
+        Value->FreeNotification(&Self);
+    return true;
+}
+
+TMMCustomMixerCheckBox::TMMCustomMixerCheckBox(TComponent* AOwner)
+    : TCheckBox(AOwner), link(std::make_unique<TMMControlLink>()),
+      itemLineObserver(std::make_unique<TMMObserver>())
+{
+    link->OnValueChange = [this](TMMCustomMixerControl*) { UpdateCheckBox(); };
+    link->OnIdChange = [this] { UpdateCheckBox(); };
+    itemLineObserver->OnNotify = [this](TObject*, void* Data) {
+        if (ChangeOf<TMMLineIdChange>(Data))
+            UpdateCheckBox();
+    };
+    TCheckBox::SetEnabled(false);
+}
+
+TMMCustomMixerCheckBox::~TMMCustomMixerCheckBox()
+{
+    BeginDestroy();
+    link.reset();
+    itemLineObserver.reset();
+}
+
+void TMMCustomMixerCheckBox::SetControl(TMMCustomMixerControl* Value)
+{
+    if (BindControl(*this, *link, Value, {ccList, ccSwitch}))
+        UpdateCheckBox();
+}
+
+void TMMCustomMixerCheckBox::SetChannel(TMMChannel Value)
+{
+    Store(channel, Value);
+}
+
+void TMMCustomMixerCheckBox::SetItem(TMMItemIndex Value)
+{
+    Store(item, Value);
+}
+
+void TMMCustomMixerCheckBox::SetAutoCaption(bool Value)
+{
+    Store(autoCaption, Value);
+}
+
+void TMMCustomMixerCheckBox::SetShort(bool Value)
+{
+    Store(shortName, Value);
+}
+
+void TMMCustomMixerCheckBox::SetEnabled(bool Value)
+{
+    Store(enabled, Value);
+}
+
+void TMMCustomMixerCheckBox::SetItemLine(TMMAudioLine* Value)
+{
+    if (Relink(*this, itemLine, Value, *itemLineObserver, &TMMAudioLine::AddObserver))
+        UpdateCheckBox();
+}
+
+void TMMCustomMixerCheckBox::UpdateCheckBox()
+{
+    TMMCustomMixerControl* control = Control();
+    if (!control) {
+        TCheckBox::SetEnabled(false);
+        return;
+    }
+    if (itemLine)
+        item = control->GetItemOfLine(itemLine);
+    const bool usable = enabled && IsItemUsable(control, item);
+    TCheckBox::SetEnabled(usable);
+    if (usable && autoCaption) {
+        if (item != NoItem) {
+            TMMItemInfo info;
+            control->GetItemInfo(item, info);
+            SetCaption(info.Name);
+        } else
+            SetCaption(shortName ? control->ControlInfo().ShortName() : control->ControlInfo().Name());
+    }
+    if (IsItemValid(control, item)) {
+        TMMLinkLock lock(*link);
+        SetChecked(control->GetBooleanFor(channel, item));
+    }
+}
+
+void TMMCustomMixerCheckBox::Click()
+{
+    if (link && !link->IsLocked()) {
+        TMMLinkLock lock(*link);
+        if (TCheckBox::Enabled())
+            Control()->SetBooleanFor(channel, item, Checked());
+        else
+            UpdateCheckBox();
+    }
+    TCheckBox::Click();
+}
+
+void TMMCustomMixerCheckBox::Notification(TComponent* AComponent)
+{
+    TCheckBox::Notification(AComponent);
+    if (AComponent == Control())
+        SetControl(nullptr);
+    if (AComponent == itemLine)
+        SetItemLine(nullptr);
+}
+
+// ---- TMMCustomMixerConnector ----
+
+namespace {
+
+// The one driver whose peak meters read unsigned, from 0 up, rather than as magnitudes either side
+// of 0.
+constexpr std::uint16_t UnsignedMeterManufacturer = 31;
+
+} // namespace
+
+TMMCustomMixerConnector::TMMCustomMixerConnector(TComponent* AOwner)
+    : TMMCustomLevelConnector(AOwner), link(std::make_unique<TMMControlLink>())
+{
+    link->OnValueChange = [this](TMMCustomMixerControl*) { ConnectorChanged(); };
+    link->OnIdChange = [this] { ConnectorChanged(); };
+}
+
+TMMCustomMixerConnector::~TMMCustomMixerConnector() = default;
+
+void TMMCustomMixerConnector::SetControl(TMMCustomMixerControl* Value)
+{
+    if (BindControl(*this, *link, Value, {ccFader, ccMeter, ccNumber, ccSlider, ccTime}))
+        ConnectorChanged();
+}
+
+void TMMCustomMixerConnector::SetItem(TMMItemIndex Value)
+{
+    if (StoreChanged(item, Value))
+        ConnectorChanged();
+}
+
+void TMMCustomMixerConnector::Notification(TComponent* AComponent)
+{
+    TMMCustomLevelConnector::Notification(AComponent);
+    if (link && AComponent == Control())
+        SetControl(nullptr);
+}
+
+void TMMCustomMixerConnector::ResetConnector()
+{
+    scale = 0;
+    const TMMCustomMixerControl* control = Control();
+    const bool usable = control && Enabled() && IsItemValid(control, item);
+    for (TTargetSlot slot : {tsMeter1, tsMeter2, tsLevel1, tsLevel2})
+        if (TMMLevelTarget* target = Target(slot))
+            target->SetActive(usable);
+    if (usable) {
+        const int minValue = control->ControlInfo().MinValue();
+        const int maxValue = control->ControlInfo().MaxValue();
+        symmetric = !(control->IsLineValid() &&
+                      control->GetMixer()->DeviceCaps().ManufacturerId() == UnsignedMeterManufacturer);
+        double range = 0;
+        if (symmetric)
+            range = std::max(std::abs(double(minValue)), std::abs(double(maxValue)));
+        else {
+            range = double(maxValue) - double(minValue);
+            offset = minValue < 0 ? -minValue : 0;
+        }
+        scale = range != 0 ? 32768 / range : 0;
+    }
+    TMMCustomLevelConnector::ResetConnector();
+}
+
+int TMMCustomMixerConnector::Scaled(std::int32_t Raw) const
+{
+    // Halves round to even, as the rounding mode in force does.
+    return int(std::nearbyint(symmetric ? std::abs(double(Raw)) * scale : (double(Raw) + offset) * scale));
+}
+
+void TMMCustomMixerConnector::GetValues(int& Left, int& Right, int& Both)
+{
+    Left = Right = Both = 0;
+    TMMCustomMixerControl* control = Control();
+    if (Loading() || !IsItemValid(control, item))
+        return;
+    const std::int32_t left = control->GetSignedFor(chLeft, item);
+    const std::int32_t right = control->GetSignedFor(chRight, item);
+    const std::int32_t both = control->GetSignedFor(chBoth, item);
+    if (scale != 0) {
+        Left = Scaled(left);
+        Right = Scaled(right);
+        Both = Scaled(both);
+    }
+    if (StoreReading({both, left, right}))
+        ValuesChanged();
+}
+
+void TMMCustomMixerConnector::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
 }

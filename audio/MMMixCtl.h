@@ -1,8 +1,14 @@
 #pragma once
 
+#include "audio/MMCCon.h"
 #include "audio/MMMixer.h"
+#include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -298,4 +304,258 @@ private:
     bool simulate = true;
     bool simulated = false;
     std::int32_t pan = 0;
+};
+
+// ---- Controls bound to a mixer control ----
+
+class EMMMixerControlsError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How an on-screen control or a connector follows its mixer control: the control's value changes
+// and identity changes reach the owner through the two callbacks. Unlike a plain observer it
+// delivers while locked too: its owners lock it only to keep their own writes from coming back
+// to them.
+class TMMControlLink : public TMMObserver
+{
+public:
+    TMMCustomMixerControl* Control() const { return control; }
+    // Leaves the old control's observers and joins the new one's.
+    void SetControl(TMMCustomMixerControl* Value);
+
+    void ObserverUpdate(void* Data) override;
+
+    std::function<void(TMMCustomMixerControl* Control)> OnValueChange;
+    std::function<void()> OnIdChange;
+
+private:
+    TMMCustomMixerControl* control = nullptr;
+};
+
+// Locks a link for the scope, so that what the owner writes is not read back into it.
+class TMMLinkLock
+{
+public:
+    explicit TMMLinkLock(TMMControlLink& Link) : link(Link) { link.Lock(); }
+    ~TMMLinkLock() { link.Unlock(); }
+    TMMLinkLock(const TMMLinkLock&) = delete;
+    TMMLinkLock& operator=(const TMMLinkLock&) = delete;
+
+private:
+    TMMControlLink& link;
+};
+
+// The control is valid and the item one it has: NoItem for a control without items, one of its
+// items for a list.
+bool IsItemValid(const TMMCustomMixerControl* Control, TMMItemIndex Item);
+// Valid, and the control is not disabled.
+bool IsItemUsable(const TMMCustomMixerControl* Control, TMMItemIndex Item);
+// Raises EMMMixerControlsError "Invalid control class" unless Control is none or of an accepted
+// class.
+void CheckControlClass(const TMMCustomMixerControl* Control, std::initializer_list<TMMControlClass> Accepted);
+// Points the link of Self at Value after checking its class; false when the link holds it already.
+bool BindControl(TComponent& Self, TMMControlLink& Link, TMMCustomMixerControl* Value,
+                 std::initializer_list<TMMControlClass> Accepted);
+
+// A slider that moves with a numeric control (a volume, a pan) and writes it when moved, built on
+// the slider class given: it needs Min, Max and Position with their setters (setting Position fires
+// the virtual Change), SetEnabled, and the component's free notices. The slider is disabled until
+// its control and item are usable.
+template <class Slider> class TMMMixerSliderOf : public Slider
+{
+public:
+    explicit TMMMixerSliderOf(TComponent* AOwner) : Slider(AOwner), link(std::make_unique<TMMControlLink>())
+    {
+        link->OnValueChange = [this](TMMCustomMixerControl*) { UpdateSlider(); };
+        link->OnIdChange = [this] { UpdateSlider(); };
+        this->SetEnabled(false);
+    }
+
+    // A fader, number, slider or time control.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value)
+    {
+        if (BindControl(*this, *link, Value, {ccFader, ccNumber, ccSlider, ccTime}))
+            UpdateSlider();
+    }
+    TMMChannel Channel() const { return channel; }
+    void SetChannel(TMMChannel Value)
+    {
+        if (StoreChanged(channel, Value))
+            UpdateSlider();
+    }
+
+    // Binds to the control, then shows its value.
+    void UpdateSlider()
+    {
+        TMMCustomMixerControl* control = Control();
+        if (!control || this->Destroying()) {
+            this->SetEnabled(false);
+            return;
+        }
+        const bool usable = IsItemUsable(control, item);
+        this->SetEnabled(usable);
+        TMMLinkLock lock(*link);
+        const TMMControlInfo& info = control->ControlInfo();
+        if (usable) {
+            const double range = double(info.MaxValue()) - info.MinValue();
+            // Controls without steps of their own get 32.
+            step = range / (info.Steps() != 0 ? info.Steps() : 32);
+            this->SetMin(0);
+            this->SetMax(step != 0 ? int(range / step) : 1);
+        } else {
+            this->SetMin(0);
+            this->SetMax(2);
+            step = 1.0;
+        }
+        ShowValue();
+    }
+
+protected:
+    // The user moved the slider: the control takes the value of the position, unless it is
+    // disabled, when the slider goes back to the control's value.
+    void Change() override
+    {
+        TMMCustomMixerControl* control = Control();
+        if (!link->IsLocked() && control) {
+            TMMLinkLock lock(*link);
+            if (control->ControlInfo().Flags() & cfDisabled)
+                ShowValue();
+            else if (IsItemUsable(control, item))
+                control->SetSignedFor(channel, item,
+                                      std::int32_t(std::nearbyint(this->Position() * step +
+                                                                  control->ControlInfo().MinValue())));
+        }
+        Slider::Change();
+    }
+
+    void Notification(TComponent* AComponent) override
+    {
+        Slider::Notification(AComponent);
+        if (link && AComponent == Control())
+            SetControl(nullptr);
+    }
+
+private:
+    // Halves round to even; a value that cannot be read shows the middle.
+    void ShowValue()
+    {
+        TMMCustomMixerControl* control = Control();
+        if (IsItemValid(control, item) && step != 0 && this->Min() < this->Max())
+            this->SetPosition(int(std::nearbyint(
+                (control->GetSignedFor(channel, item) - double(control->ControlInfo().MinValue())) / step)));
+        else
+            this->SetPosition(std::max(this->Min(), (this->Min() + this->Max()) / 2));
+    }
+
+    std::unique_ptr<TMMControlLink> link;
+    TMMChannel channel = chBoth;
+    // Nothing chooses an item for a slider: it moves with the control as a whole.
+    static constexpr TMMItemIndex item = NoItem;
+    // Control units per slider position.
+    double step = 0;
+};
+
+// A check box that shows a switch (a mute) or one item of a list (a source of the recording
+// selector) and writes it when clicked. It stays disabled until its control and item are usable.
+class TMMCustomMixerCheckBox : public TCheckBox
+{
+public:
+    explicit TMMCustomMixerCheckBox(TComponent* AOwner);
+    ~TMMCustomMixerCheckBox() override;
+
+    // A list or a switch.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value);
+    TMMChannel Channel() const { return channel; }
+    void SetChannel(TMMChannel Value);
+    TMMItemIndex Item() const { return item; }
+    void SetItem(TMMItemIndex Value);
+    // The caption follows the item's or the control's name.
+    bool AutoCaption() const { return autoCaption; }
+    void SetAutoCaption(bool Value);
+    // The control's short name rather than its long one.
+    bool Short() const { return shortName; }
+    void SetShort(bool Value);
+    // The line whose item of a list control the box shows; its item is looked up anew whenever the
+    // line finds itself again.
+    TMMAudioLine* ItemLine() const { return itemLine; }
+    void SetItemLine(TMMAudioLine* Value);
+    // What the user of the box wishes; the box is enabled only when the control and item are
+    // usable too.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value);
+
+    // Binds to the control and shows its value.
+    void UpdateCheckBox();
+
+    // Writes the shown state to the control, unless the box is showing the control's own value.
+    void Click() override;
+
+protected:
+    void Notification(TComponent* AComponent) override;
+
+private:
+    template <class T> void Store(T& Field, T Value)
+    {
+        if (StoreChanged(Field, Value))
+            UpdateCheckBox();
+    }
+
+    std::unique_ptr<TMMControlLink> link;
+    TMMChannel channel = chBoth;
+    TMMItemIndex item = NoItem;
+    bool autoCaption = true;
+    bool shortName = true;
+    TMMAudioLine* itemLine = nullptr;
+    std::unique_ptr<TMMObserver> itemLineObserver;
+    bool enabled = true;
+};
+
+class TMMMixerCheckBox : public TMMCustomMixerCheckBox
+{
+public:
+    using TMMCustomMixerCheckBox::TMMCustomMixerCheckBox;
+};
+
+// A level connector whose source is a mixer control, a peak meter as a rule: its values are
+// scaled to the 16-bit range, and OnChange tells when they change.
+class TMMCustomMixerConnector : public TMMCustomLevelConnector
+{
+public:
+    explicit TMMCustomMixerConnector(TComponent* AOwner);
+    ~TMMCustomMixerConnector() override;
+
+    // A fader, meter, number, slider or time control.
+    TMMCustomMixerControl* Control() const { return link->Control(); }
+    void SetControl(TMMCustomMixerControl* Value);
+    TMMItemIndex Item() const { return item; }
+    void SetItem(TMMItemIndex Value);
+
+    void GetValues(int& Left, int& Right, int& Both) override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Notification(TComponent* AComponent) override;
+    void ResetConnector() override;
+    virtual void ValuesChanged() { DoChange(); }
+    virtual void DoChange();
+
+private:
+    int Scaled(std::int32_t Raw) const;
+
+    std::unique_ptr<TMMControlLink> link;
+    double scale = 0;
+    TMMItemIndex item = NoItem;
+    bool symmetric = true;
+    std::int32_t offset = 0;
+};
+
+class TMMMixerConnector : public TMMCustomMixerConnector
+{
+public:
+    using TMMCustomMixerConnector::TMMCustomMixerConnector;
 };

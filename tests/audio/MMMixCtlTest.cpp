@@ -5,6 +5,7 @@
 #include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,211 @@ TEST_F(MMMixCtl, AWriteThroughAnOpenMixerIsToldToTheControlAndItsObservers)
     ASSERT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(heardId, TMMControlId(TTypicalMixer::MuxId));
+}
+
+TEST_F(MMMixCtl, APanAndItsVolumeLetGoOfTheirLineWhenItIsFreed)
+{
+    auto line = std::make_unique<TMMAudioLine>(nullptr);
+    line->SetMixer(&device);
+    line->SetComponentType(ctDstSpeakers);
+    TMMVolumeControl lineVolume(nullptr);
+    lineVolume.SetAudioLine(line.get());
+    TMMPanControl pan(nullptr);
+    pan.SetAudioLine(line.get());
+    pan.SetVolumeControl(&lineVolume);
+    ASSERT_TRUE(pan.Simulated());
+    // Whichever hears first, neither may reach into the line on its way out.
+    line.reset();
+    EXPECT_EQ(lineVolume.AudioLine(), nullptr);
+    EXPECT_EQ(pan.AudioLine(), nullptr);
+    EXPECT_FALSE(pan.IsValid());
+}
+
+// The least a slider class gives the mixer slider: a range, a position whose change fires Change,
+// and an enabled state.
+class TSliderBase : public TComponent
+{
+public:
+    using TComponent::TComponent;
+
+    int Min() const { return min; }
+    void SetMin(int Value) { min = Value; }
+    int Max() const { return max; }
+    void SetMax(int Value) { max = Value; }
+    int Position() const { return position; }
+    void SetPosition(int Value)
+    {
+        if (Value == position)
+            return;
+        position = Value;
+        Change();
+    }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool Value) { enabled = Value; }
+
+protected:
+    virtual void Change() {}
+
+private:
+    int min = 0;
+    int max = 10;
+    int position = 0;
+    bool enabled = true;
+};
+
+using TMixerSlider = TMMMixerSliderOf<TSliderBase>;
+
+TEST_F(MMMixCtl, ASliderHas32StepsOfAControlWithoutStepsAndWritesWhatTheUserMovesTo)
+{
+    TMMMixerControl fader(nullptr);
+    fader.SetAudioLine(&speakers);
+    fader.SetControlType(ctVolume);
+    Values(TTypicalMixer::VolumeId) = {65535, 0};
+    TMixerSlider slider(nullptr);
+    EXPECT_FALSE(slider.Enabled());
+    slider.SetChannel(chLeft);
+    slider.SetControl(&fader);
+    EXPECT_TRUE(slider.Enabled());
+    // 65535 / 32 = 2047.96875 units a step; 65535 / 2047.96875 = 32.
+    EXPECT_EQ(slider.Min(), 0);
+    EXPECT_EQ(slider.Max(), 32);
+    EXPECT_EQ(slider.Position(), 32);
+    typical.mixer.Writes.clear();
+    slider.SetChannel(chRight);
+    EXPECT_EQ(slider.Position(), 0);
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+
+    // 16 x 2047.96875 = 32767.5, rounded to even.
+    slider.SetPosition(16);
+    ASSERT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(Values(TTypicalMixer::VolumeId), (std::vector<std::int32_t>{65535, 32768}));
+}
+
+TEST_F(MMMixCtl, ASliderOnADisabledControlGoesBackInsteadOfWriting)
+{
+    typical.mixer.Devices()[0].Destinations[0].Line.Controls[0].Info.Flags |= MIXERCONTROL_CONTROLF_DISABLED;
+    Values(TTypicalMixer::VolumeId) = {1, 1};
+    TMMMixerControl fader(nullptr);
+    fader.SetAudioLine(&speakers);
+    fader.SetControlType(ctVolume);
+    TMixerSlider slider(nullptr);
+    slider.SetControl(&fader);
+    EXPECT_FALSE(slider.Enabled());
+    EXPECT_EQ(slider.Max(), 2);
+    EXPECT_EQ(slider.Position(), 1);
+    typical.mixer.Writes.clear();
+    slider.SetPosition(2);
+    EXPECT_EQ(slider.Position(), 1);
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+
+    TMMMixerControl mute(nullptr);
+    mute.SetControlType(ctMute);
+    EXPECT_EQ(MessageOf<EMMMixerControlsError>([&] { slider.SetControl(&mute); }), "Invalid control class");
+}
+
+TEST_F(MMMixCtl, ACheckBoxOnTheMuxShowsAndSelectsItsLinesItemInOneWrite)
+{
+    TMMAudioLine cd(nullptr);
+    cd.SetMixer(&device);
+    cd.SetLineId(TTypicalMixer::SourceIds[2]);
+    TMMMixerCheckBox box(nullptr);
+    box.SetItemLine(&cd);
+    box.SetControl(&mux);
+    EXPECT_EQ(box.Item(), 2);
+    EXPECT_EQ(box.Caption(), "CD Audio");
+    EXPECT_TRUE(box.TCheckBox::Enabled());
+    EXPECT_FALSE(box.Checked());
+    typical.mixer.Writes.clear();
+
+    int clicks = 0;
+    box.OnClick = [&](TObject*) { ++clicks; };
+    box.SetChecked(true);
+    ASSERT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(typical.mixer.Writes[0].Values, (std::vector<std::int32_t>{0, 0, 1, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    // The state it shows already: no click, no write.
+    box.SetChecked(true);
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+    EXPECT_EQ(clicks, 1);
+
+    // The line moves to another source: the box follows it and reads that source's state.
+    cd.SetLineId(TTypicalMixer::SourceIds[0]);
+    EXPECT_EQ(box.Item(), 0);
+    EXPECT_EQ(box.Caption(), "Microphone");
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+}
+
+TEST_F(MMMixCtl, ACheckBoxOnASwitchReadsAndWritesItsOneValueUnderTheControlsName)
+{
+    auto& muteInfo = typical.mixer.Devices()[0].Destinations[0].Line.Controls[1].Info;
+    muteInfo.ShortName = "Mute";
+    muteInfo.Name = "Speakers Mute";
+    Values(TTypicalMixer::MuteId) = {1};
+    TMMMixerControl mute(nullptr);
+    mute.SetAudioLine(&speakers);
+    mute.SetControlType(ctMute);
+    TMMMixerCheckBox box(nullptr);
+    box.SetItemLine(&speakers);
+    box.SetControl(&mute);
+    EXPECT_EQ(box.Item(), NoItem);
+    EXPECT_EQ(box.Caption(), "Mute");
+    EXPECT_TRUE(box.Checked());
+    box.SetShort(false);
+    EXPECT_EQ(box.Caption(), "Speakers Mute");
+
+    typical.mixer.Writes.clear();
+    box.SetChecked(false);
+    EXPECT_EQ(Values(TTypicalMixer::MuteId), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+
+    // Disabled by its user, the box shows the control again instead of writing it.
+    box.SetEnabled(false);
+    EXPECT_FALSE(box.TCheckBox::Enabled());
+    box.SetChecked(true);
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(typical.mixer.Writes.size(), 1u);
+}
+
+TEST_F(MMMixCtl, ACheckBoxWhoseControlIsNotFoundIsDisabledAndWritesNothing)
+{
+    TMMAudioLine lost(nullptr);
+    lost.SetMixer(&device);
+    lost.SetComponentType(ctDstSpeakers);
+    TMMMixerControl mute(nullptr);
+    mute.SetAudioLine(&lost);
+    mute.SetControlType(ctMute);
+    TMMMixerCheckBox box(nullptr);
+    box.SetControl(&mute);
+    ASSERT_TRUE(box.TCheckBox::Enabled());
+    lost.SetComponentType(ctDstHeadPhones);
+    ASSERT_FALSE(mute.IsValid());
+    EXPECT_FALSE(box.TCheckBox::Enabled());
+    typical.mixer.Writes.clear();
+    box.SetChecked(!box.Checked());
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+}
+
+TEST_F(MMMixCtl, ACheckBoxRefusesAControlThatIsNoSwitchOrList)
+{
+    TMMMixerCheckBox box(nullptr);
+    EXPECT_EQ(MessageOf<EMMMixerControlsError>([&] { box.SetControl(&volume); }), "Invalid control class");
+    EXPECT_EQ(box.Control(), nullptr);
+}
+
+TEST_F(MMMixCtl, ACheckBoxForgetsAFreedControl)
+{
+    TMMMixerCheckBox box(nullptr);
+    {
+        TMMMixerControl mute(nullptr);
+        mute.SetAudioLine(&speakers);
+        mute.SetControlType(ctMute);
+        box.SetControl(&mute);
+        ASSERT_TRUE(box.TCheckBox::Enabled());
+    }
+    EXPECT_EQ(box.Control(), nullptr);
+    EXPECT_FALSE(box.TCheckBox::Enabled());
 }
 
 TEST(MMMixCtlTypes, MapOntoTheSystemsWithTheirClassesAndSelection)
