@@ -1,4 +1,5 @@
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SynthLoopback.h"
 #include "platform/audio/WaveIn.h"
 
 #include <algorithm>
@@ -59,7 +60,13 @@ public:
         Describe(card);
         Number();
         muteId = devices[0].Destinations[0].Line.Controls[0].Info.ControlId;
-        muxId = devices[0].Destinations[1].Line.Controls[0].Info.ControlId;
+        TControlEntry& mux = devices[0].Destinations[1].Line.Controls[0];
+        muxId = mux.Info.ControlId;
+        // The synthesizer's output is the last source. Without a card's own it is the selector's
+        // one item, and chosen.
+        if (sources.empty())
+            mux.Values[sources.size()] = 1;
+        SetSynthesizerRecorded(mux.Values[sources.size()] != 0);
         if (mixer)
             StartWatching();
     }
@@ -108,6 +115,7 @@ protected:
             snd_mixer_selem_set_playback_switch_all(master, Control.Values[0] ? 0 : 1);
         if (Control.Info.ControlId != muxId)
             return;
+        SetSynthesizerRecorded(Control.Values[sources.size()] != 0);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             const TCaptureSource& source = sources[i];
             if (source.EnumItem >= 0 && Control.Values[i])

@@ -1,5 +1,7 @@
 #include "platform/audio/WaveIn.h"
 
+#include "platform/audio/SynthLoopback.h"
+
 #include <cerrno>
 
 namespace {
@@ -83,7 +85,7 @@ void TWaveCapture::HandBack(TCaptureBuffer* Buffer)
 TWaveInService& WaveInService()
 {
     // Never freed: a capture may still be closing while the program's statics go.
-    static TWaveInService* system = MakeAlsaWaveIn().release();
+    static TWaveInService* system = MakeRecordingLine(MakeAlsaWaveIn()).release();
     return replacement ? *replacement : *system;
 }
 

@@ -4,8 +4,10 @@
 #include "platform/os/Paths.h"
 
 #include <fluidsynth.h>
+#include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,13 +31,17 @@ public:
         synth_ = new_fluid_synth(settings_);
         if (!synth_)
             return;
-        driver_ = new_fluid_audio_driver(settings_, synth_); // none without a sound device
+        // None without a sound device. The device's thread renders through Process, where a
+        // listener hears what it played.
+        driver_ = new_fluid_audio_driver2(settings_, Process, this);
+        fontLoaded_ = fontPromise_.get_future().share();
         loader_ = std::thread([this] {
             for (const char* font : SoundFonts) {
                 // Presets are reassigned from each channel's program once the font is in.
                 if (FileExists(font) && fluid_synth_sfload(synth_, font, 1) != FLUID_FAILED)
                     break;
             }
+            fontPromise_.set_value();
         });
     }
     ~Synth()
@@ -55,11 +61,66 @@ public:
 
     void Send(const MidiMessage& m) { SendToFluidSynth(synth_, m); }
 
+    void WaitForSoundFont() const { fontLoaded_.wait(); }
+    bool Driven() const { return driver_ != nullptr; }
+    int SampleRate() const
+    {
+        double rate = 44100;
+        fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+        return int(rate);
+    }
+
+    void SetSink(TSynthListening::TSink sink)
+    {
+        const std::lock_guard lock(sinkMutex_);
+        sink_ = std::move(sink);
+    }
+
+    // Without a sound device the listener's thread renders; the synthesizer's own lock keeps it
+    // apart from the events sent meanwhile.
+    void Render(int frames)
+    {
+        if (driver_ || frames <= 0)
+            return;
+        left_.assign(std::size_t(frames), 0.0f);
+        right_.assign(std::size_t(frames), 0.0f);
+        fluid_synth_write_float(synth_, frames, left_.data(), 0, 1, right_.data(), 0, 1);
+        Hand(left_.data(), right_.data(), frames);
+    }
+
 private:
+    static int Process(void* data, int len, int nfx, float* fx[], int nout, float* out[])
+    {
+        Synth& self = *static_cast<Synth*>(data);
+        int result;
+        // The devices here have no effects buffers of their own: the effects mix into the dry ones.
+        if (nfx == 0 && nout >= 2) {
+            float* mixed[] = {out[0], out[1], out[0], out[1]};
+            result = fluid_synth_process(self.synth_, len, 4, mixed, nout, out);
+        } else
+            result = fluid_synth_process(self.synth_, len, nfx, fx, nout, out);
+        if (nout >= 2)
+            self.Hand(out[0], out[1], len);
+        return result;
+    }
+
+    void Hand(const float* left, const float* right, int frames)
+    {
+        const std::lock_guard lock(sinkMutex_);
+        if (sink_)
+            sink_(left, right, frames);
+    }
+
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
+    std::promise<void> fontPromise_;
+    std::shared_future<void> fontLoaded_;
     std::thread loader_;
+    std::mutex sinkMutex_;
+    TSynthListening::TSink sink_;
+    // The rendering buffers of the listener's thread.
+    std::vector<float> left_, right_;
 };
 
 // The one synthesizer, shared by the ports open on it.
@@ -86,7 +147,33 @@ private:
     std::shared_ptr<Synth> synth_;
 };
 
+class SynthListening final : public TSynthListening
+{
+public:
+    SynthListening(std::shared_ptr<Synth> synth, TSink sink) : synth_(std::move(synth))
+    {
+        synth_->WaitForSoundFont();
+        synth_->SetSink(std::move(sink));
+    }
+    ~SynthListening() override { synth_->SetSink(nullptr); }
+
+    int SampleRate() const override { return synth_->SampleRate(); }
+    bool Driven() const override { return synth_->Driven(); }
+    void Render(int frames) override { synth_->Render(frames); }
+
+private:
+    std::shared_ptr<Synth> synth_;
+};
+
 } // namespace
+
+std::unique_ptr<TSynthListening> ListenToBuiltInSynth(TSynthListening::TSink Sink)
+{
+    std::shared_ptr<Synth> synth = SharedSynth();
+    if (!synth->Valid())
+        return nullptr;
+    return std::make_unique<SynthListening>(std::move(synth), std::move(Sink));
+}
 
 void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
 {

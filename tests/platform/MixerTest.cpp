@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include "platform/audio/FakeMixer.h"
+#include "platform/audio/SynthLoopback.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,18 @@ TEST(AlsaMixer, WithoutACardTheSynthesizerIsTheOnlyRecordingSourceBesideTheSpeak
     EXPECT_EQ(texts[0].Param1, 0x10001u);
     EXPECT_EQ(texts[0].Name, "Synthesizer output");
 
-    // Choosing the synthesizer is kept although no card records it.
-    ASSERT_EQ(mixer->SetValues(0, mux.ControlId, 1, 1, {1}), MMSYSERR_NOERROR);
+    // The synthesizer is the selector's one item, chosen from the start, and the recording line
+    // follows the selector.
     std::vector<std::int32_t> chosen;
     ASSERT_EQ(mixer->GetValues(0, mux.ControlId, 1, 1, chosen), MMSYSERR_NOERROR);
     EXPECT_EQ(chosen, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(SynthesizerRecorded());
+    ASSERT_EQ(mixer->SetValues(0, mux.ControlId, 1, 1, {0}), MMSYSERR_NOERROR);
+    EXPECT_FALSE(SynthesizerRecorded());
+    ASSERT_EQ(mixer->SetValues(0, mux.ControlId, 1, 1, {1}), MMSYSERR_NOERROR);
+    ASSERT_EQ(mixer->GetValues(0, mux.ControlId, 1, 1, chosen), MMSYSERR_NOERROR);
+    EXPECT_EQ(chosen, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(SynthesizerRecorded());
 
     // The mixer serves the recording device and the synthesizer, and nothing it has no line for.
     int served = -2;

@@ -1,0 +1,129 @@
+#include "platform/audio/SynthLoopback.h"
+
+#include "platform/audio/FakeWaveIn.h"
+#include "platform/midi/BuiltInSynth.h"
+#include "tests/support/ManualPace.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The root mean square of 8-bit unsigned samples around their middle, 128.
+double Rms8(const std::uint8_t* Bytes, std::size_t Count)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < Count; ++i)
+        sum += (Bytes[i] - 128.0) * (Bytes[i] - 128.0);
+    return Count ? std::sqrt(sum / double(Count)) : 0;
+}
+
+TEST(SynthLoopback, WithoutACardTheRecordingLineIsTheSynthesizerInTheFormatsItCanMake)
+{
+    const auto line = MakeRecordingLine(nullptr);
+    ASSERT_EQ(line->DeviceCount(), 1);
+    EXPECT_EQ(line->DeviceName(0), "Synthesizer output");
+    EXPECT_EQ(line->DeviceName(1), "");
+    struct Case
+    {
+        int Device;
+        TCaptureFormat Format;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {0, {1, 11025, 8}, true},  {0, {2, 48000, 16}, true},  {0, {1, 8000, 16}, true},
+        {-1, {2, 22050, 8}, true}, {0, {1, 7999, 8}, false},   {0, {1, 48001, 8}, false},
+        {0, {3, 11025, 8}, false}, {0, {1, 11025, 24}, false}, {1, {1, 11025, 8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Device << " " << c.Format.Channels << " " << c.Format.SampleRate
+                                        << " " << c.Format.BitsPerSample);
+        EXPECT_EQ(line->Supports(c.Device, c.Format), c.Taken);
+    }
+    std::unique_ptr<TWaveCapture> capture;
+    EXPECT_EQ(line->Open(1, {1, 11025, 8}, 0, capture), -ENODEV);
+    EXPECT_EQ(line->Open(0, {1, 7999, 8}, 0, capture), -EINVAL);
+    EXPECT_FALSE(capture);
+    EXPECT_FALSE(line->ErrorText(-ENODEV).empty());
+}
+
+// A card whose recording is a constant byte, so that what device 0 recorded tells its source.
+TEST(SynthLoopback, DeviceZeroRecordsWhatTheSelectorChooses)
+{
+    auto owned = std::make_unique<TFakeWaveIn>();
+    TFakeWaveIn& card = *owned;
+    card.Devices = {"Card input", "Second card input"};
+    card.Generator = [](std::uint64_t, std::uint8_t* Bytes, const TCaptureFormat&) { *Bytes = 0x42; };
+    TManualPace pace;
+    const auto line = MakeRecordingLine(std::move(owned), pace.Maker());
+    EXPECT_EQ(line->DeviceCount(), 2);
+    EXPECT_EQ(line->DeviceName(1), "Second card input");
+
+    const TCaptureFormat format{1, 11025, 8};
+    for (const bool synthesizer : {false, true}) {
+        SCOPED_TRACE(synthesizer);
+        SetSynthesizerRecorded(synthesizer);
+        std::unique_ptr<TWaveCapture> capture;
+        ASSERT_EQ(line->Open(0, format, 0, capture), CaptureDone);
+        std::vector<std::uint8_t> bytes(100, 0);
+        TCaptureBuffer buffer{bytes.data(), bytes.size(), 0};
+        ASSERT_EQ(capture->AddBuffer(&buffer), CaptureDone);
+        ASSERT_EQ(capture->Start(), CaptureDone);
+        // 100 frames at 11025 Hz take a little over 9 ms.
+        card.Advance(10ms);
+        pace.Advance(10ms);
+        ASSERT_EQ(capture->NextDone(), &buffer);
+        // Nothing plays on the synthesizer: it records silence.
+        EXPECT_EQ(bytes, std::vector<std::uint8_t>(100, synthesizer ? 0x80 : 0x42));
+        capture->Stop();
+        EXPECT_FALSE(pace.Running());
+    }
+    // The other devices are the card's whatever the selector chooses.
+    std::unique_ptr<TWaveCapture> capture;
+    EXPECT_EQ(line->Open(1, format, 0, capture), CaptureDone);
+    EXPECT_EQ(card.OpenCaptures(), 1u);
+    SetSynthesizerRecorded(false);
+}
+
+// Without a sound device the synthesizer is rendered as the pace moves: the recording is exactly
+// as long as the time that passed, holds the note while it sounds and silence after it has died.
+TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
+{
+    TManualPace pace;
+    const auto line = MakeRecordingLine(nullptr, pace.Maker());
+    std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
+    ASSERT_TRUE(synth);
+    std::unique_ptr<TWaveCapture> capture;
+    ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
+
+    // Four seconds fit into 22 buffers of 2048 bytes (45056 frames).
+    std::vector<std::vector<std::uint8_t>> bytes(22, std::vector<std::uint8_t>(2048));
+    std::vector<TCaptureBuffer> buffers(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        buffers[i] = {bytes[i].data(), bytes[i].size(), 0};
+        ASSERT_EQ(capture->AddBuffer(&buffers[i]), CaptureDone);
+    }
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    synth->Send({0x90, 60, 100});
+    for (int step = 0; step < 100; ++step)
+        pace.Advance(10ms);
+    synth->Send({0x80, 60, 0});
+    for (int step = 0; step < 300; ++step)
+        pace.Advance(10ms);
+    capture->Stop();
+
+    std::vector<std::uint8_t> recorded;
+    while (TCaptureBuffer* buffer = capture->NextDone())
+        recorded.insert(recorded.end(), buffer->Data, buffer->Data + buffer->Recorded);
+    // 4 s at 11025 Hz.
+    ASSERT_EQ(recorded.size(), 44100u);
+    EXPECT_EQ(capture->Position(), 44100u);
+    // The first second, while the key is down, against the last, long after the note has died.
+    EXPECT_GT(Rms8(recorded.data() + 1000, 10000), 1.5);
+    EXPECT_LT(Rms8(recorded.data() + 33075, 11025), 0.5);
+}
+
+} // namespace
