@@ -3,6 +3,7 @@
 #include "audio/MMUtils.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WaveIn.h"
+#include "platform/audio/WaveOut.h"
 #include "platform/midi/MidiLibrary.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ int NamedCaps(int Count, std::string Name, int Device, TCapsRecord& Caps)
 
 // What each kind of device asks the system: how many there are and a device's identity. The
 // mapper (-1) exists where the system chooses a device itself: only for recording, where ALSA's
-// "default" stands beside the cards. Playback and auxiliary devices have no layer of their own
-// here, so the kit counts none.
+// "default" stands beside the cards. Auxiliary devices have no layer of their own here, so the kit
+// counts none.
 struct TKindOps
 {
     int (*Count)();
@@ -73,7 +74,11 @@ constexpr TKindOps KindOps[] = {
          return NamedCaps(MidiOutDeviceCount(), MidiOutDeviceName(Device), Device, Caps);
      }},
     {[] { return WaveInService().DeviceCount(); }, WaveInCaps},
-    {NoDevices, NoCaps},
+    {[] { return WaveOutService().DeviceCount(); },
+     [](int Device, TCapsRecord& Caps) {
+         TWaveOutService& service = WaveOutService();
+         return NamedCaps(service.DeviceCount(), service.DeviceName(Device), Device, Caps);
+     }},
     {NoDevices, NoCaps},
     {[] { return MixerService().DeviceCount(); }, MixerCaps},
 };

@@ -1,6 +1,7 @@
 #include "audio/MMDevice.h"
 
 #include "audio/MMMixer.h"
+#include "platform/audio/FakeWaveOut.h"
 #include "tests/audio/TypicalMixer.h"
 #include "tests/support/MessageOf.h"
 
@@ -49,6 +50,7 @@ struct MMDevice : testing::Test
     MMDevice() { waveIn.Devices = {"First recorder", "Second recorder"}; }
 
     TFakeWaveIn waveIn;
+    TFakeWaveOut waveOut;
     TFakeMixer mixer;
     std::vector<std::string> log;
 };
@@ -56,8 +58,8 @@ struct MMDevice : testing::Test
 TEST_F(MMDevice, AKindWithoutDevicesIsInvalidHasEmptyCapsAndAcceptsOnlyTheSpecialNumbers)
 {
     waveIn.Devices.clear();
-    // The base stands for a playback device, which this system has no layer for; the mixer kind
-    // here has a fake mixer without devices.
+    waveOut.Devices.clear();
+    // The base stands for a playback device; the mixer kind here has a fake mixer without devices.
     TMMCustomAudioDevice playback(nullptr);
     TMMMixerDevice emptyMixer(nullptr);
     TProbeDevice recorder(log);
@@ -86,6 +88,18 @@ TEST_F(MMDevice, TheChosenDevicesNameIsRead)
     EXPECT_EQ(recorder.DeviceCaps().ProductName(), "Second recorder");
     EXPECT_THROW(recorder.SetDeviceId(2), EMMDeviceError);
     EXPECT_EQ(recorder.DeviceCaps().ProductName(), "Second recorder");
+}
+
+TEST_F(MMDevice, PlaybackDevicesAreCountedAndNamedByTheWaveOutputLayer)
+{
+    waveOut.Devices = {"Speakers", "Headphones", "Line out"};
+    TMMCustomAudioDevice playback(nullptr);
+    ASSERT_EQ(playback.DeviceKind(), dkWaveOut);
+    EXPECT_EQ(playback.DeviceCount(), 3);
+    EXPECT_TRUE(playback.IsDeviceValid());
+    playback.SetDeviceId(2);
+    EXPECT_EQ(playback.DeviceCaps().ProductName(), "Line out");
+    EXPECT_THROW(playback.SetDeviceId(3), EMMDeviceError);
 }
 
 TEST_F(MMDevice, TheMixersIdentityIsSplitIntoItsFields)
