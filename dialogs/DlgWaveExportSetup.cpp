@@ -1,10 +1,169 @@
 #include "dialogs/DlgWaveExportSetup.h"
 
-#include "dialogs/uDialogueValide.h"
+#include "audio/MMMixBlk.h"
+#include "audio/MMMixCtl.h"
+#include "audio/MMMixer.h"
+#include "audio/MMWRec.h"
+#include "score/Variables.h"
+#include "score/uMainFormLink.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int WaveExportHelpTopic = 1039;
+
+// The recording source selected when the recording started, counted among the recording
+// destination's sources; NoSource when none was selected, so that none is put back.
+constexpr std::int32_t NoSource = -1;
+std::int32_t SavedRecordingSource = 0;
+
+// Whether the recorder was started for the armed export. Playback started another way records
+// nothing, and its end neither disarms the export nor reports a file that was never written.
+bool Recording = false;
+
+} // namespace
 
 TFWaveExportSetup::TFWaveExportSetup(TComponent* AOwner)
-    : TForm(AOwner), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))
+    : TOkCancelForm(AOwner, "WAVE Export", 400, 190), GroupBox_WAVEInput(new TGroupBox(this)),
+      Label_Device(new TLabel(this)), cbLignes(new TComboBox(this)), Label_Tip(new TLabel(this)),
+      BT_Aide(MakeHelpButton(this, 376, 134, 0, WaveExportHelpTopic)), Carte(new TMMMixerDevice(this)),
+      LigneSortie(new TMMAudioLine(this)), MMMixerDevice1(new TMMMixerDevice(this)),
+      MMAudioLine1(new TMMAudioLine(this)), MMAudioLine2(new TMMAudioLine(this)),
+      MMMixerControl1(new TMMMixerControl(this)), MMMixerBlock1(new TMMMixerBlock(this)),
+      MMMixerBlockCheck1(new TMMMixerBlockCheck(this))
 {
-    ShapeDialog(this, "WAVE Export Setup", 360, 200);
-    PlaceOkCancel(this, BT_OK, BT_Annuler, 130);
+    GroupBox_WAVEInput->SetParent(this);
+    GroupBox_WAVEInput->SetCaption(" WAVE Input ");
+    GroupBox_WAVEInput->SetBounds(8, 8, 384, 112);
+    Label_Device->SetParent(GroupBox_WAVEInput);
+    Label_Device->SetCaption("Device to use to record the MIDI output");
+    Label_Device->SetBounds(12, 20, 360, 13);
+    cbLignes->SetParent(GroupBox_WAVEInput);
+    cbLignes->SetStyle(csDropDownList);
+    cbLignes->SetBounds(12, 40, 360, 21);
+    Label_Tip->SetParent(GroupBox_WAVEInput);
+    Label_Tip->SetCaption("Tip: If the WAVE exported file has no sound, test another device.");
+    Label_Tip->SetBounds(12, 76, 360, 26);
+    Label_Tip->SetWordWrap(true);
+
+    LigneSortie->SetMixer(Carte);
+    LigneSortie->SetComponentType(ctDstWaveIn);
+    MMAudioLine1->SetMixer(MMMixerDevice1);
+    MMAudioLine1->SetComponentType(ctDstWaveIn);
+    MMAudioLine2->SetMixer(MMMixerDevice1);
+    MMMixerControl1->SetAudioLine(MMAudioLine1);
+    MMMixerControl1->SetControlType(ctMux);
+    MMMixerBlock1->SetParent(this);
+    MMMixerBlock1->SetVisible(false);
+    MMMixerBlockCheck1->SetParent(MMMixerBlock1);
+    MMMixerBlock1->SetLine(MMAudioLine2);
+    MMMixerBlock1->SetMixer(MMMixerControl1);
+
+    // OK also keeps the choice, chosen or not.
+    BT_OK->OnClick = [this](TObject*) {
+        CanCloseFlag = ValidateSelection();
+        Config->WAVEExportDevice = cbLignes->ItemIndex();
+    };
+    OnShow = [this](TObject*) { ListSources(); };
+    OnClose = [this](TObject*, TCloseAction&) { FreeSources(); };
+    ApplyLanguage();
+}
+
+TFWaveExportSetup::~TFWaveExportSetup()
+{
+    FreeSources();
+}
+
+void TFWaveExportSetup::ApplyLanguage()
+{
+    if (!TranslateDialogButtons(BT_OK, BT_Annuler, BT_Aide))
+        return;
+    const PatchSection own("DLG400_WAVEEXPSETUP_000");
+    if (own.Found()) {
+        SetCaption(own.Item(1));
+        GroupBox_WAVEInput->SetCaption(" " + own.Item(2) + " ");
+        Label_Device->SetCaption(own.Item(3));
+        Label_Tip->SetCaption(own.Item(4));
+        errorText = own.Item(5);
+    }
+    AddAccelerators({BT_OK, BT_Annuler});
+}
+
+void TFWaveExportSetup::ListSources()
+{
+    FreeSources();
+    cbLignes->ClearItems();
+    if (LigneSortie->LineId() != badLineId)
+        for (int i = 0; i < LigneSortie->GetConnections(); ++i) {
+            auto* line = new TMMAudioLine(this);
+            lines.push_back(line);
+            line->SetMixer(Carte);
+            line->SetLineId(LigneSortie->GetSourceLineId(i));
+            cbLignes->AddItem(line->LineInfo().Name());
+        }
+    cbLignes->SetItemIndex(Config->WAVEExportDevice);
+}
+
+void TFWaveExportSetup::FreeSources()
+{
+    for (TMMAudioLine* line : lines)
+        delete line;
+    lines.clear();
+}
+
+bool TFWaveExportSetup::ValidateSelection()
+{
+    if (cbLignes->ItemIndex() >= 0)
+        return true;
+    ShowMessageBox(Translate("Dlg-Erreur"), errorText, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+    return false;
+}
+
+void StartWaveRecording()
+{
+    {
+        const auto setup = std::make_unique<TFWaveExportSetup>(Application);
+        TMMAudioLine& destination = *setup->MMAudioLine1;
+        const int sources = destination.GetConnections();
+        SavedRecordingSource = NoSource;
+        for (int i = 0; i < sources; ++i) {
+            setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(i));
+            if (setup->MMMixerBlockCheck1->Checked())
+                SavedRecordingSource = i;
+        }
+        // A choice made with another card may lie beyond this one's sources: the source selected
+        // now records.
+        const int chosen = Config->WAVEExportDevice;
+        if (chosen >= 0 && chosen < sources) {
+            setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(chosen));
+            setup->MMMixerBlockCheck1->SetChecked(true);
+        }
+    }
+    MainFormLink.WaveRecorder->Record();
+    Recording = true;
+}
+
+void FinishWaveRecording()
+{
+    if (!Recording || !MainFormLink.WaveExportArmed || !*MainFormLink.WaveExportArmed)
+        return;
+    Recording = false;
+    TMMWaveRecorder& recorder = *MainFormLink.WaveRecorder;
+    recorder.Stop();
+    *MainFormLink.WaveExportArmed = 0;
+    if (SavedRecordingSource != NoSource) {
+        const auto setup = std::make_unique<TFWaveExportSetup>(Application);
+        TMMAudioLine& destination = *setup->MMAudioLine1;
+        if (SavedRecordingSource < destination.GetConnections()) {
+            setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(SavedRecordingSource));
+            setup->MMMixerBlockCheck1->SetChecked(true);
+        }
+    }
+    ShowMessageBox(Translate("Dlg-Information"),
+                   ReplaceFirst(Translate("Gene-WAVEExportOK"), "%s", recorder.GetFileName()),
+                   MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);
 }

@@ -1,14 +1,61 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "dialogs/uDialogueValide.h"
 
-// The WAV export set-up: the recording source of the system mixer. Only OK lets an export go on.
-class TFWaveExportSetup : public TForm
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMMMixerDevice;
+class TMMAudioLine;
+class TMMMixerControl;
+class TMMMixerBlock;
+class TMMMixerBlockCheck;
+
+// The WAV export set-up: which recording source of the system mixer carries the synthesizer's
+// output. Only OK with a source chosen closes it with OK; the choice is kept in the settings.
+class TFWaveExportSetup : public TOkCancelForm
 {
 public:
-    TButton* BT_OK;
-    TButton* BT_Annuler;
+    TGroupBox* GroupBox_WAVEInput;
+    TLabel* Label_Device;
+    TComboBox* cbLignes;
+    TLabel* Label_Tip;
+    TImage* BT_Aide;
+
+    // Listing: the recording destination of the mixer device.
+    TMMMixerDevice* Carte;
+    TMMAudioLine* LigneSortie;
+    // Switching: the recording destination, one of its sources at a time, the destination's
+    // recording selector, and a hidden block whose check box selects that source in it.
+    TMMMixerDevice* MMMixerDevice1;
+    TMMAudioLine* MMAudioLine1;
+    TMMAudioLine* MMAudioLine2;
+    TMMMixerControl* MMMixerControl1;
+    TMMMixerBlock* MMMixerBlock1;
+    TMMMixerBlockCheck* MMMixerBlockCheck1;
 
     explicit TFWaveExportSetup(TComponent* AOwner);
+    ~TFWaveExportSetup() override;
+
+    void ApplyLanguage();
+    // False, after telling the user, when no source is chosen.
+    bool ValidateSelection();
+    bool ValidateInput() override { return ValidateSelection(); }
+
+private:
+    void ListSources();
+    void FreeSources();
+
+    // The source lines listed, in the order of cbLignes's items.
+    std::vector<TMMAudioLine*> lines;
+    std::string errorText = "Choose the device to record from.";
 };
+
+// Records the synthesizer's output into the main window's wave recorder: switches the mixer's
+// recording source to the one chosen in the set-up, remembering the one selected before, and starts
+// the recorder. Only playing from the current position calls it, when the WAV export is armed.
+void StartWaveRecording();
+// Ends the armed recording, if any: stops the recorder (which completes the file), disarms the
+// export, puts the recording source back and names the file. A second call does nothing.
+void FinishWaveRecording();

@@ -1,3 +1,4 @@
+#include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
@@ -197,6 +198,7 @@ void cMidi::StopPlayback()
     if (Playing) {
         SetPlayButtons(SavedPlayAction, TMainAction::Lecture_PasAPas_Ar, TMainAction::Lecture_PasAPas_Av);
         Affichage->EnableEditActions(1);
+        FinishWaveRecording();
         Playing = 0;
         MainFormLink.SetPlaybackTimer(TPlaybackTimer::MidiTimer, false);
         MainFormLink.SetPlaybackTimer(TPlaybackTimer::AffichageTimer, false);

@@ -421,10 +421,10 @@ public:
     TSaveDialog* SaveDialog_ASCII = nullptr;
     // The window's save dialog of PDF files, where text prints without a printer (nil: it cannot).
     TSaveDialog* SaveDialog_PDF = nullptr;
-    // The window's wave recorder (nil: no WAV export is possible), and the arming of the WAV export
-    // that the next playback records.
+    // The window's wave recorder (nil: no WAV export is possible), and its WAV-export flag, set while
+    // an export waits for playback from the current position and while it records (nil: none).
     TMMWaveRecorder* WaveRecorder = nullptr;
-    std::function<void()> OnArmWaveExport;
+    uint8_t* WaveExportArmed = nullptr;
 
     void SetCaption(const std::string& caption) const { Call(OnCaption, caption); }
     void ShowBarState(TBarState state) const { Call(OnShowBarState, state); }
@@ -435,7 +435,12 @@ public:
     void SetPlaybackTimer(TPlaybackTimer timer, bool on) const { Call(OnSetPlaybackTimer, timer, on); }
     void AddRecentFile(const std::string& path) const { Call(OnAddRecentFile, path); }
     void SetOpenDialogFolder(const std::string& folder) const { Call(OnOpenDialogFolder, folder); }
-    void ArmWaveExport() const { Call(OnArmWaveExport); }
+    void ArmWaveExport() const
+    {
+        if (WaveExportArmed) {
+            *WaveExportArmed = 1;
+        }
+    }
 
 private:
     template <class Handler, class... Args> static void Call(const Handler& handler, Args&&... args)

@@ -286,7 +286,7 @@ void TMainForm::LinkToScore()
     MainFormLink.SaveDialog_FST = SaveDialog_FST;
     MainFormLink.SaveDialog_ASCII = SaveDialog_ASCII;
     MainFormLink.SaveDialog_PDF = SaveDialog_PDF;
-    MainFormLink.OnArmWaveExport = [this] { WaveExportArmed = 1; };
+    MainFormLink.WaveExportArmed = &WaveExportArmed;
     MainFormLink.OnShowBarState = [this](TBarState state) {
         switch (state) {
         case TBarState::Complete:

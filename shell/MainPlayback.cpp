@@ -2,6 +2,7 @@
 // and the timers that feed the MIDI library and move the playback cursor.
 
 #include "audio/MMHTimer.h"
+#include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "platform/vcl/ActnList.h"
@@ -119,6 +120,7 @@ void TMainForm::Lecture_StopExecute()
     // Ticks already queued are delivered now and find their timer disabled.
     Application->ProcessMessages();
     Midi->StopPlayback();
+    FinishWaveRecording();
 }
 
 void TMainForm::Lecture_JouerPosECExecute(TObject* sender)
@@ -154,6 +156,10 @@ void TMainForm::Lecture_JouerPosECExecute(TObject* sender)
     Midi->SavedPlayAction = MainFormLink.Item(TMainItem::TBS_BTLecture)->Action();
     // The speed trainer starts playback by a way of its own and sets this there.
     Midi->SpeedTrainerOn = 0;
+    // Only playing from the current position records an armed WAV export.
+    if (WaveExportArmed && sender == MainFormLink.Action(A::Lecture_JouerPosEC)) {
+        StartWaveRecording();
+    }
     Application->ProcessMessages();
     Midi->StartPlayback(CurrentScore);
 }

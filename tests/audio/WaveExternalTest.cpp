@@ -1,10 +1,10 @@
 // Our WAVE files as other programs read them, and other programs' files as we read them: Python's
 // wave module and sox. Each test is skipped where the tool is not installed.
 #include "audio/MMWaveIO.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/RiffBytes.h"
 #include "tests/support/TempFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -14,21 +14,6 @@ namespace {
 
 const char* const Python = "/usr/bin/python3";
 const char* const Sox = "/usr/bin/sox";
-
-// The standard output of the command, nothing when it fails.
-std::optional<std::string> Output(const std::string& command)
-{
-    std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return std::nullopt;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    if (::pclose(pipe) != 0)
-        return std::nullopt;
-    return out;
-}
 
 std::string Hex(const std::string& bytes)
 {
@@ -72,7 +57,8 @@ std::optional<std::string> SoxInfo(const std::string& path)
 {
     std::string info;
     for (const char* option : {"-c", "-r", "-s", "-b"}) {
-        const std::optional<std::string> line = Output(std::string(Sox) + " --i " + option + " " + path);
+        const std::optional<std::string> line =
+            CommandOutput(std::string(Sox) + " --i " + option + " " + path);
         if (!line)
             return std::nullopt;
         info += *line;
@@ -107,7 +93,7 @@ TEST(WaveExternal, PythonAndSoxReadOurFiles)
         WaveIOFree(rec);
 
         EXPECT_EQ(
-            Output(
+            CommandOutput(
                 std::string(Python) +
                 " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
                 "w.getsampwidth(), w.getframerate(), w.getnframes(), w.readframes(w.getnframes()).hex())' " +
@@ -116,7 +102,7 @@ TEST(WaveExternal, PythonAndSoxReadOurFiles)
                 std::to_string(c.rate) + " " + std::to_string(c.frames) + " " + Hex(data) + "\n");
         EXPECT_EQ(SoxInfo(path), std::to_string(c.channels) + "\n" + std::to_string(c.rate) + "\n" +
                                      std::to_string(c.frames) + "\n" + std::to_string(c.bits) + "\n");
-        EXPECT_EQ(Output(std::string(Sox) + " " + path + " -t raw -"), data);
+        EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), data);
     }
 }
 
@@ -144,8 +130,8 @@ TEST(WaveExternal, SoxFilesOpenWithTheDataSoxReports)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.File("sox.wav");
-        ASSERT_TRUE(Output(std::string(Sox) + " -r 8000 -n " + c.options + " " + path +
-                           " synth 1001s sine 440 vol 0.5"));
+        ASSERT_TRUE(CommandOutput(std::string(Sox) + " -r 8000 -n " + c.options + " " + path +
+                                  " synth 1001s sine 440 vol 0.5"));
         if (!c.extra.empty()) {
             std::string bytes = ReadTestFile(path) + c.extra;
             bytes.replace(4, 4, Le32(std::uint32_t(bytes.size() - 8)));
@@ -170,7 +156,7 @@ TEST(WaveExternal, SoxFilesOpenWithTheDataSoxReports)
                              std::to_string(format.wBitsPerSample) + "\n");
         // sox decodes compressed data, so only PCM data can be compared with what it gives out.
         if (format.wFormatTag != 0x11) {
-            EXPECT_EQ(Output(std::string(Sox) + " " + path + " -t raw -"), ours.data);
+            EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), ours.data);
         }
         if (!c.extra.empty()) {
             EXPECT_EQ(InfoListGetValue(ours.rec->InfoList, InfoChunkIndex(MakeFourCC('I', 'N', 'A', 'M'))),

@@ -109,7 +109,7 @@ protected:
         }
         SetTranslation("Fichier-ExisteDeja", "File #1 exists.");
         MainFormLink.WaveRecorder = &Recorder;
-        MainFormLink.OnArmWaveExport = [this] { ++Armed; };
+        MainFormLink.WaveExportArmed = &Armed;
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
@@ -153,7 +153,7 @@ protected:
     // A recording device, so that the format chooser has formats to offer.
     TFakeWaveIn WaveIn;
     TMMWaveRecorder Recorder{nullptr};
-    int Armed = 0;
+    uint8_t Armed = 0;
     TModalResult SetupAnswer = mrOk;
     TModalResult FormatAnswer = mrOk;
     std::optional<TModalResult> ExistingFileAnswer;

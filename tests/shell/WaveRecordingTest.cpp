@@ -1,0 +1,213 @@
+#include "audio/MMWRec.h"
+#include "dialogs/DlgExportWAVE.h"
+#include "dialogs/DlgWaveExportSetup.h"
+#include "midi/uMidi.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/ActnList.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/uTraduction.h"
+#include "tests/audio/TypicalMixer.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = TMainAction;
+using Values = std::vector<std::int32_t>;
+
+// The main window over a typical card's mixer (its recording selector over Microphone, Line In,
+// CD Audio and Synthesizer output) and a fake recording device, with every message box noted and
+// answered OK.
+class WaveRecordingTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetTranslation("Dlg-Information", "Information");
+        SetTranslation("Dlg-Erreur", "Error");
+        SetTranslation("Gene-WAVEExportOK", "The WAV file %s has been written.");
+        SetModalResponder([this](TForm& form) {
+            if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+                Messages.push_back(box->Caption() + ": " + box->Texte->Caption());
+                return mrOk;
+            }
+            ADD_FAILURE() << "unexpected dialog " << form.Caption();
+            return mrCancel;
+        });
+        File = Folder.File("song.wav");
+        MainForm->MMWaveRecorder1->SetFileName(File);
+    }
+    void TearDown() override
+    {
+        MainFormLink.ExecuteAction(A::Lecture_Stop);
+        SetModalResponder({});
+        MainWindowTest::TearDown();
+    }
+
+    static void Execute(TMainAction action) { MainFormLink.Action(action)->Execute(); }
+    Values& Mux() { return typical.mixer.ValuesOf(0, TTypicalMixer::MuxId); }
+    bool Recording() const { return typical.waveIn.OpenCaptures() == 1; }
+    // The recording's end as the user is told it.
+    std::string Written() const { return "Information: The WAV file " + File + " has been written."; }
+
+    TTypicalMixer typical;
+    TempFolder Folder;
+    std::string File;
+    std::vector<std::string> Messages;
+};
+
+// Playing from the beginning or the current bar records nothing and leaves the export armed for
+// the next play from the current position, which switches to the chosen source and records until
+// stopped; then the source selected before is selected again and the file is named.
+TEST_F(WaveRecordingTest, OnlyPlayingFromTheCurrentPositionRecordsAndStopRestoresTheSource)
+{
+    Config->WAVEExportDevice = 3;
+    MainForm->WaveExportArmed = 1;
+    for (const TMainAction other : {A::Lecture_JouerDebut, A::Lecture_JouerMesureEC}) {
+        Execute(other);
+        ASSERT_TRUE(IsPlaying());
+        EXPECT_FALSE(Recording());
+        EXPECT_EQ(Mux(), (Values{1, 0, 0, 0}));
+        Execute(A::Lecture_Stop);
+        EXPECT_EQ(MainForm->WaveExportArmed, 1);
+    }
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+
+    Execute(A::Lecture_JouerPosEC);
+    ASSERT_TRUE(IsPlaying());
+    EXPECT_TRUE(Recording());
+    EXPECT_EQ(Mux(), (Values{0, 0, 0, 1}));
+    Execute(A::Lecture_Stop);
+    EXPECT_FALSE(Recording());
+    EXPECT_EQ(MainForm->WaveExportArmed, 0);
+    EXPECT_EQ(Mux(), (Values{1, 0, 0, 0}));
+    EXPECT_EQ(Messages, std::vector<std::string>{Written()});
+    EXPECT_TRUE(FileExists(File));
+
+    // Disarmed: the next play records nothing and its end reports nothing.
+    Execute(A::Lecture_JouerPosEC);
+    EXPECT_FALSE(Recording());
+    Execute(A::Lecture_Stop);
+    EXPECT_EQ(Messages.size(), 1u);
+}
+
+// The end of playback in the engine finishes the recording as the stop action does, once.
+TEST_F(WaveRecordingTest, TheEndOfPlaybackFinishesTheRecordingOnce)
+{
+    Config->WAVEExportDevice = 3;
+    MainForm->WaveExportArmed = 1;
+    Execute(A::Lecture_JouerPosEC);
+    ASSERT_TRUE(Recording());
+    Midi->StopPlayback();
+    EXPECT_FALSE(Recording());
+    EXPECT_EQ(Mux(), (Values{1, 0, 0, 0}));
+    FinishWaveRecording();
+    EXPECT_EQ(Messages, std::vector<std::string>{Written()});
+}
+
+// A source chosen with another card may lie beyond this one's: the selected source records and
+// stays. A selector with nothing selected gets nothing selected back, rather than its first source.
+TEST_F(WaveRecordingTest, AnUnknownChoiceKeepsTheSourceAndNoSourceIsPutBackWhenNoneWasSelected)
+{
+    struct Case
+    {
+        const char* name;
+        int chosen;
+        Values before;
+        Values recording;
+        Values after;
+    };
+    const Case cases[] = {
+        {"choice beyond the sources", 7, {0, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}},
+        {"no choice", -1, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}},
+        {"nothing selected before", 2, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        Mux() = c.before;
+        Config->WAVEExportDevice = c.chosen;
+        MainForm->WaveExportArmed = 1;
+        Execute(A::Lecture_JouerPosEC);
+        EXPECT_TRUE(Recording());
+        EXPECT_EQ(Mux(), c.recording);
+        Execute(A::Lecture_Stop);
+        EXPECT_EQ(Mux(), c.after);
+        EXPECT_EQ(Messages, std::vector<std::string>{Written()});
+    }
+}
+
+// The set-up lists the recording destination's sources by name and shows the kept choice.
+TEST_F(WaveRecordingTest, TheSetUpListsTheSourcesAndKeepsTheChoice)
+{
+    Config->WAVEExportDevice = 1;
+    std::vector<std::string> listed;
+    int shownChoice = -2;
+    int answer = 3;
+    SetModalResponder([&](TForm& form) {
+        if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+            Messages.push_back(box->Caption() + ": " + box->Texte->Caption());
+            return mrOk;
+        }
+        auto& setup = dynamic_cast<TFWaveExportSetup&>(form);
+        listed.clear();
+        for (int i = 0; i < setup.cbLignes->ItemCount(); ++i)
+            listed.push_back(setup.cbLignes->Items(i));
+        shownChoice = setup.cbLignes->ItemIndex();
+        setup.cbLignes->SetItemIndex(answer);
+        setup.BT_OK->Click();
+        return setup.BT_OK->ModalResult();
+    });
+    EXPECT_EQ(std::make_unique<TFWaveExportSetup>(Application)->ShowModal(), mrOk);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Microphone", "Line In", "CD Audio", "Synthesizer output"}));
+    EXPECT_EQ(shownChoice, 1);
+    EXPECT_EQ(Config->WAVEExportDevice, 3);
+    EXPECT_TRUE(Messages.empty());
+
+    // OK without a source tells so and leaves the dialog open.
+    answer = -1;
+    EXPECT_EQ(std::make_unique<TFWaveExportSetup>(Application)->ShowModal(), mrNone);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Error: Choose the device to record from."});
+    EXPECT_EQ(Config->WAVEExportDevice, -1);
+    // The selector itself was not touched.
+    EXPECT_TRUE(typical.mixer.Writes.empty());
+}
+
+TEST_F(WaveRecordingTest, AMixerWithoutARecordingDestinationListsNothing)
+{
+    typical.mixer.Devices()[0].Destinations.pop_back();
+    typical.mixer.Renumber();
+    TFWaveExportSetup setup(nullptr);
+    setup.OnShow(&setup);
+    EXPECT_EQ(setup.cbLignes->ItemCount(), 0);
+    EXPECT_EQ(setup.cbLignes->ItemIndex(), -1);
+}
+
+// The texts of both forms come from the shipped patch.
+TEST_F(WaveRecordingTest, TheFormsTakeTheirTextsFromThePatch)
+{
+    ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    TFWaveExportSetup setup(nullptr);
+    EXPECT_EQ(setup.Caption(), "WAVE Export");
+    EXPECT_EQ(setup.GroupBox_WAVEInput->Caption(), " WAVE Input ");
+    EXPECT_EQ(setup.Label_Device->Caption(), "Device to use to record the MIDI output");
+    EXPECT_EQ(setup.Label_Tip->Caption(),
+              "Tip: If the WAVE exported file has no sound, test another device.");
+    EXPECT_EQ(setup.BT_OK->Caption(), "OK");
+    EXPECT_EQ(setup.BT_Annuler->Caption(), "Cancel");
+    EXPECT_EQ(setup.BT_Aide->Hint(), "Help");
+
+    TFExportWAVE files(nullptr);
+    EXPECT_EQ(files.SaveDialog1->Filter, "Wave File (*.wav)|*.wav");
+    EXPECT_EQ(files.SaveDialog1->DefaultExt, "wav");
+    EXPECT_EQ(files.Label_Quality->Caption(), "Quality");
+    PatchLines.Clear();
+}
+
+} // namespace
