@@ -6,8 +6,8 @@
 // receiving it (goal: under 1 ms).
 #include "bench/support/BenchScores.h"
 #include "midi/uMidi.h"
-#include "midi/uMxMidiDef.h"
 #include "platform/midi/CaptureDevice.h"
+#include "platform/midi/MidiLibrary.h"
 #include "platform/midi/MidiTimeSource.h"
 #include "platform/midi/SequencerDevices.h"
 #include "score/Variables.h"
@@ -70,16 +70,6 @@ void DropWorldOn()
     SetMidiDevices(DefaultMidiDevices({}));
 }
 
-// The main window's MIDI timer tick, then its display timer's.
-void TimerTicks()
-{
-    const double position = GetPosition(Midi->Clock, 0);
-    for (int port = 1; port <= MidiPortCount; ++port)
-        if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
-            Midi->Piles[std::size_t(port)]->SendDueEvents(position);
-    Midi->PlaybackTick();
-}
-
 void BM_PlaybackRealTime(benchmark::State& state)
 {
     const auto seconds = std::chrono::seconds(state.range(0));
@@ -98,7 +88,7 @@ void BM_PlaybackRealTime(benchmark::State& state)
         std::thread loop(ReferenceLoop, wallStart, std::cref(stop), std::ref(reference));
         for (auto next = wallStart + TimerPeriod; Clock::now() < wallStart + seconds; next += TimerPeriod) {
             std::this_thread::sleep_until(next);
-            TimerTicks();
+            PlaybackTimerTicks();
         }
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         cpuShare = (ThreadCpuSeconds() - cpuStart) / wall;
@@ -136,7 +126,7 @@ void BM_LiveVolumeWhilePlaying(benchmark::State& state)
         // A gauge drag: a change every 10 ms, with the dispatcher playing the dense score meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (Clock::now() >= nextTick) {
-            TimerTicks();
+            PlaybackTimerTicks();
             nextTick += TimerPeriod;
         }
         level = (level + 1) % 17;

@@ -1,6 +1,7 @@
 #include "BenchScores.h"
 
 #include "midi/uMidi.h"
+#include "midi/uMxMidiDef.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -121,4 +122,13 @@ void UseWorld(int bars, int tracks)
 void DropWorld()
 {
     World.reset();
+}
+
+void PlaybackTimerTicks()
+{
+    const double position = GetPosition(Midi->Clock, 0);
+    for (int port = 1; port <= MidiPortCount; ++port)
+        if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
+            Midi->Piles[std::size_t(port)]->SendDueEvents(position);
+    Midi->PlaybackTick();
 }

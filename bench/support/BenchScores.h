@@ -26,3 +26,6 @@ public:
 void UseWorld(int bars, int tracks);
 // Frees the world, so that a measurement after it starts from an empty heap.
 void DropWorld();
+
+// The main window's MIDI timer tick, then its display timer's, for the world while it plays.
+void PlaybackTimerTicks();
