@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // Amplitudes of about -7 and -21 dB at rest, swinging between silence and full scale.
 std::int32_t Swing(int Tick, double Period, double Rest)
 {
-    const double phase = std::sin(Tick * 2 * M_PI / Period);
+    const double phase = std::sin(Tick * 2 * std::numbers::pi / Period);
     return std::int32_t(std::min(32767.0, Rest * (1 + 1.2 * phase * phase * phase)));
 }
 
