@@ -10,6 +10,8 @@
 #include <vector>
 
 // Every allocation of the program is counted, so that the recording loop can show it takes none.
+// The replacements pair malloc with free, which the compiler cannot see through its inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> allocations{0};
 }

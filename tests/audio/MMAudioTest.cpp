@@ -1,9 +1,11 @@
 #include "audio/MMAudio.h"
 
 #include "audio/MMAudReg.h"
+#include "audio/MMEnvelp.h"
 #include "audio/MMWave.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ TEST(AudioRegistries, FileClassesByPriority)
     EXPECT_TRUE(Names().empty());
 }
 
-TEST(AudioRegistries, TheKitsStartEntersTheWaveFileOnceAndItsEndFreesAll)
+TEST(AudioRegistries, TheKitsStartEntersItsClassesOnceAndItsEndFreesAll)
 {
     RegisterAudioClasses();
     RegisterAudioClasses();
@@ -58,10 +60,27 @@ TEST(AudioRegistries, TheKitsStartEntersTheWaveFileOnceAndItsEndFreesAll)
     RegisterFileClass(FileClassOf<TNamedFile<1>>(), 4);
     RegisterFileClass(FileClassOf<TNamedFile<2>>(), 5);
     EXPECT_EQ(Names(), (std::vector<std::string>{"File1", "TMMWaveFile", "File2"}));
-    RegisterStreamProcs(Load, Store, "TPoint");
+
+    // The envelope point is loaded and stored as its nine bytes.
+    const TMMStreamProcs* procs = FindStreamProcs("TMMEnvelopePoint");
+    ASSERT_NE(procs, nullptr);
+    TMMEnvelopePoint point;
+    point.Value1 = 0x01020304;
+    point.Value2 = -2;
+    point.Flag = 7;
+    std::ostringstream out;
+    procs->Store(point, out);
+    EXPECT_EQ(out.str(), std::string("\x04\x03\x02\x01\xFE\xFF\xFF\xFF\x07", 9));
+    TMMEnvelopePoint loaded;
+    std::istringstream in(out.str());
+    procs->Load(loaded, in);
+    EXPECT_EQ(loaded.Value1, 0x01020304);
+    EXPECT_EQ(loaded.Value2, -2);
+    EXPECT_EQ(loaded.Flag, 7);
+
     FreeAudioClasses();
     EXPECT_TRUE(Names().empty());
-    EXPECT_EQ(FindStreamProcs("TPoint"), nullptr);
+    EXPECT_EQ(FindStreamProcs("TMMEnvelopePoint"), nullptr);
 }
 
 TEST(AudioRegistries, StreamProcsByClassNameTheFirstKept)

@@ -3,6 +3,7 @@
 #include "tests/audio/WaveBytes.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -203,12 +204,13 @@ TEST(WaveFileRecording, StopsWhereTheDiskHasNoRoomLeft)
         SCOPED_TRACE(c.buffersKept);
         Recording rec(Pcm(1, 8000, 8));
         std::size_t readings = 0;
-        rec.file.SetDiskFreeQuery([&](const std::string& name, std::int64_t& free, std::int64_t& total) {
-            EXPECT_EQ(name, path);
-            free = c.free.at(readings++);
-            total = 1 << 30;
-            return true;
-        });
+        rec.file.SetDiskFreeQuery(
+            [&](const std::filesystem::path& disk, std::int64_t& free, std::int64_t& total) {
+                EXPECT_EQ(disk, std::filesystem::path(path).parent_path());
+                free = c.free.at(readings++);
+                total = 1 << 30;
+                return true;
+            });
         rec.file.SetFileName(path);
         rec.Start();
         std::string data;
@@ -231,7 +233,7 @@ TEST(WaveFileRecording, StopsWhereTheDiskHasNoRoomLeft)
 
     // A disk whose free space cannot be read is no disk to record on.
     Recording rec(Pcm(1, 8000, 8));
-    rec.file.SetDiskFreeQuery([](const std::string&, std::int64_t& free, std::int64_t& total) {
+    rec.file.SetDiskFreeQuery([](const std::filesystem::path&, std::int64_t& free, std::int64_t& total) {
         free = 0;
         total = 1;
         return false;
@@ -240,6 +242,48 @@ TEST(WaveFileRecording, StopsWhereTheDiskHasNoRoomLeft)
     rec.Start();
     rec.Push("abcd");
     EXPECT_EQ(rec.closes, 1);
+}
+
+// An element downstream that pulls through a recording wave file gets the source's bytes, which
+// the file keeps; a disabled file lets them pass unwritten.
+TEST(WaveFileRecording, WritesWhatIsPulledThroughIt)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("pulled.wav");
+    Recording rec(Pcm(1, 8000, 8));
+    rec.source.Give(Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    rec.file.SetFileName(path);
+    rec.Start();
+    bool more = false;
+    EXPECT_EQ(PullBuffer(rec.file, 6, more), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(more);
+    rec.file.SetEnabled(false);
+    EXPECT_EQ(PullBuffer(rec.file, 6, more), (Bytes{7, 8, 9, 10}));
+    EXPECT_FALSE(more);
+    rec.Stop();
+    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, "\x01\x02\x03\x04\x05\x06"));
+}
+
+// The wave given is copied into the file's own, which the file then follows.
+TEST(WaveFilePlayback, TakesACopyOfTheWaveGiven)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("song.wav");
+    WriteTestFile(path, PcmFile(2, 8000, 16, Counting(40)));
+    TMMWave wave;
+    wave.SetFileName(path);
+    TMMWaveFile file(nullptr);
+    int changes = 0;
+    file.OnChanged = [&](TObject*) { ++changes; };
+    file.SetWave(&wave);
+    EXPECT_EQ(file.GetFileName(), path);
+    EXPECT_NE(&file.Wave(), &wave);
+    EXPECT_EQ(file.GetChannels(), 2);
+    EXPECT_EQ(file.SilenceByte(), 0);
+    EXPECT_EQ(changes, 1);
+    file.SetWave(&file.Wave());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(file.GetFileName(), path);
 }
 
 // A disabled wave file plays silence: 128 in 8-bit data, 0 in 16-bit.
