@@ -78,13 +78,6 @@ std::vector<TWaveFormatEx> OfferedFormats(const TACMFormatChoose& Choose)
     return formats;
 }
 
-std::string FormatName(const TWaveFormatEx& Format)
-{
-    std::string tagName, description;
-    GetFormatNames(&Format, tagName, description);
-    return tagName + " " + description;
-}
-
 // The entry of the offered format equal in tag, bits, channels and rate to the given one; -1 for
 // none.
 int IndexOf(const std::vector<TWaveFormatEx>& Offered, const TWaveFormatEx& Format)
@@ -192,6 +185,13 @@ bool acmFormatSuggestPCM(const TWaveFormatEx& Source, TWaveFormatEx& Dest)
 }
 
 // This compression manager has no texts of its own for formats: the kit's own name them.
+std::string FormatName(const TWaveFormatEx& Format)
+{
+    std::string tagName, description;
+    GetFormatNames(&Format, tagName, description);
+    return tagName + " " + description;
+}
+
 bool GetFormatNames(const TWaveFormatEx* Format, std::string& TagName, std::string& Description)
 {
     if (Format == nullptr)

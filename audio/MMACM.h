@@ -87,3 +87,5 @@ bool acmFormatSuggestPCM(const TWaveFormatEx& Source, TWaveFormatEx& Dest);
 // The format's tag name and description as the compression manager words them. False for no
 // format.
 bool GetFormatNames(const TWaveFormatEx* Format, std::string& TagName, std::string& Description);
+// The tag name and the description joined by one blank, as the chooser lists the format.
+std::string FormatName(const TWaveFormatEx& Format);

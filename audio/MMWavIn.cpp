@@ -320,6 +320,13 @@ void TMMCustomWaveIn::Close()
     }
 }
 
+unsigned TMMCustomWaveIn::State() const
+{
+    if (!deviceOpen)
+        return wisClosed;
+    return wisOpen | (deviceStarted ? wisStarted : 0) | (devicePaused ? wisPaused : 0);
+}
+
 void TMMCustomWaveIn::Start()
 {
     Guarded(

@@ -18,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The device states, as bits of State().
+constexpr unsigned wisClosed = 1;
+constexpr unsigned wisOpen = 2;
+constexpr unsigned wisStarted = 4;
+constexpr unsigned wisPaused = 8;
+
 // Records from a recording device and pushes every filled buffer down its chain. The device
 // opens, starts, stops and closes before the call returns; filled buffers arrive later, each as
 // a message on the user-interface thread, where they pass down the chain.
@@ -79,6 +85,9 @@ public:
     virtual void Pause();
     virtual void Restart();
     virtual void Stop();
+
+    // wisClosed, or wisOpen with wisStarted and wisPaused as they hold.
+    unsigned State() const;
 
     // Sample frames recorded since the device opened or last stopped; 0 while not open.
     std::int64_t GetPosition() const;

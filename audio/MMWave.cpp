@@ -4,12 +4,27 @@
 #include "platform/os/Paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int MinIOBufferSize = 8192;
 constexpr FOURCC FOURCC_WAVE = MakeFourCC('W', 'A', 'V', 'E');
+// The least a finished recording holds, in bytes, rounded up to whole blocks.
+constexpr int EmptyRecordingBytes = 4;
+// Free space the disk must keep beside a recording's I/O buffer and the bytes about to be written.
+constexpr std::int64_t DiskReserveBytes = 10240;
+// How much may be recorded between two readings of the disk's free space.
+constexpr std::int64_t DiskCheckBytes = 32768;
+
+std::string LowerCase(std::string Text)
+{
+    for (char& c : Text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return Text;
+}
 
 [[noreturn]] void RaiseWaveError(TKitText Text)
 {
@@ -52,7 +67,7 @@ void TMMWave::SetFileName(const std::string& Value)
         Hold(opened, expanded);
         return;
     }
-    if (exists || fileMustExist)
+    if (fileMustExist || (exists && !replacesExisting))
         RaiseWaveError(exists ? ktInvalidWaveFile : ktErrorReadingFile);
     ReleaseWave();
     fileName = expanded;
@@ -396,7 +411,8 @@ void TMMWave::SetCutList(const TMMCutList* Value)
 
 void TMMWave::BuildSegments()
 {
-    segments.Clear();
+    // Emptied keeping its room: a recording rebuilds the segments after every buffer it writes.
+    segments.SetCount(0);
     if (PWaveFormat() == nullptr)
         return;
     std::int32_t a = ToSegmentSample(firstSample);
@@ -433,20 +449,81 @@ void TMMWave::BuildSegments()
         add(a, 0);
 }
 
-TMMWaveFile::TMMWaveFile(TComponent* AOwner) : TMMDSPComponent(AOwner)
+TMMCustomWaveFile::TMMCustomWaveFile(TComponent* AOwner) : TMMCustomFile(AOwner), diskFree(FolderDiskFree)
 {
     PublishLinks(true, true);
     observer.OnNotify = [this](TObject*, void*) { DoChange(); };
     wave.AddObserver(&observer);
+    wave.SetReplacesExisting(overwriteExisting);
 }
 
-TMMWaveFile::~TMMWaveFile()
+TMMCustomWaveFile::~TMMCustomWaveFile()
 {
     Closed();
     wave.RemoveObserver(&observer);
 }
 
-void TMMWaveFile::DoChange()
+bool TMMCustomWaveFile::IsValidFile(const std::string& FileName)
+{
+    const std::string extension = ExtractFileExt(FileName);
+    if (!extension.empty() && LowerCase(GetFileMask()).find(LowerCase(extension)) == std::string::npos)
+        return false;
+    return WaveIOIsWaveFile(FileName, wioNamedFile);
+}
+
+bool TMMCustomWaveFile::GetFileInfo(const std::string& FileName, TMMFileInfo& Info)
+{
+    PMMWaveIORec rec = nullptr;
+    if (WaveIOOpen(rec, FileName, FOURCC_WAVE, wioNamedFile) != wioNoError)
+        return false;
+    Info = {};
+    Info.Kind = fkWave;
+    Info.LengthMs = int(SamplesToMs(rec->Format.get(), rec->SampleCount));
+    Info.Title = ExtractFileName(FileName);
+    WaveIOFree(rec);
+    return true;
+}
+
+std::string TMMCustomWaveFile::GetFilter()
+{
+    return LoadKitString(ktWaveFilesFilter);
+}
+
+void TMMCustomWaveFile::SetWave(const TMMWave* Value)
+{
+    if (Value != &wave)
+        wave.Assign(Value);
+}
+
+void TMMCustomWaveFile::SetOverwriteExisting(bool Value)
+{
+    overwriteExisting = Value;
+    wave.SetReplacesExisting(Value);
+}
+
+int TMMCustomWaveFile::GetBlockAlign() const
+{
+    return GetPWaveFormat() ? GetPWaveFormat()->nBlockAlign : 0;
+}
+
+int TMMCustomWaveFile::GetLengthMs() const
+{
+    if (GetPWaveFormat() == nullptr)
+        return 0;
+    return int(SamplesToMs(GetPWaveFormat(), std::uint32_t(wave.TimeToSamples(wave.DataSize()))));
+}
+
+int TMMCustomWaveFile::GetPositionMs() const
+{
+    return int(SamplesToMs(wave.PWaveFormat(), std::uint32_t(wave.TimeToSamples(wave.GetPosition()))));
+}
+
+void TMMCustomWaveFile::SetPositionMs(int Value)
+{
+    wave.SetPosition(wave.SamplesToTime(int(MsToSamples(wave.PWaveFormat(), std::uint32_t(Value)))));
+}
+
+void TMMCustomWaveFile::DoChange()
 {
     if (OnChange)
         OnChange(this);
@@ -463,31 +540,55 @@ void TMMWaveFile::DoChange()
         OnChanged(this);
 }
 
-void TMMWaveFile::SetPWaveFormat(PWaveFormatEx Value)
+void TMMCustomWaveFile::DoOpen()
 {
-    TMMDSPComponent::SetPWaveFormat(Value);
+    if (OnOpen)
+        SynchronizeFromDSPThread([this] { OnOpen(this); });
+}
+
+void TMMCustomWaveFile::DoClose()
+{
+    if (OnClose)
+        SynchronizeFromDSPThread([this] { OnClose(this); });
+}
+
+void TMMCustomWaveFile::SetPWaveFormat(PWaveFormatEx Value)
+{
+    TMMCustomFile::SetPWaveFormat(Value);
     const TWaveFormatEx* format = GetPWaveFormat();
     silenceByte =
         format != nullptr && format->wFormatTag == WAVE_FORMAT_PCM && format->wBitsPerSample == 8 ? 128 : 0;
 }
 
-void TMMWaveFile::Opened()
+void TMMCustomWaveFile::Opened()
 {
-    TMMDSPComponent::Opened();
+    TMMCustomFile::Opened();
     if (opened)
         return;
-    if (GetInput() == nullptr && !wave.IsEmpty()) {
+    if (GetInput() != nullptr) {
+        SetPWaveFormat(GetInput()->GetPWaveFormat());
+        if (GetPWaveFormat() != nullptr && !wave.FileName().empty()) {
+            if (overwriteExisting || wave.IsEmpty())
+                wave.CreateFile(wave.FileName(), GetPWaveFormat());
+            else
+                wave.OpenFile();
+            diskFolder = DiskFolder(wave.FileName());
+            checkedRoom = 0;
+            reachedSizeLimit = false;
+            opened = true;
+        }
+    } else if (!wave.IsEmpty()) {
         wave.OpenFile();
         position = wave.GetPosition();
         opened = true;
     }
-    if (opened && OnOpen)
-        SynchronizeFromDSPThread([this] { OnOpen(this); });
+    if (opened)
+        DoOpen();
 }
 
-void TMMWaveFile::Started()
+void TMMCustomWaveFile::Started()
 {
-    TMMDSPComponent::Started();
+    TMMCustomFile::Started();
     if (!opened || started)
         return;
     started = true;
@@ -496,47 +597,105 @@ void TMMWaveFile::Started()
     wave.NotifyReposition(false);
 }
 
-void TMMWaveFile::Stopped()
+void TMMCustomWaveFile::Stopped()
 {
     if (opened && started) {
         started = false;
         if (wave.Envelope() != nullptr)
             wave.Envelope()->Points.Clear();
     }
-    TMMDSPComponent::Stopped();
+    TMMCustomFile::Stopped();
 }
 
-void TMMWaveFile::ResetDone()
+void TMMCustomWaveFile::ResetDone()
 {
-    TMMDSPComponent::ResetDone();
+    TMMCustomFile::ResetDone();
     if (started && opened)
         wave.Rewound();
 }
 
-void TMMWaveFile::Closed()
+void TMMCustomWaveFile::Closed()
 {
     if (opened) {
         Stopped();
+        // A recording that received nothing still holds one silent whole block (at least four
+        // bytes): the reader of an empty data chunk finds no sound, and zeros would click in
+        // unsigned 8-bit data.
+        if (GetInput() != nullptr && !wave.FileName().empty() && GetPWaveFormat() != nullptr &&
+            wave.DataSize() == 0) {
+            const int block = std::max(GetBlockAlign(), 1);
+            const std::vector<std::uint8_t> silence(
+                std::size_t((EmptyRecordingBytes + block - 1) / block * block), silenceByte);
+            wave.WriteWaveData(silence.data(), int(silence.size()));
+        }
         wave.CloseFile();
         opened = false;
-        if (OnClose)
-            SynchronizeFromDSPThread([this] { OnClose(this); });
+        DoClose();
     }
-    TMMDSPComponent::Closed();
+    TMMCustomFile::Closed();
 }
 
-void TMMWaveFile::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
+bool TMMCustomWaveFile::Recording() const
+{
+    return started && GetEnabled() && GetInput() != nullptr && !wave.FileName().empty();
+}
+
+bool TMMCustomWaveFile::DiskHasRoomFor(int Count)
+{
+    // Reading the free space for every buffer would cost a system call each; it is read once for
+    // the next DiskCheckBytes (or the buffer, when larger) instead. Each reading must find room for
+    // all those bytes besides the I/O buffer and the reserve, so every buffer written before the
+    // next reading still finds at least the room the per-buffer rule asks for: the recording stops
+    // a little earlier, never later.
+    if (Count > checkedRoom) {
+        const std::int64_t ahead = std::max<std::int64_t>(Count, DiskCheckBytes);
+        std::int64_t free = 0;
+        std::int64_t total = 0;
+        if (!diskFree(diskFolder, free, total) || free < wave.IOBufferSize() + ahead + DiskReserveBytes)
+            return false;
+        checkedRoom = ahead;
+    }
+    checkedRoom -= Count;
+    return true;
+}
+
+void TMMCustomWaveFile::WriteRecorded(PWaveHdr lpWaveHdr)
+{
+    const int count = int(lpWaveHdr->dwBytesRecorded);
+    if (count <= 0)
+        return;
+    if (!DiskHasRoomFor(count) || wave.WriteWaveData(lpWaveHdr->lpData, count) <= 0) {
+        reachedSizeLimit = wave.AtSizeLimit();
+        Closed();
+    }
+}
+
+void TMMCustomWaveFile::BufferReady(PWaveHdr lpWaveHdr)
+{
+    if (Recording())
+        WriteRecorded(lpWaveHdr);
+    TMMCustomFile::BufferReady(lpWaveHdr);
+}
+
+void TMMCustomWaveFile::BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers)
 {
     if (GetInput() != nullptr) {
-        TMMDSPComponent::BufferLoad(lpWaveHdr, MoreBuffers);
+        TMMCustomFile::BufferLoad(lpWaveHdr, MoreBuffers);
+        if (Recording())
+            WriteRecorded(lpWaveHdr);
         return;
     }
+    Play(lpWaveHdr, MoreBuffers);
+}
+
+void TMMCustomWaveFile::Play(PWaveHdr lpWaveHdr, bool& MoreBuffers)
+{
     if (wave.IsEmpty()) {
         lpWaveHdr->dwBytesRecorded = 0;
         MoreBuffers = false;
         return;
     }
-    if (!started || !enabled) {
+    if (!started || !GetEnabled()) {
         std::memset(lpWaveHdr->lpData, silenceByte, lpWaveHdr->dwBufferLength);
         lpWaveHdr->dwBytesRecorded = lpWaveHdr->dwBufferLength;
         MoreBuffers = true;

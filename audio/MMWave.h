@@ -3,6 +3,7 @@
 // The object through which the kit's components reach one RIFF WAVE file: its name, its wave-I/O
 // record, a position, and the play segments through which its data is read in order.
 
+#include "audio/MMAudio.h"
 #include "audio/MMCutLst.h"
 #include "audio/MMDSPObj.h"
 #include "audio/MMFade.h"
@@ -11,6 +12,8 @@
 #include "audio/MMWaveIO.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,6 +44,10 @@ public:
     virtual void SetFileName(const std::string& Value);
     bool FileMustExist() const { return fileMustExist; }
     void SetFileMustExist(bool Value) { fileMustExist = Value; }
+    // Set for a wave a recording will replace: an existing file that is no WAVE file is then named
+    // as a missing one is, instead of refused.
+    bool ReplacesExisting() const { return replacesExisting; }
+    void SetReplacesExisting(bool Value) { replacesExisting = Value; }
     TMMTimeFormats TimeFormat() const { return timeFormat; }
     void SetTimeFormat(TMMTimeFormats Value);
     int IOBufferSize() const { return ioBufferSize; }
@@ -87,6 +94,8 @@ public:
     TMMEnvelope* Envelope() const { return envelope.get(); }
     // Writes at the file's current place; -1 without a record.
     int WriteWaveData(const void* Buffer, int Count);
+    // Whether the open file has reached the largest size a WAVE file can have.
+    bool AtSizeLimit() const { return WaveIOAtLimit(record); }
     virtual int ReadBytes(void* Buffer, int Count);
 
     int BytesLeft() const { return bytesLeft; }
@@ -125,6 +134,7 @@ private:
 
     std::string fileName;
     bool fileMustExist = true;
+    bool replacesExisting = false;
     TMMTimeFormats timeFormat = tfSample;
     int ioBufferSize = 32768;
 
@@ -145,20 +155,50 @@ private:
     TMMObservable observers;
 };
 
-// Connects a wave to a chain. Without an Input it delivers the wave's data to the elements that
-// pull from it, wrapping to the start when the output asks for looping; it follows every change of
-// its wave by handing the wave's format down the chain. (Recording, with an Input, passes buffers
-// on unchanged here.)
-class TMMWaveFile : public TMMDSPComponent
+// Connects a wave to a chain. With an Input it records: the file is created (or reopened) when
+// the chain opens, every buffer passing through is written into it, and it is completed when the
+// chain closes or when the disk or the file can take no more. Without an Input it delivers the
+// wave's data to the elements that pull from it, wrapping to the start when the output asks for
+// looping. It follows every change of its wave by handing the wave's format down the chain.
+class TMMCustomWaveFile : public TMMCustomFile
 {
 public:
-    explicit TMMWaveFile(TComponent* AOwner);
-    ~TMMWaveFile() override;
+    explicit TMMCustomWaveFile(TComponent* AOwner);
+    ~TMMCustomWaveFile() override;
+
+    static std::string ClassName() { return "TMMCustomWaveFile"; }
+    static bool IsFileClass() { return true; }
+    // A name with an extension must have one of the file mask's; the file must be a WAVE file.
+    static bool IsValidFile(const std::string& FileName);
+    static bool GetFileInfo(const std::string& FileName, TMMFileInfo& Info);
+    static std::string GetFilter();
+    static std::string GetFileMask() { return "*.wav"; }
 
     TMMWave& Wave() { return wave; }
-    bool Enabled() const { return enabled; }
-    void SetEnabled(bool Value) { enabled = Value; }
+    const TMMWave& Wave() const { return wave; }
+    // Copies the given wave into the owned one.
+    void SetWave(const TMMWave* Value);
     std::uint8_t SilenceByte() const { return silenceByte; }
+    // When set, a recording always creates a new file, whatever the name held before.
+    bool OverwriteExisting() const { return overwriteExisting; }
+    void SetOverwriteExisting(bool Value);
+    // How the free space of the disk holding the recording's folder is read; FolderDiskFree unless
+    // set.
+    using TDiskFreeQuery =
+        std::function<bool(const std::filesystem::path& Folder, std::int64_t& Free, std::int64_t& Total)>;
+    void SetDiskFreeQuery(TDiskFreeQuery Query) { diskFree = std::move(Query); }
+    // Whether the last recording ended because its file reached the largest size a WAVE file has.
+    bool ReachedSizeLimit() const { return reachedSizeLimit; }
+
+    int GetBlockAlign() const override;
+    bool IsEmpty() const override { return wave.IsEmpty(); }
+    int GetLengthMs() const override;
+    std::string GetFileName() const override { return wave.FileName(); }
+    void SetFileName(const std::string& Value) override { wave.SetFileName(Value); }
+    int GetPosition() const override { return wave.GetPosition(); }
+    void SetPosition(int Value) override { wave.SetPosition(Value); }
+    int GetPositionMs() const override;
+    void SetPositionMs(int Value) override;
 
     void SetPWaveFormat(PWaveFormatEx Value) override;
     void Opened() override;
@@ -166,21 +206,43 @@ public:
     void Started() override;
     void Stopped() override;
     void ResetDone() override;
+    void BufferReady(PWaveHdr lpWaveHdr) override;
     void BufferLoad(PWaveHdr lpWaveHdr, bool& MoreBuffers) override;
 
-    // Before the component follows a change of its wave, and after it (also when following failed).
-    TNotifyEvent OnChange, OnChanged;
     TNotifyEvent OnOpen, OnClose, OnLooping;
 
+protected:
+    void DoChange() override;
+    virtual void DoOpen();
+    virtual void DoClose();
+
 private:
-    void DoChange();
+    bool Recording() const;
+    // Writes a recorded buffer; a disk without room for it or a refused write closes the file.
+    void WriteRecorded(PWaveHdr lpWaveHdr);
+    bool DiskHasRoomFor(int Count);
+    void Play(PWaveHdr lpWaveHdr, bool& MoreBuffers);
 
     TMMWave wave;
     TMMObserver observer;
-    bool enabled = true;
     bool opened = false;
     bool started = false;
     std::uint8_t silenceByte = 128;
+    bool overwriteExisting = true;
     // Where playback starts when the chain starts.
     int position = 0;
+    TDiskFreeQuery diskFree;
+    // The recording's folder, found once per recording: asking for its free space then takes no
+    // allocation.
+    std::filesystem::path diskFolder;
+    // Bytes that may still be written before the free space is read again.
+    std::int64_t checkedRoom = 0;
+    bool reachedSizeLimit = false;
+};
+
+class TMMWaveFile : public TMMCustomWaveFile
+{
+public:
+    using TMMCustomWaveFile::TMMCustomWaveFile;
+    static std::string ClassName() { return "TMMWaveFile"; }
 };

@@ -505,15 +505,29 @@ std::int32_t WaveIORead(PMMWaveIORec Rec, void* Buffer, std::int32_t Count)
     return std::int32_t(n);
 }
 
+namespace {
+
+// The bytes that may still be written at the file's position: the RIFF size counts from behind
+// its own header and must hold the data, its pad byte and a fact chunk.
+std::int64_t RoomBelowLimit(const TMMWaveIORec& Rec)
+{
+    return std::max<std::int64_t>(RiffFileLimit - TrailerRoom - Rec.Handle->Position(), 0);
+}
+
+} // namespace
+
+bool WaveIOAtLimit(const TMMWaveIORec* Rec)
+{
+    return Rec != nullptr && Rec->Handle && Rec->Format && RoomBelowLimit(*Rec) < Rec->Format->nBlockAlign;
+}
+
 std::int32_t WaveIOWrite(PMMWaveIORec Rec, const void* Buffer, std::int32_t Count)
 {
     if (Rec == nullptr || !Rec->Handle || Count <= 0 || !Rec->Format)
         return -1;
     TRiffFile& file = *Rec->Handle;
-    // The RIFF size counts from behind its own header and must hold the data, its pad byte and a
-    // fact chunk; whole blocks that still fit are written, then every write fails.
-    const std::int64_t room = RiffFileLimit - TrailerRoom - file.Position();
-    const std::int64_t fits = std::min<std::int64_t>(Count, std::max<std::int64_t>(room, 0));
+    // Whole blocks that still fit below the limit are written, then every write fails.
+    const std::int64_t fits = std::min<std::int64_t>(Count, RoomBelowLimit(*Rec));
     const std::int64_t allowed = fits - fits % Rec->Format->nBlockAlign;
     if (allowed <= 0)
         return -1;

@@ -112,6 +112,8 @@ std::int32_t WaveIORead(PMMWaveIORec Rec, void* Buffer, std::int32_t Count);
 // The bytes written, or -1 on a failure or once the file has reached the RIFF limit of 4 GiB: a
 // write that would pass the limit writes the whole blocks that still fit.
 std::int32_t WaveIOWrite(PMMWaveIORec Rec, const void* Buffer, std::int32_t Count);
+// Whether the record's open file has no room left for a block below the RIFF limit.
+bool WaveIOAtLimit(const TMMWaveIORec* Rec);
 // Completes the sizes of a file that was created or written, adds its trailing chunks and closes
 // it.
 int FinishWaveFile(PMMWaveIORec Rec);

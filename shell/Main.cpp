@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "audio/MMAudReg.h"
 #include "audio/MMCursors.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgListMarkers.h"
@@ -93,6 +94,18 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     MMWaveRecorder1 = new TMMWaveRecorder(this);
     MMWaveRecorder1->SetName("MMWaveRecorder1");
+    MMWaveRecorder1->GetWave().SetTimeFormat(tfByte);
+    MMWaveRecorder1->GetWave().SetFileMustExist(false);
+    MMWaveRecorder1->SetBufferSize(2048);
+    MMWaveRecorder1->SetNumBuffers(10);
+    MMWaveRecorder1->SetDeviceID(0);
+    MMWaveRecorder1->SetTimeFormat(tfByte);
+    MMWaveRecorder1->SetCallBackMode(cmWindow);
+    MMWaveRecorder1->SetMaxRecordTime(-1);
+    MMWaveRecorder1->SetMode(mMono);
+    MMWaveRecorder1->SetBitLength(b8Bit);
+    MMWaveRecorder1->SetSampleRate(11025);
+    MMWaveRecorder1->SetOverwriteExisting(true);
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
     SaveDialog_ASCII = new TSaveDialog(this);
@@ -102,8 +115,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     RegisterProgramCursors();
     RegisterRxCursors();
-    // The audio kit's cursors, as its start-up gives them.
+    // The audio kit's cursors and file classes, as its start-up gives them.
     LoadKitCursors();
+    RegisterAudioClasses();
     Panel_FontHolders = new TPanel(this);
     Panel_FontHolders->SetName("Panel_FontHolders");
     Panel_FontHolders->SetParent(this);
@@ -185,6 +199,7 @@ TMainForm::~TMainForm()
     delete Scales;
     delete Batterie;
     delete MIDIImport;
+    FreeAudioClasses();
     if (MainForm == this) {
         MainForm = nullptr;
     }

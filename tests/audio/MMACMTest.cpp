@@ -303,19 +303,23 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     // The recorder's format, 8-bit mono at 11025 Hz, is chosen first.
     EXPECT_EQ(ChosenFirst, "PCM 11.025 kHz, 8 Bit, Mono");
     EXPECT_TRUE(OkEnabledFirst);
-    EXPECT_EQ(Bytes(recorder.PWaveFormat()), Bytes(&Pcm11k8Mono));
+    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()), Bytes(&Pcm11k8Mono));
 
     Result = mrOk;
     EXPECT_TRUE(recorder.SelectFormat());
-    EXPECT_EQ(Bytes(recorder.PWaveFormat()),
+    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()),
               (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02,
                                          0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
+    // The wave input records in it.
+    EXPECT_EQ(recorder.SampleRate(), 44100);
+    EXPECT_EQ(recorder.Mode(), mStereo);
+    EXPECT_EQ(recorder.BitLength(), b16Bit);
 
     // The next choice starts from the format chosen; OK on it keeps it.
     Answer.clear();
     EXPECT_TRUE(recorder.SelectFormat());
     EXPECT_EQ(ChosenFirst, "PCM 44.100 kHz, 16 Bit, Stereo");
-    EXPECT_EQ(Bytes(recorder.PWaveFormat()), Bytes(&Pcm44k16Stereo));
+    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()), Bytes(&Pcm44k16Stereo));
     EXPECT_EQ(Shown, 3);
 }
 

@@ -145,7 +145,7 @@ protected:
         bool result = true;
         ExpectNoChange([&] { result = Score().RunWaveExport(); });
         EXPECT_FALSE(result);
-        EXPECT_EQ(Recorder.FileName(), "");
+        EXPECT_EQ(Recorder.GetFileName(), "");
         EXPECT_EQ(Armed, 0);
         EXPECT_EQ(Score().Modified, 0);
     }
@@ -206,7 +206,7 @@ TEST_F(WaveExportTest, ArmsTheExportIntoTheChosenFile)
 {
     Chosen = Folder.File("new.wav");
     EXPECT_TRUE(Score().RunWaveExport());
-    EXPECT_EQ(Recorder.FileName(), Chosen);
+    EXPECT_EQ(Recorder.GetFileName(), Chosen);
     EXPECT_EQ(Armed, 1);
     EXPECT_EQ(Messages, std::vector<std::string>{"Gene-ExportWAVEGo"});
     EXPECT_EQ(Score().Modified, 0);
@@ -227,7 +227,7 @@ TEST_F(WaveExportTest, AnExistingFileIsReplacedOnlyAfterYes)
     Messages.clear();
     ExistingFileAnswer = mrYes;
     EXPECT_TRUE(Score().RunWaveExport());
-    EXPECT_EQ(Recorder.FileName(), Chosen);
+    EXPECT_EQ(Recorder.GetFileName(), Chosen);
     EXPECT_EQ(Armed, 1);
     EXPECT_EQ(Messages, (std::vector<std::string>{question, "Gene-ExportWAVEGo"}));
 }
