@@ -6,6 +6,7 @@ TMMDesigner::TMMDesigner(TComponent* AOwner) : TMMWndProcComponent(AOwner), form
 
 void TMMDesigner::Loaded()
 {
+    TMMWndProcComponent::Loaded();
     // The frame is no part of the client area: the form grows or shrinks by the difference.
     if (runtimeHeight > 0)
         form.SetHeight(runtimeHeight + form.Height() - form.ClientHeight());

@@ -14,7 +14,7 @@ public:
 
     // Once the form's properties are set: a RuntimeHeight above 0 becomes the form's client
     // height.
-    void Loaded();
+    void Loaded() override;
 
     bool Active() const { return active; }
     // False erases the drawing: the form is painted again.

@@ -4,6 +4,7 @@
 // three colour zones over a dimmed image of the unlit segments, with a peak marker that is held
 // for a while and then falls back.
 
+#include "audio/MMCCon.h"
 #include "audio/MMDIBCv.h"
 #include "audio/MMPeakHold.h"
 #include "audio/MMTimer.h"
@@ -21,7 +22,8 @@ class TMMCustomLevel;
 using TMMDrawLevelEvent =
     std::function<void(TMMCustomLevel* Sender, TMMDIBCanvas& Canvas, const TRect& Rect, int Level, int Peak)>;
 
-class TMMCustomLevel : public TMMDIBGraphicControl
+// A level connector feeds it.
+class TMMCustomLevel : public TMMDIBGraphicControl, public TMMLevelTarget
 {
 public:
     // Indexes of SetLevelColor: the lit colours of the three zones, then the unlit ones.
@@ -43,12 +45,13 @@ public:
     ~TMMCustomLevel() override;
 
     std::string ClassName() const override { return "TMMCustomLevel"; }
+    TComponent& TargetComponent() override { return *this; }
 
     // Shows a value: its magnitude on the decibel or linear scale.
-    void SetValue(int Value);
+    void SetValue(int Value) override;
 
     bool Active() const { return active; }
-    void SetActive(bool Value);
+    void SetActive(bool Value) override;
     TMMLevelOrientation Orientation() const { return orientation; }
     // Turns the bar round when its shape does not fit the orientation.
     void SetOrientation(TMMLevelOrientation Value);
@@ -65,7 +68,7 @@ public:
     bool Logarithmic() const { return logarithmic; }
     void SetLogarithmic(bool Value);
     TMMBits BitLength() const { return bitLength; }
-    void SetBitLength(TMMBits Value);
+    void SetBitLength(TMMBits Value) override;
     // The background between and around the segments also colours the unlit image.
     void SetColor(TColor Value);
 

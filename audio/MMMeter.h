@@ -3,13 +3,15 @@
 // An analogue VU meter: a white needle swinging over a 90-degree arc of ticks with decibel
 // labels, a red needle holding the recent peak, and a caption under the arc.
 
+#include "audio/MMCCon.h"
 #include "audio/MMObj.h"
 #include "audio/MMPeakHold.h"
 #include "audio/MMTimer.h"
 
 #include <atomic>
 
-class TMMCustomMeter : public TMMGraphicControl
+// A level connector feeds it.
+class TMMCustomMeter : public TMMGraphicControl, public TMMLevelTarget
 {
 public:
     // The value that puts the needle at the right end, and the needle's range.
@@ -18,13 +20,15 @@ public:
     explicit TMMCustomMeter(TComponent* AOwner);
     ~TMMCustomMeter() override;
 
+    TComponent& TargetComponent() override { return *this; }
+
     // Shows a value: its magnitude on the scale from -50 to 0 dB.
-    void SetValue(int Value);
+    void SetValue(int Value) override;
 
     bool Active() const { return active; }
-    void SetActive(bool Value);
+    void SetActive(bool Value) override;
     TMMBits BitLength() const { return bitLength; }
-    void SetBitLength(TMMBits Value);
+    void SetBitLength(TMMBits Value) override;
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 

@@ -46,6 +46,43 @@ void TMMBlockChild::SetKind(int Value)
     Tell(bcKindChanged);
 }
 
+// ---- TMMCustomBlockSlider, TMMCustomBlockLevel ----
+
+void TMMCustomBlockSlider::ApplyBlockStyle()
+{
+    const bool pan = Kind() == 0;
+    Bevel().SetBevelOuter(bvNone);
+    Scale().SetVisible(true);
+    Scale().SetConnect(false);
+    Scale().SetOrigin(soInner);
+    Scale().SetSize(6);
+    SetGrooveWidth(1);
+    Scale().SetTickCount(pan ? 3 : 7);
+    Scale().SetEnlargeEvery(pan ? 2 : 6);
+    SetScalePosition(pan ? spBelowRight : spBoth);
+    SetLogarithmic(!pan);
+    if (!pan) {
+        SetStartImage(TBitmap());
+        SetEndImage(TBitmap());
+    }
+}
+
+void TMMCustomBlockLevel::ApplyBlockStyle()
+{
+    Bevel().SetBorderWidth(1);
+    SetColor(clBtnFace);
+    SetSegmentWidth(6);
+    const TColor lit[] = {clGreen, clLime, clYellow};
+    for (int i = 0; i < 3; ++i) {
+        SetLevelColor(lcColor1 + i, lit[i]);
+        SetLevelColor(lcInactiveColor1 + i, clBtnFace);
+    }
+    SetPoint(0, 45);
+    SetPoint(1, 60);
+    SetLogarithmic(false);
+    SetPeakSegments(0);
+}
+
 // ---- TMMCustomMixerBlock ----
 
 TMMCustomMixerBlock::TMMCustomMixerBlock(TComponent* AOwner)

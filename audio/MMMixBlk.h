@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/MMLevel.h"
 #include "audio/MMMixCtl.h"
 #include "audio/MMObj.h"
 
@@ -86,6 +87,49 @@ public:
 
     virtual TMMLevelTarget& Level() = 0;
     virtual void SetVertical() = 0;
+};
+
+// The kit's mixer slider as a block slider.
+class TMMCustomBlockSlider : public TMMCustomMixerSlider, public TMMBlockSlider
+{
+public:
+    explicit TMMCustomBlockSlider(TComponent* AOwner)
+        : TMMCustomMixerSlider(AOwner), TMMBlockSlider(static_cast<TControl&>(*this))
+    {
+    }
+
+    void SetParent(TWinControl* AParent) override
+    {
+        MoveTo(AParent, [this](TWinControl* Parent) { TMMCustomMixerSlider::SetParent(Parent); });
+    }
+    void SetControl(TMMCustomMixerControl* Value) override { TMMCustomMixerSlider::SetControl(Value); }
+    void SetChannel(TMMChannel Value) override { TMMCustomMixerSlider::SetChannel(Value); }
+
+protected:
+    // A pan slider has a linear scale of three ticks below it; a volume slider a decibel scale of
+    // seven ticks on both sides.
+    void ApplyBlockStyle() override;
+};
+
+// The kit's level bar as a block level.
+class TMMCustomBlockLevel : public TMMCustomLevel, public TMMBlockLevel
+{
+public:
+    explicit TMMCustomBlockLevel(TComponent* AOwner)
+        : TMMCustomLevel(AOwner), TMMBlockLevel(static_cast<TControl&>(*this))
+    {
+    }
+
+    void SetParent(TWinControl* AParent) override
+    {
+        MoveTo(AParent, [this](TWinControl* Parent) { TMMCustomLevel::SetParent(Parent); });
+    }
+    TMMLevelTarget& Level() override { return *this; }
+    void SetVertical() override { SetOrientation(loVertical); }
+
+protected:
+    // Linear, green to yellow on the panel's face, without a peak marker.
+    void ApplyBlockStyle() override;
 };
 
 // Kind 0 names the line; 1 and 2 head the balance and the volume.

@@ -2,6 +2,7 @@
 
 #include "audio/MMCCon.h"
 #include "audio/MMMixer.h"
+#include "audio/MMSlider.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
@@ -456,6 +457,13 @@ private:
     static constexpr TMMItemIndex item = NoItem;
     // Control units per slider position.
     double step = 0;
+};
+
+// The kit's track bar bound to a mixer control.
+class TMMCustomMixerSlider : public TMMMixerSliderOf<TMMCustomSlider>
+{
+public:
+    using TMMMixerSliderOf::TMMMixerSliderOf;
 };
 
 // A check box that shows a switch (a mute) or one item of a list (a source of the recording

@@ -73,11 +73,19 @@ std::int64_t FileSizeOf(const std::string& FileName)
 
 bool DiskFree(const std::string& FileName, std::int64_t& Free, std::int64_t& Total)
 {
-    std::filesystem::path folder = std::filesystem::path(FileName).parent_path();
-    if (folder.empty())
-        folder = ".";
+    return FolderDiskFree(DiskFolder(FileName), Free, Total);
+}
+
+std::filesystem::path DiskFolder(const std::string& FileName)
+{
+    const std::filesystem::path folder = std::filesystem::path(FileName).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+bool FolderDiskFree(const std::filesystem::path& Folder, std::int64_t& Free, std::int64_t& Total)
+{
     std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    const std::filesystem::space_info space = std::filesystem::space(Folder, error);
     if (error) {
         Free = 0;
         Total = 1;

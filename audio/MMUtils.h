@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 class TControl;
@@ -88,6 +89,10 @@ std::int64_t FileSizeOf(const std::string& FileName);
 // name). When the disk cannot be queried: false, with free 0 and total 1, so a ratio of them
 // never divides by zero.
 bool DiskFree(const std::string& FileName, std::int64_t& Free, std::int64_t& Total);
+// The folder whose disk DiskFree reads for the file.
+std::filesystem::path DiskFolder(const std::string& FileName);
+// DiskFree for the disk holding the folder.
+bool FolderDiskFree(const std::filesystem::path& Folder, std::int64_t& Free, std::int64_t& Total);
 bool EnoughDiskSpace(const std::string& FileName, std::int64_t Bytes);
 
 // A point of control's client area in form's client coordinates.

@@ -458,16 +458,21 @@ void TMMCustomWaveIn::BufferReady(PWaveHdr lpWaveHdr)
         Stop();
 }
 
+bool TMMCustomWaveIn::TakeDoneBuffer()
+{
+    TCaptureBuffer* buffer = capture ? capture->NextDone() : nullptr;
+    if (!buffer)
+        return false;
+    PWaveHdr header = headers[std::size_t(buffer - captureBuffers.data())];
+    header->dwBytesRecorded = std::uint32_t(buffer->Recorded);
+    header->dwFlags |= WHDR_DONE;
+    BufferDone(header);
+    return true;
+}
+
 void TMMCustomWaveIn::TakeDoneBuffers()
 {
-    while (capture) {
-        TCaptureBuffer* buffer = capture->NextDone();
-        if (!buffer)
-            return;
-        PWaveHdr header = headers[std::size_t(buffer - captureBuffers.data())];
-        header->dwBytesRecorded = std::uint32_t(buffer->Recorded);
-        header->dwFlags |= WHDR_DONE;
-        BufferDone(header);
+    while (TakeDoneBuffer()) {
     }
 }
 
@@ -516,8 +521,11 @@ void TMMCustomWaveIn::WndProc(TMessage& Message)
     if (!capture || Message.WParam != capture->Handle())
         return;
     try {
+        // One buffer a message, as the device posts them: a device that fills each buffer as
+        // soon as it is lent again would otherwise keep this one message going for as long as it
+        // keeps up, and nothing else (timers, painting, the caller's loop) would run meanwhile.
         if (Message.Msg == MM_WIM_DATA)
-            TakeDoneBuffers();
+            TakeDoneBuffer();
         else if (Message.Msg == MM_WIM_STOP)
             Stop();
     } catch (...) {

@@ -124,7 +124,9 @@ private:
     void AllocateBuffers();
     void ReleaseBuffers();
     void AddBuffer(PWaveHdr Header);
-    // Takes every buffer the device has handed back through BufferDone.
+    // Takes the next buffer the device has handed back through BufferDone; false when none is back.
+    bool TakeDoneBuffer();
+    // Takes every buffer the device has handed back.
     void TakeDoneBuffers();
     void BufferDone(PWaveHdr Header);
     void WndProc(TMessage& Message);

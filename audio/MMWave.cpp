@@ -411,7 +411,8 @@ void TMMWave::SetCutList(const TMMCutList* Value)
 
 void TMMWave::BuildSegments()
 {
-    segments.Clear();
+    // Emptied keeping its room: a recording rebuilds the segments after every buffer it writes.
+    segments.SetCount(0);
     if (PWaveFormat() == nullptr)
         return;
     std::int32_t a = ToSegmentSample(firstSample);
@@ -448,7 +449,7 @@ void TMMWave::BuildSegments()
         add(a, 0);
 }
 
-TMMCustomWaveFile::TMMCustomWaveFile(TComponent* AOwner) : TMMCustomFile(AOwner), diskFree(DiskFree)
+TMMCustomWaveFile::TMMCustomWaveFile(TComponent* AOwner) : TMMCustomFile(AOwner), diskFree(FolderDiskFree)
 {
     PublishLinks(true, true);
     observer.OnNotify = [this](TObject*, void*) { DoChange(); };
@@ -571,6 +572,7 @@ void TMMCustomWaveFile::Opened()
                 wave.CreateFile(wave.FileName(), GetPWaveFormat());
             else
                 wave.OpenFile();
+            diskFolder = DiskFolder(wave.FileName());
             checkedRoom = 0;
             reachedSizeLimit = false;
             opened = true;
@@ -649,7 +651,7 @@ bool TMMCustomWaveFile::DiskHasRoomFor(int Count)
         const std::int64_t ahead = std::max<std::int64_t>(Count, DiskCheckBytes);
         std::int64_t free = 0;
         std::int64_t total = 0;
-        if (!diskFree(wave.FileName(), free, total) || free < wave.IOBufferSize() + ahead + DiskReserveBytes)
+        if (!diskFree(diskFolder, free, total) || free < wave.IOBufferSize() + ahead + DiskReserveBytes)
             return false;
         checkedRoom = ahead;
     }

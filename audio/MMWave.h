@@ -12,6 +12,7 @@
 #include "audio/MMWaveIO.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -181,9 +182,10 @@ public:
     // When set, a recording always creates a new file, whatever the name held before.
     bool OverwriteExisting() const { return overwriteExisting; }
     void SetOverwriteExisting(bool Value);
-    // How the free space of the recording's disk is read; DiskFree unless set.
+    // How the free space of the disk holding the recording's folder is read; FolderDiskFree unless
+    // set.
     using TDiskFreeQuery =
-        std::function<bool(const std::string& FileName, std::int64_t& Free, std::int64_t& Total)>;
+        std::function<bool(const std::filesystem::path& Folder, std::int64_t& Free, std::int64_t& Total)>;
     void SetDiskFreeQuery(TDiskFreeQuery Query) { diskFree = std::move(Query); }
     // Whether the last recording ended because its file reached the largest size a WAVE file has.
     bool ReachedSizeLimit() const { return reachedSizeLimit; }
@@ -230,6 +232,9 @@ private:
     // Where playback starts when the chain starts.
     int position = 0;
     TDiskFreeQuery diskFree;
+    // The recording's folder, found once per recording: asking for its free space then takes no
+    // allocation.
+    std::filesystem::path diskFolder;
     // Bytes that may still be written before the free space is read again.
     std::int64_t checkedRoom = 0;
     bool reachedSizeLimit = false;

@@ -174,6 +174,8 @@ void TRzBmpButton::DefaultHandler(TMessage& Message)
         return;
     case CM_ENTER:
     case CM_EXIT:
+    // The caption is part of the face: a button already shown draws a new one at once.
+    case CM_TEXTCHANGED:
         Invalidate();
         TCustomControl::DefaultHandler(Message);
         return;

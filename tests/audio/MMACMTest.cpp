@@ -310,6 +310,10 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     EXPECT_EQ(Bytes(recorder.GetPWaveFormat()),
               (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02,
                                          0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
+    // The wave input records in it.
+    EXPECT_EQ(recorder.SampleRate(), 44100);
+    EXPECT_EQ(recorder.Mode(), mStereo);
+    EXPECT_EQ(recorder.BitLength(), b16Bit);
 
     // The next choice starts from the format chosen; OK on it keeps it.
     Answer.clear();

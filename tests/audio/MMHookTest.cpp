@@ -123,8 +123,10 @@ TEST(MMDesigner, OnlyAPositiveRuntimeHeightSetsTheFormsClientHeight)
         TForm form(nullptr);
         form.SetBounds(0, 0, 300, 200);
         auto* designer = new TMMDesigner(&form);
+        designer->BeginLoading();
         designer->SetRuntimeHeight(runtimeHeight);
         designer->Loaded();
+        EXPECT_FALSE(designer->Loading());
         EXPECT_EQ(form.ClientHeight(), clientHeight);
         EXPECT_EQ(form.Width(), 300);
         EXPECT_FALSE(designer->Hooked());

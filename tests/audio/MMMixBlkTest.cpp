@@ -204,4 +204,51 @@ TEST_F(MMMixBlk, SlidersTakeThreeQuartersOfTheRoomBesideShownLevels)
     EXPECT_EQ(slider->Width(), room);
 }
 
+// The kit's own slider and level bar as block children: bound, upright and in the block's look.
+TEST_F(MMMixBlk, TheKitsSlidersAndLevelBarTakeTheirSlotsAndTheBlocksLook)
+{
+    typical.mixer.Devices()[0].Destinations[1].Sources[1].Controls.push_back(
+        TTableMixer::MakeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, "Volume", 0, 0, 65535));
+    typical.mixer.Renumber();
+    typical.mixer.ValuesOf(0, 4) = {65535, 0};
+    block.SetParent(&host);
+    Show(1);
+    block.SetLine(&source);
+    TMMCustomBlockSlider* sliders[2];
+    for (int i = 0; i < 2; ++i) {
+        sliders[i] = new TMMCustomBlockSlider(nullptr);
+        sliders[i]->SetKind(1 + i);
+        sliders[i]->SetParent(&block);
+    }
+    auto* level = new TMMCustomBlockLevel(nullptr);
+    level->SetKind(0);
+    level->SetParent(&block);
+
+    ASSERT_EQ(block.VolumeSlider(0), sliders[0]);
+    ASSERT_EQ(block.VolumeSlider(1), sliders[1]);
+    EXPECT_EQ(sliders[0]->Channel(), chLeft);
+    EXPECT_EQ(sliders[1]->Channel(), chRight);
+    for (TMMCustomBlockSlider* slider : sliders) {
+        EXPECT_TRUE(slider->Enabled());
+        EXPECT_TRUE(slider->Logarithmic());
+        EXPECT_TRUE(slider->Scale().Visible());
+        EXPECT_EQ(slider->Scale().TickCount(), 7);
+        EXPECT_EQ(slider->ScalePosition(), TMMCustomSlider::spBoth);
+        EXPECT_EQ(slider->GrooveWidth(), 1);
+    }
+    // 32 steps of 2047.96875: full volume is the far end, silence the near one.
+    EXPECT_EQ(sliders[0]->Position(), 32);
+    EXPECT_EQ(sliders[1]->Position(), 0);
+
+    ASSERT_EQ(block.Level(0), level);
+    EXPECT_EQ(block.Connector().Level1(), level);
+    EXPECT_EQ(level->Orientation(), loVertical);
+    EXPECT_TRUE(level->Visible());
+    EXPECT_EQ(level->SegmentWidth(), 6);
+    EXPECT_EQ(level->PeakSegments(), 0);
+    EXPECT_FALSE(level->Logarithmic());
+    EXPECT_EQ(level->LevelColor(TMMCustomLevel::lcColor1), clGreen);
+    EXPECT_EQ(level->LevelColor(TMMCustomLevel::lcInactiveColor3), clBtnFace);
+}
+
 } // namespace

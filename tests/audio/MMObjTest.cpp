@@ -152,6 +152,21 @@ TEST(MMBevel, LayersArePaintedFromTheOutsideIn)
     EXPECT_EQ(plain.At(1, 1), clWhite);
 }
 
+// The defaults are the system's colours, painted as the colours they stand for now.
+TEST(MMBevel, SystemColoursArePaintedAsTheColoursTheyStandFor)
+{
+    TBitmap picture;
+    FillBitmap(picture, 10, 8, clWhite);
+    TMMBevel bevel;
+    bevel.SetBorderWidth(1);
+    bevel.SetBorderStyle(bsSingle);
+    bevel.Paint(picture.Canvas(), Rect(0, 0, 10, 8), true);
+    EXPECT_EQ(picture.Canvas().Pixels(0, 0), ColorToRGB(clWindowFrame));
+    EXPECT_EQ(picture.Canvas().Pixels(1, 1), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(picture.Canvas().Pixels(8, 6), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(picture.Canvas().Pixels(2, 2), ColorToRGB(clBtnFace));
+}
+
 // A control whose painting the test runs itself.
 class TPaintedControl : public TMMCustomControl
 {

@@ -219,6 +219,25 @@ TEST_F(WaveIn, AStopFromOnBufferReadyCompletesAfterTheBuffer)
     EXPECT_EQ(Sizes(), (std::vector<std::size_t>{2048, 2048}));
 }
 
+// A device that fills each buffer as soon as it is lent again (one that reads a file does) must
+// not keep a single message going: each of the two messages queued takes its one buffer, and the
+// buffers filled meanwhile wait for their own messages.
+TEST_F(WaveIn, EachMessageTakesOneBuffer)
+{
+    in->OnBufferReady = [&](TObject*, PWaveHdr header) {
+        buffers.emplace_back(header->lpData, header->dwBytesRecorded);
+        // Bounded, so that a kit that takes every buffer back in one message still ends.
+        if (buffers.size() < 50)
+            service.Advance(256ms);
+    };
+    in->Start();
+    service.Advance(512ms); // two full buffers
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(buffers.size(), 2u);
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(buffers.size(), 4u);
+}
+
 TEST_F(WaveIn, ACloseFromOnBufferReadyWaitsForTheStop)
 {
     in->OnBufferReady = [&](TObject*, PWaveHdr) { in->Close(); };

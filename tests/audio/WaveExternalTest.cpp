@@ -1,6 +1,9 @@
 // Our WAVE files as other programs read them, and other programs' files as we read them: Python's
 // wave module and sox. Each test is skipped where the tool is not installed.
+#include "audio/MMWRec.h"
 #include "audio/MMWaveIO.h"
+#include "platform/audio/FakeWaveIn.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/RiffBytes.h"
 #include "tests/support/TempFolder.h"
@@ -104,6 +107,47 @@ TEST(WaveExternal, PythonAndSoxReadOurFiles)
                                      std::to_string(c.frames) + "\n" + std::to_string(c.bits) + "\n");
         EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), data);
     }
+}
+
+// Two buffers of 512 frames of 16-bit stereo from a device whose bytes count up, recorded into a
+// file by the recorder.
+TEST(WaveExternal, PythonAndSoxReadARecordersFile)
+{
+    if (::access(Python, X_OK) != 0 || ::access(Sox, X_OK) != 0)
+        GTEST_SKIP() << "python3 or sox is not installed";
+    TFakeWaveIn service;
+    service.Devices = {"Line"};
+    service.Generator = [](std::uint64_t frame, std::uint8_t* bytes, const TCaptureFormat&) {
+        for (std::uint64_t i = 0; i < 4; ++i)
+            bytes[i] = std::uint8_t(frame * 4 + i);
+    };
+    const TempFolder folder;
+    const std::string path = folder.File("recorded.wav");
+    {
+        TMMWaveRecorder recorder(nullptr);
+        std::size_t delivered = 0;
+        recorder.OnData = [&](TObject*, PWaveHdr header) { delivered += header->dwBytesRecorded; };
+        recorder.SetSampleRate(8000);
+        recorder.SetMode(mStereo);
+        recorder.SetBitLength(b16Bit);
+        recorder.SetFileName(path);
+        recorder.Record();
+        service.Advance(std::chrono::milliseconds(128));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return delivered == 4096; }));
+        recorder.Stop();
+    }
+    std::string data(4096, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = char(std::uint8_t(i));
+    EXPECT_EQ(
+        CommandOutput(
+            std::string(Python) +
+            " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
+            "w.getsampwidth(), w.getframerate(), w.getnframes(), w.readframes(w.getnframes()).hex())' " +
+            path),
+        "2 2 8000 1024 " + Hex(data) + "\n");
+    EXPECT_EQ(SoxInfo(path), "2\n8000\n1024\n16\n");
+    EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), data);
 }
 
 TEST(WaveExternal, SoxFilesOpenWithTheDataSoxReports)

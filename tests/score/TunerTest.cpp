@@ -324,9 +324,9 @@ TEST_F(TunerTest, ClosingStopsTheTimerAndTheInput)
 // Tones made by sox, recorded through ALSA from a device that reads them from a file, a tick after
 // each buffer: the needle settles within a step of the tone's offset in tenths of a semitone, 80
 // cents pins the end lamp, and a stronger second harmonic lifts the chosen note an octave.
-// Off until mended: on a loaded machine a case can wait its whole 20 s for its ninth buffer, and
-// sixteen such cases pass the suite's time limit. Run it by hand with --gtest_also_run_disabled_tests.
-TEST_F(TunerTest, DISABLED_TonesRecordedThroughAlsa)
+// The device reads the file as fast as buffers are lent to it, so each buffer is lent again and
+// filled while the ones before it still wait for their messages.
+TEST_F(TunerTest, TonesRecordedThroughAlsa)
 {
     if (std::system("command -v sox > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "sox is not installed";

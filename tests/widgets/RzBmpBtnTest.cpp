@@ -228,6 +228,33 @@ TEST_F(BmpButtonTest, ADisabledButtonWithoutItsOwnPictureShowsTheUpPictureEmboss
     }
 }
 
+// The tuner's string buttons: a picture that fills the 27 x 26 button, and a caption given once the
+// button is shown. Without a picture beside it the caption is centred on the face, so the stem of
+// a bold "I" crosses the face's middle, (13, 13); the corner keeps the picture's colour.
+TEST_F(BmpButtonTest, ACaptionGivenLaterIsDrawnInTheMiddleOfAPictureThatFillsTheButton)
+{
+    const TColor key = static_cast<TColor>(0x505050);
+    const TColor cream = static_cast<TColor>(0xF0FBFF);
+    TBitmap up;
+    Fill(up, 27, 26, key);
+    for (const TBtnSize size : {bszButtonToBitmap, bszStretchToButton}) {
+        SCOPED_TRACE(size);
+        TRzBmpButton* button = AddButton(10);
+        button->SetButtonSize(size);
+        button->SetBounds(10, 10, 27, 26);
+        button->Bitmaps().SetUp(up);
+        button->Font().SetStyle(fsBold);
+        button->Font().SetColor(cream);
+        ASSERT_EQ(ShownPixel(*button, TPoint{13, 13}), key);
+        button->SetCaption("I");
+        EXPECT_EQ(ShownPixel(*button, TPoint{13, 13}), cream);
+        EXPECT_EQ(ShownPixel(*button, TPoint{0, 25}), key);
+        button->SetCaption("");
+        EXPECT_EQ(ShownPixel(*button, TPoint{13, 13}), key);
+        delete button;
+    }
+}
+
 // Without a border the pixels of the transparent colour show what lies below the button.
 TEST_F(BmpButtonTest, TheTransparentColourShowsTheParentThrough)
 {
