@@ -69,6 +69,17 @@ std::optional<std::string> SoxInfo(const std::string& path)
     return info;
 }
 
+// What python's wave module says of a file: channels, sample width, rate, frames and the frames'
+// bytes in hex, on one line.
+std::optional<std::string> PythonWaveInfo(const std::string& path)
+{
+    return CommandOutput(std::string(Python) +
+                         " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
+                         "w.getsampwidth(), w.getframerate(), w.getnframes(), "
+                         "w.readframes(w.getnframes()).hex())' " +
+                         path);
+}
+
 TEST(WaveExternal, PythonAndSoxReadOurFiles)
 {
     if (::access(Python, X_OK) != 0 || ::access(Sox, X_OK) != 0)
@@ -95,14 +106,9 @@ TEST(WaveExternal, PythonAndSoxReadOurFiles)
         EXPECT_EQ(FinishWaveFile(rec), wioNoError);
         WaveIOFree(rec);
 
-        EXPECT_EQ(
-            CommandOutput(
-                std::string(Python) +
-                " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
-                "w.getsampwidth(), w.getframerate(), w.getnframes(), w.readframes(w.getnframes()).hex())' " +
-                path),
-            std::to_string(c.channels) + " " + std::to_string(block / c.channels) + " " +
-                std::to_string(c.rate) + " " + std::to_string(c.frames) + " " + Hex(data) + "\n");
+        EXPECT_EQ(PythonWaveInfo(path),
+                  std::to_string(c.channels) + " " + std::to_string(block / c.channels) + " " +
+                      std::to_string(c.rate) + " " + std::to_string(c.frames) + " " + Hex(data) + "\n");
         EXPECT_EQ(SoxInfo(path), std::to_string(c.channels) + "\n" + std::to_string(c.rate) + "\n" +
                                      std::to_string(c.frames) + "\n" + std::to_string(c.bits) + "\n");
         EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), data);
@@ -139,13 +145,7 @@ TEST(WaveExternal, PythonAndSoxReadARecordersFile)
     std::string data(4096, '\0');
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = char(std::uint8_t(i));
-    EXPECT_EQ(
-        CommandOutput(
-            std::string(Python) +
-            " -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnchannels(), "
-            "w.getsampwidth(), w.getframerate(), w.getnframes(), w.readframes(w.getnframes()).hex())' " +
-            path),
-        "2 2 8000 1024 " + Hex(data) + "\n");
+    EXPECT_EQ(PythonWaveInfo(path), "2 2 8000 1024 " + Hex(data) + "\n");
     EXPECT_EQ(SoxInfo(path), "2\n8000\n1024\n16\n");
     EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), data);
 }
