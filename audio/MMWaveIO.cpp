@@ -231,8 +231,14 @@ int OpenWave(TMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType)
         return result;
     TWaveFormatEx& format = *Rec.Format;
     if (format.wFormatTag == WAVE_FORMAT_PCM) {
-        format.nBlockAlign = std::uint16_t(format.nChannels * format.wBitsPerSample / 8);
-        format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+        // Worked out from the channels, bits and rate a file states: sizes their fields cannot
+        // hold describe no file that could be played.
+        const std::uint64_t blockAlign = std::uint64_t(format.nChannels) * format.wBitsPerSample / 8;
+        const std::uint64_t byteRate = blockAlign * format.nSamplesPerSec;
+        if (blockAlign > 0xFFFF || byteRate > 0xFFFFFFFF)
+            return wioInvalidWave;
+        format.nBlockAlign = std::uint16_t(blockAlign);
+        format.nAvgBytesPerSec = std::uint32_t(byteRate);
         if (!Measurable(format))
             return wioInvalidWave;
         // The data was measured in the stated blocks; a reader takes whole frames of the true size.
@@ -480,7 +486,10 @@ int WaveIOSeek(PMMWaveIORec Rec, std::int32_t Sample)
             !file.Descend(data, nullptr, TRiffFind::Chunk) || data.dwDataOffset != Rec->DataOffset ||
             file.Seek(b, TRiffSeek::Current) < 0)
             return wioFileError;
-        Rec->BytesLeft = std::int32_t(WaveIOSamplesToBytes(Rec, Rec->LastSample) - b);
+        // A compressed format's sample count, turned back into bytes, can come out beyond the
+        // data; what follows the data chunk is no sound.
+        Rec->BytesLeft =
+            std::int32_t(std::min(WaveIOSamplesToBytes(Rec, Rec->LastSample), Rec->DataLength) - b);
     } else {
         b = RoundDownToBlock(Rec->Format.get(), wanted);
     }

@@ -234,6 +234,12 @@ TEST(WaveFileIO, RefusesMalformedFiles)
         {"byte rate 0", compressed(1, 8000, 0, 256), wioInvalidWave},
         {"block align 0", compressed(1, 8000, 4096, 0), wioInvalidWave},
         {"PCM of 0 bits", Riff(Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 0)) + data), wioInvalidWave},
+        // 65535 channels of 65535 bits: a block of 536,805,378 bytes, beyond its 16-bit field.
+        {"PCM block beyond its field", Riff(Chunk("fmt ", Fields(1, 65535, 8000, 8000, 1, 65535)) + data),
+         wioInvalidWave},
+        // Blocks of 8192 bytes at 4,294,967,295 Hz: a byte rate beyond 32 bits.
+        {"PCM byte rate beyond its field",
+         Riff(Chunk("fmt ", Fields(1, 4096, 0xFFFFFFFF, 8000, 1, 16)) + data), wioInvalidWave},
         {"format chunk claiming 4 GiB",
          Riff(Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8), 0xFFFFFFF0) + data), wioInvalidWave},
         {"data header cut short", Riff(fmt) + "data" + Le16(2), wioInvalidWave},
@@ -323,6 +329,24 @@ TEST(WaveFileIO, ReadsToTheLastByteAndSeeksByWholeFrames)
     ASSERT_EQ(WaveIOSeek(rec.Rec, 99), wioNoError);
     EXPECT_EQ(rec->Position, 4u);
     EXPECT_EQ(WaveIOSeek(rec.Rec, -1), wioFileError);
+}
+
+// One sample a second in 4 bytes: 2 data bytes make round(0.5) = 1 sample, which stands for 4
+// bytes. Reading stops at the data's end all the same, before the chunk that follows.
+TEST(WaveFileIO, ReadsNoFurtherThanTheDataOfACompressedFormat)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("in.wav");
+    WriteTestFile(path, Riff(Chunk("fmt ", Fields(2, 1, 1, 4, 1, 4) + Le16(0)) + Chunk("data", "\x01\x02") +
+                             Chunk("cue ", "abcd")));
+    Record rec;
+    ASSERT_EQ(WaveIOOpen(rec.Rec, path, WaveForm, wioNamedFile), wioNoError);
+    EXPECT_EQ(rec->SampleCount, 1u);
+    ASSERT_EQ(WaveIOReopen(rec.Rec), wioNoError);
+    char buffer[16] = {};
+    ASSERT_EQ(WaveIORead(rec.Rec, buffer, 16), 2);
+    EXPECT_EQ(std::string(buffer, 2), "\x01\x02");
+    EXPECT_EQ(WaveIORead(rec.Rec, buffer, 16), -1);
 }
 
 // Writing into an existing file overwrites its data from the position; the data keeps the larger
