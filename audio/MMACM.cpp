@@ -13,23 +13,17 @@
 
 namespace {
 
-// The tags of the ADPCM formats the kit decodes itself: Microsoft ADPCM, and the two IMA-style
-// variants under their three tags.
-constexpr std::uint16_t WAVE_FORMAT_ADPCM = 0x0002;
-constexpr std::uint16_t WAVE_FORMAT_IMA_ADPCM_A = 0x0003;
-constexpr std::uint16_t WAVE_FORMAT_ANTEX_ADPCME = 0x0033;
-constexpr std::uint16_t WAVE_FORMAT_ANTEX_DVI_OKI_ADPCME = 0x0206;
-constexpr std::uint16_t DecodedTags[] = {WAVE_FORMAT_ADPCM, WAVE_FORMAT_IMA_ADPCM_A, WAVE_FORMAT_ANTEX_ADPCME,
-                                         WAVE_FORMAT_ANTEX_DVI_OKI_ADPCME};
 // The decoders write 16-bit samples.
 constexpr int DecodedBits = 16;
 
 // A Microsoft ADPCM format is the largest the kit knows: the record and 32 extra bytes.
 constexpr int MaxFormatSize = sizeof(TWaveFormatEx) + 32;
 
+// The ADPCM formats the kit decodes itself: Microsoft ADPCM, and the two IMA-style variants under
+// their three tags.
 bool Decodable(std::uint16_t Tag)
 {
-    return std::find(std::begin(DecodedTags), std::end(DecodedTags), Tag) != std::end(DecodedTags);
+    return Tag == WAVE_FORMAT_ADPCM || IsIMA(Tag);
 }
 
 // The PCM formats the chooser may offer, in the order it lists them.

@@ -135,10 +135,9 @@ void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int 
     for (int i = 0; i < Width; ++i) {
         const int right = R.Right - 1;
         const int bottom = R.Bottom - 1;
-        // The canvas takes plain colours only: the bevel's defaults are the system's.
-        Canvas.Pen().SetColor(ColorToRGB(TopLeft));
+        Canvas.Pen().SetColor(TopLeft);
         Canvas.Polyline({{R.Left, bottom}, {R.Left, R.Top}, {right, R.Top}});
-        Canvas.Pen().SetColor(ColorToRGB(BottomRight));
+        Canvas.Pen().SetColor(BottomRight);
         Canvas.Polyline({{right, R.Top}, {right, bottom}, {R.Left - 1, bottom}});
         R = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
     }

@@ -37,11 +37,6 @@ TMMPeakDetect::TMMPeakDetect(TComponent* AOwner)
     SetFFTLength(128);
 }
 
-TMMPeakDetect::~TMMPeakDetect()
-{
-    valid = false;
-}
-
 void TMMPeakDetect::SetFFTLength(int Value)
 {
     const int length = std::bit_floor(unsigned(Clamp(Value, 8, MaxFFTLength)));
@@ -159,7 +154,6 @@ void TMMPeakDetect::ProcessBuffer(const std::uint8_t* Data, int Bytes)
     if (!valid || !enabled)
         return;
     const TWaveFormatEx& format = *GetPWaveFormat();
-    std::fill(transform.begin(), transform.end(), 0.0f);
     ResetPeaks();
     if (detectPeaks) {
         int left = 0;

@@ -32,7 +32,6 @@ public:
     static constexpr int MaxFFTLength = 16384;
 
     explicit TMMPeakDetect(TComponent* AOwner);
-    ~TMMPeakDetect() override;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool Value) { enabled = Value; }

@@ -382,18 +382,18 @@ void TMMCustomSlider::DrawThumb(TCanvas& Canvas, const TRect& Thumb) const
 {
     TBrush& brush = Canvas.Brush();
     brush.SetStyle(bsSolid);
-    brush.SetColor(ColorToRGB(clWindowFrame));
+    brush.SetColor(clWindowFrame);
     Canvas.FrameRect(Thumb);
     // The 3D ring: light on top and left, dark below and right, and its top-right and bottom-left
     // corners light as well.
     const TRect ring = Shrunk(Thumb, 1);
-    brush.SetColor(ColorToRGB(clBtnHighlight));
+    brush.SetColor(clBtnHighlight);
     Canvas.FillRect(ring);
-    brush.SetColor(ColorToRGB(clBtnShadow));
+    brush.SetColor(clBtnShadow);
     Canvas.FillRect(Rect(ring.Left + 1, ring.Bottom - 1, ring.Right, ring.Bottom));
     Canvas.FillRect(Rect(ring.Right - 1, ring.Top + 1, ring.Right, ring.Bottom));
     const TRect face = Shrunk(ring, 1);
-    brush.SetColor(ColorToRGB(thumbColor));
+    brush.SetColor(thumbColor);
     Canvas.FillRect(face);
     if (Enabled())
         return;
@@ -428,7 +428,7 @@ void TMMCustomSlider::Paint()
     TCanvas& canvas = bitmap->Canvas();
     const TRect inner = Bevel().Paint(canvas, ClientRect(), true);
     canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(Color()));
+    canvas.Brush().SetColor(Color());
     canvas.FillRect(inner);
 
     const TRect track = TrackRect();
@@ -437,7 +437,7 @@ void TMMCustomSlider::Paint()
     const TRect groove = GrooveRect(track);
     DrawScales(canvas, groove);
     const TRect inside = grooveBevel.Paint(canvas, groove, true);
-    canvas.Brush().SetColor(ColorToRGB(grooveColor));
+    canvas.Brush().SetColor(grooveColor);
     canvas.FillRect(inside);
     if (Focused()) {
         const bool wider =

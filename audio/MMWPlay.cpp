@@ -1,5 +1,7 @@
 #include "audio/MMWPlay.h"
 
+#include "audio/MMUtils.h"
+
 TMMWavePlayer::TMMWavePlayer(TComponent* AOwner) : TMMDSPComponent(AOwner)
 {
     PublishLinks(false, true);
@@ -63,7 +65,7 @@ void TMMWavePlayer::SetAutoConvert(bool Value)
     if (Value == autoConvert)
         return;
     if (OutputIs(wosOpen))
-        throw std::runtime_error("Change to property while device was open");
+        throw std::runtime_error(LoadKitString(ktChangeWhileOpen));
     autoConvert = Value;
     adpcmConverter.SetEnabled(Value);
     pcmConverter.SetEnabled(Value);

@@ -149,7 +149,6 @@ void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
             RaiseWaveError(ktNoFileBuffer);
         return;
     }
-    FinishWaveFile(created);
     WaveIOFree(created);
     RaiseWaveError(ktCannotCreateFile);
 }

@@ -28,13 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto TimerPeriod = std::chrono::milliseconds(100);
 constexpr auto EighthAt120 = std::chrono::milliseconds(250); // the world's beats are eighths
 
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 double Percentile(std::vector<double>& values, int percent)
 {
     std::sort(values.begin(), values.end());

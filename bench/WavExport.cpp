@@ -6,6 +6,7 @@
 // spends on each recorded buffer of 2048 bytes, handed to it by the loopback (goal: under 50 us).
 #include "audio/MMWRec.h"
 #include "bench/support/BenchScores.h"
+#include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uMidi.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SynthLoopback.h"
@@ -17,7 +18,6 @@
 #include "platform/vcl/Forms.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
-#include "tests/support/ExportRecorder.h"
 #include "tests/support/ManualPace.h"
 
 #include <benchmark/benchmark.h>
@@ -30,13 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // An open E chord on a nylon guitar, struck again every second.
 void StrikeChord(MidiOutput& synth)
@@ -102,7 +95,7 @@ void BM_RecordedBufferUiTime(benchmark::State& state)
     const std::string file = "/tmp/bench-wav-export-" + std::to_string(getpid()) + ".wav";
     {
         TMMWaveRecorder recorder(nullptr);
-        SetUpAsExportRecorder(recorder);
+        SetUpExportRecorder(recorder);
         recorder.SetFileName(file);
         recorder.Record();
         Midi->StartPlayback(CurrentScore);

@@ -63,11 +63,6 @@ TFWaveExportSetup::TFWaveExportSetup(TComponent* AOwner)
     MMMixerBlock1->SetLine(MMAudioLine2);
     MMMixerBlock1->SetMixer(MMMixerControl1);
 
-    // OK also keeps the choice, chosen or not.
-    BT_OK->OnClick = [this](TObject*) {
-        CanCloseFlag = ValidateSelection();
-        Config->WAVEExportDevice = cbLignes->ItemIndex();
-    };
     OnShow = [this](TObject*) { ListSources(); };
     OnClose = [this](TObject*, TCloseAction&) { FreeSources(); };
     ApplyLanguage();
@@ -123,25 +118,56 @@ bool TFWaveExportSetup::ValidateSelection()
     return false;
 }
 
+bool TFWaveExportSetup::ValidateInput()
+{
+    const bool chosen = ValidateSelection();
+    Config->WAVEExportDevice = cbLignes->ItemIndex();
+    return chosen;
+}
+
+void SetUpExportRecorder(TMMWaveRecorder& Recorder)
+{
+    Recorder.GetWave().SetFileMustExist(false);
+    Recorder.SetBufferSize(2048);
+    Recorder.SetNumBuffers(10);
+    Recorder.SetDeviceID(0);
+    Recorder.SetTimeFormat(tfByte);
+    Recorder.SetCallBackMode(cmWindow);
+    Recorder.SetMaxRecordTime(-1);
+    Recorder.SetMode(mMono);
+    Recorder.SetBitLength(b8Bit);
+    Recorder.SetSampleRate(11025);
+    Recorder.SetOverwriteExisting(true);
+}
+
+namespace {
+
+// Makes source Index of the recording destination the recording source. An index beyond the
+// current sources (a choice made with another card) changes nothing: the source selected now
+// records.
+void SelectRecordingSource(TFWaveExportSetup& Setup, int Index)
+{
+    TMMAudioLine& destination = *Setup.MMAudioLine1;
+    if (Index < 0 || Index >= destination.GetConnections())
+        return;
+    Setup.MMAudioLine2->SetLineId(destination.GetSourceLineId(Index));
+    Setup.MMMixerBlockCheck1->SetChecked(true);
+}
+
+} // namespace
+
 void StartWaveRecording()
 {
     {
         const auto setup = std::make_unique<TFWaveExportSetup>(Application);
         TMMAudioLine& destination = *setup->MMAudioLine1;
-        const int sources = destination.GetConnections();
         SavedRecordingSource = NoSource;
-        for (int i = 0; i < sources; ++i) {
+        for (int i = 0; i < destination.GetConnections(); ++i) {
             setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(i));
             if (setup->MMMixerBlockCheck1->Checked())
                 SavedRecordingSource = i;
         }
-        // A choice made with another card may lie beyond this one's sources: the source selected
-        // now records.
-        const int chosen = Config->WAVEExportDevice;
-        if (chosen >= 0 && chosen < sources) {
-            setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(chosen));
-            setup->MMMixerBlockCheck1->SetChecked(true);
-        }
+        SelectRecordingSource(*setup, Config->WAVEExportDevice);
     }
     MainFormLink.WaveRecorder->Record();
     Recording = true;
@@ -155,14 +181,8 @@ void FinishWaveRecording()
     TMMWaveRecorder& recorder = *MainFormLink.WaveRecorder;
     recorder.Stop();
     *MainFormLink.WaveExportArmed = 0;
-    if (SavedRecordingSource != NoSource) {
-        const auto setup = std::make_unique<TFWaveExportSetup>(Application);
-        TMMAudioLine& destination = *setup->MMAudioLine1;
-        if (SavedRecordingSource < destination.GetConnections()) {
-            setup->MMAudioLine2->SetLineId(destination.GetSourceLineId(SavedRecordingSource));
-            setup->MMMixerBlockCheck1->SetChecked(true);
-        }
-    }
+    if (SavedRecordingSource != NoSource)
+        SelectRecordingSource(*std::make_unique<TFWaveExportSetup>(Application), SavedRecordingSource);
     ShowMessageBox(Translate("Dlg-Information"),
                    ReplaceFirst(Translate("Gene-WAVEExportOK"), "%s", recorder.GetFileName()),
                    MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);

@@ -11,6 +11,7 @@ class TMMAudioLine;
 class TMMMixerControl;
 class TMMMixerBlock;
 class TMMMixerBlockCheck;
+class TMMWaveRecorder;
 
 // The WAV export set-up: which recording source of the system mixer carries the synthesizer's
 // output. Only OK with a source chosen closes it with OK; the choice is kept in the settings.
@@ -41,7 +42,8 @@ public:
     void ApplyLanguage();
     // False, after telling the user, when no source is chosen.
     bool ValidateSelection();
-    bool ValidateInput() override { return ValidateSelection(); }
+    // OK also keeps the choice, chosen or not.
+    bool ValidateInput() override;
 
 private:
     void ListSources();
@@ -52,6 +54,10 @@ private:
     std::string errorText = "Choose the device to record from.";
 };
 
+// Sets a recorder up as the main window's for the WAV export: 8-bit mono at 11025 Hz from recording
+// device 0, ten buffers of 2048 bytes as window messages, times in bytes, no time limit, an
+// existing file replaced.
+void SetUpExportRecorder(TMMWaveRecorder& Recorder);
 // Records the synthesizer's output into the main window's wave recorder: switches the mixer's
 // recording source to the one chosen in the set-up, remembering the one selected before, and starts
 // the recorder. Only playing from the current position calls it, when the WAV export is armed.

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as a file, to the audio kit's WAVE reader: it must refuse what it cannot
 // trust, and a file it accepts must describe data inside the file, in whole frames, that reads to
-// its end and can be written again with its INFO values and DISP chunks.
+// its end and can be written again, its INFO values reading back the same.
 #include "audio/MMWaveIO.h"
 
 #include <cstdint>

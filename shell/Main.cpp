@@ -4,6 +4,7 @@
 #include "audio/MMCursors.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgListMarkers.h"
+#include "dialogs/DlgWaveExportSetup.h"
 #include "midi/DlgMIDIImport.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
@@ -94,18 +95,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     MMWaveRecorder1 = new TMMWaveRecorder(this);
     MMWaveRecorder1->SetName("MMWaveRecorder1");
-    MMWaveRecorder1->GetWave().SetTimeFormat(tfByte);
-    MMWaveRecorder1->GetWave().SetFileMustExist(false);
-    MMWaveRecorder1->SetBufferSize(2048);
-    MMWaveRecorder1->SetNumBuffers(10);
-    MMWaveRecorder1->SetDeviceID(0);
-    MMWaveRecorder1->SetTimeFormat(tfByte);
-    MMWaveRecorder1->SetCallBackMode(cmWindow);
-    MMWaveRecorder1->SetMaxRecordTime(-1);
-    MMWaveRecorder1->SetMode(mMono);
-    MMWaveRecorder1->SetBitLength(b8Bit);
-    MMWaveRecorder1->SetSampleRate(11025);
-    MMWaveRecorder1->SetOverwriteExisting(true);
+    SetUpExportRecorder(*MMWaveRecorder1);
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
     SaveDialog_ASCII = new TSaveDialog(this);

@@ -4,6 +4,7 @@
 #include "platform/vcl/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uMesurePiste.h"
+#include "score/uNoteNames.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 #include "shell/DlgMyMsg.h"
@@ -228,8 +229,7 @@ double TFTuner::NoteFrequency(int note)
 
 std::string TFTuner::NoteName(int note)
 {
-    static constexpr const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    return names[((note % 12) + 12) % 12];
+    return PitchClassName(note, true);
 }
 
 void TFTuner::ApplyLanguage()

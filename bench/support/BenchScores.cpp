@@ -8,6 +8,7 @@
 #include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
 
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -131,4 +132,11 @@ void PlaybackTimerTicks()
         if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
             Midi->Piles[std::size_t(port)]->SendDueEvents(position);
     Midi->PlaybackTick();
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }

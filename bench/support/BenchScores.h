@@ -27,5 +27,8 @@ void UseWorld(int bars, int tracks);
 // Frees the world, so that a measurement after it starts from an empty heap.
 void DropWorld();
 
+// The processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
+
 // The main window's MIDI timer tick, then its display timer's, for the world while it plays.
 void PlaybackTimerTicks();

@@ -136,7 +136,8 @@ public:
             const std::lock_guard lock(flowMutex);
             if (running)
                 return CaptureDone;
-            converter = std::make_unique<TFrameConverter>(Format(), listening->SampleRate());
+            synthRate = listening->SampleRate();
+            converter = std::make_unique<TFrameConverter>(Format(), synthRate);
             rendered = 0;
             running = true;
         }
@@ -162,8 +163,7 @@ public:
 private:
     void RenderDue(std::chrono::microseconds SinceStart)
     {
-        const std::uint64_t due =
-            std::uint64_t(SinceStart.count()) * std::uint64_t(listening->SampleRate()) / 1000000;
+        const std::uint64_t due = std::uint64_t(SinceStart.count()) * std::uint64_t(synthRate) / 1000000;
         while (rendered < due) {
             const int frames = int(std::min<std::uint64_t>(due - rendered, RenderChunk));
             listening->Render(frames);
@@ -205,7 +205,9 @@ private:
     bool running = false;
     std::unique_ptr<TFrameConverter> converter;
     std::vector<std::uint8_t> staged;
-    // Synthesizer frames rendered since the start, without a sound device.
+    // The synthesizer's rate, read once a recording starts, and the frames rendered since then
+    // without a sound device.
+    int synthRate = 0;
     std::uint64_t rendered = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Inside the layer only: the program's colours (red + 256 x green + 65536 x blue) and Qt's.
+// Inside the layer only: the program's colours (red + 256 x green + 65536 x blue) and Qt's. A
+// system colour is drawn as the colour it stands for now.
 
 #include "platform/vcl/Graphics.h"
 
@@ -8,12 +9,14 @@
 
 inline QColor ToQColor(TColor color)
 {
+    color = ColorToRGB(color);
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
 // The same colour as an opaque RGB32 pixel, for writing straight into an image.
 inline QRgb ToQRgb(TColor color)
 {
+    color = ColorToRGB(color);
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 

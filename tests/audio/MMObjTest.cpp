@@ -190,6 +190,17 @@ TEST(MMCustomControl, PaintsItsBevelAndFillsTheInsideWithItsColour)
     EXPECT_NE(shown.Canvas().Pixels(1, 1), clAqua);
 }
 
+// Its default colour is the system's button face, filled as the colour it stands for.
+TEST(MMCustomControl, FillsItsDefaultColourAsTheSystemShowsIt)
+{
+    TPaintedControl control;
+    control.SetBounds(0, 0, 12, 10);
+    control.Paint();
+    TBitmap shown;
+    control.PaintTo(shown);
+    EXPECT_EQ(shown.Canvas().Pixels(5, 5), ColorToRGB(clBtnFace));
+}
+
 // A control that counts its paints.
 class TCountedControl : public TMMCustomControl
 {

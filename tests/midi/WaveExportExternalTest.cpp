@@ -16,7 +16,6 @@
 #include "tests/midi/EventsFixture.h"
 #include "tests/midi/ManualTime.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/ExportRecorder.h"
 #include "tests/support/ManualPace.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
@@ -83,7 +82,7 @@ protected:
                 Messages.push_back(box->Texte->Caption());
             return mrOk;
         });
-        SetUpAsExportRecorder(recorder);
+        SetUpExportRecorder(recorder);
         MainFormLink.WaveRecorder = &recorder;
         MainFormLink.WaveExportArmed = &armed;
     }
