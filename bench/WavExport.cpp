@@ -47,7 +47,8 @@ void BM_SynthLoopbackCpu(benchmark::State& state)
     const auto line = MakeRecordingLine(nullptr, pace.Maker());
     const std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
     std::unique_ptr<TWaveCapture> capture;
-    if (!synth || line->Open(0, {1, 11025, 8}, 0, capture) != CaptureDone) {
+    if (!synth || line->Open(0, {1, 11025, 8}, 0, capture) != CaptureDone ||
+        !BuiltInSoundFonts().WaitForFont()) {
         state.SkipWithError("no synthesizer");
         return;
     }

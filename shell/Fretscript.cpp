@@ -2,6 +2,8 @@
 // window, and runs the message loop.
 
 #include "midi/DlgEvtRecipient.h"
+#include "midi/uMidi.h"
+#include "platform/midi/BuiltInSynth.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
@@ -10,6 +12,22 @@
 #include "shell/DlgSplash.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
+
+namespace {
+
+// Whether a port plays on the built-in synthesizer, the library's first device: its sound font is
+// then read while the window opens, so that the first note the user plays sounds.
+bool BuiltInSynthChosen()
+{
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        if (Midi && Midi->OutPorts[std::size_t(port)].Device == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,6 +49,9 @@ int main(int argc, char** argv)
     FirstActivation = true;
     if (StartAllowed) {
         Application->CreateForm(MainForm);
+        if (BuiltInSynthChosen()) {
+            PrepareBuiltInSynth();
+        }
         // The hidden window that takes the MIDI library's notices for every port the engine opens.
         Application->CreateForm(FEvtRecipient);
     }

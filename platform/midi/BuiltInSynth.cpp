@@ -1,32 +1,22 @@
 #include "platform/midi/BuiltInSynth.h"
 
 #include "platform/midi/SequencerDevices.h"
-#include "platform/os/Paths.h"
 
 #include <fluidsynth.h>
-#include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr const char* SynthName = "Built-in GM synthesizer";
-constexpr const char* SoundFonts[] = {"/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                                      "/usr/share/sounds/sf2/default-GM.sf2"};
-
-// FluidSynth reports a missing sound device and notes played before the sound font is in on
-// standard error; both are expected here and say nothing to the user.
-void QuietLog(int, const char*, void*) {}
 
 class Synth
 {
 public:
-    Synth()
+    explicit Synth(const TSoundFontSource& fonts) : fonts_(fonts)
     {
         QuietAlsaErrors();
-        for (int level = FLUID_ERR; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, QuietLog, nullptr);
+        QuietFluidSynth();
         settings_ = new_fluid_settings();
         synth_ = new_fluid_synth(settings_);
         if (!synth_)
@@ -34,22 +24,24 @@ public:
         // None without a sound device. The device's thread renders through Process, where a
         // listener hears what it played.
         driver_ = new_fluid_audio_driver2(settings_, Process, this);
-        fontLoaded_ = fontPromise_.get_future().share();
-        loader_ = std::thread([this] {
-            for (const char* font : SoundFonts) {
-                // Presets are reassigned from each channel's program once the font is in.
-                if (FileExists(font) && fluid_synth_sfload(synth_, font, 1) != FLUID_FAILED)
-                    break;
-            }
-            fontPromise_.set_value();
+        // Here at once when the font is in already, else from the thread that reads it. Adding it
+        // chooses each channel's preset from the program the channel was given meanwhile.
+        subscription_ = fonts_.Subscribe([this](const std::shared_ptr<TSoundFont>& font) {
+            font_ = font;
+            fluid_synth_add_sfont(synth_, font->Font());
         });
     }
+    // Never waits for the font: a reading under way goes on and hands it to nobody.
     ~Synth()
     {
-        if (loader_.joinable())
-            loader_.join();
+        if (synth_)
+            fonts_.Withdraw(subscription_);
         if (driver_)
             delete_fluid_audio_driver(driver_);
+        // The font is its reader's and may serve other synthesizers: it leaves before the synthesizer
+        // goes, or the synthesizer would free it.
+        if (font_)
+            fluid_synth_remove_sfont(synth_, font_->Font());
         if (synth_)
             delete_fluid_synth(synth_);
         delete_fluid_settings(settings_);
@@ -61,7 +53,6 @@ public:
 
     void Send(const MidiMessage& m) { SendToFluidSynth(synth_, m); }
 
-    void WaitForSoundFont() const { fontLoaded_.wait(); }
     bool Driven() const { return driver_ != nullptr; }
     int SampleRate() const
     {
@@ -111,31 +102,18 @@ private:
             sink_(left, right, frames);
     }
 
+    TSoundFontSource fonts_;
+    int subscription_ = 0;
+    // Set by the font's arrival, under the source's lock.
+    std::shared_ptr<TSoundFont> font_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
-    std::promise<void> fontPromise_;
-    std::shared_future<void> fontLoaded_;
-    std::thread loader_;
     std::mutex sinkMutex_;
     TSynthListening::TSink sink_;
     // The rendering buffers of the listener's thread.
     std::vector<float> left_, right_;
 };
-
-// The one synthesizer, shared by the ports open on it.
-std::shared_ptr<Synth> SharedSynth()
-{
-    static std::mutex mutex;
-    static std::weak_ptr<Synth> shared;
-    const std::lock_guard lock(mutex);
-    std::shared_ptr<Synth> synth = shared.lock();
-    if (!synth) {
-        synth = std::make_shared<Synth>();
-        shared = synth;
-    }
-    return synth;
-}
 
 class SynthOutput final : public MidiOutput
 {
@@ -152,7 +130,6 @@ class SynthListening final : public TSynthListening
 public:
     SynthListening(std::shared_ptr<Synth> synth, TSink sink) : synth_(std::move(synth))
     {
-        synth_->WaitForSoundFont();
         synth_->SetSink(std::move(sink));
     }
     ~SynthListening() override { synth_->SetSink(nullptr); }
@@ -165,14 +142,67 @@ private:
     std::shared_ptr<Synth> synth_;
 };
 
+const TBuiltInSynth& ProcessSynth()
+{
+    static const TBuiltInSynth synth(BuiltInSoundFonts());
+    return synth;
+}
+
 } // namespace
+
+// The one synthesizer of a source, shared by the ports open on it and its listener.
+struct TBuiltInSynth::THub
+{
+    TSoundFontSource Fonts;
+    std::mutex Mutex;
+    std::weak_ptr<Synth> Shared;
+
+    // Nothing when no synthesizer can be made.
+    std::shared_ptr<Synth> Get()
+    {
+        const std::lock_guard lock(Mutex);
+        std::shared_ptr<Synth> synth = Shared.lock();
+        if (!synth) {
+            synth = std::make_shared<Synth>(Fonts);
+            Shared = synth;
+        }
+        return synth->Valid() ? synth : nullptr;
+    }
+};
+
+TBuiltInSynth::TBuiltInSynth(TSoundFontSource Fonts) : hub(std::make_shared<THub>(std::move(Fonts))) {}
+
+MidiOutDevice TBuiltInSynth::Device() const
+{
+    return {SynthName, [hub = hub]() -> std::unique_ptr<MidiOutput> {
+                std::shared_ptr<Synth> synth = hub->Get();
+                if (!synth)
+                    return nullptr;
+                return std::make_unique<SynthOutput>(std::move(synth));
+            }};
+}
+
+std::unique_ptr<TSynthListening> TBuiltInSynth::Listen(TSynthListening::TSink Sink) const
+{
+    std::shared_ptr<Synth> synth = hub->Get();
+    if (!synth)
+        return nullptr;
+    return std::make_unique<SynthListening>(std::move(synth), std::move(Sink));
+}
+
+MidiOutDevice BuiltInSynthDevice()
+{
+    return ProcessSynth().Device();
+}
 
 std::unique_ptr<TSynthListening> ListenToBuiltInSynth(TSynthListening::TSink Sink)
 {
-    std::shared_ptr<Synth> synth = SharedSynth();
-    if (!synth->Valid())
-        return nullptr;
-    return std::make_unique<SynthListening>(std::move(synth), std::move(Sink));
+    return ProcessSynth().Listen(std::move(Sink));
+}
+
+void PrepareBuiltInSynth()
+{
+    BuiltInSoundFonts().Prepare();
 }
 
 void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
@@ -206,14 +236,4 @@ void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
     default:
         break;
     }
-}
-
-MidiOutDevice BuiltInSynthDevice()
-{
-    return {SynthName, []() -> std::unique_ptr<MidiOutput> {
-                std::shared_ptr<Synth> synth = SharedSynth();
-                if (!synth->Valid())
-                    return nullptr;
-                return std::make_unique<SynthOutput>(std::move(synth));
-            }};
 }

@@ -58,6 +58,8 @@ protected:
         MidiDeviceList devices;
         devices.Outputs.push_back(BuiltInSynthDevice());
         ASSERT_TRUE(SetMidiDevices(std::move(devices)));
+        // The first notes must sound: the file is checked for them.
+        ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
         CurrentScore->Tempo = 120;
         for (int bar = 1; bar <= 4; ++bar) {
             if (bar > 1)

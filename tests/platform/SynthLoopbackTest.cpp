@@ -96,6 +96,8 @@ TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
     const auto line = MakeRecordingLine(nullptr, pace.Maker());
     std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
     ASSERT_TRUE(synth);
+    // The note must sound from its start.
+    ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
     std::unique_ptr<TWaveCapture> capture;
     ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
 
