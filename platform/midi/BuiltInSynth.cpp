@@ -18,7 +18,7 @@ public:
         QuietAlsaErrors();
         QuietFluidSynth();
         settings_ = new_fluid_settings();
-        synth_ = new_fluid_synth(settings_);
+        synth_ = NewFluidSynth(settings_);
         if (!synth_)
             return;
         // None without a sound device. The device's thread renders through Process, where a

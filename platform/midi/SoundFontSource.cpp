@@ -22,6 +22,13 @@ void QuietFluidSynth()
     });
 }
 
+fluid_synth_t* NewFluidSynth(fluid_settings_t* settings)
+{
+    static std::mutex one;
+    const std::lock_guard lock(one);
+    return new_fluid_synth(settings);
+}
+
 std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Files)
 {
     QuietFluidSynth();
@@ -31,7 +38,7 @@ std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Fil
     fluid_settings_setint(read->settings, "synth.polyphony", 1);
     fluid_settings_setint(read->settings, "synth.reverb.active", 0);
     fluid_settings_setint(read->settings, "synth.chorus.active", 0);
-    read->reader = new_fluid_synth(read->settings);
+    read->reader = NewFluidSynth(read->settings);
     if (!read->reader)
         return nullptr;
     for (const std::string& file : Files) {
