@@ -35,7 +35,7 @@ struct TMenuNode
         Command,
         Separator,
         Submenu,
-        // The open command, with the recent files below it.
+        // The open command as a split entry, with the recent files below it.
         OpenWithRecentFiles
     };
     TKind Kind;
@@ -387,6 +387,9 @@ void AddMenuNodes(TMainForm& owner, TTBCustomItem& parent, const std::vector<TMe
         case TMenuNode::OpenWithRecentFiles: {
             auto* open = new TTBSubmenuItem(&owner);
             open->SetAction(MainFormLink.Action(node.Action));
+            // A split entry: choosing it opens the open dialog, its arrow the recent files.
+            // Without the split, showing the recent files would run the dialog too.
+            open->SetDropdownCombo(true);
             auto* recent = new TTBMRUListItem(&owner);
             recent->SetMRUList(owner.TBMRUList1);
             open->Add(recent);

@@ -25,6 +25,10 @@ struct TLoopLevel
     QEventLoop loop;
     // The window holding the capture when the loop began.
     HWND capture = 0;
+    // The modal window that was up when the loop began, if any. A modal window shown later (a
+    // dialog that a command run from the loop opens) takes the input until it closes: the loop
+    // sees none of it meanwhile, as a loop waiting for the dialog to return sees nothing.
+    QPointer<QWidget> modal;
     bool ended = false;
     // An exception may not cross the toolkit's event delivery: it ends the loop and is thrown
     // again once the loop has returned.
@@ -275,9 +279,10 @@ bool TInputFilter::event(QEvent* event)
 TInputFilter::TOutcome TInputFilter::Offer(const TTrackInput& input)
 {
     // A filter may start a loop of its own, which grows the list: walk it by index.
+    const QWidget* modal = QApplication::activeModalWidget();
     for (size_t i = levels.size(); i-- > 0;) {
         TLoopLevel& level = *levels[i];
-        if (level.ended)
+        if (level.ended || level.modal != modal)
             continue;
         TTrackVerdict verdict = tvEnd;
         try {
@@ -358,6 +363,7 @@ void TrackInput(TTrackFilter Filter)
     TLoopLevel level;
     level.filter = std::move(Filter);
     level.capture = CaptureWindow();
+    level.modal = QApplication::activeModalWidget();
     filter.levels.push_back(&level);
     // A loop started while the toolkit delivers posted events would otherwise see the events
     // already waiting behind that one only once something new is posted.

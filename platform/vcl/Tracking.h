@@ -66,9 +66,11 @@ using TTrackFilter = std::function<TTrackVerdict(const TTrackInput& Input)>;
 // returns once Filter answers tvEnd, EndTracking is called, or the window that held the mouse
 // capture when it began loses it. Loops nest: an inner loop's filter sees an event first; what it
 // lets through goes to the outer loop's filter, what it ends on reaches that filter once the inner
-// loop has returned. Characters typed but not yet handled when a loop returns are dropped: they
-// reach neither the loop nor the focused control. An exception thrown by Filter ends the loop and
-// comes out of TrackInput.
+// loop has returned. A modal window shown while a loop runs (a dialog opened by a command the
+// loop started) takes the input: the loop sees none of it, nor its timers, until that window
+// closes. Characters typed but not yet handled when a loop returns are dropped: they reach neither
+// the loop nor the focused control. An exception thrown by Filter ends the loop and comes out of
+// TrackInput.
 void TrackInput(TTrackFilter Filter);
 // Ends the innermost running loop once the event being handled is done.
 void EndTracking();

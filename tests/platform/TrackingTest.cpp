@@ -4,6 +4,7 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/platform/PumpMessages.h"
+#include "tests/support/EscapeDialog.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +214,30 @@ TEST_F(Tracking, AKeyPassedOnIsSeenOnceWhileTheToolkitHandsItUpToTheParents)
         return input.Key == VK_ESCAPE ? tvEnd : tvDispatch;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"key 116", "key 27"}));
+}
+
+TEST_F(Tracking, ADialogOpenedFromTheLoopTakesTheKeysUntilItCloses)
+{
+    // The loop ends on Escape, were it to see the one meant for the dialog.
+    TEscapeDialog dialog;
+    std::vector<std::string> seen;
+    std::vector<std::string> seenWhileDialogShowed;
+    TModalResult answer = mrNone;
+    const TTrackFilter noting = Noting(seen, tvSwallow);
+    QueueKey(form, 'A', 0);
+    TrackInput([&](const TTrackInput& input) {
+        const TTrackVerdict verdict = noting(input);
+        if (input.Kind == tiKeyDown && input.Char == 'a') {
+            answer = dialog.RunWithEscape();
+            seenWhileDialogShowed = seen;
+            // The loop is still running and sees the keys again.
+            QueueKey(form, VK_ESCAPE, 0);
+        }
+        return verdict;
+    });
+
+    EXPECT_EQ(answer, mrAbort);
+    EXPECT_EQ(seenWhileDialogShowed, (std::vector<std::string>{"char a"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"char a", "key 27"}));
+    EXPECT_EQ(TrackingDepth(), 0);
 }

@@ -50,15 +50,16 @@ TEST_F(ItemViewsTest, TheStandardToolbarIsARowOfImageButtonsAndSeparators)
 {
     // New, Open, Save | Information, Properties | Print Setup, Preview | Undo, Redo | four bar
     // buttons | two track buttons | Preferences: 16 buttons of 23 x 22 and 6 separators 6 wide.
+    // Open is a split button, with an arrow part 11 wide for the recent files.
     const auto view = View(MainForm->Toolbar(T::TBToolbar_Standard)->Items(), true);
     const auto picture = Paint(*view, clBtnFace);
-    EXPECT_EQ(picture->Width(), 16 * 23 + 6 * 6);
+    EXPECT_EQ(picture->Width(), 16 * 23 + 11 + 6 * 6);
     EXPECT_EQ(picture->Height(), 22);
     int buttons = 0;
     for (int i = 0; i < view->ViewerCount(); ++i) {
         const TTBItemViewer& viewer = *view->Viewers(i);
         const bool separator = viewer.Item->ItemStyle() & sfSeparator;
-        EXPECT_EQ(viewer.BoundsRect.Width(), separator ? 6 : 23) << i;
+        EXPECT_EQ(viewer.BoundsRect.Width(), separator ? 6 : (i == 1 ? 23 + 11 : 23)) << i;
         buttons += separator ? 0 : 1;
     }
     EXPECT_EQ(buttons, 16);

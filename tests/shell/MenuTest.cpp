@@ -1,7 +1,10 @@
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/SystemSettings.h"
+#include "platform/vcl/Tracking.h"
 #include "render/uAffichage.h"
 #include "score/uAccord.h"
 #include "tests/platform/PumpMessages.h"
@@ -9,9 +12,12 @@
 #include "tests/support/OpenMenu.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
+#include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -213,6 +219,93 @@ TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
     EXPECT_EQ(shown[2]->Caption(), MainFormLink.Action(A::Options_MIDISetup)->Caption());
     EXPECT_EQ(shown[3]->Caption(), MainFormLink.Action(A::Options_ControlVolume)->Caption());
     EXPECT_TRUE(shown[4]->ItemStyle() & sfSeparator);
+}
+
+TEST_F(MenuTest, InTheFileMenuHoveringOpenShowsTheRecentFilesAndOnlyAClickOrReturnRunsIt)
+{
+    // The submenu delay never passes on its own here: the File menu's timer is ticked by hand.
+    const std::optional<int> delay = SystemSettings().MenuShowDelay;
+    SystemSettings().MenuShowDelay = 60000;
+    MainForm->TBMRUList1->Add("/scores/one.fs4");
+    MainForm->TBMRUList1->Add("/scores/two.fs4");
+    int dialogs = 0;
+    SetOpenDialogResponder([&](TOpenDialog&) {
+        ++dialogs;
+        return false;
+    });
+    const TTBCustomItem* open = nullptr;
+    const TTBCustomItem& file = *MainFormLink.Item(TMainItem::TBSI_File);
+    for (int i = 0; i < file.Count(); ++i)
+        if (file.GetItem(i)->Action() == MainFormLink.Action(A::Fichier_Ouvrir))
+            open = file.GetItem(i);
+    ASSERT_NE(open, nullptr);
+    // Where on Open the mouse goes, in the File menu's client: a quarter across, off the arrow.
+    const auto onOpen = [&](TTBPopupWindow& menu) {
+        const TTBView& view = *menu.View();
+        for (int i = 0; i < view.ViewerCount(); ++i)
+            if (view.Viewers(i)->Item == open) {
+                const TRect r = view.Viewers(i)->BoundsRect;
+                return TPoint{r.Left + r.Width() / 4, (r.Top + r.Bottom) / 2};
+            }
+        ADD_FAILURE() << "Open is not shown";
+        return TPoint{};
+    };
+    struct Case
+    {
+        const char* name;
+        // After the mouse came to rest on Open.
+        std::function<void(TTBPopupWindow& menu)> then;
+        int dialogs;
+    };
+    std::vector<std::string> recent;
+    const std::vector<Case> cases = {
+        {"hover",
+         [&](TTBPopupWindow& menu) {
+             // The recent files, the File menu, the menu bar. Queued for the window, which stays,
+             // and first, so that the menus close whatever this step finds.
+             for (int i = 0; i < 3; ++i)
+                 QueueKey(*MainForm, VK_ESCAPE, 0);
+             TTBView& view = *menu.View();
+             EXPECT_TRUE(view.TimerActive(vtOpen));
+             view.TimerTick(vtOpen);
+             if (const TTBView* submenu = view.OpenViewerView())
+                 for (int i = 0; i < submenu->ViewerCount(); ++i)
+                     if (submenu->Viewers(i)->Show)
+                         recent.push_back(submenu->Viewers(i)->Item->Caption());
+         },
+         0},
+        {"click",
+         [&](TTBPopupWindow& menu) {
+             QueueMouse(*menu.Client(), maDown, mbLeft, 0, onOpen(menu));
+             QueueMouse(*menu.Client(), maUp, mbLeft, ssLeft, onOpen(menu));
+         },
+         1},
+        {"Return", [&](TTBPopupWindow& menu) { QueueKey(menu, VK_RETURN, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        int dialogsWhileHovered = -1;
+        TWhenMenuOpens opens({[&](TTBPopupWindow& menu) {
+                                  // From the menu's corner, since the pointer may still rest where the last
+                                  // case left it.
+                                  QueueMouse(*menu.Client(), maMove, mbLeft, 0, TPoint{1, 1});
+                                  QueueMouse(*menu.Client(), maMove, mbLeft, 0, onOpen(menu));
+                              },
+                              [&](TTBPopupWindow& menu) {
+                                  dialogsWhileHovered = dialogs;
+                                  c.then(menu);
+                              }});
+        EXPECT_TRUE(Bar(T::TBToolbar_MainMenu).KeyboardOpen('f', false));
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_TRUE(opens.Ran());
+        EXPECT_EQ(dialogsWhileHovered, 0);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(TrackingDepth(), 0);
+    }
+    EXPECT_EQ(recent, (std::vector<std::string>{"&1 two.fs4", "&2 one.fs4"}));
+    SetOpenDialogResponder(nullptr);
+    SystemSettings().MenuShowDelay = delay;
 }
 
 TEST_F(MenuTest, ActionsWithoutACommandAreShownDisabled)

@@ -6,6 +6,7 @@
 #include "platform/vcl/SystemSettings.h"
 #include "platform/vcl/Tracking.h"
 #include "tests/platform/PumpMessages.h"
+#include "tests/support/EscapeDialog.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/support/PlaceControl.h"
 #include "toolbars/TB2Anim.h"
@@ -252,6 +253,56 @@ TEST_F(PopupMenu, MovingToAnotherSubmenuItemSwitchesSubmenusOnlyWhenTheDelayHasP
              QueueKey(form, VK_ESCAPE, 0);
          }});
     EXPECT_EQ(log, (Strings{"closed"}));
+}
+
+TEST_F(PopupMenu, ADialogThatASubmenuRunsAsItOpensTakesTheKeysAndEscapeThenClosesOneLevelEach)
+{
+    // Note gets a submenu of its own whose click, which runs as it opens, shows a dialog and
+    // queues an Escape for it.
+    SystemSettings().MenuShowDelay = 60000;
+    auto* deep = new TTBSubmenuItem(&form);
+    deep->SetCaption("&Deep");
+    Add(*deep, "x");
+    note->Add(deep);
+    TEscapeDialog dialog;
+    TModalResult answer = mrNone;
+    deep->OnClick = [&](TObject*) {
+        log.push_back("Deep!");
+        answer = dialog.RunWithEscape();
+    };
+    // How many menus stand open after each step: the menu and those opened from it.
+    std::vector<int> levels;
+    const auto countLevels = [&](TTBPopupWindow& window) {
+        int open = 0;
+        for (TTBView* view = window.View(); view; view = view->OpenViewerView())
+            ++open;
+        levels.push_back(open);
+    };
+    Run({[&](TTBPopupWindow&) { QueueKey(form, 'N', 0); },
+         [&](TTBPopupWindow& window) {
+             countLevels(window);
+             TTBView& submenu = *window.View()->OpenViewerView();
+             QueueMoveTo(window, CentreOf(submenu, deep));
+         },
+         [&](TTBPopupWindow& window) {
+             TTBView& submenu = *window.View()->OpenViewerView();
+             ASSERT_TRUE(submenu.TimerActive(vtOpen));
+             // The delay has passed: Deep opens, and its dialog runs before its menu shows.
+             submenu.TimerTick(vtOpen);
+             countLevels(window);
+             QueueKey(form, VK_ESCAPE, 0);
+         },
+         [&](TTBPopupWindow& window) {
+             countLevels(window);
+             QueueKey(form, VK_ESCAPE, 0);
+         },
+         [&](TTBPopupWindow& window) {
+             countLevels(window);
+             QueueKey(form, VK_ESCAPE, 0);
+         }});
+    EXPECT_EQ(answer, mrAbort);
+    EXPECT_EQ(levels, (std::vector<int>{2, 3, 2, 1}));
+    EXPECT_EQ(log, (Strings{"Deep!", "closed"}));
 }
 
 TEST_F(PopupMenu, OpensThroughTheRootsClickAndShowsWhatItsHandlerLeft)
