@@ -186,6 +186,7 @@ void TMainForm::FormActivate()
     firstActivationRunning = false;
     if (Config->PremMidiSetup) {
         Config->PremMidiSetup = false;
+        HideSplashForQuestion();
         Midi->RunMidiSetup();
     }
 }
