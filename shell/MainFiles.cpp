@@ -293,6 +293,13 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });
     FSUpdateLauncher = new TRzLauncher(this);
     FSUpdateLauncher->SetName("FSUpdateLauncher");
+    // A tool that is there but that neither this system nor its desktop could start is said; the
+    // desktop taking it leaves no process to wait for, which is no failure.
+    FSUpdateLauncher->OnError = [this](TObject*, unsigned code) {
+        if (code != ERROR_INVALID_HANDLE) {
+            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", FSUpdateLauncher->FileName()));
+        }
+    };
     AttachAction(A::Aide_ZEDevore, [this](TObject*) {
         if (StartUpdateTool(*FSUpdateLauncher)) {
             Config->DateLastZEDevore = DateDigits(Today());

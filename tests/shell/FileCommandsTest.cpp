@@ -1,5 +1,6 @@
 #include "dialogs/DlgPartitionProprietes.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "score/uFichierFST.h"
@@ -225,6 +226,26 @@ TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
     EXPECT_EQ(ReadTestFile(Folder.File("ran")), "update|20040915|4.1.0|");
     EXPECT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Config->DateLastZEDevore, "20261101");
+}
+
+// A tool that is there but is no program of this system, on a desktop that cannot open it either:
+// the user learns that it could not be opened rather than seeing nothing happen.
+TEST_F(FileCommandsTest, AnUpdateToolThatCannotBeStartedIsSaid)
+{
+    SetTranslation("Fichier-AccesImpossible", "Cannot open.");
+    const std::string tool = Folder.File("ZEDevore.exe");
+    WriteTestFile(tool, "MZ");
+    std::vector<std::string> handed;
+    SetUrlOpenerHook([&](const std::string& target) {
+        handed.push_back(target);
+        return false;
+    });
+    Run(A::Aide_ZEDevore);
+    const bool said = PumpMessagesUntil([&] { return !Asked.empty(); });
+    SetUrlOpenerHook(nullptr);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(handed, std::vector<std::string>{tool});
+    EXPECT_EQ(Asked, std::vector<std::string>{"Cannot open.\n" + tool});
 }
 
 } // namespace
