@@ -1,6 +1,7 @@
 #include "shell/DlgMyMsg.h"
 
 #include "platform/os/Paths.h"
+#include "shell/DlgSplash.h"
 #include "shell/uTraduction.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
     for (const auto& [button, bit] : bits)
         button->SetVisible((buttons & bit) != 0);
     box.DefaultButton = defaultButton;
+    HideSplashForQuestion();
     return box.ShowModal();
 }
 

@@ -109,12 +109,17 @@ void TFSplash::MediaPlayer1Notify(TObject*)
     SoundDone = true;
 }
 
+void TFSplash::HideNow()
+{
+    Hide();
+    SplashHidden = true;
+}
+
 void TFSplash::Timer1Timer(TObject*)
 {
     const double elapsed = now() - SplashStartTime;
     if (SplashReady && elapsed > ShownSeconds && Visible()) {
-        Hide();
-        SplashHidden = true;
+        HideNow();
     }
     if (!SplashHidden || !SplashReady)
         return;
@@ -126,4 +131,10 @@ void TFSplash::Timer1Timer(TObject*)
         MediaPlayer1->Close();
     Timer1->SetEnabled(false);
     Release();
+}
+
+void HideSplashForQuestion()
+{
+    if (FSplash && FSplash->Visible())
+        FSplash->HideNow();
 }

@@ -33,6 +33,9 @@ public:
     // The start-up sound has ended, failed or was not found.
     bool SoundDone = false;
 
+    // Hides the splash at once, as its timer does when its time is up; the timer still frees it
+    // when the start-up sound allows.
+    void HideNow();
     void Timer1Timer(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void MediaPlayer1Notify(TObject* Sender);
@@ -49,3 +52,7 @@ private:
 extern bool SplashHidden;
 // The splash while it exists; none once it is freed.
 extern TFSplash* FSplash;
+
+// The splash stays on top of every window, so a question or a message of the start-up would open
+// behind it: such a window puts the splash away first, when it shows.
+void HideSplashForQuestion();

@@ -291,6 +291,8 @@ private:
 
     const TImage* barStateShown = nullptr;
     std::array<TControl*, MainToolbarCount> toolbars{};
+    // Set while the first activation's work runs.
+    bool firstActivationRunning = false;
 };
 
 extern TMainForm* MainForm;

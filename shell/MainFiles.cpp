@@ -28,12 +28,12 @@
 #include "toolbars/TB2MRU.h"
 #include "widgets/RzLaunch.h"
 
-#include <chrono>
-#include <cstdio>
-
 namespace {
 
 using A = TMainAction;
+
+// The file the update tool is looked for as, in the program folder.
+constexpr const char* UpdateToolFileName = "ZEDevore.exe";
 
 // An outside program that is not there is said as a file that cannot be found.
 void ReportMissingProgram(const std::string& program)
@@ -44,29 +44,20 @@ void ReportMissingProgram(const std::string& program)
 
 // The update tool lies outside the program, in its folder, and is told the build date and version.
 // It is a program of the system this one came from: a copy put there is started, the desktop choosing
-// how when it is no program of this system; without one the user learns which file is missing.
+// how when it is no program of this system. Without one the user learns, in words of this system,
+// that the update tool is missing and which file was looked for where.
 bool StartUpdateTool(TRzLauncher& launcher)
 {
-    const std::string tool = ProgramFolder() + "ZEDevore.exe";
+    const std::string tool = ProgramFolder() + UpdateToolFileName;
     if (!FileExists(tool)) {
-        ReportMissingProgram(tool);
+        ShowErrorMessage(
+            FillTwoPlaceholders(Translate("Gene-UpdateToolMissing"), UpdateToolFileName, ProgramFolder()));
         return false;
     }
     launcher.SetFileName(tool);
     launcher.SetParameters("update 20040915 \"4.1.0\"");
     launcher.Launch();
     return true;
-}
-
-// Today as yyyymmdd.
-std::string TodayAsDigits()
-{
-    using namespace std::chrono;
-    const year_month_day today{floor<days>(system_clock::now())};
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d%02u%02u", int(today.year()), unsigned(today.month()),
-                  unsigned(today.day()));
-    return digits;
 }
 
 void ShowLoaded(const std::string& path)
@@ -302,9 +293,16 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });
     FSUpdateLauncher = new TRzLauncher(this);
     FSUpdateLauncher->SetName("FSUpdateLauncher");
+    // A tool that is there but that neither this system nor its desktop could start is said; the
+    // desktop taking it leaves no process to wait for, which is no failure.
+    FSUpdateLauncher->OnError = [this](TObject*, unsigned code) {
+        if (code != ERROR_INVALID_HANDLE) {
+            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", FSUpdateLauncher->FileName()));
+        }
+    };
     AttachAction(A::Aide_ZEDevore, [this](TObject*) {
         if (StartUpdateTool(*FSUpdateLauncher)) {
-            Config->DateLastZEDevore = TodayAsDigits();
+            Config->DateLastZEDevore = DateDigits(Today());
         }
     });
     // The desktop's own volume control, when it has one.

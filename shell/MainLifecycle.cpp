@@ -18,6 +18,7 @@
 #include "shell/Main.h"
 #include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2DockPositions.h"
 #include "tools/DlgBatterie.h"
@@ -34,8 +35,11 @@ namespace {
 constexpr const char* MarkerSection = "General";
 constexpr const char* MarkerKey = "SoftIsOpen";
 
+// The automatic backup the score's change counter writes, offered back after a run that did not
+// end cleanly.
+constexpr const char* BackupFileName = "backup.tmp";
 // The files of tmp/ that live only as long as a run.
-constexpr const char* TempFileNames[] = {"clipboard.tmp", "backup.tmp", "sample.wav"};
+constexpr const char* TempFileNames[] = {"clipboard.tmp", BackupFileName, "sample.wav"};
 
 void AskToTerminate()
 {
@@ -138,9 +142,14 @@ void DeleteTempFiles()
 
 void TMainForm::FormActivate()
 {
-    if (!FirstActivation) {
+    // Each question of this activation is modal, and the window is activated again as it closes,
+    // while this activation is still under way: that activation must not run the work a second time.
+    if (!FirstActivation || firstActivationRunning) {
         return;
     }
+    firstActivationRunning = true;
+    // What this activation tells or asks stands in front of the window as the user will work in it.
+    SetWindowState(wsMaximized);
     FocusScoreView();
     CurrentScore->UpdateTitle();
 
@@ -174,9 +183,10 @@ void TMainForm::FormActivate()
     // The scales tool keeps its choices from one opening to the next.
     Scales = new TFScales(Application);
     FirstActivation = false;
-    SetWindowState(wsMaximized);
+    firstActivationRunning = false;
     if (Config->PremMidiSetup) {
         Config->PremMidiSetup = false;
+        HideSplashForQuestion();
         Midi->RunMidiSetup();
     }
 }
@@ -215,7 +225,10 @@ void TMainForm::ChangeToStartFolder()
 
 void TMainForm::OfferCrashRecovery()
 {
-    if (!ReadRunningMarker() || !Config->AutoBackup || FindOtherInstance()) {
+    // The change counter writes the backup only after some changes: a run that ended sooner left
+    // nothing to offer.
+    const std::string backup = TempFilesFolder() + BackupFileName;
+    if (!ReadRunningMarker() || !Config->AutoBackup || FindOtherInstance() || !FileExists(backup)) {
         return;
     }
     const std::string text = Translate("Gene-NotWellCloseda") + "\r\r" + Translate("Gene-NotWellClosedb");
@@ -223,7 +236,7 @@ void TMainForm::OfferCrashRecovery()
                        MsgButtonYes | MsgButtonNo) != mrYes) {
         return;
     }
-    if (!OpenScoreFile(TempFilesFolder() + "backup.tmp")) {
+    if (!OpenScoreFile(backup)) {
         return;
     }
     // The backup is no file of the user's: the first save asks for a name.
@@ -239,7 +252,7 @@ void TMainForm::FormCloseQuery(bool& CanClose)
 {
     CanClose = ConfirmSaveChanges();
     if (CanClose) {
-        RemindOnlineUpdate(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        RemindOnlineUpdate(Today());
     }
 }
 

@@ -576,10 +576,8 @@ void TMainForm::SyncToolbarMenuChecks()
 void TMainForm::ToolbarVisibleChanged(TObject* sender)
 {
     SyncToolbarMenuChecks();
-    // During start-up the views are prepared by the window's own creation.
-    if (FirstActivation) {
-        return;
-    }
+    // A view builds its picture only while its toolbar shows: the window's creation prepares it
+    // hidden, and the saved layout showing its toolbar at start is what gives it its picture then.
     if (sender == Toolbar(T::TBToolbar_Fretboard) && FretBoard && FretBoard->IsShown()) {
         FretBoard->PrepareView();
         FretBoard->CollectBeatNotes();

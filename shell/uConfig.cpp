@@ -401,6 +401,17 @@ void CollectFontSettings(const TMainForm& form)
     });
 }
 
+// The file is there but none of it could be taken: the defaults stand in for it for this run, and
+// it is not the first run, so the MIDI set-up is not offered as to a new user. The file stays as
+// it is (nothing is written over what was not read), which the user is told now rather than
+// finding the settings of the run gone at the next start.
+void ReportUnreadableSettings(const std::string& path)
+{
+    Config->PremMidiSetup = false;
+    ShowMessageBox(Translate("Dlg-Avertissement"), FillPlaceholder(Translate("Gene-SettingsNotRead"), path),
+                   MsgIconWarning, false, MsgDefaultOk, MsgButtonOk);
+}
+
 } // namespace
 
 std::string SettingsFilePath()
@@ -462,6 +473,10 @@ bool LoadSettings()
         LastFolder = CurrentDirectory();
 
     ReadSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
+    // Settings without a date of their own take the day they were made: the reminder then counts
+    // from there, not from a day long before this installation.
+    if (Config->DateLastZEDevore.empty())
+        Config->DateLastZEDevore = DateDigits(Today());
     HelpLanguage = ini.ReadInteger("Config", "HelpFile", 0);
     if (HelpLanguage == 0)
         HelpLanguage = CurrentLanguage == "Francais"  ? HelpFrench
@@ -483,6 +498,8 @@ bool LoadSettings()
     Config->BlackBlocks = ini.ReadBool("ParamImp", "BlackBlocks", false);
 
     ReadChordLibrary(ini);
+    if (startAllowed && !ini.Readable())
+        ReportUnreadableSettings(ini.FileName());
     return startAllowed;
 }
 

@@ -83,7 +83,9 @@ public:
     bool NoUndoRedo = false;
     bool ZEDevoreAuto = false;
     int ZEDevorePeriod = 3;
-    std::string DateLastZEDevore = "20040915";
+    // The last check for updates as yyyymmdd; empty until the settings are loaded, which give it
+    // the stored date or, when none is stored, the day of the load.
+    std::string DateLastZEDevore;
     bool AutoBackup = true;
     int AutoBackupEvery = 10;
     bool AutoApplyLyrics = true;
@@ -128,7 +130,8 @@ std::string SettingsFilePath();
 
 // Creates Config and reads the whole settings file, choosing and loading the language patch on the
 // way. False when the program must end at once: no language patch is installed (the user has been
-// told).
+// told). A file that is there but cannot be read gives the defaults, and the user is told that it
+// was not read and will be left as it is.
 bool LoadSettings();
 
 // Writes the whole settings file and frees Config. The live fonts are taken from the main window's

@@ -2,10 +2,13 @@
 
 #include "platform/os/Help.h"
 #include "platform/os/Paths.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 std::string HelpFilePath;
@@ -23,6 +26,12 @@ constexpr HelpPreference HelpPreferences[] = {
     {HelpEnglish, {HelpEnglish, HelpFrench, HelpGerman}},
     {HelpGerman, {HelpGerman, HelpEnglish, HelpFrench}},
 };
+
+TTodayHook& TodayHook()
+{
+    static TTodayHook hook;
+    return hook;
+}
 } // namespace
 
 std::string HelpIndexPath(int helpLanguage)
@@ -73,7 +82,38 @@ bool ShowContextHelp(int topic)
     if (HelpFilePath.empty())
         return false;
     const std::string page = ExtractFilePath(HelpFilePath) + std::to_string(topic) + ".html";
-    return OpenHelpPage(FileExists(page) ? page : HelpFilePath);
+    const std::string shown = FileExists(page) ? page : HelpFilePath;
+    if (OpenHelpPage(shown))
+        return true;
+    // F1 or a help button that does nothing would look like a dead key.
+    ReportNoBrowser(shown);
+    return false;
+}
+
+void ReportNoBrowser(const std::string& target)
+{
+    ShowErrorMessage(FillPlaceholder(Translate("Gene-NoBrowser"), target));
+}
+
+std::chrono::sys_days Today()
+{
+    if (TodayHook())
+        return TodayHook()();
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
+
+void SetTodayHook(TTodayHook hook)
+{
+    TodayHook() = std::move(hook);
+}
+
+std::string DateDigits(std::chrono::sys_days day)
+{
+    const std::chrono::year_month_day date{day};
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d%02u%02u", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()));
+    return digits;
 }
 
 double RoundToDecimals(int digits, double value)

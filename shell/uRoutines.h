@@ -2,6 +2,8 @@
 
 // Help and small text and number helpers used across the program.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 // The help languages, as the settings store them in HelpLanguage.
@@ -25,8 +27,19 @@ bool AnyHelpFileExists();
 void SelectHelpFile();
 
 // Shows the help page of the topic number, or the help's index when the topic has no page of its
-// own. False when there is no help or nothing could show it.
+// own. False when there is no help or nothing could show it; in the second case the user is told.
 bool ShowContextHelp(int topic);
+
+// Tells the user that the page or address could not be shown: the desktop has no browser for it.
+void ReportNoBrowser(const std::string& target);
+
+// Today's date, as the program dates its checks for updates.
+std::chrono::sys_days Today();
+// For tests: while set, Today gives the hook's answer. An empty hook restores the clock.
+using TTodayHook = std::function<std::chrono::sys_days()>;
+void SetTodayHook(TTodayHook hook);
+// The day as eight digits, year, month and day with leading zeros (yyyymmdd), as the settings keep it.
+std::string DateDigits(std::chrono::sys_days day);
 
 // value rounded to digits decimals, halves to the even neighbour.
 double RoundToDecimals(int digits, double value);

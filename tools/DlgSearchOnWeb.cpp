@@ -175,7 +175,7 @@ void TFSearchOnWeb::BT_SearchClick(TObject*)
     if (!IsWebAddress(address))
         ShowErrorMessage(Translate("Dlg-SaisieIncorrecte") + "\n" + address);
     else
-        ShowErrorMessage(FillPlaceholder(Translate("Fichier-Introuvable"), "xdg-open"));
+        ReportNoBrowser(address);
 }
 
 void TFSearchOnWeb::BT_RefreshClick(TObject*)

@@ -75,9 +75,14 @@ IniLine ClassifyLine(std::string text)
     return line;
 }
 
-bool HasLineBreak(std::string_view text)
+// A NUL byte is in no text file: a file that holds one is something else under the settings' name.
+constexpr char Nul = '\0';
+
+// What a stored line cannot hold: a line break would end it, and a NUL byte would make the file
+// no text file.
+bool HasUnstorableCharacter(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 // A section header with the lines up to the next one, and where each of its keys first stands.
@@ -108,11 +113,15 @@ struct IniSection
 class TMemIniFile::Contents
 {
 public:
-    // Missing files read as empty; false when the file exists but cannot be read.
+    // Missing files read as empty; false when the file exists but cannot be read or holds no text,
+    // which reads as empty too.
     bool Load(const std::string& fileName)
     {
         std::string bytes;
         const ReadOutcome outcome = ReadFileBytes(fileName, bytes, MaxFileBytes);
+        const bool text = bytes.find(Nul) == std::string::npos;
+        if (!text)
+            bytes.clear();
         TStringList lines;
         lines.SetText(bytes);
         sections_.assign(1, IniSection());
@@ -125,7 +134,7 @@ public:
         for (IniSection& section : sections_)
             section.IndexKeys();
         IndexSections();
-        return outcome != ReadOutcome::Failed;
+        return outcome != ReadOutcome::Failed && text;
     }
 
     bool Save(const std::string& fileName) const
@@ -281,10 +290,10 @@ bool TMemIniFile::WriteString(std::string_view section, std::string_view key, st
 {
     const std::string sectionName = StoredName(section);
     const std::string keyName = StoredName(key);
-    const bool storable = !HasLineBreak(sectionName) && sectionName.find(']') == std::string::npos &&
-                          !keyName.empty() && !HasLineBreak(keyName) &&
-                          keyName.find('=') == std::string::npos && !keyName.starts_with('[') &&
-                          !keyName.starts_with(';') && !HasLineBreak(value);
+    const bool storable =
+        !HasUnstorableCharacter(sectionName) && sectionName.find(']') == std::string::npos &&
+        !keyName.empty() && !HasUnstorableCharacter(keyName) && keyName.find('=') == std::string::npos &&
+        !keyName.starts_with('[') && !keyName.starts_with(';') && !HasUnstorableCharacter(value);
     if (storable)
         contents_->SetValue(sectionName, keyName, Utf8ToAnsi(value));
     return storable;

@@ -14,7 +14,9 @@
 //   reads never see them and writes keep them as they stand;
 // - when a section or key appears twice, the first one counts (reads, writes and ReadSection see
 //   the first section of a name only);
-// - a missing file reads as empty and is created by the first UpdateFile.
+// - a missing file reads as empty and is created by the first UpdateFile;
+// - a file that cannot be read, or holds no text (a NUL byte), reads as empty and is never
+//   overwritten (Readable says which).
 //
 // The file is read once, when the object is made; reads and writes then act on that copy in memory,
 // and UpdateFile writes it back in one go, so the cost is one pass over the file whatever the number
@@ -24,7 +26,7 @@
 // never leaves half a file.
 //
 // The writes return false, and change nothing, when a name or value cannot be stored in this
-// format: a line break anywhere, an empty key, a key with '=' or starting with '[' or ';', a
+// format: a line break or a NUL byte anywhere, an empty key, a key with '=' or starting with '[' or ';', a
 // section name with ']'.
 class TMemIniFile
 {
@@ -35,6 +37,9 @@ public:
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
+    // False when the file existed but could not be read when the object was made: not a regular
+    // file, not permitted, larger than MaxFileBytes, or no text.
+    bool Readable() const { return readable_; }
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;

@@ -246,6 +246,8 @@ TEST_F(IniFileTest, RefusesNamesAndValuesTheFormatCannotHold)
         {"S", "  ", "v"},           {"S", "[x", "v"},        {"S", ";x", "v"},  {"a]b", "K", "v"},
         {"a\nb", "K", "v"},         {"S", "a\nb", "v"},
     };
+    // A NUL byte would make the file no text file, which is never written over.
+    EXPECT_FALSE(ini.WriteString("S", "K", std::string_view("a\0b", 3)));
     for (const auto& c : cases)
         EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << "/" << c.key;
     ASSERT_TRUE(ini.UpdateFile());
@@ -333,6 +335,11 @@ TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
              EXPECT_EQ(std::filesystem::file_size(file), TMemIniFile::MaxFileBytes + 1);
              EXPECT_TRUE(ReadTestFile(file).starts_with("[S]\r\nK=v\r\n"));
          }},
+        {"no text: a NUL byte in it", folder.File("binary.ini"),
+         [](const std::string& file) { WriteTestFile(file, std::string("[S]\r\nK=v\r\n\0\x01", 12)); },
+         [](const std::string& file) {
+             EXPECT_EQ(ReadTestFile(file), std::string("[S]\r\nK=v\r\n\0\x01", 12));
+         }},
         {"a folder in its place", folder.File("folder.ini"),
          [](const std::string& file) { std::filesystem::create_directory(file); },
          [](const std::string& file) { EXPECT_TRUE(std::filesystem::is_directory(file)); }},
@@ -343,6 +350,7 @@ TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
         SCOPED_TRACE(c.what);
         c.prepare(c.path);
         TMemIniFile ini(c.path);
+        EXPECT_FALSE(ini.Readable() && std::filesystem::exists(c.path));
         EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
         EXPECT_TRUE(ini.WriteString("S", "K", "new"));
         EXPECT_FALSE(ini.UpdateFile());

@@ -3,10 +3,12 @@
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/FilePasses.h"
 #include "tests/support/Translations.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -179,8 +181,12 @@ protected:
 
 TEST_F(ConfigTest, MissingFileGivesTheDefaults)
 {
+    SetTodayHook([] { return std::chrono::sys_days{std::chrono::year{2026} / 11 / 1}; });
     ASSERT_TRUE(LoadSettings());
-    EXPECT_TRUE(*Config == cConfig());
+    // The one default of no fixed value: a file without a date takes the day of the load.
+    cConfig defaults;
+    defaults.DateLastZEDevore = "20261101";
+    EXPECT_TRUE(*Config == defaults);
     EXPECT_EQ(ParamEcran, TParamEcran());
     for (const TParamEcran* preset : {&ParamEcran_US1, &ParamEcran_US2, &ParamEcran_US3})
         EXPECT_EQ(*preset, TParamEcran::Preset());
@@ -242,6 +248,36 @@ TEST_F(ConfigTest, EverySettingSurvivesASaveAndALoad)
     EXPECT_EQ(ParamImp_US2, print[2]);
     EXPECT_EQ(ParamImp_US3, print[3]);
     EXPECT_EQ(ChordLibrary, library);
+}
+
+// The reminder counts from the stored date; settings without one date from the day they were made,
+// and keep that day from then on.
+TEST_F(ConfigTest, SettingsWithoutADateOfTheirOwnTakeTheDayTheyWereMade)
+{
+    SetTodayHook([] { return std::chrono::sys_days{std::chrono::year{2026} / 11 / 1}; });
+    const struct
+    {
+        const char* What;
+        const char* File; // nullptr: none
+        const char* Date;
+    } cases[] = {
+        {"a fresh installation", nullptr, "20261101"},
+        {"no key", "[Config]\r\nNbColASCII=100\r\n", "20261101"},
+        {"an empty value", "[Config]\r\nDateLastZEDevore=\r\n", "20261101"},
+        {"a date of its own", "[Config]\r\nDateLastZEDevore=20250307\r\n", "20250307"},
+        // Kept as it stands: the reminder passes over what is no date.
+        {"no date", "[Config]\r\nDateLastZEDevore=2025ab07\r\n", "2025ab07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(Folder.File("data/Frsc400.ini"));
+        if (c.File)
+            WriteSettings(c.File);
+        ASSERT_TRUE(LoadSettings());
+        EXPECT_EQ(Config->DateLastZEDevore, c.Date);
+        SaveSettings();
+        EXPECT_NE(SettingsText().find(std::string("DateLastZEDevore=") + c.Date + "\r\n"), std::string::npos);
+    }
 }
 
 TEST_F(ConfigTest, StoredFormsOfTheFile)

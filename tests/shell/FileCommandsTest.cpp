@@ -1,5 +1,6 @@
 #include "dialogs/DlgPartitionProprietes.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "score/uFichierFST.h"
@@ -7,12 +8,14 @@
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "toolbars/TB2MRU.h"
 
+#include <chrono>
 #include <memory>
 #include <sys/stat.h>
 
@@ -201,14 +204,17 @@ TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndKept)
     EXPECT_EQ(MainForm->TBMRUList1->Items().front(), gone);
 }
 
-// The update tool is a file of the program folder; the message names it when it is not there.
+// The update tool is a file of the program folder; when it is not there the message says that the
+// update tool is missing, and which file it looked for in which folder.
 TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
 {
-    SetTranslation("Fichier-Introuvable", "#1 is missing.");
+    SetTranslation("Gene-UpdateToolMissing", "No update tool: #1 is not in #2.");
+    SetTodayHook([] { return std::chrono::sys_days{std::chrono::year{2026} / 11 / 1}; });
     const std::string tool = Folder.File("ZEDevore.exe");
     Config->DateLastZEDevore = "20000101";
     Run(A::Aide_ZEDevore);
-    EXPECT_EQ(Asked, std::vector<std::string>{tool + " is missing."});
+    EXPECT_EQ(Asked,
+              std::vector<std::string>{"No update tool: ZEDevore.exe is not in " + Folder.Path() + "."});
     EXPECT_EQ(Config->DateLastZEDevore, "20000101");
 
     WriteTestFile(tool, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + Folder.File("ran.part") + "'\n/bin/mv '" +
@@ -219,7 +225,27 @@ TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
         PumpMessagesUntil([&] { return ChildrenOfThisProcess() == 0 && FileExists(Folder.File("ran")); }));
     EXPECT_EQ(ReadTestFile(Folder.File("ran")), "update|20040915|4.1.0|");
     EXPECT_EQ(Asked.size(), 1u);
-    EXPECT_NE(Config->DateLastZEDevore, "20000101");
+    EXPECT_EQ(Config->DateLastZEDevore, "20261101");
+}
+
+// A tool that is there but is no program of this system, on a desktop that cannot open it either:
+// the user learns that it could not be opened rather than seeing nothing happen.
+TEST_F(FileCommandsTest, AnUpdateToolThatCannotBeStartedIsSaid)
+{
+    SetTranslation("Fichier-AccesImpossible", "Cannot open.");
+    const std::string tool = Folder.File("ZEDevore.exe");
+    WriteTestFile(tool, "MZ");
+    std::vector<std::string> handed;
+    SetUrlOpenerHook([&](const std::string& target) {
+        handed.push_back(target);
+        return false;
+    });
+    Run(A::Aide_ZEDevore);
+    const bool said = PumpMessagesUntil([&] { return !Asked.empty(); });
+    SetUrlOpenerHook(nullptr);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(handed, std::vector<std::string>{tool});
+    EXPECT_EQ(Asked, std::vector<std::string>{"Cannot open.\n" + tool});
 }
 
 } // namespace

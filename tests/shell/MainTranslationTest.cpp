@@ -5,6 +5,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgApropos.h"
@@ -517,6 +518,27 @@ TEST_F(MainTranslationTest, HelpLanguagesFollowTheInstalledHelp)
         EXPECT_EQ(Action(TMainAction::Aide_Index)->Enabled(), !c.folders.empty());
         EXPECT_EQ(HelpFilePath.empty(), c.folders.empty());
     }
+}
+
+// F1 on a desktop without a browser: the user learns why no help comes.
+TEST_F(MainTranslationTest, F1WithoutABrowserSaysSo)
+{
+    InstallHelp("Fretscript_EN");
+    HelpLanguage = HelpEnglish;
+    SelectHelpFile();
+    Load(MainPatch(""));
+    TranslateMainWindow();
+    SetTranslation("Gene-NoBrowser", "#1: no browser.");
+    std::vector<std::string> offered;
+    SetHelpHook([&](const std::string& path) {
+        offered.push_back(path);
+        return false;
+    });
+    WORD key = VK_F1;
+    MainForm->OnKeyDown(MainForm, key, 0);
+    EXPECT_EQ(offered, std::vector<std::string>{Folder.File("Help/Fretscript_EN/index.html")});
+    EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
+    EXPECT_EQ(MessageText, Folder.File("Help/Fretscript_EN/index.html") + ": no browser.");
 }
 
 TEST_F(MainTranslationTest, HelpLanguageActionsChooseTheHelpAndCheckThemselves)

@@ -6,6 +6,7 @@
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
+#include "tests/support/Translations.h"
 
 #include <string>
 #include <vector>
@@ -104,6 +105,39 @@ TEST_F(HelpTest, OpensTheTopicPageOrTheIndex)
     EXPECT_TRUE(ShowContextHelp(42));
     EXPECT_EQ(opened, (std::vector<std::string>{Folder.File("Help/Fretscript_EN/1213.html"),
                                                 Folder.File("Help/Fretscript_EN/index.html")}));
+}
+
+// A help that exists but that the desktop cannot show is said, not left as a key that does
+// nothing; without any help nothing is shown and nothing said, the help commands being disabled.
+TEST_F(HelpTest, APageTheDesktopCannotShowIsSaid)
+{
+    SetTranslation("Gene-NoBrowser", "#1: no browser.");
+    const struct
+    {
+        const char* What;
+        bool Installed;
+        bool DesktopShows;
+        bool Shown;
+        std::vector<std::string> Said;
+    } cases[] = {
+        {"no help", false, true, false, {}},
+        {"no browser", true, false, false, {Folder.File("Help/Fretscript_EN/index.html") + ": no browser."}},
+        {"a browser", true, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Installed)
+            InstallHelp("Fretscript_EN");
+        HelpLanguage = HelpEnglish;
+        SelectHelpFile();
+        SetHelpHook([&](const std::string&) { return c.DesktopShows; });
+        Messages.clear();
+        EXPECT_EQ(ShowContextHelp(1213), c.Shown);
+        std::vector<std::string> said;
+        for (const auto& [title, text] : Messages)
+            said.push_back(text);
+        EXPECT_EQ(said, c.Said);
+    }
 }
 
 TEST_F(HelpTest, ShippedHelpHasAnIndexPerLanguage)

@@ -8,9 +8,11 @@
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TempFolder.h"
 #include "tools/DlgSearchOnWeb.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -280,6 +282,25 @@ TEST_F(SearchOnWebTest, ASearchAddressThatIsNoWebAddressIsRefused)
     });
     EXPECT_TRUE(OpenedUrls.empty());
     EXPECT_EQ(MessageText, "Invalid entry.\nfile:///home/song");
+}
+
+// A desktop without its opener (none on the PATH): the search says that the page could not be shown.
+TEST_F(SearchOnWebTest, ASearchWithoutABrowserSaysSo)
+{
+    SetUrlOpenerHook(nullptr);
+    LanguageDictionary.Add("Gene-NoBrowser=#1: no browser.");
+    WriteSettings("[WebSearch]\r\nSite1=First|http://first.test/%s\r\n");
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    const TempFolder noPrograms;
+    setenv("PATH", noPrograms.Path().c_str(), 1);
+    RunDialog([](TFSearchOnWeb& dialog) {
+        dialog.Ed_Search->SetText("song");
+        dialog.BT_Search->Click();
+    });
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
+    EXPECT_EQ(MessageText, "http://first.test/song: no browser.");
 }
 
 TEST_F(SearchOnWebTest, AValueWithoutBarIsASiteWithoutNameAndTheWholeValueAsTemplate)

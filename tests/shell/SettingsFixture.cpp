@@ -7,6 +7,7 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/DlgWelcome.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 
 #include <cstdlib>
@@ -71,6 +72,7 @@ TModalResult SettingsFixture::AnswerModal(TForm& form)
 void SettingsFixture::TearDown()
 {
     SetModalResponder(nullptr);
+    SetTodayHook(nullptr);
     ResetSettingsGlobals();
     for (int i = 0; i < 3; ++i) {
         if (hadLocale[i])

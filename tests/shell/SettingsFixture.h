@@ -10,7 +10,7 @@
 
 // Gives each case a program folder of its own with data/ and fsl/, the locale of its choice, and
 // fresh settings globals; every language patch it installs is a minimal valid one. Records the
-// modal windows shown and answers them with Answer.
+// modal windows shown and answers them with Answer. A date a case injects (SetTodayHook) goes with it.
 class SettingsFixture : public testing::Test
 {
 protected:

@@ -1,12 +1,14 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/MPlayer.h"
 #include "score/Variables.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/DlgSplash.h"
 #include "shell/uConfig.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,29 @@ TEST_F(SplashTest, HidesAfterFourSecondsOnceReadyAndFreesItselfWhenTheSoundAllow
         EXPECT_EQ(FreesItself(), c.freed);
         delete FSplash;
     }
+}
+
+// The splash stays on top: a message of the start-up, such as the offer of a crash backup, would
+// open behind it. The splash gives way, and still frees itself once the sound allows.
+TEST_F(SplashTest, GivesWayToAMessageOfTheStartUp)
+{
+    Config->StartingMusic = 3;
+    TFSplash& splash = MakeSplash();
+    splash.Show();
+    std::vector<bool> splashShownBehind;
+    SetModalResponder([&](TForm&) {
+        splashShownBehind.push_back(splash.Visible());
+        return mrYes;
+    });
+    EXPECT_EQ(ShowMessageBox("Warning", "Open the backup?", MsgIconWarning, false, MsgDefaultYes,
+                             MsgButtonYes | MsgButtonNo),
+              mrYes);
+    SetModalResponder(nullptr);
+    EXPECT_EQ(splashShownBehind, std::vector<bool>{false});
+    EXPECT_TRUE(SplashHidden);
+    splash.SplashReady = true;
+    splash.Timer1Timer(nullptr);
+    EXPECT_TRUE(FreesItself());
 }
 
 TEST_F(SplashTest, JingleStopsWaitingOnlyAfterElevenSeconds)

@@ -2,6 +2,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
@@ -9,13 +10,20 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
 #include "toolbars/TB2Toolbar.h"
+#include "tools/uFretBoard.h"
+#include "tools/uKeyBoard.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono;
 
@@ -139,6 +147,46 @@ TEST_F(StartupTest, TheToolbarsStandAfterARestartWhereTheyWereWhenTheWindowClose
     EXPECT_EQ(MainForm->Toolbar(TMainToolbar::TBToolbar_Standard)->CurrentDock(), MainForm->TBDock_Top);
 }
 
+// The views live inside their toolbars: a bar the saved layout shows again must hold its view, at
+// its size and painted, not an empty frame with its close button.
+TEST_F(StartupTest, TheFretboardAndKeyboardComeBackInTheirToolbarsAfterARestart)
+{
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\n");
+    Start();
+    MainFormLink.ExecuteAction(TMainAction::Affichage_ToolBar_FretBoard);
+    MainFormLink.ExecuteAction(TMainAction::Affichage_ToolBar_KeyBoard);
+    ASSERT_TRUE(Close());
+    Stop();
+
+    Start();
+    const TTBToolbar& fretboardBar = *MainForm->Toolbar(TMainToolbar::TBToolbar_Fretboard);
+    const TTBToolbar& keyboardBar = *MainForm->Toolbar(TMainToolbar::TBToolbar_Keyboard);
+    ASSERT_TRUE(fretboardBar.Visible());
+    ASSERT_TRUE(keyboardBar.Visible());
+    EXPECT_TRUE(MainFormLink.Action(TMainAction::Affichage_ToolBar_FretBoard)->Checked());
+    // The six-string neck, 624 wide, in a frame of 2 pixels all round and a grip of 14.
+    EXPECT_EQ(FretBoard->ClientWidth(), 624);
+    EXPECT_EQ(fretboardBar.Width(), 624 + 2 + 14 + 2);
+    EXPECT_EQ(fretboardBar.Height(), FretBoard->Height() + 2 + 2);
+    // The keyboard's 589 pixels inside a one-pixel frame.
+    EXPECT_EQ(KeyBoard->ClientWidth(), 589 + 2);
+    EXPECT_EQ(keyboardBar.Width(), KeyBoard->Width() + 2 + 14 + 2);
+
+    // Painted: a column of the neck crosses wood, strings and frets' shadows; a row of the keyboard
+    // through the black keys shows them between the white ones, as its picture holds them.
+    std::set<TColor> neckColours;
+    for (int y = 0; y < FretBoard->Img->Height(); ++y) {
+        neckColours.insert(FretBoard->Img->Canvas().Pixels(100, y));
+    }
+    EXPECT_GE(neckColours.size(), 3u);
+    std::set<TColor> keyColours;
+    for (int x = 0; x < 589; ++x) {
+        keyColours.insert(KeyBoard->Img->Canvas().Pixels(x, 10));
+        ASSERT_EQ(KeyBoard->Img->Canvas().Pixels(x, 10), KeyBoard->Img_Tmp.Canvas().Pixels(x, 10)) << x;
+    }
+    EXPECT_GE(keyColours.size(), 2u);
+}
+
 TEST_F(StartupTest, ACleanCloseRemovesTheTemporaryFiles)
 {
     WriteSettings("[Config]\r\nPremMidiSetup=0\r\nAutoBackup=0\r\n");
@@ -193,6 +241,58 @@ INSTANTIATE_TEST_SUITE_P(Table, CrashRecoveryTest,
                                          RecoveryCase{"BackupsOff", true, false, false, false},
                                          RecoveryCase{"BesideAnotherInstance", true, true, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+struct BackupOfferCase
+{
+    const char* Name;
+    bool Marker;
+    bool Backup;
+    std::vector<std::string> Asked;
+    int Bars; // of the score the window starts with
+};
+
+class BackupOfferTest : public StartupTest, public testing::WithParamInterface<BackupOfferCase>
+{
+};
+
+// The question is modal: as it closes the window is activated again while the first activation
+// still runs, which must neither ask again nor redo the start. Behind it the window stands
+// maximised, as the user will work in it.
+TEST_P(BackupOfferTest, IsMadeOnceForABackupThatExists)
+{
+    const BackupOfferCase& c = GetParam();
+    WriteSettings(std::string("[General]\r\nSoftIsOpen=") + (c.Marker ? "1" : "0") +
+                  "\r\n[Config]\r\nPremMidiSetup=0\r\n");
+    ASSERT_TRUE(LoadSettings());
+    if (c.Backup) {
+        PlantBackup();
+    }
+    std::vector<bool> maximisedBehind;
+    SetModalResponder([&](TForm& form) -> TModalResult {
+        if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+            Messages.push_back(box->Texte->Caption());
+        }
+        maximisedBehind.push_back(MainForm->WindowState() == wsMaximized);
+        // Once: a start that asked again would otherwise ask for ever.
+        if (maximisedBehind.size() == 1) {
+            MainForm->OnActivate(MainForm);
+        }
+        return mrYes;
+    });
+    OpenWindow();
+    EXPECT_EQ(Messages, c.Asked);
+    EXPECT_EQ(maximisedBehind, std::vector<bool>(c.Asked.size(), true));
+    EXPECT_EQ(CurrentScore->BarCount, c.Bars);
+    EXPECT_TRUE(ReadRunningMarker());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackupOfferTest,
+    testing::Values(BackupOfferCase{"AfterACrashWithABackup", true, true, {"not closed well\r\rreopen?"}, 3},
+                    // Fewer changes than the backup needs: nothing was written, so nothing is offered.
+                    BackupOfferCase{"AfterACrashBeforeAnyBackup", true, false, {}, 1},
+                    BackupOfferCase{"AfterACleanExit", false, true, {}, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, TheRecoveredBackupIsAnUntitledModifiedScore)
 {
@@ -358,6 +458,107 @@ TEST_F(StartupTest, TheReminderNamesTheDaysSinceTheLastCheck)
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("30 days since ", 0), 0u) << Messages[0];
 }
+
+// A fresh installation has no date of a last check: its settings take the day they were made, so
+// the first exit does not remind of a check thousands of days ago; the period then counts from that
+// day, in the same run as in the next.
+TEST_F(StartupTest, AFreshInstallationCountsTheReminderFromItsFirstDay)
+{
+    const sys_days firstDay = sys_days{year{2026} / November / 1};
+    sys_days today = firstDay;
+    SetTodayHook([&] { return today; });
+    Start();
+    Messages.clear();
+    ASSERT_TRUE(Close());
+    EXPECT_TRUE(Messages.empty());
+    Stop();
+    EXPECT_NE(SettingsText().find("DateLastZEDevore=20261101\r\n"), std::string::npos);
+
+    // The quarterly reminder of the default settings, 90 days later.
+    today = firstDay + days{90};
+    MessageAnswer = mrNo;
+    Start();
+    Messages.clear();
+    ASSERT_TRUE(Close());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("90 days ", 0), 0u) << Messages[0];
+}
+
+struct UnusableSettingsCase
+{
+    const char* Name;
+    std::function<void(const std::string& path)> Make;
+    bool Told;
+};
+
+class UnusableSettingsTest : public StartupTest, public testing::WithParamInterface<UnusableSettingsCase>
+{
+};
+
+// A settings file that is there but cannot be taken is said at start, in the patch's words; the run
+// is no first run, and the file is left as it was, whatever the run changes.
+TEST_P(UnusableSettingsTest, IsToldAtStartAndKeptAsItIs)
+{
+    const UnusableSettingsCase& c = GetParam();
+    WriteTestFile(Folder.File("fsl/English.fsl"),
+                  ReadTestFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    const std::string path = Folder.File("data/Frsc400.ini");
+    c.Make(path);
+    if (std::string(c.Name) == "NotPermitted" && ::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root, who reads any file";
+    }
+    std::error_code error;
+    const auto sizeBefore = std::filesystem::file_size(path, error);
+    const std::string bytesBefore = std::filesystem::is_regular_file(path) ? ReadTestFile(path) : "";
+
+    Start();
+    if (c.Told) {
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
+        EXPECT_TRUE(ModalWindows.empty());
+    } else {
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMIDISetup"});
+    }
+    Config->NbColASCII = 99;
+    ASSERT_TRUE(Close());
+    Stop();
+    if (c.Told) {
+        EXPECT_EQ(std::filesystem::file_size(path, error), sizeBefore);
+        if (!bytesBefore.empty() && sizeBefore < (1u << 20)) {
+            EXPECT_EQ(ReadTestFile(path), bytesBefore);
+        }
+    } else {
+        EXPECT_NE(SettingsText().find("NbColASCII=99\r\n"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableSettingsTest,
+    testing::Values(
+        UnusableSettingsCase{"NotPermitted",
+                             [](const std::string& path) {
+                                 WriteTestFile(path, "[Config]\r\nNbColASCII=100\r\n");
+                                 ::chmod(path.c_str(), 0);
+                             },
+                             true},
+        UnusableSettingsCase{"NoText",
+                             [](const std::string& path) {
+                                 WriteTestFile(path, "[Config]\r\nNbColASCII=100\r\n" + std::string(1, '\0') +
+                                                         "\x01\xFF");
+                             },
+                             true},
+        UnusableSettingsCase{"TooLarge",
+                             [](const std::string& path) {
+                                 WriteTestFile(path, "[Config]\r\nNbColASCII=100\r\n");
+                                 std::filesystem::resize_file(path, TMemIniFile::MaxFileBytes + 1);
+                             },
+                             true},
+        UnusableSettingsCase{"AFolder",
+                             [](const std::string& path) { std::filesystem::create_directory(path); }, true},
+        // Empty is a file with nothing stored yet: the defaults, as at a first start.
+        UnusableSettingsCase{"Empty", [](const std::string& path) { WriteTestFile(path, ""); }, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, AFolderThatCannotBeMadeEndsTheStart)
 {
