@@ -172,7 +172,7 @@ TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
     } ownMarks[] = {
         {"&Transposition:", "&Transposition:"},
         {"Save &as", "Save &as"},
-        {"Tabs", "T&abs"},
+        {"Tabs", "Ta&bs"},
         {"&& more", "&& &more"},
         {"Rock && Roll", "&Rock && Roll"},
     };
@@ -181,7 +181,7 @@ TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(AddAutoAccelerator(c.caption, marked), c.expected);
     }
-    EXPECT_EQ(marked, "TAMR");
+    EXPECT_EQ(marked, "TABMR");
     AutoShortcuts = false;
     std::string none;
     EXPECT_EQ(AddAutoAccelerator("Open", none), "Open");
