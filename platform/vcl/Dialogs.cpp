@@ -149,10 +149,13 @@ std::vector<std::string> ShownChooserFiles(const TFileDialog& Dialog)
 {
     QFileDialog chooser;
     SetUpChooser(chooser, Dialog, QFileDialog::AcceptOpen);
-    // The folder is read by a thread of the chooser's own, which says when it is done.
-    auto* folder = chooser.findChild<QFileSystemModel*>();
+    // Folders are read by a thread of the chooser's own, which says when each is done; the one it
+    // opened in before it was told the dialog's may come first.
+    auto* folders = chooser.findChild<QFileSystemModel*>();
     bool loaded = false;
-    QObject::connect(folder, &QFileSystemModel::directoryLoaded, &chooser, [&loaded] { loaded = true; });
+    QObject::connect(
+        folders, &QFileSystemModel::directoryLoaded, &chooser,
+        [&loaded, &chooser](const QString& path) { loaded = loaded || QDir(path) == chooser.directory(); });
     chooser.show();
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
