@@ -160,6 +160,18 @@ TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topi
     return help;
 }
 
+void CloseOnEscape(TForm* form)
+{
+    form->SetKeyPreview(true);
+    const TKeyEvent before = form->OnKeyDown;
+    form->OnKeyDown = [form, before](TObject* sender, WORD& key, TShiftState shift) {
+        if (key == VK_ESCAPE && shift == 0)
+            form->Close();
+        else if (before)
+            before(sender, key, shift);
+    };
+}
+
 void OpenDialogHelp(const TForm& form, int topic)
 {
     ShowContextHelp(HelpFilePath.empty() ? form.HelpContext() : topic);

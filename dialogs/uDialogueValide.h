@@ -32,6 +32,9 @@ void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top);
 // dialog's topic when a help file was found, otherwise the help of the form's help context.
 TImage* MakeHelpButton(TForm* form, int left, int top, int helpContext, int topic);
 void OpenDialogHelp(const TForm& form, int topic);
+// Escape closes a window that has no cancel button to answer it; the keys the form previewed
+// before (F1 of its help) keep their handling.
+void CloseOnEscape(TForm* form);
 
 // A button that has no picture of its own: the text its picture stood for is both its hint and its
 // caption, so that it can be read.

@@ -270,6 +270,7 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
     VT_QuickImport->OnClick = [this](TObject*) { VT_QuickImportClick(); };
     BT_Reduce->OnClick = [this](TObject*) { BT_ReduceClick(); };
     BT_Expand->OnClick = [this](TObject*) { BT_ExpandClick(); };
+    BT_Close->SetCancel(true);
     BT_Close->OnClick = [this](TObject*) { Close(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         BT_StopClick();

@@ -108,6 +108,8 @@ void TFMyMsg::LayOut()
     if (DefaultButton < std::size(byDefault))
         byDefault[DefaultButton]->SetFocus();
     BT_Non->SetCancel(!BT_Annuler->Visible());
+    // A box that only informs closes on Escape as well; a question without Cancel or No does not.
+    BT_OK->SetCancel(shown == 1);
     if (Centered)
         SetBounds((Screen->Width() - clientWidth) / 2, (Screen->Height() - clientHeight) / 2, clientWidth,
                   clientHeight);

@@ -2,6 +2,7 @@
 
 #include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
@@ -143,6 +144,14 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// A character as used letters hold it: upper case for a to z.
+std::string AcceleratorKey(std::string character)
+{
+    if (character.size() == 1)
+        character[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(character[0])));
+    return character;
+}
+
 // The characters that never take an automatic accelerator, the lower-case accented letters among
 // them.
 bool IsExcludedFromAccelerators(std::string_view character)
@@ -252,13 +261,22 @@ std::string AddAutoAccelerator(const std::string& caption, std::string& used)
 {
     if (!AutoShortcuts)
         return caption;
+    // A caption that marks its accelerator itself keeps it: another mark would turn its own into a
+    // shown "&". Its letter is taken all the same.
+    if (const TStrippedText own = StripAccelerators(caption); own.acceleratorLength > 0) {
+        used += AcceleratorKey(own.text.substr(own.accelerator, own.acceleratorLength));
+        return caption;
+    }
     for (std::size_t at = 0; at < caption.size();) {
+        // "&&" stands for a shown "&", which is no letter to mark.
+        if (caption[at] == '&') {
+            at += 2;
+            continue;
+        }
         std::size_t length = 1;
         while (at + length < caption.size() && IsContinuationByte(caption[at + length]))
             ++length;
-        std::string character = caption.substr(at, length);
-        if (length == 1)
-            character[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(character[0])));
+        const std::string character = AcceleratorKey(caption.substr(at, length));
         if (used.find(character) == std::string::npos && !IsExcludedFromAccelerators(character)) {
             used += character;
             return caption.substr(0, at) + "&" + caption.substr(at);

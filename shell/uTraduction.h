@@ -60,8 +60,9 @@ std::string ReplaceFirst(const std::string& text, std::string_view pattern, std:
 
 // caption with "&" before its first character that is neither one of used nor excluded (spaces,
 // digits, punctuation, quotes and lower-case accented letters), which is added to used in upper
-// case. Unchanged unless the patch asks for automatic shortcuts. A form empties used before its
-// first caption, so that no two of its captions share an accelerator.
+// case. Unchanged unless the patch asks for automatic shortcuts, and unchanged when the caption
+// marks an accelerator of its own, whose character is added to used. A form empties used before
+// its first caption, so that no two of its captions share an accelerator.
 std::string AddAutoAccelerator(const std::string& caption, std::string& used);
 
 // Applies the patch to the main window: the captions and hints of its actions, submenus and

@@ -3,6 +3,7 @@
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Edges.h"
 #include "platform/vcl/Tracking.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "toolbars/TB2ActionLink.h"
 #include "toolbars/TB97Cmn.h"
 #include "toolbars/TB97Vers.h"
@@ -878,9 +879,26 @@ void TToolbarButton97::Click()
     }
 }
 
+bool TToolbarButton97::AnswersDialogMessage(const TMessage& Message) const
+{
+    if (!Enabled() || !Visible() || !Parent() || !Parent()->CanFocus())
+        return false;
+    const auto key = static_cast<unsigned>(Message.WParam);
+    if (Message.Msg == CM_DIALOGCHAR)
+        return displayMode != dmGlyphOnly && IsAccelerator(key, Caption());
+    return (key == VK_RETURN && isDefault) || (key == VK_ESCAPE && isCancel);
+}
+
 void TToolbarButton97::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_DIALOGCHAR:
+    case CM_DIALOGKEY:
+        if (AnswersDialogMessage(Message)) {
+            Click();
+            Message.Result = 1;
+        }
+        return;
     case CM_ENABLEDCHANGED:
         if (!Enabled()) {
             state = bsDisabled97;

@@ -208,6 +208,12 @@ public:
     void SetAllowAllUp(bool value);
     TAlignment Alignment() const { return alignment; }
     void SetAlignment(TAlignment value);
+    // Escape, typed without shift keys in the button's form, clicks a cancel button; Return a
+    // default one.
+    bool Cancel() const { return isCancel; }
+    void SetCancel(bool value) { isCancel = value; }
+    bool Default() const { return isDefault; }
+    void SetDefault(bool value) { isDefault = value; }
     TButtonDisplayMode DisplayMode() const { return displayMode; }
     void SetDisplayMode(TButtonDisplayMode value);
     // Held down; only a button of a group can be.
@@ -315,6 +321,8 @@ private:
     }
     void UpdateGroup();
     void UpdateUsesDropdown();
+    // Whether the key of a dialog message (CM_DIALOGKEY or CM_DIALOGCHAR) is this button's.
+    bool AnswersDialogMessage(const TMessage& Message) const;
     // The width of the arrow part of a split button.
     int ComboWidth() const { return dropdownArrowWidth + 2; }
     bool PointInButton(int x, int y) const;
@@ -336,6 +344,8 @@ private:
     TButtonState97 state = bsUp97;
     bool allowAllUp = false;
     TAlignment alignment = taCenter;
+    bool isCancel = false;
+    bool isDefault = false;
     TButtonDisplayMode displayMode = dmBoth;
     bool down = false;
     bool dropdownAlways = false;

@@ -164,14 +164,7 @@ TFBatterie::TFBatterie(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
 
     BT_Aide = MakeHelpButton(this, FormWidth - 26, KitTop + KitHeight + 10, HelpContextNumber, HelpTopic);
-    // The help key stays as the help button set it; Escape closes the window as well.
-    const TKeyEvent help = OnKeyDown;
-    OnKeyDown = [this, help](TObject* sender, WORD& key, TShiftState shift) {
-        if (key == VK_ESCAPE)
-            Close();
-        else
-            help(sender, key, shift);
-    };
+    CloseOnEscape(this);
     OnClose = [this](TObject*, TCloseAction& action) {
         if (Batterie == this)
             Batterie = nullptr;

@@ -201,6 +201,8 @@ TFBrowser::TFBrowser(TComponent* AOwner)
         JumpAfter->AddItem(item);
     BT_Aide->SetParent(Panel1);
     BT_Aide->SetTop(7);
+    // Its close button is a flat one, which no key presses.
+    CloseOnEscape(this);
     for (TSpeedButton* holder : {StopButton, SubDir}) {
         holder->SetParent(Panel1);
         holder->SetVisible(false);

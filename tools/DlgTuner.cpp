@@ -194,12 +194,7 @@ TFTuner::TFTuner(TComponent* AOwner) : TForm(AOwner)
     DrawExit(*Image_Exit);
     Image_Exit->OnClick = [this](TObject*) { Close(); };
     BT_Aide = MakeHelpButton(this, 14, CornerButtonTop, HelpContextId, HelpTopic);
-    OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-        if (key == VK_ESCAPE)
-            Close();
-        else if (key == VK_F1)
-            OpenDialogHelp(*this, HelpTopic);
-    };
+    CloseOnEscape(this);
 
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);

@@ -617,7 +617,9 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
         return true;
     if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, &TWinControl::KeyPress, typed))
         return true;
-    return false;
+    // A button has nothing to type into: the letter alone is an accelerator, as Alt with it is.
+    return alive && form && pressAccelerator && alphanumeric && (shift & (ssAlt | ssCtrl)) == 0 &&
+           form->DialogChar(key);
 }
 
 void TControlImpl::SyncFont()

@@ -59,6 +59,10 @@ public:
     // Plain controls fire OnClick when the left button goes up over them; controls whose widget
     // knows its own clicks (buttons, check boxes) fire it from that instead.
     bool clicksOnMouseUp = true;
+    // Set for controls that take no typed characters and act on their caption's accelerator
+    // (buttons, check boxes, radio buttons): does what the accelerator does. While such a control
+    // has the focus, a letter or digit typed alone is an accelerator of its form.
+    std::function<void()> pressAccelerator;
 
     // Gives the widget the control's font, when it changed since the last time; widgets that
     // draw their own text take it before each paint.

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 
 #include <QPixmap>
@@ -346,6 +347,12 @@ TRect TWinControl::ClientRect() const
 
 void TWinControl::DefaultHandler(TMessage& Message)
 {
+    if (Message.Msg == CM_DIALOGCHAR && impl->pressAccelerator && CanFocus() &&
+        IsAccelerator(static_cast<unsigned>(Message.WParam), Caption())) {
+        impl->pressAccelerator();
+        Message.Result = 1;
+        return;
+    }
     if (Message.Msg != WM_NCHITTEST)
         return;
     const TPoint at = ScreenToClient(TPoint{LParamX(Message.LParam), LParamY(Message.LParam)});

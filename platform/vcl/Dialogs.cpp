@@ -2,13 +2,18 @@
 
 #include "platform/os/Paths.h"
 #include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/SimulatedInput.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -42,34 +47,58 @@ TMessageDlgResponder& MessageDlgResponder()
     return responder;
 }
 
-// The chooser's filter takes pairs "description|pattern"; the toolkit reads the patterns from the
-// descriptions themselves, as "Wave File (*.wav);;All Files (*.*)".
-QString ToolkitFilter(const std::string& filter)
+// Blanks around a pattern are no part of it.
+std::string Trimmed(const std::string& text)
 {
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList descriptions;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        descriptions.append(parts[i]);
-    }
-    return descriptions.join(";;");
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
-QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
+// The toolkit's name filters: it reads the patterns of an entry from the parentheses that end it,
+// separated by blanks, so each description gets its patterns appended there (the chooser hides
+// them, showing the description as the program wrote it). The toolkit's "*.*" wants a dot in the
+// name; "*" lists every file, as "*.*" does here.
+QStringList ToolkitFilters(const std::string& filter)
 {
-    QFileDialog chooser(nullptr, QString(), QString::fromStdString(dialog.InitialDir),
-                        ToolkitFilter(dialog.Filter));
+    QStringList filters;
+    for (const TFileFilterEntry& entry : FileFilterEntries(filter)) {
+        QStringList patterns;
+        for (const std::string& pattern : entry.Patterns)
+            patterns.append(pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern));
+        filters.append(QString::fromStdString(entry.Description) + " (" + patterns.join(' ') + ")");
+    }
+    return filters;
+}
+
+// Gives the toolkit's chooser what the dialog asks of it.
+void SetUpChooser(QFileDialog& chooser, const TFileDialog& dialog, QFileDialog::AcceptMode mode)
+{
+    // The toolkit's own chooser, whatever the desktop offers: a desktop's may match the patterns
+    // in one case only or show the descriptions otherwise.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setOption(QFileDialog::HideNameFilterDetails);
+    // Names match their patterns in any case: "*.fst" lists SONG.FST too.
+    chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
+    chooser.setNameFilters(ToolkitFilters(dialog.Filter));
+    chooser.setDirectory(QString::fromStdString(dialog.InitialDir));
     chooser.setAcceptMode(mode);
     chooser.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontConfirmOverwrite);
     chooser.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt));
     // Left alone, the toolkit names the chooser after its mode in the user's language.
-    if (!dialog.Title.empty()) {
+    if (!dialog.Title.empty())
         chooser.setWindowTitle(QString::fromStdString(dialog.Title));
-    }
-    if (!dialog.FileName.empty()) {
+    if (!dialog.FileName.empty())
         chooser.selectFile(QString::fromStdString(dialog.FileName));
-    }
+}
+
+// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
+QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
+{
+    QFileDialog chooser;
+    SetUpChooser(chooser, dialog, mode);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return {};
     }
@@ -92,6 +121,52 @@ bool Answer(Dialog& dialog, const std::function<bool(Dialog&)>& responder, QFile
 }
 
 } // namespace
+
+std::vector<TFileFilterEntry> FileFilterEntries(const std::string& Filter)
+{
+    std::vector<TFileFilterEntry> entries;
+    std::size_t at = 0;
+    while (at < Filter.size()) {
+        const std::size_t bar = Filter.find('|', at);
+        if (bar == std::string::npos)
+            break;
+        const std::size_t end = std::min(Filter.find('|', bar + 1), Filter.size());
+        TFileFilterEntry entry{Filter.substr(at, bar - at), {}};
+        for (std::size_t start = bar + 1; start <= end;) {
+            const std::size_t semicolon = std::min(Filter.find(';', start), end);
+            if (std::string pattern = Trimmed(Filter.substr(start, semicolon - start)); !pattern.empty())
+                entry.Patterns.push_back(std::move(pattern));
+            start = semicolon + 1;
+        }
+        if (!entry.Patterns.empty())
+            entries.push_back(std::move(entry));
+        at = end + 1;
+    }
+    return entries;
+}
+
+std::vector<std::string> ShownChooserFiles(const TFileDialog& Dialog)
+{
+    QFileDialog chooser;
+    SetUpChooser(chooser, Dialog, QFileDialog::AcceptOpen);
+    // Folders are read by a thread of the chooser's own, which says when each is done; the one it
+    // opened in before it was told the dialog's may come first.
+    auto* folders = chooser.findChild<QFileSystemModel*>();
+    bool loaded = false;
+    QObject::connect(
+        folders, &QFileSystemModel::directoryLoaded, &chooser,
+        [&loaded, &chooser](const QString& path) { loaded = loaded || QDir(path) == chooser.directory(); });
+    chooser.show();
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::vector<std::string> names;
+    const auto* list = chooser.findChild<QListView*>(QStringLiteral("listView"));
+    const QAbstractItemModel* shown = list->model();
+    for (int row = 0; row < shown->rowCount(list->rootIndex()); ++row)
+        names.push_back(shown->index(row, 0, list->rootIndex()).data().toString().toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TFileDialog::TFileDialog(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the open and save choosers share: the caller sets the filter ("Description|*.ext|..."), the
 // folder it opens in, the proposed name, the extension a name typed without one gets (without its
@@ -20,6 +21,20 @@ public:
     std::string DefaultExt;
     std::string Title;
 };
+
+// One choice of a chooser's file types: the text it shows and the name patterns of the files it
+// lists ("*.fs4"; "*.*" lists every file, with or without an extension).
+struct TFileFilterEntry
+{
+    std::string Description;
+    std::vector<std::string> Patterns;
+
+    bool operator==(const TFileFilterEntry&) const = default;
+};
+// The entries of a filter ("Scores (*.fs4;*.fst)|*.fs4;*.fs3|All files|*.*"): descriptions and
+// patterns alternate between the "|", the patterns of one entry separated by ";". The chooser lists
+// the files of the entry chosen; an entry without a pattern is left out.
+std::vector<TFileFilterEntry> FileFilterEntries(const std::string& Filter);
 
 // The open-file chooser: it offers only files that exist, in folders that exist.
 class TOpenDialog : public TFileDialog

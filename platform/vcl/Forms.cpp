@@ -52,14 +52,6 @@ template <class T, class Matches> T* FindInside(const TWinControl& parent, const
     return nullptr;
 }
 
-TButton* FindDialogButton(const TWinControl& parent, WORD key)
-{
-    return FindInside<TButton>(parent, [key](const TButton& button) {
-        const bool answers = key == VK_RETURN ? button.Default() : button.Cancel();
-        return answers && button.CanFocus();
-    });
-}
-
 TApplication applicationObject;
 TScreen screenObject;
 } // namespace
@@ -325,15 +317,14 @@ bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)
 {
     if (Shift != 0 || (Key != VK_RETURN && Key != VK_ESCAPE))
         return false;
-    TButton* button = nullptr;
-    if (Key == VK_RETURN)
-        button = dynamic_cast<TButton*>(&Focused);
-    if (!button)
-        button = FindDialogButton(*this, Key);
-    if (!button)
-        return false;
-    button->Click();
-    return true;
+    // Return presses the focused button, whichever button is the default.
+    if (auto* button = dynamic_cast<TButton*>(&Focused); button && Key == VK_RETURN) {
+        button->Click();
+        return true;
+    }
+    return FindInside<TControl>(*this, [Key](TControl& control) {
+               return control.Perform(CM_DIALOGKEY, Key) != 0;
+           }) != nullptr;
 }
 
 bool TForm::DialogChar(WORD Key)

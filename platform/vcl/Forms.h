@@ -152,8 +152,9 @@ public:
     // Inside the layer: Return or Escape without shift keys, typed while control has the focus,
     // clicks the focused button or the form's default or cancel button. True when it did.
     bool DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused);
-    // Inside the layer: Alt and the letter or digit Key, typed in the form, focuses the control of
-    // the label whose accelerator that is. True when one did.
+    // Inside the layer: Alt and the letter or digit Key, typed in the form, or the key alone while a
+    // button has the focus, is the accelerator of a label, which focuses its control, or of a
+    // control, which acts on it. True when one did.
     bool DialogChar(WORD Key);
 
 protected:

@@ -44,8 +44,12 @@ constexpr UINT WM_USER = 0x0400;
 
 // Notices a control sends itself, after the change, for its own class to react to.
 constexpr UINT CM_BASE = 0xB000;
-// Alt and a letter or digit were typed in the control's form, WParam the key (the upper-case
-// letter): the control whose caption's accelerator it is acts on it and answers 1.
+// Return or Escape was typed, without shift keys, in the control's form, WParam the key: the
+// form's default button (Return) or cancel button (Escape) clicks and answers 1.
+constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+// Alt and a letter or digit were typed in the control's form, or the letter or digit alone while a
+// button had the focus, WParam the key (the upper-case letter): the control whose caption's
+// accelerator it is acts on it and answers 1.
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;

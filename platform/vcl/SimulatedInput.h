@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TFileDialog;
+
 enum TMouseAction
 {
     maDown,
@@ -78,6 +80,10 @@ TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At);
 // The entry the list box's toolkit widget shows at At, in the list's client coordinates; -1 where
 // there is none.
 int ShownEntryAt(const TListBox& List, TPoint At);
+
+// The names of the files the toolkit's chooser lists when it opens for Dialog: those in its
+// InitialDir, a folder that exists, that its filter's first entry takes; in byte order.
+std::vector<std::string> ShownChooserFiles(const TFileDialog& Dialog);
 
 // The cursor the pointer shows over a control.
 struct TShownCursor

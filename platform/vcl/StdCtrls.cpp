@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -50,36 +51,30 @@ template <class Widget, class Clicked> Widget& ClickableWidget(TControl& control
     control.Impl().clicksOnMouseUp = false;
     widget.setFocusPolicy(Qt::StrongFocus);
     QObject::connect(&widget, &Widget::clicked, &widget, clicked);
+    // As the toolkit's own accelerators do: the focus, then a click.
+    control.Impl().pressAccelerator = [&widget] {
+        widget.setFocus(Qt::ShortcutFocusReason);
+        widget.click();
+    };
     return widget;
 }
 
-// A caption as a label shows it: without its accelerator marks, every carriage return a line break,
-// and where the underlined character stands in what remains.
-struct ShownText
+// A caption as a label shows it: every carriage return a line break, and, while accelerators
+// show, without its marks, with where the underlined character stands in what remains.
+TStrippedText LabelText(const std::string& caption, bool accelerators)
 {
-    std::string text;
-    std::size_t accelerator = std::string::npos;
-};
-
-ShownText StripAccelerator(const std::string& caption, bool accelerators)
-{
-    ShownText shown;
+    std::string lines;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         // A carriage return breaks the line, as it does in the platform's labels; before a line feed
         // it is part of that one break.
         if (caption[i] == '\r') {
             if (i + 1 >= caption.size() || caption[i + 1] != '\n')
-                shown.text += '\n';
+                lines += '\n';
             continue;
         }
-        if (accelerators && caption[i] == '&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != '&' && shown.accelerator == std::string::npos)
-                shown.accelerator = shown.text.size();
-        }
-        shown.text += caption[i];
+        lines += caption[i];
     }
-    return shown;
+    return accelerators ? StripAccelerators(lines) : TStrippedText{lines, 0, 0};
 }
 } // namespace
 
@@ -87,6 +82,17 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPushButton>
 {
     ClickableWidget<QPushButton>(*this, [this] { Click(); }).setAutoDefault(false);
     SetBounds(0, 0, 75, 25);
+}
+
+void TButton::DefaultHandler(TMessage& Message)
+{
+    const bool answers = Message.WParam == VK_RETURN ? isDefault : Message.WParam == VK_ESCAPE && isCancel;
+    if (Message.Msg == CM_DIALOGKEY && answers && CanFocus()) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TWinControl::DefaultHandler(Message);
 }
 
 void TButton::Click()
@@ -140,16 +146,7 @@ void TLabel::SetShowAccelChar(bool value)
 bool TLabel::DialogChar(WORD Key)
 {
     TWinControl* control = FocusControl();
-    if (!control || !Enabled() || !showAccelChar)
-        return false;
-    const ShownText shown = StripAccelerator(Caption(), true);
-    if (shown.accelerator == std::string::npos)
-        return false;
-    // Letters answer in either case; the key names the upper-case one.
-    const char accelerator = shown.text[shown.accelerator];
-    const char upper =
-        accelerator >= 'a' && accelerator <= 'z' ? static_cast<char>(accelerator - 'a' + 'A') : accelerator;
-    if (upper != Key || !control->CanFocus())
+    if (!control || !Enabled() || !showAccelChar || !IsAccelerator(Key, Caption()) || !control->CanFocus())
         return false;
     control->SetFocus();
     return true;
@@ -160,7 +157,7 @@ void TLabel::AdjustSize()
     if (!autoSize)
         return;
     canvas.Font() = Font();
-    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    const TStrippedText shown = LabelText(Caption(), showAccelChar);
     const TRect area = TextArea();
     int widest = 0;
     const std::vector<Line> lines = Layout(shown.text, area.Right - area.Left);
@@ -177,7 +174,7 @@ void TLabel::FitToSize(TPoint size)
 int TLabel::CaptionHeight(int width)
 {
     canvas.Font() = Font();
-    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    const TStrippedText shown = LabelText(Caption(), showAccelChar);
     return canvas.TextHeight("W") * static_cast<int>(Layout(shown.text, width).size());
 }
 
@@ -228,7 +225,7 @@ void TLabel::Paint()
 
 void TLabel::DrawCaption(const TRect& area)
 {
-    const ShownText shown = StripAccelerator(Caption(), showAccelChar);
+    const TStrippedText shown = LabelText(Caption(), showAccelChar);
     const int lineHeight = canvas.TextHeight("W");
     const TFontStyles style = canvas.Font().Style();
     const int areaWidth = area.Right - area.Left;
@@ -239,10 +236,11 @@ void TLabel::DrawCaption(const TRect& area)
         const int x = area.Left + (alignment == taRightJustify ? areaWidth - width
                                    : alignment == taCenter     ? (areaWidth - width) / 2
                                                                : 0);
-        if (shown.accelerator >= line.start && shown.accelerator < line.start + line.length) {
+        if (shown.acceleratorLength > 0 && shown.accelerator >= line.start &&
+            shown.accelerator < line.start + line.length) {
             // The accelerator's character alone is drawn underlined.
             const std::size_t at = shown.accelerator - line.start;
-            const std::size_t length = Utf8SequenceLength(text[at]);
+            const std::size_t length = shown.acceleratorLength;
             canvas.TextOut(x, y, text.substr(0, at));
             canvas.Font().SetStyle(style | fsUnderline);
             canvas.TextOut(canvas.PenPos().X, y, text.substr(at, length));

@@ -25,6 +25,10 @@ public:
     bool Cancel() const { return isCancel; }
     void SetCancel(bool value) { isCancel = value; }
 
+protected:
+    // Answers CM_DIALOGKEY as the form's default or cancel button.
+    void DefaultHandler(TMessage& Message) override;
+
 private:
     TModalResult modalResult = 0;
     bool isDefault = false;

@@ -1,6 +1,11 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/vcl/SimulatedInput.h"
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,58 @@ TEST_F(FileDialogs, TheOpenChooserSeesWhatTheCallerSetAndGivesTheChosenFile)
 
     SetOpenDialogResponder([](TOpenDialog&) { return false; });
     EXPECT_FALSE(dialog.Execute());
+}
+
+TEST(FileFilters, EachEntryHasItsDescriptionAndEveryPattern)
+{
+    const struct
+    {
+        const char* filter;
+        std::vector<TFileFilterEntry> entries;
+    } cases[] = {
+        {"", {}},
+        {"PDF (*.pdf)|*.pdf", {{"PDF (*.pdf)", {"*.pdf"}}}},
+        {"Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst",
+         {{"Scores (*.fs4;*.fs3;*.fst)", {"*.fs4", "*.fs3", "*.fst"}}}},
+        {"Wave Files(*.wav)|*.wav", {{"Wave Files(*.wav)", {"*.wav"}}}},
+        {"All files|*.*", {{"All files", {"*.*"}}}},
+        {"Tabs (*.tab)|*.tab|All files (*.*)|*.*",
+         {{"Tabs (*.tab)", {"*.tab"}}, {"All files (*.*)", {"*.*"}}}},
+        // Blanks around a pattern and empty patterns are no patterns.
+        {"Tabs|*.tab; *.txt;", {{"Tabs", {"*.tab", "*.txt"}}}},
+        // An entry without patterns offers nothing.
+        {"Nothing||Tabs|*.tab|Lost", {{"Tabs", {"*.tab"}}}},
+        {"No patterns", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(FileFilterEntries(c.filter), c.entries);
+    }
+}
+
+TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
+{
+    TempFolder folder;
+    for (const char* name : {"song.fs4", "OLD.FST", "draft.fs3", "riff.tab", "riff.TXT", "notes"})
+        WriteTestFile(folder.File(name), "");
+    const struct
+    {
+        const char* filter;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst", {"OLD.FST", "draft.fs3", "song.fs4"}},
+        {"Tabs (*.tab)|*.tab|All files (*.*)|*.*", {"riff.tab"}},
+        {"Text|*.txt", {"riff.TXT"}},
+        // Every file, with or without an extension.
+        {"All files (*.*)|*.*", {"OLD.FST", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        TOpenDialog dialog(nullptr);
+        dialog.Filter = c.filter;
+        dialog.InitialDir = folder.Path();
+        EXPECT_EQ(ShownChooserFiles(dialog), c.listed);
+    }
 }
 
 } // namespace

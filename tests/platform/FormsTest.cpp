@@ -5,6 +5,7 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "tests/support/ModalKeys.h"
 #include "tests/support/PlaceControl.h"
 
 #include <algorithm>
@@ -409,4 +410,75 @@ TEST(FormState, AMaximisedFormKeepsItsStateAndFillsTheScreen)
     EXPECT_EQ(form.WindowState(), wsMaximized);
     form.SetWindowState(wsNormal);
     EXPECT_EQ(form.WindowState(), wsNormal);
+}
+
+namespace {
+// A question as the program asks it: an answer field, Yes, No and Cancel, with a check box.
+class TQuestionDialog : public TForm
+{
+public:
+    explicit TQuestionDialog(TComponent* AOwner) : TForm(AOwner)
+    {
+        Edit = PlaceControl<TEdit>(*this, 10, 10, 100, 21);
+        Yes = Answer("&Yes", mrYes, 10);
+        No = Answer("&No", mrNo, 90);
+        Cancel = Answer("&Cancel", mrCancel, 170);
+        Cancel->SetCancel(true);
+        Tracks = PlaceControl<TCheckBox>(*this, 10, 70, 100, 17);
+        Tracks->SetCaption("&All tracks");
+    }
+
+    TEdit* Edit;
+    TButton* Yes;
+    TButton* No;
+    TButton* Cancel;
+    TCheckBox* Tracks;
+
+private:
+    TButton* Answer(const char* caption, TModalResult result, int left)
+    {
+        auto* button = PlaceControl<TButton>(*this, left, 40, 75, 25);
+        button->SetCaption(caption);
+        button->SetModalResult(result);
+        return button;
+    }
+};
+} // namespace
+
+TEST_F(Forms, TheLetterOfAButtonPressesItWhileAButtonHasTheFocus)
+{
+    const struct
+    {
+        const char* name;
+        bool focusOnEdit;
+        bool cancelShown;
+        std::vector<TQueuedKey> keys;
+        TModalResult result;
+        const char* typed;
+    } cases[] = {
+        {"letter", false, true, {{'N'}}, mrNo, ""},
+        {"upper case", false, true, {{'N', ssShift}}, mrNo, ""},
+        {"another button's", false, true, {{'C'}}, mrCancel, ""},
+        {"no button's", false, true, {{'X'}, {VK_ESCAPE}}, mrCancel, ""},
+        {"with Ctrl", false, true, {{'N', ssCtrl}, {VK_ESCAPE}}, mrCancel, ""},
+        {"typed into the edit", true, true, {{'N'}, {VK_ESCAPE}}, mrCancel, "n"},
+        {"Escape without Cancel", false, false, {{VK_ESCAPE}, {'Y'}}, mrYes, ""},
+        {"Escape in the edit", true, true, {{VK_ESCAPE}}, mrCancel, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuestionDialog dialog(nullptr);
+        dialog.Cancel->SetVisible(c.cancelShown);
+        dialog.SetActiveControl(c.focusOnEdit ? static_cast<TWinControl*>(dialog.Edit) : dialog.Yes);
+        EXPECT_EQ(ShowModalWithKeys(dialog, c.keys), c.result);
+        EXPECT_EQ(dialog.Edit->Text(), c.typed);
+    }
+}
+
+TEST_F(Forms, TheLetterOfACheckBoxTogglesItWhileAButtonHasTheFocus)
+{
+    TQuestionDialog dialog(nullptr);
+    dialog.SetActiveControl(dialog.Yes);
+    EXPECT_EQ(ShowModalWithKeys(dialog, {{'A'}, {VK_ESCAPE}}), mrCancel);
+    EXPECT_TRUE(dialog.Tracks->Checked());
 }

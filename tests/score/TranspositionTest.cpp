@@ -3,6 +3,7 @@
 // alone; and the transposition dialog's choices and texts.
 #include "EntryFixture.h"
 #include "dialogs/DlgTransposition.h"
+#include "platform/vcl/DrawText.h"
 #include "score/uMesure.h"
 #include "shell/uTraduction.h"
 #include "tools/uTools.h"
@@ -273,6 +274,25 @@ TEST_F(TranspositionDialogTest, TakesItsTextsAndAcceleratorsOnlyWithBothSections
     EXPECT_EQ(dialog.BT_Annuler->Caption(), "&Cancel");
     EXPECT_EQ(dialog.Lab_Transpo->Caption(), "&Interval:");
     EXPECT_EQ(dialog.BT_Aide->Hint(), "Help");
+}
+
+TEST_F(TranspositionDialogTest, AnAcceleratorThePatchMarksStaysTheLabelsOwn)
+{
+    UsePatch({"DLG_000", "\"OK\"", "\"Cancel\"", "\"Yes\"", "\"No\"", "\"Help\"", "DLG_ASS_TR_000",
+              "\"Transpose\"", "\"&Transposition:\"", "\"semitones\"", "DLG400_ASS_TR_000",
+              "\"Transpose all tracks\""});
+    TFTransposition dialog(nullptr);
+    EXPECT_EQ(dialog.BT_OK->Caption(), "&OK");
+    EXPECT_EQ(dialog.BT_Annuler->Caption(), "&Cancel");
+    // Shown as "Transposition:" with its T underlined, and Alt+T goes to the semitones.
+    EXPECT_EQ(dialog.Lab_Transpo->Caption(), "&Transposition:");
+    const TStrippedText shown = StripAccelerators(dialog.Lab_Transpo->Caption());
+    EXPECT_EQ(shown.text, "Transposition:");
+    EXPECT_EQ(shown.accelerator, 0u);
+    EXPECT_EQ(shown.acceleratorLength, 1u);
+    dialog.Show();
+    EXPECT_TRUE(dialog.DialogChar('T'));
+    EXPECT_EQ(dialog.ActiveControl(), dialog.Valeur);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/midi/ManualTime.h"
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/ModalKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DlgBrowser.h"
 
@@ -479,6 +480,14 @@ TEST_F(BrowserTranslationTest, TakesItsTextsFromThePatch)
     EXPECT_EQ(browser.StopScanHint, "t23");
     EXPECT_EQ(browser.ScanHint, "t24");
     EXPECT_EQ(browser.LoadingText, "t25");
+}
+
+TEST_F(BrowserTest, EscapeClosesTheWindow)
+{
+    SetModalResponder(nullptr);
+    TFBrowser browser(nullptr);
+    EXPECT_EQ(ShowModalWithKeys(browser, {{VK_ESCAPE}}), mrCancel);
+    EXPECT_FALSE(browser.Visible());
 }
 
 } // namespace

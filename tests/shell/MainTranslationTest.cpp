@@ -465,6 +465,19 @@ TEST_F(MainTranslationTest, FileDialogFiltersNameTheirTypes)
         EXPECT_EQ(FileDialogFilter(kind), filter);
 }
 
+TEST_F(MainTranslationTest, FileDialogFiltersOfferEveryPatternTheyName)
+{
+    SetTranslation("Fichier-Fretscript", "Scores");
+    SetTranslation("Fichier-ASCII", "Tablatures");
+    SetTranslation("Fichier-TousLesFichiers", "All files");
+    const std::vector<TFileFilterEntry> scores = {
+        {"Scores (*.fs4;*.fs3;*.fst)", {"*.fs4", "*.fs3", "*.fst"}}};
+    EXPECT_EQ(FileFilterEntries(FileDialogFilter(TFileDialogKind::OpenScore)), scores);
+    const std::vector<TFileFilterEntry> tabs = {{"Tablatures (*.tab)", {"*.tab"}},
+                                                {"All files (*.*)", {"*.*"}}};
+    EXPECT_EQ(FileFilterEntries(FileDialogFilter(TFileDialogKind::Ascii)), tabs);
+}
+
 // The shipped patch leaves no action with an empty caption or with its name for a caption, the
 // placeholder of the actions whose texts come from the patch only.
 TEST_F(MainTranslationTest, EnglishPatchCaptionsEveryAction)

@@ -1,7 +1,10 @@
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/shell/LanguageFixture.h"
+#include "tests/support/ModalKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -80,7 +83,8 @@ TEST_F(MessageBoxTest, ShowsTheButtonsOfTheSetInTheirOrder)
          "Cancel",
          mrCancel},
         {MsgButtonYes | MsgButtonNo, MsgDefaultYes, {"&Yes", "&No"}, "&Yes", mrNo},
-        {MsgButtonOk, MsgDefaultOk, {"OK"}, "OK", mrNone},
+        // A box that only informs closes on Escape with its one answer.
+        {MsgButtonOk, MsgDefaultOk, {"OK"}, "OK", mrOk},
         {MsgButtonOk | MsgButtonCancel, MsgDefaultOk, {"OK", "Cancel"}, "OK", mrCancel},
         {MsgButtonCancel | MsgButtonOk | MsgButtonNo | MsgButtonYes,
          MsgDefaultNo,
@@ -128,6 +132,41 @@ TEST_F(MessageBoxTest, ReturnsTheButtonChosen)
                        return box.ModalResult();
                    }),
               mrCancel);
+}
+
+TEST_F(MessageBoxTest, AnswersTheKeysTypedOnIt)
+{
+    const struct
+    {
+        const char* name;
+        int buttons;
+        unsigned char defaultButton;
+        TQueuedKey key;
+        TModalResult result;
+    } cases[] = {
+        {"letter of No", MsgButtonYes | MsgButtonNo, MsgDefaultYes, {'N'}, mrNo},
+        {"letter of Yes", MsgButtonYes | MsgButtonNo | MsgButtonCancel, MsgDefaultCancel, {'Y'}, mrYes},
+        {"no button's letter", MsgButtonYes | MsgButtonNo, MsgDefaultYes, {'X'}, mrNone},
+        {"Escape with Cancel",
+         MsgButtonYes | MsgButtonNo | MsgButtonCancel,
+         MsgDefaultYes,
+         {VK_ESCAPE},
+         mrCancel},
+        {"Escape without Cancel", MsgButtonYes | MsgButtonNo, MsgDefaultYes, {VK_ESCAPE}, mrNo},
+        {"Escape on information", MsgButtonOk, MsgDefaultOk, {VK_ESCAPE}, mrOk},
+        {"Return", MsgButtonYes | MsgButtonNo, MsgDefaultNo, {VK_RETURN}, mrNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Show(MsgIconConfirmation, c.defaultButton, c.buttons,
+                       [&c](TFMyMsg& box) {
+                           box.Show();
+                           QueueKey(box, c.key.Key, c.key.Shift);
+                           EXPECT_TRUE(HandleQueuedMessages());
+                           return box.ModalResult();
+                       }),
+                  c.result);
+    }
 }
 
 TEST_F(MessageBoxTest, ShowsTheIconOfItsType)

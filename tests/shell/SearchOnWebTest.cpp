@@ -8,6 +8,7 @@
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/ModalKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DlgSearchOnWeb.h"
 
@@ -409,6 +410,15 @@ TEST_F(SearchOnWebTranslationTest, KeepsItsOwnTextsWithoutItsSection)
     EXPECT_EQ(dialog.BT_Close->Caption(), "Shut");
     EXPECT_EQ(dialog.BT_Search->Caption(), "Search!");
     EXPECT_EQ(dialog.EmptySearchText, "Please type the text to search for.");
+}
+
+TEST_F(SearchOnWebTest, EscapeClosesTheDialog)
+{
+    SetModalResponder(nullptr);
+    TFSearchOnWeb dialog(nullptr);
+    // As a click on Close does.
+    EXPECT_EQ(ShowModalWithKeys(dialog, {{VK_ESCAPE}}), mrCancel);
+    EXPECT_FALSE(dialog.Visible());
 }
 
 } // namespace

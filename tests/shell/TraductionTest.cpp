@@ -162,6 +162,26 @@ TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
     }
     EXPECT_EQ(used, "OPBT\xC3\x89"
                     "S");
+
+    // A caption that marks its own accelerator keeps it, and its letter is taken; "&&" shows an
+    // "&", which is no letter to mark.
+    const struct
+    {
+        std::string caption;
+        std::string expected;
+    } ownMarks[] = {
+        {"&Transposition:", "&Transposition:"},
+        {"Save &as", "Save &as"},
+        {"Tabs", "Ta&bs"},
+        {"&& more", "&& &more"},
+        {"Rock && Roll", "&Rock && Roll"},
+    };
+    std::string marked;
+    for (const auto& c : ownMarks) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(AddAutoAccelerator(c.caption, marked), c.expected);
+    }
+    EXPECT_EQ(marked, "TABMR");
     AutoShortcuts = false;
     std::string none;
     EXPECT_EQ(AddAutoAccelerator("Open", none), "Open");

@@ -6,6 +6,7 @@
 #include "platform/vcl/TimerTicks.h"
 #include "platform/vcl/Tracking.h"
 #include "tests/platform/PumpMessages.h"
+#include "tests/support/ModalKeys.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/support/PlaceControl.h"
 #include "toolbars/TB97Cmn.h"
@@ -677,4 +678,34 @@ TEST_F(FlatButtonPainting, AnImageListsPictureShowsInPlaceOfTheGlyphUntilTheList
     EXPECT_EQ(button->Images(), nullptr);
     EXPECT_EQ(button->NumGlyphs(), 3);
     EXPECT_EQ(At(8, 8), clGreen);
+}
+
+TEST(FlatButtonKeys, EscapeReturnAndTheCaptionsLetterPressTheButtonsOfAModalForm)
+{
+    const struct
+    {
+        const char* name;
+        TQueuedKey key;
+        TButtonDisplayMode mode;
+        TModalResult result;
+    } cases[] = {
+        {"Escape presses the cancel button", {VK_ESCAPE}, dmBoth, mrCancel},
+        {"Return presses the default button", {VK_RETURN}, dmBoth, mrOk},
+        {"Alt and the accelerator", {'S', ssAlt}, dmBoth, mrAbort},
+        {"a glyph alone has no accelerator", {'S', ssAlt}, dmGlyphOnly, mrKeysIgnored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        const auto place = [&form](const char* caption, TModalResult result, int left) {
+            auto* button = PlaceControl<TToolbarButton97>(form, left, 10, 60, 22);
+            button->SetCaption(caption);
+            button->SetModalResult(result);
+            return button;
+        };
+        place("OK", mrOk, 10)->SetDefault(true);
+        place("Cancel", mrCancel, 80)->SetCancel(true);
+        place("&Stop", mrAbort, 150)->SetDisplayMode(c.mode);
+        EXPECT_EQ(ShowModalWithKeys(form, {c.key}), c.result);
+    }
 }
