@@ -73,6 +73,14 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
         TypeImport->SetItemIndex(Config->TypeImport);
         UpdateDashControl();
     };
+    // Import closes the dialog only with a text that reads as tablature for the active track: a
+    // refused text stays in the memo, with the focus, to be mended.
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (ModalResult() != mrOk || ReadTablature(CurrentScore->CursorCell->Track->StringCount))
+            return;
+        canClose = false;
+        MemoASCII->SetFocus();
+    };
     TranslateCaptions();
 }
 

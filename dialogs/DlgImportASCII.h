@@ -11,7 +11,8 @@
 #include <vector>
 
 // The ASCII tablature import dialog: the tablature is loaded from a file or typed into the memo, and
-// can be printed; on OK its opener has it replace the content of the cursor track.
+// can be printed; it closes with OK once the memo reads as tablature for the cursor track, and its
+// opener then has it replace the content of that track.
 class TFImportASCII : public TForm
 {
 public:
@@ -36,7 +37,8 @@ public:
     // Prints the memo in a job titled with the name of the file last chosen to open.
     void BT_ImprimerClick();
     // Reads the memo for a track of that many strings and keeps what it read; when the text cannot
-    // be imported, says why and returns false, and nothing may change.
+    // be imported, says why and returns false, and nothing may change. Import runs it before the
+    // dialog closes.
     bool ReadTablature(int stringCount);
     // Replaces the content of the cursor track with what ReadTablature kept; says so when the
     // score's bar limit cut the tablature short.

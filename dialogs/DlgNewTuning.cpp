@@ -9,3 +9,12 @@ TFNewTuning::TFNewTuning(TComponent* AOwner)
     Texte->SetFocusControl(Ed_Name);
     TranslateOwnSection("DLG400_NEWTUNE_000", nullptr, Texte, true);
 }
+
+bool TFNewTuning::ValidateInput()
+{
+    if (!NameAccepted || NameAccepted(Ed_Name->Text()))
+        return true;
+    Ed_Name->SetFocus();
+    Ed_Name->SelectAll();
+    return false;
+}

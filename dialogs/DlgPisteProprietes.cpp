@@ -422,6 +422,26 @@ void TFPisteProprietes::RefreshRows()
     }
 }
 
+bool TFPisteProprietes::NewTuningNameAccepted(const std::string& name)
+{
+    if (name.empty()) {
+        ShowErrorMessage(MessageTexts[4]);
+        return false;
+    }
+    // The file's keys ignore case: "drop d" would overwrite "Drop D".
+    if (std::any_of(presets.begin(), presets.end(),
+                    [&](const TTuningPreset& p) { return AnsiSameText(p.Name, name); })) {
+        ShowErrorMessage(MessageTexts[5]);
+        return false;
+    }
+    // Such a name would read back as a section or a comment, or cut the key short.
+    if (name.find('=') != std::string::npos || name[0] == '[' || name[0] == ';') {
+        ShowInvalidInputMessage();
+        return false;
+    }
+    return true;
+}
+
 void TFPisteProprietes::AddToLibrary()
 {
     if (ModeleList->ItemIndex() >= 0) {
@@ -431,27 +451,15 @@ void TFPisteProprietes::AddToLibrary()
     std::string name;
     {
         const auto dialog = std::make_unique<TFNewTuning>(this);
+        dialog->NameAccepted = [this](const std::string& typed) {
+            return NewTuningNameAccepted(TrimBlanks(typed));
+        };
         if (dialog->ShowModal() != mrOk)
             return;
         name = TrimBlanks(dialog->Ed_Name->Text());
     }
-    if (name.empty()) {
-        ShowErrorMessage(MessageTexts[4]);
-        return;
-    }
-    // The file's keys ignore case: "drop d" would overwrite "Drop D".
-    if (std::any_of(presets.begin(), presets.end(),
-                    [&](const TTuningPreset& p) { return AnsiSameText(p.Name, name); })) {
-        ShowErrorMessage(MessageTexts[5]);
-        return;
-    }
-    // Such a name would read back as a section or a comment, or cut the key short.
     TMemIniFile file(TuningsFileName());
-    if (name.find('=') != std::string::npos || name[0] == '[' || name[0] == ';' ||
-        !file.WriteString(SectionOf(StringCount), name, JoinTuning(Tuning, StringCount))) {
-        ShowInvalidInputMessage();
-        return;
-    }
+    file.WriteString(SectionOf(StringCount), name, JoinTuning(Tuning, StringCount));
     file.UpdateFile();
     ReloadLibrary();
 }

@@ -116,6 +116,8 @@ public:
 private:
     void TranslateCaptions();
     void Activate();
+    // Whether a new library entry may take the name; tells the user why not.
+    bool NewTuningNameAccepted(const std::string& name);
     // Refills the library list for the string count and chooses the entry matching the tuning.
     void ReloadLibrary();
     int FindPreset() const;

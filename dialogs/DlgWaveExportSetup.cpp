@@ -10,6 +10,7 @@
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -101,6 +102,15 @@ void TFWaveExportSetup::ListSources()
             cbLignes->AddItem(line->LineInfo().Name());
         }
     cbLignes->SetItemIndex(Config->WAVEExportDevice);
+    // Without a choice that this mixer has, the synthesizer's own output is the one that carries
+    // what the export plays.
+    if (cbLignes->ItemIndex() >= 0)
+        return;
+    const auto synthesizer = std::find_if(lines.begin(), lines.end(), [](const TMMAudioLine* line) {
+        return line->ComponentType() == ctSrcSynthesizer;
+    });
+    if (synthesizer != lines.end())
+        cbLignes->SetItemIndex(int(synthesizer - lines.begin()));
 }
 
 void TFWaveExportSetup::FreeSources()

@@ -14,7 +14,8 @@ class TMMMixerBlockCheck;
 class TMMWaveRecorder;
 
 // The WAV export set-up: which recording source of the system mixer carries the synthesizer's
-// output. Only OK with a source chosen closes it with OK; the choice is kept in the settings.
+// output. It shows the source kept in the settings, or the synthesizer's output when none of this
+// mixer's is kept. Only OK with a source chosen closes it with OK; the choice is kept in the settings.
 class TFWaveExportSetup : public TOkCancelForm
 {
 public:

@@ -45,8 +45,9 @@ bool cPartition::RunPreferences()
 bool cPartition::RunAsciiImport()
 {
     const auto dialog = std::make_unique<TFImportASCII>(Application);
-    // The whole text is read before the track changes, so a faulty text leaves the score as it was.
-    if (dialog->ShowModal() != mrOk || !dialog->ReadTablature(CursorCell->Track->StringCount)) {
+    // The dialog closes with OK only once it has read the whole text, so a faulty text leaves the
+    // score as it was and stays in the dialog to be mended.
+    if (dialog->ShowModal() != mrOk) {
         return false;
     }
     UndoRedo->StoreCursor();

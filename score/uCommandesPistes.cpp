@@ -215,6 +215,14 @@ std::pair<int, int> NewTrackChannels(const cPartition& score)
     return {source->Channel, source->EffectChannel};
 }
 
+// The new track comes whatever the user answers in its dialog: Cancel is disabled, and Escape, like
+// the window's close box, closes the dialog as OK does.
+void OfferNoCancel(TButton& ok, TButton& cancel)
+{
+    cancel.SetEnabled(false);
+    ok.SetCancel(true);
+}
+
 // Asks for a new track's properties; the answer is not looked at, as the dialog cannot be cancelled.
 // Gives the track a name, strings, frets, colour and drum flag.
 void AskNewTrack(bool percussion, int number, cPiste& track)
@@ -223,7 +231,7 @@ void AskNewTrack(bool percussion, int number, cPiste& track)
         const auto dialog = std::make_unique<TFPisteProprietesBat>(Application);
         dialog->Name->SetText(Translate("Gene-Percussions"));
         dialog->Couleur->SetSelectedColor(0xFF0000);
-        dialog->BT_Annuler->SetEnabled(false);
+        OfferNoCancel(*dialog->BT_OK, *dialog->BT_Annuler);
         dialog->ShowModal();
         track.Name = TrackName(dialog->Name->Text());
         track.StringCount = 6;
@@ -244,7 +252,7 @@ void AskNewTrack(bool percussion, int number, cPiste& track)
     dialog->DouzeStrings->SetChecked(false);
     dialog->Banjo5Cordes->SetChecked(false);
     dialog->Couleur->SetSelectedColor(255);
-    dialog->BT_Annuler->SetEnabled(false);
+    OfferNoCancel(*dialog->BT_OK, *dialog->BT_Annuler);
     dialog->NewTrack = true;
     dialog->ModeleList->SetItemIndex(0);
     dialog->ApplyStringCount();

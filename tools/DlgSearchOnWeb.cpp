@@ -117,6 +117,7 @@ TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     BT_Close->SetParent(Panel1);
     BT_Close->SetCaption("&Close");
     BT_Close->SetModalResult(mrOk);
+    // Escape closes the dialog, as the button does.
     BT_Close->SetCancel(true);
     BT_Close->SetBounds(340, 16, 85, 25);
     BT_Close->OnClick = [this](TObject* sender) { BT_CloseClick(sender); };

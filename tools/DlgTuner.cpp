@@ -212,6 +212,7 @@ TFTuner::TFTuner(TComponent* AOwner) : TForm(AOwner)
     MMWaveIn1->Loaded();
     MMPeakDetect1->Loaded();
 
+    OnShow = [this](TObject*) { ShowStrings(); };
     OnActivate = [this](TObject*) { FormActivate(); };
     OnCloseQuery = [this](TObject*, bool&) { Stop(); };
     ApplyLanguage();
@@ -236,11 +237,8 @@ void TFTuner::ApplyLanguage()
     }
 }
 
-void TFTuner::FormActivate()
+void TFTuner::ShowStrings()
 {
-    if (activated)
-        return;
-    activated = true;
     const cPiste& track = *CurrentScore->CursorCell->Track;
     const int strings = std::clamp(track.StringCount, 1, StringButtons);
     for (int i = 1; i <= StringButtons; ++i) {
@@ -258,6 +256,19 @@ void TFTuner::FormActivate()
         noteFrequencies[Note(note)] = NoteFrequency(note);
         noteBins[Note(note)] = MMPeakDetect1->FrequencyToBin(float(noteFrequencies[Note(note)]));
     }
+    // The lowest-pitched string of a usual tuning; C4 on a bass.
+    C[std::size_t(strings)]->Click();
+    Draw();
+}
+
+void TFTuner::FormActivate()
+{
+    if (activated)
+        return;
+    activated = true;
+    // Opening the input may wait for the device (the built-in synthesizer's sound font, when it
+    // records that): the window is on screen with its strings and display before then.
+    Repaint();
     try {
         MMWaveIn1->Start();
     } catch (const EMMWaveInError& error) {
@@ -265,8 +276,6 @@ void TFTuner::FormActivate()
         return;
     }
     Timer1->SetEnabled(true);
-    // The lowest-pitched string of a usual tuning; C4 on a bass.
-    C[std::size_t(strings)]->Click();
 }
 
 void TFTuner::C7Click(TRzBmpButton* button)

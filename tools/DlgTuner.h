@@ -49,6 +49,10 @@ public:
     // Always in sharps.
     static std::string NoteName(int note);
 
+    // Labels the string buttons with the cursor track's strings, chooses its lowest and paints the
+    // display, before the window first shows.
+    void ShowStrings();
+    // Starts listening, once the window shows all that.
     void FormActivate();
     // Chooses the string of the button.
     void C7Click(TRzBmpButton* button);

@@ -317,6 +317,10 @@ bool TForm::DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused)
 {
     if (Shift != 0 || (Key != VK_RETURN && Key != VK_ESCAPE))
         return false;
+    // A multi-line text takes its own Return as a line break.
+    if (const auto* memo = dynamic_cast<const TMemo*>(&Focused);
+        Key == VK_RETURN && memo && memo->WantReturns())
+        return false;
     // Return presses the focused button, whichever button is the default.
     if (auto* button = dynamic_cast<TButton*>(&Focused); button && Key == VK_RETURN) {
         button->Click();

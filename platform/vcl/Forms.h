@@ -150,7 +150,8 @@ public:
     // user) over a control of the form. True when a handler took it.
     bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Inside the layer: Return or Escape without shift keys, typed while control has the focus,
-    // clicks the focused button or the form's default or cancel button. True when it did.
+    // clicks the focused button or the form's default or cancel button. True when it did. Return
+    // in a memo that wants it is left to the memo.
     bool DialogKey(WORD Key, TShiftState Shift, TWinControl& Focused);
     // Inside the layer: Alt and the letter or digit Key, typed in the form, or the key alone while a
     // button has the focus, is the accelerator of a label, which focuses its control, or of a

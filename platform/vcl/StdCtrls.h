@@ -152,6 +152,10 @@ public:
     void SetWordWrap(bool value);
     TScrollStyle ScrollBars() const { return scrollBars; }
     void SetScrollBars(TScrollStyle value);
+    // Whether Return typed in the memo starts a new line (as it does unless told otherwise) rather
+    // than pressing the form's default button.
+    bool WantReturns() const { return wantReturns; }
+    void SetWantReturns(bool value) { wantReturns = value; }
 
     void SelectAll();
     // The selection to the system clipboard, and the clipboard's text in place of the selection.
@@ -166,6 +170,7 @@ private:
 
     bool wordWrap = true;
     TScrollStyle scrollBars = ssNone;
+    bool wantReturns = true;
 };
 
 enum TCheckBoxState

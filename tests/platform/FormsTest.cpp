@@ -317,6 +317,41 @@ TEST_F(Forms, ReturnAndEscapePressTheDialogButtons)
     EXPECT_EQ(okClicks, 1);
 }
 
+// Typed into a memo, Return starts a new line unless the memo hands it to the default button;
+// Escape presses the cancel button either way.
+TEST_F(Forms, AMemoKeepsItsReturnsAndLetsEscapeThrough)
+{
+    const struct
+    {
+        bool wantReturns;
+        char key;
+        const char* text;
+        int okClicks, cancelClicks;
+    } cases[] = {
+        {true, '\r', "ab\r\ncd", 0, 0},
+        {false, '\r', "abcd", 1, 0},
+        {true, 27, "abcd", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wantReturns ? "wanted " : "unwanted ") + std::to_string(int(c.key)));
+        TNameDialog dialog(nullptr);
+        auto* memo = PlaceControl<TMemo>(dialog, 10, 40, 150, 80);
+        dialog.Show();
+        int okClicks = 0;
+        int cancelClicks = 0;
+        dialog.OK->OnClick = [&](TObject*) { ++okClicks; };
+        dialog.Cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+        EXPECT_TRUE(memo->WantReturns());
+        memo->SetWantReturns(c.wantReturns);
+        memo->SetFocus();
+        for (const char typed : {'a', 'b', c.key, 'c', 'd'})
+            SimulateKey(*memo, typed, 0);
+        EXPECT_EQ(memo->Text(), c.text);
+        EXPECT_EQ(okClicks, c.okClicks);
+        EXPECT_EQ(cancelClicks, c.cancelClicks);
+    }
+}
+
 namespace {
 struct WheelCase
 {

@@ -3,6 +3,7 @@
 #include "dialogs/uAsciiTabReader.h"
 #include "platform/os/Codec1252.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "score/uMesure.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
@@ -307,6 +308,53 @@ TEST_F(AsciiImportTest, FaultyTextChangesNothingAndSaysWhere)
         EXPECT_EQ(Score().Modified, 0);
         EXPECT_EQ(Messages, std::vector<std::string>{c.message});
     }
+}
+
+// The user types into the dialog's own modal loop: Return in the text starts a new line; an Import
+// that the 6-string track refuses says why and keeps the dialog open with the text, where the next
+// keys go; Escape then cancels.
+TEST_F(AsciiImportTest, ReturnStartsALineAndARefusedImportKeepsTheDialogAndItsText)
+{
+    constexpr UINT WM_STEP = WM_USER + 1;
+    TFImportASCII dialog(Application);
+    TMemo& memo = *dialog.MemoASCII;
+    std::string typed;
+    std::string kept;
+    bool openAfterImport = false;
+    int step = 0;
+    dialog.SetMessageHandler(WM_STEP, [&](TMessage&) {
+        switch (step++) {
+        case 0:
+            // The dialog runs its real loop; the message boxes it shows from now on are answered.
+            SetModalResponder([this](TForm& form) {
+                Messages.push_back(dynamic_cast<TFMyMsg&>(form).Texte->Caption());
+                return mrOk;
+            });
+            memo.SetFocus();
+            for (const char c : std::string("e|--3--|\rB|--0--|"))
+                SimulateKey(memo, c, 0);
+            typed = memo.Text();
+            SimulateClick(*dialog.BT_Importer, Point(10, 10));
+            break;
+        default:
+            openAfterImport = dialog.Visible() && dialog.ModalResult() == mrNone;
+            SimulateKey(dialog, 'x', 0);
+            kept = memo.Text();
+            SimulateKey(dialog, 27, 0);
+            return;
+        }
+        PostMessage(dialog.Handle(), WM_STEP, 0, 0);
+    });
+    PostMessage(dialog.Handle(), WM_STEP, 0, 0);
+
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(typed, "e|--3--|\r\nB|--0--|");
+    EXPECT_TRUE(openAfterImport);
+    EXPECT_EQ(Messages, std::vector<std::string>{
+                            "The tablature does not match the active track: each system needs one line per "
+                            "string.\n\nThe system at line 1 has 2 lines."});
+    EXPECT_EQ(kept, "e|--3--|\r\nB|--0--|x");
+    SetModalResponder(nullptr);
 }
 
 TEST_F(AsciiImportTest, ImportIsOneUndoStep)

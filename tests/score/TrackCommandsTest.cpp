@@ -6,6 +6,7 @@
 #include "dialogs/DlgPisteProprietesBat.h"
 #include "dialogs/uBoutonsRadio.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "score/uFichierFST.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
@@ -306,6 +307,39 @@ TEST_F(TrackCommandsTest, WithoutAFreeChannelTheNewTrackSharesAnInstrumentTracks
         ASSERT_EQ(Score().TrackCount, 10);
         EXPECT_EQ(Score().Tracks[10]->Channel, c.Channel);
         EXPECT_EQ(Score().Tracks[10]->EffectChannel, c.EffectChannel);
+        Score().DeleteTrack(Score().LastTrack());
+    }
+}
+
+// The dialog after Add has no Cancel, for either kind of track: Escape there closes it as OK does,
+// and the track comes with the name the dialog shows.
+TEST_F(TrackCommandsTest, EscapeClosesTheNewTracksDialogAsOk)
+{
+    const struct
+    {
+        int Kind;
+        std::string Name;
+    } cases[] = {{0, Translate("Gene-Piste") + " 2"}, {1, Translate("Gene-Percussions")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        MakeTracks({{1, 2}});
+        bool cancelEnabled = true;
+        TModalResult escaped = mrNone;
+        const auto escape = [&](TForm& dialog, const TButton& cancel) {
+            cancelEnabled = cancel.Enabled();
+            dialog.Show();
+            SimulateKey(dialog, 27, 0);
+            escaped = dialog.ModalResult();
+            return escaped;
+        };
+        Answer({AddTrack(c.Kind, 1).front(),
+                c.Kind == 1 ? With<TFPisteProprietesBat>([&](auto& d) { return escape(d, *d.BT_Annuler); })
+                            : With<TFPisteProprietes>([&](auto& d) { return escape(d, *d.BT_Annuler); })});
+        ExpectOneUndoStep([&] { Score().InsertTrack(); });
+        EXPECT_FALSE(cancelEnabled);
+        EXPECT_EQ(escaped, mrOk);
+        ASSERT_EQ(Score().TrackCount, 2);
+        EXPECT_EQ(Score().Tracks[2]->Name, c.Name);
         Score().DeleteTrack(Score().LastTrack());
     }
 }
@@ -825,11 +859,16 @@ protected:
         const int index = Dialog->ModeleList->ItemIndex();
         return index < 0 ? "none" : Dialog->ModeleList->Items(index);
     }
-    static TAnswer NewName(const std::string& name)
+    // The name typed and OK pressed; a refused name leaves the dialog open with it.
+    TAnswer NewName(const std::string& name, bool* keptWhileRefused = nullptr)
     {
-        return With<TFNewTuning>([name](TFNewTuning& dialog) {
+        return With<TFNewTuning>([this, name, keptWhileRefused](TFNewTuning& dialog) {
             dialog.Ed_Name->SetText(name);
-            return mrOk;
+            const std::size_t before = Shown;
+            dialog.BT_OK->Click();
+            if (keptWhileRefused)
+                *keptWhileRefused = Shown == before + 1 && dialog.Ed_Name->Text() == name;
+            return dialog.BT_OK->ModalResult();
         });
     }
 
@@ -1036,7 +1075,7 @@ TEST_F(TrackDialogTest, AddingATuningAppendsItsLineToTheSectionOfItsStringCount)
               Bass + "Up=67,50,55,59,63\r\n" + Guitar + DropD + "D minor=38,45,50,53,57,62\r\n");
 }
 
-TEST_F(TrackDialogTest, AddingRefusesEmptyTakenAndKeyBreakingNames)
+TEST_F(TrackDialogTest, AddingRefusesEmptyTakenAndKeyBreakingNamesInTheNameDialog)
 {
     Open();
     Dialog->MoveString(1, 1);
@@ -1048,9 +1087,12 @@ TEST_F(TrackDialogTest, AddingRefusesEmptyTakenAndKeyBreakingNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string text;
-        Answer({NewName(c.Name), Box(mrOk, &text)});
+        bool kept = false;
+        Answer({NewName(c.Name, &kept), Box(mrOk, &text)});
         Dialog->Add_Lib->OnClick(nullptr);
         EXPECT_EQ(Shown, 2u);
+        // Refused while the name dialog still shows it, for the user to mend.
+        EXPECT_TRUE(kept);
         EXPECT_EQ(text, c.Message > 0 ? Dialog->MessageTexts[std::size_t(c.Message)]
                                       : Translate("Dlg-SaisieIncorrecte"));
         EXPECT_EQ(LibraryText(), Library);

@@ -1,5 +1,6 @@
 #include "EntryFixture.h"
 #include "platform/audio/FakeWaveIn.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/TimerTicks.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "score/uPiste.h"
@@ -58,9 +59,11 @@ protected:
             track.Tuning[i + 1] = notes[i];
     }
 
+    // Shown, then activated, as the window system does it.
     TFTuner& Open()
     {
         Tuner = std::make_unique<TFTuner>(Application);
+        Tuner->Show();
         Tuner->FormActivate();
         return *Tuner;
     }
@@ -143,6 +146,25 @@ TEST_F(TunerTest, ASixStringTrackShowsItsStringsAndStartsOnTheLowE)
     EXPECT_EQ(tuner.C[1]->Font().Color(), TColor(0x808080));
     EXPECT_TRUE(tuner.Timer1->Enabled());
     EXPECT_TRUE(tuner.MMWaveIn1->IsStarted());
+}
+
+// As soon as it shows, before its input is open and any sound has come in, the tuner names its
+// strings, lights the low E and paints its display: the needle upright from (125, 23) down and the
+// lit centre lamp at (117, 2), centre (125, 10); side lamp k = 1 at (132, 4), centre (140, 12), off.
+TEST_F(TunerTest, ShowsItsStringsAndItsDisplayAtOnce)
+{
+    Tuner = std::make_unique<TFTuner>(Application);
+    Tuner->Show();
+    EXPECT_EQ(Service.OpenCaptures(), 0u);
+    const char* captions[] = {"E", "B", "G", "D", "A", "E"};
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(Tuner->C[std::size_t(i)]->Caption(), captions[i - 1]) << i;
+    EXPECT_TRUE(Tuner->C[6]->Down());
+    EXPECT_EQ(Tuner->C[6]->Font().Color(), clWhite);
+    TPaintBox& display = *Tuner->ZoneAff;
+    EXPECT_EQ(ShownPixel(display, Point(125, 10)), Centre(*Tuner->PV2));
+    EXPECT_EQ(ShownPixel(display, Point(125, 30)), clBlack);
+    EXPECT_EQ(ShownPixel(display, Point(140, 12)), Centre(*Tuner->PR1));
 }
 
 // A bass's low E (41.2 Hz) lies below 60 Hz: it is measured an octave up, and its own button is

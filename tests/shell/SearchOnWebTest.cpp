@@ -3,6 +3,7 @@
 
 #include "platform/os/Process.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
@@ -352,6 +353,19 @@ TEST_F(SearchOnWebTest, ASearchIsRefusedWithoutTextOrWithoutSites)
             EXPECT_TRUE(editFocused);
         }
     }
+}
+
+// Escape, wherever the focus is, closes the dialog as its Close button does.
+TEST_F(SearchOnWebTest, EscapeClosesTheDialog)
+{
+    TModalResult escaped = mrNone;
+    RunDialog([&](TFSearchOnWeb& dialog) {
+        dialog.Show();
+        dialog.Ed_Search->SetFocus();
+        SimulateKey(dialog, 27, 0);
+        escaped = dialog.ModalResult();
+    });
+    EXPECT_NE(escaped, mrNone);
 }
 
 } // namespace

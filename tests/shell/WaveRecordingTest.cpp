@@ -179,6 +179,44 @@ TEST_F(WaveRecordingTest, TheSetUpListsTheSourcesAndKeepsTheChoice)
     EXPECT_TRUE(typical.mixer.Writes.empty());
 }
 
+// The synthesizer's output is always among the sources: the set-up opens on it until a source of
+// this mixer is kept, and OK keeps it. A mixer without it opens on nothing.
+TEST_F(WaveRecordingTest, TheSetUpOpensOnTheSynthesizerOutputWhenNoSourceIsKept)
+{
+    const struct
+    {
+        const char* name;
+        int kept;
+        int shown;
+    } cases[] = {
+        {"nothing kept", -1, 3},
+        {"kept beyond the sources", 7, 3},
+        {"kept", 1, 1},
+    };
+    int shown = -2;
+    SetModalResponder([&](TForm& form) {
+        auto& setup = dynamic_cast<TFWaveExportSetup&>(form);
+        shown = setup.cbLignes->ItemIndex();
+        setup.BT_OK->Click();
+        return setup.BT_OK->ModalResult();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config->WAVEExportDevice = c.kept;
+        EXPECT_EQ(std::make_unique<TFWaveExportSetup>(Application)->ShowModal(), mrOk);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Config->WAVEExportDevice, c.shown);
+    }
+
+    typical.mixer.Devices()[0].Destinations[1].Sources.pop_back();
+    typical.mixer.Renumber();
+    Config->WAVEExportDevice = -1;
+    TFWaveExportSetup setup(nullptr);
+    setup.OnShow(&setup);
+    EXPECT_EQ(setup.cbLignes->ItemCount(), 3);
+    EXPECT_EQ(setup.cbLignes->ItemIndex(), -1);
+}
+
 TEST_F(WaveRecordingTest, AMixerWithoutARecordingDestinationListsNothing)
 {
     typical.mixer.Devices()[0].Destinations.pop_back();
