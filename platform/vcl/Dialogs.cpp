@@ -5,10 +5,15 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -54,11 +59,11 @@ QString ToolkitFilter(const std::string& filter)
     return descriptions.join(";;");
 }
 
-// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
-QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
+// Gives the toolkit's chooser the dialog's folder, filter, mode, name and title.
+void PrepareChooser(QFileDialog& chooser, const TFileDialog& dialog, QFileDialog::AcceptMode mode)
 {
-    QFileDialog chooser(nullptr, QString(), QString::fromStdString(dialog.InitialDir),
-                        ToolkitFilter(dialog.Filter));
+    chooser.setDirectory(QString::fromStdString(dialog.InitialDir));
+    chooser.setNameFilter(ToolkitFilter(dialog.Filter));
     chooser.setAcceptMode(mode);
     chooser.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontConfirmOverwrite);
@@ -70,6 +75,13 @@ QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
     if (!dialog.FileName.empty()) {
         chooser.selectFile(QString::fromStdString(dialog.FileName));
     }
+}
+
+// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
+QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
+{
+    QFileDialog chooser;
+    PrepareChooser(chooser, dialog, mode);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return {};
     }
@@ -114,6 +126,31 @@ bool TSaveDialog::Execute()
         FileName += "." + DefaultExt;
     }
     return true;
+}
+
+std::vector<std::string> ChooserListing(const TOpenDialog& Dialog)
+{
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareChooser(chooser, Dialog, QFileDialog::AcceptOpen);
+    auto* model = chooser.findChild<QFileSystemModel*>();
+    auto* view = chooser.findChild<QListView*>(QStringLiteral("listView"));
+    if (!model || !view)
+        return {};
+    // The toolkit reads the folder on a thread of its own and says when it has.
+    QEventLoop loading;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loading, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loading, &QEventLoop::quit);
+    if (model->rowCount(view->rootIndex()) == 0)
+        loading.exec();
+    std::vector<std::string> names;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        if (!model->isDir(index))
+            names.push_back(model->fileName(index).toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void SetOpenDialogResponder(TOpenDialogResponder Responder)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the open and save choosers share: the caller sets the filter ("Description|*.ext|..."), the
 // folder it opens in, the proposed name, the extension a name typed without one gets (without its
@@ -67,6 +68,10 @@ public:
 
     TFont Font;
 };
+
+// For tests: the names of the files that the toolkit's open chooser lists, in the dialog's folder
+// under its first filter, in alphabetical order.
+std::vector<std::string> ChooserListing(const TOpenDialog& Dialog);
 
 // While set, Execute asks the responder instead of the user, so that tests can answer the chooser:
 // it may change FileName and returns whether a file was chosen. An empty responder restores the user.

@@ -133,9 +133,13 @@ void PostKey(TControl& Control, WORD Key, TShiftState Shift, std::initializer_li
     if (!(Shift & (ssAlt | ssCtrl)) &&
         ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9') || Key == VK_SPACE))
         text = QChar(Key >= 'A' && Key <= 'Z' && !(Shift & ssShift) ? Key - 'A' + 'a' : Key);
+    // The keypad's keys type their digit or sign, which is the toolkit's key for them.
+    if (!(Shift & (ssAlt | ssCtrl)) && IsKeypadKey(Key))
+        text = QChar(QtKeyFromVirtualKey(Key));
+    Qt::KeyboardModifiers modifiers = Modifiers(Shift);
+    modifiers.setFlag(Qt::KeypadModifier, IsKeypadKey(Key));
     for (QEvent::Type type : Types)
-        QApplication::postEvent(target,
-                                new QKeyEvent(type, QtKeyFromVirtualKey(Key), Modifiers(Shift), text));
+        QApplication::postEvent(target, new QKeyEvent(type, QtKeyFromVirtualKey(Key), modifiers, text));
 }
 } // namespace
 
