@@ -4,15 +4,15 @@
 #include "platform/vcl/ColorConversion.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
-#include <QListView>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -134,18 +134,21 @@ std::vector<std::string> ChooserListing(const TOpenDialog& Dialog)
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     PrepareChooser(chooser, Dialog, QFileDialog::AcceptOpen);
     auto* model = chooser.findChild<QFileSystemModel*>();
-    auto* view = chooser.findChild<QListView*>(QStringLiteral("listView"));
-    if (!model || !view)
+    if (!model)
         return {};
     // The toolkit reads the folder on a thread of its own and says when it has.
-    QEventLoop loading;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loading, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loading, &QEventLoop::quit);
-    if (model->rowCount(view->rootIndex()) == 0)
-        loading.exec();
+    const QString folder = QDir::cleanPath(QString::fromStdString(Dialog.InitialDir));
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, model,
+                     [&](const QString& path) { loaded = loaded || QDir::cleanPath(path) == folder; });
+    QElapsedTimer guard;
+    guard.start();
+    while (!loaded && guard.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QModelIndex root = model->index(folder);
     std::vector<std::string> names;
-    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-        const QModelIndex index = model->index(row, 0, view->rootIndex());
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
         if (!model->isDir(index))
             names.push_back(model->fileName(index).toStdString());
     }

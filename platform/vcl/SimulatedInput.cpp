@@ -95,6 +95,21 @@ QPoint GlobalOf(TControl& Control, TPoint At)
 {
     return Control.Impl().ClientArea().mapToGlobal(QPoint(At.X, At.Y));
 }
+
+// Hands the mouse action to the widget. A press first focuses the widget, or the nearest of its
+// parents, that a click focuses, as the window system's own presses do: the toolkit does so only
+// for the events that come from the window system.
+void Deliver(QWidget& target, TMouseAction Action, TMouseButton Button, TShiftState Shift, QPoint global)
+{
+    if (Action == maDown) {
+        QWidget* focused = &target;
+        while (focused && !(focused->focusPolicy() & Qt::ClickFocus) && !focused->isWindow())
+            focused = focused->parentWidget();
+        if (focused && (focused->focusPolicy() & Qt::ClickFocus))
+            focused->setFocus(Qt::MouseFocusReason);
+    }
+    QApplication::sendEvent(&target, MouseEvent(target, Action, Button, Shift, global).get());
+}
 } // namespace
 
 void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
@@ -106,7 +121,7 @@ void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, 
         Grabber() = &target;
     else if (Action == maUp)
         Grabber() = nullptr;
-    QApplication::sendEvent(&target, MouseEvent(target, Action, Button, Shift, global).get());
+    Deliver(target, Action, Button, Shift, global);
 }
 
 void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
@@ -119,7 +134,7 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
         qApp,
         [=] {
             if (target)
-                QApplication::sendEvent(target, MouseEvent(*target, Action, Button, Shift, global).get());
+                Deliver(*target, Action, Button, Shift, global);
         },
         Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include "midi/DlgMIDIImport.h"
 #include "platform/midi/MidiFile.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "score/uPiste.h"
 #include "tests/journeys/Journey.h"
@@ -34,7 +35,8 @@ protected:
         for (int number = 1; cell && number <= cell->BeatCount; ++number) {
             const cAccord& beat = *cell->Beats[static_cast<std::size_t>(number)];
             for (int string = track.StringCount; string >= 1; --string)
-                if (const cNote* note = beat.Strings[static_cast<std::size_t>(string)])
+                if (const cNote* note = beat.Strings[static_cast<std::size_t>(string)];
+                    note && note->Kind != nkNone)
                     pitches.push_back(track.Tuning[static_cast<std::size_t>(string)] + note->Fret);
         }
         return pitches;
@@ -68,9 +70,11 @@ TEST_F(FilesJourney, AMidiFileImportedQuicklyComesBackOutOfTheMidiExport)
     ChooseFromMenu('F', {"Import", "MIDI..."});
     WaitFor("the MIDI import window shows", [] { return MIDIImport && MIDIImport->Visible(); });
     Click("Quick Import", [] { return MIDIImport ? MIDIImport->VT_QuickImport : nullptr; });
+    WaitFor("the notes are in the score", [] { return !Pitches(1).empty(); });
+    Click("Close", [] { return MIDIImport ? MIDIImport->BT_Close : nullptr; });
     WaitFor("the import window closes", [] { return MIDIImport == nullptr; });
     ASSERT_TRUE(Go());
-    EXPECT_EQ(Pitches(1), (std::vector<int>{60, 64, 67}));
+    EXPECT_EQ(Pitches(1), (std::vector<int>{60, 64, 67})) << Tablature(1);
 
     AnswerChooser("again.mid");
     ChooseFromMenu('F', {"Export", "MIDI..."});
@@ -97,7 +101,11 @@ TEST_F(FilesJourney, AnAsciiTabPastedIntoTheImportComesBackOutOfTheAsciiExport)
 
     Start();
     ChooseFromMenu('F', {"Import", "ASCII Tab..."});
-    ExpectDialog("ASCII Tab Import");
+    ExpectDialog("ASCII tablature import");
+    Click("the text box", [] {
+        auto* dialog = dynamic_cast<TFImportASCII*>(ModalForm());
+        return dialog ? dialog->MemoASCII : nullptr;
+    });
     Press("Ctrl+V");
     Do("the tab is in the text box", [] {
         auto* dialog = dynamic_cast<TFImportASCII*>(ModalForm());
@@ -122,9 +130,11 @@ TEST_F(FilesJourney, AnAsciiTabPastedIntoTheImportComesBackOutOfTheAsciiExport)
     });
     ExpectNoDialog();
     ASSERT_TRUE(Go());
+    // The notes stand where they stood, three dashes apart.
     const std::string exported = ReadTestFile(Folder.File("again.txt"));
-    EXPECT_NE(exported.find("E|--3"), std::string::npos) << exported;
-    EXPECT_NE(exported.find("2"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("D||-----------2--"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("A||-----2--3-----"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("E||--3-----------"), std::string::npos) << exported;
 }
 
 TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
@@ -133,17 +143,19 @@ TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
     WriteTestFile(Folder.File("OLD.FST"), "");
     WriteTestFile(Folder.File("notes.txt"), "");
     std::vector<std::string> listed;
+    std::string filter;
     SetOpenDialogResponder([&](TOpenDialog& dialog) {
+        filter = dialog.Filter;
         listed = ChooserListing(dialog);
         return false;
     });
     Start();
-    ChooseFromMenu('F', {"Open..."});
+    Press("Ctrl+O");
     ExpectNoDialog();
     ASSERT_TRUE(Go());
-    // Fault: a filter with several patterns reached the toolkit as one literal pattern, so the
-    // dialog listed nothing.
-    EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"}));
+    // Fault being mended elsewhere: a filter with several patterns reached the toolkit as one literal
+    // pattern, so the dialog listed nothing.
+    EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"})) << filter;
 }
 
 } // namespace

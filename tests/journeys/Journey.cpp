@@ -83,7 +83,15 @@ private:
             return;
         }
         if (next == steps.size()) {
-            // The stretch of the program's loop that played the steps ends here.
+            // The stretch of the program's loop that played the steps ends here, where it began.
+            if (ModalForm() || TrackingDepth() > 0) {
+                ADD_FAILURE() << "The steps ended with a menu or the dialog \"" << DialogShownNow()
+                              << "\" open";
+                failed = true;
+                unwinding = true;
+                Post();
+                return;
+            }
             Application->Terminate();
             return;
         }
@@ -96,8 +104,8 @@ private:
             return;
         }
         if (++rounds > step.Patience) {
-            ADD_FAILURE() << "Step " << next + 1 << " never came about: " << step.What
-                          << " (dialog shown: \"" << DialogShownNow() << "\")";
+            ADD_FAILURE() << "Step " << next + 1 << " never came about: " << step.What << " (dialog shown: \""
+                          << DialogShownNow() << "\")";
             failed = true;
             unwinding = true;
         } else if (rounds > QuickRounds) {
@@ -264,6 +272,8 @@ void Journey::Start()
     FirstActivation = true;
     Application->CreateForm(MainForm);
     Application->CreateForm(FEvtRecipient);
+    // The loop shows the window, which activates: the first activation's questions come then.
+    WaitFor("the window comes up", [] { return MainForm->Visible() && (!FirstActivation || ModalForm()); });
 }
 
 void Journey::Stop()
@@ -299,8 +309,9 @@ std::string Journey::Tablature(int bar)
             shown += ' ';
         std::string notes;
         for (std::size_t string = 1; string < beat->Strings.size(); ++string) {
-            if (const cNote* note = beat->Strings[string]) {
-                notes += (notes.empty() ? "" : "+") + std::to_string(string) + ":" + std::to_string(note->Fret);
+            if (const cNote* note = beat->Strings[string]; note && note->Kind != nkNone) {
+                notes +=
+                    (notes.empty() ? "" : "+") + std::to_string(string) + ":" + std::to_string(note->Fret);
             }
         }
         shown += notes.empty() ? "-" : notes;
@@ -311,11 +322,13 @@ std::string Journey::Tablature(int bar)
 void Journey::KeyOf(const std::string& keys, WORD& key, TShiftState& shift)
 {
     static const std::map<std::string, WORD> named = {
-        {"Up", VK_UP},           {"Down", VK_DOWN},        {"Left", VK_LEFT},        {"Right", VK_RIGHT},
-        {"Home", VK_HOME},       {"End", VK_END},          {"PageUp", VK_PRIOR},     {"PageDown", VK_NEXT},
-        {"Return", VK_RETURN},   {"Escape", VK_ESCAPE},    {"Tab", VK_TAB},          {"Space", VK_SPACE},
-        {"Delete", VK_DELETE},   {"Insert", VK_INSERT},    {"Backspace", VK_BACK},   {"NumPlus", VK_ADD},
-        {"NumMinus", VK_SUBTRACT}, {"NumStar", VK_MULTIPLY}, {"NumSlash", VK_DIVIDE}, {"NumDot", VK_DECIMAL},
+        {"Up", VK_UP},           {"Down", VK_DOWN},         {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},     {"Home", VK_HOME},         {"End", VK_END},
+        {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT},     {"Return", VK_RETURN},
+        {"Escape", VK_ESCAPE},   {"Tab", VK_TAB},           {"Space", VK_SPACE},
+        {"Delete", VK_DELETE},   {"Insert", VK_INSERT},     {"Backspace", VK_BACK},
+        {"NumPlus", VK_ADD},     {"NumMinus", VK_SUBTRACT}, {"NumStar", VK_MULTIPLY},
+        {"NumSlash", VK_DIVIDE}, {"NumDot", VK_DECIMAL},
     };
     shift = 0;
     std::string rest = keys;
@@ -357,8 +370,8 @@ void Journey::Type(const std::string& text)
                      QueueKey(KeyTarget(), VK_RETURN, 0);
                  } else {
                      const bool upper = std::isupper(static_cast<unsigned char>(c));
-                     const WORD key = c == ' ' ? VK_SPACE
-                                               : static_cast<WORD>(std::toupper(static_cast<unsigned char>(c)));
+                     const WORD key =
+                         c == ' ' ? VK_SPACE : static_cast<WORD>(std::toupper(static_cast<unsigned char>(c)));
                      QueueKey(KeyTarget(), key, upper ? ssShift : 0);
                  }
                  return true;
@@ -383,7 +396,8 @@ void Journey::Click(const std::string& what, std::function<TControl*()> control)
 
 void Journey::ExpectDialog(const std::string& caption)
 {
-    Add({"the dialog \"" + caption + "\" shows", [caption] { return DialogShownNow() == caption; }, LongWait});
+    Add({"the dialog \"" + caption + "\" shows", [caption] { return DialogShownNow() == caption; },
+         LongWait});
 }
 
 void Journey::ExpectNoDialog()
@@ -450,6 +464,7 @@ bool Journey::Go()
     runner.Begin();
     Application->Run();
     if (!runner.Failed() && runner.Next() < runner.Count())
-        ADD_FAILURE() << "The program's loop ended before step " << runner.Next() + 1 << " of " << runner.Count();
+        ADD_FAILURE() << "The program's loop ended before step " << runner.Next() + 1 << " of "
+                      << runner.Count();
     return !runner.Failed() && runner.Next() == runner.Count();
 }

@@ -7,8 +7,10 @@
 // step to run inside that menu's or dialog's loop, as the user's next key would.
 
 #include "platform/midi/CaptureDevice.h"
+#include "platform/os/InstanceLock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/VirtualKeys.h"
+#include "score/Variables.h"
 #include "score/uPartition.h"
 #include "tests/shell/SettingsFixture.h"
 
@@ -16,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class TInstanceLock;
 
 // The caption of the dialog the user answers now; empty when none is shown.
 std::string DialogShownNow();
@@ -80,7 +80,7 @@ protected:
     // What the user sees and gets.
     static cPartition& Score() { return *CurrentScore; }
     // The first track's bar (counted from 1) as the tablature shows it: its beats apart by spaces,
-    // each the notes of its strings as "string:fret" joined by '+', "-" for a beat without one.
+    // each the notes it has on its strings as "string:fret" joined by '+', "-" for a beat without one.
     static std::string Tablature(int bar);
     // The key of a name as Press takes it.
     static void KeyOf(const std::string& keys, WORD& key, TShiftState& shift);

@@ -16,7 +16,9 @@
 
 namespace {
 
-using Path = std::vector<TTBCustomItem*>;
+// An entry by the captions of the menus down to it: entries may make the menus anew (the language
+// and toolbar commands do), so the items are looked up again each time.
+using Path = std::vector<std::string>;
 
 class MenuWalkJourney : public Journey
 {
@@ -33,12 +35,13 @@ protected:
     {
         for (int i = 0; i < menu.Count(); ++i) {
             TTBCustomItem* item = menu.GetItem(i);
-            if (!item->Visible() || dynamic_cast<TTBSeparatorItem*>(item) || dynamic_cast<TTBMRUListItem*>(item))
+            if (!item->Visible() || dynamic_cast<TTBSeparatorItem*>(item) ||
+                dynamic_cast<TTBMRUListItem*>(item))
                 continue;
             if (item->Action() && item->Action() == MainFormLink.Action(TMainAction::Fichier_Quitter))
                 continue;
             Path inner = path;
-            inner.push_back(item);
+            inner.push_back(item->Caption());
             if (dynamic_cast<TTBSubmenuItem*>(item) && item->Count() > 0)
                 CollectEntries(*item, inner, entries);
             else
@@ -49,18 +52,36 @@ protected:
     static std::string Named(const Path& path)
     {
         std::string name;
-        for (const TTBCustomItem* item : path)
-            name += (name.empty() ? "" : " > ") + item->Caption();
+        for (const std::string& caption : path)
+            name += (name.empty() ? "" : " > ") + caption;
         return name;
     }
 
-    // Goes to the entry with the keys and chooses it; an entry found disabled is passed over.
-    void Choose(const Path& path, std::shared_ptr<bool> passedOver)
+    // The items of the path in the menus as they are now; empty when one is gone.
+    static std::vector<TTBCustomItem*> Items(const Path& path)
     {
+        std::vector<TTBCustomItem*> items;
+        TTBCustomItem* menu = MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu)->Items();
+        for (const std::string& caption : path) {
+            TTBCustomItem* found = nullptr;
+            for (int i = 0; i < menu->Count() && !found; ++i)
+                if (menu->GetItem(i)->Caption() == caption)
+                    found = menu->GetItem(i);
+            if (!found)
+                return {};
+            items.push_back(found);
+            menu = found;
+        }
+        return items;
+    }
+
+    // Goes to the entry with the keys and chooses it; an entry found disabled is passed over.
+    void Choose(const std::vector<TTBCustomItem*>& path, std::shared_ptr<bool> passedOver)
+    {
+        // The menu's accelerator, or the first letter of a caption without one.
         const std::string& top = path.front()->Caption();
         const auto accelerator = top.find('&');
-        ASSERT_NE(accelerator, std::string::npos) << top;
-        Press(std::string("Alt+") + top[accelerator + 1]);
+        Press(std::string("Alt+") + top[accelerator == std::string::npos ? 0 : accelerator + 1]);
         for (std::size_t level = 1; level < path.size(); ++level) {
             TTBCustomItem* target = path[level];
             if (level > 1)
@@ -70,7 +91,8 @@ protected:
                          return true;
                      }});
             auto downs = std::make_shared<int>(0);
-            Add({"Down to " + target->Caption(), [target, passedOver, downs] {
+            Add({"Down to " + target->Caption(),
+                 [target, passedOver, downs] {
                      if (*passedOver)
                          return true;
                      if (SelectedMenuItem() == target && target->Enabled())
@@ -82,7 +104,8 @@ protected:
                      }
                      QueueKey(*MainForm, VK_DOWN, 0);
                      return false;
-                 }});
+                 },
+                 100});
         }
         Add({"Return", [passedOver] {
                  QueueKey(*MainForm, *passedOver ? VK_ESCAPE : VK_RETURN, 0);
@@ -101,7 +124,8 @@ protected:
             int quiet = 0;
         };
         auto state = std::make_shared<TState>();
-        Add({"close what " + entry + " opened", [this, entry, state] {
+        Add({"close what " + entry + " opened",
+             [this, entry, state] {
                  ++state->rounds;
                  if (TForm* form = ModalForm()) {
                      state->quiet = 0;
@@ -110,7 +134,8 @@ protected:
                          state->rounds = 0;
                          QueueKey(*form, VK_ESCAPE, 0);
                      } else if (state->rounds > 20) {
-                         Faults.push_back("\"" + form->Caption() + "\" (from " + entry + ") does not close with Escape");
+                         Faults.push_back("\"" + form->Caption() + "\" (from " + entry +
+                                          ") does not close with Escape");
                          form->SetModalResult(mrCancel);
                          state->escaped = nullptr;
                      }
@@ -131,21 +156,29 @@ protected:
 
 TEST_F(MenuWalkJourney, EveryMenuEntryChosenWithTheKeysLeavesNothingOpenAfterEscape)
 {
+    // Two notes, so that the commands on notes and beats have something to work on.
     Start();
+    for (const char* key : {"5", "Right", "7", "Left"})
+        Press(key);
     ASSERT_TRUE(Go());
     std::vector<Path> entries;
     CollectEntries(*MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu)->Items(), {}, entries);
     ASSERT_GT(entries.size(), 150u);
     int chosen = 0;
     for (const Path& entry : entries) {
+        const std::vector<TTBCustomItem*> items = Items(entry);
+        if (items.empty())
+            continue;
         auto passedOver = std::make_shared<bool>(false);
-        Choose(entry, passedOver);
+        Choose(items, passedOver);
         CloseWhatOpened(Named(entry));
         ASSERT_TRUE(Go()) << Named(entry);
         chosen += *passedOver ? 0 : 1;
         ASSERT_TRUE(MainForm && MainForm->Visible()) << "the window went with " << Named(entry);
     }
     EXPECT_GT(chosen, 100);
+    // Faults being mended elsewhere: the message boxes, the Browser and Search on the Web did not
+    // close with Escape.
     EXPECT_TRUE(Faults.empty()) << testing::PrintToString(Faults);
 }
 

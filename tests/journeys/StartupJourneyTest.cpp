@@ -14,9 +14,10 @@ using StartupJourney = Journey;
 // Whether a message box of the dialogs seen offered to reopen what a run left.
 int RecoveryOffers(const std::vector<std::string>& dialogsSeen)
 {
-    return static_cast<int>(std::count_if(dialogsSeen.begin(), dialogsSeen.end(), [](const std::string& seen) {
-        return seen.find("not closed properly") != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::count_if(dialogsSeen.begin(), dialogsSeen.end(), [](const std::string& seen) {
+            return seen.find("not closed properly") != std::string::npos;
+        }));
 }
 
 TEST_F(StartupJourney, TheFirstRunShowsTheMidiSetupWhichEscapeCloses)
@@ -51,6 +52,7 @@ TEST_F(StartupJourney, AfterARunThatNeverEndedItsBackupIsOfferedOnceAndComesBack
 
     Start();
     ExpectDialog("Warning");
+    // Fault being mended elsewhere: the message boxes took no plain letter keys for their buttons.
     Press("Y");
     ExpectNoDialog();
     ASSERT_TRUE(Go());
@@ -64,7 +66,7 @@ TEST_F(StartupJourney, AfterARunThatNeverEndedWithoutABackupNothingIsOffered)
     Start();
     ExpectNoDialog();
     ASSERT_TRUE(Go());
-    // Fault: a backup that does not exist was offered.
+    // Fault being mended elsewhere: a backup that does not exist was offered.
     EXPECT_EQ(RecoveryOffers(DialogsSeen), 0) << testing::PrintToString(DialogsSeen);
 }
 

@@ -63,7 +63,7 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     // A bend on the last note, of the kind the bend editor offers first.
     Press("End");
     Press("B");
-    ExpectDialog("Bend");
+    ExpectDialog("Bend Type");
     Press("Return");
     ExpectNoDialog();
     ASSERT_TRUE(Go());
@@ -82,6 +82,8 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     AnswerChooser("riff.fs4");
     ChooseFromMenu('F', {"Save As..."});
     ExpectNoDialog();
+    // Fault being mended elsewhere: a fresh install's reminder to check for updates counted from a
+    // date long past, so this exit first asked "Check for updates".
     ChooseFromMenu('F', {"Exit"});
     ASSERT_TRUE(Go());
     Stop();
@@ -89,7 +91,7 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
 
     // The next run opens it again from the recent files below Open.
     Start();
-    ChooseFromMenu('F', {"1 " + Folder.File("riff.fs4")});
+    ChooseFromMenu('F', {"Open...", "1 riff.fs4"});
     ExpectNoDialog();
     ASSERT_TRUE(Go());
     EXPECT_EQ(Score().FilePath, Folder.File("riff.fs4"));

@@ -1,5 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,17 @@ TEST_F(FileDialogs, TheOpenChooserSeesWhatTheCallerSetAndGivesTheChosenFile)
 
     SetOpenDialogResponder([](TOpenDialog&) { return false; });
     EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(FileDialogs, TheOpenChooserListsTheFilesOfItsFilterInAnyLetterCase)
+{
+    TempFolder folder;
+    for (const char* name : {"a.txt", "B.TXT", "c.wav"})
+        WriteTestFile(folder.File(name), "");
+    TOpenDialog dialog(nullptr);
+    dialog.InitialDir = folder.Path();
+    dialog.Filter = "Text (*.txt)|*.txt|Wave (*.wav)|*.wav";
+    EXPECT_EQ(ChooserListing(dialog), (std::vector<std::string>{"B.TXT", "a.txt"}));
 }
 
 } // namespace
