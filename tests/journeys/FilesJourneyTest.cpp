@@ -158,4 +158,17 @@ TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
     EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"})) << filter;
 }
 
+TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)
+{
+    Start();
+    ChooseFromMenu('F', {"Open..."});
+    ExpectNoDialog();
+    // Fault being mended elsewhere: Return on the entry opened its submenu of recent files, whose
+    // opening ran the Open dialog by itself, and the menu then stayed open.
+    WaitFor("the file chooser is asked", [this] { return !ChoosersAsked.empty(); });
+    EXPECT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 1u);
+    EXPECT_NE(ChoosersAsked[0].Filter.find("*.fs4"), std::string::npos);
+}
+
 } // namespace
