@@ -30,6 +30,13 @@ TModalResponder& ModalResponder()
     return responder;
 }
 
+// The forms shown modally, the innermost last.
+std::vector<TForm*>& ModalForms()
+{
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
 // Wakes a message loop that waits for the next event, so that it sees a changed flag.
 void WakeMessageLoop()
 {
@@ -59,6 +66,11 @@ TScreen screenObject;
 TApplication* Application = &applicationObject;
 TScreen* Screen = &screenObject;
 
+TForm* ModalForm()
+{
+    return ModalForms().empty() ? nullptr : ModalForms().back();
+}
+
 void SetModalResponder(TModalResponder Responder)
 {
     ModalResponder() = std::move(Responder);
@@ -77,6 +89,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 TForm::~TForm()
 {
     BeginDestroy();
+    std::erase(ModalForms(), this);
     Application->FormDestroyed(this);
 }
 
@@ -136,6 +149,13 @@ TModalResult TForm::ShowModal()
 {
     modalResult = mrNone;
     modal = true;
+    ModalForms().push_back(this);
+    // Whichever way the loop ends, the form is no longer the one the user answers.
+    struct TModalEnd
+    {
+        TForm* Form;
+        ~TModalEnd() { std::erase(ModalForms(), Form); }
+    } modalEnd{this};
     if (ModalResponder()) {
         if (OnShow)
             OnShow(this);

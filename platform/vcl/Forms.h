@@ -79,6 +79,10 @@ using TModalResponder = std::function<TModalResult(TForm& Form)>;
 // Installs a responder for every following ShowModal; an empty one restores the real modal loop.
 void SetModalResponder(TModalResponder Responder);
 
+// The form whose modal loop runs innermost, the one the user answers now; none while no form is
+// shown modally.
+TForm* ModalForm();
+
 // A top-level window. A form starts hidden.
 class TForm : public TWinControl
 {

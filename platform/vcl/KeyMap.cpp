@@ -1,6 +1,7 @@
 #include "platform/vcl/KeyMap.h"
 
 #include <Qt>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -111,8 +112,20 @@ int QtKeyFromVirtualKey(WORD key)
         return key;
     if (key >= VK_F1 && key <= VK_F12)
         return Qt::Key_F1 + (key - VK_F1);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return Qt::Key_0 + (key - VK_NUMPAD0);
+    for (const auto& [qtKey, code] : KeypadTable())
+        if (code == key)
+            return qtKey;
     for (const auto& [qtKey, code] : KeyTable())
         if (code == key)
             return qtKey;
     return 0;
+}
+
+bool IsKeypadKey(WORD key)
+{
+    return (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) ||
+           std::any_of(KeypadTable().begin(), KeypadTable().end(),
+                       [key](const auto& entry) { return entry.second == key; });
 }

@@ -8,5 +8,7 @@
 // that have no code.
 WORD VirtualKeyFromQt(int qtKey, bool keypad);
 
-// The toolkit key of a key code, for keys of the main keyboard; 0 for codes it has no key for.
+// The toolkit key of a key code; 0 for codes it has no key for. The keys of the numeric keypad
+// share the toolkit's keys with the main keyboard's: IsKeypadKey tells them apart.
 int QtKeyFromVirtualKey(WORD key);
+bool IsKeypadKey(WORD key);

@@ -95,6 +95,21 @@ QPoint GlobalOf(TControl& Control, TPoint At)
 {
     return Control.Impl().ClientArea().mapToGlobal(QPoint(At.X, At.Y));
 }
+
+// Hands the mouse action to the widget. A press first focuses the widget, or the nearest of its
+// parents, that a click focuses, as the window system's own presses do: the toolkit does so only
+// for the events that come from the window system.
+void Deliver(QWidget& target, TMouseAction Action, TMouseButton Button, TShiftState Shift, QPoint global)
+{
+    if (Action == maDown) {
+        QWidget* focused = &target;
+        while (focused && !(focused->focusPolicy() & Qt::ClickFocus) && !focused->isWindow())
+            focused = focused->parentWidget();
+        if (focused && (focused->focusPolicy() & Qt::ClickFocus))
+            focused->setFocus(Qt::MouseFocusReason);
+    }
+    QApplication::sendEvent(&target, MouseEvent(target, Action, Button, Shift, global).get());
+}
 } // namespace
 
 void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
@@ -106,7 +121,7 @@ void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, 
         Grabber() = &target;
     else if (Action == maUp)
         Grabber() = nullptr;
-    QApplication::sendEvent(&target, MouseEvent(target, Action, Button, Shift, global).get());
+    Deliver(target, Action, Button, Shift, global);
 }
 
 void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At)
@@ -119,7 +134,7 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
         qApp,
         [=] {
             if (target)
-                QApplication::sendEvent(target, MouseEvent(*target, Action, Button, Shift, global).get());
+                Deliver(*target, Action, Button, Shift, global);
         },
         Qt::QueuedConnection);
 }
@@ -133,9 +148,13 @@ void PostKey(TControl& Control, WORD Key, TShiftState Shift, std::initializer_li
     if (!(Shift & (ssAlt | ssCtrl)) &&
         ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9') || Key == VK_SPACE))
         text = QChar(Key >= 'A' && Key <= 'Z' && !(Shift & ssShift) ? Key - 'A' + 'a' : Key);
+    // The keypad's keys type their digit or sign, which is the toolkit's key for them.
+    if (!(Shift & (ssAlt | ssCtrl)) && IsKeypadKey(Key))
+        text = QChar(QtKeyFromVirtualKey(Key));
+    Qt::KeyboardModifiers modifiers = Modifiers(Shift);
+    modifiers.setFlag(Qt::KeypadModifier, IsKeypadKey(Key));
     for (QEvent::Type type : Types)
-        QApplication::postEvent(target,
-                                new QKeyEvent(type, QtKeyFromVirtualKey(Key), Modifiers(Shift), text));
+        QApplication::postEvent(target, new QKeyEvent(type, QtKeyFromVirtualKey(Key), modifiers, text));
 }
 } // namespace
 

@@ -35,7 +35,8 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
 // Queues a press and release of the key with the modifier keys of Shift for the widget that has
 // the focus in Control's window (the window itself when none has it), as QueueMouse queues the
 // mouse. Key is a key code of VirtualKeys.h; letters type their lower case (upper with Shift), the
-// space and digits themselves, unless Alt or Ctrl is held; other keys type nothing.
+// space, digits and the keys of the numeric keypad themselves, unless Alt or Ctrl is held; other
+// keys type nothing.
 void QueueKey(TControl& Control, WORD Key, TShiftState Shift);
 // Queues the press (Down) or the release of a key alone, as QueueKey queues both, such as a
 // modifier key held down across mouse moves. Shift holds the modifier keys held before it.

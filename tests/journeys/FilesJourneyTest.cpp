@@ -1,0 +1,170 @@
+// Scores coming in from other formats and going out to them again, and the files the Open dialog
+// offers.
+
+#include "dialogs/DlgImportASCII.h"
+#include "midi/DlgMIDIImport.h"
+#include "platform/midi/MidiFile.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SimulatedInput.h"
+#include "platform/vcl/StdCtrls.h"
+#include "score/uPiste.h"
+#include "tests/journeys/Journey.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class FilesJourney : public Journey
+{
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        WriteSettings("[Config]\r\nPremMidiSetup=0\r\n");
+    }
+
+    // The pitches of the notes of the first track's bar, beat after beat, lowest string first.
+    static std::vector<int> Pitches(int bar)
+    {
+        const cPiste& track = *Score().FirstTrack;
+        const cMesurePiste* cell = track.FirstCell;
+        for (int i = 1; i < bar && cell; ++i)
+            cell = cell->NextInTrack;
+        std::vector<int> pitches;
+        for (int number = 1; cell && number <= cell->BeatCount; ++number) {
+            const cAccord& beat = *cell->Beats[static_cast<std::size_t>(number)];
+            for (int string = track.StringCount; string >= 1; --string)
+                if (const cNote* note = beat.Strings[static_cast<std::size_t>(string)];
+                    note && note->Kind != nkNone)
+                    pitches.push_back(track.Tuning[static_cast<std::size_t>(string)] + note->Fret);
+        }
+        return pitches;
+    }
+    // The keys of the notes a MIDI file strikes, in the order of its tracks and events.
+    std::vector<int> StruckKeys(const std::string& name) const
+    {
+        MidiFile file;
+        EXPECT_TRUE(file.Parse(ReadTestFile(Folder.File(name)))) << name;
+        std::vector<int> keys;
+        for (int track = 0; track < file.TrackCount(); ++track)
+            for (const MidiFile::Event& event : file.Events(track))
+                if ((event.Status & 0xF0) == 0x90 && event.Data2 > 0)
+                    keys.push_back(event.Data1);
+        return keys;
+    }
+};
+
+TEST_F(FilesJourney, AMidiFileImportedQuicklyComesBackOutOfTheMidiExport)
+{
+    // Format 0, one track at 480 ticks a quarter: C4, E4 and G4, a quarter each.
+    const std::string quarter = "\x83\x60";
+    WriteTestFile(Folder.File("arpeggio.mid"),
+                  std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0\x1F", 8) +
+                      std::string("\0\x90\x3C\x64", 4) + quarter + std::string("\x80\x3C\0", 3) +
+                      std::string("\0\x90\x40\x64", 4) + quarter + std::string("\x80\x40\0", 3) +
+                      std::string("\0\x90\x43\x64", 4) + quarter + std::string("\x80\x43\0", 3) +
+                      std::string("\0\xFF\x2F\0", 4));
+    Start();
+    AnswerChooser("arpeggio.mid");
+    ChooseFromMenu('F', {"Import", "MIDI..."});
+    WaitFor("the MIDI import window shows", [] { return MIDIImport && MIDIImport->Visible(); });
+    Click("Quick Import", [] { return MIDIImport ? MIDIImport->VT_QuickImport : nullptr; });
+    WaitFor("the notes are in the score", [] { return !Pitches(1).empty(); });
+    Click("Close", [] { return MIDIImport ? MIDIImport->BT_Close : nullptr; });
+    WaitFor("the import window closes", [] { return MIDIImport == nullptr; });
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(Pitches(1), (std::vector<int>{60, 64, 67})) << Tablature(1);
+
+    AnswerChooser("again.mid");
+    ChooseFromMenu('F', {"Export", "MIDI..."});
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(StruckKeys("again.mid"), (std::vector<int>{60, 64, 67}));
+}
+
+TEST_F(FilesJourney, AnAsciiTabPastedIntoTheImportComesBackOutOfTheAsciiExport)
+{
+    // The tab comes from another program's window, through the clipboard.
+    const std::string tab = "e|-----------------|\n"
+                            "B|-----------------|\n"
+                            "G|-----------------|\n"
+                            "D|-----------2-----|\n"
+                            "A|-----2--3--------|\n"
+                            "E|--3--------------|\n";
+    auto editor = std::make_unique<TForm>(nullptr);
+    auto* text = new TMemo(editor.get());
+    text->SetParent(editor.get());
+    text->SetText(tab);
+    text->SelectAll();
+    text->CopyToClipboard();
+
+    Start();
+    ChooseFromMenu('F', {"Import", "ASCII Tab..."});
+    ExpectDialog("ASCII tablature import");
+    Click("the text box", [] {
+        auto* dialog = dynamic_cast<TFImportASCII*>(ModalForm());
+        return dialog ? dialog->MemoASCII : nullptr;
+    });
+    Press("Ctrl+V");
+    Do("the tab is in the text box", [] {
+        auto* dialog = dynamic_cast<TFImportASCII*>(ModalForm());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->MemoASCII->Text().find("E|--3--"), std::string::npos);
+    });
+    Click("Import", [] {
+        auto* dialog = dynamic_cast<TFImportASCII*>(ModalForm());
+        return dialog ? dialog->BT_Importer : nullptr;
+    });
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    // G2, B2, C3 and E3 on the guitar's standard tuning.
+    EXPECT_EQ(Pitches(1), (std::vector<int>{43, 47, 48, 52}));
+
+    AnswerChooser("again.txt");
+    ChooseFromMenu('F', {"Export", "ASCII Tab..."});
+    WaitFor("the export's chooser or dialog comes", [this] { return !ChoosersAsked.empty() || ModalForm(); });
+    Do("the export's own dialog, if any, is confirmed", [] {
+        if (ModalForm())
+            QueueKey(*ModalForm(), VK_RETURN, 0);
+    });
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    // The notes stand where they stood, three dashes apart.
+    const std::string exported = ReadTestFile(Folder.File("again.txt"));
+    EXPECT_NE(exported.find("D||-----------2--"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("A||-----2--3-----"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("E||--3-----------"), std::string::npos) << exported;
+}
+
+TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
+{
+    WriteTestFile(Folder.File("song.fs4"), "");
+    WriteTestFile(Folder.File("OLD.FST"), "");
+    WriteTestFile(Folder.File("notes.txt"), "");
+    std::vector<std::string> listed;
+    std::string filter;
+    SetOpenDialogResponder([&](TOpenDialog& dialog) {
+        filter = dialog.Filter;
+        listed = ShownChooserFiles(dialog);
+        return false;
+    });
+    Start();
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"})) << filter;
+}
+
+TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)
+{
+    Start();
+    ChooseFromMenu('F', {"Open..."});
+    ExpectNoDialog();
+    WaitFor("the file chooser is asked", [this] { return !ChoosersAsked.empty(); });
+    EXPECT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 1u);
+    EXPECT_NE(ChoosersAsked[0].Filter.find("*.fs4"), std::string::npos);
+}
+
+} // namespace
