@@ -11,6 +11,7 @@
 #include "tests/journeys/Journey.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -139,9 +140,12 @@ TEST_F(FilesJourney, AnAsciiTabPastedIntoTheImportComesBackOutOfTheAsciiExport)
 
 TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
 {
-    WriteTestFile(Folder.File("song.fs4"), "");
-    WriteTestFile(Folder.File("OLD.FST"), "");
-    WriteTestFile(Folder.File("notes.txt"), "");
+    const std::string scores = Folder.File("scores/");
+    std::filesystem::create_directories(scores);
+    for (const char* name : {"song.fs4", "OLD.FST", "notes.txt"})
+        WriteTestFile(scores + name, "");
+    // The chooser opens in the folder of the last score opened.
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nR\xE9pertoire=" + scores + "\r\n");
     std::vector<std::string> listed;
     std::string filter;
     SetOpenDialogResponder([&](TOpenDialog& dialog) {

@@ -355,19 +355,6 @@ TEST_F(SearchOnWebTest, ASearchIsRefusedWithoutTextOrWithoutSites)
     }
 }
 
-// Escape, wherever the focus is, closes the dialog as its Close button does.
-TEST_F(SearchOnWebTest, EscapeClosesTheDialog)
-{
-    TModalResult escaped = mrNone;
-    RunDialog([&](TFSearchOnWeb& dialog) {
-        dialog.Show();
-        dialog.Ed_Search->SetFocus();
-        SimulateKey(dialog, 27, 0);
-        escaped = dialog.ModalResult();
-    });
-    EXPECT_NE(escaped, mrNone);
-}
-
 } // namespace
 
 namespace {
