@@ -179,7 +179,7 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner) : TForm(AOwner)
          {std::tuple{TripletIm1, TripletFeel, false}, std::tuple{TripletIm2, TripletFeel, true},
           std::tuple{Image3, TripletFeel_Def, false}, std::tuple{Image4, TripletFeel_Def, true}}) {
         DrawTripletPicture(image, swung);
-        image->OnClick = [box](TObject*) { box->SetChecked(!box->Checked()); };
+        image->OnClick = [box = box](TObject*) { box->SetChecked(!box->Checked()); };
     }
 
     Lab_ApplyOn = AddControl<TLabel>(TabSheet3, "Apply on Track:", 8, 12, 150, 13);
@@ -223,7 +223,7 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner) : TForm(AOwner)
               std::tuple{Edition_Copier[n], "Copy", &TMemo::CopyToClipboard},
               std::tuple{Edition_Coller[n], "Paste", &TMemo::PasteFromClipboard}}) {
             button->SetHint(hint);
-            button->OnClick = [memo, action](TObject*) { (memo->*action)(); };
+            button->OnClick = [memo, action = action](TObject*) { (memo->*action)(); };
         }
         LoadActionGlyph(Edition_Couper[n], strip, "Edition_Couper");
         LoadActionGlyph(Edition_Copier[n], strip, "Edition_Copier");

@@ -617,7 +617,7 @@ void TMainForm::AttachToolbarCommands()
     }
     for (auto [action, view] : {std::pair{A::Affichage_ToolBar_FretBoard, T::TBToolbar_Fretboard},
                                 std::pair{A::Affichage_ToolBar_KeyBoard, T::TBToolbar_Keyboard}}) {
-        AttachAction(action, [this, view](TObject*) {
+        AttachAction(action, [this, view = view](TObject*) {
             TTBToolbar& toolbar = *Toolbar(view);
             toolbar.SetVisible(!toolbar.Visible());
             SyncToolbarMenuChecks();

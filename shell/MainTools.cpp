@@ -49,7 +49,7 @@ void TMainForm::AttachToolCommands()
           std::pair{A::Tools_AssistantPalmMute, &RunPalmMuteAssistant},
           std::pair{A::Tools_AssistantDynamic, &RunDynamicAssistant},
           std::pair{A::Tools_PlacementAuto, &RunFingeringAssistant}}) {
-        AttachAction(action, [routine](TObject*) {
+        AttachAction(action, [routine = routine](TObject*) {
             MainFormLink.ExecuteAction(A::Lecture_Stop);
             routine();
         });

@@ -153,6 +153,8 @@ const TBuiltInSynth& ProcessSynth()
 // The one synthesizer of a source, shared by the ports open on it and its listener.
 struct TBuiltInSynth::THub
 {
+    explicit THub(TSoundFontSource fonts) : Fonts(std::move(fonts)) {}
+
     TSoundFontSource Fonts;
     std::mutex Mutex;
     std::weak_ptr<Synth> Shared;
