@@ -1,5 +1,6 @@
 #include "dialogs/DlgMesureKeySignature.h"
 
+#include "platform/vcl/Concat.h"
 #include "platform/vcl/MusicFont.h"
 #include "shell/uTraduction.h"
 
@@ -100,7 +101,7 @@ void TFMesureKeySignature::TranslateCaptions()
     if (!TranslateOwnSection("DLG400_KEYSIGN_000", nullptr, ApplyAll, true))
         return;
     const PatchSection key("DLG400_KEYSIGN_000");
-    Ed_TonaliteMode->SetCaption(" " + key.Item(3) + " ");
+    Ed_TonaliteMode->SetCaption(Concat(" ", key.Item(3), " "));
     const int mode = Ed_TonaliteMode->ItemIndex();
     Ed_TonaliteMode->ClearItems();
     Ed_TonaliteMode->AddItem(key.Item(4));

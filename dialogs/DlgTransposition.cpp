@@ -1,5 +1,6 @@
 #include "dialogs/DlgTransposition.h"
 
+#include "platform/vcl/Concat.h"
 #include "shell/uTraduction.h"
 
 #include <string>
@@ -23,7 +24,7 @@ TFTransposition::TFTransposition(TComponent* AOwner)
     Valeur->SetStyle(csDropDownList);
     Valeur->SetBounds(110, 16, 60, 21);
     for (int n = MaxSemitones; n >= -MaxSemitones; --n)
-        Valeur->AddItem(n > 0 ? "+" + std::to_string(n) : std::to_string(n));
+        Valeur->AddItem(Concat(n > 0 ? "+" : "", std::to_string(n)));
     Lab_Transpo->SetFocusControl(Valeur);
     TranslateCaptions();
     const TNotifyEvent arm = OnActivate;

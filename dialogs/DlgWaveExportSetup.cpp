@@ -4,6 +4,7 @@
 #include "audio/MMMixCtl.h"
 #include "audio/MMMixer.h"
 #include "audio/MMWRec.h"
+#include "platform/vcl/Concat.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgMyMsg.h"
@@ -81,7 +82,7 @@ void TFWaveExportSetup::ApplyLanguage()
     const PatchSection own("DLG400_WAVEEXPSETUP_000");
     if (own.Found()) {
         SetCaption(own.Item(1));
-        GroupBox_WAVEInput->SetCaption(" " + own.Item(2) + " ");
+        GroupBox_WAVEInput->SetCaption(Concat(" ", own.Item(2), " "));
         Label_Device->SetCaption(own.Item(3));
         Label_Tip->SetCaption(own.Item(4));
         errorText = own.Item(5);

@@ -8,6 +8,7 @@
 #include "midi/uTableMixage.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
@@ -299,8 +300,8 @@ void TFMIDIImport::TranslateCaptions()
     captionText = own.Item(1);
     SetCaption(captionText);
     Label_Pistes->SetCaption(own.Item(2));
-    Group_NotePositionRound->SetCaption(" " + own.Item(3) + " ");
-    Group_NoteDurationRound->SetCaption(" " + own.Item(4) + " ");
+    Group_NotePositionRound->SetCaption(Concat(" ", own.Item(3), " "));
+    Group_NoteDurationRound->SetCaption(Concat(" ", own.Item(4), " "));
     CB_OptionsTranspose->SetCaption(own.Item(5));
     RzLabel_QuickImp->SetCaption(own.Item(6));
     RzLabel_QuickImpDetail->SetCaption(own.Item(7) + " " + own.Item(8));

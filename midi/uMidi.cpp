@@ -8,6 +8,7 @@
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Concat.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uMesurePiste.h"
@@ -470,7 +471,7 @@ void cMidi::RebuildMarkerMenus()
         if (!marker) {
             auto* none = new TTBItem(submenu);
             submenu->Add(none);
-            none->SetCaption("(" + Translate("Gene-NoMarker") + ")");
+            none->SetCaption(Concat("(", Translate("Gene-NoMarker"), ")"));
             none->SetEnabled(false);
             continue;
         }

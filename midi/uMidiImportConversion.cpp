@@ -4,6 +4,7 @@
 #include "midi/uMidiImportChain.h"
 #include "midi/uMidiImportExport.h"
 #include "platform/os/Codec1252.h"
+#include "platform/vcl/Concat.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
 #include "score/uPartition.h"
@@ -45,7 +46,7 @@ std::string TrackName(const TMidiImportSource& source, int checkedCount, int ite
         const char* separator = "";
         for (int i = 1; i <= count; ++i) {
             if (IsChosenItem(source, i, item)) {
-                name += separator + std::to_string(i);
+                name += Concat(separator, std::to_string(i));
                 separator = "-";
             }
         }

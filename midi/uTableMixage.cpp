@@ -4,6 +4,7 @@
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Concat.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
@@ -90,7 +91,7 @@ std::string WithName(const char* key, const std::string& name)
 
 std::string TwoDigits(int channel)
 {
-    return (channel < 10 ? "0" : "") + std::to_string(channel) + " - ";
+    return Concat(channel < 10 ? "0" : "", std::to_string(channel), " - ");
 }
 
 void ChangeLevel(cPiste& track, TMixList Qui, int32_t Valeur)

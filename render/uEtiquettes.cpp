@@ -1,5 +1,6 @@
 #include "render/uEtiquettes.h"
 
+#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
@@ -121,7 +122,7 @@ std::string RepeatCountText(const cMesure& bar)
 
 std::string TrillFretText(int fret)
 {
-    return "(" + std::to_string(fret) + ")";
+    return Concat("(", std::to_string(fret), ")");
 }
 
 void SelectTrillMarkFont(TCanvas& canvas, TColor colour)

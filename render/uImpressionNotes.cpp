@@ -318,31 +318,26 @@ void DrawStroke(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, 
     }
 }
 
-// The one text of the effect line: the last that applies of accent, harmonic, tap/slap/pop, fade in
-// and palm mute.
+// The one text of the effect line: the first that applies of palm mute, fade in, tap/slap/pop,
+// harmonic and accent.
 std::string EffectText(const TNoteMarks& marks, const cEffets_Accord* effects)
 {
-    std::string text;
-    if (marks.Accent) {
-        text = ">";
-    }
-    if (const std::string harmonic = HarmonicText(static_cast<THarmonicKind>(marks.Harmonic));
-        !harmonic.empty()) {
-        text = harmonic;
+    if (marks.PalmMute) {
+        return "P.M.";
     }
     if (effects) {
+        if (effects->FadeIn) {
+            return "<";
+        }
         static constexpr std::array<const char*, 4> tapSlapPop{"", "T", "S", "P"};
         if (effects->TapSlapPop >= tsTapping && effects->TapSlapPop <= tsPop) {
-            text = tapSlapPop[effects->TapSlapPop];
-        }
-        if (effects->FadeIn) {
-            text = "<";
+            return tapSlapPop[effects->TapSlapPop];
         }
     }
-    if (marks.PalmMute) {
-        text = "P.M.";
+    if (std::string harmonic = HarmonicText(static_cast<THarmonicKind>(marks.Harmonic)); !harmonic.empty()) {
+        return harmonic;
     }
-    return text;
+    return marks.Accent ? ">" : "";
 }
 
 // The vibrato or trill waves from x (from the text's right edge when a text shares the line, so that
@@ -443,15 +438,16 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
     const TZoneImpression& p = ParamImp;
     const double x = BeatX(beat);
     const double row = Row(string);
-    std::string text = FormatFretText(note);
+    // A tie from nothing, or from a dead note, is printed as a letter instead of the fret.
+    bool tiedFromNothing = false;
     if (note->Kind == nkTied) {
         const TScorePosition previous = cPartition::FindPrevNote(PositionOf(cell, beat, string));
-        if (!previous.Note || previous.Note->Kind == nkDead) {
-            text = "L";
-        } else {
+        tiedFromNothing = !previous.Note || previous.Note->Kind == nkDead;
+        if (!tiedFromNothing) {
             DrawPrintTie(cell, cell.Bar->Number, beatIndex, previous, string);
         }
     }
+    const std::string text = tiedFromNothing ? std::string("L") : FormatFretText(note);
     SelectNotesFont(canvas);
     const double w = Units(canvas.TextWidth(text));
     if (!text.empty()) {
@@ -459,7 +455,7 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
                         PrintColumn(x + p.FretBoxMargin_Prt + w / 2) + 1, row);
         std::string shown = text;
         if (effects && effects->TrillFret != -1) {
-            shown += "(" + std::to_string(effects->TrillFret) + ")";
+            shown += TrillFretText(effects->TrillFret);
         }
         TextCentredAt(canvas, PrintColumn(x), PrintRow(row), shown);
     }

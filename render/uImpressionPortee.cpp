@@ -1,5 +1,6 @@
 #include "render/uImpressionPortee.h"
 
+#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
 #include "render/uDiagramme2.h"
@@ -151,7 +152,7 @@ std::string AlternateEndingLabel(const cMesure& bar, int ending)
     const int first = GetNextAlternateEndingNumber(&bar);
     std::string label = std::to_string(first);
     if (first != ending) {
-        label += " " + Translate("Repet-A") + " " + std::to_string(ending);
+        label += Concat(" ", Translate("Repet-A"), " ", std::to_string(ending));
     }
     return label;
 }

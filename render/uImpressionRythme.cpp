@@ -1,5 +1,6 @@
 #include "render/uImpressionRythme.h"
 
+#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinNotation.h"
 #include "render/uDessinOutils.h"
@@ -615,7 +616,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
         }
         const double xf = values.PrintX;
         const double xl = PrintValuesOf(*last).PrintX;
-        const std::string label = " " + std::to_string(first->Tuplet) + " ";
+        const std::string label = Concat(" ", std::to_string(first->Tuplet), " ");
         Bracket(xf, xl, line, p.TupletBracket_Prt * 2 / 3, label);
         if (!notation) {
             continue;

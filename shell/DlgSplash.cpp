@@ -1,6 +1,7 @@
 #include "shell/DlgSplash.h"
 
 #include "platform/os/Paths.h"
+#include "platform/vcl/Concat.h"
 #include "score/Variables.h"
 #include "shell/SplashPicture.h"
 #include "shell/uConfig.h"
@@ -78,7 +79,7 @@ void TFSplash::FormCreate()
     SoundDone = false;
     SplashReady = false;
     SplashStartTime = now();
-    Lab_Version->SetCaption("v" + GetVersionText(0));
+    Lab_Version->SetCaption(Concat("v", GetVersionText(0)));
     switch (Config->StartingMusic) {
     case 1:
         PlaySound(ProgramFolder() + "data/jingle.wav");

@@ -1,6 +1,7 @@
 #include "tools/DlgTuner.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "platform/vcl/Concat.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uMesurePiste.h"
@@ -176,7 +177,7 @@ TFTuner::TFTuner(TComponent* AOwner) : TForm(AOwner)
     for (int i = 1; i <= StringButtons; ++i) {
         auto* button = AddControl<TRzBmpButton>(this, "", ButtonsLeft + (StringButtons - i) * ButtonPitch,
                                                 ButtonsTop, ButtonWidth, ButtonHeight);
-        button->SetName("C" + std::to_string(i));
+        button->SetName(Concat("C", std::to_string(i)));
         button->SetButtonSize(bszStretchToButton);
         button->SetGroupIndex(1);
         button->Bitmaps().SetUp(up);

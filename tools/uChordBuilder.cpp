@@ -1,5 +1,6 @@
 #include "tools/uChordBuilder.h"
 
+#include "platform/vcl/Concat.h"
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
@@ -232,7 +233,7 @@ std::string TChordBuilder::BuildChordName(int root, int type, int extension, int
     }
     // A bass outside the chord is always written; a chord tone in the bass only on request.
     if (bass >= 0 && (inversion < 0 || (Config->AlwaysAddBass && bass != root))) {
-        name += "/" + NoteName(bass, Sharps);
+        name += Concat("/", NoteName(bass, Sharps));
     }
     const std::pair<bool, const char*> omissions[] = {
         {no1, "no1"}, {no3, "no3"}, {no5, "no5"}, {no7, "no7"}, {no9, "no9"}, {no11, "no11"}, {no13, "no13"}};

@@ -128,7 +128,7 @@ private:
     // Walks the candidates of the strings below the bass, the lowest of them outermost.
     void Enumerate(int string, int played, unsigned sounding)
     {
-        if (string == 0) {
+        if (string <= 0) {
             Consider(played, sounding);
             return;
         }

@@ -1,5 +1,7 @@
 #include "widgets/RzIntLst.h"
 
+#include "platform/vcl/Concat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -196,7 +198,7 @@ std::string TIntegerList::WriteProperties(const TIntegerList* Ancestor) const
     if (Ancestor ? !Equals(*Ancestor) : Count() > 0) {
         text += "Integers = (";
         for (std::size_t i = 0; i < items.size(); ++i)
-            text += (i ? " " : "") + std::to_string(items[i]);
+            text += Concat(i ? " " : "", std::to_string(items[i]));
         text += ")\r\n";
     }
     return text;

@@ -1,6 +1,7 @@
 #include "platform/vcl/Menus.h"
 
 #include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/Concat.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/VirtualKeys.h"
 
@@ -36,7 +37,7 @@ std::string KeyName(WORD key)
     if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
         return "Num " + std::string(1, char('0' + key - VK_NUMPAD0));
     if (key >= VK_F1 && key <= VK_F12)
-        return "F" + std::to_string(key - VK_F1 + 1);
+        return Concat("F", std::to_string(key - VK_F1 + 1));
     const auto found = names.find(key);
     return found == names.end() ? std::string() : found->second;
 }
