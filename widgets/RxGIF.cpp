@@ -21,6 +21,10 @@ constexpr char wrongColorCount[] = "Wrong number of colors; must be a power of 2
 // otherwise make the decoder allocate gigabytes.
 constexpr int maxFrameSide = 16384;
 constexpr std::uint64_t maxFrameBytes = 256u << 20;
+// What LZW data can yield at most: every code is at least 3 bits wide (a code size of 2 plus one),
+// and no string in a table of 4096 entries is longer than 4096 pixels.
+constexpr std::uint64_t minCodeBits = 3;
+constexpr std::uint64_t maxPixelsPerCode = 4096;
 
 constexpr std::array<std::uint8_t, 4> extensionLabels{0xF9, 0x01, 0xFF, 0xFE};
 
@@ -450,17 +454,19 @@ void ReadFrame(TGIFFrame& frame, ByteReader& in, const TGIFData& shared, int can
     }
 
     it.data.push_back(static_cast<char>(in.Byte()));
+    std::uint64_t codeBytes = 0;
     while (!in.AtEnd()) {
         const std::uint8_t length = in.Byte();
         it.data.push_back(static_cast<char>(length));
         if (length == 0)
             break;
-        if (in.Remaining() < length) {
-            it.data.append(in.Take(in.Remaining()));
+        const std::size_t available = std::min<std::size_t>(length, in.Remaining());
+        it.data.append(in.Take(available));
+        codeBytes += available;
+        if (available < length) {
             frame.FrameDamaged = true;
             break;
         }
-        it.data.append(in.Take(length));
     }
     if (frame.FrameDamaged && !TolerateDamagedData) {
         it.data.clear();
@@ -471,9 +477,13 @@ void ReadFrame(TGIFFrame& frame, ByteReader& in, const TGIFData& shared, int can
         it.width = canvasWidth;
     if (it.height == 0)
         it.height = canvasHeight;
+    // A frame larger than its codes could ever fill is a decompression bomb: a few bytes
+    // declaring a screen-sized frame would cost the memory and the time of decoding it all.
+    const std::uint64_t area = static_cast<std::uint64_t>(it.width) * static_cast<std::uint64_t>(it.height);
+    const std::uint64_t fillable = codeBytes * 8 / minCodeBits * maxPixelsPerCode;
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(it.width) * 8 + 31) / 32 * 4;
     if (it.width > maxFrameSide || it.height > maxFrameSide ||
-        rowBytes * static_cast<std::uint64_t>(it.height) > maxFrameBytes) {
+        rowBytes * static_cast<std::uint64_t>(it.height) > maxFrameBytes || area > fillable) {
         it.data.clear();
         throw EInvalidGraphicOperation(readError);
     }

@@ -234,15 +234,41 @@ void SimulateListChoice(TComboBox& Box, int Index)
     QApplication::sendEvent(&view, &press);
 }
 
+namespace {
+
+// Whether the mask of the widget's window hides the widget's point At.
+bool MaskedOut(const QWidget& widget, const QRegion& windowMask, QPoint At)
+{
+    return !windowMask.isEmpty() && !windowMask.contains(widget.mapTo(widget.window(), At));
+}
+
+} // namespace
+
 TColor ShownPixel(TControl& Control, TPoint At)
 {
     QWidget& widget = Control.Impl().Widget();
-    const QWidget& window = *widget.window();
     const QPoint at = Control.Impl().ClientOffset() + QPoint(At.X, At.Y);
-    if (!window.mask().isEmpty() && !window.mask().contains(widget.mapTo(&window, at)))
+    if (MaskedOut(widget, widget.window()->mask(), at))
         return clNone;
     const QImage image = widget.grab(QRect(at.x(), at.y(), 1, 1)).toImage();
     return FromQRgb(image.pixel(0, 0));
+}
+
+std::vector<std::vector<TColor>> ShownPixels(TControl& Control)
+{
+    QWidget& widget = Control.Impl().Widget();
+    const QRegion mask = widget.window()->mask();
+    const QPoint origin = Control.Impl().ClientOffset();
+    const QImage image = widget.grab(QRect(origin, QSize(Control.Width(), Control.Height()))).toImage();
+    std::vector<std::vector<TColor>> rows(static_cast<std::size_t>(Control.Height()));
+    for (int y = 0; y < Control.Height(); ++y) {
+        rows[y].reserve(static_cast<std::size_t>(Control.Width()));
+        for (int x = 0; x < Control.Width(); ++x) {
+            const bool masked = MaskedOut(widget, mask, origin + QPoint(x, y));
+            rows[y].push_back(masked ? clNone : FromQRgb(image.pixel(x, y)));
+        }
+    }
+    return rows;
 }
 
 TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At)

@@ -73,6 +73,9 @@ void SimulateListChoice(TComboBox& Box, int Index);
 // around its client area lies at negative ones), painted afresh as the screen would show it (its
 // children included); clNone where its window's mask shows nothing.
 TColor ShownPixel(TControl& Control, TPoint At);
+// The colours ShownPixel gives over the control's Width x Height from its client origin, row by
+// row, painted once for all of them.
+std::vector<std::vector<TColor>> ShownPixels(TControl& Control);
 
 // The colour the drag outline shows at the screen point At, painted afresh; clNone where it lets
 // what lies below show (off its ring, or while it is hidden).

@@ -133,13 +133,24 @@ TEST(GifExternal, WrittenFilesReadBackInOtherReaders)
 
 namespace {
 
-// The fuzzer's corpus and the inputs that once crashed it: each is read or refused, and what is
-// read decodes and writes out again.
+// The inputs that once crashed the fuzzer or made it wait, kept under the names it gave them:
+// each is read or refused, and what is read decodes and writes out again. The rest of its corpus
+// is left to the fuzzer.
+bool OnceFailed(const std::string& name)
+{
+    for (const char* prefix : {"crash-", "oom-", "timeout-", "slow-unit-"})
+        if (name.starts_with(prefix))
+            return true;
+    return false;
+}
+
 TEST(GifFuzzSeeds, EverySeedIsReadOrRefused)
 {
     int seeds = 0, read = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(FRETSCRIPT_SOURCE_DIR) + "/fuzz/seeds/Gif")) {
+        if (!OnceFailed(entry.path().filename().string()))
+            continue;
         ++seeds;
         SCOPED_TRACE(entry.path().filename().string());
         TGIFImage image;

@@ -216,6 +216,62 @@ TEST(GifReading, RefusesWhatItCannotRead)
     }
 }
 
+TEST(GifReading, FrameLargerThanItsCodesCouldFillIsRefused)
+{
+    // Every code is 3 bits or more and gives 4096 pixels at most, so n code bytes fill at most
+    // (8n / 3) x 4096 pixels: 3 bytes give 8 codes, 32768 pixels.
+    const std::string threeCodeBytes = "\x02\x03\x44\x0A\x00\x00"s;
+    struct Case
+    {
+        const char* name;
+        std::string descriptor;
+        std::string data;
+        bool read;
+    };
+    const Case cases[] = {
+        {"two pixels from two code bytes", "\x02\x00\x01\x00"s, pixels01, true},
+        // 128 x 256 = 32768: all that 8 codes could fill.
+        {"exactly what the codes could fill", "\x80\x00\x00\x01"s, threeCodeBytes, true},
+        // 99 x 331 = 32769: one pixel more.
+        {"one pixel more", "\x63\x00\x4B\x01"s, threeCodeBytes, false},
+        // The same frame of size 0 on a screen of 128 x 256 and of 99 x 331.
+        {"screen-sized frame the codes fill", "\x00\x00\x00\x00"s, threeCodeBytes, true},
+        {"screen-sized frame too large", "\x00\x00\x00\x00"s, threeCodeBytes, false},
+        {"no code bytes", "\x01\x00\x01\x00"s, "\x02\x00"s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool screenSized = c.descriptor == "\x00\x00\x00\x00"s;
+        const std::string screen = !screenSized ? "GIF89a\x02\x00\x01\x00\x00\x00\x00"s
+                                   : c.read     ? "GIF89a\x80\x00\x00\x01\x00\x00\x00"s
+                                                : "GIF89a\x63\x00\x4B\x01\x00\x00\x00"s;
+        const std::string bytes = screen + "\x2C\x00\x00\x00\x00"s + c.descriptor + "\x00"s + c.data + ";";
+        if (!c.read) {
+            EXPECT_EQ("Erreur de lecture du flux", ErrorOf(bytes));
+            continue;
+        }
+        TGIFImage image;
+        ASSERT_NO_THROW(image.LoadFromBytes(bytes));
+        const std::vector<int> indices = Indices(image.Frame(0));
+        ASSERT_EQ(static_cast<std::size_t>(image.Width() * image.Height()), indices.size());
+        EXPECT_EQ(0, indices[0]);
+        EXPECT_EQ(1, indices[1]);
+    }
+}
+
+TEST(GifReading, FewBytesDeclaringAHugeFrameAreRefusedBeforeDecoding)
+{
+    // 52 bytes whose first frame is 12613 x 12334 pixels on one code byte: found by fuzzing, when
+    // it took seconds and hundreds of megabytes to decode.
+    const std::string bytes = "GIF89a\x05\x00\x03\x41\x50\x9C\x00\x2C\x00\x00\x00\x00\x45\x31\x2E\x30"
+                              "\x03\x01\x01\x00\x00\x2C\x00\x00\x00\x01\x00\x00\x28\x00\x00\x00\x00"
+                              "\xFD\x00\xF0\x00\x00\xFF\x2E\x30\x03\x01\x5A\x5A\x3B"s;
+    ASSERT_EQ(52u, bytes.size());
+    TGIFImage image;
+    EXPECT_THROW(image.LoadFromBytes(bytes), EInvalidGraphicOperation);
+    EXPECT_EQ(0, image.FrameCount());
+}
+
 TEST(GifReading, CommentsAfterTheLastImageBelongToTheImage)
 {
     TGIFImage image;

@@ -102,9 +102,10 @@ TRedPixels RedPixels(TControl& control)
 {
     TRedPixels red;
     std::vector<std::vector<bool>> isRed(control.Height(), std::vector<bool>(control.Width()));
+    const std::vector<std::vector<TColor>> shown = ShownPixels(control);
     for (int y = 0; y < control.Height(); ++y) {
         for (int x = 0; x < control.Width(); ++x) {
-            if (ShownPixel(control, {x, y}) != clRed)
+            if (shown[y][x] != clRed)
                 continue;
             isRed[y][x] = true;
             ++red.count;
