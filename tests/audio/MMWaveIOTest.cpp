@@ -182,6 +182,9 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
          Riff(Chunk("data", Counting(5)) + Chunk("cue ", "abcd") +
               Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8))),
          20, 5, 5, 1, 8000},
+        // A data size left at 0, and another chunk straight after its header: no data at all.
+        {"data size 0 before another chunk", Riff(fmt16 + "data" + Le32(0) + Chunk("cue ", "abcd")), 44, 0, 0,
+         2, 16000},
         {"data size beyond the file", Riff(fmt16 + "data" + Le32(5000) + Counting(7)), 44, 6, 3, 2, 16000},
         {"RIFF size beyond the file", "RIFF" + Le32(5000) + "WAVE" + fmt16 + Chunk("data", Counting(6)), 44,
          6, 3, 2, 16000},

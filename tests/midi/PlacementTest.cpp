@@ -152,6 +152,18 @@ TEST_F(PlacementTest, EqualCostsKeepTheFirstInStringOrder)
     ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
     ExpectNote(1, 1, 5, 0);
     ExpectNote(1, 2, 0, 1);
+
+    // Weighed against the beat before, the cost of a whole assignment exceeds the bound the search
+    // prunes with, so ties reach the end of the search: still string 1 keeps the note. The open 64 of
+    // beat 2 costs the same on either string: 0.7 x 5 against the fret 5 of beat 1, over one, and
+    // nothing against its open note, over two.
+    Play(Beat(2), 2, 0)->Accent = 2;
+    Area(2, {64}).SourceString[1] = 2;
+    EXPECT_NEAR(Cost(2, {1}), 3.5 / 3, 1e-9);
+    EXPECT_NEAR(Cost(2, {2}), 3.5 / 3, 1e-9);
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 2));
+    ExpectNote(2, 1, 0, 2);
+    EXPECT_EQ(Beat(2).NoteAt(2).Kind, nkNone);
 }
 
 TEST_F(PlacementTest, MostPitchesPlayedMayMoveOneAsideForAnother)

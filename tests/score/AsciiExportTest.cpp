@@ -266,6 +266,30 @@ TEST_F(AsciiExportTest, DeadNotesAndTwoDigitFretsWidenTheirBeat)
     EXPECT_EQ(lines[3], "G||--x------||");
 }
 
+TEST_F(AsciiExportTest, EachDurationTakesItsColumnsAndADotHalfAsManyAgain)
+{
+    struct Case
+    {
+        int code;
+        bool dotted;
+        int columns;
+    };
+    // A dotted whole stays at 16; everything shorter than an eighth takes a single column.
+    const Case cases[] = {{dcWhole, false, 16},   {dcWhole, true, 16},      {dcHalf, false, 8},
+                          {dcHalf, true, 12},     {dcQuarter, false, 4},    {dcQuarter, true, 6},
+                          {dcEighth, false, 2},   {dcEighth, true, 3},      {dcSixteenth, false, 1},
+                          {dcSixteenth, true, 1}, {dcThirtySecond, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << (c.dotted ? " dotted" : ""));
+        MakeBars(1);
+        AddBeat(1, 1, c.code, 0)->Dotted = c.dotted ? 1 : 0;
+        const Lines lines = Render(80);
+        ASSERT_EQ(lines.size(), 9u);
+        // The two dashes after the opening bar lines, then the beat's columns.
+        EXPECT_EQ(lines[1], "E||" + std::string(2 + c.columns, '-') + "||");
+    }
+}
+
 TEST_F(AsciiExportTest, TheLowerSixStringStarNeedsOneMoreColumn)
 {
     MakeBars(1);

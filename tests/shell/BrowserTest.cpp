@@ -142,6 +142,7 @@ TEST_F(BrowserTest, ListsTheFolderByNameAndKeepsTheOrderChosenForTheNextFolder)
     WriteSizedFile(second.File("Big.fs4"), 5000);
     WriteSizedFile(second.File("small.fs4"), 1000);
     WriteSizedFile(second.File("MIDDLE.FS4"), 3000);
+    WriteSizedFile(second.File("big.fs4.fs4"), 4000);
     SetSetting("Browser", "Directory", PathOf(first));
 
     Browse([&](TFBrowser& browser) {
@@ -157,11 +158,14 @@ TEST_F(BrowserTest, ListsTheFolderByNameAndKeepsTheOrderChosenForTheNextFolder)
         browser.ListView1->OnColumnClick(browser.ListView1, 1);
         EXPECT_EQ(Column(browser, 0), (std::vector<std::string>{"c.fs4", "a.fst", "b.fs3"}));
 
-        // Another folder is listed in the order chosen; names compare ignoring case.
+        // Another folder is listed in the order chosen; names compare ignoring case, and a name
+        // that begins another comes before it.
         browser.SystemTreeView1->SetDirectory(PathOf(second));
-        EXPECT_EQ(Column(browser, 0), (std::vector<std::string>{"small.fs4", "MIDDLE.FS4", "Big.fs4"}));
+        EXPECT_EQ(Column(browser, 0),
+                  (std::vector<std::string>{"small.fs4", "MIDDLE.FS4", "big.fs4.fs4", "Big.fs4"}));
         browser.ListView1->OnColumnClick(browser.ListView1, 0);
-        EXPECT_EQ(Column(browser, 0), (std::vector<std::string>{"Big.fs4", "MIDDLE.FS4", "small.fs4"}));
+        EXPECT_EQ(Column(browser, 0),
+                  (std::vector<std::string>{"Big.fs4", "big.fs4.fs4", "MIDDLE.FS4", "small.fs4"}));
     });
     EXPECT_TRUE(browserOpenMeanwhile);
     EXPECT_FALSE(BrowserOpen);
@@ -277,7 +281,9 @@ TEST_F(BrowserTest, TheSelectedFileBecomesTheScoreAndShowsItsInformation)
 {
     TempFolder folder;
     const std::string longTitle(60, 'T');
-    WriteScore(folder.File("band.fs4"), longTitle, 3, {{false, 25}, {false, 30}, {false, 33}, {true, 0}});
+    // 31 and 40 are the guitar sounds on either side of the basses 32 to 39.
+    WriteScore(folder.File("band.fs4"), longTitle, 3,
+               {{false, 25}, {false, 31}, {false, 32}, {false, 39}, {false, 40}, {true, 0}});
     WriteScore(folder.File("other.fs4"), "Other", 1, {{false, 43}});
     SetSetting("Browser", "Directory", PathOf(folder));
 
@@ -286,7 +292,7 @@ TEST_F(BrowserTest, TheSelectedFileBecomesTheScoreAndShowsItsInformation)
         EXPECT_EQ(CurrentScore->FilePath, folder.File("band.fs4"));
         EXPECT_EQ(browser.TitleLib->Caption(), std::string(50, 'T'));
         EXPECT_EQ(browser.NbBarLib->Caption(), "3");
-        EXPECT_EQ(browser.NbGBDLib->Caption(), "2 - 1 - 1");
+        EXPECT_EQ(browser.NbGBDLib->Caption(), "3 - 2 - 1");
         // The contrabass counts among the basses.
         browser.ListView1->SetItemIndex(1);
         EXPECT_EQ(browser.NbGBDLib->Caption(), "0 - 1 - 0");

@@ -189,23 +189,26 @@ TEST_F(LayoutFixture, AWindowThatDoesNotFitWrapsUnlessChevronWindowsCanShrinkToF
     {
         const char* name;
         TTBShrinkMode mode;
+        int baseWidth;
         // What the second window gets.
         int row;
         TRect secondBounds;
         int firstWidth;
     };
-    // Two windows of 250 (246 + 4) at 0 and 50 in a row of 400.
+    // Two windows at 0 and 50 in a row of 400.
     const Case cases[] = {
-        // Wrapped alone into row 1, it stands where it wants to.
-        {"plain", smNone, 1, Rect(50, 14, 300, 28), 250},
+        // 250 each (246 + 4): wrapped alone into row 1, it stands where it wants to.
+        {"plain", smNone, 246, 1, Rect(50, 14, 300, 28), 250},
         // Needing 100 each, both fit: the second, pushed over the first by 150, takes the 100 the
         // row lacks from the first.
-        {"chevron", smChevron, 0, Rect(150, 0, 400, 14), 150},
+        {"chevron", smChevron, 246, 0, Rect(150, 0, 400, 14), 150},
+        // 200 each fill the row exactly: the second stays, pushed along to end where the row ends.
+        {"exact fit", smNone, 196, 0, Rect(200, 0, 400, 14), 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TFakeWindow* first = NewWindow(top, 0, 0, 246, 10, c.mode, 100);
-        TFakeWindow* second = NewWindow(top, 0, 50, 246, 10, c.mode, 100);
+        TFakeWindow* first = NewWindow(top, 0, 0, c.baseWidth, 10, c.mode, 100);
+        TFakeWindow* second = NewWindow(top, 0, 50, c.baseWidth, 10, c.mode, 100);
         EXPECT_EQ(second->EffectiveRow(), c.row);
         EXPECT_EQ(second->BoundsRect(), c.secondBounds);
         EXPECT_EQ(first->Width(), c.firstWidth);

@@ -64,6 +64,42 @@ TEST(PaletteReduction, MedianCutMakesDarkBoxesBlack)
     EXPECT_EQ((std::vector<std::uint8_t>{0, 1}), result.indices);
 }
 
+TEST(PaletteReduction, MedianCutSplitsAtThePixelMedianLeavingTwoCellsBehind)
+{
+    // Four reds (4-bit values 3, 6, 9 and 12) on black. The first split, along red, is what sets the
+    // order of the boxes; every later one is along green, where the cells keep their order, until
+    // each cell has a box of its own. Boxes {A, B} and {C, D} become A, C, B, D; {A} and {B, C, D}
+    // become A, B, C, D; {A, B, C} and {D} become A, D, B, C.
+    const TRGBEntry a{48, 0, 0}, b{96, 0, 0}, c{144, 0, 0}, d{192, 0, 0};
+    const TRGBEntry entryA{63, 15, 15}, entryB{111, 15, 15}, entryC{159, 15, 15}, entryD{207, 15, 15};
+    struct Case
+    {
+        const char* name;
+        std::vector<TRGBEntry> pixels;
+        std::vector<TRGBEntry> palette;
+        std::vector<std::uint8_t> indices;
+    };
+    const Case cases[] = {
+        // Half of 8 is 4: after A's 1 pixel, B's 3 reach it exactly and still join the first part.
+        {"the median reached exactly",
+         {a, b, b, b, c, d, d, d},
+         {entryA, entryC, entryB, entryD},
+         {0, 2, 2, 2, 1, 3, 3, 3}},
+        // Half of 8 would also take C, but two cells must stay for the rest.
+        {"two cells stay",
+         {a, b, c, d, d, d, d, d},
+         {entryA, entryC, entryB, entryD},
+         {0, 2, 1, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const TPalettePixels result = ReduceColors(Row(k.pixels), rdMedianCut);
+        EXPECT_EQ(4, result.usedColors);
+        EXPECT_EQ(k.palette, std::vector<TRGBEntry>(result.palette.begin(), result.palette.begin() + 4));
+        EXPECT_EQ(k.indices, result.indices);
+    }
+}
+
 TEST(PaletteReduction, MedianCutOfOneColourGivesOneEntry)
 {
     const TPalettePixels result =
