@@ -232,7 +232,7 @@ TEST_F(TunerTest, AWeakerToneMovesTheNeedleOnlyFromAFifthOfTheLoudest)
         double amplitude; // of the second tone, the first being 100
         int target;
     };
-    for (const Case& c : {Case{30, 6}, Case{24, 6}, Case{16, 0}, Case{10, 0}}) {
+    for (const Case& c : {Case{30, 6}, Case{22, 6}, Case{18, 0}, Case{10, 0}}) {
         SCOPED_TRACE(c.amplitude);
         Open();
         Play({{168 * 8000.0 / 16384, 100}});
