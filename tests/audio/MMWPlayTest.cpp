@@ -141,6 +141,24 @@ TEST_F(WavePlayer, PlaysTheFileOnceThroughAndStartsAgainFromTheStart)
     EXPECT_EQ(service.Played, Counting(0, 1000) + Counting(0, 1000));
 }
 
+TEST_F(WavePlayer, PlayFromTheEndOfTheDataStartsAgainFromTheStart)
+{
+    struct Case
+    {
+        int position;
+        std::string played;
+    };
+    for (const Case& c : {Case{999, Counting(999, 1000)}, Case{1000, Counting(0, 1000)}}) {
+        SCOPED_TRACE(c.position);
+        Load("a.wav", PcmFile);
+        service.Played.clear();
+        player.SetPosition(c.position);
+        player.Play();
+        PlayToTheEnd();
+        EXPECT_EQ(service.Played, c.played);
+    }
+}
+
 TEST_F(WavePlayer, PassesThePlayedBuffersOn)
 {
     TObject* sender = nullptr;

@@ -387,4 +387,17 @@ TEST_F(PrintLayoutTest, TheChordGridTakesRowsOfDiagrams)
     EXPECT_EQ(ParamImp.ChordGridHeight_Prt, 0);
 }
 
+TEST_F(PrintLayoutTest, TheLastRowOfTheChordGridIsCentredOnItsOwnCount)
+{
+    // 14 chords at 13 to a row: the second row holds one diagram, centred on the line's middle,
+    // 10 + 178.967 / 2 = 99.48 units = 376 px, not where the first row's first one stands (x =
+    // 99.48 - 6 x 13.333 = 19.48 units = 74 px). A diagram stands above its anchor: the first row's
+    // anchor is at 15 + 50 - 8 = 57 units (215 px), the second's 13.333 units (50 px) lower.
+    ChordTable.assign(14, ChordRecord{});
+    Render(1);
+    EXPECT_TRUE(HasInk(370, 220, 382, 265));
+    EXPECT_FALSE(HasInk(0, 220, 340, 265));
+    EXPECT_FALSE(HasInk(412, 220, 751, 265));
+}
+
 } // namespace

@@ -71,6 +71,19 @@ TEST_F(PrintPreviewTest, PagesStopAtTheFirstAndOnceKnownAtTheLast)
     EXPECT_EQ(Preview->CurrentPage, 3);
 }
 
+TEST_F(PrintPreviewTest, TheLastPageStaysKnownWhenPagingBack)
+{
+    Preview->BT_Page_SuivClick();
+    Preview->BT_Page_SuivClick();
+    ASSERT_EQ(Preview->LastPage, 3);
+    // Pages 2 and 1 do not end the score, which tells nothing new about where it ends.
+    for (int page : {2, 1}) {
+        Preview->BT_PagePrecClick();
+        EXPECT_EQ(Preview->CurrentPage, page);
+        EXPECT_EQ(Preview->LastPage, 3) << page;
+    }
+}
+
 TEST_F(PrintPreviewTest, LandscapePaperTurnsThePage)
 {
     Printer().SetLandscape(true);

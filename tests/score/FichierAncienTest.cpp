@@ -333,6 +333,33 @@ TEST_F(FichierAncien, Version103KeepsTheTracksWithNotes)
     ExpectConsistentGrid(score);
 }
 
+TEST_F(FichierAncien, AnEmptyFirstTrackGoesOnlyWhenAnotherStays)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> beats; // per track of the one bar
+        int fret;               // of the first kept track's beat, 0 for none
+    };
+    for (const Case& c : {Case{"notes on track 3 only", {0, 0, 1}, 9}, Case{"no notes at all", {}, 0}}) {
+        SCOPED_TRACE(c.what);
+        Legacy file(103);
+        file.Bar(c.beats);
+        if (c.fret) {
+            file.OneNote(c.fret);
+        }
+        cPartition& score = Read(file.End());
+        ASSERT_EQ(score.TrackCount, 1);
+        if (c.fret) {
+            ASSERT_NE(BeatAt(1, 1, 1).Strings[1], nullptr);
+            EXPECT_EQ(BeatAt(1, 1, 1).Strings[1]->Fret, c.fret);
+        } else {
+            EXPECT_TRUE(score.FirstTrack->IsEmpty());
+        }
+        ExpectConsistentGrid(score);
+    }
+}
+
 TEST_F(FichierAncien, NotesTheirFretsDynamicsEffectsAndGraceNotes)
 {
     Legacy file(221);

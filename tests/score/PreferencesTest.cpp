@@ -304,6 +304,32 @@ TEST_F(PreferencesTest, TheFileAndTheIntervalAreEnabledByTheirChoices)
         false));
 }
 
+TEST_F(PreferencesTest, OkWritesTheScrollingChosen)
+{
+    struct Case
+    {
+        int stored;
+        bool line; // Staff per staff chosen, else Screen per screen
+        int written;
+    };
+    for (const Case& c : {Case{1, true, 2}, Case{2, false, 1}, Case{1, false, 1}, Case{2, true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.line ? " line" : " screen"));
+        Config->TypeScrolling = c.stored;
+        EXPECT_TRUE(Run([&c](TFPref& dialog) {
+            (c.line ? dialog.ScrollingLine : dialog.ScrollingScreen)->SetChecked(true);
+        }));
+        EXPECT_EQ(Config->TypeScrolling, c.written);
+    }
+    // A stored value with no button of its own checks neither, and stays when another choice is made.
+    Config->TypeScrolling = 3;
+    EXPECT_TRUE(Run([](TFPref& dialog) {
+        EXPECT_FALSE(dialog.ScrollingScreen->Checked());
+        EXPECT_FALSE(dialog.ScrollingLine->Checked());
+        dialog.NoUndoRedo->SetChecked(true);
+    }));
+    EXPECT_EQ(Config->TypeScrolling, 3);
+}
+
 TEST_F(PreferencesTest, AnIntervalTheListLacksIsKeptUntilOneIsChosen)
 {
     Config->AutoBackupEvery = 7;

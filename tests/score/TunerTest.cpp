@@ -222,6 +222,29 @@ TEST_F(TunerTest, SilenceAfterAToneLeavesTheNeedle)
     EXPECT_EQ(Tuner->NeedleTarget(), 0);
 }
 
+// A tone a semitone above on bin 180 (87.9 Hz, between fine steps 10 and 11) after E2 on bin 168:
+// once the three frames hold only the new tone, its sum against a fifth of E2's decides whether the
+// needle target leaves 0 for the end lamp.
+TEST_F(TunerTest, AWeakerToneMovesTheNeedleOnlyFromAFifthOfTheLoudest)
+{
+    struct Case
+    {
+        double amplitude; // of the second tone, the first being 100
+        int target;
+    };
+    for (const Case& c : {Case{30, 6}, Case{22, 6}, Case{18, 0}, Case{10, 0}}) {
+        SCOPED_TRACE(c.amplitude);
+        Open();
+        Play({{168 * 8000.0 / 16384, 100}});
+        NeedleAfterTicks(3);
+        ASSERT_EQ(Tuner->NeedleTarget(), 0);
+        Play({{180 * 8000.0 / 16384, c.amplitude}});
+        NeedleAfterTicks(4);
+        EXPECT_EQ(Tuner->NeedleTarget(), c.target);
+        Tuner.reset();
+    }
+}
+
 // F#2, two semitones above E2: the sums peak at fine step 15, beyond the lamps, so the needle
 // climbs to the end lamp and stays there, lit.
 TEST_F(TunerTest, APeakBeyondTheLampsPinsTheEndLamp)

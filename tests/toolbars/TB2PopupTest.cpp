@@ -183,6 +183,21 @@ TEST_F(PopupMenu, EscapeClosesOnlyTheSubmenuThenTheMenu)
     EXPECT_EQ(log, (Strings{"closed"}));
 }
 
+TEST_F(PopupMenu, LeftClosesASubmenuButLeavesTheMenuItself)
+{
+    bool submenuClosedAlone = false;
+    Run({[&](TTBPopupWindow&) { QueueKey(form, 'N', 0); },
+         [&](TTBPopupWindow&) { QueueKey(form, VK_LEFT, 0); },
+         [&](TTBPopupWindow& window) {
+             submenuClosedAlone = window.View()->OpenViewerView() == nullptr && TrackingDepth() == 1;
+             // The menu has no level above it: Left there does nothing, and Up still walks from Note.
+             for (WORD key : {VK_LEFT, VK_UP, VK_RETURN})
+                 QueueKey(form, key, 0);
+         }});
+    EXPECT_TRUE(submenuClosedAlone);
+    EXPECT_EQ(log, (Strings{"closed", "Copy!"}));
+}
+
 TEST_F(PopupMenu, ThePressThatPoppedItUpIsNoChoiceButASecondReleaseOutsideCloses)
 {
     // The menu stands right of and below the point: (290, 140) is outside it.

@@ -117,7 +117,8 @@ TEST_F(Tracking, FindAccelMatchesAcceleratorsFirstAndTellsWhetherTheMatchIsTheOn
                            {"Tom && Jerry"},
                            {"&Options"},
                            {"&Quiet", true, false},
-                           {"Quit"}});
+                           {"Quit"},
+                           {" Spaced"}});
     struct Case
     {
         int from;
@@ -135,7 +136,8 @@ TEST_F(Tracking, FindAccelMatchesAcceleratorsFirstAndTellsWhetherTheMatchIsTheOn
         {-1, 't', false, 5, true},  // "&&" is a literal "&": the caption has no accelerator
         {-1, 't', true, -1, false}, // and first characters count only when asked for
         {-1, 'q', false, 8, true},  // a hidden item never answers
-        {-1, 'r', false, -1, false}, {-1, ' ', false, -1, false},
+        {-1, 'r', false, -1, false},
+        {-1, ' ', false, -1, false}, // Space is no first character, even of a caption that starts with one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("from ") + std::to_string(c.from) + " key " + c.key);
