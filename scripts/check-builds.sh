@@ -1,15 +1,17 @@
 #!/bin/sh
-# The builds ./test.sh does not make, checked as CI checks them: the release configuration compiles
-# without a warning (GCC at -O3 warns where the test build at -O1 cannot see), and every fuzz target
-# builds with clang and runs a few seconds from its seeds, so that a target that stops building or
-# crashes at once is seen the day it happens.
+# The builds ./test.sh does not make, checked as CI checks them: the release configuration and the
+# benchmarks compile without a warning (GCC at -O3 warns where the test build at -O1 cannot see),
+# and every fuzz target builds with clang and runs a few seconds from its seeds, so that a target
+# that stops building or crashes at once is seen the day it happens.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
+# The benchmarks are built here rather than in the test build: ctest never runs them, and at -O3
+# without the sanitizers they cost a fraction of the time.
 cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DFRETSCRIPT_TESTS=OFF \
-      -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_PROGRAM_DIR="$PWD/build/release-check/program" >/dev/null
-cmake --build build/release-check --target fretscript
+      -DFRETSCRIPT_BENCH=ON -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_PROGRAM_DIR="$PWD/build/release-check/program" >/dev/null
+cmake --build build/release-check
 
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DFRETSCRIPT_TESTS=OFF -DFRETSCRIPT_FUZZ=ON >/dev/null
