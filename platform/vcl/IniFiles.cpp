@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::string_view kBlanks = " \t\v\f";
-constexpr std::size_t kNone = std::string::npos;
 
 std::string_view Trim(std::string_view text)
 {
