@@ -97,29 +97,32 @@ protected:
     Lines Messages;
 };
 
-TEST_F(AsciiPrintDialogTest, TheExportPrintsItsMemoInOneJobTitledWithTheScore)
+// Both dialogs print their memo in one job; the export titles it with the score, the import with the
+// file it opened. Printing leaves the dialog open.
+TEST_F(AsciiPrintDialogTest, EachDialogPrintsItsMemoInOneJobUnderItsOwnTitle)
 {
-    TFExportASCII dialog(Application);
-    dialog.MemoASCII->SetText(MemoText);
-    dialog.BT_Imprimer->Click();
-    EXPECT_EQ(Proposed, Lines{"Café.pdf"});
-    EXPECT_EQ(PdfPageCount(Chosen), 1);
-    EXPECT_EQ(PdfInfoField(Chosen, "Title"), "Café");
-    EXPECT_EQ(PdfPageLines(Chosen, 1), (Lines{"Intro", "E|-0-|", "B|-1-|"}));
-    EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(dialog.ModalResult(), mrNone);
-}
-
-TEST_F(AsciiPrintDialogTest, TheImportPrintsItsMemoInOneJobTitledWithTheOpenedFile)
-{
-    TFImportASCII dialog(Application);
-    dialog.OpenDialog_ASCII->FileName = Folder.File("song.tab");
-    dialog.MemoASCII->SetText(MemoText);
-    dialog.BT_Imprimer->Click();
-    EXPECT_EQ(PdfPageCount(Chosen), 1);
-    EXPECT_EQ(PdfInfoField(Chosen, "Title"), "song.tab");
-    EXPECT_EQ(PdfPageLines(Chosen, 1), (Lines{"Intro", "E|-0-|", "B|-1-|"}));
-    EXPECT_EQ(dialog.ModalResult(), mrNone);
+    const auto print = [this](auto& dialog, const std::string& title) {
+        Chosen = Folder.File(title + ".pdf");
+        dialog.MemoASCII->SetText(MemoText);
+        dialog.BT_Imprimer->Click();
+        EXPECT_EQ(PdfPageCount(Chosen), 1);
+        EXPECT_EQ(PdfInfoField(Chosen, "Title"), title);
+        EXPECT_EQ(PdfPageLines(Chosen, 1), (Lines{"Intro", "E|-0-|", "B|-1-|"}));
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(dialog.ModalResult(), mrNone);
+    };
+    {
+        SCOPED_TRACE("export");
+        TFExportASCII dialog(Application);
+        print(dialog, "Café");
+        EXPECT_EQ(Proposed, Lines{"Café.pdf"});
+    }
+    {
+        SCOPED_TRACE("import");
+        TFImportASCII dialog(Application);
+        dialog.OpenDialog_ASCII->FileName = Folder.File("song.tab");
+        print(dialog, "song.tab");
+    }
 }
 
 TEST_F(AsciiPrintDialogTest, ACancelledPrintDialogPrintsNothing)

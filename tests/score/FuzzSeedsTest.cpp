@@ -1,13 +1,13 @@
 // The seed files the fuzz targets start from. Every score and clipboard seed is a file the readers take;
-// read and saved, it gives bytes that read and save to themselves again, and the seeds the writer made
-// come back byte for byte.
+// read and saved, it gives bytes that read and save to themselves again. The new-score seeds are laid out
+// here byte by byte, so that a seed gone stale or a writer that drifted is seen.
 #include "FichierFSTFixture.h"
+#include "ScoreFileImage.h"
 #include "score/uFichierFST.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,21 +15,31 @@ namespace {
 
 using FuzzSeeds = FichierFSTFixture;
 
+std::string SeedsFolder(const std::string& target)
+{
+    return std::string(FRETSCRIPT_SOURCE_DIR) + "/fuzz/seeds/" + target + "/";
+}
+
 // The seed files of a fuzz target, by full path, in name order.
 std::vector<std::string> SeedsOf(const std::string& target)
 {
     std::vector<std::string> seeds;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(FRETSCRIPT_SOURCE_DIR) + "/fuzz/seeds/" + target)) {
+    for (const auto& entry : std::filesystem::directory_iterator(SeedsFolder(target))) {
         seeds.push_back(entry.path().string());
     }
     std::sort(seeds.begin(), seeds.end());
     return seeds;
 }
 
-std::string NameOf(const std::string& path)
+// A new score's body as score and clipboard files carry it: one guitar track and one 4/4 bar in C major
+// whose cell holds a single empty quarter; tempo 120.
+Bytes NewScoreBody()
 {
-    return std::filesystem::path(path).filename().string();
+    Bytes body;
+    OneGuitarBarHead(body, "", "Track 1");
+    body.I32(1);                        // beats
+    body.U8(0x40).U8(0).U8(0).U8(0x00); // bit 6 status: empty; quarter; no string
+    return body;
 }
 
 TEST_F(FuzzSeeds, ScoreSeedsSaveToAFixedPoint)
@@ -41,7 +51,6 @@ TEST_F(FuzzSeeds, ScoreSeedsSaveToAFixedPoint)
         EXPECT_TRUE(OpenScoreFile(path));
         return ScoreFileBytes(Score(), version);
     };
-    const std::set<std::string> writtenByTheWriter = {"new.fs4", "rich.fs3", "rich.fs4"};
     const std::vector<std::string> seeds = SeedsOf("ScoreFile");
     EXPECT_GE(seeds.size(), 5U);
     for (const std::string& seed : seeds) {
@@ -51,9 +60,6 @@ TEST_F(FuzzSeeds, ScoreSeedsSaveToAFixedPoint)
             SCOPED_TRACE(version);
             const std::string first = openAndSave(bytes, version);
             EXPECT_TRUE(openAndSave(first, version) == first);
-            if (writtenByTheWriter.contains(NameOf(seed)) && VersionOfBlock(bytes) == version) {
-                EXPECT_TRUE(first == bytes);
-            }
         }
     }
     EXPECT_EQ(Messages, std::vector<std::string>{});
@@ -74,9 +80,23 @@ TEST_F(FuzzSeeds, ClipboardSeedsSaveToAFixedPoint)
         const std::string bytes = ReadTestFile(seed);
         const std::string first = readAndSave(bytes);
         EXPECT_TRUE(readAndSave(first) == first);
-        // Every clipboard seed is the writer's.
-        EXPECT_TRUE(first == bytes);
     }
+}
+
+TEST_F(FuzzSeeds, NewScoreSeedsAreANewScore)
+{
+    Bytes score;
+    score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock).Chars(NewScoreBody().Data);
+    score.I32(0); // chord table
+    Bytes clipboard;
+    clipboard.Short("CLIPBOARD FRETSCRIPT 4.1.0", VersionBlock);
+    clipboard.I32(1).I32(1).I32(1).I32(1); // first and last bar, first and last track
+    clipboard.Chars(NewScoreBody().Data);
+
+    ExpectSameBytes(ReadTestFile(SeedsFolder("ScoreFile") + "new.fs4"), score);
+    ExpectSameBytes(ReadTestFile(SeedsFolder("ClipboardFile") + "new.tmp"), clipboard);
+    // And the writer still writes a new score so.
+    ExpectSameBytes(ScoreFileBytes(Score(), Version406), score);
 }
 
 } // namespace

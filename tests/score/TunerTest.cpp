@@ -195,8 +195,10 @@ TEST_F(TunerTest, StartsOnTheHighestStringNumberAndRaisesALowString)
         }
         EXPECT_EQ(tuner.TargetNote(), c.target);
         EXPECT_NEAR(tuner.StringFrequency(), c.frequency, 1e-6);
+        // In silence no octave above the target is louder, so the tick centres the fine scale on the
+        // target itself.
         Tick();
-        EXPECT_GE(tuner.CentreFrequency(), c.frequency - 1e-6);
+        EXPECT_NEAR(tuner.CentreFrequency(), c.frequency, 1e-6);
     }
 }
 
