@@ -8,6 +8,8 @@
 #include "score/uMesurePiste.h"
 #include "score/uPiste.h"
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -301,6 +303,102 @@ TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
     Score().Tracks[2]->ShownInMultitrack = 0;
     EXPECT_EQ(Render(99), 1);
 }
+
+// Bars per system and systems per page for a few scores, on the page above: 178.967 units of line,
+// the first system at y 62, the next pages' at 25, and a system following while its top + its height
+// - 30 stays within 275.75.
+// - Quarters: 28 a bar plus 5 before it; bar 1 also 2 + 3.5 for its place and time signature. Bars
+//   1-5 take 170.5 (a sixth would make 203.5), 6-10 take 165, 11-12 end the score at their natural
+//   spacing. Bands of 43.75: the three systems stand at 62, 105.75 and 149.5 on one page.
+// - Sixteen sixteenths: 80 a bar, so two bars a system (90.5 + 85 = 175.5). Page 1 holds the five
+//   systems at 62 ... 237 (the next would end at 280.75 + 13.75), page 2 the other five.
+// - Quarters with the staff: every system's first bar makes room for the clef (4.5 + 2, and bar 1
+//   takes the larger of that and the time signature's 3.5, plus 2): 41.5 + 4 x 33 = 173.5, then
+//   39.5 + 4 x 33 = 171.5. Bands of 83.75: page 1 takes the systems at 62 and 145.75 (the next would
+//   end at 229.5 + 53.75 = 283.25), page 2 the last.
+// - Four tracks (6, 6, 4 and 6 strings) in multitrack view, quarters everywhere: the same bars a
+//   system, but a system 3 x 43.75 + 38.25 = 169.5 high, so one a page.
+// - Sixteenths over quarters in multitrack view: with strictly proportional spacing the sixteenths
+//   get 1.25 against the quarter's 5 and need four times that, so every bar takes 80 and a system two
+//   bars. Two six-string bands make 87.5: two systems on page 1.
+struct PaginationCase
+{
+    const char* Name;
+    bool Multitrack;
+    bool Notation;
+    int Bars;
+    std::vector<int> Strings;                 // per track
+    std::vector<std::vector<BeatSpec>> Beats; // per track
+    std::vector<int> SystemEnds;
+    int Pages;
+    int LastSystemOfPageOne; // its first bar
+};
+
+void PrintTo(const PaginationCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintPagination : public PrintLayoutTest, public testing::WithParamInterface<PaginationCase>
+{
+};
+
+TEST_P(PrintPagination, FillsSystemsAndPagesAsFarAsTheyGo)
+{
+    const PaginationCase& c = GetParam();
+    AddTracks(static_cast<int>(c.Strings.size()) - 1);
+    GrowTo(c.Bars);
+    Affichage->MultitrackView = c.Multitrack;
+    Affichage->ShowNotation = c.Notation;
+    for (std::size_t t = 0; t < c.Strings.size(); ++t) {
+        const int track = static_cast<int>(t) + 1;
+        Score().Tracks[static_cast<std::size_t>(track)]->StringCount = c.Strings[t];
+        for (int n = 1; n <= c.Bars; ++n)
+            SetBeats(Score().CellAt(n, track), c.Beats[t]);
+    }
+
+    std::vector<int> ends;
+    for (int first = 1; first <= c.Bars; first = ends.back() + 1)
+        ends.push_back(DrawPrintSystem(first, false));
+    EXPECT_EQ(ends, c.SystemEnds);
+    EXPECT_EQ(Render(99), c.Pages);
+    Render(1);
+    EXPECT_EQ(SystemFirstBar, c.LastSystemOfPageOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintPagination,
+    testing::Values(PaginationCase{"quarters", false, false, 12, {6}, {FourQuarters}, {5, 10, 12}, 1, 11},
+                    PaginationCase{"sixteenths",
+                                   false,
+                                   false,
+                                   20,
+                                   {6},
+                                   {SixteenSixteenths},
+                                   {2, 4, 6, 8, 10, 12, 14, 16, 18, 20},
+                                   2,
+                                   9},
+                    PaginationCase{
+                        "quarters_with_the_staff", false, true, 12, {6}, {FourQuarters}, {5, 10, 12}, 2, 6},
+                    PaginationCase{"four_tracks",
+                                   true,
+                                   false,
+                                   8,
+                                   {6, 6, 4, 6},
+                                   {FourQuarters, FourQuarters, FourQuarters, FourQuarters},
+                                   {5, 8},
+                                   2,
+                                   1},
+                    PaginationCase{"sixteenths_over_quarters",
+                                   true,
+                                   false,
+                                   6,
+                                   {6, 6},
+                                   {SixteenSixteenths, FourQuarters},
+                                   {2, 4, 6},
+                                   2,
+                                   3}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintLayoutTest, NothingIsDrawnRightOfOrBelowThePrintZone)
 {

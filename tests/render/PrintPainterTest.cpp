@@ -7,6 +7,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/Translations.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,57 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintHeader,
                                          HeaderCase{"capo", false, false, 2},
                                          HeaderCase{"capo_after_the_triplet_feel", false, true, 2},
                                          HeaderCase{"multitrack_hides_name_and_capo", true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The header's lines come from the title, the words author and the instructions only: the subtitle,
+// artist, album, copyright and tablature author never reach the page, and an artist does not stand
+// in for a missing words author. Same places as above.
+struct HeaderFieldsCase
+{
+    const char* Name;
+    bool OtherFields;
+    const char* WordsAuthor;
+};
+
+void PrintTo(const HeaderFieldsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintHeaderFields : public PrintPainterTest, public testing::WithParamInterface<HeaderFieldsCase>
+{
+};
+
+TEST_P(PrintHeaderFields, AreTitleWordsAuthorAndInstructions)
+{
+    const HeaderFieldsCase& c = GetParam();
+    cInformations& info = *Score().Informations;
+    info.Title = "Blue Water";
+    info.Author = c.WordsAuthor;
+    info.Instructions = "Slowly";
+    if (c.OtherFields) {
+        info.SubTitle = "Live version";
+        info.Artist = "The Quays";
+        info.Album = "Low Tide";
+        info.Copyright = "2026";
+        info.Tab = "R. Roe";
+    }
+    Track().Name = "Lead";
+    PutCursor(1, 1);
+    ParamImp.PenY = 15;
+    DrawPageHeader();
+
+    WriteMiddleAt(FontSpec{"Arial", 20, fsBold}, 376, 60, "Blue Water");
+    WriteMiddleAt(FontSpec{"Arial", 10}, 376, 100, "(Lead)");
+    WriteRightOf(FontSpec{"Arial", 10, fsBold}, 712, 140, c.WordsAuthor);
+    Write(FontSpec{"Arial", 10, fsItalic}, 40, 140, "Slowly");
+    EXPECT_EQ(Differences(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintHeaderFields,
+                         testing::Values(HeaderFieldsCase{"words_author_among_the_others", true, "J. Doe"},
+                                         HeaderFieldsCase{"artist_without_words_author", true, ""},
+                                         HeaderFieldsCase{"no_author_at_all", false, ""}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintPainterTest, HeaderShowsOnlyTheFieldsAskedFor)
