@@ -11,7 +11,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# Line tables (-g1) are all the sanitizers' reports need; full debug information would cost a third
+# of the build.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_SANITIZE=ON -DFRETSCRIPT_BENCH=OFF
 cmake --build build/test
 
