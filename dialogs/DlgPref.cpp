@@ -443,7 +443,7 @@ void TFPref::BuildPrintingPage()
             PrintingChanged = true;
             UpdatePrintAreaControls();
         };
-    Center_Prt = AddControl<TCheckBox>(Printing, "Centre the area", 12, 214, 250, 17);
+    Center_Prt = AddControl<TCheckBox>(Printing, "Center the area", 12, 214, 250, 17);
     TracerCadre_Prt = AddControl<TCheckBox>(Printing, "Print its border", 12, 234, 250, 17);
     ForceNbBars_Prt_Lab = AddControl<TLabel>(Printing, "Bars per line", 12, 264, 200, 13);
     ForceNbBars_Prt = AddControl<TComboBox>(Printing, "", 216, 260, 50, 21);
