@@ -11,6 +11,7 @@
 #include "render/uImpressionPage.h"
 #include "score/Variables.h"
 #include "score/uHourglass.h"
+#include "shell/Main.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
@@ -79,6 +80,12 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
     SetCaption("Print Preview");
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 800, 600);
+    // A page needs room: until the user places the preview, it covers the main window, as large.
+    if (MainForm) {
+        SetPosition(poDesigned);
+        SetBounds(MainForm->Left(), MainForm->Top(), MainForm->Width(), MainForm->Height());
+        SetWindowState(MainForm->WindowState() == wsMaximized ? wsMaximized : wsNormal);
+    }
     SetKeyPreview(true);
     SetHelpContext(PreviewHelpContext);
 

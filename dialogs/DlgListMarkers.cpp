@@ -10,6 +10,7 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -74,6 +75,9 @@ void TFListMarkers::FillList()
             row->SetData(bar->Marker);
         }
     }
+    // Names run to 100 characters: their column widens to show the longest whole, the list
+    // scrolling sideways when it must.
+    ListMarkers->SetColumnWidth(1, std::max(ListMarkers->ColumnWidth(1), ListMarkers->ColumnFitWidth(1)));
 }
 
 cMarker* TFListMarkers::SelectedMarker() const

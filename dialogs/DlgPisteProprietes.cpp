@@ -107,7 +107,7 @@ std::vector<TTuningPreset> LoadTuningPresets(int n)
 TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
     : TForm(AOwner), Lab_NomPiste(AddControl<TLabel>(this, "Track name", 12, 14, 95, 13)),
       Name(AddControl<TEdit>(this, "", 110, 10, 272, 21)),
-      Lab_Couleur(AddControl<TLabel>(this, "Colour", 12, 44, 95, 13)), Couleur(MakeColourBox(this, 110, 42)),
+      Lab_Couleur(AddControl<TLabel>(this, "Color", 12, 44, 95, 13)), Couleur(MakeColourBox(this, 110, 42)),
       LabNbCordes(AddControl<TLabel>(this, "Strings", 12, 74, 95, 13)),
       NbCordes(AddControl<TComboBox>(this, "", 110, 70, 50, 21)),
       DouzeStrings(AddControl<TCheckBox>(this, "12 strings", 175, 66, 210, 17)),

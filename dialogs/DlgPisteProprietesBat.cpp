@@ -8,7 +8,7 @@
 TFPisteProprietesBat::TFPisteProprietesBat(TComponent* AOwner)
     : TForm(AOwner), Lab_NomPiste(AddControl<TLabel>(this, "Track name", 12, 14, 95, 13)),
       Name(AddControl<TEdit>(this, "", 110, 10, 272, 21)),
-      Lab_Couleur(AddControl<TLabel>(this, "Colour", 12, 44, 95, 13)), Couleur(MakeColourBox(this, 110, 42)),
+      Lab_Couleur(AddControl<TLabel>(this, "Color", 12, 44, 95, 13)), Couleur(MakeColourBox(this, 110, 42)),
       BT_OK(new TButton(this)), BT_Annuler(new TButton(this)), BT_Aide(MakeHelpButton(this, 370, 84, 0, 0))
 {
     ShapeDialog(this, "Properties of the track", 400, 150);

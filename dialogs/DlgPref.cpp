@@ -27,6 +27,9 @@ constexpr int DisplayHelpContext = 45;
 constexpr int PrintingHelpContext = 46;
 constexpr int DisplayHelpTopic = 1031;
 constexpr int PrintingHelpTopic = 1032;
+// Where the font rows of the Display and Printing pages start: their samples, a title in 20 points
+// among them, end a margin short of the page's edge.
+constexpr int FontColumnLeft = 544;
 
 // The backup intervals offered, in actions.
 constexpr const char* BackupIntervals[] = {"5", "10", "25", "50"};
@@ -103,10 +106,12 @@ void TFPref::AddFontRows(TTabSheet* page, std::array<FontRow<Settings>, N>& rows
                specs[i].sampleText,   specs[i].holder, specs[i].field};
         if (!specs[i].caption)
             continue;
-        row.label = AddControl<TLabel>(page, specs[i].caption, 548, top, 290, 13);
-        row.button = AddControl<TButton>(page, "...", 548, top + 15, 26, 21);
-        // Tall enough for the largest default font, a title of 20 points.
-        row.sample = AddControl<TLabel>(page, "", 580, top + 13, 262, rowHeight - 15);
+        row.label = AddControl<TLabel>(page, specs[i].caption, FontColumnLeft, top, 290, 13);
+        row.button = AddControl<TButton>(page, "...", FontColumnLeft, top + 15, 26, 21);
+        // Tall and wide enough for the largest default font; a larger one is cut at the sample's
+        // edge rather than run over the page's.
+        row.sample = AddControl<TLabel>(page, "", FontColumnLeft + 32, top + 13, 258, rowHeight - 15);
+        row.sample->SetAutoSize(false);
         top += rowHeight;
         // A cancelled chooser changes neither the font nor the page's state.
         row.button->OnClick = [&row, &changed](TObject*) {
@@ -443,12 +448,15 @@ void TFPref::BuildPrintingPage()
             PrintingChanged = true;
             UpdatePrintAreaControls();
         };
-    Center_Prt = AddControl<TCheckBox>(Printing, "Centre the area", 12, 214, 250, 17);
+    Center_Prt = AddControl<TCheckBox>(Printing, "Center the area", 12, 214, 250, 17);
     TracerCadre_Prt = AddControl<TCheckBox>(Printing, "Print its border", 12, 234, 250, 17);
     ForceNbBars_Prt_Lab = AddControl<TLabel>(Printing, "Bars per line", 12, 264, 200, 13);
-    ForceNbBars_Prt = AddControl<TComboBox>(Printing, "", 216, 260, 50, 21);
-    for (int bars = 0; bars <= 20; ++bars)
-        ForceNbBars_Prt->AddItem(bars == 0 ? "" : std::to_string(bars));
+    ForceNbBars_Prt = AddControl<TComboBox>(Printing, "", 216, 260, 60, 21);
+    // The first choice forces nothing: the lines hold as many bars as fit. It says so rather than
+    // showing an empty box.
+    ForceNbBars_Prt->AddItem("Auto");
+    for (int bars = 1; bars <= 20; ++bars)
+        ForceNbBars_Prt->AddItem(std::to_string(bars));
     ForceNbBars_Prt->OnChange = changed;
 
     const struct
@@ -480,7 +488,7 @@ void TFPref::BuildPrintingPage()
         const bool proportion = i == printBars.size();
         *(proportion ? &CoefPAff_Prt_Lab : bars[i].label) = AddControl<TLabel>(
             Printing, proportion ? "Rhythmic proportion" : bars[i].caption, 280, top + 6, 130, 13);
-        TTrackBar* bar = AddControl<TTrackBar>(Printing, "", 422, top, 114, 28);
+        TTrackBar* bar = AddControl<TTrackBar>(Printing, "", 422, top, 110, 28);
         bar->OnChange = changed;
         if (proportion) {
             CoefPAff_Prt = bar;
@@ -935,6 +943,9 @@ void TFPref::TranslateCaptions()
     };
     for (const auto& [line, control] : prefLines)
         control->SetCaption(pref.Item(line));
+    // A patch of before this choice had its own line keeps the built-in text.
+    if (const std::string automatic = pref.Item(108); !automatic.empty())
+        ForceNbBars_Prt->SetItemText(0, automatic);
 
     const PatchSection following("DLG300_PREF_000");
     if (!following.Found())

@@ -9,7 +9,10 @@
 namespace {
 constexpr int MaxPosition = 48;
 constexpr int SliderWidth = 67;
-constexpr int NumberWidth = 21;
+// Wide enough for the mixer's three-letter headings above the numbers ("Cho", "Pha") to stand
+// apart from each other.
+constexpr int NumberWidth = 27;
+constexpr int NumberCentre = (NumberWidth - 1) / 2;
 constexpr int GaugeHeight = 18;
 // The thumb's centre lies this far right of its position.
 constexpr int ThumbCentre = 9;
@@ -126,7 +129,7 @@ void TFS_Jauge::DrawPicture(TBitmap& picture)
     }
     SetFont(canvas, "MS Sans Serif", 8, ColorToRGB(clWindowText));
     const std::string number = std::to_string(ShownValue());
-    canvas.TextOut(10 - Half(canvas.TextWidth(number)), 2, number);
+    canvas.TextOut(NumberCentre - Half(canvas.TextWidth(number)), 2, number);
 }
 
 void TFS_Jauge::DrawSlider(TCanvas& canvas, TColor background)

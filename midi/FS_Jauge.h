@@ -18,7 +18,7 @@ public:
     // Added to the position before it is shown, so that a pan gauge shows -8..8.
     int MinValue() const { return minValue; }
     void SetMinValue(int value);
-    // A slider 67 pixels wide, or a number 21 pixels wide.
+    // A slider 67 pixels wide, or a number 27 pixels wide.
     bool ExtendedView() const { return extendedView; }
     void SetExtendedView(bool value);
     // The gauge of the selected track shades its background as the selected row does.

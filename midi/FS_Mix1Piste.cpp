@@ -195,7 +195,7 @@ void TFS_Mix1Piste::SetExtendedViewJauges(TExtendedViewJauges value)
     extendedViewJauges = value;
     auto* instrument = static_cast<TLabel*>(controls[mInstrument]);
     const bool wide = (value & JaugeBit(jInstrument)) != 0;
-    instrument->SetWidth(wide ? InstrumentWideWidth : InstrumentNarrowWidth);
+    instrument->SetWidth(wide ? std::max(InstrumentWideWidth, instrumentTextWidth) : InstrumentNarrowWidth);
     instrument->SetAlignment(wide ? taLeftJustify : taCenter);
     ShowInstrument();
     for (int c = FirstLevelColumn; c <= LastLevelColumn; ++c)
@@ -216,6 +216,15 @@ void TFS_Mix1Piste::SetLargeurNomPiste(int value)
 {
     largeurNomPiste = value;
     controls[mNomPiste]->SetWidth(value);
+    Layout();
+}
+
+void TFS_Mix1Piste::SetInstrumentTextWidth(int value)
+{
+    instrumentTextWidth = value;
+    if ((extendedViewJauges & JaugeBit(jInstrument)) == 0)
+        return;
+    controls[mInstrument]->SetWidth(std::max(InstrumentWideWidth, value));
     Layout();
 }
 

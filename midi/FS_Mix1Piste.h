@@ -31,6 +31,9 @@ public:
     void SetSelected(bool value);
     int LargeurNomPiste() const { return largeurNomPiste; }
     void SetLargeurNomPiste(int value);
+    // The width the longest instrument name of the lists needs: the instrument column, shown wide,
+    // grows to it and never shrinks below its own width.
+    void SetInstrumentTextWidth(int value);
 
     // The values shown, the port, channels, instrument and levels within their ranges.
     const TFS_MixTable_Values_UnePiste& Values() const { return values; }
@@ -81,6 +84,7 @@ private:
     TExtendedViewJauges extendedViewJauges;
     bool selected = false;
     int largeurNomPiste = 50;
+    int instrumentTextWidth = 0;
     int contentWidth = 0;
     std::array<const TStringList*, 5> patchLists{}; // [1..4]
 

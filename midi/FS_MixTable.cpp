@@ -4,6 +4,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
 #include "widgets/RzLabel.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ constexpr TTextPlace TextPlaces[] = {
     {ttShared, 1},     {ttShared, 2},
 };
 
+// The strips' label font, bold for the names.
 void SetNameFont(TFont& font)
 {
     font.SetName("MS Sans Serif");
@@ -215,6 +217,24 @@ void TFS_MixTable::SetPatchList(int port, const TStringList* list)
     patchLists[std::size_t(port)] = list;
     for (TFS_Mix1Piste* strip : strips)
         strip->SetPatchList(port, list);
+    FitInstrumentColumn();
+}
+
+void TFS_MixTable::FitInstrumentColumn()
+{
+    TCanvas& canvas = Canvas();
+    SetNameFont(canvas.Font());
+    canvas.Font().SetStyle(TFontStyles(0));
+    int widest = 0;
+    for (const TStringList* list : patchLists)
+        for (int i = 0; list && i < list->Count(); ++i)
+            widest = std::max(widest, canvas.TextWidth(" " + list->Strings(i)));
+    // The same room after the text as the name column keeps.
+    const int width = widest + 4;
+    if (width == instrumentTextWidth)
+        return;
+    instrumentTextWidth = width;
+    ChangeStrips([width](TFS_Mix1Piste& strip) { strip.SetInstrumentTextWidth(width); });
 }
 
 void TFS_MixTable::RefreshPatchLists()
@@ -264,6 +284,7 @@ void TFS_MixTable::Rebuild(bool reload)
         strip->SetVisibleMix(visibleMix);
         strip->SetExtendedViewJauges(extendedViewJauges);
         strip->SetLargeurNomPiste(nameColumnWidth);
+        strip->SetInstrumentTextWidth(instrumentTextWidth);
         strip->SetParent(this);
         for (int port = 1; port <= 4; ++port)
             strip->SetPatchList(port, patchLists[std::size_t(port)]);

@@ -99,6 +99,8 @@ private:
     template <class Change> void ChangeStrips(Change change);
     void MeasureName(int track);
     void FitNameColumn();
+    // Measures the longest instrument name of the four lists and widens the strips' column to it.
+    void FitInstrumentColumn();
     void LayoutTitles();
     void PropagateChannelValue(int track, TMixList Qui, int32_t Valeur);
 
@@ -114,6 +116,7 @@ private:
     std::array<int, MaxTracks + 1> nameWidths{};                    // [1..256]
     std::vector<TFS_Mix1Piste*> strips;
     int nameColumnWidth = 50;
+    int instrumentTextWidth = 0;
     int nameHeaderRight = 0;
     std::vector<std::string> translatedTexts;
 

@@ -9,6 +9,9 @@ namespace {
 constexpr const char* BuildDay = "15";
 constexpr const char* BuildMonth = "09";
 constexpr const char* BuildYear = "2004";
+// Where the texts start in the panel, and the room they leave before the picture.
+constexpr int TextLeft = 12;
+constexpr int PictureGap = 8;
 } // namespace
 
 TFApropos::TFApropos(TComponent* AOwner) : TForm(AOwner)
@@ -50,9 +53,13 @@ TLabel* TFApropos::MakeLabel(int top, const char* caption)
 {
     auto* label = new TLabel(Panel3);
     label->SetParent(Panel3);
-    label->SetLeft(12);
+    label->SetLeft(TextLeft);
     label->SetTop(top);
     label->SetShowAccelChar(false);
+    // The texts wrap before the picture, which activation puts at the panel's right edge: the
+    // patch's texts may be long.
+    label->SetWordWrap(true);
+    label->SetWidth(Panel3->Width() - Image2->Width() - 2 - PictureGap - TextLeft);
     label->SetCaption(caption);
     return label;
 }

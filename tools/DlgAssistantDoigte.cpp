@@ -7,8 +7,9 @@
 
 #include <string>
 
+// Wide enough for the title bar to show "Automatic Finger Placement" whole beside its buttons.
 TFAssistantDoigte::TFAssistantDoigte(TComponent* AOwner)
-    : TBarSpanForm(AOwner, "Placement automatique", 270, 130, 16, 22, AssistantHelpTopic,
+    : TBarSpanForm(AOwner, "Placement automatique", 320, 130, 16, 22, AssistantHelpTopic,
                    [] { return CurrentScore->BarCount; })
 {
     Lab_Mesure->SetCaption("&Mesures :");

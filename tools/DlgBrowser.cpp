@@ -67,11 +67,12 @@ std::string FirstCharacters(const std::string& text)
     return text.substr(0, Utf8PrefixLength(text, InfoLength));
 }
 
-// The size as the list shows it: thousands of bytes, rounded to the nearest, halves to even.
-std::string SizeText(std::int64_t bytes)
+// The size as the list shows it: thousands of bytes, rounded to the nearest, halves to even,
+// followed by the unit in the patch's language.
+std::string SizeText(std::int64_t bytes, const std::string& unit)
 {
     return std::to_string(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(bytes) / 1000))) +
-           " Ko";
+           " " + unit;
 }
 
 // The General MIDI basses, and the contrabass, count as basses.
@@ -348,6 +349,11 @@ void TFBrowser::StartListing()
 void TFBrowser::EndListing()
 {
     ListView1->SetVisible(true);
+    // Sizes and dates are short: their columns widen to show the longest whole, the others keep
+    // the width the user gave them.
+    for (int column : {bcSize, bcModified})
+        ListView1->SetColumnWidth(
+            column, std::max(ListView1->ColumnWidth(column), ListView1->ColumnFitWidth(column)));
     Panel3->SetVisible(true);
     TreeChangeAllowed = true;
     ShowFileCount();
@@ -387,7 +393,7 @@ void TFBrowser::ListFolder(const std::string& folder)
             const TFoundFile& file = files[i];
             TListItem* row = ListView1->AddItem();
             row->SetCaption(file.Name);
-            row->AddSubItem(SizeText(file.Size));
+            row->AddSubItem(SizeText(file.Size, SizeUnitText));
             row->AddSubItem(ShortDateTimeText(file.Modified));
             row->AddSubItem(folder);
             row->SetData(new cLigneList{file.Name, file.Size, file.Modified, folder});
@@ -587,4 +593,7 @@ void TFBrowser::TranslateCaptions()
     StopScanHint = own.Item(23);
     ScanHint = own.Item(24);
     LoadingText = own.Item(25);
+    // A patch of before the unit had its own line keeps the built-in one.
+    if (const std::string unit = own.Item(26); !unit.empty())
+        SizeUnitText = unit;
 }

@@ -29,7 +29,11 @@ namespace {
 
 constexpr int FormWidth = 600;
 constexpr int HelpTopic = 1205;
-constexpr const char* FinderSuffix = "   >>";
+// The finder button's arrows: open the finder part, fold it.
+constexpr const char* FinderOpenSuffix = "   >>";
+constexpr const char* FinderFoldSuffix = "   <<";
+// Room below the finder's progress bar, as on its left.
+constexpr int BottomMargin = 8;
 
 // The diagram: the twelve semitones 27 pixels apart, centred on the picture.
 constexpr int ImageWidth = 327;
@@ -267,7 +271,8 @@ void TFScales::ApplyLanguage()
     if (scales.Found()) {
         SetCaption(scales.Item(1));
         BoutonSon->SetHint(scales.Item(2));
-        BT_ScaleFinder->SetCaption(scales.Item(3) + FinderSuffix);
+        FinderName = scales.Item(3);
+        ShowFinderCaption();
         Lab_From->SetCaption(scales.Item(4));
         Lab_To->SetCaption(scales.Item(5));
         BT_Analyse->SetCaption(scales.Item(6));
@@ -501,10 +506,16 @@ void TFScales::BT_ScaleFinderClick()
     if (BT_ScaleFinder->Down()) {
         ProgressBar1->SetRange(0, int(Gammes.size()) * 12);
         ProgressBar1->SetPosition(0);
-        SetHeight(ProgressBar1->Top() + ProgressBar1->Height());
+        SetHeight(ProgressBar1->Top() + ProgressBar1->Height() + BottomMargin);
     } else {
         SetHeight(Sep_ScaleFinder->Top() - 2);
     }
+    ShowFinderCaption();
+}
+
+void TFScales::ShowFinderCaption()
+{
+    BT_ScaleFinder->SetCaption(FinderName + (BT_ScaleFinder->Down() ? FinderFoldSuffix : FinderOpenSuffix));
 }
 
 void TFScales::BT_AnalyseClick()

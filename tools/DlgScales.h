@@ -109,7 +109,10 @@ private:
     int Root() const;
     // The pitch class of a position of a scale on the chosen root.
     int PitchClass(int position) const;
+    // The finder button's name with an arrow that points where a click folds the finder part.
+    void ShowFinderCaption();
 
+    std::string FinderName = "Scale Finder";
     std::vector<TGamme> Gammes;
     std::vector<TScaleFinder> Found;
 };

@@ -96,6 +96,7 @@ TFFretBoard::TFFretBoard(TComponent* AOwner) : TForm(AOwner)
     SetFormStyle(fsStayOnTop);
     CreateControls();
     ClearMarks();
+    FitStrip();
     ApplyLanguage();
 }
 
@@ -211,6 +212,19 @@ void TFFretBoard::ApplyLanguage()
     BT_Scales->SetCaption(texts.Item(21));
     BT_MoveLeft->SetHint(texts.Item(22));
     BT_MoveRight->SetHint(texts.Item(23));
+    FitStrip();
+}
+
+void TFFretBoard::FitStrip()
+{
+    PlaceViewStrip(
+        BT_DisplayMode->Left(),
+        {{BT_DisplayMode, ViewMenuButtonWidth(*BT_DisplayMode, PopupMenu_DisplayMode, 150), 2},
+         {BT_DisplayNom, ViewMenuButtonWidth(*BT_DisplayNom, PopupMenu_DisplayNom, 130), 2},
+         {BT_DisplayManche, ViewMenuButtonWidth(*BT_DisplayManche, PopupMenu_DisplayManche, 70), 2},
+         {BT_DisplaySens, BT_DisplaySens->Width(), 4},
+         {BT_Scales, BT_Scales->Width(), 6},
+         {Lab_Survol, Lab_Survol->Width(), 0}});
 }
 
 void TFFretBoard::PrepareView()

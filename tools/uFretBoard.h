@@ -76,6 +76,8 @@ public:
     // Shows the scale marks, with the label mode chosen last (as its menu item does).
     void ShowScaleMode();
     void ApplyLanguage();
+    // Lays the strip above the neck out again, its menu buttons wide enough for their captions.
+    void FitStrip();
 
     struct THit
     {

@@ -182,6 +182,7 @@ TFKeyBoard::TFKeyBoard(TComponent* AOwner)
     barNotes.reserve(MaxNotes);
     PaintOctave(Img_M1);
     PaintKeyMask(Img_M1_BICO);
+    FitStrip();
     ApplyLanguage();
 }
 
@@ -208,6 +209,15 @@ void TFKeyBoard::ApplyLanguage()
     BT_Scales->SetCaption(texts.Item(7));
     BT_MoveLeft->SetHint(texts.Item(8));
     BT_MoveRight->SetHint(texts.Item(9));
+    FitStrip();
+}
+
+void TFKeyBoard::FitStrip()
+{
+    PlaceViewStrip(BT_DisplayMode->Left(),
+                   {{BT_DisplayMode, ViewMenuButtonWidth(*BT_DisplayMode, ModeItems, 170), 4},
+                    {BT_Scales, BT_Scales->Width(), 8},
+                    {Lab_Survol, Lab_Survol->Width(), 0}});
 }
 
 TFKeyBoard::TModeItem& TFKeyBoard::ModeItem(int tag)

@@ -71,6 +71,8 @@ public:
     void ShowScaleMode();
 
     void ApplyLanguage();
+    // Lays the strip above the keys out again, its menu button wide enough for its captions.
+    void FitStrip();
     void BuildKeyboardImage();
     // The note of the key at that point of the picture; -1 off the keyboard.
     int HitTest(int x, int y) const;

@@ -1,6 +1,7 @@
 #include "tools/uViewEntry.h"
 
 #include "midi/uMidi.h"
+#include "platform/vcl/Graphics.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
@@ -8,6 +9,8 @@
 #include "score/uNote.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+
+#include <algorithm>
 
 void ShowViewEdit()
 {
@@ -54,4 +57,23 @@ TToolbarButton97* MakeViewMenuButton(TWinControl* parent, int left, int width, i
     button->SetMargin(5);
     button->SetSpacing(5);
     return button;
+}
+
+int ViewMenuButtonWidth(const TToolbarButton97& button, const std::vector<std::string>& captions, int least)
+{
+    TBitmap measure;
+    measure.Canvas().Font().Assign(button.Font());
+    int widest = 0;
+    for (const std::string& caption : captions)
+        widest = std::max(widest, measure.Canvas().TextWidth(caption));
+    // The caption stands after the margin and the spacing a glyph would take; a margin closes it.
+    return std::max(least, button.Margin() + button.Spacing() + widest + button.Margin());
+}
+
+void PlaceViewStrip(int left, std::initializer_list<TViewStripPlace> places)
+{
+    for (const TViewStripPlace& place : places) {
+        place.Control->SetBounds(left, place.Control->Top(), place.Width, place.Control->Height());
+        left += place.Width + place.Gap;
+    }
 }

@@ -440,6 +440,16 @@ void TListView::SetColumnWidth(int index, int Width)
         Native<QTreeWidget>(*this).setColumnWidth(index, std::max(Width, 0));
 }
 
+int TListView::ColumnFitWidth(int index) const
+{
+    if (index < 0 || index >= columnCount)
+        return 0;
+    const QTreeWidget& tree = Native<QTreeWidget>(*this);
+    // The view's own measure of its rows is protected in the tree view, public in its base.
+    const QAbstractItemView& rows = tree;
+    return std::max(rows.sizeHintForColumn(index), tree.header()->sectionSizeHint(index));
+}
+
 TListItem* TListView::Items(int index) const
 {
     return index >= 0 && index < ItemCount() ? items[static_cast<size_t>(index)].get() : nullptr;

@@ -213,6 +213,8 @@ public:
     // 0 outside the columns.
     int ColumnWidth(int index) const;
     void SetColumnWidth(int index, int Width);
+    // The width that shows the column's widest text and its heading whole; 0 outside the columns.
+    int ColumnFitWidth(int index) const;
 
     int ItemCount() const { return static_cast<int>(items.size()); }
     TListItem* Items(int index) const;

@@ -10,9 +10,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTreeView>
 #include <algorithm>
 
 namespace {
@@ -92,6 +94,15 @@ void SetUpChooser(QFileDialog& chooser, const TFileDialog& dialog, QFileDialog::
         chooser.setWindowTitle(QString::fromStdString(dialog.Title));
     if (!dialog.FileName.empty())
         chooser.selectFile(QString::fromStdString(dialog.FileName));
+    // The detail view's size, type and date columns show their texts whole ("21.3 KiB", a date
+    // with its time); the name takes the room left.
+    if (auto* details = chooser.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView& header = *details->header();
+        header.setStretchLastSection(false);
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header.count(); ++column)
+            header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 // Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.

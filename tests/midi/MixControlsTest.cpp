@@ -71,7 +71,7 @@ TEST_F(JaugeTest, TheSliderTellsEverySettingAndTheNumberOnlyAChange)
     EXPECT_EQ(changes, 2);
 
     gauge->SetExtendedView(false);
-    EXPECT_EQ(gauge->Width(), 21);
+    EXPECT_EQ(gauge->Width(), 27);
     changes = 0;
     gauge->SetPosition(30);
     gauge->SetPosition(30);
@@ -104,21 +104,21 @@ TEST_F(JaugeTest, TheNumberShowsThePositionPlusTheMinimumInLevels)
         gauge->SetMinValue(c.MinValue);
         gauge->SetPosition(c.Position);
         Paint();
-        // The number as the box should show it: centred on x 10, its top at y 2, in the window-text
+        // The number as the box should show it: centred on x 13, its top at y 2, in the window-text
         // colour on the button face.
         TBitmap expected;
-        expected.SetSize(21, 18);
+        expected.SetSize(27, 18);
         TCanvas& canvas = expected.Canvas();
         canvas.Brush().SetColor(ColorToRGB(clBtnFace));
-        canvas.FillRect(Rect(0, 0, 21, 18));
+        canvas.FillRect(Rect(0, 0, 27, 18));
         canvas.Brush().SetStyle(bsClear);
         canvas.Font().SetName("MS Sans Serif");
         canvas.Font().SetSize(8);
         canvas.Font().SetColor(ColorToRGB(clWindowText));
-        canvas.TextOut(10 - RoundedHalf(canvas.TextWidth(c.Shown)), 2, c.Shown);
+        canvas.TextOut(13 - RoundedHalf(canvas.TextWidth(c.Shown)), 2, c.Shown);
         int differing = 0;
         for (int y = 0; y < 18; ++y)
-            for (int x = 0; x < 21; ++x)
+            for (int x = 0; x < 27; ++x)
                 differing += Pixel(x, y) != canvas.Pixels(x, y);
         EXPECT_EQ(differing, 0) << c.Position << " with minimum " << c.MinValue << " should show " << c.Shown;
     }

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -190,6 +191,41 @@ TEST_F(MixTableEventsTest, AVolumeTitleClickNarrowsTheVolumeGaugesAndBack)
     SimulateMouse(title, maDown, mbLeft, 0, Point(2, 2));
     EXPECT_TRUE(Gauge(1, mVolume).ExtendedView());
     EXPECT_EQ(title.Caption(), "Volume");
+}
+
+// The headings of the narrow gauges stand apart in their columns, and the instrument column grows
+// to the longest name of the lists, its heading with it, and back to its own width.
+TEST_F(MixTableTest, HeadingsAndInstrumentNamesShowWhole)
+{
+    table->SetNbPistes(2);
+    table->SetExtendedViewJauges(JaugeBit(jInstrument) | JaugeBit(jVolume) | JaugeBit(jPan));
+    TBitmap measure;
+    TFont& font = measure.Canvas().Font();
+    font.SetName("MS Sans Serif");
+    font.SetSize(8);
+    for (int tag = 11; tag <= 14; ++tag) {
+        const TLabel& title = *table->Title(tag);
+        SCOPED_TRACE(title.Caption());
+        EXPECT_EQ(title.Caption().size(), 3u);
+        EXPECT_LE(measure.Canvas().TextWidth(title.Caption()), title.Width() - 4);
+    }
+
+    TStringList longNames;
+    TStringList shortNames;
+    for (int i = 0; i < 128; ++i) {
+        longNames.Add(std::to_string(i) + (i == 24 ? " - Acoustic Guitar (nylon) and more" : " - Piano"));
+        shortNames.Add(std::to_string(i) + " - Piano");
+    }
+    const TControl& instrument = *table->Strip(1)->ColumnControl(mInstrument);
+    const TLabel& heading = *table->Title(8);
+    table->SetPatchList(1, &longNames);
+    EXPECT_GE(instrument.Width(), measure.Canvas().TextWidth(" 24 - Acoustic Guitar (nylon) and more"));
+    EXPECT_EQ(heading.Left(), instrument.Left());
+    EXPECT_EQ(heading.Width(), instrument.Width());
+    EXPECT_GT(table->Strip(1)->ColumnControl(mVolume)->Left(), instrument.Left() + instrument.Width());
+    table->SetPatchList(1, &shortNames);
+    EXPECT_EQ(instrument.Width(), 140);
+    EXPECT_EQ(heading.Width(), 140);
 }
 
 TEST_F(MixTableTest, CountFirstAndSelectedTrackStayInRange)

@@ -133,14 +133,21 @@ TEST(ListView, EveryRowLeavingTellsOnDeletionWithItsDataStillAttached)
     EXPECT_EQ(deleted, (std::vector<std::string>{"row2+data", "row1+data"}));
 }
 
-TEST(ListView, ColumnsKeepTheirWidthsAndTellOfClicksOnTheirHeadings)
+// A list shown on form with the columns Name (120 wide) and Size (50, right-aligned).
+TListView* NameAndSizeList(TForm& form)
 {
-    TForm form(nullptr);
     form.SetBounds(0, 0, 400, 200);
     form.Show();
     auto* list = PlaceControl<TListView>(form, 0, 0, 380, 150);
     list->AddColumn("Name", 120);
     list->AddColumn("Size", 50, taRightJustify);
+    return list;
+}
+
+TEST(ListView, ColumnsKeepTheirWidthsAndTellOfClicksOnTheirHeadings)
+{
+    TForm form(nullptr);
+    TListView* list = NameAndSizeList(form);
     EXPECT_EQ(list->ColumnWidth(0), 120);
     EXPECT_EQ(list->ColumnWidth(1), 50);
     list->SetColumnWidth(1, 80);
@@ -153,6 +160,33 @@ TEST(ListView, ColumnsKeepTheirWidthsAndTellOfClicksOnTheirHeadings)
     SimulateClick(*list, Point(60, 6));
     SimulateClick(*list, Point(160, 6));
     EXPECT_EQ(clicked, (std::vector<int>{0, 1}));
+}
+
+// A column can be told the width its texts need: its widest row or its heading, whichever is
+// wider, so that neither is cut.
+TEST(ListView, AColumnFitsItsWidestTextOrItsHeading)
+{
+    TForm form(nullptr);
+    TListView* list = NameAndSizeList(form);
+    list->SetColumnWidth(1, 20);
+    list->AddColumn("A long heading over short texts", 20);
+    const int stored = list->ColumnWidth(1);
+    TListItem* row = list->AddItem();
+    row->SetCaption("a.fs4");
+    row->AddSubItem("1 KB");
+    row->AddSubItem("1");
+    const int shortSize = list->ColumnFitWidth(1);
+    EXPECT_GT(shortSize, stored);
+    row = list->AddItem();
+    row->SetCaption("b.fs4");
+    row->AddSubItem("3000000 KB");
+    row->AddSubItem("2");
+    EXPECT_GT(list->ColumnFitWidth(1), shortSize);
+    // The heading, far wider than "1" and "2", sets the third column's width.
+    EXPECT_GT(list->ColumnFitWidth(2), list->ColumnFitWidth(1));
+    EXPECT_EQ(list->ColumnWidth(1), stored) << "measuring changes nothing";
+    EXPECT_EQ(list->ColumnFitWidth(3), 0);
+    EXPECT_EQ(list->ColumnFitWidth(-1), 0);
 }
 
 TEST(StatusBar, PanelsShowTheirOwnTexts)

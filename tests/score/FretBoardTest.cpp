@@ -2,6 +2,7 @@
 #include "score/uNote.h"
 #include "score/uPiste.h"
 #include "shell/uConfig.h"
+#include "tests/support/Translations.h"
 #include "tools/uFretBoard.h"
 
 #include <memory>
@@ -392,6 +393,30 @@ TEST_F(FretBoardTest, TheScaleModeOpensTheScalesToolOnlyWithoutMarks)
     EXPECT_FALSE(View->PopupMenu_DisplayMode[4].Checked);
     EXPECT_FALSE(View->PopupMenu_DisplayMode[4].Entries[0].Checked);
     EXPECT_EQ(RedAround(GuitarFretX[3], StringY(1), 5), 0);
+}
+
+// The menu buttons of the strip show their longest caption whole, in the built-in texts as in a
+// patch's longer ones; the controls after them move along and never overlap.
+TEST_F(FretBoardTest, TheStripsMenuButtonsFitTheirLongestCaption)
+{
+    const SavedPatch saved;
+    const std::string longName = "Names for [Beat] and every note that follows it";
+    for (bool patched : {false, true}) {
+        SCOPED_TRACE(patched ? "patch" : "built-in");
+        if (patched)
+            UsePatch({Section("DLG400_FRETBOARD_000", {{13, longName.c_str()}})});
+        Show();
+        TBitmap measure;
+        measure.Canvas().Font().Assign(View->BT_DisplayNom->Font());
+        const std::string widest = patched ? longName : "Name for [Beat] + [...]";
+        EXPECT_GE(View->BT_DisplayNom->Width(),
+                  measure.Canvas().TextWidth(widest) + 2 * View->BT_DisplayNom->Margin());
+        const std::vector<const TControl*> strip = {View->BT_DisplayMode,   View->BT_DisplayNom,
+                                                    View->BT_DisplayManche, View->BT_DisplaySens,
+                                                    View->BT_Scales,        View->Lab_Survol};
+        for (std::size_t i = 1; i < strip.size(); ++i)
+            EXPECT_GT(strip[i]->Left(), strip[i - 1]->Left() + strip[i - 1]->Width()) << i;
+    }
 }
 
 TEST_F(FretBoardTest, SettingsOutsideTheirRangesTakeTheirDefaults)

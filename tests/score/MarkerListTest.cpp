@@ -259,6 +259,19 @@ TEST_F(MarkerListTest, WithoutMarkersTheListIsEmptyAndAddProposesTheFirstRedMark
     EXPECT_TRUE(rows.empty());
 }
 
+// A long name shows whole: the name column widens to it; short names keep the column as it was.
+TEST_F(MarkerListTest, TheNameColumnFitsTheLongestName)
+{
+    int shortWidth = 0;
+    RunList([&](TFListMarkers& list) { shortWidth = list.ListMarkers->ColumnWidth(1); });
+    EXPECT_EQ(shortWidth, 170);
+    Score().Bars[3]->Marker->Name = "Chorus with the long sustained ending, then the coda";
+    RunList([&](TFListMarkers& list) {
+        EXPECT_GT(list.ListMarkers->ColumnWidth(1), 170);
+        EXPECT_EQ(list.ListMarkers->ColumnWidth(1), list.ListMarkers->ColumnFitWidth(1));
+    });
+}
+
 TEST_F(MarkerListTest, TheBarArrowsStayWithinTheScore)
 {
     struct Case

@@ -523,6 +523,35 @@ TEST_F(PreferencesTest, AFontIsChangedOnlyWhenItsChooserIsConfirmedAndTheDialogC
     EXPECT_EQ(ParamImp.FontTitle_Prt, (TMyFont{"Courier New", 10, true, false, 0}));
 }
 
+// The largest default font, the printed title's Arial of 20 points in bold, shows its sample whole
+// and a margin short of the page's edge; the bars-per-line choice that forces nothing says so.
+TEST_F(PreferencesTest, PrintingSamplesAndChoicesReadWhole)
+{
+    TFont title;
+    title.SetName("Arial");
+    title.SetSize(20);
+    title.SetStyle(fsBold);
+    SetFontDialogResponder([&title](TFontDialog& chooser) {
+        chooser.Font = title;
+        return true;
+    });
+    Run(
+        [](TFPref& dialog) {
+            dialog.PrintFonts[0].button->Click();
+            const TLabel& sample = *dialog.PrintFonts[0].sample;
+            ASSERT_EQ(sample.Caption(), "Arial (ABCDEabcde)");
+            TBitmap measure;
+            measure.Canvas().Font().Assign(sample.Font());
+            EXPECT_LE(measure.Canvas().TextWidth(sample.Caption()), sample.Width());
+            // The page's own frame, then a margin as wide as the one on the left.
+            EXPECT_LE(sample.Left() + sample.Width(), dialog.PageControle->Width() - 16);
+            EXPECT_EQ(dialog.ForceNbBars_Prt->Items(0), "Auto");
+            EXPECT_EQ(dialog.ForceNbBars_Prt->Items(20), "20");
+        },
+        false);
+    SetFontDialogResponder(nullptr);
+}
+
 TEST_F(PreferencesTest, FontsFollowDefaultAndThePresets)
 {
     MainFormLink.FontHolder("FontTxt_US2")->Assign(Courier(12));

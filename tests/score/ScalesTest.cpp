@@ -402,9 +402,13 @@ TEST_F(ScalesTest, ClosingKeepsTheListenStateAndFoldsTheFinder)
     TFScales& tool = Open("[Scales]\r\nMajor=1,3,5,6,8,10,12\r\n");
     EXPECT_TRUE(tool.BoutonSon->Down());
     EXPECT_EQ(tool.Height(), 184);
+    EXPECT_EQ(tool.BT_ScaleFinder->Caption(), "Scale Finder   >>");
     tool.BT_ScaleFinder->SetDown(true);
     tool.BT_ScaleFinderClick();
-    EXPECT_EQ(tool.Height(), 408);
+    // The progress bar (392 to 408) keeps a margin to the window's edge, as on its left; the arrow
+    // now points where a click folds the finder.
+    EXPECT_EQ(tool.Height(), 416);
+    EXPECT_EQ(tool.BT_ScaleFinder->Caption(), "Scale Finder   <<");
     EXPECT_EQ(tool.Ed_RechTo->Text(), "3");
     EXPECT_EQ(tool.ProgressBar1->Max(), 12);
 
@@ -412,6 +416,7 @@ TEST_F(ScalesTest, ClosingKeepsTheListenStateAndFoldsTheFinder)
     tool.FormClose();
     EXPECT_FALSE(Config->EcouterGamme);
     EXPECT_EQ(tool.Height(), 184);
+    EXPECT_EQ(tool.BT_ScaleFinder->Caption(), "Scale Finder   >>");
     tool.FormActivate();
     EXPECT_FALSE(tool.BoutonSon->Down());
 }

@@ -11,6 +11,7 @@
 #include "score/uInformations.h"
 #include "score/uPiste.h"
 #include "shell/MainActions.h"
+#include "shell/uTraduction.h"
 #include "tests/midi/ManualTime.h"
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -181,11 +182,11 @@ TEST_F(BrowserTest, SizesAreThousandsOfBytesRoundedHalvesToEven)
         const char* name;
         off_t bytes;
         const char* shown;
-    } cases[] = {{"a.fs4", 1499, "1 Ko"},
-                 {"b.fs4", 1500, "2 Ko"},
-                 {"c.fs4", 2500, "2 Ko"},
-                 {"d.fs4", 400, "0 Ko"},
-                 {"e.fs4", 3'000'000'123LL, "3000000 Ko"}};
+    } cases[] = {{"a.fs4", 1499, "1 KB"},
+                 {"b.fs4", 1500, "2 KB"},
+                 {"c.fs4", 2500, "2 KB"},
+                 {"d.fs4", 400, "0 KB"},
+                 {"e.fs4", 3'000'000'123LL, "3000000 KB"}};
     for (const auto& c : cases)
         WriteSizedFile(folder.File(c.name), c.bytes);
     SetSetting("Browser", "Directory", PathOf(folder));
@@ -198,6 +199,52 @@ TEST_F(BrowserTest, SizesAreThousandsOfBytesRoundedHalvesToEven)
         browser.ListView1->OnColumnClick(browser.ListView1, 1);
         EXPECT_EQ(Column(browser, 0),
                   (std::vector<std::string>{"d.fs4", "a.fs4", "b.fs4", "c.fs4", "e.fs4"}));
+    });
+}
+
+// The unit is the patch's: a patch in another language names it in its own, and a patch without
+// that line keeps the built-in one.
+TEST_F(BrowserTest, SizesShowTheUnitOfThePatch)
+{
+    TempFolder folder;
+    WriteSizedFile(folder.File("a.fs4"), 2000);
+    SetSetting("Browser", "Directory", PathOf(folder));
+    std::vector<std::string> lines{"### PATCH CONFIGURATION ###", "\"Team\"", "DLG_BROWSE_000"};
+    for (int line = 1; line <= 25; ++line)
+        lines.push_back("\"text " + std::to_string(line) + "\"");
+    const struct
+    {
+        const char* unit;
+        const char* shown;
+    } cases[] = {{"\"Ko\"", "2 Ko"}, {"", "2 KB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        std::vector<std::string> patch = lines;
+        patch.push_back(c.unit);
+        PatchLines.Clear();
+        for (const std::string& line : patch)
+            PatchLines.Add(line);
+        Browse([&](TFBrowser& browser) {
+            ASSERT_EQ(browser.ListView1->ItemCount(), 1);
+            EXPECT_EQ(browser.ListView1->Items(0)->SubItems(0), c.shown);
+        });
+    }
+}
+
+// The size and date columns show their longest text whole however narrow they were stored; a
+// wider width of the user's stays.
+TEST_F(BrowserTest, SizeAndDateColumnsFitTheirTexts)
+{
+    TempFolder folder;
+    WriteSizedFile(folder.File("a.fs4"), 3'000'000'123LL);
+    SetSetting("Browser", "Directory", PathOf(folder));
+    SetSetting("Browser", "WC2", "10");
+    SetSetting("Browser", "WC3", "400");
+    Browse([&](TFBrowser& browser) {
+        ASSERT_EQ(browser.ListView1->ItemCount(), 1);
+        EXPECT_GT(browser.ListView1->ColumnWidth(1), 10);
+        EXPECT_EQ(browser.ListView1->ColumnWidth(1), browser.ListView1->ColumnFitWidth(1));
+        EXPECT_EQ(browser.ListView1->ColumnWidth(2), 400);
     });
 }
 

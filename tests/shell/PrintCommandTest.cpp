@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Printers.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
@@ -137,6 +138,28 @@ TEST_F(PrintCommandTest, AFileThatCannotBeWrittenIsReported)
     Chosen = "/nonexistent-folder/song.pdf";
     Print();
     EXPECT_EQ(Messages, std::vector<std::string>{"The file cannot be opened.\n/nonexistent-folder/song.pdf"});
+}
+
+// The preview opens over the main window and as large as it, unless the user placed it before.
+using PrintPreviewWindowTest = MainWindowTest;
+
+TEST_F(PrintPreviewWindowTest, OpensAsLargeAsTheMainWindowUntilPlaced)
+{
+    MainForm->SetBounds(40, 30, 1200, 900);
+    TRect shown;
+    SetModalResponder([&shown](TForm& form) {
+        shown = form.BoundsRect();
+        return mrOk;
+    });
+    Score().RunPrintPreview();
+    EXPECT_EQ(shown, Rect(40, 30, 1240, 930));
+
+    TMemIniFile ini(SettingsFilePath());
+    ini.WriteString("Window Position", "PrintPreview", "10,20,700,500,0");
+    ini.UpdateFile();
+    Score().RunPrintPreview();
+    EXPECT_EQ(shown, Rect(10, 20, 710, 520));
+    SetModalResponder(nullptr);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,50 @@ TEST_F(AboutBoxTest, KeepsItsOwnTextsWithoutThePatchSections)
     EXPECT_EQ(box.BT_OK->Caption(), "Fine");
     EXPECT_EQ(box.Version->Caption(), "Fretscript");
     EXPECT_EQ(box.Droits->Caption(), "");
+}
+
+// The English texts stay clear of the picture: the rights line wraps before it. The picture
+// tests/shell/fixtures/about-box.png was looked at by eye; a box drawn otherwise is written
+// beside the test as about-box.ppm, to be looked at in turn.
+TEST_F(AboutBoxTest, EnglishTextsWrapBeforeThePicture)
+{
+    std::ifstream patch(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(patch, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    LoadPatch(lines);
+    TBitmap shown;
+    SetModalResponder([&shown](TForm& form) {
+        auto& box = dynamic_cast<TFApropos&>(form);
+        for (const TLabel* text : {box.Version, box.SousVersion, box.Droits, box.PatcheAuteur}) {
+            SCOPED_TRACE(text->Caption());
+            EXPECT_LE(text->Left() + text->Width(), box.Image2->Left());
+        }
+        EXPECT_GT(box.Droits->Height(), box.Version->Height()) << "one line only";
+        box.PaintTo(shown);
+        return mrOk;
+    });
+    TFApropos box(nullptr);
+    box.ShowModal();
+
+    TBitmap expected;
+    const bool loaded = expected.LoadFromImageBytes(
+        ReadTestFile(FRETSCRIPT_SOURCE_DIR "/tests/shell/fixtures/about-box.png"));
+    const bool sameSize = loaded && shown.Width() == expected.Width() && shown.Height() == expected.Height();
+    int differing = 0;
+    std::string ppm =
+        "P6\n" + std::to_string(shown.Width()) + " " + std::to_string(shown.Height()) + "\n255\n";
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+            const TColor colour = shown.Canvas().Pixels(x, y);
+            differing += !sameSize || colour != expected.Canvas().Pixels(x, y);
+            ppm += {char(colour & 0xFF), char((colour >> 8) & 0xFF), char((colour >> 16) & 0xFF)};
+        }
+    }
+    if (differing > 0)
+        WriteTestFile("about-box.ppm", ppm);
+    EXPECT_TRUE(sameSize);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ProgressWindowTest, FillsTheBarInTwentyEightSteps)

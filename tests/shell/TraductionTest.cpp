@@ -203,6 +203,21 @@ TEST_F(TraductionTest, EnglishPatchEndsEveryLineWithCrLf)
     }
 }
 
+// The English patch speaks American English throughout, as the program's own texts do ("Color :"
+// in the marker dialog): a reader should not meet "Colour" in one dialog and "Color" in the next.
+TEST_F(TraductionTest, EnglishPatchUsesOneSpelling)
+{
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl", bytes, 1 << 20),
+              ReadOutcome::Read);
+    // The British forms, cut so that capitals and endings match too ("Colour", "recognised").
+    for (const char* british :
+         {"olour", "entre", "ecognis", "nalyse", "ustomis", "ehaviour", "avour", "rey ", "ancelled", "ptimis",
+          "rganis", "ormalis", "ynchronis", "inimis", "aximis", "abelled", "ialogue", "icence"})
+        EXPECT_EQ(bytes.find(british), std::string::npos) << "British \"" << british << "\"";
+    EXPECT_NE(bytes.find("Color"), std::string::npos);
+}
+
 TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
 {
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
