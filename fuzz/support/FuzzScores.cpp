@@ -12,12 +12,10 @@ std::string_view FuzzBytes(const uint8_t* data, size_t size)
 
 cPartition& FreshFuzzScore(std::unique_ptr<cPartition>& score)
 {
-    static bool prepared = false;
-    if (!prepared) {
+    if (!Config)
         Config = new cConfig;
+    if (!Affichage)
         Affichage = new cAffichage;
-        prepared = true;
-    }
     score = std::make_unique<cPartition>();
     ClipboardScore = score.get();
     score->Reset();
