@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as the settings file, to the program's start: the settings are read, the main
-// window made (its toolbars placed where the file says) and activated, then freed, which writes the
-// settings again. What it writes must be what it reads back: a second start from the written file
+// window made (its toolbars placed where the file says) and activated, then closed and freed, which
+// writes the settings again. What it writes must be what it reads back: a second start from the written file
 // must write the same bytes.
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
@@ -29,6 +29,7 @@ std::string StartAndClose(std::string_view settings)
     FirstActivation = true;
     MainForm = new TMainForm(nullptr);
     MainForm->FormActivate();
+    MainForm->FormClose();
     delete MainForm;
     std::string written;
     ReadFileBytes(SettingsFilePath(), written, MaxSettingsBytes);
