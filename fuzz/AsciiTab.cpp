@@ -10,7 +10,6 @@
 #include "score/uPiste.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -21,12 +20,6 @@ std::unique_ptr<cPartition> ReadAgain;
 
 constexpr int FewestStrings = 4;
 constexpr int HighestReadFret = 99;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -43,23 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<TAsciiBar> bars;
     TAsciiTabFault fault;
-    const bool read = ReadAsciiTab(TextFileToUtf8(FuzzBytes(data + 1, size - 1)), track.StringCount, bars, fault);
-    Check(read == (fault.Kind == TAsciiTabFault::None));
+    const bool read =
+        ReadAsciiTab(TextFileToUtf8(FuzzBytes(data + 1, size - 1)), track.StringCount, bars, fault);
+    FuzzCheck(read == (fault.Kind == TAsciiTabFault::None));
     if (!read) {
-        Check(bars.empty());
+        FuzzCheck(bars.empty());
         return 0;
     }
     for (const TAsciiBar& bar : bars) {
-        Check(!bar.Beats.empty());
+        FuzzCheck(!bar.Beats.empty());
         for (const TAsciiBeat& beat : bar.Beats)
             for (const TAsciiNote& note : beat.Notes)
-                Check(note.String >= 1 && note.String <= track.StringCount && note.Fret >= 0 &&
-                      note.Fret <= HighestReadFret);
+                FuzzCheck(note.String >= 1 && note.String <= track.StringCount && note.Fret >= 0 &&
+                          note.Fret <= HighestReadFret);
     }
     FillTrackFromAsciiTab(score, track, bars, mode, dashesPerQuarter);
 
     const std::string written = ScoreFileBytes(score, Version406);
     std::vector<ChordRecord> chords;
-    Check(ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty());
+    FuzzCheck(ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty());
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "tools/uChordFingering.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -17,12 +16,6 @@ constexpr uint8_t NoFinger = 255;
 constexpr int FretsPerByte = 26;
 // The bytes of the chord: the string count, seven frets, the barre count and three per barre.
 constexpr std::size_t ChordBytes = 1 + MaxStrings + 1 + 3 * ChordRecord::MaxBarres;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 ChordRecord ChordOf(const uint8_t* data, int& stringCount)
 {
@@ -58,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteProgramFile("data/Fingering.dat", FuzzBytes(data + ChordBytes, size - ChordBytes));
     LookupFingering(chord, stringCount);
     for (int s = 1; s <= MaxStrings; ++s)
-        Check(KnownFinger(chord.Fingers[std::size_t(s)]));
+        FuzzCheck(KnownFinger(chord.Fingers[std::size_t(s)]));
 
     bool complete = false;
     for (int s = 1; s <= MaxStrings; ++s)
@@ -70,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StoreFingering(chord, stringCount);
     ChordRecord again = chord;
     LookupFingering(again, stringCount);
-    Check(again.Fingers == chord.Fingers);
+    FuzzCheck(again.Fingers == chord.Fingers);
     return 0;
 }

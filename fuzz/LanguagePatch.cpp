@@ -6,7 +6,6 @@
 #include "shell/uTraduction.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr int ItemsReadPerSection = 30;
 constexpr int SectionsRead = 64;
 constexpr std::size_t MaxValueCharacters = 500;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -34,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string text = Translate(line.substr(0, line.find('=')));
-        Check(text != TranslationNotFound && Utf8Characters(text).size() <= MaxValueCharacters);
+        FuzzCheck(text != TranslationNotFound && Utf8Characters(text).size() <= MaxValueCharacters);
         FillTwoPlaceholders(text, "first", "second");
     }
     std::string used;
@@ -44,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         ++sections;
         const PatchSection section(PatchLines[i]);
-        Check(section.Found());
+        FuzzCheck(section.Found());
         for (int item = 1; item <= ItemsReadPerSection; ++item)
             AddAutoAccelerator(section.Item(item), used);
     }

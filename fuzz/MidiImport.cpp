@@ -10,7 +10,6 @@
 #include "score/uPartition.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return made;
     }();
     const uint8_t options = data[0];
-    const std::array positions{window->CQuantizeP2, window->CQuantizeP4, window->CQuantizeP8, window->CQuantizeP16};
-    const std::array durations{window->CQuantizeD2, window->CQuantizeD4, window->CQuantizeD8, window->CQuantizeD16};
+    const std::array positions{window->CQuantizeP2, window->CQuantizeP4, window->CQuantizeP8,
+                               window->CQuantizeP16};
+    const std::array durations{window->CQuantizeD2, window->CQuantizeD4, window->CQuantizeD8,
+                               window->CQuantizeD16};
     positions[options % 4]->SetChecked(true);
     durations[(options >> 2) % 4]->SetChecked(true);
     window->CB_OptionsTranspose->SetChecked((options & 0x10) != 0);
@@ -45,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string written = ScoreFileBytes(*CurrentScore, Version406);
     std::vector<ChordRecord> chords;
-    if (!ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty())
-        std::abort();
+    FuzzCheck(ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty());
     return 0;
 }

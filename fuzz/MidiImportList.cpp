@@ -7,17 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 constexpr int ChannelCount = 16;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -35,16 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRzCheckList& list = *window->ListePistes;
     const int count = list.GetItemCount();
     for (int i = 0; i < count; ++i)
-        Check(!list.Items(i).empty() && list.ItemChecked(i));
+        FuzzCheck(!list.Items(i).empty() && list.ItemChecked(i));
     if (window->Format == 1) {
-        Check(count == std::max(window->TrackCount - 1, 0));
+        FuzzCheck(count == std::max(window->TrackCount - 1, 0));
         return 0;
     }
-    Check(window->Format == 0 && count == window->TrackCount && count <= ChannelCount);
+    FuzzCheck(window->Format == 0 && count == window->TrackCount && count <= ChannelCount);
     std::array<bool, ChannelCount + 1> listed{};
     for (int item = 1; item <= count; ++item) {
         const int channel = window->ItemChannels[std::size_t(item)];
-        Check(channel >= 1 && channel <= ChannelCount && !listed[std::size_t(channel)]);
+        FuzzCheck(channel >= 1 && channel <= ChannelCount && !listed[std::size_t(channel)]);
         listed[std::size_t(channel)] = true;
     }
     return 0;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr int ProgramCount = 128;
 // A larger file is no patch file: the port says its patch was not found.
 constexpr std::size_t MaxPatchFileBytes = 64 * 1024;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -36,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     patch.Load();
     TStringList lines;
     lines.SetText(AnsiToUtf8(FuzzBytes(data, size)));
-    Check(patch.Lines.Count() == std::min(lines.Count(), ProgramCount));
+    FuzzCheck(patch.Lines.Count() == std::min(lines.Count(), ProgramCount));
     for (int n = 0; n < patch.Lines.Count(); ++n)
-        Check(patch.Lines[n].starts_with(std::to_string(n) + " - "));
+        FuzzCheck(patch.Lines[n].starts_with(std::to_string(n) + " - "));
     return 0;
 }

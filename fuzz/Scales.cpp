@@ -9,19 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 // Drawing every one of a thousand scales would make each run slow; the first ones show the same.
 constexpr int ScalesShown = 8;
 constexpr int PitchClasses = 12;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -41,13 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tool->LoadScales();
     tool->ListTonique->SetItemIndex(data[0] % PitchClasses);
     const std::vector<TGamme>& scales = tool->ScaleTable();
-    Check(int(scales.size()) <= TFScales::MaxScales && tool->ListGamme->ItemCount() == int(scales.size()));
+    FuzzCheck(int(scales.size()) <= TFScales::MaxScales &&
+              tool->ListGamme->ItemCount() == int(scales.size()));
     for (const TGamme& scale : scales) {
-        Check(int(scale.Positions.size()) <= TFScales::MaxPositions &&
-              scale.Labels.size() == scale.Positions.size());
+        FuzzCheck(int(scale.Positions.size()) <= TFScales::MaxPositions &&
+                  scale.Labels.size() == scale.Positions.size());
         for (const int position : scale.Positions)
-            Check(position >= 1 && position <= TFScales::MaxPositions &&
-                  std::count(scale.Positions.begin(), scale.Positions.end(), position) == 1);
+            FuzzCheck(position >= 1 && position <= TFScales::MaxPositions &&
+                      std::count(scale.Positions.begin(), scale.Positions.end(), position) == 1);
     }
     for (int i = 0; i < std::min(int(scales.size()), ScalesShown); ++i) {
         tool->ListGamme->SetItemIndex(i);
@@ -56,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The notes of a C major chord, counted as the finder counts the notes of bars.
     std::array<int, PitchClasses> counts{};
     counts[0] = counts[4] = counts[7] = 1;
-    Check(int(FindScales(scales, counts, [](int, int) {}).size()) <= TFScales::MaxResults);
+    FuzzCheck(int(FindScales(scales, counts, [](int, int) {}).size()) <= TFScales::MaxResults);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "shell/uConfig.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -18,8 +17,7 @@ constexpr std::size_t MaxSettingsBytes = std::size_t(1) << 20;
 // Reads the settings as the start does and writes them as the close does; returns what was written.
 std::string ReadAndWrite()
 {
-    if (!LoadSettings())
-        std::abort();
+    FuzzCheck(LoadSettings());
     SaveSettings();
     std::string written;
     ReadFileBytes(SettingsFilePath(), written, MaxSettingsBytes);
@@ -30,15 +28,9 @@ std::string ReadAndWrite()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool prepared = [] {
-        PrepareFuzzProgram();
-        WriteProgramFile("fsl/English.fsl", "### PATCH CONFIGURATION ###\r\n\"Fuzz\"\r\n");
-        return true;
-    }();
-    (void)prepared;
+    PrepareFuzzProgram();
     WriteProgramFile("data/Frsc400.ini", FuzzBytes(data, size));
     const std::string first = ReadAndWrite();
-    if (ReadAndWrite() != first)
-        std::abort();
+    FuzzCheck(ReadAndWrite() == first);
     return 0;
 }

@@ -9,29 +9,25 @@
 #include "shell/uConfig.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path startFolder = [] {
         PrepareFuzzProgram();
-        WriteProgramFile("fsl/English.fsl", "### PATCH CONFIGURATION ###\r\n\"Fuzz\"\r\n");
         return std::filesystem::current_path();
     }();
     const std::string path = WriteProgramFile("data/Frsc400.ini", FuzzBytes(data, size));
-    if (!LoadSettings())
-        std::abort();
+    FuzzCheck(LoadSettings());
     FirstActivation = true;
     MainForm = new TMainForm(nullptr);
     MainForm->FormActivate();
     MainForm->FormClose();
-    // The window writes the settings as it goes.
+    // The close wrote the toolbars; what the window writes as it goes is checked alone.
     std::filesystem::remove(path);
     delete MainForm;
     // The start goes to the folder the settings name: the run's own files stay where they were.
     std::filesystem::current_path(startFolder);
-    if (!FileExists(path))
-        std::abort();
+    FuzzCheck(FileExists(path));
     return 0;
 }

@@ -7,18 +7,11 @@
 #include "platform/os/Codec1252.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 constexpr int FewestStrings = 4;
 constexpr int HighestNote = 119;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
@@ -28,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteProgramFile("data/Tunings.dat", FuzzBytes(data, size));
     for (int strings = FewestStrings; strings <= MaxStrings; ++strings) {
         const std::vector<TTuningPreset> presets = LoadTuningPresets(strings);
-        Check(int(presets.size()) <= MaxTuningPresets);
+        FuzzCheck(int(presets.size()) <= MaxTuningPresets);
         for (const TTuningPreset& preset : presets) {
-            Check(int(Utf8Characters(preset.Name).size()) <= TFNewTuning::MaxNameCharacters);
+            FuzzCheck(int(Utf8Characters(preset.Name).size()) <= TFNewTuning::MaxNameCharacters);
             for (int string = 1; string <= strings; ++string)
-                Check(preset.Tuning[std::size_t(string)] >= 0 &&
-                      preset.Tuning[std::size_t(string)] <= HighestNote);
+                FuzzCheck(preset.Tuning[std::size_t(string)] >= 0 &&
+                          preset.Tuning[std::size_t(string)] <= HighestNote);
         }
     }
     return 0;

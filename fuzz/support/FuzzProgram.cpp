@@ -61,7 +61,8 @@ void FreeKeptWindows()
 // leaks the tests are told to pass over, since a fuzz run takes no options from the caller.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libfluidsynth\nleak:libdbus-1\nleak:libQt6Gui\nleak:libfreetype\nleak:libharfbuzz\n";
+    return "leak:libfontconfig\nleak:libfluidsynth\nleak:libdbus-1\nleak:libQt6Gui\nleak:libfreetype\nleak:"
+           "libharfbuzz\n";
 }
 
 void PrepareFuzzProgram()
@@ -82,6 +83,8 @@ void PrepareFuzzProgram()
     SetProgramFolder(FolderOfRun());
     for (const char* folder : {"data", "fsl", "fsp", "tmp"})
         std::filesystem::create_directories(FolderOfRun() + folder);
+    // The program starts only with a language patch installed: a minimal one.
+    WriteProgramFile("fsl/English.fsl", "### PATCH CONFIGURATION ###\r\n\"Fuzz\"\r\n");
     SetModalResponder([](TForm&) { return mrNo; });
     // The engine and the program's start never reach a device of the machine.
     SetMidiDevices({});

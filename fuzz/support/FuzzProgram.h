@@ -5,8 +5,8 @@
 
 // The program around a fuzz target whose reader works through windows or files of the program
 // folder: the window toolkit started offscreen, a program folder of the run's own (removed when the
-// run ends), no MIDI device, and every modal window answered at once (No to a question, which lets
-// an import replace the unsaved score). Made once per run.
+// run ends) with a minimal language patch, no MIDI device, and every modal window answered at once
+// (No to a question, which lets an import replace the unsaved score). Made once per run.
 void PrepareFuzzProgram();
 
 // The settings, the display and a current score fresh from Reset, as the main window would make them.

@@ -5,9 +5,17 @@
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 
+#include <cstdlib>
+
 std::string_view FuzzBytes(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+void FuzzCheck(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
 cPartition& FreshFuzzScore(std::unique_ptr<cPartition>& score)
