@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes, as a text file loaded into the ASCII import window, to the tablature reader,
 // and fills a track with what it reads as the window's Import does. The first byte chooses the
 // track's string count, the duration mode and the dashes of a quarter. A refused text leaves no
-// bars; a read note lies on one of the track's strings; the filled score must save and read again.
+// bars; a read note lies on one of the track's strings; the filled score must save as a file that
+// reads again to the same bytes.
 #include "dialogs/uAsciiTabReader.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Codec1252.h"
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string written = ScoreFileBytes(score, Version406);
     std::vector<ChordRecord> chords;
-    FuzzCheck(ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty());
+    cPartition& again = FreshFuzzScore(ReadAgain);
+    FuzzCheck(ReadScoreFile(again, written, chords).empty() && ScoreFileBytes(again, Version406) == written);
     return 0;
 }

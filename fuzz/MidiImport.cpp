@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as a MIDI file, to the import window's quick import: every listed item is
 // converted into a track of a new score, with the file's title, tempos and time signatures. The first
 // byte chooses the grids and the options as the window's controls do. Whatever it makes must save as
-// a score file that reads again.
+// a score file that reads again to the same bytes.
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "midi/DlgMIDIImport.h"
@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string written = ScoreFileBytes(*CurrentScore, Version406);
     std::vector<ChordRecord> chords;
-    FuzzCheck(ReadScoreFile(FreshFuzzScore(ReadAgain), written, chords).empty());
+    cPartition& again = FreshFuzzScore(ReadAgain);
+    FuzzCheck(ReadScoreFile(again, written, chords).empty() && ScoreFileBytes(again, Version406) == written);
     return 0;
 }
