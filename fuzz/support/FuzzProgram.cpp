@@ -57,12 +57,17 @@ void FreeKeptWindows()
 
 } // namespace
 
-// The toolkit's libraries keep what they cache for the life of the process: the same third-party
-// leaks the tests are told to pass over, since a fuzz run takes no options from the caller.
+// The toolkit and the font libraries under it keep caches for the life of the process, which the
+// end of a run reports as leaks. Third-party libraries only, as for the tests: a fuzz run takes no
+// suppression file from its caller.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libfluidsynth\nleak:libdbus-1\nleak:libQt6Gui\nleak:libfreetype\nleak:"
-           "libharfbuzz\n";
+    return "leak:libfontconfig\n"
+           "leak:libfluidsynth\n"
+           "leak:libdbus-1\n"
+           "leak:libQt6Gui\n"
+           "leak:libfreetype\n"
+           "leak:libharfbuzz\n";
 }
 
 void PrepareFuzzProgram()
