@@ -19,6 +19,8 @@ constexpr int MixHelpTopic = 1045;
 constexpr int LongestTransition = 16;
 // The gauges show a level in thirds of their positions.
 constexpr int GaugeStepsPerLevel = 3;
+// A MIDI port has this many programs, 0..127, whether or not its patch file names them all.
+constexpr int MidiProgramCount = 128;
 
 constexpr int FormWidth = 480;
 constexpr int RowHeight = 26;
@@ -118,13 +120,16 @@ TFChgtParam::TFChgtParam(TComponent* AOwner)
     BT_Clear->OnClick = [this](TObject*) { BT_ClearClick(); };
     OnEachActivation([this] {
         L_Instrument->ClearItems();
-        // The names come from the patch list of the cursor track's port, which the engine holds.
+        // The names come from the patch list of the cursor track's port, which the engine holds. A
+        // short patch file names fewer programs: the others are listed by number all the same, or
+        // a beat's change to one of them would have no item and OK would drop it.
+        const TStringList* names = nullptr;
         if (Midi) {
             const auto port = static_cast<std::size_t>(CurrentScore->CursorCell->Track->Port);
-            const TStringList& names = Midi->OutPorts[port].Patch.Lines;
-            for (int i = 0; i < names.Count(); ++i)
-                L_Instrument->AddItem(names[i]);
+            names = &Midi->OutPorts[port].Patch.Lines;
         }
+        for (int i = 0; i < MidiProgramCount; ++i)
+            L_Instrument->AddItem(names && i < names->Count() ? (*names)[i] : std::to_string(i) + " - ");
         FillValues();
         UpdateVisibility();
     });

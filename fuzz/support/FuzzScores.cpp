@@ -5,19 +5,25 @@
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 
+#include <cstdlib>
+
 std::string_view FuzzBytes(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+void FuzzCheck(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
 cPartition& FreshFuzzScore(std::unique_ptr<cPartition>& score)
 {
-    static bool prepared = false;
-    if (!prepared) {
+    if (!Config)
         Config = new cConfig;
+    if (!Affichage)
         Affichage = new cAffichage;
-        prepared = true;
-    }
     score = std::make_unique<cPartition>();
     ClipboardScore = score.get();
     score->Reset();

@@ -376,6 +376,32 @@ TEST_F(AttachmentCommandsTest, MixDialogShowsTheBeatsChangeAndHidesTheRowsNotChe
     EXPECT_EQ(*Beat().MixEvent, expected);
 }
 
+// A short patch file names fewer programs than a beat's change uses: that program is still listed,
+// by its number, and OK keeps the change as it was.
+TEST_F(AttachmentCommandsTest, MixDialogKeepsAnInstrumentTheShortPatchFileDoesNotName)
+{
+    TStringList& names = Midi->OutPorts[std::size_t(Score().CursorCell->Track->Port)].Patch.Lines;
+    names.Clear();
+    names.Add("0 - Piano");
+    names.Add("1 - Organ");
+    Beat().MixEvent = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent->Instrument = 100;
+    Answer<TFChgtParam>([](TFChgtParam& dialog) {
+        EXPECT_TRUE(dialog.CB_Instrument->Checked());
+        EXPECT_EQ(dialog.L_Instrument->ItemCount(), 128);
+        EXPECT_EQ(dialog.L_Instrument->Items(1), "1 - Organ");
+        EXPECT_EQ(dialog.L_Instrument->Items(100), "100 - ");
+        EXPECT_EQ(dialog.L_Instrument->ItemIndex(), 100);
+        dialog.BT_OK->Click();
+        return mrOk;
+    });
+    Score().EditMixChange();
+    ASSERT_TRUE(Beat().MixEvent);
+    cTableMixEvent expected;
+    expected.Instrument = 100;
+    EXPECT_EQ(*Beat().MixEvent, expected);
+}
+
 TEST_F(AttachmentCommandsTest, CancelledMixChangeChangesNothing)
 {
     Beat().MixEvent = std::make_unique<cTableMixEvent>();
