@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgPref.h"
 #include "dialogs/uDialogueValide.h"
+#include "platform/vcl/DragCursor.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
@@ -13,6 +14,7 @@
 #include "score/uHourglass.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
+#include "shell/uCursors.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 
@@ -125,7 +127,9 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
     ScrollBox1->SetAlign(alClient);
     Image = new TImage(this);
     Image->SetParent(ScrollBox1);
-    Image->SetCursor(crHandPoint);
+    // The page is moved by dragging it: an open hand over it, closed while it holds the page.
+    Image->SetCursor(crHandFlat);
+    SetDragCursor(*Image, crHandGrab);
     BordD = Shadow(this, ScrollBox1);
     BordB = Shadow(this, ScrollBox1);
     KeyScrollTimer = new TTimer(this);

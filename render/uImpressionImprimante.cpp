@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
+#include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
 
@@ -35,12 +36,17 @@ private:
 
 void NoClearing() {}
 
-// The last page, laid out on a canvas that keeps nothing at the printer's resolution.
-int LastPage(const TPrinter& printer)
+// The last page, laid out on a canvas that keeps nothing at that resolution.
+int LastPage(int pixelsPerInch, TSize page)
 {
     TCanvas layout;
-    layout.Font().SetPixelsPerInch(printer.PixelsPerInch());
-    return RenderPrintPage(layout, printer.PageWidth(), printer.PageHeight(), INT_MAX, NoClearing);
+    layout.Font().SetPixelsPerInch(pixelsPerInch);
+    return RenderPrintPage(layout, page.cx, page.cy, INT_MAX, NoClearing);
+}
+
+int LastPage(const TPrinter& printer)
+{
+    return LastPage(printer.PixelsPerInch(), {printer.PageWidth(), printer.PageHeight()});
 }
 
 } // namespace
@@ -67,4 +73,29 @@ bool PrintScorePages(TPrinter& printer, int from, int to,
         progress(page - from + 1, to - from + 1);
     }
     return printer.EndDoc();
+}
+
+TSize PagePictureSize(const TPrinter& printer, int dpi)
+{
+    constexpr double MillimetresPerInch = 25.4;
+    return {Rnd(printer.PaperWidthMM() * dpi / MillimetresPerInch),
+            Rnd(printer.PaperHeightMM() * dpi / MillimetresPerInch)};
+}
+
+int CountPicturePages(const TPrinter& printer, int dpi)
+{
+    const TPrinterRendering rendering;
+    return LastPage(dpi, PagePictureSize(printer, dpi));
+}
+
+void RenderPagePicture(TBitmap& picture, const TPrinter& printer, int dpi, int page)
+{
+    const TPrinterRendering rendering;
+    const TSize size = PagePictureSize(printer, dpi);
+    // A new picture takes the brush's colour: the paper's white.
+    picture.SetSize(0, 0);
+    picture.Canvas().Brush().SetColor(clWhite);
+    picture.SetSize(size.cx, size.cy);
+    picture.Canvas().Font().SetPixelsPerInch(dpi);
+    RenderPrintPage(picture.Canvas(), size.cx, size.cy, page, NoClearing);
 }

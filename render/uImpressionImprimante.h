@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/vcl/Types.h"
+
 #include <functional>
 
+class TBitmap;
 class TPrinter;
 
 // Printing the score's pages on a printer (or its PDF file), at the printer's own resolution
@@ -15,3 +18,10 @@ int CountPrintedPages(const TPrinter& printer);
 // written; nothing is printed when from lies past the last page.
 bool PrintScorePages(TPrinter& printer, int from, int to,
                      const std::function<void(int done, int total)>& progress);
+
+// The pages as pictures, for the image export: the paper of the printer's set-up at dpi pixels per
+// inch, laid out and drawn as printing does, black on white.
+TSize PagePictureSize(const TPrinter& printer, int dpi);
+int CountPicturePages(const TPrinter& printer, int dpi);
+// Makes the picture the page (from 1; past the last, the last) at that size.
+void RenderPagePicture(TBitmap& picture, const TPrinter& printer, int dpi, int page);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the main window's two toolbar image strips, resources/icons/ActionImagesFS4.png and
 ActionImagesFS3.png: one 16 x 16 picture per line of resources/icons/ActionImages.txt, side by side
-in the list's order, on a transparent ground.
+in the list's order, on a transparent ground; and the strip of the language menu's flags,
+resources/icons/LanguageFlags.png, on a fuchsia ground that the menu leaves out.
 
 Both strips show the same subjects. The FS4 set is the modern one: smooth edges and a soft palette
 whose shapes are edged in a darker shade of their own colour. The FS3 set is the classic one: hard
@@ -886,13 +887,61 @@ def pictures():
     return table
 
 
-def render(names, palette, output):
-    table = pictures()
-    command = ["convert", "-background", "none"]
-    for name in names:
+# The flags of the languages the language menu lists first, in its order: English, French, German
+# and Spanish. Each fills the picture's width and twelve of its rows, edged in grey so that white
+# stripes show on a white menu.
+FLAG_TOP, FLAG_BOTTOM = 2, 14
+FLAG_GROUND = "#ff00ff"
+
+
+def bands(d, colours, edges, vertical):
+    """Stripes of the colours between successive edges, across or down the flag."""
+    for colour, start, end in zip(colours, edges, edges[1:]):
+        if vertical:
+            d.box(start, FLAG_TOP, end, FLAG_BOTTOM, colour, None)
+        else:
+            d.box(0, start, SIZE, end, colour, None)
+
+
+def flag_edge(d):
+    d.box(0.5, FLAG_TOP + 0.5, SIZE - 0.5, FLAG_BOTTOM - 0.5, None, "#505050")
+
+
+def union_flag(d):
+    """Blue with white diagonals, thin red ones on them, and the red cross edged in white."""
+    t, b = FLAG_TOP, FLAG_BOTTOM
+    d.box(0, t, SIZE, b, "#012169", None)
+    for w, h, colour in ((1.2, 0.9, "#ffffff"), (0.6, 0.45, "#c8102e")):
+        d.shape([(0, t), (w, t), (SIZE, b - h), (SIZE, b), (SIZE - w, b), (0, t + h)], colour, None)
+        d.shape([(SIZE, t), (SIZE, t + h), (w, b), (0, b), (0, b - h), (SIZE - w, t)], colour, None)
+    d.box(6, t, 10, b, "#ffffff", None)
+    d.box(0, 6, SIZE, 10, "#ffffff", None)
+    d.box(7, t, 9, b, "#c8102e", None)
+    d.box(0, 7, SIZE, 9, "#c8102e", None)
+    flag_edge(d)
+
+
+def tricolour(colours, edges, vertical):
+    def draw(d):
+        bands(d, colours, edges, vertical)
+        flag_edge(d)
+    return draw
+
+
+FLAGS = [
+    union_flag,
+    tricolour(("#0055a4", "#ffffff", "#ef4135"), (0, 5, 11, SIZE), True),
+    tricolour(("#000000", "#dd0000", "#ffce00"), (FLAG_TOP, 6, 10, FLAG_BOTTOM), False),
+    tricolour(("#aa151b", "#f1bf00", "#aa151b"), (FLAG_TOP, 5, 11, FLAG_BOTTOM), False),
+]
+
+
+def render(draws, palette, output, ground="none"):
+    command = ["convert", "-background", ground]
+    for draw in draws:
         picture = Picture(palette)
-        table[name](picture)
-        command += ["(", "-size", f"{SIZE}x{SIZE}", "xc:none", "-draw", "\n".join(picture.cmds), ")"]
+        draw(picture)
+        command += ["(", "-size", f"{SIZE}x{SIZE}", f"xc:{ground}", "-draw", "\n".join(picture.cmds), ")"]
     command += ["+append", "-strip", "-define", "png:color-type=6", f"PNG32:{output}"]
     subprocess.run(command, check=True)
 
@@ -905,8 +954,10 @@ def main():
     missing = [name for name in names if name not in pictures()]
     if missing:
         sys.exit("no picture for: " + ", ".join(missing))
+    table = pictures()
     for palette, suffix in ((MODERN, "FS4"), (CLASSIC, "FS3")):
-        render(names, palette, os.path.join(folder_path, f"ActionImages{suffix}.png"))
+        render([table[name] for name in names], palette, os.path.join(folder_path, f"ActionImages{suffix}.png"))
+    render(FLAGS, CLASSIC, os.path.join(folder_path, "LanguageFlags.png"), FLAG_GROUND)
 
 
 if __name__ == "__main__":

@@ -143,6 +143,8 @@ public:
     TSaveDialog* SaveDialog_ASCII;
     // The PDF file the pages are printed to when there is no printer, and the printer's page set-up.
     TSaveDialog* SaveDialog_PDF;
+    // The pictures the pages are exported to.
+    TSaveDialog* SaveDialog_BMP;
     TPrinterSetupDialog* PrinterSetupDialog1;
     // The recent files, shown below the Open commands.
     TTBMRUList* TBMRUList1;
@@ -234,11 +236,15 @@ private:
     // Runs the save dialog and saves there, asking before replacing another file; false when nothing
     // was saved.
     bool SaveScoreAs(TSaveDialog& dialog);
-    // Proposes a file with the extension beside the score (or named after its title), runs the dialog
-    // and asks before replacing a file; false when nothing was chosen.
+    // Proposes a file with the extension beside the score (or named after its title) in the dialog.
+    void ProposeExportFile(TSaveDialog& dialog, const std::string& extension);
+    // Proposes the file, runs the dialog and asks before replacing a file; false when nothing was
+    // chosen.
     bool ChooseExportFile(TSaveDialog& dialog, const std::string& extension);
     void ExportVersion300();
     void ExportMidi();
+    // The printed pages as BMP pictures, one file a page, at the resolution the user chooses.
+    void ExportPictures();
     // The print dialog, then the chosen pages to the printer, or to a PDF file when there is none.
     void PrintScore();
     void CreatePlaybackTimers();

@@ -1,16 +1,21 @@
 // The main window's file commands: new, open, recent files, save, save as, the export in the 3.00
-// format, and the outside programs it starts.
+// format and as pictures, printing, and the outside programs it starts.
 
+#include "dialogs/DlgExportBMP.h"
 #include "dialogs/DlgImprimer.h"
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
 #include "midi/uMidiImportExport.h"
+#include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/BitmapPixels.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Printers.h"
+#include "render/uAffichage.h"
+#include "render/uDessinOutils.h"
 #include "render/uImpressionImprimante.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
@@ -26,7 +31,12 @@
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2MRU.h"
+#include "widgets/RxGraph.h"
 #include "widgets/RzLaunch.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -60,6 +70,42 @@ bool StartUpdateTool(TRzLauncher& launcher)
     return true;
 }
 
+// The files of the pages' pictures: the chosen file for a score of one page; for more, the chosen
+// name with each page's number added, padded so that the files list in the pages' order.
+std::vector<std::string> PagePictureFiles(const std::string& chosen, int pages)
+{
+    if (pages <= 1) {
+        return {chosen};
+    }
+    const std::string extension = ExtractFileExt(chosen);
+    const std::string stem = chosen.substr(0, chosen.size() - extension.size());
+    const std::size_t digits = std::to_string(pages).size();
+    std::vector<std::string> files;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string number = std::to_string(page);
+        files.push_back(stem + "_" + std::string(digits - number.size(), '0') + number + extension);
+    }
+    return files;
+}
+
+// One page as a 24-bit picture that carries its resolution, so that it prints at the paper's size;
+// the file is written whole or not at all. A page too large for the memory left is not written.
+bool WritePagePicture(const TPrinter& printer, int dpi, int page, const std::string& file)
+{
+    constexpr double MetresPerInch = 0.0254;
+    try {
+        TBitmap picture;
+        RenderPagePicture(picture, printer, dpi, page);
+        const TTrueColorPixels pixels{picture.Width(), picture.Height(), BitmapPixelsRGB(picture)};
+        return WriteFileBytes(file, TrueColorDib(pixels, Rnd(dpi / MetresPerInch)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const EInvalidGraphic&) {
+        // The picture could not be made at that size.
+        return false;
+    }
+}
+
 void ShowLoaded(const std::string& path)
 {
     OpenScoreFile(path);
@@ -87,6 +133,9 @@ void TMainForm::CreateFileDialogs()
     SaveDialog_MIDI->DefaultExt = "mid";
     SaveDialog_ASCII->DefaultExt = "tab";
     SaveDialog_PDF->DefaultExt = "pdf";
+    SaveDialog_BMP = new TSaveDialog(this);
+    SaveDialog_BMP->SetName("SaveDialog_BMP");
+    SaveDialog_BMP->DefaultExt = "bmp";
     PrinterSetupDialog1 = new TPrinterSetupDialog(this);
     PrinterSetupDialog1->SetName("PrinterSetupDialog1");
     ApplyFileDialogTexts();
@@ -113,6 +162,7 @@ void TMainForm::ApplyFileDialogTexts()
     SaveDialog_MIDI->Title = Translate("Fichier-ExportMIDI");
     SaveDialog_ASCII->Filter = FileDialogFilter(TFileDialogKind::Ascii);
     SaveDialog_PDF->Filter = FileDialogFilter(TFileDialogKind::Pdf);
+    SaveDialog_BMP->Filter = FileDialogFilter(TFileDialogKind::Bmp);
 }
 
 void TMainForm::LoadRecentFiles()
@@ -209,7 +259,7 @@ void TMainForm::SaveScoreUnderNewName()
     SaveScoreAs(*SaveDialog_FST);
 }
 
-bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)
+void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extension)
 {
     const cPartition& score = *CurrentScore;
     if (!score.FileName.empty()) {
@@ -218,6 +268,11 @@ bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extensi
     } else {
         dialog.FileName = ProposedFileName(score, extension);
     }
+}
+
+bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)
+{
+    ProposeExportFile(dialog, extension);
     return dialog.Execute() && ConfirmReplaceFile(dialog.FileName);
 }
 
@@ -244,6 +299,45 @@ void TMainForm::ExportMidi()
     }
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     ExportMidiFile(SaveDialog_MIDI->FileName);
+}
+
+void TMainForm::ExportPictures()
+{
+    // The pictures are the printed pages, which only the page view shows as such.
+    if (!Affichage->PageView) {
+        ShowMessageBox(Translate("Dlg-Avertissement"), Translate("Gene-ExportBMPVertical"), MsgIconWarning,
+                       false, MsgDefaultOk, MsgButtonOk);
+        return;
+    }
+    const TPrinter& printer = Printer();
+    const auto dialog = std::make_unique<TFExportBMP>(this);
+    dialog->Prepare(printer);
+    if (dialog->ShowModal() != mrOk) {
+        return;
+    }
+    const int dpi = dialog->Resolution();
+    ProposeExportFile(*SaveDialog_BMP, "bmp");
+    if (!SaveDialog_BMP->Execute()) {
+        return;
+    }
+    const std::vector<std::string> files =
+        PagePictureFiles(SaveDialog_BMP->FileName, CountPicturePages(printer, dpi));
+    if (!std::ranges::all_of(files, ConfirmReplaceFile)) {
+        return;
+    }
+    MainFormLink.ExecuteAction(A::Lecture_Stop);
+    auto progress = std::make_unique<TFAttenteJauge>(this);
+    progress->Etat->SetCaption("Exporting...");
+    progress->Show();
+    for (std::size_t page = 0; page < files.size(); ++page) {
+        if (!WritePagePicture(printer, dpi, static_cast<int>(page) + 1, files[page])) {
+            progress.reset();
+            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", files[page]));
+            return;
+        }
+        progress->SetProgress(static_cast<int>(page) + 1, static_cast<int>(files.size()));
+        Application->ProcessMessages();
+    }
 }
 
 void TMainForm::PrintScore()
@@ -290,6 +384,7 @@ void TMainForm::AttachFileCommands()
     AttachAction(A::Fichier_Import_MIDI, [this](TObject*) { RunMidiImport(*OpenDialog_MIDI); });
     AttachAction(A::Fichier_Export_MIDI, [this](TObject*) { ExportMidi(); });
     AttachAction(A::Fichier_Imprimer, [this](TObject*) { PrintScore(); });
+    AttachAction(A::Fichier_Export_BMP, [this](TObject*) { ExportPictures(); });
     AttachAction(A::Fichier_Imp_Config, [this](TObject*) { PrinterSetupDialog1->Execute(); });
     FSUpdateLauncher = new TRzLauncher(this);
     FSUpdateLauncher->SetName("FSUpdateLauncher");

@@ -6,6 +6,7 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/ActionImages.h"
+#include "shell/LanguageFlags.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
 #include "shell/uConfig.h"
@@ -445,11 +446,15 @@ void TMainForm::CreateMenusAndToolbars()
 {
     TBImageList1 = new TTBImageList(this);
     TBImageList1->SetName("TBImageList1");
-    // The language flags have a list of their own, empty until there are pictures of them: the
-    // language submenu shows the current language's flag, each of its entries its own, and the help
-    // language submenu the flag of the help's language.
+    // The language flags have a list of their own: the language submenu shows the current
+    // language's flag, each of its entries its own, and the help language submenu the flag of the
+    // help's language.
     ImageList_Drap = new TTBImageList(this);
     ImageList_Drap->SetName("ImageList_Drap");
+    TBitmap flags;
+    if (flags.LoadFromImageBytes(LanguageFlagStrip())) {
+        ImageList_Drap->SetImagesBitmap(flags);
+    }
     MainFormLink.Item(I::TBSI_Language)->SetImages(ImageList_Drap);
     MainFormLink.Item(I::TBSI_Language)->SetSubMenuImages(ImageList_Drap);
     MainFormLink.Item(I::TBSI_HelpLanguage)->SetImages(ImageList_Drap);

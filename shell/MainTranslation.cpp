@@ -567,6 +567,8 @@ std::string FileDialogFilter(TFileDialogKind kind)
                " (*.*)|*.*";
     case TFileDialogKind::Pdf:
         return "PDF (*.pdf)|*.pdf";
+    case TFileDialogKind::Bmp:
+        return "BMP (*.bmp)|*.bmp";
     }
     return {};
 }

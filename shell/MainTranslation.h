@@ -13,7 +13,8 @@ enum class TFileDialogKind
     SaveScore300, // the 3.00 format
     Midi,         // opening and saving alike
     Ascii,        // opening and saving alike
-    Pdf           // printing to a file
+    Pdf,          // printing to a file
+    Bmp           // the pages as pictures
 };
 
 // The dialog's filter in the loaded language: the name of the file type, its patterns and, for ASCII

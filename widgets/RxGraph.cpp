@@ -434,31 +434,46 @@ void AppendWord(std::string& out, std::uint16_t value)
     out.push_back(static_cast<char>(value >> 8));
 }
 
+// The 14-byte file header and the 40-byte information header of a picture whose pixels start
+// after a palette of paletteEntries entries; headerColors goes into the used-colour field.
+void AppendDibHeaders(std::string& out, int width, int height, int bits, std::size_t imageSize,
+                      std::size_t paletteEntries, int headerColors, int pixelsPerMetre)
+{
+    const std::size_t offset = 14 + 40 + 4 * paletteEntries;
+    out += "BM";
+    AppendDword(out, static_cast<std::uint32_t>(offset + imageSize));
+    AppendDword(out, 0);
+    AppendDword(out, static_cast<std::uint32_t>(offset));
+    AppendDword(out, 40);
+    AppendDword(out, static_cast<std::uint32_t>(width));
+    AppendDword(out, static_cast<std::uint32_t>(height));
+    AppendWord(out, 1);
+    AppendWord(out, static_cast<std::uint16_t>(bits));
+    AppendDword(out, 0);
+    AppendDword(out, static_cast<std::uint32_t>(imageSize));
+    AppendDword(out, static_cast<std::uint32_t>(pixelsPerMetre));
+    AppendDword(out, static_cast<std::uint32_t>(pixelsPerMetre));
+    AppendDword(out, static_cast<std::uint32_t>(headerColors));
+    AppendDword(out, 0);
+}
+
+// Rows of bits per pixel padded to whole 32-bit words, as every DIB stores them.
+std::size_t DibRowBytes(int width, int bits)
+{
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+}
+
 // headerColors goes into the used-colour field; palette entries from markedFrom on carry 128 in
 // their fourth byte, as the fixed palettes mark their padding.
 std::string DibBytes(const TPalettePixels& pixels, int headerColors, int markedFrom)
 {
     const int bits = pixels.bitsPerPixel;
     const std::size_t width = static_cast<std::size_t>(pixels.width);
-    const std::size_t rowBytes = (width * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+    const std::size_t rowBytes = DibRowBytes(pixels.width, bits);
     const std::size_t imageSize = rowBytes * static_cast<std::size_t>(pixels.height);
     const std::size_t entries = std::size_t{1} << bits;
-    const std::size_t offset = 14 + 40 + 4 * entries;
-    std::string out = "BM";
-    AppendDword(out, static_cast<std::uint32_t>(offset + imageSize));
-    AppendDword(out, 0);
-    AppendDword(out, static_cast<std::uint32_t>(offset));
-    AppendDword(out, 40);
-    AppendDword(out, static_cast<std::uint32_t>(pixels.width));
-    AppendDword(out, static_cast<std::uint32_t>(pixels.height));
-    AppendWord(out, 1);
-    AppendWord(out, static_cast<std::uint16_t>(bits));
-    AppendDword(out, 0);
-    AppendDword(out, static_cast<std::uint32_t>(imageSize));
-    AppendDword(out, 0);
-    AppendDword(out, 0);
-    AppendDword(out, static_cast<std::uint32_t>(headerColors));
-    AppendDword(out, 0);
+    std::string out;
+    AppendDibHeaders(out, pixels.width, pixels.height, bits, imageSize, entries, headerColors, 0);
     for (std::size_t i = 0; i < entries; ++i) {
         const TRGBEntry& c = pixels.palette[i];
         out.append({static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r),
@@ -513,4 +528,23 @@ std::string ConvertToPaletteDib(const std::variant<TPalettePixels, TTrueColorPix
     const bool fixed = reduced && (method == rdFixed784 || method == rdFixed666);
     const int headerColors = fixed || (reduced && method == rdMedianCut) ? pixels.usedColors : 0;
     return DibBytes(pixels, headerColors, fixed ? pixels.usedColors : 256);
+}
+
+std::string TrueColorDib(const TTrueColorPixels& source, int pixelsPerMetre)
+{
+    if (source.rgb.size() != PixelCount(source.width, source.height) * 3)
+        throw EInvalidGraphic(invalidBitmap);
+    const auto width = static_cast<std::size_t>(source.width);
+    const std::size_t rowBytes = DibRowBytes(source.width, 24);
+    const std::size_t imageSize = rowBytes * static_cast<std::size_t>(source.height);
+    std::string out;
+    out.reserve(14 + 40 + imageSize);
+    AppendDibHeaders(out, source.width, source.height, 24, imageSize, 0, 0, pixelsPerMetre);
+    for (int row = source.height - 1; row >= 0; --row) {
+        const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(row) * width * 3;
+        for (std::size_t x = 0; x < width; ++x, in += 3)
+            out.append({static_cast<char>(in[2]), static_cast<char>(in[1]), static_cast<char>(in[0])});
+        out.append(rowBytes - width * 3, '\0');
+    }
+    return out;
 }

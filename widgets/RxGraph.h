@@ -1,7 +1,8 @@
 #pragma once
 
 // Colour reduction of true-colour pictures to at most 256 palette entries, on raw pixel buffers:
-// the GIF writer needs one index per pixel and the palette those indices point into.
+// the GIF writer needs one index per pixel and the palette those indices point into. The same
+// buffers also become BMP files, with a palette or in true colour.
 
 #include <array>
 #include <cstdint>
@@ -68,3 +69,8 @@ TPalettePixels ConvertToPaletteDepth(const std::variant<TPalettePixels, TTrueCol
 // 4 bytes.
 std::string ConvertToPaletteDib(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
                                 TReductionMethod method);
+// A true-colour picture as the bytes of a 24-bit BMP file: the two headers without a palette, then
+// the rows bottom first, three bytes a pixel (blue, green, red), each row padded to 4 bytes. Both
+// resolution fields take pixelsPerMetre, which tells a viewer the picture's printed size. Pixels
+// that do not fill their picture raise EInvalidGraphic.
+std::string TrueColorDib(const TTrueColorPixels& source, int pixelsPerMetre);

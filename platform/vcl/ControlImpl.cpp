@@ -137,7 +137,7 @@ void MoveDrag(Drag& drag, QPoint global)
     const bool accept =
         target && TellDragOver(*target, drag.sourceControl, global, entering ? dsDragEnter : dsDragMove);
     if (drag.source)
-        drag.source->setCursor(QtCursor(accept ? crDrag : crNoDrop));
+        drag.source->setCursor(QtCursor(accept ? drag.sourceControl->Impl().dragCursor : crNoDrop));
 }
 } // namespace
 

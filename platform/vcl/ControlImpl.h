@@ -63,6 +63,8 @@ public:
     // (buttons, check boxes, radio buttons): does what the accelerator does. While such a control
     // has the focus, a letter or digit typed alone is an accelerator of its form.
     std::function<void()> pressAccelerator;
+    // The cursor the pointer shows while the control is dragged over a control that would take it.
+    TCursor dragCursor = crDrag;
 
     // Gives the widget the control's font, when it changed since the last time; widgets that
     // draw their own text take it before each paint.

@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/DragCursor.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
@@ -538,6 +539,34 @@ TEST(Controls, ADragTellsTheControlsUnderThePointerUntilTheButtonIsReleased)
     EXPECT_EQ(told,
               (std::vector<std::string>{"source enter 20,15", "source leave 100,20", "target enter 10,20",
                                         "target move 20,30", "target leave 20,30"}));
+}
+
+TEST(Controls, ADraggedControlShowsItsDragCursorOverATakerAndItsOwnCursorAgainAfter)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* source = PlaceControl<TPaintBox>(form, 10, 10, 50, 50);
+    auto* taker = PlaceControl<TPaintBox>(form, 100, 10, 80, 80);
+    auto* refuser = PlaceControl<TPaintBox>(form, 200, 10, 80, 80);
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(true); };
+    taker->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+    refuser->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = false; };
+    source->SetCursor(crCross);
+    form.Show();
+    // Each control as the source of a drag: the default drag cursor, then one of its own.
+    EXPECT_EQ(DragCursor(*source), crDrag);
+    for (const TCursor dragCursor : {crDrag, crHandPoint}) {
+        SetDragCursor(*source, dragCursor);
+        SimulateMouse(form, maDown, mbLeft, 0, Point(20, 20));
+        SimulateMouse(form, maMove, mbLeft, ssLeft, Point(110, 30));
+        EXPECT_EQ(ShownCursor(*source).Shape, dragCursor);
+        SimulateMouse(form, maMove, mbLeft, ssLeft, Point(210, 30));
+        EXPECT_EQ(ShownCursor(*source).Shape, crNoDrop);
+        SimulateMouse(form, maMove, mbLeft, ssLeft, Point(120, 30));
+        EXPECT_EQ(ShownCursor(*source).Shape, dragCursor);
+        SimulateMouse(form, maUp, mbLeft, ssLeft, Point(120, 30));
+        EXPECT_EQ(ShownCursor(*source).Shape, crCross);
+    }
 }
 
 TEST(Hints, TheShortHintShowsOverTheControlUnlessTheControlSaysOtherwise)

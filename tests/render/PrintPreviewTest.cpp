@@ -5,12 +5,15 @@
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgPref.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uImpression.h"
 #include "shell/uConfig.h"
+#include "shell/uCursors.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <memory>
@@ -31,6 +34,8 @@ protected:
         Affichage->ShowNotation = 1;
         GrowTo(8);
         ResetPrintLayout();
+        // As the main window does before any preview opens.
+        RegisterProgramCursors();
         Preview = std::make_unique<TFApercuAvImp>(nullptr);
         Preview->SetBounds(0, 0, 800, 600);
         Preview->FormActivate();
@@ -161,6 +166,26 @@ TEST_F(PrintPreviewTest, ASmallPageIsCentredAndALargeOneStartsTenPixelsIn)
     EXPECT_EQ(Preview->BordD->Top(), 12);
     EXPECT_EQ(Preview->BordB->Left(), 12);
     EXPECT_EQ(Preview->BordB->Top(), 10 + Preview->Image->Height());
+}
+
+TEST_F(PrintPreviewTest, AnOpenHandOverThePageClosesWhileItDragsThePage)
+{
+    const auto shownAs = [](TCursor cursor) {
+        TPanel panel(nullptr);
+        panel.SetCursor(cursor);
+        return ShownCursor(panel).Picture;
+    };
+    ASSERT_NE(shownAs(crHandFlat), shownAs(crHandGrab));
+    ParamImp.Zoom = 2;
+    Preview->ApplyZoom();
+    Preview->Show();
+    EXPECT_EQ(ShownCursor(*Preview->Image).Picture, shownAs(crHandFlat));
+    SimulateMouse(*Preview->Image, maDown, mbLeft, 0, Point(200, 200));
+    SimulateMouse(*Preview->Image, maMove, mbLeft, ssLeft, Point(180, 170));
+    EXPECT_TRUE(Preview->Image->Dragging());
+    EXPECT_EQ(ShownCursor(*Preview->Image).Picture, shownAs(crHandGrab));
+    SimulateMouse(*Preview->Image, maUp, mbLeft, ssLeft, Point(180, 170));
+    EXPECT_EQ(ShownCursor(*Preview->Image).Picture, shownAs(crHandFlat));
 }
 
 TEST_F(PrintPreviewTest, AHeldKeyScrollsTwoPixelsAStepUntilReleasedAndStopsAtTheEdge)

@@ -32,22 +32,60 @@
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
+
+// The program's cursor in the slot as a panel shows it: a 32 x 32 picture (checked here) with the
+// ground around the hand left out.
+TShownCursor ShownHand(TCursor slot)
+{
+    TPanel panel(nullptr);
+    panel.SetCursor(slot);
+    const TShownCursor cursor = ShownCursor(panel);
+    const bool square =
+        cursor.Picture.size() == 32U &&
+        std::ranges::all_of(cursor.Picture, [](const std::string& row) { return row.size() == 32U; });
+    EXPECT_TRUE(square) << "cursor " << slot;
+    if (square) {
+        for (TPoint corner : {Point(0, 0), Point(31, 0), Point(0, 31), Point(31, 31)})
+            EXPECT_EQ(cursor.Picture[corner.Y][corner.X], '.') << "cursor " << slot;
+    }
+    return cursor;
+}
 
 TEST_F(MainWindowTest, RegistersAPointingHandAsCursorOne)
 {
-    TPanel panel(nullptr);
-    panel.SetCursor(crMainClick);
-    const TShownCursor cursor = ShownCursor(panel);
+    const TShownCursor cursor = ShownHand(crMainClick);
     ASSERT_EQ(cursor.Picture.size(), 32U);
-    ASSERT_EQ(cursor.Picture[0].size(), 32U);
-    // The ground around the hand is left out.
-    for (TPoint corner : {Point(0, 0), Point(31, 0), Point(0, 31), Point(31, 31)})
-        EXPECT_EQ(cursor.Picture[corner.Y][corner.X], '.');
     // It points with its topmost pixel.
     EXPECT_EQ(cursor.Picture[cursor.HotSpot.Y][cursor.HotSpot.X], '#');
     for (int y = 0; y < cursor.HotSpot.Y; ++y)
         EXPECT_EQ(cursor.Picture[y].find('#'), std::string::npos) << "row " << y;
+}
+
+TEST_F(MainWindowTest, RegistersAnOpenAndAClosedHandAsCursorsTwoAndThree)
+{
+    std::vector<std::vector<std::string>> pictures;
+    for (const TCursor slot : {crMainClick, crHandFlat, crHandGrab}) {
+        const TShownCursor cursor = ShownHand(slot);
+        ASSERT_EQ(cursor.Picture.size(), 32U);
+        // The hands act where they are shown: the hot spot lies on the hand.
+        EXPECT_EQ(cursor.Picture[cursor.HotSpot.Y][cursor.HotSpot.X], '#') << "cursor " << slot;
+        pictures.push_back(cursor.Picture);
+    }
+    // Three different hands; the open one reaches higher than the closed one.
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    const auto topRow = [](const std::vector<std::string>& picture) {
+        return std::ranges::find_if(
+                   picture, [](const std::string& row) { return row.find('#') != std::string::npos; }) -
+               picture.begin();
+    };
+    EXPECT_LT(topRow(pictures[1]), topRow(pictures[2]));
 }
 
 TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)

@@ -352,4 +352,45 @@ TEST_F(MainWindowTest, TheLanguageSubmenusTakeTheirPicturesFromTheFlags)
         EXPECT_EQ(MainFormLink.Item(submenu)->Images(), MainForm->ImageList_Drap);
 }
 
+TEST_F(MenuTest, TheFlagsAreTheFourKnownLanguagesAndTheLanguageMenuShowsThem)
+{
+    const TTBImageList& flags = *MainForm->ImageList_Drap;
+    ASSERT_EQ(flags.Count(), 4);
+    // Colours are red + 256 x green + 65536 x blue.
+    constexpr TColor unionRed = 0x2E10C8, unionBlue = 0x692101;
+    const struct
+    {
+        int flag;
+        TPoint at;
+        TColor colour;
+    } probes[] = {
+        {0, {8, 8}, unionRed}, {1, {2, 8}, 0xA45500},  {1, {8, 8}, 0xFFFFFF},  {1, {13, 8}, 0x3541EF},
+        {2, {8, 4}, 0x000000}, {2, {8, 8}, 0x0000DD},  {2, {8, 12}, 0x00CEFF}, {3, {8, 3}, 0x1B15AA},
+        {3, {8, 8}, 0x00BFF1}, {3, {8, 12}, 0x1B15AA},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_EQ(flags.Image(probe.flag)->Canvas().Pixels(probe.at.X, probe.at.Y), probe.colour)
+            << "flag " << probe.flag << " at " << probe.at.X << "," << probe.at.Y;
+    }
+    // Above and below the flags the menu shows through.
+    for (int flag = 0; flag < 4; ++flag) {
+        EXPECT_EQ(flags.Image(flag)->Canvas().Pixels(0, 0), flags.Image(flag)->TransparentColor());
+        EXPECT_EQ(flags.Image(flag)->Canvas().Pixels(15, 15), flags.Image(flag)->TransparentColor());
+    }
+
+    // Only the English patch is installed: its entry shows the union flag, and no ground around it.
+    MainForm->BuildLanguageMenu();
+    std::set<TColor> shown;
+    TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+        for (const std::vector<TColor>& row : ShownPixels(*menu.Client()))
+            shown.insert(row.begin(), row.end());
+        QueueKey(menu, VK_ESCAPE, 0);
+    });
+    MainFormLink.Item(TMainItem::TBSI_Language)->Popup(0, 0, false, TTBPopupAlignment::Left, false);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_TRUE(shown.contains(unionRed));
+    EXPECT_TRUE(shown.contains(unionBlue));
+    EXPECT_FALSE(shown.contains(clFuchsia));
+}
+
 } // namespace

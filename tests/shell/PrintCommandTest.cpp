@@ -5,11 +5,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Printers.h"
-#include "render/uAffichage.h"
-#include "render/uImpression.h"
-#include "score/uInformations.h"
 #include "shell/DlgMyMsg.h"
-#include "tests/shell/MainWindowFixture.h"
+#include "tests/shell/ThreePageScoreFixture.h"
 #include "tests/support/PdfPages.h"
 
 #include <functional>
@@ -20,12 +17,12 @@ namespace {
 
 using A = TMainAction;
 
-class PrintCommandTest : public MainWindowTest
+class PrintCommandTest : public ThreePageScoreTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        ThreePageScoreTest::SetUp();
         SetTranslation("Fichier-AccesImpossible", "The file cannot be opened.");
         SetModalResponder([this](TForm& form) -> TModalResult {
             if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
@@ -45,24 +42,7 @@ protected:
             dialog.BT_OK->Click();
             return form.ModalResult() == mrOk ? mrOk : mrCancel;
         });
-        SetSaveDialogResponder([this](TSaveDialog& dialog) {
-            Proposed.push_back(dialog.FileName);
-            dialog.FileName = Chosen;
-            return !Chosen.empty();
-        });
-        // One bar a system with the notation staff: two systems on the first page and three on the
-        // next ones, so eight bars make three pages.
-        Affichage->ShowNotation = 1;
-        ParamImp.ForcerNbMesuresParLigne = 1;
-        while (Score().BarCount < 8)
-            Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
-        Score().Informations->Title = "Song";
         Chosen = Folder.File("song.pdf");
-    }
-    void TearDown() override
-    {
-        SetSaveDialogResponder(nullptr);
-        MainWindowTest::TearDown();
     }
 
     static void Print() { MainFormLink.ExecuteAction(A::Fichier_Imprimer); }
@@ -72,8 +52,6 @@ protected:
     std::string Destination;
     std::vector<std::string> Offered;
     std::vector<std::string> Messages;
-    std::vector<std::string> Proposed;
-    std::string Chosen;
 };
 
 TEST_F(PrintCommandTest, AThreePageScoreGoesToTheChosenPdfFile)

@@ -287,4 +287,48 @@ TEST(PaletteDib, BrokenPicturesAndOtherDepthsAreRefused)
     }
 }
 
+TEST(TrueColorDib, WritesThreeBytesAPixelBottomRowFirstWithRowsPaddedToFourBytes)
+{
+    // Three pixels a row make 9 bytes, padded to 12; two rows make 24 bytes after the 54 of the
+    // headers. 3780 pixels a metre (0x0EC4) is 96 to the inch.
+    const TTrueColorPixels source =
+        Picture(3, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {1, 2, 3}});
+    EXPECT_EQ("424D"
+              "4E000000"
+              "00000000"
+              "36000000"
+              "28000000"
+              "03000000"
+              "02000000"
+              "0100"
+              "1800"
+              "00000000"
+              "18000000"
+              "C40E0000"
+              "C40E0000"
+              "00000000"
+              "00000000"
+              "FFFFFF"
+              "000000"
+              "030201"
+              "000000"
+              "0000FF"
+              "00FF00"
+              "FF0000"
+              "000000",
+              Hex(TrueColorDib(source, 3780)));
+}
+
+TEST(TrueColorDib, RefusesPixelsThatDoNotFillThePicture)
+{
+    for (const TTrueColorPixels& source : {Picture(2, 1, {{1, 2, 3}}), TTrueColorPixels{0, 1, {}}}) {
+        try {
+            TrueColorDib(source, 0);
+            ADD_FAILURE() << source.width << " x " << source.height;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ("Bitmap image is not valid", e.what());
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,73 @@
+#include "dialogs/DlgExportBMP.h"
+
+#include "platform/vcl/Printers.h"
+#include "render/uImpressionImprimante.h"
+#include "score/uHourglass.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Screen resolutions and common print ones, in pixels per inch. The default keeps an A4 page near
+// six megabytes: the printer's own resolution makes pictures of a hundred megabytes and more.
+constexpr int UsualResolutions[] = {72, 96, 150, 200, 300};
+constexpr int DefaultResolution = 150;
+
+} // namespace
+
+TFExportBMP::TFExportBMP(TComponent* AOwner)
+    : TOkCancelForm(AOwner, "BMP Export", 320, 150), Label_Resolution(new TLabel(this)),
+      CB_Resolution(new TComboBox(this)), Lib_Pages(new TLabel(this))
+{
+    Label_Resolution->SetParent(this);
+    Label_Resolution->SetCaption("&Resolution");
+    Label_Resolution->SetBounds(16, 16, 100, 13);
+    CB_Resolution->SetParent(this);
+    CB_Resolution->SetStyle(csDropDownList);
+    CB_Resolution->SetBounds(120, 12, 180, 21);
+    CB_Resolution->OnChange = [this](TObject*) { ShowPages(); };
+    Label_Resolution->SetFocusControl(CB_Resolution);
+    Lib_Pages->SetParent(this);
+    Lib_Pages->SetBounds(16, 48, 290, 13);
+    TranslateDialogButtons(BT_OK, BT_Annuler, nullptr);
+    FocusOnActivate(CB_Resolution);
+}
+
+void TFExportBMP::Prepare(const TPrinter& printer)
+{
+    paper = &printer;
+    const int own = printer.PixelsPerInch();
+    resolutions.assign(std::begin(UsualResolutions), std::end(UsualResolutions));
+    if (std::ranges::find(resolutions, own) == resolutions.end()) {
+        resolutions.insert(std::ranges::upper_bound(resolutions, own), own);
+    }
+    CB_Resolution->ClearItems();
+    for (const int dpi : resolutions) {
+        CB_Resolution->AddItem(std::to_string(dpi) + " dpi" + (dpi == own ? " (printer)" : ""));
+    }
+    CB_Resolution->SetItemIndex(
+        static_cast<int>(std::ranges::find(resolutions, DefaultResolution) - resolutions.begin()));
+    ShowPages();
+}
+
+int TFExportBMP::Resolution() const
+{
+    const int index = CB_Resolution->ItemIndex();
+    return index >= 0 && index < static_cast<int>(resolutions.size())
+               ? resolutions[static_cast<std::size_t>(index)]
+               : DefaultResolution;
+}
+
+void TFExportBMP::ShowPages()
+{
+    if (!paper) {
+        return;
+    }
+    const THourglass busy;
+    const int dpi = Resolution();
+    const TSize size = PagePictureSize(*paper, dpi);
+    const int pages = CountPicturePages(*paper, dpi);
+    Lib_Pages->SetCaption(std::to_string(pages) + (pages == 1 ? " picture" : " pictures") + " of " +
+                          std::to_string(size.cx) + " x " + std::to_string(size.cy) + " pixels");
+}

@@ -1,0 +1,13 @@
+#include "platform/vcl/DragCursor.h"
+
+#include "platform/vcl/ControlImpl.h"
+
+TCursor DragCursor(const TControl& control)
+{
+    return control.Impl().dragCursor;
+}
+
+void SetDragCursor(TControl& control, TCursor cursor)
+{
+    control.Impl().dragCursor = cursor;
+}

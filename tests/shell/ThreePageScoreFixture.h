@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/vcl/Dialogs.h"
+#include "render/uAffichage.h"
+#include "render/uImpression.h"
+#include "score/uInformations.h"
+#include "tests/shell/MainWindowFixture.h"
+
+#include <string>
+#include <vector>
+
+// The main window with a score titled "Song" that prints on three pages, and the save dialog
+// answered by the case: it records the name proposed and takes Chosen, or is cancelled when
+// Chosen is empty.
+class ThreePageScoreTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            Proposed.push_back(dialog.FileName);
+            dialog.FileName = Chosen;
+            return !Chosen.empty();
+        });
+        // One bar a system with the notation staff: two systems on the first page and three on the
+        // next ones, so eight bars make three pages.
+        Affichage->ShowNotation = 1;
+        ParamImp.ForcerNbMesuresParLigne = 1;
+        while (Score().BarCount < 8)
+            Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+        Score().Informations->Title = "Song";
+    }
+    void TearDown() override
+    {
+        SetSaveDialogResponder(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    std::vector<std::string> Proposed;
+    std::string Chosen;
+};
