@@ -125,9 +125,8 @@ void RemindOnlineUpdate(std::chrono::sys_days today)
     if (!days) {
         return;
     }
-    const std::string text =
-        FillPlaceholder(AgreeWithCount(Translate("Mess4ZEDevore"), *days), std::to_string(*days)) + " " +
-        Translate("Mess2ZEDevore") + "\r\r" + Translate("Mess5ZEDevore");
+    const std::string text = FillPlaceholder(Translate("Mess4ZEDevore"), std::to_string(*days)) + " " +
+                             Translate("Mess2ZEDevore") + "\r\r" + Translate("Mess5ZEDevore");
     if (ShowMessageBox(Translate("ZEDevore"), text, MsgIconInformation, false, MsgDefaultYes,
                        MsgButtonYes | MsgButtonNo) == mrYes) {
         MainFormLink.ExecuteAction(TMainAction::Aide_ZEDevore);

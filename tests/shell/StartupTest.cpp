@@ -457,15 +457,6 @@ TEST_F(StartupTest, TheReminderNamesTheDaysSinceTheLastCheck)
     RemindOnlineUpdate(sys_days{year{2026} / December / 1});
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("30 days since ", 0), 0u) << Messages[0];
-
-    // A day ago: the patch's text agrees with the count.
-    SetTranslation("Mess4ZEDevore", "#1 {day|days} since");
-    Config->ZEDevorePeriod = 1;
-    Config->DateLastZEDevore = "20261130";
-    Messages.clear();
-    RemindOnlineUpdate(sys_days{year{2026} / December / 1});
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].rfind("1 day since ", 0), 0u) << Messages[0];
 }
 
 // A fresh installation has no date of a last check: its settings take the day they were made, so
