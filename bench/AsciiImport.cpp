@@ -1,8 +1,12 @@
-// ASCII tablature import: a 1,000-bar six-string tab read and filled into the cursor track, and the
-// same with the track laid out and the view repainted, as the import command does.
+// ASCII tablature import: a 1,000-bar six-string tab loaded from its file's bytes into the dialog's
+// memo, read and filled into the cursor track, and the same with the track laid out and the view
+// repainted, as the import command does; and the largest file the dialog loads, all on one line.
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
+#include "dialogs/DlgImportASCII.h"
 #include "dialogs/uAsciiTabReader.h"
+#include "platform/os/Codec1252.h"
+#include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -37,6 +41,47 @@ void ReadAndFill(const std::string& text)
     ReadAsciiTab(text, track.StringCount, bars, fault);
     FillTrackFromAsciiTab(*CurrentScore, track, bars, admVariable, 4);
 }
+
+// The file's bytes decoded into the memo (from an empty one, as the dialog opens), and the text the
+// reader then takes from it.
+std::string LoadIntoMemo(TMemo& memo, const std::string& bytes)
+{
+    memo.SetText("");
+    memo.SetText(TextFileToUtf8(bytes));
+    return memo.Text();
+}
+
+void LoadThousandBarFile(benchmark::State& state)
+{
+    const std::string bytes = ThousandBarTab();
+    TMemo memo(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadIntoMemo(memo, bytes));
+}
+BENCHMARK(LoadThousandBarFile)->Unit(benchmark::kMillisecond);
+
+void LoadLargestFileOnOneLine(benchmark::State& state)
+{
+    std::string bytes;
+    while (bytes.size() < TFImportASCII::MaxFileBytes)
+        bytes += "-0-3-5h7-5p3-0-0-|";
+    bytes.resize(TFImportASCII::MaxFileBytes);
+    TMemo memo(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadIntoMemo(memo, bytes));
+}
+BENCHMARK(LoadLargestFileOnOneLine)->Unit(benchmark::kMillisecond);
+
+// From the file's bytes to the filled track: load, read, fill.
+void ImportThousandBarFile(benchmark::State& state)
+{
+    UseWorld(1000, 1);
+    const std::string bytes = ThousandBarTab();
+    TMemo memo(nullptr);
+    for (auto _ : state)
+        ReadAndFill(LoadIntoMemo(memo, bytes));
+}
+BENCHMARK(ImportThousandBarFile)->Unit(benchmark::kMillisecond);
 
 void ImportThousandBars(benchmark::State& state)
 {

@@ -5,7 +5,6 @@
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/StringList.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
@@ -14,6 +13,7 @@
 #include "shell/uTraduction.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -35,8 +35,10 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
       PrintDialog1(new TPrintDialog(this)), openFailureText("The file cannot be read."),
       windowCaption("Importation ASCII Tab"),
       blockErrorText("The tablature does not match the active track: each system needs one line per string."),
-      blockDetailText("The system at line #1 has #2 lines."), noTabText("The text holds no tablature."),
-      barLimitText("The score cannot hold more bars: the import stopped at its last bar.")
+      blockDetailText("The system at line #1 has #2 {line|lines}."),
+      noTabText("The text holds no tablature."),
+      barLimitText("The score cannot hold more bars: the import stopped at its last bar."),
+      tooLargeText("The file #1 is not loaded: it is larger than #2 MB, the most a tablature file may hold.")
 {
     ShapeDialog(this, windowCaption.c_str(), 600, 440);
     MemoASCII->SetParent(this);
@@ -108,6 +110,7 @@ void TFImportASCII::TranslateCaptions()
     blockDetailText = messages.Item(3);
     noTabText = messages.Item(4);
     barLimitText = messages.Item(5);
+    tooLargeText = messages.Item(6);
     windowCaption = Caption();
     AddAccelerators({BT_Importer, BT_Annuler, Lab_ImporterEn});
 }
@@ -126,8 +129,13 @@ bool TFImportASCII::LoadFile()
         return false;
     const std::string path = OpenDialog_ASCII->FileName;
     std::string bytes;
-    if (ReadFileBytes(path, bytes, TStringList::MaxFileBytes) != ReadOutcome::Read) {
-        ShowErrorMessage(openFailureText);
+    if (ReadFileBytes(path, bytes, MaxFileBytes) != ReadOutcome::Read) {
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) > MaxFileBytes && !error)
+            ShowErrorMessage(
+                FillTwoPlaceholders(tooLargeText, ExtractFileName(path), std::to_string(MaxFileMegabytes)));
+        else
+            ShowErrorMessage(openFailureText);
         return false;
     }
     MemoASCII->SetText(TextFileToUtf8(bytes));
@@ -149,8 +157,8 @@ bool TFImportASCII::ReadTablature(int stringCount)
         ShowErrorMessage(noTabText);
     } else {
         const std::string detail =
-            ReplaceFirst(ReplaceFirst(blockDetailText, "#1", std::to_string(fault.FirstLine)), "#2",
-                         std::to_string(fault.LineCount));
+            FillTwoPlaceholders(AgreeWithCount(blockDetailText, fault.LineCount),
+                                std::to_string(fault.FirstLine), std::to_string(fault.LineCount));
         ShowErrorMessage(blockErrorText + "\n\n" + detail);
     }
     return false;

@@ -32,7 +32,12 @@ public:
 
     explicit TFImportASCII(TComponent* AOwner);
 
-    // Asks for a file and loads it into the memo; true when one was loaded.
+    // The largest file loaded: far beyond any tablature, and a text the memo shows at once.
+    static constexpr std::size_t MaxFileMegabytes = 4;
+    static constexpr std::size_t MaxFileBytes = MaxFileMegabytes << 20;
+
+    // Asks for a file and loads it into the memo; true when one was loaded. A file that cannot be
+    // read, or is larger than MaxFileBytes, is refused with a message and the memo keeps its text.
     bool LoadFile();
     // Prints the memo in a job titled with the name of the file last chosen to open.
     void BT_ImprimerClick();
@@ -55,5 +60,6 @@ private:
     std::string blockDetailText;
     std::string noTabText;
     std::string barLimitText;
+    std::string tooLargeText;
     std::vector<TAsciiBar> bars;
 };

@@ -41,7 +41,7 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
       BT_Non(Place<TButton>(this, "&Non", 180, 188, 75)),
       BT_Aide(MakeHelpButton(this, 320, 192, BarHelpContext, BarHelpTopic)), Bevel1(Separator(this, 54)),
       Bevel2(Separator(this, 136)), Bevel3(Separator(this, 178)),
-      OneTrackText("Paste #1 bar(s) of one track?"), AllTracksText("Paste #1 bar(s) of every track?"),
+      OneTrackText("Paste #1 {bar|bars} of one track?"), AllTracksText("Paste #1 {bar|bars} of every track?"),
       CountSpin(
           NbPasting, NbPasteUp, NbPasteDown, Timer1, [] { return MaxBars; }, TSpinPace::Steady)
 {

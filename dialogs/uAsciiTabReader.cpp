@@ -66,6 +66,14 @@ public:
             return column < line.size() && IsBeatMark(line[column]);
         });
     }
+    // The stars of a repeat close ("*|"), which belong to the bar line rather than to the time
+    // before it.
+    bool IsRepeatSign(std::size_t column) const
+    {
+        return std::any_of(lines_.begin(), lines_.end(), [column](const std::u32string& line) {
+            return column < line.size() && line[column] == U'*';
+        });
+    }
 
 private:
     std::vector<std::u32string> lines_;
@@ -88,8 +96,11 @@ public:
             if (block.IsBarLine(column)) {
                 // An opening, double or repeat bar line follows no beat and opens no bar.
                 if (!current_.Beats.empty()) {
-                    if (beatInBlock)
-                        current_.Beats.back().Gap = int(column - previousColumn - 1);
+                    if (beatInBlock) {
+                        const bool sign = column - 1 > previousColumn && block.IsRepeatSign(column - 1) &&
+                                          !block.IsBeat(column - 1);
+                        current_.Beats.back().Gap = int(column - previousColumn - 1) - (sign ? 1 : 0);
+                    }
                     bars_.push_back(std::move(current_));
                     current_ = TAsciiBar();
                 }

@@ -130,18 +130,31 @@ private:
     void Add(const std::string& ansi) { output.push_back(AnsiToUtf8(ansi)); }
     void AddEmpty(int count) { output.insert(output.end(), count, std::string()); }
 
-    // Writes the text from column first on; what falls outside 1..width is dropped.
-    void Place(std::string& line, int first, const std::string& text) const
+    // Writes a header text from column first on; what falls outside 1..width is dropped.
+    void PlaceInHeader(std::string& line, int first, const std::string& text) const
     {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            Put(line, first + static_cast<int>(i), text[i]);
+            const int column = first + static_cast<int>(i);
+            if (column >= 1 && column <= width) {
+                line[column - 1] = text[i];
+            }
         }
     }
-    void Put(std::string& line, int column, char c) const
+    // Writes into a bar from column first on. A bar is never cut: its lines grow past the width
+    // when its notes need it, the annotation line with blanks and the strings with dashes.
+    static void Place(TLines& lines, int s, int first, const std::string& text)
     {
-        if (column >= 1 && column <= width) {
-            line[column - 1] = c;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            Put(lines, s, first + static_cast<int>(i), text[i]);
         }
+    }
+    static void Put(TLines& lines, int s, int column, char c)
+    {
+        std::string& line = lines[s];
+        if (column > static_cast<int>(line.size())) {
+            line.resize(static_cast<std::size_t>(column), s == 0 ? ' ' : '-');
+        }
+        line[column - 1] = c;
     }
     // The character at a column of a line; blank outside it.
     static char At(const std::string& line, int column)
@@ -151,7 +164,7 @@ private:
     void PutColumn(TLines& lines, int column, char c) const
     {
         for (int s = 1; s <= stringCount; ++s) {
-            Put(lines[s], column, c);
+            Put(lines, s, column, c);
         }
     }
 
@@ -163,14 +176,14 @@ private:
             std::string line(width, ' ');
             const int size = static_cast<int>(title.size());
             // Centred one column to the left, ties to the even column.
-            Place(line, static_cast<int>(std::nearbyint((width - size) / 2.0 - 1)) + 1, title);
+            PlaceInHeader(line, static_cast<int>(std::nearbyint((width - size) / 2.0 - 1)) + 1, title);
             Add(line);
             AddEmpty(2);
         }
         const std::string author = Utf8ToAnsi(info.Author);
         if (!author.empty()) {
             std::string line(width, ' ');
-            Place(line, width - static_cast<int>(author.size()) + 1, author);
+            PlaceInHeader(line, width - static_cast<int>(author.size()) + 1, author);
             Add(line);
         }
         const cPiste& track = *score.Tracks[trackNumber];
@@ -202,33 +215,30 @@ private:
 
     void FlushSystem()
     {
-        const int shown = std::min(fill, width);
         for (int s = 0; s <= stringCount; ++s) {
-            Add(system[s].substr(0, shown));
+            Add(system[s].substr(0, static_cast<std::size_t>(fill)));
         }
         AddEmpty(2);
     }
 
+    // The whole bar goes into the system, which grows past the width when the bar alone is wider.
     void AppendBar(int barWidth)
     {
-        const int last = std::min(barWidth, width - fill);
         for (int s = 0; s <= stringCount; ++s) {
-            for (int k = 1; k <= last; ++k) {
-                system[s][fill + k - 1] = bar[s][k - 1];
+            for (int k = 1; k <= barWidth; ++k) {
+                Put(system, s, fill + k, At(bar[s], k));
             }
         }
     }
 
-    void PutStars(int column, bool lastStar)
+    void PutStars(int column)
     {
         const auto [upper, lower] = StarStrings(stringCount);
         if (upper == 0) {
             return;
         }
-        Put(bar[upper], column, '*');
-        if (lastStar) {
-            Put(bar[lower], column, '*');
-        }
+        Put(bar, upper, column, '*');
+        Put(bar, lower, column, '*');
     }
 
     // The open strings' names; all two columns wide when one of them has a sharp.
@@ -243,7 +253,7 @@ private:
         for (int s = 1; s <= stringCount; ++s) {
             std::string padded = name(s);
             padded.resize(nameWidth, ' ');
-            Place(bar[s], c, padded);
+            Place(bar, s, c, padded);
         }
         c += static_cast<int>(nameWidth);
     }
@@ -260,14 +270,14 @@ private:
             PutColumn(bar, c++, '|');
         }
         if (repeatStart && StarStrings(stringCount)[0] != 0) {
-            PutStars(c++, true);
+            PutStars(c++);
         }
     }
 
     void PutBeat(cMesurePiste* cell, cAccord* beat, int& c)
     {
         if (beat->Diagram) {
-            Place(bar[0], c, Utf8ToAnsi(beat->Diagram->Chord.Name));
+            Place(bar, 0, c, Utf8ToAnsi(beat->Diagram->Chord.Name));
         }
         int longest = 0;
         if (beat->Status == btNotes) {
@@ -277,30 +287,37 @@ private:
                 if (text.empty()) {
                     continue;
                 }
-                Place(bar[s], c, text);
+                Place(bar, s, c, text);
                 const int size = static_cast<int>(text.size());
                 longest = std::max(longest, size);
-                if (c + size <= width) {
-                    if (const char letter = EffectLetter(cell, beat, s, note)) {
-                        Put(bar[s], c + size, letter);
-                    }
+                if (const char letter = EffectLetter(cell, beat, s, note)) {
+                    Put(bar, s, c + size, letter);
                 }
             }
         }
-        c += longest + DurationSpacing(*beat);
+        c += BeatColumns(longest, DurationSpacing(*beat));
+    }
+
+    // The reader takes a beat's duration from the columns between its first one and the next beat,
+    // whatever the width of its fret: so the spacing counts from the beat's first column, and only
+    // a fret too wide for it (two digits in a short beat) pushes the next beat on, keeping one column
+    // after the fret for its effect letter or a dash. A beat without notes shows nothing and takes
+    // only its spacing.
+    static int BeatColumns(int longestText, int spacing)
+    {
+        return longestText == 0 ? spacing : std::max(1 + spacing, longestText + 1);
     }
 
     // The repeat close: the count ("3x") above the stars when it is more than one, then the stars and
-    // a bar line of their own before the bar's closing one. On six strings the lower star needs room
-    // for one more column.
+    // a bar line of their own before the bar's closing one.
     void PutRepeatClose(int count, int& c)
     {
         if (count > 1) {
             const std::string digits = std::to_string(count);
-            Place(bar[0], c + 2 - static_cast<int>(digits.size()), digits);
-            Put(bar[0], c + 2, 'x');
+            Place(bar, 0, c + 2 - static_cast<int>(digits.size()), digits);
+            Put(bar, 0, c + 2, 'x');
         }
-        PutStars(c, stringCount != 6 || c + 1 <= width);
+        PutStars(c);
         c += 1;
         PutColumn(bar, c++, '|');
     }

@@ -16,7 +16,8 @@ int ClampAsciiColumns(int columns);
 
 // One track of the score as ASCII tablature, width columns wide (clamped as above): the header lines
 // (title, author, track name, instructions), then the bars packed into systems of an annotation line
-// above one line per string, string 1 on top, each system followed by two empty lines. stringCount
+// above one line per string, string 1 on top, each system followed by two empty lines; a bar wider
+// than the width is never cut, but stands whole in a system of its own. stringCount
 // (1..7) lines are written per system. The lines come back as UTF-8; their columns count the
 // characters of the Windows-1252 text a file holds, so a character that code page lacks becomes '?'.
 std::vector<std::string> RenderAsciiTablature(const cPartition& score, int trackNumber, int stringCount,

@@ -300,8 +300,8 @@ void cPartition::PasteBars()
 
     UndoRedo->StoreCursor();
     const auto dialog = std::make_unique<TFMesureColler>(Application);
-    dialog->Confirm->SetCaption(
-        FillPlaceholder(oneTrack ? dialog->OneTrackText : dialog->AllTracksText, std::to_string(n)));
+    dialog->Confirm->SetCaption(FillPlaceholder(
+        AgreeWithCount(oneTrack ? dialog->OneTrackText : dialog->AllTracksText, n), std::to_string(n)));
     int times = 0;
     if (dialog->ShowModal() == mrOk && dialog->ReadCount(times)) {
         const int mode = dialog->Mode();

@@ -257,6 +257,32 @@ std::string ReplaceFirst(const std::string& text, std::string_view pattern, std:
     return text.substr(0, at) + std::string(replacement) + text.substr(at + pattern.size());
 }
 
+std::string AgreeWithCount(const std::string& text, long long count)
+{
+    std::string agreed;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t open = text.find('{', from);
+        const std::size_t bar = text.find('|', open);
+        const std::size_t close = text.find('}', bar);
+        if (open == std::string::npos || bar == std::string::npos || close == std::string::npos)
+            break;
+        agreed.append(text, from, open - from);
+        // Braces without a choice inside are text.
+        if (text.find('}', open) < bar) {
+            agreed += '{';
+            from = open + 1;
+            continue;
+        }
+        if (count == 1)
+            agreed.append(text, open + 1, bar - open - 1);
+        else
+            agreed.append(text, bar + 1, close - bar - 1);
+        from = close + 1;
+    }
+    return agreed + text.substr(from);
+}
+
 std::string AddAutoAccelerator(const std::string& caption, std::string& used)
 {
     if (!AutoShortcuts)

@@ -57,6 +57,10 @@ std::string FillPlaceholder(const std::string& text, const std::string& argument
 std::string FillTwoPlaceholders(const std::string& text, const std::string& first, const std::string& second);
 // text with the first occurrence of pattern replaced; text itself when pattern does not occur.
 std::string ReplaceFirst(const std::string& text, std::string_view pattern, std::string_view replacement);
+// A text about a number of things agrees with the number: each "{one|many}" in it becomes its first
+// form when count is 1 and its second otherwise ("#1 {line|lines}"). A patch that gives a single
+// form in place of the braces keeps it whatever the count.
+std::string AgreeWithCount(const std::string& text, long long count);
 
 // caption with "&" before its first character that is neither one of used nor excluded (spaces,
 // digits, punctuation, quotes and lower-case accented letters), which is added to used in upper

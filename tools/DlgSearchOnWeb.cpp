@@ -202,7 +202,8 @@ void TFSearchOnWeb::BT_RefreshClick(TObject*)
     ini.UpdateFile();
     LoadSiteList();
     Screen->SetCursor(crDefault);
-    ShowMessageBox(Translate("Dlg-Information"), ReplaceFirst(UpdateDoneText, "%s", std::to_string(written)),
+    ShowMessageBox(Translate("Dlg-Information"),
+                   ReplaceFirst(AgreeWithCount(UpdateDoneText, written), "%s", std::to_string(written)),
                    MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);
 }
 

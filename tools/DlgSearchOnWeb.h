@@ -39,7 +39,7 @@ public:
     TButton* BT_Refresh;
 
     // Its "%s" takes the number of entries written.
-    std::string UpdateDoneText = "The site list was updated: %s entries.";
+    std::string UpdateDoneText = "The site list was updated: %s {entry|entries}.";
     std::string EmptySearchText = "Please type the text to search for.";
     std::string DownloadFailedText = "The site list could not be downloaded.";
     // The names and address templates of the sites, in the order of SiteListe; SiteCount are valid.

@@ -1,5 +1,6 @@
 #include "platform/os/Codec1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -80,9 +81,13 @@ void AppendUtf8(std::string& out, char32_t cp)
     } else if (cp < 0x800) {
         out += char(0xC0 | (cp >> 6));
         out += char(0x80 | (cp & 0x3F));
-    } else {
-        // The code page reaches no further than the Basic Multilingual Plane.
+    } else if (cp < 0x10000) {
         out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
         out += char(0x80 | ((cp >> 6) & 0x3F));
         out += char(0x80 | (cp & 0x3F));
     }
@@ -94,6 +99,77 @@ char32_t FoldCase(char32_t cp)
 {
     const int byte = AnsiByteOf(cp);
     return byte < 0 ? cp : UnicodeOf(AnsiUpperByte(static_cast<unsigned char>(byte)));
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (DecodeUtf8(text, pos) >= kMalformedBase)
+            return false;
+    }
+    return true;
+}
+
+enum class TUtf16Order
+{
+    None,
+    LittleEndian,
+    BigEndian
+};
+
+// UTF-16 is told by its byte-order mark, or without one by the zero byte that every character of
+// the ASCII range leaves beside its code: a tab is mostly dashes and digits, so most of the bytes of
+// one parity are zero and almost none of the other. A text in one byte a character has no zeros,
+// and a stray one (a name ended by a zero) is far from that share.
+TUtf16Order Utf16OrderOf(std::string_view bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return TUtf16Order::LittleEndian;
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return TUtf16Order::BigEndian;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++zeros[i % 2];
+    }
+    const std::size_t units = bytes.size() / 2;
+    const auto mostlyZero = [units](std::size_t count) { return units >= 2 && count * 2 > units; };
+    const auto almostNone = [](std::size_t count, std::size_t other) { return count * 10 < other; };
+    if (mostlyZero(zeros[1]) && almostNone(zeros[0], zeros[1]))
+        return TUtf16Order::LittleEndian;
+    if (mostlyZero(zeros[0]) && almostNone(zeros[1], zeros[0]))
+        return TUtf16Order::BigEndian;
+    return TUtf16Order::None;
+}
+
+// UTF-16 without its byte-order mark as UTF-8; a lone surrogate, or a last odd byte, becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, TUtf16Order order)
+{
+    const auto unitAt = [&bytes, order](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return order == TUtf16Order::LittleEndian ? char32_t(first | second << 8)
+                                                  : char32_t(first << 8 | second);
+    };
+    const auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && unitAt(0) == 0xFEFF)
+        i = 2;
+    std::string out;
+    out.reserve(bytes.size());
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (isHigh(unit) && i + 3 < bytes.size() && isLow(unitAt(i + 2))) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+            i += 2;
+        } else {
+            AppendUtf8(out, isHigh(unit) || isLow(unit) ? U'\uFFFD' : unit);
+        }
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, U'\uFFFD');
+    return out;
 }
 
 } // namespace
@@ -175,12 +251,26 @@ std::u32string Utf8Characters(std::string_view utf8)
 
 std::string TextFileToUtf8(std::string_view bytes)
 {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (DecodeUtf8(bytes, pos) >= kMalformedBase)
-            return AnsiToUtf8(bytes);
-    }
+    if (const TUtf16Order order = Utf16OrderOf(bytes); order != TUtf16Order::None)
+        return Utf16ToUtf8(bytes, order);
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
         bytes.remove_prefix(byteOrderMark.size());
-    return std::string(bytes);
+    // Line by line, so that a line pasted in from elsewhere in the one-byte code page does not make
+    // every other line of the file read as that code page too. CR and LF are never part of a
+    // multi-byte UTF-8 character, so they cut the text safely.
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        const std::string_view line = bytes.substr(0, end);
+        if (IsUtf8(line))
+            out += line;
+        else
+            out += AnsiToUtf8(line);
+        const std::size_t lineEnd = std::min(end + 1, bytes.size());
+        out += bytes.substr(end, lineEnd - end);
+        bytes.remove_prefix(lineEnd);
+    }
+    return out;
 }

@@ -32,7 +32,8 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
 // characters whatever their byte lengths. Each byte of malformed UTF-8 becomes one U+FFFD.
 std::u32string Utf8Characters(std::string_view utf8);
 
-// The text of a file that may come from anywhere: most text shared today is UTF-8, so bytes that
-// are valid UTF-8 are taken as such (a leading byte-order mark dropped); anything else is
-// Windows-1252, in which every byte is a character.
+// The text of a file that may come from anywhere. UTF-16, told by its byte-order mark or by the
+// zero bytes its ASCII characters carry, is decoded as such. Otherwise each line is taken as UTF-8
+// when it is valid UTF-8 (a leading byte-order mark dropped), as most text shared today is, and
+// else as Windows-1252, in which every byte is a character: one stray byte changes only its line.
 std::string TextFileToUtf8(std::string_view bytes);

@@ -28,8 +28,11 @@
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 namespace {
 template <class Widget> std::unique_ptr<TControlImpl> MakeImpl(TControl& control)
@@ -319,9 +322,59 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPlainTextEdit>(
     SetBounds(0, 0, 185, 89);
 }
 
+namespace {
+
+// Qt lays out a paragraph whole, keeping tens of bytes of glyphs for each of its characters however
+// little of it shows: one line of megabytes took seconds and gigabytes. The memo shows a longer line
+// as several paragraphs, marks the later ones as its continuation, and gives the line back whole.
+constexpr qsizetype LongestParagraph = 4096;
+constexpr int ContinuedLine = 1; // a paragraph's user state; Qt's own default is -1
+
+// The memo's text with LF line ends, continuation paragraphs joined to their line.
+QString JoinedText(const QTextDocument& document)
+{
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin() && block.userState() != ContinuedLine)
+            text += u'\n';
+        text += block.text();
+    }
+    return text;
+}
+
+// Sets text (LF line ends) as paragraphs of at most LongestParagraph characters.
+void ShowInParagraphs(QPlainTextEdit& memo, const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / LongestParagraph);
+    std::vector<bool> continued{false};
+    qsizetype lineStart = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'\n') {
+            lineStart = at + 1;
+            continued.push_back(false);
+        } else if (at - lineStart >= LongestParagraph && !text[at].isLowSurrogate()) {
+            shown += u'\n';
+            lineStart = at;
+            continued.push_back(true);
+        }
+        shown += text[at];
+    }
+    memo.setPlainText(shown);
+    std::size_t paragraph = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid() && paragraph < continued.size();
+         block = block.next(), ++paragraph) {
+        if (continued[paragraph])
+            block.setUserState(ContinuedLine);
+    }
+}
+
+} // namespace
+
 std::string TMemo::Text() const
 {
-    return FromQString(Native<QPlainTextEdit>(*this).toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    return FromQString(
+        JoinedText(*Native<QPlainTextEdit>(*this).document()).replace(u'\n', QStringLiteral("\r\n")));
 }
 
 void TMemo::SetText(const std::string& value)
@@ -329,11 +382,11 @@ void TMemo::SetText(const std::string& value)
     QPlainTextEdit& memo = Native<QPlainTextEdit>(*this);
     QString text = ToQString(value);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (memo.toPlainText() == text)
+    if (JoinedText(*memo.document()) == text)
         return;
     {
         QSignalBlocker quiet(memo);
-        memo.setPlainText(text);
+        ShowInParagraphs(memo, text);
     }
     Change();
 }

@@ -76,3 +76,55 @@ TEST(Codec1252, SameTextFoldsTheLettersOfTheCodePage)
     for (const auto& c : cases)
         EXPECT_EQ(AnsiSameText(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
+
+TEST(Codec1252, TextFilesAreReadAsUtf16OrLineByLineAsUtf8OrTheCodePage)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-16 LE with its mark",
+         "\xFF\xFE"
+         "e\0|\0\x14\x20-\0"
+         "0\0\r\0\n\0"s,
+         "e|\xE2\x80\x94-0\r\n"},
+        {"UTF-16 BE with its mark",
+         "\xFE\xFF"
+         "\0e\0|\x20\x14\0-\0"
+         "0"s,
+         "e|\xE2\x80\x94-0"},
+        {"UTF-16 LE without a mark",
+         "e\0|\0-\0-\0"
+         "0\0\n\0"s,
+         "e|--0\n"},
+        {"UTF-16 BE without a mark",
+         "\0e\0|\0-\0-\0"
+         "0"s,
+         "e|--0"},
+        // U+1F3B8 is the pair D83C DFB8; a high surrogate alone and a last odd byte stand for
+        // nothing they could be.
+        {"a pair of surrogates", "\xFF\xFE\x3C\xD8\xB8\xDF"s, "\xF0\x9F\x8E\xB8"},
+        {"a lone surrogate and an odd byte",
+         "\xFF\xFE\x3C\xD8"
+         "a\0"
+         "b"s,
+         "\xEF\xBF\xBD"
+         "a\xEF\xBF\xBD"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "a\n",
+         "a\n"},
+        // 0x97 is the code page's em dash; the lines around it stay UTF-8.
+        {"one stray byte", "e|\xE2\x80\x94-0|\r\nB|\x97-0|\rG|\xE2\x80\x94-0|\n",
+         "e|\xE2\x80\x94-0|\r\nB|\xE2\x80\x94-0|\rG|\xE2\x80\x94-0|\n"},
+        {"a code-page line before a UTF-8 one", "\xE9t\xE9\n\xC3\xA9", "\xC3\xA9t\xC3\xA9\n\xC3\xA9"},
+        // A name ended by a zero byte is far from the zeros of UTF-16.
+        {"a zero at the end", "Title\0"s, "Title\0"s},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFileToUtf8(c.bytes), c.text) << c.name;
+}

@@ -91,6 +91,28 @@ TEST(MemoTest, JoinsItsLinesWithCrLfAndReportsChanges)
     EXPECT_EQ(changes, 2);
 }
 
+// A line of thousands of characters, with a character of two UTF-16 units across the place where
+// the memo's display splits it, comes back whole and as it was.
+TEST(MemoTest, GivesLongLinesBackWhole)
+{
+    TMemo memo(nullptr);
+    int changes = 0;
+    memo.OnChange = [&](TObject*) { ++changes; };
+    const std::string guitar = "\xF0\x9F\x8E\xB8";
+    std::string longLine = std::string(4095, '-') + guitar;
+    for (int i = 0; i < 3000; ++i)
+        longLine += "-12-\xC3\xA9";
+    const std::string text = "e|--0--|\r\n" + longLine + "\r\n" + longLine + longLine + "\r\nend";
+    memo.SetText(text);
+    EXPECT_EQ(memo.Text(), text);
+    EXPECT_EQ(changes, 1);
+    memo.SetText(text);
+    EXPECT_EQ(changes, 1);
+    memo.SetText("short\r\n" + longLine);
+    EXPECT_EQ(memo.Text(), "short\r\n" + longLine);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(ProgressBarTest, KeepsItsPositionInRange)
 {
     TProgressBar bar(nullptr);

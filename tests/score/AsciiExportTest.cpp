@@ -73,9 +73,11 @@ TEST_F(AsciiExportTest, TheWorkedBarByteForByte)
     vibrating->Effects = std::make_unique<cEffets_Note>();
     vibrating->Effects->Vibrato = 1;
 
-    EXPECT_EQ(Render(80), SixStringSystem({"E||------------12~-------||", "B||--1h---3--------------||",
-                                           "G||----------------------||", "D||----------------------||",
-                                           "A||----------------------||", "E||----------------------||"}));
+    // The half's eight columns count from the first digit of its fret: the closing bar line stands
+    // at column 25, nine columns after it, as the reader measures a half.
+    EXPECT_EQ(Render(80), SixStringSystem({"E||------------12~------||", "B||--1h---3-------------||",
+                                           "G||---------------------||", "D||---------------------||",
+                                           "A||---------------------||", "E||---------------------||"}));
 }
 
 TEST_F(AsciiExportTest, StringNamesAreTwoColumnsWideWhenOneHasASharp)
@@ -147,7 +149,7 @@ TEST_F(AsciiExportTest, RepeatCountsStandAboveTheCloseStars)
     }
 }
 
-TEST_F(AsciiExportTest, ABarWiderThanTheSystemIsCutAndStandsAlone)
+TEST_F(AsciiExportTest, ABarWiderThanTheSystemStandsWholeOnItsOwnLine)
 {
     MakeBars(2);
     for (int k = 0; k < 3; ++k) {
@@ -157,8 +159,10 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemIsCutAndStandsAlone)
     Score().Tracks[1]->StringCount = 4;
     Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
 
-    const std::string dashes37(37, '-');
-    // An empty system first: the wide bar met a system with nothing in it.
+    // Three wholes take 48 columns after the string names, the double bar line and two dashes: the
+    // bar is 54 wide with its closing bar line. An empty system first: the wide bar met a system
+    // with nothing in it.
+    const std::string dashes50(50, '-');
     const Lines expected{"",
                          "",
                          "",
@@ -166,11 +170,11 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemIsCutAndStandsAlone)
                          "",
                          "",
                          "",
-                         std::string(40, ' '),
-                         "G||" + dashes37,
-                         "D||" + dashes37,
-                         "A||" + dashes37,
-                         "E||" + dashes37,
+                         std::string(54, ' '),
+                         "G||" + dashes50 + "|",
+                         "D||" + dashes50 + "|",
+                         "A||" + dashes50 + "|",
+                         "E||" + dashes50 + "|",
                          "",
                          "",
                          "        ",
@@ -261,9 +265,11 @@ TEST_F(AsciiExportTest, DeadNotesAndTwoDigitFretsWidenTheirBeat)
     AddNote(1, dcEighth, 2, 2);
     const Lines lines = Render(80);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[1], "E||--10-----||");
-    EXPECT_EQ(lines[2], "B||------2--||");
-    EXPECT_EQ(lines[3], "G||--x------||");
+    // The eighth's two columns count from the fret's first digit; the second digit takes one of
+    // them, and one dash still follows it.
+    EXPECT_EQ(lines[1], "E||--10----||");
+    EXPECT_EQ(lines[2], "B||-----2--||");
+    EXPECT_EQ(lines[3], "G||--x-----||");
 }
 
 TEST_F(AsciiExportTest, EachDurationTakesItsColumnsAndADotHalfAsManyAgain)
@@ -290,19 +296,20 @@ TEST_F(AsciiExportTest, EachDurationTakesItsColumnsAndADotHalfAsManyAgain)
     }
 }
 
-TEST_F(AsciiExportTest, TheLowerSixStringStarNeedsOneMoreColumn)
+TEST_F(AsciiExportTest, ARepeatCloseBeyondTheWidthKeepsBothStarsAndItsBarLines)
 {
     MakeBars(1);
     AddBeat(1, 1, dcWhole, 0);
     AddBeat(1, 1, dcWhole, 0);
     AddBeat(1, 1, dcEighth, 0);
     Score().Bars[1]->RepeatEnd = 1;
-    // The beats end at column 40, where the close stars go: the bar is 41 wide and so opens with an
-    // empty system, then is cut at 40.
+    // The beats end at column 40, where the close stars go: the bar is 42 wide with its repeat bar
+    // line and closing bar line, and so opens with an empty system, then stands whole.
     const Lines lines = Render(40);
     ASSERT_EQ(lines.size(), 18u);
-    EXPECT_EQ(lines[12], "G||" + std::string(36, '-') + "*");
-    EXPECT_EQ(lines[13], "D||" + std::string(37, '-'));
+    EXPECT_EQ(lines[11], "B||" + std::string(37, '-') + "||");
+    EXPECT_EQ(lines[12], "G||" + std::string(36, '-') + "*||");
+    EXPECT_EQ(lines[13], "D||" + std::string(36, '-') + "*||");
 }
 
 TEST_F(AsciiExportTest, TheHeaderCentresTheTitleAndRightAlignsTheAuthor)

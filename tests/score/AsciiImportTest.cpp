@@ -1,6 +1,7 @@
 #include "EntryFixture.h"
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/uAsciiTabReader.h"
+#include "dialogs/uAsciiTabWriter.h"
 #include "platform/os/Codec1252.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SimulatedInput.h"
@@ -185,6 +186,10 @@ TEST_F(AsciiImportTest, GapsGiveDurationsInTheVariableMode)
         {"--5---5--", {dcEighth, dcEighth}},
         // The second digit of a two-digit fret counts in the gap: 3 columns, an eighth.
         {"--12--5--|", {dcEighth, dcEighth}},
+        // The stars of a repeat close belong to its bar line: 4 dashes and a star, a quarter; 5
+        // dashes, a half.
+        {"|--5----*|", {dcQuarter}},
+        {"|--5-----|", {dcHalf}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -285,6 +290,70 @@ TEST_F(AsciiImportTest, AppendedBarsTakeThePreviousTimeSignature)
     EXPECT_EQ(Score().Bars[3]->Denominator, 8);
 }
 
+// Import, export, import: the export of an imported tab reads back to the same notes with the same
+// durations, whether its frets have one digit or two and however many beats a bar holds; a bar wider
+// than the export's 80 columns goes whole on a line of its own.
+TEST_F(AsciiImportTest, AnExportedTabReadsBackToTheSameNotesAndDurations)
+{
+    // A block of six strings: the given top lines, dashes below them.
+    const auto block = [](std::vector<std::string> lines) {
+        const std::size_t width = lines[0].size();
+        lines.resize(6, "|" + std::string(width - 2, '-') + "|");
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    };
+    const auto top = [](int duration, const std::string& fret) {
+        return TBeatSeen{duration, fret + " - - - - -"};
+    };
+    // Thirty-two eighths on the top string, frets from first on, a dash between them.
+    const auto eighths = [&](int first) {
+        std::string line = "|";
+        std::vector<TBeatSeen> beats;
+        for (int i = 0; i < 32; ++i) {
+            const std::string fret = std::to_string(first + i % 10);
+            line += "-" + fret;
+            beats.push_back(top(dcEighth, fret));
+        }
+        return std::pair{block({line + "-|"}), beats};
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<TBeatSeen>> bars;
+    };
+    const auto [oneDigit, oneDigitBeats] = eighths(0);
+    const auto [twoDigits, twoDigitBeats] = eighths(10);
+    const Case cases[] = {
+        // 4 columns between 12 and 10 (the second digit among them): a quarter; 8 before 15: a half.
+        {"two-digit frets",
+         block({"|--12---10-------15-17-|"}),
+         {{top(dcQuarter, "12"), top(dcHalf, "10"), top(dcEighth, "15"), top(dcEighth, "17")}}},
+        {"a hammer-on after a two-digit fret, a dead note",
+         block({"|--12h14---x-----|", "|---------------7|"}),
+         {{top(dcEighth, "12"), top(dcQuarter, "14"), top(dcQuarter, "x"), {dcEighth, "- 7 - - - -"}}}},
+        {"32 eighths of one digit", oneDigit, {oneDigitBeats}},
+        {"32 eighths of two digits", twoDigits, {twoDigitBeats}},
+        {"two bars in two systems",
+         block({"|--3----|", "|-------|", "|--0----|"}) + "\n" + block({"|--10-------|"}),
+         {{{dcQuarter, "3 - 0 - - -"}}, {top(dcHalf, "10")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(c.text);
+        for (std::size_t b = 0; b < c.bars.size(); ++b)
+            EXPECT_EQ(Bar(int(b) + 1), c.bars[b]) << "imported, bar " << b + 1;
+        std::string exported;
+        for (const std::string& line : RenderAsciiTablature(Score(), 1, 6, 80))
+            exported += line + "\r\n";
+        Import(exported);
+        for (std::size_t b = 0; b < c.bars.size(); ++b)
+            EXPECT_EQ(Bar(int(b) + 1), c.bars[b]) << "exported, bar " << b + 1 << ":\n" << exported;
+    }
+}
+
 TEST_F(AsciiImportTest, FaultyTextChangesNothingAndSaysWhere)
 {
     // The first block is right; the second, at line 9, has 5 lines for a 6-string track.
@@ -299,6 +368,9 @@ TEST_F(AsciiImportTest, FaultyTextChangesNothingAndSaysWhere)
          "The tablature does not match the active track: each system needs one line per string.\n\n"
          "The system at line 9 has 5 lines."},
         {"Verse 1\n  just words\n", "The text holds no tablature."},
+        {"|--5--|\n",
+         "The tablature does not match the active track: each system needs one line per string.\n\n"
+         "The system at line 1 has 1 line."},
     };
     for (const Case& c : cases) {
         Messages.clear();
@@ -379,7 +451,7 @@ TEST_F(AsciiImportTest, BarLimitKeepsWhatFitsAndSaysSo)
                             "The score cannot hold more bars: the import stopped at its last bar."});
 }
 
-TEST_F(AsciiImportTest, FilesAreReadAsUtf8OrWindows1252WithAnyLineEnd)
+TEST_F(AsciiImportTest, FilesAreReadAsUtf16OrUtf8OrWindows1252WithAnyLineEnd)
 {
     TempFolder folder;
     const std::string path = folder.File("song.tab");
@@ -397,8 +469,14 @@ TEST_F(AsciiImportTest, FilesAreReadAsUtf8OrWindows1252WithAnyLineEnd)
         {"\xEF\xBB\xBF"
          "e|-0|\n",
          "e|-0|\r\n"},
-        // 0x97 is not UTF-8: the whole file is Windows-1252, where it is the em dash.
-        {"e|\x97-0|\rB|--\xE9|\r", "e|\xE2\x80\x94-0|\r\nB|--\xC3\xA9|\r\n"},
+        // 0x97 is not UTF-8: its line is Windows-1252, where it is the em dash; the next line's em
+        // dash is UTF-8 and stays one character.
+        {"e|\x97-0|\rB|\xE2\x80\x94-0|\r", "e|\xE2\x80\x94-0|\r\nB|\xE2\x80\x94-0|\r\n"},
+        {std::string("\xFF\xFE"
+                     "e\0|\0\x14\x20-\0"
+                     "0\0\r\0\n\0",
+                     16),
+         "e|\xE2\x80\x94-0\r\n"},
     };
     for (const Case& c : cases) {
         WriteTestFile(path, c.bytes);
@@ -406,6 +484,37 @@ TEST_F(AsciiImportTest, FilesAreReadAsUtf8OrWindows1252WithAnyLineEnd)
         EXPECT_EQ(dialog.MemoASCII->Text(), c.text);
     }
     EXPECT_EQ(dialog.Caption(), "Importation ASCII Tab - song.tab");
+    SetOpenDialogResponder(nullptr);
+}
+
+// A file larger than the dialog loads is refused with a message naming the limit; the memo keeps
+// its text. A file of exactly the limit loads.
+TEST_F(AsciiImportTest, AFileBeyondFourMegabytesIsRefusedNamingTheLimit)
+{
+    TempFolder folder;
+    const std::string path = folder.File("huge.tab");
+    TFImportASCII dialog(Application);
+    dialog.MemoASCII->SetText("e|--3--|");
+    SetOpenDialogResponder([&](TOpenDialog& chooser) {
+        chooser.FileName = path;
+        return true;
+    });
+    SetModalResponder([this](TForm& form) {
+        Messages.push_back(dynamic_cast<TFMyMsg&>(form).Texte->Caption());
+        return mrOk;
+    });
+    WriteTestFile(path, std::string((4 << 20) + 1, '-'));
+    EXPECT_FALSE(dialog.LoadFile());
+    EXPECT_EQ(Messages,
+              std::vector<std::string>{"The file huge.tab is not loaded: it is larger than 4 MB, the "
+                                       "most a tablature file may hold."});
+    EXPECT_EQ(dialog.MemoASCII->Text(), "e|--3--|");
+
+    WriteTestFile(path, std::string(4 << 20, '-'));
+    EXPECT_TRUE(dialog.LoadFile());
+    EXPECT_EQ(dialog.MemoASCII->Text().size(), std::size_t(4 << 20));
+    EXPECT_EQ(Messages.size(), 1u);
+    SetModalResponder(nullptr);
     SetOpenDialogResponder(nullptr);
 }
 

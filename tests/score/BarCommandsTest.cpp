@@ -156,7 +156,7 @@ TEST_F(BarCommandsTest, CutBarsThenPasteInsertedGivesTheScoreBack)
     PlaceCursor(3, 1, 1);
     Answer = Paste("1", 1);
     ExpectOneUndoStep([&] { Score().PasteBars(); });
-    EXPECT_EQ(PasteConfirm, "Paste 3 bar(s) of every track?");
+    EXPECT_EQ(PasteConfirm, "Paste 3 bars of every track?");
     EXPECT_TRUE(Score() == *original);
     ExpectCursor(3, 1, 1);
     ExpectConsistentGrid(Score());
@@ -268,13 +268,14 @@ TEST_F(BarCommandsTest, PasteModesPlaceTheClipboardBars)
         const char* Times;
         int Mode; // 0 at the cursor, 1 insert, 2 at the end
         std::vector<int> Marks;
+        const char* Confirm;
     };
     const Case cases[] = {
         // Two bars three times over the last bar: five bars appended, six filled.
-        {4, 1, 2, 4, "3", 0, {1, 2, 3, 1, 2, 1, 2, 1, 2}},
+        {4, 1, 2, 4, "3", 0, {1, 2, 3, 1, 2, 1, 2, 1, 2}, "Paste 2 bars of one track?"},
         // Inserted: the bars at and after the cursor follow the pasted ones, the cursor on the first.
-        {3, 3, 3, 2, "2", 1, {1, 3, 3, 2, 3}},
-        {3, 2, 2, 1, "2", 2, {1, 2, 3, 2, 2}},
+        {3, 3, 3, 2, "2", 1, {1, 3, 3, 2, 3}, "Paste 1 bar of one track?"},
+        {3, 2, 2, 1, "2", 2, {1, 2, 3, 2, 2}, "Paste 1 bar of one track?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
@@ -285,7 +286,7 @@ TEST_F(BarCommandsTest, PasteModesPlaceTheClipboardBars)
         PlaceCursor(c.Cursor, 1, 1);
         Answer = Paste(c.Times, c.Mode);
         ExpectOneUndoStep([&] { Score().PasteBars(); });
-        EXPECT_EQ(PasteConfirm, "Paste " + std::to_string(c.To - c.From + 1) + " bar(s) of one track?");
+        EXPECT_EQ(PasteConfirm, c.Confirm);
         EXPECT_EQ(Marks(1), c.Marks);
         ExpectCursor(c.Cursor, 1, 1);
         ExpectConsistentGrid(Score());

@@ -139,7 +139,7 @@ TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
         {"marker line with more",
          "[searchweblist] v2\r\nOnly|http://only.test/%s",
          {"Only|http://only.test/%s"},
-         "The site list was updated: 1 entries.",
+         "The site list was updated: 1 entry.",
          1},
         // A bare line feed would make lines, even sections, of the settings file: such a line is no
         // site, and the next one takes its number.
@@ -153,7 +153,7 @@ TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
          "[searchweblist]\r\nTab\t|http://t.test/%s\r\nA|http://a.test/%s\r\nDel\x7F|http://d.test/%s\r\n"
          "Nul|http://n.test/\x01%s",
          {"A|http://a.test/%s"},
-         "The site list was updated: 1 entries.",
+         "The site list was updated: 1 entry.",
          1},
         // A carriage return as the reply's last character ends a line; the empty rest is the last.
         {"carriage return at the very end",
@@ -164,13 +164,13 @@ TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
         {"marker line ended by a carriage return alone",
          "[searchweblist]\r",
          {""},
-         "The site list was updated: 1 entries.",
+         "The site list was updated: 1 entry.",
          0},
         // 50,000 characters after the first line are used: here the cut falls within the site's line.
         {"reply over 50,000 characters",
          "[searchweblist]\r\nA|" + std::string(59998, 'x'),
          {"A|" + std::string(49998, 'x')},
-         "The site list was updated: 1 entries.",
+         "The site list was updated: 1 entry.",
          1},
         // Here the 50,000th character is the carriage return ending the first site: the line feed
         // and the second site lie beyond.

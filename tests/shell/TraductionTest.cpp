@@ -135,6 +135,29 @@ TEST(PlaceholderTest, FillsAndReplaces)
     EXPECT_EQ(ReplaceFirst("nothing", "%s", "#1"), "nothing");
 }
 
+TEST(PlaceholderTest, TextsAgreeWithTheirCount)
+{
+    const struct
+    {
+        const char* text;
+        long long count;
+        const char* agreed;
+    } cases[] = {
+        {"#2 {line|lines}.", 1, "#2 line."},
+        {"#2 {line|lines}.", 0, "#2 lines."},
+        {"#2 {line|lines}.", 2, "#2 lines."},
+        {"{Is|Are} #1 {entry|entries} {it|them}?", 1, "Is #1 entry it?"},
+        {"{Is|Are} #1 {entry|entries} {it|them}?", 7, "Are #1 entries them?"},
+        // A single form, braces without a choice, or a choice left open: the text as it stands.
+        {"#1 lines", 1, "#1 lines"},
+        {"{x} and {a|b}", 1, "{x} and a"},
+        {"open {a|b", 1, "open {a|b"},
+        {"{|s}", 2, "s"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AgreeWithCount(c.text, c.count), c.agreed) << c.text << " " << c.count;
+}
+
 TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
 {
     AutoShortcuts = true;
