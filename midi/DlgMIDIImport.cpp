@@ -647,23 +647,23 @@ void TFMIDIImport::RefreshViews()
 
 void TFMIDIImport::ImportTimeMap(TMidiImportReport& report)
 {
+    ImportTitle();
+    ImportTempos();
+    report.BarLimit = !ImportTimeSignatures() || report.BarLimit;
+    RefreshViews();
+}
+
+void TFMIDIImport::BT_TimeSignatureMapClick()
+{
     const THourglass busy;
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     if (!OpenFile()) {
         ReportUnreadable();
         return;
     }
-    ImportTitle();
-    ImportTempos();
-    report.BarLimit = !ImportTimeSignatures() || report.BarLimit;
-    CloseFile();
-    RefreshViews();
-}
-
-void TFMIDIImport::BT_TimeSignatureMapClick()
-{
     TMidiImportReport report;
     ImportTimeMap(report);
+    CloseFile();
     ShowImportReport(report);
 }
 
@@ -747,14 +747,16 @@ void TFMIDIImport::VT_QuickImportClick()
         return;
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     // The current score goes only for a file that can be read: one damaged since it was listed is
-    // said before anything changes.
+    // said before anything changes. The file, read whole when it opens, then serves every step of
+    // the import: reading a long file takes a good part of the import's time.
     if (!OpenFile()) {
         ReportUnreadable();
         return;
     }
-    CloseFile();
-    if (!ConfirmSaveChanges())
+    if (!ConfirmSaveChanges()) {
+        CloseFile();
         return;
+    }
     delete CurrentScore;
     CurrentScore = new cPartition;
     cPartition& score = *CurrentScore;
@@ -762,14 +764,9 @@ void TFMIDIImport::VT_QuickImportClick()
     Midi->RebuildMarkerMenus();
     score.UpdateTitle();
     score.CursorChanged();
+    const THourglass busy;
     TMidiImportReport report;
     ImportTimeMap(report);
-
-    const THourglass busy;
-    if (!OpenFile()) {
-        ReportUnreadable();
-        return;
-    }
     int made = 0;
     for (int item = 1; item <= ListePistes->GetItemCount(); ++item) {
         if (!ListePistes->ItemChecked(item - 1))

@@ -124,7 +124,8 @@ private:
     TMidiImportSource Source() const;
     // The grids and the octave option as the user chose them.
     TMidiImportGrids Grids() const;
-    // Step 1 without its messages, which the report gathers for the end of the import.
+    // Step 1 on the open file, without its messages, which the report gathers for the end of the
+    // import.
     void ImportTimeMap(TMidiImportReport& report);
     void ImportTitle();
     void ImportTempos();

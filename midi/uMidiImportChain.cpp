@@ -33,6 +33,12 @@ int LevelOfValue(int value)
     return int(RoundToEven(value / 8.0));
 }
 
+// A note-on of velocity 0 is a note-off.
+bool IsNoteOn(uint8_t status, uint8_t velocity)
+{
+    return (status & 0xF0) == 0x90 && velocity != 0;
+}
+
 struct TFileEvent
 {
     double Time;
@@ -62,14 +68,18 @@ template <class Visit> void ForEachItemEvent(const TMidiImportSource& source, in
 
 // The channel messages of the chosen items on one time line in 480-tick units; equal times keep the
 // reading order, so the items' events merge as they were read.
-std::vector<TFileEvent> GatherEvents(const TMidiImportSource& source, int item)
+using TFileEvents = std::vector<TFileEvent, TLargeBlockAllocator<TFileEvent>>;
+
+TFileEvents GatherEvents(const TMidiImportSource& source, int item)
 {
-    std::vector<TFileEvent> events;
+    TFileEvents events;
     ForEachItemEvent(source, item, [&](double time, const TMidiEvent& record) {
         events.push_back({time, record.Status, record.Data1, record.Data2, record.Data3});
     });
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TFileEvent& a, const TFileEvent& b) { return a.Time < b.Time; });
+    // One item's events come in time order; only several items need merging.
+    const auto earlier = [](const TFileEvent& a, const TFileEvent& b) { return a.Time < b.Time; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
     return events;
 }
 
@@ -92,7 +102,7 @@ public:
     void Read(const TFileEvent& e)
     {
         const int kind = e.Status & 0xF0;
-        if (kind == 0x90 && e.Data2 != 0)
+        if (IsNoteOn(e.Status, e.Data2))
             NoteOn(e);
         else if (kind == 0x80 || kind == 0x90)
             NoteOff(e);
@@ -363,8 +373,14 @@ void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change)
 TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& score, const cPiste& track,
                      int transpose, TChainCounts& counts)
 {
+    const TFileEvents events = GatherEvents(source, item);
     TEventReader reader(score, track, transpose);
-    for (const TFileEvent& e : GatherEvents(source, item))
+    // A beat at most for each note-on, after the one the chain starts with: room for them all spares
+    // the copies of a growing chain.
+    reader.Chain.reserve(1 + std::size_t(std::count_if(events.begin(), events.end(), [](const TFileEvent& e) {
+                             return IsNoteOn(e.Status, e.Data2);
+                         })));
+    for (const TFileEvent& e : events)
         reader.Read(e);
     counts = reader.Counts;
     return std::move(reader.Chain);
@@ -374,11 +390,10 @@ TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item)
 {
     TMidiItemNotes notes;
     ForEachItemEvent(source, item, [&](double, const TMidiEvent& record) {
-        const int kind = record.Status & 0xF0;
-        if (kind == 0x90 && record.Data2 != 0) {
+        if (IsNoteOn(record.Status, record.Data2)) {
             notes.Channels[std::size_t((record.Status & 0x0F) + 1)] = true;
             ++notes.KeyCounts[record.Data1 & 0x7F];
-        } else if (kind == 0xC0 && notes.Program < 0) {
+        } else if ((record.Status & 0xF0) == 0xC0 && notes.Program < 0) {
             notes.Program = record.Data1 & 0x7F;
         }
     });

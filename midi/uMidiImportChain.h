@@ -6,6 +6,7 @@
 // from the score until it is poured into the track's bars.
 
 #include "midi/uMidiImportConversion.h"
+#include "platform/os/LargeBlocks.h"
 #include "score/Constantes.h"
 #include "score/uAccord.h"
 
@@ -41,7 +42,8 @@ struct TWorkBeat
     std::array<TWorkNote, MaxStrings + 1> Notes{};
     std::unique_ptr<cTableMixEvent> Mix;
 };
-using TChain = std::vector<TWorkBeat>;
+// A file's beats run to tens of thousands a track, so the chain takes large blocks.
+using TChain = std::vector<TWorkBeat, TLargeBlockAllocator<TWorkBeat>>;
 
 // Whether list item i (1-based) is converted: every checked one when item is 0, else item i alone.
 bool IsChosenItem(const TMidiImportSource& source, int i, int item);
