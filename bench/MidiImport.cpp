@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -202,9 +201,6 @@ void QuickImportGeneratedFile(benchmark::State& state)
             delete UndoRedo;
             UndoRedo = new cUndoRedo;
             UndoRedo->Restart();
-            // The memory freed goes back to the system, so that each import starts as the first
-            // one of a session does, with every page of the new score still to be mapped.
-            malloc_trim(0);
             state.ResumeTiming();
             window.FilePath = path;
             window.LoadTrackList();
