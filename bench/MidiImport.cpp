@@ -3,6 +3,7 @@
 // quick import through the window, from opening the file to the finished score. The files: guitar
 // tracks of dense eighths, a third of them three-note chords, then a bass in quarters and drums
 // (hi-hat eighths, bass drum and snare on the quarters); 8 tracks of 300 bars and 16 of 2048.
+#include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
@@ -11,6 +12,7 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
+#include "score/uUndoRedo.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -132,12 +134,13 @@ void OpenAndConvert(const std::string& path, int tracks)
         source.Items.push_back({"Track " + std::to_string(t)});
     const TMidiImportGrids grids;
     cBasePile tempoList;
+    TMidiImportReport report;
     cPartition& score = *CurrentScore;
     for (int t = 1; t <= tracks; ++t) {
         score.SetCursorTrack(t);
         score.SetCursorBar(1);
         score.SetCursorBeat(1);
-        benchmark::DoNotOptimize(ConvertMidiToTrack(source, tracks, t, grids, tempoList));
+        benchmark::DoNotOptimize(ConvertMidiToTrack(source, tracks, t, grids, tempoList, report));
     }
     CloseSMF(source.File);
 }
@@ -173,8 +176,9 @@ void ImportGeneratedFile(benchmark::State& state)
 }
 BENCHMARK(ImportGeneratedFile)->Args({8, 300})->Args({16, 2048})->Unit(benchmark::kMillisecond);
 
-// The window's quick import of every track of the file: the new score with the file's title, tempo
-// and signatures, each track set up from its name and converted, the views refreshed and the undo
+// The window's quick import of every track of the file, from the file's bytes to the laid-out
+// score: the list read from the file, the new score with the file's title, tempo and signatures,
+// each track set up from its name and what it plays and converted, the view laid out and the undo
 // ring restarted on the result.
 void QuickImportGeneratedFile(benchmark::State& state)
 {
@@ -182,9 +186,8 @@ void QuickImportGeneratedFile(benchmark::State& state)
     DropWorld();
     UseWorld(1, 1);
     {
+        const BenchScoreView view;
         TFMIDIImport window(nullptr);
-        window.FilePath = path;
-        window.LoadTrackList();
         for (auto _ : state) {
             state.PauseTiming();
             // The score the import replaces is a new one, so that freeing the last result is not
@@ -193,7 +196,14 @@ void QuickImportGeneratedFile(benchmark::State& state)
             CurrentScore = new cPartition;
             CurrentScore->Reset();
             CurrentScore->Modified = 0;
+            // A new undo ring, as a session has before its first import: one that has held an
+            // imported score keeps that copy's memory for the next.
+            delete UndoRedo;
+            UndoRedo = new cUndoRedo;
+            UndoRedo->Restart();
             state.ResumeTiming();
+            window.FilePath = path;
+            window.LoadTrackList();
             window.VT_QuickImportClick();
         }
         state.counters["notes"] = notes;

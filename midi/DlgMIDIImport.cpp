@@ -88,11 +88,39 @@ struct TInstrumentKeyword
     int Colour; // 0x00BBGGRR
 };
 
+enum TInstrumentRow
+{
+    irDrums,
+    irBass,
+    irBanjo
+};
+
 const TInstrumentKeyword InstrumentKeywords[] = {
     {{"DRUM", "PERCU", "BATT"}, true, 6, {0, 0, 0, 0, 0, 0, 0}, 87, 0xFF0000},
     {{"BASS"}, false, 4, {43, 38, 33, 28}, 24, 0x00FFFF},
     {{"BANJO"}, false, 5, {62, 59, 55, 50, 67}, 24, 0x0000FF},
 };
+
+// The General MIDI programs of the bass family, acoustic bass to synth bass 2 (0-based).
+constexpr int FirstBassProgram = 32;
+constexpr int LastBassProgram = 39;
+
+void ApplyInstrument(cPiste& track, const TInstrumentKeyword& keyword)
+{
+    track.Drum = keyword.Drum;
+    track.StringCount = keyword.StringCount;
+    std::copy(keyword.Tuning.begin(), keyword.Tuning.end(), track.Tuning.begin() + 1);
+    track.FretCount = keyword.FretCount;
+    track.Colour = keyword.Colour;
+    if (keyword.Drum) {
+        track.Channel = PercussionChannel;
+        track.EffectChannel = PercussionChannel;
+    }
+    track.Port = 1;
+    track.Capo = 0;
+    track.Solo = 0;
+    track.TwelveString = 0;
+}
 
 // Applies every keyword found in the text, later ones overriding earlier ones; true when one was.
 bool ApplyKeywords(cPiste& track, const std::string& text)
@@ -106,21 +134,35 @@ bool ApplyKeywords(cPiste& track, const std::string& text)
                          [&](const char* word) { return upper.find(word) != std::string::npos; }))
             continue;
         matched = true;
-        track.Drum = keyword.Drum;
-        track.StringCount = keyword.StringCount;
-        std::copy(keyword.Tuning.begin(), keyword.Tuning.end(), track.Tuning.begin() + 1);
-        track.FretCount = keyword.FretCount;
-        track.Colour = keyword.Colour;
-        if (keyword.Drum) {
-            track.Channel = PercussionChannel;
-            track.EffectChannel = PercussionChannel;
-        }
-        track.Port = 1;
-        track.Capo = 0;
-        track.Solo = 0;
-        track.TwelveString = 0;
+        ApplyInstrument(track, keyword);
     }
     return matched;
+}
+
+// Notes that sound on the General MIDI percussion channel alone are drums, whatever the item is
+// called: notation programs name the instrument, not the track, and a guitar would lose every stroke
+// below its lowest string.
+bool PlaysDrumsOnly(const TMidiItemNotes& notes)
+{
+    for (int channel = 1; channel <= MidiChannelCount; ++channel) {
+        if (notes.Channels[std::size_t(channel)] != (channel == PercussionChannel))
+            return false;
+    }
+    return true;
+}
+
+// An item whose name set nothing up becomes a bass when the bass's strings leave out fewer of its
+// notes than the guitar's, or as few when its program is a bass: a bass part loses its low notes on
+// a guitar, and a part the guitar plays whole stays a guitar.
+bool SuitsTheBass(const TMidiItemNotes& notes, const cPiste& guitar, int transpose)
+{
+    cPiste bass;
+    bass.Tuning = guitar.Tuning;
+    ApplyInstrument(bass, InstrumentKeywords[irBass]);
+    const int onGuitar = NotesOutOfReach(notes, guitar, transpose);
+    const int onBass = NotesOutOfReach(notes, bass, transpose);
+    const bool bassProgram = notes.Program >= FirstBassProgram && notes.Program <= LastBassProgram;
+    return onBass < onGuitar || (onBass == onGuitar && bassProgram);
 }
 
 void PutCursor(cPartition& score, int trackNumber)
@@ -346,10 +388,11 @@ void TFMIDIImport::CloseFile()
 
 void TFMIDIImport::ReportUnreadable() const
 {
+    // The window may have read another file since the user last looked at its caption: say which.
     if (Format >= 0 && Format != 0 && Format != 1)
-        ShowErrorMessage(ReplaceFirst(formatErrorText, "%s", std::to_string(Format)));
+        ShowErrorMessage(ReplaceFirst(formatErrorText, "%s", std::to_string(Format)) + "\n" + FilePath);
     else
-        ShowErrorMessage(Translate("Fichier-MIDINonReconnu"));
+        ShowErrorMessage(TranslateAboutFile("Fichier-MIDINonReconnu", FilePath));
 }
 
 bool TFMIDIImport::LoadTrackList()
@@ -393,12 +436,17 @@ bool TFMIDIImport::LoadTrackList()
     return true;
 }
 
-int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
+TMidiImportSource TFMIDIImport::Source() const
 {
     TMidiImportSource source{FileHandle, Format, Resolution, {}};
     for (int i = 0; i < ListePistes->GetItemCount(); ++i)
         source.Items.push_back(
             {ListePistes->Items(i), ListePistes->ItemChecked(i), ItemChannels[std::size_t(i + 1)]});
+    return source;
+}
+
+TMidiImportGrids TFMIDIImport::Grids() const
+{
     const auto grid = [](const std::array<TRadioButton*, 4>& choices) {
         int ticks = 240;
         for (const TRadioButton* choice : choices) {
@@ -408,10 +456,13 @@ int TFMIDIImport::ConvertToTrack(int checkedCount, int item)
         }
         return 60;
     };
-    const TMidiImportGrids grids{grid({CQuantizeP2, CQuantizeP4, CQuantizeP8, CQuantizeP16}),
-                                 grid({CQuantizeD2, CQuantizeD4, CQuantizeD8, CQuantizeD16}),
-                                 CB_OptionsTranspose->Checked()};
-    return ConvertMidiToTrack(source, checkedCount, item, grids, *TempoList);
+    return {grid({CQuantizeP2, CQuantizeP4, CQuantizeP8, CQuantizeP16}),
+            grid({CQuantizeD2, CQuantizeD4, CQuantizeD8, CQuantizeD16}), CB_OptionsTranspose->Checked()};
+}
+
+int TFMIDIImport::ConvertToTrack(int checkedCount, int item, TMidiImportReport& report)
+{
+    return ConvertMidiToTrack(Source(), checkedCount, item, Grids(), *TempoList, report);
 }
 
 void TFMIDIImport::SetAllChecked(bool checked)
@@ -594,6 +645,14 @@ void TFMIDIImport::RefreshViews()
     MainFormLink.Repaint(TMainPaintBox::PaintBox_Orchestre_Droite_Entete);
 }
 
+void TFMIDIImport::ImportTimeMap(TMidiImportReport& report)
+{
+    ImportTitle();
+    ImportTempos();
+    report.BarLimit = !ImportTimeSignatures() || report.BarLimit;
+    RefreshViews();
+}
+
 void TFMIDIImport::BT_TimeSignatureMapClick()
 {
     const THourglass busy;
@@ -602,13 +661,10 @@ void TFMIDIImport::BT_TimeSignatureMapClick()
         ReportUnreadable();
         return;
     }
-    ImportTitle();
-    ImportTempos();
-    const bool withinLimit = ImportTimeSignatures();
+    TMidiImportReport report;
+    ImportTimeMap(report);
     CloseFile();
-    RefreshViews();
-    if (!withinLimit)
-        ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
+    ShowImportReport(report);
 }
 
 void TFMIDIImport::BT_AddTrackClick()
@@ -630,11 +686,13 @@ void TFMIDIImport::BT_ImportClick()
         }
         cPartition& score = *CurrentScore;
         score.NoDraw = 1;
-        ConvertToTrack(checked, 0);
+        TMidiImportReport report;
+        ConvertToTrack(checked, 0, report);
         CloseFile();
         score.NoDraw = 0;
         RefreshViews();
         score.SetModified(false);
+        ShowImportReport(report);
     }
     BT_UnCkeckAllClick();
 }
@@ -662,13 +720,21 @@ void TFMIDIImport::ChooseChannels(cPiste& track)
     track.EffectChannel = source->EffectChannel;
 }
 
-cPiste* TFMIDIImport::PrepareQuickTrack(int made, const std::string& text)
+cPiste* TFMIDIImport::PrepareQuickTrack(int made, int item)
 {
     cPartition& score = *CurrentScore;
     cPiste* track = made == 1 ? score.CursorCell->Track : score.InsertTrackAfter(score.CursorCell->Track);
     if (!track)
         return nullptr;
-    score.InitTrack(track, ApplyKeywords(*track, text));
+    const TMidiItemNotes notes = SurveyItemNotes(Source(), item);
+    bool keep = ApplyKeywords(*track, ListePistes->Items(item - 1));
+    if (PlaysDrumsOnly(notes)) {
+        ApplyInstrument(*track, InstrumentKeywords[irDrums]);
+        keep = true;
+    }
+    score.InitTrack(track, keep);
+    if (!keep && SuitsTheBass(notes, *track, Transposition(Grids())))
+        ApplyInstrument(*track, InstrumentKeywords[irBass]);
     if (!track->Drum)
         ChooseChannels(*track);
     return track;
@@ -681,14 +747,16 @@ void TFMIDIImport::VT_QuickImportClick()
         return;
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     // The current score goes only for a file that can be read: one damaged since it was listed is
-    // said before anything changes.
+    // said before anything changes. The file, read whole when it opens, then serves every step of
+    // the import: reading a long file takes a good part of the import's time.
     if (!OpenFile()) {
         ReportUnreadable();
         return;
     }
-    CloseFile();
-    if (!ConfirmSaveChanges())
+    if (!ConfirmSaveChanges()) {
+        CloseFile();
         return;
+    }
     delete CurrentScore;
     CurrentScore = new cPartition;
     cPartition& score = *CurrentScore;
@@ -696,25 +764,21 @@ void TFMIDIImport::VT_QuickImportClick()
     Midi->RebuildMarkerMenus();
     score.UpdateTitle();
     score.CursorChanged();
-    BT_TimeSignatureMapClick();
-
     const THourglass busy;
-    if (!OpenFile()) {
-        ReportUnreadable();
-        return;
-    }
+    TMidiImportReport report;
+    ImportTimeMap(report);
     int made = 0;
     for (int item = 1; item <= ListePistes->GetItemCount(); ++item) {
         if (!ListePistes->ItemChecked(item - 1))
             continue;
         ++made;
-        cPiste* track = PrepareQuickTrack(made, ListePistes->Items(item - 1));
+        cPiste* track = PrepareQuickTrack(made, item);
         if (!track) {
             ShowErrorMessage(Translate("Gene-MaxPistes") + " " + std::to_string(MaxTracks));
             break;
         }
         PutCursor(score, track->Number);
-        if (ConvertToTrack(checked, item) == 0) {
+        if (ConvertToTrack(checked, item, report) == 0) {
             // The first track stays for the next item; a later empty one goes again.
             if (made > 1) {
                 PutCursor(score, score.TrackCount - 1);
@@ -731,6 +795,7 @@ void TFMIDIImport::VT_QuickImportClick()
     score.SetModified(false);
     // Undo leads back through the imported score only, as after opening a file.
     UndoRedo->Restart();
+    ShowImportReport(report);
 }
 
 void TFMIDIImport::BT_ReduceClick()

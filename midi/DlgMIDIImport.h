@@ -96,8 +96,9 @@ public:
     void CloseFile();
     // Fills the list from the file at FilePath; false, having said why, when it cannot be read.
     bool LoadTrackList();
-    // Converts the checked items (item 0) or the one item into the cursor track of the open file.
-    int ConvertToTrack(int checkedCount, int item);
+    // Converts the checked items (item 0) or the one item into the cursor track of the open file,
+    // adding what the user must be told to the report.
+    int ConvertToTrack(int checkedCount, int item, TMidiImportReport& report);
 
     void BT_CheckAllClick();
     void BT_UnCkeckAllClick();
@@ -119,14 +120,21 @@ private:
     bool SomethingChecked() const;
     // Reports a file the reader refused: by its format when that is neither 0 nor 1, else as damage.
     void ReportUnreadable() const;
+    // The open file and the list as the windowless conversion takes them.
+    TMidiImportSource Source() const;
+    // The grids and the octave option as the user chose them.
+    TMidiImportGrids Grids() const;
+    // Step 1 on the open file, without its messages, which the report gathers for the end of the
+    // import.
+    void ImportTimeMap(TMidiImportReport& report);
     void ImportTitle();
     void ImportTempos();
     // False when the score's bar limit stopped it.
     bool ImportTimeSignatures();
-    // The quick import's track for the item of that text: the cursor track for the first one made,
-    // else a new one after it, set up from the keywords of the text and given channels; nil when
-    // the score holds as many tracks as it can.
-    cPiste* PrepareQuickTrack(int made, const std::string& text);
+    // The quick import's track for the item (1-based): the cursor track for the first one made,
+    // else a new one after it, set up from the keywords of the item's text, or from what it plays
+    // where that tells more, and given channels; nil when the score holds as many tracks as it can.
+    cPiste* PrepareQuickTrack(int made, int item);
     void ChooseChannels(cPiste& track);
     // Brings the views in line with the changed score.
     void RefreshViews();

@@ -33,17 +33,22 @@ int LevelOfValue(int value)
     return int(RoundToEven(value / 8.0));
 }
 
+// A note-on of velocity 0 is a note-off.
+bool IsNoteOn(uint8_t status, uint8_t velocity)
+{
+    return (status & 0xF0) == 0x90 && velocity != 0;
+}
+
 struct TFileEvent
 {
     double Time;
     uint8_t Status, Data1, Data2, Data3;
 };
 
-// The channel messages of the chosen items on one time line in 480-tick units; equal times keep the
-// reading order, so the items' events merge as they were read.
-std::vector<TFileEvent> GatherEvents(const TMidiImportSource& source, int item)
+// Visits the events of the chosen items, item by item, each with its time in 480-tick units; for a
+// format 0 file only those of the item's channel.
+template <class Visit> void ForEachItemEvent(const TMidiImportSource& source, int item, Visit visit)
 {
-    std::vector<TFileEvent> events;
     for (int i = 1; i <= int(source.Items.size()); ++i) {
         if (!IsChosenItem(source, i, item))
             continue;
@@ -56,11 +61,25 @@ std::vector<TFileEvent> GatherEvents(const TMidiImportSource& source, int item)
             time += record.Delta * double(TicksPerQuarter) / source.Resolution;
             if (source.Format == 0 && (record.Status & 0x0F) + 1 != channel)
                 continue;
-            events.push_back({time, record.Status, record.Data1, record.Data2, record.Data3});
+            visit(time, record);
         }
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TFileEvent& a, const TFileEvent& b) { return a.Time < b.Time; });
+}
+
+// The channel messages of the chosen items on one time line in 480-tick units; equal times keep the
+// reading order, so the items' events merge as they were read.
+using TFileEvents = std::vector<TFileEvent, TLargeBlockAllocator<TFileEvent>>;
+
+TFileEvents GatherEvents(const TMidiImportSource& source, int item)
+{
+    TFileEvents events;
+    ForEachItemEvent(source, item, [&](double time, const TMidiEvent& record) {
+        events.push_back({time, record.Status, record.Data1, record.Data2, record.Data3});
+    });
+    // One item's events come in time order; only several items need merging.
+    const auto earlier = [](const TFileEvent& a, const TFileEvent& b) { return a.Time < b.Time; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
     return events;
 }
 
@@ -83,7 +102,7 @@ public:
     void Read(const TFileEvent& e)
     {
         const int kind = e.Status & 0xF0;
-        if (kind == 0x90 && e.Data2 != 0)
+        if (IsNoteOn(e.Status, e.Data2))
             NoteOn(e);
         else if (kind == 0x80 || kind == 0x90)
             NoteOff(e);
@@ -94,12 +113,12 @@ public:
     }
 
     TChain Chain;
-    int NoteOns = 0;
+    TChainCounts Counts;
 
 private:
     void NoteOn(const TFileEvent& e)
     {
-        ++NoteOns;
+        ++Counts.NoteOns;
         if (e.Time != q_) {
             TWorkBeat& before = Chain.back();
             if (first_)
@@ -114,8 +133,10 @@ private:
             }
         }
         first_ = false;
-        if (s_ > track_.StringCount)
-            return; // more notes at once than strings: counted, not placed
+        if (s_ > track_.StringCount) {
+            ++Counts.LeftOut; // more notes at once than strings
+            return;
+        }
         TWorkBeat& beat = Chain.back();
         beat.Status = btNotes;
         beat.Notes[std::size_t(s_)] = {true, e.Data1 - shift_,
@@ -216,8 +237,9 @@ bool KeepsTupletLength(double ticks, bool exactTime, double grid)
     return exactTime && ticks * 3 >= grid * 2 && SnapTicks(ticks, {}).Tuplet != tuNone;
 }
 
-// The notes of the next beat join the beat, on its free strings from the first, as a chord.
-void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount)
+// The notes of the next beat join the beat, on its free strings from the first, as a chord; those
+// for which no string is left are counted out.
+void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount, int& leftOut)
 {
     int free = 1;
     for (const TWorkNote& note : next.Notes) {
@@ -225,8 +247,10 @@ void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount)
             continue;
         while (free <= stringCount && beat.Notes[std::size_t(free)].Sounds)
             ++free;
-        if (free > stringCount)
-            break;
+        if (free > stringCount) {
+            ++leftOut;
+            continue;
+        }
         beat.Notes[std::size_t(free)] = note;
         beat.Status = btNotes;
     }
@@ -239,27 +263,22 @@ void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount)
     }
 }
 
-// A played note released early still lasts to the next beat when it sounded for more than half of
-// its beat: players shorten notes by a fifth or more without meaning a rest. Otherwise the length is
-// rounded to the duration grid, unless it is a tuplet length to keep.
-void QuantiseNoteLengths(TWorkBeat& beat, bool hasNext, bool exactTime, double grid)
+// A note's length goes to the duration grid, unless it is a tuplet length to keep; the silence left
+// after it in its beat becomes a rest later. A note shorter than half a grid step still sounds one.
+void QuantiseNoteLengths(TWorkBeat& beat, bool exactTime, double grid)
 {
     for (TWorkNote& note : beat.Notes) {
-        if (!note.Sounds || note.Ticks <= 0)
+        if (!note.Sounds || note.Ticks <= 0 || KeepsTupletLength(note.Ticks, exactTime, grid))
             continue;
-        if (hasNext && note.Ticks <= beat.Ticks && note.Ticks > beat.Ticks / 2) {
-            note.Ticks = beat.Ticks;
-        } else if (!KeepsTupletLength(note.Ticks, exactTime, grid)) {
-            note.Ticks = RoundToEven(note.Ticks / grid) * grid;
-            if (note.Ticks == 0)
-                note.Ticks = grid;
-        }
+        note.Ticks = RoundToEven(note.Ticks / grid) * grid;
+        if (note.Ticks == 0)
+            note.Ticks = grid;
     }
 }
 
 // Puts every beat start on the position grid, except after a tuplet length to keep; a beat that
 // shrinks to nothing joins the next one as a chord.
-void QuantisePositions(TChain& chain, int stringCount, double positionGrid, double durationGrid)
+void QuantisePositions(TChain& chain, int stringCount, double positionGrid, double durationGrid, int& leftOut)
 {
     double raw = 0;
     double q = 0;
@@ -274,12 +293,12 @@ void QuantisePositions(TChain& chain, int stringCount, double positionGrid, doub
         q += beat.Ticks;
         const bool hasNext = next < chain.size();
         if (beat.Ticks == 0 && hasNext) {
-            MergeInto(beat, chain[next++], stringCount);
+            MergeInto(beat, chain[next++], stringCount, leftOut);
             continue;
         }
         if (beat.Ticks == 0)
             beat.Ticks = positionGrid;
-        QuantiseNoteLengths(beat, hasNext, exactTime, durationGrid);
+        QuantiseNoteLengths(beat, exactTime, durationGrid);
         if (!hasNext)
             break;
         ++kept;
@@ -352,19 +371,40 @@ void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change)
 }
 
 TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& score, const cPiste& track,
-                     int transpose, int& noteOns)
+                     int transpose, TChainCounts& counts)
 {
+    const TFileEvents events = GatherEvents(source, item);
     TEventReader reader(score, track, transpose);
-    for (const TFileEvent& e : GatherEvents(source, item))
+    // A beat at most for each note-on, after the one the chain starts with: room for them all spares
+    // the copies of a growing chain.
+    reader.Chain.reserve(1 + std::size_t(std::count_if(events.begin(), events.end(), [](const TFileEvent& e) {
+                             return IsNoteOn(e.Status, e.Data2);
+                         })));
+    for (const TFileEvent& e : events)
         reader.Read(e);
-    noteOns = reader.NoteOns;
+    counts = reader.Counts;
     return std::move(reader.Chain);
 }
 
-TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids)
+TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item)
+{
+    TMidiItemNotes notes;
+    ForEachItemEvent(source, item, [&](double, const TMidiEvent& record) {
+        if (IsNoteOn(record.Status, record.Data2)) {
+            notes.Channels[std::size_t((record.Status & 0x0F) + 1)] = true;
+            ++notes.KeyCounts[record.Data1 & 0x7F];
+        } else if ((record.Status & 0xF0) == 0xC0 && notes.Program < 0) {
+            notes.Program = record.Data1 & 0x7F;
+        }
+    });
+    return notes;
+}
+
+TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids, TChainCounts& counts)
 {
     const double positionGrid = grids.Position;
-    QuantisePositions(chain, stringCount, positionGrid, std::min(grids.Duration, grids.Position));
+    QuantisePositions(chain, stringCount, positionGrid, std::min(grids.Duration, grids.Position),
+                      counts.LeftOut);
     EndOpenNotes(chain);
     return RestsForGaps(std::move(chain), positionGrid);
 }

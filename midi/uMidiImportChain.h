@@ -6,6 +6,7 @@
 // from the score until it is poured into the track's bars.
 
 #include "midi/uMidiImportConversion.h"
+#include "platform/os/LargeBlocks.h"
 #include "score/Constantes.h"
 #include "score/uAccord.h"
 
@@ -41,20 +42,29 @@ struct TWorkBeat
     std::array<TWorkNote, MaxStrings + 1> Notes{};
     std::unique_ptr<cTableMixEvent> Mix;
 };
-using TChain = std::vector<TWorkBeat>;
+// A file's beats run to tens of thousands a track, so the chain takes large blocks.
+using TChain = std::vector<TWorkBeat, TLargeBlockAllocator<TWorkBeat>>;
 
 // Whether list item i (1-based) is converted: every checked one when item is 0, else item i alone.
 bool IsChosenItem(const TMidiImportSource& source, int i, int item);
 
+// The note-ons a conversion met, and those of them it left out because a beat had no string left for
+// them.
+struct TChainCounts
+{
+    int NoteOns = 0;
+    int LeftOut = 0;
+};
+
 // The chosen items' events as a chain of beats: simultaneous note-ons share a beat, note-offs give
 // the notes their lengths. The first program and level changes go to the channel table entries of
-// the track's channels, later ones to mix changes of the beats. noteOns counts the note-ons met.
+// the track's channels, later ones to mix changes of the beats.
 TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& score, const cPiste& track,
-                     int transpose, int& noteOns);
+                     int transpose, TChainCounts& counts);
 
 // Puts the chain's beat starts and note lengths on the grids, makes the silences rests and gives the
 // notes that never ended their beat's length.
-TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids);
+TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids, TChainCounts& counts);
 
 // The values the change sets (those not -1) replace the target's.
 void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change);

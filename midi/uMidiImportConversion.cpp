@@ -1,5 +1,6 @@
 #include "midi/uMidiImportConversion.h"
 
+#include "midi/uImportMIDI.h"
 #include "midi/uMidi.h"
 #include "midi/uMidiImportChain.h"
 #include "midi/uMidiImportExport.h"
@@ -344,39 +345,61 @@ void CursorToTrackStart(cPartition& score)
     score.SetCursorString(1);
 }
 
-void ReportLimit(TLimit limit)
+// The normal notes of a track: what the string placement keeps of them tells how many it left out.
+int CountNormalNotes(cPiste& track)
 {
-    if (limit == TLimit::Bars)
-        ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
-    else if (limit == TLimit::Beats)
-        ShowErrorMessage(Translate("Gene-MaxTempsMesure") + " " + std::to_string(MaxIndexedBeats));
+    int count = 0;
+    ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
+        for (const cNote* note = beat.FirstNote; note; note = note->Next)
+            count += note->Kind == nkNormal;
+    });
+    return count;
+}
+
+void AddToReport(TMidiImportReport& report, TLimit limit)
+{
+    report.BarLimit = report.BarLimit || limit == TLimit::Bars;
+    report.BeatLimit = report.BeatLimit || limit == TLimit::Beats;
 }
 
 } // namespace
 
+void ShowImportReport(const TMidiImportReport& report)
+{
+    if (report.BarLimit)
+        ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
+    if (report.BeatLimit)
+        ShowErrorMessage(Translate("Gene-MaxTempsMesure") + " " + std::to_string(MaxIndexedBeats));
+    if (report.LeftOutNotes > 0)
+        ShowErrorMessage(
+            FillPlaceholder(Translate("MidiImp-NotesHorsCordes"), std::to_string(report.LeftOutNotes)));
+}
+
 int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
-                       const TMidiImportGrids& grids, cBasePile& tempoList)
+                       const TMidiImportGrids& grids, cBasePile& tempoList, TMidiImportReport& report)
 {
     cPartition& score = *CurrentScore;
     cPiste& track = *score.CursorCell->Track;
     track.Name = TrackName(source, checkedCount, item);
-    const int transpose = grids.TransposeOctave ? 12 : 0;
+    const int transpose = Transposition(grids);
 
     track.ResetCells();
-    int noteOns = 0;
-    TChain chain = ReadBeatChain(source, item, score, track, transpose, noteOns);
-    const TLimit limit = FillBars(score, track, QuantiseChain(std::move(chain), track.StringCount, grids));
+    TChainCounts counts;
+    TChain chain = ReadBeatChain(source, item, score, track, transpose, counts);
+    AddToReport(report,
+                FillBars(score, track, QuantiseChain(std::move(chain), track.StringCount, grids, counts)));
     CursorToTrackStart(score);
 
+    const int written = CountNormalNotes(track);
     OptimizeFingerPlacement(&track, 1, score.BarCount);
+    report.LeftOutNotes += counts.LeftOut + written - CountNormalNotes(track);
     TieOverRests(track);
     SetNoteLengths(track);
     CompleteTrackEnd(track);
     AttachTempoChanges(score, tempoList);
     SplitTripletPairs(track);
     CursorToTrackStart(score);
-    ReportLimit(limit);
-    return noteOns;
+    return counts.NoteOns;
 }
 
 void AttachMixChange(cAccord& beat, const cTableMixEvent& change)
@@ -385,4 +408,14 @@ void AttachMixChange(cAccord& beat, const cTableMixEvent& change)
         MergeMixChange(*beat.MixEvent, change);
     else
         beat.MixEvent = std::make_unique<cTableMixEvent>(change);
+}
+
+int NotesOutOfReach(const TMidiItemNotes& notes, const cPiste& track, int transpose)
+{
+    int count = 0;
+    for (int key = 0; key < int(notes.KeyCounts.size()); ++key) {
+        if (!TrackPlaysPitch(track, key - track.Capo - transpose))
+            count += notes.KeyCounts[std::size_t(key)];
+    }
+    return count;
 }

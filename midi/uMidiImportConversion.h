@@ -4,12 +4,14 @@
 // The import window keeps the list of what the file offers and the grids the user chose; it opens
 // the file, hands both over and closes the file again.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class cAccord;
 class cBasePile;
+class cPiste;
 class cTableMixEvent;
 
 // One entry of the import window's list: a file track (format 1) or a channel that carries notes
@@ -39,12 +41,44 @@ struct TMidiImportGrids
     bool TransposeOctave = false;
 };
 
+// The semitones the octave option lowers every key by.
+inline int Transposition(const TMidiImportGrids& grids)
+{
+    return grids.TransposeOctave ? 12 : 0;
+}
+
+// What an import has to tell the user once it is done, gathered over every step and track of it, so
+// that a limit that stops each track is said once: the score's bar limit, a bar's beat limit, and the
+// notes left out because no string of their track could take them.
+struct TMidiImportReport
+{
+    bool BarLimit = false;
+    bool BeatLimit = false;
+    int LeftOutNotes = 0;
+};
+
+// Shows one message for each thing the report holds.
+void ShowImportReport(const TMidiImportReport& report);
+
 // Converts the checked entries (item 0: all of them merged) or entry item alone into the current
 // track of the current score, and attaches the tempo list's changes to the beats of the first
 // track, taking them out of the list. Returns the number of note-ons met; the track is cleared and
-// renamed even when there is none.
+// renamed even when there is none. What the user must hear of is added to the report.
 int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
-                       const TMidiImportGrids& grids, cBasePile& tempoList);
+                       const TMidiImportGrids& grids, cBasePile& tempoList, TMidiImportReport& report);
+
+// What the chosen entries play, as a quick import reads it before it sets up their track: the
+// channels 1..16 their notes sound on, how many notes sound at each key, and the first program.
+struct TMidiItemNotes
+{
+    std::array<bool, 17> Channels{};
+    std::array<int, 128> KeyCounts{};
+    int Program = -1;
+};
+TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item);
+
+// How many of those notes no string of the track plays, the keys lowered by transpose first.
+int NotesOutOfReach(const TMidiItemNotes& notes, const cPiste& track, int transpose);
 
 // Gives the beat the mix-table change, merged into the one it already holds.
 void AttachMixChange(cAccord& beat, const cTableMixEvent& change);

@@ -95,6 +95,7 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"DLG_IMPM_000", 13, "MidiImp-CreationPartition", 0},
     {"DLG_IMPM_000", 14, "MidiImp-OptimisationPlacementDoigts", 0},
     {"DLG_IMPM_000", 15, "MidiImp-FormatMIDINonReconnu", 0},
+    {"DLG_IMPM_000", 16, "MidiImp-NotesHorsCordes", 1},
     {"DLG_EXPM_000", 1, "MidiExp-ExportationMIDI", 0},
     {"DLG_EXPM_000", 2, "MidiExp-EcritureFichierImpossibleEnregAb", 0},
     {"DLG_IMPA_000", 2, "ASCIIImp-AccesFicImpossibleImportationAb", 0},

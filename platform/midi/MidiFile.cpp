@@ -168,6 +168,9 @@ bool MidiFile::ParseTrack(std::string_view chunk, Track& track)
     Cursor in(chunk);
     uint64_t tick = 0;
     uint8_t running = 0;
+    // A note message under running status takes three bytes with its delta: room for that many
+    // events spares a long track most of the copies of a growing list.
+    track.Events.reserve(chunk.size() / 3);
     while (!in.AtEnd()) {
         uint32_t delta = 0;
         uint8_t status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/MidiRecord.h"
+#include "platform/os/LargeBlocks.h"
 
 #include <cstdint>
 #include <string>
@@ -66,13 +67,15 @@ public:
     // zero-terminated text); false for a type whose length is not known.
     bool WriteMeta(int track, uint8_t type, const uint8_t* data, uint32_t delta);
 
-    const std::vector<Event>& Events(int track) const { return tracks_[std::size_t(track)].Events; }
+    // A long track holds hundreds of thousands of events: its list takes large blocks.
+    using EventList = std::vector<Event, TLargeBlockAllocator<Event>>;
+    const EventList& Events(int track) const { return tracks_[std::size_t(track)].Events; }
     std::string_view Data(const Event& event) const;
 
 private:
     struct Track
     {
-        std::vector<Event> Events;
+        EventList Events;
         // Reading positions: the next event and the tick of the last channel message returned;
         // the meta search goes on from after the last meta event found, per type.
         std::size_t Next = 0;

@@ -86,6 +86,7 @@ protected:
         ScoreFixture::SetUp();
         for (const char* key : {"Gene-MaxMesures", "Gene-MaxTempsMesure"})
             SetTranslation(key, key);
+        SetTranslation("MidiImp-NotesHorsCordes", "Left out: #1");
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
                 Messages.push_back(box->Texte->Caption());
@@ -136,8 +137,10 @@ protected:
         int checked = 0;
         for (const TMidiImportItem& i : source.Items)
             checked += i.Checked;
-        const int noteOns = ConvertMidiToTrack(source, checked, item, grids, TempoList);
+        TMidiImportReport report;
+        const int noteOns = ConvertMidiToTrack(source, checked, item, grids, TempoList, report);
         CloseSMF(source.File);
+        ShowImportReport(report);
         return noteOns;
     }
 
@@ -296,6 +299,42 @@ TEST_F(MidiImportConversionTest, NoteLengthsFollowTheDurationGridNoFinerThanTheP
     EXPECT_EQ(Bars(), "240:1=60 240r 480:1=62 960r");
 }
 
+TEST_F(MidiImportConversionTest, TheSilenceAfterANoteIsARestOfTheGrid)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        const char* Name;
+        std::vector<TMessage> Messages;
+        const char* Bars;
+    };
+    // Keys: a'69, b'71, c''72. Notation programs write a note's whole written length.
+    const Case cases[] = {
+        // a'4 r4 c''4. r8 | b'2. r4 | c''4: the rests after a quarter, a dotted quarter and a dotted
+        // half all stay, and no note grows into the rest after it.
+        {"written rests",
+         {On(0, 69), Off(480, 69), On(480, 72), Off(720, 72), On(240, 71), Off(1440, 71), On(480, 72),
+          Off(480, 72)},
+         "480:1=69 480r 720:1=72 240r | 1440:1=71 480r | 480:1=72 960r 480r"},
+        // A note released early keeps what it sounded, rounded to the grid: a dotted half that
+        // sounds 1330 ticks of 1440 lasts 1320, a half and a tied dotted eighth, and the gap of 120
+        // is a sixteenth rest. (Each case leaves the bars of the first as whole rests.)
+        {"a long note released early",
+         {On(0, 69), Off(1330, 69), On(110, 71), Off(480, 71)},
+         "960:1=69 360:~1=69 120r 480:1=71 | 1920r | 1920r"},
+        // Staccato quarters, sounding for half their length: the file holds only the sounding length,
+        // so each is an eighth and the silence after it an eighth rest.
+        {"staccato quarters",
+         {On(0, 69), Off(240, 69), On(240, 71), Off(240, 71), On(240, 72), Off(240, 72), On(240, 69),
+          Off(240, 69)},
+         "240:1=69 240r 240:1=71 240r 240:1=72 240r 240:1=69 240r | 1920r | 1920r"},
+    };
+    for (const Case& c : cases) {
+        ConvertTrack(c.Messages);
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+    }
+}
+
 TEST_F(MidiImportConversionTest, NoteOffsMatchTheNearestBeatHoldingTheKey)
 {
     MakeDrumTrack();
@@ -318,6 +357,36 @@ TEST_F(MidiImportConversionTest, NotesBeyondTheStringsCountButAreNotPlaced)
         messages.push_back(Off(key == 66 ? 480 : 0, key));
     EXPECT_EQ(ConvertTrack(messages), 7);
     EXPECT_EQ(Bars(), "480:1=60,2=61,3=62,4=63,5=64,6=65 960r 480r");
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Left out: 1"}));
+}
+
+TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCounted)
+{
+    // Standard tuning 64 59 55 50 45 40, frets 0 to 30 at most.
+    struct Case
+    {
+        const char* Name;
+        std::vector<TMessage> Messages;
+        const char* Message; // nil: nothing said
+    };
+    const Case cases[] = {
+        {"every note plays", {On(0, 40), Off(480, 40), On(0, 94), Off(480, 94)}, nullptr},
+        // Below the lowest string, and above fret 30 of the highest.
+        {"out of reach",
+         {On(0, 28), Off(480, 28), On(0, 39), On(0, 52), Off(480, 39), Off(0, 52), On(0, 95), Off(480, 95)},
+         "Left out: 3"},
+        // Strummed over 28 ticks, less than half the grid, seven notes join one beat of six strings:
+        // the last finds none.
+        {"a chord beyond the strings",
+         {On(0, 60), On(5, 62), On(5, 64), On(5, 65), On(5, 67), On(5, 69), On(3, 71), Off(452, 60)},
+         "Left out: 1"},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        ConvertTrack(c.Messages);
+        EXPECT_EQ(Messages, c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{})
+            << c.Name;
+    }
 }
 
 TEST_F(MidiImportConversionTest, LongNotesAreTiedOverBarLines)
@@ -428,7 +497,8 @@ TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBeatABarCanHold)
 
 // A piece of eight 4/4 bars in eighths, quarters, dotted quarters and halves, a third of its beats
 // three-note chords, no two beats in a row sharing a key; the last beat an eighth. Played: every
-// note-on up to 20 ticks early or late, chords strummed over up to 10 ticks, notes 70 to 95 % long.
+// note-on up to 20 ticks early or late, chords strummed over up to 10 ticks, notes released up to 110
+// ticks early, less than half the grid of eighths that the piece is read on.
 std::vector<TMessage> Piece(bool played, std::vector<int>& lengths)
 {
     static const int bars[][8] = {{480, 240, 240, 960}, {720, 240, 480, 480}, {240, 240, 240, 240, 960},
@@ -453,7 +523,7 @@ std::vector<TMessage> Piece(bool played, std::vector<int>& lengths)
             for (int k = 0; k < keyCount; ++k) {
                 const int key = root + 4 * k;
                 const int on = onset + (played && k > 0 ? 3 * k + draw(3) : 0);
-                const int sounding = played ? length * (70 + draw(26)) / 100 : length;
+                const int sounding = played ? length - draw(111) : length;
                 timed.push_back({on, {0x90, uint8_t(key), 90}});
                 timed.push_back({on + sounding, {0x80, uint8_t(key), 0}});
             }

@@ -136,8 +136,11 @@ TEST_F(MidiImportDialogTest, AFileThatCannotBeListedIsReportedAndListsNothing)
     EXPECT_FALSE(Load("MThd" + Big(6, 4) + Big(0, 2) + Big(1, 2) + Big(480, 2) + "MTrk" + Big(400, 4)));
     window->FilePath = files.File("missing.mid");
     EXPECT_FALSE(window->LoadTrackList());
-    EXPECT_EQ(Messages, (std::vector<std::string>{"The MIDI format 2 is not supported.",
-                                                  "Fichier-MIDINonReconnu", "Fichier-MIDINonReconnu"}));
+    // Each names the file under its text.
+    const std::string song = files.File("song.mid");
+    EXPECT_EQ(Messages, (std::vector<std::string>{"The MIDI format 2 is not supported.\n" + song,
+                                                  "Fichier-MIDINonReconnu\n" + song,
+                                                  "Fichier-MIDINonReconnu\n" + window->FilePath}));
 }
 
 TEST_F(MidiImportDialogTest, AFileDamagedAfterItWasListedIsReportedByEachStepAndChangesNothing)
@@ -173,7 +176,8 @@ TEST_F(MidiImportDialogTest, AFileDamagedAfterItWasListedIsReportedByEachStepAnd
         window->VT_QuickImportClick();
         EXPECT_EQ(CurrentScore, score) << damage.Name;
         EXPECT_FALSE(window->LoadTrackList()) << damage.Name;
-        EXPECT_EQ(Messages, std::vector<std::string>(5, damage.Message)) << damage.Name;
+        EXPECT_EQ(Messages, std::vector<std::string>(5, damage.Message + ("\n" + window->FilePath)))
+            << damage.Name;
         EXPECT_TRUE(Items().empty()) << damage.Name;
         EXPECT_EQ(window->FileHandle, 0) << damage.Name;
         EXPECT_EQ(Midi->FilePreview, 0) << damage.Name;
@@ -372,6 +376,77 @@ TEST_F(MidiImportDialogTest, AQuickImportGivesADrumTrackChannelTenAndOthersAFree
     EXPECT_EQ(CurrentScore->FirstTrack->Name, "Piano");
     EXPECT_EQ(CurrentScore->FirstTrack->Channel, 1);
     EXPECT_EQ(CurrentScore->FirstTrack->EffectChannel, 2);
+}
+
+// What a track plays sets it up where its name tells nothing, or where its name is plainly wrong.
+TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
+{
+    const auto notes = [](int channel, std::initializer_list<int> keys, int program = -1) {
+        std::string bytes = program < 0 ? "" : Event(0, Bytes({0xC0 + channel - 1, program}));
+        for (const int key : keys)
+            bytes += Event(0, Bytes({0x90 + channel - 1, key, 100})) +
+                     Event(480, Bytes({0x80 + channel - 1, key, 0}));
+        return bytes;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::string Track;
+        int Drum;
+        int Strings;
+        int Channel;
+    };
+    const Case cases[] = {
+        // Kick and snare on channel 10 alone: drums, on channel 10, whatever the name says.
+        {"Piano", notes(10, {36, 38}), 1, 6, 10},
+        {"Bass Drum", notes(10, {36}), 1, 6, 10},
+        // Channel 10 and another: no drum part.
+        {"Piano", notes(10, {60}) + notes(1, {62}), 0, 6, 1},
+        // Below the guitar's low E (40), within the bass's reach: a bass.
+        {"Lead", notes(1, {28, 33, 43}), 0, 4, 1},
+        // A bass program, and notes both play whole: the program decides.
+        {"Lead", notes(1, {45, 52}, 33), 0, 4, 1},
+        // A bass program, but the bass would lose the high notes (above 73) the guitar plays.
+        {"Lead", notes(1, {45, 76}, 33), 0, 6, 1},
+        // Fewer notes out of reach on the guitar (one below 40) than on the bass (two above 73).
+        {"Piano", notes(1, {38, 76, 80}), 0, 6, 1},
+        // A name that asks for an instrument keeps it (and its channels, not looked at here).
+        {"Banjo", notes(1, {28}), 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, c.Name) + c.Track})));
+        window->VT_QuickImportClick();
+        const cPiste& track = *CurrentScore->FirstTrack;
+        EXPECT_EQ(track.Drum, c.Drum) << c.Name << " " << &c - cases;
+        EXPECT_EQ(track.StringCount, c.Strings) << c.Name << " " << &c - cases;
+        if (c.Channel != 0) {
+            EXPECT_EQ(track.Channel, c.Channel) << c.Name << " " << &c - cases;
+        }
+    }
+    // The drums keep their kicks and snares.
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Kit") + notes(10, {36, 38})})));
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore->FirstTrack->FirstCell->FirstBeat->NoteAt(1).Fret, 36);
+    EXPECT_EQ(CurrentScore->FirstTrack->FirstCell->FirstBeat->Next->NoteAt(1).Fret, 38);
+}
+
+// However many tracks meet a limit or leave notes out, the import says each thing once, at its end.
+TEST_F(MidiImportDialogTest, AQuickImportSaysEachLimitOnceAtItsEnd)
+{
+    SetTranslation("MidiImp-NotesHorsCordes", "Left out: #1");
+    // Each track holds a note below every string of a guitar and of a bass (20), then one note as
+    // long as 2050 whole bars.
+    const std::string track = Event(0, Bytes({0x90, 20, 100})) + Event(0, Bytes({0x90, 41, 100})) +
+                              Event(480, Bytes({0x80, 20, 0})) + Event(0, Bytes({0x80, 41, 0})) +
+                              Event(0, Bytes({0x90, 60, 100})) + Event(2050 * 1920, Bytes({0x80, 60, 0}));
+    ASSERT_TRUE(
+        Load(File(1, 480,
+                  {Meta(0, 0x03, "Song") + Meta(2050 * 1920, 0x58, Bytes({3, 2, 24, 8})),
+                   Meta(0, 0x03, "A") + track, Meta(0, 0x03, "B") + track, Meta(0, 0x03, "C") + track})));
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore->TrackCount, 3);
+    EXPECT_EQ(CurrentScore->BarCount, 2048);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxMesures 2048", "Left out: 3"}));
 }
 
 TEST_F(MidiImportDialogTest, StepThreeMarksTheScoreChangedAndUnchecksTheItems)

@@ -197,7 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"3/4", "4/4"},
                       {"2.1=60"},
                       {{"Track 1", 6, 0, 1, {"q 55, q 57, q 59", "e 60, e 62, e 64, e 65, h 67"}},
-                       {"Track 2", 6, 0, 2, {"h. 43", "w 48"}}}}},
+                       // Its program is a bass (33), and a bass plays all of its notes.
+                       {"Track 2", 4, 0, 2, {"h. 43", "w 48"}}}}},
+        // A drum staff plays on channel 10 alone: a drum track, though nothing names it so.
+        TFixtureCase{
+            "lily-drums.mid",
+            60,
+            60,
+            {},
+            {"Beat",
+             100,
+             {"4/4"},
+             {},
+             {{"Track 1", 6, 1, 10, {"e 36+42, e 42, e 38+42, e 42, e 36+42, e 36+42, e 38+42, e 42"}}}}},
         // No title in track 0 leaves the new score's. On a grid of eighths the drums' 60-tick strokes
         // last their eighths. The second of two overlapping C4s takes both note-offs, the first
         // lasts to the second; bar 3 in 6/8 is a dotted quarter and three eighths, and the drums'
@@ -220,18 +232,21 @@ INSTANTIATE_TEST_SUITE_P(
                {"e 36+42, e 42, e 38+42, e 42, e 36+42, e 42, e 38+42, e 42",
                 "e 36+42, e 42, e 42, e 42, e 38+42, e 42", "h r, q r"}}}}},
         // One item per channel that plays, in the order of their first notes (1, 2, 10), at 96 per
-        // quarter. Channel 10's item is left out: its name carries no drum keyword, and a guitar
-        // cannot hold its bass drum.
+        // quarter. Channel 2's program is a bass (33); channel 10's item is a drum track, though its
+        // name carries no drum keyword. Its bass drums of a sixteenth last an eighth on a grid of
+        // eighths (half a step rounds to 0, and a note sounds at least a step), then rest; after the
+        // last one the bar is completed as an unfinished bar is.
         TFixtureCase{"mido-format0-96.mid",
                      240,
                      240,
-                     {3},
+                     {},
                      {"",
                       100,
                       {"4/4", "2/4"},
                       {"2.1=60"},
                       {{"Track 1", 6, 0, 1, {"q 64, q 65, q 67, q 69", "h 72"}},
-                       {"Track 2", 6, 0, 2, {"h 40, h 45", "h 45"}}}}}),
+                       {"Track 2", 4, 0, 2, {"h 40, h 45", "h 45"}},
+                       {"Track 10", 6, 1, 10, {"e 36, q. r, e 36, q r, e r", "h r"}}}}}),
     [](const testing::TestParamInfo<TFixtureCase>& info) {
         std::string name = info.param.File;
         name = name.substr(0, name.find('.'));

@@ -246,9 +246,9 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     BuildLanguageDictionary();
     EXPECT_EQ(PatchAuthor, "Fretscript team");
-    ASSERT_EQ(LanguageDictionary.Count(), 93);
+    ASSERT_EQ(LanguageDictionary.Count(), 94);
     TranslateMainWindow();
-    ASSERT_EQ(LanguageDictionary.Count(), 95);
+    ASSERT_EQ(LanguageDictionary.Count(), 96);
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string key = line.substr(0, line.find('='));
@@ -256,7 +256,8 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
         EXPECT_FALSE(Translate(key).empty());
         EXPECT_NE(Translate(key), TranslationNotFound);
     }
-    for (const char* key : {"Fichier-ExisteDeja", "Fichier-MemoireInsuffisante", "Gene-SettingsNotSaved"}) {
+    for (const char* key : {"Fichier-ExisteDeja", "Fichier-MemoireInsuffisante", "Gene-SettingsNotSaved",
+                            "MidiImp-NotesHorsCordes"}) {
         EXPECT_NE(Translate(key).find("#1"), std::string::npos) << key;
     }
     const std::string twoPlaces = Translate("AssCD-DureeInvalide");

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+// Memory for the program's large working blocks (the pools of a score's beats and notes, the lists of
+// a MIDI file's events), asked of the system as huge pages where it offers them. A long import or a
+// whole-score copy fills hundreds of megabytes that were never used before, and on the small pages
+// alone taking them costs more time than the work done in them.
+
+// Requests of at least this many bytes are large; a large block is a whole number of them.
+constexpr std::size_t LargeBlockBytes = std::size_t(2) << 20;
+
+// A block of at least that many bytes, aligned to LargeBlockBytes, or nullptr when the system has no
+// memory left. Its content is undefined: a block freed before may serve again. Freed with the same
+// size.
+void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* block, std::size_t bytes);
+
+// An allocator for lists that may grow large: their large buffers come from the large blocks, the
+// small ones from the heap as usual.
+template <class T> struct TLargeBlockAllocator
+{
+    using value_type = T;
+
+    TLargeBlockAllocator() = default;
+    template <class U> TLargeBlockAllocator(const TLargeBlockAllocator<U>&) {}
+
+    T* allocate(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < LargeBlockBytes)
+            return std::allocator<T>().allocate(count);
+        void* block = AllocateLargeBlock(bytes);
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+
+    void deallocate(T* items, std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < LargeBlockBytes)
+            std::allocator<T>().deallocate(items, count);
+        else
+            FreeLargeBlock(items, bytes);
+    }
+
+    template <class U> bool operator==(const TLargeBlockAllocator<U>&) const { return true; }
+};
