@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/os/LargeBlocks.h"
+
 #include <cstddef>
-#include <memory>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 // Memory for the most numerous objects of the model (notes and beats). Every edit takes a whole-score
 // copy, which frees and makes again every object of a score, so their memory is recycled through a free
-// list instead of going back and forth to the heap. Blocks are kept for the life of the program. Like the
-// whole model it is used from the user-interface thread only.
+// list instead of going back and forth to the heap. Blocks are kept for the life of the program. Slots
+// are handed out from a new block one after the other, so its memory is touched only as objects fill it:
+// preparing a whole block at once would clear hundreds of megabytes before a large score could be read.
+// Like the whole model it is used from the user-interface thread only.
 //
 // Under AddressSanitizer every slot not handed out is poisoned, so a use of a freed object is reported
 // as long as its slot waits in the free list. The leak checker cannot see an object lost inside a
@@ -23,12 +26,17 @@ public:
     static void* Allocate(std::size_t size)
     {
         (void)size;
-        if (!FreeList) {
-            Grow();
-        }
         Slot* slot = FreeList;
-        SetPoisoned(slot, 1, false);
-        FreeList = slot->Next;
+        if (slot) {
+            SetPoisoned(slot, 1, false);
+            FreeList = slot->Next;
+        } else {
+            if (Fresh == FreshEnd) {
+                Grow();
+            }
+            slot = Fresh++;
+            SetPoisoned(slot, 1, false);
+        }
         ++Live;
         return slot;
     }
@@ -50,7 +58,7 @@ private:
         Slot* Next;
         alignas(T) unsigned char Storage[sizeof(T)];
     };
-    static constexpr std::size_t SlotsPerBlock = 4096;
+    static constexpr std::size_t SlotsPerBlock = LargeBlockBytes / sizeof(Slot);
 
     static void SetPoisoned([[maybe_unused]] Slot* first, [[maybe_unused]] std::size_t count,
                             [[maybe_unused]] bool poisoned)
@@ -66,16 +74,23 @@ private:
 
     static void Grow()
     {
-        Blocks.push_back(std::make_unique<Slot[]>(SlotsPerBlock));
-        Slot* block = Blocks.back().get();
-        for (std::size_t i = 0; i < SlotsPerBlock; ++i) {
-            block[i].Next = i + 1 < SlotsPerBlock ? &block[i + 1] : FreeList;
+        void* block = AllocateLargeBlock(SlotsPerBlock * sizeof(Slot));
+        if (!block) {
+            throw std::bad_alloc();
         }
-        FreeList = block;
-        SetPoisoned(block, SlotsPerBlock, true);
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak checker does not look into memory mapped apart from the heap; the objects in a
+        // block hold the only pointers to their effects and texts.
+        __lsan_register_root_region(block, SlotsPerBlock * sizeof(Slot));
+#endif
+        Fresh = static_cast<Slot*>(block);
+        FreshEnd = Fresh + SlotsPerBlock;
+        SetPoisoned(Fresh, SlotsPerBlock, true);
     }
 
     static inline Slot* FreeList = nullptr;
-    static inline std::vector<std::unique_ptr<Slot[]>> Blocks;
+    // The part of the newest block that was never handed out.
+    static inline Slot* Fresh = nullptr;
+    static inline Slot* FreshEnd = nullptr;
     static inline std::size_t Live = 0;
 };
