@@ -277,7 +277,8 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
             continue;
         }
         // Each beat is measured at most once: a pair's second beat is the next pair's first.
-        std::optional<TBeatLabels> here;
+        TBeatLabels here;
+        bool hereMeasured = false;
         bool labelledHere = cell->FirstBeat && CarriesLabels(*cell->FirstBeat, ParamEcran.AffEff);
         // The last text of each row so far: where its beat stands unwidened, and its reach right.
         std::array<std::optional<std::pair<double, int>>, TextRowCount> lastText;
@@ -302,21 +303,20 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
             cAccord* next = beat->Next;
             const bool labelledNext = next && CarriesLabels(*next, ParamEcran.AffEff);
             if (labelledHere || labelledNext) {
-                if (!here) {
+                if (!hereMeasured) {
                     here = MeasureBeatLabels(canvas, *cell, *beat);
                 }
                 if (next) {
                     const TBeatLabels there = MeasureBeatLabels(canvas, *cell, *next);
-                    widen(std::max(LabelPairNeed(here->Technique, there.Technique),
-                                   LabelPairNeed(here->Strings, there.Strings)),
+                    widen(std::max(LabelPairNeed(here.Technique, there.Technique),
+                                   LabelPairNeed(here.Strings, there.Strings)),
                           end - t);
                     here = there;
                 } else {
-                    widen(BarEndNeed(bar, *here), end - t);
+                    widen(BarEndNeed(bar, here), end - t);
                 }
-            } else {
-                here.reset();
             }
+            hereMeasured = (labelledHere || labelledNext) && next;
             labelledHere = labelledNext;
             t = end;
         }

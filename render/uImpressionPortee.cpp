@@ -1,6 +1,5 @@
 #include "render/uImpressionPortee.h"
 
-#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
 #include "render/uDiagramme2.h"
@@ -11,7 +10,6 @@
 #include "score/uDiagramme.h"
 #include "score/uNoteNames.h"
 #include "score/uPartition.h"
-#include "shell/uTraduction.h"
 
 #include <algorithm>
 #include <array>
