@@ -761,6 +761,14 @@ int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccor
     return ChordDiagramLeft(beat.Diagram->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
 }
 
+std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    const TBeatDiagram& size = BeatDiagram();
+    const TColumnSpan span = ChordDiagramColumns(beat.Diagram->Chord, canvas, size.Pitch, size.Dx,
+                                                 cell.Track->StringCount, ParamEcran.AffChordsName);
+    return {-span.Left, span.Right};
+}
+
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     if (!beat.Diagram) {

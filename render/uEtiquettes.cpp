@@ -306,7 +306,7 @@ bool CarriesTexts(const cAccord& beat)
     return beat.Text || beat.Diagram || beat.Lyrics;
 }
 
-TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& /*cell*/, const cAccord& beat)
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
 {
     const TParamEcran& p = ParamEcran;
     TBeatTexts texts{};
@@ -321,7 +321,11 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& /*cell*/, const
         SelectHolderFont(canvas, "FontTxt", p.FontTxt);
         measure(trBeatText, BeatTextLeft, beat.Text->Text);
     }
-    if (beat.Diagram && p.AffChordsName && !ShowsChordDiagram(beat)) {
+    // A chord shows as a diagram with its name under it, or as its name alone in the same row.
+    if (ShowsChordDiagram(beat)) {
+        const auto [left, right] = BeatChordDiagramReach(canvas, cell, beat);
+        texts[trChordName] = TLabelBand{left, right, true};
+    } else if (beat.Diagram && p.AffChordsName) {
         SelectHolderFont(canvas, "FontAcc", p.FontAcc);
         measure(trChordName, BeatTextLeft, beat.Diagram->Chord.Name);
     }

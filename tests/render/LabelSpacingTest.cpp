@@ -135,7 +135,8 @@ class LabelledBarTest : public LabelSpacingTest, public testing::WithParamInterf
 {
 };
 
-// Rows of the beat texts (33 to 45 with the default text space of 31), of the chord names (45 to
+// Rows of the chord diagrams with their names under them (the small grid of the default "TypeDiag"
+// from F - 54), of the beat texts (33 to 45 with the default text space of 31), of the chord names (45 to
 // 58 with the name space of 18), of the technique row above the staff (with the bends that rise into
 // it), of the strings, and of the lyrics (from 27 under the last string, lines 10 apart, down to the row's
 // last pixel row).
@@ -145,11 +146,10 @@ struct Band
     int Top;
     int Bottom;
 };
-const Band Bands[] = {{"beat texts", F - 37, F - 27},
-                      {"chord names", F - 25, F - 14},
-                      {"technique row", F - 22, F - 6},
-                      {"strings", F - 5, L + 6},
-                      {"lyrics", L + 28, L + 49}};
+const Band TechniqueBand{"technique row", F - 22, F - 6};
+const Band Bands[] = {{"chord diagrams", F - 62, F - 14}, {"beat texts", F - 37, F - 27},
+                      {"chord names", F - 25, F - 14},    TechniqueBand,
+                      {"strings", F - 5, L + 6},          {"lyrics", L + 28, L + 49}};
 
 // Columns that differ from the empty bar's, inside some rows.
 using Columns = InkSpan;
@@ -202,7 +202,7 @@ TEST_P(LabelledBarTest, NeighbouringBeatsKeepABlankColumnBetweenTheirInk)
     // Bar 2's number stands at the height of the chord names and the technique row, centred on the
     // end line; the other rows end at the end line itself.
     const int number = EndLine() - Round(WidthIn("Small Fonts", 7, "2") / 2.0);
-    const int ends[] = {EndLine(), number, number, EndLine(), EndLine()};
+    const int ends[] = {number, EndLine(), number, number, EndLine(), EndLine()};
     for (std::size_t band = 0; band < std::size(Bands); ++band) {
         SCOPED_TRACE(Bands[band].Name);
         ExpectBlankColumnsBetween(ink[band], ends[band]);
@@ -296,6 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   beat.Diagram = std::make_unique<cDiagramme>();
                                   beat.Diagram->Chord.Name = "Cmaj7(add13)";
                               }},
+                    LabelCase{"ChordDiagramsOnQuarters",
+                              {Q, Q, Q, Q},
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
+                              }},
                     // "13(15)13": a grace note reaches back towards the fret before it.
                     LabelCase{"GraceNotesAfterTwoDigitFrets", Repeat(S, 16),
                               [](cAccord& beat, int i) {
@@ -339,7 +347,7 @@ TEST_F(LabelSpacingTest, TheLastBeatsLabelStopsBeforeTheRepeatCount)
     const std::vector<TColor> empty = Pixels(Line);
     Build(Cell(), std::vector<BeatSpec>{H, Q, E, E}, labels, 3);
     Paint(positions);
-    const Columns label = Difference(Line, empty, Bands[2]); // the technique row
+    const Columns label = Difference(Line, empty, TechniqueBand);
     ASSERT_FALSE(label.Empty());
 
     // "3x" ends 3 pixels before the thick line, which is the column before bar 2's start line.
@@ -687,12 +695,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   }
                               },
                               false, Sixteenths, 240},
+                    // Diagrams of 26 columns with their names under them, two quarters apart.
                     PlainCase{"Chords",
                               {Q, Q, Q, Q},
-                              [](cAccord& beat, int) {
+                              [](cAccord& beat, int i) {
                                   Play(beat, 1, 0);
+                                  if (i % 2 == 1) {
+                                      return;
+                                  }
                                   beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram->Chord.Name = "Cmaj7";
                                   beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
                               },
                               false,
