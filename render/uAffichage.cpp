@@ -21,6 +21,7 @@
 #include "tools/uKeyBoard.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -47,7 +48,7 @@ bool CellShowsLabels(cMesurePiste& cell)
         cell.LabelsStamp = stamp;
         cell.HasLabels = false;
         for (const cAccord* beat = cell.FirstBeat; beat && !cell.HasLabels; beat = beat->Next) {
-            cell.HasLabels = CarriesLabels(*beat, true);
+            cell.HasLabels = CarriesLabels(*beat, true) || CarriesTexts(*beat);
         }
     }
     return cell.HasLabels;
@@ -79,6 +80,16 @@ std::string ThreeDecimals(double v)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
     return std::string(buffer, result.ptr);
+}
+
+// The inner line of a closing double bar stands 2 or 3 pixels left of the content's end; a repeat
+// end's dots have a header gap of their own.
+int ClosingInset(const cMesure& bar)
+{
+    if (bar.RepeatEnd > 0) {
+        return 0;
+    }
+    return !bar.Next ? 3 : bar.DoubleBar ? 2 : 0;
 }
 
 // The room a bar needs beyond its header when it opens a page-view line; nothing for the score's
@@ -255,67 +266,93 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
 {
     double factor = 1;
     TCanvas& canvas = *LayoutCanvas;
-    const auto widen = [&](double need, const cAccord& beat) {
-        factor = std::max(factor, need / (columnWidth * std::pow(beat.Ticks / shortest, q)));
+    const auto column = [&](const cAccord& beat) { return columnWidth * std::pow(beat.Ticks / shortest, q); };
+    const auto widen = [&](double need, double distance) {
+        if (need > 0 && distance > 0) {
+            factor = std::max(factor, need / distance);
+        }
     };
     for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
         if (!IsDrawnTrack(cell->Track)) {
             continue;
         }
         // Each beat is measured at most once: a pair's second beat is the next pair's first.
-        std::optional<TBeatLabels> here;
+        TBeatLabels here;
+        bool hereMeasured = false;
         bool labelledHere = cell->FirstBeat && CarriesLabels(*cell->FirstBeat, ParamEcran.AffEff);
+        // The last text of each row so far: where its beat stands unwidened, and its reach right.
+        std::array<std::optional<std::pair<double, int>>, TextRowCount> lastText;
+        double t = 0;
         for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            if (CarriesTexts(*beat)) {
+                const TBeatTexts texts = MeasureBeatTexts(canvas, *cell, *beat);
+                for (int row = 0; row < TextRowCount; ++row) {
+                    const TLabelBand& text = texts[static_cast<std::size_t>(row)];
+                    auto& last = lastText[static_cast<std::size_t>(row)];
+                    if (!text.Labelled) {
+                        continue;
+                    }
+                    // Beats are placed at whole pixels: two of them may end up a pixel closer.
+                    if (last) {
+                        widen(last->second + text.Left + LabelGap + 1, t - last->first);
+                    }
+                    last = std::make_pair(t, text.Right);
+                }
+            }
+            const double end = t + column(*beat);
             cAccord* next = beat->Next;
             const bool labelledNext = next && CarriesLabels(*next, ParamEcran.AffEff);
-            if (!labelledHere && !labelledNext) {
-                here.reset();
-                labelledHere = labelledNext;
-                continue;
+            if (labelledHere || labelledNext) {
+                if (!hereMeasured) {
+                    here = MeasureBeatLabels(canvas, *cell, *beat);
+                }
+                if (next) {
+                    const TBeatLabels there = MeasureBeatLabels(canvas, *cell, *next);
+                    widen(std::max(LabelPairNeed(here.Technique, there.Technique),
+                                   LabelPairNeed(here.Strings, there.Strings)),
+                          end - t);
+                    here = there;
+                } else {
+                    widen(BarEndNeed(bar, here), end - t);
+                }
             }
-            if (!here) {
-                here = MeasureBeatLabels(canvas, *cell, *beat);
-            }
-            if (next) {
-                const TBeatLabels there = MeasureBeatLabels(canvas, *cell, *next);
-                widen(std::max(LabelPairNeed(here->Technique, there.Technique),
-                               LabelPairNeed(here->Strings, there.Strings)),
-                      *beat);
-                here = there;
-            } else {
-                widen(BarEndNeed(bar, *here), *beat);
-            }
+            hereMeasured = (labelledHere || labelledNext) && next;
             labelledHere = labelledNext;
+            t = end;
+        }
+        // A row's last text ends inside its bar, clear of what stands by the bar's end line.
+        for (const auto& last : lastText) {
+            if (last) {
+                widen(last->second + LabelGap + 1 + BarEndClearance(bar), t - last->first);
+            }
         }
     }
     return factor;
 }
 
-int cAffichage::BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const
+int cAffichage::BarEndClearance(const cMesure& bar) const
 {
     const TParamEcran& p = ParamEcran;
-    // The inner line of a closing double bar stands 2 or 3 pixels left of the content's end; a
-    // repeat end's dots have a header gap of their own.
-    int inset = 0;
-    if (bar.RepeatEnd == 0) {
-        inset = !bar.Next ? 3 : bar.DoubleBar ? 2 : 0;
+    int clearance = ClosingInset(bar);
+    // The next bar's number is centred on the line that ends this bar, at the technique row's height.
+    if (p.AffNum && bar.Next) {
+        SelectHolderFont(*LayoutCanvas, "FontNum", p.FontNum);
+        clearance = std::max(clearance, Rnd(LayoutCanvas->TextWidth(std::to_string(bar.Next->Number)) / 2.0));
     }
-    int need = labels.Strings.Labelled ? labels.Strings.Right + LabelGap + inset : 0;
+    // A repeat count stands at the same height just before the closing lines, reaching into the
+    // last column by less than its own width.
+    if (bar.RepeatEnd > 1) {
+        SelectHolderFont(*LayoutCanvas, "FontRenv", p.FontRenv);
+        clearance = std::max(clearance, LayoutCanvas->TextWidth(RepeatCountText(bar)) + ItalicLean);
+    }
+    return clearance;
+}
+
+int cAffichage::BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const
+{
+    int need = labels.Strings.Labelled ? labels.Strings.Right + LabelGap + ClosingInset(bar) : 0;
     if (labels.Technique.Labelled) {
-        int clearance = inset;
-        // The next bar's number is centred on the line that ends this bar, at the technique row's height.
-        if (p.AffNum && bar.Next) {
-            SelectHolderFont(*LayoutCanvas, "FontNum", p.FontNum);
-            clearance =
-                std::max(clearance, Rnd(LayoutCanvas->TextWidth(std::to_string(bar.Next->Number)) / 2.0));
-        }
-        // A repeat count stands at the same height just before the closing lines, reaching into the
-        // last column by less than its own width.
-        if (bar.RepeatEnd > 1) {
-            SelectHolderFont(*LayoutCanvas, "FontRenv", p.FontRenv);
-            clearance = std::max(clearance, LayoutCanvas->TextWidth(RepeatCountText(bar)));
-        }
-        need = std::max(need, labels.Technique.Right + LabelGap + clearance);
+        need = std::max(need, labels.Technique.Right + LabelGap + BarEndClearance(bar));
     }
     return need;
 }

@@ -204,6 +204,9 @@ private:
     // and the bar's end; 1 for a bar whose drawn beats carry no label.
     double LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const;
     int BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const;
+    // How far left of a bar's content end a label or text must stop: the closing double line, and at
+    // the height of the technique row the next bar's number and the repeat count.
+    int BarEndClearance(const cMesure& bar) const;
     int RowCount() const;
     int ViewWidth() const;
     void UseCurrentRowHeight();

@@ -434,14 +434,11 @@ void PaintGraceNote(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     const int w = canvas.TextWidth(fretText);
-    std::string text = grace.Fret == -1 ? "x" : std::to_string(grace.Fret);
-    if (grace.Dynamic <= 4) {
-        text = "(" + text + ")";
-    }
-    SetScreenFont(canvas, "Small Fonts", 6, 0,
+    const std::string text = GraceNoteText(grace);
+    SetScreenFont(canvas, GraceNoteFont, GraceNotePoints, 0,
                   BarColour(cell, HolderFontColour("FontNotes", ParamEcran.FontNotes)));
     const int wg = canvas.TextWidth(text);
-    const int xg = beat.ScreenX - Rnd(w / 2.0) - wg - grace.Duration - 3;
+    const int xg = beat.ScreenX - Rnd(w / 2.0) - wg - grace.Duration - GraceNoteGap;
     canvas.Pen().SetColor(ParamEcran.ColBackG);
     canvas.Pen().SetStyle(psSolid);
     Line(canvas, xg - 1, y, xg + wg + 1, y);
@@ -661,14 +658,11 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAc
     const int lh = canvas.TextHeight("A");
     int lastLine = 0;
     for (int i = 1; i <= cAccord::LyricLines; ++i) {
-        std::string syllable = beat.Lyric(i);
+        const std::string syllable = ShownSyllable(beat, i);
         if (syllable.empty()) {
             continue;
         }
-        if (const auto plus = syllable.find('+'); plus != std::string::npos) {
-            syllable[plus] = ' ';
-        }
-        canvas.TextOut(xp - 3, y + (i - 1) * (lh - 1) + 2, syllable);
+        canvas.TextOut(x - LyricLeft, y + (i - 1) * (lh - 1) + 2, syllable);
         lastLine = i;
     }
     y += lastLine == cAccord::LyricLines ? cAccord::LyricLines * (lh - 1)
@@ -717,7 +711,8 @@ void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
     SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
     canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(beat.ScreenX - 3, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text->Text);
+    canvas.TextOut(beat.ScreenX - BeatTextLeft, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte,
+                   beat.Text->Text);
 }
 
 namespace {
@@ -766,6 +761,14 @@ int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccor
     return ChordDiagramLeft(beat.Diagram->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
 }
 
+std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    const TBeatDiagram& size = BeatDiagram();
+    const TColumnSpan span = ChordDiagramColumns(beat.Diagram->Chord, canvas, size.Pitch, size.Dx,
+                                                 cell.Track->StringCount, ParamEcran.AffChordsName);
+    return {-span.Left, span.Right};
+}
+
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     if (!beat.Diagram) {
@@ -782,7 +785,7 @@ void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
             SelectHolderFont(canvas, "FontAcc", p.FontAcc);
             canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
             canvas.Brush().SetStyle(bsClear);
-            canvas.TextOut(x - 3, f - 7 - p.EspNomAc, chord.Name);
+            canvas.TextOut(x - BeatTextLeft, f - 7 - p.EspNomAc, chord.Name);
         }
         return;
     }

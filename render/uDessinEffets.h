@@ -4,6 +4,7 @@
 #include "score/uEffets_Note.h"
 
 #include <string>
+#include <utility>
 
 class cAccord;
 class cMesurePiste;
@@ -56,6 +57,8 @@ bool ShowsChordDiagram(const cAccord& beat);
 // The leftmost column of the diagram of a beat standing at x, for one that shows; leaves the
 // diagram's font on the canvas.
 int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x);
+// The columns of that diagram with its name, right end excluded, as reaches left and right of x.
+std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);

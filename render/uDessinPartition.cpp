@@ -110,14 +110,7 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     canvas.LineTo(x, top - 47);
     canvas.LineTo(std::clamp(diagramLeft - 2, x, x + 38), top - 47);
 
-    const int first = GetNextAlternateEndingNumber(&bar);
-    std::string label = std::to_string(first);
-    if (bar.AlternateEnding != first) {
-        label.append(" ")
-            .append(Translate("Repet-A"))
-            .append(" ")
-            .append(std::to_string(bar.AlternateEnding));
-    }
+    const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);
     SetScreenFont(canvas, "Arial", 9, 0, clBlack);
     // A diagram on the bar's first beat leaves a narrow room by the hook: the label slides left into
@@ -525,12 +518,13 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
         RepeatDots(canvas, xe - 5);
         if (bar.RepeatEnd > 1) {
             // The count ends 3 pixels before the thick line (two right of the thin one at xe), and
-            // before the cell of the next bar's number on the same line, which a long number brings
-            // further left.
+            // a label's gap before the cell of the next bar's number on the same line, which a long
+            // number brings further left; a slanted count leans that much further right.
             int right = xe + 2 - 3;
             if (p.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar)) {
+                const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
                 SelectHolderFont(canvas, "FontNum", p.FontNum);
-                right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - 1);
+                right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - LabelGap - lean);
                 SelectHolderFont(canvas, "FontRenv", p.FontRenv);
             }
             const std::string count = RepeatCountText(bar);

@@ -265,6 +265,24 @@ int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x
     return std::min(xl - size.MarkReach, BaseFretLabelLeft(canvas, size, std::to_string(chord.BaseFret), xl));
 }
 
+TColumnSpan ChordDiagramColumns(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount,
+                                bool showName)
+{
+    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    const int n = DiagramStringCount(stringCount);
+    const int r = size.Pitch * (n - 1);
+    const int xl = GridLeft(size, x, n);
+    // A cross over the highest string reaches furthest right of its line.
+    TColumnSpan span{ChordDiagramLeft(chord, canvas, pitch, x, stringCount), xl + r + size.MutedB1 + 1};
+    SetScreenFont(canvas, "Small Fonts", 7, 0, canvas.Font().Color());
+    if (showName && !chord.Name.empty() && ParamEcran.AffChordsName) {
+        const int width = canvas.TextWidth(chord.Name);
+        const int left = xl + Rnd(r / 2.0) - Rnd(width / 2.0);
+        span = TColumnSpan{std::min(span.Left, left), std::max(span.Right, left + width)};
+    }
+    return span;
+}
+
 void ComputeBarres(int fret1, int fret2, int fret3, int fret4, int fret5, int fret6, int fret7, int baseFret,
                    bool manual, ChordRecord& out)
 {

@@ -31,6 +31,15 @@ void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int
 // draw at x: the marks and barres on its lowest string, or the base fret's number. Leaves the
 // diagram's font on the canvas.
 int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount);
+// The columns such a diagram spans, its right end excluded: from ChordDiagramLeft to the marks on its
+// highest string, widened to its name when the name is shown. Leaves the diagram's font on the canvas.
+struct TColumnSpan
+{
+    int Left;
+    int Right;
+};
+TColumnSpan ChordDiagramColumns(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount,
+                                bool showName);
 
 // The barres of a fingering (frets of strings 1..7, -1 not played) from the base fret: for each row,
 // one barre from string 1 over the strings of that row met before a string fretted lower or open.

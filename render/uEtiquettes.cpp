@@ -5,6 +5,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "score/uPartition.h"
+#include "shell/uTraduction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,21 @@ std::string RepeatCountText(const cMesure& bar)
     return std::to_string(bar.RepeatEnd) + "x";
 }
 
+std::string AlternateEndingLabel(const cMesure& bar, int ending)
+{
+    const int first = GetNextAlternateEndingNumber(&bar);
+    if (first >= ending) {
+        return std::to_string(ending);
+    }
+    return Concat(std::to_string(first), " ", Translate("Repet-A"), " ", std::to_string(ending));
+}
+
+std::string GraceNoteText(const cEffet_Appogiature& grace)
+{
+    const std::string fret = grace.Fret == -1 ? "x" : std::to_string(grace.Fret);
+    return grace.Dynamic <= 4 ? Concat("(", fret, ")") : fret;
+}
+
 std::string TrillFretText(int fret)
 {
     return Concat("(", std::to_string(fret), ")");
@@ -168,7 +184,7 @@ bool CarriesLabels(const cAccord& beat, bool effectsShown)
         }
         const cEffets_Note* effects = note->Effects.get();
         if (effects &&
-            (effects->Harmonic || effects->TrillFret >= 0 ||
+            (effects->Harmonic || effects->TrillFret >= 0 || effects->GraceNote ||
              (effectsShown && (effects->PalmMute || (effects->Bend && BendIconWidth(static_cast<TCurveType>(
                                                                           effects->Bend->Type)) > 0))))) {
             return true;
@@ -248,7 +264,16 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
         if (effects->Harmonic) {
             Widen(labels.Strings, half + HarmonicMarkLeft, 0, true);
         }
+        if (effects->GraceNote) {
+            const cEffet_Appogiature& grace = *effects->GraceNote;
+            SetScreenFont(canvas, GraceNoteFont, GraceNotePoints, 0, 0);
+            // Its text and the cut in the string line one pixel before it.
+            Widen(labels.Strings,
+                  half + canvas.TextWidth(GraceNoteText(grace)) + grace.Duration + GraceNoteGap + 1, 0, true);
+            canvas.Font().Assign(notes);
+        }
         if (effects->TrillFret >= 0) {
+            canvas.Font().Assign(notes);
             canvas.Font().SetStyle(0);
             Widen(labels.Strings, 0, half + canvas.TextWidth(TrillFretText(effects->TrillFret)), true);
             SelectTrillMarkFont(canvas, 0);
@@ -265,4 +290,50 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
         }
     }
     return labels;
+}
+
+std::string ShownSyllable(const cAccord& beat, int line)
+{
+    std::string syllable = beat.Lyric(line);
+    if (const auto plus = syllable.find('+'); plus != std::string::npos) {
+        syllable[plus] = ' ';
+    }
+    return syllable;
+}
+
+bool CarriesTexts(const cAccord& beat)
+{
+    return beat.Text || beat.Diagram || beat.Lyrics;
+}
+
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    const TParamEcran& p = ParamEcran;
+    TBeatTexts texts{};
+    // A slanted text's last letter leans past the end of its cell.
+    const auto measure = [&](TTextRow row, int left, const std::string& text) {
+        if (!text.empty()) {
+            const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
+            texts[row] = TLabelBand{left, canvas.TextWidth(text) - left + lean, true};
+        }
+    };
+    if (beat.Text && p.AffTxt) {
+        SelectHolderFont(canvas, "FontTxt", p.FontTxt);
+        measure(trBeatText, BeatTextLeft, beat.Text->Text);
+    }
+    // A chord shows as a diagram with its name under it, or as its name alone in the same row.
+    if (ShowsChordDiagram(beat)) {
+        const auto [left, right] = BeatChordDiagramReach(canvas, cell, beat);
+        texts[trChordName] = TLabelBand{left, right, true};
+    } else if (beat.Diagram && p.AffChordsName) {
+        SelectHolderFont(canvas, "FontAcc", p.FontAcc);
+        measure(trChordName, BeatTextLeft, beat.Diagram->Chord.Name);
+    }
+    if (beat.Lyrics) {
+        SelectHolderFont(canvas, "FontLyrics", p.FontLyrics);
+        for (int line = 1; line <= cAccord::LyricLines; ++line) {
+            measure(static_cast<TTextRow>(trLyrics + line - 1), LyricLeft, ShownSyllable(beat, line));
+        }
+    }
+    return texts;
 }

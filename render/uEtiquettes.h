@@ -24,8 +24,21 @@ inline constexpr const char* BlankFret = "  ";
 std::string FretText(cMesurePiste& cell, cAccord& beat, cNote& note);
 // The number of times a repeat is played, as "3x", written before the bar's closing lines.
 std::string RepeatCountText(const cMesure& bar);
+// The passes an alternate ending is played on, as its bracket shows them on screen and in print:
+// the ending's own number, or the range from the pass after the previous ending to it ("2 to 4").
+// A first ending reads "1" even where an earlier ending of another repeat would make the range
+// run backwards.
+std::string AlternateEndingLabel(const cMesure& bar, int ending);
 // The trill's fret, right of the note's own.
 std::string TrillFretText(int fret);
+
+// A grace note's fret, "x" for a dead one, in parentheses when it is played softly (mp or less).
+std::string GraceNoteText(const cEffet_Appogiature& grace);
+// A grace note's text ends this far left of the main note's text, plus one pixel per step of its
+// duration value; the string line is cut one pixel further on each side.
+inline constexpr int GraceNoteGap = 3;
+inline constexpr const char* GraceNoteFont = "Small Fonts";
+inline constexpr int GraceNotePoints = 6;
 
 // The mark of a harmonic starts this far left of the note's fret text.
 inline constexpr int HarmonicMarkLeft = 8;
@@ -120,3 +133,33 @@ struct TBeatLabels
 
 // Measures a beat's labels with the canvas, which it leaves in some font of its own choosing.
 TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat);
+
+// The free texts of a beat, one row each: the beat's text, its chord name (a chord shown without
+// its diagram) and its lines of lyrics. A text starts a few pixels left of its beat and runs on to
+// the right over the beats that have none in its row, so it needs room only up to the next text of
+// its row, and up to its bar's end.
+enum TTextRow
+{
+    trBeatText,
+    trChordName,
+    trLyrics, // the first line; the others follow it
+    TextRowCount = trLyrics + cAccord::LyricLines
+};
+
+// The columns a slanted text's last letter leans past the end of its cell.
+inline constexpr int ItalicLean = 2;
+
+// Beat texts and chord names start this far left of their beat, lyrics this far.
+inline constexpr int BeatTextLeft = 3;
+inline constexpr int LyricLeft = 4;
+
+// A lyric line as it is shown: its first "+" joins two syllables with a space.
+std::string ShownSyllable(const cAccord& beat, int line);
+
+// Whether a beat holds any free text, without fonts: the cheap test before measuring.
+bool CarriesTexts(const cAccord& beat);
+
+// The free texts of a beat as reaches left and right of its x, in rows; Labelled marks a row that
+// holds a text.
+using TBeatTexts = std::array<TLabelBand, TextRowCount>;
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);

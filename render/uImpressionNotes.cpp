@@ -130,6 +130,24 @@ void Quarter(TCanvas& canvas, double left, double top, double right, double bott
     canvas.Arc(Rnd(left), Rnd(top), Rnd(right), Rnd(bottom), Rnd(fromX), Rnd(fromY), Rnd(toX), Rnd(toY));
 }
 
+// The effect line's font; the accent and fade-in signs are two points larger.
+void SelectEffectTextFont(TCanvas& canvas, const std::string& text)
+{
+    SelectPrintFont(canvas, FontValEff_Prt);
+    if (text == ">" || text == "<") {
+        canvas.Font().SetSize(Rnd((FontValEff_Prt.Size + 2) * ParamImp.Proportion * ParamImp.Zoom));
+    }
+}
+
+std::string HarmonicMark(int harmonic)
+{
+    return harmonic == hkNatural ? "V" : "U";
+}
+
+// The widest bend curve (a bend, its release and a bend again, or a pre-bend's arrow) ends 3.5 right
+// of the fret text, its arrowhead half its 0.8 / sqrt 2 and half a pen further; its amount ends inside.
+constexpr double BendReach = 3.5 + 0.6 + 0.1;
+
 // A bend amount in hundredths of a tone: whole tones then the quarter, half or three quarters.
 std::string BendAmountText(int amount)
 {
@@ -190,21 +208,38 @@ int SoundingFret(const TScorePosition& position)
     return !note || note->Kind == nkDead ? 0 : note->Fret;
 }
 
-void DrawGraceNote(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
-                   const cEffet_Appogiature& grace, double x, double row)
+// Where a grace note's text stands, in print units from the page's left margin: it ends before the
+// widest fret text of its beat, further left the longer its value. Leaves its font on the canvas.
+struct TGracePlace
+{
+    std::string Text;
+    double Left;
+    double Right;
+};
+
+TGracePlace PlaceGraceNote(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
+                           const cEffet_Appogiature& grace, double x)
 {
     const double widest = WidestFretText(cell, beat);
     SelectNotesFont(canvas);
     canvas.Font().SetSize(Rnd((ParamImp.FontNotes_Prt.Size - 3) * ParamImp.Proportion * ParamImp.Zoom));
     canvas.Font().SetStyle(0);
-    std::string text = grace.Fret == -1 ? "x" : std::to_string(grace.Fret);
-    if (grace.Dynamic <= 4) {
-        text = "(" + text + ")";
-    }
-    const double right = x - 0.7 - 0.2 * std::min<int>(grace.Duration, gdSixteenth) - widest / 2;
-    const double left = right - Units(canvas.TextWidth(text));
-    EraseAcrossLine(canvas, PrintColumn(left - 0.3), PrintColumn(right + 0.3), row);
-    TextRightAligned(canvas, PrintColumn(right), CentredTop(canvas, row, text), text);
+    TGracePlace place{GraceNoteText(grace), 0, 0};
+    place.Right = x - 0.7 - 0.2 * std::min<int>(grace.Duration, gdSixteenth) - widest / 2;
+    place.Left = place.Right - Units(canvas.TextWidth(place.Text));
+    return place;
+}
+
+// The grace note's string line is cut this much beyond its text on each side.
+constexpr double GraceNoteCut = 0.3;
+
+void DrawGraceNote(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
+                   const cEffet_Appogiature& grace, double x, double row)
+{
+    const TGracePlace place = PlaceGraceNote(canvas, cell, beat, grace, x);
+    EraseAcrossLine(canvas, PrintColumn(place.Left - GraceNoteCut), PrintColumn(place.Right + GraceNoteCut),
+                    row);
+    TextRightAligned(canvas, PrintColumn(place.Right), CentredTop(canvas, row, place.Text), place.Text);
 }
 
 // Rest glyphs and blocks on the tablature (or the staff): their sizes and heights in print units.
@@ -464,7 +499,7 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
     }
     if (effects->Harmonic > hkNone) {
         SelectPrintGlyphFont(canvas, 16);
-        const std::string mark = effects->Harmonic == hkNatural ? "V" : "U";
+        const std::string mark = HarmonicMark(effects->Harmonic);
         TextRightAligned(canvas, PrintColumn(x - p.FretBoxMargin_Prt - w / 2), CentredTop(canvas, row, mark),
                          mark);
     }
@@ -705,10 +740,7 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     const std::string text = EffectText(marks, effects);
     double wavesFrom = x;
     if (!text.empty()) {
-        SelectPrintFont(canvas, FontValEff_Prt);
-        if (text == ">" || text == "<") {
-            canvas.Font().SetSize(Rnd((FontValEff_Prt.Size + 2) * ParamImp.Proportion * ParamImp.Zoom));
-        }
+        SelectEffectTextFont(canvas, text);
         TextCentredAt(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt), text);
         wavesFrom = x + Units(canvas.TextWidth(text)) / 2;
     }
@@ -737,7 +769,7 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     bool drawn = false;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
         if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
-            PrintText(canvas, column(x - halfA), PrintRow(q), ReplaceFirst(syllable, "+", " "));
+            PrintText(canvas, column(x - halfA), PrintRow(q), ShownSyllable(beat, line));
             lastTop = q;
             drawn = true;
         }
@@ -779,4 +811,73 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
         TextCentredAt(canvas, column(x), PrintRow(q), rightHand[static_cast<std::size_t>(note->RightFinger)]);
         q += 2;
     }
+}
+
+TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat)
+{
+    TPrintReach reach;
+    if (beat.Status == btRest) {
+        return reach;
+    }
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    const auto widen = [&](double left, double right, bool label) {
+        reach.Left = std::max(reach.Left, left);
+        reach.Right = std::max(reach.Right, right);
+        reach.Labelled = reach.Labelled || label;
+    };
+    for (int s = 1; s <= StringCount(cell); ++s) {
+        const cNote* note = NoteOf(beat, s);
+        if (!note) {
+            continue;
+        }
+        const cEffets_Note* effects = note->Effects.get();
+        const std::string text = FormatFretText(note);
+        const double w = FretWidth(text);
+        const bool trill = effects && effects->TrillFret != -1 && !text.empty();
+        const double shown = trill ? FretWidth(text + TrillFretText(effects->TrillFret)) : w;
+        widen(shown / 2, shown / 2, trill);
+        if (!effects) {
+            continue;
+        }
+        if (effects->Harmonic > hkNone) {
+            SelectPrintGlyphFont(canvas, 16);
+            widen(p.FretBoxMargin_Prt + w / 2 + Units(canvas.TextWidth(HarmonicMark(effects->Harmonic))), 0,
+                  true);
+        }
+        if (effects->GraceNote) {
+            widen(GraceNoteCut - PlaceGraceNote(canvas, cell, beat, *effects->GraceNote, 0).Left, 0, true);
+        }
+        if (p.AffEff_Prt && effects->Bend && effects->Bend->Type >= cvBend &&
+            effects->Bend->Type <= cvPreBendRelease) {
+            widen(0, w / 2 + BendReach, true);
+        }
+    }
+    return reach;
+}
+
+TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!ParamImp.AffEff_Prt) {
+        return {};
+    }
+    const std::string text = EffectText(CollectNoteMarks(cell, beat), beat.Effects.get());
+    if (text.empty()) {
+        return {};
+    }
+    SelectEffectTextFont(Canvas(), text);
+    const double half = Units(Canvas().TextWidth(text)) / 2;
+    return {half, half, true};
+}
+
+TPrintReach PrintLyricReach(const cAccord& beat, int line)
+{
+    const std::string syllable = ShownSyllable(beat, line);
+    if (syllable.empty()) {
+        return {};
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    const double halfA = Units(canvas.TextWidth("A")) / 2;
+    return {halfA, Units(canvas.TextWidth(syllable)) - halfA, true};
 }

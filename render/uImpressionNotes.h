@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/uImpressionEtiquettes.h"
+
 #include <string>
 
 struct TScorePosition;
@@ -14,10 +16,18 @@ class cMesurePiste;
 // The note of the string in the beat, or the beat's rest when called for string 1 of a rest.
 void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string);
 void DrawPrintRest(cMesurePiste& cell, int beatIndex, int durationCode, bool dotted);
-void DrawPrintTie(cMesurePiste& cell, int barNumber, int beatIndex, const TScorePosition& previous, int string);
+void DrawPrintTie(cMesurePiste& cell, int barNumber, int beatIndex, const TScorePosition& previous,
+                  int string);
 void DrawPrintSlide(cMesurePiste& cell, cAccord& beat, const std::string& fretText, int string, double x);
 void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretText, int string, double x);
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x);
 void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex);
 // x from the page edge.
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x);
+
+// The reach of a beat's printed texts, measured as the painters above place them: the fret numbers
+// with their trill, harmonic mark, grace note and bend (labelled when any of those shows); the
+// effect line's text; one line of lyrics.
+TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat);
+TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat);
+TPrintReach PrintLyricReach(const cAccord& beat, int line);

@@ -4,6 +4,7 @@
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionCellule.h"
+#include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionPortee.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
@@ -196,6 +197,9 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
         }
     if (widen > 1)
         ScaleContent(bar, widen);
+    // Then the texts of the beats get their room, so that none is printed over another.
+    if (const double labels = PrintLabelSpacingFactor(bar); labels > 1)
+        ScaleContent(bar, labels);
 
     bar.PrintHeadWidth = 0;
     bar.PrintTailWidth = 0;

@@ -1,16 +1,15 @@
 #include "render/uImpressionPortee.h"
 
-#include "platform/vcl/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
 #include "render/uDiagramme2.h"
+#include "render/uEtiquettes.h"
 #include "render/uImpression.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
 #include "score/uNoteNames.h"
 #include "score/uPartition.h"
-#include "shell/uTraduction.h"
 
 #include <algorithm>
 #include <array>
@@ -142,19 +141,6 @@ std::array<double, 2> RepeatDotRows(int strings)
     }
     const double middle = (strings - 1) / 2.0;
     return {middle - 0.5, middle + 0.5};
-}
-
-std::string AlternateEndingLabel(const cMesure& bar, int ending)
-{
-    if (ending == 1) {
-        return "1";
-    }
-    const int first = GetNextAlternateEndingNumber(&bar);
-    std::string label = std::to_string(first);
-    if (first != ending) {
-        label += Concat(" ", Translate("Repet-A"), " ", std::to_string(ending));
-    }
-    return label;
 }
 
 // The column where the signatures of a bar start: after the opening lines of the score or of a repeat.

@@ -5,6 +5,7 @@
 #include "render/uDessinNotation.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
+#include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionPortee.h"
 #include "score/Variables.h"
 #include "score/uMesurePiste.h"
@@ -468,6 +469,40 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
         top = std::min(top, *chordTop - height);
     }
     PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text->Text);
+}
+
+namespace {
+
+// The reach of a text placed by AnchoredLeft, in the canvas's font; a slanted one leans past its cell.
+TPrintReach AnchoredReach(const std::string& text)
+{
+    TCanvas& canvas = Canvas();
+    const double scale = ParamImp.Scale;
+    const double left = Rnd(canvas.TextWidth("C") / 2.0) / scale;
+    const double lean = (canvas.Font().Style() & fsItalic) ? PrintItalicLean : 0;
+    return {left, canvas.TextWidth(text) / scale - left + lean, true};
+}
+
+} // namespace
+
+TPrintReach PrintBeatTextReach(const cAccord& beat)
+{
+    if (!beat.Text || !ParamImp.AffTxt_Prt || beat.Text->Text.empty()) {
+        return {};
+    }
+    SelectPrintFont(Canvas(), "FontTxt_Prt", ParamImp.FontTxt_Prt);
+    return AnchoredReach(beat.Text->Text);
+}
+
+TPrintReach PrintChordNameReach(const cAccord& beat)
+{
+    const TZoneImpression& p = ParamImp;
+    if (!(p.AffDiag_Prt || p.AffChordsName_Prt) || ChordMarkOf(beat) != TChordMark::Name ||
+        beat.Diagram->Chord.Name.empty()) {
+        return {};
+    }
+    SelectPrintFont(Canvas(), "FontAcc_Prt", p.FontAcc_Prt);
+    return AnchoredReach(beat.Diagram->Chord.Name);
 }
 
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)

@@ -7,12 +7,17 @@
 // and every beat at its final PrintX; the cell painter calls them once the beams and the notation
 // entries of the cell are computed.
 
+class cAccord;
 class cMesurePiste;
+struct TPrintReach;
 
 void DrawPrintRhythmBeams(cMesurePiste& cell, int beatIndex);
 void DrawPrintRhythmStem(cMesurePiste& cell, int beatIndex);
 void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex);
 void DrawPrintBeatText(cMesurePiste& cell, int beatIndex);
+// The reach of the beat's text and of its chord name, when they are printed.
+TPrintReach PrintBeatTextReach(const cAccord& beat);
+TPrintReach PrintChordNameReach(const cAccord& beat);
 // The heads of a beat on the notation staff, with ledger lines, dots, accidentals and grace heads.
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
 // Stems, flags and beams of the notation staff; stores each beat's stem direction and end.

@@ -3,6 +3,7 @@
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Translations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -565,20 +566,86 @@ INSTANTIATE_TEST_SUITE_P(TypeDiag, EndingOverDiagramTest,
                                          EndingCase{"Medium", 2, 2}, EndingCase{"Large", 1, -1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The label over an ending names the passes it is played on, as the printed page names them: the
+// endings of bars 2, 3 .. after a bar 1 that opens the repeat; the label of the last of them, in
+// "Arial" 9 with its top-left at (the bar's start line + 4, F - its height - 30).
+struct EndingLabelCase
+{
+    const char* Name;
+    std::vector<int> Endings;
+    const char* Label;
+};
+
+class EndingLabelTest : public BarPainterTest, public testing::WithParamInterface<EndingLabelCase>
+{
+};
+
+TEST_P(EndingLabelTest, NamesThePassesOfTheEnding)
+{
+    SetTranslation("Repet-A", "to");
+    const EndingLabelCase& c = GetParam();
+    const int last = static_cast<int>(c.Endings.size()) + 1;
+    GrowTo(last);
+    Score().Bars[1]->RepeatStart = 1;
+    for (int n = 2; n <= last; ++n) {
+        Score().Bars[static_cast<std::size_t>(n)]->AlternateEnding =
+            static_cast<int8_t>(c.Endings[static_cast<std::size_t>(n - 2)]);
+    }
+    Layout();
+    const int x = StartX(last);
+    const TRect above = Rect(x + 2, 0, x + 80, FirstStringY - 30);
+
+    TCanvas& canvas = Row(Cell(last)).Canvas();
+    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(x + 4, FirstStringY - canvas.TextHeight(c.Label) - 30, c.Label);
+    std::vector<TColor> expected;
+    for (int y = above.Top; y < above.Bottom; ++y) {
+        for (int col = above.Left; col < above.Right; ++col) {
+            expected.push_back(canvas.Pixels(col, y));
+        }
+    }
+
+    PaintBarLines(Row(Cell(last)), *Cell(last), 0);
+    // The bracket's top stroke at F - 47 is the only other ink there.
+    std::size_t i = 0;
+    int differences = 0;
+    for (int y = above.Top; y < above.Bottom; ++y) {
+        for (int col = above.Left; col < above.Right; ++col, ++i) {
+            differences += y != FirstStringY - 47 && Line.Canvas().Pixels(col, y) != expected[i];
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// A first ending reads "1" even after the endings of an earlier repeat that opens nowhere; an ending
+// whose range would run backwards reads its own number.
+INSTANTIATE_TEST_SUITE_P(Screen, EndingLabelTest,
+                         testing::Values(EndingLabelCase{"First", {1}, "1"},
+                                         EndingLabelCase{"Second", {1, 2}, "2"},
+                                         EndingLabelCase{"Passes2To3", {1, 3}, "2 to 3"},
+                                         EndingLabelCase{"FirstAfterEarlierEndings", {1, 2, 1}, "1"},
+                                         EndingLabelCase{"BackwardsRange", {1, 3, 2}, "2"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // Bar 1 repeats twice; bar 2, on the same line, carries its number "2" on its start line.
-TEST_F(BarPainterTest, TheRepeatCountEndsBeforeTheThickLine)
+TEST_F(BarPainterTest, TheRepeatCountEndsBeforeTheThickLineAndClearOfTheNextNumber)
 {
     Score().Bars[1]->RepeatEnd = 2;
     Layout();
     const int line = StartX(2); // the thick line is this column and the one before it
     const std::string count = "2x";
 
-    // The count as it should stand: its cell ending 3 columns before the thick line, top at F - 15.
+    // The count as it should stand, top at F - 15: its cell ends 3 columns before the thick line, and
+    // 2 columns before the cell of the number centred on the line, plus 2 for the lean of its italic
+    // "x".
     TCanvas& canvas = Row(Cell(1)).Canvas();
+    SelectHolderFont(canvas, "FontNum", ParamEcran.FontNum);
+    const int numberLeft = line - static_cast<int>(std::nearbyint(canvas.TextWidth("2") / 2.0));
     SelectHolderFont(canvas, "FontRenv", ParamEcran.FontRenv);
     canvas.Brush().SetStyle(bsClear);
     const int width = canvas.TextWidth(count);
-    canvas.TextOut(line - 1 - 3 - width, FirstStringY - 15, count);
+    canvas.TextOut(std::min(line - 1 - 3, numberLeft - 2 - 2) - width, FirstStringY - 15, count);
     const TRect text = Rect(line - 30, FirstStringY - 15, line + 10, FirstStringY);
     const TRect expected = InkBounds(canvas, text);
 
@@ -591,7 +658,7 @@ TEST_F(BarPainterTest, TheRepeatCountEndsBeforeTheThickLine)
     const TRect number =
         InkBounds(Line.Canvas(), Rect(line - 10, FirstStringY - 14, line + 10, FirstStringY));
     ASSERT_LE(number.Left, number.Right) << "bar 2's number";
-    EXPECT_FALSE(Meet(drawn, number));
+    EXPECT_GE(number.Left - drawn.Right, 3) << "no blank columns between the count and the number";
 }
 
 TEST_F(BarPainterTest, ARepeatCountStandsClearOfALongBarNumber)

@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "InkSpans.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
@@ -134,22 +135,24 @@ class LabelledBarTest : public LabelSpacingTest, public testing::WithParamInterf
 {
 };
 
-// Rows of the technique row above the staff (with the bends that rise into it) and of the strings.
+// Rows of the chord diagrams with their names under them (the small grid of the default "TypeDiag"
+// from F - 54), of the beat texts (33 to 45 with the default text space of 31), of the chord names (45 to
+// 58 with the name space of 18), of the technique row above the staff (with the bends that rise into
+// it), of the strings, and of the lyrics (from 27 under the last string, lines 10 apart, down to the row's
+// last pixel row).
 struct Band
 {
     const char* Name;
     int Top;
     int Bottom;
 };
-const Band Bands[] = {{"technique row", F - 22, F - 6}, {"strings", F - 5, L + 6}};
+const Band TechniqueBand{"technique row", F - 22, F - 6};
+const Band Bands[] = {{"chord diagrams", F - 62, F - 14}, {"beat texts", F - 37, F - 27},
+                      {"chord names", F - 25, F - 14},    TechniqueBand,
+                      {"strings", F - 5, L + 6},          {"lyrics", L + 28, L + 49}};
 
 // Columns that differ from the empty bar's, inside some rows.
-struct Columns
-{
-    int Left = 1 << 30;
-    int Right = -1;
-    bool Empty() const { return Right < Left; }
-};
+using Columns = InkSpan;
 
 std::vector<TColor> Pixels(const TBitmap& bitmap)
 {
@@ -196,22 +199,13 @@ TEST_P(LabelledBarTest, NeighbouringBeatsKeepABlankColumnBetweenTheirInk)
         }
     }
 
-    // Bar 2's number stands at the technique row's height, centred on the end line.
-    const int number = WidthIn("Small Fonts", 7, "2");
-    const int ends[] = {EndLine() - Round(number / 2.0), EndLine()};
+    // Bar 2's number stands at the height of the chord names and the technique row, centred on the
+    // end line; the other rows end at the end line itself.
+    const int number = EndLine() - Round(WidthIn("Small Fonts", 7, "2") / 2.0);
+    const int ends[] = {number, EndLine(), number, number, EndLine(), EndLine()};
     for (std::size_t band = 0; band < std::size(Bands); ++band) {
         SCOPED_TRACE(Bands[band].Name);
-        for (std::size_t beat = 0; beat + 1 < c.Beats.size(); ++beat) {
-            const Columns& here = ink[band][beat];
-            const Columns& next = ink[band][beat + 1];
-            if (!here.Empty() && !next.Empty()) {
-                EXPECT_GE(next.Left - here.Right, 2) << "beats " << beat + 1 << " and " << beat + 2;
-            }
-        }
-        const Columns& last = ink[band].back();
-        if (!last.Empty()) {
-            EXPECT_GE(ends[band] - last.Right, 2) << "the last beat and the bar's end";
-        }
+        ExpectBlankColumnsBetween(ink[band], ends[band]);
     }
 }
 
@@ -270,6 +264,58 @@ INSTANTIATE_TEST_SUITE_P(
                                       BeatEffects(beat).TapSlapPop = 1;
                                   }
                               }},
+                    // "onetwothreefour...": every sixteenth sings a word wider than its column.
+                    LabelCase{"LyricsOnSixteenths", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  static const char* const words[] = {"one",  "two", "three", "four",
+                                                                      "five", "six", "seven", "eight"};
+                                  Play(beat, 3, 5);
+                                  beat.SetLyric(1, words[i % 8]);
+                                  beat.SetLyric(2, i % 2 == 0 ? "la+la" : "");
+                              }},
+                    // A long syllable runs on over the beats without one, up to the next syllable.
+                    LabelCase{"LongSyllablesOverSilentBeats", Repeat(E, 8),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 2, 3);
+                                  if (i % 3 == 0) {
+                                      beat.SetLyric(1, "everlasting");
+                                  }
+                              }},
+                    LabelCase{"BeatTexts", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 0);
+                                  if (i % 5 == 0) {
+                                      beat.Text = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
+                                  }
+                              }},
+                    // Chord names show as text with the diagrams hidden (set by the case's name).
+                    LabelCase{"ChordNamesWithoutDiagrams", Repeat(E, 8),
+                              [](cAccord& beat, int) {
+                                  ParamEcran.AffDiag = false;
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                              }},
+                    LabelCase{"ChordDiagramsOnQuarters",
+                              {Q, Q, Q, Q},
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
+                              }},
+                    // "13(15)13": a grace note reaches back towards the fret before it.
+                    LabelCase{"GraceNotesAfterTwoDigitFrets", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 2, 13);
+                                  if (i % 2 == 1) {
+                                      auto grace = std::make_unique<cEffet_Appogiature>();
+                                      grace->Fret = 15;
+                                      grace->Dynamic = 4;
+                                      grace->Duration = 2;
+                                      NoteEffects(*note).GraceNote = std::move(grace);
+                                  }
+                              }},
                     LabelCase{"AWideLabelOnTheLastBeat",
                               {H, Q, Q},
                               [](cAccord& beat, int i) {
@@ -301,7 +347,7 @@ TEST_F(LabelSpacingTest, TheLastBeatsLabelStopsBeforeTheRepeatCount)
     const std::vector<TColor> empty = Pixels(Line);
     Build(Cell(), std::vector<BeatSpec>{H, Q, E, E}, labels, 3);
     Paint(positions);
-    const Columns label = Difference(Line, empty, Bands[0]);
+    const Columns label = Difference(Line, empty, TechniqueBand);
     ASSERT_FALSE(label.Empty());
 
     // "3x" ends 3 pixels before the thick line, which is the column before bar 2's start line.
@@ -327,6 +373,26 @@ TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
     }
     EXPECT_EQ(BeatPositions(Cell()), expected);
     EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
+}
+
+TEST_F(LabelSpacingTest, LyricsOnSixteenthsWidenEveryColumnToTheWidestSyllable)
+{
+    // A syllable starts 4 left of its beat: the next one starts its width, the gap of 2 and a pixel
+    // for rounding after it, so every column becomes "three"'s width + 3.
+    const int need = WidthIn("Small Fonts", 7, "three") + 3;
+    ASSERT_GT(need, 15) << "the syllable fits the plain column: the case shows nothing";
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int i) {
+        Play(beat, 3, 5);
+        beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+    });
+
+    LayOut();
+
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(i * need);
+    }
+    EXPECT_EQ(BeatPositions(Cell()), expected);
 }
 
 TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
@@ -619,18 +685,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   BeatEffects(beat).Rasgueado = 1;
                               },
                               false, Sixteenths, 240},
-                    PlainCase{"Texts", Repeat(S, 16),
-                              [](cAccord& beat, int) {
+                    // A text runs on over the beats that have none.
+                    PlainCase{"ATextOverTheBeats", Repeat(S, 16),
+                              [](cAccord& beat, int i) {
                                   Play(beat, 1, 12);
-                                  beat.Text = std::make_unique<cTexte>(cTexte{"a long text over the beats"});
+                                  if (i == 0) {
+                                      beat.Text =
+                                          std::make_unique<cTexte>(cTexte{"a long text over the beats"});
+                                  }
                               },
                               false, Sixteenths, 240},
+                    // Diagrams of 26 columns with their names under them, two quarters apart.
                     PlainCase{"Chords",
                               {Q, Q, Q, Q},
-                              [](cAccord& beat, int) {
+                              [](cAccord& beat, int i) {
                                   Play(beat, 1, 0);
+                                  if (i % 2 == 1) {
+                                      return;
+                                  }
                                   beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram->Chord.Name = "Cmaj7";
                                   beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
                               },
                               false,

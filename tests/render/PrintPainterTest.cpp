@@ -218,7 +218,8 @@ TEST_P(PrintAlternateEnding, DrawsTheHookAndLabelsThePasses)
 
 INSTANTIATE_TEST_SUITE_P(Print, PrintAlternateEnding,
                          testing::Values(EndingCase{"first", {1}, "1"}, EndingCase{"second", {1, 2}, "2"},
-                                         EndingCase{"passes_2_to_3", {1, 3}, "2 to 3"}),
+                                         EndingCase{"passes_2_to_3", {1, 3}, "2 to 3"},
+                                         EndingCase{"backwards_range_reads_its_number", {1, 3, 2}, "2"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintPainterTest, EndingOverFewStringsStaysClearOfTheBarNumber)

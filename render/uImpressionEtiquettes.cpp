@@ -1,0 +1,93 @@
+#include "render/uImpressionEtiquettes.h"
+
+#include "render/uEtiquettes.h"
+#include "render/uImpression.h"
+#include "render/uImpressionNotes.h"
+#include "render/uImpressionPage.h"
+#include "render/uImpressionRythme.h"
+#include "score/uMesure.h"
+#include "score/uMesurePiste.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Beats are placed at whole pixels: two of them may end up a pixel closer than their units say.
+double PixelSlack()
+{
+    return 1 / static_cast<double>(ParamImp.Scale);
+}
+
+double PairNeed(const TPrintReach& left, const TPrintReach& right)
+{
+    return left.Labelled || right.Labelled ? left.Right + right.Left + PrintLabelGap + PixelSlack() : 0;
+}
+
+// The free texts of a beat, one row each, as the screen has them.
+std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
+{
+    std::array<TPrintReach, TextRowCount> texts{};
+    texts[trBeatText] = PrintBeatTextReach(beat);
+    texts[trChordName] = PrintChordNameReach(beat);
+    for (int line = 1; line <= cAccord::LyricLines; ++line) {
+        texts[static_cast<std::size_t>(trLyrics + line - 1)] = PrintLyricReach(beat, line);
+    }
+    return texts;
+}
+
+} // namespace
+
+double PrintLabelSpacingFactor(cMesure& bar)
+{
+    double factor = 1;
+    const auto widen = [&](double need, double distance) {
+        if (need > 0 && distance > 0) {
+            factor = std::max(factor, need / distance);
+        }
+    };
+    const double end = bar.PrintContentWidth;
+    for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
+        std::optional<std::pair<double, TPrintReach>> strings;
+        std::optional<std::pair<double, TPrintReach>> effect;
+        // The last text of each row so far: its beat's x and its reach right.
+        std::array<std::optional<std::pair<double, double>>, TextRowCount> lastText;
+        for (int n = 1; n <= cell->BeatCount; ++n) {
+            cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
+            const double x = PrintValuesOf(beat).PrintX;
+            const TPrintReach fretsHere = PrintStringsReach(*cell, beat);
+            const TPrintReach effectHere = PrintEffectReach(*cell, beat);
+            if (strings) {
+                widen(PairNeed(strings->second, fretsHere), x - strings->first);
+                widen(PairNeed(effect->second, effectHere), x - effect->first);
+            }
+            strings = std::make_pair(x, fretsHere);
+            effect = std::make_pair(x, effectHere);
+            const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat);
+            for (std::size_t row = 0; row < texts.size(); ++row) {
+                if (!texts[row].Labelled) {
+                    continue;
+                }
+                if (lastText[row]) {
+                    widen(lastText[row]->second + texts[row].Left + PrintLabelGap + PixelSlack(),
+                          x - lastText[row]->first);
+                }
+                lastText[row] = std::make_pair(x, texts[row].Right);
+            }
+        }
+        // Labels and texts end inside the bar, before its closing line.
+        for (const auto& last : {strings, effect}) {
+            if (last && last->second.Labelled) {
+                widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
+            }
+        }
+        for (const auto& last : lastText) {
+            if (last) {
+                widen(last->second + PrintLabelGap + PixelSlack(), end - last->first);
+            }
+        }
+    }
+    return factor;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class cMesure;
+
+// How far what a printed beat shows in one row reaches left and right of the beat's x, in print
+// units, and whether it holds a label there (fret numbers alone are no label: the least widths of
+// the durations keep them apart).
+struct TPrintReach
+{
+    double Left = 0;
+    double Right = 0;
+    bool Labelled = false;
+};
+
+// Blank kept between two printed texts, in print units (about two pixels on the preview at zoom 1).
+inline constexpr double PrintLabelGap = 0.5;
+// How far a slanted text's last letter leans past the end of its cell, in print units.
+inline constexpr double PrintItalicLean = 0.5;
+
+// The factor that widens a printed bar's content until no two texts of its beats meet: the fret
+// numbers with their trill, harmonic mark, grace note and bend; the effect line; the beat texts,
+// chord names and lines of lyrics, each of which needs room only up to the next text of its row.
+// Every text also ends inside its bar. Measured on the print canvas at its scale; 1 when nothing
+// meets.
+double PrintLabelSpacingFactor(cMesure& bar);

@@ -1,0 +1,249 @@
+// Printed bars crowded with texts: the bar layout gives every text of a beat room up to the next
+// text of its row, so that none is printed over another. The page is the preview's at zoom 1: 96 / 25.4
+// pixels per print unit, the cell's first string line at y 40.
+#include "InkSpans.h"
+#include "PainterFixture.h"
+#include "render/uImpression.h"
+#include "render/uImpressionCellule.h"
+#include "render/uImpressionPage.h"
+#include "score/uDiagramme.h"
+#include "tests/support/CaseName.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double PixelsPerUnit = 96 / 25.4;
+// Where the bar's content starts on the page, in print units from the left margin.
+constexpr double ContentStart = 20;
+
+const BeatSpec E{dcEighth};
+const BeatSpec S{dcSixteenth};
+
+using BeatContent = std::function<void(cAccord& beat, int index)>;
+
+struct PrintCase
+{
+    const char* Name;
+    std::vector<BeatSpec> Beats;
+    BeatContent Content;
+};
+
+void PrintTo(const PrintCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintLabelSpacingTest : public PainterFixture
+{
+protected:
+    void SetUp() override
+    {
+        PainterFixture::SetUp();
+        Bitmap.SetSize(752, 400);
+        ClearBitmap();
+        ParamImp = TZoneImpression();
+        ResetPrintLayout();
+        Affichage->ShowNotation = 0;
+        Affichage->MultitrackView = 0;
+        SystemFirstBar = 1;
+        PrintCanvas = &Bitmap.Canvas();
+        PageWidthPx = 752;
+        PageHeightPx = 400;
+        PreparePrintCanvas();
+        ParamImp.AffRyt_Prt = false;
+        ParamImp.PenY = 40;
+        GrowTo(2);
+        PutCursor(2, 1);
+    }
+    void TearDown() override
+    {
+        PrintCanvas = nullptr;
+        ParamImp = TZoneImpression();
+        PainterFixture::TearDown();
+    }
+
+    void Build(const std::vector<BeatSpec>& beats, const BeatContent& content, int only = -1)
+    {
+        SetBeats(Cell(), beats);
+        int index = 0;
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next, ++index) {
+            if (only < 0 || index == only) {
+                content(*beat, index);
+            }
+        }
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            beat->PropagateDuration();
+        }
+    }
+
+    std::vector<double> Positions()
+    {
+        std::vector<double> positions;
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            positions.push_back(PrintValuesOf(*beat).PrintX);
+        }
+        return positions;
+    }
+
+    // Prints the cell with its beats at the positions given, from ContentStart on.
+    void Print(const std::vector<double>& positions)
+    {
+        std::size_t i = 0;
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            PrintValuesOf(*beat).PrintX = ContentStart + positions[i++];
+        }
+        DrawPrintCell(*Cell(), 1);
+    }
+
+    static int Column(double x) { return static_cast<int>(std::nearbyint((x + 10) * PixelsPerUnit)); }
+    static int Row(double y) { return static_cast<int>(std::nearbyint(y * PixelsPerUnit)); }
+};
+
+// Text widths of the print fonts at zoom 1, in print units.
+double UnitsWide(const char* face, int points, const std::string& text)
+{
+    TCanvas canvas;
+    canvas.Font().SetName(face);
+    canvas.Font().SetPixelsPerInch(96);
+    canvas.Font().SetSize(points);
+    return canvas.TextWidth(text) / PixelsPerUnit;
+}
+
+class CrowdedPrintedBarTest : public PrintLabelSpacingTest, public testing::WithParamInterface<PrintCase>
+{
+};
+
+TEST_P(CrowdedPrintedBarTest, NoTwoTextsOfTheBarMeet)
+{
+    const PrintCase& c = GetParam();
+    Build(c.Beats, c.Content);
+    LayoutPrintBar(*Score().FirstBar);
+    const std::vector<double> positions = Positions();
+    const int barEnd = Column(ContentStart + Score().FirstBar->PrintContentWidth);
+
+    // Rows above the strings (texts, chord names, the effect line), the strings with the fret numbers
+    // and their marks (six strings 2.75 apart from y 40), and the rows under the rhythm (lyrics).
+    struct Band
+    {
+        const char* Name;
+        int Top;
+        int Bottom;
+    };
+    const Band bands[] = {
+        {"above", 0, Row(38.5)}, {"strings", Row(38.5) + 1, Row(55.5)}, {"below", Row(55.5) + 1, 399}};
+    std::vector<std::vector<InkSpan>> ink(std::size(bands));
+    for (std::size_t beat = 0; beat < c.Beats.size(); ++beat) {
+        ClearBitmap();
+        Build(c.Beats, c.Content, static_cast<int>(beat));
+        Print(positions);
+        for (std::size_t band = 0; band < std::size(bands); ++band) {
+            const InkBox box = InkIn(0, bands[band].Top, 751, bands[band].Bottom);
+            ink[band].push_back(box.Empty() ? InkSpan{} : InkSpan{box.Left, box.Right});
+        }
+    }
+    for (std::size_t band = 0; band < std::size(bands); ++band) {
+        SCOPED_TRACE(bands[band].Name);
+        ExpectBlankColumnsBetween(ink[band], barEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrowdedPrintedBarTest,
+    testing::Values(PrintCase{"LyricsOnSixteenths", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  static const char* const words[] = {"one",  "two", "three", "four",
+                                                                      "five", "six", "seven", "eight"};
+                                  Play(beat, 3, 5);
+                                  beat.SetLyric(1, words[i % 8]);
+                              }},
+                    PrintCase{"LongSyllablesOverSilentBeats", std::vector<BeatSpec>(8, E),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 2, 3);
+                                  if (i % 3 == 0) {
+                                      beat.SetLyric(1, "everlasting");
+                                  }
+                              }},
+                    PrintCase{"BeatTexts", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 0);
+                                  if (i % 5 == 0) {
+                                      beat.Text = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
+                                  }
+                              }},
+                    // A chord without fingering prints its name.
+                    PrintCase{"ChordNames", std::vector<BeatSpec>(8, E),
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                              }},
+                    // "13(15)13": a trill's fret in parentheses follows the note's.
+                    PrintCase{"TrillsBeforeTwoDigitFrets", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 3, 13);
+                                  if (i % 2 == 0) {
+                                      NoteEffects(*note).TrillFret = 15;
+                                  }
+                              }},
+                    PrintCase{"GraceNotesAfterTwoDigitFrets", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 3, 13);
+                                  if (i % 2 == 1) {
+                                      auto grace = std::make_unique<cEffet_Appogiature>();
+                                      grace->Fret = 15;
+                                      grace->Dynamic = 4;
+                                      NoteEffects(*note).GraceNote = std::move(grace);
+                                  }
+                              }},
+                    PrintCase{"BendsOnSixteenths", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 4, 13);
+                                  if (i % 2 == 0) {
+                                      cEffets_Note& effects = NoteEffects(*note);
+                                      effects.Bend = std::make_unique<cEffet_Bend>();
+                                      effects.Bend->Type = static_cast<uint8_t>(cvBendReleaseBend);
+                                      effects.Bend->Value = 150;
+                                  }
+                              }},
+                    PrintCase{"PalmMuteOnSixteenths", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }}),
+    [](const testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintLabelSpacingTest, LyricsOnSixteenthsWidenEveryBeatToTheWidestSyllable)
+{
+    // Sixteenths alone are 5 units apart. A syllable's left edge stands half an "A" left of its beat,
+    // so the next one starts "three"'s width, the gap of 0.5 and a pixel for rounding after it.
+    const double need = UnitsWide("Arial", 8, "three") + 0.5 + 1 / PixelsPerUnit;
+    ASSERT_GT(need, 5) << "the syllable fits the plain spacing: the case shows nothing";
+    Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) {
+        ::Play(beat, 3, 5);
+        beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+    });
+
+    LayoutPrintBar(*Score().FirstBar);
+
+    const std::vector<double> positions = Positions();
+    ASSERT_EQ(positions.size(), 16u);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_NEAR(positions[i], static_cast<double>(i) * need, 1e-9) << "beat " << i + 1;
+    }
+}
+
+TEST_F(PrintLabelSpacingTest, PlainFretNumbersKeepTheSpacingOfTheirDurations)
+{
+    Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); });
+
+    LayoutPrintBar(*Score().FirstBar);
+
+    const std::vector<double> positions = Positions();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_NEAR(positions[i], 5.0 * static_cast<double>(i), 1e-9) << "beat " << i + 1;
+    }
+}
+
+} // namespace
