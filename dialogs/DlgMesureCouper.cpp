@@ -11,9 +11,10 @@ TFMesureCouper::TFMesureCouper(TComponent* AOwner)
     Texte->SetBounds(16, 46, 240, 52);
     Texte->SetCaption("This function cuts the bars on all tracks. To cut a bar on only one track, use the "
                       "Copy/Paste functions.");
+    // A cut always takes all tracks: the choice is neither offered nor shown.
     for (TRadioButton* choice : {ToutesPistes, PisteEnCours}) {
         choice->SetEnabled(false);
-        choice->SetLeft(-400);
+        choice->SetVisible(false);
     }
     TranslateCaptions();
 }

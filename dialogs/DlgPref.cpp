@@ -168,6 +168,7 @@ void TFPref::BuildGeneralPage()
         UpdateStartingFileControls();
     };
 
+    // Three columns of groups, so that the page is filled as wide as the other pages are.
     StartingMusic = AddControl<TGroupBox>(General, "Starting music", 8, 6, 262, 94);
     Music_FS = AddRadio(StartingMusic, "Fretscript", 20);
     Music_WAV = AddRadio(StartingMusic, ".WAV", 44, 52);
@@ -190,23 +191,23 @@ void TFPref::BuildGeneralPage()
     MetronomeVolume2->OnChange = changed;
     DifferentMetronomeFirstSound = AddCheck(GroupMetronome, "Different first sound", 60);
 
-    GroupPlay = AddControl<TGroupBox>(General, "Play", 8, 268, 128, 66);
+    GroupPlay = AddControl<TGroupBox>(General, "Play", 278, 6, 128, 66);
     PlayEffects = AddCheck(GroupPlay, "Effects", 20, 110);
     PlayRepeats = AddCheck(GroupPlay, "Repeats", 42, 110);
-    GroupExport = AddControl<TGroupBox>(General, "Export (MIDI)", 142, 268, 128, 90);
+    GroupExport = AddControl<TGroupBox>(General, "Export (MIDI)", 412, 6, 128, 90);
     ExportEffects = AddCheck(GroupExport, "Effects", 20, 110);
     ExportRepeats = AddCheck(GroupExport, "Repeats", 42, 110);
     UseRMTF = AddCheck(GroupExport, "RMTF", 64, 110);
 
-    GroupChord = AddControl<TGroupBox>(General, "Chords", 278, 6, 262, 46);
+    GroupChord = AddControl<TGroupBox>(General, "Chords", 278, 100, 262, 46);
     AlwaysAddBass = AddCheck(GroupChord, "Always add the bass", 20);
 
-    GroupNoteFollowing = AddControl<TGroupBox>(General, "Note following", 278, 56, 262, 88);
+    GroupNoteFollowing = AddControl<TGroupBox>(General, "Note following", 278, 150, 262, 88);
     NoteFollowingRectangle = AddCheck(GroupNoteFollowing, "Rectangle around the bar", 20);
     NoteFollowingTriangle = AddCheck(GroupNoteFollowing, "Triangle under the note", 42);
     NoteFollowingColor = AddCheck(GroupNoteFollowing, "Note highlighting", 64);
 
-    GroupZEDevore = AddControl<TGroupBox>(General, "FS Online", 278, 148, 262, 92);
+    GroupZEDevore = AddControl<TGroupBox>(General, "FS Online", 548, 6, 262, 92);
     ZEDevoreGo = AddControl<TButton>(GroupZEDevore, "FS Online", 12, 18, 238, 22);
     ZEDevoreGo->OnClick = [](TObject*) { MainFormLink.ExecuteAction(TMainAction::Aide_ZEDevore); };
     Label_ZEDevoreReminder = AddControl<TLabel>(GroupZEDevore, "FS Online Reminder:", 12, 48, 120, 13);
@@ -215,7 +216,7 @@ void TFPref::BuildGeneralPage()
         ZEDevorePeriod->AddItem(period);
     ZEDevoreAuto = AddCheck(GroupZEDevore, "Quick check at start", 70);
 
-    GroupBackup = AddControl<TGroupBox>(General, "Backup", 278, 244, 262, 70);
+    GroupBackup = AddControl<TGroupBox>(General, "Backup", 548, 102, 262, 70);
     AutoBackup = AddCheck(GroupBackup, "Automatic backup", 20);
     AutoBackupEvery = AddControl<TComboBox>(GroupBackup, "", 30, 42, 60, 21);
     for (const char* interval : BackupIntervals)
@@ -226,7 +227,7 @@ void TFPref::BuildGeneralPage()
         AutoBackupEvery->SetEnabled(AutoBackup->Checked());
     };
 
-    GroupUndoRedo = AddControl<TGroupBox>(General, "Undo / Redo", 278, 318, 262, 46);
+    GroupUndoRedo = AddControl<TGroupBox>(General, "Undo / Redo", 548, 176, 262, 46);
     NoUndoRedo = AddCheck(GroupUndoRedo, "No undo / redo", 20);
 
     for (TComboBox* list : {ZEDevorePeriod, AutoBackupEvery})

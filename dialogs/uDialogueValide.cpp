@@ -21,6 +21,9 @@ void ShapeDialog(TForm* form, const char* caption, int width, int height)
     form->SetBorderStyle(bsDialog);
     form->SetPosition(poScreenCenter);
     form->SetBounds(0, 0, width, height);
+    // The sizes were given for the whole window, frame and title bar included: what the dialog
+    // holds sets its height instead, with no band left empty under its lowest row.
+    form->SetFitsControls(true);
 }
 
 void PlaceOkCancel(TForm* form, TButton* ok, TButton* cancel, int top)

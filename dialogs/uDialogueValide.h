@@ -20,7 +20,8 @@ Control* AddControl(TWinControl* parent, const char* caption, int left, int top,
     return control;
 }
 
-// Makes the form a fixed-size dialog of that caption and size, centred on the screen.
+// Makes the form a fixed-size dialog of that caption and width, centred on the screen, as tall as
+// its controls need when it shows (height is its size until then).
 void ShapeDialog(TForm* form, const char* caption, int width, int height);
 
 // Gives a dialog's OK and Cancel buttons their captions, places them side by side at the top given

@@ -47,7 +47,7 @@ TSpeedButton* MakeSpinButton(TWinControl* parent, int step, int left, int top)
 {
     auto* button = new TSpeedButton(parent);
     button->SetParent(parent);
-    button->SetCaption(step > 0 ? "+" : "-");
+    button->SetArrow(step > 0 ? baUp : baDown);
     button->SetBounds(left, top, 15, 10);
     return button;
 }

@@ -8,9 +8,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace {
+// A filled triangle centred in area, its tip up or down, one pixel wider on each side at each row
+// so that its sides are true diagonals at any size.
+void DrawArrow(QPainter& painter, const QRect& area, TButtonArrow arrow, const QColor& color)
+{
+    const int rows = std::max(2, std::min((area.width() - 3) / 3, (area.height() - 2) / 2));
+    const int centre = area.left() + area.width() / 2;
+    const int top = area.top() + (area.height() - rows) / 2;
+    for (int row = 0; row < rows; ++row) {
+        const int half = arrow == baUp ? row : rows - 1 - row;
+        painter.fillRect(centre - half, top + row, 2 * half + 1, 1, color);
+    }
+}
+
 // Draws the button and turns a press and release of the left button over it into its click.
 class SpeedButtonWidget : public HoverWidget
 {
@@ -30,6 +44,11 @@ protected:
         const int offset = sunken ? 1 : 0;
         if (!isEnabled())
             painter.setOpacity(0.4);
+        if (button.Arrow() != baNone) {
+            DrawArrow(painter, rect().translated(offset, offset), button.Arrow(),
+                      palette().color(QPalette::ButtonText));
+            return;
+        }
         const QImage& glyph = BitmapImage(button.Glyph());
         if (glyph.isNull()) {
             painter.drawText(rect().translated(offset, offset), Qt::AlignCenter | Qt::TextShowMnemonic,
@@ -53,6 +72,12 @@ TSpeedButton::TSpeedButton(TComponent* AOwner)
     // The caption is painted with the button: a new one shows at the next paint.
     Impl().showCaption = [this](const QString&) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetArrow(TButtonArrow value)
+{
+    arrow = value;
+    Invalidate();
 }
 
 void TSpeedButton::SetGroupIndex(int value)

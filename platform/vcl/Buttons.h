@@ -3,6 +3,15 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
+// What a button shows in place of its caption: nothing, or an arrow pointing up or down, as on
+// the buttons of a spin edit.
+enum TButtonArrow
+{
+    baNone,
+    baUp,
+    baDown
+};
+
 // A flat button that shows its glyph, or its caption when it has none, and never takes the
 // keyboard focus. A button with a GroupIndex above 0 stays down once clicked and raises the
 // buttons of the same group on its parent; a click on it while it is down raises it only with
@@ -14,6 +23,10 @@ public:
 
     // Drawn centred; every pixel of the colour of its bottom-left pixel is left out.
     TBitmap& Glyph() { return glyph; }
+
+    // An arrow, filled and centred, drawn as large as the button allows, in place of the caption.
+    TButtonArrow Arrow() const { return arrow; }
+    void SetArrow(TButtonArrow value);
 
     int GroupIndex() const { return groupIndex; }
     // Setting it to 0 raises the button.
@@ -30,6 +43,7 @@ public:
 
 private:
     TBitmap glyph;
+    TButtonArrow arrow = baNone;
     int groupIndex = 0;
     bool allowAllUp = false;
     bool down = false;

@@ -95,12 +95,8 @@ TForm::~TForm()
 
 void TForm::SetVisible(bool value)
 {
-    if (value && !Visible()) {
-        if (position == poScreenCenter)
-            Center();
-        if (OnShow)
-            OnShow(this);
-    }
+    if (value && !Visible())
+        PrepareToShow();
     TWinControl::SetVisible(value);
     if (value && !NeverActivated(Impl().Widget())) {
         Impl().Widget().activateWindow();
@@ -157,8 +153,7 @@ TModalResult TForm::ShowModal()
         ~TModalEnd() { std::erase(ModalForms(), Form); }
     } modalEnd{this};
     if (ModalResponder()) {
-        if (OnShow)
-            OnShow(this);
+        PrepareToShow();
         Activate();
         modalResult = ModalResponder()(*this);
         if (modalResult != mrNone)
@@ -209,15 +204,90 @@ void TForm::Release()
     PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 
+void TForm::PrepareToShow()
+{
+    if (fitsControls)
+        FitControls();
+    if (position == poScreenCenter)
+        Center();
+    if (OnShow)
+        OnShow(this);
+}
+
+void TForm::FitControls()
+{
+    // The margin a message box keeps under its buttons.
+    constexpr int margin = 12;
+    bool measured = false;
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* control = Controls(i);
+        if (!control->Visible() || control->Align() != alNone)
+            continue;
+        measured = true;
+        right = std::max(right, control->Left() + control->Width());
+        bottom = std::max(bottom, control->Top() + control->Height());
+    }
+    if (!measured)
+        return;
+    // The width was chosen for the rows centred in it: it changes only for a control it cuts.
+    const int width = right > ClientWidth() ? right + margin : ClientWidth();
+    SetBounds(Left(), Top(), width, bottom + margin);
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool fixed = FixedSize();
+    // The limits of the old size would hold the window at it: they go, and come back at the new one.
+    if (fixed) {
+        Impl().Widget().setMinimumSize(0, 0);
+        Impl().Widget().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (fixed)
+        ApplySizeLimits();
+}
+
 void TForm::SetMinimumSize(int AWidth, int AHeight)
 {
-    Impl().Widget().setMinimumSize(AWidth, AHeight);
+    minimumWidth = AWidth;
+    minimumHeight = AHeight;
+    ApplySizeLimits();
+}
+
+void TForm::ApplySizeLimits()
+{
+    QWidget& window = Impl().Widget();
+    if (FixedSize()) {
+        // Equal limits: the window manager offers neither resizing nor maximising.
+        window.setFixedSize(Width(), Height());
+        return;
+    }
+    window.setMinimumSize(minimumWidth, minimumHeight);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value)
 {
     borderStyle = value;
     ApplyWindowFlags();
+    ApplySizeLimits();
+}
+
+TBorderIcons TForm::BorderIcons() const
+{
+    const Qt::WindowFlags flags = Impl().Widget().windowFlags();
+    TBorderIcons icons = 0;
+    if (flags & Qt::WindowSystemMenuHint)
+        icons |= biSystemMenu;
+    if (flags & Qt::WindowMinimizeButtonHint)
+        icons |= biMinimize;
+    if (flags & Qt::WindowMaximizeButtonHint)
+        icons |= biMaximize;
+    if (flags & Qt::WindowContextHelpButtonHint)
+        icons |= biHelp;
+    return icons;
 }
 
 void TForm::SetWindowShape(const std::vector<TRect>& Rects)
@@ -290,7 +360,9 @@ void TForm::ApplyWindowFlags()
         flags = Qt::Window | Qt::FramelessWindowHint;
         break;
     case bsDialog:
-        flags = Qt::Dialog;
+        // Named hints replace the defaults, which some window managers read as every button.
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowCloseButtonHint;
         break;
     case bsToolWindow:
     case bsSizeToolWin:

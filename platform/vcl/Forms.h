@@ -44,6 +44,17 @@ enum TFormBorderStyle
     bsSizeToolWin
 };
 
+// The buttons of a window's title bar, as a set of bits: the system menu with its close button,
+// minimise, maximise and help.
+enum TBorderIcon : unsigned
+{
+    biSystemMenu = 1,
+    biMinimize = 2,
+    biMaximize = 4,
+    biHelp = 8,
+};
+using TBorderIcons = unsigned;
+
 // A form that stays on top floats above every other window of the desktop.
 enum TFormStyle
 {
@@ -109,12 +120,29 @@ public:
 
     // The user cannot make the window smaller than this.
     void SetMinimumSize(int AWidth, int AHeight);
+    int MinimumWidth() const { return minimumWidth; }
+    int MinimumHeight() const { return minimumHeight; }
 
     bool KeyPreview() const { return keyPreview; }
     void SetKeyPreview(bool value) { keyPreview = value; }
 
+    // A dialog's border (bsDialog) has a title bar with only the close button and keeps its size:
+    // the user can neither resize, maximise nor minimise it. A single border keeps its size too.
     TFormBorderStyle BorderStyle() const { return borderStyle; }
     void SetBorderStyle(TFormBorderStyle value);
+    // The buttons the window system is asked to show in the title bar, as the border style gives them.
+    TBorderIcons BorderIcons() const;
+
+    // A form that fits its controls takes, each time it is shown, the client height of its shown
+    // controls and a margin of 12 below the lowest; when a control reaches past its right edge, it
+    // widens to keep that margin there too. Controls placed by alignment are not measured: they
+    // follow the form.
+    bool FitsControls() const { return fitsControls; }
+    void SetFitsControls(bool value) { fitsControls = value; }
+    // Gives the form that size now (a test measures the form as it shows).
+    void FitControls();
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TFormStyle FormStyle() const { return formStyle; }
     void SetFormStyle(TFormStyle value);
@@ -174,10 +202,19 @@ private:
     TCloseAction QueryCloseAction();
     void Center();
     void ApplyWindowFlags();
+    // Whether the border keeps the window at the size the program gives it.
+    bool FixedSize() const { return borderStyle == bsDialog || borderStyle == bsSingle; }
+    // Makes the size the program gave the only one the user can have, or frees it again.
+    void ApplySizeLimits();
+    // Everything that happens before the form first shows: fitting, centring, OnShow.
+    void PrepareToShow();
 
     TModalResult modalResult = mrNone;
     bool modal = false;
     bool keyPreview = false;
+    bool fitsControls = false;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     TFormBorderStyle borderStyle = bsSizeable;
     TFormStyle formStyle = fsNormal;
     TPosition position = poDesigned;

@@ -95,3 +95,38 @@ TEST_F(SpeedButtonToggle, APressReleasedOutsideIsNoClick)
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->Down());
 }
+
+// The ink of a spin button 15 x 10: a triangle four rows high, one pixel at its tip and seven at its
+// base, centred on column 7 and on rows 3 to 6.
+TEST(SpeedButtonArrow, AnArrowIsDrawnInPlaceOfTheCaption)
+{
+    const struct
+    {
+        TButtonArrow arrow;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {baUp, {".......#.......", "......###......", ".....#####.....", "....#######...."}},
+        {baDown, {"....#######....", ".....#####.....", "......###......", ".......#......."}},
+    };
+    for (const auto& c : cases) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 40, 30);
+        TSpeedButton* button = PlaceControl<TSpeedButton>(form, 0, 0, 15, 10);
+        button->SetCaption("+");
+        button->SetArrow(c.arrow);
+        TBitmap picture;
+        form.PaintTo(picture);
+        const TColor ground = picture.Canvas().Pixels(30, 20);
+        std::vector<std::string> rows;
+        for (int y = 0; y < 10; ++y) {
+            std::string row;
+            for (int x = 0; x < 15; ++x)
+                row += picture.Canvas().Pixels(x, y) == ground ? '.' : '#';
+            rows.push_back(row);
+        }
+        const std::string blank(15, '.');
+        const std::vector<std::string> expected = {blank,     blank,     blank, c.rows[0], c.rows[1],
+                                                   c.rows[2], c.rows[3], blank, blank,     blank};
+        EXPECT_EQ(rows, expected) << "arrow " << c.arrow;
+    }
+}

@@ -517,3 +517,53 @@ TEST_F(Forms, TheLetterOfACheckBoxTogglesItWhileAButtonHasTheFocus)
     EXPECT_EQ(ShowModalWithKeys(dialog, {{'A'}, {VK_ESCAPE}}), mrCancel);
     EXPECT_TRUE(dialog.Tracks->Checked());
 }
+
+TEST_F(Forms, ADialogOffersOnlyItsCloseButton)
+{
+    TNameDialog dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    EXPECT_EQ(dialog.BorderIcons(), TBorderIcons(biSystemMenu));
+    // Any other window may be minimised and maximised.
+    TNameDialog window(nullptr);
+    EXPECT_EQ(window.BorderIcons(), TBorderIcons(biSystemMenu | biMinimize | biMaximize));
+    window.SetBorderStyle(bsSizeable);
+    EXPECT_EQ(window.BorderIcons(), TBorderIcons(biSystemMenu | biMinimize | biMaximize));
+}
+
+TEST_F(Forms, AFormThatFitsItsControlsTakesTheirHeightAsItShows)
+{
+    // The form keeps 12 pixels under its lowest control, and right of one that it had cut.
+    struct Case
+    {
+        const char* name;
+        int formWidth;
+        int formHeight;
+        int okLeft;
+        int width;
+        int height;
+    } cases[] = {
+        {"a band under the buttons goes", 300, 200, 100, 300, 137},
+        {"a button cut at the bottom comes in", 300, 110, 100, 300, 137},
+        {"a button past the right edge widens it", 150, 200, 100, 187, 137},
+        {"a button inside keeps the width", 180, 200, 100, 180, 137},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNameDialog dialog(nullptr);
+        dialog.SetBorderStyle(bsDialog);
+        dialog.SetBounds(0, 0, c.formWidth, c.formHeight);
+        dialog.SetFitsControls(true);
+        dialog.Edit->SetBounds(12, 12, 48, 21);
+        dialog.OK->SetBounds(c.okLeft, 100, 75, 25);
+        // A hidden control is not measured, wherever it lies.
+        dialog.Cancel->SetVisible(false);
+        dialog.Cancel->SetBounds(-50, 400, 10, 10);
+        SetModalResponder([&](TForm& form) {
+            EXPECT_EQ(form.Width(), c.width);
+            EXPECT_EQ(form.Height(), c.height);
+            return mrCancel;
+        });
+        dialog.Edit->SetText("x");
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    }
+}
