@@ -221,6 +221,8 @@ void TMMWave::Adopt(PMMWaveIORec Record, const std::string& Name)
 
 void TMMWave::AssignFormat(const TWaveFormatEx* Format)
 {
+    // Before the record is made, which a refusal would otherwise leave to no one.
+    RefuseMemoryImage();
     PMMWaveIORec created = nullptr;
     if (WaveIONew(created, Format) == wioNoError)
         AttachRecord(created);

@@ -82,7 +82,8 @@ public:
     virtual void OpenFile();
     // Completes a written file and closes it.
     virtual void CloseFile();
-    // Holds the record (adopted: the wave frees it).
+    // Holds the record (adopted: the wave frees it). A wave with a memory image refuses it, and
+    // the caller keeps it.
     void AttachRecord(PMMWaveIORec Record);
     // Holds a record of the format with no file.
     void AssignFormat(const TWaveFormatEx* Format);
