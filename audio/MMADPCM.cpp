@@ -224,6 +224,49 @@ struct CodecB
     }
 };
 
+// Codec A's encoder measures the difference against step sizes of its own, which differ from the
+// IMA ones at four indexes; its decoder keeps to its difference table.
+constexpr std::array<int, 89> EncoderStepsA()
+{
+    std::array<int, 89> steps = std::to_array(StepTable);
+    steps[3] = 9;
+    steps[4] = 10;
+    steps[8] = 15;
+    steps[86] = 27085;
+    return steps;
+}
+constexpr auto StepsA = EncoderStepsA();
+
+// The code that was kept for the previous sample is applied first, as the decoder applies it, so
+// that the prediction the next code is measured against is the one the decoder will have.
+template <class Codec> int EncodeStep(TIMAChannelState& State, std::int16_t Sample, const int* Steps)
+{
+    IMAChannel ch(State);
+    Codec::Step(ch, ch.Code);
+    int d = Sample - ch.Predicted;
+    int code = 0;
+    if (d < 0) {
+        code = 8;
+        d = -d;
+    }
+    int step = Steps[ch.Index];
+    if (d >= step) {
+        code |= 4;
+        d -= step;
+    }
+    step >>= 1;
+    if (d >= step) {
+        code |= 2;
+        d -= step;
+    }
+    step >>= 1;
+    if (d >= step)
+        code |= 1;
+    ch.Code = code;
+    ch.Save(State);
+    return code;
+}
+
 template <class Codec> int DecodeMono(TIMAState& state, int count, const void* input, void* output)
 {
     const Byte* in = static_cast<const Byte*>(input);
@@ -375,4 +418,14 @@ int ADPCMDecode(const TWaveFormatEx* Source, const TWaveFormatEx* Dest, TIMAStat
     if (Dest->wBitsPerSample == 8)
         return pcmConvertBits(8, Output, 16, bytes, Output);
     return bytes;
+}
+
+int IMAEncodeStepA(TIMAChannelState& State, std::int16_t Sample)
+{
+    return EncodeStep<CodecA>(State, Sample, StepsA.data());
+}
+
+int IMAEncodeStepB(TIMAChannelState& State, std::int16_t Sample)
+{
+    return EncodeStep<CodecB>(State, Sample, StepTable);
 }

@@ -89,6 +89,12 @@ int IMADecodeStereoA(TIMAState& State, int Count, const void* Input, void* Outpu
 // its high nibble; a last unpaired byte is taken as it stands.
 int IMADecodeStereoB(TIMAState& State, int Count, const void* Input, void* Output);
 
+// The encoders of the two IMA-style codecs, one sample at a time: each first applies the code
+// State keeps (the previous sample's) as its decoder would, then returns the 4-bit code of Sample
+// against that prediction and keeps it in State. A zeroed state starts a stream.
+int IMAEncodeStepA(TIMAChannelState& State, std::int16_t Sample);
+int IMAEncodeStepB(TIMAChannelState& State, std::int16_t Sample);
+
 // Whether the kit's decoders take Format: a valid tag-2 format, or an IMA-style one of one or two
 // channels.
 bool ADPCMCanDecode(const TWaveFormatEx* Format);

@@ -39,6 +39,18 @@ bool Compare(const void* p, const void* q, std::size_t count)
     return std::memcmp(p, q, count) == 0;
 }
 
+THourGlass::THourGlass(bool Show) : saved(Screen->Cursor()), shown(Show)
+{
+    if (shown)
+        Screen->SetCursor(crHourGlass);
+}
+
+THourGlass::~THourGlass()
+{
+    if (shown)
+        Screen->SetCursor(saved);
+}
+
 void Wait(unsigned Milliseconds)
 {
     if (Milliseconds != 0)

@@ -73,6 +73,20 @@ bool Compare(const void* p, const void* q, std::size_t count);
 // stop and close synchronously, so nothing they wait for needs a message.
 void Wait(unsigned Milliseconds);
 
+// The hourglass cursor while it lives, when Show is set: for an operation that may take a while.
+class THourGlass
+{
+public:
+    explicit THourGlass(bool Show);
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    const int saved;
+    const bool shown;
+};
+
 // A zero-filled block; raises std::bad_alloc when no memory is left.
 void* GlobalAllocPtrZero(std::size_t size);
 // Frees a block of GlobalAllocPtrZero, if any, and clears the pointer.

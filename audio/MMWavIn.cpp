@@ -6,11 +6,17 @@
 #include "audio/MMWaveIO.h"
 #include "platform/vcl/Forms.h"
 
+#include <system_error>
+#include <thread>
+#include <utility>
+
 namespace {
 
 // Posted by the device to itself to complete a stop that was asked for while a buffer passed down
-// the chain.
+// the chain, or a close asked for on the worker thread.
 constexpr UINT MM_WIM_STOP = 0x8002;
+// Posted by the worker thread as it ends on an exception.
+constexpr UINT MM_WIM_WORKERFAILED = 0x8003;
 
 // Each buffer's block: the header, spare room, then the data.
 constexpr std::size_t DataOffset = 60;
@@ -32,6 +38,53 @@ TCaptureFormat CaptureFormatOf(const TWaveFormatEx& Format)
 }
 
 } // namespace
+
+TMMWaveInThread::TMMWaveInThread(TMMCustomWaveIn* AOwner) : TMMDSPThread(AOwner), wave(*AOwner) {}
+
+TMMWaveInThread::~TMMWaveInThread()
+{
+    // Ended here, while the loop's members still exist.
+    Finish();
+    WaitFor();
+}
+
+void TMMWaveInThread::BufferBack()
+{
+    {
+        const std::lock_guard guard(mutex);
+        ++buffersBack;
+    }
+    changed.notify_one();
+}
+
+void TMMWaveInThread::Finish()
+{
+    {
+        const std::lock_guard guard(mutex);
+        finishing = true;
+    }
+    changed.notify_one();
+}
+
+void TMMWaveInThread::Execute()
+{
+    try {
+        std::unique_lock guard(mutex);
+        for (;;) {
+            changed.wait(guard, [this] { return finishing || buffersBack > 0; });
+            if (finishing)
+                return;
+            --buffersBack;
+            guard.unlock();
+            wave.TakeDoneBuffer();
+            // A stop waiting for the buffers to be taken looks again.
+            Wake();
+            guard.lock();
+        }
+    } catch (...) {
+        wave.WorkerFailed(std::current_exception());
+    }
+}
 
 TMMCustomWaveIn::TMMCustomWaveIn(TComponent* AOwner) : TMMCustomSoundComponent(AOwner)
 {
@@ -188,6 +241,13 @@ void TMMCustomWaveIn::UpdateRecordLimit()
         recordLimit -= recordLimit % format->nBlockAlign;
 }
 
+void TMMCustomWaveIn::SetPriority(TThreadPriority Value)
+{
+    priority = Value;
+    if (worker)
+        worker->SetPriority(Value);
+}
+
 void TMMCustomWaveIn::SetCallBackMode(TMMCBMode Value)
 {
     if (deviceOpen)
@@ -250,7 +310,11 @@ void TMMCustomWaveIn::Open()
         if (!QueryFormat(deviceId, format))
             Error("WaveInOpen:\n\r" + LoadKitString(ktCannotRecordFormat));
         closeDeferred = false;
+        if (callBackMode == cmThread)
+            StartWorker();
         Check(WaveInService().Open(deviceId, CaptureFormatOf(*format), window, capture), "WaveInOpen");
+        if (worker)
+            capture->SetNotify([thread = worker.get()] { thread->BufferBack(); });
         TMMCustomSoundComponent::Opened();
         deviceOpen = true;
         AllocateBuffers();
@@ -264,6 +328,39 @@ void TMMCustomWaveIn::Open()
     }
     if (OnOpen)
         OnOpen(this);
+}
+
+void TMMCustomWaveIn::StartWorker()
+{
+    workerFailure = nullptr;
+    try {
+        worker = std::make_unique<TMMWaveInThread>(this);
+        worker->SetPriority(priority);
+        worker->Start();
+    } catch (const std::system_error&) {
+        worker.reset();
+        Error("WaveIn:\n\r" + LoadKitString(ktCannotCreateThread));
+    }
+}
+
+void TMMCustomWaveIn::StopWorker()
+{
+    // Waits for the buffer in hand, running the worker's calls to this thread meanwhile.
+    worker.reset();
+}
+
+bool TMMCustomWaveIn::OnWorker() const
+{
+    return worker && worker->ThreadID() == std::this_thread::get_id();
+}
+
+void TMMCustomWaveIn::WorkerFailed(std::exception_ptr Failure)
+{
+    {
+        const std::lock_guard guard(lock);
+        workerFailure = Failure;
+    }
+    PostMessage(window, MM_WIM_WORKERFAILED, capture->Handle(), 0);
 }
 
 void TMMCustomWaveIn::AllocateBuffers()
@@ -306,8 +403,19 @@ void TMMCustomWaveIn::Close()
             closeDeferred = true;
             return;
         }
+        if (OnWorker()) {
+            // The worker cannot end itself: the close completes on the user-interface thread.
+            closeDeferred = true;
+            PostMessage(window, MM_WIM_STOP, capture->Handle(), 0);
+            return;
+        }
         closeDeferred = false;
-        // Buffers the device still holds are forgotten with it.
+        // The worker goes first, since it takes its buffers from the capture (which from now on
+        // tells the window of any buffer, as the worker will hear of none); buffers the device
+        // still holds are forgotten with it.
+        if (capture)
+            capture->SetNotify({});
+        StopWorker();
         capture.reset();
         deviceOpen = false;
         TMMCustomSoundComponent::Closed();
@@ -347,20 +455,32 @@ void TMMCustomWaveIn::Start()
         true);
 }
 
-void TMMCustomWaveIn::AddBuffer(PWaveHdr Header)
+int TMMCustomWaveIn::LendBuffer(PWaveHdr Header)
 {
     Header->dwFlags = (Header->dwFlags & ~WHDR_DONE) | WHDR_PREPARED;
     TCaptureBuffer& buffer = captureBuffers[Header->dwUser];
     buffer = {reinterpret_cast<std::uint8_t*>(Header->lpData), Header->dwBufferLength, 0};
-    Check(capture->AddBuffer(&buffer), "WaveInAddBuffer");
-    ++queued;
+    const int result = capture->AddBuffer(&buffer);
+    if (result == CaptureDone)
+        ++queued;
+    return result;
+}
+
+void TMMCustomWaveIn::AddBuffer(PWaveHdr Header)
+{
+    int result;
+    {
+        const std::lock_guard guard(lock);
+        result = LendBuffer(Header);
+    }
+    Check(result, "WaveInAddBuffer");
 }
 
 void TMMCustomWaveIn::Started()
 {
     deviceStarted = true;
     if (!devicePaused)
-        Check(capture->Start(), "WaveInStart");
+        Check(Locked([this] { return capture->Start(); }), "WaveInStart");
     TMMCustomSoundComponent::Started();
     MeterDeviceStarted();
     if (OnStart)
@@ -375,7 +495,7 @@ void TMMCustomWaveIn::Pause()
         if (!deviceOpen || devicePaused)
             return;
         if (deviceStarted)
-            capture->Stop();
+            Locked([this] { capture->Stop(); });
         Paused();
     });
 }
@@ -393,7 +513,7 @@ void TMMCustomWaveIn::Restart()
     if (!deviceStarted || !devicePaused)
         return;
     Guarded([this] {
-        Check(capture->Start(), "WaveInRestart");
+        Check(Locked([this] { return capture->Start(); }), "WaveInRestart");
         Restarted();
     });
 }
@@ -411,28 +531,48 @@ void TMMCustomWaveIn::Stop()
     if (!deviceStarted && !devicePaused)
         return;
     Guarded([this] {
-        stopping = true;
-        resetting = true;
-        capture->Reset();
-        // The buffers handed back by the reset are taken now, unless one is still passing down
-        // the chain: then the stop completes once it is done.
-        if (buffersInProcessing == 0)
+        {
+            const std::lock_guard guard(lock);
+            stopping = true;
+            resetting = true;
+            capture->Reset();
+        }
+        // The worker takes the buffers handed back by the reset: wait until it has, and has done
+        // with the buffer in hand, unless this is the worker (a stop asked for by the chain).
+        if (worker && !OnWorker())
+            worker->WaitUntil([this] {
+                const std::lock_guard guard(lock);
+                return buffersInProcessing == 0 && queued == 0;
+            });
+        // What is left is taken now (all of it in the window mode, or when the worker has
+        // failed), unless a buffer is still passing down the chain: then the stop completes once
+        // it is done.
+        if (!Processing())
             TakeDoneBuffers();
         Stopped();
     });
 }
 
+bool TMMCustomWaveIn::Processing() const
+{
+    const std::lock_guard guard(lock);
+    return buffersInProcessing > 0;
+}
+
 void TMMCustomWaveIn::Stopped()
 {
-    if (!deviceStarted && !devicePaused)
-        return;
-    if (buffersInProcessing > 0) {
-        stopDeferred = true;
-        return;
+    {
+        const std::lock_guard guard(lock);
+        if (!deviceStarted && !devicePaused)
+            return;
+        if (buffersInProcessing > 0) {
+            stopDeferred = true;
+            return;
+        }
+        deviceStarted = devicePaused = false;
+        queued = 0;
+        stopDeferred = false;
     }
-    deviceStarted = devicePaused = false;
-    queued = 0;
-    stopDeferred = false;
     MeterDeviceStopped();
     TMMCustomSoundComponent::Stopped();
     if (OnStop && !Destroying())
@@ -483,27 +623,41 @@ void TMMCustomWaveIn::BufferDone(PWaveHdr Header)
     // Handed back by a stop: a reset discards what it holds. A buffer handed back while a stop
     // waits for the one in the chain takes this way too, so it is counted once and never lent
     // again.
+    std::unique_lock guard(lock);
     if (resetting || stopping) {
-        if (!resetting && Header->dwBytesRecorded > 0)
-            BufferReady(Header);
+        const bool deliver = !resetting && Header->dwBytesRecorded > 0;
         if (--queued == 0)
             resetting = false;
+        guard.unlock();
+        if (deliver)
+            BufferReady(Header);
         return;
     }
     ++buffersInProcessing;
     --queued;
+    guard.unlock();
+    const auto finished = [this] {
+        const std::lock_guard finishing(lock);
+        return --buffersInProcessing == 0;
+    };
     try {
         BufferReady(Header);
-        if (!stopDeferred)
-            AddBuffer(Header);
+        // A stop asked for meanwhile, here or on another thread, keeps the buffer. Decided under
+        // the lock under which a stop resets the device, so that no buffer is lent after it.
+        int result = CaptureDone;
+        {
+            const std::lock_guard guard(lock);
+            if (!stopDeferred && !stopping)
+                result = LendBuffer(Header);
+        }
+        Check(result, "WaveInAddBuffer");
     } catch (...) {
-        --buffersInProcessing;
+        finished();
         if (OnError)
             OnError(this);
         throw;
     }
-    if (--buffersInProcessing == 0 && stopDeferred && !stopPosted) {
-        stopPosted = true;
+    if (finished() && stopDeferred && !stopPosted.exchange(true)) {
         stopping = true;
         PostMessage(window, MM_WIM_STOP, capture->Handle(), 0);
     }
@@ -524,10 +678,22 @@ void TMMCustomWaveIn::WndProc(TMessage& Message)
         // One buffer a message, as the device posts them: a device that fills each buffer as
         // soon as it is lent again would otherwise keep this one message going for as long as it
         // keeps up, and nothing else (timers, painting, the caller's loop) would run meanwhile.
-        if (Message.Msg == MM_WIM_DATA)
+        if (Message.Msg == MM_WIM_DATA) {
             TakeDoneBuffer();
-        else if (Message.Msg == MM_WIM_STOP)
+        } else if (Message.Msg == MM_WIM_STOP) {
             Stop();
+            // A close asked for on the worker while the device was not running.
+            if (closeDeferred)
+                Close();
+        } else if (Message.Msg == MM_WIM_WORKERFAILED) {
+            std::exception_ptr failure;
+            {
+                const std::lock_guard guard(lock);
+                failure = std::exchange(workerFailure, nullptr);
+            }
+            if (failure)
+                std::rethrow_exception(failure);
+        }
     } catch (...) {
         Close();
         Application->HandleException();

@@ -19,28 +19,6 @@ TPlaybackFormat PlaybackFormat(const TWaveFormatEx& Format)
     return {Format.nChannels, int(Format.nSamplesPerSec), Format.wBitsPerSample};
 }
 
-// The hourglass while the ring fills, when that may take a while.
-class THourGlass
-{
-public:
-    explicit THourGlass(bool Show) : saved(Screen->Cursor()), shown(Show)
-    {
-        if (shown)
-            Screen->SetCursor(crHourGlass);
-    }
-    ~THourGlass()
-    {
-        if (shown)
-            Screen->SetCursor(saved);
-    }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    const TCursor saved;
-    const bool shown;
-};
-
 } // namespace
 
 TMMWaveOut::TMMWaveOut(TComponent* AOwner) : TMMCustomWaveOutComponent(AOwner)

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -18,6 +21,8 @@ constexpr int EmptyRecordingBytes = 4;
 constexpr std::int64_t DiskReserveBytes = 10240;
 // How much may be recorded between two readings of the disk's free space.
 constexpr std::int64_t DiskCheckBytes = 32768;
+// A memory image larger than this shows the hourglass while it loads.
+constexpr std::int64_t LargeImageBytes = 500000;
 
 std::string LowerCase(std::string Text)
 {
@@ -29,6 +34,17 @@ std::string LowerCase(std::string Text)
 [[noreturn]] void RaiseWaveError(TKitText Text)
 {
     throw EMMWaveError(LoadKitString(Text));
+}
+
+// The bytes from the stream's position to its end; 0 when it cannot tell.
+std::int64_t BytesAhead(std::istream& Stream)
+{
+    const std::istream::pos_type start = Stream.tellg();
+    if (start == std::istream::pos_type(-1) || !Stream.seekg(0, std::ios::end))
+        return 0;
+    const std::istream::pos_type end = Stream.tellg();
+    Stream.seekg(start);
+    return end == std::istream::pos_type(-1) ? 0 : std::int64_t(end - start);
 }
 
 } // namespace
@@ -55,6 +71,18 @@ void TMMWave::Changed()
 void TMMWave::SetFileName(const std::string& Value)
 {
     const std::string expanded = Value.empty() ? std::string() : ExpandFileName(Value);
+    if (memoryImage && !expanded.empty()) {
+        try {
+            std::ifstream file(expanded, std::ios::binary);
+            if (!file)
+                RaiseWaveError(ktErrorReadingFile);
+            ReadData(file);
+        } catch (const EMMWaveError&) {
+            const bool notWave = WaveFileExists(expanded) && !WaveIOIsWaveFile(expanded, wioNamedFile);
+            RaiseWaveError(notWave ? ktInvalidWaveFile : ktErrorReadingFile);
+        }
+        return;
+    }
     if (expanded == fileName && FileSizeOf(expanded) == FileSize())
         return;
     if (expanded.empty()) {
@@ -72,6 +100,12 @@ void TMMWave::SetFileName(const std::string& Value)
     ReleaseWave();
     fileName = expanded;
     Changed();
+}
+
+void TMMWave::SetFileMustExist(bool Value)
+{
+    if (!memoryImage)
+        fileMustExist = Value;
 }
 
 void TMMWave::SetTimeFormat(TMMTimeFormats Value)
@@ -136,8 +170,15 @@ int TMMWave::DataSize() const
     return record ? SamplesToTime(int(record->SampleCount)) : 0;
 }
 
+void TMMWave::RefuseMemoryImage() const
+{
+    if (memoryImage)
+        RaiseWaveError(ktCannotWriteMemoryWave);
+}
+
 void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
 {
+    RefuseMemoryImage();
     if (Format == nullptr || Name.empty())
         return;
     const std::string expanded = ExpandFileName(Name);
@@ -155,6 +196,7 @@ void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
 
 void TMMWave::AttachRecord(PMMWaveIORec Record)
 {
+    RefuseMemoryImage();
     if (Record != record)
         Hold(Record, std::string());
 }
@@ -162,6 +204,11 @@ void TMMWave::AttachRecord(PMMWaveIORec Record)
 void TMMWave::Hold(PMMWaveIORec Record, const std::string& Name)
 {
     ReleaseWave();
+    Adopt(Record, Name);
+}
+
+void TMMWave::Adopt(PMMWaveIORec Record, const std::string& Name)
+{
     record = Record;
     firstSample = record ? record->FirstSample : 0;
     lastSample = record ? std::int32_t(record->LastSample) : 0;
@@ -174,6 +221,8 @@ void TMMWave::Hold(PMMWaveIORec Record, const std::string& Name)
 
 void TMMWave::AssignFormat(const TWaveFormatEx* Format)
 {
+    // Before the record is made, which a refusal would otherwise leave to no one.
+    RefuseMemoryImage();
     PMMWaveIORec created = nullptr;
     if (WaveIONew(created, Format) == wioNoError)
         AttachRecord(created);
@@ -209,11 +258,13 @@ void TMMWave::ReleaseWave()
         WaveIOFree(record);
     segments.Clear();
     firstSample = lastSample = position = bytesLeft = totalBytes = 0;
+    if (memoryImage)
+        memoryImage->clear();
 }
 
 void TMMWave::Clear()
 {
-    if (fileName.empty() && record == nullptr)
+    if (fileName.empty() && record == nullptr && (!memoryImage || memoryImage->empty()))
         return;
     ReleaseWave();
     Changed();
@@ -232,12 +283,22 @@ void TMMWave::Assign(const TMMWave* Source)
     fileMustExist = Source->fileMustExist;
     assigning = true;
     try {
-        if (!Source->fileName.empty())
+        if (memoryImage) {
+            if (Source->memoryImage && !Source->memoryImage->empty())
+                LoadImage(*Source->memoryImage);
+            else if (!Source->memoryImage && !Source->fileName.empty())
+                SetFileName(Source->fileName);
+            else if (!Source->memoryImage)
+                Changed();
+        } else if (Source->memoryImage) {
+            throw EConvertError("Impossible d'assigner un TMMWave à un TMMWave");
+        } else if (!Source->fileName.empty()) {
             SetFileName(Source->fileName);
-        else if (Source->PWaveFormat())
+        } else if (Source->PWaveFormat()) {
             AssignFormat(Source->PWaveFormat());
-        else
+        } else {
             Changed();
+        }
         SetTimeFormat(Source->timeFormat);
         firstSample = Source->firstSample;
         lastSample = Source->lastSample;
@@ -336,12 +397,57 @@ int TMMWave::ReadWaveData(void* Buffer, int Count)
 
 int TMMWave::WriteWaveData(const void* Buffer, int Count)
 {
+    RefuseMemoryImage();
     if (record == nullptr)
         return -1;
     const int written = WaveIOWrite(record, Buffer, Count);
     lastSample = std::int32_t(record->LastSample);
     BuildSegments();
     return written;
+}
+
+void TMMWave::CreateMemoryImage()
+{
+    if (!memoryImage)
+        memoryImage = std::make_unique<std::vector<std::uint8_t>>();
+}
+
+void TMMWave::ReadData(std::istream& Stream)
+{
+    if (!memoryImage)
+        return;
+    std::vector<std::uint8_t> image;
+    try {
+        const THourGlass hourGlass(BytesAhead(Stream) > LargeImageBytes);
+        char chunk[65536];
+        while (Stream.read(chunk, sizeof chunk) || Stream.gcount() > 0)
+            image.insert(image.end(), chunk, chunk + Stream.gcount());
+        if (Stream.bad())
+            RaiseWaveError(ktErrorReadingFile);
+    } catch (const std::exception&) {
+        RaiseWaveError(ktErrorReadingFile);
+    }
+    LoadImage(std::move(image));
+}
+
+void TMMWave::LoadImage(std::vector<std::uint8_t> Image)
+{
+    PMMWaveIORec opened = nullptr;
+    if (Image.size() > std::uint64_t(RiffFileLimit) ||
+        WaveIOOpenMemory(opened, Image.data(), std::uint32_t(Image.size())) != wioNoError)
+        RaiseWaveError(ktErrorReadingFile);
+    ReleaseWave();
+    // Moving the vector keeps its bytes where they are, where the record reads them.
+    *memoryImage = std::move(Image);
+    Adopt(opened, std::string());
+}
+
+void TMMWave::WriteData(std::ostream& Stream) const
+{
+    if (!memoryImage || memoryImage->empty())
+        return;
+    const THourGlass hourGlass(true);
+    Stream.write(reinterpret_cast<const char*>(memoryImage->data()), std::streamsize(memoryImage->size()));
 }
 
 int TMMWave::PlaySamples() const

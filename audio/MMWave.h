@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class EMMWaveError : public std::runtime_error
 {
@@ -24,8 +26,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The runtime's error for an object that cannot take another's content.
+class EConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A wave is empty (no name, no record), named (a file a recording will create), described (a
 // closed record of a file, or of a format alone) or open (the record's file open for streaming).
+// A wave that holds a memory image (made so by a descendant) keeps its whole file in memory: it
+// is loaded from a stream or a file and read through the record, and never written.
 // Positions and lengths are given in TimeFormat units; inside, they are sample frames. The wave
 // owns its record and segments, never the cut list. Observers hear of every change, with the
 // wave as the data.
@@ -43,7 +54,8 @@ public:
     // size on disk, does nothing.
     virtual void SetFileName(const std::string& Value);
     bool FileMustExist() const { return fileMustExist; }
-    void SetFileMustExist(bool Value) { fileMustExist = Value; }
+    // Kept while the wave holds a memory image.
+    void SetFileMustExist(bool Value);
     // Set for a wave a recording will replace: an existing file that is no WAVE file is then named
     // as a missing one is, instead of refused.
     bool ReplacesExisting() const { return replacesExisting; }
@@ -70,15 +82,27 @@ public:
     virtual void OpenFile();
     // Completes a written file and closes it.
     virtual void CloseFile();
-    // Holds the record (adopted: the wave frees it).
+    // Holds the record (adopted: the wave frees it). A wave with a memory image refuses it, and
+    // the caller keeps it.
     void AttachRecord(PMMWaveIORec Record);
     // Holds a record of the format with no file.
     void AssignFormat(const TWaveFormatEx* Format);
     // Releases everything held and tells of the change, unless the wave is empty already.
     void Clear();
     // Copies another wave's file, format, time format, range, position, buffer size and cut list;
-    // none clears this one.
+    // none clears this one. A wave with a memory image takes the other's image, or loads its file;
+    // a wave without one cannot take an image (EConvertError).
     virtual void Assign(const TMMWave* Source);
+
+    // Whether the wave keeps its file in memory.
+    bool HoldsMemoryImage() const { return memoryImage != nullptr; }
+    // Loads the WAVE file the stream holds from its position on as the memory image; ignored by a
+    // wave without one. Raises "Error reading wave file" when it is no WAVE file.
+    virtual void ReadData(std::istream& Stream);
+    // Writes the memory image, when there is one holding anything.
+    virtual void WriteData(std::ostream& Stream) const;
+    void LoadFromStream(std::istream& Stream) { ReadData(Stream); }
+    void SaveToStream(std::ostream& Stream) const { WriteData(Stream); }
 
     virtual PWaveFormatEx PWaveFormat() const;
     // -1 without a record.
@@ -125,13 +149,23 @@ public:
 
 protected:
     void Changed() override;
+    // Makes this a wave that keeps its file in memory, empty for now.
+    void CreateMemoryImage();
 
 private:
     // Releases what the wave held and holds the record under the name.
     void Hold(PMMWaveIORec Record, const std::string& Name);
+    // Holds the record, once what the wave held is released.
+    void Adopt(PMMWaveIORec Record, const std::string& Name);
+    // Takes the image as the memory image, the record opened on it.
+    void LoadImage(std::vector<std::uint8_t> Image);
+    // Raises "Can't write to MemoryWave" when the wave holds a memory image.
+    void RefuseMemoryImage() const;
     void ReleaseWave();
     void BuildSegments();
 
+    // The memory image, when the wave keeps its file in memory; the record reads it in place.
+    std::unique_ptr<std::vector<std::uint8_t>> memoryImage;
     std::string fileName;
     bool fileMustExist = true;
     bool replacesExisting = false;

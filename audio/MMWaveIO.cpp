@@ -122,13 +122,18 @@ std::uint32_t FormatChunkSize(const TWaveFormatEx* Format)
     return Format->wFormatTag == WAVE_FORMAT_PCM ? PcmFormatChunkSize : std::uint32_t(WaveFormatSize(Format));
 }
 
-// Reaches the named RIFF file of the form type, read-write unless only reading is allowed, and
-// stands inside its RIFF chunk.
-std::unique_ptr<TRiffFile> WaveIOOpenRiff(const std::string& FileName, FOURCC FormType, TRiffChunk& Riff)
+// Reaches the record's RIFF file of the form type: its image in memory, or its named file
+// read-write unless only reading is allowed; and stands inside its RIFF chunk.
+std::unique_ptr<TRiffFile> WaveIOOpenRiff(TMMWaveIORec& Rec, FOURCC FormType, TRiffChunk& Riff)
 {
-    std::unique_ptr<TRiffFile> file = TRiffFile::Open(FileName, TRiffAccess::ReadWrite);
-    if (!file)
-        file = TRiffFile::Open(FileName, TRiffAccess::Read);
+    std::unique_ptr<TRiffFile> file;
+    if (Rec.Mode == wioMemory) {
+        file = TRiffFile::OpenMemory(Rec.Memory, Rec.MemoryLength);
+    } else {
+        file = TRiffFile::Open(Rec.FileName, TRiffAccess::ReadWrite);
+        if (!file)
+            file = TRiffFile::Open(Rec.FileName, TRiffAccess::Read);
+    }
     if (!file || !file->Descend(Riff, nullptr, TRiffFind::Any) || Riff.ckid != FOURCC_RIFF ||
         Riff.fccType != FormType)
         return nullptr;
@@ -216,9 +221,9 @@ int WalkChunks(TRiffFile& File, TRiffChunk& Riff, std::int64_t FileSize, TMMWave
     return wioNoError;
 }
 
-int OpenWave(TMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType)
+int OpenWave(TMMWaveIORec& Rec, FOURCC FormType)
 {
-    std::unique_ptr<TRiffFile> file = WaveIOOpenRiff(FileName, FormType, Rec.RiffChunk);
+    std::unique_ptr<TRiffFile> file = WaveIOOpenRiff(Rec, FormType, Rec.RiffChunk);
     if (!file)
         return wioFileError;
     // Offsets beyond the RIFF limit cannot be stored; what lies there is not part of the file.
@@ -370,24 +375,45 @@ bool WaveFileDelete(const std::string& FileName)
     return TRiffFile::Delete(FileName);
 }
 
-int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode)
+namespace {
+
+// Opens the record as its mode and name or image say; the output holds it only on success.
+int OpenRecord(PMMWaveIORec& Rec, std::unique_ptr<TMMWaveIORec> Opened, FOURCC FormType)
 {
-    Rec = nullptr;
-    if (FileName.empty())
-        return wioFileError;
-    auto rec = std::make_unique<TMMWaveIORec>();
     int result;
     try {
-        result = OpenWave(*rec, FileName, FormType);
+        result = OpenWave(*Opened, FormType);
     } catch (const std::bad_alloc&) {
         result = wioNoMemory;
     }
-    if (result != wioNoError)
-        return result;
+    if (result == wioNoError)
+        Rec = Opened.release();
+    return result;
+}
+
+} // namespace
+
+int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode)
+{
+    Rec = nullptr;
+    if (FileName.empty() || Mode == wioMemory)
+        return wioFileError;
+    auto rec = std::make_unique<TMMWaveIORec>();
     rec->Mode = Mode;
     rec->FileName = FileName;
-    Rec = rec.release();
-    return wioNoError;
+    return OpenRecord(Rec, std::move(rec), FormType);
+}
+
+int WaveIOOpenMemory(PMMWaveIORec& Rec, std::uint8_t* Image, std::uint32_t Length)
+{
+    Rec = nullptr;
+    if (Image == nullptr || Length == 0)
+        return wioFileError;
+    auto rec = std::make_unique<TMMWaveIORec>();
+    rec->Mode = wioMemory;
+    rec->Memory = Image;
+    rec->MemoryLength = Length;
+    return OpenRecord(Rec, std::move(rec), FOURCC_WAVE);
 }
 
 bool WaveIOIsWaveFile(const std::string& FileName, TWaveIOMode Mode)
@@ -452,7 +478,7 @@ int WaveIOReopen(PMMWaveIORec Rec)
     if (Rec == nullptr)
         return wioMissingArgument;
     if (!Rec->Handle)
-        Rec->Handle = WaveIOOpenRiff(Rec->FileName, FOURCC_WAVE, Rec->RiffChunk);
+        Rec->Handle = WaveIOOpenRiff(*Rec, FOURCC_WAVE, Rec->RiffChunk);
     if (!Rec->Handle)
         return wioFileError;
     return WaveIOSeek(Rec, std::int32_t(Rec->Position)) == wioNoError ? wioNoError : wioFileError;
@@ -462,6 +488,9 @@ int WaveIOSetBuffer(PMMWaveIORec Rec, std::int32_t BufferSize)
 {
     if (Rec == nullptr)
         return wioMissingArgument;
+    // An image in memory needs no buffer.
+    if (Rec->Mode == wioMemory)
+        return wioNoError;
     if (!Rec->Handle || BufferSize < 0)
         return wioInvalidWave;
     return Rec->Handle->SetBuffer(std::size_t(BufferSize)) ? wioNoError : wioFileError;

@@ -55,7 +55,9 @@ enum TWaveIOResult
 enum TWaveIOMode : std::uint32_t
 {
     wioCreated = 0,
-    wioNamedFile = 1
+    wioNamedFile = 1,
+    // A RIFF image in memory (WaveIOOpenMemory).
+    wioMemory = 4
 };
 
 // One open, created or described WAVE file. The file itself is open only while the record
@@ -78,6 +80,10 @@ struct TMMWaveIORec
     // The current sample frame, counted from the first sample.
     std::uint32_t Position = 0;
     std::string FileName;
+    // In wioMemory: the image the record reads and writes in place, which its owner keeps alive
+    // while the record lives.
+    std::uint8_t* Memory = nullptr;
+    std::uint32_t MemoryLength = 0;
     TDispList DispList;
     TInfoList InfoList;
     TWaveFormatCopy Format;
@@ -95,7 +101,12 @@ bool WaveFileDelete(const std::string& FileName);
 // The data runs from the data chunk to the next chunk or to the end of the file, and no further
 // than the data chunk's own size unless that size is 0: a recording whose sizes were never
 // completed opens with all that reached the disk.
+// A memory image is reached through WaveIOOpenMemory only: this refuses wioMemory.
 int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode);
+// The same for the WAVE image of Length bytes at Image, in wioMemory. Every size and count the
+// image states is checked against its length, as a file's are against the file; writing goes into
+// the image in place and stops at its end, since the image cannot grow.
+int WaveIOOpenMemory(PMMWaveIORec& Rec, std::uint8_t* Image, std::uint32_t Length);
 bool WaveIOIsWaveFile(const std::string& FileName, TWaveIOMode Mode);
 // A record with no file holding a copy of the format; a format with a zero rate, byte rate, block
 // size or channel count is refused.
@@ -103,7 +114,7 @@ int WaveIONew(PMMWaveIORec& Rec, const TWaveFormatEx* Format);
 // Creates the file for the record's format and leaves the record open for writing at the start of
 // its empty data chunk. A failure removes the file.
 int CreateWaveFile(PMMWaveIORec Rec, const std::string& FileName);
-// Opens the record's file again when it is closed and seeks to the record's position.
+// Opens the record's file (or image) again when it is closed and seeks to the record's position.
 int WaveIOReopen(PMMWaveIORec Rec);
 int WaveIOSetBuffer(PMMWaveIORec Rec, std::int32_t BufferSize);
 int WaveIOSeek(PMMWaveIORec Rec, std::int32_t Sample);

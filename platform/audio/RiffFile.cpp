@@ -22,6 +22,22 @@ std::uint32_t Le32(const unsigned char* bytes)
            std::uint32_t(bytes[3]) << 24;
 }
 
+// A system call, again while a signal interrupts it.
+template <class Call> std::int64_t Retrying(Call call)
+{
+    ssize_t n;
+    do
+        n = call();
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// How many of Count bytes at Offset lie inside an image of Length bytes.
+std::size_t ImageSpan(std::size_t Length, std::int64_t Offset, std::size_t Count)
+{
+    return Offset >= std::int64_t(Length) ? 0 : std::min(Count, Length - std::size_t(Offset));
+}
+
 } // namespace
 
 std::unique_ptr<TRiffFile> TRiffFile::Open(const std::string& FileName, TRiffAccess Access)
@@ -51,24 +67,62 @@ std::unique_ptr<TRiffFile> TRiffFile::Open(const std::string& FileName, TRiffAcc
         new TRiffFile(fd, Access == TRiffAccess::Create, Access == TRiffAccess::Read));
 }
 
+std::unique_ptr<TRiffFile> TRiffFile::OpenMemory(std::uint8_t* Image, std::size_t Length)
+{
+    if (!Image || Length == 0 || Length > std::uint64_t(RiffFileLimit))
+        return nullptr;
+    return std::unique_ptr<TRiffFile>(new TRiffFile(Image, Length));
+}
+
 TRiffFile::TRiffFile(int fd, bool created, bool readOnly)
     : fd(fd), created(created), readOnly(readOnly), buffer(RiffDefaultBufferSize)
+{
+}
+
+// An image is its own buffer: every call goes straight to it.
+TRiffFile::TRiffFile(std::uint8_t* image, std::size_t length)
+    : fd(-1), image(image), imageLength(length), created(false), readOnly(false)
 {
 }
 
 TRiffFile::~TRiffFile()
 {
     WriteBuffer();
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::int64_t TRiffFile::ReadAt(void* Buffer, std::size_t Count, std::int64_t Offset)
+{
+    if (fd >= 0)
+        return Retrying([&] { return ::pread(fd, Buffer, Count, Offset); });
+    const std::size_t n = ImageSpan(imageLength, Offset, Count);
+    std::memcpy(Buffer, image + Offset, n);
+    return std::int64_t(n);
+}
+
+std::int64_t TRiffFile::WriteAt(const void* Buffer, std::size_t Count, std::int64_t Offset)
+{
+    if (fd >= 0)
+        return Retrying([&] { return ::pwrite(fd, Buffer, Count, Offset); });
+    const std::size_t n = ImageSpan(imageLength, Offset, Count);
+    std::memcpy(image + Offset, Buffer, n);
+    return std::int64_t(n);
+}
+
+std::int64_t TRiffFile::Size() const
+{
+    if (fd < 0)
+        return std::int64_t(imageLength);
+    struct stat status;
+    return ::fstat(fd, &status) == 0 ? std::int64_t(status.st_size) : -1;
 }
 
 bool TRiffFile::WriteBuffer()
 {
     for (std::int64_t done = 0; dirty && done < bufferLength;) {
-        const ssize_t n =
-            ::pwrite(fd, buffer.data() + done, std::size_t(bufferLength - done), bufferStart + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const std::int64_t n =
+            WriteAt(buffer.data() + done, std::size_t(bufferLength - done), bufferStart + done);
         if (n <= 0)
             return false;
         done += n;
@@ -102,11 +156,11 @@ std::int64_t TRiffFile::Seek(std::int64_t Offset, TRiffSeek Origin)
         base = position;
         break;
     case TRiffSeek::End: {
-        struct stat status;
-        if (::fstat(fd, &status) != 0)
+        const std::int64_t size = Size();
+        if (size < 0)
             return -1;
         // Bytes still in the buffer may lie beyond what the file holds so far.
-        base = std::max<std::int64_t>(status.st_size, dirty ? bufferStart + bufferLength : 0);
+        base = std::max<std::int64_t>(size, dirty ? bufferStart + bufferLength : 0);
         break;
     }
     }
@@ -134,9 +188,7 @@ std::int64_t TRiffFile::Read(void* Buffer, std::int64_t Count)
         const bool direct = Count - got >= std::int64_t(buffer.size());
         char* target = direct ? out + got : buffer.data();
         const std::size_t wanted = direct ? std::size_t(Count - got) : buffer.size();
-        const ssize_t n = ::pread(fd, target, wanted, position);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const std::int64_t n = ReadAt(target, wanted, position);
         if (n < 0)
             return -1;
         if (n == 0)
@@ -178,9 +230,7 @@ std::int64_t TRiffFile::Write(const void* Buffer, std::int64_t Count)
             bufferStart = position;
             continue;
         }
-        const ssize_t n = ::pwrite(fd, in + done, std::size_t(Count - done), position);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const std::int64_t n = WriteAt(in + done, std::size_t(Count - done), position);
         if (n <= 0)
             return done > 0 ? done : -1;
         done += n;

@@ -74,6 +74,10 @@ public:
     // Nothing when the file cannot be opened as asked or is no regular file: a folder, pipe or
     // device is refused without waiting on it.
     static std::unique_ptr<TRiffFile> Open(const std::string& FileName, TRiffAccess Access);
+    // The RIFF image of Length bytes at Image, read and written in place; it cannot grow, so a
+    // write stops at its end. The caller keeps the image alive while the file is open. Nothing for
+    // no image, an empty one, or one larger than the RIFF limit.
+    static std::unique_ptr<TRiffFile> OpenMemory(std::uint8_t* Image, std::size_t Length);
     // Writes what the buffer still holds.
     ~TRiffFile();
     TRiffFile(const TRiffFile&) = delete;
@@ -116,11 +120,20 @@ public:
 
 private:
     TRiffFile(int fd, bool created, bool readOnly);
+    TRiffFile(std::uint8_t* image, std::size_t length);
 
+    // The bytes at an offset of the file or the image: fewer at its end; -1 on a failure.
+    std::int64_t ReadAt(void* Buffer, std::size_t Count, std::int64_t Offset);
+    std::int64_t WriteAt(const void* Buffer, std::size_t Count, std::int64_t Offset);
+    // -1 when the file cannot say.
+    std::int64_t Size() const;
     bool WriteBuffer();
     bool Write32(std::uint32_t Value);
 
+    // -1 for an image in memory.
     int fd;
+    std::uint8_t* image = nullptr;
+    std::size_t imageLength = 0;
     bool created;
     bool readOnly;
     std::int64_t position = 0;

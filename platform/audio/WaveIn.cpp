@@ -76,10 +76,19 @@ void TWaveCapture::HandBackPartial()
     }
 }
 
+void TWaveCapture::SetNotify(std::function<void()> Notify)
+{
+    const std::lock_guard lock(mutex);
+    notify = std::move(Notify);
+}
+
 void TWaveCapture::HandBack(TCaptureBuffer* Buffer)
 {
     done.push_back(Buffer);
-    PostMessage(window, MM_WIM_DATA, handle, 0);
+    if (notify)
+        notify();
+    else
+        PostMessage(window, MM_WIM_DATA, handle, 0);
 }
 
 TWaveInService& WaveInService()

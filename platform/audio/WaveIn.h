@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,8 +14,8 @@
 
 // Recording from a sound card's recording line. The program lends buffers to an open capture,
 // which fills them in the order lent and hands each one back when it is full, or cut short by a
-// stop, posting MM_WIM_DATA to the capture's window. Opening, starting, stopping and closing
-// are done when the call returns: nothing waits for a message.
+// stop, posting MM_WIM_DATA to the capture's window (or telling a notifier of the program's). Opening,
+// starting, stopping and closing are done when the call returns: nothing waits for a message.
 
 // Posted once for every buffer handed back; WParam is the capture's handle. The buffer itself
 // is taken with TWaveCapture::NextDone, so a message that arrives after the capture was reset
@@ -50,8 +51,9 @@ struct TCaptureBuffer
 // explains.
 constexpr int CaptureDone = 0;
 
-// An open capture. Its calls come from the user-interface thread; only the filling may run on a
-// thread of the device's own.
+// An open capture. Its calls come from one thread at a time: the user-interface thread, or the
+// program's worker that takes the buffers; only the filling may run on a thread of the device's
+// own.
 class TWaveCapture
 {
 public:
@@ -64,6 +66,12 @@ public:
     // Never the same for two captures, and never 0.
     WPARAM Handle() const { return handle; }
     const TCaptureFormat& Format() const { return format; }
+
+    // Who hears of each buffer handed back, in place of the window: called on the thread that
+    // hands it back (the device's, or the caller's of Stop and Reset) with the capture's lock
+    // held, so it must only note the fact and wake whoever takes the buffer with NextDone.
+    // Set before any buffer is lent.
+    void SetNotify(std::function<void()> Notify);
 
     // Lends a buffer, to be filled from its start after those lent before it. A buffer without
     // data or without room for one whole frame is refused.
@@ -98,6 +106,7 @@ private:
 
     const TCaptureFormat format;
     const HWND window;
+    std::function<void()> notify;
     const WPARAM handle;
     std::deque<TCaptureBuffer*> lent;
     std::deque<TCaptureBuffer*> done;

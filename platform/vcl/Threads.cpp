@@ -82,14 +82,30 @@ void TThread::WaitFor()
 {
     if (!thread.joinable())
         return;
-    if (IsUserInterfaceThread()) {
-        std::unique_lock lock(sync->mutex);
-        while (!sync->finished) {
-            sync->changed.wait(lock, [this] { return sync->finished || sync->pending; });
-            sync->RunPending(lock);
-        }
-    }
+    if (IsUserInterfaceThread())
+        WaitUntil([] { return false; });
     thread.join();
+}
+
+void TThread::WaitUntil(const std::function<bool()>& Done)
+{
+    if (!thread.joinable())
+        return;
+    const bool runsSynchronize = IsUserInterfaceThread();
+    std::unique_lock lock(sync->mutex);
+    for (;;) {
+        if (runsSynchronize)
+            sync->RunPending(lock);
+        if (sync->finished || Done())
+            return;
+        sync->changed.wait(lock);
+    }
+}
+
+void TThread::Wake()
+{
+    const std::lock_guard lock(sync->mutex);
+    sync->changed.notify_all();
 }
 
 bool TThread::SetPriorityLevel(int Level)

@@ -32,6 +32,13 @@ public:
     // user-interface thread it runs the thread's Synchronize calls meanwhile, so a thread that
     // synchronizes as it ends cannot hang the wait.
     void WaitFor();
+    // Returns once Done holds or Execute has returned (at once when the thread never started).
+    // On the user-interface thread it runs the thread's Synchronize calls meanwhile, so a thread
+    // that synchronizes cannot hang the wait. Done is asked again after every Wake; it must take
+    // no lock that is held while Wake or Synchronize is called.
+    void WaitUntil(const std::function<bool()>& Done);
+    // Tells a WaitUntil that what its Done reads may have changed.
+    void Wake();
 
     // The id of the thread while it runs; no thread's id before and after.
     std::thread::id ThreadID() const { return threadId; }

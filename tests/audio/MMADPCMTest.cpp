@@ -347,3 +347,99 @@ TEST(IMADecode, ABufferSplitInTwoDecodesAsOne)
         EXPECT_EQ(once, twice);
     }
 }
+
+namespace {
+
+struct IMAEncodeCase
+{
+    const char* name;
+    int (*encode)(TIMAChannelState&, std::int16_t);
+    TIMAChannelState start;
+    std::vector<int> samples;
+    std::vector<int> codes;
+    TIMAChannelState end;
+};
+
+} // namespace
+
+// Each code is worked out by hand: the previous code is applied first (difference from the decoder's
+// table, index moved by -1 -1 -1 -1 2 4 6 8), then d = sample - prediction is measured against the
+// step, half of it and a quarter of it, each halved by a shift.
+TEST(IMAEncode, CodesEachSampleAgainstTheDecodersPrediction)
+{
+    const IMAEncodeCase cases[] = {
+        // 0: d 0. 1000: step 7, code 7. Apply 7: +13 (15 x 7 / 8), index 8 (step 16); 3000: code
+        // 7. Apply: +30 = 43, index 16 (step 34); -2000: code 15. Apply: -63 = -20, index 24
+        // (step 73); 500: code 7. Apply: +136 = 116, index 32 (step 157); 20000: 7. Apply: +294
+        // = 410, index 40 (step 337); -20000: 15. Apply: -631 = -221, index 48 (step 724); 0:
+        // d 221 < 724, < 362, >= 181: code 1.
+        {"codec B",
+         IMAEncodeStepB,
+         {},
+         {0, 1000, 3000, -2000, 500, 20000, -20000, 0},
+         {0, 7, 7, 15, 7, 7, 15, 1},
+         {1, 48, -221}},
+        // 7: step 7, code 4. Apply 4: +8 (codec A's row 0), index 2 (step 9); 17: d 9, code 4.
+        // Apply: +10 = 18, index 4; 18: code 0. Apply 0: +1 = 19, index 3, where codec A's own step
+        // is 9 (the IMA step is 10); 28: d 9, code 4. Apply: +11 = 30, index 5 (step 12); 0: d
+        // -30: 8 + 4 (18 left) + 2 (12 left, step 6) + 1 (step 3).
+        {"codec A, its own step at index 3",
+         IMAEncodeStepA,
+         {},
+         {7, 17, 18, 28, 0},
+         {4, 4, 0, 4, 15},
+         {15, 5, 30}},
+        // As above with codec B's differences: 7, index 2; 17: d 10, code 4. Apply: +10 = 17,
+        // index 4; 18: code 0. Apply: +1 = 18, index 3 (step 10); 27: d 9 < 10, >= 5 (4 left),
+        // >= 2: code 3. Apply 3: +8 = 26, index 2 (step 9); 0: d -26: 8 + 4 (17) + 2 (13, step
+        // 4) + 1 (step 2).
+        {"codec B, the IMA step at index 3",
+         IMAEncodeStepB,
+         {},
+         {7, 17, 18, 27, 0},
+         {4, 4, 0, 3, 15},
+         {15, 2, 26}},
+        // Applying code 3 at index 88: 32000 + 28671 wraps to -4865 (index 87); -32768: d
+        // -27903 < 32767, >= 16383 (11520 left), >= 8191: code 11.
+        {"codec A wraps, then measures from there",
+         IMAEncodeStepA,
+         {3, 88, 32000},
+         {-32768},
+         {11},
+         {11, 87, -4865}},
+        // Codec B holds 32767; -32768: d -65535: every bit.
+        {"codec B saturates, then measures from there",
+         IMAEncodeStepB,
+         {3, 88, 32000},
+         {-32768},
+         {15},
+         {15, 87, 32767}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIMAChannelState state = c.start;
+        std::vector<int> codes;
+        for (const int sample : c.samples)
+            codes.push_back(c.encode(state, std::int16_t(sample)));
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_TRUE(state == c.end);
+    }
+}
+
+// The codes of the first case above, two to a byte, high nibble first, decode to the predictions
+// worked out there, each followed by its own code.
+TEST(IMAEncode, CodesPackedHighNibbleFirstDecodeToThePredictions)
+{
+    TIMAChannelState encoder{};
+    Bytes packed;
+    const int samples[] = {0, 1000, 3000, -2000, 500, 20000, -20000, 0};
+    for (std::size_t i = 0; i < std::size(samples); i += 2) {
+        const int high = IMAEncodeStepB(encoder, std::int16_t(samples[i]));
+        packed.push_back(std::uint8_t(high << 4 | IMAEncodeStepB(encoder, std::int16_t(samples[i + 1]))));
+    }
+    EXPECT_EQ(packed, (Bytes{0x07, 0x7F, 0x77, 0xF1}));
+    TIMAState decoder{};
+    Bytes output(16);
+    ASSERT_EQ(IMADecodeMonoB(decoder, 4, packed.data(), output.data()), 16);
+    EXPECT_EQ(Samples16(output, 16), (std::vector<int>{0, 13, 43, -20, 116, 410, -221, 50}));
+}

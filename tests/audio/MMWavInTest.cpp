@@ -5,10 +5,16 @@
 #include "platform/vcl/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <numbers>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -328,4 +334,190 @@ TEST_F(WaveIn, CallbackModeIsRefused)
 
     in->Open();
     EXPECT_EQ(Raised([&] { in->SetCallBackMode(cmWindow); }), "Change to property while device was open");
+}
+
+namespace {
+
+// The wave input of the fixture above in the thread callback mode: buffers reach the chain on the
+// device's worker thread, where the handler keeps them under a lock the test waits on.
+class WaveInThread : public WaveIn
+{
+protected:
+    WaveInThread()
+    {
+        in->SetCallBackMode(cmThread);
+        in->OnBufferReady = [this](TObject*, PWaveHdr header) { Deliver(header); };
+        in->OnStop = [this](TObject*) {
+            ++stops;
+            stopThread = std::this_thread::get_id();
+        };
+    }
+
+    // Keeps the buffer, and runs Then (on the worker) once the buffer is kept.
+    void Deliver(PWaveHdr header, const std::function<void()>& Then = {})
+    {
+        {
+            const std::lock_guard lock(mutex);
+            buffers.emplace_back(header->lpData, header->dwBytesRecorded);
+            workers.push_back(std::this_thread::get_id());
+        }
+        changed.notify_all();
+        if (Then)
+            Then();
+    }
+
+    std::size_t Delivered()
+    {
+        const std::lock_guard lock(mutex);
+        return buffers.size();
+    }
+
+    // The deadline only keeps a broken case from hanging the run.
+    bool WaitForBuffers(std::size_t count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return buffers.size() >= count; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::thread::id> workers;
+    std::thread::id stopThread;
+};
+
+} // namespace
+
+TEST_F(WaveInThread, DeliversEveryBufferOnTheWorkerAndNoneAfterTheStop)
+{
+    in->Start();
+    service.Advance(512ms);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Sizes(), (std::vector<std::size_t>{2048, 2048}));
+    EXPECT_EQ(buffers[0] + buffers[1], Counting(4096));
+    EXPECT_NE(workers[0], std::this_thread::get_id());
+    EXPECT_EQ(workers[0], workers[1]);
+
+    in->Stop();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stopThread, std::this_thread::get_id());
+    service.Advance(1s);
+    ASSERT_TRUE(HandleQueuedMessages());
+    EXPECT_EQ(Delivered(), 2u);
+
+    // Started again it records from the beginning, and the device goes running.
+    in->Start();
+    service.Advance(256ms);
+    ASSERT_TRUE(WaitForBuffers(3));
+    EXPECT_EQ(buffers[2], Counting(2048));
+}
+
+// While the worker is inside the chain, a stop or a close from the user-interface thread waits for
+// it, running the worker's calls to the user-interface thread meanwhile, so that nothing goes down
+// the chain once the call has returned.
+TEST_F(WaveInThread, StopAndCloseWaitForTheBufferInTheChain)
+{
+    const struct
+    {
+        const char* name;
+        void (TMMCustomWaveIn::*call)();
+        bool openAfter;
+    } cases[] = {{"Stop", &TMMCustomWaveIn::Stop, true}, {"Close", &TMMCustomWaveIn::Close, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buffers.clear();
+        stops = 0;
+        bool entered = false;
+        bool left = false;
+        int stopsWhileSynchronized = -1;
+        in->OnBufferReady = [&](TObject*, PWaveHdr header) {
+            {
+                const std::lock_guard lock(mutex);
+                entered = true;
+            }
+            changed.notify_all();
+            SynchronizeFromDSPThread([&] { stopsWhileSynchronized = stops; });
+            Deliver(header, [&] { left = true; });
+        };
+        in->Start();
+        service.Advance(256ms);
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
+        }
+        (in.get()->*c.call)();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(stopsWhileSynchronized, 0);
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(in->IsOpened(), c.openAfter);
+        service.Advance(1s);
+        ASSERT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(Delivered(), 1u);
+    }
+    EXPECT_EQ(service.OpenCaptures(), 0u);
+}
+
+// Asked for on the worker, inside the chain, a stop or a close completes on the user-interface
+// thread once the buffer is done.
+TEST_F(WaveInThread, AStopOrCloseFromTheChainCompletesOnTheUserInterfaceThread)
+{
+    const struct
+    {
+        const char* name;
+        void (TMMCustomWaveIn::*call)();
+        int closes;
+    } cases[] = {{"Stop", &TMMCustomWaveIn::Stop, 0}, {"Close", &TMMCustomWaveIn::Close, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buffers.clear();
+        stops = closes = 0;
+        int stopsInside = -1;
+        in->OnBufferReady = [&](TObject*, PWaveHdr header) {
+            Deliver(header, [&] {
+                (in.get()->*c.call)();
+                stopsInside = stops;
+            });
+        };
+        in->Start();
+        service.Advance(256ms);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return stops == 1 && closes == c.closes; }));
+        EXPECT_EQ(stopsInside, 0);
+        EXPECT_EQ(stopThread, std::this_thread::get_id());
+        EXPECT_FALSE(in->IsStarted());
+        service.Advance(1s);
+        ASSERT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(Delivered(), 1u);
+    }
+    EXPECT_EQ(service.OpenCaptures(), 0u);
+}
+
+TEST_F(WaveInThread, AnExceptionOnTheWorkerClosesTheDeviceAndIsReported)
+{
+    std::string reported;
+    Application->OnException = [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported = e.what();
+        }
+    };
+    in->OnBufferReady = [&](TObject*, PWaveHdr) { throw std::runtime_error("The chain broke"); };
+    in->Start();
+    service.Advance(256ms);
+    const bool done = PumpMessagesUntil([&] { return !reported.empty(); });
+    Application->OnException = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(reported, "The chain broke");
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(in->IsOpened());
+    EXPECT_EQ(service.OpenCaptures(), 0u);
+}
+
+// Freed while it records, the device ends its worker first.
+TEST_F(WaveInThread, FreedWhileRecording)
+{
+    in->Start();
+    service.Advance(512ms);
+    in.reset();
+    EXPECT_EQ(service.OpenCaptures(), 0u);
 }

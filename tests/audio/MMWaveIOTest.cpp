@@ -255,11 +255,20 @@ TEST(WaveFileIO, RefusesMalformedFiles)
         EXPECT_EQ(WaveIOOpen(rec.Rec, path, WaveForm, wioNamedFile), c.result);
         EXPECT_EQ(rec.Rec, nullptr);
         EXPECT_FALSE(WaveIOIsWaveFile(path, wioNamedFile));
+        // The same bytes as an image in memory, allocated to their exact length so that reading
+        // beyond them shows.
+        Bytes image(c.file.begin(), c.file.end());
+        EXPECT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), c.result);
+        EXPECT_EQ(rec.Rec, nullptr);
     }
     Record rec;
+    EXPECT_EQ(WaveIOOpenMemory(rec.Rec, nullptr, 44), wioFileError);
     EXPECT_EQ(WaveIOOpen(rec.Rec, folder.File("missing.wav"), WaveForm, wioNamedFile), wioFileError);
     EXPECT_EQ(WaveIOOpen(rec.Rec, folder.Path(), WaveForm, wioNamedFile), wioFileError);
     EXPECT_EQ(WaveIOOpen(rec.Rec, "", WaveForm, wioNamedFile), wioFileError);
+    // An image is reached by its address, never by a name.
+    WriteTestFile(folder.File("good.wav"), Riff(fmt + data));
+    EXPECT_EQ(WaveIOOpen(rec.Rec, folder.File("good.wav"), WaveForm, wioMemory), wioFileError);
 }
 
 // Known INFO values and the DISP chunks are carried to the file written from the record; unknown
@@ -378,6 +387,81 @@ TEST(WaveFileIO, OverwritesAndExtendsAReopenedFile)
                                           Le32(16) + Fields(1, 1, 8000, 8000, 1, 8) + "data" +
                                           Le32(std::uint32_t(step.data.size())) + step.data);
         EXPECT_EQ(rec->SampleCount, step.data.size());
+    }
+}
+
+// An image in memory opens, reads and seeks as a file does; its data runs no further than the
+// image, whatever its data chunk claims.
+TEST(WaveFileIO, ReadsAnImageInMemory)
+{
+    const std::string samples = "0123456789";
+    const struct
+    {
+        const char* name;
+        std::string image;
+        std::uint32_t dataLength;
+    } cases[] = {
+        {"data and a chunk after it",
+         Riff(Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8)) + Chunk("data", samples) + Chunk("cue ", "abcd")),
+         10},
+        {"data claiming 1000 bytes",
+         Riff(Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8)) + Chunk("data", samples, 1000)), 10},
+        {"RIFF claiming 4 GiB",
+         "RIFF" + Le32(0xFFFFFFF0) + "WAVE" + Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8)) +
+             Chunk("data", samples),
+         10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image(c.image.begin(), c.image.end());
+        Record rec;
+        ASSERT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), wioNoError);
+        EXPECT_EQ(rec->Mode, wioMemory);
+        EXPECT_EQ(rec->FileSize, image.size());
+        EXPECT_EQ(rec->DataOffset, 44u);
+        EXPECT_EQ(rec->DataLength, c.dataLength);
+        EXPECT_EQ(rec->SampleCount, c.dataLength);
+        EXPECT_EQ(rec->Handle, nullptr);
+        ASSERT_EQ(WaveIOReopen(rec.Rec), wioNoError);
+        EXPECT_EQ(WaveIOSetBuffer(rec.Rec, 8192), wioNoError);
+        char buffer[16] = {};
+        ASSERT_EQ(WaveIORead(rec.Rec, buffer, 16), 10);
+        EXPECT_EQ(std::string(buffer, 10), samples);
+        EXPECT_EQ(WaveIORead(rec.Rec, buffer, 16), -1);
+        ASSERT_EQ(WaveIOSeek(rec.Rec, 7), wioNoError);
+        ASSERT_EQ(WaveIORead(rec.Rec, buffer, 16), 3);
+        EXPECT_EQ(std::string(buffer, 3), "789");
+        EXPECT_EQ(FinishWaveFile(rec.Rec), wioNoError);
+        EXPECT_EQ(Bytes(c.image.begin(), c.image.end()), image) << "reading leaves the image as it was";
+    }
+}
+
+// Writing goes into the image in place and completes its sizes there; the image cannot grow, so
+// a write stops at its end.
+TEST(WaveFileIO, WritesIntoAnImageInMemory)
+{
+    const std::string header =
+        "RIFF" + Le32(46) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 8000, 8000, 1, 8);
+    const struct
+    {
+        std::uint32_t position;
+        std::string written;
+        std::int32_t result;
+        std::string data;
+    } steps[] = {{0, "ab", 2, "ab23456789"}, {8, "WXYZ", 2, "01234567WX"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.written);
+        const std::string original = header + "data" + Le32(10) + "0123456789";
+        Bytes image(original.begin(), original.end());
+        Record rec;
+        ASSERT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), wioNoError);
+        rec->Position = step.position;
+        ASSERT_EQ(WaveIOReopen(rec.Rec), wioNoError);
+        EXPECT_EQ(WaveIOWrite(rec.Rec, step.written.data(), std::int32_t(step.written.size())), step.result);
+        EXPECT_EQ(FinishWaveFile(rec.Rec), wioNoError);
+        const std::string expected = header + "data" + Le32(10) + step.data;
+        EXPECT_EQ(image, Bytes(expected.begin(), expected.end()));
+        EXPECT_EQ(rec->SampleCount, 10u);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -298,3 +300,142 @@ TEST(Wave, AssignsAnotherWave)
 }
 
 } // namespace
+
+namespace {
+
+// A wave that keeps its file in memory, as a descendant makes one.
+class TMemoryWave : public TMMWave
+{
+public:
+    TMemoryWave() { CreateMemoryImage(); }
+};
+
+// The message of the exception of type E that Action raises; empty when it raises none.
+template <class E, class Action> std::string RaisedBy(Action action)
+{
+    try {
+        action();
+    } catch (const E& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// 8000 Hz, 8-bit mono, ten bytes of data.
+const std::string MemoryImage = Riff(PcmFormat(1, 8000, 8) + Chunk("data", Counting(10)));
+
+} // namespace
+
+// The image is read from the stream's position on, read through the record in place, and written
+// back as it came.
+TEST(WaveMemoryImage, LoadsReadsAndSavesTheImage)
+{
+    TMemoryWave wave;
+    ChangeCounter changes(wave);
+    std::istringstream in("skip" + MemoryImage);
+    in.seekg(4);
+    wave.LoadFromStream(in);
+    EXPECT_TRUE(wave.HoldsMemoryImage());
+    EXPECT_EQ(changes.Count, 1);
+    EXPECT_EQ(wave.FileName(), "");
+    EXPECT_EQ(wave.DataSize(), 10);
+    EXPECT_EQ(wave.FileSize(), int(MemoryImage.size()));
+    EXPECT_EQ(wave.GetPosition(), 0);
+    wave.OpenFile();
+    EXPECT_EQ(ReadAll(wave, 4), Counting(10));
+    wave.CloseFile();
+
+    std::ostringstream out;
+    wave.SaveToStream(out);
+    EXPECT_EQ(out.str(), MemoryImage);
+
+    // Emptied, the wave keeps its image, which then holds nothing to write.
+    wave.Clear();
+    EXPECT_EQ(changes.Count, 2);
+    EXPECT_TRUE(wave.HoldsMemoryImage());
+    EXPECT_EQ(wave.DataSize(), 0);
+    std::ostringstream none;
+    wave.SaveToStream(none);
+    EXPECT_EQ(none.str(), "");
+    wave.Clear();
+    EXPECT_EQ(changes.Count, 2);
+}
+
+TEST(WaveMemoryImage, RefusesWhatIsNoWaveAndIsNeverWritten)
+{
+    const TempFolder folder;
+    TMemoryWave wave;
+    std::istringstream good(MemoryImage);
+    wave.ReadData(good);
+    const std::string bad[] = {
+        "", "just some text", MemoryImage.substr(0, 40),
+        Riff(PcmFormat(1, 8000, 8) + Chunk("data", Counting(10))).replace(8, 4, "AVI ")};
+    for (const std::string& image : bad) {
+        SCOPED_TRACE(image.size());
+        std::istringstream in(image);
+        EXPECT_EQ(RaisedBy<EMMWaveError>([&] { wave.ReadData(in); }), "Error reading wave file");
+        EXPECT_EQ(wave.DataSize(), 10) << "the wave keeps what it held";
+    }
+
+    const TWaveFormatEx format = {WAVE_FORMAT_PCM, 1, 8000, 8000, 1, 8, 0};
+    const std::function<void()> writes[] = {
+        [&] { wave.CreateFile(folder.File("new.wav"), &format); },
+        [&] { wave.WriteWaveData("ab", 2); },
+        [&] { wave.AssignFormat(&format); },
+    };
+    for (const auto& write : writes)
+        EXPECT_EQ(RaisedBy<EMMWaveError>(write), "Can't write to MemoryWave");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("new.wav")));
+    wave.SetFileMustExist(false);
+    EXPECT_TRUE(wave.FileMustExist());
+
+    // A wave without an image ignores one offered.
+    TMMWave plain;
+    std::istringstream offered(MemoryImage);
+    plain.ReadData(offered);
+    EXPECT_EQ(plain.DataSize(), 0);
+}
+
+TEST(WaveMemoryImage, LoadsAFileByItsName)
+{
+    const TempFolder folder;
+    WriteTestFile(folder.File("good.wav"), MemoryImage);
+    WriteTestFile(folder.File("text.wav"), "just some text, long enough to be a header\n");
+    TMemoryWave wave;
+    wave.SetFileName(folder.File("good.wav"));
+    EXPECT_EQ(wave.DataSize(), 10);
+    std::ostringstream out;
+    wave.SaveToStream(out);
+    EXPECT_EQ(out.str(), MemoryImage);
+
+    EXPECT_EQ(RaisedBy<EMMWaveError>([&] { wave.SetFileName(folder.File("text.wav")); }),
+              "Invalid wave file...");
+    EXPECT_EQ(RaisedBy<EMMWaveError>([&] { wave.SetFileName(folder.File("missing.wav")); }),
+              "Error reading wave file");
+    EXPECT_EQ(wave.DataSize(), 10);
+}
+
+TEST(WaveMemoryImage, AssignTakesTheImageOrTheFile)
+{
+    const TempFolder folder;
+    WriteTestFile(folder.File("good.wav"), Riff(PcmFormat(1, 8000, 8) + Chunk("data", Counting(6))));
+    TMemoryWave source;
+    std::istringstream in(MemoryImage);
+    source.ReadData(in);
+
+    TMemoryWave copy;
+    copy.Assign(&source);
+    EXPECT_EQ(copy.DataSize(), 10);
+    std::ostringstream out;
+    copy.SaveToStream(out);
+    EXPECT_EQ(out.str(), MemoryImage);
+
+    TMMWave named;
+    named.SetFileName(folder.File("good.wav"));
+    copy.Assign(&named);
+    EXPECT_EQ(copy.DataSize(), 6);
+    EXPECT_EQ(copy.FileName(), "");
+
+    TMMWave plain;
+    EXPECT_NE(RaisedBy<EConvertError>([&] { plain.Assign(&source); }), "");
+}
