@@ -291,7 +291,7 @@ void TMMWave::Assign(const TMMWave* Source)
             else if (!Source->memoryImage)
                 Changed();
         } else if (Source->memoryImage) {
-            throw EConvertError("Impossible d'assigner un TMMWave à un TMMWave");
+            throw EConvertError("Cannot assign a TMMWave to a TMMWave");
         } else if (!Source->fileName.empty()) {
             SetFileName(Source->fileName);
         } else if (Source->PWaveFormat()) {
