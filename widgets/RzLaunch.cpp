@@ -24,8 +24,24 @@ struct TLaunchRequest
     std::string fileName;
     std::string parameters;
     std::string startDir;
+    TShowMode showMode;
     int timeout;
 };
+
+TStartWindowState StartWindowStateOf(TShowMode mode)
+{
+    switch (mode) {
+    case smMaximized:
+        return TStartWindowState::Maximized;
+    case smMinimized:
+        return TStartWindowState::Minimized;
+    case smHide:
+        return TStartWindowState::Hidden;
+    case smNormal:
+        break;
+    }
+    return TStartWindowState::Normal;
+}
 
 struct TOutcome
 {
@@ -48,8 +64,8 @@ TOutcome RunAndWait(const TLaunchRequest& request)
         }
         return TOutcome{okError, SE_ERR_FNF};
     }
-    const auto process =
-        TRunningProcess::Start(request.fileName, SplitCommandLine(request.parameters), request.startDir);
+    const auto process = TRunningProcess::Start(request.fileName, SplitCommandLine(request.parameters),
+                                                request.startDir, StartWindowStateOf(request.showMode));
     if (!process) {
         return TOutcome{okError, SE_ERR_ACCESSDENIED};
     }
@@ -82,7 +98,7 @@ TRzLauncher::~TRzLauncher()
 
 void TRzLauncher::Launch()
 {
-    TLaunchRequest request{action, fileName, parameters, startDir, timeout};
+    TLaunchRequest request{action, fileName, parameters, startDir, showMode, timeout};
     if (waitUntilFinished) {
         const TOutcome outcome = RunAndWait(request);
         Report(outcome.kind, outcome.code);

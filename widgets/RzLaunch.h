@@ -15,6 +15,15 @@ constexpr unsigned ERROR_INVALID_HANDLE = 6;
 
 using TRzLaunchErrorEvent = std::function<void(TObject* Sender, unsigned ErrorCode)>;
 
+// The window state a launched program is asked to start in.
+enum TShowMode
+{
+    smNormal,
+    smMaximized,
+    smMinimized,
+    smHide
+};
+
 // Opens a file or starts a program, then waits for the started process to end and says how the
 // wait ended. A program runs as a process of its own; any other file or a web address goes to the
 // desktop, which leaves no process to wait for, so that the wait fails.
@@ -39,6 +48,11 @@ public:
     void SetParameters(const std::string& value) { parameters = value; }
     const std::string& StartDir() const { return startDir; }
     void SetStartDir(const std::string& value) { startDir = value; }
+    // Asked of the desktop's window manager for the program's first windows, once they appear; a
+    // program may ignore it (see RequestStartWindowState), and a file the desktop opens in a
+    // program of its own choosing opens as that program decides.
+    TShowMode ShowMode() const { return showMode; }
+    void SetShowMode(TShowMode value) { showMode = value; }
     // Milliseconds to wait for the process; -1 waits without limit.
     int Timeout() const { return timeout; }
     void SetTimeout(int value) { timeout = value; }
@@ -68,6 +82,7 @@ private:
     std::string fileName;
     std::string parameters;
     std::string startDir;
+    TShowMode showMode = smNormal;
     int timeout = -1;
     bool waitUntilFinished = false;
     int exitCode = 0;

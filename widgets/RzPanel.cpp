@@ -110,6 +110,63 @@ void TRzCustomPanel::DefaultHandler(TMessage& Message)
     }
 }
 
+std::unique_ptr<TDockTree> TRzCustomPanel::CreateDockManager()
+{
+    return std::make_unique<TRzPanelDockManager>(this, "Verdana");
+}
+
+TRzPanelDockManager::TRzPanelDockManager(TRzCustomPanel* APanel, const std::string& CaptionFace)
+    : TDockTree(APanel), panel(APanel)
+{
+    GrabberSize = 13;
+    captionFont.SetName(CaptionFace);
+    captionFont.SetSize(8);
+    captionFont.SetColor(clCaptionText);
+}
+
+TRect TRzPanelDockManager::CaptionBarRect(const TRect& Zone) const
+{
+    if (GrabbersOnTop())
+        return Rect(Zone.Left, Zone.Top, Zone.Right, Zone.Top + GrabberSize);
+    return Rect(Zone.Left, Zone.Top, Zone.Left + GrabberSize, Zone.Bottom);
+}
+
+TRect TRzPanelDockManager::CloseButtonRect(const TRect& Zone) const
+{
+    if (!panel->ShowDockClientCaptions())
+        return TDockTree::CloseButtonRect(Zone);
+    const TRect bar = CaptionBarRect(Zone);
+    if (GrabbersOnTop())
+        return Rect(bar.Right - 14, bar.Top + 1, bar.Right - 1, bar.Top + 12);
+    return Rect(bar.Left + 1, bar.Top + 1, bar.Left + 12, bar.Top + 13);
+}
+
+void TRzPanelDockManager::PaintDockFrame(TCanvas& Canvas, TControl* Control, const TRect& Rect)
+{
+    if (!panel->ShowDockClientCaptions()) {
+        TDockTree::PaintDockFrame(Canvas, Control, Rect);
+        return;
+    }
+    const TRect bar = CaptionBarRect(Rect);
+    FillWith(Canvas, bar, clActiveCaption);
+    Canvas.Brush().SetStyle(bsClear);
+    const unsigned align = Canvas.TextAlign();
+    if (GrabbersOnTop()) {
+        Canvas.Font() = captionFont;
+        Canvas.Font().SetColor(ColorToRGB(clCaptionText));
+        Canvas.SetTextAlign(TA_LEFT | TA_TOP);
+        Canvas.TextOut(bar.Left + 2, bar.Top, Control->Caption());
+    } else {
+        // Upwards from the bar's foot, the baseline along its right side.
+        Canvas.Font() = CreateAngledFont(captionFont, 90);
+        Canvas.Font().SetColor(ColorToRGB(clCaptionText));
+        Canvas.SetTextAlign(TA_LEFT | TA_BASELINE);
+        Canvas.TextOut(bar.Right - 2, bar.Bottom - 3, Control->Caption());
+    }
+    Canvas.SetTextAlign(align);
+    DrawCaptionCloseButton(Canvas, CloseButtonRect(Rect));
+}
+
 TRzStatusBar::TRzStatusBar(TComponent* AOwner) : TRzCustomPanel(AOwner)
 {
     SetAlign(alBottom);

@@ -2,6 +2,7 @@
 
 // A container panel whose edge is built of up to four layers, and the status bar made of it.
 
+#include "platform/vcl/DockTree.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "widgets/RzCommon.h"
 
@@ -55,6 +56,11 @@ public:
     // The area the edge leaves inside rect.
     virtual TRect ShrinkByBorders(const TRect& rect) const;
 
+    // Controls docked into the panel, while it is a dock site using its dock manager, get a
+    // caption bar with a close button; without, the toolkit's grabber.
+    bool ShowDockClientCaptions() const { return showDockClientCaptions; }
+    void SetShowDockClientCaptions(bool value) { Change(showDockClientCaptions, value); }
+
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
@@ -62,6 +68,7 @@ protected:
     void Paint() override;
     void AlignControls() override;
     void DefaultHandler(TMessage& Message) override;
+    std::unique_ptr<TDockTree> CreateDockManager() override;
     virtual void DrawPanelCaption(TRect rect);
     // Where the borders are drawn: the whole panel, unless it keeps a part for itself.
     virtual TRect PaintRect() const { return Rect(0, 0, Width(), Height()); }
@@ -100,6 +107,29 @@ private:
     TColor borderShadow = clBtnShadow;
     TColor flatColor = clBlack;
     TSides frameSides = sdNoSides;
+    bool showDockClientCaptions = true;
+};
+
+// The dock manager of a panel: each docked control's zone has a 13-pixel caption bar with the
+// control's caption and a close button, down its left edge in a panel at the top or bottom of
+// its parent (the text turned to run upwards), across its top otherwise.
+class TRzPanelDockManager : public TDockTree
+{
+public:
+    TRzPanelDockManager(TRzCustomPanel* APanel, const std::string& CaptionFace);
+
+    TRect CloseButtonRect(const TRect& Zone) const override;
+
+protected:
+    void PaintDockFrame(TCanvas& Canvas, TControl* Control, const TRect& Rect) override;
+    // The caption bar of a zone.
+    virtual TRect CaptionBarRect(const TRect& Zone) const;
+
+    TRzCustomPanel* Panel() const { return panel; }
+
+private:
+    TRzCustomPanel* panel;
+    TFont captionFont;
 };
 
 class TRzPanel : public TRzCustomPanel

@@ -131,15 +131,17 @@ void TRzCustomSizePanel::ToggleHotSpot()
 
 TRect TRzCustomSizePanel::GetSizeBarRect() const
 {
+    // A dock site's bar takes the pixel between it and the docked controls too.
+    const int width = sizeBarWidth + (DockSite() ? 1 : 0);
     switch (Align()) {
     case alTop:
-        return Rect(0, Height() - sizeBarWidth, Width(), Height());
+        return Rect(0, Height() - width, Width(), Height());
     case alBottom:
-        return Rect(0, 0, Width(), sizeBarWidth);
+        return Rect(0, 0, Width(), width);
     case alLeft:
-        return Rect(Width() - sizeBarWidth, 0, Width(), Height());
+        return Rect(Width() - width, 0, Width(), Height());
     case alRight:
-        return Rect(0, 0, sizeBarWidth, Height());
+        return Rect(0, 0, width, Height());
     default:
         return TRect{};
     }
@@ -404,6 +406,11 @@ void TRzCustomSizePanel::DefaultHandler(TMessage& Message)
         overHotSpot = false;
         DrawHotSpot(false);
     }
+}
+
+std::unique_ptr<TDockTree> TRzCustomSizePanel::CreateDockManager()
+{
+    return std::make_unique<TRzSizePanelDockManager>(this);
 }
 
 void TRzCustomSizePanel::Paint()

@@ -94,6 +94,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    std::unique_ptr<TDockTree> CreateDockManager() override;
 
     virtual void DrawGhostBar(int position);
     virtual void DrawHotSpot(bool highlighted);
@@ -139,6 +140,15 @@ private:
     int pressCoordinate = 0;
     int lastPosition = 0;
     std::unique_ptr<TGhostBar> ghost;
+};
+
+// The dock manager of a size panel that is a dock site. The docked controls share the area the
+// bar leaves (the children's area), so their caption bars never reach into the size bar, which
+// the panel paints before them.
+class TRzSizePanelDockManager : public TRzPanelDockManager
+{
+public:
+    explicit TRzSizePanelDockManager(TRzCustomSizePanel* APanel) : TRzPanelDockManager(APanel, "Arial") {}
 };
 
 class TRzSizePanel : public TRzCustomSizePanel

@@ -152,7 +152,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line)
 
 std::unique_ptr<TRunningProcess> TRunningProcess::Start(const std::string& path,
                                                         const std::vector<std::string>& arguments,
-                                                        const std::string& folder)
+                                                        const std::string& folder, TStartWindowState state)
 {
     if (!IsExecutableFile(path)) {
         return nullptr;
@@ -162,6 +162,7 @@ std::unique_ptr<TRunningProcess> TRunningProcess::Start(const std::string& path,
         return nullptr;
     }
     const int watch = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    RequestStartWindowState(child, state);
     return std::unique_ptr<TRunningProcess>(new TRunningProcess(child, watch));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/StartWindowState.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,9 +36,12 @@ class TRunningProcess
 {
 public:
     // Starts the executable at path with the arguments in folder (the current one when empty);
-    // none when it could not be started.
-    static std::unique_ptr<TRunningProcess>
-    Start(const std::string& path, const std::vector<std::string>& arguments, const std::string& folder);
+    // none when it could not be started. The program's first windows are asked to take state, as
+    // far as the desktop lets one program ask that of another's (RequestStartWindowState).
+    static std::unique_ptr<TRunningProcess> Start(const std::string& path,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::string& folder,
+                                                  TStartWindowState state = TStartWindowState::Normal);
     ~TRunningProcess();
     TRunningProcess(const TRunningProcess&) = delete;
     TRunningProcess& operator=(const TRunningProcess&) = delete;

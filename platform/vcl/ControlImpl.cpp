@@ -3,6 +3,7 @@
 #include "platform/os/Codec1252.h"
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/DockTree.h"
 #include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
@@ -462,6 +463,16 @@ bool TControlImpl::DragEvent(QMouseEvent& event)
     return true;
 }
 
+bool TControlImpl::DockManagerTakes(bool press, const QPoint& at)
+{
+    // A dock site's manager hears of the left button first: its close buttons are not the site's.
+    auto* site = dynamic_cast<TWinControl*>(&control);
+    TDockTree* manager = site ? site->DockManager() : nullptr;
+    if (!manager)
+        return false;
+    return press ? manager->MouseDown(at.x(), at.y()) : manager->MouseUp(at.x(), at.y());
+}
+
 bool TControlImpl::MouseEvent(QMouseEvent& event)
 {
     if (DragEvent(event))
@@ -473,6 +484,8 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
                                                                      : mbLeft;
     switch (event.type()) {
     case QEvent::MouseButtonPress:
+        if (button == mbLeft && DockManagerTakes(true, at))
+            return true;
         leftPressed = leftPressed || button == mbLeft;
         pressedAt = event.globalPosition().toPoint();
         control.MouseDown(button, shift, at.x(), at.y());
@@ -488,6 +501,8 @@ bool TControlImpl::MouseEvent(QMouseEvent& event)
         return false;
     }
     case QEvent::MouseButtonRelease: {
+        if (button == mbLeft && DockManagerTakes(false, at))
+            return true;
         QPointer<TControlImpl> alive(this);
         if (button == mbLeft && leftPressed) {
             leftPressed = false;

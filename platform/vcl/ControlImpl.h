@@ -75,6 +75,8 @@ protected:
 
 private:
     bool MouseEvent(QMouseEvent& event);
+    // True when the control is a dock site whose manager took the left button's press or release.
+    bool DockManagerTakes(bool press, const QPoint& at);
     // The mouse over the band, as the non-client message its action makes.
     void NonClientMouseEvent(QMouseEvent& event);
     void LeaveNonClientBand();

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DockTree.h"
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
 
@@ -91,7 +92,8 @@ void TControl::SetVisible(bool value)
         return;
     visible = value;
     impl->Widget().setVisible(value);
-    if (parent && align != alNone)
+    // Aligned and docked controls share their parent's room with the others.
+    if (parent && (align != alNone || hostDockSite == parent))
         parent->AlignControls();
 }
 
@@ -411,7 +413,13 @@ void TWinControl::InsertControl(TControl* control)
 void TWinControl::RemoveControl(TControl* control)
 {
     controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-    if (control->Align() != alNone)
+    const bool docked = control->hostDockSite == this;
+    if (docked) {
+        control->hostDockSite = nullptr;
+        if (dockManager)
+            dockManager->RemoveControl(control);
+    }
+    if (control->Align() != alNone || docked)
         AlignControls();
     ControlListChanged(control, false);
 }
@@ -453,5 +461,7 @@ void TWinControl::AlignControlsWithin(TRect Area)
             }
         }
     }
+    if (dockManager)
+        dockManager->ResetBounds(rest);
     aligning = false;
 }

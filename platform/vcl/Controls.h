@@ -100,6 +100,7 @@ using TDragOverEvent =
 
 class TWinControl;
 class TControlImpl;
+class TDockTree;
 
 // A visible element of a window. Its parent shows it; its owner frees it. Every control sits on
 // a toolkit widget that the layer keeps out of sight.
@@ -197,6 +198,13 @@ public:
     void BeginDrag(bool Immediate);
     bool Dragging() const;
 
+    // The dock site whose dock manager places this control, or none.
+    TWinControl* HostDockSite() const { return hostDockSite; }
+    // Docks the control into NewDockSite, whose dock manager then places it in a zone of its own
+    // with a grabber beside it; none takes it out of its site and leaves it parentless. A site
+    // without a dock manager takes it as a plain child.
+    void ManualDock(TWinControl* NewDockSite);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -237,6 +245,7 @@ private:
 
     std::unique_ptr<TControlImpl> impl;
     TWinControl* parent = nullptr;
+    TWinControl* hostDockSite = nullptr;
     TRect bounds;
     bool visible = true;
     bool enabled = true;
@@ -282,6 +291,15 @@ public:
     void MakeToolWindow(TWinControl* Owner);
     // The owner of a tool window, or none.
     TWinControl* ToolWindowOwner() const;
+
+    // A dock site takes controls docked into it (TControl::ManualDock); with UseDockManager its
+    // dock manager lays them out over the client area and draws a grabber beside each. The
+    // manager exists while both are set.
+    bool DockSite() const { return dockSite; }
+    void SetDockSite(bool value);
+    bool UseDockManager() const { return useDockManager; }
+    void SetUseDockManager(bool value);
+    TDockTree* DockManager() const { return dockManager.get(); }
 
     // Makes Picture the control as it shows now, its children included, at its size.
     void PaintTo(TBitmap& Picture) const;
@@ -339,6 +357,9 @@ protected:
     // Paints the band on a canvas that covers the whole control, (0, 0) at its top-left corner;
     // what it draws over the client area does not show.
     virtual void PaintNonClient(TCanvas& Canvas) { (void)Canvas; }
+    // The dock manager of this site; a site that draws its docked controls' frames its own way
+    // gives a manager of its own.
+    virtual std::unique_ptr<TDockTree> CreateDockManager();
     // WM_NCHITTEST: HTCLIENT over the client area, HTNOWHERE over the band.
     void DefaultHandler(TMessage& Message) override;
 
@@ -353,4 +374,10 @@ private:
     std::vector<TControl*> controls;
     bool aligning = false;
     TRect insets;
+    bool dockSite = false;
+    bool useDockManager = false;
+    std::unique_ptr<TDockTree> dockManager;
+
+    // Makes or drops the dock manager as DockSite and UseDockManager say.
+    void UpdateDockManager();
 };

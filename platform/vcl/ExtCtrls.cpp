@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/DockTree.h"
 #include "platform/vcl/TimerTicks.h"
 
 #include <QFrame>
@@ -164,6 +165,9 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), surface(*this, [this] {
           Paint();
+          // The grabbers of the docked controls lie over what the site painted.
+          if (TDockTree* manager = DockManager())
+              manager->PaintSite(Canvas());
           return true;
       })
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,24 @@ TEST_F(LauncherTest, StartsWithTheDefaults)
     EXPECT_EQ(Launcher->Action(), "Open");
     EXPECT_EQ(Launcher->Timeout(), -1);
     EXPECT_FALSE(Launcher->WaitUntilFinished());
+    EXPECT_EQ(Launcher->ShowMode(), smNormal);
+}
+
+// The state asked for a program's windows changes nothing of how its launch ends: a program that
+// shows no window runs and ends as in the normal mode, each on the worker.
+TEST_F(LauncherTest, EveryShowModeStartsTheProgramAndWaitsForIt)
+{
+    Launcher->SetFileName("/bin/sh");
+    const std::pair<TShowMode, const char*> modes[] = {
+        {smNormal, "exit 1"}, {smMaximized, "exit 3"}, {smMinimized, "exit 2"}, {smHide, "exit 0"}};
+    for (const auto& [mode, script] : modes) {
+        Launcher->SetShowMode(mode);
+        Launcher->SetParameters(std::string("-c \"") + script + "\"");
+        Launcher->Launch();
+    }
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Events.size() == 4; }));
+    std::sort(Events.begin(), Events.end());
+    EXPECT_EQ(Events, (std::vector<std::string>{"finished 0", "finished 1", "finished 2", "finished 3"}));
 }
 
 // Waiting in the caller: the event has fired when Launch returns.

@@ -260,3 +260,106 @@ TEST_F(StatusBarGrip, WithoutAGripThePressIsAnOrdinaryOne)
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(presses.size(), 2u);
 }
+
+namespace {
+// A 400 x 300 window with a borderless panel along one side, a dock site holding the docked
+// panels "One" and "Two".
+struct DockCase
+{
+    const char* name;
+    TAlign side;
+    // Where the docked panels stand, their caption bars left out.
+    TRect one;
+    TRect two;
+    // The middle of One's close button, where its cross is black; a point of its caption bar
+    // clear of the text.
+    TPoint oneClose;
+    TPoint oneBar;
+    // Two alone, once One is closed.
+    TRect twoAlone;
+};
+
+class PanelDocking : public testing::TestWithParam<DockCase>
+{
+protected:
+    void SetUp() override
+    {
+        form.SetBounds(0, 0, 400, 300);
+        site = new TRzPanel(&form);
+        site->SetBorderOuter(fsNone);
+        site->SetBounds(0, 0, 200, 100);
+        site->SetAlign(GetParam().side);
+        site->SetParent(&form);
+        site->SetDockSite(true);
+        site->SetUseDockManager(true);
+        for (const char* caption : {"One", "Two"}) {
+            auto* docked = new TPanel(&form);
+            docked->SetCaption(caption);
+            docked->ManualDock(site);
+            clients.push_back(docked);
+        }
+        form.Show();
+    }
+
+    void Click(TPoint at)
+    {
+        SimulateMouse(*site, maDown, mbLeft, 0, at);
+        SimulateMouse(*site, maUp, mbLeft, ssLeft, at);
+    }
+
+    TForm form{nullptr};
+    TRzPanel* site = nullptr;
+    std::vector<TPanel*> clients;
+};
+} // namespace
+
+TEST_P(PanelDocking, DockedControlsGetACaptionBarWhoseButtonClosesThem)
+{
+    const DockCase& c = GetParam();
+    ASSERT_NE(site->DockManager(), nullptr);
+    EXPECT_EQ(clients[0]->HostDockSite(), site);
+    EXPECT_EQ(clients[0]->BoundsRect(), c.one);
+    EXPECT_EQ(clients[1]->BoundsRect(), c.two);
+    EXPECT_EQ(ShownPixel(*site, c.oneBar), ColorToRGB(clActiveCaption));
+    EXPECT_EQ(ShownPixel(*site, c.oneClose), ColorToRGB(clBlack));
+
+    Click(c.oneClose);
+    EXPECT_FALSE(clients[0]->Visible());
+    EXPECT_EQ(clients[1]->BoundsRect(), c.twoAlone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, PanelDocking,
+    testing::Values(
+        // 200 x 300 down the left: the zones are stacked, each under a bar 13 high; One's close
+        // button is (186, 1, 199, 12), its raised edge leaving (188, 3, 197, 10) and a 5-pixel
+        // cross from (190, 4).
+        DockCase{"Left", alLeft, Rect(0, 13, 200, 150), Rect(0, 163, 200, 300), Point(192, 6), Point(150, 6),
+                 Rect(0, 13, 200, 300)},
+        // 400 x 100 at the top: the zones stand side by side, each right of a bar 13 wide; One's
+        // close button is (1, 1, 12, 13), inside (3, 3, 10, 11), a 5-pixel cross from (4, 4).
+        DockCase{"Top", alTop, Rect(13, 0, 200, 100), Rect(213, 0, 400, 100), Point(6, 6), Point(6, 60),
+                 Rect(13, 0, 400, 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PanelDockSite, WithoutItsDockManagerTakesDockedControlsAsTheyAre)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* site = new TRzPanel(&form);
+    site->SetParent(&form);
+    site->SetDockSite(true);
+    auto* docked = new TPanel(&form);
+    docked->SetBounds(5, 6, 50, 40);
+    docked->ManualDock(site);
+    EXPECT_EQ(site->DockManager(), nullptr);
+    EXPECT_EQ(docked->Parent(), site);
+    EXPECT_EQ(docked->BoundsRect(), Rect(5, 6, 55, 46));
+    // Turning the manager on places it in a zone of the whole panel less its 2-pixel raised border.
+    site->SetUseDockManager(true);
+    EXPECT_EQ(docked->BoundsRect(), Rect(2, 15, 183, 39));
+    // Without captions the toolkit's grabber shows: the bar's colour is gone.
+    site->SetShowDockClientCaptions(false);
+    form.Show();
+    EXPECT_NE(ShownPixel(*site, Point(100, 8)), ColorToRGB(clActiveCaption));
+}

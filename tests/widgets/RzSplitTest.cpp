@@ -408,3 +408,52 @@ TEST(SizePanelHotSpot, GroovesAndBumpsWidenTheBarAndMeetInItsMiddle)
                 << c.style << " x " << 144 + i;
     }
 }
+
+namespace {
+struct DockCase
+{
+    const char* name;
+    TAlign side;
+    // Where the docked panel stands, its caption bar left out.
+    TRect docked;
+    // The middle of its close button's cross; a point of the size bar; one of the caption bar.
+    TPoint close;
+    TPoint onBar;
+    TPoint onCaption;
+};
+
+class SizePanelDocking : public SizePanel, public testing::WithParamInterface<DockCase>
+{
+};
+} // namespace
+
+TEST_P(SizePanelDocking, DockedControlsStayClearOfTheBar)
+{
+    const DockCase& c = GetParam();
+    delete content;
+    panel->SetAlign(c.side);
+    panel->SetDockSite(true);
+    panel->SetUseDockManager(true);
+    auto* docked = new TPanel(&form);
+    docked->SetCaption("Mixer");
+    docked->ManualDock(panel);
+    EXPECT_EQ(docked->BoundsRect(), c.docked);
+    EXPECT_EQ(ShownPixel(*panel, c.onBar), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ShownPixel(*panel, c.onCaption), ColorToRGB(clActiveCaption));
+    EXPECT_EQ(ShownPixel(*panel, c.close), ColorToRGB(clBlack));
+
+    SimulateMouse(*panel, maDown, mbLeft, 0, c.close);
+    SimulateMouse(*panel, maUp, mbLeft, ssLeft, c.close);
+    EXPECT_FALSE(docked->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SizePanelDocking,
+    testing::Values(
+        // 150 x 300: a dock site's bar is 9 wide; the docked panel's zone is what the bar leaves,
+        // under a caption bar 13 high whose close button ends a pixel short of the zone's right.
+        // Right: bar (0, 0, 9, 300), zone (9, 0, 150, 300), button (136, 1, 149, 12).
+        DockCase{"Right", alRight, Rect(9, 13, 150, 300), Point(142, 6), Point(4, 6), Point(100, 6)},
+        // Left: bar (141, 0, 150, 300), zone (0, 0, 141, 300), button (127, 1, 140, 12).
+        DockCase{"Left", alLeft, Rect(0, 13, 141, 300), Point(133, 6), Point(145, 6), Point(100, 6)}),
+    [](const auto& info) { return std::string(info.param.name); });
