@@ -140,6 +140,7 @@ TTBCustomToolbar::TTBCustomToolbar(TComponent* AOwner)
 {
     chevronItem = std::make_unique<TTBChevronItem>(*this);
     view = std::make_unique<TTBToolbarView>(*this);
+    SetShowHint(true);
     OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int X, int Y) {
         if (button == mbRight && CurrentDock())
             CurrentDock()->RightClicked(*this, X, Y);
@@ -566,9 +567,21 @@ void TTBCustomToolbar::UpdateHint()
         SetHint(hint);
 }
 
+bool TTBCustomToolbar::ShowHint() const
+{
+    return (view->Style() & vsShowHints) != 0;
+}
+
+void TTBCustomToolbar::SetShowHint(bool value)
+{
+    view->SetStyle(value ? view->Style() | vsShowHints : view->Style() & ~vsShowHints);
+}
+
 void TTBCustomToolbar::HintShow(THintInfo& Info) const
 {
     Info.HintStr.clear();
+    if (!ShowHint())
+        return;
     const TTBItemViewer* under = view->ViewerAtPoint(Info.CursorPos);
     if (!under || under->BoundsRect.Width() <= 0 || under->BoundsRect.Height() <= 0)
         return;

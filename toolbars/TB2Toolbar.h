@@ -82,6 +82,11 @@ public:
     TTBItemOptions Options() const { return items.Options(); }
     void SetOptions(TTBItemOptions value) { items.SetOptions(value); }
 
+    // Whether the toolbar shows its buttons' hints, the buttons it had no room for in its chevron's
+    // popup among them; on by default.
+    bool ShowHint() const;
+    void SetShowHint(bool value);
+
     // A menu bar hides its accelerator underlines until the keyboard is used, stands alone in its
     // row and wraps, and has no close button.
     bool MenuBar() const { return menuBar; }

@@ -419,6 +419,9 @@ void TTBView::SetChevronParentView(TTBView* value)
 {
     chevronParentView = value;
     isToolbar = true;
+    // The hidden buttons show their hints as they would on their toolbar.
+    if (value)
+        style = (style & ~vsShowHints) | (value->style & vsShowHints);
     InvalidatePositions();
 }
 
