@@ -85,6 +85,17 @@ void TTBToolbarView::SetSize(int, int)
     toolbar.ViewResized();
 }
 
+void TTBToolbarView::EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const
+{
+    if (!toolbar.DockBackgroundShown()) {
+        TTBView::EraseViewerBackground(Canvas, ViewerRect);
+        return;
+    }
+    toolbar.CurrentDock()->PaintBackground(Canvas,
+                                           toolbar.ClientToScreen(Point(ViewerRect.Left, ViewerRect.Top)),
+                                           TSize{ViewerRect.Width(), ViewerRect.Height()});
+}
+
 TTBChevronItem::TTBChevronItem(TTBCustomToolbar& AToolbar) : TTBCustomItem(nullptr), toolbar(AToolbar)
 {
     itemStyle |= sfSubmenu | sfNoAutoOpen;
@@ -624,9 +635,7 @@ void TTBCustomToolbar::DefaultHandler(TMessage& Message)
 void TTBCustomToolbar::Paint()
 {
     TCanvas& canvas = surface.Canvas();
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
-    canvas.FillRect(ClientRect());
+    PaintClientBackground(canvas);
     view->DrawAll(canvas);
 }
 

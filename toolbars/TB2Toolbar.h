@@ -24,6 +24,8 @@ public:
     const TFont& GetFont() const override;
     void UpdatePositions() override;
     void SetSize(int AWidth, int AHeight) override;
+    // A dock's background shows behind the buttons too.
+    void EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const override;
 
 private:
     TTBCustomToolbar& toolbar;

@@ -196,6 +196,11 @@ public:
     virtual const TFont& GetFont() const;
     // Makes the window's client area the size the layout came to.
     virtual void SetSize(int AWidth, int AHeight);
+    // Gives the off-screen canvas a viewer paints on, of the viewer's size, what the window shows
+    // behind the viewer at ViewerRect: the view's background colour.
+    virtual void EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const;
+    // The colour behind the viewers: the background colour set, else the toolbars' or the menus'.
+    TColor GroundColor() const;
 
     int ViewerCount() const { return static_cast<int>(viewers.size()); }
     TTBItemViewer* Viewers(int index) const { return viewers.at(static_cast<size_t>(index)).get(); }

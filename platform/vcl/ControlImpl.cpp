@@ -369,6 +369,9 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
         GeometryChanged();
         return false;
+    case QEvent::ApplicationPaletteChange:
+        control.Perform(CM_SYSCOLORCHANGE);
+        return false;
     case QEvent::Enter:
         control.Perform(CM_MOUSEENTER);
         return false;
