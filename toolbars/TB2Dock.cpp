@@ -114,6 +114,42 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
         OnDockChanging(this, floating, dock);
     if (notify && OnRecreating)
         OnRecreating(this);
+    {
+        // Out of sight while it changes parent, and quiet about the moves that takes.
+        THiddenWhileMoving hiddenWhileMoving(*this);
+        MoveToParent(dock, floating, newParent, notify);
+    }
+    if (Parent())
+        Moved();
+    if (notify && OnRecreated)
+        OnRecreated(this);
+    if (notify && OnDockChanged)
+        OnDockChanged(this);
+}
+
+TTBCustomDockableWindow::THiddenWhileMoving::THiddenWhileMoving(TTBCustomDockableWindow& AWindow)
+    : window(AWindow)
+{
+    ++window.hiddenCount;
+    ++window.movedSuppressed;
+    window.UpdateVisibility();
+}
+
+TTBCustomDockableWindow::THiddenWhileMoving::~THiddenWhileMoving()
+{
+    --window.hiddenCount;
+    --window.movedSuppressed;
+    window.UpdateVisibility();
+}
+
+void TTBCustomDockableWindow::Moved()
+{
+    if (movedSuppressed == 0 && OnMove && !Destroying())
+        OnMove(this);
+}
+
+void TTBCustomDockableWindow::MoveToParent(TTBDock* dock, bool floating, TWinControl* newParent, bool notify)
+{
     TTBDock* old = currentDock;
     if (floating && !floatPoint && Parent())
         floatPoint = Parent()->ClientToScreen(Point(Left(), Top()));
@@ -149,10 +185,6 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
     for (TTBDock* site : {dock, old})
         if (site)
             site->EndUpdate();
-    if (notify && OnRecreated)
-        OnRecreated(this);
-    if (notify && OnDockChanged)
-        OnDockChanged(this);
 }
 
 void TTBCustomDockableWindow::SetDefaultDock(TTBDock* value)
@@ -386,7 +418,7 @@ void TTBCustomDockableWindow::MoveOnScreen(bool OnlyIfFullyOffscreen)
 
 bool TTBCustomDockableWindow::ShouldBeShown() const
 {
-    if (!Visible())
+    if (!Visible() || hiddenCount > 0)
         return false;
     if (!Floating())
         return true;
@@ -582,6 +614,15 @@ void TTBCustomDockableWindow::PaintNonClient(TCanvas& Canvas)
 void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
 {
     TWinControl::DefaultHandler(Message);
+    if (Message.Msg == WM_MOVE) {
+        // Lined up with the dock's parent, the background under the window shifts as it moves.
+        if (DockBackgroundShown()) {
+            InvalidateNonClient();
+            Invalidate();
+        }
+        Moved();
+        return;
+    }
     if (!currentDock)
         return;
     const TPoint screen = Point(LParamX(Message.LParam), LParamY(Message.LParam));

@@ -231,6 +231,10 @@ public:
     void SetVisible(bool value) override;
     TNotifyEvent OnVisibleChanged;
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+    // The window or its floating frame moved, or the window changed parent.
+    TNotifyEvent OnMove;
+    // Fires OnMove, unless the window is changing parent.
+    void Moved();
     TNotifyEvent OnClose;
     // Around each change of parent, in this order: OnDockChanging (Floating: the window is going
     // into its floating frame; DockingTo: the dock it goes to, if any), OnRecreating,
@@ -296,6 +300,20 @@ private:
     void RecalcNCArea();
     // The one place the window changes parent: to the dock, else to its floating frame or its form.
     void ChangeDock(TTBDock* dock, bool floating);
+    // The part of ChangeDock done while the window is hidden.
+    void MoveToParent(TTBDock* dock, bool floating, TWinControl* newParent, bool notify);
+    // Hides the window and holds back its move notices for as long as it lives.
+    class THiddenWhileMoving
+    {
+    public:
+        explicit THiddenWhileMoving(TTBCustomDockableWindow& AWindow);
+        ~THiddenWhileMoving();
+        THiddenWhileMoving(const THiddenWhileMoving&) = delete;
+        THiddenWhileMoving& operator=(const THiddenWhileMoving&) = delete;
+
+    private:
+        TTBCustomDockableWindow& window;
+    };
     // The window's form, or EInvalidOperation when it stands on none.
     TForm& ValidToolWindowParentForm() const;
     // The window's frame for floating above the form, made (or made again for another form) here.
@@ -331,6 +349,9 @@ private:
     int lastRowSize = 0;
     // Above 0 while the kit places the window, which must then not react to its own move.
     int boundsUpdating = 0;
+    // Above 0 while the window changes parent: it stays hidden, and its moves are not told.
+    int hiddenCount = 0;
+    int movedSuppressed = 0;
     bool closeButtonHot = false;
     // A press on the close button is followed until its release, which closes only over it.
     bool closeButtonTracking = false;
