@@ -63,6 +63,8 @@ void TMainForm::Mn_Options_LangueLogNClick(TObject* Sender)
 void TMainForm::AttachHelpCommands()
 {
     AttachAction(TMainAction::Aide_Index, [](TObject*) { ShowContextHelp(HelpIndexTopic); });
+    // F1 on a menu entry with a help context opens its topic.
+    Application->OnHelp = [](int context) { return ShowContextHelp(context); };
     for (TMainAction helpLanguage : {TMainAction::Options_LangueAide_US, TMainAction::Options_LangueAide_FR,
                                      TMainAction::Options_LangueAide_DE}) {
         AttachAction(helpLanguage, [](TObject* sender) {

@@ -114,6 +114,42 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
         OnDockChanging(this, floating, dock);
     if (notify && OnRecreating)
         OnRecreating(this);
+    {
+        // Out of sight while it changes parent, and quiet about the moves that takes.
+        THiddenWhileMoving hiddenWhileMoving(*this);
+        MoveToParent(dock, floating, newParent, notify);
+    }
+    if (Parent())
+        Moved();
+    if (notify && OnRecreated)
+        OnRecreated(this);
+    if (notify && OnDockChanged)
+        OnDockChanged(this);
+}
+
+TTBCustomDockableWindow::THiddenWhileMoving::THiddenWhileMoving(TTBCustomDockableWindow& AWindow)
+    : window(AWindow)
+{
+    ++window.hiddenCount;
+    ++window.movedSuppressed;
+    window.UpdateVisibility();
+}
+
+TTBCustomDockableWindow::THiddenWhileMoving::~THiddenWhileMoving()
+{
+    --window.hiddenCount;
+    --window.movedSuppressed;
+    window.UpdateVisibility();
+}
+
+void TTBCustomDockableWindow::Moved()
+{
+    if (movedSuppressed == 0 && OnMove && !Destroying())
+        OnMove(this);
+}
+
+void TTBCustomDockableWindow::MoveToParent(TTBDock* dock, bool floating, TWinControl* newParent, bool notify)
+{
     TTBDock* old = currentDock;
     if (floating && !floatPoint && Parent())
         floatPoint = Parent()->ClientToScreen(Point(Left(), Top()));
@@ -149,10 +185,6 @@ void TTBCustomDockableWindow::ChangeDock(TTBDock* dock, bool floating)
     for (TTBDock* site : {dock, old})
         if (site)
             site->EndUpdate();
-    if (notify && OnRecreated)
-        OnRecreated(this);
-    if (notify && OnDockChanged)
-        OnDockChanged(this);
 }
 
 void TTBCustomDockableWindow::SetDefaultDock(TTBDock* value)
@@ -386,7 +418,7 @@ void TTBCustomDockableWindow::MoveOnScreen(bool OnlyIfFullyOffscreen)
 
 bool TTBCustomDockableWindow::ShouldBeShown() const
 {
-    if (!Visible())
+    if (!Visible() || hiddenCount > 0)
         return false;
     if (!Floating())
         return true;
@@ -488,7 +520,7 @@ void TTBCustomDockableWindow::Rearrange()
         currentDock->LayOutRows();
 }
 
-void TTBCustomDockableWindow::DrawGrip(TCanvas& canvas, bool leftRight) const
+void TTBCustomDockableWindow::DrawGrip(TCanvas& canvas, bool leftRight, bool fill) const
 {
     const int grip = GripSize();
     const int extent = leftRight ? ClientWidth() : ClientHeight();
@@ -497,7 +529,8 @@ void TTBCustomDockableWindow::DrawGrip(TCanvas& canvas, bool leftRight) const
         return leftRight ? Rect(across0, along0, across1, along1) : Rect(along0, across0, along1, across1);
     };
     canvas.Brush().SetColor(ColorToRGB(clBtnFace));
-    canvas.FillRect(turned(2, 2, grip + 2, extent + 2));
+    if (fill)
+        canvas.FillRect(turned(2, 2, grip + 2, extent + 2));
     if (dragHandleStyle == dhNone)
         return;
     const bool withClose = closeButtonWhenDocked;
@@ -535,21 +568,45 @@ void TTBCustomDockableWindow::DrawCloseButton(TCanvas& canvas, bool leftRight) c
                 canvas.SetPixels(mark.X + x, mark.Y + y, text);
 }
 
+bool TTBCustomDockableWindow::DockBackgroundShown() const
+{
+    return currentDock && currentDock->HasBackground() && currentDock->BackgroundOnToolbars();
+}
+
+void TTBCustomDockableWindow::PaintClientBackground(TCanvas& Canvas)
+{
+    if (DockBackgroundShown()) {
+        currentDock->PaintBackground(Canvas, ClientToScreen(Point(0, 0)),
+                                     TSize{ClientWidth(), ClientHeight()});
+        return;
+    }
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(ColorToRGB(clBtnFace));
+    Canvas.FillRect(ClientRect());
+}
+
 void TTBCustomDockableWindow::PaintNonClient(TCanvas& Canvas)
 {
     if (!currentDock)
         return;
     TRect frame = Rect(0, 0, Width(), Height());
+    const bool withBackground = DockBackgroundShown();
+    // The background fills the whole band inside the outer ring; the client area does not show
+    // what the band's canvas holds there.
+    if (withBackground)
+        currentDock->PaintBackground(Canvas, currentDock->ClientToScreen(Point(Left(), Top())),
+                                     TSize{Width(), Height()});
     Canvas.Brush().SetColor(ColorToRGB(clBtnFace));
     if (borderStyle == bsSingle)
         DrawEdge(Canvas, frame, BDR_RAISEDINNER, BF_RECT);
     else
         Canvas.FrameRect(frame);
-    Canvas.FrameRect(Rect(1, 1, Width() - 1, Height() - 1));
+    if (!withBackground)
+        Canvas.FrameRect(Rect(1, 1, Width() - 1, Height() - 1));
     if (!currentDock->AllowDrag())
         return;
     const bool leftRight = currentDock->Vertical();
-    DrawGrip(Canvas, leftRight);
+    DrawGrip(Canvas, leftRight, !withBackground);
     if (closeButtonWhenDocked)
         DrawCloseButton(Canvas, leftRight);
 }
@@ -557,6 +614,15 @@ void TTBCustomDockableWindow::PaintNonClient(TCanvas& Canvas)
 void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
 {
     TWinControl::DefaultHandler(Message);
+    if (Message.Msg == WM_MOVE) {
+        // Lined up with the dock's parent, the background under the window shifts as it moves.
+        if (DockBackgroundShown()) {
+            InvalidateNonClient();
+            Invalidate();
+        }
+        Moved();
+        return;
+    }
     if (!currentDock)
         return;
     const TPoint screen = Point(LParamX(Message.LParam), LParamY(Message.LParam));
@@ -647,7 +713,7 @@ void TTBCustomDockableWindow::MouseDown(TMouseButton Button, TShiftState Shift, 
     MouseUp(mbLeft, 0, -1, -1);
 }
 
-TTBDock::TTBDock(TComponent* AOwner) : TWinControl(AOwner)
+TTBDock::TTBDock(TComponent* AOwner) : TWinControl(AOwner), surface(*this, [this] { return PaintClient(); })
 {
     SetPosition(dpTop);
     OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int X, int Y) {
@@ -659,6 +725,8 @@ TTBDock::TTBDock(TComponent* AOwner) : TWinControl(AOwner)
 TTBDock::~TTBDock()
 {
     BeginDestroy();
+    if (background)
+        background->RemoveChangeHandler(this);
     for (TTBCustomDockableWindow* window : windows)
         window->DockGone(this);
     for (TTBCustomDockableWindow* window : defaultFor)
@@ -737,6 +805,82 @@ void TTBDock::AlignControls()
     // size its last layout left it has nothing to lay out again.
     if (layoutRequested || laidOutSize != TSize{Width(), Height()})
         LayOutRows();
+}
+
+void TTBDock::SetBackground(TTBBasicBackground* value)
+{
+    if (value == background)
+        return;
+    if (background)
+        background->RemoveChangeHandler(this);
+    background = value;
+    if (background) {
+        background->FreeNotification(this);
+        background->AddChangeHandler(this, [this] { RefreshBackground(); });
+    }
+    RefreshBackground();
+}
+
+void TTBDock::SetBackgroundOnToolbars(bool value)
+{
+    if (value == backgroundOnToolbars)
+        return;
+    backgroundOnToolbars = value;
+    RefreshBackground();
+}
+
+bool TTBDock::HasBackground() const
+{
+    return background && background->IsActive();
+}
+
+void TTBDock::PaintBackground(TCanvas& Canvas, TPoint CanvasOrigin, TSize Size) const
+{
+    // The pattern starts at the parent's client origin, wherever the canvas lies, so that it runs
+    // on unbroken from the dock into its windows and the other docks.
+    const TPoint origin = Parent() ? Parent()->ScreenToClient(CanvasOrigin) : TPoint{};
+    background->PaintTo(Canvas, Rect(-origin.X, -origin.Y, Size.cx, Size.cy));
+}
+
+void TTBDock::RefreshBackground()
+{
+    Invalidate();
+    for (TTBCustomDockableWindow* window : shown) {
+        window->InvalidateNonClient();
+        window->Invalidate();
+    }
+}
+
+bool TTBDock::PaintClient()
+{
+    TCanvas& canvas = surface.Canvas();
+    if (HasBackground()) {
+        PaintBackground(canvas, ClientToScreen(Point(0, 0)), TSize{ClientWidth(), ClientHeight()});
+        return true;
+    }
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
+    canvas.FillRect(ClientRect());
+    return true;
+}
+
+void TTBDock::Notification(TComponent* AComponent)
+{
+    TWinControl::Notification(AComponent);
+    if (AComponent == background) {
+        background = nullptr;
+        RefreshBackground();
+    }
+}
+
+void TTBDock::DefaultHandler(TMessage& Message)
+{
+    TWinControl::DefaultHandler(Message);
+    if (Message.Msg == CM_SYSCOLORCHANGE && background)
+        background->SysColorChanged();
+    // Lined up with the parent, the pattern under the dock shifts as the dock moves.
+    if (Message.Msg == WM_MOVE && HasBackground())
+        RefreshBackground();
 }
 
 void TTBDock::PaintNonClient(TCanvas& Canvas)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "toolbars/TB2Hook.h"
 
@@ -230,6 +231,10 @@ public:
     void SetVisible(bool value) override;
     TNotifyEvent OnVisibleChanged;
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+    // The window or its floating frame moved, or the window changed parent.
+    TNotifyEvent OnMove;
+    // Fires OnMove, unless the window is changing parent.
+    void Moved();
     TNotifyEvent OnClose;
     // Around each change of parent, in this order: OnDockChanging (Floating: the window is going
     // into its floating frame; DockingTo: the dock it goes to, if any), OnRecreating,
@@ -264,6 +269,9 @@ public:
     // What the frame keeps around the window on each side: its border, and the caption on top.
     TRect GetFloatingNCArea() const;
 
+    // Docked in a dock whose background its windows show.
+    bool DockBackgroundShown() const;
+
 protected:
     // Asks the dock to arrange its windows again, after the window's size or place changed.
     void Rearrange();
@@ -271,6 +279,9 @@ protected:
     int ShrunkLength() const { return shrunkLength; }
     void PaintNonClient(TCanvas& Canvas) override;
     void DefaultHandler(TMessage& Message) override;
+    // Paints the client area's background on Canvas, which covers it: the dock's background when
+    // the window shows it, else the window's colour.
+    void PaintClientBackground(TCanvas& Canvas);
     // A left press on an empty spot of the client area drags the window; a double click there
     // docks or floats it.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -289,11 +300,26 @@ private:
     void RecalcNCArea();
     // The one place the window changes parent: to the dock, else to its floating frame or its form.
     void ChangeDock(TTBDock* dock, bool floating);
+    // The part of ChangeDock done while the window is hidden.
+    void MoveToParent(TTBDock* dock, bool floating, TWinControl* newParent, bool notify);
+    // Hides the window and holds back its move notices for as long as it lives.
+    class THiddenWhileMoving
+    {
+    public:
+        explicit THiddenWhileMoving(TTBCustomDockableWindow& AWindow);
+        ~THiddenWhileMoving();
+        THiddenWhileMoving(const THiddenWhileMoving&) = delete;
+        THiddenWhileMoving& operator=(const THiddenWhileMoving&) = delete;
+
+    private:
+        TTBCustomDockableWindow& window;
+    };
     // The window's form, or EInvalidOperation when it stands on none.
     TForm& ValidToolWindowParentForm() const;
     // The window's frame for floating above the form, made (or made again for another form) here.
     TTBFloatingWindowParent& FloatingFrameFor(TForm& form);
-    void DrawGrip(TCanvas& canvas, bool leftRight) const;
+    // Fill: the grip's area gets the window's colour first (without a background showing there).
+    void DrawGrip(TCanvas& canvas, bool leftRight, bool fill) const;
     void DrawCloseButton(TCanvas& canvas, bool leftRight) const;
     // The dock went away: nothing may point at it any more.
     void DockGone(const TTBDock* dock);
@@ -323,6 +349,9 @@ private:
     int lastRowSize = 0;
     // Above 0 while the kit places the window, which must then not react to its own move.
     int boundsUpdating = 0;
+    // Above 0 while the window changes parent: it stays hidden, and its moves are not told.
+    int hiddenCount = 0;
+    int movedSuppressed = 0;
     bool closeButtonHot = false;
     // A press on the close button is followed until its release, which closes only over it.
     bool closeButtonTracking = false;
@@ -340,6 +369,25 @@ private:
     // A smooth drag is under way: its steps do not make the dock's layout the windows' own.
     bool smoothDragging = false;
     bool hideWhenInactive = true;
+};
+
+// A painter of the background docks (and the windows docked in them) share. The kit has no
+// painter of its own: a program that wants a picture behind its toolbars derives one.
+class TTBBasicBackground : public TComponent
+{
+public:
+    using TComponent::TComponent;
+
+    // Paints the background over Rect of the canvas, the pattern starting at Rect's top-left
+    // corner; what lies outside the canvas is left out.
+    virtual void PaintTo(TCanvas& Canvas, const TRect& Rect) = 0;
+    // Handler is called under Key whenever the background changes.
+    virtual void AddChangeHandler(const void* Key, std::function<void()> Handler) = 0;
+    // The desktop's colours changed: a background built from them rebuilds itself.
+    virtual void SysColorChanged() = 0;
+    virtual void RemoveChangeHandler(const void* Key) = 0;
+    // Whether there is anything to paint: an inactive background leaves the plain colour.
+    virtual bool IsActive() = 0;
 };
 
 // A dock site: an edge of a form holding dockable windows in rows. It wraps windows that do not
@@ -375,6 +423,18 @@ public:
 
     TTBPopupMenu* PopupMenu() const { return popupMenu; }
     void SetPopupMenu(TTBPopupMenu* value) { popupMenu = value; }
+
+    // The background painted behind the rows, lined up with the dock's parent so that it runs on
+    // across docks; docked windows paint it too while BackgroundOnToolbars.
+    TTBBasicBackground* Background() const { return background; }
+    void SetBackground(TTBBasicBackground* value);
+    bool BackgroundOnToolbars() const { return backgroundOnToolbars; }
+    void SetBackgroundOnToolbars(bool value);
+    // A background is set and active.
+    bool HasBackground() const;
+    // Paints the background over Size of Canvas, whose top-left corner lies at CanvasOrigin on the
+    // screen: a part of the dock or of one of its windows, lined up with the dock's parent.
+    void PaintBackground(TCanvas& Canvas, TPoint CanvasOrigin, TSize Size) const;
     // Inside the kit: the right button went up at that point of one of the dock's controls.
     void RightClicked(const TControl& control, int X, int Y) const;
 
@@ -409,7 +469,16 @@ private:
     void ApplyDockSize(int width, int height);
     void AlignControls() override;
     void PaintNonClient(TCanvas& Canvas) override;
+    void Notification(TComponent* AComponent) override;
+    void DefaultHandler(TMessage& Message) override;
+    // Paints the dock and its windows' frames again after the background changed.
+    void RefreshBackground();
+    // The client area: the background, else the dock's colour.
+    bool PaintClient();
 
+    TControlSurface surface;
+    TTBBasicBackground* background = nullptr;
+    bool backgroundOnToolbars = true;
     TTBDockPosition position = dpTop;
     bool allowDrag = true;
     TTBDockBoundLines boundLines = 0;

@@ -89,6 +89,11 @@ LRESULT TTBFloatingWindowParent::HitTest(TPoint Screen) const
 void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_MOVE:
+        TForm::DefaultHandler(Message);
+        if (dockableWindow.Parent() == this)
+            dockableWindow.Moved();
+        break;
     case WM_NCHITTEST:
         TForm::DefaultHandler(Message);
         if (Message.Result != HTCLIENT)

@@ -1,6 +1,7 @@
 #include "toolbars/TB2Popup.h"
 
 #include "platform/vcl/Edges.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SystemSettings.h"
 #include "toolbars/TB2Anim.h"
 #include "toolbars/TB2ItemViewer.h"
@@ -18,6 +19,7 @@ public:
 
 protected:
     void Paint() override;
+    void DefaultHandler(TMessage& Message) override;
 
 private:
     // A filled triangle in the menu-text colour, pointing up or down, centred in band.
@@ -41,6 +43,20 @@ void TTBPopupClient::Paint()
     if (view->ShowDownArrow())
         DrawScrollArrow(Rect(0, ClientHeight() - tbMenuScrollArrowHeight, ClientWidth(), ClientHeight()),
                         false);
+}
+
+void TTBPopupClient::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg != CM_HINTSHOW) {
+        TCustomControl::DefaultHandler(Message);
+        return;
+    }
+    // The hint is the selected entry's, wherever the pointer rests, and stays over that entry.
+    auto& info = *reinterpret_cast<THintInfo*>(Message.LParam);
+    const TTBItemViewer* selected = view ? view->Selected() : nullptr;
+    info.HintStr = selected ? selected->Item->GetHintText() : std::string();
+    if (selected)
+        info.CursorRect = selected->BoundsRect;
 }
 
 void TTBPopupClient::DrawScrollArrow(const TRect& band, bool up)

@@ -85,6 +85,17 @@ void TTBToolbarView::SetSize(int, int)
     toolbar.ViewResized();
 }
 
+void TTBToolbarView::EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const
+{
+    if (!toolbar.DockBackgroundShown()) {
+        TTBView::EraseViewerBackground(Canvas, ViewerRect);
+        return;
+    }
+    toolbar.CurrentDock()->PaintBackground(Canvas,
+                                           toolbar.ClientToScreen(Point(ViewerRect.Left, ViewerRect.Top)),
+                                           TSize{ViewerRect.Width(), ViewerRect.Height()});
+}
+
 TTBChevronItem::TTBChevronItem(TTBCustomToolbar& AToolbar) : TTBCustomItem(nullptr), toolbar(AToolbar)
 {
     itemStyle |= sfSubmenu | sfNoAutoOpen;
@@ -140,6 +151,7 @@ TTBCustomToolbar::TTBCustomToolbar(TComponent* AOwner)
 {
     chevronItem = std::make_unique<TTBChevronItem>(*this);
     view = std::make_unique<TTBToolbarView>(*this);
+    SetShowHint(true);
     OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int X, int Y) {
         if (button == mbRight && CurrentDock())
             CurrentDock()->RightClicked(*this, X, Y);
@@ -566,9 +578,21 @@ void TTBCustomToolbar::UpdateHint()
         SetHint(hint);
 }
 
+bool TTBCustomToolbar::ShowHint() const
+{
+    return (view->Style() & vsShowHints) != 0;
+}
+
+void TTBCustomToolbar::SetShowHint(bool value)
+{
+    view->SetStyle(value ? view->Style() | vsShowHints : view->Style() & ~vsShowHints);
+}
+
 void TTBCustomToolbar::HintShow(THintInfo& Info) const
 {
     Info.HintStr.clear();
+    if (!ShowHint())
+        return;
     const TTBItemViewer* under = view->ViewerAtPoint(Info.CursorPos);
     if (!under || under->BoundsRect.Width() <= 0 || under->BoundsRect.Height() <= 0)
         return;
@@ -611,9 +635,7 @@ void TTBCustomToolbar::DefaultHandler(TMessage& Message)
 void TTBCustomToolbar::Paint()
 {
     TCanvas& canvas = surface.Canvas();
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ColorToRGB(clBtnFace));
-    canvas.FillRect(ClientRect());
+    PaintClientBackground(canvas);
     view->DrawAll(canvas);
 }
 

@@ -24,6 +24,8 @@ public:
     const TFont& GetFont() const override;
     void UpdatePositions() override;
     void SetSize(int AWidth, int AHeight) override;
+    // A dock's background shows behind the buttons too.
+    void EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const override;
 
 private:
     TTBCustomToolbar& toolbar;
@@ -81,6 +83,11 @@ public:
     // vertical toolbar.
     TTBItemOptions Options() const { return items.Options(); }
     void SetOptions(TTBItemOptions value) { items.SetOptions(value); }
+
+    // Whether the toolbar shows its buttons' hints, the buttons it had no room for in its chevron's
+    // popup among them; on by default.
+    bool ShowHint() const;
+    void SetShowHint(bool value);
 
     // A menu bar hides its accelerator underlines until the keyboard is used, stands alone in its
     // row and wraps, and has no close button.

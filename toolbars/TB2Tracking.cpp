@@ -2,6 +2,8 @@
 // pressed or a menu is used.
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SystemSettings.h"
 #include "toolbars/TB2Common.h"
 #include "toolbars/TB2Item.h"
@@ -509,6 +511,15 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
         } else
             SelectNext(selected, Key == VK_DOWN);
         break;
+    case VK_F1:
+        // The entry the user points at says most; a submenu's own topic covers entries without one.
+        for (const TTBView* view = this; view; view = view->parentView)
+            if (view->selected && view->selected->Item->HelpContext() != 0) {
+                Loop.HelpContext = view->selected->Item->HelpContext();
+                Loop.Done = true;
+                break;
+            }
+        break;
     default:
         return;
     }
@@ -591,6 +602,8 @@ void TTBView::UpdateHover(TPoint P, bool SelectOnHover)
     for (TTBView* view = this; view; view = view->OpenViewerView())
         if (view->capture) {
             view->HoverView(P, SelectOnHover, delay, *this);
+            // A held button shows no hint.
+            CancelHint();
             return;
         }
     std::vector<TTBView*> open;
@@ -599,6 +612,20 @@ void TTBView::UpdateHover(TPoint P, bool SelectOnHover)
     // From the deepest menu up: a menu the mouse reached settles the one it opened from.
     for (auto view = open.rbegin(); view != open.rend(); ++view)
         (*view)->HoverView(P, SelectOnHover, delay, *this);
+    PassHint(P);
+}
+
+void TTBView::PassHint(TPoint P)
+{
+    // The loop holds the mouse: the hint handling hears of the pointer only through it.
+    const TTBView* shown = nullptr;
+    for (const TTBView* view = this; view; view = view->OpenViewerView())
+        if (view->selected)
+            shown = view;
+    if (shown && ((shown->style & vsShowHints) || (shown->selected->Item->EffectiveOptions() & tboShowHint)))
+        HintMouseMove(*shown->window, P);
+    else
+        CancelHint();
 }
 
 namespace {
@@ -636,6 +663,7 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
         }
         if (!tracked)
             return tvDispatch;
+        CancelHint();
         state &= ~vsIgnoreFirstMouseUp;
         UpdateHover(Input.Pos, true);
         if (TTBView* view = ViewUnderMouse(viewer); view && viewer) {
@@ -669,8 +697,10 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
     case tiMouseWheel:
         break;
     case tiKeyUp:
+        CancelHint();
         return tvDispatch;
     case tiKeyDown: {
+        CancelHint();
         if ((Input.Shift & held) && Input.Key != VK_F1)
             break;
         TTBView* deepest = DeepestOpenView();
@@ -721,6 +751,7 @@ void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool 
     state |= vsModal;
     TakeMouse(*this);
     const auto end = [this] {
+        CancelHint();
         CancelCapture();
         state &= ~vsModal;
         GiveBackMouse();
@@ -771,4 +802,6 @@ void ExecuteTrackResult(const TTBLoopState& Loop)
 {
     if (Loop.ClickItem)
         Loop.ClickItem->PostClick();
+    else if (Loop.HelpContext != 0)
+        Application->HelpContext(Loop.HelpContext);
 }

@@ -419,6 +419,9 @@ void TTBView::SetChevronParentView(TTBView* value)
 {
     chevronParentView = value;
     isToolbar = true;
+    // The hidden buttons show their hints as they would on their toolbar.
+    if (value)
+        style = (style & ~vsShowHints) | (value->style & vsShowHints);
     InvalidatePositions();
 }
 
@@ -886,6 +889,18 @@ void TTBView::DrawAll(TCanvas& Canvas)
     state &= ~vsDrawInOrder;
 }
 
+TColor TTBView::GroundColor() const
+{
+    return ColorToRGB(backgroundColor != clDefault ? backgroundColor : isToolbar ? clBtnFace : clMenu);
+}
+
+void TTBView::EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const
+{
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(GroundColor());
+    Canvas.FillRect(Rect(0, 0, ViewerRect.Width(), ViewerRect.Height()));
+}
+
 void TTBView::DrawItem(TCanvas& Canvas, TTBItemViewer* Viewer)
 {
     Viewer->State &= ~tbisInvalidated;
@@ -900,9 +915,7 @@ void TTBView::DrawItem(TCanvas& Canvas, TTBItemViewer* Viewer)
     const bool isPushed = isSelected && (Viewer == openViewer || (mouseOverSelected && capture));
     const bool toolbarStyle = Viewer->IsToolbarStyle();
     const bool menuHighlight = isSelected && !toolbarStyle;
-    const TColor ground = ColorToRGB(backgroundColor != clDefault ? backgroundColor
-                                     : isToolbar                  ? clBtnFace
-                                                                  : clMenu);
+    const TColor ground = GroundColor();
     bool emboss = false;
     TColor textColor = menuHighlight ? clHighlightText : toolbarStyle ? clBtnText : clMenuText;
     if (!Viewer->Item->Enabled()) {
@@ -912,12 +925,7 @@ void TTBView::DrawItem(TCanvas& Canvas, TTBItemViewer* Viewer)
             toolbarStyle || (isSelected ? ground == gray : ground == ColorToRGB(clBtnFace) || ground == gray);
     }
     PaintOffScreen(
-        Canvas, r,
-        [&](TCanvas& offScreen) {
-            offScreen.Brush().SetStyle(bsSolid);
-            offScreen.Brush().SetColor(ground);
-            offScreen.FillRect(Rect(0, 0, r.Width(), r.Height()));
-        },
+        Canvas, r, [&](TCanvas& offScreen) { EraseViewerBackground(offScreen, r); },
         [&](TCanvas& offScreen) {
             offScreen.Brush().SetStyle(menuHighlight ? bsSolid : bsClear);
             offScreen.Brush().SetColor(

@@ -24,6 +24,9 @@ enum TTBViewOrientation
 // View style: a menu bar, whose accelerator underlines stay hidden until
 // revealed.
 inline constexpr unsigned vsMenuBar = 0x01;
+// View style: the selected entry's hint shows by the pointer while the view tracks, for every
+// entry and not only for those whose options ask for it.
+inline constexpr unsigned vsShowHints = 0x02;
 // View states: in a tracking loop; the mouse is over the view's window; draw
 // the viewers in index order (right after a popup was created); the
 // accelerator underlines were revealed; menu mode (moving the selection opens
@@ -72,9 +75,12 @@ struct TTBLoopState
     // A press on a submenu item whose menu was already open: its release closes the menu.
     bool MouseDownOnMenu = false;
     TTBCustomItem* ClickItem = nullptr;
+    // F1 chose the help topic of the innermost selected entry that has one; 0 for none.
+    int HelpContext = 0;
 };
 
-// Clicks the item the loop chose, once the handler now running has returned.
+// Clicks the item the loop chose, once the handler now running has returned, or opens the help
+// topic it chose.
 void ExecuteTrackResult(const TTBLoopState& Loop);
 
 class TTBPopupWindow;
@@ -190,6 +196,11 @@ public:
     virtual const TFont& GetFont() const;
     // Makes the window's client area the size the layout came to.
     virtual void SetSize(int AWidth, int AHeight);
+    // Gives the off-screen canvas a viewer paints on, of the viewer's size, what the window shows
+    // behind the viewer at ViewerRect: the view's background colour.
+    virtual void EraseViewerBackground(TCanvas& Canvas, const TRect& ViewerRect) const;
+    // The colour behind the viewers: the background colour set, else the toolbars' or the menus'.
+    TColor GroundColor() const;
 
     int ViewerCount() const { return static_cast<int>(viewers.size()); }
     TTBItemViewer* Viewers(int index) const { return viewers.at(static_cast<size_t>(index)).get(); }
@@ -259,6 +270,9 @@ private:
     TTBView* ViewUnderMouse(TTBItemViewer*& Viewer);
     // Follows the mouse at P through the open menus: selections, submenu timers, scroll arrows.
     void UpdateHover(TPoint P, bool SelectOnHover);
+    // Passes the pointer at P on to the hint of the deepest selected entry, when its view or the
+    // entry shows hints; otherwise no hint shows.
+    void PassHint(TPoint P);
     void HoverView(TPoint P, bool SelectOnHover, int ShowDelay, const TTBView& Root);
     // Moves the selection to the next selectable viewer and shows it.
     void SelectNext(TTBItemViewer* From, bool GoForward);

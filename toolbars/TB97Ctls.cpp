@@ -102,6 +102,14 @@ TButtonGlyph::~TButtonGlyph()
         shared.glyphCache.reset();
 }
 
+void TButtonGlyph::SetOldDisabledStyle(bool value)
+{
+    if (value == oldDisabledStyle)
+        return;
+    oldDisabledStyle = value;
+    Invalidate();
+}
+
 void TButtonGlyph::Invalidate()
 {
     for (size_t l = 0; l < lists.size(); ++l) {
@@ -270,8 +278,10 @@ TStateImage TButtonGlyph::BuildImage(TButtonState97 state, const TSource& source
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x) {
             const TColor color = pixels.Pixels(x, y);
-            if (Opaque(source, x, y) && (source.fromList || !SameRGB(color, transparentColor)) &&
-                !SameRGB(color, clWhite) && !SameRGB(color, clSilver))
+            const bool isInk = oldDisabledStyle ? SameRGB(color, clBlack)
+                                                : (source.fromList || !SameRGB(color, transparentColor)) &&
+                                                      !SameRGB(color, clWhite) && !SameRGB(color, clSilver);
+            if (Opaque(source, x, y) && isInk)
                 ink.push_back(Point(x, y));
         }
     for (const TPoint& at : ink)
@@ -620,6 +630,12 @@ void TToolbarButton97::SetGroupIndex(int value)
     UpdateGroup();
 }
 
+void TToolbarButton97::SetOldDisabledStyle(bool value)
+{
+    glyph.SetOldDisabledStyle(value);
+    Redraw();
+}
+
 void TToolbarButton97::SetHighlightWhenDown(bool value)
 {
     if (value == highlightWhenDown)
@@ -904,11 +920,28 @@ void TToolbarButton97::DefaultHandler(TMessage& Message)
             state = bsDisabled97;
             mouseInControl = false;
             mouseIsDown = false;
-            StopRepeating();
             StopTracking();
+            Perform(WM_CANCELMODE);
         } else if (state == bsDisabled97) {
             state = RaisedState();
         }
+        Redraw();
+        return;
+    case WM_CANCELMODE:
+        // Whatever held the mouse is over: no more repeats, and a press ends without a click.
+        repeatTimer.reset();
+        if (mouseIsDown) {
+            mouseIsDown = false;
+            if (state == bsDown97)
+                state = RaisedState();
+            MouseLeft();
+            Redraw();
+        }
+        TGraphicControl::DefaultHandler(Message);
+        return;
+    case CM_SYSCOLORCHANGE:
+        TGraphicControl::DefaultHandler(Message);
+        glyph.SysColorChanged();
         Redraw();
         return;
     case CM_TEXTCHANGED:

@@ -143,6 +143,12 @@ public:
     // The small triangle of a drop-down button with its left edge at x.
     static void DrawDropdownArrow(TCanvas& canvas, int x, int y, TButtonState97 state, int arrowWidth);
 
+    // The older look of generated disabled images: only the picture's black pixels embossed.
+    bool OldDisabledStyle() const { return oldDisabledStyle; }
+    void SetOldDisabledStyle(bool value);
+    // The desktop's colours changed: the state images, built in them, are made again as needed.
+    void SysColorChanged() { Invalidate(); }
+
     // After the picture, the mask or the number of images changed.
     TNotifyEvent OnChange;
 
@@ -180,6 +186,7 @@ private:
     TBitmap glyphMask;
     int numGlyphs = 1;
     TColor transparentColor = clBlack;
+    bool oldDisabledStyle = false;
     // The lists holding the images: 0 the disabled one (a pixel larger both ways, for the
     // embossing), 1 the others; and each state's slot in them, -1 for none.
     std::array<TGlyphList*, 2> lists{};
@@ -251,6 +258,9 @@ public:
     void SetGroupIndex(int value);
     // A held-down button not under the mouse shows a checkered face.
     bool HighlightWhenDown() const { return highlightWhenDown; }
+    // Disabled images generated from the picture emboss only its black pixels.
+    bool OldDisabledStyle() const { return glyph.OldDisabledStyle(); }
+    void SetOldDisabledStyle(bool value);
     void SetHighlightWhenDown(bool value);
     TButtonLayout Layout() const { return layout; }
     void SetLayout(TButtonLayout value);

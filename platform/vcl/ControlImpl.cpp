@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QRawFont>
 #include <QRegion>
-#include <QToolTip>
 #include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
@@ -218,19 +217,6 @@ std::map<TCursor, CursorPicture>& CursorPictures()
     return pictures;
 }
 
-// The toolkit is about to show a hint by the pointer: the control says which, and over which part
-// of its client area it holds.
-void ShowHint(TControl& control, QWidget& clientArea, const QHelpEvent& event)
-{
-    THintInfo info;
-    if (!RequestHint(control, control.ScreenToClient(TPoint{event.globalX(), event.globalY()}), info)) {
-        QToolTip::hideText();
-        return;
-    }
-    const TRect& r = info.CursorRect;
-    QToolTip::showText(event.globalPos(), ToQString(info.HintStr), &clientArea,
-                       QRect(r.Left, r.Top, r.Width(), r.Height()));
-}
 } // namespace
 
 QCursor QtCursor(TCursor cursor)
@@ -350,7 +336,8 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
         return WheelEvent(static_cast<QWheelEvent&>(*event));
     case QEvent::ToolTip:
-        ShowHint(control, ClientArea(), static_cast<QHelpEvent&>(*event));
+        ShowHintAt(control, TPoint{static_cast<QHelpEvent&>(*event).globalX(),
+                                   static_cast<QHelpEvent&>(*event).globalY()});
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -382,6 +369,9 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Move:
         GeometryChanged();
+        return false;
+    case QEvent::ApplicationPaletteChange:
+        control.Perform(CM_SYSCOLORCHANGE);
         return false;
     case QEvent::Enter:
         control.Perform(CM_MOUSEENTER);

@@ -62,7 +62,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TControl::Resized(const TRect& before)
 {
-    if ((before.Width() != Width() || before.Height() != Height()) && OnResize && !Destroying())
+    if (Destroying())
+        return;
+    if (before.Left != Left() || before.Top != Top())
+        Perform(WM_MOVE, 0, 0);
+    if ((before.Width() != Width() || before.Height() != Height()) && OnResize)
         OnResize(this);
 }
 

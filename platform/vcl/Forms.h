@@ -342,6 +342,12 @@ public:
     }
     void RemoveIdleListener(const void* key) { idleListeners.Remove(key); }
 
+    // Opens the help at the topic of a help context through OnHelp; false when there is none or it
+    // showed nothing.
+    bool HelpContext(int Context) const { return OnHelp && OnHelp(Context); }
+    // The program's help service, set by the program.
+    std::function<bool(int Context)> OnHelp;
+
     // Reports the exception being handled where code that must go on catches everything (a
     // deferred menu command): to OnException when set, else on the standard error stream.
     void HandleException();

@@ -7,6 +7,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Messages.h"
 
+#include <functional>
 #include <string>
 
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;
@@ -27,3 +28,19 @@ std::string GetShortHint(const std::string& Hint);
 // Asks Control what hint shows with the pointer at At (client coordinates): the short part of its
 // Hint, over its client area, unless CM_HINTSHOW changes that. True when a hint shows, in Info.
 bool RequestHint(TControl& Control, TPoint At, THintInfo& Info);
+
+// Shows Control's hint for the pointer at the screen point, as RequestHint gives it, or hides the
+// hint shown when it gives none.
+void ShowHintAt(TControl& Control, TPoint ScreenPos);
+
+// A modal loop takes the mouse before any control sees it. It passes the pointer's moves over
+// Control on here so that Control's hint still shows: after the usual pause, or at once while
+// another hint shows; moving within the part of the control the hint shown belongs to keeps it.
+void HintMouseMove(TControl& Control, TPoint ScreenPos);
+// Hides the hint shown and drops one waiting for its pause.
+void CancelHint();
+
+// For tests: the responder is told each hint that shows (the control and what CM_HINTSHOW left),
+// in place of the screen, and with no pause; an empty one gives the hints back to the screen.
+using THintResponder = std::function<void(TControl& Control, const THintInfo& Info)>;
+void SetHintResponder(THintResponder Responder);

@@ -27,7 +27,12 @@ struct TMessage
 
 using TMessageHandler = std::function<void(TMessage& Message)>;
 
+// The control's place changed, within its parent (or on the screen, for a window of its own).
+constexpr UINT WM_MOVE = 0x0003;
 constexpr UINT WM_CLOSE = 0x0010;
+// Whatever the control was tracking with the mouse ends: a modal window came, or its own state
+// changed under the mouse.
+constexpr UINT WM_CANCELMODE = 0x001F;
 // A command of the window's system menu; WParam is the command. SC_SIZE plus one of the WMSZ_
 // edges sizes the window from that edge or corner with the mouse, as the window system does;
 // SC_MOVE, combined with HTCAPTION as a press on the title bar makes it, moves the window with the
@@ -53,6 +58,8 @@ constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
+// The desktop's colours changed: the control rebuilds what it made of them.
+constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 25;
 // The mouse pointer came over the control, or left it.
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;

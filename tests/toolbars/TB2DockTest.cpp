@@ -4,9 +4,11 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/toolbars/FakeDockableWindow.h"
+#include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -412,4 +414,92 @@ TEST_F(LayoutFixture, BoundLinesFrameADockThatShowsAWindow)
     EXPECT_EQ(top->Height(), 1 + 14 + 1);
     EXPECT_EQ(ShownPixel(*top, Point(50, -1)), ColorToRGB(clBtnShadow));
     EXPECT_EQ(ShownPixel(*top, Point(50, 14)), ColorToRGB(clBtnHighlight));
+}
+
+namespace {
+// Vertical stripes 5 pixels wide, red then blue, from the left edge of the rectangle it is given.
+class TStripes : public TTBBasicBackground
+{
+public:
+    using TTBBasicBackground::TTBBasicBackground;
+
+    void PaintTo(TCanvas& Canvas, const TRect& Rect) override
+    {
+        for (int x = Rect.Left; x < Rect.Right; ++x) {
+            Canvas.Brush().SetColor((x - Rect.Left) % 10 < 5 ? clRed : clBlue);
+            Canvas.FillRect(::Rect(x, Rect.Top, x + 1, Rect.Bottom));
+        }
+    }
+    void AddChangeHandler(const void* Key, std::function<void()> Handler) override
+    {
+        handlers[Key] = std::move(Handler);
+    }
+    void SysColorChanged() override { ++sysColorChanges; }
+    void RemoveChangeHandler(const void* Key) override { handlers.erase(Key); }
+    void Changed()
+    {
+        for (const auto& [key, handler] : handlers)
+            handler();
+    }
+    bool IsActive() override { return active; }
+
+    bool active = true;
+    int sysColorChanges = 0;
+    std::map<const void*, std::function<void()>> handlers;
+};
+
+// The stripe colour at x pixels from the form's client origin.
+TColor StripeAt(int x)
+{
+    return x % 10 < 5 ? clRed : clBlue;
+}
+} // namespace
+
+TEST_F(LayoutFixture, ABackgroundRunsOnFromTheDockIntoItsWindowsLinedUpWithTheForm)
+{
+    // A toolbar with one button in the top dock, a plain window in the left dock below it.
+    auto* docked = new TTBToolbar(&window);
+    auto* button = new TTBItem(&window);
+    button->SetCaption("M");
+    docked->Items()->Add(button);
+    docked->SetCurrentDock(top);
+    NewWindow(left, 0, 0, 20, 30);
+    auto* stripes = new TStripes(&window);
+    top->SetBackground(stripes);
+    left->SetBackground(stripes);
+    window.Show();
+    ASSERT_TRUE(top->HasBackground());
+    const TPoint dockAt = window.ScreenToClient(top->ClientToScreen(Point(0, 0)));
+    const TPoint windowAt = window.ScreenToClient(docked->ClientToScreen(Point(0, 0)));
+    const TPoint leftAt = window.ScreenToClient(left->ClientToScreen(Point(0, 0)));
+    // Past the docked window, in the dock itself; in the window's client area and in its frame
+    // below the grip; in the other dock.
+    for (int x : {60, 61, 64, 65, 66, 69})
+        EXPECT_EQ(ShownPixel(*top, Point(x, 5)), StripeAt(dockAt.X + x)) << "dock " << x;
+    // The button's corner shows what lies behind it.
+    for (int x : {0, 1, 2, 3, 4, 5})
+        EXPECT_EQ(ShownPixel(*docked, Point(x, 1)), StripeAt(windowAt.X + x)) << "window " << x;
+    // The frame's inner ring, inside its raised edge.
+    const int below = docked->ClientHeight();
+    EXPECT_EQ(ShownPixel(*docked, Point(3, below)), StripeAt(windowAt.X + 3)) << "frame";
+    for (int x : {1, 2, 3})
+        EXPECT_EQ(ShownPixel(*left, Point(x, 40)), StripeAt(leftAt.X + x)) << "left dock " << x;
+
+    // Without BackgroundOnToolbars the window keeps its colour; an inactive background leaves the
+    // dock its colour too.
+    top->SetBackgroundOnToolbars(false);
+    EXPECT_EQ(ShownPixel(*docked, Point(3, 1)), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ShownPixel(*docked, Point(3, below)), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ShownPixel(*top, Point(60, 5)), StripeAt(dockAt.X + 60));
+    stripes->active = false;
+    stripes->Changed();
+    EXPECT_FALSE(top->HasBackground());
+    EXPECT_EQ(ShownPixel(*top, Point(60, 5)), ColorToRGB(clBtnFace));
+
+    // The desktop's colours reach the background through its docks; freeing it leaves none.
+    top->Perform(CM_SYSCOLORCHANGE);
+    EXPECT_EQ(stripes->sysColorChanges, 1);
+    delete stripes;
+    EXPECT_EQ(top->Background(), nullptr);
+    EXPECT_EQ(left->Background(), nullptr);
 }

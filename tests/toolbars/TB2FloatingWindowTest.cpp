@@ -286,3 +286,38 @@ TEST_F(DockedFloatingFixture, DoubleClickingTheGripFloatsTheWindow)
     EXPECT_TRUE(window->Floating());
     EXPECT_EQ(window->LastDock(), dock);
 }
+
+TEST_F(DockedFloatingFixture, MovesAreToldOnceTheWindowHasChangedParentAndWhileItChangesItIsHidden)
+{
+    window->OnMove = [this](TObject*) { events.push_back("move"); };
+    window->OnDockChangingHidden = [this](TObject*, bool floating, TTBDock*) {
+        const TTBFloatingWindowParent* frame = window->FloatingWindowParent();
+        events.push_back(std::string(floating ? "to float" : "to dock") +
+                         (frame && frame->Visible() ? ", frame shown" : ", frame hidden"));
+    };
+    window->OnDockChanged = [this](TObject*) { events.push_back("changed"); };
+
+    // Floating places the window in its frame and the frame on the screen: one notice, after the
+    // change, before the change is told.
+    window->SetFloating(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"to float, frame hidden", "move", "changed"}));
+    EXPECT_TRUE(window->FloatingWindowParent()->Visible());
+
+    // The frame moving moves the window on the screen.
+    events.clear();
+    window->SetFloatPoint(Point(320, 210));
+    EXPECT_EQ(events, (std::vector<std::string>{"move"}));
+    events.clear();
+    window->SetFloatPoint(Point(320, 210));
+    EXPECT_EQ(events, (std::vector<std::string>{}));
+
+    // Docking back: the frame is out of sight while the window leaves it.
+    events.clear();
+    window->SetCurrentDock(dock);
+    EXPECT_EQ(events, (std::vector<std::string>{"to dock, frame hidden", "move", "changed"}));
+
+    // Moving along the dock moves the window in it.
+    events.clear();
+    window->SetDockPos(50);
+    EXPECT_EQ(events, (std::vector<std::string>{"move"}));
+}

@@ -1,6 +1,7 @@
 #include "toolbars/TB2Popup.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemSettings.h"
@@ -402,4 +403,91 @@ TEST_F(PopupMenu, OnlyAMenuOpenedByTheMouseFadesInAndItEndsWhole)
     SystemSettings().MenuAnimation = false;
     SystemSettings().MenuFade = false;
     SetMenuAnimationClock(nullptr);
+}
+
+TEST_F(PopupMenu, F1ClosesTheMenuWithTheTopicOfTheInnermostSelectedEntryThatHasOne)
+{
+    // Note has topic 12, its entry "0" topic 34, "1" none; Dynamics and its entries none.
+    note->SetHelpContext(12);
+    note->GetItem(0)->SetHelpContext(34);
+    std::vector<int> topics;
+    Application->OnHelp = [&topics](int context) {
+        topics.push_back(context);
+        return true;
+    };
+    struct Case
+    {
+        const char* what;
+        // N opens Note with "0" selected, D opens Dynamics with "pp" selected.
+        char submenu;
+        int downs;
+        std::vector<int> topics;
+    };
+    for (const Case& c : {Case{"an entry with a topic", 'N', 0, {34}},
+                          Case{"an entry without one, in a submenu with one", 'N', 1, {12}},
+                          Case{"nothing with a topic", 'D', 0, {}}}) {
+        SCOPED_TRACE(c.what);
+        topics.clear();
+        log.clear();
+        std::vector<TWhenMenuOpens::TStep> steps{[&](TTBPopupWindow&) { QueueKey(form, c.submenu, 0); },
+                                                 [&](TTBPopupWindow&) {
+                                                     for (int i = 0; i < c.downs; ++i)
+                                                         QueueKey(form, VK_DOWN, 0);
+                                                     QueueKey(form, VK_F1, 0);
+                                                 }};
+        // Without a topic F1 does nothing: the menu stays until Escape closes it.
+        if (c.topics.empty())
+            steps.push_back([&](TTBPopupWindow& window) {
+                EXPECT_NE(window.View()->OpenViewerView(), nullptr);
+                QueueKey(form, VK_ESCAPE, 0);
+                QueueKey(form, VK_ESCAPE, 0);
+            });
+        Run(std::move(steps));
+        // The help opens once the menu has closed.
+        EXPECT_EQ(topics, c.topics);
+        EXPECT_EQ(log, (Strings{"closed"}));
+    }
+    Application->OnHelp = nullptr;
+}
+
+TEST_F(PopupMenu, TheSelectedEntrysHintShowsOverItWhenTheEntryAsksForHints)
+{
+    // Copy asks for its hint in menus; Cut has one but does not ask.
+    menu.Items()->GetItem(0)->SetHint("Cut it|Moves the selection to the clipboard");
+    TTBCustomItem* copy = menu.Items()->GetItem(1);
+    copy->SetHint("Copy it|Copies the selection");
+    copy->SetOptions(tboShowHint);
+    struct Shown
+    {
+        TControl* control;
+        std::string text;
+        TRect rect;
+    };
+    std::vector<Shown> shown;
+    SetHintResponder([&shown](TControl& control, const THintInfo& info) {
+        shown.push_back({&control, info.HintStr, info.CursorRect});
+    });
+    TRect copyRect;
+    TControl* client = nullptr;
+    size_t shownBeforeCut = 0;
+    Run({[&](TTBPopupWindow& window) {
+             client = window.Client();
+             copyRect = window.View()->Viewers(1)->BoundsRect;
+             QueueMoveTo(window, CentreOf(*window.View(), copy));
+         },
+         [&](TTBPopupWindow& window) {
+             // Anywhere over the entry keeps the hint: it is asked for once.
+             QueueMoveTo(window, window.Client()->ClientToScreen({copyRect.Left + 2, copyRect.Top + 1}));
+         },
+         [&](TTBPopupWindow& window) {
+             shownBeforeCut = shown.size();
+             QueueMoveTo(window, CentreOf(*window.View(), menu.Items()->GetItem(0)));
+         },
+         [&](TTBPopupWindow&) { QueueKey(form, VK_ESCAPE, 0); }});
+    SetHintResponder(nullptr);
+    EXPECT_EQ(shownBeforeCut, 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].control, client);
+    EXPECT_EQ(shown[0].text, "Copy it");
+    EXPECT_EQ(shown[0].rect, copyRect);
 }

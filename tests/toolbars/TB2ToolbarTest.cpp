@@ -494,6 +494,42 @@ TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
     EXPECT_EQ(toolbar->Hint(), "Other tools|Shows the tools that did not fit");
 }
 
+TEST_F(ChevronTest, TheButtonsInTheChevronsPopupShowTheirHintsAsTheToolbarDoes)
+{
+    Add(*toolbar->Items(), "B", 1);
+    TTBItem* c = Add(*toolbar->Items(), "C", 2);
+    c->SetHint("Cut|Moves the selection to the clipboard");
+    std::vector<std::string> shown;
+    SetHintResponder([&shown](TControl&, const THintInfo& info) { shown.push_back(info.HintStr); });
+    const TRect r = Chevron().BoundsRect;
+    for (const bool showHint : {true, false}) {
+        SCOPED_TRACE(showHint ? "hints on" : "hints off");
+        toolbar->SetShowHint(showHint);
+        shown.clear();
+        THintInfo info;
+        EXPECT_EQ(RequestHint(*toolbar, Point(r.Left + 6, r.Top + 11), info), showHint);
+        QueueMouse(*toolbar, maDown, mbLeft, 0, Point(r.Left + 6, r.Top + 11));
+        TWhenMenuOpens opens({[&](TTBPopupWindow& menu) {
+                                  QueueMouse(*toolbar, maUp, mbLeft, ssLeft, Point(r.Left + 6, r.Top + 11));
+                                  // C is the only button hidden: the popup shows it alone.
+                                  const TRect button = menu.View()->Viewers(0)->BoundsRect;
+                                  QueueMouse(*menu.Client(), maMove, mbLeft, 0,
+                                             Point((button.Left + button.Right) / 2, button.Top + 2));
+                              },
+                              [&](TTBPopupWindow&) {
+                                  QueueKey(form, VK_ESCAPE, 0);
+                                  QueueKey(form, VK_ESCAPE, 0);
+                              }});
+        EXPECT_TRUE(HandleQueuedMessages());
+        ASSERT_TRUE(opens.Ran());
+        // The chevron's own hint shows first, while the press on it is handled.
+        const std::vector<std::string> expected =
+            showHint ? std::vector<std::string>{"More Buttons", "Cut"} : std::vector<std::string>{};
+        EXPECT_EQ(shown, expected);
+    }
+    SetHintResponder(nullptr);
+}
+
 TEST_F(ChevronTest, AChevronHidingOnlyControlsIsDisabled)
 {
     auto* control = new TWinControl(&form);

@@ -622,6 +622,46 @@ TEST_F(FlatButtonPainting, TheGlyphShowsItsStateCellAndItsMaskKeepsTheFace)
 
 } // namespace
 
+TEST_F(FlatButtonPainting, TheOldDisabledStyleEmbossesOnlyThePicturesBlackPixels)
+{
+    button->SetCaption("");
+    button->SetBounds(10, 10, 24, 24);
+    // One 8 x 8 cell on fuchsia (its bottom-left pixel: transparent), black at (2, 2), red at (5, 2).
+    TBitmap picture;
+    Fill(picture, 8, 8, clFuchsia);
+    picture.Canvas().SetPixels(2, 2, clBlack);
+    picture.Canvas().SetPixels(5, 2, clRed);
+    button->SetGlyph(picture);
+    button->SetEnabled(false);
+    // The glyph stands at (8, 8): each ink pixel in shadow, its light one pixel below and right.
+    EXPECT_EQ(At(10, 10), System(clBtnShadow));
+    EXPECT_EQ(At(11, 11), System(clBtnHighlight));
+    EXPECT_EQ(At(13, 10), System(clBtnShadow));
+    EXPECT_EQ(At(14, 11), System(clBtnHighlight));
+    button->SetOldDisabledStyle(true);
+    EXPECT_TRUE(button->OldDisabledStyle());
+    EXPECT_EQ(At(10, 10), System(clBtnShadow));
+    EXPECT_EQ(At(11, 11), System(clBtnHighlight));
+    EXPECT_EQ(At(13, 10), System(clBtnFace));
+    EXPECT_EQ(At(14, 11), System(clBtnFace));
+}
+
+TEST_F(FlatButtonClicks, CancelModeEndsAPressWithoutAClick)
+{
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    Press(5);
+    ASSERT_EQ(button->State(), bsDown97);
+    button->Perform(WM_CANCELMODE);
+    EXPECT_EQ(button->State(), bsUp97);
+    Release(5);
+    EXPECT_EQ(clicks, 0);
+    // The next press and release click as before.
+    Press(5);
+    Release(5);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FlatButtonPainting, AnImageListsPictureShowsInPlaceOfTheGlyphUntilTheListGoes)
 {
     button->SetCaption("");
