@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
 g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-qt6-base-dev qt6-qpa-plugins libgl-dev
+qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
 fonts-liberation fonts-dejavu-core
 lilypond-fonts python3 python3-fonttools python3-pil
 clang libclang-rt-14-dev
