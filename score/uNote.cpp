@@ -4,10 +4,11 @@
 
 #include <cmath>
 
-double DurationTicks(const TWrittenDuration& duration)
+namespace {
+
+double ComputeDurationTicks(const TWrittenDuration& duration)
 {
-    // Each code halves the value: an exact scaling by a power of two, which opening a large score
-    // does for every beat and note.
+    // Each code halves the value: an exact scaling by a power of two.
     long double ticks = std::ldexp(static_cast<long double>(TicksPerQuarter), -duration.Code);
     if (duration.Dotted) {
         ticks *= 1.5L;
@@ -38,6 +39,50 @@ double DurationTicks(const TWrittenDuration& duration)
         break;
     }
     return static_cast<double>(ticks);
+}
+
+// The durations files hold, computed once: opening a large score asks for the ticks of every beat and
+// note, and the exact computation above is slow enough to show there. A table made by that same
+// computation gives the same values to the last bit.
+class TDurationTickTable
+{
+public:
+    static constexpr int FirstCode = -2;
+    static constexpr int LastCode = 7;
+    static constexpr int LastTuplet = tuTredecuplet;
+
+    TDurationTickTable()
+    {
+        for (int code = FirstCode; code <= LastCode; ++code)
+            for (int dotted = 0; dotted <= 1; ++dotted)
+                for (int tuplet = 0; tuplet <= LastTuplet; ++tuplet)
+                    ticks[code - FirstCode][dotted][tuplet] = ComputeDurationTicks({code, dotted, tuplet});
+    }
+
+    static bool Holds(const TWrittenDuration& duration)
+    {
+        return duration.Code >= FirstCode && duration.Code <= LastCode && duration.Tuplet >= 0 &&
+               duration.Tuplet <= LastTuplet;
+    }
+
+    double Ticks(const TWrittenDuration& duration) const
+    {
+        return ticks[duration.Code - FirstCode][duration.Dotted != 0 ? 1 : 0][duration.Tuplet];
+    }
+
+private:
+    double ticks[LastCode - FirstCode + 1][2][LastTuplet + 1] = {};
+};
+
+} // namespace
+
+double DurationTicks(const TWrittenDuration& duration)
+{
+    if (TDurationTickTable::Holds(duration)) {
+        static const TDurationTickTable table;
+        return table.Ticks(duration);
+    }
+    return ComputeDurationTicks(duration);
 }
 
 TWrittenDuration SnapTicks(double ticks, TWrittenDuration current)

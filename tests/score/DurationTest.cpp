@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TicksCase{0, 0, 11, 480.0 * 8 / 11}, TicksCase{2, 0, 12, 80},
                     TicksCase{0, 0, 13, 480.0 * 8 / 13},
                     // Tuplet values 4 and 8 that files may hold leave the plain duration.
-                    TicksCase{0, 0, 4, 480}, TicksCase{0, 0, 8, 480}),
+                    TicksCase{0, 0, 4, 480}, TicksCase{0, 0, 8, 480},
+                    // Values no file should hold are still worked out: a code past a 128th, a dot
+                    // stored as 2, tuplet values 0 and 14.
+                    TicksCase{-3, 0, 1, 3840}, TicksCase{7, 0, 1, 3.75}, TicksCase{8, 0, 1, 1.875},
+                    TicksCase{0, 2, 1, 720}, TicksCase{0, 0, 0, 480}, TicksCase{0, 0, 14, 480}),
     [](const auto& info) {
         return CaseName("Code", info.param.Code, info.param.Dotted ? "Dotted" : "", "Tuplet",
                         info.param.Tuplet);
