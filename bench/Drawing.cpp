@@ -23,7 +23,7 @@ void FullRepaint(benchmark::State& state)
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
 
 // A fret typed in the middle of the score: store the cursor, set the note, re-lay out the bar,
-// repaint its line and push a whole-score undo copy. Arguments: bars, tracks.
+// repaint its line and push the undo state. Arguments: bars, tracks.
 void FretDigitToRepaint(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));

@@ -1,4 +1,4 @@
-// Whole-score copies: the undo ring takes one after every edit, so they bound the cost of an edit.
+// Whole-score copies, and the undo states an edit pushes.
 #include "bench/support/BenchScores.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

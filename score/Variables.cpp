@@ -34,8 +34,7 @@ void CreateScoreSingletons()
     UndoRedo = new cUndoRedo;
     CurrentScore = new cPartition;
     CurrentScore->Reset();
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
+    UndoRedo->Restart();
     ClipboardScore = new cPartition;
     Midi = new cMidi;
 }

@@ -300,17 +300,18 @@ bool cAccord::operator==(const cAccord& other) const
         !SamePart(Effects, other.Effects) || !SamePart(MixEvent, other.MixEvent)) {
         return false;
     }
-    for (int line = 1; line <= LyricLines; ++line) {
-        if (Lyric(line) != other.Lyric(line)) {
-            return false;
+    if (Lyrics || other.Lyrics) {
+        for (int line = 1; line <= LyricLines; ++line) {
+            if (Lyric(line) != other.Lyric(line)) {
+                return false;
+            }
         }
     }
     // A string without a note equals one holding an empty note.
-    const cNote empty = EmptyNote();
     for (int string = 1; string <= NoteCount; ++string) {
         const cNote* a = Strings[string];
         const cNote* b = other.Strings[string];
-        if (!(*(a ? a : &empty) == *(b ? b : &empty))) {
+        if (a && b ? !(*a == *b) : (a || b) && !IsEmptyNote(a ? *a : *b)) {
             return false;
         }
     }

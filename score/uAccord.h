@@ -96,6 +96,11 @@ public:
     double Ticks = 0;
     int Tuplet = 0;
     int NoteCount = 0; // note slots: the track's string count
+    // Beside the other values a comparison reads, so that comparing a beat reads few cache lines: the
+    // undo ring compares every beat of a score.
+    uint8_t Status = btEmpty; // a TBeatStatus
+    int8_t Duration = dcQuarter;
+    uint8_t Dotted = 0;
     int Index = 0;
 
     // Rendering values, written and read only by the layout and the painters.
@@ -108,10 +113,6 @@ public:
     uint8_t BeamSide = 0;
     uint8_t StemDirection = 0;
     uint8_t TupletBracket = 0;
-
-    uint8_t Status = btEmpty; // a TBeatStatus
-    int8_t Duration = dcQuarter;
-    uint8_t Dotted = 0;
 
     cAccord() = default;
     cAccord(const cAccord&) = delete;

@@ -401,8 +401,9 @@ bool cPartition::ApplyEffect(TEffectCode code)
     Affichage->RelayoutCell(CursorCell);
     Refresh();
     SetModified(false);
-    // The command never moves the cursor, so it is stored after the change.
+    // The command never moves the cursor, so it is stored after the change. It changes the cursor
+    // cell alone.
     UndoRedo->StoreCursor();
-    UndoRedo->PushSnapshot(false);
+    UndoRedo->PushSnapshot(false, CursorCell);
     return true;
 }

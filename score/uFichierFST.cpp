@@ -12,6 +12,7 @@
 #include "score/uFluxBinaire.h"
 #include "score/uHourglass.h"
 #include "score/uPartition.h"
+#include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
@@ -1076,6 +1077,10 @@ bool OpenScoreFile(const std::string& path)
             } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords);
                        !failure.empty()) {
                 message = TranslateAboutFile(failure, path);
+            } else if (UndoRedo) {
+                // The undo ring's first state of the score is the last thing that needs memory; taken
+                // now, running out of it still leaves the score being edited as it was.
+                UndoRedo->PrepareRestart(*opened);
             }
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.

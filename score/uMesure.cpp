@@ -69,11 +69,7 @@ uint8_t cMesure::ResetCell(cMesurePiste* cell)
 void cMesure::CopyCell(const cMesurePiste& source, cMesurePiste& target)
 {
     ClearCell(&target);
-    for (const cAccord* s = source.FirstBeat; s; s = s->Next) {
-        cMesurePiste::CopyBeat(*s, *target.InsertBeatAfter(target.LastBeat()));
-    }
-    target.FilledTicks = source.FilledTicks;
-    target.Complete = source.Complete;
+    target.AppendCopiesOf(source);
 }
 
 bool cMesure::operator==(const cMesure& other) const

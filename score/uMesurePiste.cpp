@@ -10,6 +10,9 @@
 
 cMesurePiste::~cMesurePiste()
 {
+    if (HeldBeats) {
+        return;
+    }
     // The cell goes with its beats, so its beat table need not follow each one.
     while (FirstBeat) {
         cAccord* next = FirstBeat->Next;
@@ -75,9 +78,46 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
 
 void cMesurePiste::DeleteAllBeats()
 {
+    if (HeldBeats) {
+        ShowHeldBeats(nullptr);
+        return;
+    }
     while (FirstBeat) {
         DeleteBeat(FirstBeat);
     }
+}
+
+void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
+{
+    if (held == HeldBeats) {
+        return;
+    }
+    if (!HeldBeats) {
+        DeleteAllBeats();
+    }
+    HeldBeats = std::move(held);
+    if (HeldBeats) {
+        FirstBeat = HeldBeats->FirstBeat;
+        BeatCount = HeldBeats->BeatCount;
+        Beats = HeldBeats->Beats;
+        FilledTicks = HeldBeats->FilledTicks;
+        Complete = HeldBeats->Complete;
+    } else {
+        FirstBeat = nullptr;
+        BeatCount = 0;
+        Beats.assign(1, nullptr);
+        FilledTicks = 0;
+        Complete = 0;
+    }
+}
+
+void cMesurePiste::AppendCopiesOf(const cMesurePiste& source)
+{
+    for (const cAccord* s = source.FirstBeat; s; s = s->Next) {
+        CopyBeat(*s, *InsertBeatAfter(LastBeat()));
+    }
+    FilledTicks = source.FilledTicks;
+    Complete = source.Complete;
 }
 
 void cMesurePiste::Reindex()

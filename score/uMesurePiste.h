@@ -3,6 +3,7 @@
 #include "score/uAccord.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cMesure;
@@ -35,6 +36,10 @@ public:
     // than the rest of its layout.
     uint64_t LabelsStamp = 0;
     bool HasLabels = false;
+    // Set in the undo ring's copies only: the cell that holds this one's beats. The copies in which a
+    // cell did not change show the same beats instead of each keeping its own; the beats are freed with
+    // the last copy that shows them. A cell that shows held beats must not change them.
+    std::shared_ptr<const cMesurePiste> HeldBeats;
 
     cMesurePiste() = default;
     cMesurePiste(const cMesurePiste&) = delete;
@@ -46,6 +51,10 @@ public:
     cAccord* InsertBeatAfter(cAccord* beat);
     void DeleteBeat(cAccord* beat);
     void DeleteAllBeats();
+    // Shows the held cell's beats, filled ticks and completeness in place of this cell's own beats.
+    void ShowHeldBeats(std::shared_ptr<const cMesurePiste> held);
+    // Appends copies of the source's beats and takes its filled ticks and completeness.
+    void AppendCopiesOf(const cMesurePiste& source);
     void Reindex();
     cAccord* LastBeat() const { return BeatCount > 0 ? Beats[BeatCount] : nullptr; }
 

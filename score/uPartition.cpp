@@ -25,15 +25,7 @@ cPartition::~cPartition()
     if (current && IsPlaying()) {
         MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     }
-    while (FirstBar) {
-        DeleteBar(FirstBar);
-    }
-    while (FirstTrack) {
-        DeleteTrack(FirstTrack);
-    }
-    BulkLoad = 0;
-    RebuildBarTable();
-    RebuildTrackTable();
+    DeleteGrid();
     DeleteAllMarkers();
     if (current) {
         UsedChordList.clear();
@@ -486,33 +478,60 @@ int cPartition::FindFreeChannelExcept(int excluded, int port) const
 
 void cPartition::CopyFrom(const cPartition& source, cPartition& target)
 {
-    target.BulkLoad = 1;
+    // The target's objects all go, even where the sizes match: whoever held one of them (the layout,
+    // the cursor) must not find it showing other content.
     target.NoDraw = 1;
-    while (target.FirstBar) {
-        target.DeleteBar(target.FirstBar);
+    target.DeleteGrid();
+    CopyAllButBeats(source, target);
+    for (int i = 1; i <= source.BarCount; ++i) {
+        const cMesurePiste* s = source.Bars[i]->FirstCell;
+        for (cMesurePiste* t = target.Bars[i]->FirstCell; s && t; s = s->NextInBar, t = t->NextInBar) {
+            cMesure::CopyCell(*s, *t);
+        }
     }
-    while (target.FirstTrack) {
-        target.DeleteTrack(target.FirstTrack);
+}
+
+void cPartition::DeleteGrid()
+{
+    BulkLoad = 1;
+    while (FirstBar) {
+        DeleteBar(FirstBar);
     }
-    // The cursor objects died with the grid; the owner of the target finds them again by number.
+    while (FirstTrack) {
+        DeleteTrack(FirstTrack);
+    }
+    BulkLoad = 0;
+    RebuildBarTable();
+    RebuildTrackTable();
+}
+
+void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target)
+{
+    target.NoDraw = 1;
+    if (target.BarCount != source.BarCount || target.TrackCount != source.TrackCount) {
+        target.DeleteGrid();
+        target.BulkLoad = 1;
+        for (int i = 0; i < source.TrackCount; ++i) {
+            target.InsertTrackBefore(target.FirstTrack);
+        }
+        for (int i = 0; i < source.BarCount; ++i) {
+            target.InsertBarBefore(target.FirstBar);
+        }
+        target.BulkLoad = 0;
+        target.RebuildBarTable();
+        target.RebuildTrackTable();
+    }
+    // The cursor objects may have gone with the grid; the owner of the target finds them again by
+    // number.
     target.CursorCell = nullptr;
     target.CursorBeat = nullptr;
     target.CursorNote = nullptr;
 
-    for (int i = 0; i < source.TrackCount; ++i) {
-        target.InsertTrackBefore(target.FirstTrack);
-    }
-    for (int i = 0; i < source.BarCount; ++i) {
-        target.InsertBarBefore(target.FirstBar);
-    }
-    target.BulkLoad = 0;
-    target.RebuildBarTable();
-    target.RebuildTrackTable();
-
+    target.DeleteAllMarkers();
     for (int i = 1; i <= source.BarCount; ++i) {
         const cMesure& s = *source.Bars[i];
         cMesure& t = *target.Bars[i];
-        target.CopyBar(s, t);
+        t.CopyMetreAndKey(s);
         t.RepeatStart = s.RepeatStart;
         t.RepeatEnd = s.RepeatEnd;
         t.AlternateEnding = s.AlternateEnding;

@@ -177,6 +177,9 @@ public:
 
     // Makes the target a copy of the source that shares no object with it.
     static void CopyFrom(const cPartition& source, cPartition& target);
+    // What CopyFrom copies but the cells' beats, filled ticks and completeness, which the caller
+    // fills. The target keeps its bars, tracks and cells where it has the source's size already.
+    static void CopyAllButBeats(const cPartition& source, cPartition& target);
     // The source bar has a cell for every cell of the target (at least as many tracks).
     void CopyBar(const cMesure& source, cMesure& target);
 
@@ -343,6 +346,8 @@ public:
     bool operator==(const cPartition& other) const;
 
 private:
+    // Frees every bar, track, cell and marker.
+    void DeleteGrid();
     cMesure* LinkNewBar(cMesure* previous, cMesure* next);
     cPiste* LinkNewTrack(cPiste* previous, cPiste* next);
     bool ChannelTaken(int channel, int port) const;

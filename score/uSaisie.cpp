@@ -47,7 +47,8 @@ void FinishEntry(cPartition& score, unsigned steps)
     if (steps & esSound) {
         Midi->PlayBeat(&score);
     }
-    UndoRedo->PushSnapshot(false);
+    // Entry changes the cursor cell alone, the one cell it lays out again.
+    UndoRedo->PushSnapshot(false, score.CursorCell);
 }
 
 // The fret a digit makes after the pending tens digit f. A combination past what the string can

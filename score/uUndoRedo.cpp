@@ -3,11 +3,108 @@
 #include "midi/uMidi.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
 
 #include <algorithm>
+#include <cassert>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
-cUndoRedo::cUndoRedo() = default;
+namespace {
+
+// Below this many cells a score is compared on the calling thread alone.
+constexpr int CellsWorthThreads = 8192;
+// Comparing is bound by memory: more threads than this gain nothing.
+constexpr unsigned MostCompareThreads = 4;
+
+// Whether each cell of the score equals the base's cell at the same place, in bar order, then track
+// order; the base has the score's size. On a large score the comparison is most of what a push costs: it
+// reads every beat of two scores. It only reads, so the bars are shared out between threads.
+std::vector<char> CellsEqualToBase(const cPartition& score, const cPartition& base)
+{
+    const int tracks = score.TrackCount;
+    std::vector<char> equal(std::size_t(score.BarCount) * std::size_t(tracks));
+    const auto compareBars = [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            std::size_t k = std::size_t(i - 1) * std::size_t(tracks);
+            const cMesurePiste* b = base.Bars[i]->FirstCell;
+            for (const cMesurePiste* c = score.Bars[i]->FirstCell; c && b;
+                 c = c->NextInBar, b = b->NextInBar) {
+                equal[k++] = *c == *b;
+            }
+        }
+    };
+    const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), MostCompareThreads);
+    if (threads < 2 || score.BarCount * tracks < CellsWorthThreads) {
+        compareBars(1, score.BarCount);
+        return equal;
+    }
+    // Bars first..last of share n; this thread takes the first share.
+    const auto share = [&](unsigned n) {
+        return std::pair(int(n * unsigned(score.BarCount) / threads) + 1,
+                         int((n + 1) * unsigned(score.BarCount) / threads));
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned n = 1; n < threads; ++n) {
+        const auto [first, last] = share(n);
+        try {
+            helpers.emplace_back(compareBars, first, last);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one compares those bars too.
+            compareBars(first, last);
+        }
+    }
+    const auto [first, last] = share(0);
+    compareBars(first, last);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return equal;
+}
+
+// Makes the target the state of the score. A cell equal to the base's cell at the same place (the base
+// having the score's size) shows the base's beats; any other cell gets copies of its own. With
+// onlyChanged, every other cell is taken as equal without comparing it.
+void TakeState(const cPartition& score, cPartition& target, const cPartition* base,
+               const cMesurePiste* onlyChanged)
+{
+    const bool sameGrid = base && base->BarCount == score.BarCount && base->TrackCount == score.TrackCount;
+    // Compared before the target changes, which may be the base itself.
+    const std::vector<char> equal =
+        sameGrid && !onlyChanged ? CellsEqualToBase(score, *base) : std::vector<char>();
+    cPartition::CopyAllButBeats(score, target);
+    std::size_t k = 0;
+    for (int i = 1; i <= score.BarCount; ++i) {
+        const cMesurePiste* b = sameGrid ? base->Bars[i]->FirstCell : nullptr;
+        cMesurePiste* t = target.Bars[i]->FirstCell;
+        for (const cMesurePiste* c = score.Bars[i]->FirstCell; c && t;
+             c = c->NextInBar, t = t->NextInBar, ++k) {
+            if (b && (onlyChanged ? c != onlyChanged : equal[k])) {
+                t->ShowHeldBeats(b->HeldBeats);
+            } else {
+                auto held = std::make_shared<cMesurePiste>();
+                held->AppendCopiesOf(*c);
+                t->ShowHeldBeats(std::move(held));
+            }
+            b = b ? b->NextInBar : nullptr;
+        }
+    }
+    // An edit that names its one changed cell wrongly would make undo give back a score that never was.
+    assert(!onlyChanged || target == score);
+}
+
+} // namespace
+
+cUndoRedo::cUndoRedo()
+{
+    // A push must not need memory after it has taken a state out of the ring.
+    Spares.reserve(UndoSlotCount);
+}
 
 cUndoRedo::~cUndoRedo()
 {
@@ -20,52 +117,108 @@ void cUndoRedo::Clear()
         snapshot.reset();
     }
     Spares.clear();
+    Prepared.reset();
     Count = 0;
     Undone = 0;
 }
 
-void cUndoRedo::Restart()
+void cUndoRedo::PrepareRestart(const cPartition& score)
 {
-    Clear();
-    PushSnapshot(true);
+    auto first = std::make_unique<cPartition>();
+    TakeState(score, *first, nullptr, nullptr);
+    Prepared = std::move(first);
 }
 
-void cUndoRedo::PushSnapshot(bool force)
+void cUndoRedo::Restart()
+{
+    std::unique_ptr<cPartition> first = std::move(Prepared);
+    Clear();
+    try {
+        if (!first) {
+            first = std::make_unique<cPartition>();
+        }
+        // A prepared state shares every cell the score still has as it was read.
+        TakeState(*CurrentScore, *first, first.get(), nullptr);
+    } catch (const std::bad_alloc&) {
+        first.reset();
+        RecoverFromLowMemory();
+        return;
+    }
+    Snapshots[1] = std::move(first);
+    Count = 1;
+    if (Midi && !Midi->Playing) {
+        UpdateActions();
+    }
+}
+
+void cUndoRedo::DropRedoStates()
+{
+    if (Undone == 0) {
+        return;
+    }
+    auto first = Snapshots.begin() + 1;
+    std::rotate(first, first + Undone, first + Count);
+    for (int slot = Count - Undone + 1; slot <= Count; ++slot) {
+        Spares.push_back(std::move(Snapshots[slot]));
+    }
+    Count -= Undone;
+    Undone = 0;
+}
+
+std::unique_ptr<cPartition> cUndoRedo::FreeState()
+{
+    if (Count == UndoSlotCount) {
+        --Count;
+        return std::move(Snapshots[UndoSlotCount]);
+    }
+    if (!Spares.empty()) {
+        std::unique_ptr<cPartition> spare = std::move(Spares.back());
+        Spares.pop_back();
+        return spare;
+    }
+    return std::make_unique<cPartition>();
+}
+
+void cUndoRedo::PushSnapshot(bool force, const cMesurePiste* onlyChanged)
 {
     if (Config->NoUndoRedo && !force) {
         return;
     }
     // A new edit after undoing drops the redo states.
-    if (Undone > 0) {
-        auto first = Snapshots.begin() + 1;
-        std::rotate(first, first + Undone, first + Count);
-        for (int slot = Count - Undone + 1; slot <= Count; ++slot) {
-            Spares.push_back(std::move(Snapshots[slot]));
-        }
-        Count -= Undone;
-        Undone = 0;
-    }
-    int n = Count + 1;
-    // The oldest copy, or a spare one, receives the new copy.
+    DropRedoStates();
+    // Until the new state is whole the ring stays as it is, less the state given up to receive it.
     std::unique_ptr<cPartition> newest;
-    if (n > UndoSlotCount) {
-        newest = std::move(Snapshots[UndoSlotCount]);
-        n = UndoSlotCount;
-    } else if (!Spares.empty()) {
-        newest = std::move(Spares.back());
-        Spares.pop_back();
-    } else {
-        newest = std::make_unique<cPartition>();
+    try {
+        newest = FreeState();
+        TakeState(*CurrentScore, *newest, Count > 0 ? Snapshots[1].get() : nullptr, onlyChanged);
+    } catch (const std::bad_alloc&) {
+        newest.reset();
+        RecoverFromLowMemory();
+        return;
     }
-    for (int slot = n; slot >= 2; --slot) {
+    for (int slot = Count + 1; slot >= 2; --slot) {
         Snapshots[slot] = std::move(Snapshots[slot - 1]);
     }
-    cPartition::CopyFrom(*CurrentScore, *newest);
     Snapshots[1] = std::move(newest);
-    Count = n;
+    ++Count;
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
+}
+
+void cUndoRedo::RecoverFromLowMemory()
+{
+    Clear();
+    try {
+        auto first = std::make_unique<cPartition>();
+        TakeState(*CurrentScore, *first, nullptr, nullptr);
+        Snapshots[1] = std::move(first);
+        Count = 1;
+    } catch (const std::bad_alloc&) {
+        // Nothing to undo and nothing kept: StoreCursor and the actions see an empty ring.
+    }
+    UpdateActions();
+    ShowErrorMessage(Translate("Annul-MemoireInsuffisante"));
 }
 
 void cUndoRedo::StoreCursor()
@@ -80,7 +233,6 @@ void cUndoRedo::StoreCursor()
     state.CursorBeatNumber = CurrentScore->CursorBeatNumber;
     state.CursorStringNumber = CurrentScore->CursorStringNumber;
 }
-
 void cUndoRedo::Undo()
 {
     if (!CanUndo()) {

@@ -6,11 +6,15 @@
 #include <memory>
 #include <vector>
 
+class cMesurePiste;
 class cPartition;
 
-// The undo ring: whole-score copies of the current score, slot 1 the newest. While count > 0 the current
-// score shows the state of slot Undone + 1; slots 1..Undone are the redo states and the slots after
-// Undone + 1 the undo states.
+// The undo ring: states of the current score, slot 1 the newest. While count > 0 the current score shows
+// the state of slot Undone + 1; slots 1..Undone are the redo states and the slots after Undone + 1 the
+// undo states.
+//
+// Each state is a whole score, but the states hold the beats of a cell in common wherever the cell did
+// not change between them: a state costs what its edit changed, not another score.
 class cUndoRedo
 {
 public:
@@ -25,9 +29,16 @@ public:
     ~cUndoRedo();
 
     void Clear();
+    // Takes the first state of a score read to replace the current one while the current one still
+    // stands: running out of memory then throws std::bad_alloc before anything is replaced, and the
+    // ring stays as it was. The next Restart starts from that state.
+    void PrepareRestart(const cPartition& score);
     // After a score replaced the current one: a fresh ring whose first state is that score.
     void Restart();
-    void PushSnapshot(bool force);
+    // Stores the current score as the newest state. An edit that changed the beats of one cell and of
+    // no other names it (onlyChanged), so that the other cells are taken from the state before the
+    // edit without being compared.
+    void PushSnapshot(bool force, const cMesurePiste* onlyChanged = nullptr);
     void StoreCursor();
     void Undo();
     void Redo();
@@ -36,11 +47,19 @@ public:
     bool CanRedo() const { return Undone > 0; }
 
 private:
-    // Copies dropped with the redo states, kept to receive the next pushes: freeing a whole score and
-    // making another is what a push costs, so an edit after undoing costs no more than any other.
-    // Slots in use and spares together never exceed five copies.
+    // States dropped with the redo states, kept to receive the next pushes: a state that has the
+    // score's size already keeps its grid, and its cells keep the beats they hold in common with the
+    // other states. Slots in use and spares together never exceed five states.
     std::vector<std::unique_ptr<cPartition>> Spares;
+    // The state PrepareRestart took, until Restart uses it.
+    std::unique_ptr<cPartition> Prepared;
 
+    void DropRedoStates();
+    // A state to receive the next push: a spare, the oldest state when the ring is full, or a new one.
+    std::unique_ptr<cPartition> FreeState();
+    // Running out of memory in the middle of a push: the ring starts again from the current score if
+    // memory allows, else stays empty, and the user is told that earlier steps cannot be undone.
+    void RecoverFromLowMemory();
     void Restore(int slot);
     void UpdateActions() const;
 };

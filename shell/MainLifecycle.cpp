@@ -207,8 +207,7 @@ void TMainForm::OpenCommandLineScore()
     }
     CurrentScore->ResetCursor();
     CurrentScore->AfterLoad();
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
+    UndoRedo->Restart();
 }
 
 void TMainForm::ChangeToStartFolder()
@@ -244,8 +243,7 @@ void TMainForm::OfferCrashRecovery()
     CurrentScore->FileName.clear();
     CurrentScore->AfterLoad();
     CurrentScore->SetModified(false);
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
+    UndoRedo->Restart();
 }
 
 void TMainForm::FormCloseQuery(bool& CanClose)

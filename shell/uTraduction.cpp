@@ -131,6 +131,7 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"FILES_000", 17, "Fichier-ImportASCII", 0},
     {"FILES_000", 18, "Fichier-ExportASCII", 0},
     {"FILES_000", 19, "Fichier-MemoireInsuffisante", 1},
+    {"FILES_000", 20, "Annul-MemoireInsuffisante", 0},
     {"DLG_DIFE_000", 2, "Repet-A", 0},
     {"DLG300_ZEDEVORE_000", 1, "ZEDevore", 0},
     {"DLG300_ZEDEVORE_000", 9, "Mess1ZEDevore", 0},

@@ -153,8 +153,7 @@ bool LoadScoreInfo(const std::string& path)
         else
             ++BrowsedScore.Guitars;
     }
-    UndoRedo->Clear();
-    UndoRedo->PushSnapshot(true);
+    UndoRedo->Restart();
     return true;
 }
 

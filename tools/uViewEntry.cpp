@@ -31,7 +31,7 @@ void EnterViewNote(int fret, TMouseButton button)
     score.CursorNote->Fret = static_cast<int8_t>(fret);
     score.LoopSelection = 0;
     ShowViewEdit();
-    UndoRedo->PushSnapshot(false);
+    UndoRedo->PushSnapshot(false, score.CursorCell);
     if (button == mbRight) {
         score.MoveCursor(ctBeat, cwNext, 0);
     }

@@ -341,6 +341,125 @@ TEST_F(UndoRedoTest, UndoShowsTheRestoredScoreWithItsOwnCursor)
     EXPECT_EQ(Score().Tracks[2]->RowIndex, 2);
 }
 
+// The cells of the two newest states of the ring that show different beats, as "bar,track".
+std::vector<std::string> CellsHeldApart(int bars, int tracks)
+{
+    std::vector<std::string> cells;
+    for (int bar = 1; bar <= bars; ++bar) {
+        for (int track = 1; track <= tracks; ++track) {
+            if (UndoRedo->Snapshots[1]->CellAt(bar, track)->HeldBeats !=
+                UndoRedo->Snapshots[2]->CellAt(bar, track)->HeldBeats) {
+                cells.push_back(std::to_string(bar) + "," + std::to_string(track));
+            }
+        }
+    }
+    return cells;
+}
+
+// The states of the ring hold a cell's beats in common while the cell does not change, so that a state
+// costs what its edit changed. On a grid of three bars and two tracks:
+class UndoSharingTest : public UndoRedoTest
+{
+protected:
+    void SetUp() override
+    {
+        UndoRedoTest::SetUp();
+        cPartition& score = Score();
+        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+        for (int bar = 2; bar <= 3; ++bar) {
+            score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
+        }
+        score.SetCursorTrack(1);
+        score.SetCursorBar(1);
+        UndoRedo->Restart();
+    }
+
+    std::vector<std::string> CellsNotShared() const { return CellsHeldApart(3, 2); }
+};
+
+TEST_F(UndoSharingTest, AFretTypedKeepsApartOnlyTheCellItChanged)
+{
+    Score().SetCursorBar(2);
+    Score().SetCursorTrack(2);
+    Score().SetCursorBeat(1);
+    Score().SetCursorString(3);
+    Score().EnterFret(7, true);
+    EXPECT_EQ(CellsNotShared(), std::vector<std::string>{"2,2"});
+    EXPECT_EQ(UndoRedo->Snapshots[1]->CellAt(2, 2)->FirstBeat->Strings[3]->Fret, 7);
+
+    UndoRedo->Undo();
+    EXPECT_EQ(Score().CellAt(2, 2)->FirstBeat->Status, btEmpty);
+    UndoRedo->Redo();
+    EXPECT_EQ(Score().CellAt(2, 2)->FirstBeat->NoteAt(3).Fret, 7);
+}
+
+TEST_F(UndoSharingTest, AnEditThatNamesNoCellKeepsApartTheCellsThatDiffer)
+{
+    Edit([](cPartition& score) {
+        Play(*score.CellAt(3, 1)->FirstBeat, 1, 5);
+        Play(*score.CellAt(1, 2)->FirstBeat, 6, 0);
+    });
+    EXPECT_EQ(CellsNotShared(), (std::vector<std::string>{"1,2", "3,1"}));
+    // A change outside the grid shares every cell.
+    SetTempo(90);
+    EXPECT_EQ(CellsNotShared(), std::vector<std::string>{});
+}
+
+TEST_F(UndoSharingTest, BeatsHeldInCommonOutliveTheStatesDroppedFromTheRing)
+{
+    // Seven edits of one cell each, so that the oldest states leave the ring while newer ones still show
+    // the beats they held in common; then every state the ring keeps is undone to, in turn.
+    std::vector<std::unique_ptr<cPartition>> states;
+    states.push_back(CopyOf(Score()));
+    for (int edit = 1; edit <= 7; ++edit) {
+        const int bar = edit % 3 + 1;
+        Edit([bar, edit](cPartition& score) { Play(*score.CellAt(bar, 1)->FirstBeat, 2, edit); });
+        states.push_back(CopyOf(Score()));
+    }
+    for (int back = 1; back <= 4; ++back) {
+        UndoRedo->Undo();
+        EXPECT_TRUE(Score() == *states[std::size_t(7 - back)]) << back << " steps back";
+    }
+    // An edit after undoing gives the dropped redo states' grids to the next pushes.
+    Edit([](cPartition& score) { Play(*score.CellAt(2, 2)->FirstBeat, 4, 9); });
+    const auto edited = CopyOf(Score());
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *states[3]);
+    UndoRedo->Redo();
+    EXPECT_TRUE(Score() == *edited);
+}
+
+TEST_F(UndoSharingTest, AStateOfAnotherSizeHoldsItsOwnBeats)
+{
+    Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarAfter(score.LastBar())); });
+    for (int bar = 1; bar <= 3; ++bar) {
+        EXPECT_NE(UndoRedo->Snapshots[1]->CellAt(bar, 1)->HeldBeats,
+                  UndoRedo->Snapshots[2]->CellAt(bar, 1)->HeldBeats);
+    }
+    UndoRedo->Undo();
+    EXPECT_EQ(Score().BarCount, 3);
+    ExpectConsistentGrid(Score());
+}
+
+TEST_F(UndoRedoTest, ALargeScoreComparedInSharesKeepsApartTheCellsThatDiffer)
+{
+    // 2048 bars of 4 tracks, compared in shares of bars: changes in the first, a middle and the last bar.
+    cPartition& score = Score();
+    for (int track = 2; track <= 4; ++track) {
+        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+    }
+    while (score.BarCount < MaxBars) {
+        score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
+    }
+    UndoRedo->Restart();
+    Edit([](cPartition& s) {
+        Play(*s.CellAt(1, 1)->FirstBeat, 1, 3);
+        Play(*s.CellAt(1025, 2)->FirstBeat, 2, 4);
+        Play(*s.CellAt(2048, 4)->FirstBeat, 3, 5);
+    });
+    EXPECT_EQ(CellsHeldApart(MaxBars, 4), (std::vector<std::string>{"1,1", "1025,2", "2048,4"}));
+}
+
 TEST(TranslationTest, MissingKeySaysSo)
 {
     EXPECT_EQ(Translate("Gene-Nothing"), "[Internal error : Translation not found]");
