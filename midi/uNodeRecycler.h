@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -25,7 +26,9 @@ public:
     {
         if (Count == 0)
             return ::operator new(sizeof(Node));
-        void* node = Spares[--Count];
+        // The slot is emptied: a pointer left in it would hide a node that is later lost from the leak
+        // checker.
+        void* node = std::exchange(Spares[--Count], nullptr);
         SetPoisoned(node, false);
         return node;
     }
