@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/uNodeRecycler.h"
 #include "midi/uOrdreLecture.h"
 #include "platform/midi/MidiRecord.h"
 #include "platform/midi/MidiTimeSource.h"
@@ -10,6 +11,7 @@
 #include "score/uPiste.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,13 +28,16 @@ class cNote;
 
 // One timed event of a track list. Times are ticks at 480 per quarter from the start of the current
 // play or preview; they may be negative.
-class cEvtPile
+class cEvtPile final
 {
 public:
     double Time = 0;
     uint8_t Status = 0, Data1 = 0, Data2 = 0, Data3 = 0;
     cEvtPile* Previous = nullptr;
     cEvtPile* Next = nullptr;
+
+    static void* operator new(std::size_t) { return TNodeRecycler<cEvtPile>::Allocate(); }
+    static void operator delete(void* event) { TNodeRecycler<cEvtPile>::Release(event); }
 };
 
 // The time-ordered events of one track; owns them.
@@ -64,7 +69,7 @@ public:
 };
 
 // A node of a port's output list.
-class cMyEvtMidiOut
+class cMyEvtMidiOut final
 {
 public:
     cPiste* Track = nullptr;
@@ -72,6 +77,9 @@ public:
     uint8_t Status = 0, Data1 = 0, Data2 = 0, Data3 = 0;
     cMyEvtMidiOut* Previous = nullptr;
     cMyEvtMidiOut* Next = nullptr;
+
+    static void* operator new(std::size_t) { return TNodeRecycler<cMyEvtMidiOut>::Allocate(); }
+    static void operator delete(void* node) { TNodeRecycler<cMyEvtMidiOut>::Release(node); }
 };
 
 // The time-ordered output list of one port; owns its nodes.

@@ -4,33 +4,52 @@
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Appends the element after the last, then moves it back past every neighbour with a strictly
-// greater time, so equal times keep the order of insertion.
+// Links the element in after every element whose time is not greater than its own, so equal times
+// keep the order of insertion. The place is searched back from the last element, where the events of
+// a beat mostly go, and the element is linked in once there.
 template <class Node> void InsertInTimeOrder(Node*& first, Node*& last, Node* node)
 {
-    node->Next = nullptr;
-    node->Previous = last;
-    if (last)
-        last->Next = node;
-    else
-        first = node;
-    last = node;
-    while (node->Previous && node->Previous->Time > node->Time) {
-        Node* before = node->Previous;
-        // Swap node and before: ... a, before, node, b ... becomes ... a, node, before, b ...
-        Node* a = before->Previous;
-        Node* b = node->Next;
-        node->Previous = a;
-        node->Next = before;
-        before->Previous = node;
-        before->Next = b;
-        (a ? a->Next : first) = node;
-        (b ? b->Previous : last) = before;
+    Node* before = last;
+    while (before && before->Time > node->Time)
+        before = before->Previous;
+    Node* after = before ? before->Next : first;
+    node->Previous = before;
+    node->Next = after;
+    (before ? before->Next : first) = node;
+    (after ? after->Previous : last) = node;
+}
+
+// A list taking part in a merge, with the time of its first event.
+struct TMergeHead
+{
+    double Time;
+    cBasePile* List;
+};
+
+// The earliest head and the one that would follow it (the number of heads when there is none), by
+// time and then by the order of the lists: among equal times, the list that comes first goes first.
+std::pair<std::size_t, std::size_t> EarliestTwo(const std::vector<TMergeHead>& heads)
+{
+    std::size_t earliest = 0;
+    std::size_t runnerUp = heads.size();
+    for (std::size_t k = 1; k < heads.size(); ++k) {
+        if (heads[k].Time < heads[earliest].Time) {
+            runnerUp = earliest;
+            earliest = k;
+        } else if (runnerUp == heads.size() || heads[k].Time < heads[runnerUp].Time) {
+            runnerUp = k;
+        }
     }
+    return {earliest, runnerUp};
 }
 
 } // namespace
@@ -149,23 +168,35 @@ void cPile::BuildTrackLists(int port, bool onlyFirst)
 
 int cPile::MergeTrackQueues(const cPiste* track)
 {
+    // The lists taking part, in their order, each with the time of its first event beside it so that
+    // the search for the earliest reads one small array. A list's time is read again whenever it gives
+    // up events; nothing else changes the lists while they merge.
+    std::vector<TMergeHead> heads;
+    for (cBasePile* list = First; list; list = list->Next)
+        if ((!track || list->Track == track) && list->First)
+            heads.push_back({list->First->Time, list});
     int moved = 0;
-    for (;;) {
-        cBasePile* earliest = nullptr;
-        for (cBasePile* list = First; list; list = list->Next) {
-            if ((track && list->Track != track) || !list->First)
-                continue;
-            if (!earliest || list->First->Time < earliest->First->Time)
-                earliest = list;
-        }
-        if (!earliest)
-            return moved;
-        cEvtPile* event = earliest->PopFirst();
-        Output.Insert(new cMyEvtMidiOut{earliest->Track, event->Time, event->Status, event->Data1,
-                                        event->Data2, event->Data3});
-        delete event;
-        ++moved;
+    while (!heads.empty()) {
+        const auto [earliest, runnerUp] = EarliestTwo(heads);
+        // The earliest list gives up its events while they come before the runner-up's: earlier, or
+        // at the same time when the list comes first.
+        cBasePile& list = *heads[earliest].List;
+        const double limit =
+            runnerUp < heads.size() ? heads[runnerUp].Time : std::numeric_limits<double>::infinity();
+        const bool winsTies = earliest < runnerUp;
+        do {
+            cEvtPile* event = list.PopFirst();
+            Output.Insert(new cMyEvtMidiOut{list.Track, event->Time, event->Status, event->Data1,
+                                            event->Data2, event->Data3});
+            delete event;
+            ++moved;
+        } while (list.First && (list.First->Time < limit || (winsTies && list.First->Time == limit)));
+        if (list.First)
+            heads[earliest].Time = list.First->Time;
+        else
+            heads.erase(heads.begin() + std::ptrdiff_t(earliest));
     }
+    return moved;
 }
 
 void cPile::Send(const cMyEvtMidiOut& node, const cPiste* silencedWith)

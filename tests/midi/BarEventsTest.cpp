@@ -107,6 +107,48 @@ TEST_F(BarEventsTest, OnlyTheTracksOfThePortAndOnlyWhatThePassAsks)
     EXPECT_EQ(OfKind(Take(*Queue().Last), 0x90).size(), 4u);
 }
 
+TEST_F(BarEventsTest, ABarOfTwoTracksAndTheClicksMergesByTimeThenListThenInsertion)
+{
+    Config->MetronomeVolume = 16;
+    Config->DifferentMetronomeFirstSound = true;
+    cPiste* other = CurrentScore->InsertTrackAfter(&Track());
+    CurrentScore->InitTrack(other, false);
+    other->Port = 1;
+    other->Channel = other->EffectChannel = 3;
+    Cell().Bar->Numerator = 4;
+    Cell().Bar->Denominator = 4;
+    Cell().Bar->ComputeLength();
+    // The first track: a chord of the two upper strings, then a quarter on the first string.
+    cAccord* chord = AddBeat(0);
+    Play(*chord, 1, 0);
+    Play(*chord, 2, 0);
+    Play(*AddBeat(0), 1, 2);
+    // The second: an eighth, then a dotted quarter.
+    CurrentScore->CellAt(1, 2)->DeleteAllBeats();
+    Play(*AddBeat(1, 1, 2), 1, 5);
+    cAccord* dotted = AddBeat(0, 1, 2);
+    dotted->Dotted = 1;
+    dotted->ComputeTicks();
+    dotted->PropagateDuration();
+    Play(*dotted, 1, 7);
+
+    Queue().BuildTrackLists(1, false);
+    const cMesure& bar = *CurrentScore->FirstBar;
+    GenerateBarEvents(Queue(), bar, false, false, bar.Length, 0, 1);
+    EXPECT_EQ(Queue().MergeTrackQueues(nullptr), 18);
+    TEvents merged;
+    for (const cMyEvtMidiOut* node = Queue().Output.First; node; node = node->Next)
+        merged.push_back({node->Time, node->Status, node->Data1, node->Data2});
+    const TEvents expected{
+        {0, 0x90, 64, 95},    {0, 0x90, 59, 95},    {0, 0x92, 69, 95},   {0, 0x99, 37, 127},
+        {60, 0x89, 37, 50},   {240, 0x82, 69, 80},  {240, 0x92, 71, 95}, {480, 0x80, 64, 80},
+        {480, 0x80, 59, 80},  {480, 0x90, 66, 95},  {480, 0x99, 37, 90}, {540, 0x89, 37, 50},
+        {960, 0x80, 66, 80},  {960, 0x82, 71, 80},  {960, 0x99, 37, 90}, {1020, 0x89, 37, 50},
+        {1440, 0x99, 37, 90}, {1500, 0x89, 37, 50},
+    };
+    EXPECT_EQ(merged, expected);
+}
+
 // The triplet feel swings pairs of eighths while playing: 320 + 160 ticks.
 struct SwingCase
 {
