@@ -395,7 +395,9 @@ TEST_F(LabelSpacingTest, LyricsOnSixteenthsWidenEveryColumnToTheWidestSyllable)
     EXPECT_EQ(BeatPositions(Cell()), expected);
 }
 
-TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
+// Where sixteen sixteenths stand: spaced by their durations alone, and each as far from the next as
+// a "P.M." over each of them needs.
+std::pair<std::vector<int>, std::vector<int>> SixteenthPositions()
 {
     const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
     std::vector<int> plain;
@@ -404,6 +406,12 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
         plain.push_back(i * 15);
         widened.push_back(i * need);
     }
+    return {plain, widened};
+}
+
+TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
+{
+    const auto [plain, widened] = SixteenthPositions();
     Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
     LayOut();
     ASSERT_EQ(BeatPositions(Cell()), plain);
@@ -422,6 +430,35 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
     }
     Affichage->RelayoutCell(Cell());
     EXPECT_EQ(BeatPositions(Cell()), plain);
+}
+
+// Bar commands, tools and imports refill whole cells and lay the score out before the score counts
+// their change: a cell whose beats were made anew, or copied over from another, is read again all the
+// same.
+TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
+{
+    const auto [plain, widened] = SixteenthPositions();
+    const BeatContent palmMuted = [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; };
+    const std::pair<const char*, std::function<void()>> refills[] = {
+        {"beats made anew", [&] { Build(Cell(), Repeat(S, 16), palmMuted); }},
+        {"cell copied over",
+         [&] {
+             cMesurePiste* source = Score().CellAt(2, 1);
+             Build(source, Repeat(S, 16), palmMuted);
+             cMesure::CopyCell(*source, *Cell());
+         }},
+    };
+    for (const auto& [name, refill] : refills) {
+        SCOPED_TRACE(name);
+        Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
+        Score().SetModified(false);
+        LayOut();
+        ASSERT_EQ(BeatPositions(Cell()), plain);
+
+        refill();
+        LayOut();
+        EXPECT_EQ(BeatPositions(Cell()), widened);
+    }
 }
 
 TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
