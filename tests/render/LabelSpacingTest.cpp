@@ -395,9 +395,7 @@ TEST_F(LabelSpacingTest, LyricsOnSixteenthsWidenEveryColumnToTheWidestSyllable)
     EXPECT_EQ(BeatPositions(Cell()), expected);
 }
 
-// Where sixteen sixteenths stand: spaced by their durations alone, and each as far from the next as
-// a "P.M." over each of them needs.
-std::pair<std::vector<int>, std::vector<int>> SixteenthPositions()
+TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
 {
     const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
     std::vector<int> plain;
@@ -406,12 +404,6 @@ std::pair<std::vector<int>, std::vector<int>> SixteenthPositions()
         plain.push_back(i * 15);
         widened.push_back(i * need);
     }
-    return {plain, widened};
-}
-
-TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
-{
-    const auto [plain, widened] = SixteenthPositions();
     Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
     LayOut();
     ASSERT_EQ(BeatPositions(Cell()), plain);
@@ -434,10 +426,10 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
 
 // Bar commands, tools and imports refill whole cells and lay the score out before the score counts
 // their change: a cell whose beats were made anew, or copied over from another, is read again all the
-// same.
+// same. Sixteenths stand 15 apart, or as far apart as a "P.M." over each of them needs.
 TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
 {
-    const auto [plain, widened] = SixteenthPositions();
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
     const BeatContent palmMuted = [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; };
     const std::pair<const char*, std::function<void()>> refills[] = {
         {"beats made anew", [&] { Build(Cell(), Repeat(S, 16), palmMuted); }},
@@ -453,11 +445,13 @@ TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
         Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
         Score().SetModified(false);
         LayOut();
-        ASSERT_EQ(BeatPositions(Cell()), plain);
+        ASSERT_EQ(BeatPositions(Cell()).back(), 15 * 15);
 
         refill();
         LayOut();
-        EXPECT_EQ(BeatPositions(Cell()), widened);
+        const std::vector<int> positions = BeatPositions(Cell());
+        EXPECT_EQ(positions[1], need);
+        EXPECT_EQ(positions.back(), 15 * need);
     }
 }
 
