@@ -344,13 +344,13 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
         // The notes of a cell none of whose beats could show a label are not read again, nor its
         // beats' texts when none holds one: such a cell asks for no room.
         ReadLabels(*cell);
-        const bool labels = cell->HasLabels;
-        const bool texts = cell->HasTexts;
-        if (!labels && !texts) {
+        const bool hasLabels = cell->HasLabels;
+        const bool hasTexts = cell->HasTexts;
+        if (!hasLabels && !hasTexts) {
             continue;
         }
         const auto carriesLabels = [&](const cAccord* beat) {
-            return labels && beat && CarriesLabels(*beat, ParamEcran.AffEff);
+            return hasLabels && beat && CarriesLabels(*beat, ParamEcran.AffEff);
         };
         // Each beat is measured at most once: a pair's second beat is the next pair's first.
         TBeatLabels here;
@@ -363,7 +363,7 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
         for (std::size_t i = 0; i < beats.size(); ++i) {
             cAccord* beat = beats[i];
             cAccord* next = i + 1 < beats.size() ? beats[i + 1] : nullptr;
-            if (texts && CarriesTexts(*beat)) {
+            if (hasTexts && CarriesTexts(*beat)) {
                 const TBeatTexts texts = MeasureBeatTexts(canvas, *cell, *beat);
                 for (int row = 0; row < TextRowCount; ++row) {
                     const TLabelBand& text = texts[static_cast<std::size_t>(row)];
