@@ -10,7 +10,8 @@
 
 namespace {
 
-// Arguments: bars, tracks, page view (1) or linear view (0), multitrack view.
+// Arguments: bars, tracks, page view (1) or linear view (0), multitrack view. In single-track view the
+// tracks not shown cost nothing: 2048 x 64 costs what 2048 x 16 costs.
 void FullLayout(benchmark::State& state)
 {
     UseWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -27,6 +28,7 @@ void FullLayout(benchmark::State& state)
 BENCHMARK(FullLayout)
     ->ArgsProduct({{300}, {8}, {1, 0}, {0, 1}})
     ->ArgsProduct({{2048}, {16}, {1, 0}, {0, 1}})
+    ->ArgsProduct({{2048}, {64}, {1, 0}, {0}})
     ->Unit(benchmark::kMillisecond);
 
 // The first whole layout after a change of the score, which reads every note again for the labels

@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -39,20 +40,61 @@ int LabelPairNeed(const TLabelBand& left, const TLabelBand& right)
     return left.Labelled || right.Labelled ? left.Right + right.Left + LabelGap : 0;
 }
 
-// Whether a beat of the cell would show a label with every effect shown, read once for each change
-// of the score: the notes of a large score are what its layout would otherwise spend most on.
-bool CellShowsLabels(cMesurePiste& cell)
+// The beats of a cell in order, from its beat table: the addresses are known ahead, so that reading a
+// large score's beats does not wait on each link in turn as a walk of the list would.
+std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
+{
+    return std::span(cell.Beats).subspan(1, static_cast<std::size_t>(cell.BeatCount));
+}
+
+// Reads whether a beat of the cell would show a label with every effect shown, and whether one holds
+// a free text, once for each change of the score: the notes of a large score are what its layout
+// would otherwise spend most on.
+void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
-    if (cell.LabelsStamp != stamp) {
-        cell.LabelsStamp = stamp;
-        cell.HasLabels = false;
-        for (const cAccord* beat = cell.FirstBeat; beat && !cell.HasLabels; beat = beat->Next) {
-            cell.HasLabels = CarriesLabels(*beat, true) || CarriesTexts(*beat);
-        }
+    if (cell.LabelsStamp == stamp) {
+        return;
     }
-    return cell.HasLabels;
+    cell.LabelsStamp = stamp;
+    const std::span<cAccord* const> beats = BeatsOf(cell);
+    cell.HasLabels = std::any_of(beats.begin(), beats.end(),
+                                 [](const cAccord* beat) { return CarriesLabels(*beat, true); });
+    cell.HasTexts =
+        std::any_of(beats.begin(), beats.end(), [](const cAccord* beat) { return CarriesTexts(*beat); });
 }
+
+bool CellShowsLabels(cMesurePiste& cell)
+{
+    ReadLabels(cell);
+    return cell.HasLabels || cell.HasTexts;
+}
+
+// A beat's column before any widening is the bar's column width times (ticks / shortest)^q. The beats
+// of a cell mostly share one length, so the power is worked out again only when the length changes:
+// on a large score the power is what placing the beats would otherwise spend most on.
+class TColumnPower
+{
+public:
+    TColumnPower(double shortest, double q) : shortest(shortest), q(q) {}
+
+    double operator()(double ticks)
+    {
+        if (!known || ticks != lastTicks) {
+            known = true;
+            lastTicks = ticks;
+            power = std::pow(ticks / shortest, q);
+        }
+        return power;
+    }
+
+private:
+    double shortest;
+    double q;
+    bool known = false;
+    double lastTicks = 0;
+    double power = 0;
+};
 
 // An edited bar is read again before the score counts the change.
 void ForgetLabels(const cMesure* bar)
@@ -90,6 +132,17 @@ int ClosingInset(const cMesure& bar)
         return 0;
     }
     return !bar.Next ? 3 : bar.DoubleBar ? 2 : 0;
+}
+
+// The room a bar's last beat needs before the bar's end for its labels; clearance() gives the bar's
+// BarEndClearance, which only a technique label asks for.
+int BarEndNeed(const cMesure& bar, const TBeatLabels& labels, const auto& clearance)
+{
+    int need = labels.Strings.Labelled ? labels.Strings.Right + LabelGap + ClosingInset(bar) : 0;
+    if (labels.Technique.Labelled) {
+        need = std::max(need, labels.Technique.Right + LabelGap + clearance());
+    }
+    return need;
 }
 
 // The room a bar needs beyond its header when it opens a page-view line; nothing for the score's
@@ -193,23 +246,31 @@ void cAffichage::CountVisibleTracks()
 
 void cAffichage::LayoutBar(cMesure* bar)
 {
+    std::vector<cMesurePiste*> cells;
+    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+        if (IsDrawnTrack(cell->Track)) {
+            cells.push_back(cell);
+        }
+    }
+    LayoutCells(*bar, cells);
+}
+
+void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
+{
     double p = ParamEcran.CoefPImp - 1;
     // Strictly proportional spacing lines up the beats that sound together in different rows.
     if (MultitrackView && VisibleTrackCount > 1) {
         p = 1;
     }
 
-    // The drawn cells, and the rows of their tracks.
+    // The rows of the drawn cells' tracks.
     double shortest = 2880;
     int row = 0;
-    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
-            continue;
-        }
+    for (cMesurePiste* cell : cells) {
         ++row;
         cell->Track->RowIndex = MultitrackView ? row : cell->Track->RowIndex;
         cell->Track->RowOffset = MultitrackView ? (row - 1) * ParamEcran.LineHeight : 0;
-        for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        for (const cAccord* beat : BeatsOf(*cell)) {
             shortest = std::min(shortest, beat->Ticks);
         }
     }
@@ -220,71 +281,89 @@ void cAffichage::LayoutBar(cMesure* bar)
     int columnWidth = BeatColumnWidth(shortest);
     double q = p;
     const cMesurePiste* cursorCell = CurrentScore->CursorCell;
-    if (RegularSpacing && cursorCell && bar == cursorCell->Bar && !IsPlaying()) {
+    if (RegularSpacing && cursorCell && &bar == cursorCell->Bar && !IsPlaying()) {
         q = 0;
         columnWidth = BeatColumnWidth(480);
     }
 
-    // Placed by the durations alone first; a bar whose beats carry labels is measured and placed again,
-    // every column widened by one factor so that beats sounding together stay lined up across rows.
-    if (PlaceBeats(*bar, columnWidth, shortest, q, 1)) {
-        PlaceBeats(*bar, columnWidth, shortest, q, LabelSpacingFactor(*bar, columnWidth, shortest, q));
-    }
+    // Placed by the durations alone, unless beats carry labels: such a bar is measured and every
+    // column widened by one factor, so that beats sounding together stay lined up across rows.
+    const bool labelled =
+        std::any_of(cells.begin(), cells.end(), [](cMesurePiste* cell) { return CellShowsLabels(*cell); });
+    const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
+    PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
 
     int header = 23;
-    if (bar->RepeatStart) {
+    if (bar.RepeatStart) {
         header += 10;
-    } else if (!bar->Previous) {
+    } else if (!bar.Previous) {
         header += 5;
     }
-    if (bar->RepeatEnd > 0) {
+    if (bar.RepeatEnd > 0) {
         header += 10;
     }
-    bar->HeaderWidth = header + (bar->FirstCell ? bar->FirstCell->SignatureWidth() : 0);
+    bar.HeaderWidth = header + (bar.FirstCell ? bar.FirstCell->SignatureWidth() : 0);
 }
 
-bool cAffichage::PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor)
+void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
+                            double shortest, double q, double factor)
 {
-    bool labelled = false;
+    TColumnPower power(shortest, q);
     bar.ContentWidth = 0;
-    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
-            continue;
-        }
+    for (cMesurePiste* cell : cells) {
         double t = 0;
-        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        for (cAccord* beat : BeatsOf(*cell)) {
             beat->LayoutX = Rnd(t);
-            t += factor * columnWidth * std::pow(beat->Ticks / shortest, q);
+            t += factor * columnWidth * power(beat->Ticks);
         }
-        labelled = labelled || CellShowsLabels(*cell);
         bar.ContentWidth = std::max(bar.ContentWidth, t);
     }
-    return labelled;
 }
 
-double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const
+double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste* const> cells,
+                                      int columnWidth, double shortest, double q) const
 {
     double factor = 1;
     TCanvas& canvas = *LayoutCanvas;
-    const auto column = [&](const cAccord& beat) { return columnWidth * std::pow(beat.Ticks / shortest, q); };
+    TColumnPower power(shortest, q);
+    const auto column = [&](const cAccord& beat) { return columnWidth * power(beat.Ticks); };
     const auto widen = [&](double need, double distance) {
         if (need > 0 && distance > 0) {
             factor = std::max(factor, need / distance);
         }
     };
-    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-        if (!IsDrawnTrack(cell->Track)) {
+    // What stands by the bar's end line is measured once for the bar, when a cell first needs it.
+    std::optional<int> clearance;
+    const auto barEndClearance = [&] {
+        if (!clearance) {
+            clearance = BarEndClearance(bar);
+        }
+        return *clearance;
+    };
+    for (cMesurePiste* cell : cells) {
+        // The notes of a cell none of whose beats could show a label are not read again, nor its
+        // beats' texts when none holds one: such a cell asks for no room.
+        ReadLabels(*cell);
+        const bool hasLabels = cell->HasLabels;
+        const bool hasTexts = cell->HasTexts;
+        if (!hasLabels && !hasTexts) {
             continue;
         }
+        const auto carriesLabels = [&](const cAccord* beat) {
+            return hasLabels && beat && CarriesLabels(*beat, ParamEcran.AffEff);
+        };
         // Each beat is measured at most once: a pair's second beat is the next pair's first.
         TBeatLabels here;
         bool hereMeasured = false;
-        bool labelledHere = cell->FirstBeat && CarriesLabels(*cell->FirstBeat, ParamEcran.AffEff);
+        const std::span<cAccord* const> beats = BeatsOf(*cell);
+        bool labelledHere = !beats.empty() && carriesLabels(beats.front());
         // The last text of each row so far: where its beat stands unwidened, and its reach right.
         std::array<std::optional<std::pair<double, int>>, TextRowCount> lastText;
         double t = 0;
-        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            if (CarriesTexts(*beat)) {
+        for (std::size_t i = 0; i < beats.size(); ++i) {
+            cAccord* beat = beats[i];
+            cAccord* next = i + 1 < beats.size() ? beats[i + 1] : nullptr;
+            if (hasTexts && CarriesTexts(*beat)) {
                 const TBeatTexts texts = MeasureBeatTexts(canvas, *cell, *beat);
                 for (int row = 0; row < TextRowCount; ++row) {
                     const TLabelBand& text = texts[static_cast<std::size_t>(row)];
@@ -300,8 +379,7 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
                 }
             }
             const double end = t + column(*beat);
-            cAccord* next = beat->Next;
-            const bool labelledNext = next && CarriesLabels(*next, ParamEcran.AffEff);
+            const bool labelledNext = carriesLabels(next);
             if (labelledHere || labelledNext) {
                 if (!hereMeasured) {
                     here = MeasureBeatLabels(canvas, *cell, *beat);
@@ -313,7 +391,7 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
                           end - t);
                     here = there;
                 } else {
-                    widen(BarEndNeed(bar, here), end - t);
+                    widen(BarEndNeed(bar, here, barEndClearance), end - t);
                 }
             }
             hereMeasured = (labelledHere || labelledNext) && next;
@@ -323,7 +401,7 @@ double cAffichage::LabelSpacingFactor(cMesure& bar, int columnWidth, double shor
         // A row's last text ends inside its bar, clear of what stands by the bar's end line.
         for (const auto& last : lastText) {
             if (last) {
-                widen(last->second + LabelGap + 1 + BarEndClearance(bar), t - last->first);
+                widen(last->second + LabelGap + 1 + barEndClearance(), t - last->first);
             }
         }
     }
@@ -346,15 +424,6 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
         clearance = std::max(clearance, LayoutCanvas->TextWidth(RepeatCountText(bar)) + ItalicLean);
     }
     return clearance;
-}
-
-int cAffichage::BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const
-{
-    int need = labels.Strings.Labelled ? labels.Strings.Right + LabelGap + ClosingInset(bar) : 0;
-    if (labels.Technique.Labelled) {
-        need = std::max(need, labels.Technique.Right + LabelGap + BarEndClearance(bar));
-    }
-    return need;
 }
 
 void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
@@ -488,8 +557,20 @@ void cAffichage::RelayoutTrack(cPiste* track)
         return;
     }
     UseCurrentRowHeight();
+    // The drawn tracks' cells are walked side by side, bar after bar, so that the layout never reads
+    // the cells of the tracks that have no row: one track shown of a wide score costs what that
+    // track alone would.
+    std::vector<cMesurePiste*> cells;
+    for (cPiste* drawn = CurrentScore->FirstTrack; drawn; drawn = drawn->Next) {
+        if (IsDrawnTrack(drawn)) {
+            cells.push_back(drawn->FirstCell);
+        }
+    }
     for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
-        LayoutBar(cell->Bar);
+        LayoutCells(*cell->Bar, cells);
+        for (cMesurePiste*& drawnCell : cells) {
+            drawnCell = drawnCell->NextInTrack;
+        }
     }
     if (PageView) {
         BreakLines(1, nullptr);

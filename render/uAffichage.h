@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 // One font setting as the settings file keeps it: face name, size in points, style and colour.
@@ -197,13 +198,15 @@ private:
     // being the y of the line and x0 its horizontal offset.
     void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
-    // Places the beats of the drawn cells with every column widened by the factor, and tells whether
-    // any of them carries a label.
-    bool PlaceBeats(cMesure& bar, int columnWidth, double shortest, double q, double factor);
+    // Lays out a bar whose drawn cells are given, in bar order.
+    void LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells);
+    // Places the beats of the drawn cells with every column widened by the factor.
+    static void PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
+                           double shortest, double q, double factor);
     // The factor that widens every column of a bar until each beat's labels clear the next beat's
     // and the bar's end; 1 for a bar whose drawn beats carry no label.
-    double LabelSpacingFactor(cMesure& bar, int columnWidth, double shortest, double q) const;
-    int BarEndNeed(const cMesure& bar, const TBeatLabels& labels) const;
+    double LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
+                              double shortest, double q) const;
     // How far left of a bar's content end a label or text must stop: the closing double line, and at
     // the height of the technique row the next bar's number and the repeat count.
     int BarEndClearance(const cMesure& bar) const;

@@ -38,6 +38,9 @@ cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
         next->Previous = added;
     }
     ++BeatCount;
+    // The layout reads the cell's labels again: the commands that refill whole cells lay the score out
+    // before the score counts their change.
+    LabelsStamp = 0;
     if (next || NoReindex) {
         Reindex();
     } else {
@@ -73,6 +76,7 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
     }
     delete beat;
     --BeatCount;
+    LabelsStamp = 0; // read again, as for a beat made
     Reindex();
 }
 

@@ -31,11 +31,12 @@ public:
     cMesure* Bar = nullptr;
     cPiste* Track = nullptr;
     uint8_t NoReindex = 0;
-    // Whether a beat of the cell shows a label, as the layout found it when the score's EditStamp
-    // was LabelsStamp: reading every note of a large score each time it is laid out would cost more
-    // than the rest of its layout.
+    // Whether a beat of the cell shows a label, and whether one holds a free text, as the layout
+    // found them when the score's EditStamp was LabelsStamp: reading every note of a large score each
+    // time it is laid out would cost more than the rest of its layout.
     uint64_t LabelsStamp = 0;
     bool HasLabels = false;
+    bool HasTexts = false;
     // Set in the undo ring's copies only: the cell that holds this one's beats. The copies in which a
     // cell did not change show the same beats instead of each keeping its own; the beats are freed with
     // the last copy that shows them. A cell that shows held beats must not change them.

@@ -424,6 +424,37 @@ TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange
     EXPECT_EQ(BeatPositions(Cell()), plain);
 }
 
+// Bar commands, tools and imports refill whole cells and lay the score out before the score counts
+// their change: a cell whose beats were made anew, or copied over from another, is read again all the
+// same. Sixteenths stand 15 apart, or as far apart as a "P.M." over each of them needs.
+TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
+{
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
+    const BeatContent palmMuted = [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; };
+    const std::pair<const char*, std::function<void()>> refills[] = {
+        {"beats made anew", [&] { Build(Cell(), Repeat(S, 16), palmMuted); }},
+        {"cell copied over",
+         [&] {
+             cMesurePiste* source = Score().CellAt(2, 1);
+             Build(source, Repeat(S, 16), palmMuted);
+             cMesure::CopyCell(*source, *Cell());
+         }},
+    };
+    for (const auto& [name, refill] : refills) {
+        SCOPED_TRACE(name);
+        Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
+        Score().SetModified(false);
+        LayOut();
+        ASSERT_EQ(BeatPositions(Cell()).back(), 15 * 15);
+
+        refill();
+        LayOut();
+        const std::vector<int> positions = BeatPositions(Cell());
+        EXPECT_EQ(positions[1], need);
+        EXPECT_EQ(positions.back(), 15 * need);
+    }
+}
+
 TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
 {
     // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths of 15.
