@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -215,14 +216,26 @@ std::string WriteGrid(int tracks, int beats, TBeatStatus status)
     return path;
 }
 
-// The file's size and what the open pays besides the window: the undo ring's first copy of the whole
-// score, in processor time.
-void ReportGrid(benchmark::State& state, const std::string& path)
+// The file's size, and what the parts of one more open from a new score cost in processor time:
+// reading the file, showing the score it gives (the window's own share: layout, mixer, overview, track
+// panel and the paint) and the undo ring's first copy of the whole score.
+void ReportOpenParts(benchmark::State& state, const std::string& path)
 {
     state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
-    const double start = ThreadCpuSeconds();
+    BenchMainWindow::New();
+    double start = ThreadCpuSeconds();
+    const auto milliseconds = [&start] {
+        const double now = ThreadCpuSeconds();
+        return (now - std::exchange(start, now)) * 1000;
+    };
+    OpenScoreFile(path);
+    state.counters["ReadMs"] = milliseconds();
+    CurrentScore->ResetCursor();
+    CurrentScore->AfterLoad();
+    Application->ProcessMessages();
+    state.counters["ShowMs"] = milliseconds();
     UndoRedo->Restart();
-    state.counters["UndoCopyMs"] = (ThreadCpuSeconds() - start) * 1000;
+    state.counters["UndoCopyMs"] = milliseconds();
     ::unlink(path.c_str());
 }
 
@@ -240,7 +253,7 @@ void OpenGridInWindow(benchmark::State& state)
         state.ResumeTiming();
         window.Open(path);
     }
-    ReportGrid(state, path);
+    ReportOpenParts(state, path);
 }
 BENCHMARK(OpenGridInWindow)
     ->ArgNames({"tracks", "beats", "rests", "multitrack"})
@@ -264,7 +277,7 @@ void FirstKeyInWindow(benchmark::State& state)
         state.ResumeTiming();
         BenchMainWindow::Type('1');
     }
-    ReportGrid(state, path);
+    ReportOpenParts(state, path);
 }
 BENCHMARK(FirstKeyInWindow)
     ->ArgName("multitrack")
