@@ -183,6 +183,13 @@ public:
     }
     // File > New and the window painted with it: what the window shows before each open.
     static void New() { Run(TMainAction::Fichier_Nouveau); }
+    // What File > Open does once the file is read, up to the window painted with the score.
+    static void ShowOpened()
+    {
+        CurrentScore->ResetCursor();
+        CurrentScore->AfterLoad();
+        Application->ProcessMessages();
+    }
     // File > Open of the file, up to the window painted with it.
     void Open(const std::string& path)
     {
@@ -230,22 +237,34 @@ void ReportOpenParts(benchmark::State& state, const std::string& path)
     };
     OpenScoreFile(path);
     state.counters["ReadMs"] = milliseconds();
-    CurrentScore->ResetCursor();
-    CurrentScore->AfterLoad();
-    Application->ProcessMessages();
+    BenchMainWindow::ShowOpened();
     state.counters["ShowMs"] = milliseconds();
     UndoRedo->Restart();
     state.counters["UndoCopyMs"] = milliseconds();
     ::unlink(path.c_str());
 }
 
-// File > Open in the main window, from a new score to the window painted with the opened one: a grid of
-// 2048 bars x tracks with beats in each cell (quarter rests, or quarters of one note), in the
-// single-track view a first run starts in or the multitrack view with every track shown.
+// The grids of the window's benchmarks, of 2048 bars x tracks with beats in each cell (quarters of one
+// note, or quarter rests), each in the single-track view a first run starts in and in the multitrack
+// view with every track shown.
+void GridCases(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"tracks", "beats", "rests", "multitrack"});
+    for (const int multitrack : {0, 1}) {
+        benchmark->Args({256, 4, 0, multitrack});
+        benchmark->Args({32, 100, 1, multitrack});
+    }
+}
+
+std::string WriteGridCase(const benchmark::State& state)
+{
+    return WriteGrid(int(state.range(0)), int(state.range(1)), state.range(2) ? btRest : btNotes);
+}
+
+// File > Open in the main window, from a new score to the window painted with the opened one.
 void OpenGridInWindow(benchmark::State& state)
 {
-    const std::string path =
-        WriteGrid(int(state.range(0)), int(state.range(1)), state.range(2) ? btRest : btNotes);
+    const std::string path = WriteGridCase(state);
     BenchMainWindow window(state.range(3) != 0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -255,14 +274,24 @@ void OpenGridInWindow(benchmark::State& state)
     }
     ReportOpenParts(state, path);
 }
-BENCHMARK(OpenGridInWindow)
-    ->ArgNames({"tracks", "beats", "rests", "multitrack"})
-    ->Args({256, 4, 0, 0})
-    ->Args({256, 4, 0, 1})
-    ->Args({32, 100, 1, 0})
-    ->Args({32, 100, 1, 1})
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenGridInWindow)->Apply(GridCases)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The window's own share of File > Open, from a new score: showing the grid once it is read (layout,
+// mixer, overview, track panel and the paint).
+void ShowGridInWindow(benchmark::State& state)
+{
+    const std::string path = WriteGridCase(state);
+    BenchMainWindow window(state.range(3) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        OpenScoreFile(path);
+        state.ResumeTiming();
+        BenchMainWindow::ShowOpened();
+    }
+    ::unlink(path.c_str());
+}
+BENCHMARK(ShowGridInWindow)->Apply(GridCases)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The first key after File > Open of the 2048 x 256 grid of single notes: a fret typed on the first
 // beat, up to the window repainted.
