@@ -3,18 +3,26 @@
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
 #include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"
 #include "score/uFichierFST.h"
+#include "score/uMainFormLink.h"
 #include "score/uNote.h"
 #include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/Main.h"
+#include "shell/uConfig.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -114,5 +122,197 @@ void OpenGrid(benchmark::State& state)
     ::unlink(path.c_str());
 }
 BENCHMARK(OpenGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The real main window, 1600 x 1000 and shown, in a program folder of its own: the built program's
+// language patch, data and patch lists, with the settings of a user who has run the program before.
+// Every question the window asks is answered No, and File > Open is given the file that Open names.
+// The score view is in the single-track view a first run starts in, or in the multitrack view.
+class BenchMainWindow
+{
+public:
+    explicit BenchMainWindow(bool multitrack)
+    {
+        namespace fs = std::filesystem;
+        const fs::path built = FRETSCRIPT_PROGRAM_DIR;
+        folder = fs::temp_directory_path() / ("bench_OpenScore_window_" + std::to_string(::getpid()));
+        for (const char* entry : {"data", "fsl", "fsp", "tmp"}) {
+            fs::create_directories(folder / entry);
+            fs::copy(built / entry, folder / entry, fs::copy_options::recursive);
+        }
+        std::ofstream(folder / "data" / "Frsc400.ini", std::ios::binary)
+            << "[General]\r\nSoftIsOpen=0\r\n[Config]\r\nPatcheLangue=English\r\nPremMidiSetup=0\r\n";
+        savedFolder = ProgramFolder();
+        SetProgramFolder(folder.string());
+        DropWorld();
+        LoadSettings();
+        Config->AutoBackup = false;
+        // Edits push no copy of the whole score on the undo ring: its cost is measured apart.
+        Config->NoUndoRedo = true;
+        SetModalResponder([](TForm&) { return mrNo; });
+        SetOpenDialogResponder([this](TOpenDialog& dialog) {
+            dialog.FileName = chosen;
+            return true;
+        });
+        MainForm = new TMainForm(nullptr);
+        MainForm->SetBounds(0, 0, 1600, 1000);
+        MainForm->Show();
+        Application->ProcessMessages();
+        if (multitrack) {
+            Run(TMainAction::Affichage_Vue_Multipiste);
+        }
+    }
+    ~BenchMainWindow()
+    {
+        delete MainForm;
+        MainForm = nullptr;
+        SetOpenDialogResponder(nullptr);
+        SetModalResponder(nullptr);
+        delete Config;
+        Config = nullptr;
+        SetProgramFolder(savedFolder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    BenchMainWindow(const BenchMainWindow&) = delete;
+    BenchMainWindow& operator=(const BenchMainWindow&) = delete;
+
+    static void Run(TMainAction action)
+    {
+        MainFormLink.ExecuteAction(action);
+        Application->ProcessMessages();
+    }
+    // File > New and the window painted with it: what the window shows before each open.
+    static void New() { Run(TMainAction::Fichier_Nouveau); }
+    // What File > Open does once the file is read, up to the window painted with the score.
+    static void ShowOpened()
+    {
+        CurrentScore->ResetCursor();
+        CurrentScore->AfterLoad();
+        Application->ProcessMessages();
+    }
+    // File > Open of the file, up to the window painted with it.
+    void Open(const std::string& path)
+    {
+        chosen = path;
+        Run(TMainAction::Fichier_Ouvrir);
+    }
+    // A key typed into the score view, up to the window painted after it.
+    static void Type(WORD key)
+    {
+        MainForm->OnKeyDown(MainForm, key, 0);
+        Application->ProcessMessages();
+    }
+
+private:
+    std::filesystem::path folder;
+    std::string savedFolder;
+    std::string chosen;
+};
+
+// A score file of 2048 bars x tracks with beats quarter beats of the status in every cell, as the
+// program writes it.
+std::string WriteGrid(int tracks, int beats, TBeatStatus status)
+{
+    UseWorld(1, 1);
+    const std::string path = BenchFilePath();
+    cPartition grid;
+    grid.Reset();
+    GrowGrid(grid, 2048, tracks);
+    FillWithBeats(grid, beats, status);
+    WriteFileBytes(path, ScoreFileBytes(grid, Version406));
+    return path;
+}
+
+// The file's size, and what the parts of one more open from a new score cost in processor time:
+// reading the file, showing the score it gives (the window's own share: layout, mixer, overview, track
+// panel and the paint) and the undo ring's first copy of the whole score.
+void ReportOpenParts(benchmark::State& state, const std::string& path)
+{
+    state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    BenchMainWindow::New();
+    double start = ThreadCpuSeconds();
+    const auto milliseconds = [&start] {
+        const double now = ThreadCpuSeconds();
+        return (now - std::exchange(start, now)) * 1000;
+    };
+    OpenScoreFile(path);
+    state.counters["ReadMs"] = milliseconds();
+    BenchMainWindow::ShowOpened();
+    state.counters["ShowMs"] = milliseconds();
+    UndoRedo->Restart();
+    state.counters["UndoCopyMs"] = milliseconds();
+    ::unlink(path.c_str());
+}
+
+// The grids of the window's benchmarks, of 2048 bars x tracks with beats in each cell (quarters of one
+// note, or quarter rests), each in the single-track view a first run starts in and in the multitrack
+// view with every track shown.
+void GridCases(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"tracks", "beats", "rests", "multitrack"});
+    for (const int multitrack : {0, 1}) {
+        benchmark->Args({256, 4, 0, multitrack});
+        benchmark->Args({32, 100, 1, multitrack});
+    }
+}
+
+std::string WriteGridCase(const benchmark::State& state)
+{
+    return WriteGrid(int(state.range(0)), int(state.range(1)), state.range(2) ? btRest : btNotes);
+}
+
+// File > Open in the main window, from a new score to the window painted with the opened one.
+void OpenGridInWindow(benchmark::State& state)
+{
+    const std::string path = WriteGridCase(state);
+    BenchMainWindow window(state.range(3) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        state.ResumeTiming();
+        window.Open(path);
+    }
+    ReportOpenParts(state, path);
+}
+BENCHMARK(OpenGridInWindow)->Apply(GridCases)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The window's own share of File > Open, from a new score: showing the grid once it is read (layout,
+// mixer, overview, track panel and the paint).
+void ShowGridInWindow(benchmark::State& state)
+{
+    const std::string path = WriteGridCase(state);
+    BenchMainWindow window(state.range(3) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        OpenScoreFile(path);
+        state.ResumeTiming();
+        BenchMainWindow::ShowOpened();
+    }
+    ::unlink(path.c_str());
+}
+BENCHMARK(ShowGridInWindow)->Apply(GridCases)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The first key after File > Open of the 2048 x 256 grid of single notes: a fret typed on the first
+// beat, up to the window repainted.
+void FirstKeyInWindow(benchmark::State& state)
+{
+    const std::string path = WriteGrid(256, 4, btNotes);
+    BenchMainWindow window(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        window.Open(path);
+        state.ResumeTiming();
+        BenchMainWindow::Type('1');
+    }
+    ReportOpenParts(state, path);
+}
+BENCHMARK(FirstKeyInWindow)
+    ->ArgName("multitrack")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -90,11 +90,22 @@ void TMainForm::CreateScoreView()
     SpeedButton_GarderLaMesureEnCoursVisiblePA->OnClick = [this](TObject*) {
         SpeedButton_GarderLaMesureEnCoursVisiblePAClick();
     };
-    RzPanel_Partition->OnResize = [this](TObject*) {
+    // Lines break at the view's width, and nothing else of the layout hangs on the view's size: a
+    // change of height alone (the track panel sized to a loaded score's tracks) changes only what is in
+    // sight, and laying a large score out again for it would cost as much as the open's own layout.
+    // Every layout made since the last resize took the width that resize left.
+    RzPanel_Partition->OnResize = [this, laidOutWidth = -1](TObject*) mutable {
+        const int width = PaintBox_Partition->Width();
+        const bool widthChanged = width != laidOutWidth;
+        laidOutWidth = width;
         if (!Affichage || !CurrentScore || !CurrentScore->CursorCell) {
             return;
         }
-        Affichage->RelayoutTrack(CurrentScore->CursorCell->Track);
+        if (widthChanged) {
+            Affichage->RelayoutTrack(CurrentScore->CursorCell->Track);
+        } else if (Affichage->PageView && Affichage->KeepCurrentBarVisible) {
+            Affichage->ScrollToCursorPage();
+        }
         Affichage->ScrollToCursorLinear();
         PaintBox_Partition->Invalidate();
     };

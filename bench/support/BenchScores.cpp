@@ -17,40 +17,48 @@ namespace {
 constexpr int BeatsPerCell = 8;
 constexpr int NotesPerBeat = 6;
 
+// Gives every cell of the score the beats that fill makes, in place of what it held.
+template <class Fill> void RefillCells(cPartition& score, Fill fill)
+{
+    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+        for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
+            cell->DeleteAllBeats();
+            fill(*track, *cell);
+            cell->UpdateCompleteness();
+        }
+    }
+}
+
 void Fill(cPartition& score, int bars, int tracks)
 {
     GrowGrid(score, bars, tracks);
     int n = 0;
-    for (cPiste* track = score.FirstTrack; track; track = track->Next) {
-        for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
-            cell->DeleteAllBeats();
-            for (int i = 0; i < BeatsPerCell; ++i) {
-                cAccord* beat = cell->InsertBeatAfter(cell->LastBeat());
-                cell->ResetBeat(beat, NotesPerBeat);
-                beat->Duration = 1;
-                beat->ComputeTicks();
-                beat->PropagateDuration();
-                beat->Status = 1;
-                for (int s = 1; s <= NotesPerBeat; ++s) {
-                    cNote& note = beat->NoteAt(s);
-                    note.Kind = 1;
-                    note.Fret = static_cast<int8_t>(++n % 13);
-                }
-                if (n % 5 == 0) {
-                    beat->FirstNote->Effects = std::make_unique<cEffets_Note>();
-                    beat->FirstNote->Effects->Vibrato = 1;
-                }
-                if (n % 31 == 0) {
-                    beat->Effects = std::make_unique<cEffets_Accord>();
-                    beat->Effects->StrokeDown = 2;
-                }
-                if (n % 97 == 0) {
-                    beat->Text = std::make_unique<cTexte>(cTexte{"text"});
-                }
+    RefillCells(score, [&n](const cPiste&, cMesurePiste& cell) {
+        for (int i = 0; i < BeatsPerCell; ++i) {
+            cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
+            cell.ResetBeat(beat, NotesPerBeat);
+            beat->Duration = 1;
+            beat->ComputeTicks();
+            beat->PropagateDuration();
+            beat->Status = 1;
+            for (int s = 1; s <= NotesPerBeat; ++s) {
+                cNote& note = beat->NoteAt(s);
+                note.Kind = 1;
+                note.Fret = static_cast<int8_t>(++n % 13);
             }
-            cell->UpdateCompleteness();
+            if (n % 5 == 0) {
+                beat->FirstNote->Effects = std::make_unique<cEffets_Note>();
+                beat->FirstNote->Effects->Vibrato = 1;
+            }
+            if (n % 31 == 0) {
+                beat->Effects = std::make_unique<cEffets_Accord>();
+                beat->Effects->StrokeDown = 2;
+            }
+            if (n % 97 == 0) {
+                beat->Text = std::make_unique<cTexte>(cTexte{"text"});
+            }
         }
-    }
+    });
 }
 
 std::unique_ptr<ScoreWorld> World;
@@ -77,6 +85,23 @@ void GrowGrid(cPartition& score, int bars, int tracks)
     for (cPiste* track = score.FirstTrack; track; track = track->Next) {
         track->Channel = track->EffectChannel = channel++ % MidiChannelCount + 1;
     }
+}
+
+void FillWithBeats(cPartition& score, int beats, TBeatStatus status)
+{
+    int n = 0;
+    RefillCells(score, [&n, beats, status](const cPiste& track, cMesurePiste& cell) {
+        for (int i = 0; i < beats; ++i) {
+            cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
+            cell.ResetBeat(beat, track.StringCount);
+            beat->Status = status;
+            if (status == btNotes) {
+                cNote& note = beat->NoteAt(1);
+                note.Kind = 1;
+                note.Fret = static_cast<int8_t>(++n % 13);
+            }
+        }
+    });
 }
 
 ScoreWorld::ScoreWorld(int bars, int tracks)

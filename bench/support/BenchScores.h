@@ -2,11 +2,16 @@
 
 // Scores of a given size for the benchmarks, with the singletons they live among.
 
+#include "score/uAccord.h"
+
 class cPartition;
 
 // Grows a score fresh from Reset to bars x tracks, every track with a channel and every cell with the
 // one empty beat of a new cell.
 void GrowGrid(cPartition& score, int bars, int tracks);
+// Gives every cell of the score beats quarter beats of the status, in place of what it held: a beat of
+// notes holds one note, on the first string.
+void FillWithBeats(cPartition& score, int beats, TBeatStatus status);
 
 // The singletons around one current score: bars x tracks, every cell holding eight beats of six notes,
 // some of them with note or beat effects, and a full undo ring.

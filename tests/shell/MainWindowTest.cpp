@@ -347,6 +347,23 @@ TEST_F(ViewCommandTest, PageAndLinearViewsSwitchTheLayoutAndTheHorizontalBar)
     EXPECT_EQ(MainForm->ScrollBar_TablatureH->Position(), 0);
 }
 
+// Lines break at the view's width: a narrower window breaks the score into more lines, while a change of
+// height alone (the track panel sized to a loaded score's tracks) does not lay the score out again.
+TEST_F(ViewCommandTest, OnlyAChangeOfWidthLaysTheScoreOutAgain)
+{
+    AddBars(40);
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    cMesure& last = *Score().LastBar();
+    const int lines = last.LineNumber;
+    ASSERT_GT(lines, 1);
+    // A line number no layout gives: it stays while nothing lays the bars out.
+    last.LineNumber = 0;
+    MainForm->SetBounds(0, 0, 1000, 600);
+    EXPECT_EQ(last.LineNumber, 0);
+    MainForm->SetBounds(0, 0, 600, 600);
+    EXPECT_GT(last.LineNumber, lines);
+}
+
 TEST_F(ViewCommandTest, TheMultitrackViewShowsTheCursorTrackAndTheMixerViewColumn)
 {
     AddTracks(2);
