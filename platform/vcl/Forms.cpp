@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/FormInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
@@ -733,6 +734,7 @@ void TApplication::Run()
 {
     if (!mainForm)
         return;
+    ReportFirstMaximisedFrame(*mainForm);
     mainForm->Show();
     while (!terminated) {
         ProcessMessages();
