@@ -54,6 +54,9 @@ int main(int argc, char** argv)
         }
         // The hidden window that takes the MIDI library's notices for every port the engine opens.
         Application->CreateForm(FEvtRecipient);
+        // The window comes up maximised, as its first activation leaves it: shown at its designed
+        // size first, it would be laid out and painted at that size only to be maximised at once.
+        MainForm->SetWindowState(wsMaximized);
     }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.
