@@ -1,6 +1,7 @@
 // The cost of starting the program: the whole process from its start to a main window that takes the
 // user's input, and the settings file read and written in one go.
 #include "platform/os/Paths.h"
+#include "platform/vcl/FirstFrame.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 
@@ -9,11 +10,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -63,24 +66,75 @@ public:
     fs::path folder;
 };
 
-// From the start of the process to the end of the main window's first activation, which sets the running
-// marker in the settings file as its last step before the window takes input. The process is then killed:
-// what it does after that is not start-up.
+// The processor time a running process has had: all its threads, and its first thread alone, the one
+// that runs the windows. Read from /proc at the moment the window is up, since the threads that keep
+// working after that (the built-in synthesizer reading its sound font) are no part of start-up.
+struct ProcessorTime
+{
+    double AllThreads = 0;
+    double WindowThread = 0;
+};
+
+ProcessorTime ProcessorTimeOf(pid_t process)
+{
+    ProcessorTime time;
+    const std::string folder = "/proc/" + std::to_string(process);
+    // The fields after the command's name, which ends at the last ')': utime and stime are its 12th
+    // and 13th, in clock ticks.
+    std::ifstream statFile(folder + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd != std::string::npos) {
+        std::istringstream fields(stat.substr(nameEnd + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i) {
+            if (i >= 12) {
+                ticks += std::stod(field);
+            }
+        }
+        time.AllThreads = ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    // The first thread's time on the processor, in nanoseconds.
+    std::ifstream schedstat(folder + "/schedstat");
+    double nanoseconds = 0;
+    if (schedstat >> nanoseconds) {
+        time.WindowThread = nanoseconds / 1e9;
+    }
+    return time;
+}
+
+// From the start of the process to the first frame of the main window on the screen at its final,
+// maximised size, with the score painted in it: the program writes the file named by its first-frame
+// variable then. That comes after the first activation (which also sets the running marker, waited
+// for as well) and the paints of the window at the sizes it passes through. The process is then
+// killed: what it does after that is not start-up.
 void StartToInteractiveWindow(benchmark::State& state)
 {
     const ProgramCopy program;
     const std::string executable = (program.folder / "fretscript").string();
+    const fs::path firstFrame = program.folder / "first-frame";
     char* const argv[] = {const_cast<char*>(executable.c_str()), nullptr};
+    // The benchmark's own environment, with the variable that asks for the first frame's file.
+    std::string frameVariable = std::string(FirstFrameVariable) + "=" + firstFrame.string();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        environment.push_back(*variable);
+    }
+    environment.push_back(frameVariable.data());
+    environment.push_back(nullptr);
     bool failed = false;
+    ProcessorTime spent;
     for (auto _ : state) {
         program.PlantSettings();
+        fs::remove(firstFrame);
         const auto start = std::chrono::steady_clock::now();
         pid_t child = 0;
-        if (::posix_spawn(&child, executable.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        if (::posix_spawn(&child, executable.c_str(), nullptr, nullptr, argv, environment.data()) != 0) {
             failed = true;
             break;
         }
-        while (!program.MarkerSet()) {
+        while (!fs::exists(firstFrame) || !program.MarkerSet()) {
             int status = 0;
             if (::waitpid(child, &status, WNOHANG) == child) {
                 failed = true;
@@ -89,6 +143,11 @@ void StartToInteractiveWindow(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const auto end = std::chrono::steady_clock::now();
+        if (!failed) {
+            const ProcessorTime time = ProcessorTimeOf(child);
+            spent.AllThreads += time.AllThreads;
+            spent.WindowThread += time.WindowThread;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -98,7 +157,12 @@ void StartToInteractiveWindow(benchmark::State& state)
     }
     if (failed) {
         state.SkipWithError("the program did not reach its main window");
+        return;
     }
+    // In seconds a run, averaged over the runs.
+    state.counters["ProgramCPU"] = benchmark::Counter(spent.AllThreads, benchmark::Counter::kAvgIterations);
+    state.counters["WindowThreadCPU"] =
+        benchmark::Counter(spent.WindowThread, benchmark::Counter::kAvgIterations);
 }
 // Warm: the first runs fill the caches of the file system and the fonts.
 BENCHMARK(StartToInteractiveWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

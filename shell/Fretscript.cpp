@@ -16,7 +16,7 @@
 namespace {
 
 // Whether a port plays on the built-in synthesizer, the library's first device: its sound font is
-// then read while the window opens, so that the first note the user plays sounds.
+// then read as soon as the window is up, so that the first note the user plays sounds.
 bool BuiltInSynthChosen()
 {
     for (int port = 1; port <= MidiPortCount; ++port) {
@@ -50,10 +50,23 @@ int main(int argc, char** argv)
     if (StartAllowed) {
         Application->CreateForm(MainForm);
         if (BuiltInSynthChosen()) {
-            PrepareBuiltInSynth();
+            // The reading takes seconds on threads of its own, which would only compete with the
+            // window for the processor while it comes up: it starts once the application first
+            // idles after the window's first activation.
+            static const int afterFirstActivation = 0;
+            Application->AddIdleListener(&afterFirstActivation, [] {
+                if (FirstActivation) {
+                    return;
+                }
+                Application->RemoveIdleListener(&afterFirstActivation);
+                PrepareBuiltInSynth();
+            });
         }
         // The hidden window that takes the MIDI library's notices for every port the engine opens.
         Application->CreateForm(FEvtRecipient);
+        // The window comes up maximised, as its first activation leaves it: shown at its designed
+        // size first, it would be laid out and painted at that size only to be maximised at once.
+        MainForm->SetWindowState(wsMaximized);
     }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.

@@ -1,5 +1,6 @@
 #include "platform/midi/BuiltInSynth.h"
 
+#include "platform/midi/FluidSynthLibrary.h"
 #include "platform/midi/SequencerDevices.h"
 
 #include <fluidsynth.h>
@@ -15,20 +16,22 @@ class Synth
 public:
     explicit Synth(const TSoundFontSource& fonts) : fonts_(fonts)
     {
+        if (!fluid_)
+            return;
         QuietAlsaErrors();
         QuietFluidSynth();
-        settings_ = new_fluid_settings();
+        settings_ = fluid_->new_fluid_settings();
         synth_ = NewFluidSynth(settings_);
         if (!synth_)
             return;
         // None without a sound device. The device's thread renders through Process, where a
         // listener hears what it played.
-        driver_ = new_fluid_audio_driver2(settings_, Process, this);
+        driver_ = fluid_->new_fluid_audio_driver2(settings_, Process, this);
         // Here at once when the font is in already, else from the thread that reads it. Adding it
         // chooses each channel's preset from the program the channel was given meanwhile.
         subscription_ = fonts_.Subscribe([this](const std::shared_ptr<TSoundFont>& font) {
             font_ = font;
-            fluid_synth_add_sfont(synth_, font->Font());
+            fluid_->fluid_synth_add_sfont(synth_, font->Font());
         });
     }
     // Never waits for the font: a reading under way goes on and hands it to nobody.
@@ -37,14 +40,15 @@ public:
         if (synth_)
             fonts_.Withdraw(subscription_);
         if (driver_)
-            delete_fluid_audio_driver(driver_);
+            fluid_->delete_fluid_audio_driver(driver_);
         // The font is its reader's and may serve other synthesizers: it leaves before the synthesizer
         // goes, or the synthesizer would free it.
         if (font_)
-            fluid_synth_remove_sfont(synth_, font_->Font());
+            fluid_->fluid_synth_remove_sfont(synth_, font_->Font());
         if (synth_)
-            delete_fluid_synth(synth_);
-        delete_fluid_settings(settings_);
+            fluid_->delete_fluid_synth(synth_);
+        if (settings_)
+            fluid_->delete_fluid_settings(settings_);
     }
     Synth(const Synth&) = delete;
     Synth& operator=(const Synth&) = delete;
@@ -57,7 +61,7 @@ public:
     int SampleRate() const
     {
         double rate = 44100;
-        fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+        fluid_->fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
         return int(rate);
     }
 
@@ -75,7 +79,7 @@ public:
             return;
         left_.assign(std::size_t(frames), 0.0f);
         right_.assign(std::size_t(frames), 0.0f);
-        fluid_synth_write_float(synth_, frames, left_.data(), 0, 1, right_.data(), 0, 1);
+        fluid_->fluid_synth_write_float(synth_, frames, left_.data(), 0, 1, right_.data(), 0, 1);
         Hand(left_.data(), right_.data(), frames);
     }
 
@@ -87,9 +91,9 @@ private:
         // The devices here have no effects buffers of their own: the effects mix into the dry ones.
         if (nfx == 0 && nout >= 2) {
             float* mixed[] = {out[0], out[1], out[0], out[1]};
-            result = fluid_synth_process(self.synth_, len, 4, mixed, nout, out);
+            result = self.fluid_->fluid_synth_process(self.synth_, len, 4, mixed, nout, out);
         } else
-            result = fluid_synth_process(self.synth_, len, nfx, fx, nout, out);
+            result = self.fluid_->fluid_synth_process(self.synth_, len, nfx, fx, nout, out);
         if (nout >= 2)
             self.Hand(out[0], out[1], len);
         return result;
@@ -102,6 +106,8 @@ private:
             sink_(left, right, frames);
     }
 
+    // Nothing when the library cannot be opened: then there is no synthesizer either.
+    const TFluidSynth* fluid_ = FluidSynth();
     TSoundFontSource fonts_;
     int subscription_ = 0;
     // Set by the font's arrival, under the source's lock.
@@ -209,31 +215,33 @@ void PrepareBuiltInSynth()
 
 void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
 {
+    // The synthesizer was made by the library, which is open then.
+    const TFluidSynth& fluid = *FluidSynth();
     const int channel = m.Status & 0x0F;
     switch (m.Status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(synth, channel, m.Data1);
+        fluid.fluid_synth_noteoff(synth, channel, m.Data1);
         break;
     case 0x90:
         if (m.Data2 == 0)
-            fluid_synth_noteoff(synth, channel, m.Data1);
+            fluid.fluid_synth_noteoff(synth, channel, m.Data1);
         else
-            fluid_synth_noteon(synth, channel, m.Data1, m.Data2);
+            fluid.fluid_synth_noteon(synth, channel, m.Data1, m.Data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(synth, channel, m.Data1, m.Data2);
+        fluid.fluid_synth_key_pressure(synth, channel, m.Data1, m.Data2);
         break;
     case 0xB0:
-        fluid_synth_cc(synth, channel, m.Data1, m.Data2);
+        fluid.fluid_synth_cc(synth, channel, m.Data1, m.Data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(synth, channel, m.Data1);
+        fluid.fluid_synth_program_change(synth, channel, m.Data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, m.Data1);
+        fluid.fluid_synth_channel_pressure(synth, channel, m.Data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, m.Data1 | (m.Data2 << 7));
+        fluid.fluid_synth_pitch_bend(synth, channel, m.Data1 | (m.Data2 << 7));
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "platform/midi/SoundFontSource.h"
 
+#include "platform/midi/FluidSynthLibrary.h"
 #include "platform/os/Paths.h"
 
 #include <condition_variable>
@@ -17,8 +18,9 @@ void QuietFluidSynth()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int level = FLUID_ERR; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, QuietLog, nullptr);
+        if (const TFluidSynth* fluid = FluidSynth())
+            for (int level = FLUID_ERR; level < LAST_LOG_LEVEL; ++level)
+                fluid->fluid_set_log_function(level, QuietLog, nullptr);
     });
 }
 
@@ -26,27 +28,30 @@ fluid_synth_t* NewFluidSynth(fluid_settings_t* settings)
 {
     static std::mutex one;
     const std::lock_guard lock(one);
-    return new_fluid_synth(settings);
+    return FluidSynth()->new_fluid_synth(settings);
 }
 
 std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Files)
 {
+    const TFluidSynth* fluid = FluidSynth();
+    if (!fluid)
+        return nullptr;
     QuietFluidSynth();
     std::shared_ptr<TSoundFont> read(new TSoundFont);
-    read->settings = new_fluid_settings();
+    read->settings = fluid->new_fluid_settings();
     // The reader never plays: one voice and no effects keep it small.
-    fluid_settings_setint(read->settings, "synth.polyphony", 1);
-    fluid_settings_setint(read->settings, "synth.reverb.active", 0);
-    fluid_settings_setint(read->settings, "synth.chorus.active", 0);
+    fluid->fluid_settings_setint(read->settings, "synth.polyphony", 1);
+    fluid->fluid_settings_setint(read->settings, "synth.reverb.active", 0);
+    fluid->fluid_settings_setint(read->settings, "synth.chorus.active", 0);
     read->reader = NewFluidSynth(read->settings);
     if (!read->reader)
         return nullptr;
     for (const std::string& file : Files) {
         if (!FileExists(file))
             continue;
-        const int id = fluid_synth_sfload(read->reader, file.c_str(), 0);
+        const int id = fluid->fluid_synth_sfload(read->reader, file.c_str(), 0);
         if (id != FLUID_FAILED) {
-            read->font = fluid_synth_get_sfont_by_id(read->reader, id);
+            read->font = fluid->fluid_synth_get_sfont_by_id(read->reader, id);
             return read;
         }
     }
@@ -55,11 +60,12 @@ std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Fil
 
 TSoundFont::~TSoundFont()
 {
-    // The reader frees the font with itself.
+    // Made only by Read, once the library was open. The reader frees the font with itself.
+    const TFluidSynth& fluid = *FluidSynth();
     if (reader)
-        delete_fluid_synth(reader);
+        fluid.delete_fluid_synth(reader);
     if (settings)
-        delete_fluid_settings(settings);
+        fluid.delete_fluid_settings(settings);
 }
 
 struct TSoundFontSource::TState

@@ -64,8 +64,9 @@ void QuietFluidSynth();
 
 // Reads the system's GM sound font.
 std::shared_ptr<TSoundFont> ReadGMSoundFont();
-// Makes a synthesizer. FluidSynth sets itself up the first time, and a synthesizer made on another
-// thread meanwhile would find it half done: synthesizers are made one at a time.
+// Makes a synthesizer, once FluidSynth() has opened the library. FluidSynth sets itself up the first time,
+// and a synthesizer made on another thread meanwhile would find it half done: synthesizers are made one at a
+// time.
 fluid_synth_t* NewFluidSynth(fluid_settings_t* settings);
 
 // The process's GM sound font.

@@ -3,10 +3,33 @@
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/Graphics.h"
 
-#include <QByteArrayView>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+
+namespace {
+
+// The program's own pictures are PNG, which the toolkit reads itself. Read as PNG, they load none
+// of the picture-format plugins; asked to tell the format from the bytes, the toolkit would load
+// every plugin to ask each whether it knows them.
+QImage DecodeImage(std::string_view bytes)
+{
+    constexpr std::string_view pngSignature{"\x89PNG\r\n\x1a\n", 8};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (bytes.starts_with(pngSignature)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
+    return reader.read();
+}
+
+} // namespace
 
 TBitmap::TBitmap() : image(std::make_unique<QImage>())
 {
@@ -62,8 +85,8 @@ void TBitmap::SetPixelsRGB(int width, int height, const std::uint8_t* rgb)
 
 bool TBitmap::LoadFromImageBytes(std::string_view bytes)
 {
-    QImage decoded;
-    if (!decoded.loadFromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+    const QImage decoded = DecodeImage(bytes);
+    if (decoded.isNull())
         return false;
     canvas.impl->EndPainting();
     // Opaque pictures take the format of every other bitmap, which the canvas draws on directly;

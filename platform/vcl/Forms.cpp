@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/FormInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QMargins>
 #include <QMetaObject>
 #include <QRegion>
 #include <QScreen>
@@ -340,11 +342,20 @@ void TForm::SetWindowState(TWindowState value)
 {
     static constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     QWidget& widget = Impl().Widget();
+    if (value == WindowState())
+        return;
     // Maximising is the window manager's work; a desktop without one would leave the window as it
-    // was, so it is given the screen's work area first.
+    // was, so it is given the screen's work area first, less the frame the window system draws
+    // around it: the size the window manager gives a maximised window, which then lays the window
+    // out and paints it once, not at two sizes one after the other.
     if (value == wsMaximized) {
-        if (const QScreen* screen = widget.screen())
-            widget.setGeometry(screen->availableGeometry());
+        if (const QScreen* screen = widget.screen()) {
+            const QRect frame = widget.frameGeometry();
+            const QRect client = widget.geometry();
+            widget.setGeometry(screen->availableGeometry().marginsRemoved(
+                QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom())));
+        }
     }
     widget.setWindowState(states[value]);
 }
@@ -733,6 +744,7 @@ void TApplication::Run()
 {
     if (!mainForm)
         return;
+    ReportFirstMaximisedFrame(*mainForm);
     mainForm->Show();
     while (!terminated) {
         ProcessMessages();
