@@ -14,6 +14,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +43,7 @@ std::string WriteWorldFile(benchmark::State& state)
 // clipboard score, the display leaves it alone. Nil when the file was refused.
 std::unique_ptr<cPartition> OpenFile(const std::string& path)
 {
-    std::string bytes;
+    TLargeBytes bytes;
     ReadFileBytes(path, bytes, std::size_t(1) << 30);
     auto score = std::make_unique<cPartition>();
     ClipboardScore = score.get();
@@ -98,13 +99,21 @@ BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->Unit(benchmark::kMillise
 // The first open of a process pays what later ones find ready: the pools' first blocks, the pages the
 // system hands out for the first time, the code and tables not yet in the caches. Each iteration runs
 // this program again, in a fresh process that only opens the file named by this variable, and takes
-// the processor time of that open (page faults included) from the file it writes beside it.
+// the processor time of that open (page faults included) and the page faults it took from the file it
+// writes beside it.
 constexpr const char* ColdOpenVariable = "FRETSCRIPT_BENCH_COLD_OPEN";
 constexpr const char* ColdOpenBenchmark = "FirstOpenOfProcess";
 
-std::string CpuFigurePath(const std::string& scorePath)
+std::string FiguresPath(const std::string& scorePath)
 {
-    return scorePath + ".cpu";
+    return scorePath + ".figures";
+}
+
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 void FirstOpenOfProcess(benchmark::State& state)
@@ -112,11 +121,13 @@ void FirstOpenOfProcess(benchmark::State& state)
     const std::string path = std::getenv(ColdOpenVariable);
     Config = new cConfig;
     for (auto _ : state) {
+        const long faultsBefore = PageFaults();
         const double start = ThreadCpuSeconds();
         auto score = OpenFile(path);
         const double seconds = ThreadCpuSeconds() - start;
+        const long faults = PageFaults() - faultsBefore;
         if (score) {
-            std::ofstream(CpuFigurePath(path)) << seconds;
+            std::ofstream(FiguresPath(path)) << seconds << ' ' << faults;
         }
         FreeOpened(score);
     }
@@ -155,17 +166,21 @@ bool RunColdOpen(const std::string& path)
 void ReadScoreCold(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
-    const std::string figure = CpuFigurePath(path);
+    const std::string figures = FiguresPath(path);
+    double faults = 0;
     for (auto _ : state) {
-        ::unlink(figure.c_str());
+        ::unlink(figures.c_str());
         double seconds = 0;
-        if (!RunColdOpen(path) || !(std::ifstream(figure) >> seconds)) {
+        long openFaults = 0;
+        if (!RunColdOpen(path) || !(std::ifstream(figures) >> seconds >> openFaults)) {
             state.SkipWithError("the fresh process did not open the file");
             break;
         }
         state.SetIterationTime(seconds);
+        faults += static_cast<double>(openFaults);
     }
-    ::unlink(figure.c_str());
+    state.counters["PageFaults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    ::unlink(figures.c_str());
     ::unlink(path.c_str());
 }
 // The time shown is the processor time of the open in the fresh process.

@@ -1060,7 +1060,9 @@ bool OpenScoreFile(const std::string& path)
         std::unique_ptr<cPartition> opened;
         std::vector<ChordRecord> chords;
         try {
-            std::string bytes;
+            // In the large blocks: read into small pages, a large file costs the first open more than
+            // reading its records does.
+            TLargeBytes bytes;
             const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
@@ -1150,7 +1152,7 @@ bool ReadClipboardFile()
     FileVersion = Version406;
     const THourglass hourglass;
     ReplaceClipboardScore();
-    std::string bytes;
+    TLargeBytes bytes;
     if (ReadFileBytes(ClipboardPath(), bytes, MaxScoreFileBytes) != ReadOutcome::Read) {
         return false;
     }
