@@ -94,7 +94,9 @@ void ReadScore(benchmark::State& state)
     }
     ::unlink(path.c_str());
 }
-BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->Unit(benchmark::kMillisecond);
+// Warm: the first open after the world was built finds the pools full and takes new blocks, and on a
+// loaded machine that one open alone could fill the measuring time.
+BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
 // The first open of a process pays what later ones find ready: the pools' first blocks, the pages the
 // system hands out for the first time, the code and tables not yet in the caches. Each iteration runs
