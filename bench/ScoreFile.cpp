@@ -4,11 +4,22 @@
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
+#include "shell/uConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -17,6 +28,38 @@ std::string BenchFilePath()
     return (std::filesystem::temp_directory_path() /
             ("bench_ScoreFile_" + std::to_string(::getpid()) + ".fs4"))
         .string();
+}
+
+// Writes the file of the benchmark's world and gives its path.
+std::string WriteWorldFile(benchmark::State& state)
+{
+    UseWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string path = BenchFilePath();
+    WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406));
+    return path;
+}
+
+// One open as the program does it: the file read from the disk into a score fresh from Reset. As the
+// clipboard score, the display leaves it alone. Nil when the file was refused.
+std::unique_ptr<cPartition> OpenFile(const std::string& path)
+{
+    TLargeBytes bytes;
+    ReadFileBytes(path, bytes, std::size_t(1) << 30);
+    auto score = std::make_unique<cPartition>();
+    ClipboardScore = score.get();
+    score->Reset();
+    std::vector<ChordRecord> chords;
+    if (!ReadScoreFile(*score, bytes, chords).empty()) {
+        score.reset();
+        ClipboardScore = nullptr;
+    }
+    return score;
+}
+
+void FreeOpened(std::unique_ptr<cPartition>& score)
+{
+    score.reset();
+    ClipboardScore = nullptr;
 }
 
 void WriteScore(benchmark::State& state)
@@ -38,28 +81,111 @@ BENCHMARK(WriteScore)->Args({300, 8})->Args({2048, 16})->Unit(benchmark::kMillis
 
 void ReadScore(benchmark::State& state)
 {
-    UseWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const std::string path = BenchFilePath();
-    WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406));
+    const std::string path = WriteWorldFile(state);
     for (auto _ : state) {
-        std::string bytes;
-        ReadFileBytes(path, bytes, std::size_t(1) << 30);
-        // A score fresh from Reset, as an open gets it; as the clipboard score, the display leaves it alone.
-        auto score = std::make_unique<cPartition>();
-        ClipboardScore = score.get();
-        score->Reset();
-        std::vector<ChordRecord> chords;
-        if (!ReadScoreFile(*score, bytes, chords).empty()) {
+        auto score = OpenFile(path);
+        if (!score) {
             state.SkipWithError("the file was refused");
             break;
         }
         state.PauseTiming(); // freeing the score is not part of opening it
-        score.reset();
-        ClipboardScore = nullptr;
+        FreeOpened(score);
         state.ResumeTiming();
     }
     ::unlink(path.c_str());
 }
-BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->Unit(benchmark::kMillisecond);
+// Warm: the first open after the world was built finds the pools full and takes new blocks, and on a
+// loaded machine that one open alone could fill the measuring time.
+BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
+
+// The first open of a process pays what later ones find ready: the pools' first blocks, the pages the
+// system hands out for the first time, the code and tables not yet in the caches. Each iteration runs
+// this program again, in a fresh process that only opens the file named by this variable, and takes
+// the processor time of that open (page faults included) and the page faults it took from the file it
+// writes beside it.
+constexpr const char* ColdOpenVariable = "FRETSCRIPT_BENCH_COLD_OPEN";
+constexpr const char* ColdOpenBenchmark = "FirstOpenOfProcess";
+
+std::string FiguresPath(const std::string& scorePath)
+{
+    return scorePath + ".figures";
+}
+
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void FirstOpenOfProcess(benchmark::State& state)
+{
+    const std::string path = std::getenv(ColdOpenVariable);
+    Config = new cConfig;
+    for (auto _ : state) {
+        const long faultsBefore = PageFaults();
+        const double start = ThreadCpuSeconds();
+        auto score = OpenFile(path);
+        const double seconds = ThreadCpuSeconds() - start;
+        const long faults = PageFaults() - faultsBefore;
+        if (score) {
+            std::ofstream(FiguresPath(path)) << seconds << ' ' << faults;
+        }
+        FreeOpened(score);
+    }
+    delete Config;
+    Config = nullptr;
+}
+// Only the process spawned for a cold open has it.
+[[maybe_unused]] const bool ColdOpenRegistered =
+    std::getenv(ColdOpenVariable) &&
+    benchmark::RegisterBenchmark(ColdOpenBenchmark, FirstOpenOfProcess)->Iterations(1);
+
+// Runs this program for one cold open of the file; false when it did not open it.
+bool RunColdOpen(const std::string& path)
+{
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--benchmark_filter=^") + ColdOpenBenchmark + "/";
+    char* const argv[] = {const_cast<char*>(executable.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::string variable = std::string(ColdOpenVariable) + "=" + path;
+    std::vector<char*> environment{variable.data()};
+    for (char** entry = environ; *entry; ++entry) {
+        environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+    // Its report is not this one's.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const bool spawned =
+        ::posix_spawn(&child, executable.c_str(), &actions, nullptr, argv, environment.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ReadScoreCold(benchmark::State& state)
+{
+    const std::string path = WriteWorldFile(state);
+    const std::string figures = FiguresPath(path);
+    double faults = 0;
+    for (auto _ : state) {
+        ::unlink(figures.c_str());
+        double seconds = 0;
+        long openFaults = 0;
+        if (!RunColdOpen(path) || !(std::ifstream(figures) >> seconds >> openFaults)) {
+            state.SkipWithError("the fresh process did not open the file");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        faults += static_cast<double>(openFaults);
+    }
+    state.counters["PageFaults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    ::unlink(figures.c_str());
+    ::unlink(path.c_str());
+}
+// The time shown is the processor time of the open in the fresh process.
+BENCHMARK(ReadScoreCold)->Args({2048, 16})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -745,18 +745,24 @@ void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
     }
 }
 
+// The cell comes without beats from the grid: each is made as its record is read, after the last.
 void ReadFromFile(cMesurePiste& cell, TFileReader& file)
 {
     const int32_t count = file.Int32();
     Require(count >= 0 && count <= MaxIndexedBeats);
     const int strings = cell.Track->StringCount;
-    cAccord* beat = cell.FirstBeat;
+    cell.Beats.reserve(static_cast<std::size_t>(count) + 1);
     for (int32_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            beat = cell.InsertBeatAfter(beat);
-            cell.ResetBeat(beat, strings);
-        }
+        cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
+        beat->FitNoteSlots(strings);
         ReadFromFile(*beat, strings, file);
+    }
+    if (count == 0) {
+        // A cell without a beat holds what a new cell does: one empty quarter.
+        cAccord* beat = cell.InsertBeatAfter(nullptr);
+        beat->Tuplet = tuNone;
+        beat->ComputeTicks();
+        beat->FitNoteSlots(strings);
     }
     cell.UpdateCompleteness();
 }
@@ -954,20 +960,7 @@ void ReadBody(cPartition& score, TFileReader& file)
         static_cast<std::size_t>(bars) * static_cast<std::size_t>(tracks) * CellMinSize;
     Require(file.Remaining() >= smallest);
 
-    // The whole grid first, numbered once, so that a large score does not renumber after every row.
-    score.BulkLoad = 1;
-    while (score.BarCount < bars) {
-        score.InsertBarAfter(score.FirstBar);
-    }
-    while (score.TrackCount < tracks) {
-        score.InsertTrackAfter(score.FirstTrack);
-    }
-    score.InitAllBars();
-    score.InitAllTracks();
-    score.BulkLoad = 0;
-    score.RebuildBarTable();
-    score.RebuildTrackTable();
-
+    score.GrowGridToRead(bars, tracks);
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
         ReadFromFile(*bar, score.Key, file);
     }
@@ -1068,7 +1061,9 @@ bool OpenScoreFile(const std::string& path)
         std::unique_ptr<cPartition> opened;
         std::vector<ChordRecord> chords;
         try {
-            std::string bytes;
+            // In the large blocks: read into small pages, a large file costs the first open more than
+            // reading its records does.
+            TLargeBytes bytes;
             const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
@@ -1162,7 +1157,7 @@ bool ReadClipboardFile()
     FileVersion = Version406;
     const THourglass hourglass;
     ReplaceClipboardScore();
-    std::string bytes;
+    TLargeBytes bytes;
     if (ReadFileBytes(ClipboardPath(), bytes, MaxScoreFileBytes) != ReadOutcome::Read) {
         return false;
     }

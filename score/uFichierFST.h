@@ -47,8 +47,8 @@ bool OpenScoreFile(const std::string& path);
 
 // The score file in memory, without any message: the bytes of a score at the version given, and the
 // reading of a whole file into a score freshly reset (with its chord table), giving the message key of
-// a refusal or an empty text. Running out of memory throws std::bad_alloc, the score then being only
-// fit to be freed.
+// a refusal or an empty text. After a refusal the score is only fit to be freed, as it is when running
+// out of memory throws std::bad_alloc.
 std::string ScoreFileBytes(cPartition& score, int version);
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable);
 

@@ -51,12 +51,6 @@ void TFileWriter::Text(std::string_view utf8)
     Raw(bytes);
 }
 
-uint8_t TFileReader::Byte()
-{
-    Require(Remaining() >= 1);
-    return static_cast<uint8_t>(Data[Position++]);
-}
-
 int32_t TFileReader::Int32()
 {
     const std::string_view bytes = Raw(4);

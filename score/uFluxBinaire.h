@@ -49,7 +49,12 @@ class TFileReader
 public:
     explicit TFileReader(std::string_view bytes) : Data(bytes) {}
 
-    uint8_t Byte();
+    // Inline: a large score is millions of these.
+    uint8_t Byte()
+    {
+        Require(Remaining() >= 1);
+        return static_cast<uint8_t>(Data[Position++]);
+    }
     int8_t SignedByte() { return static_cast<int8_t>(Byte()); }
     int32_t Int32();
     std::string_view Raw(std::size_t count);

@@ -47,6 +47,11 @@ public:
     cMesurePiste& operator=(const cMesurePiste&) = delete;
     ~cMesurePiste();
 
+    // A large score holds tens of thousands of cells: the pool keeps them off the heap's small pages,
+    // whose first use costs the first open of a score a page fault for every few cells.
+    static void* operator new(std::size_t size) { return TObjectPool<cMesurePiste>::Allocate(size); }
+    static void operator delete(void* cell) { TObjectPool<cMesurePiste>::Release(cell); }
+
     // Beats: a cell holds at most 127, so an insertion past them is refused (nil) and changes nothing.
     cAccord* InsertBeatBefore(cAccord* beat);
     cAccord* InsertBeatAfter(cAccord* beat);

@@ -6,10 +6,17 @@
 
 namespace {
 
-double ComputeDurationTicks(const TWrittenDuration& duration)
+// The exact ticks, in long double so that the tuplet ratios round once, on the way to double.
+constexpr double ComputeDurationTicks(const TWrittenDuration& duration)
 {
-    // Each code halves the value: an exact scaling by a power of two.
-    long double ticks = std::ldexp(static_cast<long double>(TicksPerQuarter), -duration.Code);
+    // Each code halves the value: exact scalings by two.
+    long double ticks = TicksPerQuarter;
+    for (int code = duration.Code; code > 0; --code) {
+        ticks /= 2;
+    }
+    for (int code = duration.Code; code < 0; ++code) {
+        ticks *= 2;
+    }
     if (duration.Dotted) {
         ticks *= 1.5L;
     }
@@ -41,9 +48,8 @@ double ComputeDurationTicks(const TWrittenDuration& duration)
     return static_cast<double>(ticks);
 }
 
-// The durations files hold, computed once: opening a large score asks for the ticks of every beat and
-// note, and the exact computation above is slow enough to show there. A table made by that same
-// computation gives the same values to the last bit.
+// The durations files hold, computed by the compiler with the computation above: opening a large score
+// asks for the ticks of every beat and note, and computing each one shows there.
 class TDurationTickTable
 {
 public:
@@ -51,7 +57,7 @@ public:
     static constexpr int LastCode = 7;
     static constexpr int LastTuplet = tuTredecuplet;
 
-    TDurationTickTable()
+    constexpr TDurationTickTable()
     {
         for (int code = FirstCode; code <= LastCode; ++code)
             for (int dotted = 0; dotted <= 1; ++dotted)
@@ -59,13 +65,13 @@ public:
                     ticks[code - FirstCode][dotted][tuplet] = ComputeDurationTicks({code, dotted, tuplet});
     }
 
-    static bool Holds(const TWrittenDuration& duration)
+    static constexpr bool Holds(const TWrittenDuration& duration)
     {
         return duration.Code >= FirstCode && duration.Code <= LastCode && duration.Tuplet >= 0 &&
                duration.Tuplet <= LastTuplet;
     }
 
-    double Ticks(const TWrittenDuration& duration) const
+    constexpr double Ticks(const TWrittenDuration& duration) const
     {
         return ticks[duration.Code - FirstCode][duration.Dotted != 0 ? 1 : 0][duration.Tuplet];
     }
@@ -74,15 +80,14 @@ private:
     double ticks[LastCode - FirstCode + 1][2][LastTuplet + 1] = {};
 };
 
+constexpr TDurationTickTable DurationTickTable;
+
 } // namespace
 
 double DurationTicks(const TWrittenDuration& duration)
 {
-    if (TDurationTickTable::Holds(duration)) {
-        static const TDurationTickTable table;
-        return table.Ticks(duration);
-    }
-    return ComputeDurationTicks(duration);
+    return TDurationTickTable::Holds(duration) ? DurationTickTable.Ticks(duration)
+                                               : ComputeDurationTicks(duration);
 }
 
 TWrittenDuration SnapTicks(double ticks, TWrittenDuration current)

@@ -355,6 +355,12 @@ void cPartition::RebuildMarkerChain()
 
 void cPartition::InitBarHeader(cMesure* bar)
 {
+    InitBarValues(bar);
+    bar->ResetCells();
+}
+
+void cPartition::InitBarValues(cMesure* bar)
+{
     bar->Numerator = 4;
     bar->Denominator = 4;
     bar->RepeatStart = 0;
@@ -373,7 +379,6 @@ void cPartition::InitBarHeader(cMesure* bar)
         bar->KeyMode = previous->KeyMode;
     }
     bar->ComputeLength();
-    bar->ResetCells();
 }
 
 void cPartition::InitAllBars()
@@ -384,6 +389,12 @@ void cPartition::InitAllBars()
 }
 
 void cPartition::InitTrack(cPiste* track, bool keep)
+{
+    InitTrackValues(track, keep);
+    track->ResetCells();
+}
+
+void cPartition::InitTrackValues(cPiste* track, bool keep)
 {
     if (!keep) {
         int position = 1;
@@ -406,7 +417,6 @@ void cPartition::InitTrack(cPiste* track, bool keep)
     track->Solo = 0;
     track->Mute = 0;
     track->ShownInMultitrack = 1;
-    track->ResetCells();
 }
 
 void cPartition::InitAllTracks()
@@ -414,6 +424,30 @@ void cPartition::InitAllTracks()
     for (cPiste* track = FirstTrack; track; track = track->Next) {
         InitTrack(track, false);
     }
+}
+
+void cPartition::GrowGridToRead(int bars, int tracks)
+{
+    // Numbered once at the end, so that a large score does not renumber after every row.
+    BulkLoad = 1;
+    while (BarCount < bars) {
+        InsertBarAfter(FirstBar);
+    }
+    while (TrackCount < tracks) {
+        InsertTrackAfter(FirstTrack);
+    }
+    // No cell gets the empty beat of a new one here: the reader would only free it again, and the
+    // beats it makes then lie in memory in the order of the score, as later walks over it go.
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        InitBarValues(bar);
+        bar->ClearCells();
+    }
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        InitTrackValues(track, false);
+    }
+    BulkLoad = 0;
+    RebuildBarTable();
+    RebuildTrackTable();
 }
 
 void cPartition::RebuildBarTable()

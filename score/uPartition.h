@@ -162,6 +162,10 @@ public:
     void InitAllBars();
     void InitTrack(cPiste* track, bool keep);
     void InitAllTracks();
+    // The grid a file's records fill: the score grown to bars x tracks, every bar and track set as new
+    // ones are, and every cell without beats, for the reader to make them all. Until it has, the score
+    // is only fit to be read into or freed.
+    void GrowGridToRead(int bars, int tracks);
     void ClearBarCells(cMesure* bar) { bar->ClearCells(); }
     void ClearTrackCells(cPiste* track) { track->ClearCells(); }
     void RebuildBarTable();
@@ -350,6 +354,9 @@ private:
     void DeleteGrid();
     cMesure* LinkNewBar(cMesure* previous, cMesure* next);
     cPiste* LinkNewTrack(cPiste* previous, cPiste* next);
+    // The values of a new bar header and of a new track, leaving their cells alone.
+    void InitBarValues(cMesure* bar);
+    void InitTrackValues(cPiste* track, bool keep);
     bool ChannelTaken(int channel, int port) const;
 };
 

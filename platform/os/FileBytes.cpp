@@ -154,9 +154,8 @@ bool IsReadableFile(const struct stat& info, std::size_t maxBytes)
     return S_ISREG(info.st_mode) && std::size_t(info.st_size) <= maxBytes;
 }
 
-} // namespace
-
-ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes)
+// What ReadFileBytes does, into either kind of buffer.
+template <class Bytes> ReadOutcome ReadInto(std::string_view path, Bytes& bytes, std::size_t maxBytes)
 {
     bytes.clear();
     Notify(FileStep::Read, path);
@@ -194,6 +193,18 @@ ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t
     }
     bytes.resize(done);
     return ReadOutcome::Read;
+}
+
+} // namespace
+
+ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes)
+{
+    return ReadInto(path, bytes, maxBytes);
+}
+
+ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t maxBytes)
+{
+    return ReadInto(path, bytes, maxBytes);
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/LargeBlocks.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,6 +21,8 @@ enum class ReadOutcome
 // the program. A file larger than maxBytes is refused rather than read, so a huge or foreign file
 // never exhausts memory.
 ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes);
+// The same into the large blocks, for files that may be large.
+ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t maxBytes);
 
 // Replaces the file's contents with bytes through a temporary file in the same folder, flushed to
 // the disk and then renamed over it, so a crash, a power cut or a full disk never leaves half a

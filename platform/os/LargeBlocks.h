@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
 
 // Memory for the program's large working blocks (the pools of a score's beats and notes, the lists of
 // a MIDI file's events), asked of the system as huge pages where it offers them. A long import or a
@@ -49,3 +50,7 @@ template <class T> struct TLargeBlockAllocator
 
     template <class U> bool operator==(const TLargeBlockAllocator<U>&) const { return true; }
 };
+
+// Bytes that may be many megabytes (a whole score file read into memory): on the small pages alone, a
+// first large buffer costs a fault for every 4 kB of it.
+using TLargeBytes = std::basic_string<char, std::char_traits<char>, TLargeBlockAllocator<char>>;

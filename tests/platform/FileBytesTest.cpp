@@ -116,4 +116,28 @@ TEST_F(FileKinds, OnlyRegularFilesExist)
         EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
 }
 
+// Score files are read into the large blocks: a file of several blocks' size and a small one come back
+// whole, and a refused file leaves nothing behind.
+TEST(LargeFileBytes, FilesOfEverySizeAreReadWhole)
+{
+    TempFolder folder;
+    std::string large(5 * (std::size_t(1) << 20) + 3, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i % 251);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"small", "abc"}, {"empty", ""}, {"large", large}};
+    for (const auto& f : files) {
+        WriteTestFile(folder.File(f.name), f.bytes);
+        TLargeBytes read = "left over";
+        EXPECT_EQ(ReadFileBytes(folder.File(f.name), read, large.size()), ReadOutcome::Read) << f.name;
+        EXPECT_TRUE(std::string_view(read) == f.bytes) << f.name;
+    }
+    TLargeBytes refused = "left over";
+    EXPECT_EQ(ReadFileBytes(folder.File("large"), refused, large.size() - 1), ReadOutcome::Failed);
+    EXPECT_TRUE(refused.empty());
+}
+
 } // namespace

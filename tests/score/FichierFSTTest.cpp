@@ -266,6 +266,30 @@ TEST_F(FichierFST, EmptyCellAndMissingChordTable)
     EXPECT_EQ(score->FirstBar->FirstCell->FirstBeat->NoteCount, 6);
 }
 
+TEST_F(FichierFST, ACellWithoutBeatsHoldsTheQuarterOfANewCellWhateverComesBefore)
+{
+    // Bar 1 ends in an eighth, whose duration a beat added after it would take.
+    Score().InitBarHeader(Score().InsertBarAfter(Score().FirstBar));
+    cAccord& eighth = *Score().Bars[1]->FirstCell->FirstBeat;
+    eighth.Duration = dcEighth;
+    eighth.ComputeTicks();
+    const std::string bytes = ScoreFileBytes(Score(), Version406);
+    // Bar 2's cell is last: a count of 1 and one empty beat of four bytes, then the empty chord table.
+    const std::size_t cellOffset = bytes.size() - 4 - 4 - 4;
+    const std::string noBeats = bytes.substr(0, cellOffset) + std::string(4, '\0') + std::string(4, '\0');
+    std::vector<ChordRecord> chords;
+    auto score = CopyOf(Score());
+    ASSERT_EQ(ReadScoreFile(*score, noBeats, chords), "");
+    EXPECT_EQ(score->Bars[1]->FirstCell->FirstBeat->Duration, dcEighth);
+    const cMesurePiste& cell = *score->Bars[2]->FirstCell;
+    ASSERT_EQ(cell.BeatCount, 1);
+    EXPECT_EQ(cell.FirstBeat->Status, btEmpty);
+    EXPECT_EQ(cell.FirstBeat->Duration, dcQuarter);
+    EXPECT_EQ(cell.FirstBeat->Tuplet, tuNone);
+    EXPECT_EQ(cell.FirstBeat->Ticks, 480);
+    EXPECT_EQ(cell.FilledTicks, 480);
+}
+
 TEST_F(FichierFST, OpenedPathFollowsTheExtension)
 {
     const std::string bytes = ScoreFileBytes(Score(), Version406);

@@ -30,6 +30,7 @@ void ScoreFixture::SetUp()
 {
     NotesInUse = TObjectPool<cNote>::InUse();
     BeatsInUse = TObjectPool<cAccord>::InUse();
+    CellsInUse = TObjectPool<cMesurePiste>::InUse();
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Fichier-SansNom", "Untitled");
     Config = new cConfig;
@@ -55,6 +56,7 @@ void ScoreFixture::TearDown()
     // Notes and beats live in the pool, where the leak checker does not see them.
     EXPECT_EQ(TObjectPool<cNote>::InUse(), NotesInUse) << "notes leaked or freed twice";
     EXPECT_EQ(TObjectPool<cAccord>::InUse(), BeatsInUse) << "beats leaked or freed twice";
+    EXPECT_EQ(TObjectPool<cMesurePiste>::InUse(), CellsInUse) << "cells leaked or freed twice";
 }
 
 TAction& ScoreFixture::ActionNamed(const std::string& name) const

@@ -58,6 +58,7 @@ protected:
 private:
     std::size_t NotesInUse = 0;
     std::size_t BeatsInUse = 0;
+    std::size_t CellsInUse = 0;
 };
 
 // Checks every link, number and table of the grid against the others.
