@@ -411,8 +411,7 @@ bool TFMIDIImport::LoadTrackList()
             // A track without a name is called as a new track of the score would be.
             const std::string name = length > 0 ? MetaTextOf(data, length, MaxTrackNameBytes) : std::string();
             ListePistes->SetItemChecked(
-                ListePistes->Items().Add(name.empty() ? Translate("Gene-Piste") + " " + std::to_string(t)
-                                                      : name),
+                ListePistes->Items().Add(name.empty() ? NumberedName("Gene-Piste", std::to_string(t)) : name),
                 true);
         }
     } else {
@@ -426,7 +425,7 @@ bool TFMIDIImport::LoadTrackList()
             if (!seen[std::size_t(channel)]) {
                 ++TrackCount;
                 ListePistes->SetItemChecked(
-                    ListePistes->Items().Add(Translate("Gene-Piste") + " " + std::to_string(channel)), true);
+                    ListePistes->Items().Add(NumberedName("Gene-Piste", std::to_string(channel))), true);
                 ItemChannels[std::size_t(TrackCount)] = channel;
             }
             seen[std::size_t(channel)] = true;

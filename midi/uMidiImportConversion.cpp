@@ -43,15 +43,15 @@ std::string TrackName(const TMidiImportSource& source, int checkedCount, int ite
 {
     const int count = int(source.Items.size());
     if (checkedCount > 1 && item == 0) {
-        std::string name = Translate("Gene-Piste") + " ";
+        std::string positions;
         const char* separator = "";
         for (int i = 1; i <= count; ++i) {
             if (IsChosenItem(source, i, item)) {
-                name += Concat(separator, std::to_string(i));
+                positions += Concat(separator, std::to_string(i));
                 separator = "-";
             }
         }
-        return CutName(name);
+        return CutName(NumberedName("Gene-Piste", positions));
     }
     for (int i = 1; i <= count; ++i) {
         if (IsChosenItem(source, i, item))

@@ -229,7 +229,7 @@ void AskNewTrack(bool percussion, int number, cPiste& track)
 {
     if (percussion) {
         const auto dialog = std::make_unique<TFPisteProprietesBat>(Application);
-        dialog->Name->SetText(Translate("Gene-Percussions"));
+        dialog->Name->SetText(TranslateName("Gene-Percussions"));
         dialog->Couleur->SetSelectedColor(0xFF0000);
         OfferNoCancel(*dialog->BT_OK, *dialog->BT_Annuler);
         dialog->ShowModal();
@@ -245,7 +245,7 @@ void AskNewTrack(bool percussion, int number, cPiste& track)
         return;
     }
     const auto dialog = std::make_unique<TFPisteProprietes>(Application);
-    dialog->Name->SetText(Translate("Gene-Piste") + " " + std::to_string(number));
+    dialog->Name->SetText(NumberedName("Gene-Piste", std::to_string(number)));
     dialog->NbCordes->SetItemIndex(2);
     dialog->NbFrets->SetText("24");
     dialog->Capo->SetText("0");

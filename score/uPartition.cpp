@@ -401,7 +401,7 @@ void cPartition::InitTrackValues(cPiste* track, bool keep)
         for (const cPiste* t = FirstTrack; t && t != track; t = t->Next) {
             ++position;
         }
-        const std::string name = Translate("Gene-Piste") + " " + std::to_string(position);
+        const std::string name = NumberedName("Gene-Piste", std::to_string(position));
         track->Name = name.substr(0, Utf8PrefixLength(name, MaxTrackNameCharacters));
         track->StringCount = 6;
         track->Tuning = {0, 64, 59, 55, 50, 45, 40, -1};

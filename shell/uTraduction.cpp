@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 TStringList PatchLines;
@@ -174,6 +175,17 @@ void AddDictionaryEntry(const std::string& key, const std::string& value)
     LanguageDictionary.Add(key + "=" + value);
 }
 
+// The text of key in the loaded language; nothing when the language lacks the key.
+std::optional<std::string> LookUp(std::string_view key)
+{
+    const int index = LanguageDictionary.IndexOfName(key);
+    if (index < 0)
+        return std::nullopt;
+    const std::string& line = LanguageDictionary[index];
+    const std::string_view value = std::string_view(line).substr(line.find('=') + 1);
+    return std::string(value.substr(0, Utf8PrefixLength(value, MaxValueCharacters)));
+}
+
 } // namespace
 
 PatchSection::PatchSection(std::string_view name) : marker(PatchLines.IndexOf(name)) {}
@@ -220,12 +232,18 @@ void BuildLanguageDictionary()
 
 std::string Translate(std::string_view key)
 {
-    const int index = LanguageDictionary.IndexOfName(key);
-    if (index < 0)
-        return std::string(TranslationNotFound);
-    const std::string& line = LanguageDictionary[index];
-    const std::string_view value = std::string_view(line).substr(line.find('=') + 1);
-    return std::string(value.substr(0, Utf8PrefixLength(value, MaxValueCharacters)));
+    return LookUp(key).value_or(std::string(TranslationNotFound));
+}
+
+std::string TranslateName(std::string_view key)
+{
+    return LookUp(key).value_or(std::string());
+}
+
+std::string NumberedName(std::string_view key, const std::string& number)
+{
+    const std::optional<std::string> word = LookUp(key);
+    return word ? *word + " " + number : number;
 }
 
 std::string TranslateAboutFile(std::string_view key, std::string_view path)

@@ -46,6 +46,13 @@ void BuildLanguageDictionary();
 
 // The text of key in the loaded language, or TranslationNotFound.
 std::string Translate(std::string_view key);
+// The text of key in the loaded language, or nothing. For the default names the program gives a
+// score's tracks: a name is saved with the score, and the not-found text in it would stay in the
+// user's file long after a language lacking the key was replaced.
+std::string TranslateName(std::string_view key);
+// A default name: the text of key, a blank and number ("Track 3"); the number alone when the
+// language lacks the key.
+std::string NumberedName(std::string_view key, const std::string& number);
 
 // The text of key with, on a line of its own, the path of the file it is about: the file messages
 // of the patch name no file themselves.

@@ -226,6 +226,16 @@ TEST_F(MidiImportConversionTest, ChannelsOfAFormat0FileMergeIntoOneBeat)
     EXPECT_EQ(Track().Name, "Track 1-3");
 }
 
+TEST_F(MidiImportConversionTest, WithoutTheWordForTrackMergedTracksAreNamedByTheirPositions)
+{
+    RemoveTranslation("Gene-Piste");
+    MakeDrumTrack();
+    const std::string bytes =
+        SmfBytes(0, 96, {{On(0, 60, 100, 1), On(0, 67, 100, 3), Off(96, 60, 1), Off(0, 67, 3)}});
+    EXPECT_EQ(Convert(bytes, {{"1", true, 1}, {"2", false, 2}, {"3", true, 3}}, 0), 2);
+    EXPECT_EQ(Track().Name, "1-3");
+}
+
 TEST_F(MidiImportConversionTest, ATrackNameKeepsFortyCharacters)
 {
     std::string name;

@@ -127,6 +127,15 @@ TEST_F(MidiImportDialogTest, AFormatZeroFileListsTheChannelsThatPlayInTheOrderOf
               (std::vector<int>{3, 1, 7}));
 }
 
+TEST_F(MidiImportDialogTest, WithoutTheWordForTrackUnnamedTracksAreListedByTheirNumber)
+{
+    RemoveTranslation("Gene-Piste");
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead") + NoteTrack, NoteTrack})));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Lead", "2"}));
+    ASSERT_TRUE(Load(File(0, 96, {Event(0, Bytes({0x92, 60, 90})) + Event(10, Bytes({0x90, 62, 90}))})));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"3", "1"}));
+}
+
 TEST_F(MidiImportDialogTest, AFileThatCannotBeListedIsReportedAndListsNothing)
 {
     ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Lead")})));

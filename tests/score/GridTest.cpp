@@ -117,6 +117,18 @@ TEST_F(GridTest, LongTranslatedTrackNameIsCutToFortyCharacters)
     EXPECT_EQ(Score().Tracks[1]->Name, std::string(36, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9 ");
 }
 
+TEST_F(GridTest, WithoutTheWordForTrackTracksAreNamedByTheirNumber)
+{
+    // A language that lacks the word must not leave its not-found text in names that are saved.
+    RemoveTranslation("Gene-Piste");
+    cPartition score;
+    score.Reset();
+    cPiste* added = score.InsertTrackAfter(score.FirstTrack);
+    score.InitTrack(added, false);
+    EXPECT_EQ(score.FirstTrack->Name, "1");
+    EXPECT_EQ(added->Name, "2");
+}
+
 TEST_F(GridTest, InsertedBarTakesTheSignatureAndDurationsBefore)
 {
     cPartition& score = Score();

@@ -12,6 +12,7 @@
 #include "shell/uTraduction.h"
 #include "tests/support/SpinButtons.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Translations.h"
 
 #include <array>
 #include <filesystem>
@@ -252,7 +253,7 @@ TEST_F(TrackCommandsTest, AddsAnInstrumentTrackWhereAsked)
         ExpectOneUndoStep([&] { Score().InsertTrack(); });
         ASSERT_EQ(Score().TrackCount, 4);
         const cPiste& added = *Score().Tracks[c.NewNumber];
-        EXPECT_EQ(added.Name, Translate("Gene-Piste") + " 4");
+        EXPECT_EQ(added.Name, "Track 4");
         EXPECT_EQ(added.StringCount, 6);
         EXPECT_EQ(added.FretCount, 24);
         EXPECT_EQ(added.Colour, 255);
@@ -274,13 +275,14 @@ TEST_F(TrackCommandsTest, AddsAnInstrumentTrackWhereAsked)
 
 TEST_F(TrackCommandsTest, AddsAPercussionTrackOnTheDrumChannel)
 {
+    SetTranslation("Gene-Percussions", "Drums");
     MakeTracks({{1, 2}});
     Answer(AddTrack(1, 1));
     Score().InsertTrack();
     ASSERT_EQ(Score().TrackCount, 2);
     const cPiste& added = *Score().Tracks[2];
     EXPECT_TRUE(added.Drum);
-    EXPECT_EQ(added.Name, Translate("Gene-Percussions"));
+    EXPECT_EQ(added.Name, "Drums");
     EXPECT_EQ(added.FretCount, 87);
     EXPECT_EQ(added.Colour, 0xFF0000);
     EXPECT_EQ(added.Channel, 10);
@@ -312,16 +314,22 @@ TEST_F(TrackCommandsTest, WithoutAFreeChannelTheNewTrackSharesAnInstrumentTracks
 }
 
 // The dialog after Add has no Cancel, for either kind of track: Escape there closes it as OK does,
-// and the track comes with the name the dialog shows.
+// and the track comes with the name the dialog shows: a language without the word for drums leaves
+// the name empty rather than naming the track with the missing translation's text.
 TEST_F(TrackCommandsTest, EscapeClosesTheNewTracksDialogAsOk)
 {
     const struct
     {
         int Kind;
+        const char* DrumsWord; // none: the language lacks it
         std::string Name;
-    } cases[] = {{0, Translate("Gene-Piste") + " 2"}, {1, Translate("Gene-Percussions")}};
+    } cases[] = {{0, nullptr, "Track 2"}, {1, "Drums", "Drums"}, {1, nullptr, ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Kind);
+        SCOPED_TRACE(::testing::Message() << c.Kind << " \"" << c.Name << "\"");
+        if (c.DrumsWord)
+            SetTranslation("Gene-Percussions", c.DrumsWord);
+        else
+            RemoveTranslation("Gene-Percussions");
         MakeTracks({{1, 2}});
         bool cancelEnabled = true;
         TModalResult escaped = mrNone;

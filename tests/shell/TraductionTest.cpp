@@ -124,6 +124,27 @@ TEST_F(TraductionTest, TranslateTakesTheFirstLineOfAKey)
     EXPECT_EQ(Translate(""), TranslationNotFound);
 }
 
+TEST_F(TraductionTest, DefaultNamesNeverHoldTheNotFoundText)
+{
+    LanguageDictionary.Add("Gene-Piste=Track");
+    LanguageDictionary.Add("Gene-Empty=");
+    const struct
+    {
+        const char* key;
+        std::string numbered;
+        std::string name;
+    } cases[] = {
+        {"Gene-Piste", "Track 3", "Track"},
+        // A word the patch leaves empty is still its word.
+        {"Gene-Empty", " 3", ""},
+        {"Gene-Percussions", "3", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberedName(c.key, "3"), c.numbered) << c.key;
+        EXPECT_EQ(TranslateName(c.key), c.name) << c.key;
+    }
+}
+
 TEST(PlaceholderTest, FillsAndReplaces)
 {
     EXPECT_EQ(FillTwoPlaceholders("#2 of #1", "a", "b"), "b of a");

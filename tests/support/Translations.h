@@ -18,6 +18,14 @@ inline void SetTranslation(const std::string& key, const std::string& value)
         LanguageDictionary[index] = key + "=" + value;
 }
 
+// The language then lacks key, as a patch without its line does.
+inline void RemoveTranslation(const std::string& key)
+{
+    for (int index = LanguageDictionary.IndexOfName(key); index >= 0;
+         index = LanguageDictionary.IndexOfName(key))
+        LanguageDictionary.Delete(index);
+}
+
 // A patch section with the given texts on the numbered lines and empty ones elsewhere.
 inline std::vector<std::string> Section(const char* name,
                                         const std::vector<std::pair<int, const char*>>& items)
