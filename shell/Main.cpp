@@ -140,6 +140,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     LinkDisplay();
     CreateScoreSingletons();
     SetMixerTable(TableMixage);
+    // The first score came before the mixer had its table and its patch lists.
+    RefreshMixerTable();
     CreateMixerPopups(*this);
 
     RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));

@@ -117,6 +117,17 @@ TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
     EXPECT_EQ(Midi, nullptr);
 }
 
+TEST_F(MainWindowTest, TheMixerShowsTheFirstScoresTrack)
+{
+    const cPiste& track = *Score().FirstTrack;
+    ASSERT_EQ(MainForm->TableMixage->NbPistes(), 1);
+    const TFS_MixTable_Values_UnePiste& row = MainForm->TableMixage->RowValues(1);
+    EXPECT_EQ(row.NomPiste, track.Name);
+    EXPECT_EQ(row.Channel, track.Channel);
+    EXPECT_EQ(row.ChannelE, track.EffectChannel);
+    EXPECT_NE(row.Channel, row.ChannelE) << "a new track's effect channel is one of its own";
+}
+
 TEST_F(MainWindowTest, TheFirstActivationRunsOnce)
 {
     FirstActivation = true;
