@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/os/AddressSanitizer.h"
+
 #include <array>
 #include <cstddef>
 #include <new>
 #include <utility>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 // Memory for the nodes of the event lists. Every event of a bar is made and freed twice as it goes
 // from its track's list into its port's output list and on to the port: thousands of nodes a bar,
@@ -46,7 +44,7 @@ public:
 private:
     static void SetPoisoned([[maybe_unused]] void* node, [[maybe_unused]] bool poisoned)
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FRETSCRIPT_ADDRESS_SANITIZER)
         if (poisoned)
             ASAN_POISON_MEMORY_REGION(node, sizeof(Node));
         else

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/os/AddressSanitizer.h"
 #include "platform/os/LargeBlocks.h"
 
 #include <cstddef>
 #include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 // Memory for the most numerous objects of the model (notes and beats). Every edit takes a whole-score
 // copy, which frees and makes again every object of a score, so their memory is recycled through a free
@@ -63,7 +59,7 @@ private:
     static void SetPoisoned([[maybe_unused]] Slot* first, [[maybe_unused]] std::size_t count,
                             [[maybe_unused]] bool poisoned)
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FRETSCRIPT_ADDRESS_SANITIZER)
         if (poisoned) {
             ASAN_POISON_MEMORY_REGION(first, count * sizeof(Slot));
         } else {
@@ -78,7 +74,7 @@ private:
         if (!block) {
             throw std::bad_alloc();
         }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FRETSCRIPT_ADDRESS_SANITIZER)
         // The leak checker does not look into memory mapped apart from the heap; the objects in a
         // block hold the only pointers to their effects and texts.
         __lsan_register_root_region(block, SlotsPerBlock * sizeof(Slot));

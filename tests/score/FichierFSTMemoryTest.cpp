@@ -2,6 +2,7 @@
 // the score being edited stays as it was. The memory is limited in a child process, which reports what it
 // saw through a pipe.
 #include "FichierFSTFixture.h"
+#include "platform/os/AddressSanitizer.h"
 #include "score/uFichierFST.h"
 #include "tests/support/Translations.h"
 
@@ -107,7 +108,7 @@ TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScor
     ASSERT_EQ(small.TrackCount, 2);
     EXPECT_EQ(small.CellAt(3, 2)->BeatCount, 127);
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FRETSCRIPT_ADDRESS_SANITIZER)
     // The sanitizer's allocator ends the process when the address space is exhausted instead of throwing
     // std::bad_alloc, so the refusal can only be seen in a build without it.
     GTEST_SKIP() << "needs a build without AddressSanitizer";
