@@ -36,6 +36,9 @@ constexpr std::size_t TrackNameField = 41;
 constexpr std::size_t BarHeaderMinSize = 1;
 constexpr std::size_t TrackRecordSize = 1 + 41 + 4 + 7 * 4 + 6 * 4;
 constexpr std::size_t CellMinSize = 4;
+// The room a score must leave once it is read and its first undo state taken: laying it out and
+// painting the window need memory too, and the toolkit cannot survive running out of it.
+constexpr std::size_t WorkingRoomBytes = std::size_t(256) << 20;
 constexpr int MaxKey = 7;
 constexpr int LastCurvePosition = 60; // the curve dialogs' width
 constexpr int MaxCurvePoints = LastCurvePosition + 1;
@@ -1076,6 +1079,12 @@ bool OpenScoreFile(const std::string& path)
                 // The undo ring's first state of the score is the last thing that needs memory; taken
                 // now, running out of it still leaves the score being edited as it was.
                 UndoRedo->PrepareRestart(*opened);
+            }
+            if (message.empty()) {
+                // Asked for and given back at once: only whether the room is there matters. Through a
+                // volatile pointer, so that the compiler keeps the request.
+                void* volatile room = ::operator new(WorkingRoomBytes);
+                ::operator delete(room);
             }
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.

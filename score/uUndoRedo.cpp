@@ -18,7 +18,7 @@
 namespace {
 
 // Below this many cells a score is compared on the calling thread alone.
-constexpr int CellsWorthThreads = 8192;
+constexpr int CellsWorthThreads = 2048;
 // Comparing is bound by memory: more threads than this gain nothing.
 constexpr unsigned MostCompareThreads = 4;
 
