@@ -43,6 +43,7 @@ constexpr TTitle Titles[] = {
     {"Phaser", "Phaser", mPhaser, mPhaser},
     {"Tremolo", "Tremolo", mTremolo, mTremolo},
 };
+constexpr int NameTitle = 4;
 constexpr int InstrumentTitle = 8;
 
 // Where each translated text goes: a title's hint or caption by Tag, a size button's hint, or one of
@@ -331,7 +332,12 @@ void TFS_MixTable::MeasureName(int track)
 void TFS_MixTable::FitNameColumn()
 {
     // The widths are kept per track, so that filling every row measures each name once.
-    nameColumnWidth = *std::max_element(nameWidths.begin() + 1, nameWidths.begin() + nbPistes + 1) + 4;
+    const int widestName = *std::max_element(nameWidths.begin() + 1, nameWidths.begin() + nbPistes + 1);
+    // Short names leave the column as wide as its title, in the title's own font.
+    TCanvas& canvas = Canvas();
+    TRzLabel& title = *titles[NameTitle - 1];
+    canvas.Font().Assign(title.Font());
+    nameColumnWidth = std::max(widestName, canvas.TextWidth(title.Caption())) + 4;
     const bool differs = std::any_of(strips.begin(), strips.end(), [this](const TFS_Mix1Piste* strip) {
         return strip->LargeurNomPiste() != nameColumnWidth;
     });
@@ -357,7 +363,7 @@ void TFS_MixTable::LayoutTitles()
             continue;
         const TControl& control = *first.ColumnControl(title.Control);
         label.SetBounds(control.Left(), label.Top(), control.Width(), label.Height());
-        if (tag == 4)
+        if (tag == NameTitle)
             nameHeaderRight = control.Left() + control.Width();
         if (tag < InstrumentTitle)
             continue;

@@ -228,6 +228,21 @@ TEST_F(MixTableTest, HeadingsAndInstrumentNamesShowWhole)
     EXPECT_EQ(heading.Width(), 140);
 }
 
+TEST_F(MixTableTest, ShortNamesLeaveTheNameTitleWhole)
+{
+    table->SetNbPistes(2);
+    Name(1, "A");
+    Name(2, "");
+    TBitmap measure;
+    TFont& font = measure.Canvas().Font();
+    font.SetName("MS Sans Serif");
+    font.SetSize(8);
+    const TLabel& title = *table->Title(4);
+    EXPECT_EQ(title.Caption(), "Name");
+    EXPECT_LE(measure.Canvas().TextWidth("Name"), title.Width() - 4);
+    EXPECT_EQ(title.Width(), table->Strip(1)->ColumnControl(mNomPiste)->Width());
+}
+
 TEST_F(MixTableTest, CountFirstAndSelectedTrackStayInRange)
 {
     table->SetNbPistes(0);
