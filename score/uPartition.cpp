@@ -426,16 +426,24 @@ void cPartition::InitAllTracks()
     }
 }
 
-void cPartition::GrowGridToRead(int bars, int tracks)
+void cPartition::AddBarsAndTracks(int bars, int tracks)
 {
     // Numbered once at the end, so that a large score does not renumber after every row.
     BulkLoad = 1;
     while (BarCount < bars) {
-        InsertBarAfter(FirstBar);
+        InsertBarBefore(FirstBar);
     }
     while (TrackCount < tracks) {
-        InsertTrackAfter(FirstTrack);
+        InsertTrackBefore(FirstTrack);
     }
+    BulkLoad = 0;
+    RebuildBarTable();
+    RebuildTrackTable();
+}
+
+void cPartition::GrowGridToRead(int bars, int tracks)
+{
+    AddBarsAndTracks(bars, tracks);
     // No cell gets the empty beat of a new one here: the reader would only free it again, and the
     // beats it makes then lie in memory in the order of the score, as later walks over it go.
     for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
@@ -445,9 +453,6 @@ void cPartition::GrowGridToRead(int bars, int tracks)
     for (cPiste* track = FirstTrack; track; track = track->Next) {
         InitTrackValues(track, false);
     }
-    BulkLoad = 0;
-    RebuildBarTable();
-    RebuildTrackTable();
 }
 
 void cPartition::RebuildBarTable()
@@ -544,16 +549,7 @@ void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target)
     target.NoDraw = 1;
     if (target.BarCount != source.BarCount || target.TrackCount != source.TrackCount) {
         target.DeleteGrid();
-        target.BulkLoad = 1;
-        for (int i = 0; i < source.TrackCount; ++i) {
-            target.InsertTrackBefore(target.FirstTrack);
-        }
-        for (int i = 0; i < source.BarCount; ++i) {
-            target.InsertBarBefore(target.FirstBar);
-        }
-        target.BulkLoad = 0;
-        target.RebuildBarTable();
-        target.RebuildTrackTable();
+        target.AddBarsAndTracks(source.BarCount, source.TrackCount);
     }
     // The cursor objects may have gone with the grid; the owner of the target finds them again by
     // number.

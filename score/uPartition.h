@@ -352,6 +352,8 @@ public:
 private:
     // Frees every bar, track, cell and marker.
     void DeleteGrid();
+    // Adds new bars and tracks until the grid is bars x tracks.
+    void AddBarsAndTracks(int bars, int tracks);
     cMesure* LinkNewBar(cMesure* previous, cMesure* next);
     cPiste* LinkNewTrack(cPiste* previous, cPiste* next);
     // The values of a new bar header and of a new track, leaving their cells alone.
