@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes, as a language patch, to the translation service: the dictionary built from
 // it, every message filled in as the program fills it, and the texts of its sections given their
-// accelerators. Every key of the dictionary must translate, within the length a text may reach.
+// accelerators. Every key of the dictionary must translate to the value the patch gives it, cut to
+// the length a text may reach. Any value is the patch's to give, the not-found text itself among
+// them: the program shows it as it stands.
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Codec1252.h"
 #include "shell/uTraduction.h"
@@ -25,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LanguageDictionary.Clear();
     BuildLanguageDictionary();
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
-        const std::string& line = LanguageDictionary[i];
-        const std::string text = Translate(line.substr(0, line.find('=')));
-        FuzzCheck(text != TranslationNotFound && Utf8Characters(text).size() <= MaxValueCharacters);
+        const std::string_view line = LanguageDictionary[i];
+        const std::size_t equals = line.find('=');
+        const std::string text = Translate(line.substr(0, equals));
+        FuzzCheck(line.substr(equals + 1).starts_with(text) && Utf8Characters(text).size() <= MaxValueCharacters);
         FillTwoPlaceholders(text, "first", "second");
     }
     std::string used;
