@@ -48,6 +48,15 @@ uint8_t LevelValue(int level)
     return uint8_t(std::min(std::max(level, 0) * 8, 127));
 }
 
+// A marker entry's caption: the patch's text with the marker's name at its "%s". A patch written
+// without that place still names the marker, after its text, so that no two entries read alike.
+std::string MarkerEntryCaption(const std::string& text, const std::string& name)
+{
+    if (text.find("%s") != std::string::npos)
+        return ReplaceFirst(text, "%s", name);
+    return text.empty() ? name : Concat(text, " ", name);
+}
+
 } // namespace
 
 HWND NotificationWindow()
@@ -479,7 +488,7 @@ void cMidi::RebuildMarkerMenus()
         for (int k = 1; marker; ++k, marker = marker->Next) {
             auto* item = new TTBItem(submenu);
             submenu->Add(item);
-            item->SetCaption(ReplaceFirst(Translate(menu.CaptionKey), "%s", marker->Name));
+            item->SetCaption(MarkerEntryCaption(Translate(menu.CaptionKey), marker->Name));
             item->SetTag(menu.Sign * k);
             if (menu.Sign > 0) {
                 item->SetImageIndex(handler->ImageIndex());

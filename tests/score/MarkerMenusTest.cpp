@@ -89,6 +89,57 @@ TEST_F(MarkerMenusTest, MarkersGiveGoToAndPlayFromLinesInBarOrder)
     EXPECT_EQ(senders, (std::vector<int>{2, -1}));
 }
 
+// With the shipped patch, as the user reads the menus: each entry names its marker.
+TEST_F(MarkerMenusTest, TheShippedPatchNamesEachMarkerInEveryList)
+{
+    const SavedPatch saved;
+    ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    BuildLanguageDictionary();
+    AddMarker(1, "Intro");
+    AddMarker(2, "Verse");
+    AddMarker(3, "Solo");
+    Midi->RebuildMarkerMenus();
+    for (TMainItem menu : GoToMenus) {
+        SCOPED_TRACE(NameOf(menu));
+        EXPECT_EQ(Lines(menu),
+                  (std::vector<TLine>{
+                      {"Go to Intro", 1, true}, {"Go to Verse", 2, true}, {"Go to Solo", 3, true}}));
+    }
+    for (TMainItem menu : PlayFromMenus) {
+        SCOPED_TRACE(NameOf(menu));
+        EXPECT_EQ(Lines(menu), (std::vector<TLine>{{"Play from Intro", -1, true},
+                                                   {"Play from Verse", -2, true},
+                                                   {"Play from Solo", -3, true}}));
+    }
+}
+
+// A patch may put the name anywhere in its text, or, written without a place for it, still gets
+// it after its text.
+TEST_F(MarkerMenusTest, TheNameGoesToItsPlaceOrAfterTheText)
+{
+    AddMarker(1, "Intro");
+    const struct
+    {
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"Go to %s", "Go to Intro"},
+        {"Go to", "Go to Intro"},
+        {"%s: go there", "Intro: go there"},
+        {"", "Intro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetTranslation("Gene-AllerA", c.text);
+        SetTranslation("Gene-JouerDepuis", c.text);
+        Midi->RebuildMarkerMenus();
+        for (TMainItem menu : {GoToMenus[0], GoToMenus[1], PlayFromMenus[0], PlayFromMenus[1]}) {
+            SCOPED_TRACE(NameOf(menu));
+            EXPECT_EQ(Lines(menu).at(0).Caption, c.caption);
+        }
+    }
+}
+
 TEST_F(MarkerMenusTest, TheMarkerCommandRebuildsTheMenusWhateverTheAnswer)
 {
     for (TModalResult answer : {mrCancel, mrOk}) {
