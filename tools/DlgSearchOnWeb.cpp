@@ -3,6 +3,7 @@
 #include "dialogs/uDialogueValide.h"
 #include "platform/os/Http.h"
 #include "platform/os/Process.h"
+#include "platform/vcl/DrawText.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "shell/DlgMyMsg.h"
@@ -162,7 +163,7 @@ void TFSearchOnWeb::BT_SearchClick(TObject*)
         return;
     }
     if (SiteListe->ItemCount() == 0) {
-        ShowErrorMessage("No site available. Please use first the [Update the Search Site List] button.");
+        ShowErrorMessage(FillPlaceholder(NoSiteText, StripAccelerators(BT_Refresh->Caption()).text));
         return;
     }
     const std::string address = FillTemplate(SiteTemplates[SiteListe->ItemIndex()], text);
@@ -188,7 +189,7 @@ void TFSearchOnWeb::BT_RefreshClick(TObject*)
     const std::optional<std::string> reply = HttpGet(server, SiteListPath, SiteListTimeout);
     if (!reply || reply->compare(0, ListMarker.size(), ListMarker) != 0) {
         Screen->SetCursor(crDefault);
-        ShowErrorMessage(DownloadFailedText);
+        ShowErrorMessage(DownloadFailedText + "\n\n" + FillPlaceholder(ListByHandText, SettingsFilePath()));
         return;
     }
     const std::size_t firstEnd = reply->find('\r');
@@ -250,6 +251,11 @@ void TFSearchOnWeb::TranslateCaptions()
     UpdateDoneText = own.Item(7);
     EmptySearchText = own.Item(8);
     DownloadFailedText = own.Item(9);
+    // A patch of before these lines keeps the built-in texts.
+    if (const std::string text = own.Item(10); !text.empty())
+        NoSiteText = text;
+    if (const std::string text = own.Item(11); !text.empty())
+        ListByHandText = text;
     std::string used;
     BT_Close->SetCaption(AddAutoAccelerator(BT_Close->Caption(), used));
 }

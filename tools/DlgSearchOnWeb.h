@@ -42,6 +42,15 @@ public:
     std::string UpdateDoneText = "The site list was updated: %s {entry|entries}.";
     std::string EmptySearchText = "Please type the text to search for.";
     std::string DownloadFailedText = "The site list could not be downloaded.";
+    // Said when there is no site to search on; its "#1" takes the caption of BT_Refresh.
+    std::string NoSiteText = "No site is listed to search on yet. Click '#1' to download the list of sites.";
+    // Follows DownloadFailedText: what the user can do without the network. Its "#1" takes the
+    // settings file; its "%s" stays, as the user is to write it.
+    std::string ListByHandText =
+        "Check the connection to the Internet, then try again. You can also list the sites yourself in the "
+        "settings file #1: below a line [WebSearch], one line per site, such as "
+        "Site1=Example|https://www.example.com/search?q=%s (the site's name, a vertical bar and its search "
+        "address, with %s where the search text goes), then Site2= and so on.";
     // The names and address templates of the sites, in the order of SiteListe; SiteCount are valid.
     std::array<std::string, MaxSites> SiteNames;
     std::array<std::string, MaxSites> SiteTemplates;

@@ -11,6 +11,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ModalKeys.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Translations.h"
 #include "tools/DlgSearchOnWeb.h"
 
 #include <chrono>
@@ -25,9 +26,22 @@ namespace {
 
 using TBehaviour = HttpTestServer::TBehaviour;
 
-const char* const NoSiteText =
-    "No site available. Please use first the [Update the Search Site List] button.";
+// The button that downloads the list is named as it reads.
+const char* const NoSiteText = "No site is listed to search on yet. Click 'Update Site List from the Web' to "
+                               "download the list of sites.";
 const char* const FailedText = "The site list could not be downloaded.";
+
+// What a failed download says: that it failed, and what the user can do without the network.
+std::string FailedMessage()
+{
+    return std::string(FailedText) +
+           "\n\nCheck the connection to the Internet, then try again. You can also list the sites yourself "
+           "in the settings file " +
+           SettingsFilePath() +
+           ": below a line [WebSearch], one line per site, such as "
+           "Site1=Example|https://www.example.com/search?q=%s (the site's name, a vertical bar and its "
+           "search address, with %s where the search text goes), then Site2= and so on.";
+}
 
 // A reply of a server that ends its body by closing the connection, so no length is needed.
 std::string HttpOk(const std::string& body)
@@ -237,7 +251,7 @@ TEST_F(SearchOnWebTest, AFailedOrForeignReplyKeepsTheStoredList)
         WriteSettings(settings);
         MessageText.clear();
         RefreshWithTimeout(std::chrono::milliseconds(300));
-        EXPECT_EQ(MessageText, FailedText);
+        EXPECT_EQ(MessageText, FailedMessage());
         EXPECT_EQ(SettingsText(), settings);
     }
 }
@@ -355,6 +369,29 @@ TEST_F(SearchOnWebTest, ASearchIsRefusedWithoutTextOrWithoutSites)
     }
 }
 
+// The texts with the shipped patch, as the user reads them: the message without sites names the
+// update button as it reads, and a failed download says what to do without the network.
+TEST_F(SearchOnWebTest, TheShippedPatchNamesTheUpdateButtonAndTheWayWithoutNetwork)
+{
+    const SavedPatch saved;
+    ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    const HttpTestServer server("", TBehaviour::CloseAtOnce);
+    WriteSettings(SettingsFor(server, ""));
+    std::string button;
+    std::vector<std::string> messages;
+    RunDialog([&](TFSearchOnWeb& dialog) {
+        dialog.SiteListTimeout = std::chrono::milliseconds(300);
+        button = dialog.BT_Refresh->Caption();
+        dialog.Ed_Search->SetText("song");
+        dialog.BT_Search->Click();
+        messages.push_back(MessageText);
+        dialog.BT_Refresh->Click();
+        messages.push_back(MessageText);
+    });
+    EXPECT_EQ(button, "Update Site List from the Web");
+    EXPECT_EQ(messages, (std::vector<std::string>{NoSiteText, FailedMessage()}));
+}
+
 } // namespace
 
 namespace {
@@ -385,7 +422,9 @@ TEST_F(SearchOnWebTranslationTest, TakesItsTextsFromThePatch)
                Quoted("Refresh"),
                Quoted("Done %s"),
                Quoted("Empty"),
-               Quoted("Failed")});
+               Quoted("Failed"),
+               Quoted("No site: use #1."),
+               Quoted("Offline: see #1.")});
     TFSearchOnWeb dialog(nullptr);
     EXPECT_EQ(dialog.Caption(), "Web");
     EXPECT_EQ(dialog.BT_Aide->Hint(), "Help me");
@@ -399,6 +438,26 @@ TEST_F(SearchOnWebTranslationTest, TakesItsTextsFromThePatch)
     EXPECT_EQ(dialog.UpdateDoneText, "Done %s");
     EXPECT_EQ(dialog.EmptySearchText, "Empty");
     EXPECT_EQ(dialog.DownloadFailedText, "Failed");
+    EXPECT_EQ(dialog.NoSiteText, "No site: use #1.");
+    EXPECT_EQ(dialog.ListByHandText, "Offline: see #1.");
+}
+
+// A patch written before the messages about a missing list had lines of their own keeps the
+// built-in ones, rather than showing nothing.
+TEST_F(SearchOnWebTranslationTest, APatchOfNineLinesKeepsTheBuiltInListMessages)
+{
+    std::vector<std::string> lines = {"### PATCH CONFIGURATION ###", Quoted("a"), "DLG_000", Quoted("Ok"),
+                                      "DLG400_SEARCHONWEB_000"};
+    for (int item = 1; item <= 9; ++item)
+        lines.push_back(Quoted("text " + std::to_string(item)));
+    lines.push_back("");
+    LoadPatch(lines);
+    TFSearchOnWeb dialog(nullptr);
+    EXPECT_EQ(dialog.DownloadFailedText, "text 9");
+    EXPECT_EQ(dialog.NoSiteText,
+              "No site is listed to search on yet. Click '#1' to download the list of sites.");
+    EXPECT_TRUE(dialog.ListByHandText.starts_with("Check the connection to the Internet"))
+        << dialog.ListByHandText;
 }
 
 TEST_F(SearchOnWebTranslationTest, KeepsItsOwnTextsWithoutItsSection)
