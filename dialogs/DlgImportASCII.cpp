@@ -38,7 +38,7 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
       blockDetailText("The system at line #1 has #2 {line|lines}."),
       noTabText("The text holds no tablature."),
       barLimitText("The score cannot hold more bars: the import stopped at its last bar."),
-      tooLargeText("The file #1 is not loaded: it is larger than #2 MB, the most a tablature file may hold.")
+      tooLargeText("The file #1 is not loaded: it is larger than #2 MiB, the most a tablature file may hold.")
 {
     ShapeDialog(this, windowCaption.c_str(), 600, 440);
     MemoASCII->SetParent(this);

@@ -127,6 +127,12 @@ double RoundToDecimals(int digits, double value)
     return std::nearbyint(value * scale) / scale;
 }
 
+std::string FileSizeText(std::int64_t bytes, const std::string& unit)
+{
+    const std::int64_t units = bytes <= 0 ? 0 : (bytes - 1) / BytesPerSizeUnit + 1;
+    return std::to_string(units) + " " + unit;
+}
+
 std::string FormatZeroPadded(int number, int width)
 {
     std::string text = std::to_string(number);

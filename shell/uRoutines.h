@@ -3,6 +3,7 @@
 // Help and small text and number helpers used across the program.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,11 @@ std::string DateDigits(std::chrono::sys_days day);
 double RoundToDecimals(int digits, double value);
 // The decimal text of number with zeros in front up to width (1 to 4) digits.
 std::string FormatZeroPadded(int number, int width);
+// The bytes of a file per unit of size the program shows, the kibibyte of the file dialogs.
+inline constexpr std::int64_t BytesPerSizeUnit = 1024;
+// A file's size as the program shows it: whole kibibytes, rounded up so that a file that is not
+// empty never shows as 0, then a blank and the unit's name (in the language of the patch).
+std::string FileSizeText(std::int64_t bytes, const std::string& unit);
 // name with each character that a file name cannot hold (" * / : < > ? \ |) made an underscore.
 std::string SanitizeFileName(const std::string& name);
 // The program's version; the selector is not used.

@@ -15,13 +15,13 @@
 #include "score/uUndoRedo.h"
 #include "shell/ActionImages.h"
 #include "shell/uConfig.h"
+#include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
 #include "toolbars/TB2Item.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -65,14 +65,6 @@ std::string WithSeparator(const std::string& folder)
 std::string FirstCharacters(const std::string& text)
 {
     return text.substr(0, Utf8PrefixLength(text, InfoLength));
-}
-
-// The size as the list shows it: thousands of bytes, rounded to the nearest, halves to even,
-// followed by the unit in the patch's language.
-std::string SizeText(std::int64_t bytes, const std::string& unit)
-{
-    return std::to_string(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(bytes) / 1000))) +
-           " " + unit;
 }
 
 // The General MIDI basses, and the contrabass, count as basses.
@@ -392,7 +384,7 @@ void TFBrowser::ListFolder(const std::string& folder)
             const TFoundFile& file = files[i];
             TListItem* row = ListView1->AddItem();
             row->SetCaption(file.Name);
-            row->AddSubItem(SizeText(file.Size, SizeUnitText));
+            row->AddSubItem(FileSizeText(file.Size, SizeUnitText));
             row->AddSubItem(ShortDateTimeText(file.Modified));
             row->AddSubItem(folder);
             row->SetData(new cLigneList{file.Name, file.Size, file.Modified, folder});

@@ -94,8 +94,8 @@ public:
     std::string StopScanHint = "Stop Scanning";
     std::string ScanHint = "Scan Subdirectories";
     std::string LoadingText = "Loading...";
-    // The unit after a file's size, thousands of bytes (patch line 26).
-    std::string SizeUnitText = "KB";
+    // The unit after a file's size, kibibytes (patch line 26).
+    std::string SizeUnitText = "KiB";
     // The list's order: by column (0 name, 1 size, 2 date, 3 folder), ascending or not.
     int SortColumn = 0;
     bool SortAscending = true;

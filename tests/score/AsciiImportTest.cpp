@@ -506,7 +506,7 @@ TEST_F(AsciiImportTest, AFileBeyondFourMegabytesIsRefusedNamingTheLimit)
     WriteTestFile(path, std::string((4 << 20) + 1, '-'));
     EXPECT_FALSE(dialog.LoadFile());
     EXPECT_EQ(Messages,
-              std::vector<std::string>{"The file huge.tab is not loaded: it is larger than 4 MB, the "
+              std::vector<std::string>{"The file huge.tab is not loaded: it is larger than 4 MiB, the "
                                        "most a tablature file may hold."});
     EXPECT_EQ(dialog.MemoASCII->Text(), "e|--3--|");
 

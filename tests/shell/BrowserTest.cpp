@@ -174,7 +174,9 @@ TEST_F(BrowserTest, ListsTheFolderByNameAndKeepsTheOrderChosenForTheNextFolder)
     EXPECT_EQ(Setting("Browser", "Directory"), PathOf(second));
 }
 
-TEST_F(BrowserTest, SizesAreThousandsOfBytesRoundedHalvesToEven)
+// The size column counts as the file dialogs do, in kibibytes, rounded up: a small score never
+// reads as empty.
+TEST_F(BrowserTest, SizesAreKibibytesRoundedUp)
 {
     TempFolder folder;
     const struct
@@ -182,11 +184,11 @@ TEST_F(BrowserTest, SizesAreThousandsOfBytesRoundedHalvesToEven)
         const char* name;
         off_t bytes;
         const char* shown;
-    } cases[] = {{"a.fs4", 1499, "1 KB"},
-                 {"b.fs4", 1500, "2 KB"},
-                 {"c.fs4", 2500, "2 KB"},
-                 {"d.fs4", 400, "0 KB"},
-                 {"e.fs4", 3'000'000'123LL, "3000000 KB"}};
+    } cases[] = {{"a.fs4", 1025, "2 KiB"},
+                 {"b.fs4", 1024, "1 KiB"},
+                 {"c.fs4", 2500, "3 KiB"},
+                 {"d.fs4", 373, "1 KiB"},
+                 {"e.fs4", 3'000'000'123LL, "2929688 KiB"}};
     for (const auto& c : cases)
         WriteSizedFile(folder.File(c.name), c.bytes);
     SetSetting("Browser", "Directory", PathOf(folder));
@@ -198,7 +200,7 @@ TEST_F(BrowserTest, SizesAreThousandsOfBytesRoundedHalvesToEven)
         // Sorting by size is by the bytes, not by the text shown.
         browser.ListView1->OnColumnClick(browser.ListView1, 1);
         EXPECT_EQ(Column(browser, 0),
-                  (std::vector<std::string>{"d.fs4", "a.fs4", "b.fs4", "c.fs4", "e.fs4"}));
+                  (std::vector<std::string>{"d.fs4", "b.fs4", "a.fs4", "c.fs4", "e.fs4"}));
     });
 }
 
@@ -216,7 +218,7 @@ TEST_F(BrowserTest, SizesShowTheUnitOfThePatch)
     {
         const char* unit;
         const char* shown;
-    } cases[] = {{"\"Ko\"", "2 Ko"}, {"", "2 KB"}};
+    } cases[] = {{"\"Kio\"", "2 Kio"}, {"", "2 KiB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         std::vector<std::string> patch = lines;

@@ -15,6 +15,25 @@
 
 namespace {
 
+// Whole kibibytes, as the file dialogs count them, rounded up: a file that holds anything never
+// reads as empty.
+TEST(RoutinesTest, FileSizesAreWholeKibibytesRoundedUp)
+{
+    const struct
+    {
+        std::int64_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 KiB"},
+                 {1, "1 KiB"},
+                 {373, "1 KiB"},
+                 {1024, "1 KiB"},
+                 {1025, "2 KiB"},
+                 {1048576, "1024 KiB"},
+                 {3000000123, "2929688 KiB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSizeText(c.bytes, "KiB"), c.text) << c.bytes;
+}
+
 TEST(RoutinesTest, FormatsAndRounds)
 {
     const struct
