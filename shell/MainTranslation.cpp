@@ -8,6 +8,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/DrawText.h"
 #include "score/Variables.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
@@ -62,8 +63,8 @@ struct Target
     constexpr Target(T toolbar) : kind(Kind::Toolbar), id(static_cast<int>(toolbar)) {}
 };
 
-// In a row's text, "{item}" stands for the value of the row's second item and "{shift}" for the name
-// of the shift key in the current language.
+// In a row's text, "{item}" stands for the value of the row's second item, "{shift}" for the name
+// of the shift key in the current language and "{own}" for the target's own caption.
 struct Row
 {
     int item;
@@ -259,17 +260,26 @@ const std::vector<Section>& Sections()
              {17, A::Beat_Link, Code::C},
              {18, A::Duree_Note_Liee, Code::CH},
              {19, I::TBSI_BeatDuration, Code::C},
-             {19, A::Duree_Accord_Ronde, Code::HintIsCaption, " (+/-)"},
-             {19, A::Duree_Accord_Blanche, Code::SameHint},
-             {19, A::Duree_Accord_Noire, Code::SameHint},
-             {19, A::Duree_Accord_Croche, Code::SameHint},
-             {19, A::Duree_Accord_DCroche, Code::SameHint},
-             {19, A::Duree_Accord_TCroche, Code::SameHint},
-             {19, A::Duree_Accord_QCroche, Code::SameHint},
+             // Each duration button names its own duration after the group's name and before
+             // its keys, so that no two buttons of a toolbar say the same.
+             {19, A::Duree_Accord_Ronde, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_Blanche, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_Noire, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_Croche, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_DCroche, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_TCroche, Code::HintIsCaption, ": {own} (+/-)"},
+             {19, A::Duree_Accord_QCroche, Code::HintIsCaption, ": {own} (+/-)"},
              {20, I::TBSI_NoteDuration, Code::C},
+             {20, A::Duree_Note_Ronde, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_Blanche, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_Noire, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_Croche, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_DCroche, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_TCroche, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
+             {20, A::Duree_Note_QCroche, Code::HintIsCaption, ": {own} (Ctrl+'+/-')"},
              // The nine tuplets of the beat share one handler, and so one hint.
              {22, A::Duree_Note_XTuplet, Code::CH},
-             {22, A::Duree_Accord_Triolet_3, Code::HintIsCaption, " [{item}] (/)", 23},
+             {22, A::Duree_Accord_Triolet_3, Code::HintIsCaption, " {item} (/)", 23},
              {22, A::Duree_Accord_Triolet_5, Code::SameHint},
              {22, A::Duree_Accord_Triolet_6, Code::SameHint},
              {22, A::Duree_Accord_Triolet_7, Code::SameHint},
@@ -278,11 +288,11 @@ const std::vector<Section>& Sections()
              {22, A::Duree_Accord_Triolet_11, Code::SameHint},
              {22, A::Duree_Accord_Triolet_12, Code::SameHint},
              {22, A::Duree_Accord_Triolet_13, Code::SameHint},
-             {22, A::Duree_Note_XTuplet, Code::HintIsCaption, " [{item}] (Ctrl+/)", 24},
+             {22, A::Duree_Note_XTuplet, Code::HintIsCaption, " {item} (Ctrl+/)", 24},
              // Both dotted hints are made of the dotted beat's caption, which "MN_000" set.
              {23, A::Duree_Accord_Pointe, Code::TakeCaption},
-             {23, A::Duree_Accord_Pointe, Code::HintIsCaption, " [{item}] (*)", 23},
-             {24, A::Duree_Note_Pointe, Code::HintIsCaption, " [{item}] (Ctrl+*)", 24},
+             {23, A::Duree_Accord_Pointe, Code::HintIsCaption, " {item} (*)", 23},
+             {24, A::Duree_Note_Pointe, Code::HintIsCaption, " {item} (Ctrl+*)", 24},
              {25, A::EffetNote_BendType, Code::HCPlus},
              {26, I::TBSI_Markers, Code::C},
              {27, A::Marker_Ajouter, Code::H},
@@ -492,9 +502,11 @@ struct Carried
     std::string hint;
 };
 
-std::string ComposedText(const Row& row, const PatchSection& section, const std::string& shiftKey)
+std::string ComposedText(const Row& row, const PatchSection& section, const std::string& shiftKey,
+                         const TargetTexts& target)
 {
     std::string text = ReplaceFirst(row.text, "{item}", section.Item(row.secondItem));
+    text = ReplaceFirst(text, "{own}", StripAccelerators(target.Caption()).text);
     return ReplaceFirst(text, "{shift}", shiftKey);
 }
 
@@ -531,7 +543,7 @@ void Apply(const Row& row, const PatchSection& section, const std::string& shift
         target.SetCaption(carried.caption);
         break;
     case Code::HintIsCaption:
-        carried.hint = carried.caption + ComposedText(row, section, shiftKey);
+        carried.hint = carried.caption + ComposedText(row, section, shiftKey, target);
         target.SetHint(carried.hint);
         break;
     case Code::SameHint:

@@ -153,25 +153,25 @@ const ActionTexts ExpectedActions[] = {
     {"Mesure_RenvDeb", "MN_000 #38", "MN_000 #38"},
     {"Mesure_RenvFin", "MN_000 #39...", "MN_000 #39"},
     {"Mesure_Repet", "MN_000 #40...", "MN_000 #40"},
-    {"Duree_Note_Ronde", "MN_000 #42", nullptr},
-    {"Duree_Note_Blanche", "MN_000 #43", nullptr},
-    {"Duree_Note_Noire", "MN_000 #44", nullptr},
-    {"Duree_Note_Croche", "MN_000 #45", nullptr},
-    {"Duree_Note_DCroche", "MN_000 #46", nullptr},
-    {"Duree_Note_TCroche", "MN_000 #47", nullptr},
-    {"Duree_Note_QCroche", "MN_000 #48", nullptr},
-    {"Duree_Accord_Ronde", "MN_000 #42", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_Blanche", "MN_000 #43", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_Noire", "MN_000 #44", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_Croche", "MN_000 #45", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_DCroche", "MN_000 #46", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_TCroche", "MN_000 #47", "MN300_000 #19 (+/-)"},
-    {"Duree_Accord_QCroche", "MN_000 #48", "MN300_000 #19 (+/-)"},
+    {"Duree_Note_Ronde", "MN_000 #42", "MN300_000 #20: MN_000 #42 (Ctrl+'+/-')"},
+    {"Duree_Note_Blanche", "MN_000 #43", "MN300_000 #20: MN_000 #43 (Ctrl+'+/-')"},
+    {"Duree_Note_Noire", "MN_000 #44", "MN300_000 #20: MN_000 #44 (Ctrl+'+/-')"},
+    {"Duree_Note_Croche", "MN_000 #45", "MN300_000 #20: MN_000 #45 (Ctrl+'+/-')"},
+    {"Duree_Note_DCroche", "MN_000 #46", "MN300_000 #20: MN_000 #46 (Ctrl+'+/-')"},
+    {"Duree_Note_TCroche", "MN_000 #47", "MN300_000 #20: MN_000 #47 (Ctrl+'+/-')"},
+    {"Duree_Note_QCroche", "MN_000 #48", "MN300_000 #20: MN_000 #48 (Ctrl+'+/-')"},
+    {"Duree_Accord_Ronde", "MN_000 #42", "MN300_000 #19: MN_000 #42 (+/-)"},
+    {"Duree_Accord_Blanche", "MN_000 #43", "MN300_000 #19: MN_000 #43 (+/-)"},
+    {"Duree_Accord_Noire", "MN_000 #44", "MN300_000 #19: MN_000 #44 (+/-)"},
+    {"Duree_Accord_Croche", "MN_000 #45", "MN300_000 #19: MN_000 #45 (+/-)"},
+    {"Duree_Accord_DCroche", "MN_000 #46", "MN300_000 #19: MN_000 #46 (+/-)"},
+    {"Duree_Accord_TCroche", "MN_000 #47", "MN300_000 #19: MN_000 #47 (+/-)"},
+    {"Duree_Accord_QCroche", "MN_000 #48", "MN300_000 #19: MN_000 #48 (+/-)"},
     {"EffetNote_TremoloP1", "MN_000 #45", "MN400_000 #37"},
     {"EffetNote_TremoloP2", "MN_000 #46", "MN400_000 #37"},
     {"EffetNote_TremoloP3", "MN_000 #47", "MN400_000 #37"},
-    {"Duree_Note_Pointe", "MN_000 #49", "MN_000 #49 [MN300_000 #24] (Ctrl+*)"},
-    {"Duree_Accord_Pointe", "MN_000 #49", "MN_000 #49 [MN300_000 #23] (*)"},
+    {"Duree_Note_Pointe", "MN_000 #49", "MN_000 #49 MN300_000 #24 (Ctrl+*)"},
+    {"Duree_Accord_Pointe", "MN_000 #49", "MN_000 #49 MN300_000 #23 (*)"},
     {"Accord_Diagramme", "MN_000 #50...", "MN_000 #50"},
     {"Accord_Texte", "MN_000 #51...", "MN_000 #51"},
     {"EffetNote_DeadNote", "MN_000 #52", "MN_000 #52"},
@@ -221,16 +221,16 @@ const ActionTexts ExpectedActions[] = {
     {"Track_Remove", "MN300_000 #12", "MN400_000 #3"},
     {"Beat_Link", "MN300_000 #17", nullptr},
     {"Duree_Note_Liee", "MN300_000 #18", "MN300_000 #18"},
-    {"Duree_Note_XTuplet", "MN300_000 #22", "MN300_000 #22 [MN300_000 #24] (Ctrl+/)"},
-    {"Duree_Accord_Triolet_3", "-3-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_5", "-5-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_6", "-6-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_7", "-7-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_9", "-9-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_10", "-10-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_11", "-11-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_12", "-12-", "MN300_000 #22 [MN300_000 #23] (/)"},
-    {"Duree_Accord_Triolet_13", "-13-", "MN300_000 #22 [MN300_000 #23] (/)"},
+    {"Duree_Note_XTuplet", "MN300_000 #22", "MN300_000 #22 MN300_000 #24 (Ctrl+/)"},
+    {"Duree_Accord_Triolet_3", "-3-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_5", "-5-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_6", "-6-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_7", "-7-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_9", "-9-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_10", "-10-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_11", "-11-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_12", "-12-", "MN300_000 #22 MN300_000 #23 (/)"},
+    {"Duree_Accord_Triolet_13", "-13-", "MN300_000 #22 MN300_000 #23 (/)"},
     {"EffetNote_BendType", "MN400_000 #26...", "MN400_000 #26"},
     {"Marker_Ajouter", "MN300_000 #28...", "MN300_000 #27"},
     {"Marker_Liste", "MN300_000 #30...", "MN300_000 #29"},
@@ -422,11 +422,11 @@ TEST_F(MainTranslationTest, MissingSectionKeepsTheRestInThePreviousLanguage)
     } cases[] = {
         {"MN300_000", "new MN_000 #3...", "Dotted Note (Ctrl+*)", "Dotted Beat (*)", "old MN400_000 #11",
          "old MI410_000 #1", "New scores (*.fs4)|*.fs4"},
-        {"MN400_000", "new MN_000 #3...", "new MN_000 #49 [new MN300_000 #24] (Ctrl+*)",
-         "new MN_000 #49 [new MN300_000 #23] (*)", "old MN400_000 #11", "old MI410_000 #1",
+        {"MN400_000", "new MN_000 #3...", "new MN_000 #49 new MN300_000 #24 (Ctrl+*)",
+         "new MN_000 #49 new MN300_000 #23 (*)", "old MN400_000 #11", "old MI410_000 #1",
          "New scores (*.fs4)|*.fs4"},
-        {"MN_000", "old MN_000 #3...", "old MN_000 #49 [old MN300_000 #24] (Ctrl+*)",
-         "old MN_000 #49 [old MN300_000 #23] (*)", "old MN400_000 #11", "old MI410_000 #1",
+        {"MN_000", "old MN_000 #3...", "old MN_000 #49 old MN300_000 #24 (Ctrl+*)",
+         "old MN_000 #49 old MN300_000 #23 (*)", "old MN400_000 #11", "old MI410_000 #1",
          "Old scores (*.fs4)|*.fs4"},
     };
     for (const auto& c : cases) {
@@ -496,9 +496,39 @@ TEST_F(MainTranslationTest, EnglishPatchCaptionsEveryAction)
     for (TMainItem item : AllOf<TMainItem>())
         EXPECT_FALSE(MainFormLink.Item(item)->Caption().empty()) << NameOf(item);
     EXPECT_EQ(Action(TMainAction::Fichier_Nouveau)->Caption(), "New...");
-    EXPECT_EQ(Action(TMainAction::Duree_Accord_Triolet_3)->Hint(), "X-Tuplet [Beat] (/)");
-    EXPECT_EQ(Action(TMainAction::Duree_Note_Pointe)->Hint(), "Dotted [Note] (Ctrl+*)");
+    EXPECT_EQ(Action(TMainAction::Duree_Accord_Triolet_3)->Hint(), "X-Tuplet Beat (/)");
+    EXPECT_EQ(Action(TMainAction::Duree_Note_Pointe)->Hint(), "Dotted Note (Ctrl+*)");
     EXPECT_EQ(MainForm->TableMixage->TranslatedTexts().size(), 26u);
+}
+
+// The duration buttons of the two toolbars, as the user reads their tips with the shipped patch:
+// each names its own duration, and the keys that change it.
+TEST_F(MainTranslationTest, EnglishPatchDurationTipsNameTheirDurations)
+{
+    ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
+    BuildLanguageDictionary();
+    TranslateMainWindow();
+    const std::pair<TMainAction, const char*> cases[] = {
+        {TMainAction::Duree_Accord_Ronde, "Beat Duration: Whole Note (+/-)"},
+        {TMainAction::Duree_Accord_Blanche, "Beat Duration: Half Note (+/-)"},
+        {TMainAction::Duree_Accord_Noire, "Beat Duration: Quarter Note (+/-)"},
+        {TMainAction::Duree_Accord_Croche, "Beat Duration: Eighth Note (+/-)"},
+        {TMainAction::Duree_Accord_DCroche, "Beat Duration: Sixteenth Note (+/-)"},
+        {TMainAction::Duree_Accord_TCroche, "Beat Duration: Thirty-second Note (+/-)"},
+        {TMainAction::Duree_Accord_QCroche, "Beat Duration: Sixty-fourth Note (+/-)"},
+        {TMainAction::Duree_Accord_Pointe, "Dotted Beat (*)"},
+        {TMainAction::Duree_Note_Ronde, "Note Duration: Whole Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_Blanche, "Note Duration: Half Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_Noire, "Note Duration: Quarter Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_Croche, "Note Duration: Eighth Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_DCroche, "Note Duration: Sixteenth Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_TCroche, "Note Duration: Thirty-second Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_QCroche, "Note Duration: Sixty-fourth Note (Ctrl+'+/-')"},
+        {TMainAction::Duree_Note_Pointe, "Dotted Note (Ctrl+*)"},
+        {TMainAction::Duree_Note_XTuplet, "X-Tuplet Note (Ctrl+/)"},
+    };
+    for (const auto& [action, tip] : cases)
+        EXPECT_EQ(Action(action)->Hint(), tip) << NameOf(action);
 }
 
 TEST_F(MainTranslationTest, HelpLanguagesFollowTheInstalledHelp)
