@@ -42,8 +42,9 @@ namespace {
 
 using A = TMainAction;
 
-// The file the update tool is looked for as, in the program folder.
-constexpr const char* UpdateToolFileName = "ZEDevore.exe";
+// The file the update tool is looked for as, in the program folder: a program of this system,
+// named without the extension programs carry elsewhere.
+constexpr const char* UpdateToolFileName = "ZEDevore";
 
 // An outside program that is not there is said as a file that cannot be found.
 void ReportMissingProgram(const std::string& program)
@@ -53,9 +54,8 @@ void ReportMissingProgram(const std::string& program)
 }
 
 // The update tool lies outside the program, in its folder, and is told the build date and version.
-// It is a program of the system this one came from: a copy put there is started, the desktop choosing
-// how when it is no program of this system. Without one the user learns, in words of this system,
-// that the update tool is missing and which file was looked for where.
+// A file there that is no program is handed to the desktop, which chooses how to open it. Without
+// one the user learns that the update tool is missing and which file was looked for where.
 bool StartUpdateTool(TRzLauncher& launcher)
 {
     const std::string tool = ProgramFolder() + UpdateToolFileName;

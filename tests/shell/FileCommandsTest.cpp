@@ -210,11 +210,10 @@ TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
 {
     SetTranslation("Gene-UpdateToolMissing", "No update tool: #1 is not in #2.");
     SetTodayHook([] { return std::chrono::sys_days{std::chrono::year{2026} / 11 / 1}; });
-    const std::string tool = Folder.File("ZEDevore.exe");
+    const std::string tool = Folder.File("ZEDevore");
     Config->DateLastZEDevore = "20000101";
     Run(A::Aide_ZEDevore);
-    EXPECT_EQ(Asked,
-              std::vector<std::string>{"No update tool: ZEDevore.exe is not in " + Folder.Path() + "."});
+    EXPECT_EQ(Asked, std::vector<std::string>{"No update tool: ZEDevore is not in " + Folder.Path() + "."});
     EXPECT_EQ(Config->DateLastZEDevore, "20000101");
 
     WriteTestFile(tool, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + Folder.File("ran.part") + "'\n/bin/mv '" +
@@ -233,7 +232,7 @@ TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
 TEST_F(FileCommandsTest, AnUpdateToolThatCannotBeStartedIsSaid)
 {
     SetTranslation("Fichier-AccesImpossible", "Cannot open.");
-    const std::string tool = Folder.File("ZEDevore.exe");
+    const std::string tool = Folder.File("ZEDevore");
     WriteTestFile(tool, "MZ");
     std::vector<std::string> handed;
     SetUrlOpenerHook([&](const std::string& target) {
