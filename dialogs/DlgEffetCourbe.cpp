@@ -110,7 +110,7 @@ TFEffetCourbe::TFEffetCourbe(TComponent* AOwner, const TCurveKind& kind)
     ValueList->OnClick = [this](TObject*) { ModelClick(); };
 
     Label_Click->SetParent(this);
-    Label_Click->SetCaption("Click to add or remove some points (right click = vibratos) :");
+    Label_Click->SetCaption("Click to add or remove points (right click: vibrato):");
     Label_Click->SetBounds(12, 66, 420, 13);
 
     Panel_Dessin->SetParent(this);

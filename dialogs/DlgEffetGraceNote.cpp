@@ -39,10 +39,10 @@ TFEffetGraceNote::TFEffetGraceNote(TComponent* AOwner)
     GBNote->SetCaption(" Note ");
     GBNote->SetBounds(8, 8, 180, 80);
     Radio1->SetParent(GBNote);
-    Radio1->SetCaption("Dead note : X");
+    Radio1->SetCaption("Dead note: X");
     Radio1->SetBounds(10, 22, 160, 17);
     Radio2->SetParent(GBNote);
-    Radio2->SetCaption("Fret :");
+    Radio2->SetCaption("Fret:");
     Radio2->SetBounds(10, 50, 62, 17);
     Radio2->SetChecked(true);
     for (TRadioButton* kind : {Radio1, Radio2})

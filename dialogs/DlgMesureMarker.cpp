@@ -13,11 +13,11 @@ TLabel* MakeLabel(TForm* form, const char* caption, int top)
 } // namespace
 
 TFMesureMarker::TFMesureMarker(TComponent* AOwner)
-    : TOkCancelForm(AOwner, "Insert/Edit a Marker", 380, 186), Lab_Mesure(MakeLabel(this, "Bar :", 16)),
+    : TOkCancelForm(AOwner, "Insert/Edit a Marker", 380, 186), Lab_Mesure(MakeLabel(this, "Bar:", 16)),
       MesDeb(new TEdit(this)), MesDebUp(MakeSpinButton(this, 1, 141, 16)),
       MesDebDown(MakeSpinButton(this, -1, 141, 27)), Timer1(new TTimer(this)),
-      Lab_Couleur(MakeLabel(this, "Color :", 48)), Couleur(MakeColourBox(this, 84, 50)),
-      Lab_Nom(MakeLabel(this, "Name :", 80)), NameMarker(new TEdit(this)),
+      Lab_Couleur(MakeLabel(this, "Color:", 48)), Couleur(MakeColourBox(this, 84, 50)),
+      Lab_Nom(MakeLabel(this, "Name:", 80)), NameMarker(new TEdit(this)),
       BT_Aide(MakeHelpButton(this, 350, 186 - 62, MarkerHelpContext, MarkerHelpTopic)),
       InsertCaption("Insert/Edit a Marker"), EditCaption("Insert/Edit a Marker"), DefaultNamePrefix("Marker"),
       BarSpin(

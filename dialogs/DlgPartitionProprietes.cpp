@@ -69,9 +69,9 @@ void PlaceTextPage(TWinControl* sheet, int first, std::initializer_list<TTextRow
         *row.Edit = LabelledRow<TEdit>(sheet, *row.Label, row.Caption, top);
         top += RowHeight;
     }
-    notice.Notice = LabelledRow<TMemo>(sheet, notice.Label, "Notice :", top, 100);
+    notice.Notice = LabelledRow<TMemo>(sheet, notice.Label, "Notice:", top, 100);
     notice.Notice->SetScrollBars(ssVertical);
-    notice.TripletFeel = AddControl<TCheckBox>(sheet, "Triplet Feel :", EditLeft, TripletTop, 130, 17);
+    notice.TripletFeel = AddControl<TCheckBox>(sheet, "Triplet Feel", EditLeft, TripletTop, 130, 17);
     notice.Straight = AddControl<TImage>(sheet, "", EditLeft + 140, TripletTop - 6, 40, 24);
     notice.Swung = AddControl<TImage>(sheet, "", EditLeft + 184, TripletTop - 6, 40, 24);
 }
@@ -150,14 +150,14 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner) : TForm(AOwner)
     TabSheet2 = AddPage(PageControl1, "Default Information");
 
     PlaceTextPage(TabSheet1, 0,
-                  {{&Lab_Titre, &Title, "Title :"},
-                   {&Lab_SousTitre, &SubTitle, "Subtitle :"},
-                   {&Lab_Artiste, &Artist, "Artist :"},
-                   {&Lab_Album, &Album, "Album :"},
-                   {&Lab_Auteur, &Author, "Words :"},
-                   {&Lab_Copyright, &Copyright, "Copyright :"},
-                   {&Lab_Tab, &Tab, "Tab :"},
-                   {&Lab_Instructions, &Instructions, "Instructions :"}},
+                  {{&Lab_Titre, &Title, "Title:"},
+                   {&Lab_SousTitre, &SubTitle, "Subtitle:"},
+                   {&Lab_Artiste, &Artist, "Artist:"},
+                   {&Lab_Album, &Album, "Album:"},
+                   {&Lab_Auteur, &Author, "Words:"},
+                   {&Lab_Copyright, &Copyright, "Copyright:"},
+                   {&Lab_Tab, &Tab, "Tab:"},
+                   {&Lab_Instructions, &Instructions, "Instructions:"}},
                   {Lab_Notice, Notice, TripletFeel, TripletIm1, TripletIm2});
     BT_Aide = MakeHelpButton(this, 0, 0, ScoreInfoHelpContext, ScoreInfoHelpTopic);
     BT_Aide->SetParent(TabSheet1);
@@ -168,12 +168,12 @@ TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner) : TForm(AOwner)
     Label_Defaut->SetWordWrap(true);
     // The template has no title and no subtitle: its rows start lower.
     PlaceTextPage(TabSheet2, 2,
-                  {{&Lab_Artiste2, &Artist_Def, "Artist :"},
-                   {&Lab_Album2, &Album_Def, "Album :"},
-                   {&Lab_Auteur2, &Author_Def, "Words :"},
-                   {&Lab_Copyright2, &Copyright_Def, "Copyright :"},
-                   {&Lab_Tab2, &Tab_Def, "Tab :"},
-                   {&Lab_Instructions2, &Instructions_Def, "Instructions :"}},
+                  {{&Lab_Artiste2, &Artist_Def, "Artist:"},
+                   {&Lab_Album2, &Album_Def, "Album:"},
+                   {&Lab_Auteur2, &Author_Def, "Words:"},
+                   {&Lab_Copyright2, &Copyright_Def, "Copyright:"},
+                   {&Lab_Tab2, &Tab_Def, "Tab:"},
+                   {&Lab_Instructions2, &Instructions_Def, "Instructions:"}},
                   {Lab_Notice2, Notice_Def, TripletFeel_Def, Image3, Image4});
     for (auto [image, box, swung] :
          {std::tuple{TripletIm1, TripletFeel, false}, std::tuple{TripletIm2, TripletFeel, true},

@@ -111,7 +111,7 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
       LabNbCordes(AddControl<TLabel>(this, "Strings", 12, 74, 95, 13)),
       NbCordes(AddControl<TComboBox>(this, "", 110, 70, 50, 21)),
       DouzeStrings(AddControl<TCheckBox>(this, "12 strings", 175, 66, 210, 17)),
-      Banjo5Cordes(AddControl<TCheckBox>(this, "Banjo 5th string specifity", 175, 86, 210, 17)),
+      Banjo5Cordes(AddControl<TCheckBox>(this, "Banjo 5th string specificity", 175, 86, 210, 17)),
       Lab_Biblio(AddControl<TLabel>(this, "Library", 12, 118, 95, 13)),
       ModeleList(AddControl<TComboBox>(this, "", 110, 114, 226, 21)),
       Add_Lib(MakeFlatButton(this, "+", 340, 114, 21)), Suppr_Lib(MakeFlatButton(this, "-", 362, 114, 21)),

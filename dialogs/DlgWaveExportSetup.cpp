@@ -48,7 +48,7 @@ TFWaveExportSetup::TFWaveExportSetup(TComponent* AOwner)
     cbLignes->SetStyle(csDropDownList);
     cbLignes->SetBounds(12, 40, 360, 21);
     Label_Tip->SetParent(GroupBox_WAVEInput);
-    Label_Tip->SetCaption("Tip: If the WAVE exported file has no sound, test another device.");
+    Label_Tip->SetCaption("Tip: if the exported WAVE file has no sound, try another device.");
     Label_Tip->SetBounds(12, 76, 360, 26);
     Label_Tip->SetWordWrap(true);
 

@@ -261,7 +261,7 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
       RzLabel_QuickImp(KitLabel(this, "Quick import", 236, 30, 256, 13)),
       RzLabel_QuickImpDetail(WrappedLabel(this, "A new score, one track per selected item.", 236, 46, 256)),
       CB_TwoChannels(AddControl<TCheckBox>(this, "Use 2 channels per track", 236, 100, 180, 17)),
-      VT_QuickImport(AddControl<TButton>(this, "Import !", 420, 96, 72, 25)),
+      VT_QuickImport(AddControl<TButton>(this, "Import!", 420, 96, 72, 25)),
       RzLabel_StepImp(KitLabel(this, "Step by step", 236, 128, 256, 13)),
       RzLabel_StepImpDetail(WrappedLabel(this, "Into the current score.", 236, 144, 256)),
       RzLabel_Step1(StepLabel(this, "1. Import Title and Time Signature Changes.", 266, 180)),

@@ -56,13 +56,12 @@ TFMIDISetup::TFMIDISetup(TComponent* AOwner)
       GroupBox_MIDIInput(AddControl<TGroupBox>(this, "MIDI Input", 8, 210, 618, 170)),
       Label_DeviceIn(AddControl<TLabel>(GroupBox_MIDIInput, "Device", 8, 28, 100, 13)),
       MIDIInputDevice(AddControl<TComboBox>(GroupBox_MIDIInput, "", 110, 24, 220, 21)),
-      Label_Sensibility(AddControl<TLabel>(GroupBox_MIDIInput, "Sensibility", 8, 60, 100, 13)),
+      Label_Sensibility(AddControl<TLabel>(GroupBox_MIDIInput, "Sensitivity", 8, 60, 100, 13)),
       MidiInSensibility(AddControl<TComboBox>(GroupBox_MIDIInput, "", 110, 56, 60, 21)),
       Label_Sensibility2(AddControl<TLabel>(GroupBox_MIDIInput, "ms", 176, 60, 150, 13)),
       ChannelDetection(AddControl<TRadioGroup>(GroupBox_MIDIInput, "Channel detection", 340, 14, 270, 96)),
       Label_TipsMidiIn(AddWrappedLabel(GroupBox_MIDIInput,
-                                       "Notes played together within the sensibility make one chord at the "
-                                       "cursor.",
+                                       "Notes played less than this time apart make one chord at the cursor.",
                                        8, 118, 600)),
       MidiThru(AddControl<TCheckBox>(GroupBox_MIDIInput, "MIDI Thru", 8, 90, 100, 17)),
       BT_Aide(MakeHelpButton(this, 640 - 30, 460 - 62, 39, HelpTopic))

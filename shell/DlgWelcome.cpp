@@ -51,7 +51,7 @@ TFWelcome::TFWelcome(TComponent* AOwner) : TForm(AOwner)
     Label1 = new TLabel(this);
     Label1->SetParent(this);
     Label1->SetBounds(12, 92, 200, 13);
-    Label1->SetCaption("Other languages available :");
+    Label1->SetCaption("Other languages available:");
 
     ListBox1 = new TListBox(this);
     ListBox1->SetParent(this);

@@ -157,8 +157,8 @@ TFBatterie::TFBatterie(TComponent* AOwner) : TForm(AOwner)
         button->OnClick = [this, tag](TObject*) { KitButtonClick(tag); };
         KitButtons[std::size_t(tag)] = button;
     }
-    CB_Elec = AddControl<TCheckBox>(this, "Use Electric Sounds when exist", KitLeft, KitTop + KitHeight + 10,
-                                    300, 17);
+    CB_Elec = AddControl<TCheckBox>(this, "Use Electric Sounds When Available", KitLeft,
+                                    KitTop + KitHeight + 10, 300, 17);
     BitBtn1 = AddControl<TButton>(this, "", -200, -200, 75, 25);
     BitBtn1->SetDefault(true);
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };

@@ -247,7 +247,7 @@ TFBrowser::TFBrowser(TComponent* AOwner)
                                                                {Lab_Note, NoteLib},
                                                                {Lab_Bars, NbBarLib},
                                                                {Lab_GBD, NbGBDLib}}};
-    const std::array<const char*, 5> captions = {"Title :", "Author :", "Note :", "Bars :", "G/B/D :"};
+    const std::array<const char*, 5> captions = {"Title:", "Author:", "Note:", "Bars:", "G/B/D:"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int top = 6 + 17 * int(i);
         lines[i].first->SetParent(Panel3);

@@ -102,11 +102,11 @@ TFFretBoard::TFFretBoard(TComponent* AOwner) : TForm(AOwner)
 
 void TFFretBoard::CreateControls()
 {
-    PopupMenu_DisplayMode = RadioMenu({"Show [Beat]", "Show [Beat] + [Bar]", "Show [Beat] + [Diagram]",
-                                       "Show [Beat] + [Next Beat]", "Show [Beat] + [Scale]"});
+    PopupMenu_DisplayMode = RadioMenu({"Show Beat", "Show Beat + Bar", "Show Beat + Chord Diagram",
+                                       "Show Beat + Next Beat", "Show Beat + Scale"});
     PopupMenu_DisplayMode[ScaleModeItem].Entries =
-        RadioMenu({"Show [Note Name]", "Show [Interval]", "Show [Degre]"});
-    PopupMenu_DisplayNom = RadioMenu({"No Name", "Name for [Beat]", "Name for [Beat] + [...]"});
+        RadioMenu({"Show Note Names", "Show Intervals", "Show Degrees"});
+    PopupMenu_DisplayNom = RadioMenu({"No Names", "Names for Beat", "Names for All Notes"});
     PopupMenu_DisplayManche = RadioMenu({"Electric", "Acoustic", "Classic", "Basic"});
 
     BT_MoveLeft = MakeButton(this, "<=", 0, 24);

@@ -144,10 +144,10 @@ TToolbarButton97* MakeButton(TWinControl* parent, const char* caption, int left,
 } // namespace
 
 TFKeyBoard::TFKeyBoard(TComponent* AOwner)
-    : TForm(AOwner), ModeItems{{{1, "Show [Beat]"},
-                                {2, "Show [Beat] + [Bar]"},
-                                {4, "Show [Beat] + [Next Beat]"},
-                                {5, "Show [Beat] + [Scale]"}}}
+    : TForm(AOwner), ModeItems{{{1, "Show Beat"},
+                                {2, "Show Beat + Bar"},
+                                {4, "Show Beat + Next Beat"},
+                                {5, "Show Beat + Scale"}}}
 {
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);

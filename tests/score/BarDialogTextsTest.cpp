@@ -149,7 +149,7 @@ TEST_F(BarDialogTextsTest, WithoutThePatchTheMarkerDialogsKeepTheirBuiltInTexts)
 {
     UsePatch({});
     TFMesureMarker dialog(nullptr);
-    EXPECT_EQ(dialog.Lab_Mesure->Caption(), "Bar :");
+    EXPECT_EQ(dialog.Lab_Mesure->Caption(), "Bar:");
     dialog.ShowMarker(1, nullptr, 0);
     EXPECT_EQ(dialog.Caption(), "Insert/Edit a Marker");
     EXPECT_EQ(dialog.NameMarker->Text(), "Marker 1");

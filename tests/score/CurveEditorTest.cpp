@@ -274,7 +274,7 @@ TEST_F(CurveEditorTextsTest, WithoutItsOwnSectionTheTremoloBarGetsNoAccelerators
     UsePatch({SharedSection, BendSection});
     TFEffetTremoloBar bar(nullptr);
     EXPECT_EQ(bar.Caption(), "Tremolo Bar");
-    EXPECT_EQ(bar.Label_Type->Caption(), "Select the Tremolo Bar type :");
+    EXPECT_EQ(bar.Label_Type->Caption(), "Select the tremolo bar type:");
     EXPECT_EQ(bar.BT_Play->Caption(), "Play");
     EXPECT_EQ(bar.BT_OK->Caption(), "Ok");
 }

@@ -382,7 +382,7 @@ TEST_F(FretBoardTest, TheScaleModeOpensTheScalesToolOnlyWithoutMarks)
     EXPECT_EQ(Config->FretBoard_DisplayGammeMode, 3);
     EXPECT_TRUE(View->PopupMenu_DisplayMode[4].Checked);
     EXPECT_TRUE(View->PopupMenu_DisplayMode[4].Entries[2].Checked);
-    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show [Beat] + [Scale]");
+    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show Beat + Scale");
 
     View->ScaleMarks.push_back({1, 3, 1, "1"});
     View->Mn_DisplayMode5Click(1);
@@ -400,7 +400,7 @@ TEST_F(FretBoardTest, TheScaleModeOpensTheScalesToolOnlyWithoutMarks)
 TEST_F(FretBoardTest, TheStripsMenuButtonsFitTheirLongestCaption)
 {
     const SavedPatch saved;
-    const std::string longName = "Names for [Beat] and every note that follows it";
+    const std::string longName = "Names for the beat and every note that follows it";
     for (bool patched : {false, true}) {
         SCOPED_TRACE(patched ? "patch" : "built-in");
         if (patched)
@@ -408,7 +408,7 @@ TEST_F(FretBoardTest, TheStripsMenuButtonsFitTheirLongestCaption)
         Show();
         TBitmap measure;
         measure.Canvas().Font().Assign(View->BT_DisplayNom->Font());
-        const std::string widest = patched ? longName : "Name for [Beat] + [...]";
+        const std::string widest = patched ? longName : "Names for All Notes";
         EXPECT_GE(View->BT_DisplayNom->Width(),
                   measure.Canvas().TextWidth(widest) + 2 * View->BT_DisplayNom->Margin());
         const std::vector<const TControl*> strip = {View->BT_DisplayMode,   View->BT_DisplayNom,
@@ -426,8 +426,8 @@ TEST_F(FretBoardTest, SettingsOutsideTheirRangesTakeTheirDefaults)
     Config->FretBoard_DisplayManche = 0;
     Config->FretBoard_DisplaySens = 3;
     Show();
-    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show [Beat] + [Bar]");
-    EXPECT_EQ(View->BT_DisplayNom->Caption(), "Name for [Beat] + [...]");
+    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show Beat + Bar");
+    EXPECT_EQ(View->BT_DisplayNom->Caption(), "Names for All Notes");
     EXPECT_EQ(View->BT_DisplayManche->Caption(), "Electric");
     EXPECT_EQ(View->HitTest(200, 5).Fret, 5) << "nut on the left";
 }

@@ -404,13 +404,13 @@ TEST_F(KeyBoardTest, DisplayModeMenuChoosesAndRemembersTheMode)
     });
     View->BT_DisplayMode->Click();
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].Caption, "Show [Beat]");
-    EXPECT_EQ(shown[3].Caption, "Show [Beat] + [Scale]");
+    EXPECT_EQ(shown[0].Caption, "Show Beat");
+    EXPECT_EQ(shown[3].Caption, "Show Beat + Scale");
     EXPECT_TRUE(shown[1].Checked);
     EXPECT_TRUE(shown[1].RadioItem);
     EXPECT_EQ(View->DisplayMode(), 4);
     EXPECT_EQ(Config->KeyBoard_DisplayMode, 4);
-    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show [Beat] + [Next Beat]");
+    EXPECT_EQ(View->BT_DisplayMode->Caption(), "Show Beat + Next Beat");
     EXPECT_TRUE(ExecutedActions.empty());
 }
 

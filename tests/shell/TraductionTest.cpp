@@ -247,7 +247,7 @@ TEST_F(TraductionTest, EnglishPatchEndsEveryLineWithCrLf)
     }
 }
 
-// The English patch speaks American English throughout, as the program's own texts do ("Color :"
+// The English patch speaks American English throughout, as the program's own texts do ("Color:"
 // in the marker dialog): a reader should not meet "Colour" in one dialog and "Color" in the next.
 TEST_F(TraductionTest, EnglishPatchUsesOneSpelling)
 {

@@ -235,8 +235,7 @@ TEST_F(WaveRecordingTest, TheFormsTakeTheirTextsFromThePatch)
     EXPECT_EQ(setup.Caption(), "WAVE Export");
     EXPECT_EQ(setup.GroupBox_WAVEInput->Caption(), " WAVE Input ");
     EXPECT_EQ(setup.Label_Device->Caption(), "Device to use to record the MIDI output");
-    EXPECT_EQ(setup.Label_Tip->Caption(),
-              "Tip: If the WAVE exported file has no sound, test another device.");
+    EXPECT_EQ(setup.Label_Tip->Caption(), "Tip: if the exported WAVE file has no sound, try another device.");
     EXPECT_EQ(setup.BT_OK->Caption(), "OK");
     EXPECT_EQ(setup.BT_Annuler->Caption(), "Cancel");
     EXPECT_EQ(setup.BT_Aide->Hint(), "Help");
