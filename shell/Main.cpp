@@ -12,6 +12,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExceptionMessage.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
@@ -20,6 +21,7 @@
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/MainActions.h"
 #include "shell/MainLayout.h"
 #include "shell/MainTranslation.h"
@@ -43,6 +45,13 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
+
+// A failure that no command caught, out of a menu command, an event handler or an audio component,
+// reaches the user as any other error of the program, with the text it carries.
+void ShowUncaughtError(std::exception_ptr error)
+{
+    ShowErrorMessage(ExceptionMessage(error));
+}
 
 // A bar-state picture: a disc of the state's colour on the status bar's grey.
 TImage* MakeStatePicture(TMainForm* form, const char* name, TColor colour)
@@ -87,6 +96,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     // As the program block's form creation does, the global names the window while it is created:
     // the score's first repaint already reaches the status bar and the font holders through it.
     MainForm = this;
+    Application->OnException = ShowUncaughtError;
     SetName("MainForm");
     SetCaption("Fretscript");
     SetBounds(0, 0, 792, 556);
@@ -194,6 +204,9 @@ TMainForm::~TMainForm()
     FreeAudioClasses();
     if (MainForm == this) {
         MainForm = nullptr;
+        // What fails once the window has gone is no command of the user's: the standard error stream
+        // takes it.
+        Application->OnException = nullptr;
     }
 }
 

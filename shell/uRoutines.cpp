@@ -83,9 +83,10 @@ bool ShowContextHelp(int topic)
         return false;
     const std::string page = ExtractFilePath(HelpFilePath) + std::to_string(topic) + ".html";
     const std::string shown = FileExists(page) ? page : HelpFilePath;
-    if (OpenHelpPage(shown))
+    // F1 or a help button that does nothing would look like a dead key: the user hears of a desktop
+    // that has no browser at once, or once its opener has given up.
+    if (OpenHelpPage(shown, [shown] { ReportNoBrowser(shown); }))
         return true;
-    // F1 or a help button that does nothing would look like a dead key.
     ReportNoBrowser(shown);
     return false;
 }

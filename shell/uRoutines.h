@@ -28,7 +28,8 @@ bool AnyHelpFileExists();
 void SelectHelpFile();
 
 // Shows the help page of the topic number, or the help's index when the topic has no page of its
-// own. False when there is no help or nothing could show it; in the second case the user is told.
+// own. False when there is no help or nothing could be started to show it; in the second case the
+// user is told, as when what was started finds no browser later.
 bool ShowContextHelp(int topic);
 
 // Tells the user that the page or address could not be shown: the desktop has no browser for it.

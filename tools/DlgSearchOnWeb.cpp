@@ -108,6 +108,9 @@ TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     RzURLLabel1->SetParent(Panel2);
     RzURLLabel1->SetShowAccelChar(false);
     RzURLLabel1->SetVisible(false);
+    // The desktop may take the address and only then find that it has no browser; the user hears
+    // of it also when this window has closed meanwhile.
+    RzURLLabel1->OnOpenFailed = [](const std::string& address) { ReportNoBrowser(address); };
 
     Panel1->SetParent(this);
     Panel1->SetBounds(0, 130, 440, 70);

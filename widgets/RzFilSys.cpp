@@ -731,8 +731,12 @@ void TRzFileListBox::OpenSelected()
     std::error_code error;
     if (entry.IsFolder && std::filesystem::is_directory(PathOf(entry.Name), error))
         ApplyFilePath(PathOf(entry.Name) + "/");
-    else if (allowOpen && !OpenDocument(PathOf(entry.Name)))
-        MessageDlg("Could not open file.", mtInformation);
+    else if (allowOpen) {
+        // The desktop may refuse the file at once or once its opener found no program for it.
+        const auto refused = [] { MessageDlg("Could not open file.", mtInformation); };
+        if (!OpenDocument(PathOf(entry.Name), refused))
+            refused();
+    }
 }
 
 void TRzFileListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State)

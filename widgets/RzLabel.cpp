@@ -384,7 +384,16 @@ void TRzURLLabel::SetUnvisitedColor(TColor value)
 void TRzURLLabel::Click()
 {
     TRzLabel::Click();
-    const std::string& target = IsBlank(url) ? Caption() : url;
-    if (!IsBlank(target) && OpenUrl(target))
+    const std::string target = IsBlank(url) ? Caption() : url;
+    if (IsBlank(target))
+        return;
+    const bool visitedBefore = visited;
+    const auto failed = [target, visitedBefore, label = std::weak_ptr(self), told = OnOpenFailed] {
+        if (const auto alive = label.lock())
+            (*alive)->SetVisited(visitedBefore);
+        if (told)
+            told(target);
+    };
+    if (OpenUrl(target, failed))
         SetVisited(true);
 }

@@ -7,6 +7,7 @@
 #include "widgets/RzCommon.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 enum TTextLayout
@@ -198,12 +199,18 @@ public:
     // Fires OnClick, then opens URL, or the caption when URL is blank; nothing is opened when both
     // are blank. Only web and mail addresses are handed to the desktop: the address may come from
     // fetched data, and the desktop would start a program it was given. The link counts as visited
-    // once the desktop took the address.
+    // once the desktop took the address, and no longer when the desktop then finds no browser for it.
     void Click() override;
+
+    // The desktop took the address of a click but then found no browser to open it, told from the
+    // message loop. The handler of the click's time is told, also when the label has gone since.
+    std::function<void(const std::string& Target)> OnOpenFailed;
 
 private:
     void UpdateLinkColor();
 
+    // Lives as long as the label, so that a late answer of the desktop knows whether it still does.
+    std::shared_ptr<TRzURLLabel*> self = std::make_shared<TRzURLLabel*>(this);
     bool visited = false;
     TColor visitedColor = clPurple;
     TColor unvisitedColor = clHighlight;

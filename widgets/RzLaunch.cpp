@@ -57,10 +57,15 @@ TOutcome RunAndWait(const TLaunchRequest& request)
         return TOutcome{okError, SE_ERR_NOASSOC};
     }
     if (!IsExecutableFile(request.fileName)) {
-        if (OpenDocument(request.fileName)) {
+        switch (OpenDocumentAndWait(request.fileName, request.timeout)) {
+        case TDesktopOpen::Opened:
             // The desktop opened it in a program of its own choosing: there is no process here to
             // wait for.
             return TOutcome{okError, ERROR_INVALID_HANDLE};
+        case TDesktopOpen::NothingOpened:
+            return TOutcome{okError, SE_ERR_NOASSOC};
+        case TDesktopOpen::NotHanded:
+            break;
         }
         return TOutcome{okError, SE_ERR_FNF};
     }

@@ -26,7 +26,9 @@ enum TShowMode
 
 // Opens a file or starts a program, then waits for the started process to end and says how the
 // wait ended. A program runs as a process of its own; any other file or a web address goes to the
-// desktop, which leaves no process to wait for, so that the wait fails.
+// desktop, which leaves no process to wait for, so that the wait fails; a desktop that finds no
+// program for it fails with SE_ERR_NOASSOC. Within the time-out the launch waits for the desktop's
+// answer, as it would for a program.
 //
 // Each launch works on its own copy of the properties, and its worker reaches the launcher only
 // through messages to the launcher's window: the events fire on the user-interface thread, a later

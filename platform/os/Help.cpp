@@ -1,9 +1,5 @@
 #include "platform/os/Help.h"
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
-
 namespace {
 THelpHook& HelpHook()
 {
@@ -12,13 +8,13 @@ THelpHook& HelpHook()
 }
 } // namespace
 
-bool OpenHelpPage(const std::string& path)
+bool OpenHelpPage(const std::string& path, TDesktopOpenFailed onFailed)
 {
     if (HelpHook())
         return HelpHook()(path);
-    // The desktop starts its opener detached, so a missing or slow browser never holds the
-    // program up.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    // The desktop's opener finds the browser, as for web addresses: a missing or slow browser never
+    // holds the program up, and one that cannot be found is heard of.
+    return OpenDocument(path, std::move(onFailed));
 }
 
 void SetHelpHook(THelpHook hook)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Process.h"
+
 #include <functional>
 #include <string>
 
@@ -7,8 +9,9 @@
 // or help viewer.
 
 // Asks the desktop to show the page, a local file, without waiting for it. False when the desktop
-// has nothing to show it with; it never blocks and never fails harder than that.
-bool OpenHelpPage(const std::string& path);
+// has nothing to start for it; when what it started ends without showing the page (no browser
+// found), onFailed is told later, from the message loop. It never blocks.
+bool OpenHelpPage(const std::string& path, TDesktopOpenFailed onFailed);
 
 // For tests: while set, OpenHelpPage hands each path to the hook and returns its answer instead of
 // reaching the desktop. An empty hook restores the desktop.

@@ -1,5 +1,7 @@
 #include "platform/os/MountTable.h"
 
+#include "platform/vcl/Reporting.h"
+
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cctype>
@@ -181,7 +183,7 @@ TMountWatcher::TMountWatcher(std::function<void()> changed) : impl(std::make_uni
         return;
     impl->notifier = std::make_unique<QSocketNotifier>(impl->file, QSocketNotifier::Exception);
     QObject::connect(impl->notifier.get(), &QSocketNotifier::activated,
-                     [changed = std::move(changed)] { changed(); });
+                     Reporting([changed = std::move(changed)] { changed(); }));
 }
 
 TMountWatcher::~TMountWatcher()

@@ -1,5 +1,7 @@
 #include "platform/os/Process.h"
 
+#include "platform/vcl/Messages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -50,14 +53,18 @@ std::string FindOnPath(std::string_view name)
 }
 
 // Releases the child's process entry when it ends, so that no zombie is left whatever the
-// program does meanwhile; the thread ends with it.
-void ReapInBackground(pid_t child)
+// program does meanwhile; the thread ends with it. Without a thread to be had the entry stays
+// until the program ends, which is better than failing whoever let the child go.
+void ReapInBackground(pid_t child) noexcept
 {
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 } // namespace
@@ -237,27 +244,90 @@ bool IsWebAddress(const std::string& url)
 }
 
 namespace {
-bool OpenOnDesktop(const std::string& target)
+
+// Posted to the window that hears how an opener ended: WParam is 1 when it opened nothing.
+constexpr UINT WM_OPENER_ENDED = WM_USER + 1;
+
+// The desktop's opener started on the target; none when it is not on the PATH or cannot start.
+std::unique_ptr<TRunningProcess> StartOpener(const std::string& target)
 {
-    if (UrlOpenerHook())
-        return UrlOpenerHook()(target);
     const std::string opener = FindOnPath("xdg-open");
-    return !opener.empty() && StartProgram(opener, {target});
+    return opener.empty() ? nullptr : TRunningProcess::Start(opener, {target}, {});
 }
-} // namespace
 
-bool OpenUrl(const std::string& url)
+// xdg-open ends with 0 once the program it chose has the target; any other code says that it found
+// none or that the program failed.
+bool OpenedNothing(TRunningProcess& opener, int timeoutMs)
 {
-    return IsWebAddress(url) && OpenOnDesktop(url);
+    return opener.Wait(timeoutMs) == TProcessWait::Ended && opener.ExitCode() != 0;
 }
 
-bool OpenDocument(const std::string& target)
+// Waits for the opener on a thread of its own, since it may take as long as the program it starts,
+// and brings its end back to this thread as a message to a window of its own, which goes with it.
+void WatchOpener(std::unique_ptr<TRunningProcess> opener, TDesktopOpenFailed onFailed)
+{
+    const auto window = std::make_shared<HWND>();
+    *window = AllocateHWnd([window, onFailed = std::move(onFailed)](TMessage& message) {
+        if (message.Msg != WM_OPENER_ENDED)
+            return;
+        // The handler runs from a copy of itself: its window may go first.
+        DeallocateHWnd(*window);
+        if (message.WParam != 0)
+            onFailed();
+    });
+    try {
+        std::thread([opener = std::move(opener), target = *window] {
+            PostMessage(target, WM_OPENER_ENDED, WPARAM(OpenedNothing(*opener, -1)), 0);
+        }).detach();
+    } catch (const std::system_error&) {
+        // The opener runs on unwatched; how it ends is not heard of.
+        DeallocateHWnd(*window);
+    }
+}
+
+bool Openable(const std::string& target)
 {
     struct stat info
     {
     };
     const bool isFile = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    return (isFile || IsWebAddress(target)) && OpenOnDesktop(target);
+    return isFile || IsWebAddress(target);
+}
+
+bool OpenOnDesktop(const std::string& target, TDesktopOpenFailed onFailed)
+{
+    if (UrlOpenerHook())
+        return UrlOpenerHook()(target);
+    std::unique_ptr<TRunningProcess> opener = StartOpener(target);
+    if (!opener)
+        return false;
+    if (onFailed)
+        WatchOpener(std::move(opener), std::move(onFailed));
+    return true;
+}
+
+} // namespace
+
+bool OpenUrl(const std::string& url, TDesktopOpenFailed onFailed)
+{
+    return IsWebAddress(url) && OpenOnDesktop(url, std::move(onFailed));
+}
+
+bool OpenDocument(const std::string& target, TDesktopOpenFailed onFailed)
+{
+    return Openable(target) && OpenOnDesktop(target, std::move(onFailed));
+}
+
+TDesktopOpen OpenDocumentAndWait(const std::string& target, int timeoutMs)
+{
+    if (!Openable(target))
+        return TDesktopOpen::NotHanded;
+    if (UrlOpenerHook())
+        return UrlOpenerHook()(target) ? TDesktopOpen::Opened : TDesktopOpen::NotHanded;
+    const std::unique_ptr<TRunningProcess> opener = StartOpener(target);
+    if (!opener)
+        return TDesktopOpen::NotHanded;
+    return OpenedNothing(*opener, timeoutMs) ? TDesktopOpen::NothingOpened : TDesktopOpen::Opened;
 }
 
 void SetUrlOpenerHook(TUrlOpenerHook hook)

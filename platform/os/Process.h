@@ -67,17 +67,39 @@ private:
 // scheme, and addresses may come from the network.
 bool IsWebAddress(const std::string& url);
 
+// Told on the user-interface thread, from its message loop, that the desktop's opener took a
+// target but ended without opening it: it found no program for it (no browser for an address).
+using TDesktopOpenFailed = std::function<void()>;
+
 // Opens the address in the desktop's web browser through xdg-open; false when it is no web address
-// (IsWebAddress), or xdg-open is not on the PATH or could not be started.
-bool OpenUrl(const std::string& url);
+// (IsWebAddress), or xdg-open is not on the PATH or could not be started. The opener is waited for
+// on a thread of its own: when it ends in failure, onFailed is told (nothing is when that thread
+// cannot be had).
+bool OpenUrl(const std::string& url, TDesktopOpenFailed onFailed = {});
 
 // Hands an existing file or a web address to the desktop, which opens it with the program the user
-// chose for its kind; no process is left to wait for. False when it is neither, or xdg-open is not
-// on the PATH or could not be started.
-bool OpenDocument(const std::string& target);
+// chose for its kind. False when it is neither, or xdg-open is not on the PATH or could not be
+// started; a later failure of the opener reaches onFailed as for OpenUrl.
+bool OpenDocument(const std::string& target, TDesktopOpenFailed onFailed = {});
+
+// How handing a file or an address to the desktop and waiting for its opener ended.
+enum class TDesktopOpen
+{
+    // The opener took it and, within the wait, ended well or is still at work.
+    Opened,
+    // Neither an existing file nor a web address, or no opener could be started.
+    NotHanded,
+    // The opener ended without opening it: no program for it.
+    NothingOpened
+};
+
+// As OpenDocument, but waits in the caller up to timeoutMs milliseconds (-1 without limit) for the
+// opener to end: for a thread that may wait, never the user-interface thread.
+TDesktopOpen OpenDocumentAndWait(const std::string& target, int timeoutMs);
 
 // For tests: while set, OpenUrl and OpenDocument hand each web address or file to the hook and
-// return its answer instead of starting the desktop's program. An empty hook restores the desktop.
+// return its answer instead of starting the desktop's program, which then never fails later. An
+// empty hook restores the desktop.
 using TUrlOpenerHook = std::function<bool(const std::string& url)>;
 void SetUrlOpenerHook(TUrlOpenerHook hook);
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/HoverWidget.h"
+#include "platform/vcl/Reporting.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -59,7 +60,8 @@ TTrackBar::TTrackBar(TComponent* AOwner)
     QSlider& slider = Native<QSlider>(*this);
     slider.setRange(min, max);
     slider.setTickPosition(QSlider::TicksBelow);
-    QObject::connect(&slider, &QSlider::valueChanged, &slider, [this](int value) { MoveTo(value); });
+    QObject::connect(&slider, &QSlider::valueChanged, &slider,
+                     Reporting([this](int value) { MoveTo(value); }));
     SetBounds(0, 0, 150, 45);
 }
 
@@ -102,7 +104,7 @@ protected:
             dropped = true;
             update();
             if (button.OnDropdown)
-                button.OnDropdown(&button);
+                RunReporting([this] { button.OnDropdown(&button); });
             dropped = false;
             update();
             return;
@@ -257,13 +259,13 @@ void TTabSheet::SetPageControl(TPageControl* value)
 TPageControl::TPageControl(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new PageControlWidget))
 {
-    QObject::connect(&TabsOf(*this), &QTabBar::currentChanged, &TabsOf(*this), [this](int index) {
+    QObject::connect(&TabsOf(*this), &QTabBar::currentChanged, &TabsOf(*this), Reporting([this](int index) {
         if (index < 0 || index >= PageCount())
             return;
         SetActivePage(Pages(index));
         if (OnChange)
             OnChange(this);
-    });
+    }));
     SetBounds(0, 0, 289, 193);
 }
 
@@ -399,12 +401,13 @@ TListView::TListView(TComponent* AOwner)
     tree.header()->setSectionsClickable(true);
     tree.header()->setStretchLastSection(false);
     tree.setColumnCount(0);
-    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree, [this] { SelectionChanged(); });
-    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
-    QObject::connect(tree.header(), &QHeaderView::sectionClicked, &tree, [this](int column) {
-        if (OnColumnClick)
-            OnColumnClick(this, column);
-    });
+    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, &tree,
+                     Reporting([this] { SelectionChanged(); }));
+    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, Reporting([this] { DblClick(); }));
+    QObject::connect(tree.header(), &QHeaderView::sectionClicked, &tree, Reporting([this](int column) {
+                         if (OnColumnClick)
+                             OnColumnClick(this, column);
+                     }));
     SetBounds(0, 0, 250, 150);
 }
 
@@ -856,26 +859,27 @@ TTreeView::TTreeView(TComponent* AOwner)
     tree.setSelectionModel(selection);
     delete before;
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, &tree,
-                     [this] { SelectionChanged(); });
+                     Reporting([this] { SelectionChanged(); }));
     // The view shows its new current node only after the selection told of it, opening the
     // branch it is in; the branch left can close only after that.
     QObject::connect(selection, &QItemSelectionModel::currentChanged, &tree,
-                     [this, &tree](const QModelIndex& now, const QModelIndex& before) {
+                     Reporting([this, &tree](const QModelIndex& now, const QModelIndex& before) {
                          if (autoExpand && now.isValid())
                              ExpandAlone(tree.itemFromIndex(now), tree.itemFromIndex(before));
-                     });
-    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [this, &tree](QTreeWidgetItem* item) {
-        if (CanExpand(NodeOf(item))) {
-            Expanded(NodeOf(item));
-            return;
-        }
-        // A refused node was never open, so its closing again is no collapse.
-        const QSignalBlocker quiet(tree);
-        item->setExpanded(false);
-    });
+                     }));
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree,
+                     Reporting([this, &tree](QTreeWidgetItem* item) {
+                         if (CanExpand(NodeOf(item))) {
+                             Expanded(NodeOf(item));
+                             return;
+                         }
+                         // A refused node was never open, so its closing again is no collapse.
+                         const QSignalBlocker quiet(tree);
+                         item->setExpanded(false);
+                     }));
     QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree,
-                     [this](QTreeWidgetItem* item) { Collapsed(NodeOf(item)); });
-    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, [this] { DblClick(); });
+                     Reporting([this](QTreeWidgetItem* item) { Collapsed(NodeOf(item)); }));
+    QObject::connect(&tree, &QTreeWidget::itemDoubleClicked, &tree, Reporting([this] { DblClick(); }));
     SetBounds(0, 0, 121, 97);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/KeyMap.h"
+#include "platform/vcl/Reporting.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -314,6 +315,13 @@ void TControlImpl::FitNonClientBand(const TRect& insets)
 
 bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
 {
+    bool taken = true;
+    RunReporting([&] { taken = ControlEvent(watched, event); });
+    return taken;
+}
+
+bool TControlImpl::ControlEvent(QObject* watched, QEvent* event)
+{
     if (control.Destroying())
         return false;
     const QEvent::Type type = event->type();
@@ -400,13 +408,11 @@ bool TControlImpl::eventFilter(QObject* watched, QEvent* event)
         // modal window (the first activation's questions) would otherwise make and free windows
         // while the toolkit is still walking its own list of them.
         if (dynamic_cast<TForm*>(&control))
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (auto* form = dynamic_cast<TForm*>(&this->control))
-                        form->Activate();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, Reporting([this] {
+                                          if (auto* form = dynamic_cast<TForm*>(&this->control))
+                                              form->Activate();
+                                      }),
+                                      Qt::QueuedConnection);
         return false;
     default:
         return false;

@@ -74,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The event as the control sees it; true when the control took it.
+    bool ControlEvent(QObject* watched, QEvent* event);
     bool MouseEvent(QMouseEvent& event);
     // True when the control is a dock site whose manager took the left button's press or release.
     bool DockManagerTakes(bool press, const QPoint& at);

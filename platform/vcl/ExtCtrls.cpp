@@ -3,6 +3,7 @@
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/DockTree.h"
+#include "platform/vcl/Reporting.h"
 #include "platform/vcl/TimerTicks.h"
 
 #include <QFrame>
@@ -64,10 +65,10 @@ void AdvanceTimers(int Milliseconds)
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), clock(std::make_unique<TTimerClock>())
 {
     HeldElapsed()[this] = 0;
-    QObject::connect(clock.get(), &QTimer::timeout, clock.get(), [this] {
-        if (!timersHeld)
-            Fire(*this);
-    });
+    QObject::connect(clock.get(), &QTimer::timeout, clock.get(), Reporting([this] {
+                         if (!timersHeld)
+                             Fire(*this);
+                     }));
     Restart();
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/ExceptionMessage.h"
 #include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/FormInput.h"
+#include "platform/vcl/Reporting.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/Tracking.h"
@@ -607,7 +609,7 @@ TScrollBox::TScrollBox(TComponent* AOwner)
         bar->setSingleStep(8);
         (scrollBar == &horzScrollBar ? widget.horizontal : widget.vertical) = bar;
         QObject::connect(bar, &QScrollBar::valueChanged, bars.get(),
-                         [scrollBar](int value) { scrollBar->SetPosition(value); });
+                         Reporting([scrollBar](int value) { scrollBar->SetPosition(value); }));
     }
     SetBounds(0, 0, 185, 41);
 }
@@ -773,17 +775,22 @@ void TApplication::ProcessMessages()
 void TApplication::HandleException()
 {
     const std::exception_ptr error = std::current_exception();
-    if (OnException) {
-        OnException(error);
-        return;
+    // While one report is up, another exception goes to the standard error stream: a window that
+    // fails each time the report's box makes it repaint must not stack boxes without end. So does
+    // an exception of the report itself.
+    static bool reporting = false;
+    if (OnException && !reporting) {
+        reporting = true;
+        try {
+            OnException(error);
+            reporting = false;
+            return;
+        } catch (...) {
+            std::cerr << ExceptionMessage(std::current_exception()) << '\n';
+        }
+        reporting = false;
     }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-    } catch (...) {
-        std::cerr << "unknown exception\n";
-    }
+    std::cerr << ExceptionMessage(error) << '\n';
 }
 
 void TApplication::Terminate()

@@ -3,6 +3,8 @@
 // Inside the layer only: the widget of a flat button, which shows its edge while the pointer is
 // over it and is clicked by a left press released over it.
 
+#include "platform/vcl/Reporting.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -35,7 +37,7 @@ protected:
         update();
         const QPoint at = event->position().toPoint();
         if (rect().contains(at))
-            Clicked(at);
+            RunReporting([&] { Clicked(at); });
     }
 
 private:

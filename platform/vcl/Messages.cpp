@@ -1,6 +1,7 @@
 #include "platform/vcl/Messages.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Reporting.h"
 #include "platform/vcl/WindowHooks.h"
 
 #include <QCoreApplication>
@@ -48,13 +49,11 @@ bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
         return false;
     // Qt keeps one queue of posted events per thread and delivers it in posting order, so
     // messages stay in order whichever thread posts them.
-    return QMetaObject::invokeMethod(
-        application,
-        [=] {
-            MessageRetrieved({Handle, Msg, WParam, LParam});
-            Deliver(Handle, Msg, WParam, LParam);
-        },
-        Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(application, Reporting([=] {
+                                         MessageRetrieved({Handle, Msg, WParam, LParam});
+                                         Deliver(Handle, Msg, WParam, LParam);
+                                     }),
+                                     Qt::QueuedConnection);
 }
 
 LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -65,8 +64,9 @@ LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
     if (QThread::currentThread() == application->thread())
         return Deliver(Handle, Msg, WParam, LParam);
     LRESULT result = 0;
-    QMetaObject::invokeMethod(
-        application, [&] { result = Deliver(Handle, Msg, WParam, LParam); }, Qt::BlockingQueuedConnection);
+    // What the window raises is reported on its own thread; the sender hears 0.
+    QMetaObject::invokeMethod(application, Reporting([&] { result = Deliver(Handle, Msg, WParam, LParam); }),
+                              Qt::BlockingQueuedConnection);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Reporting.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QAbstractItemView>
@@ -53,7 +54,7 @@ template <class Widget, class Clicked> Widget& ClickableWidget(TControl& control
     ShowCaptionAsText<Widget>(control);
     control.Impl().clicksOnMouseUp = false;
     widget.setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(&widget, &Widget::clicked, &widget, clicked);
+    QObject::connect(&widget, &Widget::clicked, &widget, Reporting(clicked));
     // As the toolkit's own accelerators do: the focus, then a click.
     control.Impl().pressAccelerator = [&widget] {
         widget.setFocus(Qt::ShortcutFocusReason);
@@ -261,7 +262,7 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QLineEdit>(*this
     QLineEdit& edit = Native<QLineEdit>(*this);
     edit.setFocusPolicy(Qt::StrongFocus);
     // Typing, pasting and undo; SetText fires the event itself.
-    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [this] { Change(); });
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, Reporting([this] { Change(); }));
     SetBounds(0, 0, 121, 21);
 }
 
@@ -316,7 +317,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QPlainTextEdit>(
     QPlainTextEdit& memo = Native<QPlainTextEdit>(*this);
     memo.setFocusPolicy(Qt::StrongFocus);
     // SetText blocks the signal and fires the event itself.
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [this] { Change(); });
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, Reporting([this] { Change(); }));
     SetWordWrap(wordWrap);
     SetScrollBars(scrollBars);
     SetBounds(0, 0, 185, 89);
@@ -529,13 +530,14 @@ TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QScrol
 {
     QScrollBar& bar = Native<QScrollBar>(*this);
     bar.setOrientation(Qt::Horizontal);
-    QObject::connect(&bar, &QScrollBar::actionTriggered, &bar, [this](int action) { UserAction(action); });
-    QObject::connect(&bar, &QScrollBar::valueChanged, &bar, [this](int value) { MoveTo(value); });
-    QObject::connect(&bar, &QScrollBar::sliderReleased, &bar, [this] {
+    QObject::connect(&bar, &QScrollBar::actionTriggered, &bar,
+                     Reporting([this](int action) { UserAction(action); }));
+    QObject::connect(&bar, &QScrollBar::valueChanged, &bar, Reporting([this](int value) { MoveTo(value); }));
+    QObject::connect(&bar, &QScrollBar::sliderReleased, &bar, Reporting([this] {
         int at = position;
         if (OnScroll)
             OnScroll(this, scEndScroll, at);
-    });
+    }));
     UpdateRange();
     SetBounds(0, 0, 121, 17);
 }
@@ -720,7 +722,7 @@ TListBox::TListBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<QListWidge
     // Scrolling by whole entries keeps the top entry's top at the list's top, where the entry
     // under the pointer is counted from.
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    QObject::connect(&list, &QListWidget::currentRowChanged, &list, [this] { Click(); });
+    QObject::connect(&list, &QListWidget::currentRowChanged, &list, Reporting([this] { Click(); }));
     SetBounds(0, 0, 121, 97);
 }
 
@@ -942,10 +944,10 @@ TComboBox::TComboBox(TComponent* AOwner) : TItemChoice(AOwner, MakeImpl<ChoiceBo
 {
     ChoiceBox& box = Native<ChoiceBox>(*this);
     box.owner = this;
-    QObject::connect(&box, &QComboBox::activated, &box, [&box] { box.Activated(); });
+    QObject::connect(&box, &QComboBox::activated, &box, Reporting([&box] { box.Activated(); }));
     box.setFocusPolicy(Qt::StrongFocus);
     // The program's own changes block the signal; what remains is the user's choice.
-    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [this] { Change(); });
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, Reporting([this] { Change(); }));
     SetBounds(0, 0, 145, 21);
 }
 
@@ -974,10 +976,10 @@ void TComboBox::SetStyle(TComboBoxStyle value)
         box.setInsertPolicy(QComboBox::NoInsert);
         box.setCompleter(nullptr);
         edit->installEventFilter(&box);
-        QObject::connect(edit, &QLineEdit::textEdited, &box, [this] {
-            Change();
-            EditTextChanged();
-        });
+        QObject::connect(edit, &QLineEdit::textEdited, &box, Reporting([this] {
+                             Change();
+                             EditTextChanged();
+                         }));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/Paths.h"
 #include "platform/vcl/FontRealisation.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/MusicFont.h"
 #include "platform/vcl/Tracking.h"
 
@@ -9,14 +10,35 @@
 #include <memory>
 
 namespace {
+
+// Every event the toolkit delivers passes here. The layer reports what the program's handlers
+// raise where it calls them (Reporting.h); what a handler raises elsewhere is reported here, as a
+// last resort, rather than ending the program from inside the toolkit's dispatch.
+class TReportingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application->HandleException();
+            return false;
+        }
+    }
+};
+
 std::unique_ptr<QApplication> qtApplication;
-}
+
+} // namespace
 
 void InitializeToolkit(int& argc, char** argv)
 {
     if (qtApplication || QCoreApplication::instance())
         return;
-    qtApplication = std::make_unique<QApplication>(argc, argv);
+    qtApplication = std::make_unique<TReportingApplication>(argc, argv);
     // Our forms end the program explicitly; closing the last window must not do it behind the
     // program's back (a modal form closing before the main one exists, for instance).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/KeyMap.h"
+#include "platform/vcl/Reporting.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -446,7 +447,7 @@ void SetTimer(HWND Window, UINT Id, UINT Milliseconds)
         // A coarse timer may fire 5 % late: a quarter of a second's submenu delay would drift by
         // more than a frame.
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, [Window, Id] { TimerElapsed(Window, Id); });
+        QObject::connect(timer, &QTimer::timeout, Reporting([Window, Id] { TimerElapsed(Window, Id); }));
     }
     timer->start(static_cast<int>(Milliseconds));
 }

@@ -2,12 +2,15 @@
 
 #include "PumpMessages.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +78,58 @@ TEST_F(OpenUrlTest, FailsWithoutXdgOpen)
 {
     ::setenv("PATH", Empty.Path().c_str(), 1);
     EXPECT_FALSE(OpenUrl("https://example.org/"));
+}
+
+// xdg-open ends with 0 once a program has the target; 3 when it found none, 4 when the program
+// failed. Here it ends with the number the address ends with. A failure is told on this thread, from
+// the message loop, for the address it concerns; a success tells nothing.
+TEST(OpenUrl, AnOpenerThatOpensNothingIsToldOnTheUserInterfaceThread)
+{
+    const FakeDesktopOpener desktop("\"${1##*/}\"");
+    std::vector<std::string> told;
+    std::vector<std::thread::id> threads;
+    const auto tell = [&](const std::string& url) {
+        return [&, url] {
+            told.push_back(url);
+            threads.push_back(std::this_thread::get_id());
+        };
+    };
+    ASSERT_TRUE(OpenUrl("http://site.test/0", tell("http://site.test/0")));
+    // Over before the failures below start: what it wrongly told would most likely come first.
+    ASSERT_TRUE(PumpMessagesUntil([] { return ChildrenOfThisProcess() == 0; }));
+    ASSERT_TRUE(OpenUrl("http://site.test/3", tell("http://site.test/3")));
+    ASSERT_TRUE(OpenDocument("https://site.test/4", tell("https://site.test/4")));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return told.size() == 2; }));
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"http://site.test/3", "https://site.test/4"}));
+    for (const std::thread::id& thread : threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+// A thread that may wait asks for the opener's answer itself.
+TEST(OpenDocumentAndWait, SaysWhetherTheOpenerOpenedTheTarget)
+{
+    TempFolder folder;
+    WriteTestFile(folder.File("notes.txt"), "text");
+    struct Case
+    {
+        const char* exitCode;
+        std::string target;
+        TDesktopOpen result;
+    };
+    const Case cases[] = {
+        {"0", folder.File("notes.txt"), TDesktopOpen::Opened},
+        {"3", folder.File("notes.txt"), TDesktopOpen::NothingOpened},
+        {"4", "https://site.test/", TDesktopOpen::NothingOpened},
+        {"0", folder.File("missing.txt"), TDesktopOpen::NotHanded},
+        {"0", "file:///etc/passwd", TDesktopOpen::NotHanded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + " " + c.exitCode);
+        const FakeDesktopOpener desktop(c.exitCode);
+        EXPECT_EQ(OpenDocumentAndWait(c.target, -1), c.result);
+    }
+    EXPECT_EQ(ChildrenOfThisProcess(), 0);
 }
 
 // Only web and mail addresses reach the desktop: it would open a local file or start a program for

@@ -5,7 +5,9 @@
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/shell/LanguageFixture.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
 
@@ -159,6 +161,26 @@ TEST_F(HelpTest, APageTheDesktopCannotShowIsSaid)
             said.push_back(text);
         EXPECT_EQ(said, c.Said);
     }
+}
+
+// The desktop's opener takes the page but finds no browser for it: the user hears of it once the
+// opener has given up, from the message loop.
+TEST_F(HelpTest, APageWhoseOpenerFindsNoBrowserIsSaidLater)
+{
+    SetTranslation("Gene-NoBrowser", "#1: no browser.");
+    InstallHelp("Fretscript_EN");
+    HelpLanguage = HelpEnglish;
+    SelectHelpFile();
+    SetHelpHook(nullptr);
+    const FakeDesktopOpener desktop("3");
+    Messages.clear();
+    EXPECT_TRUE(ShowContextHelp(1213));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !Messages.empty(); }));
+    EXPECT_TRUE(HandleQueuedMessages());
+    std::vector<std::string> said;
+    for (const auto& [title, text] : Messages)
+        said.push_back(text);
+    EXPECT_EQ(said, std::vector<std::string>{Folder.File("Help/Fretscript_EN/index.html") + ": no browser."});
 }
 
 TEST_F(HelpTest, ShippedHelpHasAnIndexPerLanguage)

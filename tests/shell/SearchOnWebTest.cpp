@@ -6,8 +6,10 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/shell/LanguageFixture.h"
 #include "tests/shell/SettingsFixture.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ModalKeys.h"
 #include "tests/support/TempFolder.h"
@@ -315,6 +317,25 @@ TEST_F(SearchOnWebTest, ASearchWithoutABrowserSaysSo)
         dialog.BT_Search->Click();
     });
     setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
+    EXPECT_EQ(MessageText, "http://first.test/song: no browser.");
+}
+
+// The desktop's opener takes the address, then finds no browser: the user hears of it once the
+// opener has given up, also when the dialog has been closed meanwhile.
+TEST_F(SearchOnWebTest, ASearchWhoseOpenerFindsNoBrowserIsSaidLater)
+{
+    SetUrlOpenerHook(nullptr);
+    LanguageDictionary.Add("Gene-NoBrowser=#1: no browser.");
+    WriteSettings("[WebSearch]\r\nSite1=First|http://first.test/%s\r\n");
+    const FakeDesktopOpener desktop("3");
+    RunDialog([](TFSearchOnWeb& dialog) {
+        dialog.Ed_Search->SetText("song");
+        dialog.BT_Search->Click();
+    });
+    // The dialog has gone.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !ModalWindows.empty(); }));
+    EXPECT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
     EXPECT_EQ(MessageText, "http://first.test/song: no browser.");
 }

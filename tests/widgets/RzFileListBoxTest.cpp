@@ -3,9 +3,11 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "tests/platform/PumpMessages.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/RzFilSys.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -135,6 +137,23 @@ TEST_F(FileListBox, KeepsItsFolderToItselfAndTakesRelativePathsFromIt)
     // A folder entered has nothing selected yet.
     EXPECT_EQ(list.FileName(), "");
     EXPECT_EQ(fs::current_path(), before);
+}
+
+// The desktop takes the file but its opener finds no program for it: the list says so once the
+// opener has given up.
+TEST_F(FileListBox, AFileTheDesktopFindsNoProgramForIsSaidLater)
+{
+    const FakeDesktopOpener desktop("3");
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&](const std::string& text, TMsgDlgType) { told.push_back(text); });
+    list.SetAllowOpen(true);
+    const std::vector<std::string> names = Names(list);
+    list.SetItemIndex(int(std::find(names.begin(), names.end(), "a.txt") - names.begin()));
+    DoubleClick(list);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !told.empty(); }));
+    EXPECT_TRUE(HandleQueuedMessages());
+    SetMessageDlgResponder(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"Could not open file."});
 }
 
 TEST_F(FileListBox, FreesTheIconsOfItsEntriesAndSharesThoseOfAnExtension)

@@ -2,6 +2,8 @@
 
 #include "platform/os/Process.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "tests/platform/PumpMessages.h"
+#include "tests/support/FakeDesktopOpener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -487,6 +490,40 @@ TEST_F(URLLabelTest, AClickOpensTheAddressOrElseTheCaptionAndMarksTheLinkVisited
         EXPECT_EQ(Opened, c.opened);
         EXPECT_EQ(label.Visited(), !c.opened.empty());
         EXPECT_EQ(label.Font().Color(), c.opened.empty() ? clHighlight : clPurple);
+    }
+}
+
+// The desktop's opener takes the address but finds no browser for it: the link is as it was
+// before the click, and the click's handler hears of it, also when the label has gone since.
+TEST_F(URLLabelTest, AnAddressTheDesktopFindsNoBrowserForIsToldAndLeavesTheLinkAsItWas)
+{
+    SetUrlOpenerHook(nullptr);
+    const FakeDesktopOpener desktop("4");
+    struct Case
+    {
+        const char* what;
+        bool visitedBefore;
+        bool labelStays;
+    };
+    const Case cases[] = {
+        {"never visited", false, true}, {"visited before", true, true}, {"label gone", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = std::make_unique<TRzURLLabel>(nullptr);
+        label->SetURL("http://site.test/");
+        label->SetVisited(c.visitedBefore);
+        std::vector<std::string> told;
+        label->OnOpenFailed = [&told](const std::string& target) { told.push_back(target); };
+        label->Click();
+        EXPECT_TRUE(label->Visited());
+        if (!c.labelStays)
+            label.reset();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !told.empty(); }));
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(told, std::vector<std::string>{"http://site.test/"});
+        if (label) {
+            EXPECT_EQ(label->Visited(), c.visitedBefore);
+        }
     }
 }
 

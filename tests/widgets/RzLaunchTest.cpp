@@ -3,6 +3,7 @@
 #include "platform/os/Process.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -126,6 +127,35 @@ TEST_F(LauncherTest, WaitingInTheCallerFiresOneEventForHowTheLaunchEnded)
         Launcher->Launch();
         EXPECT_EQ(Events, c.events);
         EXPECT_EQ(Desktop, c.desktop);
+    }
+}
+
+// A document goes to the desktop's opener, which is waited for as a program would be, in the
+// caller or on the worker: one that finds no program for the document fails with SE_ERR_NOASSOC.
+TEST_F(LauncherTest, ADocumentTheDesktopFindsNoProgramForFailsWithNoAssociation)
+{
+    SetUrlOpenerHook(nullptr);
+    WriteTestFile(Folder.File("notes.txt"), "text");
+    Launcher->SetFileName(Folder.File("notes.txt"));
+    struct Case
+    {
+        const char* exitCode;
+        bool waitInCaller;
+        std::string event;
+    };
+    const Case cases[] = {
+        {"0", true, "error 6"},
+        {"3", true, "error 31"},
+        {"4", false, "error 31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.exitCode) + (c.waitInCaller ? " in the caller" : " on the worker"));
+        const FakeDesktopOpener desktop(c.exitCode);
+        Events.clear();
+        Launcher->SetWaitUntilFinished(c.waitInCaller);
+        Launcher->Launch();
+        EXPECT_TRUE(PumpMessagesUntil([this] { return !Events.empty(); }));
+        EXPECT_EQ(Events, std::vector<std::string>{c.event});
     }
 }
 
