@@ -12,6 +12,7 @@
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -25,11 +26,9 @@
 std::string ProposedExportFileName(const cPartition& score, const std::string& extension)
 {
     if (score.FilePath.empty()) {
-        return score.Informations->Title.empty() ? std::string()
-                                                 : score.Informations->Title + "." + extension;
+        return ProposedFileName(score, extension);
     }
-    std::string name =
-        score.FileName.substr(0, score.FileName.size() - std::min<std::size_t>(score.FileName.size(), 4));
+    std::string name = ChangeFileExt(score.FileName, "");
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name + "." + extension;

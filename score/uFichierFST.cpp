@@ -800,7 +800,7 @@ std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
                             std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords)
 {
     if (VersionOfBlock(bytes) > UnknownScoreVersion) {
-        MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
+        MainFormLink.SetOpenDialogFolder(ExtractFilePath(ExpandFileName(path)));
     }
     opened = std::make_unique<cPartition>();
     opened->Reset();
@@ -814,17 +814,19 @@ void ReplaceClipboardScore()
     ClipboardScore->Reset();
 }
 
-// Points an opened score at its file; a score from a file of an older format is saved beside it as
-// .fs4 and never over it.
-void TakeFilePath(cPartition& score, const std::string& path)
+// Points an opened score at its file, by its full name: the current folder changes with every
+// chooser, and a save must still reach the folder the file was opened from. A score from a file of an
+// older format, whatever the letter case of its extension (SONG.FST), is saved beside it as .fs4 and
+// never over it.
+void TakeFilePath(cPartition& score, const std::string& opened)
 {
-    score.FilePath = path;
-    const std::string extension = ExtractFileExt(path);
-    if (extension == ".fst" || extension == ".fs3" || extension == ".fs4") {
+    const std::string path = ExpandFileName(opened);
+    const bool older = HasFileExt(path, ".fst") || HasFileExt(path, ".fs3");
+    if (older || HasFileExt(path, ".fs4")) {
         AddToRecentFiles(path);
-        score.FilePath = path.substr(0, path.size() - 3) + "fs4";
     }
-    score.ConvertedFromOlderFile = extension == ".fst" || extension == ".fs3" ? 1 : 0;
+    score.FilePath = older ? ChangeFileExt(path, ".fs4") : path;
+    score.ConvertedFromOlderFile = older ? 1 : 0;
     score.FileName = ExtractFileName(score.FilePath);
 }
 

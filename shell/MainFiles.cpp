@@ -201,10 +201,9 @@ void TMainForm::OpenScore()
     }
     Application->ProcessMessages();
     const std::string path = OpenDialog_FST->FileName;
-    const std::string extension = ExtractFileExt(path);
     ShowLoaded(path);
     // A file of an older format is saved under the current one: it counts as changed.
-    if (extension == ".fst" || extension == ".fs3") {
+    if (HasFileExt(path, ".fst") || HasFileExt(path, ".fs3")) {
         CurrentScore->SetModified(false);
         CurrentScore->ChangedSinceOpen = 0;
     }
@@ -264,7 +263,7 @@ void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extens
     const cPartition& score = *CurrentScore;
     if (!score.FileName.empty()) {
         dialog.InitialDir = ExtractFilePath(score.FilePath);
-        dialog.FileName = score.FileName.substr(0, score.FileName.size() - 4) + "." + extension;
+        dialog.FileName = ChangeFileExt(score.FileName, "." + extension);
     } else {
         dialog.FileName = ProposedFileName(score, extension);
     }

@@ -257,16 +257,6 @@ std::string CurrentDirectory()
     return error ? std::string() : folder.string();
 }
 
-std::string PatchPath(const std::string& language)
-{
-    return ProgramFolder() + "fsl/" + language + PatchExtension;
-}
-
-bool PatchInstalled(const std::string& language)
-{
-    return !language.empty() && FileExists(PatchPath(language));
-}
-
 // The start language when the user's locale speaks it, else empty.
 std::string LanguageOfLocale(const std::string& startLanguage, LANGID locale)
 {
@@ -432,6 +422,16 @@ std::vector<std::string> FontHolderNames()
     addWorkingCopies(PrintKeys, ParamImp_Mem);
     names.insert(names.end(), std::begin(FixedFontHolders), std::end(FixedFontHolders));
     return names;
+}
+
+std::string PatchPath(const std::string& language)
+{
+    return FileOfStem(ProgramFolder() + "fsl", language, PatchExtension);
+}
+
+bool PatchInstalled(const std::string& language)
+{
+    return !language.empty() && FileExists(PatchPath(language));
 }
 
 void ListLanguagePatches()

@@ -117,6 +117,23 @@ TEST_F(FileCommandsTest, AnOlderFileOpenedCountsAsChangedButNotFromTheRecentFile
     EXPECT_FALSE(Score().Modified);
 }
 
+TEST_F(FileCommandsTest, AnOlderFileCountsAsChangedWhateverTheLetterCaseOfItsExtension)
+{
+    const struct
+    {
+        const char* name;
+        bool changed;
+    } cases[] = {
+        {"old.fst", true},  {"OLDER.FST", true},  {"Oldest.Fs3", true},
+        {"new.FS4", false}, {"newer.fs4", false},
+    };
+    for (const auto& c : cases) {
+        Chosen = WriteScore(c.name, 300, "Old");
+        Run(A::Fichier_Ouvrir);
+        EXPECT_EQ(Score().Modified != 0, c.changed) << c.name;
+    }
+}
+
 TEST_F(FileCommandsTest, AConvertedOlderFileNeverReplacesAnotherSilently)
 {
     Chosen = WriteScore("song.fs3", 300, "Old");
