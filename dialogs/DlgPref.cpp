@@ -8,6 +8,7 @@
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "shell/ActionImages.h"
@@ -615,6 +616,7 @@ void TFPref::GeneralDefaultClick()
 
 void TFPref::BT_OuvrirClick()
 {
+    OpenDialog1->InitialDir = ChooserFolder();
     if (OpenDialog1->Execute())
         Music_File->SetText(OpenDialog1->FileName);
 }

@@ -548,7 +548,10 @@ void TFMIDIImport::BT_StopClick()
 
 void TFMIDIImport::BT_OuvrirClick()
 {
-    if (!OpenDialog_MIDI || !OpenDialog_MIDI->Execute())
+    if (!OpenDialog_MIDI)
+        return;
+    OpenDialog_MIDI->InitialDir = ChooserFolder();
+    if (!OpenDialog_MIDI->Execute())
         return;
     FilePath = OpenDialog_MIDI->FileName;
     LoadTrackList();
@@ -816,6 +819,7 @@ void RunMidiImport(TOpenDialog& openDialog)
         return;
     MIDIImport = new TFMIDIImport(Application);
     MIDIImport->OpenDialog_MIDI = &openDialog;
+    openDialog.InitialDir = ChooserFolder();
     openDialog.FileName.clear();
     if (!openDialog.Execute()) {
         delete MIDIImport;

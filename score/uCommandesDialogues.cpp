@@ -91,9 +91,7 @@ bool cPartition::RunWaveExport()
     }
     const auto form = std::make_unique<TFExportWAVE>(Application);
     TSaveDialog& chooser = *form->SaveDialog1;
-    if (!FilePath.empty()) {
-        chooser.InitialDir = ExtractFilePath(FilePath);
-    }
+    chooser.InitialDir = ChooserFolder();
     chooser.FileName = ProposedExportFileName(*this, "wav");
     if (!chooser.Execute()) {
         return false;

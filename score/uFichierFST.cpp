@@ -1193,6 +1193,7 @@ bool SaveUntitledScore(cPartition& score)
     if (!chooser) {
         return false;
     }
+    chooser->InitialDir = ChooserFolder();
     chooser->FileName = ProposedFileName(score, "fs4");
     return SaveScoreThroughDialog(score, *chooser);
 }
@@ -1203,6 +1204,18 @@ std::string ProposedFileName(const cPartition& score, const std::string& extensi
 {
     const std::string& title = score.Informations->Title;
     return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
+}
+
+std::string ChooserFolder(const std::string& named)
+{
+    if (!named.empty() && DirectoryExists(named)) {
+        return named;
+    }
+    if (const std::string folder = CurrentScore ? ExtractFilePath(CurrentScore->FilePath) : std::string();
+        !folder.empty() && DirectoryExists(folder)) {
+        return folder;
+    }
+    return ChooserStartFolder({});
 }
 
 bool SaveScoreThroughDialog(cPartition& score, TSaveDialog& dialog)

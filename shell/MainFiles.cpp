@@ -195,6 +195,7 @@ void TMainForm::OpenScore()
     if (!ConfirmSaveChanges()) {
         return;
     }
+    OpenDialog_FST->InitialDir = ChooserFolder(OpenDialog_FST->InitialDir);
     OpenDialog_FST->FileName.clear();
     if (!OpenDialog_FST->Execute()) {
         return;
@@ -241,7 +242,7 @@ void TMainForm::SaveScore()
         }
         return;
     }
-    SaveDialog_FST->InitialDir.clear();
+    SaveDialog_FST->InitialDir = ChooserFolder();
     SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
     SaveScoreAs(*SaveDialog_FST);
 }
@@ -249,24 +250,17 @@ void TMainForm::SaveScore()
 void TMainForm::SaveScoreUnderNewName()
 {
     const cPartition& score = *CurrentScore;
-    if (!score.FileName.empty()) {
-        SaveDialog_FST->InitialDir = ExtractFilePath(score.FilePath);
-        SaveDialog_FST->FileName = score.FileName;
-    } else {
-        SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
-    }
+    SaveDialog_FST->InitialDir = ChooserFolder();
+    SaveDialog_FST->FileName = score.FileName.empty() ? ProposedFileName(score, "fs4") : score.FileName;
     SaveScoreAs(*SaveDialog_FST);
 }
 
 void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extension)
 {
     const cPartition& score = *CurrentScore;
-    if (!score.FileName.empty()) {
-        dialog.InitialDir = ExtractFilePath(score.FilePath);
-        dialog.FileName = ChangeFileExt(score.FileName, "." + extension);
-    } else {
-        dialog.FileName = ProposedFileName(score, extension);
-    }
+    dialog.InitialDir = ChooserFolder();
+    dialog.FileName = score.FileName.empty() ? ProposedFileName(score, extension)
+                                             : ChangeFileExt(score.FileName, "." + extension);
 }
 
 bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)

@@ -468,7 +468,11 @@ bool LoadSettings()
 
     const bool startAllowed = ChooseLanguage(ini);
 
+    // Settings that remember no folder yet: the choosers start in the home folder, where the user
+    // keeps files, rather than wherever the program happened to be started from.
     LastFolder = ini.ReadString("Config", "R\u00E9pertoire", "");
+    if (LastFolder.empty())
+        LastFolder = HomeFolder();
     if (LastFolder.empty())
         LastFolder = CurrentDirectory();
 

@@ -3,6 +3,7 @@
 #include "platform/os/Codec1252.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -166,4 +167,10 @@ std::string FileOfStem(std::string_view folder, std::string_view stem, std::stri
             return JoinPath(folder, file);
     }
     return named;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home && DirectoryExists(home) ? WithTrailingSeparator(home) : std::string();
 }

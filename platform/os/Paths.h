@@ -42,6 +42,9 @@ std::vector<std::string> ListFileStems(std::string_view folder, std::string_view
 // written (stem + ext itself first); stem + ext when there is none, so that a caller can report it.
 std::string FileOfStem(std::string_view folder, std::string_view stem, std::string_view ext);
 
+// The user's home folder, ending with '/'; empty when HOME names no folder.
+std::string HomeFolder();
+
 // True for a regular file or a link to one, the only kind the readers open: a folder, pipe,
 // socket or device is no file here.
 bool FileExists(std::string_view path);

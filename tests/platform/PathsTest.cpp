@@ -1,5 +1,6 @@
 #include "platform/os/Paths.h"
 
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -180,4 +181,23 @@ TEST_F(PathsOnDisk, FilesOfAnExtensionAreFoundWhateverItsLetterCase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileOfStem(folder.Path(), c.stem, ".fsl"), c.file) << c.stem;
+}
+
+TEST_F(PathsOnDisk, TheHomeFolderIsTheOneHomeNames)
+{
+    const struct
+    {
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {folder.Path(), folder.Path()},
+        {folder.Path().substr(0, folder.Path().size() - 1), folder.Path()},
+        {folder.File("gone"), ""},
+        {"", ""},
+        {std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(HomeFolder(), c.folder) << c.home.value_or("(none)");
+    }
 }
