@@ -161,6 +161,27 @@ TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
     EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"})) << filter;
 }
 
+// The MIDI import's chooser opens in the folder the choosers were last used in, and lists the MIDI
+// files of both names, in any case.
+TEST_F(FilesJourney, TheMidiChooserListsMidiFilesOfBothNamesWhereFilesWereLastChosen)
+{
+    const std::string tunes = Folder.File("tunes/");
+    std::filesystem::create_directories(tunes);
+    for (const char* name : {"a.mid", "b.midi", "C.MID", "notes.txt"})
+        WriteTestFile(tunes + name, "");
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nR\xE9pertoire=" + tunes + "\r\n");
+    std::vector<std::string> listed;
+    SetOpenDialogResponder([&](TOpenDialog& dialog) {
+        listed = ShownChooserFiles(dialog);
+        return false;
+    });
+    Start();
+    ChooseFromMenu('F', {"Import", "MIDI..."});
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(listed, (std::vector<std::string>{"C.MID", "a.mid", "b.midi"}));
+}
+
 // A score of the 3.00 format named in capitals, as older systems named their files: opened, edited
 // and saved with Ctrl+S, it goes beside the old file in the current format and leaves that one as it was.
 TEST_F(FilesJourney, AnOldScoreNamedInCapitalsIsSavedBesideItAndNeverOverIt)

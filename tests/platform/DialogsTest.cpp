@@ -178,7 +178,8 @@ TEST(FileFilters, EachEntryHasItsDescriptionAndEveryPattern)
 TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
 {
     TempFolder folder;
-    for (const char* name : {"song.fs4", "OLD.FST", "draft.fs3", "riff.tab", "riff.TXT", "notes"})
+    for (const char* name :
+         {"song.fs4", "OLD.FST", "draft.fs3", "riff.tab", "riff.TXT", "notes", "a.mid", "b.midi", "C.MID"})
         WriteTestFile(folder.File(name), "");
     const struct
     {
@@ -188,8 +189,10 @@ TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
         {"Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst", {"OLD.FST", "draft.fs3", "song.fs4"}},
         {"Tabs (*.tab)|*.tab|All files (*.*)|*.*", {"riff.tab"}},
         {"Text|*.txt", {"riff.TXT"}},
+        {"MIDI files (*.mid;*.midi)|*.mid;*.midi|All files (*.*)|*.*", {"C.MID", "a.mid", "b.midi"}},
         // Every file, with or without an extension.
-        {"All files (*.*)|*.*", {"OLD.FST", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
+        {"All files (*.*)|*.*",
+         {"C.MID", "OLD.FST", "a.mid", "b.midi", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
