@@ -6,6 +6,7 @@
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/MainTranslation.h"
@@ -124,6 +125,7 @@ void TFImportASCII::UpdateDashControl()
 
 bool TFImportASCII::LoadFile()
 {
+    OpenDialog_ASCII->InitialDir = ChooserFolder();
     OpenDialog_ASCII->FileName.clear();
     if (!OpenDialog_ASCII->Execute())
         return false;

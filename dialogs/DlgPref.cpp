@@ -8,9 +8,11 @@
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "shell/ActionImages.h"
+#include "shell/MainTranslation.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
@@ -140,7 +142,7 @@ TFPref::TFPref(TComponent* AOwner) : TForm(AOwner), BT_OK(new TButton(this)), BT
     BT_OK->OnClick = [this](TObject*) { BT_OKClick(); };
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->DefaultExt = "wav";
-    OpenDialog1->Filter = "WAVE Files (*.wav)|*.wav";
+    OpenDialog1->Filter = "WAVE Files (*.wav)|*.wav|" + AllFilesFilter();
 
     SetKeyPreview(true);
     OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
@@ -615,6 +617,7 @@ void TFPref::GeneralDefaultClick()
 
 void TFPref::BT_OuvrirClick()
 {
+    OpenDialog1->InitialDir = ChooserFolder();
     if (OpenDialog1->Execute())
         Music_File->SetText(OpenDialog1->FileName);
 }
@@ -839,7 +842,7 @@ void TFPref::TranslateCaptions()
         return;
     SetCaption(pref.Item(1));
     OpenDialog1->Title = pref.Item(5);
-    OpenDialog1->Filter = pref.Item(6);
+    OpenDialog1->Filter = pref.Item(6) + "|" + AllFilesFilter();
     for (TButton* byDefault : {GeneralDefault, DisplayDefault, PrintDefault})
         byDefault->SetCaption(pref.Item(25));
     for (std::size_t n = 0; n < DisplayUser.size(); ++n) {

@@ -1,10 +1,10 @@
 #include "dialogs/uImpressionTexte.h"
 
-#include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uHourglass.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
@@ -26,11 +26,8 @@ std::vector<std::string> MemoLines(const std::string& text)
 
 bool ChooseScoreExportFile(TSaveDialog& chooser, const std::string& extension)
 {
-    const cPartition& score = *CurrentScore;
-    if (!score.FilePath.empty()) {
-        chooser.InitialDir = ExtractFilePath(score.FilePath);
-    }
-    chooser.FileName = ProposedExportFileName(score, extension);
+    chooser.InitialDir = ChooserFolder();
+    chooser.FileName = ProposedExportFileName(*CurrentScore, extension);
     return chooser.Execute() && ConfirmReplaceFile(chooser.FileName);
 }
 

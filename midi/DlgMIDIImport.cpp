@@ -60,12 +60,11 @@ int TempoOf(const uint8_t* data)
     return BytesToTempo(data[0], data[1], data[2]);
 }
 
-// The file name as a title: no folder, no extension, the first letter upper-cased.
+// The file name as a title: no folder, no extension (".mid" or ".midi" alike), the first letter
+// upper-cased.
 std::string TitleFromFileName(const std::string& path)
 {
-    const std::string name = ExtractFileName(path);
-    const std::size_t characters = Utf8Characters(name).size();
-    std::string title = name.substr(0, Utf8PrefixLength(name, characters > 4 ? characters - 4 : 0));
+    std::string title = ChangeFileExt(ExtractFileName(path), "");
     if (title.empty())
         return title;
     // Only a letter of the one-byte code page has a case the program knows.
@@ -548,7 +547,10 @@ void TFMIDIImport::BT_StopClick()
 
 void TFMIDIImport::BT_OuvrirClick()
 {
-    if (!OpenDialog_MIDI || !OpenDialog_MIDI->Execute())
+    if (!OpenDialog_MIDI)
+        return;
+    OpenDialog_MIDI->InitialDir = ChooserFolder();
+    if (!OpenDialog_MIDI->Execute())
         return;
     FilePath = OpenDialog_MIDI->FileName;
     LoadTrackList();
@@ -816,6 +818,7 @@ void RunMidiImport(TOpenDialog& openDialog)
         return;
     MIDIImport = new TFMIDIImport(Application);
     MIDIImport->OpenDialog_MIDI = &openDialog;
+    openDialog.InitialDir = ChooserFolder();
     openDialog.FileName.clear();
     if (!openDialog.Execute()) {
         delete MIDIImport;

@@ -72,7 +72,7 @@ void cPatchInstrument::Load()
         return;
     }
     std::string bytes;
-    if (ReadFileBytes(ProgramFolder() + "fsp/" + Name + ".fsp", bytes, MaxPatchFileBytes) !=
+    if (ReadFileBytes(FileOfStem(ProgramFolder() + "fsp", Name, ".fsp"), bytes, MaxPatchFileBytes) !=
         ReadOutcome::Read) {
         FillPatchLines(Lines, Translate("Gene-FichierPatchNonTrouve"));
         return;

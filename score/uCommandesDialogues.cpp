@@ -12,6 +12,7 @@
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -25,11 +26,9 @@
 std::string ProposedExportFileName(const cPartition& score, const std::string& extension)
 {
     if (score.FilePath.empty()) {
-        return score.Informations->Title.empty() ? std::string()
-                                                 : score.Informations->Title + "." + extension;
+        return ProposedFileName(score, extension);
     }
-    std::string name =
-        score.FileName.substr(0, score.FileName.size() - std::min<std::size_t>(score.FileName.size(), 4));
+    std::string name = ChangeFileExt(score.FileName, "");
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name + "." + extension;
@@ -92,9 +91,7 @@ bool cPartition::RunWaveExport()
     }
     const auto form = std::make_unique<TFExportWAVE>(Application);
     TSaveDialog& chooser = *form->SaveDialog1;
-    if (!FilePath.empty()) {
-        chooser.InitialDir = ExtractFilePath(FilePath);
-    }
+    chooser.InitialDir = ChooserFolder();
     chooser.FileName = ProposedExportFileName(*this, "wav");
     if (!chooser.Execute()) {
         return false;

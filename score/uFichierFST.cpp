@@ -800,7 +800,7 @@ std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
                             std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords)
 {
     if (VersionOfBlock(bytes) > UnknownScoreVersion) {
-        MainFormLink.SetOpenDialogFolder(ExtractFilePath(path));
+        MainFormLink.SetOpenDialogFolder(ExtractFilePath(ExpandFileName(path)));
     }
     opened = std::make_unique<cPartition>();
     opened->Reset();
@@ -814,17 +814,19 @@ void ReplaceClipboardScore()
     ClipboardScore->Reset();
 }
 
-// Points an opened score at its file; a score from a file of an older format is saved beside it as
-// .fs4 and never over it.
-void TakeFilePath(cPartition& score, const std::string& path)
+// Points an opened score at its file, by its full name: the current folder changes with every
+// chooser, and a save must still reach the folder the file was opened from. A score from a file of an
+// older format, whatever the letter case of its extension (SONG.FST), is saved beside it as .fs4 and
+// never over it.
+void TakeFilePath(cPartition& score, const std::string& opened)
 {
-    score.FilePath = path;
-    const std::string extension = ExtractFileExt(path);
-    if (extension == ".fst" || extension == ".fs3" || extension == ".fs4") {
+    const std::string path = ExpandFileName(opened);
+    const bool older = HasFileExt(path, ".fst") || HasFileExt(path, ".fs3");
+    if (older || HasFileExt(path, ".fs4")) {
         AddToRecentFiles(path);
-        score.FilePath = path.substr(0, path.size() - 3) + "fs4";
     }
-    score.ConvertedFromOlderFile = extension == ".fst" || extension == ".fs3" ? 1 : 0;
+    score.FilePath = older ? ChangeFileExt(path, ".fs4") : path;
+    score.ConvertedFromOlderFile = older ? 1 : 0;
     score.FileName = ExtractFileName(score.FilePath);
 }
 
@@ -1191,6 +1193,7 @@ bool SaveUntitledScore(cPartition& score)
     if (!chooser) {
         return false;
     }
+    chooser->InitialDir = ChooserFolder();
     chooser->FileName = ProposedFileName(score, "fs4");
     return SaveScoreThroughDialog(score, *chooser);
 }
@@ -1201,6 +1204,18 @@ std::string ProposedFileName(const cPartition& score, const std::string& extensi
 {
     const std::string& title = score.Informations->Title;
     return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
+}
+
+std::string ChooserFolder(const std::string& named)
+{
+    if (!named.empty() && DirectoryExists(named)) {
+        return named;
+    }
+    if (const std::string folder = CurrentScore ? ExtractFilePath(CurrentScore->FilePath) : std::string();
+        !folder.empty() && DirectoryExists(folder)) {
+        return folder;
+    }
+    return ChooserStartFolder({});
 }
 
 bool SaveScoreThroughDialog(cPartition& score, TSaveDialog& dialog)

@@ -76,6 +76,11 @@ void WriteBackup(cPartition* score);
 // extension (without its dot); empty without a title.
 std::string ProposedFileName(const cPartition& score, const std::string& extension);
 
+// The folder a file chooser opens in: named when it is a folder that exists (the one the command
+// names), else the folder of the current score's file when that exists, else where the choosers were
+// last used, or the home folder (ChooserStartFolder).
+std::string ChooserFolder(const std::string& named = {});
+
 // Runs the save dialog and saves the score in the current format under the chosen name, asking before
 // it replaces another file; the score takes the new path and name, or keeps its old ones when nothing
 // was saved (false).

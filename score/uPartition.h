@@ -364,5 +364,5 @@ private:
 
 // The file name proposed for an export of the score with the extension (without its dot): the score
 // file's name in lower case with the extension in place of its own, or for an unsaved score its title,
-// if any, with the extension.
+// if any, made fit for a file name, with the extension.
 std::string ProposedExportFileName(const cPartition& score, const std::string& extension);

@@ -1,6 +1,5 @@
 #include "shell/DlgWelcome.h"
 
-#include "platform/os/Paths.h"
 #include "shell/uConfig.h"
 
 namespace {
@@ -42,7 +41,7 @@ TFWelcome::TFWelcome(TComponent* AOwner) : TForm(AOwner)
         button->SetParent(this);
         button->SetBounds(12 + i * 102, 12, 96, 64);
         button->SetCaption(MainLanguages[i].caption);
-        button->SetEnabled(FileExists(ProgramFolder() + "fsl/" + MainLanguages[i].name + ".fsl"));
+        button->SetEnabled(PatchInstalled(MainLanguages[i].name));
         button->SetModalResult(mrOk);
         button->OnClick = [this, i](TObject*) { choice = i + 1; };
     }

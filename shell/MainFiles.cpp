@@ -195,16 +195,16 @@ void TMainForm::OpenScore()
     if (!ConfirmSaveChanges()) {
         return;
     }
+    OpenDialog_FST->InitialDir = ChooserFolder(OpenDialog_FST->InitialDir);
     OpenDialog_FST->FileName.clear();
     if (!OpenDialog_FST->Execute()) {
         return;
     }
     Application->ProcessMessages();
     const std::string path = OpenDialog_FST->FileName;
-    const std::string extension = ExtractFileExt(path);
     ShowLoaded(path);
     // A file of an older format is saved under the current one: it counts as changed.
-    if (extension == ".fst" || extension == ".fs3") {
+    if (HasFileExt(path, ".fst") || HasFileExt(path, ".fs3")) {
         CurrentScore->SetModified(false);
         CurrentScore->ChangedSinceOpen = 0;
     }
@@ -242,7 +242,7 @@ void TMainForm::SaveScore()
         }
         return;
     }
-    SaveDialog_FST->InitialDir.clear();
+    SaveDialog_FST->InitialDir = ChooserFolder();
     SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
     SaveScoreAs(*SaveDialog_FST);
 }
@@ -250,24 +250,17 @@ void TMainForm::SaveScore()
 void TMainForm::SaveScoreUnderNewName()
 {
     const cPartition& score = *CurrentScore;
-    if (!score.FileName.empty()) {
-        SaveDialog_FST->InitialDir = ExtractFilePath(score.FilePath);
-        SaveDialog_FST->FileName = score.FileName;
-    } else {
-        SaveDialog_FST->FileName = ProposedFileName(score, "fs4");
-    }
+    SaveDialog_FST->InitialDir = ChooserFolder();
+    SaveDialog_FST->FileName = score.FileName.empty() ? ProposedFileName(score, "fs4") : score.FileName;
     SaveScoreAs(*SaveDialog_FST);
 }
 
 void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extension)
 {
     const cPartition& score = *CurrentScore;
-    if (!score.FileName.empty()) {
-        dialog.InitialDir = ExtractFilePath(score.FilePath);
-        dialog.FileName = score.FileName.substr(0, score.FileName.size() - 4) + "." + extension;
-    } else {
-        dialog.FileName = ProposedFileName(score, extension);
-    }
+    dialog.InitialDir = ChooserFolder();
+    dialog.FileName = score.FileName.empty() ? ProposedFileName(score, extension)
+                                             : ChangeFileExt(score.FileName, "." + extension);
 }
 
 bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)

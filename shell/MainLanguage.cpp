@@ -1,6 +1,5 @@
 // The main window's Language submenu, the run-time language switch and the help commands.
 
-#include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
@@ -43,7 +42,7 @@ void TMainForm::BuildLanguageMenu()
         item->SetChecked(current);
         if (i < FlaggedCount) {
             item->SetImageIndex(i);
-            item->SetVisible(FileExists(ProgramFolder() + "fsl/" + KnownLanguages[i] + ".fsl"));
+            item->SetVisible(PatchInstalled(KnownLanguages[i]));
             if (current)
                 menu->SetImageIndex(i);
         }

@@ -563,20 +563,25 @@ void Apply(const Row& row, const PatchSection& section, const std::string& shift
 
 } // namespace
 
+std::string AllFilesFilter()
+{
+    return Translate("Fichier-TousLesFichiers") + " (*.*)|*.*";
+}
+
 std::string FileDialogFilter(TFileDialogKind kind)
 {
     switch (kind) {
     case TFileDialogKind::OpenScore:
-        return Translate("Fichier-Fretscript") + " (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst";
+        return Translate("Fichier-Fretscript") + " (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst|" + AllFilesFilter();
     case TFileDialogKind::SaveScore:
         return Translate("Fichier-Fretscript") + " (*.fs4)|*.fs4";
     case TFileDialogKind::SaveScore300:
         return Translate("Fichier-Fretscript300") + " (*.fs3)|*.fs3";
     case TFileDialogKind::Midi:
-        return Translate("Fichier-MIDI") + " (*.mid)|*.mid";
+        // Standard MIDI Files come named both ways.
+        return Translate("Fichier-MIDI") + " (*.mid;*.midi)|*.mid;*.midi|" + AllFilesFilter();
     case TFileDialogKind::Ascii:
-        return Translate("Fichier-ASCII") + " (*.tab)|*.tab|" + Translate("Fichier-TousLesFichiers") +
-               " (*.*)|*.*";
+        return Translate("Fichier-ASCII") + " (*.tab)|*.tab|" + AllFilesFilter();
     case TFileDialogKind::Pdf:
         return "PDF (*.pdf)|*.pdf";
     case TFileDialogKind::Bmp:

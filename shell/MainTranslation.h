@@ -17,9 +17,11 @@ enum class TFileDialogKind
     Bmp           // the pages as pictures
 };
 
-// The dialog's filter in the loaded language: the name of the file type, its patterns and, for ASCII
-// tablature, every file as a second choice.
+// The dialog's filter in the loaded language: the name of the file type, its patterns and, for the
+// files that are opened and for ASCII tablature, every file as a second choice.
 std::string FileDialogFilter(TFileDialogKind kind);
+// The choice of every file, in the loaded language, as a filter entry ("All files (*.*)|*.*").
+std::string AllFilesFilter();
 
 // Checks the help-language action of HelpLanguage and shows its flag on the Help Language submenu.
 void UpdateHelpLanguageChecks();

@@ -257,16 +257,6 @@ std::string CurrentDirectory()
     return error ? std::string() : folder.string();
 }
 
-std::string PatchPath(const std::string& language)
-{
-    return ProgramFolder() + "fsl/" + language + PatchExtension;
-}
-
-bool PatchInstalled(const std::string& language)
-{
-    return !language.empty() && FileExists(PatchPath(language));
-}
-
 // The start language when the user's locale speaks it, else empty.
 std::string LanguageOfLocale(const std::string& startLanguage, LANGID locale)
 {
@@ -434,6 +424,16 @@ std::vector<std::string> FontHolderNames()
     return names;
 }
 
+std::string PatchPath(const std::string& language)
+{
+    return FileOfStem(ProgramFolder() + "fsl", language, PatchExtension);
+}
+
+bool PatchInstalled(const std::string& language)
+{
+    return !language.empty() && FileExists(PatchPath(language));
+}
+
 void ListLanguagePatches()
 {
     PatchLines.Clear();
@@ -468,7 +468,11 @@ bool LoadSettings()
 
     const bool startAllowed = ChooseLanguage(ini);
 
+    // Settings that remember no folder yet: the choosers start in the home folder, where the user
+    // keeps files, rather than wherever the program happened to be started from.
     LastFolder = ini.ReadString("Config", "R\u00E9pertoire", "");
+    if (LastFolder.empty())
+        LastFolder = HomeFolder();
     if (LastFolder.empty())
         LastFolder = CurrentDirectory();
 

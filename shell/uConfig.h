@@ -148,6 +148,11 @@ std::map<std::string, TLabel*> CreateFontHolders(TComponent& owner, TWinControl*
 // records and of the three presets, their working copies ("_Mem") and the fixed effect fonts.
 std::vector<std::string> FontHolderNames();
 
+// The language patch of the language in fsl/, its extension written in whatever letter case; and
+// whether it is there.
+std::string PatchPath(const std::string& language);
+bool PatchInstalled(const std::string& language);
+
 // Rebuilds LanguageList from the patches installed in fsl/, and empties the patch lines and the
 // dictionary; with exactly one patch installed, that patch becomes the current language.
 void ListLanguagePatches();

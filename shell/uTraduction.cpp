@@ -352,7 +352,7 @@ void RefreshAfterLanguageChange()
 bool SwitchLanguage(const std::string& language)
 {
     Screen->SetCursor(crHourGlass);
-    const std::string path = ProgramFolder() + "fsl/" + language + ".fsl";
+    const std::string path = PatchPath(language);
     TStringList patch;
     const bool read = patch.LoadFromFile(path);
     if (!read || patch.IndexOf(PatchHeader) < 0) {

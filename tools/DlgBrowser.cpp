@@ -299,6 +299,8 @@ void TFBrowser::FormActivate(TObject*)
     StartDirectory = ini.ReadString(Section, "Directory", "");
     if (StartDirectory.empty())
         StartDirectory = ProgramFolder();
+    // A folder removed since: where the file choosers would open.
+    StartDirectory = ChooserFolder(StartDirectory);
     Scanning = false;
     TreeChangeAllowed = true;
     SortColumn = bcName;

@@ -1,6 +1,7 @@
 #include "widgets/RzFilSys.h"
 
 #include "platform/os/FileFind.h"
+#include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FileCtrl.h"
@@ -52,10 +53,10 @@ std::string TreePath(const std::string& folder)
     return path.back() == '/' ? path : path + '/';
 }
 
-std::string HomeFolder()
+// The home folder as the tree keeps it; none when it is the root, which the tree shows anyway.
+std::string HomeTreeFolder()
 {
-    const char* home = std::getenv("HOME");
-    const std::string path = home ? TreePath(home) : std::string();
+    const std::string path = TreePath(HomeFolder());
     return path == "/" ? std::string() : path;
 }
 
@@ -241,7 +242,7 @@ std::vector<TRzDirectoryTree::TTopFolder> TRzDirectoryTree::TopFolders() const
     std::vector<TMountedVolume> mounted = MountedVolumes();
     for (TMountedVolume& volume : mounted)
         volume.MountPoint = TreePath(volume.MountPoint);
-    const std::string home = HomeFolder();
+    const std::string home = HomeTreeFolder();
     std::vector<TTopFolder> shown;
     const auto show = [&](const TMountedVolume& volume, bool own) {
         if (driveTypes & DriveTypeBit(DriveTypeOf(volume)))

@@ -1,6 +1,7 @@
 #include "platform/os/FileFind.h"
 
-#include <cctype>
+#include "platform/os/Paths.h"
+
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -11,23 +12,6 @@ struct DirCloser
 {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-bool HasExtension(std::string_view name, std::string_view ext)
-{
-    return name.size() > ext.size() && name[name.size() - ext.size() - 1] == '.' &&
-           EqualIgnoringCase(name.substr(name.size() - ext.size()), ext);
-}
 
 std::string Child(std::string_view folder, const std::string& name)
 {
@@ -67,10 +51,11 @@ bool IsSubfolder(std::string_view folder, const std::string& name, const dirent&
 std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
 {
     std::vector<TFoundFile> found;
+    const std::string dotted = "." + std::string(ext);
     ForEachEntry(folder, [&](const std::string& name, const dirent&) {
         struct stat info;
         // A link to a file is that file, as the user sees it; stat follows it.
-        if (!HasExtension(name, ext) || stat(Child(folder, name).c_str(), &info) != 0 ||
+        if (!HasFileExt(name, dotted) || stat(Child(folder, name).c_str(), &info) != 0 ||
             !S_ISREG(info.st_mode))
             return true;
         found.push_back({name, std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec)});

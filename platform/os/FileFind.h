@@ -14,8 +14,8 @@ struct TFoundFile
     std::int64_t Modified = 0;
 };
 
-// The files of folder whose extension (given without its dot) is ext, letters compared ignoring
-// case: ordinary, read-only and hidden ones alike, never a folder. In the order the system lists
+// The files of folder whose extension (given without its dot) is ext, as HasFileExt compares it:
+// ordinary, read-only and hidden ones alike, never a folder. In the order the system lists
 // them; empty when the folder cannot be read.
 std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext);
 

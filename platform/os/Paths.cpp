@@ -1,6 +1,9 @@
 #include "platform/os/Paths.h"
 
+#include "platform/os/Codec1252.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -84,6 +87,12 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext)
     return std::string(path.substr(0, ExtensionDot(path))) + std::string(ext);
 }
 
+bool HasFileExt(std::string_view path, std::string_view ext)
+{
+    const std::size_t last = path.find_last_not_of(' ');
+    return AnsiSameText(ExtractFileExt(path.substr(0, last == std::string_view::npos ? 0 : last + 1)), ext);
+}
+
 std::string ExtractFilePath(std::string_view path)
 {
     return std::string(path.substr(0, NameStart(path)));
@@ -136,9 +145,32 @@ std::vector<std::string> ListFileStems(std::string_view folder, std::string_view
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::path(folder), error)) {
         const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file(error) && file.size() > ext.size() && file.ends_with(ext))
-            found.push_back(file.substr(0, file.size() - ext.size()));
+        if (!entry.is_regular_file(error) || !HasFileExt(file, ext))
+            continue;
+        if (std::string stem = ChangeFileExt(file, ""); !stem.empty())
+            found.push_back(std::move(stem));
     }
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+std::string FileOfStem(std::string_view folder, std::string_view stem, std::string_view ext)
+{
+    const std::string named = JoinPath(folder, std::string(stem) + std::string(ext));
+    if (FileExists(named))
+        return named;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder), error)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && HasFileExt(file, ext) && ChangeFileExt(file, "") == stem)
+            return JoinPath(folder, file);
+    }
+    return named;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home && DirectoryExists(home) ? WithTrailingSeparator(home) : std::string();
 }

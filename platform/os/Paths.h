@@ -25,14 +25,25 @@ std::string ExpandFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
 // path with its extension replaced by ext (which carries its own dot, or is empty to remove it).
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
+// Whether the file name's extension is ext (with its dot; empty for a name without one), letters
+// compared in any case, as the choosers list files: SONG.FST is a ".fst" file. Blanks after the
+// name, which the desktop does not show, are no part of its extension.
+bool HasFileExt(std::string_view path, std::string_view ext);
 // The folder part, up to and including the last '/'; empty for a bare file name.
 std::string ExtractFilePath(std::string_view path);
 // The name after the last '/'.
 std::string ExtractFileName(std::string_view path);
 
-// The names without ext (which carries its dot) of the regular files in the folder that end with ext
-// and have more before it, sorted; empty when the folder cannot be read.
+// The names without their extension of the regular files in the folder whose extension is ext (which
+// carries its dot, see HasFileExt) and that have more before it, sorted, each once; empty when the
+// folder cannot be read.
 std::vector<std::string> ListFileStems(std::string_view folder, std::string_view ext);
+// The file of the folder whose name is stem with the extension ext in whatever letter case it was
+// written (stem + ext itself first); stem + ext when there is none, so that a caller can report it.
+std::string FileOfStem(std::string_view folder, std::string_view stem, std::string_view ext);
+
+// The user's home folder, ending with '/'; empty when HOME names no folder.
+std::string HomeFolder();
 
 // True for a regular file or a link to one, the only kind the readers open: a folder, pipe,
 // socket or device is no file here.

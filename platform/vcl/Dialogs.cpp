@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QTreeView>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -84,7 +86,7 @@ void SetUpChooser(QFileDialog& chooser, const TFileDialog& dialog, QFileDialog::
     // Names match their patterns in any case: "*.fst" lists SONG.FST too.
     chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
     chooser.setNameFilters(ToolkitFilters(dialog.Filter));
-    chooser.setDirectory(QString::fromStdString(dialog.InitialDir));
+    chooser.setDirectory(QString::fromStdString(ChooserStartFolder(dialog.InitialDir)));
     chooser.setAcceptMode(mode);
     chooser.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontConfirmOverwrite);
@@ -116,22 +118,45 @@ QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
     return chooser.selectedFiles().constFirst();
 }
 
+// The chosen file's folder becomes the last folder used; a name in a folder that is not there (a
+// responder's) leaves it as it was.
+void EnterChosenFolder(const std::string& fileName)
+{
+    const std::string folder = ExtractFilePath(fileName);
+    std::error_code error;
+    if (!folder.empty())
+        std::filesystem::current_path(folder, error);
+}
+
 // The chooser's answer as Execute gives it: the responder's while one is set, else the user's.
 template <class Dialog>
 bool Answer(Dialog& dialog, const std::function<bool(Dialog&)>& responder, QFileDialog::AcceptMode mode)
 {
     if (responder) {
-        return responder(dialog);
+        if (!responder(dialog))
+            return false;
+    } else {
+        const QString chosen = RunChooser(dialog, mode);
+        if (chosen.isEmpty())
+            return false;
+        dialog.FileName = chosen.toStdString();
     }
-    const QString chosen = RunChooser(dialog, mode);
-    if (chosen.isEmpty()) {
-        return false;
-    }
-    dialog.FileName = chosen.toStdString();
+    EnterChosenFolder(dialog.FileName);
     return true;
 }
 
 } // namespace
+
+std::string ChooserStartFolder(const std::string& initialDir)
+{
+    if (!initialDir.empty() && DirectoryExists(initialDir))
+        return initialDir;
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error).string();
+    if (!error && DirectoryExists(current))
+        return current;
+    return HomeFolder();
+}
 
 std::vector<TFileFilterEntry> FileFilterEntries(const std::string& Filter)
 {

@@ -8,8 +8,11 @@
 #include <vector>
 
 // What the open and save choosers share: the caller sets the filter ("Description|*.ext|..."), the
-// folder it opens in, the proposed name, the extension a name typed without one gets (without its
-// dot) and the title (empty for the platform's own), and reads the chosen name back after Execute.
+// folder it opens in (see ChooserStartFolder), the proposed name, the extension a name typed without
+// one gets (without its dot) and the title (empty for the platform's own), and reads the chosen name
+// back after Execute. As the system's own choosers do, a confirmed choice, the user's or a
+// responder's, makes the chosen file's folder the process's current folder: the last folder used,
+// which the next chooser without a folder of its own opens in.
 class TFileDialog : public TComponent
 {
 public:
@@ -21,6 +24,10 @@ public:
     std::string DefaultExt;
     std::string Title;
 };
+
+// The folder a chooser opens in: initialDir when it is a folder that exists, else the process's
+// current folder (the last folder used), else the home folder.
+std::string ChooserStartFolder(const std::string& initialDir);
 
 // One choice of a chooser's file types: the text it shows and the name patterns of the files it
 // lists ("*.fs4"; "*.*" lists every file, with or without an extension).

@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "score/uPiste.h"
 #include "tests/journeys/Journey.h"
+#include "tests/score/ScoreFileImage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -158,6 +159,61 @@ TEST_F(FilesJourney, TheOpenDialogListsScoresWhateverTheCaseOfTheirExtension)
     ExpectNoDialog();
     ASSERT_TRUE(Go());
     EXPECT_EQ(listed, (std::vector<std::string>{"OLD.FST", "song.fs4"})) << filter;
+}
+
+// The MIDI import's chooser opens in the folder the choosers were last used in, and lists the MIDI
+// files of both names, in any case.
+TEST_F(FilesJourney, TheMidiChooserListsMidiFilesOfBothNamesWhereFilesWereLastChosen)
+{
+    const std::string tunes = Folder.File("tunes/");
+    std::filesystem::create_directories(tunes);
+    for (const char* name : {"a.mid", "b.midi", "C.MID", "notes.txt"})
+        WriteTestFile(tunes + name, "");
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nR\xE9pertoire=" + tunes + "\r\n");
+    std::vector<std::string> listed;
+    SetOpenDialogResponder([&](TOpenDialog& dialog) {
+        listed = ShownChooserFiles(dialog);
+        return false;
+    });
+    Start();
+    ChooseFromMenu('F', {"Import", "MIDI..."});
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(listed, (std::vector<std::string>{"C.MID", "a.mid", "b.midi"}));
+}
+
+// A score of the 3.00 format named in capitals, as older systems named their files: opened, edited
+// and saved with Ctrl+S, it goes beside the old file in the current format and leaves that one as it was.
+TEST_F(FilesJourney, AnOldScoreNamedInCapitalsIsSavedBesideItAndNeverOverIt)
+{
+    Bytes old;
+    old.Short("FICHIER FRETSCRIPT v3.00", VersionBlock);
+    EmptyInformation(old, Version300, "Old song");
+    old.I32(120).I32(0); // tempo, key; no reserved byte before 4.00
+    NewScoreChannels(old, 0, 63);
+    old.I32(1).I32(1);        // one bar, one track
+    old.U8(0x03).U8(4).U8(4); // 4/4
+    GuitarTrack(old, "Guitar");
+    old.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
+    old.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
+    WriteTestFile(Folder.File("SONG.FST"), old.Data);
+
+    Start();
+    AnswerChooser("SONG.FST");
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    WaitFor("the old score is open", [] { return Tablature(1) == "1:3"; });
+    Press("5");
+    WaitFor("the fret is changed", [] { return Tablature(1) == "1:5"; });
+    Press("Ctrl+S");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_TRUE(ReadTestFile(Folder.File("SONG.FST")) == old.Data) << "the old score was written over";
+    const std::string saved = ReadTestFile(Folder.File("SONG.fs4"));
+    EXPECT_EQ(saved.substr(0, 25), "\x18"
+                                   "FICHIER FRETSCRIPT v4.06");
+    EXPECT_FALSE(Score().Modified);
+    EXPECT_EQ(Score().FileName, "SONG.fs4");
 }
 
 TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)

@@ -251,9 +251,19 @@ TEST_F(MidiImportDialogTest, AnEmptyTitleBecomesTheFileNameAndNoTitleLeavesTheSc
     window->BT_TimeSignatureMapClick();
     EXPECT_EQ(CurrentScore->Informations->Title, "Kept");
 
-    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, ""), NoteTrack}), "\xC3\xA9t\xC3\xA9 song.mid"));
-    window->BT_TimeSignatureMapClick();
-    EXPECT_EQ(CurrentScore->Informations->Title, "\xC3\x89t\xC3\xA9 song");
+    // The file's name without its extension, whichever it is, and with its first letter upper-cased.
+    const std::pair<const char*, const char*> names[] = {
+        {"\xC3\xA9t\xC3\xA9 song.mid", "\xC3\x89t\xC3\xA9 song"},
+        {"b.midi", "B"},
+        {"LOUD.MID", "LOUD"},
+        {"two.parts.mid", "Two.parts"},
+        {"noext", "Noext"},
+    };
+    for (const auto& [name, title] : names) {
+        ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, ""), NoteTrack}), name));
+        window->BT_TimeSignatureMapClick();
+        EXPECT_EQ(CurrentScore->Informations->Title, title) << name;
+    }
 }
 
 TEST_F(MidiImportDialogTest, ThePreviewPlaysTheCheckedItemsOnPortOneInTheirOwnChannelsWithoutReverb)

@@ -1,8 +1,11 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/os/Paths.h"
 #include "platform/vcl/SimulatedInput.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -80,6 +83,71 @@ TEST_F(FileDialogs, TheOpenChooserSeesWhatTheCallerSetAndGivesTheChosenFile)
     EXPECT_FALSE(dialog.Execute());
 }
 
+// Where a chooser opens: its own folder, else the last folder used (the process's current folder),
+// else the home folder.
+TEST_F(FileDialogs, AChooserWithoutAFolderOpensInTheLastOneUsedElseAtHome)
+{
+    TempFolder own, last, home;
+    WriteTestFile(last.File("b.midi"), "");
+    const ScopedVariable homeVariable("HOME", home.Path());
+    std::filesystem::current_path(last.Path());
+    const std::string lastFolder = std::filesystem::current_path().string();
+    const struct
+    {
+        const char* name;
+        std::string initialDir;
+        std::string start;
+    } cases[] = {
+        {"its own", own.Path(), own.Path()},
+        {"none", "", lastFolder},
+        {"one that is gone", own.File("gone/"), lastFolder},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooserStartFolder(c.initialDir), c.start) << c.name;
+    // The toolkit's chooser opens there, not at the root of the file system.
+    TOpenDialog dialog(nullptr);
+    dialog.Filter = "MIDI files (*.mid;*.midi)|*.mid;*.midi";
+    EXPECT_EQ(ShownChooserFiles(dialog), std::vector<std::string>{"b.midi"});
+
+    // The folder last used was removed.
+    {
+        TempFolder removed;
+        std::filesystem::current_path(removed.Path());
+    }
+    EXPECT_EQ(ChooserStartFolder(""), home.Path());
+}
+
+TEST_F(FileDialogs, AConfirmedChoiceMakesItsFolderTheOneLastUsed)
+{
+    TempFolder start, chosen;
+    std::filesystem::current_path(start.Path());
+    const std::string startFolder = std::filesystem::current_path().string();
+    TSaveDialog save(nullptr);
+    TOpenDialog open(nullptr);
+
+    SetSaveDialogResponder([&](TSaveDialog& shown) {
+        shown.FileName = chosen.File("song.fs4");
+        return false;
+    });
+    EXPECT_FALSE(save.Execute());
+    EXPECT_EQ(ChooserStartFolder(""), startFolder) << "cancelled";
+
+    SetSaveDialogResponder([&](TSaveDialog& shown) {
+        shown.FileName = chosen.File("song.fs4");
+        return true;
+    });
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(ChooserStartFolder("") + "/", chosen.Path()) << "saved";
+
+    // A name in a folder that does not exist leaves the last folder used as it was.
+    SetOpenDialogResponder([&](TOpenDialog& shown) {
+        shown.FileName = start.File("missing/tune.mid");
+        return true;
+    });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(ChooserStartFolder("") + "/", chosen.Path()) << "opened from nowhere";
+}
+
 TEST(FileFilters, EachEntryHasItsDescriptionAndEveryPattern)
 {
     const struct
@@ -110,7 +178,8 @@ TEST(FileFilters, EachEntryHasItsDescriptionAndEveryPattern)
 TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
 {
     TempFolder folder;
-    for (const char* name : {"song.fs4", "OLD.FST", "draft.fs3", "riff.tab", "riff.TXT", "notes"})
+    for (const char* name :
+         {"song.fs4", "OLD.FST", "draft.fs3", "riff.tab", "riff.TXT", "notes", "a.mid", "b.midi", "C.MID"})
         WriteTestFile(folder.File(name), "");
     const struct
     {
@@ -120,8 +189,10 @@ TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
         {"Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst", {"OLD.FST", "draft.fs3", "song.fs4"}},
         {"Tabs (*.tab)|*.tab|All files (*.*)|*.*", {"riff.tab"}},
         {"Text|*.txt", {"riff.TXT"}},
+        {"MIDI files (*.mid;*.midi)|*.mid;*.midi|All files (*.*)|*.*", {"C.MID", "a.mid", "b.midi"}},
         // Every file, with or without an extension.
-        {"All files (*.*)|*.*", {"OLD.FST", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
+        {"All files (*.*)|*.*",
+         {"C.MID", "OLD.FST", "a.mid", "b.midi", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

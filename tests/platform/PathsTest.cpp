@@ -1,5 +1,6 @@
 #include "platform/os/Paths.h"
 
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -30,6 +31,40 @@ TEST(Paths, NameParts)
         EXPECT_EQ(ChangeFileExt(c.path, ".bak"), c.as_bak) << c.path;
     }
     EXPECT_EQ(ChangeFileExt("/a/b.fs4", ""), "/a/b");
+}
+
+TEST(Paths, AnExtensionMatchesInAnyLetterCase)
+{
+    const struct
+    {
+        const char* path;
+        const char* ext;
+        bool has;
+    } cases[] = {
+        {"song.fst", ".fst", true},
+        {"SONG.FST", ".fst", true},
+        {"/tabs/Song.Fs3", ".fs3", true},
+        {"x.FS4", ".fs4", true},
+        {"a.b.fst", ".fst", true},
+        {".fst", ".fst", true},      // a name that is all extension
+        {"SONG.FST ", ".fst", true}, // blanks after the name are not seen
+        {"SONG.FST  ", ".fst", true},
+        {"Tune.MIDI", ".midi", true},
+        {"Caf\xC3\xA9.\xC3\x89T\xC3\x89", ".\xC3\xA9t\xC3\xA9", true}, // accented letters fold too
+        {"song.fst", ".fs4", false},
+        {"song.fst.bak", ".fst", false},
+        {"song.fs", ".fst", false},
+        {"song.fst4", ".fst", false},
+        {"songfst", ".fst", false},
+        {"/my.fst/song", ".fst", false}, // a dot in the folder is none
+        {"SONG. FST", ".fst", false},
+        {"noext", "", true}, // the empty extension is a name without one
+        {"noext", ".fst", false},
+        {"", ".fst", false},
+        {" ", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasFileExt(c.path, c.ext), c.has) << '"' << c.path << "\" " << c.ext;
 }
 
 TEST(Paths, JoinPutsOneSeparatorBetween)
@@ -121,4 +156,48 @@ TEST_F(PathsOnDisk, RenameNeverReplacesAnExistingFile)
     EXPECT_FALSE(FileExists(folder.File("old")));
     EXPECT_EQ(ReadTestFile(folder.File("new")), "old");
     EXPECT_FALSE(RenameFile(folder.File("absent"), folder.File("other")));
+}
+
+TEST_F(PathsOnDisk, FilesOfAnExtensionAreFoundWhateverItsLetterCase)
+{
+    for (const char* name : {"English.fsl", "Italiano.FSL", "Deutsch.Fsl", "Deutsch.fsl", "notes.txt", ".fsl",
+                             "Francais.fsl.bak"})
+        WriteTestFile(folder.File(name), "x");
+    ASSERT_TRUE(ForceDirectories(folder.File("Folder.fsl")));
+    EXPECT_EQ(ListFileStems(folder.Path(), ".fsl"),
+              (std::vector<std::string>{"Deutsch", "English", "Italiano"}));
+    EXPECT_TRUE(ListFileStems(folder.File("missing"), ".fsl").empty());
+
+    const struct
+    {
+        const char* stem;
+        std::string file;
+    } cases[] = {
+        {"English", folder.File("English.fsl")}, {"Italiano", folder.File("Italiano.FSL")},
+        {"Deutsch", folder.File("Deutsch.fsl")}, // the name as asked for first
+        {"Espanol", folder.File("Espanol.fsl")}, // none: the name asked for, to report
+        {"english", folder.File("english.fsl")}, // the name itself keeps its letters
+        {"Folder", folder.File("Folder.fsl")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileOfStem(folder.Path(), c.stem, ".fsl"), c.file) << c.stem;
+}
+
+TEST_F(PathsOnDisk, TheHomeFolderIsTheOneHomeNames)
+{
+    const struct
+    {
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {folder.Path(), folder.Path()},
+        {folder.Path().substr(0, folder.Path().size() - 1), folder.Path()},
+        {folder.File("gone"), ""},
+        {"", ""},
+        {std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(HomeFolder(), c.folder) << c.home.value_or("(none)");
+    }
 }

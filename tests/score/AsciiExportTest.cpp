@@ -456,6 +456,29 @@ TEST_F(AsciiExportSaveTest, ProposesTheScoreFileNameInLowerCase)
     EXPECT_EQ(Proposed, "my song.tab");
 }
 
+// The file's name with the export's extension in place of its own, whatever its length; a score never
+// saved proposes its title made fit for a file name.
+TEST_F(AsciiExportSaveTest, ProposesANameThatIsAFileName)
+{
+    const struct
+    {
+        const char* file;
+        const char* title;
+        const char* proposed;
+    } cases[] = {
+        {"riff", "Riff", "riff.tab"},
+        {"Riff.backup", "Riff", "riff.tab"},
+        {"", "AC/DC: Live?", "AC_DC_ Live_.tab"},
+    };
+    for (const auto& c : cases) {
+        Score().FilePath = *c.file ? std::string("/home/me/tabs/") + c.file : std::string();
+        Score().FileName = c.file;
+        Score().Informations->Title = c.title;
+        EXPECT_FALSE(Score().RunAsciiExport());
+        EXPECT_EQ(Proposed, c.proposed) << c.file;
+    }
+}
+
 TEST_F(AsciiExportSaveTest, AWidthOutsideTheEditsRangeIsClamped)
 {
     for (const auto& [stored, width] : {std::pair{5, 40}, std::pair{5000, 999}, std::pair{-3, 40}}) {

@@ -290,9 +290,12 @@ TEST_F(FichierFST, ACellWithoutBeatsHoldsTheQuarterOfANewCellWhateverComesBefore
     EXPECT_EQ(cell.FilledTicks, 480);
 }
 
+// Where an opened score is saved: from a file of an older format, whatever the letter case of its
+// extension, beside it as .fs4, leaving the old file as it was; from a current one or any other name,
+// in place. The recent files list the score files only.
 TEST_F(FichierFST, OpenedPathFollowsTheExtension)
 {
-    const std::string bytes = ScoreFileBytes(Score(), Version406);
+    const std::string bytes = ScoreFileBytes(Score(), Version300);
     struct Case
     {
         std::string Name;
@@ -300,17 +303,43 @@ TEST_F(FichierFST, OpenedPathFollowsTheExtension)
         bool Recent;
     };
     const Case cases[] = {
-        {"old.fs3", "old.fs4", true},    {"old.fst", "old.fs4", true},        {"new.fs4", "new.fs4", true},
-        {"CAPS.FS3", "CAPS.FS3", false}, {"backup.tmp", "backup.tmp", false},
+        {"old.fs3", "old.fs4", true},    {"older.fst", "older.fs4", true},
+        {"new.fs4", "new.fs4", true},    {"CAPS.FS3", "CAPS.fs4", true},
+        {"SONG.FST", "SONG.fs4", true},  {"Mixed.Fst", "Mixed.fs4", true},
+        {"a.b.fst", "a.b.fs4", true},    {".fst", ".fs4", true},
+        {"Loud.FST ", "Loud.fs4", true}, // the blank after the name is not seen
+        {"x.FS4", "x.FS4", true},        {"backup.tmp", "backup.tmp", false},
+        {"noext", "noext", false},       {"song.fst.bak", "song.fst.bak", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         RecentFiles.clear();
-        WriteTestFile(Folder.File(c.Name), bytes);
-        ASSERT_TRUE(OpenScoreFile(Folder.File(c.Name))) << c.Name;
-        EXPECT_EQ(Score().FilePath, Folder.File(c.Path)) << c.Name;
-        EXPECT_EQ(Score().FileName, c.Path) << c.Name;
-        EXPECT_EQ(RecentFiles.size(), c.Recent ? 1u : 0u) << c.Name;
+        const std::string path = Folder.File(c.Name);
+        WriteTestFile(path, bytes);
+        ASSERT_TRUE(OpenScoreFile(path));
+        EXPECT_EQ(Score().FilePath, Folder.File(c.Path));
+        EXPECT_EQ(Score().FileName, c.Path);
+        EXPECT_EQ(RecentFiles, c.Recent ? std::vector<std::string>{path} : std::vector<std::string>{});
+
+        const bool beside = c.Path != c.Name;
+        EXPECT_EQ(Score().ConvertedFromOlderFile, beside ? 1 : 0);
+        ASSERT_TRUE(SaveScoreToItsFile(Score()));
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(ReadTestFile(path) == bytes, beside);
+        EXPECT_EQ(ReadTestFile(Folder.File(c.Path)).substr(1, 24), "FICHIER FRETSCRIPT v4.06");
     }
+}
+
+// A name relative to the current folder is kept as the full name, so that the save still reaches the
+// file after a file chooser has moved the current folder elsewhere.
+TEST_F(FichierFST, ARelativeNameIsKeptAsTheFullOne)
+{
+    WriteTestFile(Folder.File("here.fst"), ScoreFileBytes(Score(), Version300));
+    std::filesystem::current_path(Folder.Path());
+    const std::string here = std::filesystem::current_path().string() + "/";
+    ASSERT_TRUE(OpenScoreFile("here.fst"));
+    EXPECT_EQ(Score().FilePath, here + "here.fs4");
+    EXPECT_EQ(RecentFiles, std::vector<std::string>{here + "here.fst"});
 }
 
 TEST_F(FichierFST, FailedOpenLeavesAnUntitledScore)

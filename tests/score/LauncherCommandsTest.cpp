@@ -7,6 +7,7 @@
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/DlgWaveExportSetup.h"
 #include "platform/audio/FakeWaveIn.h"
+#include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "render/uImpression.h"
 #include "score/uMainFormLink.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,17 +184,20 @@ TEST_F(WaveExportTest, ProposesANameFromTheFileOrTheTitle)
 {
     struct Case
     {
-        const char* path;
+        std::string path;
         const char* title;
-        const char* folder;
+        std::string folder;
         const char* name;
     };
-    for (const Case& c : {Case{"/home/me/tabs/My Song.FS4", "Title", "/home/me/tabs/", "my song.wav"},
-                          Case{"/home/me/Riff.fs4", "", "/home/me/", "riff.wav"},
-                          Case{"", "Blues In A", "", "Blues In A.wav"}, Case{"", "", "", ""}}) {
-        SCOPED_TRACE(c.path + std::string(" ") + c.title);
+    // Beside the score's file, else in the last folder used.
+    const std::string lastUsed = std::filesystem::current_path().string();
+    for (const Case& c : {Case{Folder.File("My Song.FS4"), "Title", Folder.Path(), "my song.wav"},
+                          Case{Folder.File("Riff.fs4"), "", Folder.Path(), "riff.wav"},
+                          Case{Folder.File("gone/Riff.fs4"), "", lastUsed, "riff.wav"},
+                          Case{"", "Blues In A", lastUsed, "Blues In A.wav"}, Case{"", "", lastUsed, ""}}) {
+        SCOPED_TRACE(c.path + " " + c.title);
         Score().FilePath = c.path;
-        Score().FileName = c.path[0] ? c.path + std::string(c.path).rfind('/') + 1 : "";
+        Score().FileName = ExtractFileName(c.path);
         Score().Informations->Title = c.title;
         ProposedFolder = ProposedName = "unset";
         ExpectNothingArmed();

@@ -304,6 +304,26 @@ TEST_F(PreferencesTest, TheFileAndTheIntervalAreEnabledByTheirChoices)
         false));
 }
 
+// The start-up sound's chooser lists the WAVE files and, as a second choice, every file; it opens
+// beside the score.
+TEST_F(PreferencesTest, TheStartSoundChooserOffersEveryFileBesideTheScore)
+{
+    TempFolder folder;
+    Score().FilePath = folder.File("song.fs4");
+    SetTranslation("Fichier-TousLesFichiers", "All files");
+    std::string filter, start;
+    SetOpenDialogResponder([&](TOpenDialog& chooser) {
+        filter = chooser.Filter;
+        start = chooser.InitialDir;
+        chooser.FileName = folder.File("intro.WAV");
+        return true;
+    });
+    EXPECT_FALSE(Run([](TFPref& dialog) { dialog.BT_OuvrirClick(); }, false));
+    SetOpenDialogResponder(nullptr);
+    EXPECT_EQ(filter, "WAVE Files (*.wav)|*.wav|All files (*.*)|*.*");
+    EXPECT_EQ(start, folder.Path());
+}
+
 TEST_F(PreferencesTest, OkWritesTheScrollingChosen)
 {
     struct Case

@@ -259,6 +259,18 @@ TEST_F(BrowserTest, AnEmptyStartFolderIsTheProgramFolder)
     });
 }
 
+TEST_F(BrowserTest, AStartFolderRemovedSinceGivesWayToTheScoresFolder)
+{
+    TempFolder scores;
+    WriteSizedFile(scores.File("mine.fs4"), 10);
+    Score().FilePath = scores.File("mine.fs4");
+    SetSetting("Browser", "Directory", scores.File("gone"));
+    Browse([&](TFBrowser& browser) {
+        EXPECT_EQ(browser.SystemTreeView1->GetDirectory(), PathOf(scores));
+        EXPECT_EQ(Column(browser, 0), (std::vector<std::string>{"mine.fs4"}));
+    });
+}
+
 // root/ holds one file and the subfolders a/ (two files, and a/b/ with one) and .hidden/ (one);
 // a link inside a/b/ points back to root/.
 class BrowserScanTest : public BrowserTest

@@ -6,6 +6,8 @@
 #include "shell/uRoutines.h"
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/FilePasses.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
 
 #include <chrono>
@@ -194,7 +196,6 @@ TEST_F(ConfigTest, MissingFileGivesTheDefaults)
         EXPECT_EQ(*record, TZoneImpression());
     EXPECT_TRUE(ChordLibrary.empty());
     EXPECT_EQ(CurrentLanguage, "English");
-    EXPECT_EQ(LastFolder, std::filesystem::current_path().string());
 
     // The presets differ from the live record where the file's defaults say so.
     EXPECT_EQ(ParamEcran.MargeGaucheLignes, 15);
@@ -277,6 +278,33 @@ TEST_F(ConfigTest, SettingsWithoutADateOfTheirOwnTakeTheDayTheyWereMade)
         EXPECT_EQ(Config->DateLastZEDevore, c.Date);
         SaveSettings();
         EXPECT_NE(SettingsText().find(std::string("DateLastZEDevore=") + c.Date + "\r\n"), std::string::npos);
+    }
+}
+
+// The folder the file choosers start in: the one the settings remember, else the home folder, else
+// the folder the program was started in.
+TEST_F(ConfigTest, WithoutAFolderRememberedTheChoosersStartAtHome)
+{
+    TempFolder home;
+    const std::string started = std::filesystem::current_path().string();
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {"remembered", "[Config]\r\nR\xE9pertoire=/tabs\r\n", home.Path(), "/tabs"},
+        {"none remembered", "", home.Path(), home.Path()},
+        {"no home", "", std::nullopt, started},
+        {"a home that is gone", "", home.File("gone"), started},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable homeVariable("HOME", c.home);
+        WriteSettings(c.settings);
+        ASSERT_TRUE(LoadSettings());
+        EXPECT_EQ(LastFolder, c.folder);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "toolbars/TB2MRU.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -46,6 +47,7 @@ protected:
         });
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
             Proposed.push_back(dialog.FileName);
+            StartFolders.push_back(dialog.InitialDir);
             if (Chosen.empty()) {
                 return false;
             }
@@ -53,6 +55,7 @@ protected:
             return true;
         });
         SetOpenDialogResponder([this](TOpenDialog& dialog) {
+            StartFolders.push_back(dialog.InitialDir);
             dialog.FileName = Chosen;
             return !Chosen.empty();
         });
@@ -85,6 +88,8 @@ protected:
     std::vector<std::string> Asked;
     std::vector<std::string> Shown;
     std::vector<std::string> Proposed;
+    // The folder each chooser was set to open in.
+    std::vector<std::string> StartFolders;
     std::string Chosen;
 };
 
@@ -115,6 +120,64 @@ TEST_F(FileCommandsTest, AnOlderFileOpenedCountsAsChangedButNotFromTheRecentFile
 
     MainForm->TBMRUList1Click(Folder.File("old.fs3"));
     EXPECT_FALSE(Score().Modified);
+}
+
+TEST_F(FileCommandsTest, AnOlderFileCountsAsChangedWhateverTheLetterCaseOfItsExtension)
+{
+    const struct
+    {
+        const char* name;
+        bool changed;
+    } cases[] = {
+        {"old.fst", true},  {"OLDER.FST", true},  {"Oldest.Fs3", true},
+        {"new.FS4", false}, {"newer.fs4", false},
+    };
+    for (const auto& c : cases) {
+        Chosen = WriteScore(c.name, 300, "Old");
+        Run(A::Fichier_Ouvrir);
+        EXPECT_EQ(Score().Modified != 0, c.changed) << c.name;
+    }
+}
+
+// Every chooser of the file commands opens beside the score when it has a file in a folder that
+// exists, else in the last folder used (where the choosers and the start left the current folder).
+TEST_F(FileCommandsTest, ChoosersOpenBesideTheScoreElseInTheLastFolderUsed)
+{
+    TempFolder last;
+    std::filesystem::current_path(last.Path());
+    const std::string lastUsed = std::filesystem::current_path().string();
+    const struct
+    {
+        const char* name;
+        std::string scorePath;
+        std::string folder;
+    } scores[] = {
+        {"never saved", "", lastUsed},
+        {"saved", Folder.File("song.fs4"), Folder.Path()},
+        {"saved in a folder since removed", Folder.File("gone/song.fs4"), lastUsed},
+    };
+    const A commands[] = {A::Fichier_Enregistrer, A::Fichier_EnregistrerSous, A::Fichier_Import_MIDI,
+                          A::Fichier_Export_MIDI, A::Fichier_Export_FS220};
+    for (const auto& score : scores) {
+        Score().FilePath = score.scorePath;
+        Score().FileName = ExtractFileName(score.scorePath);
+        for (A command : commands) {
+            // Save asks for no file when the score has one.
+            if (command == A::Fichier_Enregistrer && !score.scorePath.empty())
+                continue;
+            StartFolders.clear();
+            Run(command);
+            EXPECT_EQ(StartFolders, std::vector<std::string>{score.folder})
+                << score.name << ", " << NameOf(command);
+        }
+    }
+    // The Open chooser starts in the folder of the score opened last, while it exists.
+    Chosen = WriteScore("opened.fs4", 406, "Opened");
+    Run(A::Fichier_Ouvrir);
+    Chosen.clear();
+    StartFolders.clear();
+    Run(A::Fichier_Ouvrir);
+    EXPECT_EQ(StartFolders, std::vector<std::string>{Folder.Path()});
 }
 
 TEST_F(FileCommandsTest, AConvertedOlderFileNeverReplacesAnotherSilently)

@@ -455,10 +455,10 @@ TEST_F(MainTranslationTest, FileDialogFiltersNameTheirTypes)
     SetTranslation("Fichier-ASCII", "Tablatures");
     SetTranslation("Fichier-TousLesFichiers", "All files");
     const std::pair<TFileDialogKind, const char*> cases[] = {
-        {TFileDialogKind::OpenScore, "Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst"},
+        {TFileDialogKind::OpenScore, "Scores (*.fs4;*.fs3;*.fst)|*.fs4;*.fs3;*.fst|All files (*.*)|*.*"},
         {TFileDialogKind::SaveScore, "Scores (*.fs4)|*.fs4"},
         {TFileDialogKind::SaveScore300, "Old scores (*.fs3)|*.fs3"},
-        {TFileDialogKind::Midi, "MIDI files (*.mid)|*.mid"},
+        {TFileDialogKind::Midi, "MIDI files (*.mid;*.midi)|*.mid;*.midi|All files (*.*)|*.*"},
         {TFileDialogKind::Ascii, "Tablatures (*.tab)|*.tab|All files (*.*)|*.*"},
     };
     for (const auto& [kind, filter] : cases)
@@ -468,11 +468,15 @@ TEST_F(MainTranslationTest, FileDialogFiltersNameTheirTypes)
 TEST_F(MainTranslationTest, FileDialogFiltersOfferEveryPatternTheyName)
 {
     SetTranslation("Fichier-Fretscript", "Scores");
+    SetTranslation("Fichier-MIDI", "MIDI files");
     SetTranslation("Fichier-ASCII", "Tablatures");
     SetTranslation("Fichier-TousLesFichiers", "All files");
-    const std::vector<TFileFilterEntry> scores = {
-        {"Scores (*.fs4;*.fs3;*.fst)", {"*.fs4", "*.fs3", "*.fst"}}};
+    const std::vector<TFileFilterEntry> scores = {{"Scores (*.fs4;*.fs3;*.fst)", {"*.fs4", "*.fs3", "*.fst"}},
+                                                  {"All files (*.*)", {"*.*"}}};
     EXPECT_EQ(FileFilterEntries(FileDialogFilter(TFileDialogKind::OpenScore)), scores);
+    const std::vector<TFileFilterEntry> midi = {{"MIDI files (*.mid;*.midi)", {"*.mid", "*.midi"}},
+                                                {"All files (*.*)", {"*.*"}}};
+    EXPECT_EQ(FileFilterEntries(FileDialogFilter(TFileDialogKind::Midi)), midi);
     const std::vector<TFileFilterEntry> tabs = {{"Tablatures (*.tab)", {"*.tab"}},
                                                 {"All files (*.*)", {"*.*"}}};
     EXPECT_EQ(FileFilterEntries(FileDialogFilter(TFileDialogKind::Ascii)), tabs);
