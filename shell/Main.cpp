@@ -146,7 +146,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     RefreshMixerTable();
     CreateMixerPopups(*this);
 
-    RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));
+    mixerPanelWidth = Config->SidePanelWidth;
+    FitMixerPanel();
     Affichage->SetTrackPanelHeight(false);
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
     LoadRecentFiles();
