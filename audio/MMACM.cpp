@@ -58,17 +58,8 @@ bool Offered(const TACMFormatChoose& Choose, const TWaveFormatEx& Format)
 
 std::vector<TWaveFormatEx> OfferedFormats(const TACMFormatChoose& Choose)
 {
-    std::vector<TWaveFormatEx> formats;
-    for (const int rate : ChooserRates) {
-        for (const int bits : ChooserBits) {
-            for (const int channels : ChooserChannels) {
-                TWaveFormatEx format{};
-                pcmBuildFormat(format, bits, channels, rate);
-                if (Offered(Choose, format))
-                    formats.push_back(format);
-            }
-        }
-    }
+    std::vector<TWaveFormatEx> formats = ChooserPCMFormats();
+    std::erase_if(formats, [&Choose](const TWaveFormatEx& format) { return !Offered(Choose, format); });
     return formats;
 }
 
@@ -84,6 +75,20 @@ int IndexOf(const std::vector<TWaveFormatEx>& Offered, const TWaveFormatEx& Form
 }
 
 } // namespace
+
+std::vector<TWaveFormatEx> ChooserPCMFormats()
+{
+    std::vector<TWaveFormatEx> formats;
+    for (const int rate : ChooserRates) {
+        for (const int bits : ChooserBits) {
+            for (const int channels : ChooserChannels) {
+                TWaveFormatEx format{};
+                formats.push_back(pcmBuildFormat(format, bits, channels, rate));
+            }
+        }
+    }
+    return formats;
+}
 
 TACMFormatChooser::TACMFormatChooser(const std::vector<TWaveFormatEx>& Offered, const std::string& Title)
     : TForm(Application), Formats(new TListBox(this)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this))

@@ -74,6 +74,10 @@ public:
     void Choose(int Index);
 };
 
+// Every PCM format the chooser may offer, in the order it lists them: the rates from 8000 to 48000 Hz,
+// each in 8 then 16 bits, each mono then stereo.
+std::vector<TWaveFormatEx> ChooserPCMFormats();
+
 // Lets the user choose a format in a modal dialog: MMSYSERR_NOERROR with the format in pwfx,
 // ACMERR_CANCELED when the user cancelled or no format was offered, ACMERR_NOTPOSSIBLE when pwfx
 // cannot hold a format.

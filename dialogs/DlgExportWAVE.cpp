@@ -1,7 +1,13 @@
 #include "dialogs/DlgExportWAVE.h"
 
+#include "audio/MMACM.h"
+#include "audio/MMACMSup.h"
+#include "audio/MMPCMSup.h"
+#include "audio/MMWRec.h"
 #include "dialogs/uDialogueValide.h"
 #include "shell/uTraduction.h"
+
+#include <algorithm>
 
 TFExportWAVE::TFExportWAVE(TComponent* AOwner)
     : TForm(AOwner), Label_Quality(AddControl<TLabel>(this, "Quality", 16, 16, 200, 13)),
@@ -29,4 +35,34 @@ void TFExportWAVE::ApplyLanguage()
     Label_Quality->SetCaption(own.Item(3));
     SaveDialog1->Filter = own.Item(4) + " (*.wav)|*.wav";
     AddAccelerators({BT_OK, BT_Annuler});
+}
+
+std::vector<TWaveFormatEx> WaveExportQualities()
+{
+    TWaveFormatEx first{};
+    std::vector<TWaveFormatEx> qualities{
+        pcmBuildFormat(first, FirstExportBits, FirstExportChannels, FirstExportRate)};
+    for (const TWaveFormatEx& format : ChooserPCMFormats())
+        if (FormatsDiffer(&format, &first))
+            qualities.push_back(format);
+    return qualities;
+}
+
+int WaveExportQuality(const TMMWaveRecorder& Recorder)
+{
+    const TWaveFormatEx* format = Recorder.GetPWaveFormat();
+    if (!format)
+        return -1;
+    const std::vector<TWaveFormatEx> qualities = WaveExportQualities();
+    const auto found =
+        std::find_if(qualities.begin(), qualities.end(),
+                     [format](const TWaveFormatEx& quality) { return !FormatsDiffer(&quality, format); });
+    return found == qualities.end() ? -1 : int(found - qualities.begin());
+}
+
+void SetWaveExportQuality(TMMWaveRecorder& Recorder, int Quality)
+{
+    std::vector<TWaveFormatEx> qualities = WaveExportQualities();
+    if (Quality >= 0 && Quality < int(qualities.size()))
+        Recorder.SetPWaveFormat(&qualities[std::size_t(Quality)]);
 }

@@ -4,6 +4,7 @@
 #include "audio/MMMixCtl.h"
 #include "audio/MMMixer.h"
 #include "audio/MMWRec.h"
+#include "dialogs/DlgExportWAVE.h"
 #include "platform/vcl/Concat.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
@@ -145,9 +146,9 @@ void SetUpExportRecorder(TMMWaveRecorder& Recorder)
     Recorder.SetTimeFormat(tfByte);
     Recorder.SetCallBackMode(cmWindow);
     Recorder.SetMaxRecordTime(-1);
-    Recorder.SetMode(mMono);
-    Recorder.SetBitLength(b8Bit);
-    Recorder.SetSampleRate(11025);
+    Recorder.SetMode(TMMMode(FirstExportChannels - 1));
+    Recorder.SetBitLength(TMMBits(FirstExportBits / 8 - 1));
+    Recorder.SetSampleRate(FirstExportRate);
     Recorder.SetOverwriteExisting(true);
 }
 

@@ -17,6 +17,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
 #include <algorithm>
@@ -88,6 +89,10 @@ bool cPartition::RunWaveExport()
     TMMWaveRecorder* recorder = MainFormLink.WaveRecorder;
     if (!recorder || !recorder->SelectFormat()) {
         return false;
+    }
+    // The format chosen is the one offered first next time, after a restart too.
+    if (const int quality = WaveExportQuality(*recorder); quality >= 0) {
+        Config->WAVEExportQuality = quality;
     }
     const auto form = std::make_unique<TFExportWAVE>(Application);
     TSaveDialog& chooser = *form->SaveDialog1;

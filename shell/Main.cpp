@@ -3,6 +3,7 @@
 #include "audio/MMAudReg.h"
 #include "audio/MMCursors.h"
 #include "audio/MMWRec.h"
+#include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgWaveExportSetup.h"
 #include "midi/DlgMIDIImport.h"
@@ -106,6 +107,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     MMWaveRecorder1 = new TMMWaveRecorder(this);
     MMWaveRecorder1->SetName("MMWaveRecorder1");
     SetUpExportRecorder(*MMWaveRecorder1);
+    SetWaveExportQuality(*MMWaveRecorder1, Config->WAVEExportQuality);
     SaveDialog_FST = new TSaveDialog(this);
     SaveDialog_FST->SetName("SaveDialog_FST");
     SaveDialog_ASCII = new TSaveDialog(this);
@@ -154,7 +156,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     RefreshMixerTable();
     CreateMixerPopups(*this);
 
-    RzSizePanel_V->SetWidth(std::min(Config->SidePanelWidth, RzSizePanel_H->Width()));
+    mixerPanelWidth = Config->SidePanelWidth;
+    FitMixerPanel();
     Affichage->SetTrackPanelHeight(false);
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
     LoadRecentFiles();

@@ -221,6 +221,8 @@ private:
     void CreateScoreView();
     void CreateTrackPanel();
     void CreateMixerPanel();
+    // Gives the mixer's panel its own width, as far as the track panel has room for it.
+    void FitMixerPanel();
     void CreateOverviewPanel();
     void AttachScoreCommands();
     void AttachViewCommands();
@@ -299,6 +301,10 @@ private:
     std::array<TControl*, MainToolbarCount> toolbars{};
     // Set while the first activation's work runs.
     bool firstActivationRunning = false;
+    // The width of the mixer's panel when the track panel has room for it; set while a narrower
+    // track panel narrows it.
+    int mixerPanelWidth = 0;
+    bool fittingMixerPanel = false;
 };
 
 extern TMainForm* MainForm;

@@ -9,6 +9,8 @@
 #include "shell/MainLayout.h"
 #include "widgets/RzSplit.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int OverviewRowHeight = 20;
@@ -34,12 +36,20 @@ void TMainForm::CreateTrackPanel()
     spacer->SetWidth(1);
     CreateOverviewPanel();
 
-    // The mixer never takes more than the whole width.
-    RzPanel_FenetreBas->OnResize = [this](TObject*) {
-        if (RzPanel_FenetreBas->Width() < RzSizePanel_V->Width()) {
-            RzSizePanel_V->SetWidth(RzPanel_FenetreBas->Width());
-        }
-    };
+    RzPanel_FenetreBas->OnResize = [this](TObject*) { FitMixerPanel(); };
+}
+
+void TMainForm::FitMixerPanel()
+{
+    // The mixer never takes more than the whole width, and takes its own width back as the window
+    // grows again: a window made small and then large shows the mixer as it was.
+    const int width = std::min(mixerPanelWidth, RzPanel_FenetreBas->Width());
+    if (width == RzSizePanel_V->Width()) {
+        return;
+    }
+    fittingMixerPanel = true;
+    RzSizePanel_V->SetWidth(width);
+    fittingMixerPanel = false;
 }
 
 void TMainForm::CreateMixerPanel()
@@ -51,6 +61,15 @@ void TMainForm::CreateMixerPanel()
     RzSizePanel_V->SetSizeBarWidth(7);
     RzSizePanel_V->SetHotSpotVisible(true);
     RzSizePanel_V->SetHotSpotHighlight(clGradientInactiveCaption);
+
+    // Any width but the one a narrow window imposes is the mixer's own: the user's drag of the size
+    // bar, its hot spot, or the room the mixer's names need. A width the track panel has no room
+    // for is none to come back to.
+    RzSizePanel_V->OnResize = [this](TObject*) {
+        if (!fittingMixerPanel && RzSizePanel_V->Width() <= RzPanel_FenetreBas->Width()) {
+            mixerPanelWidth = RzSizePanel_V->Width();
+        }
+    };
 
     RzPanel_Orchestre_Gauche =
         MakeBorderedPanel(this, "RzPanel_Orchestre_Gauche", RzSizePanel_V, alClient, fsStatus);

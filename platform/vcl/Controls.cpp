@@ -434,34 +434,48 @@ void TWinControl::AlignControlsWithin(TRect Area)
         return;
     aligning = true;
     TRect rest = Area;
-    for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* control : controls) {
-            if (control->Align() != side || !control->Visible())
-                continue;
-            const int width = control->Width();
-            const int height = control->Height();
-            switch (side) {
-            case alTop:
-                control->SetBounds(rest.Left, rest.Top, rest.Width(), height);
-                rest.Top += height;
-                break;
-            case alBottom:
-                control->SetBounds(rest.Left, rest.Bottom - height, rest.Width(), height);
-                rest.Bottom -= height;
-                break;
-            case alLeft:
-                control->SetBounds(rest.Left, rest.Top, width, rest.Height());
-                rest.Left += width;
-                break;
-            case alRight:
-                control->SetBounds(rest.Right - width, rest.Top, width, rest.Height());
-                rest.Right -= width;
-                break;
-            case alClient:
-                control->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
-                break;
-            case alNone:
-                break;
+    // A control may take another size than the one it is given (a dock that wraps its toolbars onto
+    // more rows as it narrows, or back onto fewer as it widens): the controls after it share what
+    // its real size leaves, and a pass in which one did so runs again, so that the controls before
+    // it follow too (a bottom control's top, a client control's height).
+    constexpr int MostPasses = 3;
+    bool resized = true;
+    for (int pass = 0; resized && pass < MostPasses; ++pass) {
+        resized = false;
+        rest = Area;
+        for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+            for (TControl* control : controls) {
+                if (control->Align() != side || !control->Visible())
+                    continue;
+                const int width = control->Width();
+                const int height = control->Height();
+                switch (side) {
+                case alTop:
+                    control->SetBounds(rest.Left, rest.Top, rest.Width(), height);
+                    rest.Top += control->Height();
+                    resized |= control->Height() != height;
+                    break;
+                case alBottom:
+                    control->SetBounds(rest.Left, rest.Bottom - height, rest.Width(), height);
+                    rest.Bottom -= control->Height();
+                    resized |= control->Height() != height;
+                    break;
+                case alLeft:
+                    control->SetBounds(rest.Left, rest.Top, width, rest.Height());
+                    rest.Left += control->Width();
+                    resized |= control->Width() != width;
+                    break;
+                case alRight:
+                    control->SetBounds(rest.Right - width, rest.Top, width, rest.Height());
+                    rest.Right -= control->Width();
+                    resized |= control->Width() != width;
+                    break;
+                case alClient:
+                    control->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
+                    break;
+                case alNone:
+                    break;
+                }
             }
         }
     }

@@ -4,18 +4,24 @@
 #include "dialogs/DlgImportASCII.h"
 #include "midi/DlgMIDIImport.h"
 #include "platform/midi/MidiFile.h"
+#include "platform/midi/MidiLibrary.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "score/uPiste.h"
+#include "tests/audio/TypicalMixer.h"
 #include "tests/journeys/Journey.h"
+#include "tests/midi/ManualTime.h"
 #include "tests/score/ScoreFileImage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class FilesJourney : public Journey
 {
@@ -225,6 +231,99 @@ TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)
     EXPECT_TRUE(Go());
     ASSERT_EQ(ChoosersAsked.size(), 1u);
     EXPECT_NE(ChoosersAsked[0].Filter.find("*.fs4"), std::string::npos);
+}
+
+// The WAV export records a sound card: here a fake card whose recording selector offers the
+// synthesizer's output, recording silence as fast as the journey moves its clock, which moves the
+// engine's clock with it.
+class WaveExportJourney : public FilesJourney
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetMidiTimeSource(time));
+        FilesJourney::SetUp();
+    }
+    void TearDown() override
+    {
+        FilesJourney::TearDown();
+        SetMidiTimeSource(SteadyTimeSource());
+    }
+
+    // The user exports into the file as the box that follows the choices tells: the cursor to the
+    // first bar, then Sound, Play from the Current Position. The score is one bar of Beats beats,
+    // each Beat long, played to its end; its clock moves on only while the cursor shows the beat
+    // heard, as the cursor follows the sound.
+    void ExportWave(const std::string& name, int beats, std::chrono::microseconds beat)
+    {
+        AnswerChooser(name);
+        ChooseFromMenu('F', {"Export", "WAVE File..."});
+        ExpectDialog("WAVE Export");
+        Press("Return");
+        ExpectDialog("Select Format");
+        Press("Return");
+        ExpectDialog("Information");
+        Press("Return");
+        ExpectNoDialog();
+        Press("Ctrl+Home");
+        ChooseFromMenu('S', {"Play from the Current Position"});
+        auto startBeat = std::make_shared<int>(0);
+        WaitFor("the score plays and is recorded", [this, startBeat] {
+            *startBeat = Score().CursorBeatNumber;
+            return IsPlaying() && typical.waveIn.OpenCaptures() == 1;
+        });
+        auto played = std::make_shared<std::chrono::microseconds>(0);
+        WaitFor("the score is played to its end and the recording stops",
+                [this, startBeat, played, beats, beat] {
+                    if (typical.waveIn.OpenCaptures() == 0)
+                        return true;
+                    const int heard = *startBeat + int(*played / beat);
+                    if (heard <= beats && Score().CursorBeatNumber == heard) {
+                        const std::chrono::microseconds step = 10ms;
+                        time.Now += step.count();
+                        typical.waveIn.Advance(step);
+                        PlayDueMidiEvents();
+                        *played += step;
+                    }
+                    return false;
+                });
+        ExpectDialog("Information");
+        Press("Return");
+        ExpectNoDialog();
+    }
+
+    ManualTime time;
+    TTypicalMixer typical;
+};
+
+TEST_F(WaveExportJourney, TwoExportsInARowRecordTheWholeScore)
+{
+    Start();
+    // One bar of four quarter notes at 120 beats a minute: two seconds.
+    for (const char* key : {"0", "Right", "0", "Right", "0", "Right", "0"})
+        Press(key);
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(Tablature(1), "1:0 1:0 1:0 1:0");
+
+    ExportWave("first.wav", 4, 500ms);
+    ExportWave("second.wav", 4, 500ms);
+    ASSERT_TRUE(Go());
+    const std::string told = "Information: The score will be recorded while it plays, from the cursor to its "
+                             "end or to Stop. Put the cursor where the recording is to begin (Ctrl+Home: the "
+                             "first bar), then choose Sound, Play from the Current Position.";
+    EXPECT_EQ(std::count(DialogsSeen.begin(), DialogsSeen.end(), told), 2)
+        << testing::PrintToString(DialogsSeen);
+
+    // 11025 one-byte frames a second make 22050 in two seconds, of silence. They come in buffers of
+    // 2048: ten full ones reach the file, and the eleventh, cut short by the stop, is dropped with
+    // the buffers the stop takes back, as a card's reset drops them. The header takes 44 bytes.
+    const std::string first = ReadTestFile(Folder.File("first.wav"));
+    ASSERT_EQ(first.size(), 44u + 20480u);
+    EXPECT_EQ(first.substr(36, 8), std::string("data\0\x50\0\0", 8));
+    EXPECT_EQ(first.find_first_not_of('\x80', 44), std::string::npos);
+    const std::string second = ReadTestFile(Folder.File("second.wav"));
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
 }
 
 } // namespace

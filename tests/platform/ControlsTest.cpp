@@ -113,6 +113,49 @@ TEST(Controls, AlignedChildrenShareTheParentsArea)
     EXPECT_EQ(client->BoundsRect(), Rect(50, 0, 300, 100));
 }
 
+// A control that takes another size than the one it is given, as a dock wraps its toolbars onto
+// more rows when it narrows: the others share what its real size leaves, whichever way it goes.
+TEST(Controls, AlignedChildrenShareWhatAChildThatResizesItselfLeaves)
+{
+    TWinControl parent(nullptr);
+    parent.SetBounds(0, 0, 200, 100);
+    auto* top = new TWinControl(&parent);
+    auto* bottom = new TWinControl(&parent);
+    auto* client = new TWinControl(&parent);
+    // Under 150 pixels wide, the top one takes 40 pixels of height and the bottom one 30, as two
+    // rows; otherwise one row of 20 and 10.
+    const auto wraps = [](TWinControl* control, int oneRow, int twoRows) {
+        control->OnResize = [control, oneRow, twoRows](TObject*) {
+            control->SetHeight(control->Width() < 150 ? twoRows : oneRow);
+        };
+        control->SetHeight(oneRow);
+    };
+    wraps(top, 20, 40);
+    wraps(bottom, 10, 30);
+    for (TControl* child : std::vector<TControl*>{top, bottom, client})
+        child->SetParent(&parent);
+    top->SetAlign(alTop);
+    bottom->SetAlign(alBottom);
+    client->SetAlign(alClient);
+
+    const struct
+    {
+        int width;
+        TRect top, client, bottom;
+    } cases[] = {
+        {200, Rect(0, 0, 200, 20), Rect(0, 20, 200, 90), Rect(0, 90, 200, 100)},
+        {100, Rect(0, 0, 100, 40), Rect(0, 40, 100, 70), Rect(0, 70, 100, 100)},
+        {200, Rect(0, 0, 200, 20), Rect(0, 20, 200, 90), Rect(0, 90, 200, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        parent.SetBounds(0, 0, c.width, 100);
+        EXPECT_EQ(top->BoundsRect(), c.top);
+        EXPECT_EQ(client->BoundsRect(), c.client);
+        EXPECT_EQ(bottom->BoundsRect(), c.bottom);
+    }
+}
+
 namespace {
 // One rule of when an event fires: the action, and how often the event fires after it.
 struct EventRule

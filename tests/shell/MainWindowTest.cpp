@@ -28,6 +28,7 @@
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzLabel.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"
@@ -234,6 +235,85 @@ TEST_F(MainWindowTest, ACollapsedTrackPanelStaysCollapsedAndOpensAtTheFittedHeig
     EXPECT_EQ(panel.Height(), 9);
     panel.RestoreHotSpot();
     EXPECT_EQ(panel.Height(), 134);
+}
+
+// Where every control of the window lies, one line each: the window as the user sees it.
+void DescribeLayout(const TControl& control, const std::string& path, std::vector<std::string>& lines)
+{
+    const TRect r = control.BoundsRect();
+    lines.push_back(path + (control.Visible() ? " " : " hidden ") + std::to_string(r.Left) + "," +
+                    std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
+                    std::to_string(r.Height()));
+    if (const auto* parent = dynamic_cast<const TWinControl*>(&control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            DescribeLayout(*parent->Controls(i), path + "/" + std::to_string(i) + parent->Controls(i)->Name(),
+                           lines);
+}
+
+// The mixer's titles that show whole.
+std::vector<std::string> WholeMixerTitles()
+{
+    const TFS_MixTable& mixer = *MainForm->TableMixage;
+    std::vector<std::string> titles;
+    for (int tag = 1; tag <= 14; ++tag) {
+        const TControl& title = *mixer.Title(tag);
+        if (title.Visible() && title.Left() + title.Width() <= mixer.ClientWidth())
+            titles.push_back(mixer.Title(tag)->Caption());
+    }
+    return titles;
+}
+
+// The lines of the second layout that differ from the first's.
+std::vector<std::string> Moved(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::vector<std::string> moved;
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const std::string was = i < before.size() ? before[i] : "nothing";
+        const std::string is = i < after.size() ? after[i] : "nothing";
+        if (was != is)
+            moved.push_back(was + " -> " + is);
+    }
+    return moved;
+}
+
+// A window made small and then large again lays every panel out as it was: the mixer takes back its
+// own width (the settings' 574 pixels, or the width the user dragged it to) and shows the same titles
+// and columns; the track panel, the overview, the status bar and the docks stand where they stood.
+TEST_F(MainWindowTest, AWindowMadeSmallAndLargeAgainShowsItsPanelsAsBefore)
+{
+    TMainForm& window = *MainForm;
+    const struct
+    {
+        const char* name;
+        int drag;
+        int width;
+    } cases[] = {
+        {"the settings' width", 0, 574},
+        {"a width the user dragged it to", 400, 400},
+    };
+    // The settings' width shows the volume and pan titles whole.
+    const std::vector<std::string> titles = WholeMixerTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Volume"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Pan"), titles.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.drag > 0)
+            window.RzSizePanel_V->SetWidth(c.drag);
+        ASSERT_EQ(window.RzSizePanel_V->Width(), c.width);
+        const std::vector<std::string> shown = WholeMixerTitles();
+        std::vector<std::string> before;
+        DescribeLayout(window, "window", before);
+        for (const TPoint small : {Point(300, 200), Point(120, 800), Point(1000, 90)}) {
+            SCOPED_TRACE(std::to_string(small.X) + "x" + std::to_string(small.Y));
+            window.SetBounds(0, 0, small.X, small.Y);
+            window.SetBounds(0, 0, 1000, 800);
+            EXPECT_EQ(window.RzSizePanel_V->Width(), c.width);
+            EXPECT_EQ(WholeMixerTitles(), shown);
+            std::vector<std::string> after;
+            DescribeLayout(window, "window", after);
+            EXPECT_EQ(Moved(before, after), std::vector<std::string>{});
+        }
+    }
 }
 
 // The click intents: what a double-click after the click will open.

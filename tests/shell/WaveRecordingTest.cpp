@@ -4,6 +4,7 @@
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 #include "tests/audio/TypicalMixer.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,15 @@ protected:
     bool Recording() const { return typical.waveIn.OpenCaptures() == 1; }
     // The recording's end as the user is told it.
     std::string Written() const { return "Information: The WAV file " + File + " has been written."; }
+
+    // The list of the recording-format chooser.
+    static TListBox& FormatList(TForm& chooser)
+    {
+        for (int i = 0; i < chooser.ComponentCount(); ++i)
+            if (auto* list = dynamic_cast<TListBox*>(chooser.Components(i)))
+                return *list;
+        throw std::logic_error("the format chooser has no list");
+    }
 
     TTypicalMixer typical;
     TempFolder Folder;
@@ -225,6 +236,85 @@ TEST_F(WaveRecordingTest, AMixerWithoutARecordingDestinationListsNothing)
     setup.OnShow(&setup);
     EXPECT_EQ(setup.cbLignes->ItemCount(), 0);
     EXPECT_EQ(setup.cbLignes->ItemIndex(), -1);
+}
+
+// The format chosen for an export is the one the next run records and offers first: the settings keep
+// its place in the export's list, the format the recorder starts with first, then the chooser's in
+// its order (8000 to 48000 Hz, each in 8 then 16 bits, each mono then stereo) less that one.
+TEST_F(WaveRecordingTest, TheChosenFormatIsKeptForTheNextRun)
+{
+    const struct
+    {
+        const char* format;
+        const char* kept;
+    } cases[] = {
+        {"PCM 44.100 kHz, 16 Bit, Stereo", "WAVEExportQuality=23\r\n"},
+        {"PCM 8.000 kHz, 8 Bit, Mono", "WAVEExportQuality=1\r\n"},
+        {"PCM 8.000 kHz, 16 Bit, Stereo", "WAVEExportQuality=4\r\n"},
+        {"PCM 48.000 kHz, 16 Bit, Stereo", "WAVEExportQuality=27\r\n"},
+        {"PCM 11.025 kHz, 8 Bit, Mono", "WAVEExportQuality=0\r\n"},
+    };
+    std::string offered;
+    std::string choice;
+    SetModalResponder([&](TForm& form) {
+        if (dynamic_cast<TFMyMsg*>(&form))
+            return mrOk;
+        if (form.Caption() == "Select Format") {
+            TListBox& formats = FormatList(form);
+            offered = formats.Items(formats.ItemIndex());
+            for (int i = 0; i < formats.ItemCount(); ++i)
+                if (formats.Items(i) == choice)
+                    formats.SetItemIndex(i);
+            return mrOk;
+        }
+        return dynamic_cast<TFWaveExportSetup&>(form).BT_OK->ModalResult();
+    });
+    SetSaveDialogResponder([this](TSaveDialog& dialog) {
+        dialog.FileName = File;
+        return true;
+    });
+    std::string kept = "PCM 11.025 kHz, 8 Bit, Mono";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        choice = c.format;
+        ASSERT_TRUE(Score().RunWaveExport());
+        EXPECT_EQ(offered, kept);
+        delete MainForm;
+        MainForm = nullptr;
+        EXPECT_NE(SettingsText().find(c.kept), std::string::npos);
+        ASSERT_TRUE(LoadSettings());
+        MainForm = new TMainForm(nullptr);
+        EXPECT_EQ(MainForm->MMWaveRecorder1->InputFormat(), c.format);
+        kept = c.format;
+    }
+    SetSaveDialogResponder({});
+}
+
+// A run reads the format back from the settings; a quality beyond the export's list leaves the
+// format the recorder starts with.
+TEST_F(WaveRecordingTest, TheFormatOfTheKeptQualityIsTheRecordersAtStart)
+{
+    const struct
+    {
+        const char* settings;
+        const char* format;
+    } cases[] = {
+        {"[Config]\r\nWAVEExportQuality=23\r\n", "PCM 44.100 kHz, 16 Bit, Stereo"},
+        {"[Config]\r\nWAVEExportQuality=1\r\n", "PCM 8.000 kHz, 8 Bit, Mono"},
+        {"[Config]\r\nWAVEExportQuality=27\r\n", "PCM 48.000 kHz, 16 Bit, Stereo"},
+        {"[Config]\r\nWAVEExportQuality=28\r\n", "PCM 11.025 kHz, 8 Bit, Mono"},
+        {"[Config]\r\nWAVEExportQuality=-1\r\n", "PCM 11.025 kHz, 8 Bit, Mono"},
+        {"", "PCM 11.025 kHz, 8 Bit, Mono"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        delete MainForm;
+        MainForm = nullptr;
+        WriteSettings(c.settings);
+        ASSERT_TRUE(LoadSettings());
+        MainForm = new TMainForm(nullptr);
+        EXPECT_EQ(MainForm->MMWaveRecorder1->InputFormat(), c.format);
+    }
 }
 
 // The texts of both forms come from the shipped patch.
