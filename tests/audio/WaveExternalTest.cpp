@@ -282,8 +282,10 @@ TEST(WaveExternal, SoxAndWeDecodeEachOthersIMACodesAlike)
     EXPECT_EQ(Samples16(*soxDecodesOurs), ourSound);
 
     WriteTestFile(folder.File("input.raw"), Pcm16(input));
+    // Without -D sox dithers what it codes to four bits with noise of its own, different at every
+    // run: its error would then differ from run to run.
     const std::optional<std::string> soxCodes =
-        CommandOutput(std::string(Sox) + " " + raw + " " + folder.File("input.raw") + " " + ima + " -");
+        CommandOutput(std::string(Sox) + " -D " + raw + " " + folder.File("input.raw") + " " + ima + " -");
     ASSERT_TRUE(soxCodes);
     ASSERT_EQ(soxCodes->size(), ours.size());
     WriteTestFile(folder.File("sox.ima"), *soxCodes);
