@@ -10,12 +10,14 @@
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
+#include "toolbars/TB2Dock.h"
 #include "tools/DlgBatterie.h"
 #include "tools/DlgBrowser.h"
 #include "tools/DlgSearchOnWeb.h"
 #include "tools/DlgTuner.h"
 #include "tools/uTools.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -90,7 +92,20 @@ void TMainForm::UpdatePercussionAssistant()
         return;
     }
     // Created once and kept while hidden; it forgets itself when the user closes it.
-    if (!Batterie)
+    if (!Batterie) {
         Batterie = new TFBatterie(Application);
+        PlaceToolWindow(*Batterie);
+    }
     Batterie->Show();
+}
+
+void TMainForm::PlaceToolWindow(TForm& Tool) const
+{
+    // Room for the window system's frame beside the window, and a gap to the docks.
+    constexpr int margin = 8;
+    const TPoint roomTopLeft = ClientToScreen(
+        Point(TBDock_Left->Left() + TBDock_Left->Width(), TBDock_Top->Top() + TBDock_Top->Height()));
+    const TPoint roomRight = ClientToScreen(Point(TBDock_Right->Left(), 0));
+    const int left = std::max(roomTopLeft.X + margin, roomRight.X - Tool.Width() - margin);
+    Tool.SetBounds(left, roomTopLeft.Y + margin, Tool.Width(), Tool.Height());
 }

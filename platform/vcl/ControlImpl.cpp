@@ -9,7 +9,9 @@
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/vcl/Reporting.h"
+#include "platform/vcl/Tracking.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFont>
 #include <QHelpEvent>
@@ -397,6 +399,10 @@ bool TControlImpl::ControlEvent(QObject* watched, QEvent* event)
             return true;
         }
         return false;
+    case QEvent::WindowStateChange:
+        if (auto* form = dynamic_cast<TForm*>(&control))
+            form->WindowStateChanged();
+        return false;
     case QEvent::WindowActivate:
         // A window system that activates a tool window all the same (one that ignores the hint)
         // has the activation handed back to its owner, which keeps the keyboard.
@@ -428,6 +434,21 @@ bool TControlImpl::Dragging() const
 {
     const std::optional<Drag>& drag = CurrentDrag();
     return drag && drag->source == widget && drag->started;
+}
+
+void TControlImpl::CancelMode()
+{
+    leftPressed = false;
+    if (std::optional<Drag>& drag = CurrentDrag(); drag && drag->source == widget) {
+        Drag ended = *drag;
+        drag.reset();
+        LeaveDragTarget(ended, QCursor::pos());
+        control.SetCursor(control.Cursor());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+        button->setDown(false);
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control); windowed && GetCapture() == windowed->Handle())
+        ReleaseCapture();
 }
 
 bool TControlImpl::DragEvent(QMouseEvent& event)
@@ -655,12 +676,29 @@ void TControlImpl::SyncFont()
     widget->setPalette(palette);
 }
 
+void TControlImpl::Place(const TRect& bounds)
+{
+    if (!widget->isWindow()) {
+        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return;
+    }
+    // Only a move places the frame; before the window is first shown its frame is not known yet,
+    // and the window system is asked to place the frame there.
+    placing = true;
+    widget->resize(bounds.Width(), bounds.Height());
+    widget->move(bounds.Left, bounds.Top);
+    placing = false;
+}
+
 void TControlImpl::GeometryChanged()
 {
-    const QRect geometry = widget->geometry();
+    if (placing)
+        return;
+    // A window's position is its frame's.
+    const QPoint position = widget->pos();
     const TRect before = control.bounds;
-    control.bounds = Rect(geometry.left(), geometry.top(), geometry.left() + geometry.width(),
-                          geometry.top() + geometry.height());
+    control.bounds =
+        Rect(position.x(), position.y(), position.x() + widget->width(), position.y() + widget->height());
     if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
         FitNonClientBand(windowed->NonClientInsets());
         windowed->AlignControls();

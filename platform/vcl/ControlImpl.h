@@ -46,6 +46,13 @@ public:
     // The control that began a drag, from its mouse-down handler.
     void BeginDrag(bool immediate);
     bool Dragging() const;
+    // Gives the widget the control's bounds: a window's frame goes to their top-left corner, as the
+    // window system frames it, around a client area of their size.
+    void Place(const TRect& bounds);
+    // The mouse is taken from the control: the press it holds ends without a click, the drag it
+    // began ends without a drop, a button of the toolkit's comes up, and the capture its window
+    // holds is released.
+    void CancelMode();
 
     // How the control's caption reaches the widget; by default it is not shown.
     std::function<void(const QString&)> showCaption;
@@ -94,6 +101,8 @@ private:
     QWidget* clientArea = nullptr;
     // Set once the control keeps a band around its client area.
     bool nonClientBand = false;
+    // A window is being moved and sized in two steps: the bounds already hold where it goes.
+    bool placing = false;
     // The pointer was last over the band: leaving it tells the control.
     bool pointerInBand = false;
     bool leftPressed = false;

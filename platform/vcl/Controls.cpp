@@ -47,7 +47,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     const TRect before = bounds;
     bounds = Rect(ALeft, ATop, ALeft + std::max(AWidth, 0), ATop + std::max(AHeight, 0));
-    impl->Widget().setGeometry(Left(), Top(), Width(), Height());
+    impl->Place(bounds);
     // A hidden widget hears of its new size only when shown: lay the children out now.
     if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
         impl->FitNonClientBand(windowed->insets);
@@ -197,7 +197,11 @@ void TControl::SetMessageHandler(UINT Msg, TMessageHandler Handler)
         messageHandlers.erase(Msg);
 }
 
-void TControl::DefaultHandler(TMessage&) {}
+void TControl::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg == WM_CANCELMODE)
+        impl->CancelMode();
+}
 
 void TControl::Click()
 {
@@ -359,8 +363,10 @@ void TWinControl::DefaultHandler(TMessage& Message)
         Message.Result = 1;
         return;
     }
-    if (Message.Msg != WM_NCHITTEST)
+    if (Message.Msg != WM_NCHITTEST) {
+        TControl::DefaultHandler(Message);
         return;
+    }
     const TPoint at = ScreenToClient(TPoint{LParamX(Message.LParam), LParamY(Message.LParam)});
     const TRect client = ClientRect();
     const bool inside = at.X >= 0 && at.Y >= 0 && at.X < client.Right && at.Y < client.Bottom;

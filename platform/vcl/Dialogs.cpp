@@ -2,6 +2,7 @@
 
 #include "platform/os/Paths.h"
 #include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/SimulatedInput.h"
 
 #include <QColorDialog>
@@ -112,7 +113,7 @@ QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
 {
     QFileDialog chooser;
     SetUpChooser(chooser, dialog, mode);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+    if (!RunToolkitDialog(chooser) || chooser.selectedFiles().isEmpty()) {
         return {};
     }
     return chooser.selectedFiles().constFirst();
@@ -243,10 +244,10 @@ bool TColorDialog::Execute()
 {
     if (ColorDialogResponder())
         return ColorDialogResponder()(*this);
-    const QColor chosen = QColorDialog::getColor(ToQColor(Color));
-    if (!chosen.isValid())
+    QColorDialog chooser(ToQColor(Color));
+    if (!RunToolkitDialog(chooser) || !chooser.selectedColor().isValid())
         return false;
-    Color = FromQRgb(chosen.rgb());
+    Color = FromQRgb(chooser.selectedColor().rgb());
     return true;
 }
 
@@ -270,10 +271,10 @@ bool TFontDialog::Execute()
     QFont initial(QString::fromStdString(Font.Name()), Font.Size());
     initial.setBold((Font.Style() & fsBold) != 0);
     initial.setItalic((Font.Style() & fsItalic) != 0);
-    bool confirmed = false;
-    const QFont chosen = QFontDialog::getFont(&confirmed, initial);
-    if (!confirmed)
+    QFontDialog chooser(initial);
+    if (!RunToolkitDialog(chooser))
         return false;
+    const QFont chosen = chooser.selectedFont();
     Font.SetName(chosen.family().toStdString());
     Font.SetSize(chosen.pointSize());
     Font.SetStyle((chosen.bold() ? TFontStyles(fsBold) : 0) | (chosen.italic() ? TFontStyles(fsItalic) : 0));
@@ -291,11 +292,11 @@ void MessageDlg(const std::string& Msg, TMsgDlgType DlgType)
         MessageDlgResponder()(Msg, DlgType);
         return;
     }
-    const QString text = QString::fromStdString(Msg);
-    if (DlgType == mtError)
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
-    else
-        QMessageBox::information(nullptr, QStringLiteral("Information"), text);
+    const bool error = DlgType == mtError;
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
+                    error ? QStringLiteral("Error") : QStringLiteral("Information"),
+                    QString::fromStdString(Msg), QMessageBox::Ok);
+    RunToolkitDialog(box);
 }
 
 void SetMessageDlgResponder(TMessageDlgResponder Responder)

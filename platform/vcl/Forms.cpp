@@ -5,6 +5,7 @@
 #include "platform/vcl/ExceptionMessage.h"
 #include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/FormInput.h"
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/Reporting.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Toolkit.h"
@@ -16,6 +17,7 @@
 #include <QEventLoop>
 #include <QMargins>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,11 +36,23 @@ TModalResponder& ModalResponder()
     return responder;
 }
 
-// The forms shown modally, the innermost last.
-std::vector<TForm*>& ModalForms()
+// A form shown modally, and the window it was opened from, which it is tied to.
+struct TModalEntry
 {
-    static std::vector<TForm*> forms;
+    TForm* Form;
+    QPointer<QWidget> Opener;
+};
+
+// The forms shown modally, the innermost last.
+std::vector<TModalEntry>& ModalForms()
+{
+    static std::vector<TModalEntry> forms;
     return forms;
+}
+
+void ForgetModalForm(const TForm* form)
+{
+    std::erase_if(ModalForms(), [form](const TModalEntry& entry) { return entry.Form == form; });
 }
 
 // Wakes a message loop that waits for the next event, so that it sees a changed flag.
@@ -72,7 +86,7 @@ TScreen* Screen = &screenObject;
 
 TForm* ModalForm()
 {
-    return ModalForms().empty() ? nullptr : ModalForms().back();
+    return ModalForms().empty() ? nullptr : ModalForms().back().Form;
 }
 
 void SetModalResponder(TModalResponder Responder)
@@ -93,14 +107,22 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 TForm::~TForm()
 {
     BeginDestroy();
-    std::erase(ModalForms(), this);
+    ForgetModalForm(this);
     Application->FormDestroyed(this);
 }
 
 void TForm::SetVisible(bool value)
 {
-    if (value && !Visible())
+    if (value && !Visible()) {
+        // Placed before its native window is made for the tie, so that the window system puts the
+        // frame where it was asked.
         PrepareToShow();
+        const auto entry = std::ranges::find(ModalForms(), this, &TModalEntry::Form);
+        if (entry != ModalForms().end())
+            TieToWindow(Impl().Widget(), entry->Opener);
+        else if (BelongsToMainForm())
+            TieToWindow(Impl().Widget(), &Application->MainForm()->Impl().Widget());
+    }
     TWinControl::SetVisible(value);
     if (value && !NeverActivated(Impl().Widget())) {
         Impl().Widget().activateWindow();
@@ -147,14 +169,16 @@ bool TForm::CloseQuery()
 
 TModalResult TForm::ShowModal()
 {
+    // The release of a button held now would never reach its control.
+    CancelMouseMode(cmModalWindow);
     modalResult = mrNone;
     modal = true;
-    ModalForms().push_back(this);
+    ModalForms().push_back({this, nullptr});
     // Whichever way the loop ends, the form is no longer the one the user answers.
     struct TModalEnd
     {
         TForm* Form;
-        ~TModalEnd() { std::erase(ModalForms(), Form); }
+        ~TModalEnd() { ForgetModalForm(Form); }
     } modalEnd{this};
     if (ModalResponder()) {
         PrepareToShow();
@@ -166,6 +190,12 @@ TModalResult TForm::ShowModal()
         return modalResult;
     }
     QWidget& window = Impl().Widget();
+    const QPointer<QWidget> opener = ModalOpener(window);
+    ModalForms().back().Opener = opener;
+    modalOnTop = formStyle != fsStayOnTop && ModalMustStayOnTop(window, opener);
+    if (modalOnTop)
+        ApplyWindowFlags();
+    // The modality first: the native window made for the tie takes it as it is made.
     window.setWindowModality(Qt::ApplicationModal);
     Show();
     while (true) {
@@ -180,8 +210,76 @@ TModalResult TForm::ShowModal()
     }
     Hide();
     window.setWindowModality(Qt::NonModal);
+    ReactivateOpener(opener);
+    if (modalOnTop) {
+        modalOnTop = false;
+        ApplyWindowFlags();
+    }
     modal = false;
     return modalResult;
+}
+
+bool TForm::BelongsToMainForm() const
+{
+    const TForm* main = Application->MainForm();
+    const bool dialogOrTool =
+        borderStyle == bsDialog || borderStyle == bsToolWindow || borderStyle == bsSizeToolWin;
+    return dialogOrTool && !modal && main && main != this && main->Impl().Widget().windowHandle() &&
+           !NeverActivated(Impl().Widget());
+}
+
+bool TForm::StaysOnTop() const
+{
+    return ::StaysOnTop(Impl().Widget());
+}
+
+TForm* TForm::TransientFor() const
+{
+    const QWindow* handle = Impl().Widget().windowHandle();
+    const QWindow* owner = handle ? handle->transientParent() : nullptr;
+    if (!owner)
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == owner)
+            return dynamic_cast<TForm*>(ControlOfWidget(window));
+    return nullptr;
+}
+
+TRect TForm::FrameBounds() const
+{
+    const QRect frame = Impl().Widget().frameGeometry();
+    return Rect(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height());
+}
+
+void TForm::WindowStateChanged()
+{
+    TForm* shownModal = ModalForm();
+    if (!shownModal)
+        return;
+    if (shownModal != this) {
+        if (WindowState() != wsMinimized)
+            shownModal->BringBack();
+        return;
+    }
+    if (WindowState() != wsMinimized)
+        return;
+    // Ties left from earlier showings could lead round: each form is minimised once.
+    std::vector<TForm*> minimised{this};
+    for (TForm* owner = TransientFor(); owner && std::ranges::find(minimised, owner) == minimised.end();
+         owner = owner->TransientFor()) {
+        minimised.push_back(owner);
+        owner->SetWindowState(wsMinimized);
+    }
+}
+
+void TForm::BringBack()
+{
+    QWidget& window = Impl().Widget();
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 TCloseAction TForm::QueryCloseAction()
@@ -385,7 +483,7 @@ void TForm::ApplyWindowFlags()
     case bsSizeable:
         break;
     }
-    if (formStyle == fsStayOnTop)
+    if (formStyle == fsStayOnTop || modalOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     // Changing the flags hides the window; a shown form stays shown.
     Impl().Widget().setWindowFlags(flags);
@@ -526,8 +624,10 @@ void TForm::Center()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    SetBounds(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2,
-              Width(), Height());
+    // A window larger than the screen keeps its title bar on it: it runs past the right and bottom
+    // edges instead.
+    SetBounds(area.left() + std::max(0, (area.width() - Width()) / 2),
+              area.top() + std::max(0, (area.height() - Height()) / 2), Width(), Height());
 }
 
 namespace {
@@ -833,4 +933,10 @@ int TScreen::Height() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
+}
+
+TForm* TScreen::ActiveForm() const
+{
+    QWidget* window = QApplication::activeWindow();
+    return window ? dynamic_cast<TForm*>(ControlOfWidget(window)) : nullptr;
 }

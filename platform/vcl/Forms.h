@@ -55,7 +55,9 @@ enum TBorderIcon : unsigned
 };
 using TBorderIcons = unsigned;
 
-// A form that stays on top floats above every other window of the desktop.
+// A form that stays on top floats above every other window of the desktop. A window shown modally
+// from it, or while it shows, stays on top as well, so that it never covers the window the user
+// must answer.
 enum TFormStyle
 {
     fsNormal,
@@ -142,10 +144,24 @@ public:
     // Gives the form that size now (a test measures the form as it shows).
     void FitControls();
 
+    // Left and Top place the window's frame: its top-left corner, where the title bar begins. Width
+    // and Height are the client area's.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // The window's outer rectangle on the screen, with the frame and title bar the window system
+    // draws around the client area.
+    TRect FrameBounds() const;
 
     TFormStyle FormStyle() const { return formStyle; }
     void SetFormStyle(TFormStyle value);
+    // Whether the window system is asked to keep the window above every other window: the form
+    // style asks it, or the form is shown modally from a window that stays on top or while one
+    // shows.
+    bool StaysOnTop() const;
+    // The form the window system keeps this one above and minimises and restores it with: for a
+    // form shown modally, the form it was opened from (the innermost modal form, else the active
+    // form, else the main form); for a dialog or a tool window shown otherwise, the main form. None
+    // for plain windows and before the form first shows.
+    TForm* TransientFor() const;
 
     TPosition Position() const { return position; }
     void SetPosition(TPosition value) { position = value; }
@@ -178,6 +194,11 @@ public:
 
     // Inside the layer: the window became the active one.
     void Activate();
+    // Inside the layer: the window system minimised or restored the window. A modal form minimised
+    // (with the button the window system gives it) takes the forms it belongs to with it, so that
+    // no window is left on screen that answers nothing; any of them restored (as activating a
+    // minimised window does) brings it back.
+    void WindowStateChanged();
     // Inside the layer: the wheel turned by WheelDelta (120 a notch, positive away from the
     // user) over a control of the form. True when a handler took it.
     bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
@@ -198,6 +219,10 @@ private:
     friend class TWinControl;
 
     void CloseModal();
+    // A modal form shows again, restored and above the others, with the keyboard.
+    void BringBack();
+    // Whether the window system ties a form shown without being modal to the main form.
+    bool BelongsToMainForm() const;
     // Asks OnCloseQuery, then OnClose: caNone when either refuses, else the action OnClose chose.
     TCloseAction QueryCloseAction();
     void Center();
@@ -217,6 +242,8 @@ private:
     int minimumHeight = 0;
     TFormBorderStyle borderStyle = bsSizeable;
     TFormStyle formStyle = fsNormal;
+    // Kept above the others while shown modally, whatever the form style.
+    bool modalOnTop = false;
     TPosition position = poDesigned;
     TWinControl* activeControl = nullptr;
     // What the wheel turned short of a whole notch, kept for its next turn.
@@ -387,6 +414,9 @@ public:
     void SetCursorPicture(TCursor Slot, const TBitmap& Picture, TPoint HotSpot);
     int Width() const;
     int Height() const;
+    // The form that is the active window, the one that takes the keyboard; none while another
+    // program is active.
+    TForm* ActiveForm() const;
 
 private:
     TCursor cursor = crDefault;

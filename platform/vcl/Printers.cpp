@@ -1,6 +1,7 @@
 #include "platform/vcl/Printers.h"
 
 #include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ModalWindows.h"
 
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -160,7 +161,7 @@ bool TPrinterSetupDialog::Execute()
     if (SetupResponder())
         return SetupResponder()(printer);
     QPageSetupDialog dialog(&printer.impl->printer);
-    return dialog.exec() == QDialog::Accepted;
+    return RunToolkitDialog(dialog);
 }
 
 void SetPrinterSetupResponder(TPrinterSetupResponder Responder)
@@ -178,7 +179,7 @@ bool TPrintDialog::Execute()
     if (!printer.Exists())
         return true;
     QPrintDialog dialog(&printer.impl->printer);
-    return dialog.exec() == QDialog::Accepted;
+    return RunToolkitDialog(dialog);
 }
 
 void SetPrintDialogResponder(TPrintDialogResponder Responder)

@@ -88,6 +88,9 @@ public:
     unsigned clickDropMark = 0;
     unsigned lastMark = 0;
     Qt::MouseButtons held;
+    // The widget that took the first press of the buttons held now: the toolkit hands it the
+    // mouse until they are all released.
+    QPointer<QWidget> pressHolder;
 };
 
 // Where the pointer was at the last mouse event. Atomic, since a popup's animation worker reads it
@@ -208,9 +211,8 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
 {
     // A press in another program's window takes the mouse from ours, as it takes the activation.
     if (event->type() == QEvent::ApplicationStateChange &&
-        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive &&
-        CaptureWindow() != 0)
-        ReleaseCapture();
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+        CancelMouseMode(cmDeactivated);
     // A window hands its input on to the widget concerned: the widget's delivery is the one that
     // counts.
     if (event == passing || !watched->isWidgetType())
@@ -231,10 +233,15 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     const Qt::MouseButtons before = held;
     if (MouseKind(event->type())) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            if (held == Qt::NoButton)
+                pressHolder = static_cast<QWidget*>(watched);
             held |= mouse->button();
-        else if (event->type() == QEvent::MouseButtonRelease)
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             held &= ~mouse->button();
+            if (held == Qt::NoButton)
+                pressHolder = nullptr;
+        }
         cursor = TPoint{mouse->globalPosition().toPoint().x(), mouse->globalPosition().toPoint().y()};
     }
     NoteModifiers(*event);
@@ -406,6 +413,27 @@ HWND GetCapture()
 void ReleaseCapture()
 {
     SetCapture(0);
+}
+
+TControl* GetCaptureControl()
+{
+    if (const HWND capture = CaptureWindow())
+        return FindControl(capture);
+    const QPointer<QWidget>& holder = Filter().pressHolder;
+    return holder ? ControlOfWidget(holder) : nullptr;
+}
+
+void CancelMouseMode(TCancelModeCause Cause)
+{
+    if (Cause == cmModalWindow && TrackingDepth() > 0)
+        return;
+    TControl* holder = GetCaptureControl();
+    // Whatever the control makes of it, its press is over.
+    Filter().pressHolder = nullptr;
+    if (holder)
+        holder->Perform(WM_CANCELMODE);
+    else if (CaptureWindow() != 0)
+        ReleaseCapture();
 }
 
 void RemoveQueuedClicks(TControl& Control)

@@ -79,10 +79,28 @@ int TrackingDepth();
 
 // The window that takes the mouse; 0 for none. Taking it from another window, or releasing it,
 // ends the loops that began while that window held it. The application losing the activation (a
-// press in another program's window) releases it.
+// press in another program's window) cancels the mouse mode, which releases it.
 void SetCapture(HWND Window);
 HWND GetCapture();
 void ReleaseCapture();
+
+// The control that holds the mouse: the window that took the capture, else the control that took
+// the press of a mouse button still held; none otherwise.
+TControl* GetCaptureControl();
+// What takes the mouse from the control that holds it: the release of the button would never reach
+// it.
+enum TCancelModeCause
+{
+    // A modal window opens, and takes the input until it closes.
+    cmModalWindow,
+    // The application loses the activation to another program.
+    cmDeactivated
+};
+// Sends WM_CANCELMODE to the control that holds the mouse, whose default handling ends its press
+// without a click and its drag without a drop, and releases the capture it holds. A running loop
+// keeps it through a modal window that a command it ran opens: the window takes the input until it
+// closes, and the loop goes on after.
+void CancelMouseMode(TCancelModeCause Cause);
 
 // Drops the presses and double clicks that wait in the queue for the control, such as the click that
 // closed a menu the control opened; the other mouse events keep their order.

@@ -168,13 +168,14 @@ private:
         TWinControl* window = WindowOfWidget(widget);
         if (!window)
             return;
-        const QRect place = widget->geometry();
+        // Where the control is, as its bounds say: a window by its frame.
+        const QPoint place = widget->pos();
         WINDOWPOS pos{window->Handle(),
                       0,
                       place.x(),
                       place.y(),
-                      place.width(),
-                      place.height(),
+                      widget->width(),
+                      widget->height(),
                       flags | SWP_NOZORDER | SWP_NOACTIVATE};
         Sent(window->Handle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     }

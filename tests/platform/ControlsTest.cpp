@@ -462,6 +462,8 @@ protected:
 TEST(Controls, ABandAroundTheClientAreaIsTheControlsOwnToPaintAndToAnswerTheMouse)
 {
     TForm form(nullptr);
+    // Without a frame, the client area starts where the form is placed.
+    form.SetBorderStyle(bsNone);
     form.SetBounds(100, 50, 200, 100);
     auto* banded = PlaceControl<TBandedControl>(form, 10, 10, 50, 40);
     auto* child = PlaceControl<TPanel>(*banded, 0, 0, 5, 5);

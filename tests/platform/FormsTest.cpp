@@ -370,6 +370,8 @@ class FormWheel : public testing::TestWithParam<WheelCase>
 protected:
     void SetUp() override
     {
+        // Without a frame, the client area starts where the form is placed.
+        form.SetBorderStyle(bsNone);
         form.SetBounds(100, 50, 300, 200);
         PlaceControl<TPaintBox>(form, 10, 20, 100, 50);
         bar = PlaceControl<TScrollBar>(form, 200, 0, 17, 150);

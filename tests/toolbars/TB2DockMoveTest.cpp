@@ -38,10 +38,10 @@ private:
     bool ran = false;
 };
 
-// The main window's docks on a form whose client area is 600 x 400 at (100, 50) on the screen:
-// top, bottom, left and right docks, and a bottom dock on a panel in the middle. Windows are 60 x
-// 22 inside; docked with a single grip they are 70 x 26 along a row, and their grip lies 5 pixels
-// left of their client area.
+// The main window's docks on a form whose client area is 600 x 400 at (100, 50) on the screen (it
+// has no frame): top, bottom, left and right docks, and a bottom dock on a panel in the middle.
+// Windows are 60 x 22 inside; docked with a single grip they are 70 x 26 along a row, and their grip
+// lies 5 pixels left of their client area.
 struct DockMoveFixture : ::testing::Test
 {
     TForm form{nullptr};
@@ -56,6 +56,7 @@ struct DockMoveFixture : ::testing::Test
 
     DockMoveFixture()
     {
+        form.SetBorderStyle(bsNone);
         form.SetBounds(100, 50, 600, 400);
         middle->SetParent(&form);
         middle->SetAlign(alClient);

@@ -11,9 +11,11 @@
 #include "tests/support/PlaceControl.h"
 #include "toolbars/TB97Cmn.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -660,6 +662,29 @@ TEST_F(FlatButtonClicks, CancelModeEndsAPressWithoutAClick)
     Press(5);
     Release(5);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FlatButtonClicks, APressEndsWithoutAClickWhenAModalWindowOpensOrAnotherProgramIsActivated)
+{
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    const auto openAModalWindow = [] {
+        TForm dialog(nullptr);
+        SetModalResponder([](TForm&) { return mrCancel; });
+        dialog.ShowModal();
+        SetModalResponder(nullptr);
+    };
+    for (const auto& [what, takeTheMouse] :
+         {std::pair<const char*, std::function<void()>>{"a modal window opens", openAModalWindow},
+          {"another program is activated", &SimulateOtherProgramActivated}}) {
+        SCOPED_TRACE(what);
+        Press(5);
+        ASSERT_EQ(button->State(), bsDown97);
+        takeTheMouse();
+        EXPECT_EQ(button->State(), bsUp97);
+        Release(5);
+        EXPECT_EQ(clicks, 0);
+    }
 }
 
 TEST_F(FlatButtonPainting, AnImageListsPictureShowsInPlaceOfTheGlyphUntilTheListGoes)

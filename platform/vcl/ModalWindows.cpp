@@ -1,0 +1,73 @@
+#include "platform/vcl/ModalWindows.h"
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Tracking.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+// The window, when it is a window shown now other than except.
+QWidget* ShownOtherThan(QWidget* window, const QWidget& except)
+{
+    return window && window != &except && window->isWindow() && window->isVisible() ? window : nullptr;
+}
+} // namespace
+
+bool StaysOnTop(const QWidget& window)
+{
+    return window.isWindow() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+QWidget* ModalOpener(const QWidget& modal)
+{
+    if (QWidget* inner = ShownOtherThan(QApplication::activeModalWidget(), modal))
+        return inner;
+    if (QWidget* active = ShownOtherThan(QApplication::activeWindow(), modal))
+        return active;
+    const TForm* main = Application->MainForm();
+    return main ? ShownOtherThan(&main->Impl().Widget(), modal) : nullptr;
+}
+
+bool ModalMustStayOnTop(const QWidget& modal, const QWidget* opener)
+{
+    if (opener && StaysOnTop(*opener))
+        return true;
+    // Windows the user works in, not the passing ones (hints, the outline of a drag).
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (ShownOtherThan(window, modal) && StaysOnTop(*window) &&
+            (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            return true;
+    }
+    return false;
+}
+
+void TieToWindow(QWidget& window, const QWidget* owner)
+{
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+}
+
+void ReactivateOpener(QWidget* opener)
+{
+    if (opener && opener->isVisible())
+        opener->activateWindow();
+}
+
+bool RunToolkitDialog(QDialog& dialog)
+{
+    CancelMouseMode(cmModalWindow);
+    const QPointer<QWidget> opener = ModalOpener(dialog);
+    if (ModalMustStayOnTop(dialog, opener))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    TieToWindow(dialog, opener);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReactivateOpener(opener);
+    return accepted;
+}
