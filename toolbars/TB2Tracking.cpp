@@ -479,7 +479,8 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
         Loop.Done = true;
         break;
     case VK_ESCAPE:
-        if (this == Loop.RootView)
+        // Closing the last menu open ends a loop the mouse began: the keys go back to the window.
+        if (this == Loop.RootView || (Loop.StartedByMouse && parentView == Loop.RootView))
             Loop.Done = true;
         else
             BackOneLevel();
@@ -780,6 +781,7 @@ void TTBView::EnterToolbarLoop(unsigned Options)
     state &= vsShowAccels;
     TTBLoopState loop;
     loop.RootView = this;
+    loop.StartedByMouse = (Options & tlStartedByMouse) != 0;
     const auto after = [this] {
         StopAllTimers();
         CloseChildPopups();

@@ -72,6 +72,9 @@ struct TTBLoopState
 {
     TTBView* RootView = nullptr;
     bool Done = false;
+    // A press on the toolbar started the loop: the menu it opened is the mouse's, so the Escape
+    // that closes it gives the keys back rather than leaving them to walk the toolbar.
+    bool StartedByMouse = false;
     // A press on a submenu item whose menu was already open: its release closes the menu.
     bool MouseDownOnMenu = false;
     TTBCustomItem* ClickItem = nullptr;
