@@ -20,11 +20,11 @@ namespace {
 // capture changed hands.
 constexpr int UnknownPosition = INT_MIN;
 
-// The loops' view of the mouse, shared by all views: where the input being handled happened, and
-// the last position a loop acted on.
+// The loops' view of the mouse, shared by all views: the last position a loop acted on. Where the
+// input being handled happened is the pointer's place at the last mouse event (GetCursorPos), also
+// for the press that starts a loop, which no loop has seen yet.
 struct TMouseRecord
 {
-    TPoint messagePos;
     TPoint lastPos{UnknownPosition, 0};
     // The window that took the mouse for the outermost loop, and how many loops share it.
     HWND captureWindow = 0;
@@ -196,7 +196,7 @@ bool TTBView::IsOverSelected(TPoint P)
 void TTBView::Select(TTBItemViewer* Value)
 {
     if (Value == selected) {
-        const bool over = IsOverSelected(Mouse().messagePos);
+        const bool over = IsOverSelected(GetCursorPos());
         if (over != mouseOverSelected) {
             mouseOverSelected = over;
             if (selected && capture && (selected->Item->ItemStyle() & sfRepaintOnPush))
@@ -209,7 +209,7 @@ void TTBView::Select(TTBItemViewer* Value)
     if (old)
         old->Leaving();
     selected = Value;
-    mouseOverSelected = IsOverSelected(Mouse().messagePos);
+    mouseOverSelected = IsOverSelected(GetCursorPos());
     for (TTBItemViewer* viewer : {old, Value})
         if (viewer && (viewer->Item->ItemStyle() & sfRepaintOnSelect))
             InvalidateViewer(viewer);
@@ -641,8 +641,6 @@ TPoint InViewer(const TTBView& view, const TTBItemViewer& viewer, TPoint screen)
 TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton)
 {
     TMouseRecord& mouse = Mouse();
-    if (Input.Kind != tiKeyDown && Input.Kind != tiKeyUp && Input.Kind != tiTimer)
-        mouse.messagePos = Input.Pos;
     const bool tracked = Input.Button == mbLeft || (Input.Button == mbRight && TrackRightButton);
     const TShiftState held = ssLeft | (TrackRightButton ? ssRight : 0);
     TTBItemViewer* viewer = nullptr;
@@ -736,7 +734,7 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
     }
     }
     if (mouse.lastPos.X == UnknownPosition) {
-        mouse.lastPos = mouse.messagePos;
+        mouse.lastPos = GetCursorPos();
         UpdateHover(mouse.lastPos, true);
     }
     if (Loop.Done)
@@ -759,7 +757,7 @@ void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool 
     };
     try {
         if (MouseDown && selected) {
-            const TPoint p = InViewer(*this, *selected, Mouse().messagePos);
+            const TPoint p = InViewer(*this, *selected, GetCursorPos());
             selected->MouseDown(0, p.X, p.Y, Loop);
         }
         if (!Loop.Done && MenuMode)

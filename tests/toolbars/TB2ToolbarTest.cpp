@@ -565,6 +565,37 @@ TEST_F(ChevronTest, TheEscapeThatClosesTheChevronsPopupGivesTheKeysBack)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(ToolbarTest, ASplitButtonsArrowOpensItsMenuThatOneEscapeClosesAndItsButtonPartClicks)
+{
+    auto* play = Add<TTBSubmenuItem>(*toolbar->Items(), "Play", 0);
+    play->SetDropdownCombo(true);
+    Add(*play, "From the start");
+    // The arrow is the button's last 11 pixels.
+    const TRect r = Viewer(play).BoundsRect;
+    const TPoint arrow = Point(r.Right - 5, 11);
+    const TPoint button = Point(r.Left + 5, 11);
+    struct Case
+    {
+        const char* part;
+        TPoint at;
+        int escapes;
+        std::vector<std::string> log;
+    };
+    // In turns, so that each press lands away from where the one before did.
+    const Case cases[] = {
+        {"the arrow", arrow, 1, {}},
+        {"the button part", button, 0, {"Play"}},
+        {"the arrow again", arrow, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        log.clear();
+        ClickAt(c.at);
+        EXPECT_EQ(EscapesTheMenusTake(form), c.escapes);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
 TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
 {
     Add(*toolbar->Items(), "B", 1);
