@@ -437,6 +437,9 @@ void TTBView::ExecuteSelected(TTBLoopState& Loop)
     if (!(selected->Item->ItemStyle() & sfCombo) && OpenSubmenu(true)) {
         if (isToolbar)
             state |= vsMenuMode;
+        // The mouse may have opened it with nothing selected: the keys go on from its first entry.
+        if (TTBView* submenu = OpenViewerView(); !submenu->selected)
+            submenu->SelectNext(nullptr, true);
         return;
     }
     GivePriority(selected);
@@ -472,7 +475,13 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
         SelectNext(selected, !(Shift & ssShift));
         break;
     case VK_RETURN:
-        ExecuteSelected(Loop);
+        // Nothing is chosen yet in a submenu the mouse opened: Return is for the entry the pointer
+        // rests on in the menu it opened from, such as a split entry whose submenu opened beside it.
+        // That may close this view.
+        if (!selected && parentView)
+            parentView->ExecuteSelected(Loop);
+        else
+            ExecuteSelected(Loop);
         break;
     case VK_MENU:
     case VK_F10:

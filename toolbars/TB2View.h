@@ -279,7 +279,8 @@ private:
     void HoverView(TPoint P, bool SelectOnHover, int ShowDelay, const TTBView& Root);
     // Moves the selection to the next selectable viewer and shows it.
     void SelectNext(TTBItemViewer* From, bool GoForward);
-    // Enter on the selected viewer: opens its submenu, or chooses it and ends the loop.
+    // Enter on the selected viewer: opens its submenu, or chooses it and ends the loop. A submenu
+    // that is open already gets its first entry selected.
     void ExecuteSelected(TTBLoopState& Loop);
     // Escape and Left in a submenu: its parent closes it, and leaves menu mode when a toolbar.
     void BackOneLevel();
