@@ -20,11 +20,11 @@ namespace {
 // capture changed hands.
 constexpr int UnknownPosition = INT_MIN;
 
-// The loops' view of the mouse, shared by all views: where the input being handled happened, and
-// the last position a loop acted on.
+// The loops' view of the mouse, shared by all views: the last position a loop acted on. Where the
+// input being handled happened is the pointer's place at the last mouse event (GetCursorPos), also
+// for the press that starts a loop, which no loop has seen yet.
 struct TMouseRecord
 {
-    TPoint messagePos;
     TPoint lastPos{UnknownPosition, 0};
     // The window that took the mouse for the outermost loop, and how many loops share it.
     HWND captureWindow = 0;
@@ -196,7 +196,7 @@ bool TTBView::IsOverSelected(TPoint P)
 void TTBView::Select(TTBItemViewer* Value)
 {
     if (Value == selected) {
-        const bool over = IsOverSelected(Mouse().messagePos);
+        const bool over = IsOverSelected(GetCursorPos());
         if (over != mouseOverSelected) {
             mouseOverSelected = over;
             if (selected && capture && (selected->Item->ItemStyle() & sfRepaintOnPush))
@@ -209,7 +209,7 @@ void TTBView::Select(TTBItemViewer* Value)
     if (old)
         old->Leaving();
     selected = Value;
-    mouseOverSelected = IsOverSelected(Mouse().messagePos);
+    mouseOverSelected = IsOverSelected(GetCursorPos());
     for (TTBItemViewer* viewer : {old, Value})
         if (viewer && (viewer->Item->ItemStyle() & sfRepaintOnSelect))
             InvalidateViewer(viewer);
@@ -437,6 +437,9 @@ void TTBView::ExecuteSelected(TTBLoopState& Loop)
     if (!(selected->Item->ItemStyle() & sfCombo) && OpenSubmenu(true)) {
         if (isToolbar)
             state |= vsMenuMode;
+        // The mouse may have opened it with nothing selected: the keys go on from its first entry.
+        if (TTBView* submenu = OpenViewerView(); !submenu->selected)
+            submenu->SelectNext(nullptr, true);
         return;
     }
     GivePriority(selected);
@@ -472,14 +475,21 @@ void TTBView::KeyDown(WORD& Key, TShiftState Shift, TTBLoopState& Loop)
         SelectNext(selected, !(Shift & ssShift));
         break;
     case VK_RETURN:
-        ExecuteSelected(Loop);
+        // Nothing is chosen yet in a submenu the mouse opened: Return is for the entry the pointer
+        // rests on in the menu it opened from, such as a split entry whose submenu opened beside it.
+        // That may close this view.
+        if (!selected && parentView)
+            parentView->ExecuteSelected(Loop);
+        else
+            ExecuteSelected(Loop);
         break;
     case VK_MENU:
     case VK_F10:
         Loop.Done = true;
         break;
     case VK_ESCAPE:
-        if (this == Loop.RootView)
+        // Closing the last menu open ends a loop the mouse began: the keys go back to the window.
+        if (this == Loop.RootView || (Loop.StartedByMouse && parentView == Loop.RootView))
             Loop.Done = true;
         else
             BackOneLevel();
@@ -640,8 +650,6 @@ TPoint InViewer(const TTBView& view, const TTBItemViewer& viewer, TPoint screen)
 TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& Loop, bool TrackRightButton)
 {
     TMouseRecord& mouse = Mouse();
-    if (Input.Kind != tiKeyDown && Input.Kind != tiKeyUp && Input.Kind != tiTimer)
-        mouse.messagePos = Input.Pos;
     const bool tracked = Input.Button == mbLeft || (Input.Button == mbRight && TrackRightButton);
     const TShiftState held = ssLeft | (TrackRightButton ? ssRight : 0);
     TTBItemViewer* viewer = nullptr;
@@ -735,7 +743,7 @@ TTrackVerdict TTBView::HandleLoopInput(const TTrackInput& Input, TTBLoopState& L
     }
     }
     if (mouse.lastPos.X == UnknownPosition) {
-        mouse.lastPos = mouse.messagePos;
+        mouse.lastPos = GetCursorPos();
         UpdateHover(mouse.lastPos, true);
     }
     if (Loop.Done)
@@ -758,7 +766,7 @@ void TTBView::TrackLoop(bool MouseDown, bool MenuMode, TTBLoopState& Loop, bool 
     };
     try {
         if (MouseDown && selected) {
-            const TPoint p = InViewer(*this, *selected, Mouse().messagePos);
+            const TPoint p = InViewer(*this, *selected, GetCursorPos());
             selected->MouseDown(0, p.X, p.Y, Loop);
         }
         if (!Loop.Done && MenuMode)
@@ -780,6 +788,7 @@ void TTBView::EnterToolbarLoop(unsigned Options)
     state &= vsShowAccels;
     TTBLoopState loop;
     loop.RootView = this;
+    loop.StartedByMouse = (Options & tlStartedByMouse) != 0;
     const auto after = [this] {
         StopAllTimers();
         CloseChildPopups();

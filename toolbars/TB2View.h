@@ -72,6 +72,9 @@ struct TTBLoopState
 {
     TTBView* RootView = nullptr;
     bool Done = false;
+    // A press on the toolbar started the loop: the menu it opened is the mouse's, so the Escape
+    // that closes it gives the keys back rather than leaving them to walk the toolbar.
+    bool StartedByMouse = false;
     // A press on a submenu item whose menu was already open: its release closes the menu.
     bool MouseDownOnMenu = false;
     TTBCustomItem* ClickItem = nullptr;
@@ -276,7 +279,8 @@ private:
     void HoverView(TPoint P, bool SelectOnHover, int ShowDelay, const TTBView& Root);
     // Moves the selection to the next selectable viewer and shows it.
     void SelectNext(TTBItemViewer* From, bool GoForward);
-    // Enter on the selected viewer: opens its submenu, or chooses it and ends the loop.
+    // Enter on the selected viewer: opens its submenu, or chooses it and ends the loop. A submenu
+    // that is open already gets its first entry selected.
     void ExecuteSelected(TTBLoopState& Loop);
     // Escape and Left in a submenu: its parent closes it, and leaves menu mode when a toolbar.
     void BackOneLevel();

@@ -166,19 +166,46 @@ TControl& KeyTarget()
     return *MainForm;
 }
 
+// The outermost view of the menu loop that holds the mouse now: the toolbar whose title or button
+// was used, or a popup menu; none when no loop runs.
+TTBView* TrackedView()
+{
+    TWinControl* holder = FindControl(GetCapture());
+    if (auto* toolbar = dynamic_cast<TTBCustomToolbar*>(holder))
+        return &toolbar->View();
+    if (holder)
+        if (auto* popup = dynamic_cast<TTBPopupWindow*>(holder->Parent()))
+            return popup->View();
+    return nullptr;
+}
+
 // The innermost menu open now, when a menu's loop holds the mouse.
 TTBView* OpenMenuView()
 {
-    TTBView* view = nullptr;
-    TWinControl* holder = FindControl(GetCapture());
-    if (auto* toolbar = dynamic_cast<TTBCustomToolbar*>(holder))
-        view = &toolbar->View();
-    else if (holder)
-        if (auto* popup = dynamic_cast<TTBPopupWindow*>(holder->Parent()))
-            view = popup->View();
+    TTBView* view = TrackedView();
     while (view && view->OpenPopup())
         view = view->OpenPopup()->View();
     return view;
+}
+
+// Queues the mouse onto the shown entry of the view with that caption (without its accelerator),
+// at its centre, and a press and release there when Click; false when the view shows none such.
+bool MouseOnEntry(TTBView& view, const std::string& caption, bool click)
+{
+    for (int i = 0; i < view.ViewerCount(); ++i) {
+        const TTBItemViewer& viewer = *view.Viewers(i);
+        if (!viewer.Show || StripAccelerators(viewer.Item->Caption()).text != caption)
+            continue;
+        const TRect r = viewer.BoundsRect;
+        const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        QueueMouse(*view.Window(), maMove, mbLeft, 0, centre);
+        if (click) {
+            QueueMouse(*view.Window(), maDown, mbLeft, 0, centre);
+            QueueMouse(*view.Window(), maUp, mbLeft, ssLeft, centre);
+        }
+        return true;
+    }
+    return false;
 }
 
 void CopyFolder(const std::string& from, const std::string& to)
@@ -200,6 +227,12 @@ TTBCustomItem* SelectedMenuItem()
 {
     const TTBView* view = OpenMenuView();
     return view && view->Selected() ? view->Selected()->Item : nullptr;
+}
+
+std::string OpenedMenu()
+{
+    const TTBView* view = OpenMenuView();
+    return view && view->IsPopup() ? StripAccelerators(view->ParentItem()->Caption()).text : std::string();
 }
 
 std::string SelectedMenuEntry()
@@ -442,6 +475,27 @@ void Journey::ChooseFromMenu(char menuLetter, const std::vector<std::string>& pa
              MenuWalk});
     }
     Press("Return");
+}
+
+void Journey::ClickMenuBar(const std::string& title)
+{
+    Add({"click the menu bar's \"" + title + "\"", [title] {
+             if (!MouseOnEntry(MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu)->View(), title, true))
+                 ADD_FAILURE() << "the menu bar shows no " << title;
+             return true;
+         }});
+}
+
+void Journey::Hover(const std::string& entry)
+{
+    Add({"the mouse onto \"" + entry + "\"", [entry] {
+             bool found = false;
+             for (TTBView* view = TrackedView(); view && !found; view = view->OpenViewerView())
+                 found = MouseOnEntry(*view, entry, false);
+             if (!found)
+                 ADD_FAILURE() << "no menu open shows " << entry;
+             return true;
+         }});
 }
 
 void Journey::Do(const std::string& what, std::function<void()> act)

@@ -28,6 +28,9 @@ std::string SelectedMenuEntry();
 // entries is selected.
 class TTBCustomItem;
 TTBCustomItem* SelectedMenuItem();
+// The caption, without its accelerator, of the entry whose menu is the innermost open now; empty
+// when no menu is open.
+std::string OpenedMenu();
 
 // One thing the user does or looks at. Run returns false while what it waits for has not come
 // about; it is asked again once the messages waiting then have been handled.
@@ -68,6 +71,12 @@ protected:
     // then goes down with the arrow keys to each entry of the path (captions without their
     // accelerators), opening a submenu with the right arrow, and chooses the last with Return.
     void ChooseFromMenu(char menuLetter, const std::vector<std::string>& path);
+    // The mouse clicks the title of the menu bar's menu whose caption, without its accelerator, is
+    // given.
+    void ClickMenuBar(const std::string& title);
+    // The mouse moves onto the entry of the menus open now whose caption, without its accelerator,
+    // is given, and rests there.
+    void Hover(const std::string& entry);
     // Anything else the user looks at or does, run where the steps then stand.
     void Do(const std::string& what, std::function<void()> act);
     void WaitFor(const std::string& what, std::function<bool()> condition);

@@ -239,6 +239,47 @@ TEST_F(PopupMenu, TheMouseChoosesAnEntryOfASubmenu)
     EXPECT_EQ(log, (Strings{"closed", "2!"}));
 }
 
+TEST_F(PopupMenu, ReturnIsForTheEntryThePointerRestsOnOnceItsSubmenuOpenedBesideIt)
+{
+    // The delay never passes on its own here: the loop's timers are ticked by hand.
+    SystemSettings().MenuShowDelay = 60000;
+    dynamics->OnClick = [this](TObject*) { log.push_back("Dynamics!"); };
+    struct Case
+    {
+        const char* how;
+        bool split;
+        std::vector<WORD> keys;
+        Strings log;
+    };
+    const Case cases[] = {
+        // A split entry runs its own command.
+        {"split", true, {VK_RETURN}, {"closed", "Dynamics!"}},
+        // An entry that only opens its submenu (and was clicked as it opened): Return goes to the
+        // submenu's first entry, which the next Return chooses.
+        {"submenu only", false, {VK_RETURN, VK_RETURN}, {"Dynamics!", "closed", "pp!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        dynamics->SetDropdownCombo(c.split);
+        log.clear();
+        bool openedBare = false;
+        // The pointer comes from Cut, so that each case moves it.
+        Run({[&](TTBPopupWindow& window) {
+                 QueueMoveTo(window, CentreOf(*window.View(), menu.Items()->GetItem(0)));
+                 QueueMoveTo(window, CentreOf(*window.View(), dynamics));
+             },
+             [&](TTBPopupWindow& window) {
+                 window.View()->TimerTick(vtOpen);
+                 const TTBView* submenu = window.View()->OpenViewerView();
+                 openedBare = submenu && !submenu->Selected();
+                 for (const WORD key : c.keys)
+                     QueueKey(form, key, 0);
+             }});
+        EXPECT_TRUE(openedBare);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
 TEST_F(PopupMenu, MovingToAnotherSubmenuItemSwitchesSubmenusOnlyWhenTheDelayHasPassed)
 {
     // The delay never passes on its own here: the loop's timers are ticked by hand.

@@ -47,6 +47,35 @@ private:
     HWND handle = 0;
 };
 
+// Presses Escape, each press once the one before has been handled, until one reaches the form
+// instead of a menu's loop, and gives how many the menus took before the keys were the form's
+// again.
+int EscapesTheMenusTake(TForm& form)
+{
+    // Menus that take this many are taken as menus that never give the keys back.
+    constexpr int tooMany = 5;
+    int pressed = 0;
+    bool reached = false;
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [&](TObject*, WORD& key, TShiftState) { reached = reached || key == VK_ESCAPE; };
+    HWND handle = 0;
+    handle = AllocateHWnd([&](TMessage&) {
+        if (reached)
+            return;
+        if (pressed > tooMany)
+            EndTracking();
+        QueueKey(form, VK_ESCAPE, 0);
+        ++pressed;
+        PostMessage(handle, WM_USER, 0, 0);
+    });
+    // Posted behind the input queued before, which opens the menus first.
+    PostMessage(handle, WM_USER, 0, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return reached; }));
+    DeallocateHWnd(handle);
+    form.OnKeyDown = nullptr;
+    return pressed - 1;
+}
+
 // A form with a top dock that holds one toolbar; the toolbar's items are made by the tests.
 // Image buttons of a 16 x 16 list are 23 x 22; the docked frame adds 2 + 6 (grip) + 2 along the
 // row.
@@ -95,6 +124,13 @@ struct ToolbarTest : ::testing::Test
     {
         const TRect r = Viewer(item).BoundsRect;
         return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+
+    // Queues a click of the left button at a point of the toolbar.
+    void ClickAt(TPoint at)
+    {
+        QueueMouse(*toolbar, maDown, mbLeft, 0, at);
+        QueueMouse(*toolbar, maUp, mbLeft, ssLeft, at);
     }
 
     // The items a menu shows, in order.
@@ -423,6 +459,42 @@ TEST_F(KeyboardOpenTest, AKeyWithoutAnEnabledMatchOpensNothing)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(KeyboardOpenTest, TheEscapeThatClosesTheLastMenuTheMouseOpenedGivesTheKeysBack)
+{
+    auto* recent = Add<TTBSubmenuItem>(*file, "&Recent");
+    Add(*recent, "song.fs4");
+    struct Case
+    {
+        const char* how;
+        std::function<void()> open;
+        int escapes;
+    };
+    const Case cases[] = {
+        {"a click on File's title", [&] { ClickAt(Centre(file)); }, 1},
+        // The keys open the submenu; Escape closes it alone, then File with the loop.
+        {"a click on File's title, then the keys into Recent",
+         [&] {
+             ClickAt(Centre(file));
+             for (const WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT})
+                 QueueKey(form, key, 0);
+         },
+         2},
+        // Opened from the keyboard, the menu closes back to its title, which keeps the keys.
+        {"Alt+F", [&] { QueueKey(form, 'F', ssAlt); }, 2},
+        {"Alt alone", [&] { QueueKey(form, VK_MENU, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        log.clear();
+        c.open();
+        EXPECT_EQ(EscapesTheMenusTake(form), c.escapes);
+        EXPECT_EQ(toolbar->View().OpenPopup(), nullptr);
+        // Nothing was chosen: only the menus' own items heard of their opening.
+        for (const std::string& entry : log)
+            EXPECT_TRUE(entry == "&File" || entry == "&Recent") << entry;
+    }
+}
+
 TEST_F(ToolbarTest, OnAToolbarAnAcceleratorClicksItsButtonAtOnceAndTwoMatchesDoNothing)
 {
     // Text buttons: an image button shows no caption, so it has no accelerator.
@@ -481,6 +553,47 @@ TEST_F(ChevronTest, TheChevronPopsUpExactlyTheButtonsThatDidNotFit)
     ASSERT_TRUE(opens.Ran());
     // The separator before C leads the popup's list and is dropped.
     EXPECT_EQ(shown, (std::vector<const TTBCustomItem*>{c, d}));
+}
+
+TEST_F(ChevronTest, TheEscapeThatClosesTheChevronsPopupGivesTheKeysBack)
+{
+    Add(*toolbar->Items(), "B", 1);
+    Add(*toolbar->Items(), "C", 2);
+    const TRect r = Chevron().BoundsRect;
+    ClickAt(Point(r.Left + 6, r.Top + 11));
+    EXPECT_EQ(EscapesTheMenusTake(form), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolbarTest, ASplitButtonsArrowOpensItsMenuThatOneEscapeClosesAndItsButtonPartClicks)
+{
+    auto* play = Add<TTBSubmenuItem>(*toolbar->Items(), "Play", 0);
+    play->SetDropdownCombo(true);
+    Add(*play, "From the start");
+    // The arrow is the button's last 11 pixels.
+    const TRect r = Viewer(play).BoundsRect;
+    const TPoint arrow = Point(r.Right - 5, 11);
+    const TPoint button = Point(r.Left + 5, 11);
+    struct Case
+    {
+        const char* part;
+        TPoint at;
+        int escapes;
+        std::vector<std::string> log;
+    };
+    // In turns, so that each press lands away from where the one before did.
+    const Case cases[] = {
+        {"the arrow", arrow, 1, {}},
+        {"the button part", button, 0, {"Play"}},
+        {"the arrow again", arrow, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        log.clear();
+        ClickAt(c.at);
+        EXPECT_EQ(EscapesTheMenusTake(form), c.escapes);
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 TEST_F(ChevronTest, TheChevronHintIsWhatThePointerOverTheChevronShows)
