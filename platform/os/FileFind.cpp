@@ -51,7 +51,9 @@ bool IsSubfolder(std::string_view folder, const std::string& name, const dirent&
 std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
 {
     std::vector<TFoundFile> found;
-    const std::string dotted = "." + std::string(ext);
+    // Appended rather than added with '+', which GCC 12 at -O3 misreads as an overlapping copy.
+    std::string dotted = ".";
+    dotted += ext;
     ForEachEntry(folder, [&](const std::string& name, const dirent&) {
         struct stat info;
         // A link to a file is that file, as the user sees it; stat follows it.
