@@ -96,7 +96,13 @@ void TMainForm::UpdatePercussionAssistant()
         Batterie = new TFBatterie(Application);
         PlaceToolWindow(*Batterie);
     }
+    // It comes with the cursor: the keys stay with the score the user is typing in. Showing a form
+    // activates it, so a shown assistant is not shown again.
+    if (Batterie->Visible())
+        return;
     Batterie->Show();
+    if (!ModalForm())
+        SetFocus();
 }
 
 void TMainForm::PlaceToolWindow(TForm& Tool) const

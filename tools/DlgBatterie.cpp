@@ -214,7 +214,7 @@ void TFBatterie::ListeDblClick()
     variant = 0;
     Midi->PlayBeat(CurrentScore);
     if (TForm* main = Application->MainForm())
-        main->SetActiveControl(main->ActiveControl());
+        main->SetFocus();
 }
 
 void TFBatterie::KitButtonClick(int tag)

@@ -388,10 +388,16 @@ bool TWinControl::Focused() const
 
 void TWinControl::SetFocus()
 {
-    if (TForm* form = GetParentForm(this))
+    TForm* form = GetParentForm(this);
+    // A form given the focus becomes the active window, and its active control takes the keys again.
+    if (form == this) {
+        Impl().Widget().activateWindow();
+        form->SetActiveControl(form->ActiveControl());
+    } else if (form) {
         form->SetActiveControl(this);
-    else
+    } else {
         Impl().Widget().setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift)

@@ -180,6 +180,15 @@ TEST_F(WindowsJourney, EveryWindowLiesOnTheScreenAndAModalWindowOpenedFromItCome
             [] { return ModalForm() && dynamic_cast<TFPisteInserer*>(ModalForm()) == nullptr; });
     Press("Return");
     WaitFor("the percussion assistant shows", [] { return Batterie && Batterie->Visible(); });
+    // It comes with the cursor: the user goes on typing into the score.
+    Do("the keys stay with the score", [this] {
+        if (Screen->ActiveForm() != MainForm)
+            Faults.push_back("the percussion assistant took the keyboard from the score");
+    });
+    // A box opened from the assistant once the user works in it, which the window system activates
+    // on the user's click (the offscreen display does not).
+    Do("the user brings the assistant forward", [] { Batterie->SetFocus(); });
+    WaitFor("the assistant is the active window", [] { return Screen->ActiveForm() == Batterie; });
     LookAtToolWindow("the percussion assistant", [] { return Batterie; });
     Do("the percussion assistant leaves the menus and toolbars in sight", [this] {
         const TRect frame = Batterie->FrameBounds();
