@@ -2,6 +2,7 @@
 
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
+#include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -11,6 +12,7 @@
 #include "score/uFichierDiagramme.h"
 #include "score/uFluxBinaire.h"
 #include "score/uHourglass.h"
+#include "score/uMemoire.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
@@ -50,6 +52,12 @@ constexpr std::string_view Header406 = "FICHIER FRETSCRIPT v4.06";
 constexpr std::string_view ClipboardHeader = "CLIPBOARD FRETSCRIPT 4.1.0";
 // The refusal of a score file too large for the memory left; its text names the file.
 constexpr const char* OutOfMemoryKey = "Fichier-MemoireInsuffisante";
+// A save that found no memory to build the file's bytes in; its text names the file.
+constexpr const char* SaveOutOfMemoryKey = "Fichier-MemoireInsuffisanteEnreg";
+// The room a save asks for before it starts: the file's bytes are built whole in memory, a few
+// megabytes for most scores, some tens for the largest grid; a save that needs more and finds no
+// more is told all the same.
+constexpr std::size_t SavingRoomBytes = std::size_t(32) << 20;
 
 struct TVersionRow
 {
@@ -1040,6 +1048,7 @@ std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector
 bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup)
 {
     bool saved = false;
+    bool outOfMemory = false;
     {
         FileVersion = version;
         const THourglass hourglass;
@@ -1048,10 +1057,16 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
             FileVersion = version;
             score->ChangeCount = 0;
         }
-        saved = WriteFileBytes(path, ScoreFileBytes(*score, version));
+        try {
+            outOfMemory = !RoomFor(SavingRoomBytes);
+            saved = !outOfMemory && WriteFileBytes(path, ScoreFileBytes(*score, version));
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
     }
     if (!saved && !isBackup) {
-        ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));
+        ShowErrorMessage(TranslateAboutFile(
+            outOfMemory ? SaveOutOfMemoryKey : "MidiExp-EcritureFichierImpossibleEnregAb", path));
     }
     return saved;
 }
@@ -1082,19 +1097,20 @@ bool OpenScoreFile(const std::string& path)
                 // now, running out of it still leaves the score being edited as it was.
                 UndoRedo->PrepareRestart(*opened);
             }
-            if (message.empty()) {
-                // Asked for and given back at once: only whether the room is there matters. Through a
-                // volatile pointer, so that the compiler keeps the request.
-                void* volatile room = ::operator new(WorkingRoomBytes);
-                ::operator delete(room);
-            }
+            // The score must leave room to work in once it is open.
+            outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes);
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.
             outOfMemory = true;
         }
         if (outOfMemory) {
-            // The score being edited stays, as it may hold work not saved elsewhere.
+            // The score being edited stays, as it may hold work not saved elsewhere. What the refused
+            // one filled goes back to the system, for whatever the user does next.
             opened.reset();
+            if (UndoRedo) {
+                UndoRedo->DropPreparedRestart();
+            }
+            GiveBackScoreMemory();
         } else if (message.empty()) {
             TakeOpenedScore(std::move(opened), std::move(chords));
             TakeFilePath(*CurrentScore, path);

@@ -2,6 +2,7 @@
 
 #include "midi/uMidi.h"
 #include "score/Variables.h"
+#include "score/uMemoire.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
@@ -209,6 +210,7 @@ void cUndoRedo::PushSnapshot(bool force, const cMesurePiste* onlyChanged)
 void cUndoRedo::RecoverFromLowMemory()
 {
     Clear();
+    GiveBackScoreMemory();
     try {
         auto first = std::make_unique<cPartition>();
         TakeState(*CurrentScore, *first, nullptr, nullptr);

@@ -33,6 +33,8 @@ public:
     // stands: running out of memory then throws std::bad_alloc before anything is replaced, and the
     // ring stays as it was. The next Restart starts from that state.
     void PrepareRestart(const cPartition& score);
+    // The score PrepareRestart was given is not taken after all: its state goes.
+    void DropPreparedRestart() { Prepared.reset(); }
     // After a score replaced the current one: a fresh ring whose first state is that score.
     void Restart();
     // Stores the current score as the newest state. An edit that changed the beats of one cell and of

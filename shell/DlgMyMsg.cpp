@@ -1,5 +1,6 @@
 #include "shell/DlgMyMsg.h"
 
+#include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "shell/DlgSplash.h"
 #include "shell/uTraduction.h"
@@ -120,6 +121,8 @@ void TFMyMsg::LayOut()
 int ShowMessageBox(const std::string& title, const std::string& text, unsigned char icon, bool noCentre,
                    unsigned char defaultButton, int buttons)
 {
+    // The message may be that memory ran out: the box is built in the memory set aside for it.
+    const TMemoryReserveBreak room;
     TFMyMsg box(nullptr);
     box.Centered = !noCentre;
     box.SetCaption(title);

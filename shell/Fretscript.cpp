@@ -5,13 +5,18 @@
 #include "midi/uMidi.h"
 #include "platform/midi/BuiltInSynth.h"
 #include "platform/os/InstanceLock.h"
+#include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Toolkit.h"
 #include "score/Variables.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/DlgSplash.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
+#include "shell/uTraduction.h"
+
+#include <new>
 
 namespace {
 
@@ -33,6 +38,8 @@ int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
     Application->SetTitle("Fretscript");
+    // Whatever runs out of memory later can still say so.
+    TakeMemoryReserve();
     // Taken before anything reads or writes tmp/ or the running marker, and held to the end.
     TInstanceLock instanceLock(ProgramFolder());
     InstanceLock = &instanceLock;
@@ -59,7 +66,12 @@ int main(int argc, char** argv)
                     return;
                 }
                 Application->RemoveIdleListener(&afterFirstActivation);
-                PrepareBuiltInSynth();
+                try {
+                    PrepareBuiltInSynth();
+                } catch (const std::bad_alloc&) {
+                    // The program goes on without the synthesizer's sound.
+                    ShowErrorMessage(Translate("Gene-SynthMemoireInsuffisante"));
+                }
             });
         }
         // The hidden window that takes the MIDI library's notices for every port the engine opens.

@@ -51,7 +51,7 @@ namespace {
 // reaches the user as any other error of the program, with the text it carries.
 void ShowUncaughtError(std::exception_ptr error)
 {
-    ShowErrorMessage(ExceptionMessage(error));
+    ShowErrorMessage(IsOutOfMemory(error) ? Translate("Gene-MemoireInsuffisante") : ExceptionMessage(error));
 }
 
 // A bar-state picture: a disc of the state's colour on the status bar's grey.

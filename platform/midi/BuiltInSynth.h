@@ -49,7 +49,8 @@ private:
 // install makes sound with no set-up.
 MidiOutDevice BuiltInSynthDevice();
 std::unique_ptr<TSynthListening> ListenToBuiltInSynth(TSynthListening::TSink Sink);
-// Starts reading the GM sound font, so that it is in by the time the user first plays.
+// Starts reading the GM sound font, so that it is in by the time the user first plays. Throws
+// std::bad_alloc when there is no memory to read it in: the synthesizer then stays silent.
 void PrepareBuiltInSynth();
 
 // Hands one channel message to a synthesizer, a pitch bend's two 7-bit bytes joined least significant

@@ -22,6 +22,8 @@ std::optional<TFluidSynth> Open()
 #undef FLUIDSYNTH_RESOLVE
     if (!complete)
         return std::nullopt;
+    // Looked up through the library's own dependencies: only a library that uses the runtime has it.
+    functions.set_team_size = reinterpret_cast<void (*)(int)>(::dlsym(library, "omp_set_num_threads"));
     return functions;
 }
 

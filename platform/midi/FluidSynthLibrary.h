@@ -36,6 +36,18 @@ struct TFluidSynth
 #define FLUIDSYNTH_POINTER(name) decltype(&::name) name = nullptr;
     FLUIDSYNTH_FUNCTIONS(FLUIDSYNTH_POINTER)
 #undef FLUIDSYNTH_POINTER
+
+    // The library may read a font's samples on a team of threads (OpenMP), whose runtime ends the
+    // process when it cannot start one. Makes the calling thread's reads use itself alone; nothing
+    // when the library was built without such teams.
+    void ReadOnOneThread() const
+    {
+        if (set_team_size)
+            set_team_size(1);
+    }
+
+    // The team runtime's omp_set_num_threads, found through the library when it uses one.
+    void (*set_team_size)(int) = nullptr;
 };
 
 // The library, opened by the first call, on whichever thread makes it; nothing when it cannot be

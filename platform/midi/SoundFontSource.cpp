@@ -1,16 +1,25 @@
 #include "platform/midi/SoundFontSource.h"
 
 #include "platform/midi/FluidSynthLibrary.h"
+#include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
+#include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 void QuietLog(int, const char*, void*) {}
+
+std::vector<std::string> GMSoundFontFiles()
+{
+    return {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
+}
 
 } // namespace
 
@@ -39,6 +48,8 @@ std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Fil
     QuietFluidSynth();
     std::shared_ptr<TSoundFont> read(new TSoundFont);
     read->settings = fluid->new_fluid_settings();
+    if (!read->settings)
+        return nullptr;
     // The reader never plays: one voice and no effects keep it small.
     fluid->fluid_settings_setint(read->settings, "synth.polyphony", 1);
     fluid->fluid_settings_setint(read->settings, "synth.reverb.active", 0);
@@ -46,6 +57,9 @@ std::shared_ptr<TSoundFont> TSoundFont::Read(const std::vector<std::string>& Fil
     read->reader = NewFluidSynth(read->settings);
     if (!read->reader)
         return nullptr;
+    // The library reads the samples on a team of threads where it may, and ends the process when
+    // one cannot be started: one thread reads them here, barely slower.
+    fluid->ReadOnOneThread();
     for (const std::string& file : Files) {
         if (!FileExists(file))
             continue;
@@ -71,6 +85,7 @@ TSoundFont::~TSoundFont()
 struct TSoundFontSource::TState
 {
     TRead Read;
+    TRoomNeeded RoomNeeded;
     std::mutex Mutex;
     std::condition_variable Ended;
     bool started = false;
@@ -80,34 +95,56 @@ struct TSoundFontSource::TState
     int nextSubscription = 1;
 
     // Under the lock. The thread holds the state, so that the reading may outlive every source.
-    void Start(const std::shared_ptr<TState>& self)
+    // False when this call found no memory for the reading: the source has ended without a font.
+    bool Start(const std::shared_ptr<TState>& self)
     {
         if (started)
-            return;
+            return true;
         started = true;
-        std::thread([self] {
-            std::shared_ptr<TSoundFont> read = self->Read();
-            const std::lock_guard lock(self->Mutex);
-            self->font = std::move(read);
-            self->ended = true;
-            if (self->font)
-                for (const auto& [subscription, receiver] : self->receivers)
-                    receiver(self->font);
-            self->receivers.clear();
-            self->Ended.notify_all();
-        }).detach();
+        if (RoomNeeded && !RoomFor(RoomNeeded())) {
+            End(nullptr);
+            return false;
+        }
+        try {
+            std::thread([self] {
+                std::shared_ptr<TSoundFont> read = self->Read();
+                const std::lock_guard lock(self->Mutex);
+                self->End(std::move(read));
+            }).detach();
+        } catch (const std::system_error&) {
+            End(nullptr);
+            return false;
+        } catch (const std::bad_alloc&) {
+            End(nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    // Under the lock: the reading is over, with the font or without one.
+    void End(std::shared_ptr<TSoundFont> read)
+    {
+        font = std::move(read);
+        ended = true;
+        if (font)
+            for (const auto& [subscription, receiver] : receivers)
+                receiver(font);
+        receivers.clear();
+        Ended.notify_all();
     }
 };
 
-TSoundFontSource::TSoundFontSource(TRead Read) : state(std::make_shared<TState>())
+TSoundFontSource::TSoundFontSource(TRead Read, TRoomNeeded RoomNeeded) : state(std::make_shared<TState>())
 {
     state->Read = std::move(Read);
+    state->RoomNeeded = std::move(RoomNeeded);
 }
 
 void TSoundFontSource::Prepare() const
 {
     const std::lock_guard lock(state->Mutex);
-    state->Start(state);
+    if (!state->Start(state))
+        throw std::bad_alloc();
 }
 
 int TSoundFontSource::Subscribe(TReceiver Receiver) const
@@ -138,11 +175,25 @@ std::shared_ptr<TSoundFont> TSoundFontSource::WaitForFont() const
 
 std::shared_ptr<TSoundFont> ReadGMSoundFont()
 {
-    return TSoundFont::Read({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2"});
+    return TSoundFont::Read(GMSoundFontFiles());
+}
+
+std::size_t GMSoundFontRoom()
+{
+    // The structures the library builds around the samples, and the synthesizers that play them.
+    constexpr std::size_t Beyond = std::size_t(64) << 20;
+    for (const std::string& file : GMSoundFontFiles()) {
+        struct stat info
+        {
+        };
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return std::size_t(info.st_size) + Beyond;
+    }
+    return 0;
 }
 
 const TSoundFontSource& BuiltInSoundFonts()
 {
-    static const TSoundFontSource source(ReadGMSoundFont);
+    static const TSoundFontSource source(ReadGMSoundFont, GMSoundFontRoom);
     return source;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <fluidsynth.h>
 #include <functional>
 #include <memory>
@@ -38,10 +39,15 @@ public:
     // Reads the font, on the reading thread; nothing when there is none to read.
     using TRead = std::function<std::shared_ptr<TSoundFont>()>;
     using TReceiver = std::function<void(const std::shared_ptr<TSoundFont>& Font)>;
+    // The memory the reading will take, asked of the system before it starts.
+    using TRoomNeeded = std::function<std::size_t()>;
 
-    explicit TSoundFontSource(TRead Read);
+    explicit TSoundFontSource(TRead Read, TRoomNeeded RoomNeeded = {});
 
-    // Starts reading, unless it has started.
+    // Starts reading, unless it has started. Throws std::bad_alloc when the memory the reading
+    // takes, or a thread to read on, is not to be had: the source then has no font, for good, and
+    // whoever asks for it waits for nothing. The libraries that read a font end the process when
+    // they run out of memory, rather than fail.
     void Prepare() const;
     // Hands the font to the receiver: on the calling thread when it is in already, else on the
     // reading thread as soon as it is; never when the reading found no font. Starts reading. The
@@ -64,6 +70,8 @@ void QuietFluidSynth();
 
 // Reads the system's GM sound font.
 std::shared_ptr<TSoundFont> ReadGMSoundFont();
+// What reading it takes: the font's samples are read into memory whole.
+std::size_t GMSoundFontRoom();
 // Makes a synthesizer, once FluidSynth() has opened the library. FluidSynth sets itself up the first time,
 // and a synthesizer made on another thread meanwhile would find it half done: synthesizers are made one at a
 // time.

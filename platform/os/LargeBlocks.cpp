@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <malloc.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <vector>
@@ -92,4 +93,18 @@ void FreeLargeBlock(void* block, std::size_t bytes)
         }
     }
     munmap(block, size);
+}
+
+void GiveBackKeptMemory()
+{
+    std::vector<TKeptBlock> blocks;
+    {
+        TKeptBlocks& kept = Kept();
+        const std::lock_guard<std::mutex> guard(kept.Lock);
+        blocks.swap(kept.Blocks);
+        kept.Bytes = 0;
+    }
+    for (const TKeptBlock& kept : blocks)
+        munmap(kept.Block, kept.Size);
+    malloc_trim(0);
 }

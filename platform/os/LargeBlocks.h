@@ -18,6 +18,10 @@ constexpr std::size_t LargeBlockBytes = std::size_t(2) << 20;
 // size.
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes);
+// Gives back to the system the blocks kept for later requests and the heap's free pages. After a
+// piece of work that ran out of memory: what was kept for speed is then better given to whatever
+// comes next, which would otherwise find no room.
+void GiveBackKeptMemory();
 
 // An allocator for lists that may grow large: their large buffers come from the large blocks, the
 // small ones from the heap as usual.

@@ -863,12 +863,9 @@ void TApplication::ProcessMessages()
     if (idling)
         return;
     idling = true;
-    try {
-        idleListeners.Call();
-    } catch (...) {
-        idling = false;
-        throw;
-    }
+    // What an idle listener raises is reported as a handler's is: thrown on, it would leave the
+    // message loop and end the program.
+    RunReporting([this] { idleListeners.Call(); });
     idling = false;
 }
 

@@ -376,7 +376,8 @@ public:
     std::function<bool(int Context)> OnHelp;
 
     // Reports the exception being handled where code that must go on catches everything (a
-    // deferred menu command): to OnException when set, else on the standard error stream.
+    // handler called from the toolkit, a deferred menu command, an idle listener): to OnException
+    // when set, else on the standard error stream.
     void HandleException();
     std::function<void(std::exception_ptr Error)> OnException;
 

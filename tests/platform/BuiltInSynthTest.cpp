@@ -2,6 +2,8 @@
 
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
+#include "platform/midi/SoundFontSource.h"
+#include "platform/os/MemoryRoom.h"
 #include "platform/vcl/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace {
@@ -181,6 +184,35 @@ TEST_F(BuiltInSynthLoadTest, TheFontIsReadOnceForEverySynthesizer)
         EXPECT_GT(Energy(*listening), Sounding);
     }
     EXPECT_EQ(gate->Reads(), 1);
+}
+
+// Without the memory to read the font in, the source says so to whoever prepares it, once, and ends
+// without a font: nobody who asks for it waits, and the reading never starts.
+TEST(SoundFontSource, WithoutRoomForTheFontPreparingFailsOnceAndNobodyWaits)
+{
+    int reads = 0;
+    std::size_t asked = 0;
+    const TSoundFontSource source(
+        [&reads] {
+            ++reads;
+            return std::shared_ptr<TSoundFont>();
+        },
+        [] { return std::size_t(150) << 20; });
+    SetRoomAnswer([&asked](std::size_t bytes) {
+        asked = bytes;
+        return false;
+    });
+
+    EXPECT_THROW(source.Prepare(), std::bad_alloc);
+    SetRoomAnswer(nullptr);
+
+    EXPECT_EQ(asked, std::size_t(150) << 20);
+    EXPECT_NO_THROW(source.Prepare());
+    bool received = false;
+    source.Subscribe([&received](const std::shared_ptr<TSoundFont>&) { received = true; });
+    EXPECT_EQ(source.WaitForFont(), nullptr);
+    EXPECT_FALSE(received);
+    EXPECT_EQ(reads, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include "PumpMessages.h"
+#include "platform/vcl/ExceptionMessage.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/StdCtrls.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -179,6 +181,26 @@ TEST_F(Forms, TheApplicationIdlesOnceEveryWaitingMessageIsHandled)
     DeallocateHWnd(window);
 
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "idle", "3"}));
+}
+
+TEST_F(Forms, AnIdleListenerThatRaisesIsReportedAndTheLoopGoesOn)
+{
+    std::vector<std::string> reported;
+    Application->OnException = [&](std::exception_ptr error) { reported.push_back(ExceptionMessage(error)); };
+    int idles = 0;
+    Application->AddIdleListener(&idles, [&] {
+        if (++idles == 1)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "no thread");
+    });
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    Application->RemoveIdleListener(&idles);
+    Application->OnException = nullptr;
+
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("no thread"), std::string::npos);
+    EXPECT_EQ(idles, 2);
 }
 
 TEST_F(Forms, RunIdlesBeforeWaitingForMoreMessages)

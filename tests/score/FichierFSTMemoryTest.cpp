@@ -1,11 +1,16 @@
-// Opening a score too large for the memory left: the file is refused with a message that names it, and
-// the score being edited stays as it was. The memory is limited in a child process, which reports what it
-// saw through a pipe.
+// Opening or saving a score without the memory to do it: the file is refused or left as it was, with a
+// message that says why, and the score being edited stays as it was. The memory is limited in a child
+// process, which reports what it saw through a pipe, or the room the system offers is answered by the test.
 #include "FichierFSTFixture.h"
 #include "platform/os/AddressSanitizer.h"
+#include "platform/os/MemoryRoom.h"
+#include "score/uAccord.h"
 #include "score/uFichierFST.h"
+#include "score/uPool.h"
+#include "score/uUndoRedo.h"
 #include "tests/support/Translations.h"
 
+#include <array>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,7 +18,20 @@
 
 namespace {
 
-using FichierFSTMemory = FichierFSTFixture;
+// The system's room answered by the test: none from the given size on.
+class FichierFSTMemory : public FichierFSTFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetRoomAnswer(nullptr);
+        FichierFSTFixture::TearDown();
+    }
+    void NoRoomFrom(std::size_t bytes)
+    {
+        SetRoomAnswer([bytes](std::size_t asked) { return asked < bytes; });
+    }
+};
 
 void AppendInt32(std::string& bytes, int32_t value)
 {
@@ -149,6 +167,109 @@ TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScor
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(seen, "opened=no message=No memory to open huge.fs4. kept=yes");
+}
+
+// A file that reads whole but leaves no room to work in is refused; the score being edited, its undo
+// ring and its file stay, and the refused score's memory goes back to the system.
+TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
+{
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    BuildRichScore(Score());
+    Score().FilePath = Folder.File("rich.fs4");
+    UndoRedo->Restart();
+    Score().Tempo = 97;
+    UndoRedo->PushSnapshot(true);
+    const auto expected = CopyOf(Score());
+    const std::string path = Folder.File("grid.fs4");
+    // 64 x 16 cells of 127 beats: some twenty blocks of beats beyond what the rich score takes.
+    WriteTestFile(path, MinimalBeatsFile(64, 16));
+    const std::size_t beatBlocks = TObjectPool<cAccord>::BlockCount();
+    NoRoomFrom(std::size_t(64) << 20);
+
+    EXPECT_FALSE(OpenScoreFile(path));
+
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open grid.fs4."});
+    EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
+    ExpectSameScore(Score(), *expected);
+    EXPECT_TRUE(UndoRedo->CanUndo());
+    EXPECT_LE(TObjectPool<cAccord>::BlockCount(), beatBlocks);
+    // With the room there, the same file opens.
+    SetRoomAnswer(nullptr);
+    Messages.clear();
+    EXPECT_TRUE(OpenScoreFile(path));
+    EXPECT_EQ(Score().CellAt(64, 16)->BeatCount, 127);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// A save that finds no memory for the file's bytes writes nothing, says so and names the file; the
+// score stays modified, so that closing still asks about it.
+TEST_F(FichierFSTMemory, SaveWithoutMemoryWritesNothingAndSaysSo)
+{
+    SetTranslation("Fichier-MemoireInsuffisanteEnreg", "No memory to save.");
+    const std::string path = Folder.File("song.fs4");
+    ASSERT_TRUE(SaveScoreFile(CurrentScore, path, Version406, false));
+    const std::string before = ReadTestFile(path);
+    BuildRichScore(Score());
+    Score().Modified = 1;
+    NoRoomFrom(1);
+
+    EXPECT_FALSE(SaveScoreFile(CurrentScore, path, Version406, false));
+
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to save.\n" + path});
+    EXPECT_EQ(ReadTestFile(path), before);
+    EXPECT_EQ(Score().Modified, 1);
+    SetRoomAnswer(nullptr);
+    Messages.clear();
+    EXPECT_TRUE(SaveScoreFile(CurrentScore, path, Version406, false));
+    EXPECT_NE(ReadTestFile(path), before);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// The pools give back the blocks that hold no object in use, and only those; what stays in use is
+// untouched, and the pool serves again afterwards.
+TEST(ObjectPool, ReleaseFreeBlocksGivesBackOnlyTheBlocksWithNothingInUse)
+{
+    struct Item
+    {
+        static void* operator new(std::size_t size) { return TObjectPool<Item>::Allocate(size); }
+        static void operator delete(void* item) { TObjectPool<Item>::Release(item); }
+        std::array<char, 1000> Bytes{};
+    };
+    // Some four blocks' worth, of which one item in the second block stays.
+    const std::size_t perBlock = LargeBlockBytes / sizeof(Item);
+    std::vector<Item*> items;
+    for (std::size_t i = 0; i < perBlock * 4 - 5; ++i) {
+        items.push_back(new Item);
+    }
+    ASSERT_EQ(TObjectPool<Item>::BlockCount(), 4u);
+    Item* kept = items[perBlock + 7];
+    kept->Bytes.fill('k');
+    for (Item* item : items) {
+        if (item != kept) {
+            delete item;
+        }
+    }
+
+    TObjectPool<Item>::ReleaseFreeBlocks();
+
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 1u);
+    EXPECT_EQ(TObjectPool<Item>::InUse(), 1u);
+    EXPECT_EQ(kept->Bytes[999], 'k');
+    // The kept block's free slots serve first, then new blocks.
+    std::vector<Item*> again;
+    for (std::size_t i = 0; i < perBlock * 2 - 1; ++i) {
+        again.push_back(new Item);
+    }
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 2u);
+    for (Item* item : again) {
+        delete item;
+    }
+    delete kept;
+    TObjectPool<Item>::ReleaseFreeBlocks();
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 0u);
+    Item* last = new Item;
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 1u);
+    delete last;
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// What the program knows of the memory it may still take. Running out of memory in the middle of
+// a piece of work leaves that work half done and, as often, no memory to tell the user with: the
+// large pieces of work ask first, and a little memory is set aside for the message that says so.
+
+// Whether the process could take this many more bytes now: the room is asked of the system and
+// given back at once. Ample memory of other processes may still be taken by them meanwhile, so a
+// yes is no promise; a no is certain.
+bool RoomFor(std::size_t bytes);
+
+// For tests: the answer RoomFor gives instead of the system's; an empty function gives the
+// system's back.
+void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer);
+
+// The memory set aside for telling the user that memory ran out. Taken once at start; while an
+// object of this class lives it is given back, for a message box to be built in, and taken again
+// when the last one goes (when the memory is there by then).
+class TMemoryReserveBreak
+{
+public:
+    TMemoryReserveBreak();
+    ~TMemoryReserveBreak();
+    TMemoryReserveBreak(const TMemoryReserveBreak&) = delete;
+    TMemoryReserveBreak& operator=(const TMemoryReserveBreak&) = delete;
+};
+
+// Sets the reserve aside; nothing happens when it is already, or when there is no room for it.
+void TakeMemoryReserve();
