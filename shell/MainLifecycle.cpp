@@ -3,6 +3,7 @@
 
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
+#include "platform/os/FileBytes.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
@@ -175,6 +176,8 @@ void TMainForm::FormActivate()
     SyncToolbarMenuChecks();
     // The first print preview of a run fits the page's width; later ones keep the last zoom.
     ParamImp.FitWidthOnOpen = true;
+    // Saves of the backup or the clipboard killed before their rename leave their temporaries in tmp/.
+    RemoveStaleTemporaries(ProgramFolder() + "tmp/");
     OfferCrashRecovery();
     // A second instance leaves the marker to the instance that owns the program folder.
     if (!FindOtherInstance()) {

@@ -352,6 +352,20 @@ TEST_F(StartupTest, ASecondInstanceKeepsToItsOwnTemporaryFiles)
     EXPECT_FALSE(DirectoryExists(privateFolder));
 }
 
+// Saves of the backup or the clipboard that were killed before their rename leave their temporaries in
+// tmp/; the next start clears those of writers that are gone.
+TEST_F(StartupTest, TheStartClearsTheTemporariesOfKilledSavesFromTmp)
+{
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\n");
+    const std::string killed = "tmp/.backup.tmp.~fretscript-" + std::to_string(GoneProcessId()) + "-3";
+    const std::string running = "tmp/.clipboard.tmp.~fretscript-" + std::to_string(::getpid()) + "-0";
+    WriteTestFile(Folder.File(killed), "half a backup");
+    WriteTestFile(Folder.File(running), "a clipboard being written");
+    Start();
+    EXPECT_FALSE(FileExists(Folder.File(killed)));
+    EXPECT_EQ(ReadTestFile(Folder.File(running)), "a clipboard being written");
+}
+
 TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramRunningWithoutReminder)
 {
     // A reminder is due: the last check lies years back.
