@@ -18,6 +18,7 @@
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ protected:
         SettingsFixture::SetUp();
         InstallPatch("English");
         ForceDirectories(Folder.File("tmp"));
+        ForceDirectories(PrivateParent);
         SetModalResponder([this](TForm& form) -> TModalResult {
             if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
@@ -94,16 +96,19 @@ protected:
         return std::find(Messages.begin(), Messages.end(), "not closed well\r\rreopen?") != Messages.end();
     }
     // A backup of a score of three bars, as the change counter writes it (the settings are loaded).
-    void PlantBackup()
+    void PlantBackup(const std::string& path)
     {
         auto score = std::make_unique<cPartition>();
         score->Reset();
         score->InsertBarAfter(score->LastBar());
         score->InsertBarAfter(score->LastBar());
-        ASSERT_TRUE(SaveScoreFile(score.get(), Folder.File("tmp/backup.tmp"), 406, true));
+        ASSERT_TRUE(SaveScoreFile(score.get(), path, 406, true));
     }
+    void PlantBackup() { PlantBackup(Folder.File("tmp/backup.tmp")); }
 
     std::vector<std::string> Messages;
+    // Where the instances of a case make their private folders, apart from any other test's.
+    const std::string PrivateParent = Folder.File("private/");
 };
 
 TEST_F(StartupTest, TheFirstRunOpensTheMidiSetupOnceAndAClosedRunOffersNoRecovery)
@@ -224,8 +229,8 @@ TEST_P(CrashRecoveryTest, IsOfferedOnlyAfterAnUncleanExitWithBackupsOnAndNoOther
     std::unique_ptr<TInstanceLock> first;
     std::unique_ptr<TInstanceLock> ours;
     if (c.OtherInstance) {
-        first = std::make_unique<TInstanceLock>(Folder.Path());
-        ours = std::make_unique<TInstanceLock>(Folder.Path());
+        first = std::make_unique<TInstanceLock>(Folder.Path(), PrivateParent);
+        ours = std::make_unique<TInstanceLock>(Folder.Path(), PrivateParent);
         InstanceLock = ours.get();
     }
     MessageAnswer = mrNo;
@@ -328,11 +333,11 @@ TEST_F(StartupTest, ASecondInstanceKeepsToItsOwnTemporaryFiles)
     WriteSettings("[General]\r\nSoftIsOpen=1\r\n[Config]\r\nPremMidiSetup=0\r\n");
     WriteTestFile(Folder.File("tmp/backup.tmp"), "first instance's backup");
     WriteTestFile(Folder.File("tmp/clipboard.tmp"), "first instance's clipboard");
-    TInstanceLock first(Folder.Path());
+    TInstanceLock first(Folder.Path(), PrivateParent);
     ASSERT_TRUE(first.Owned());
     std::string privateFolder;
     {
-        TInstanceLock second(Folder.Path());
+        TInstanceLock second(Folder.Path(), PrivateParent);
         ASSERT_FALSE(second.Owned());
         InstanceLock = &second;
         Start();
@@ -365,6 +370,100 @@ TEST_F(StartupTest, TheStartClearsTheTemporariesOfKilledSavesFromTmp)
     EXPECT_FALSE(FileExists(Folder.File(killed)));
     EXPECT_EQ(ReadTestFile(Folder.File(running)), "a clipboard being written");
 }
+
+// What the private folder of a killed instance holds besides its clipboard.
+enum class LeftBackup
+{
+    None,
+    Whole,
+    Damaged
+};
+
+struct LeftBehindCase
+{
+    const char* Name;
+    int Killed; // second instances killed, each leaving its private folder
+    LeftBackup Backup;
+    bool AutoBackup;
+    TModalResult Answer;
+    int Asked;
+    int Bars; // of the score the window starts with
+    int Left; // folders of killed instances still there after the start
+};
+
+class LeftBehindTest : public StartupTest, public testing::WithParamInterface<LeftBehindCase>
+{
+protected:
+    // A second instance in a process of its own that ends without closing, as a kill ends it; the
+    // path of the private folder it left.
+    std::string KillASecondInstance(const std::string& backup)
+    {
+        const std::optional<std::string> folder = RunInChild([&] {
+            auto* instance = new TInstanceLock(Folder.Path(), PrivateParent);
+            const std::string made = instance->TempFolder();
+            WriteTestFile(made + "clipboard.tmp", "its clipboard");
+            if (!backup.empty()) {
+                WriteTestFile(made + "backup.tmp", backup);
+            }
+            return made;
+        });
+        return folder.value_or("");
+    }
+};
+
+// A second instance that was killed leaves its private folder with its backup; the next start
+// offers that backup as after a crash, one question per folder, and removes each folder once
+// answered. A running instance's folder is never offered nor touched.
+TEST_P(LeftBehindTest, IsOfferedAtTheNextStartAndRemovedOnceAnswered)
+{
+    const LeftBehindCase& c = GetParam();
+    WriteSettings(std::string("[General]\r\nSoftIsOpen=0\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackup=") +
+                  (c.AutoBackup ? "1" : "0") + "\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup(Folder.File("three bars.fs4"));
+    const std::string backup = ReadTestFile(Folder.File("three bars.fs4"));
+    TInstanceLock ours(Folder.Path(), PrivateParent);
+    ASSERT_TRUE(ours.Owned());
+    std::vector<std::string> killed;
+    for (int i = 0; i < c.Killed; ++i) {
+        killed.push_back(KillASecondInstance(c.Backup == LeftBackup::Whole     ? backup
+                                             : c.Backup == LeftBackup::Damaged ? backup.substr(0, 40)
+                                                                               : ""));
+        ASSERT_TRUE(FileExists(killed.back() + "clipboard.tmp"));
+    }
+    TInstanceLock running(Folder.Path(), PrivateParent);
+    WriteTestFile(running.TempFolder() + "backup.tmp", backup);
+
+    InstanceLock = &ours;
+    MessageAnswer = c.Answer;
+    OpenWindow();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "not closed well\r\rreopen?"), c.Asked);
+    EXPECT_EQ(CurrentScore->BarCount, c.Bars);
+    EXPECT_EQ(CurrentScore->FilePath, "");
+    EXPECT_EQ(
+        std::count_if(killed.begin(), killed.end(), [](const std::string& f) { return DirectoryExists(f); }),
+        c.Left);
+    EXPECT_EQ(ReadTestFile(running.TempFolder() + "backup.tmp"), backup);
+
+    // What is left is found again by a later start; the running instance's folder is not.
+    Stop();
+    InstanceLock = nullptr;
+    TInstanceLock later(Folder.Path(), PrivateParent);
+    EXPECT_EQ(later.TakeOrphanFolders().size(), std::size_t(c.Left));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftBehindTest,
+    testing::Values(LeftBehindCase{"Recovered", 1, LeftBackup::Whole, true, mrYes, 1, 3, 0},
+                    LeftBehindCase{"Declined", 1, LeftBackup::Whole, true, mrNo, 1, 1, 0},
+                    LeftBehindCase{"NothingToOffer", 1, LeftBackup::None, true, mrYes, 0, 1, 0},
+                    LeftBehindCase{"BackupsOff", 1, LeftBackup::Whole, false, mrYes, 0, 1, 0},
+                    // The user has been told that it cannot be read; it is there to be asked again.
+                    LeftBehindCase{"Unreadable", 1, LeftBackup::Damaged, true, mrYes, 1, 1, 1},
+                    // One score at a time: the second waits for a later start.
+                    LeftBehindCase{"TwoTheFirstTaken", 2, LeftBackup::Whole, true, mrYes, 1, 3, 1},
+                    LeftBehindCase{"TwoBothDeclined", 2, LeftBackup::Whole, true, mrNo, 2, 1, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramRunningWithoutReminder)
 {
