@@ -14,6 +14,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
+#include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
@@ -463,6 +464,69 @@ INSTANTIATE_TEST_SUITE_P(
                     // One score at a time: the second waits for a later start.
                     LeftBehindCase{"TwoTheFirstTaken", 2, LeftBackup::Whole, true, mrYes, 1, 3, 1},
                     LeftBehindCase{"TwoBothDeclined", 2, LeftBackup::Whole, true, mrNo, 2, 1, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct SharedSettingsCase
+{
+    const char* Name;
+    const char* Section;
+    const char* Key;
+    const char* Theirs;                   // written by the other instance's close; nullptr: left alone
+    std::function<void(TMainForm&)> Ours; // this instance's change; empty: none
+    const char* Saved;                    // the key in the file once both have closed; nullptr: absent
+};
+
+class SharedSettingsTest : public StartupTest, public testing::WithParamInterface<SharedSettingsCase>
+{
+};
+
+// Two instances of one program folder share its settings file, and each writes it as it closes.
+// Another instance that closed while this one ran has written its changes: this one's close keeps
+// them, and writes what it changed itself.
+TEST_P(SharedSettingsTest, TheLastToCloseKeepsWhatTheOtherChanged)
+{
+    const SharedSettingsCase& c = GetParam();
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nNbColASCII=100\r\nMRUFiles1=/tabs/old.fs4\r\n");
+    Start();
+    if (c.Theirs) {
+        TMemIniFile theirs(SettingsFilePath());
+        theirs.WriteString(c.Section, c.Key, c.Theirs);
+        ASSERT_TRUE(theirs.UpdateFile());
+    }
+    if (c.Ours) {
+        c.Ours(*MainForm);
+    }
+    ASSERT_TRUE(Close());
+    Stop();
+
+    const TMemIniFile saved(SettingsFilePath());
+    if (c.Saved) {
+        EXPECT_EQ(saved.ReadString(c.Section, c.Key, "(absent)"), c.Saved);
+    } else {
+        EXPECT_FALSE(saved.ValueExists(c.Section, c.Key));
+    }
+    // The other keys are all written, as by any close.
+    EXPECT_EQ(saved.ReadString("Config", "PremMidiSetup", ""), "0");
+    EXPECT_EQ(saved.ReadString("Config", "MetronomeVolume", ""), "16");
+    EXPECT_EQ(saved.ReadString("ParamImp_US3", "FontTitle_Prt_Name", ""), "Arial");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SharedSettingsTest,
+    testing::Values(
+        // A key the file held when this instance started, and one it did not yet hold.
+        SharedSettingsCase{"APreferenceOnlyTheyChanged", "Config", "NbColASCII", "99", {}, "99"},
+        SharedSettingsCase{"ANewPreferenceOnlyTheyWrote", "Config", "NbTirets", "5", {}, "5"},
+        SharedSettingsCase{"AScreenFontOnlyTheyChanged", "ParamEcran", "FontNotes_Size", "14", {}, "14"},
+        SharedSettingsCase{
+            "ARecentFileOnlyTheyAdded", "Config", "MRUFiles2", "/tabs/theirs.fs4", {}, "/tabs/theirs.fs4"},
+        SharedSettingsCase{"APreferenceOnlyWeChanged", "Config", "NbColASCII", nullptr,
+                           [](TMainForm&) { Config->NbColASCII = 120; }, "120"},
+        SharedSettingsCase{"BothChangedItTheLastToCloseWins", "Config", "NbColASCII", "99",
+                           [](TMainForm&) { Config->NbColASCII = 120; }, "120"},
+        SharedSettingsCase{"ARecentFileWeAdded", "Config", "MRUFiles1", nullptr,
+                           [](TMainForm& form) { form.TBMRUList1->Add("/tabs/ours.fs4"); },
+                           "/tabs/ours.fs4"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramRunningWithoutReminder)
