@@ -1081,6 +1081,9 @@ bool OpenScoreFile(const std::string& path)
         std::unique_ptr<cPartition> opened;
         std::vector<ChordRecord> chords;
         try {
+            // Saves into this folder that were killed before their rename left their temporaries
+            // there: the first file opened from it since clears them away.
+            RemoveStaleTemporaries(ExtractFilePath(path));
             // In the large blocks: read into small pages, a large file costs the first open more than
             // reading its records does.
             TLargeBytes bytes;

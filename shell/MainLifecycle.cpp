@@ -3,6 +3,7 @@
 
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMidi.h"
+#include "platform/os/FileBytes.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
@@ -27,6 +28,7 @@
 #include "tools/uKeyBoard.h"
 
 #include <filesystem>
+#include <memory>
 
 bool StartAllowed = false;
 
@@ -45,6 +47,49 @@ void AskToTerminate()
 {
     StartAllowed = false;
     Application->Terminate();
+}
+
+bool RecoveryWanted()
+{
+    const std::string text = Translate("Gene-NotWellCloseda") + "\r\r" + Translate("Gene-NotWellClosedb");
+    return ShowMessageBox(Translate("Dlg-Avertissement"), text, MsgIconWarning, false, MsgDefaultYes,
+                          MsgButtonYes | MsgButtonNo) == mrYes;
+}
+
+// Opens the backup as the current score; false when it cannot be read (the user has been told).
+bool RecoverBackup(const std::string& backup)
+{
+    if (!OpenScoreFile(backup)) {
+        return false;
+    }
+    // The backup is no file of the user's: the first save asks for a name.
+    CurrentScore->FilePath.clear();
+    CurrentScore->FileName.clear();
+    CurrentScore->AfterLoad();
+    CurrentScore->SetModified(false);
+    UndoRedo->Restart();
+    return true;
+}
+
+// The backups in the private folders of other instances that were killed or crashed, offered one
+// after the other until one is taken: the program holds one score, so the rest wait for a later
+// start. A folder is removed once its question is answered, or at once when it holds nothing to
+// offer; one whose backup cannot be read stays, to be offered again.
+void OfferBackupsLeftBehind()
+{
+    if (!InstanceLock) {
+        return;
+    }
+    for (const std::unique_ptr<TOrphanFolder>& orphan : InstanceLock->TakeOrphanFolders()) {
+        const std::string backup = orphan->Path() + BackupFileName;
+        if (Config->AutoBackup && FileExists(backup) && RecoveryWanted()) {
+            if (RecoverBackup(backup)) {
+                orphan->Remove();
+            }
+            return;
+        }
+        orphan->Remove();
+    }
 }
 
 } // namespace
@@ -175,6 +220,8 @@ void TMainForm::FormActivate()
     SyncToolbarMenuChecks();
     // The first print preview of a run fits the page's width; later ones keep the last zoom.
     ParamImp.FitWidthOnOpen = true;
+    // Saves of the backup or the clipboard killed before their rename leave their temporaries in tmp/.
+    RemoveStaleTemporaries(ProgramFolder() + "tmp/");
     OfferCrashRecovery();
     // A second instance leaves the marker to the instance that owns the program folder.
     if (!FindOtherInstance()) {
@@ -226,24 +273,15 @@ void TMainForm::OfferCrashRecovery()
 {
     // The change counter writes the backup only after some changes: a run that ended sooner left
     // nothing to offer.
-    const std::string backup = TempFilesFolder() + BackupFileName;
-    if (!ReadRunningMarker() || !Config->AutoBackup || FindOtherInstance() || !FileExists(backup)) {
-        return;
+    if (ReadRunningMarker() && Config->AutoBackup && !FindOtherInstance()) {
+        const std::string backup = TempFilesFolder() + BackupFileName;
+        if (FileExists(backup) && RecoveryWanted()) {
+            // One score at a time: what other instances left waits for a later start.
+            RecoverBackup(backup);
+            return;
+        }
     }
-    const std::string text = Translate("Gene-NotWellCloseda") + "\r\r" + Translate("Gene-NotWellClosedb");
-    if (ShowMessageBox(Translate("Dlg-Avertissement"), text, MsgIconWarning, false, MsgDefaultYes,
-                       MsgButtonYes | MsgButtonNo) != mrYes) {
-        return;
-    }
-    if (!OpenScoreFile(backup)) {
-        return;
-    }
-    // The backup is no file of the user's: the first save asks for a name.
-    CurrentScore->FilePath.clear();
-    CurrentScore->FileName.clear();
-    CurrentScore->AfterLoad();
-    CurrentScore->SetModified(false);
-    UndoRedo->Restart();
+    OfferBackupsLeftBehind();
 }
 
 void TMainForm::FormCloseQuery(bool& CanClose)

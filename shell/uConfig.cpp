@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -402,6 +404,95 @@ void ReportUnreadableSettings(const std::string& path)
                    MsgIconWarning, false, MsgDefaultOk, MsgButtonOk);
 }
 
+// Writes every setting of the run into ini; folder is the one the file choosers start in next time.
+void WriteSettingsInto(TMemIniFile& ini, const std::string& folder)
+{
+    ini.WriteInteger("General", "Version", SettingsVersion);
+    for (int port = 1; port <= MidiPortCount; ++port) {
+        ini.WriteString("Config", PortKey("MidiOut", port), Config->MidiOut[port]);
+        ini.WriteString("Config", PortKey("PatchInstr", port), Config->PatchInstr[port]);
+    }
+    WriteSettingKeys<cConfig>(ini, "Config", MidiKeys, *Config);
+
+    ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
+    ini.WriteString("Config", "R\u00E9pertoire", folder);
+    WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
+    // Written for the record only: the window starts with its own sizes.
+    if (MainForm) {
+        MainForm->SaveRecentFiles(ini);
+        ini.WriteInteger("Config", "RzSizePanel_V_Width", MainForm->RzSizePanel_V->Width());
+        ini.WriteInteger("Config", "RzSizePanel_H_Height", MainForm->RzSizePanel_H->Height());
+    }
+    ini.WriteInteger("Config", "HelpFile", HelpLanguage);
+    for (int port = 1; port <= MidiPortCount; ++port)
+        ini.WriteBool("Config", PortKey("LimitBend", port), Config->LimitBend[port]);
+    WriteDefaultInformations(ini, *Config->DefaultInformations);
+
+    for (const TRecordSection<TParamEcran>& section : ScreenSections)
+        WriteSettingKeys<TParamEcran>(ini, section.Section, ScreenKeys, *section.Record);
+    for (const TRecordSection<TZoneImpression>& section : PrintSections)
+        WriteSettingKeys<TZoneImpression>(ini, section.Section, PrintKeys, *section.Record);
+    ini.WriteBool("ParamImp", "BlackBlocks", Config->BlackBlocks);
+
+    WriteChordLibrary(ini);
+}
+
+// The settings file as the load found it, and what a save at that moment would have made of it.
+// Another instance of the program folder may close while this one runs and write its own changes
+// into the file; the save compares against these to write only what this run changed.
+struct TSettingsAtStart
+{
+    const cConfig* LoadedInto; // the settings object the load made
+    TMemIniFile Found;
+    TMemIniFile Saved;
+};
+std::unique_ptr<TSettingsAtStart> SettingsAtStart;
+
+void KeepSettingsAtStart(const TMemIniFile& found)
+{
+    SettingsAtStart.reset(new TSettingsAtStart{Config, found, found});
+    // The file choosers start in the folder read, where a run that never moves still stands at its end.
+    WriteSettingsInto(SettingsAtStart->Saved, LastFolder);
+}
+
+// A key's value, or nothing when the file does not hold it.
+std::optional<std::string> ValueOf(const TMemIniFile& ini, const std::string& section, const std::string& key)
+{
+    if (!ini.ValueExists(section, key))
+        return std::nullopt;
+    return ini.ReadString(section, key, "");
+}
+
+// Brings into file, as it is on disk now, the entries in which this run's settings (run: the file
+// as found with the run's settings written into it) differ from the file as found. An entry the run
+// left as it was at the start stays as the file now holds it when someone else changed it meanwhile:
+// another instance that closed, or another part of this program that writes its own keys. Entries
+// that nobody changed are written as the run has them, so the file still holds every setting.
+void MergeChanges(TMemIniFile& file, const TSettingsAtStart& atStart, const TMemIniFile& run)
+{
+    TStringList sections;
+    TStringList keys;
+    for (const TMemIniFile* listed : {&atStart.Saved, &run}) {
+        listed->ReadSections(sections);
+        for (int s = 0; s < sections.Count(); ++s) {
+            const std::string& section = sections[s];
+            listed->ReadSection(section, keys);
+            for (int k = 0; k < keys.Count(); ++k) {
+                const std::string& key = keys[k];
+                const std::optional<std::string> ours = ValueOf(run, section, key);
+                const std::optional<std::string> now = ValueOf(file, section, key);
+                if (ours == now || (ours == ValueOf(atStart.Saved, section, key) &&
+                                    now != ValueOf(atStart.Found, section, key)))
+                    continue;
+                if (ours)
+                    file.WriteString(section, key, *ours);
+                else
+                    file.DeleteKey(section, key);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string SettingsFilePath()
@@ -459,6 +550,7 @@ bool LoadSettings()
     Config = new cConfig;
     // One read of the file for the thousand-odd keys below.
     const TMemIniFile ini(SettingsFilePath());
+    SettingsAtStart.reset();
 
     for (int port = 1; port <= MidiPortCount; ++port) {
         Config->MidiOut[port] = ini.ReadString("Config", PortKey("MidiOut", port), "");
@@ -504,6 +596,7 @@ bool LoadSettings()
     ReadChordLibrary(ini);
     if (startAllowed && !ini.Readable())
         ReportUnreadableSettings(ini.FileName());
+    KeepSettingsAtStart(ini);
     return startAllowed;
 }
 
@@ -513,41 +606,21 @@ void SaveSettings()
         return;
     if (MainForm)
         CollectFontSettings(*MainForm);
-    // Read now rather than kept from the start, so that the sections other parts of the program
-    // wrote in the meantime survive; then one write of the whole file.
-    TMemIniFile ini(SettingsFilePath());
-    ini.WriteInteger("General", "Version", SettingsVersion);
-
     // The engine holds the port set-up and options the user last chose.
     if (Midi)
         Midi->StoreSettings(*Config);
-    for (int port = 1; port <= MidiPortCount; ++port) {
-        ini.WriteString("Config", PortKey("MidiOut", port), Config->MidiOut[port]);
-        ini.WriteString("Config", PortKey("PatchInstr", port), Config->PatchInstr[port]);
+    // Read now rather than kept from the start, so that what other parts of the program and other
+    // instances wrote in the meantime survives; then one write of the whole file.
+    TMemIniFile ini(SettingsFilePath());
+    const std::unique_ptr<TSettingsAtStart> atStart = std::move(SettingsAtStart);
+    // A settings object that the load did not make has no start to compare with: all of it is written.
+    if (atStart && atStart->LoadedInto == Config && atStart->Found.FileName() == ini.FileName()) {
+        TMemIniFile run(atStart->Found);
+        WriteSettingsInto(run, CurrentDirectory());
+        MergeChanges(ini, *atStart, run);
+    } else {
+        WriteSettingsInto(ini, CurrentDirectory());
     }
-    WriteSettingKeys<cConfig>(ini, "Config", MidiKeys, *Config);
-
-    ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
-    ini.WriteString("Config", "R\u00E9pertoire", CurrentDirectory());
-    WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
-    // Written for the record only: the window starts with its own sizes.
-    if (MainForm) {
-        MainForm->SaveRecentFiles(ini);
-        ini.WriteInteger("Config", "RzSizePanel_V_Width", MainForm->RzSizePanel_V->Width());
-        ini.WriteInteger("Config", "RzSizePanel_H_Height", MainForm->RzSizePanel_H->Height());
-    }
-    ini.WriteInteger("Config", "HelpFile", HelpLanguage);
-    for (int port = 1; port <= MidiPortCount; ++port)
-        ini.WriteBool("Config", PortKey("LimitBend", port), Config->LimitBend[port]);
-    WriteDefaultInformations(ini, *Config->DefaultInformations);
-
-    for (const TRecordSection<TParamEcran>& section : ScreenSections)
-        WriteSettingKeys<TParamEcran>(ini, section.Section, ScreenKeys, *section.Record);
-    for (const TRecordSection<TZoneImpression>& section : PrintSections)
-        WriteSettingKeys<TZoneImpression>(ini, section.Section, PrintKeys, *section.Record);
-    ini.WriteBool("ParamImp", "BlackBlocks", Config->BlackBlocks);
-
-    WriteChordLibrary(ini);
     // Said once, at the end: the user would otherwise find every change since start-up gone at the
     // next start, with nothing to tell why.
     if (!ini.UpdateFile())

@@ -99,15 +99,16 @@ template <typename Number> bool ParseWritten(std::string_view text, Number& valu
     return error == std::errc() && end == text.data() + text.size() && std::to_string(value) == text;
 }
 
-// The process id in a temporary name of the target, 0 when the name is anything else.
-pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
+// The process id in the name of a temporary that TemporaryNameFor made, of whichever file; 0 when the
+// name is anything else. The one place that tells a temporary by its name.
+pid_t WriterOfTemporary(std::string_view entry)
 {
-    const std::size_t prefixSize = 1 + targetName.size() + kTemporaryMark.size();
-    if (entry.size() <= prefixSize || entry.front() != '.' ||
-        entry.substr(1, targetName.size()) != targetName ||
-        entry.substr(1 + targetName.size(), kTemporaryMark.size()) != kTemporaryMark)
+    // The mark follows at least one character of the target's name; a target's name may hold the mark
+    // itself, so the last one counts.
+    const std::size_t mark = entry.rfind(kTemporaryMark);
+    if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 2)
         return 0;
-    const std::string_view rest = entry.substr(prefixSize);
+    const std::string_view rest = entry.substr(mark + kTemporaryMark.size());
     const std::size_t dash = rest.find('-');
     pid_t pid = 0;
     unsigned counter = 0;
@@ -115,21 +116,6 @@ pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
         !ParseWritten(rest.substr(dash + 1), counter))
         return 0;
     return pid;
-}
-
-// Removes the temporaries of the target that a save killed before its rename left behind. Only a
-// writer that no longer exists gives its temporary up: a running one may be about to rename it.
-void RemoveStaleTemporaries(const SplitPath& target)
-{
-    DIR* listing = ::opendir(target.folder.c_str());
-    if (!listing)
-        return;
-    while (const dirent* entry = ::readdir(listing)) {
-        const pid_t writer = WriterOfTemporary(entry->d_name, target.name);
-        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
-    }
-    ::closedir(listing);
 }
 
 bool FlushFile(int fd)
@@ -212,7 +198,7 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     const std::string target(path);
     const SplitPath parts = Split(target);
     // Before writing, so that the space they hold is there for the new file on a nearly full disk.
-    RemoveStaleTemporaries(parts);
+    RemoveStaleTemporaries(parts.folder);
     const std::string temporary = TemporaryNameFor(parts);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
@@ -233,6 +219,22 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     }
     FlushFolder(parts);
     return true;
+}
+
+void RemoveStaleTemporaries(std::string_view folder)
+{
+    const std::string name = folder.empty() ? std::string("./") : std::string(folder);
+    DIR* listing = ::opendir(name.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        // Only a writer that no longer exists gives its temporary up: a running one may be about to
+        // rename it, and a running one of another user answers EPERM, not ESRCH.
+        const pid_t writer = WriterOfTemporary(entry->d_name);
+        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 void SetFileStepObserver(FileStepObserver observer)

@@ -26,10 +26,15 @@ ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t
 
 // Replaces the file's contents with bytes through a temporary file in the same folder, flushed to
 // the disk and then renamed over it, so a crash, a power cut or a full disk never leaves half a
-// file behind. Temporaries of the same file that a killed save left are removed first. An
-// existing file keeps its permissions. False when the file could not be written; the old contents
-// then remain.
+// file behind. The temporaries that killed saves left in the folder are removed first
+// (RemoveStaleTemporaries). An existing file keeps its permissions. False when the file could not
+// be written; the old contents then remain.
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
+
+// Removes from the folder (ending with '/'; empty for the current folder) the temporaries of
+// WriteFileBytes, of any file, whose writer no longer runs: a save killed before its rename left
+// them. A running writer's temporary is never touched.
+void RemoveStaleTemporaries(std::string_view folder);
 
 // The points of the two routines above that a test can watch: each whole-file read as it starts,
 // and each save once the temporary holds the new bytes and only the rename is left.

@@ -257,6 +257,12 @@ TMemIniFile::TMemIniFile(std::string fileName)
     readable_ = contents_->Load(fileName_);
 }
 
+TMemIniFile::TMemIniFile(const TMemIniFile& other)
+    : fileName_(other.fileName_), contents_(std::make_unique<Contents>(*other.contents_)),
+      readable_(other.readable_)
+{
+}
+
 TMemIniFile::~TMemIniFile() = default;
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,

@@ -32,8 +32,9 @@ class TMemIniFile
 {
 public:
     explicit TMemIniFile(std::string fileName);
+    // A copy of the contents in memory, for the same file: changing one leaves the other as it is.
+    TMemIniFile(const TMemIniFile& other);
     ~TMemIniFile();
-    TMemIniFile(const TMemIniFile&) = delete;
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }

@@ -294,7 +294,9 @@ void Journey::TearDown()
 
 void Journey::Start()
 {
-    lock = std::make_unique<TInstanceLock>(ProgramFolder());
+    // Private folders of instances are looked for at start: a journey's lie in its own program folder,
+    // where no other run's are.
+    lock = std::make_unique<TInstanceLock>(ProgramFolder(), ProgramFolder() + "tmp/");
     InstanceLock = lock.get();
     StartAllowed = LoadSettings();
     ASSERT_TRUE(StartAllowed) << "the program refused to start";

@@ -1,4 +1,5 @@
 #include "platform/os/FileBytes.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -19,16 +20,6 @@ std::vector<std::string> Listing(const TempFolder& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The id of a process that has ended and been reaped, so that no process answers to it.
-pid_t GoneProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 class FileWriteTest : public testing::Test
@@ -84,8 +75,9 @@ TEST_F(FileWriteTest, SaveKilledBeforeItsRenameLeavesTheOldFileAndTheNextSaveCle
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"song.fs4"});
 }
 
-// Only a temporary of this very file, named exactly as a save names it, whose process is gone, goes.
-TEST_F(FileWriteTest, ASaveRemovesOnlyStaleTemporariesOfItsOwnFile)
+// Only a temporary named exactly as a save names it, of any file of the folder, whose process is
+// gone, goes.
+TEST_F(FileWriteTest, ASaveRemovesOnlyTheStaleTemporariesOfItsFolder)
 {
     const std::string gone = std::to_string(GoneProcessId());
     const std::string alive = std::to_string(::getpid());
@@ -106,9 +98,18 @@ TEST_F(FileWriteTest, ASaveRemovesOnlyStaleTemporariesOfItsOwnFile)
         {".song.fs4.~fretscript-0-1", false},
         {".song.fs4.~fretscript-" + gone + "-4294967296", false},
         {".song.fs4.~fretscript-" + gone + "-1-2", false},
-        {"song.fs4.~fretscript-" + gone + "-1", false},   // not hidden: not ours
-        {".other.fs4.~fretscript-" + gone + "-1", false}, // another file's
-        {".ong.fs4.~fretscript-" + gone + "-1", false},
+        {"song.fs4.~fretscript-" + gone + "-1", false}, // not hidden: not ours
+        // Another file's: its save was killed as well, and whether that file is ever saved again
+        // here is anyone's guess.
+        {".other.fs4.~fretscript-" + gone + "-1", true},
+        {".ong.fs4.~fretscript-" + gone + "-1", true},
+        {".other.fs4.~fretscript-" + alive + "-1", false},
+        // A name that holds the mark itself: the last one tells the writer.
+        {".a.~fretscript-" + alive + "-1.fs4.~fretscript-" + gone + "-2", true},
+        {".a.~fretscript-" + gone + "-1.fs4.~fretscript-" + alive + "-2", false},
+        {".~fretscript-" + gone + "-1", false}, // no file's name before the mark
+        {"..~fretscript-" + gone + "-1", false},
+        {".x.~fretscript-" + gone + "-1", true},
         {"song.fs4.~" + gone + "-1", false}, // the older shape of the name
         {".song.fs4.~Fretscript-" + gone + "-1", false},
     };

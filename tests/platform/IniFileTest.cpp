@@ -232,6 +232,28 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveWhatTheyName)
     EXPECT_EQ(Contents(), "[Config]\r\nMRUFiles2=b\r\n[Other]\r\nY=2\r\n");
 }
 
+// A copy holds the contents of its own: the lookups of each follow its own changes, and the file is
+// written from the one whose UpdateFile runs.
+TEST_F(IniFileTest, ACopyChangesApartFromItsOriginal)
+{
+    WriteTestFile(path, "[Config]\r\nA=1\r\nB=2\r\n");
+    TMemIniFile original(path);
+    TMemIniFile copy(original);
+    ASSERT_TRUE(copy.WriteString("Config", "A", "10"));
+    copy.DeleteKey("Config", "B");
+    ASSERT_TRUE(copy.WriteString("New", "C", "3"));
+    ASSERT_TRUE(original.WriteString("Config", "B", "20"));
+
+    EXPECT_EQ(original.ReadString("Config", "A", ""), "1");
+    EXPECT_EQ(original.ReadString("Config", "B", ""), "20");
+    EXPECT_FALSE(original.SectionExists("New"));
+    EXPECT_EQ(copy.ReadString("Config", "A", ""), "10");
+    EXPECT_FALSE(copy.ValueExists("Config", "B"));
+    EXPECT_EQ(copy.FileName(), path);
+    ASSERT_TRUE(copy.UpdateFile());
+    EXPECT_EQ(Contents(), "[Config]\r\nA=10\r\n[New]\r\nC=3\r\n");
+}
+
 TEST_F(IniFileTest, RefusesNamesAndValuesTheFormatCannotHold)
 {
     WriteTestFile(path, "[S]\r\nK=v\r\n");

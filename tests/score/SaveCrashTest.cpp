@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -158,6 +159,29 @@ TEST_F(SaveCrash, AKilledSaveLeavesThePreviousFileWhole)
     EXPECT_EQ(ReadTestFile(Target), After);
     for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
         EXPECT_EQ(entry.path().filename(), "song.fs4");
+}
+
+// A killed save's temporary does not wait for that same file to be saved again: opening any score of
+// the folder clears it away, while the temporary of a writer still running stays.
+TEST_F(SaveCrash, OpeningAScoreOfTheFolderClearsWhatAKilledSaveLeft)
+{
+    const std::string other = Folder.File("other.fs4");
+    ASSERT_TRUE(SaveScoreFile(CurrentScore, other, Version406, false));
+    KillWhileSaving(KillPoint::ScoreReplacing);
+    const std::string running = ".song.fs4.~fretscript-" + std::to_string(::getpid()) + "-7";
+    WriteTestFile(Folder.File(running), "being written");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(listing().size(), 4u) << "the killed save left no temporary";
+
+    ASSERT_TRUE(OpenScoreFile(other));
+    EXPECT_EQ(listing(), (std::vector<std::string>{running, "other.fs4", "song.fs4"}));
+    EXPECT_EQ(ReadTestFile(Target), Before);
 }
 
 TEST_F(SaveCrash, AKillAtARandomMomentOfRepeatedSavesLeavesAWholeScore)

@@ -14,10 +14,12 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
+#include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +41,7 @@ protected:
         SettingsFixture::SetUp();
         InstallPatch("English");
         ForceDirectories(Folder.File("tmp"));
+        ForceDirectories(PrivateParent);
         SetModalResponder([this](TForm& form) -> TModalResult {
             if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
@@ -94,16 +97,19 @@ protected:
         return std::find(Messages.begin(), Messages.end(), "not closed well\r\rreopen?") != Messages.end();
     }
     // A backup of a score of three bars, as the change counter writes it (the settings are loaded).
-    void PlantBackup()
+    void PlantBackup(const std::string& path)
     {
         auto score = std::make_unique<cPartition>();
         score->Reset();
         score->InsertBarAfter(score->LastBar());
         score->InsertBarAfter(score->LastBar());
-        ASSERT_TRUE(SaveScoreFile(score.get(), Folder.File("tmp/backup.tmp"), 406, true));
+        ASSERT_TRUE(SaveScoreFile(score.get(), path, 406, true));
     }
+    void PlantBackup() { PlantBackup(Folder.File("tmp/backup.tmp")); }
 
     std::vector<std::string> Messages;
+    // Where the instances of a case make their private folders, apart from any other test's.
+    const std::string PrivateParent = Folder.File("private/");
 };
 
 TEST_F(StartupTest, TheFirstRunOpensTheMidiSetupOnceAndAClosedRunOffersNoRecovery)
@@ -224,8 +230,8 @@ TEST_P(CrashRecoveryTest, IsOfferedOnlyAfterAnUncleanExitWithBackupsOnAndNoOther
     std::unique_ptr<TInstanceLock> first;
     std::unique_ptr<TInstanceLock> ours;
     if (c.OtherInstance) {
-        first = std::make_unique<TInstanceLock>(Folder.Path());
-        ours = std::make_unique<TInstanceLock>(Folder.Path());
+        first = std::make_unique<TInstanceLock>(Folder.Path(), PrivateParent);
+        ours = std::make_unique<TInstanceLock>(Folder.Path(), PrivateParent);
         InstanceLock = ours.get();
     }
     MessageAnswer = mrNo;
@@ -328,11 +334,11 @@ TEST_F(StartupTest, ASecondInstanceKeepsToItsOwnTemporaryFiles)
     WriteSettings("[General]\r\nSoftIsOpen=1\r\n[Config]\r\nPremMidiSetup=0\r\n");
     WriteTestFile(Folder.File("tmp/backup.tmp"), "first instance's backup");
     WriteTestFile(Folder.File("tmp/clipboard.tmp"), "first instance's clipboard");
-    TInstanceLock first(Folder.Path());
+    TInstanceLock first(Folder.Path(), PrivateParent);
     ASSERT_TRUE(first.Owned());
     std::string privateFolder;
     {
-        TInstanceLock second(Folder.Path());
+        TInstanceLock second(Folder.Path(), PrivateParent);
         ASSERT_FALSE(second.Owned());
         InstanceLock = &second;
         Start();
@@ -351,6 +357,177 @@ TEST_F(StartupTest, ASecondInstanceKeepsToItsOwnTemporaryFiles)
     EXPECT_TRUE(ReadRunningMarker());
     EXPECT_FALSE(DirectoryExists(privateFolder));
 }
+
+// Saves of the backup or the clipboard that were killed before their rename leave their temporaries in
+// tmp/; the next start clears those of writers that are gone.
+TEST_F(StartupTest, TheStartClearsTheTemporariesOfKilledSavesFromTmp)
+{
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\n");
+    const std::string killed = "tmp/.backup.tmp.~fretscript-" + std::to_string(GoneProcessId()) + "-3";
+    const std::string running = "tmp/.clipboard.tmp.~fretscript-" + std::to_string(::getpid()) + "-0";
+    WriteTestFile(Folder.File(killed), "half a backup");
+    WriteTestFile(Folder.File(running), "a clipboard being written");
+    Start();
+    EXPECT_FALSE(FileExists(Folder.File(killed)));
+    EXPECT_EQ(ReadTestFile(Folder.File(running)), "a clipboard being written");
+}
+
+// What the private folder of a killed instance holds besides its clipboard.
+enum class LeftBackup
+{
+    None,
+    Whole,
+    Damaged
+};
+
+struct LeftBehindCase
+{
+    const char* Name;
+    int Killed; // second instances killed, each leaving its private folder
+    LeftBackup Backup;
+    bool AutoBackup;
+    TModalResult Answer;
+    int Asked;
+    int Bars; // of the score the window starts with
+    int Left; // folders of killed instances still there after the start
+};
+
+class LeftBehindTest : public StartupTest, public testing::WithParamInterface<LeftBehindCase>
+{
+protected:
+    // A second instance in a process of its own that ends without closing, as a kill ends it; the
+    // path of the private folder it left.
+    std::string KillASecondInstance(const std::string& backup)
+    {
+        const std::optional<std::string> folder = RunInChild([&] {
+            auto* instance = new TInstanceLock(Folder.Path(), PrivateParent);
+            const std::string made = instance->TempFolder();
+            WriteTestFile(made + "clipboard.tmp", "its clipboard");
+            if (!backup.empty()) {
+                WriteTestFile(made + "backup.tmp", backup);
+            }
+            return made;
+        });
+        return folder.value_or("");
+    }
+};
+
+// A second instance that was killed leaves its private folder with its backup; the next start
+// offers that backup as after a crash, one question per folder, and removes each folder once
+// answered. A running instance's folder is never offered nor touched.
+TEST_P(LeftBehindTest, IsOfferedAtTheNextStartAndRemovedOnceAnswered)
+{
+    const LeftBehindCase& c = GetParam();
+    WriteSettings(std::string("[General]\r\nSoftIsOpen=0\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackup=") +
+                  (c.AutoBackup ? "1" : "0") + "\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup(Folder.File("three bars.fs4"));
+    const std::string backup = ReadTestFile(Folder.File("three bars.fs4"));
+    TInstanceLock ours(Folder.Path(), PrivateParent);
+    ASSERT_TRUE(ours.Owned());
+    std::vector<std::string> killed;
+    for (int i = 0; i < c.Killed; ++i) {
+        killed.push_back(KillASecondInstance(c.Backup == LeftBackup::Whole     ? backup
+                                             : c.Backup == LeftBackup::Damaged ? backup.substr(0, 40)
+                                                                               : ""));
+        ASSERT_TRUE(FileExists(killed.back() + "clipboard.tmp"));
+    }
+    TInstanceLock running(Folder.Path(), PrivateParent);
+    WriteTestFile(running.TempFolder() + "backup.tmp", backup);
+
+    InstanceLock = &ours;
+    MessageAnswer = c.Answer;
+    OpenWindow();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "not closed well\r\rreopen?"), c.Asked);
+    EXPECT_EQ(CurrentScore->BarCount, c.Bars);
+    EXPECT_EQ(CurrentScore->FilePath, "");
+    EXPECT_EQ(
+        std::count_if(killed.begin(), killed.end(), [](const std::string& f) { return DirectoryExists(f); }),
+        c.Left);
+    EXPECT_EQ(ReadTestFile(running.TempFolder() + "backup.tmp"), backup);
+
+    // What is left is found again by a later start; the running instance's folder is not.
+    Stop();
+    InstanceLock = nullptr;
+    TInstanceLock later(Folder.Path(), PrivateParent);
+    EXPECT_EQ(later.TakeOrphanFolders().size(), std::size_t(c.Left));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftBehindTest,
+    testing::Values(LeftBehindCase{"Recovered", 1, LeftBackup::Whole, true, mrYes, 1, 3, 0},
+                    LeftBehindCase{"Declined", 1, LeftBackup::Whole, true, mrNo, 1, 1, 0},
+                    LeftBehindCase{"NothingToOffer", 1, LeftBackup::None, true, mrYes, 0, 1, 0},
+                    LeftBehindCase{"BackupsOff", 1, LeftBackup::Whole, false, mrYes, 0, 1, 0},
+                    // The user has been told that it cannot be read; it is there to be asked again.
+                    LeftBehindCase{"Unreadable", 1, LeftBackup::Damaged, true, mrYes, 1, 1, 1},
+                    // One score at a time: the second waits for a later start.
+                    LeftBehindCase{"TwoTheFirstTaken", 2, LeftBackup::Whole, true, mrYes, 1, 3, 1},
+                    LeftBehindCase{"TwoBothDeclined", 2, LeftBackup::Whole, true, mrNo, 2, 1, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct SharedSettingsCase
+{
+    const char* Name;
+    const char* Section;
+    const char* Key;
+    const char* Theirs;                   // written by the other instance's close; nullptr: left alone
+    std::function<void(TMainForm&)> Ours; // this instance's change; empty: none
+    const char* Saved;                    // the key in the file once both have closed; nullptr: absent
+};
+
+class SharedSettingsTest : public StartupTest, public testing::WithParamInterface<SharedSettingsCase>
+{
+};
+
+// Two instances of one program folder share its settings file, and each writes it as it closes.
+// Another instance that closed while this one ran has written its changes: this one's close keeps
+// them, and writes what it changed itself.
+TEST_P(SharedSettingsTest, TheLastToCloseKeepsWhatTheOtherChanged)
+{
+    const SharedSettingsCase& c = GetParam();
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nNbColASCII=100\r\nMRUFiles1=/tabs/old.fs4\r\n");
+    Start();
+    if (c.Theirs) {
+        TMemIniFile theirs(SettingsFilePath());
+        theirs.WriteString(c.Section, c.Key, c.Theirs);
+        ASSERT_TRUE(theirs.UpdateFile());
+    }
+    if (c.Ours) {
+        c.Ours(*MainForm);
+    }
+    ASSERT_TRUE(Close());
+    Stop();
+
+    const TMemIniFile saved(SettingsFilePath());
+    if (c.Saved) {
+        EXPECT_EQ(saved.ReadString(c.Section, c.Key, "(absent)"), c.Saved);
+    } else {
+        EXPECT_FALSE(saved.ValueExists(c.Section, c.Key));
+    }
+    // The other keys are all written, as by any close.
+    EXPECT_EQ(saved.ReadString("Config", "PremMidiSetup", ""), "0");
+    EXPECT_EQ(saved.ReadString("Config", "MetronomeVolume", ""), "16");
+    EXPECT_EQ(saved.ReadString("ParamImp_US3", "FontTitle_Prt_Name", ""), "Arial");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SharedSettingsTest,
+    testing::Values(
+        // A key the file held when this instance started, and one it did not yet hold.
+        SharedSettingsCase{"APreferenceOnlyTheyChanged", "Config", "NbColASCII", "99", {}, "99"},
+        SharedSettingsCase{"ANewPreferenceOnlyTheyWrote", "Config", "NbTirets", "5", {}, "5"},
+        SharedSettingsCase{"AScreenFontOnlyTheyChanged", "ParamEcran", "FontNotes_Size", "14", {}, "14"},
+        SharedSettingsCase{
+            "ARecentFileOnlyTheyAdded", "Config", "MRUFiles2", "/tabs/theirs.fs4", {}, "/tabs/theirs.fs4"},
+        SharedSettingsCase{"APreferenceOnlyWeChanged", "Config", "NbColASCII", nullptr,
+                           [](TMainForm&) { Config->NbColASCII = 120; }, "120"},
+        SharedSettingsCase{"BothChangedItTheLastToCloseWins", "Config", "NbColASCII", "99",
+                           [](TMainForm&) { Config->NbColASCII = 120; }, "120"},
+        SharedSettingsCase{"ARecentFileWeAdded", "Config", "MRUFiles1", nullptr,
+                           [](TMainForm& form) { form.TBMRUList1->Add("/tabs/ours.fs4"); },
+                           "/tabs/ours.fs4"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramRunningWithoutReminder)
 {

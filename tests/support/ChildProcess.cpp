@@ -95,3 +95,13 @@ int ChildrenOfThisProcess()
         ::closedir(proc);
     return count;
 }
+
+pid_t GoneProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return child;
+}
