@@ -74,6 +74,18 @@ int StoreSiteLines(TMemIniFile& ini, std::string_view list)
 
 } // namespace
 
+std::optional<int> StoreSiteList(TMemIniFile& ini, std::string_view reply)
+{
+    if (!reply.starts_with(ListMarker))
+        return std::nullopt;
+    const std::size_t firstEnd = reply.find('\r');
+    const std::string_view list = firstEnd == std::string_view::npos
+                                      ? std::string_view()
+                                      : reply.substr(std::min(firstEnd + 2, reply.size()), MaxListLength);
+    ini.EraseSection(Section);
+    return StoreSiteLines(ini, list);
+}
+
 TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     : TForm(AOwner), Panel2(new TPanel(this)), Lab_search(new TLabel(this)), Ed_Search(new TEdit(this)),
       Lab_on(new TLabel(this)), SiteListe(new TComboBox(this)), BT_Search(new TButton(this)),
@@ -190,24 +202,19 @@ void TFSearchOnWeb::BT_RefreshClick(TObject*)
     const std::string server =
         TMemIniFile(SettingsFilePath()).ReadString("Config", "SiteListServer", DefaultSiteListServer);
     const std::optional<std::string> reply = HttpGet(server, SiteListPath, SiteListTimeout);
-    if (!reply || reply->compare(0, ListMarker.size(), ListMarker) != 0) {
+    // Read after the wait, which runs the program's events: what they wrote to the file stays.
+    TMemIniFile ini(SettingsFilePath());
+    const std::optional<int> written = reply ? StoreSiteList(ini, *reply) : std::nullopt;
+    if (!written) {
         Screen->SetCursor(crDefault);
         ShowErrorMessage(DownloadFailedText + "\n\n" + FillPlaceholder(ListByHandText, SettingsFilePath()));
         return;
     }
-    const std::size_t firstEnd = reply->find('\r');
-    const std::string_view list =
-        firstEnd == std::string::npos
-            ? std::string_view()
-            : std::string_view(*reply).substr(std::min(firstEnd + 2, reply->size()), MaxListLength);
-    TMemIniFile ini(SettingsFilePath());
-    ini.EraseSection(Section);
-    const int written = StoreSiteLines(ini, list);
     ini.UpdateFile();
     LoadSiteList();
     Screen->SetCursor(crDefault);
     ShowMessageBox(Translate("Dlg-Information"),
-                   ReplaceFirst(AgreeWithCount(UpdateDoneText, written), "%s", std::to_string(written)),
+                   ReplaceFirst(AgreeWithCount(UpdateDoneText, *written), "%s", std::to_string(*written)),
                    MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);
 }
 
