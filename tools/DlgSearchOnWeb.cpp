@@ -1,6 +1,7 @@
 #include "tools/DlgSearchOnWeb.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "platform/os/Codec1252.h"
 #include "platform/os/Http.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/DrawText.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* Section = "WebSearch";
 constexpr std::string_view ListMarker = "[searchweblist]";
+// In characters, as the settings file stores them: one byte each there, up to three in memory.
 constexpr std::size_t MaxTemplateLength = 2000;
 // Only so much of a reply is read: a site list is far shorter, anything longer is no list.
 constexpr std::size_t MaxListLength = 50000;
@@ -55,7 +57,9 @@ bool HasControlCharacter(std::string_view line)
 // Writes the lines of the list, ended by CR and the character after it, as Site1, Site2, ... up to
 // MaxSites; the text after the last line end is one more entry, even when empty. A line holding a
 // control character is no site (a line feed would even end the settings file's line) and is left
-// out without a gap in the numbering, which would end the list there. Returns the number written.
+// out without a gap in the numbering, which would end the list there. A line that is no UTF-8 is
+// taken in the settings file's own code page, so that its bytes are stored as they came rather than
+// each as a question mark. Returns the number written.
 int StoreSiteLines(TMemIniFile& ini, std::string_view list)
 {
     int n = 0;
@@ -64,7 +68,7 @@ int StoreSiteLines(TMemIniFile& ini, std::string_view list)
         const std::size_t end = list.find('\r', start);
         const std::string_view line = list.substr(start, end == std::string_view::npos ? end : end - start);
         if (!HasControlCharacter(line))
-            ini.WriteString(Section, SiteKey(++n), line);
+            ini.WriteString(Section, SiteKey(++n), TextLineToUtf8(line));
         if (end == std::string_view::npos)
             break;
         start = std::min(end + 2, list.size());
@@ -233,9 +237,14 @@ void TFSearchOnWeb::LoadSiteList()
         if (value.empty())
             break;
         const std::size_t bar = value.find('|');
-        SiteNames[SiteCount] = bar == std::string::npos ? std::string() : value.substr(0, bar);
-        SiteTemplates[SiteCount] =
-            bar == std::string::npos ? value : value.substr(bar + 1, MaxTemplateLength);
+        if (bar == std::string::npos) {
+            SiteNames[SiteCount].clear();
+            SiteTemplates[SiteCount] = value;
+        } else {
+            SiteNames[SiteCount] = value.substr(0, bar);
+            const std::string_view address = std::string_view(value).substr(bar + 1);
+            SiteTemplates[SiteCount] = address.substr(0, Utf8PrefixLength(address, MaxTemplateLength));
+        }
         SiteListe->AddItem(SiteNames[SiteCount]);
         ++SiteCount;
     }
