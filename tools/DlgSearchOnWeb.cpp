@@ -1,6 +1,7 @@
 #include "tools/DlgSearchOnWeb.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "platform/os/Codec1252.h"
 #include "platform/os/Http.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/DrawText.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* Section = "WebSearch";
 constexpr std::string_view ListMarker = "[searchweblist]";
+// In characters, as the settings file stores them: one byte each there, up to three in memory.
 constexpr std::size_t MaxTemplateLength = 2000;
 // Only so much of a reply is read: a site list is far shorter, anything longer is no list.
 constexpr std::size_t MaxListLength = 50000;
@@ -55,7 +57,9 @@ bool HasControlCharacter(std::string_view line)
 // Writes the lines of the list, ended by CR and the character after it, as Site1, Site2, ... up to
 // MaxSites; the text after the last line end is one more entry, even when empty. A line holding a
 // control character is no site (a line feed would even end the settings file's line) and is left
-// out without a gap in the numbering, which would end the list there. Returns the number written.
+// out without a gap in the numbering, which would end the list there. A line that is no UTF-8 is
+// taken in the settings file's own code page, so that its bytes are stored as they came rather than
+// each as a question mark. Returns the number written.
 int StoreSiteLines(TMemIniFile& ini, std::string_view list)
 {
     int n = 0;
@@ -64,7 +68,7 @@ int StoreSiteLines(TMemIniFile& ini, std::string_view list)
         const std::size_t end = list.find('\r', start);
         const std::string_view line = list.substr(start, end == std::string_view::npos ? end : end - start);
         if (!HasControlCharacter(line))
-            ini.WriteString(Section, SiteKey(++n), line);
+            ini.WriteString(Section, SiteKey(++n), TextLineToUtf8(line));
         if (end == std::string_view::npos)
             break;
         start = std::min(end + 2, list.size());
@@ -73,6 +77,18 @@ int StoreSiteLines(TMemIniFile& ini, std::string_view list)
 }
 
 } // namespace
+
+std::optional<int> StoreSiteList(TMemIniFile& ini, std::string_view reply)
+{
+    if (!reply.starts_with(ListMarker))
+        return std::nullopt;
+    const std::size_t firstEnd = reply.find('\r');
+    const std::string_view list = firstEnd == std::string_view::npos
+                                      ? std::string_view()
+                                      : reply.substr(std::min(firstEnd + 2, reply.size()), MaxListLength);
+    ini.EraseSection(Section);
+    return StoreSiteLines(ini, list);
+}
 
 TFSearchOnWeb::TFSearchOnWeb(TComponent* AOwner)
     : TForm(AOwner), Panel2(new TPanel(this)), Lab_search(new TLabel(this)), Ed_Search(new TEdit(this)),
@@ -190,24 +206,19 @@ void TFSearchOnWeb::BT_RefreshClick(TObject*)
     const std::string server =
         TMemIniFile(SettingsFilePath()).ReadString("Config", "SiteListServer", DefaultSiteListServer);
     const std::optional<std::string> reply = HttpGet(server, SiteListPath, SiteListTimeout);
-    if (!reply || reply->compare(0, ListMarker.size(), ListMarker) != 0) {
+    // Read after the wait, which runs the program's events: what they wrote to the file stays.
+    TMemIniFile ini(SettingsFilePath());
+    const std::optional<int> written = reply ? StoreSiteList(ini, *reply) : std::nullopt;
+    if (!written) {
         Screen->SetCursor(crDefault);
         ShowErrorMessage(DownloadFailedText + "\n\n" + FillPlaceholder(ListByHandText, SettingsFilePath()));
         return;
     }
-    const std::size_t firstEnd = reply->find('\r');
-    const std::string_view list =
-        firstEnd == std::string::npos
-            ? std::string_view()
-            : std::string_view(*reply).substr(std::min(firstEnd + 2, reply->size()), MaxListLength);
-    TMemIniFile ini(SettingsFilePath());
-    ini.EraseSection(Section);
-    const int written = StoreSiteLines(ini, list);
     ini.UpdateFile();
     LoadSiteList();
     Screen->SetCursor(crDefault);
     ShowMessageBox(Translate("Dlg-Information"),
-                   ReplaceFirst(AgreeWithCount(UpdateDoneText, written), "%s", std::to_string(written)),
+                   ReplaceFirst(AgreeWithCount(UpdateDoneText, *written), "%s", std::to_string(*written)),
                    MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);
 }
 
@@ -226,9 +237,14 @@ void TFSearchOnWeb::LoadSiteList()
         if (value.empty())
             break;
         const std::size_t bar = value.find('|');
-        SiteNames[SiteCount] = bar == std::string::npos ? std::string() : value.substr(0, bar);
-        SiteTemplates[SiteCount] =
-            bar == std::string::npos ? value : value.substr(bar + 1, MaxTemplateLength);
+        if (bar == std::string::npos) {
+            SiteNames[SiteCount].clear();
+            SiteTemplates[SiteCount] = value;
+        } else {
+            SiteNames[SiteCount] = value.substr(0, bar);
+            const std::string_view address = std::string_view(value).substr(bar + 1);
+            SiteTemplates[SiteCount] = address.substr(0, Utf8PrefixLength(address, MaxTemplateLength));
+        }
         SiteListe->AddItem(SiteNames[SiteCount]);
         ++SiteCount;
     }

@@ -7,13 +7,23 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The site-list server ("host" or "host:port") is the key "SiteListServer" of the settings file's
 // section "Config". No server exists yet: by default a reserved name that never resolves, so an
 // update reports a failed download instead of asking a stranger's server.
 inline constexpr const char* DefaultSiteListServer = "sitelist.fretscript.invalid";
 inline constexpr const char* SiteListPath = "/ZEDevore/searchweblist";
+
+class TMemIniFile;
+
+// Takes a reply of the site-list server: when it begins with the list's marker line, the lines after
+// that line (so much of them as a list can hold) replace the site list of the settings (section
+// "WebSearch", in memory: the caller writes the file), and the number of entries written is
+// returned; any other reply changes nothing and gives nothing.
+std::optional<int> StoreSiteList(TMemIniFile& ini, std::string_view reply);
 
 // The web search: sends a text to one of the tablature sites kept in the settings file by opening
 // the site's search address, with the text put in, in the desktop's browser. The site list can be

@@ -249,6 +249,11 @@ std::u32string Utf8Characters(std::string_view utf8)
     return out;
 }
 
+std::string TextLineToUtf8(std::string_view bytes)
+{
+    return IsUtf8(bytes) ? std::string(bytes) : AnsiToUtf8(bytes);
+}
+
 std::string TextFileToUtf8(std::string_view bytes)
 {
     if (const TUtf16Order order = Utf16OrderOf(bytes); order != TUtf16Order::None)
@@ -263,11 +268,7 @@ std::string TextFileToUtf8(std::string_view bytes)
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-        const std::string_view line = bytes.substr(0, end);
-        if (IsUtf8(line))
-            out += line;
-        else
-            out += AnsiToUtf8(line);
+        out += TextLineToUtf8(bytes.substr(0, end));
         const std::size_t lineEnd = std::min(end + 1, bytes.size());
         out += bytes.substr(end, lineEnd - end);
         bytes.remove_prefix(lineEnd);

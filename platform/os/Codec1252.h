@@ -32,6 +32,10 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
 // characters whatever their byte lengths. Each byte of malformed UTF-8 becomes one U+FFFD.
 std::u32string Utf8Characters(std::string_view utf8);
 
+// One line of text that may come from anywhere (no line break in it): UTF-8 when it is valid UTF-8,
+// else Windows-1252, in which every byte is a character.
+std::string TextLineToUtf8(std::string_view bytes);
+
 // The text of a file that may come from anywhere. UTF-16, told by its byte-order mark or by the
 // zero bytes its ASCII characters carry, is decoded as such. Otherwise each line is taken as UTF-8
 // when it is valid UTF-8 (a leading byte-order mark dropped), as most text shared today is, and

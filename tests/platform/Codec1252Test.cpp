@@ -128,3 +128,31 @@ TEST(Codec1252, TextFilesAreReadAsUtf16OrLineByLineAsUtf8OrTheCodePage)
     for (const auto& c : cases)
         EXPECT_EQ(TextFileToUtf8(c.bytes), c.text) << c.name;
 }
+
+// A line alone knows no byte-order mark: what would mark a file as UTF-16 or UTF-8 is two or three
+// letters of the code page, or UTF-8 text.
+TEST(Codec1252, ATextLineIsUtf8OrElseTheCodePage)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-8", "Gitarre \xC3\xA4", "Gitarre \xC3\xA4"},
+        {"the code page", "Guitare \xE0", "Guitare \xC3\xA0"},
+        {"a character cut short", "x\xC3", "x\xC3\x83"},
+        {"the mark of UTF-16",
+         "\xFF\xFE"
+         "a",
+         "\xC3\xBF\xC3\xBE"
+         "a"},
+        {"the mark of UTF-8",
+         "\xEF\xBB\xBF"
+         "a",
+         "\xEF\xBB\xBF"
+         "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLineToUtf8(c.bytes), c.text) << c.name;
+}

@@ -195,6 +195,12 @@ TEST_F(SearchOnWebTest, UpdateReplacesTheStoredListWithTheLinesOfTheReply)
          {"A|" + std::string(49997, 'x'), ""},
          "The site list was updated: 2 entries.",
          1},
+        // A line that is no UTF-8 is in the settings file's own code page: its letters arrive too.
+        {"lines in either encoding",
+         "[searchweblist]\r\nGuitare \xE0 tabs|http://fr.test/%s\r\nGitarre \xC3\xA4|http://de.test/%s",
+         {"Guitare \u00E0 tabs|http://fr.test/%s", "Gitarre \u00E4|http://de.test/%s"},
+         "The site list was updated: 2 entries.",
+         2},
         {"more than 1000 sites", ManySites(1001), ManyStored(1000),
          "The site list was updated: 1000 entries.", 1000},
     };
@@ -353,6 +359,31 @@ TEST_F(SearchOnWebTest, AValueWithoutBarIsASiteWithoutNameAndTheWholeValueAsTemp
     });
     EXPECT_EQ(names, (std::vector<std::string>{"", "Named"}));
     EXPECT_EQ(OpenedUrls, std::vector<std::string>{"http://bare.test/song"});
+}
+
+// The settings file holds a character in one byte, memory in up to three: the template is cut after
+// its 2000th character, never inside one. An entry without a bar is all template, uncut.
+TEST_F(SearchOnWebTest, ATemplateIsCutAfterItsTwoThousandthCharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::string settings;
+        std::string address;
+    };
+    const std::string x1999(1999, 'x');
+    const std::string y2100(2100, 'y');
+    const Case cases[] = {
+        {"accented 2000th character", "[WebSearch]\r\nSite1=A|" + x1999 + "\xE9\x80%s\r\n", x1999 + "\u00E9"},
+        {"no bar", "[WebSearch]\r\nSite1=" + y2100 + "\r\n", y2100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.settings);
+        std::string address;
+        RunDialog([&](TFSearchOnWeb& dialog) { address = dialog.SiteTemplates[0]; });
+        EXPECT_EQ(address, c.address);
+    }
 }
 
 TEST_F(SearchOnWebTest, ASearchIsRefusedWithoutTextOrWithoutSites)
