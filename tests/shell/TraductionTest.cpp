@@ -267,9 +267,9 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     BuildLanguageDictionary();
     EXPECT_EQ(PatchAuthor, "Fretscript team");
-    ASSERT_EQ(LanguageDictionary.Count(), 95);
+    ASSERT_EQ(LanguageDictionary.Count(), 98);
     TranslateMainWindow();
-    ASSERT_EQ(LanguageDictionary.Count(), 97);
+    ASSERT_EQ(LanguageDictionary.Count(), 100);
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string key = line.substr(0, line.find('='));
