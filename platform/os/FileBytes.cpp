@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,7 +68,9 @@ void Notify(FileStep step, std::string_view path)
 // target's folder (a rename is only atomic within one file system). The leading dot keeps it out of
 // ordinary listings and file dialogs, where a user would take it for a second copy of the score;
 // the program's name says whose it is to someone who finds it anyway, and the process id tells the
-// next save whether its writer is still running.
+// next save whether its writer is still running. A name may hold at most NAME_MAX bytes: for a
+// target whose name leaves too little room, only as much of it as fits is kept, cut where a
+// character starts, so that the temporary of a long name can still be made.
 constexpr std::string_view kTemporaryMark = ".~fretscript-";
 
 struct SplitPath
@@ -84,35 +87,55 @@ SplitPath Split(const std::string& path)
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// A name beside the target that no other writer, in this process or another, is using.
-std::string TemporaryNameFor(const SplitPath& target)
+bool ContinuesCharacter(char byte)
 {
-    static std::atomic<unsigned> counter{0};
-    return target.folder + "." + target.name + std::string(kTemporaryMark) + std::to_string(::getpid()) +
-           "-" + std::to_string(counter++);
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// A number written the way TemporaryNameFor writes it: no sign, no leading zero, nothing else.
+// The name of the temporary that writer's save number counter of the target named targetName uses.
+std::string TemporaryName(std::string_view targetName, pid_t writer, unsigned counter)
+{
+    const std::string tail =
+        std::string(kTemporaryMark) + std::to_string(writer) + "-" + std::to_string(counter);
+    std::size_t kept = targetName.size();
+    if (1 + kept + tail.size() > NAME_MAX) {
+        kept = NAME_MAX - 1 - tail.size();
+        // Three bytes back at most: a UTF-8 character has no more than three after its first, and a
+        // name that is no UTF-8 is cut near the limit all the same.
+        for (int step = 0; step < 3 && kept > 0 && ContinuesCharacter(targetName[kept]); ++step)
+            --kept;
+    }
+    return "." + std::string(targetName.substr(0, kept)) + tail;
+}
+
+// A path beside the target that no other writer, in this process or another, is using.
+std::string TemporaryPathFor(const SplitPath& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return target.folder + TemporaryName(target.name, ::getpid(), counter++);
+}
+
+// A number written the way TemporaryName writes it: no sign, no leading zero, nothing else.
 template <typename Number> bool ParseWritten(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::to_string(value) == text;
 }
 
-// The process id in a temporary name of the target, 0 when the name is anything else.
+// The process id in a temporary name of the target, 0 when the name is anything else. The writer
+// and its counter end the name; the name is the target's when TemporaryName gives it for them.
 pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
 {
-    const std::size_t prefixSize = 1 + targetName.size() + kTemporaryMark.size();
-    if (entry.size() <= prefixSize || entry.front() != '.' ||
-        entry.substr(1, targetName.size()) != targetName ||
-        entry.substr(1 + targetName.size(), kTemporaryMark.size()) != kTemporaryMark)
+    const std::size_t mark = entry.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos)
         return 0;
-    const std::string_view rest = entry.substr(prefixSize);
+    const std::string_view rest = entry.substr(mark + kTemporaryMark.size());
     const std::size_t dash = rest.find('-');
     pid_t pid = 0;
     unsigned counter = 0;
     if (dash == std::string_view::npos || !ParseWritten(rest.substr(0, dash), pid) ||
-        !ParseWritten(rest.substr(dash + 1), counter))
+        !ParseWritten(rest.substr(dash + 1), counter) || pid <= 0 ||
+        TemporaryName(targetName, pid, counter) != entry)
         return 0;
     return pid;
 }
@@ -213,7 +236,7 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     const SplitPath parts = Split(target);
     // Before writing, so that the space they hold is there for the new file on a nearly full disk.
     RemoveStaleTemporaries(parts);
-    const std::string temporary = TemporaryNameFor(parts);
+    const std::string temporary = TemporaryPathFor(parts);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
         return false;
