@@ -70,7 +70,7 @@ const TSettingKey<cConfig> ConfigKeys[] = {
     {"VerifyRepeats", &cConfig::VerifyRepeats},
     {"CheckDuration", &cConfig::CheckDuration},
     {"StartingMusic", &cConfig::StartingMusic},
-    {"StartingFile", &cConfig::StartingFile},
+    {"StartingFile", TPathSetting<cConfig>{&cConfig::StartingFile}},
     {"TypeScrolling", &cConfig::TypeScrolling},
     {"MetronomeVolume", &cConfig::MetronomeVolume},
     {"DifferentMetronomeFirstSound", &cConfig::DifferentMetronomeFirstSound},
@@ -470,7 +470,7 @@ bool LoadSettings()
 
     // Settings that remember no folder yet: the choosers start in the home folder, where the user
     // keeps files, rather than wherever the program happened to be started from.
-    LastFolder = ini.ReadString("Config", "R\u00E9pertoire", "");
+    LastFolder = ini.ReadPath("Config", "R\u00E9pertoire", "");
     if (LastFolder.empty())
         LastFolder = HomeFolder();
     if (LastFolder.empty())
@@ -528,7 +528,7 @@ void SaveSettings()
     WriteSettingKeys<cConfig>(ini, "Config", MidiKeys, *Config);
 
     ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
-    ini.WriteString("Config", "R\u00E9pertoire", CurrentDirectory());
+    ini.WritePath("Config", "R\u00E9pertoire", CurrentDirectory());
     WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
     // Written for the record only: the window starts with its own sizes.
     if (MainForm) {
