@@ -292,8 +292,11 @@ void Journey::TearDown()
     SettingsFixture::TearDown();
 }
 
-void Journey::Start()
+void Journey::Start(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> commandLine{ProgramFolder() + "fretscript"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    SetParams(std::move(commandLine));
     lock = std::make_unique<TInstanceLock>(ProgramFolder());
     InstanceLock = lock.get();
     StartAllowed = LoadSettings();
@@ -311,6 +314,7 @@ void Journey::Start()
 
 void Journey::Stop()
 {
+    SetParams({});
     Application->DestroyComponents();
     MainForm = nullptr;
     delete Config;
