@@ -5,7 +5,6 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/ToolkitFiles.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
@@ -28,6 +26,10 @@
 #include <fnmatch.h>
 
 namespace {
+
+// Room for the four columns of a name of fair length.
+constexpr int ChooserWidth = 720;
+constexpr int ChooserHeight = 460;
 
 enum TColumn
 {
@@ -45,7 +47,7 @@ public:
     explicit TEntryItem(TFolderEntry entry) : Entry(std::move(entry)) {}
 
     // Folders come first whichever way the list is sorted; then the column's order, and the names'
-    // for equal values, in the user's language, digits by their numbers, letters in any case.
+    // for equal values: letters in any case, and names shown alike in the order of their bytes.
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const TFolderEntry& that = static_cast<const TEntryItem&>(other).Entry;
@@ -59,7 +61,7 @@ public:
                 return Entry.Size < that.Size;
             break;
         case colType:
-            if (const int order = Names().compare(text(colType), other.text(colType)); order != 0)
+            if (const int order = text(colType).compare(other.text(colType), Qt::CaseInsensitive); order != 0)
                 return order < 0;
             break;
         case colModified:
@@ -69,22 +71,11 @@ public:
         default:
             break;
         }
-        return Names().compare(text(colName), other.text(colName)) < 0;
+        const int order = text(colName).compare(other.text(colName), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : Entry.Name < that.Name;
     }
 
     const TFolderEntry Entry;
-
-private:
-    static const QCollator& Names()
-    {
-        static const QCollator collator = [] {
-            QCollator names;
-            names.setNumericMode(true);
-            names.setCaseSensitivity(Qt::CaseInsensitive);
-            return names;
-        }();
-        return collator;
-    }
 };
 
 TEntryItem* EntryOf(QTreeWidgetItem* item)
@@ -117,14 +108,14 @@ bool MatchesAny(const std::vector<std::string>& patterns, const std::string& nam
 } // namespace
 
 TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
-    : mode(mode), filters(FileFilterEntries(dialog.Filter)), lookIn(new QComboBox), list(new QTreeWidget),
-      nameBox(new QLineEdit), typeBox(new QComboBox)
+    : mode(mode), filters(FileFilterEntries(dialog.Filter)), defaultExt(dialog.DefaultExt),
+      lookIn(new QComboBox), list(new QTreeWidget), nameBox(new QLineEdit), typeBox(new QComboBox)
 {
     const bool open = mode == TChooserMode::Open;
     setWindowTitle(dialog.Title.empty() ? (open ? QStringLiteral("Open") : QStringLiteral("Save As"))
                                         : ToQString(dialog.Title));
     setSizeGripEnabled(true);
-    resize(720, 460);
+    resize(ChooserWidth, ChooserHeight);
 
     connect(lookIn, &QComboBox::activated, this,
             [this](int index) { Enter(lookIn->itemData(index).toByteArray().toStdString()); });
@@ -232,7 +223,11 @@ void TFileChooser::Confirm()
             Activate(item);
         return;
     }
-    const std::string path = ExpandFileName(name.front() == '/' ? name : folder + name);
+    std::string path = ExpandFileName(name.front() == '/' ? name : folder + name);
+    // A file to open named without its extension is looked for with the dialog's.
+    if (mode == TChooserMode::Open && !FileExists(path) && ExtractFileExt(path).empty() &&
+        !defaultExt.empty() && FileExists(path + "." + defaultExt))
+        path += "." + defaultExt;
     if (DirectoryExists(path)) {
         ProposeName("");
         Enter(path);

@@ -74,6 +74,7 @@ private:
 
     TChooserMode mode;
     std::vector<TFileFilterEntry> filters;
+    std::string defaultExt;
     std::string folder; // ending with '/'
     std::string proposedName;
     QString proposedShown;

@@ -21,6 +21,22 @@ protected:
         SetOpenDialogResponder({});
         SetSaveDialogResponder({});
     }
+
+    // Makes the entries of folder: a subfolder for a name ending with '/', an empty file otherwise;
+    // the open dialog then offers the folder's scores.
+    void OfferScores(const TempFolder& folder, std::initializer_list<std::string> names)
+    {
+        for (const std::string& name : names) {
+            if (name.ends_with('/'))
+                std::filesystem::create_directory(folder.File(name));
+            else
+                WriteTestFile(folder.File(name), "");
+        }
+        scores.Filter = "Scores (*.fs4)|*.fs4";
+        scores.InitialDir = folder.Path();
+    }
+
+    TOpenDialog scores{nullptr};
 };
 
 struct TypedName
@@ -206,27 +222,20 @@ TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
     }
 }
 
-} // namespace
-
 // Names are the file system's bytes: the chooser lists every name, shows a byte that is no UTF-8 as
 // U+FFFD ("\xEF\xBF\xBD" in UTF-8), and gives back the bytes of the entry chosen, even where two
 // names show alike. Hidden names and files the filter does not take stay out; folders are listed.
 TEST_F(FileDialogs, TheChooserListsEveryNameAndGivesBackItsBytes)
 {
     TempFolder folder;
-    for (const char* name : {"plain.fs4", "score-\xFF\xFE.fs4", "score-\xFF.fs4", "score-\xFE.fs4",
-                             "\xC3\xA9t\xC3\xA9.fs4", ".hidden.fs4", "notes.txt"})
-        WriteTestFile(folder.File(name), "");
-    std::filesystem::create_directory(folder.File("sub-\xFF"));
-    TOpenDialog dialog(nullptr);
-    dialog.Filter = "Scores (*.fs4)|*.fs4";
-    dialog.InitialDir = folder.Path();
+    OfferScores(folder, {"plain.fs4", "score-\xFF\xFE.fs4", "score-\xFF.fs4", "score-\xFE.fs4",
+                         "\xC3\xA9t\xC3\xA9.fs4", ".hidden.fs4", "notes.txt", "sub-\xFF/"});
 
-    EXPECT_EQ(ShownChooserFiles(dialog),
+    EXPECT_EQ(ShownChooserFiles(scores),
               (std::vector<std::string>{"plain.fs4", "score-\xEF\xBF\xBD.fs4", "score-\xEF\xBF\xBD.fs4",
                                         "score-\xEF\xBF\xBD\xEF\xBF\xBD.fs4", "sub-\xEF\xBF\xBD",
                                         "\xC3\xA9t\xC3\xA9.fs4"}));
-    std::vector<std::string> chosen = ChooserPathsOfEntries(dialog);
+    std::vector<std::string> chosen = ChooserPathsOfEntries(scores);
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen,
               (std::vector<std::string>{"", folder.File("plain.fs4"), folder.File("score-\xFE.fs4"),
@@ -265,6 +274,7 @@ TEST_F(FileDialogs, TheNameBoxKeepsTheBytesOfTheProposedNameAndTakesATypedOne)
         {false, "score-\xFF\xFE.fs4", "", folder.File("score-\xFF\xFE.fs4"), ""},
         {false, "", "plain.fs4", folder.File("plain.fs4"), ""},
         {false, "", "sub/../plain.fs4", folder.File("plain.fs4"), ""},
+        {false, "", "plain", folder.File("plain.fs4"), ""}, // the dialog's extension added
         {false, "", "gone-\xC3\xA9.fs4", "",
          folder.File("gone-\xC3\xA9.fs4") + "\nFile not found.\nPlease check the file name."},
         {false, "gone-\xFF.fs4", "", "",
@@ -277,9 +287,22 @@ TEST_F(FileDialogs, TheNameBoxKeepsTheBytesOfTheProposedNameAndTakesATypedOne)
         TSaveDialog dialog(nullptr);
         dialog.InitialDir = folder.Path();
         dialog.Filter = "Scores (*.fs4)|*.fs4";
+        dialog.DefaultExt = "fs4";
         dialog.FileName = c.proposed;
         EXPECT_EQ(ChooserPathOnReturn(dialog, c.save, c.typed), c.path);
         EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
     }
     SetMessageDlgResponder({});
 }
+
+// The list shows folders first, then files by name, letters in any case.
+TEST_F(FileDialogs, TheChooserListsFoldersFirstThenNamesInAnyCase)
+{
+    TempFolder folder;
+    OfferScores(folder, {"b.fs4", "a.fs4", "C.fs4", "A.fs4", "zone/"});
+    EXPECT_EQ(ChooserPathsOfEntries(scores),
+              (std::vector<std::string>{"", folder.File("A.fs4"), folder.File("a.fs4"), folder.File("b.fs4"),
+                                        folder.File("C.fs4")}));
+}
+
+} // namespace
