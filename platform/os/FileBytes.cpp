@@ -123,7 +123,9 @@ template <typename Number> bool ParseWritten(std::string_view text, Number& valu
 }
 
 // The process id in a temporary name of the target, 0 when the name is anything else. The writer
-// and its counter end the name; the name is the target's when TemporaryName gives it for them.
+// and its counter end the name; the name is the target's when TemporaryName gives it for them. Two
+// long names that begin alike give their temporaries the same names: the clean-up of one may
+// remove the other's, which, its writer being gone, is as stale.
 pid_t WriterOfTemporary(std::string_view entry, std::string_view targetName)
 {
     const std::size_t mark = entry.rfind(kTemporaryMark);
