@@ -95,8 +95,12 @@ bool ContinuesCharacter(char byte)
 // The name of the temporary that writer's save number counter of the target named targetName uses.
 std::string TemporaryName(std::string_view targetName, pid_t writer, unsigned counter)
 {
-    const std::string tail =
-        std::string(kTemporaryMark) + std::to_string(writer) + "-" + std::to_string(counter);
+    // Appended piece by piece rather than added with '+', which GCC 12 at -O3 misreads as an
+    // overlapping copy.
+    std::string tail(kTemporaryMark);
+    tail += std::to_string(writer);
+    tail += '-';
+    tail += std::to_string(counter);
     std::size_t kept = targetName.size();
     if (1 + kept + tail.size() > NAME_MAX) {
         kept = NAME_MAX - 1 - tail.size();
@@ -105,7 +109,10 @@ std::string TemporaryName(std::string_view targetName, pid_t writer, unsigned co
         for (int step = 0; step < 3 && kept > 0 && ContinuesCharacter(targetName[kept]); ++step)
             --kept;
     }
-    return "." + std::string(targetName.substr(0, kept)) + tail;
+    std::string name = ".";
+    name += targetName.substr(0, kept);
+    name += tail;
+    return name;
 }
 
 // A path beside the target that no other writer, in this process or another, is using.
