@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int k = 0; k < keys.Count(); ++k) {
             ini.ReadString(sections[s], keys[k], "");
             ini.ReadInteger(sections[s], keys[k], 0);
+            // Whatever a value reads as, as a path it is stored so that it reads back the same.
+            const std::string path = ini.ReadPath(sections[s], keys[k], "");
+            if (!ini.WritePath("Fuzz", "Path", path) || ini.ReadPath("Fuzz", "Path", "") != path)
+                std::abort();
         }
     }
     if (ini.WriteString("Fuzz", "Key", "value \u00E9")) {

@@ -72,7 +72,7 @@ const TSettingKey<cConfig> ConfigKeys[] = {
     {"VerifyRepeats", &cConfig::VerifyRepeats},
     {"CheckDuration", &cConfig::CheckDuration},
     {"StartingMusic", &cConfig::StartingMusic},
-    {"StartingFile", &cConfig::StartingFile},
+    {"StartingFile", TPathSetting<cConfig>{&cConfig::StartingFile}},
     {"TypeScrolling", &cConfig::TypeScrolling},
     {"MetronomeVolume", &cConfig::MetronomeVolume},
     {"DifferentMetronomeFirstSound", &cConfig::DifferentMetronomeFirstSound},
@@ -415,7 +415,7 @@ void WriteSettingsInto(TMemIniFile& ini, const std::string& folder)
     WriteSettingKeys<cConfig>(ini, "Config", MidiKeys, *Config);
 
     ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
-    ini.WriteString("Config", "R\u00E9pertoire", folder);
+    ini.WritePath("Config", "R\u00E9pertoire", folder);
     WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
     // Written for the record only: the window starts with its own sizes.
     if (MainForm) {
@@ -562,7 +562,7 @@ bool LoadSettings()
 
     // Settings that remember no folder yet: the choosers start in the home folder, where the user
     // keeps files, rather than wherever the program happened to be started from.
-    LastFolder = ini.ReadString("Config", "R\u00E9pertoire", "");
+    LastFolder = ini.ReadPath("Config", "R\u00E9pertoire", "");
     if (LastFolder.empty())
         LastFolder = HomeFolder();
     if (LastFolder.empty())

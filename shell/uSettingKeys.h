@@ -15,13 +15,19 @@ template <class TRecord> struct TRealSetting
     int Scale;
 };
 
+// A setting that holds a file's path, kept as the file system's bytes (TMemIniFile::WritePath).
+template <class TRecord> struct TPathSetting
+{
+    std::string TRecord::*Field;
+};
+
 // One key of a settings section and the field of TRecord it fills. A font field stands for the five
 // keys name + "_Name", "_Size", "_Bold", "_Italic" and "_Col".
 template <class TRecord> struct TSettingKey
 {
     const char* Name;
     std::variant<int TRecord::*, bool TRecord::*, std::string TRecord::*, TRealSetting<TRecord>,
-                 TMyFont TRecord::*>
+                 TMyFont TRecord::*, TPathSetting<TRecord>>
         Field;
 };
 
@@ -49,6 +55,9 @@ void ReadSettingKeys(const TMemIniFile& ini, std::string_view section,
             TOverload{[&](int TRecord::*f) { record.*f = ini.ReadInteger(section, name, record.*f); },
                       [&](bool TRecord::*f) { record.*f = ini.ReadBool(section, name, record.*f); },
                       [&](std::string TRecord::*f) { record.*f = ini.ReadString(section, name, record.*f); },
+                      [&](TPathSetting<TRecord> f) {
+                          record.*f.Field = ini.ReadPath(section, name, record.*f.Field);
+                      },
                       [&](TRealSetting<TRecord> f) {
                           const int stored = RoundSetting(record.*f.Field * f.Scale);
                           record.*f.Field = double(ini.ReadInteger(section, name, stored)) / f.Scale;
@@ -75,6 +84,7 @@ void WriteSettingKeys(TMemIniFile& ini, std::string_view section,
         std::visit(TOverload{[&](int TRecord::*f) { ini.WriteInteger(section, name, record.*f); },
                              [&](bool TRecord::*f) { ini.WriteBool(section, name, record.*f); },
                              [&](std::string TRecord::*f) { ini.WriteString(section, name, record.*f); },
+                             [&](TPathSetting<TRecord> f) { ini.WritePath(section, name, record.*f.Field); },
                              [&](TRealSetting<TRecord> f) {
                                  ini.WriteInteger(section, name, RoundSetting(record.*f.Field * f.Scale));
                              },

@@ -116,7 +116,7 @@ void TTBMRUList::LoadFromIni(const TMemIniFile& ini, const std::string& section)
 {
     strings.Clear();
     for (int number = 1; number <= maxItems; ++number) {
-        const std::string fileName = ini.ReadString(section, EntryKey(prefix, number), "");
+        const std::string fileName = ini.ReadPath(section, EntryKey(prefix, number), "");
         if (!fileName.empty())
             strings.Insert(strings.Count(), fileName);
     }
@@ -126,7 +126,7 @@ void TTBMRUList::SaveToIni(TMemIniFile& ini, const std::string& section) const
 {
     for (int number = 1; number <= maxItems; ++number) {
         if (number <= strings.Count())
-            ini.WriteString(section, EntryKey(prefix, number), strings.Get(number - 1));
+            ini.WritePath(section, EntryKey(prefix, number), strings.Get(number - 1));
         else
             ini.DeleteKey(section, EntryKey(prefix, number));
     }

@@ -69,7 +69,8 @@ public:
     void Add(const std::string& fileName);
 
     // Replaces the entries by the non-empty values of the keys Prefix 1 to Prefix MaxItems of the
-    // section, in that order.
+    // section, in that order. The entries are stored as paths (TMemIniFile::WritePath), so that a
+    // name the settings' code page cannot hold still names its file.
     void LoadFromIni(const TMemIniFile& ini, const std::string& section);
     // Writes Prefix n for each entry n and deletes the keys of the numbers after the last entry,
     // up to MaxItems, so that no older entry comes back at the next load.

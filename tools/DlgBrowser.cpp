@@ -296,7 +296,7 @@ void TFBrowser::FormActivate(TObject*)
         ListView1->SetColumnWidth(int(i),
                                   ini.ReadInteger(Section, ColumnSettings[i].Key, ColumnSettings[i].Default));
     JumpAfter->SetItemIndex(ini.ReadInteger(Section, "JumpAfter", jaNoJump));
-    StartDirectory = ini.ReadString(Section, "Directory", "");
+    StartDirectory = ini.ReadPath(Section, "Directory", "");
     if (StartDirectory.empty())
         StartDirectory = ProgramFolder();
     // A folder removed since: where the file choosers would open.
@@ -320,7 +320,7 @@ void TFBrowser::FormClose(TObject*, TCloseAction&)
     for (std::size_t i = 0; i < ColumnSettings.size(); ++i)
         ini.WriteInteger(Section, ColumnSettings[i].Key, ListView1->ColumnWidth(int(i)));
     ini.WriteInteger(Section, "JumpAfter", JumpAfter->ItemIndex());
-    ini.WriteString(Section, "Directory", SystemTreeView1->GetDirectory());
+    ini.WritePath(Section, "Directory", SystemTreeView1->GetDirectory());
     ini.UpdateFile();
     SaveWindowPosition();
 }

@@ -654,8 +654,10 @@ void TRzFileListBox::Update()
 
 std::string TRzFileListBox::FileName() const
 {
+    // The entry's own name rather than the text the list shows, which a name that is no UTF-8
+    // does not survive.
     const int index = ItemIndex();
-    return index >= 0 ? Items(index) : std::string();
+    return index >= 0 ? FileInfo(index).Name : std::string();
 }
 
 void TRzFileListBox::SetFileName(const std::string& value)
@@ -753,7 +755,7 @@ void TRzFileListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState Stat
     // A selected entry shows its picture as the desktop shows it on a selection, made for this
     // drawing only.
     const std::unique_ptr<TBitmap> selected =
-        (State & odSelected) ? SmallFileIcon(PathOf(Items(Index)), true) : nullptr;
+        (State & odSelected) ? SmallFileIcon(PathOf(FileInfo(Index).Name), true) : nullptr;
     const TBitmap* icon = selected ? selected.get() : FileInfo(Index).Icon.get();
     if (icon)
         canvas.Draw(Rect.Left - 20, Rect.Top + offset - 1, *icon);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,7 +68,9 @@ void Notify(FileStep step, std::string_view path)
 // target's folder (a rename is only atomic within one file system). The leading dot keeps it out of
 // ordinary listings and file dialogs, where a user would take it for a second copy of the score;
 // the program's name says whose it is to someone who finds it anyway, and the process id tells the
-// next save whether its writer is still running.
+// next save whether its writer is still running. A name may hold at most NAME_MAX bytes: for a
+// target whose name leaves too little room, only as much of it as fits is kept, cut where a
+// character starts, so that the temporary of a long name can still be made.
 constexpr std::string_view kTemporaryMark = ".~fretscript-";
 
 struct SplitPath
@@ -84,23 +87,51 @@ SplitPath Split(const std::string& path)
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// A name beside the target that no other writer, in this process or another, is using.
-std::string TemporaryNameFor(const SplitPath& target)
+bool ContinuesCharacter(char byte)
 {
-    static std::atomic<unsigned> counter{0};
-    return target.folder + "." + target.name + std::string(kTemporaryMark) + std::to_string(::getpid()) +
-           "-" + std::to_string(counter++);
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// A number written the way TemporaryNameFor writes it: no sign, no leading zero, nothing else.
+// The name of the temporary that writer's save number counter of the target named targetName uses.
+std::string TemporaryName(std::string_view targetName, pid_t writer, unsigned counter)
+{
+    // Appended piece by piece rather than added with '+', which GCC 12 at -O3 misreads as an
+    // overlapping copy.
+    std::string tail(kTemporaryMark);
+    tail += std::to_string(writer);
+    tail += '-';
+    tail += std::to_string(counter);
+    std::size_t kept = targetName.size();
+    if (1 + kept + tail.size() > NAME_MAX) {
+        kept = NAME_MAX - 1 - tail.size();
+        // Three bytes back at most: a UTF-8 character has no more than three after its first, and a
+        // name that is no UTF-8 is cut near the limit all the same.
+        for (int step = 0; step < 3 && kept > 0 && ContinuesCharacter(targetName[kept]); ++step)
+            --kept;
+    }
+    std::string name = ".";
+    name += targetName.substr(0, kept);
+    name += tail;
+    return name;
+}
+
+// A path beside the target that no other writer, in this process or another, is using.
+std::string TemporaryPathFor(const SplitPath& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return target.folder + TemporaryName(target.name, ::getpid(), counter++);
+}
+
+// A number written the way TemporaryName writes it: no sign, no leading zero, nothing else.
 template <typename Number> bool ParseWritten(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::to_string(value) == text;
 }
 
-// The process id in the name of a temporary that TemporaryNameFor made, of whichever file; 0 when the
-// name is anything else. The one place that tells a temporary by its name.
+// The process id in the name of a temporary that TemporaryName made, of whichever file, its target's
+// name shortened or not; 0 when the name is anything else. The one place that tells a temporary by its
+// name.
 pid_t WriterOfTemporary(std::string_view entry)
 {
     // The mark follows at least one character of the target's name; a target's name may hold the mark
@@ -199,7 +230,7 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     const SplitPath parts = Split(target);
     // Before writing, so that the space they hold is there for the new file on a nearly full disk.
     RemoveStaleTemporaries(parts.folder);
-    const std::string temporary = TemporaryNameFor(parts);
+    const std::string temporary = TemporaryPathFor(parts);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
         return false;

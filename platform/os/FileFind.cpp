@@ -66,6 +66,22 @@ std::vector<TFoundFile> FindFiles(std::string_view folder, std::string_view ext)
     return found;
 }
 
+std::vector<TFolderEntry> ListFolder(std::string_view folder)
+{
+    std::vector<TFolderEntry> found;
+    ForEachEntry(folder, [&](const std::string& name, const dirent&) {
+        struct stat info;
+        if (stat(Child(folder, name).c_str(), &info) != 0 ||
+            !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+            return true;
+        const bool isFolder = S_ISDIR(info.st_mode);
+        found.push_back(
+            {name, isFolder, isFolder ? 0 : std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec)});
+        return true;
+    });
+    return found;
+}
+
 std::vector<std::string> FindSubfolders(std::string_view folder, bool withHidden)
 {
     std::vector<std::string> found;

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// Paths are UTF-8 texts with '/' as the only separator. A folder returned by these functions ends
+// Paths are the file system's bytes, with '/' as the only separator: mostly UTF-8, but a name
+// may hold any byte but '/' and NUL, and is kept as it is so that it still names its file (shown
+// to the user, a byte that is no UTF-8 becomes U+FFFD). A folder returned by these functions ends
 // with '/', so that a file below it is the folder followed by the relative name, the way the
 // program builds "the program folder + data/Frsc400.ini".
 

@@ -2,20 +2,12 @@
 
 #include "platform/os/Paths.h"
 #include "platform/vcl/ColorConversion.h"
+#include "platform/vcl/FileChooser.h"
 #include "platform/vcl/ModalWindows.h"
-#include "platform/vcl/SimulatedInput.h"
 
 #include <QColorDialog>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontDialog>
-#include <QHeaderView>
-#include <QListView>
 #include <QMessageBox>
-#include <QStringList>
-#include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -61,64 +53,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The toolkit's name filters: it reads the patterns of an entry from the parentheses that end it,
-// separated by blanks, so each description gets its patterns appended there (the chooser hides
-// them, showing the description as the program wrote it). The toolkit's "*.*" wants a dot in the
-// name; "*" lists every file, as "*.*" does here.
-QStringList ToolkitFilters(const std::string& filter)
-{
-    QStringList filters;
-    for (const TFileFilterEntry& entry : FileFilterEntries(filter)) {
-        QStringList patterns;
-        for (const std::string& pattern : entry.Patterns)
-            patterns.append(pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern));
-        filters.append(QString::fromStdString(entry.Description) + " (" + patterns.join(' ') + ")");
-    }
-    return filters;
-}
-
-// Gives the toolkit's chooser what the dialog asks of it.
-void SetUpChooser(QFileDialog& chooser, const TFileDialog& dialog, QFileDialog::AcceptMode mode)
-{
-    // The toolkit's own chooser, whatever the desktop offers: a desktop's may match the patterns
-    // in one case only or show the descriptions otherwise.
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setOption(QFileDialog::HideNameFilterDetails);
-    // Names match their patterns in any case: "*.fst" lists SONG.FST too.
-    chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
-    chooser.setNameFilters(ToolkitFilters(dialog.Filter));
-    chooser.setDirectory(QString::fromStdString(ChooserStartFolder(dialog.InitialDir)));
-    chooser.setAcceptMode(mode);
-    chooser.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    chooser.setOption(QFileDialog::DontConfirmOverwrite);
-    chooser.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt));
-    // Left alone, the toolkit names the chooser after its mode in the user's language.
-    if (!dialog.Title.empty())
-        chooser.setWindowTitle(QString::fromStdString(dialog.Title));
-    if (!dialog.FileName.empty())
-        chooser.selectFile(QString::fromStdString(dialog.FileName));
-    // The detail view's size, type and date columns show their texts whole ("21.3 KiB", a date
-    // with its time); the name takes the room left.
-    if (auto* details = chooser.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView& header = *details->header();
-        header.setStretchLastSection(false);
-        header.setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header.count(); ++column)
-            header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    }
-}
-
-// Runs the toolkit's chooser in the given mode; an empty text when it was cancelled.
-QString RunChooser(const TFileDialog& dialog, QFileDialog::AcceptMode mode)
-{
-    QFileDialog chooser;
-    SetUpChooser(chooser, dialog, mode);
-    if (!RunToolkitDialog(chooser) || chooser.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return chooser.selectedFiles().constFirst();
-}
-
 // The chosen file's folder becomes the last folder used; a name in a folder that is not there (a
 // responder's) leaves it as it was.
 void EnterChosenFolder(const std::string& fileName)
@@ -131,16 +65,16 @@ void EnterChosenFolder(const std::string& fileName)
 
 // The chooser's answer as Execute gives it: the responder's while one is set, else the user's.
 template <class Dialog>
-bool Answer(Dialog& dialog, const std::function<bool(Dialog&)>& responder, QFileDialog::AcceptMode mode)
+bool Answer(Dialog& dialog, const std::function<bool(Dialog&)>& responder, TChooserMode mode)
 {
     if (responder) {
         if (!responder(dialog))
             return false;
     } else {
-        const QString chosen = RunChooser(dialog, mode);
-        if (chosen.isEmpty())
+        TFileChooser chooser(dialog, mode);
+        if (!RunToolkitDialog(chooser))
             return false;
-        dialog.FileName = chosen.toStdString();
+        dialog.FileName = chooser.ChosenPath();
     }
     EnterChosenFolder(dialog.FileName);
     return true;
@@ -182,43 +116,20 @@ std::vector<TFileFilterEntry> FileFilterEntries(const std::string& Filter)
     return entries;
 }
 
-std::vector<std::string> ShownChooserFiles(const TFileDialog& Dialog)
-{
-    QFileDialog chooser;
-    SetUpChooser(chooser, Dialog, QFileDialog::AcceptOpen);
-    // Folders are read by a thread of the chooser's own, which says when each is done; the one it
-    // opened in before it was told the dialog's may come first.
-    auto* folders = chooser.findChild<QFileSystemModel*>();
-    bool loaded = false;
-    QObject::connect(
-        folders, &QFileSystemModel::directoryLoaded, &chooser,
-        [&loaded, &chooser](const QString& path) { loaded = loaded || QDir(path) == chooser.directory(); });
-    chooser.show();
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::vector<std::string> names;
-    const auto* list = chooser.findChild<QListView*>(QStringLiteral("listView"));
-    const QAbstractItemModel* shown = list->model();
-    for (int row = 0; row < shown->rowCount(list->rootIndex()); ++row)
-        names.push_back(shown->index(row, 0, list->rootIndex()).data().toString().toStdString());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TFileDialog::TFileDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TFileDialog(AOwner) {}
 
 bool TOpenDialog::Execute()
 {
-    return Answer(*this, OpenDialogResponder(), QFileDialog::AcceptOpen);
+    return Answer(*this, OpenDialogResponder(), TChooserMode::Open);
 }
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TFileDialog(AOwner) {}
 
 bool TSaveDialog::Execute()
 {
-    if (!Answer(*this, SaveDialogResponder(), QFileDialog::AcceptSave)) {
+    if (!Answer(*this, SaveDialogResponder(), TChooserMode::Save)) {
         return false;
     }
     // Completed here rather than by the toolkit, so that an answer from a responder gets it too.

@@ -1,5 +1,8 @@
 #include "platform/vcl/FileIcons.h"
 
+#include "platform/os/Paths.h"
+#include "platform/vcl/ToolkitFiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileIconProvider>
@@ -12,8 +15,12 @@ std::unique_ptr<TBitmap> SmallFileIcon(const std::string& path, bool Selected)
     // The provider reads the theme once and keeps what it found.
     static const QFileIconProvider provider;
     constexpr int Size = 16;
-    QPixmap pixmap = provider.icon(QFileInfo(QString::fromStdString(path)))
-                         .pixmap(Size, Selected ? QIcon::Selected : QIcon::Normal);
+    // The toolkit looks at the entry by its name decoded as UTF-8: one that is not, it cannot
+    // find, and only the kind the system tells is known.
+    const QIcon icon = ToolkitReaches(path) ? provider.icon(QFileInfo(ToolkitPath(path)))
+                                            : provider.icon(DirectoryExists(path) ? QFileIconProvider::Folder
+                                                                                  : QFileIconProvider::File);
+    QPixmap pixmap = icon.pixmap(Size, Selected ? QIcon::Selected : QIcon::Normal);
     if (pixmap.size() != QSize(Size, Size))
         pixmap = pixmap.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Through PNG, the one way into a bitmap that keeps the picture's transparency.

@@ -781,21 +781,39 @@ TForm* GetParentForm(TControl* Control)
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
+namespace {
+
+std::vector<std::string>& Params()
+{
+    static std::vector<std::string> params;
+    return params;
+}
+
+} // namespace
+
 void TApplication::Initialize(int& argc, char** argv)
 {
     InitializeToolkit(argc, argv);
+    // Taken from what the toolkit left of argv rather than from its own list of the arguments,
+    // which it decodes as UTF-8: a file name that is not would no longer name the file.
+    SetParams(std::vector<std::string>(argv, argv + argc));
 }
 
 int ParamCount()
 {
-    return QCoreApplication::instance() ? static_cast<int>(QCoreApplication::arguments().size()) - 1 : 0;
+    return std::max(static_cast<int>(Params().size()) - 1, 0);
 }
 
 std::string ParamStr(int index)
 {
-    if (index < 0 || index > ParamCount())
+    if (index < 0 || index >= static_cast<int>(Params().size()))
         return {};
-    return FromQString(QCoreApplication::arguments().at(index));
+    return Params()[static_cast<std::size_t>(index)];
+}
+
+void SetParams(std::vector<std::string> params)
+{
+    Params() = std::move(params);
 }
 
 void TApplication::SetTitle(const std::string& value)

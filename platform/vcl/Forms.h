@@ -398,9 +398,12 @@ private:
 extern TApplication* Application;
 
 // The command line once the toolkit has taken its own options: ParamStr(0) is the program, 1 to
-// ParamCount() its arguments; an index outside them gives an empty text.
+// ParamCount() its arguments; an index outside them gives an empty text. Each argument holds the
+// bytes the system passed, as a file name is kept: it need not be UTF-8.
 int ParamCount();
 std::string ParamStr(int index);
+// For tests: the command line as if the program had been started with it, the program first.
+void SetParams(std::vector<std::string> params);
 
 // The display: its size and the cursor shown over the whole program.
 class TScreen : public TObject

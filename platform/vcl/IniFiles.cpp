@@ -249,6 +249,60 @@ std::string StoredName(std::string_view name)
     return Utf8ToAnsi(Trim(name));
 }
 
+constexpr std::string_view kFileUrlStart = "file://";
+
+bool KeptInFileUrl(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("-._~/").find(c) != std::string_view::npos;
+}
+
+std::string FileUrlOf(std::string_view path)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string url(kFileUrlStart);
+    for (const char c : path) {
+        if (KeptInFileUrl(c)) {
+            url += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            url += {'%', digits[byte >> 4], digits[byte & 15]};
+        }
+    }
+    return url;
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The bytes of a path stored by FileUrlOf. A '%' without two hexadecimal digits after it, which
+// FileUrlOf never writes, stands for itself.
+std::string PathOfFileUrl(std::string_view url)
+{
+    url.remove_prefix(kFileUrlStart.size());
+    std::string path;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const bool escape = url[i] == '%' && i + 2 < url.size();
+        const int high = escape ? HexDigitValue(url[i + 1]) : -1;
+        const int low = escape ? HexDigitValue(url[i + 2]) : -1;
+        if (high >= 0 && low >= 0) {
+            path += char(high * 16 + low);
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 TMemIniFile::TMemIniFile(std::string fileName)
@@ -302,6 +356,25 @@ bool TMemIniFile::WriteString(std::string_view section, std::string_view key, st
     if (storable)
         contents_->SetValue(sectionName, keyName, Utf8ToAnsi(value));
     return storable;
+}
+
+std::string TMemIniFile::ReadPath(std::string_view section, std::string_view key,
+                                  std::string_view defaultValue) const
+{
+    if (!ValueExists(section, key))
+        return std::string(defaultValue);
+    const std::string value = ReadString(section, key, "");
+    return value.starts_with(kFileUrlStart) ? PathOfFileUrl(value) : value;
+}
+
+bool TMemIniFile::WritePath(std::string_view section, std::string_view key, std::string_view path)
+{
+    // Written as text and read back: whatever the code page, the trimming or the quotes change
+    // shows there, with no second set of rules to keep in step with the reader.
+    if (!path.starts_with(kFileUrlStart) && WriteString(section, key, path) &&
+        ReadString(section, key, "") == path)
+        return true;
+    return WriteString(section, key, FileUrlOf(path));
 }
 
 bool TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int value)

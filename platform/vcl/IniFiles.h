@@ -51,6 +51,14 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // A file or folder path: the file system's bytes, which need not be UTF-8 nor fit the code page.
+    // A path that reads back as written is stored as text; any other (a character the code page
+    // lacks, a byte that is no UTF-8, a line break, blanks or quotes at its ends, or a path that
+    // itself starts with "file://") as "file://" followed by its bytes, each byte other than ASCII
+    // letters, digits, '-', '.', '_', '~' and '/' written as '%' and two hexadecimal digits.
+    // ReadPath reads both forms.
+    std::string ReadPath(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    bool WritePath(std::string_view section, std::string_view key, std::string_view path);
     bool WriteInteger(std::string_view section, std::string_view key, int value);
     // Written as 1 or 0.
     bool WriteBool(std::string_view section, std::string_view key, bool value);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/ModalWindows.h"
+#include "platform/vcl/ToolkitFiles.h"
 
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -9,6 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // The resolution of PDF output: fine enough for hairlines, small enough for integer coordinates.
@@ -41,7 +44,8 @@ struct TPrinter::Impl
 
     void ChooseOutput(const std::string& path)
     {
-        printer.setOutputFileName(QString::fromStdString(path));
+        outputPath = path;
+        printer.setOutputFileName(ToolkitPath(path));
         if (!path.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setResolution(PdfResolution);
@@ -53,6 +57,7 @@ struct TPrinter::Impl
     QPrinterInfo info;
     QPrinter printer;
     std::unique_ptr<QPainter> painter;
+    std::string outputPath; // empty: the printer
 };
 
 TPrinter::TPrinter() : impl(std::make_unique<Impl>()) {}
@@ -123,8 +128,21 @@ bool TPrinter::BeginDoc()
     // Without a printer nothing can be printed but to a file.
     if (impl->printer.outputFileName().isEmpty() && !Exists())
         return false;
+    // The toolkit opens the file by a name it decodes as UTF-8. A name that is no UTF-8 it reaches
+    // through a descriptor of the file, opened here by the name's bytes and kept until the toolkit
+    // has opened the file itself.
+    int descriptor = -1;
+    if (!impl->outputPath.empty() && !ToolkitReaches(impl->outputPath)) {
+        descriptor = ::open(impl->outputPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (descriptor < 0)
+            return false;
+        impl->printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+    }
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&impl->printer))
+    const bool begun = painter->begin(&impl->printer);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!begun)
         return false;
     impl->painter = std::move(painter);
     BindCanvas(canvas, *impl->painter, impl->printer.resolution());

@@ -85,9 +85,17 @@ TColor ShownOutlinePixel(const TDragOutline& Outline, TPoint At);
 // there is none.
 int ShownEntryAt(const TListBox& List, TPoint At);
 
-// The names of the files the toolkit's chooser lists when it opens for Dialog: those in its
-// InitialDir, a folder that exists, that its filter's first entry takes; in byte order.
+// The names the file chooser lists, as it shows them, when it opens for Dialog: the subfolders and
+// the files that its filter's first entry takes, of its InitialDir when that folder exists; in
+// byte order. A name that is no UTF-8 shows each such byte as U+FFFD.
 std::vector<std::string> ShownChooserFiles(const TFileDialog& Dialog);
+// For each entry the open chooser lists when it opens for Dialog, in the list's order, the path
+// it gives when the user selects that entry and presses Return: empty for a folder, which opens.
+std::vector<std::string> ChooserPathsOfEntries(const TFileDialog& Dialog);
+// The path the chooser (the save one when Save is set, else the open one) gives when it opens for
+// Dialog and the user, having typed Typed into the name box unless it is empty, presses Return
+// there; empty when the chooser stays open.
+std::string ChooserPathOnReturn(const TFileDialog& Dialog, bool Save, const std::string& Typed);
 
 // The cursor the pointer shows over a control.
 struct TShownCursor

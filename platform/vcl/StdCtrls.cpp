@@ -268,12 +268,14 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, MakeImpl<QLineEdit>(*this
 
 std::string TEdit::Text() const
 {
-    return FromQString(Native<QLineEdit>(*this).text());
+    const QString shown = Native<QLineEdit>(*this).text();
+    return shown == ToQString(given) ? given : FromQString(shown);
 }
 
 void TEdit::SetText(const std::string& value)
 {
     QLineEdit& edit = Native<QLineEdit>(*this);
+    given = value;
     const QString text = ToQString(value);
     if (edit.text() == text)
         return;

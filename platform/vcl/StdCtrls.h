@@ -107,6 +107,8 @@ class TEdit : public TWinControl
 public:
     explicit TEdit(TComponent* AOwner);
 
+    // While the edit shows the text SetText gave it, that very text: a file name given in bytes
+    // that are no UTF-8, shown with U+FFFD in their place, still names its file.
     std::string Text() const;
     // Fires OnChange when the text differs from the one shown.
     void SetText(const std::string& value);
@@ -126,6 +128,7 @@ private:
     void Change();
 
     int maxLength = 0;
+    std::string given;
 };
 
 enum TScrollStyle

@@ -44,11 +44,8 @@ void InitializeToolkit(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     WatchInput();
     // The music font lives in the program folder; without it the painters fall back to an
-    // ordinary face rather than fail. Only a regular file is handed over: the font loader would
-    // wait for ever on a pipe of that name.
-    const std::string musicFont = (QApplication::applicationDirPath() + "/" + MusicFontFile).toStdString();
-    if (FileExists(musicFont))
-        LoadMusicFont(musicFont);
+    // ordinary face rather than fail.
+    LoadMusicFont(ProgramFolder() + MusicFontFile);
 }
 
 void FinalizeToolkit()

@@ -222,6 +222,48 @@ TEST_F(FilesJourney, AnOldScoreNamedInCapitalsIsSavedBesideItAndNeverOverIt)
     EXPECT_EQ(Score().FileName, "SONG.fs4");
 }
 
+// A score whose name is bytes that are no UTF-8, or about as long as a name may be (250 bytes):
+// started with it on the command line, changed and saved with Ctrl+S, it is written over itself
+// and nothing else is left beside it; the next start opens it again from the recent files.
+TEST_F(FilesJourney, ScoresOfAnyNameOpenFromTheCommandLineSaveOverThemselvesAndComeBack)
+{
+    Bytes score;
+    score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+    OneGuitarBarHead(score, "Any name", "Guitar");
+    score.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
+    score.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
+    score.I32(0);                         // no chords
+    const std::string names[] = {"score-\xFF\xFE.fs4", std::string(246, 's') + ".fs4"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string path = Folder.File(name);
+        WriteTestFile(path, score.Data);
+        Start({path});
+        WaitFor("the score is open", [] { return Tablature(1) == "1:3"; });
+        Press("5");
+        WaitFor("the fret is changed", [] { return Tablature(1) == "1:5"; });
+        Press("Ctrl+S");
+        ExpectNoDialog();
+        ChooseFromMenu('F', {"Exit"});
+        ASSERT_TRUE(Go());
+        Stop();
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+            if (entry.is_regular_file() && entry.path().filename() != ".fretscript.lock")
+                files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{name}) << "beside the program's lock";
+
+        Start();
+        ChooseFromMenu('F', {"Open...", "1 " + name});
+        ExpectNoDialog();
+        ASSERT_TRUE(Go());
+        EXPECT_EQ(Score().FilePath, path);
+        EXPECT_EQ(Tablature(1), "1:5");
+        Stop();
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)
 {
     Start();

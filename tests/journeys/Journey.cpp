@@ -292,8 +292,11 @@ void Journey::TearDown()
     SettingsFixture::TearDown();
 }
 
-void Journey::Start()
+void Journey::Start(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> commandLine{ProgramFolder() + "fretscript"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    SetParams(std::move(commandLine));
     // Private folders of instances are looked for at start: a journey's lie in its own program folder,
     // where no other run's are.
     lock = std::make_unique<TInstanceLock>(ProgramFolder(), ProgramFolder() + "tmp/");
@@ -313,6 +316,7 @@ void Journey::Start()
 
 void Journey::Stop()
 {
+    SetParams({});
     Application->DestroyComponents();
     MainForm = nullptr;
     delete Config;

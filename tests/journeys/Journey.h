@@ -49,9 +49,10 @@ protected:
     void TearDown() override;
 
     // The program's life. Start makes what the main block makes (settings, splash, folders, main
-    // window, the MIDI notices' window); the first Go shows the window, which then activates.
-    // Stop frees it all as the block does once its loop has ended.
-    void Start();
+    // window, the MIDI notices' window), as if the program had been started with the arguments
+    // given; the first Go shows the window, which then activates. Stop frees it all as the block
+    // does once its loop has ended.
+    void Start(const std::vector<std::string>& arguments = {});
     void Stop();
     bool Running() const { return lock != nullptr; }
 

@@ -311,6 +311,25 @@ TEST(Controls, EditHonoursMaxLengthAndReadOnly)
     EXPECT_TRUE(edit.ReadOnly());
 }
 
+// A file name in bytes that are no UTF-8 shows with U+FFFD in their place; while the edit shows it
+// as given, its text is the name given, so that the file stays reachable; typed text is as shown.
+TEST(Controls, AnEditGivesBackTheTextItWasGivenWhileItShowsIt)
+{
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    form.Show();
+    edit->SetFocus();
+    edit->SetText("/music/start-\xFF.wav");
+    EXPECT_EQ(edit->Text(), "/music/start-\xFF.wav");
+    SimulateKey(*edit, 'x', 0);
+    EXPECT_EQ(edit->Text(), "/music/start-\xEF\xBF\xBD.wavx");
+    SimulateKey(*edit, '\b', 0);
+    EXPECT_EQ(edit->Text(), "/music/start-\xFF.wav");
+    edit->SetText("/music/start-\xFE.wav");
+    EXPECT_EQ(edit->Text(), "/music/start-\xFE.wav") << "shown alike, given anew";
+}
+
 TEST(Controls, FocusNeedsEveryParentVisibleAndEnabled)
 {
     TForm form(nullptr);

@@ -21,6 +21,22 @@ protected:
         SetOpenDialogResponder({});
         SetSaveDialogResponder({});
     }
+
+    // Makes the entries of folder: a subfolder for a name ending with '/', an empty file otherwise;
+    // the open dialog then offers the folder's scores.
+    void OfferScores(const TempFolder& folder, std::initializer_list<std::string> names)
+    {
+        for (const std::string& name : names) {
+            if (name.ends_with('/'))
+                std::filesystem::create_directory(folder.File(name));
+            else
+                WriteTestFile(folder.File(name), "");
+        }
+        scores.Filter = "Scores (*.fs4)|*.fs4";
+        scores.InitialDir = folder.Path();
+    }
+
+    TOpenDialog scores{nullptr};
 };
 
 struct TypedName
@@ -193,6 +209,9 @@ TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
         // Every file, with or without an extension.
         {"All files (*.*)|*.*",
          {"C.MID", "OLD.FST", "a.mid", "b.midi", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
+        // No filter at all.
+        {"",
+         {"C.MID", "OLD.FST", "a.mid", "b.midi", "draft.fs3", "notes", "riff.TXT", "riff.tab", "song.fs4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -201,6 +220,89 @@ TEST(FileFilters, TheChooserListsTheFilesOfEveryPatternInAnyCase)
         dialog.InitialDir = folder.Path();
         EXPECT_EQ(ShownChooserFiles(dialog), c.listed);
     }
+}
+
+// Names are the file system's bytes: the chooser lists every name, shows a byte that is no UTF-8 as
+// U+FFFD ("\xEF\xBF\xBD" in UTF-8), and gives back the bytes of the entry chosen, even where two
+// names show alike. Hidden names and files the filter does not take stay out; folders are listed.
+TEST_F(FileDialogs, TheChooserListsEveryNameAndGivesBackItsBytes)
+{
+    TempFolder folder;
+    OfferScores(folder, {"plain.fs4", "score-\xFF\xFE.fs4", "score-\xFF.fs4", "score-\xFE.fs4",
+                         "\xC3\xA9t\xC3\xA9.fs4", ".hidden.fs4", "notes.txt", "sub-\xFF/"});
+
+    EXPECT_EQ(ShownChooserFiles(scores),
+              (std::vector<std::string>{"plain.fs4", "score-\xEF\xBF\xBD.fs4", "score-\xEF\xBF\xBD.fs4",
+                                        "score-\xEF\xBF\xBD\xEF\xBF\xBD.fs4", "sub-\xEF\xBF\xBD",
+                                        "\xC3\xA9t\xC3\xA9.fs4"}));
+    std::vector<std::string> chosen = ChooserPathsOfEntries(scores);
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen,
+              (std::vector<std::string>{"", folder.File("plain.fs4"), folder.File("score-\xFE.fs4"),
+                                        folder.File("score-\xFF.fs4"), folder.File("score-\xFF\xFE.fs4"),
+                                        folder.File("\xC3\xA9t\xC3\xA9.fs4")}));
+}
+
+// The name box gives the bytes of the name proposed while it shows it unchanged, and the name the
+// user typed otherwise; a file that is not there, or a folder that is not there, keeps the chooser
+// open and says so, and a folder's name opens that folder.
+TEST_F(FileDialogs, TheNameBoxKeepsTheBytesOfTheProposedNameAndTakesATypedOne)
+{
+    TempFolder folder;
+    const std::string longName = std::string(246, 'l') + ".fs4"; // 250 bytes
+    for (const std::string& name : {std::string("plain.fs4"), std::string("score-\xFF\xFE.fs4"), longName})
+        WriteTestFile(folder.File(name), "");
+    std::filesystem::create_directory(folder.File("sub-\xFF"));
+    std::filesystem::create_directory(folder.File("sub"));
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&told](const std::string& text, TMsgDlgType) { told.push_back(text); });
+    const struct
+    {
+        bool save;
+        std::string proposed;
+        std::string typed;
+        std::string path; // empty: the chooser stays open
+        std::string told; // empty: nothing
+    } cases[] = {
+        {true, "score-\xFF\xFE.fs4", "", folder.File("score-\xFF\xFE.fs4"), ""},
+        {true, folder.File("sub-\xFF/tune-\xFE.mid"), "", folder.File("sub-\xFF/tune-\xFE.mid"), ""},
+        {true, longName, "", folder.File(longName), ""},
+        {true, "score-\xFF\xFE.fs4", "new \xC3\xA9.fs4", folder.File("new \xC3\xA9.fs4"), ""},
+        {true, "", folder.File("sub/new.fs4"), folder.File("sub/new.fs4"), ""},
+        {true, "old.fs4", "missing/new.fs4", "",
+         folder.File("missing/new.fs4") + "\nThe folder does not exist.\nPlease check the folder's name."},
+        {false, "score-\xFF\xFE.fs4", "", folder.File("score-\xFF\xFE.fs4"), ""},
+        {false, "", "plain.fs4", folder.File("plain.fs4"), ""},
+        {false, "", "sub/../plain.fs4", folder.File("plain.fs4"), ""},
+        {false, "", "plain", folder.File("plain.fs4"), ""}, // the dialog's extension added
+        {false, "", "gone-\xC3\xA9.fs4", "",
+         folder.File("gone-\xC3\xA9.fs4") + "\nFile not found.\nPlease check the file name."},
+        {false, "gone-\xFF.fs4", "", "",
+         folder.File("gone-\xEF\xBF\xBD.fs4") + "\nFile not found.\nPlease check the file name."},
+        {false, "", "sub", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed + " / " + c.typed);
+        told.clear();
+        TSaveDialog dialog(nullptr);
+        dialog.InitialDir = folder.Path();
+        dialog.Filter = "Scores (*.fs4)|*.fs4";
+        dialog.DefaultExt = "fs4";
+        dialog.FileName = c.proposed;
+        EXPECT_EQ(ChooserPathOnReturn(dialog, c.save, c.typed), c.path);
+        EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    }
+    SetMessageDlgResponder({});
+}
+
+// The list shows folders first, then files by name, letters in any case.
+TEST_F(FileDialogs, TheChooserListsFoldersFirstThenNamesInAnyCase)
+{
+    TempFolder folder;
+    OfferScores(folder, {"b.fs4", "a.fs4", "C.fs4", "A.fs4", "zone/"});
+    EXPECT_EQ(ChooserPathsOfEntries(scores),
+              (std::vector<std::string>{"", folder.File("A.fs4"), folder.File("a.fs4"), folder.File("b.fs4"),
+                                        folder.File("C.fs4")}));
 }
 
 } // namespace

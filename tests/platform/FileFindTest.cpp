@@ -99,6 +99,35 @@ TEST(HasSubfolder, CountsWhatFindSubfoldersWouldList)
         EXPECT_EQ(HasSubfolder(folder.File(c.name), c.withHidden), c.has) << c.name << " " << c.withHidden;
 }
 
+// A folder's entries as the file chooser offers them: files and folders alike, a link as what it
+// points to, names as the file system's bytes.
+TEST(ListFolder, GivesFilesAndFoldersWithLinksAsWhatTheyPointTo)
+{
+    TempFolder folder;
+    WriteTestFile(folder.File("song.fs4"), "12345");
+    WriteTestFile(folder.File(".hidden"), "");
+    WriteTestFile(folder.File("score-\xFF\xFE.fs4"), "ab");
+    ASSERT_EQ(mkdir(folder.File("sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(folder.File("song.fs4").c_str(), folder.File("to song").c_str()), 0);
+    ASSERT_EQ(symlink(folder.File("sub").c_str(), folder.File("to sub").c_str()), 0);
+    ASSERT_EQ(symlink(folder.File("gone").c_str(), folder.File("to nothing").c_str()), 0);
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0644), 0);
+    const timespec times[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.File("song.fs4").c_str(), times, 0), 0);
+
+    std::vector<TFolderEntry> entries = ListFolder(folder.Path());
+    std::sort(entries.begin(), entries.end(),
+              [](const TFolderEntry& a, const TFolderEntry& b) { return a.Name < b.Name; });
+    std::vector<std::string> shown;
+    for (const TFolderEntry& entry : entries)
+        shown.push_back(entry.Name + (entry.IsFolder ? "/" : " " + std::to_string(entry.Size)));
+    EXPECT_EQ(shown, (std::vector<std::string>{".hidden 0", "score-\xFF\xFE.fs4 2", "song.fs4 5", "sub/",
+                                               "to song 5", "to sub/"}));
+    EXPECT_EQ(entries[2].Modified, 1'700'000'000);
+    EXPECT_EQ(entries[4].Modified, 1'700'000'000) << "the link's file's";
+    EXPECT_TRUE(ListFolder(folder.File("missing")).empty());
+}
+
 // The local moment of a date and time, in seconds since the epoch.
 std::int64_t LocalMoment(int year, int month, int day, int hour, int minute, int second)
 {

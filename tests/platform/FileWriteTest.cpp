@@ -122,4 +122,62 @@ TEST_F(FileWriteTest, ASaveRemovesOnlyTheStaleTemporariesOfItsFolder)
     EXPECT_EQ(ReadTestFile(path), "score");
 }
 
+// A name close to the file system's limit of 255 bytes: 231 letters, a two-byte "é" at bytes 231
+// and 232 (counted from 0), then "x.fs4": 238 bytes.
+const std::string LongName = std::string(231, 'a') + "\xC3\xA9x.fs4";
+
+TEST_F(FileWriteTest, LongAndNonUtf8NamesAreWrittenAndReadBack)
+{
+    const std::string names[] = {
+        LongName, std::string(245, 'b') + ".fs4", // 249 bytes
+        "score-\xFF\xFE.fs4",                     // bytes that are no UTF-8
+        std::string(246, '\xFF') + ".fs4",        // both at once: 250 bytes
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        TempFolder own;
+        const std::string file = own.File(name);
+        ASSERT_TRUE(WriteFileBytes(file, "first"));
+        ASSERT_TRUE(WriteFileBytes(file, "second")) << "a save over the file";
+        std::string read;
+        ASSERT_EQ(ReadFileBytes(file, read, 100), ReadOutcome::Read);
+        EXPECT_EQ(read, "second");
+        EXPECT_EQ(Listing(own), std::vector<std::string>{name}) << "no temporary is left";
+    }
+}
+
+// The temporary of a long name keeps as much of it as fits in 255 bytes with the mark, the
+// writer and the counter, cut before a character; the clean-up knows it by that very name. No
+// process has the id 9999999 (above the largest the system gives); process 1 always runs.
+TEST_F(FileWriteTest, TemporariesOfALongNameAreCutToTheLimitAndStillRecognised)
+{
+    const std::string file = folder.File(LongName);
+    const std::string kept = std::string(231, 'a');
+    const struct
+    {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        // 22 bytes of tail leave room for 232 bytes of the name, which would end inside the "é".
+        {"." + kept + ".~fretscript-9999999-5", true},
+        // 16 bytes of tail leave room for all 238.
+        {"." + LongName + ".~fretscript-1-5", false}, // its writer runs
+        // Cut inside the character: no save names it so.
+        {"." + kept + "\xC3.~fretscript-9999999-5", false},
+        // Another long name's: 232 bytes of it fit.
+        {"." + kept + "Z.~fretscript-9999999-5", false},
+        // Cut shorter than it had to be.
+        {"." + std::string(230, 'a') + ".~fretscript-9999999-5", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.name.size(), 255u) << c.name;
+        WriteTestFile(folder.File(c.name), "partial");
+    }
+
+    ASSERT_TRUE(WriteFileBytes(file, "score"));
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder.File(c.name)), !c.removed) << c.name.size();
+    EXPECT_EQ(ReadTestFile(file), "score");
+}
+
 } // namespace

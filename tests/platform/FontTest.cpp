@@ -1,11 +1,14 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/MusicFont.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -162,6 +165,22 @@ TEST(MusicFont, CellIsSymmetricAroundTheBaseline)
 TEST(MusicFont, LoadingAMissingFileFailsQuietly)
 {
     EXPECT_FALSE(LoadMusicFont("/nonexistent/Fretscript.otf"));
+}
+
+// The program may stand in a folder whose name is no UTF-8; what is no font, such as a pipe of
+// the font's name, is refused without waiting on it.
+TEST(MusicFont, TheFontIsReadWhateverTheFolderIsNamedAndOnlyFromAFile)
+{
+    TempFolder folder;
+    const std::string program = folder.File("program-\xFF/");
+    std::filesystem::create_directories(program + "fonts");
+    std::filesystem::copy_file(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile,
+                               program + MusicFontFile);
+    EXPECT_TRUE(LoadMusicFont(program + MusicFontFile));
+    ASSERT_EQ(mkfifo(folder.File("pipe.otf").c_str(), 0644), 0);
+    EXPECT_FALSE(LoadMusicFont(folder.File("pipe.otf")));
+    WriteTestFile(folder.File("text.otf"), "no font");
+    EXPECT_FALSE(LoadMusicFont(folder.File("text.otf")));
 }
 
 } // namespace

@@ -379,3 +379,64 @@ TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
         c.check(c.path);
     }
 }
+
+// Paths are the file system's bytes: kept as text where the file can hold them and read back as
+// written, else in the form of a file URL, so that every path comes back as it was.
+TEST_F(IniFileTest, PathsComeBackAsTheyWereWhateverTheirBytes)
+{
+    const struct
+    {
+        std::string path;
+        std::string stored;
+    } cases[] = {
+        {"/home/ann/Songs/song.fs4", "/home/ann/Songs/song.fs4"},
+        {"/home/ann/\xC3\x89t\xC3\xA9/\xC3\xA7"
+         "a.fs4",
+         "/home/ann/\xC9t\xE9/\xE7"
+         "a.fs4"}, // in the code page
+        {"/a b/c d.fs4", "/a b/c d.fs4"},
+        {"/tmp/100%.fs4", "/tmp/100%.fs4"},
+        {"", ""},
+        {"/tmp/score-\xFF\xFE.fs4", "file:///tmp/score-%FF%FE.fs4"},      // no UTF-8
+        {"/home/ann/\xE6\x9B\xB2.fs4", "file:///home/ann/%E6%9B%B2.fs4"}, // not in the code page
+        {"/tmp/song.fs4 ", "file:///tmp/song.fs4%20"},                    // trimmed as text
+        {"\"/tmp/q\"", "file://%22/tmp/q%22"},                            // unquoted as text
+        {"/tmp/two\nlines", "file:///tmp/two%0Alines"},                   // no line of its own
+        {"file:///tmp/x", "file://file%3A///tmp/x"},                      // as text, it would read as a URL
+    };
+    TMemIniFile ini(path);
+    std::string expected = "[Paths]\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key = "P" + std::to_string(i);
+        EXPECT_TRUE(ini.WritePath("Paths", key, cases[i].path)) << cases[i].path;
+        expected += key + "=" + cases[i].stored + "\r\n";
+    }
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(Contents(), expected);
+
+    const TMemIniFile again(path);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(again.ReadPath("Paths", "P" + std::to_string(i), "missing"), cases[i].path) << i;
+    EXPECT_EQ(again.ReadPath("Paths", "None", "/default/"), "/default/");
+}
+
+TEST_F(IniFileTest, AFileUrlIsReadByTheBytesItsEscapesName)
+{
+    WriteTestFile(path, "[Paths]\r\n"
+                        "Lower=file:///%c3%a9\r\n"
+                        "Cut=file:///a%2\r\n"
+                        "NotHex=file:///a%zz%\r\n"
+                        "Host=file://host/a\r\n"
+                        "Text=R\xE9pertoire\r\n");
+    const TMemIniFile ini(path);
+    const struct
+    {
+        const char* key;
+        std::string path;
+    } cases[] = {
+        {"Lower", "/\xC3\xA9"},        {"Cut", "/a%2"}, {"NotHex", "/a%zz%"}, {"Host", "host/a"},
+        {"Text", "R\xC3\xA9pertoire"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadPath("Paths", c.key, ""), c.path) << c.key;
+}

@@ -2,6 +2,7 @@
 #include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -42,6 +43,28 @@ TEST(PrinterTest, PagesGoToAPdfFileAtThePrintersResolution)
     EXPECT_EQ(PdfPageCount(path), 2);
     // The text is text in the file, not a picture of it.
     EXPECT_NE(PdfToolOutput("pdftotext -f 1 -l 1 '" + path + "' -").find("Page one"), std::string::npos);
+}
+
+// The file's name, or its folder's, may be bytes that are no UTF-8: the pages go to that very file.
+TEST(PrinterTest, PagesGoToAFileWhateverTheBytesOfItsName)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("pdf-\xFF"));
+    for (const std::string& name : {std::string("score-\xFF\xFE.pdf"), std::string("pdf-\xFF/score.pdf")}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        WriteTestFile(path, std::string(100000, 'x')); // an older, longer file of that name
+        TPrinter printer;
+        printer.SetOutputFileName(path);
+        ASSERT_TRUE(printer.BeginDoc());
+        printer.Canvas().MoveTo(600, 600);
+        printer.Canvas().LineTo(3000, 600);
+        ASSERT_TRUE(printer.EndDoc());
+        const std::string written = ReadTestFile(path);
+        EXPECT_EQ(written.substr(0, 5), "%PDF-");
+        EXPECT_EQ(written.find("xxxx"), std::string::npos) << "nothing of the older file is left";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("score-\xEF\xBF\xBD\xEF\xBF\xBD.pdf")));
 }
 
 TEST(PrinterTest, LandscapeTurnsThePaper)

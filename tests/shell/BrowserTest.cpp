@@ -20,6 +20,7 @@
 #include "tools/DlgBrowser.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,6 +360,28 @@ TEST_F(BrowserTest, TheSelectedFileBecomesTheScoreAndShowsItsInformation)
         EXPECT_EQ(browser.NbGBDLib->Caption(), "0 - 1 - 0");
         EXPECT_EQ(browser.TitleLib->Caption(), "Other");
     });
+}
+
+// A folder and a score whose names are bytes that are no UTF-8: the folder comes from the
+// settings, the score is listed and opens, and the folder is kept for the next start. The settings
+// hold such a folder as a file URL (the temporary folder's own path needs no escapes).
+TEST_F(BrowserTest, NamesThatAreNoUtf8AreListedOpenedAndKept)
+{
+    TempFolder parent;
+    const std::string folder = parent.File("tabs-\xFF");
+    std::filesystem::create_directory(folder);
+    WriteScore(folder + "/score-\xFF\xFE.fs4", "Bytes");
+    const std::string stored = "file://" + parent.Path() + "tabs-%FF";
+    SetSetting("Browser", "Directory", stored);
+
+    Browse([&](TFBrowser& browser) {
+        EXPECT_EQ(browser.SystemTreeView1->GetDirectory(), folder);
+        EXPECT_EQ(Column(browser, 0), std::vector<std::string>{"score-\xFF\xFE.fs4"});
+        browser.ListView1->SetItemIndex(0);
+        EXPECT_EQ(CurrentScore->FilePath, folder + "/score-\xFF\xFE.fs4");
+        EXPECT_EQ(browser.TitleLib->Caption(), "Bytes");
+    });
+    EXPECT_EQ(Setting("Browser", "Directory"), stored);
 }
 
 TEST_F(BrowserTest, AFileThatCannotBeReadKeepsThePreviousInformation)

@@ -337,6 +337,26 @@ TEST_F(ConfigTest, StoredFormsOfTheFile)
     EXPECT_FALSE(ini.ValueExists("ChordsLib", "C101"));
 }
 
+// The folder last used and the start-up sound are paths: whatever the bytes of their names, the
+// settings give them back as they were.
+TEST_F(ConfigTest, PathsComeBackWhateverTheBytesOfTheirNames)
+{
+    const std::string folder = Folder.File("tabs-\xFF");
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(LoadSettings());
+    Config->StartingFile = "/music/start-\xFF\xFE.wav";
+    std::filesystem::current_path(folder);
+    SaveSettings();
+
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("StartingFile=file:///music/start-%FF%FE.wav\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("tabs-%FF\r\n"), std::string::npos) << text;
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_EQ(Config->StartingFile, "/music/start-\xFF\xFE.wav");
+    EXPECT_EQ(LastFolder, std::filesystem::current_path().string());
+    EXPECT_EQ(LastFolder, folder);
+}
+
 TEST_F(ConfigTest, ChordLibraryTakesTheGoodEntriesUpToTheLimit)
 {
     // TwoBarreChord as the file keeps it.

@@ -240,6 +240,24 @@ TEST_F(RecentFilesSettings, SavingWritesEachEntryAndDeletesTheKeysAfterTheLast)
               "MRUFiles5=/x/other.fs4\r\n");
 }
 
+// A recent file is reached again at the next start whatever the bytes of its name: the settings
+// file holds the code page's bytes, and a name it cannot hold is kept in the form of a file URL.
+TEST_F(RecentFilesSettings, EveryFileNameComesBackFromTheSettings)
+{
+    List.Add("/a/\xC3\xA9t\xC3\xA9.fs4"); // "été", in the code page
+    List.Add("/a/\xE6\x9B\xB2.fs4");      // a character the code page lacks
+    List.Add("/a/score-\xFF\xFE.fs4");    // bytes that are no UTF-8
+    const Paths added = List.Items();
+    EXPECT_EQ(SavedOver("[Config]\r\n"), "[Config]\r\n"
+                                         "MRUFiles1=file:///a/score-%FF%FE.fs4\r\n"
+                                         "MRUFiles2=file:///a/%E6%9B%B2.fs4\r\n"
+                                         "MRUFiles3=/a/\xE9t\xE9.fs4\r\n");
+    List.Strings().Clear();
+    TMemIniFile ini(Folder.File("Frsc400.ini"));
+    List.LoadFromIni(ini, "Config");
+    EXPECT_EQ(List.Items(), added);
+}
+
 TEST(RecentFilesItem, ShowsTheListsEntriesAndLetsGoOfAFreedList)
 {
     auto* list = new TTBMRUList(nullptr);

@@ -1,4 +1,5 @@
 #include "platform/os/Process.h"
+#include "platform/vcl/BitmapPixels.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
@@ -154,6 +155,33 @@ TEST_F(FileListBox, AFileTheDesktopFindsNoProgramForIsSaidLater)
     EXPECT_TRUE(HandleQueuedMessages());
     SetMessageDlgResponder(nullptr);
     EXPECT_EQ(told, std::vector<std::string>{"Could not open file."});
+}
+
+// Entries whose names are bytes that are no UTF-8 show each such byte as U+FFFD, while the file
+// chosen keeps its bytes, and a folder named so has the folder's picture.
+TEST_F(FileListBox, EntriesNamedInAnyBytesKeepTheirBytesAndTheirKind)
+{
+    fs::create_directory(root + "folder-\xFF");
+    WriteTestFile(root + "score-\xFF.fs4", "x");
+    list.SetFileType(ftNormal | ftDirectory);
+    list.Update();
+    const auto indexOf = [&](const std::string& name) {
+        for (int i = 0; i < list.ItemCount(); ++i)
+            if (list.FileInfo(i).Name == name)
+                return i;
+        ADD_FAILURE() << name << " is not listed";
+        return 0;
+    };
+    EXPECT_EQ(list.Items(indexOf("score-\xFF.fs4")), "score-\xEF\xBF\xBD.fs4");
+    list.SetItemIndex(indexOf("score-\xFF.fs4"));
+    EXPECT_EQ(list.FileName(), "score-\xFF.fs4");
+    EXPECT_EQ(ReadTestFile(list.FilePath()), "x");
+
+    const auto pixels = [&](const std::string& name) {
+        return BitmapPixelsRGB(*list.FileInfo(indexOf(name)).Icon);
+    };
+    ASSERT_NE(pixels("alpha"), pixels("README")) << "a folder's picture is not a file's";
+    EXPECT_EQ(pixels("folder-\xFF"), pixels("alpha"));
 }
 
 TEST_F(FileListBox, FreesTheIconsOfItsEntriesAndSharesThoseOfAnExtension)
