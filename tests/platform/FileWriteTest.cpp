@@ -162,12 +162,12 @@ TEST_F(FileWriteTest, TemporariesOfALongNameAreCutToTheLimitAndStillRecognised)
         {"." + kept + ".~fretscript-9999999-5", true},
         // 16 bytes of tail leave room for all 238.
         {"." + LongName + ".~fretscript-1-5", false}, // its writer runs
-        // Cut inside the character: no save names it so.
-        {"." + kept + "\xC3.~fretscript-9999999-5", false},
-        // Another long name's: 232 bytes of it fit.
-        {"." + kept + "Z.~fretscript-9999999-5", false},
-        // Cut shorter than it had to be.
-        {"." + std::string(230, 'a') + ".~fretscript-9999999-5", false},
+        // A dead writer's temporary goes whatever its name was cut to, being some file's of the folder.
+        {"." + kept + "\xC3.~fretscript-9999999-5", true},
+        {"." + kept + "Z.~fretscript-9999999-5", true},
+        {"." + std::string(230, 'a') + ".~fretscript-9999999-5", true},
+        // A running writer's is kept however short its name.
+        {"." + std::string(230, 'a') + ".~fretscript-1-6", false},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.name.size(), 255u) << c.name;
