@@ -2,6 +2,7 @@
 // duration byte and a strings byte each) is opened once, and the memory the open took is divided by
 // the beats it made. The pools keep their blocks for the life of the program, so only the first open
 // in a process shows what the heap had to grow by: each benchmark runs one iteration.
+#include "bench/support/ProcessMemory.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uFluxBinaire.h"
@@ -10,7 +11,6 @@
 #include "shell/uConfig.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -20,24 +20,6 @@ namespace {
 constexpr int Bars = 2048;
 constexpr int Tracks = 16;
 constexpr int BeatsPerCell = 127;
-
-// The memory of the process in kB, as the kernel counts it: "VmRSS" now or "VmHWM" at its peak.
-double StatusKB(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(key + ":")) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0;
-}
-
-// Makes the peak start again from the memory in use now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 std::size_t HeapInUse()
 {
@@ -124,8 +106,8 @@ void OpenMinimalBeats(benchmark::State& state)
         const std::size_t beatsBefore = TObjectPool<cAccord>::InUse();
         const std::size_t notesBefore = TObjectPool<cNote>::InUse();
         const std::size_t heapBefore = HeapInUse();
-        const double rssBefore = StatusKB("VmRSS");
-        ResetPeak();
+        const double rssBefore = ResidentMB();
+        ResetPeakResident();
         std::vector<ChordRecord> chords;
         auto score = std::make_unique<cPartition>();
         ClipboardScore = score.get();
@@ -141,7 +123,7 @@ void OpenMinimalBeats(benchmark::State& state)
         state.counters["BeatSize"] = sizeof(cAccord);
         state.counters["PoolBytesPerBeat"] = pooled / beats;
         state.counters["HeapBytesPerBeat"] = static_cast<double>(HeapInUse() - heapBefore) / beats;
-        state.counters["PeakMB"] = (StatusKB("VmHWM") - rssBefore) / 1024;
+        state.counters["PeakMB"] = PeakResidentMB() - rssBefore;
         state.PauseTiming(); // freeing the score is not part of opening it
         score.reset();
         ClipboardScore = nullptr;

@@ -2,6 +2,7 @@
 // the current one and is laid out and shown.
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
@@ -33,19 +34,6 @@ std::string BenchFilePath()
         .string();
 }
 
-// A field of /proc/self/status, in megabytes.
-double StatusMB(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-        }
-    }
-    return 0;
-}
-
 bool OpenAndShow(const std::string& path)
 {
     if (!OpenScoreFile(path)) {
@@ -74,13 +62,13 @@ void OpenPeakMemory(benchmark::State& state)
         return;
     }
     UseWorld(1, 1);
-    const double before = StatusMB("VmRSS");
+    const double before = ResidentMB();
     for (auto _ : state) {
         if (!OpenAndShow(path)) {
             state.SkipWithError("the file was refused");
         }
     }
-    const double peak = StatusMB("VmHWM");
+    const double peak = PeakResidentMB();
     state.counters["BeforeMB"] = before;
     state.counters["PeakMB"] = peak;
     state.counters["OpenMB"] = peak - before;

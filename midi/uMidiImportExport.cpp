@@ -4,6 +4,7 @@
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
 #include "platform/os/Codec1252.h"
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/Forms.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
@@ -132,6 +133,18 @@ void WriteScore(cMidi& midi, cPartition& score)
     }
 }
 
+// The export holds the events of the whole play order at once, millions of nodes, and the file's
+// event lists beside them; freed, they would stay with the heap and the kept large blocks, and the
+// program would keep the size of its largest export. The queues are emptied (the metronome's clicks
+// are generated with the notes but never written) and that memory goes back to the system.
+void GiveBackExportMemory(cMidi& midi)
+{
+    for (int port = 1; port <= MidiPortCount; ++port)
+        midi.Piles[std::size_t(port)]->Clear();
+    midi.TempoList = std::make_unique<cBasePile>();
+    GiveBackKeptMemory();
+}
+
 } // namespace
 
 void TempoToBytes(int bpm, uint8_t& b1, uint8_t& b2, uint8_t& b3)
@@ -185,6 +198,7 @@ bool ExportMidiFile(const std::string& path)
     const bool written = midi.ExportFile != 0 && CloseSMF(midi.ExportFile);
     midi.ExportFile = 0;
     midi.Exporting = 0;
+    GiveBackExportMemory(midi);
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     if (!written)
         ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));

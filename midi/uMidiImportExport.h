@@ -12,7 +12,8 @@ class cPile;
 // name, its channel set-up and its events in play order, repeats unrolled as "ExportRepeats" says.
 // The tracks of a port without a device get their notes too; no device is opened. False, after
 // telling the user, when the file could not be written: a file already under the name is then kept
-// as it was, and no partial file is left.
+// as it was, and no partial file is left. Either way the engine then holds none of the events it
+// generated, and the memory they took goes back to the system.
 bool ExportMidiFile(const std::string& path);
 
 // Moves every event of the queue's output list to the file track, each delta counted from the

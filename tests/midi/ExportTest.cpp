@@ -154,6 +154,47 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenInFullIsReportedAndTheOldOneKept)
     EXPECT_FALSE(Midi->Exporting);
 }
 
+struct HeldEventsCase
+{
+    std::string Name;
+    rlim_t FileBytes; // what the disk takes of the file, which is over 300 bytes long
+    bool Written;
+};
+
+void PrintTo(const HeldEventsCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class HeldEventsExportTest : public ExportTest, public testing::WithParamInterface<HeldEventsCase>
+{
+};
+
+// The export generates the events of the whole play order, the metronome's clicks among them though
+// no file track takes them, and the tempo changes: once the file is written, or could not be, the
+// engine holds none of them.
+TEST_P(HeldEventsExportTest, NoEventIsHeldAfterTheExport)
+{
+    bool written = false;
+    {
+        const FileSizeLimit disk(GetParam().FileBytes);
+        written = ExportMidiFile(files.File("song.mid"));
+    }
+    EXPECT_EQ(written, GetParam().Written);
+    for (std::size_t port = 1; port <= MidiPortCount; ++port) {
+        const cPile& queue = *Midi->Piles[port];
+        EXPECT_FALSE(queue.Output.First) << "port " << port;
+        for (const cBasePile* list = queue.First; list; list = list->Next)
+            EXPECT_FALSE(list->First) << "port " << port;
+    }
+    EXPECT_FALSE(Midi->TempoList->First);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, HeldEventsExportTest,
+                         testing::Values(HeldEventsCase{"Written", RLIM_INFINITY, true},
+                                         HeldEventsCase{"DiskFull", 100, false}),
+                         [](const testing::TestParamInfo<HeldEventsCase>& info) { return info.param.Name; });
+
 struct DeviceCase
 {
     std::string Name;

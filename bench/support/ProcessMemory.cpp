@@ -1,0 +1,34 @@
+#include "ProcessMemory.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status in kB, in megabytes.
+double StatusMB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field + ":"))
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+    return 0;
+}
+
+} // namespace
+
+double ResidentMB()
+{
+    return StatusMB("VmRSS");
+}
+
+double PeakResidentMB()
+{
+    return StatusMB("VmHWM");
+}
+
+void ResetPeakResident()
+{
+    // 5 resets the peak resident size to the present one.
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
