@@ -133,14 +133,13 @@ void OpenAndConvert(const std::string& path, int tracks)
     for (int t = 1; t <= tracks; ++t)
         source.Items.push_back({"Track " + std::to_string(t)});
     const TMidiImportGrids grids;
-    cBasePile tempoList;
     TMidiImportReport report;
     cPartition& score = *CurrentScore;
     for (int t = 1; t <= tracks; ++t) {
         score.SetCursorTrack(t);
         score.SetCursorBar(1);
         score.SetCursorBeat(1);
-        benchmark::DoNotOptimize(ConvertMidiToTrack(source, tracks, t, grids, tempoList, report));
+        benchmark::DoNotOptimize(ConvertMidiToTrack(source, tracks, t, grids, report));
     }
     CloseSMF(source.File);
 }

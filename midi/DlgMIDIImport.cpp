@@ -460,7 +460,7 @@ TMidiImportGrids TFMIDIImport::Grids() const
 
 int TFMIDIImport::ConvertToTrack(int checkedCount, int item, TMidiImportReport& report)
 {
-    return ConvertMidiToTrack(Source(), checkedCount, item, Grids(), *TempoList, report);
+    return ConvertMidiToTrack(Source(), checkedCount, item, Grids(), report);
 }
 
 void TFMIDIImport::SetAllChecked(bool checked)
@@ -689,6 +689,7 @@ void TFMIDIImport::BT_ImportClick()
         score.NoDraw = 1;
         TMidiImportReport report;
         ConvertToTrack(checked, 0, report);
+        AttachTempoChanges(score, *TempoList);
         CloseFile();
         score.NoDraw = 0;
         RefreshViews();
@@ -789,6 +790,7 @@ void TFMIDIImport::VT_QuickImportClick()
         }
     }
     CloseFile();
+    AttachTempoChanges(score, *TempoList);
     PutCursor(score, 1);
     if (Affichage)
         Affichage->SetTrackPanelHeight(false);

@@ -2,15 +2,21 @@
 
 #include "midi/uCanauxMidi.h"
 #include "midi/uMxMidiDef.h"
+#include "score/uMesure.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <map>
 
 namespace {
 
 constexpr int KeyCount = 128;
+// The window shows each grid choice as a note value four of its steps long: steps of 60 ticks are
+// shown as an eighth.
+constexpr double GridStepsPerShownValue = 4;
 
 // The fields of a channel entry and of a mix change that hold each level, in TMixLevel order.
 struct TLevelFields
@@ -228,21 +234,35 @@ private:
     std::unique_ptr<cTableMixEvent> pending_;
 };
 
-// A tuplet length keeps its value only where the file is still in exact time, and only for a tuplet
-// no finer than three in the time of two grid steps. A played file meets tuplet lengths by chance,
-// and keeping one would put every later beat off the grid; a tuplet much finer than the grid the user
-// chose is not one to write, such as the 20 ticks a player comes in late.
-bool KeepsTupletLength(double ticks, bool exactTime, double grid)
+// Notes that start within a sixteenth of the first and then sound together are one strummed chord:
+// each is still held when the next starts, and all of them sound on together for at least as long as
+// they took to start. Notes released as the next one starts are a run, even where a legato player
+// overlaps them a little.
+constexpr double StrumSpan = TicksPerQuarter / 4.0;
+
+// Where a note of a beat starting at start stops sounding; a note without a note-off never does.
+double ReleaseOf(const TWorkNote& note, double start)
 {
-    return exactTime && ticks * 3 >= grid * 2 && SnapTicks(ticks, {}).Tuplet != tuNone;
+    return note.Ticks > 0 ? start + note.Ticks : std::numeric_limits<double>::infinity();
 }
 
-// The notes of the next beat join the beat, on its free strings from the first, as a chord; those
-// for which no string is left are counted out.
-void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount, int& leftOut)
+double EarliestRelease(const TWorkBeat& beat, double start)
+{
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const TWorkNote& note : beat.Notes) {
+        if (note.Sounds)
+            earliest = std::min(earliest, ReleaseOf(note, start));
+    }
+    return earliest;
+}
+
+// The notes of the next beat, which starts offset ticks after the beat, join it on its free strings
+// from the first, as a chord, keeping where they end; those for which no string is left are counted
+// out. The beat then lasts until the next one's end.
+void MergeInto(TWorkBeat& beat, TWorkBeat& next, double offset, int stringCount, int& leftOut)
 {
     int free = 1;
-    for (const TWorkNote& note : next.Notes) {
+    for (TWorkNote note : next.Notes) {
         if (!note.Sounds)
             continue;
         while (free <= stringCount && beat.Notes[std::size_t(free)].Sounds)
@@ -251,10 +271,12 @@ void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount, int& leftOut)
             ++leftOut;
             continue;
         }
+        if (note.Ticks > 0)
+            note.Ticks += offset;
         beat.Notes[std::size_t(free)] = note;
         beat.Status = btNotes;
     }
-    beat.Ticks = next.Ticks;
+    beat.Ticks = offset + next.Ticks;
     if (next.Mix) {
         if (beat.Mix)
             MergeMixChange(*beat.Mix, *next.Mix);
@@ -263,52 +285,212 @@ void MergeInto(TWorkBeat& beat, TWorkBeat& next, int stringCount, int& leftOut)
     }
 }
 
-// A note's length goes to the duration grid, unless it is a tuplet length to keep; the silence left
-// after it in its beat becomes a rest later. A note shorter than half a grid step still sounds one.
-void QuantiseNoteLengths(TWorkBeat& beat, bool exactTime, double grid)
+// The start of each beat of the chain, in 480-tick units from the file's start.
+std::vector<double> BeatStarts(const TChain& chain)
 {
-    for (TWorkNote& note : beat.Notes) {
-        if (!note.Sounds || note.Ticks <= 0 || KeepsTupletLength(note.Ticks, exactTime, grid))
-            continue;
-        note.Ticks = RoundToEven(note.Ticks / grid) * grid;
-        if (note.Ticks == 0)
-            note.Ticks = grid;
+    std::vector<double> starts;
+    starts.reserve(chain.size());
+    double time = 0;
+    for (const TWorkBeat& beat : chain) {
+        starts.push_back(time);
+        time += beat.Ticks;
     }
+    return starts;
 }
 
-// Puts every beat start on the position grid, except after a tuplet length to keep; a beat that
-// shrinks to nothing joins the next one as a chord.
-void QuantisePositions(TChain& chain, int stringCount, double positionGrid, double durationGrid, int& leftOut)
+// Joins each strum into the beat of its first note.
+void JoinStrums(TChain& chain, int stringCount, int& leftOut)
 {
-    double raw = 0;
-    double q = 0;
+    const std::vector<double> starts = BeatStarts(chain);
     std::size_t kept = 0;
-    std::size_t next = 1;
-    for (;;) {
-        TWorkBeat& beat = chain[kept];
-        const bool exactTime = std::abs(raw - q) < 1e-6;
-        raw += beat.Ticks;
-        if (!KeepsTupletLength(beat.Ticks, exactTime, positionGrid))
-            beat.Ticks = RoundToEven((raw - q) / positionGrid) * positionGrid;
-        q += beat.Ticks;
-        const bool hasNext = next < chain.size();
-        if (beat.Ticks == 0 && hasNext) {
-            MergeInto(beat, chain[next++], stringCount, leftOut);
-            continue;
-        }
-        if (beat.Ticks == 0)
-            beat.Ticks = positionGrid;
-        QuantiseNoteLengths(beat, exactTime, durationGrid);
-        if (!hasNext)
-            break;
-        ++kept;
+    for (std::size_t next = 0; next < chain.size();) {
         if (kept != next)
             chain[kept] = std::move(chain[next]);
+        TWorkBeat& beat = chain[kept];
+        const double first = starts[next];
+        double held = beat.Status == btNotes ? EarliestRelease(beat, first) : 0;
         ++next;
+        while (next < chain.size() && chain[next].Status == btNotes) {
+            const double start = starts[next];
+            const double together = std::min(held, EarliestRelease(chain[next], start));
+            if (start - first >= StrumSpan || held <= start || together - start < start - first)
+                break;
+            MergeInto(beat, chain[next], start - first, stringCount, leftOut);
+            held = together;
+            ++next;
+        }
+        ++kept;
     }
-    chain.resize(kept + 1);
+    chain.resize(kept);
 }
 
+// The tuplets a quarter's time may be divided into, coarsest first; each divides it into that many
+// equal steps, the length of one of the tuplet's notes.
+constexpr std::array<int, 9> QuarterTuplets = {tuTriplet,    tuQuintuplet, tuSextuplet,
+                                               tuSeptuplet,  tuNonuplet,   tuDecuplet,
+                                               tuUndecuplet, tuDodecuplet, tuTredecuplet};
+
+// The grids a played file is read on: in each quarter's time from a bar's start, either the steps the
+// user chose or the equal steps of a tuplet. A quarter takes a tuplet's steps when its note starts
+// lie on them nearly exactly (within an eighth of a step) and nearer than on the chosen steps; a
+// tuplet much finer than the chosen steps (more than three in the time of two) is not one to write,
+// such as the 20 ticks a player comes in late.
+class TGridMap
+{
+public:
+    TGridMap(const cPartition& score, double positionStep, double durationStep)
+        : position_(positionStep), duration_(durationStep)
+    {
+        double start = 0;
+        for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+            barStarts_.push_back(start);
+            start += RoundToEven(bar->Length);
+        }
+        lastLength_ = score.FirstBar ? RoundToEven(score.LastBar()->Length) : TicksPerQuarter * 4.0;
+        barStarts_.push_back(start);
+    }
+
+    // Chooses the grid of each quarter from the note starts that lie in it, given in time order.
+    void ChooseTuplets(const std::vector<double>& starts)
+    {
+        for (std::size_t i = 0; i < starts.size();) {
+            const TWindow window = WindowAt(starts[i]);
+            std::vector<double> inside;
+            for (; i < starts.size() && starts[i] < window.Start + window.Length; ++i)
+                inside.push_back(starts[i] - window.Start);
+            if (const int tuplet = BestTuplet(inside, window.Length))
+                tuplets_[window.Start] = tuplet;
+        }
+    }
+
+    // A note start on the grid of its quarter.
+    double SnapStart(double time) { return Snap(time, position_); }
+    // A note end on the grid of its quarter, the chosen steps being those of the note lengths.
+    double SnapEnd(double time) { return Snap(time, duration_); }
+    // The shortest length a note that starts there can have.
+    double ShortestAt(double time)
+    {
+        const int tuplet = TupletAt(WindowAt(time));
+        return tuplet ? TupletStep(tuplet) : duration_;
+    }
+
+    // The step of the grid at the time for silences: a tuplet's, or the chosen position step.
+    double StepAt(double time)
+    {
+        const int tuplet = TupletAt(WindowAt(time));
+        return tuplet ? TupletStep(tuplet) : position_;
+    }
+
+    // The end of the bar that holds the time.
+    double BarEndAfter(double time) { return WindowAt(time).BarEnd; }
+
+private:
+    struct TWindow
+    {
+        double Start;
+        double Length;
+        double BarEnd;
+    };
+
+    static double TupletStep(int tuplet) { return double(TicksPerQuarter) / tuplet; }
+
+    TWindow WindowAt(double time)
+    {
+        while (time >= barStarts_.back())
+            barStarts_.push_back(barStarts_.back() + lastLength_);
+        const auto after = std::upper_bound(barStarts_.begin(), barStarts_.end(), time);
+        const double barStart = *(after - 1);
+        const double barEnd = *after;
+        const double start = barStart + std::floor((time - barStart) / TicksPerQuarter) * TicksPerQuarter;
+        return {start, std::min(double(TicksPerQuarter), barEnd - start), barEnd};
+    }
+
+    int TupletAt(const TWindow& window) const
+    {
+        const auto found = tuplets_.find(window.Start);
+        return found == tuplets_.end() ? 0 : found->second;
+    }
+
+    // The step nearest the time in a quarter of the given length: a multiple of step, or its end.
+    static double Nearest(double offset, double step, double length)
+    {
+        const double onStep = std::min(RoundToEven(offset / step), std::floor(length / step)) * step;
+        return std::abs(length - offset) < std::abs(offset - onStep) ? length : onStep;
+    }
+
+    static double LargestError(const std::vector<double>& offsets, double step, double length)
+    {
+        double largest = 0;
+        for (const double offset : offsets)
+            largest = std::max(largest, std::abs(offset - Nearest(offset, step, length)));
+        return largest;
+    }
+
+    int BestTuplet(const std::vector<double>& offsets, double length) const
+    {
+        double best = LargestError(offsets, position_, length);
+        int chosen = 0;
+        for (const int tuplet : QuarterTuplets) {
+            const double step = TupletStep(tuplet);
+            if (step * 3 < position_ * 2)
+                break;
+            const double error = LargestError(offsets, step, length);
+            if (error <= step / 8 && error < best) {
+                best = error;
+                chosen = tuplet;
+            }
+        }
+        return chosen;
+    }
+
+    double Snap(double time, double straightStep)
+    {
+        const TWindow window = WindowAt(time);
+        const int tuplet = TupletAt(window);
+        return window.Start +
+               Nearest(time - window.Start, tuplet ? TupletStep(tuplet) : straightStep, window.Length);
+    }
+
+    double position_;
+    double duration_;
+    std::vector<double> barStarts_; // each bar's start, and the end of the last
+    double lastLength_;
+    std::map<double, int> tuplets_; // by the start of the quarter
+};
+
+// Puts every beat start and note end on the grids; a beat that shrinks to nothing joins the next one
+// as a chord. A note shorter than half a step still sounds one.
+void QuantisePositions(TChain& chain, TGridMap& grids, int stringCount, double positionStep, int& leftOut)
+{
+    const std::vector<double> starts = BeatStarts(chain);
+    grids.ChooseTuplets(starts);
+    std::vector<double> snapped(starts.size());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        snapped[i] = grids.SnapStart(starts[i]);
+        for (TWorkNote& note : chain[i].Notes) {
+            if (!note.Sounds || note.Ticks <= 0)
+                continue;
+            note.Ticks = grids.SnapEnd(starts[i] + note.Ticks) - snapped[i];
+            if (note.Ticks <= 0)
+                note.Ticks = grids.ShortestAt(snapped[i]);
+        }
+    }
+    std::size_t kept = 0;
+    double keptAt = snapped[0];
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        if (snapped[i] == keptAt) {
+            MergeInto(chain[kept], chain[i], 0, stringCount, leftOut);
+            continue;
+        }
+        chain[kept].Ticks = snapped[i] - keptAt;
+        keptAt = snapped[i];
+        if (++kept != i)
+            chain[kept] = std::move(chain[i]);
+    }
+    // The last beat lasts a step until its notes give it a length.
+    chain[kept].Ticks = positionStep;
+    chain.resize(kept + 1);
+}
 // A note without a note-off lasts for its beat.
 void EndOpenNotes(TChain& chain)
 {
@@ -321,11 +503,12 @@ void EndOpenNotes(TChain& chain)
 }
 
 // Silence of at least a grid step after a beat's longest note becomes a rest; the last beat lasts as
-// long as its longest note.
-TChain RestsForGaps(TChain chain, double positionGrid)
+// long as its longest note, up to the grid.
+TChain RestsForGaps(TChain chain, TGridMap& grids)
 {
     TChain spaced;
     spaced.reserve(chain.size() * 2);
+    double start = 0;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         TWorkBeat& beat = chain[i];
         double gap = 0;
@@ -336,10 +519,13 @@ TChain RestsForGaps(TChain chain, double positionGrid)
                     longest = std::max(longest, note.Ticks);
             }
             if (i + 1 == chain.size())
-                beat.Ticks = RoundToEven(longest / positionGrid) * positionGrid;
-            if (longest < beat.Ticks)
-                gap = std::trunc((beat.Ticks - longest) / positionGrid) * positionGrid;
+                beat.Ticks = grids.SnapStart(start + longest) - start;
+            if (longest < beat.Ticks) {
+                const double step = grids.StepAt(start + longest);
+                gap = std::trunc((beat.Ticks - longest) / step) * step;
+            }
         }
+        start += beat.Ticks;
         beat.Ticks -= gap;
         spaced.push_back(std::move(beat));
         if (gap > 0) {
@@ -349,6 +535,24 @@ TChain RestsForGaps(TChain chain, double positionGrid)
         }
     }
     return spaced;
+}
+
+// A last note held a little past the bar line where it started, less than the value the user chose
+// for the grid, ends at that bar line: a played file's last note is often let go late, and what it
+// holds over is no bar of the music.
+void CutShortTail(TChain& chain, TGridMap& grids, double shortest)
+{
+    double start = 0;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        start += chain[i].Ticks;
+    TWorkBeat& last = chain.back();
+    const double barEnd = grids.BarEndAfter(start);
+    const double over = start + last.Ticks - barEnd;
+    if (!(over > 0) || over >= shortest)
+        return;
+    last.Ticks = barEnd - start;
+    for (TWorkNote& note : last.Notes)
+        note.Ticks = std::min(note.Ticks, last.Ticks);
 }
 
 } // namespace
@@ -400,11 +604,14 @@ TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item)
     return notes;
 }
 
-TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids, TChainCounts& counts)
+TChain QuantiseChain(TChain chain, const cPartition& score, int stringCount, const TMidiImportGrids& grids,
+                     TChainCounts& counts)
 {
-    const double positionGrid = grids.Position;
-    QuantisePositions(chain, stringCount, positionGrid, std::min(grids.Duration, grids.Position),
-                      counts.LeftOut);
+    JoinStrums(chain, stringCount, counts.LeftOut);
+    TGridMap map(score, grids.Position, std::min(grids.Duration, grids.Position));
+    QuantisePositions(chain, map, stringCount, grids.Position, counts.LeftOut);
     EndOpenNotes(chain);
-    return RestsForGaps(std::move(chain), positionGrid);
+    chain = RestsForGaps(std::move(chain), map);
+    CutShortTail(chain, map, grids.Position * GridStepsPerShownValue);
+    return chain;
 }

@@ -62,9 +62,11 @@ struct TChainCounts
 TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& score, const cPiste& track,
                      int transpose, TChainCounts& counts);
 
-// Puts the chain's beat starts and note lengths on the grids, makes the silences rests and gives the
-// notes that never ended their beat's length.
-TChain QuantiseChain(TChain chain, int stringCount, const TMidiImportGrids& grids, TChainCounts& counts);
+// Joins strummed notes into chords, puts the chain's beat starts and note ends on the grids of the
+// score's bars (the chosen steps or a tuplet's in each quarter), makes the silences rests, gives the
+// notes that never ended their beat's length, and ends a last note held a little over a bar line at it.
+TChain QuantiseChain(TChain chain, const cPartition& score, int stringCount, const TMidiImportGrids& grids,
+                     TChainCounts& counts);
 
 // The values the change sets (those not -1) replace the target's.
 void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change);

@@ -14,8 +14,10 @@
 #include "tools/uTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,15 +62,68 @@ std::string TrackName(const TMidiImportSource& source, int checkedCount, int ite
     return {};
 }
 
-// The written values a length is cut into: the longest value that fits, then the same for what remains.
+// Ticks closer than this are one length: tuplet steps are not exact in binary.
+constexpr double SameTicks = 1e-6;
+
+// The tuplet value of exactly these ticks, of any tuplet the score writes.
+std::optional<TWrittenDuration> ExactTupletValue(double ticks)
+{
+    for (int tuplet = tuTriplet; tuplet <= tuTredecuplet; ++tuplet) {
+        for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
+            for (const int dotted : {0, 1}) {
+                const TWrittenDuration value{code, dotted, tuplet};
+                if (std::abs(DurationTicks(value) - ticks) < SameTicks)
+                    return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the ticks are a whole number of sixty-fourths, which plain values write.
+bool IsPlainLength(double ticks)
+{
+    const double sixtyFourths = ticks / DurationTicks({dcSixtyFourth, 0, tuNone});
+    return std::abs(sixtyFourths - std::nearbyint(sixtyFourths)) * DurationTicks({dcSixtyFourth, 0, tuNone}) <
+           SameTicks;
+}
+
+// The longest tuplet value within the ticks that leaves a length plain values or one value write: a
+// beat from a tuplet's step to a plain one.
+std::optional<TWrittenDuration> TupletPart(double ticks)
+{
+    std::optional<TWrittenDuration> longest;
+    for (int tuplet = tuTriplet; tuplet <= tuTredecuplet; ++tuplet) {
+        for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
+            for (const int dotted : {0, 1}) {
+                const TWrittenDuration value{code, dotted, tuplet};
+                const double left = ticks - DurationTicks(value);
+                if (left > SameTicks && (IsPlainLength(left) || ExactTupletValue(left)) &&
+                    (!longest || DurationTicks(value) > DurationTicks(*longest)))
+                    longest = value;
+            }
+        }
+    }
+    return longest;
+}
+
+// The written values a length is cut into: plain lengths as the longest plain value that fits, then
+// the same for what remains; a tuplet length as its own value, or as a tuplet value and what remains.
 std::vector<TWrittenDuration> WrittenValues(double ticks)
 {
     std::vector<TWrittenDuration> values;
     for (;;) {
-        const TWrittenDuration value = SnapTicks(ticks, {});
-        values.push_back(value);
-        ticks -= DurationTicks(value);
-        if (!(ticks > 0))
+        std::optional<TWrittenDuration> value;
+        if (!IsPlainLength(ticks)) {
+            value = ExactTupletValue(ticks);
+            if (!value)
+                value = TupletPart(ticks);
+        }
+        if (!value)
+            value = SnapTicks(ticks, {});
+        values.push_back(*value);
+        ticks -= DurationTicks(*value);
+        if (!(ticks > SameTicks))
             return values;
     }
 }
@@ -182,7 +237,7 @@ private:
             note.Kind = nkNormal;
             note.Fret = FretOf(from.Pitch, track_.Tuning[std::size_t(s)]);
             note.Dynamic = from.Dynamic;
-            note.Ticks = from.Ticks;
+            note.Ticks = std::abs(from.Ticks - beat.Ticks) < SameTicks ? beat.Ticks : from.Ticks;
         }
         if (source.Mix)
             AttachMixChange(beat, *source.Mix);
@@ -222,7 +277,7 @@ void TieOverRests(cPiste& track)
     ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
         if (before && before->Status == btNotes && beat.Status == btRest) {
             for (cNote* note = before->FirstNote; note; note = note->Next) {
-                if (note->Kind == nkNone || !(note->Ticks > before->Ticks))
+                if (note->Kind == nkNone || !(note->Ticks > before->Ticks + SameTicks))
                     continue;
                 cNote& tied = beat.NoteAt(note->String);
                 tied.Kind = nkTied;
@@ -267,31 +322,6 @@ void CompleteTrackEnd(cPiste& track)
         cell = cell->PreviousInTrack;
     }
     CompleteOrReduceBars(cell);
-}
-
-// Each tempo change of the list goes to the first beat of the score's first track that starts at or
-// after its time; those after the track's end stay in the list.
-void AttachTempoChanges(cPartition& score, cBasePile& tempoList)
-{
-    cMesurePiste* cell = score.FirstTrack->FirstCell;
-    cAccord* beat = cell->FirstBeat;
-    double q = 0;
-    while (tempoList.First) {
-        while (tempoList.First->Time > q) {
-            q += beat->Ticks;
-            beat = beat->Next;
-            while (!beat && cell->NextInTrack) {
-                cell = cell->NextInTrack;
-                beat = cell->FirstBeat;
-            }
-            if (!beat)
-                return;
-        }
-        const std::unique_ptr<cEvtPile> change(tempoList.PopFirst());
-        if (!beat->MixEvent)
-            beat->MixEvent = std::make_unique<cTableMixEvent>();
-        beat->MixEvent->Tempo = BytesToTempo(change->Data1, change->Data2, change->Data3);
-    }
 }
 
 bool IsPlainTriplet(const cAccord& beat, int code)
@@ -376,7 +406,7 @@ void ShowImportReport(const TMidiImportReport& report)
 }
 
 int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
-                       const TMidiImportGrids& grids, cBasePile& tempoList, TMidiImportReport& report)
+                       const TMidiImportGrids& grids, TMidiImportReport& report)
 {
     cPartition& score = *CurrentScore;
     cPiste& track = *score.CursorCell->Track;
@@ -386,8 +416,8 @@ int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int it
     track.ResetCells();
     TChainCounts counts;
     TChain chain = ReadBeatChain(source, item, score, track, transpose, counts);
-    AddToReport(report,
-                FillBars(score, track, QuantiseChain(std::move(chain), track.StringCount, grids, counts)));
+    AddToReport(report, FillBars(score, track,
+                                 QuantiseChain(std::move(chain), score, track.StringCount, grids, counts)));
     CursorToTrackStart(score);
 
     const int written = CountNormalNotes(track);
@@ -396,10 +426,44 @@ int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int it
     TieOverRests(track);
     SetNoteLengths(track);
     CompleteTrackEnd(track);
-    AttachTempoChanges(score, tempoList);
     SplitTripletPairs(track);
     CursorToTrackStart(score);
     return counts.NoteOns;
+}
+
+void AttachTempoChanges(cPartition& score, cBasePile& tempoList)
+{
+    double barStart = 0;
+    for (cMesure* bar = score.FirstBar; bar && tempoList.First; bar = bar->Next) {
+        const double barEnd = barStart + bar->Length;
+        while (tempoList.First && (!bar->Next || tempoList.First->Time < barEnd)) {
+            const double time = tempoList.First->Time;
+            cAccord* nearest = nullptr;
+            double nearestStart = 0;
+            const auto consider = [&](cAccord* beat, double start) {
+                const double distance = std::abs(start - time);
+                const double best = std::abs(nearestStart - time);
+                if (!nearest || distance < best || (distance == best && start < nearestStart)) {
+                    nearest = beat;
+                    nearestStart = start;
+                }
+            };
+            for (int t = 1; t <= score.TrackCount; ++t) {
+                double start = barStart;
+                for (cAccord* beat = score.CellAt(bar->Number, t)->FirstBeat; beat; beat = beat->Next) {
+                    consider(beat, start);
+                    start += beat->Ticks;
+                }
+            }
+            if (bar->Next)
+                consider(score.CellAt(bar->Next->Number, 1)->FirstBeat, barEnd);
+            const std::unique_ptr<cEvtPile> change(tempoList.PopFirst());
+            if (!nearest->MixEvent)
+                nearest->MixEvent = std::make_unique<cTableMixEvent>();
+            nearest->MixEvent->Tempo = BytesToTempo(change->Data1, change->Data2, change->Data3);
+        }
+        barStart = barEnd;
+    }
 }
 
 void AttachMixChange(cAccord& beat, const cTableMixEvent& change)

@@ -11,6 +11,7 @@
 
 class cAccord;
 class cBasePile;
+class cPartition;
 class cPiste;
 class cTableMixEvent;
 
@@ -61,11 +62,17 @@ struct TMidiImportReport
 void ShowImportReport(const TMidiImportReport& report);
 
 // Converts the checked entries (item 0: all of them merged) or entry item alone into the current
-// track of the current score, and attaches the tempo list's changes to the beats of the first
-// track, taking them out of the list. Returns the number of note-ons met; the track is cleared and
-// renamed even when there is none. What the user must hear of is added to the report.
+// track of the current score. Returns the number of note-ons met; the track is cleared and renamed
+// even when there is none. What the user must hear of is added to the report.
 int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
-                       const TMidiImportGrids& grids, cBasePile& tempoList, TMidiImportReport& report);
+                       const TMidiImportGrids& grids, TMidiImportReport& report);
+
+// Gives each tempo change of the list, in time units of 480 to the quarter from the score's start, to
+// the beat of the score that starts nearest its time, in whichever track has a beat there (the first
+// track on a tie, and the earlier beat between two as near); since every bar starts with a beat, a
+// change lands within its bar or on the next bar line, and one after the score's end on its last bar.
+// Called once the import's tracks are made, it empties the list.
+void AttachTempoChanges(cPartition& score, cBasePile& tempoList);
 
 // What the chosen entries play, as a quick import reads it before it sets up their track: the
 // channels 1..16 their notes sound on, how many notes sound at each key, and the first program.

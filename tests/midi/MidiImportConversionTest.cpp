@@ -78,6 +78,14 @@ std::string SmfBytes(int format, int division, const std::vector<std::vector<TMe
     return file;
 }
 
+// A file's messages and the bars they become.
+struct TBarsCase
+{
+    const char* Name;
+    std::vector<TMessage> Messages;
+    const char* Bars;
+};
+
 class MidiImportConversionTest : public ScoreFixture
 {
 protected:
@@ -138,7 +146,8 @@ protected:
         for (const TMidiImportItem& i : source.Items)
             checked += i.Checked;
         TMidiImportReport report;
-        const int noteOns = ConvertMidiToTrack(source, checked, item, grids, TempoList, report);
+        const int noteOns = ConvertMidiToTrack(source, checked, item, grids, report);
+        AttachTempoChanges(Score(), TempoList);
         CloseSMF(source.File);
         ShowImportReport(report);
         return noteOns;
@@ -179,6 +188,24 @@ protected:
     }
 
     cAccord& Beat(int bar, int n) { return *Score().CellAt(bar, 1)->Beats[std::size_t(n)]; }
+
+    // Every tempo change of the score, track by track, as where it is and its value.
+    std::vector<std::string> TempoChanges()
+    {
+        std::vector<std::string> changes;
+        for (int t = 1; t <= Score().TrackCount; ++t) {
+            for (const cMesurePiste* cell = Score().CellAt(1, t); cell; cell = cell->NextInTrack) {
+                int n = 1;
+                for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next, ++n) {
+                    if (beat->MixEvent && beat->MixEvent->Tempo != -1)
+                        changes.push_back("track " + std::to_string(t) + " bar " +
+                                          std::to_string(cell->Bar->Number) + " beat " + std::to_string(n) +
+                                          ": " + std::to_string(beat->MixEvent->Tempo));
+                }
+            }
+        }
+        return changes;
+    }
 
     TempFolder Folder;
     cBasePile TempoList;
@@ -312,14 +339,8 @@ TEST_F(MidiImportConversionTest, NoteLengthsFollowTheDurationGridNoFinerThanTheP
 TEST_F(MidiImportConversionTest, TheSilenceAfterANoteIsARestOfTheGrid)
 {
     MakeDrumTrack();
-    struct Case
-    {
-        const char* Name;
-        std::vector<TMessage> Messages;
-        const char* Bars;
-    };
     // Keys: a'69, b'71, c''72. Notation programs write a note's whole written length.
-    const Case cases[] = {
+    const TBarsCase cases[] = {
         // a'4 r4 c''4. r8 | b'2. r4 | c''4: the rests after a quarter, a dotted quarter and a dotted
         // half all stay, and no note grows into the rest after it.
         {"written rests",
@@ -339,7 +360,7 @@ TEST_F(MidiImportConversionTest, TheSilenceAfterANoteIsARestOfTheGrid)
           Off(240, 69)},
          "240:1=69 240r 240:1=71 240r 240:1=72 240r 240:1=69 240r | 1920r | 1920r"},
     };
-    for (const Case& c : cases) {
+    for (const TBarsCase& c : cases) {
         ConvertTrack(c.Messages);
         EXPECT_EQ(Bars(), c.Bars) << c.Name;
     }
@@ -433,19 +454,43 @@ TEST_F(MidiImportConversionTest, APlayedBeatOfATupletLengthStaysOnTheGrid)
     EXPECT_EQ(Bars(), "240:1=60,2=64,3=67 240:1=72 960r 480r");
 }
 
-TEST_F(MidiImportConversionTest, TempoChangesGoToTheFirstBeatAtOrAfterTheirTime)
+TEST_F(MidiImportConversionTest, ATempoChangeGoesToTheNearestBeatAndNoneIsLost)
 {
     MakeDrumTrack();
     // 600,000 microseconds per quarter (0x0927C0) is 100 per minute; 500,000 (0x07A120) 120.
     TempoList.AddEvent(0, 0x09, 0x27, 0xC0, 400);
     TempoList.AddEvent(0, 0x07, 0xA1, 0x20, 4000);
     ConvertTrack({On(0, 60), Off(480, 60), On(0, 62), Off(480, 62)});
-    ASSERT_TRUE(Beat(1, 2).MixEvent);
-    EXPECT_EQ(Beat(1, 2).MixEvent->Tempo, 100);
-    EXPECT_FALSE(Beat(1, 1).MixEvent);
-    // Past the end of the first track: it stays for a later conversion.
-    ASSERT_TRUE(TempoList.First);
-    EXPECT_EQ(TempoList.First->Time, 4000);
+    // Beats start at 0, 480 and 960 (the half rest that completes the bar). 400 is nearest 480; 4000
+    // lies past the score's one bar, and goes to its last beat rather than being lost.
+    EXPECT_EQ(TempoChanges(),
+              (std::vector<std::string>{"track 1 bar 1 beat 2: 100", "track 1 bar 1 beat 3: 120"}));
+    EXPECT_FALSE(TempoList.First);
+}
+
+TEST_F(MidiImportConversionTest, ATempoChangeInTheMiddleOfALongNoteGoesToTheTrackWithABeatThere)
+{
+    // Track 1 holds a whole note in bars 1 and 2 and two halves in bar 3; track 2 four quarters in bar
+    // 1, then nothing.
+    MakeDrumTrack();
+    Score().InitTrack(Score().InsertTrackAfter(&Track()), false);
+    Score().SetCursorTrack(2);
+    ConvertTrack(
+        {On(0, 60), Off(480, 60), On(0, 62), Off(480, 62), On(0, 64), Off(480, 64), On(0, 65), Off(480, 65)});
+    // 0x07A120 is 120 per minute, 0x061A80 (400,000) 150, 0x0493E0 (300,000) 200, 0x0B71B0 (750,000) 80.
+    TempoList.AddEvent(0, 0x07, 0xA1, 0x20, 960);  // beat 3 of bar 1: track 2 has a beat there
+    TempoList.AddEvent(0, 0x06, 0x1A, 0x80, 1430); // 10 before beat 4 of bar 1
+    TempoList.AddEvent(0, 0x04, 0x93, 0xE0, 2900); // bar 2, 980 in: the bar line at 3840 is nearer
+    TempoList.AddEvent(0, 0x0B, 0x71, 0xB0, 9000); // after the end of both tracks
+    Score().SetCursorTrack(1);
+    ConvertTrack({On(0, 40), Off(1920, 40), On(0, 41), Off(1920, 41), On(0, 42), Off(960, 42), On(0, 43),
+                  Off(960, 43)});
+    EXPECT_EQ(Bars(), "1920:1=40 | 1920:1=41 | 960:1=42 960:1=43");
+    // Bar 3 starts with track 1's half and track 2's whole rest, both at 3840: the first track takes
+    // the change nearest that bar line. The change after the end goes to the latest beat, at 4800.
+    EXPECT_EQ(TempoChanges(),
+              (std::vector<std::string>{"track 1 bar 3 beat 1: 200", "track 1 bar 3 beat 2: 80",
+                                        "track 2 bar 1 beat 3: 120", "track 2 bar 1 beat 4: 150"}));
 }
 
 TEST_F(MidiImportConversionTest, TransposingPlaysAnOctaveLower)
@@ -503,6 +548,62 @@ TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBeatABarCanHold)
     EXPECT_EQ(Score().BarCount, 1);
     EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, MaxIndexedBeats);
     EXPECT_EQ(Beat(1, 127).NoteAt(1).Fret, 60);
+}
+
+TEST_F(MidiImportConversionTest, PlayedNotesAreReadAsTheChordsRunsAndTupletsTheyPlay)
+{
+    MakeDrumTrack();
+    const TBarsCase cases[] = {
+        // Six strings strummed at 0, 12, 27, 47, 57 and 75, all let go at 480: one chord from 0.
+        {"a strum",
+         {On(0, 40), On(12, 45), On(15, 50), On(20, 55), On(10, 59), On(18, 64), Off(405, 40), Off(0, 45),
+          Off(0, 50), Off(0, 55), Off(0, 59), Off(0, 64)},
+         "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
+        // Thirty-seconds played legato, each let go 10 ticks after the next starts: still a run.
+        {"a legato run",
+         {On(0, 60), On(60, 61), Off(10, 60), On(50, 62), Off(10, 61), On(50, 63), Off(10, 62), On(50, 64),
+          Off(10, 63), On(50, 65), Off(10, 64), On(50, 66), Off(10, 65), On(50, 67), Off(10, 66),
+          Off(50, 67)},
+         "60:1=60 60:1=61 60:1=62 60:1=63 60:1=64 60:1=65 60:1=66 60:1=67 960r 480r"},
+        // Two groups of eighth triplets 4 ticks off at most (0 163 317 | 476 644 797, each let go 6
+        // ticks early), then a quarter: on the chosen 60-tick steps 163 would be 180 and 317 300;
+        // on the triplet's 160-tick steps every start and end is within 4.
+        {"jittered triplets",
+         {On(0, 60), Off(157, 60), On(6, 62), Off(148, 62), On(6, 64), Off(153, 64), On(6, 65), Off(162, 65),
+          On(6, 67), Off(147, 67), On(6, 69), Off(157, 69), On(6, 71), Off(480, 71)},
+         "160:1=60 160:1=62 160:1=64 160:1=65 160:1=67 160:1=69 480:1=71 480r"},
+        // Seven sixteenth septuplets as a file at 480 rounds them (0 69 137 206 274 343 411, each let
+        // go 3 ticks early), then a quarter: 480 / 7 = 68.57 ticks each.
+        {"septuplets",
+         {On(0, 60), Off(66, 60), On(3, 62), Off(65, 62), On(3, 64), Off(66, 64), On(3, 65), Off(65, 65),
+          On(3, 67), Off(66, 67), On(3, 69), Off(65, 69), On(3, 71), Off(66, 71), On(3, 72), Off(480, 72)},
+         "68:1=60 68:1=62 68:1=64 68:1=65 68:1=67 68:1=69 68:1=71 480:1=72 960r"},
+    };
+    for (const TBarsCase& c : cases) {
+        ConvertTrack(c.Messages);
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+        EXPECT_EQ(Score().BarCount, 1) << c.Name;
+    }
+    EXPECT_EQ(Beat(1, 1).Tuplet, tuSeptuplet);
+    EXPECT_EQ(Beat(1, 1).Duration, dcSixteenth);
+}
+
+TEST_F(MidiImportConversionTest, ALastNoteHeldALittleOverTheBarLineEndsThere)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        int Over;
+        const char* Bars;
+    };
+    // A half from beat 3, held over the bar line by 120 ticks, less than the eighth the default grid
+    // shows, ends with bar 1; held over by an eighth it goes on into bar 2, tied.
+    for (const Case c :
+         {Case{120, "960:1=60 960:1=62"}, Case{240, "960:1=60 960:1=62 | 240:~1=62 960r 480r 240r"}}) {
+        ConvertTrack({On(0, 60), Off(960, 60), On(0, 62), Off(960 + uint32_t(c.Over), 62)});
+        EXPECT_EQ(Bars(), c.Bars) << c.Over;
+        EXPECT_EQ(Score().BarCount, c.Over == 120 ? 1 : 2) << c.Over;
+    }
 }
 
 // A piece of eight 4/4 bars in eighths, quarters, dotted quarters and halves, a third of its beats

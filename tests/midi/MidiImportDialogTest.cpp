@@ -468,6 +468,31 @@ TEST_F(MidiImportDialogTest, AQuickImportSaysEachLimitOnceAtItsEnd)
     EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxMesures 2048", "Left out: 3"}));
 }
 
+TEST_F(MidiImportDialogTest, AQuickImportPutsATempoChangeOnTheBeatOfWhicheverTrackHasOneThere)
+{
+    // At 480 per quarter: track 1 holds one whole note, track 2 four quarters. 150 per minute
+    // (0x061A80) at 960, in the middle of track 1's note, goes to track 2's third beat, which only
+    // exists once both tracks are made.
+    const std::string tempoMap =
+        Meta(0, 0x51, Bytes({0x07, 0xA1, 0x20})) + Meta(960, 0x51, Bytes({0x06, 0x1A, 0x80}));
+    std::string quarters = Meta(0, 0x03, "Rhythm Guitar");
+    for (int n = 0; n < 4; ++n)
+        quarters += Event(0, Bytes({0x90, 64, 100})) + Event(480, Bytes({0x80, 64, 0}));
+    ASSERT_TRUE(Load(File(
+        1, 480,
+        {tempoMap,
+         Meta(0, 0x03, "Lead Guitar") + Event(0, Bytes({0x90, 60, 100})) + Event(1920, Bytes({0x80, 60, 0})),
+         quarters})));
+    window->VT_QuickImportClick();
+    ASSERT_EQ(CurrentScore->TrackCount, 2);
+    EXPECT_EQ(CurrentScore->Tempo, 120);
+    EXPECT_FALSE(CurrentScore->CellAt(1, 1)->FirstBeat->MixEvent);
+    const cAccord* third = CurrentScore->CellAt(1, 2)->Beats[3];
+    ASSERT_TRUE(third->MixEvent);
+    EXPECT_EQ(third->MixEvent->Tempo, 150);
+    EXPECT_FALSE(window->TempoList->First);
+}
+
 TEST_F(MidiImportDialogTest, StepThreeMarksTheScoreChangedAndUnchecksTheItems)
 {
     ASSERT_TRUE(Load(File(
