@@ -404,18 +404,14 @@ TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCountedByCause
          {On(0, 60), On(5, 62), On(5, 64), On(5, 65), On(5, 67), On(5, 69), On(3, 71), Off(452, 60)},
          {"Chord: 1"},
          nullptr},
-        // E and F of the low string: each plays alone, but only that string reaches either.
-        {"a chord that leaves no string",
-         {On(0, 40), On(0, 41), Off(480, 40), Off(0, 41)},
-         {"No string: 1"},
-         nullptr},
         // 88 and 87 reach fret 24 and 23 of the high string alone; together one of them would go to
         // fret 28 or 29 of the second string, past the neck.
         {"a chord that leaves no string within the frets",
          {On(0, 87), On(0, 88), Off(480, 87), Off(0, 88)},
          {"No string: 1"},
-         nullptr},
-        // The causes are said each once, in this order.
+         "480:1=24 960r 480r"},
+        // The causes are said each once, in this order; E and F of the low string each play alone, but
+        // only that string reaches either.
         {"every cause",
          {On(0, 40), On(0, 41), On(0, 20), On(0, 100), Off(480, 40), Off(0, 41), Off(0, 20), Off(0, 100),
           On(0, 60), On(0, 61), On(0, 62), On(0, 63), On(0, 64), On(0, 65), On(0, 66), Off(480, 60)},

@@ -520,6 +520,7 @@ TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, c.Name) + c.Track})));
         Messages.clear();
+        CurrentScore->Modified = 0;
         window->VT_QuickImportClick();
         const cPiste& track = *CurrentScore->FirstTrack;
         EXPECT_EQ(track.Drum, c.Drum) << c.Name << " " << &c - cases;
