@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < count; ++i)
         FuzzCheck(!list.Items(i).empty() && list.ItemChecked(i));
     if (window->Format == 1) {
-        FuzzCheck(count == std::max(window->TrackCount - 1, 0));
+        // Every track after the listed first one: track 0 itself when it plays or stands alone.
+        FuzzCheck(window->FirstListedTrack == 0 || window->FirstListedTrack == 1);
+        FuzzCheck(count == std::max(window->TrackCount - window->FirstListedTrack, 0));
         return 0;
     }
     FuzzCheck(window->Format == 0 && count == window->TrackCount && count <= ChannelCount);

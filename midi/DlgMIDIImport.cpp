@@ -100,9 +100,15 @@ const TInstrumentKeyword InstrumentKeywords[] = {
     {{"BANJO"}, false, 5, {62, 59, 55, 50, 67}, 24, 0x0000FF},
 };
 
-// The General MIDI programs of the bass family, acoustic bass to synth bass 2 (0-based).
+// The General MIDI programs of the guitar family, nylon guitar to guitar harmonics, and of the bass
+// family, acoustic bass to synth bass 2 (0-based).
+constexpr int FirstGuitarProgram = 24;
+constexpr int LastGuitarProgram = 31;
 constexpr int FirstBassProgram = 32;
 constexpr int LastBassProgram = 39;
+
+// The words of a name that say guitar, in the languages the keywords above come from.
+const char* const GuitarWords[] = {"GUIT", "GITAR"};
 
 void ApplyInstrument(cPiste& track, const TInstrumentKeyword& keyword)
 {
@@ -121,16 +127,28 @@ void ApplyInstrument(cPiste& track, const TInstrumentKeyword& keyword)
     track.TwelveString = 0;
 }
 
-// Applies every keyword found in the text, later ones overriding earlier ones; true when one was.
-bool ApplyKeywords(cPiste& track, const std::string& text)
+// The item's text as the keywords are looked for in it: cut as a track name is, upper-cased.
+std::string KeywordText(const std::string& text)
 {
     std::string upper = text.substr(0, Utf8PrefixLength(text, MaxTrackNameBytes));
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return char(AnsiUpperByte(uint8_t(c))); });
+    return upper;
+}
+
+template <class Words> bool HoldsAnyWord(const std::string& upper, const Words& words)
+{
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char* word) { return upper.find(word) != std::string::npos; });
+}
+
+// Applies every keyword found in the text, later ones overriding earlier ones; true when one was.
+bool ApplyKeywords(cPiste& track, const std::string& text)
+{
+    const std::string upper = KeywordText(text);
     bool matched = false;
     for (const TInstrumentKeyword& keyword : InstrumentKeywords) {
-        if (std::none_of(keyword.Words.begin(), keyword.Words.end(),
-                         [&](const char* word) { return upper.find(word) != std::string::npos; }))
+        if (!HoldsAnyWord(upper, keyword.Words))
             continue;
         matched = true;
         ApplyInstrument(track, keyword);
@@ -150,18 +168,53 @@ bool PlaysDrumsOnly(const TMidiItemNotes& notes)
     return true;
 }
 
-// An item whose name set nothing up becomes a bass when the bass's strings leave out fewer of its
-// notes than the guitar's, or as few when its program is a bass: a bass part loses its low notes on
-// a guitar, and a part the guitar plays whole stays a guitar.
-bool SuitsTheBass(const TMidiItemNotes& notes, const cPiste& guitar, int transpose)
+// An item whose name set nothing up stays a guitar when its name or its program says guitar: notes
+// below its lowest string, such as a drop tuning's, are left out and counted rather than the part
+// made a bass. Otherwise a bass program, or notes mostly below the guitar's lowest string, make it a
+// bass.
+bool SuitsTheBass(const std::string& text, const TMidiItemNotes& notes, const cPiste& guitar, int transpose)
 {
-    cPiste bass;
-    bass.Tuning = guitar.Tuning;
-    ApplyInstrument(bass, InstrumentKeywords[irBass]);
-    const int onGuitar = NotesOutOfReach(notes, guitar, transpose);
-    const int onBass = NotesOutOfReach(notes, bass, transpose);
-    const bool bassProgram = notes.Program >= FirstBassProgram && notes.Program <= LastBassProgram;
-    return onBass < onGuitar || (onBass == onGuitar && bassProgram);
+    const auto programIn = [&](int first, int last) {
+        return notes.Program >= first && notes.Program <= last;
+    };
+    if (HoldsAnyWord(KeywordText(text), GuitarWords) || programIn(FirstGuitarProgram, LastGuitarProgram))
+        return false;
+    if (programIn(FirstBassProgram, LastBassProgram))
+        return true;
+    int total = 0;
+    for (const int count : notes.KeyCounts)
+        total += count;
+    return 2 * NotesBelowTrack(notes, guitar, transpose) > total;
+}
+
+// A meta event as the file holds it: its absolute tick and its data, valid while the file is open.
+struct TMetaEvent
+{
+    int32_t Tick;
+    const uint8_t* Data;
+    int Length;
+
+    bool operator==(const TMetaEvent& other) const
+    {
+        return Tick == other.Tick && std::equal(Data, Data + Length, other.Data, other.Data + other.Length);
+    }
+};
+
+// The meta events of the type from every track of the open file, in time order, at one time in
+// track order: files keep the tempo map in the first track as a rule, but some keep it in the track
+// of the music. An event repeated by another track at its time counts once.
+std::vector<TMetaEvent> MetaEventsOfEveryTrack(int32_t file, int trackCount, uint8_t type)
+{
+    std::vector<TMetaEvent> events;
+    for (int t = 0; t < trackCount; ++t) {
+        TMetaEvent e{};
+        while ((e.Tick = ReadMetaEvent(file, t, type, &e.Data, &e.Length)) >= 0)
+            events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TMetaEvent& a, const TMetaEvent& b) { return a.Tick < b.Tick; });
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    return events;
 }
 
 void PutCursor(cPartition& score, int trackNumber)
@@ -403,14 +456,18 @@ bool TFMIDIImport::LoadTrackList()
         return false;
     }
     if (Format == 1) {
-        for (int t = 1; t < TrackCount; ++t) {
+        // The first track usually holds the tempo map alone; one that plays notes is offered too.
+        FirstListedTrack = TrackCount == 1 || FirstTrackPlays() ? 0 : 1;
+        for (int t = FirstListedTrack; t < TrackCount; ++t) {
             const uint8_t* data = nullptr;
             int length = -1;
             ReadMetaEvent(FileHandle, t, MetaText, &data, &length);
             // A track without a name is called as a new track of the score would be.
             const std::string name = length > 0 ? MetaTextOf(data, length, MaxTrackNameBytes) : std::string();
+            const int number = t - FirstListedTrack + 1;
             ListePistes->SetItemChecked(
-                ListePistes->Items().Add(name.empty() ? NumberedName("Gene-Piste", std::to_string(t)) : name),
+                ListePistes->Items().Add(name.empty() ? NumberedName("Gene-Piste", std::to_string(number))
+                                                      : name),
                 true);
         }
     } else {
@@ -434,9 +491,20 @@ bool TFMIDIImport::LoadTrackList()
     return true;
 }
 
+bool TFMIDIImport::FirstTrackPlays() const
+{
+    RewindSMF(FileHandle);
+    TMidiEvent event;
+    while (ReadSMF(FileHandle, 0, &event, 1) != 0) {
+        if ((event.Status & 0xF0) == 0x90 && event.Data2 != 0)
+            return true;
+    }
+    return false;
+}
+
 TMidiImportSource TFMIDIImport::Source() const
 {
-    TMidiImportSource source{FileHandle, Format, Resolution, {}};
+    TMidiImportSource source{FileHandle, Format, Resolution, FirstListedTrack, {}};
     for (int i = 0; i < ListePistes->GetItemCount(); ++i)
         source.Items.push_back(
             {ListePistes->Items(i), ListePistes->ItemChecked(i), ItemChannels[std::size_t(i + 1)]});
@@ -516,7 +584,7 @@ void TFMIDIImport::BT_PlayClick()
         if (!ListePistes->ItemChecked(i))
             continue;
         cBasePile* list = queue.AddTrackList(CurrentScore->CursorCell->Track);
-        const int fileTrack = Format == 1 ? i + 1 : 0;
+        const int fileTrack = Format == 1 ? FirstListedTrack + i : 0;
         const int channel = ItemChannels[std::size_t(i + 1)];
         double time = 0;
         TMidiEvent event;
@@ -574,11 +642,10 @@ void TFMIDIImport::ImportTitle()
 void TFMIDIImport::ImportTempos()
 {
     TempoList = std::make_unique<cBasePile>();
-    const uint8_t* data = nullptr;
-    int length = -1;
     bool first = true;
-    for (int32_t tick; (tick = ReadMetaEvent(FileHandle, 0, MetaTempo, &data, &length)) >= 0;) {
-        const int bpm = TempoOf(data);
+    for (const TMetaEvent& tempo : MetaEventsOfEveryTrack(FileHandle, TrackCount, MetaTempo)) {
+        const int32_t tick = tempo.Tick;
+        const int bpm = TempoOf(tempo.Data);
         if (first) {
             CurrentScore->Tempo = bpm;
             MainFormLink.SetActionCaption(A::Tempo_Tempo, std::to_string(bpm));
@@ -602,10 +669,10 @@ bool TFMIDIImport::ImportTimeSignatures()
         target.ComputeLength();
     };
     bool withinLimit = true;
-    const uint8_t* data = nullptr;
-    int length = -1;
-    for (int32_t tick;
-         withinLimit && (tick = ReadMetaEvent(FileHandle, 0, MetaTimeSignature, &data, &length)) >= 0;) {
+    for (const auto& [tick, data, length] :
+         MetaEventsOfEveryTrack(FileHandle, TrackCount, MetaTimeSignature)) {
+        if (!withinLimit)
+            break;
         // A signature the score cannot hold, a numerator of 0 above all, is left out: it could
         // never be reached by whole bars.
         if (length < 2 || data[0] < 1 || data[0] > MaxSignatureValue || data[1] > MaxSignatureExponent)
@@ -735,7 +802,7 @@ cPiste* TFMIDIImport::PrepareQuickTrack(int made, int item)
         keep = true;
     }
     score.InitTrack(track, keep);
-    if (!keep && SuitsTheBass(notes, *track, Transposition(Grids())))
+    if (!keep && SuitsTheBass(ListePistes->Items(item - 1), notes, *track, Transposition(Grids())))
         ApplyInstrument(*track, InstrumentKeywords[irBass]);
     if (!track->Drum)
         ChooseChannels(*track);

@@ -90,6 +90,8 @@ public:
     std::unique_ptr<cBasePile> TempoList;
     // Format 0: the channel 1..16 that list item i (1-based) stands for.
     std::array<int32_t, 17> ItemChannels{};
+    // Format 1: the file track of list item 1, the others following it.
+    int32_t FirstListedTrack = 1;
 
     // True when a handle was obtained; the format is set even for a file the reader refuses.
     bool OpenFile();
@@ -127,6 +129,8 @@ private:
     // Step 1 on the open file, without its messages, which the report gathers for the end of the
     // import.
     void ImportTimeMap(TMidiImportReport& report);
+    // Whether file track 0 holds a note-on.
+    bool FirstTrackPlays() const;
     void ImportTitle();
     void ImportTempos();
     // False when the score's bar limit stopped it.

@@ -59,7 +59,7 @@ template <class Visit> void ForEachItemEvent(const TMidiImportSource& source, in
         if (!IsChosenItem(source, i, item))
             continue;
         RewindSMF(source.File);
-        const int fileTrack = source.Format == 0 ? 0 : i;
+        const int fileTrack = source.Format == 0 ? 0 : source.FirstTrack + i - 1;
         const int channel = source.Items[std::size_t(i - 1)].Channel;
         double time = 0;
         TMidiEvent record;
@@ -125,6 +125,8 @@ private:
     void NoteOn(const TFileEvent& e)
     {
         ++Counts.NoteOns;
+        if (LeftOffTheNeck(e.Data1 - shift_))
+            return;
         if (e.Time != q_) {
             TWorkBeat& before = Chain.back();
             if (first_)
@@ -156,6 +158,25 @@ private:
             holders[1] = holders[0];
             holders[0] = index;
         }
+    }
+
+    // A note no fret of the track plays is counted by its cause and takes no beat, as if it had not
+    // sounded; a drum track's frets are keys, which every note has.
+    bool LeftOffTheNeck(int pitch)
+    {
+        if (track_.Drum)
+            return false;
+        switch (NeckReachOf(track_, pitch)) {
+        case TNeckReach::Playable:
+            return false;
+        case TNeckReach::BelowLowestString:
+            ++Counts.BelowLowestString;
+            return true;
+        case TNeckReach::AboveLastFret:
+            ++Counts.AboveLastFret;
+            return true;
+        }
+        return false;
     }
 
     // The nearest beat, from the current one back (or from the one before when the note-off comes at
@@ -556,6 +577,29 @@ void CutShortTail(TChain& chain, TGridMap& grids, double shortest)
 }
 
 } // namespace
+
+int LowestOpenPitch(const cPiste& track)
+{
+    int lowest = INT32_MAX;
+    for (int s = 1; s <= track.StringCount; ++s)
+        lowest = std::min(lowest, int(track.Tuning[std::size_t(s)]));
+    return lowest;
+}
+
+TNeckReach NeckReachOf(const cPiste& track, int pitch)
+{
+    // The string placement never goes past this fret, whatever the neck has.
+    constexpr int PlacementFrets = 30;
+    const int lastFret = std::min(int(track.FretCount), PlacementFrets);
+    for (int s = 1; s <= track.StringCount; ++s) {
+        const int offset = pitch - track.Tuning[std::size_t(s)];
+        // The banjo's short fifth string is fretted from the fifth fret on.
+        const int fret = track.Banjo5 && s == 5 && offset > 0 ? offset + 5 : offset;
+        if (offset >= 0 && fret <= lastFret)
+            return TNeckReach::Playable;
+    }
+    return pitch < LowestOpenPitch(track) ? TNeckReach::BelowLowestString : TNeckReach::AboveLastFret;
+}
 
 bool IsChosenItem(const TMidiImportSource& source, int i, int item)
 {

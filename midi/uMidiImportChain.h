@@ -48,13 +48,28 @@ using TChain = std::vector<TWorkBeat, TLargeBlockAllocator<TWorkBeat>>;
 // Whether list item i (1-based) is converted: every checked one when item is 0, else item i alone.
 bool IsChosenItem(const TMidiImportSource& source, int i, int item);
 
-// The note-ons a conversion met, and those of them it left out because a beat had no string left for
-// them.
+// The note-ons a conversion met, and those of them it left out: because a beat had no string left for
+// them (more notes at once than strings), or because no fret of the track reaches their pitch.
 struct TChainCounts
 {
     int NoteOns = 0;
     int LeftOut = 0;
+    int BelowLowestString = 0;
+    int AboveLastFret = 0;
 };
+
+// Where a pitch lies on a track's neck: on some string within its frets, below every string, or
+// above the last fret of every string it does not lie below.
+enum class TNeckReach
+{
+    Playable,
+    BelowLowestString,
+    AboveLastFret
+};
+TNeckReach NeckReachOf(const cPiste& track, int pitch);
+
+// The lowest open pitch of the track's strings.
+int LowestOpenPitch(const cPiste& track);
 
 // The chosen items' events as a chain of beats: simultaneous note-ons share a beat, note-offs give
 // the notes their lengths. The first program and level changes go to the channel table entries of

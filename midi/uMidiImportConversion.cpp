@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The second half of the conversion: from the cutting into bars on, it works on the track's cells,
@@ -386,6 +387,24 @@ int CountNormalNotes(cPiste& track)
     return count;
 }
 
+// A note the placement had to put past the neck's last fret, its chord taking every string that
+// reaches it lower, is left out; a beat left without notes becomes a rest.
+void LeaveOutNotesPastTheNeck(cPiste& track)
+{
+    if (track.Drum)
+        return;
+    ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
+        bool sounds = false;
+        for (cNote* note = beat.FirstNote; note; note = note->Next) {
+            if (note->Kind == nkNormal && note->Fret > track.FretCount)
+                beat.ResetNote(note);
+            sounds = sounds || note->Kind != nkNone;
+        }
+        if (beat.Status == btNotes && !sounds)
+            beat.Status = btRest;
+    });
+}
+
 void AddToReport(TMidiImportReport& report, TLimit limit)
 {
     report.BarLimit = report.BarLimit || limit == TLimit::Bars;
@@ -400,9 +419,16 @@ void ShowImportReport(const TMidiImportReport& report)
         ShowErrorMessage(Translate("Gene-MaxMesures") + " " + std::to_string(MaxBars));
     if (report.BeatLimit)
         ShowErrorMessage(Translate("Gene-MaxTempsMesure") + " " + std::to_string(MaxIndexedBeats));
-    if (report.LeftOutNotes > 0)
-        ShowErrorMessage(
-            FillPlaceholder(Translate("MidiImp-NotesHorsCordes"), std::to_string(report.LeftOutNotes)));
+    const std::pair<int, const char*> leftOut[] = {
+        {report.BeyondStringCount, "MidiImp-NotesPlusQueCordes"},
+        {report.BelowLowestString, "MidiImp-NotesSousCordes"},
+        {report.AboveLastFret, "MidiImp-NotesAuDelaManche"},
+        {report.NoStringInChord, "MidiImp-NotesHorsCordes"},
+    };
+    for (const auto& [count, key] : leftOut) {
+        if (count > 0)
+            ShowErrorMessage(FillPlaceholder(Translate(key), std::to_string(count)));
+    }
 }
 
 int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int item,
@@ -422,7 +448,11 @@ int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int it
 
     const int written = CountNormalNotes(track);
     OptimizeFingerPlacement(&track, 1, score.BarCount);
-    report.LeftOutNotes += counts.LeftOut + written - CountNormalNotes(track);
+    LeaveOutNotesPastTheNeck(track);
+    report.NoStringInChord += written - CountNormalNotes(track);
+    report.BeyondStringCount += counts.LeftOut;
+    report.BelowLowestString += counts.BelowLowestString;
+    report.AboveLastFret += counts.AboveLastFret;
     TieOverRests(track);
     SetNoteLengths(track);
     CompleteTrackEnd(track);
@@ -474,11 +504,12 @@ void AttachMixChange(cAccord& beat, const cTableMixEvent& change)
         beat.MixEvent = std::make_unique<cTableMixEvent>(change);
 }
 
-int NotesOutOfReach(const TMidiItemNotes& notes, const cPiste& track, int transpose)
+int NotesBelowTrack(const TMidiItemNotes& notes, const cPiste& track, int transpose)
 {
+    const int lowest = LowestOpenPitch(track);
     int count = 0;
     for (int key = 0; key < int(notes.KeyCounts.size()); ++key) {
-        if (!TrackPlaysPitch(track, key - track.Capo - transpose))
+        if (key - track.Capo - transpose < lowest)
             count += notes.KeyCounts[std::size_t(key)];
     }
     return count;

@@ -31,6 +31,9 @@ struct TMidiImportSource
     int32_t File = 0;
     int Format = 1;
     int Resolution = 480;
+    // Format 1: the file track of entry 1, the others following in order; 0 when the first track,
+    // which usually holds only the tempo map, plays notes too.
+    int FirstTrack = 1;
     std::vector<TMidiImportItem> Items;
 };
 
@@ -50,12 +53,19 @@ inline int Transposition(const TMidiImportGrids& grids)
 
 // What an import has to tell the user once it is done, gathered over every step and track of it, so
 // that a limit that stops each track is said once: the score's bar limit, a bar's beat limit, and the
-// notes left out because no string of their track could take them.
+// notes left out, counted by cause so that each message says the true one.
 struct TMidiImportReport
 {
     bool BarLimit = false;
     bool BeatLimit = false;
-    int LeftOutNotes = 0;
+    // Notes sounding at once with more notes than their track has strings.
+    int BeyondStringCount = 0;
+    // Notes below the open pitch of every string.
+    int BelowLowestString = 0;
+    // Notes above the last fret of every string that is not above them.
+    int AboveLastFret = 0;
+    // Notes each string could play alone, for which their chord leaves no string free within the frets.
+    int NoStringInChord = 0;
 };
 
 // Shows one message for each thing the report holds.
@@ -84,8 +94,8 @@ struct TMidiItemNotes
 };
 TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item);
 
-// How many of those notes no string of the track plays, the keys lowered by transpose first.
-int NotesOutOfReach(const TMidiItemNotes& notes, const cPiste& track, int transpose);
+// How many of those notes lie below the track's lowest string, the keys lowered by transpose first.
+int NotesBelowTrack(const TMidiItemNotes& notes, const cPiste& track, int transpose);
 
 // Gives the beat the mix-table change, merged into the one it already holds.
 void AttachMixChange(cAccord& beat, const cTableMixEvent& change);

@@ -94,7 +94,10 @@ protected:
         ScoreFixture::SetUp();
         for (const char* key : {"Gene-MaxMesures", "Gene-MaxTempsMesure"})
             SetTranslation(key, key);
-        SetTranslation("MidiImp-NotesHorsCordes", "Left out: #1");
+        SetTranslation("MidiImp-NotesHorsCordes", "No string: #1");
+        SetTranslation("MidiImp-NotesPlusQueCordes", "Chord: #1");
+        SetTranslation("MidiImp-NotesSousCordes", "Below: #1");
+        SetTranslation("MidiImp-NotesAuDelaManche", "Above: #1");
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
                 Messages.push_back(box->Texte->Caption());
@@ -388,36 +391,68 @@ TEST_F(MidiImportConversionTest, NotesBeyondTheStringsCountButAreNotPlaced)
         messages.push_back(Off(key == 66 ? 480 : 0, key));
     EXPECT_EQ(ConvertTrack(messages), 7);
     EXPECT_EQ(Bars(), "480:1=60,2=61,3=62,4=63,5=64,6=65 960r 480r");
-    EXPECT_EQ(Messages, (std::vector<std::string>{"Left out: 1"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Chord: 1"}));
 }
 
-TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCounted)
+// Each note the tablature cannot hold is left out, counted by its cause, and each cause said once
+// with its own message.
+TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCountedByCause)
 {
-    // Standard tuning 64 59 55 50 45 40, frets 0 to 30 at most.
+    // Standard tuning 64 59 55 50 45 40 and 24 frets: the range is 40 to 88.
     struct Case
     {
         const char* Name;
         std::vector<TMessage> Messages;
-        const char* Message; // nil: nothing said
+        std::vector<std::string> Said;
+        const char* Bars; // nil: not looked at
     };
     const Case cases[] = {
-        {"every note plays", {On(0, 40), Off(480, 40), On(0, 94), Off(480, 94)}, nullptr},
-        // Below the lowest string, and above fret 30 of the highest.
-        {"out of reach",
-         {On(0, 28), Off(480, 28), On(0, 39), On(0, 52), Off(480, 39), Off(0, 52), On(0, 95), Off(480, 95)},
-         "Left out: 3"},
+        {"every note plays", {On(0, 40), Off(480, 40), On(0, 88), Off(480, 88)}, {}, nullptr},
+        // Below the lowest string: alone, and in a chord whose other note stays.
+        {"below the lowest string",
+         {On(0, 28), Off(480, 28), On(0, 39), On(0, 52), Off(480, 39), Off(0, 52)},
+         {"Below: 2"},
+         "480r 480:4=2 960r"},
+        // Above fret 24 of the highest string, where the placement would reach fret 25 and 30; the
+        // rest of the time is silence.
+        {"above the last fret",
+         {On(0, 89), Off(480, 89), On(0, 94), Off(480, 94), On(0, 64), Off(480, 64)},
+         {"Above: 2"},
+         "960r 480:1=0 480r"},
         // Strummed over 28 ticks, less than half the grid, seven notes join one beat of six strings:
         // the last finds none.
         {"a chord beyond the strings",
          {On(0, 60), On(5, 62), On(5, 64), On(5, 65), On(5, 67), On(5, 69), On(3, 71), Off(452, 60)},
-         "Left out: 1"},
+         {"Chord: 1"},
+         nullptr},
+        // 88 and 87 reach fret 24 and 23 of the high string alone; together one of them would go to
+        // fret 28 or 29 of the second string, past the neck.
+        {"a chord that leaves no string within the frets",
+         {On(0, 87), On(0, 88), Off(480, 87), Off(0, 88)},
+         {"No string: 1"},
+         "480:1=24 960r 480r"},
+        // The causes are said each once, in this order; E and F of the low string each play alone, but
+        // only that string reaches either.
+        {"every cause",
+         {On(0, 40), On(0, 41), On(0, 20), On(0, 100), Off(480, 40), Off(0, 41), Off(0, 20), Off(0, 100),
+          On(0, 60), On(0, 61), On(0, 62), On(0, 63), On(0, 64), On(0, 65), On(0, 66), Off(480, 60)},
+         {"Chord: 1", "Below: 1", "Above: 1", "No string: 1"},
+         nullptr},
     };
     for (const Case& c : cases) {
         Messages.clear();
         ConvertTrack(c.Messages);
-        EXPECT_EQ(Messages, c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{})
-            << c.Name;
+        EXPECT_EQ(Messages, c.Said) << c.Name;
+        if (c.Bars) {
+            EXPECT_EQ(Bars(), c.Bars) << c.Name;
+        }
     }
+    // A drum track's frets are keys: nothing is left out for lying off a guitar's neck.
+    MakeDrumTrack();
+    Messages.clear();
+    ConvertTrack({On(0, 35), Off(480, 35), On(0, 81), Off(480, 81)});
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Bars(), "480:1=35 480:1=81 960r");
 }
 
 TEST_F(MidiImportConversionTest, LongNotesAreTiedOverBarLines)

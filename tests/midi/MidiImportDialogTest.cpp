@@ -108,10 +108,82 @@ TEST_F(MidiImportDialogTest, AFormatOneFileListsItsTracksAfterTheFirstByName)
     EXPECT_EQ(window->TrackCount, 6);
     EXPECT_EQ(window->FileHandle, 0);
 
-    // A file of its first track alone lists nothing.
+    // A file of its first track alone lists that track, with or without notes.
     ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song") + NoteTrack})));
-    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(Items(), std::vector<std::string>{"Song"});
+    ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x51, Bytes({0x07, 0xA1, 0x20}))})));
+    EXPECT_EQ(Items(), std::vector<std::string>{"Track 1"});
     EXPECT_TRUE(Messages.empty());
+}
+
+// A first track that plays notes is offered like the others, heard in the preview and imported.
+TEST_F(MidiImportDialogTest, AFirstTrackThatPlaysIsListedHeardAndImported)
+{
+    // Track 0: the title, the tempo, then four quarters C D E F; track 1: four quarters G A B C; track
+    // 2 unnamed, one quarter.
+    std::string first = Meta(0, 0x03, "Song") + Meta(0, 0x51, Bytes({0x07, 0xA1, 0x20}));
+    std::string second = Meta(0, 0x03, "Lead");
+    for (const int key : {60, 62, 64, 65})
+        first += Event(0, Bytes({0x90, key, 100})) + Event(480, Bytes({0x80, key, 0}));
+    for (const int key : {67, 69, 71, 72})
+        second += Event(0, Bytes({0x91, key, 100})) + Event(480, Bytes({0x81, key, 0}));
+    ASSERT_TRUE(Load(File(1, 480, {first, second, NoteTrack})));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Song", "Lead", "Track 3"}));
+
+    window->ListePistes->SetItemChecked(1, false);
+    window->ListePistes->SetItemChecked(2, false);
+    window->BT_PlayClick();
+    std::vector<int> heard;
+    for (const MidiMessage& m : SentMessages()) {
+        if ((m.Status & 0xF0) == 0x90)
+            heard.push_back(m.Data1);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
+    window->BT_StopClick();
+
+    window->BT_CheckAllClick();
+    window->VT_QuickImportClick();
+    ASSERT_EQ(CurrentScore->TrackCount, 3);
+    std::vector<std::string> tracks;
+    for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
+        std::string text = track->Name + ":";
+        for (const cAccord* beat = track->FirstCell->FirstBeat; beat; beat = beat->Next) {
+            for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                if (note->Kind == nkNormal)
+                    text += " " + std::to_string(track->Tuning[note->String] + note->Fret);
+            }
+        }
+        tracks.push_back(text);
+    }
+    EXPECT_EQ(tracks, (std::vector<std::string>{"Song: 60 62 64 65", "Lead: 67 69 71 72", "Track 3: 60"}));
+    EXPECT_TRUE(Messages.empty());
+}
+
+// Files keep their tempo map in any track: step 1 reads every track's, in time order, an event
+// repeated by another track at its time counting once.
+TEST_F(MidiImportDialogTest, StepOneTakesTheTemposAndSignaturesOfEveryTrack)
+{
+    for (int bar = 1; bar < 5; ++bar)
+        CurrentScore->InsertBarAfter(CurrentScore->LastBar());
+    // Bars of 3/4 last 1440 at 480. Track 1: 72 bpm (833,333 us) and 3/4 at 0, 90 bpm (666,667 us)
+    // at 1440. Track 2: 6/8 at 2880 (bar 3), and 72 bpm and 3/4 again at 0.
+    const std::string tempo72 = Bytes({0x0C, 0xB7, 0x35});
+    const std::string threeFour = Bytes({3, 2, 24, 8});
+    ASSERT_TRUE(Load(File(1, 480,
+                          {Meta(0, 0x03, "Song"),
+                           Meta(0, 0x03, "Lead") + Meta(0, 0x51, tempo72) + Meta(0, 0x58, threeFour) +
+                               Meta(1440, 0x51, Bytes({0x0A, 0x2C, 0x2B})) + NoteTrack,
+                           Meta(0, 0x03, "Bass") + Meta(0, 0x58, threeFour) + Meta(0, 0x51, tempo72) +
+                               Meta(2880, 0x58, Bytes({6, 3, 24, 8})) + NoteTrack})));
+    window->BT_TimeSignatureMapClick();
+
+    EXPECT_EQ(CurrentScore->Tempo, 72);
+    EXPECT_EQ(Signatures(), (std::vector<std::string>{"3/4", "3/4", "6/8", "6/8", "6/8"}));
+    // 90 bpm as the tempo bytes of 666,666 us: 10 x 65,536 + 44 x 256 + 42.
+    std::vector<std::vector<double>> tempos;
+    for (const cEvtPile* e = window->TempoList->First; e; e = e->Next)
+        tempos.push_back({double(e->Data1), double(e->Data2), double(e->Data3), e->Time});
+    EXPECT_EQ(tempos, (std::vector<std::vector<double>>{{10, 44, 42, 1440}}));
 }
 
 TEST_F(MidiImportDialogTest, AFormatZeroFileListsTheChannelsThatPlayInTheOrderOfTheirFirstNote)
@@ -414,26 +486,41 @@ TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
         int Drum;
         int Strings;
         int Channel;
+        std::vector<std::string> Said;
     };
     const Case cases[] = {
         // Kick and snare on channel 10 alone: drums, on channel 10, whatever the name says.
-        {"Piano", notes(10, {36, 38}), 1, 6, 10},
-        {"Bass Drum", notes(10, {36}), 1, 6, 10},
+        {"Piano", notes(10, {36, 38}), 1, 6, 10, {}},
+        {"Bass Drum", notes(10, {36}), 1, 6, 10, {}},
         // Channel 10 and another: no drum part.
-        {"Piano", notes(10, {60}) + notes(1, {62}), 0, 6, 1},
-        // Below the guitar's low E (40), within the bass's reach: a bass.
-        {"Lead", notes(1, {28, 33, 43}), 0, 4, 1},
-        // A bass program, and notes both play whole: the program decides.
-        {"Lead", notes(1, {45, 52}, 33), 0, 4, 1},
-        // A bass program, but the bass would lose the high notes (above 73) the guitar plays.
-        {"Lead", notes(1, {45, 76}, 33), 0, 6, 1},
-        // Fewer notes out of reach on the guitar (one below 40) than on the bass (two above 73).
-        {"Piano", notes(1, {38, 76, 80}), 0, 6, 1},
+        {"Piano", notes(10, {60}) + notes(1, {62}), 0, 6, 1, {}},
+        // Two of three below the guitar's low E (40): a bass, which plays them all.
+        {"Lead", notes(1, {28, 33, 43}), 0, 4, 1, {}},
+        // Half below is not mostly: a guitar, which leaves the low D out.
+        {"Lead", notes(1, {38, 50}), 0, 6, 1, {"Below: 1"}},
+        {"Piano", notes(1, {38, 76, 80}), 0, 6, 1, {"Below: 1"}},
+        // A bass program makes a bass, even of notes above its reach (67 at the 24th fret).
+        {"Lead", notes(1, {45, 52}, 33), 0, 4, 1, {}},
+        {"Lead", notes(1, {45, 76}, 33), 0, 4, 1, {"Above: 1"}},
+        // A guitar in drop D, its name and its program (29) both saying guitar, and a guitar's name
+        // with a low B, or in German: guitars, leaving out the notes below their low E.
+        {"Rhythm Guitar", notes(1, {38, 50, 38, 57, 62}, 29), 0, 6, 1, {"Below: 2"}},
+        {"Distortion Guitar", notes(1, {35, 47, 52}), 0, 6, 1, {"Below: 1"}},
+        {"Gitarre", notes(1, {33, 35, 52}), 0, 6, 1, {"Below: 2"}},
+        // A guitar program keeps a guitar under any name, however low it plays.
+        {"Lead", notes(1, {35, 38, 39, 52}, 30), 0, 6, 1, {"Below: 3"}},
+        // The same notes without a program are mostly below the guitar: a bass.
+        {"Lead", notes(1, {35, 38, 39, 52}), 0, 4, 1, {}},
         // A name that asks for an instrument keeps it (and its channels, not looked at here).
-        {"Banjo", notes(1, {28}), 0, 5, 0},
+        {"Banjo", notes(1, {28}), 0, 5, 0, {"Below: 1"}},
+        {"Bass Guitar", notes(1, {28, 40}, 27), 0, 4, 0, {}},
     };
+    SetTranslation("MidiImp-NotesSousCordes", "Below: #1");
+    SetTranslation("MidiImp-NotesAuDelaManche", "Above: #1");
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, c.Name) + c.Track})));
+        Messages.clear();
+        CurrentScore->Modified = 0;
         window->VT_QuickImportClick();
         const cPiste& track = *CurrentScore->FirstTrack;
         EXPECT_EQ(track.Drum, c.Drum) << c.Name << " " << &c - cases;
@@ -441,6 +528,7 @@ TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
         if (c.Channel != 0) {
             EXPECT_EQ(track.Channel, c.Channel) << c.Name << " " << &c - cases;
         }
+        EXPECT_EQ(Messages, c.Said) << c.Name << " " << &c - cases;
     }
     // The drums keep their kicks and snares.
     ASSERT_TRUE(Load(File(1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "Kit") + notes(10, {36, 38})})));
@@ -452,7 +540,7 @@ TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
 // However many tracks meet a limit or leave notes out, the import says each thing once, at its end.
 TEST_F(MidiImportDialogTest, AQuickImportSaysEachLimitOnceAtItsEnd)
 {
-    SetTranslation("MidiImp-NotesHorsCordes", "Left out: #1");
+    SetTranslation("MidiImp-NotesSousCordes", "Left out: #1");
     // Each track holds a note below every string of a guitar and of a bass (20), then one note as
     // long as 2050 whole bars.
     const std::string track = Event(0, Bytes({0x90, 20, 100})) + Event(0, Bytes({0x90, 41, 100})) +

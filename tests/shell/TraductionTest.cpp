@@ -267,9 +267,9 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     BuildLanguageDictionary();
     EXPECT_EQ(PatchAuthor, "Fretscript team");
-    ASSERT_EQ(LanguageDictionary.Count(), 98);
+    ASSERT_EQ(LanguageDictionary.Count(), 101);
     TranslateMainWindow();
-    ASSERT_EQ(LanguageDictionary.Count(), 100);
+    ASSERT_EQ(LanguageDictionary.Count(), 103);
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string key = line.substr(0, line.find('='));
@@ -278,7 +278,8 @@ TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
         EXPECT_NE(Translate(key), TranslationNotFound);
     }
     for (const char* key : {"Fichier-ExisteDeja", "Fichier-MemoireInsuffisante", "Gene-SettingsNotSaved",
-                            "MidiImp-NotesHorsCordes"}) {
+                            "MidiImp-NotesHorsCordes", "MidiImp-NotesPlusQueCordes",
+                            "MidiImp-NotesSousCordes", "MidiImp-NotesAuDelaManche"}) {
         EXPECT_NE(Translate(key).find("#1"), std::string::npos) << key;
     }
     const std::string twoPlaces = Translate("AssCD-DureeInvalide");
