@@ -230,6 +230,7 @@ public:
             return false;
         }
         most = MostPlayed();
+        KeepSourceNotes();
         Search(1, TTerms{}, HeldMask());
         return most > 0;
     }
@@ -370,20 +371,25 @@ private:
         }
     }
 
-    // Writes the current assignment: the strings that are not held lose their notes, and each
-    // pitch played goes to its string as the note that held it, with its attributes.
-    void Write()
+    // The note that holds each pitch before any assignment is written. An assignment that leaves a
+    // pitch unplayed resets its note, so a cheaper one found later that plays it takes it from here.
+    void KeepSourceNotes()
     {
-        std::array<cNote, MaxStrings + 1> moved;
         for (int k = 1; k <= count; ++k) {
             const int source = area.SourceString[k];
             const cNote* note = source >= 1 && source <= MaxStrings ? beat.Strings[source] : nullptr;
             if (note) {
-                cAccord::CopyNote(*note, moved[k]);
+                cAccord::CopyNote(*note, sourceNotes[k]);
             } else {
-                cAccord::CopyNote(beat.EmptyNote(), moved[k]);
+                cAccord::CopyNote(beat.EmptyNote(), sourceNotes[k]);
             }
         }
+    }
+
+    // Writes the current assignment: the strings that are not held lose their notes, and each
+    // pitch played goes to its string as the note that held it, with its attributes.
+    void Write()
+    {
         for (cNote* n = beat.FirstNote; n; n = n->Next) {
             if (!area.Held[n->String]) {
                 beat.ResetNote(n);
@@ -395,7 +401,7 @@ private:
                 continue;
             }
             cNote& note = beat.NoteAt(string);
-            cAccord::CopyNote(moved[k], note);
+            cAccord::CopyNote(sourceNotes[k], note);
             note.Fret = static_cast<int8_t>(WrittenFret(track, area.Pitch[k], string));
             beat.Status = btNotes;
             MoveTiedContinuations(area.SourceString[k], string);
@@ -447,6 +453,7 @@ private:
     // Entry k: the lowest fretted offset that pitches k.. reach on any string.
     std::array<int, MaxStrings + 2> restLowest{};
     std::array<int, MaxStrings + 1> current{};
+    std::array<cNote, MaxStrings + 1> sourceNotes;
     int most = 0;
     bool first = true;
     double bestCost = 0;

@@ -431,6 +431,18 @@ TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCountedByCause
          {On(0, 87), On(0, 88), Off(480, 87), Off(0, 88)},
          {"No string: 1"},
          "480:1=24 960r 480r"},
+        // E and F of the low string, alone in the track: only that string reaches either, so one
+        // stays. The open E costs nothing; F at fret 1 costs 4 away from the look-ahead's fret 0
+        // and 0.35 for its position.
+        {"a lone chord that only the low string plays",
+         {On(0, 40), On(0, 41), Off(480, 40), Off(0, 41)},
+         {"No string: 1"},
+         "480:6=0 960r 480r"},
+        // The same chord with F first in the file: the cost, not the order, decides.
+        {"a lone chord that only the low string plays, written high note first",
+         {On(0, 41), On(0, 40), Off(480, 41), Off(0, 40)},
+         {"No string: 1"},
+         "480:6=0 960r 480r"},
         // The causes are said each once, in this order; E and F of the low string each play alone, but
         // only that string reaches either.
         {"every cause",

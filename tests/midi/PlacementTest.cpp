@@ -181,6 +181,24 @@ TEST_F(PlacementTest, MostPitchesPlayedMayMoveOneAsideForAnother)
     ExpectNote(1, 2, 30, 0);
 }
 
+TEST_F(PlacementTest, APitchTheFirstAssignmentLeavesOutStillPlaysInACheaperOne)
+{
+    // E 40 and F 41 both need string 6, so one plays. The first assignment in string order plays F at
+    // fret 1 (4 x |1 - 0| + 0.35, 4.35) and drops E; the later open E (0) is cheaper and must still
+    // find E's note, with its accent.
+    NoBeatPlacedYet = true;
+    Play(Beat(1), 1, 40 - 64)->Accent = 1;
+    Play(Beat(1), 2, 41 - 59)->Accent = 2;
+    Area(1, {40, 41});
+    EXPECT_NEAR(Cost(1, {1, 6}), 4.35, 1e-9);
+    EXPECT_NEAR(Cost(1, {6, 1}), 0, 1e-9);
+    ASSERT_TRUE(PlaceNotesOnStrings(&Cell(), 1, 1));
+    ExpectNote(1, 6, 0, 1);
+    for (int s = 1; s <= 5; ++s) {
+        EXPECT_EQ(Beat(1).NoteAt(s).Kind, nkNone) << "string " << s;
+    }
+}
+
 TEST_F(PlacementTest, HeldStringKeepsItsNoteAndThePitchGoesElsewhere)
 {
     Play(Beat(1), 1, 3, nkTied);
