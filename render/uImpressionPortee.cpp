@@ -412,6 +412,15 @@ void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int e
               AlternateEndingLabel(*cell.Bar, ending));
 }
 
+double PrintTimeSignatureWidth(int numerator, int denominator)
+{
+    TCanvas& canvas = Canvas();
+    SelectPrintGlyphFont(canvas, 25);
+    const std::size_t digits = std::max(std::to_string(numerator).size(), std::to_string(denominator).size());
+    const double digit = canvas.TextWidth("0") / static_cast<double>(ParamImp.Scale);
+    return ParamImp.TimeSignatureWidth_Prt + static_cast<double>(digits - 1) * digit;
+}
+
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x)
 {
@@ -422,6 +431,9 @@ void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerat
     } else if (barNumber == 1) {
         xc += p.FirstBarIndent_Prt;
     }
+    // A number of two digits ("12/8") grows to the right, its left edge where one digit's is, so
+    // that it stays clear of the bar line before it.
+    xc += (PrintTimeSignatureWidth(numerator, denominator) - p.TimeSignatureWidth_Prt) / 2;
     TCanvas& canvas = Canvas();
     SelectPrintGlyphFont(canvas, 25);
     const double span = (cell.Track->StringCount - 1) * p.StringGap_Prt;
