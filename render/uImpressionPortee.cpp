@@ -5,6 +5,7 @@
 #include "render/uDiagramme2.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
+#include "render/uImpressionRythme.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
@@ -15,11 +16,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The room between an alternate ending's foot and the texts under it, in print units.
+constexpr double EndingClearance = 1;
 
 TCanvas& Canvas()
 {
@@ -396,10 +401,13 @@ void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, 
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
 {
     const TZoneImpression& p = ParamImp;
-    // Above the system: as high over the first string line as the last string line lies below it, but
-    // over one or two strings as high as over three, or the label would cover the system's bar number.
-    const int gaps = std::max(cell.Track->StringCount - 1, 2);
-    const double base = y - gaps * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
+    // Close over the tablature: two string gaps up, clear of the effect row, the bends and the bar
+    // number of a system's first bar; higher only when the bar prints texts, chord names or diagrams,
+    // whose tops it then clears by a unit with its foot (its label reaches a little below the foot).
+    double base = y - 2 * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
+    if (const std::optional<int> texts = PrintTextsTop(cell)) {
+        base = std::min(base, *texts / static_cast<double>(p.Scale) - EndingClearance);
+    }
     TCanvas& canvas = Canvas();
     BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
     const int hookTop = PrintRow(base - p.EndingHook_Prt);

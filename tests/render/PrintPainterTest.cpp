@@ -186,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintRepeatCount,
                          [](const auto& info) { return CaseName("count", info.param.Count); });
 
 // An ending bracket at x 25 (column 140) over a six-string system whose first string line is at
-// y 40: its foot at 40 - 13.75 = 26.25 (row 105), its hook 4 higher (row 89), 10 long (to column 180);
-// the label's top-left at x 25.8 and y 22.55 (column 143.2 and row 90.2), Arial 9 without style.
+// y 40 and that prints nothing over its tablature: its foot two string gaps up, at 40 - 5.5 = 34.5
+// (row 138), its hook 4 higher (row 122), 10 long (to column 180); the label's top-left at x 25.8 and
+// y 30.8 (column 143.2 and row 123.2), Arial 9 without style.
 struct EndingCase
 {
     const char* Name;
@@ -209,10 +210,11 @@ TEST_P(PrintAlternateEnding, DrawsTheHookAndLabelsThePasses)
         Score().CellAt(static_cast<int>(i) + 2, 1)->Bar->AlternateEnding = static_cast<int8_t>(endings[i]);
     }
     const int last = static_cast<int>(endings.size()) + 1;
+    ParamImp.PenY = 40;
     DrawPrintAlternateEnding(*Score().CellAt(last, 1), last, endings.back(), 40, 25);
-    Fill(140, 90, 140, 105);
-    Fill(140, 89, 179, 89);
-    Write(FontSpec{"Arial", 9}, 143, 90, GetParam().Label);
+    Fill(140, 123, 140, 138);
+    Fill(140, 122, 179, 122);
+    Write(FontSpec{"Arial", 9}, 143, 123, GetParam().Label);
     EXPECT_EQ(Differences(), 0);
 }
 
