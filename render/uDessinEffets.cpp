@@ -708,11 +708,11 @@ void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
     }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
+    const int left = beat.ScreenX - BeatTextLeft + BeatTextShift(canvas, cell, beat);
     SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
     canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(beat.ScreenX - BeatTextLeft, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte,
-                   beat.Text->Text);
+    canvas.TextOut(left, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text->Text);
 }
 
 namespace {
@@ -767,6 +767,14 @@ std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& c
     const TColumnSpan span = ChordDiagramColumns(beat.Diagram->Chord, canvas, size.Pitch, size.Dx,
                                                  cell.Track->StringCount, ParamEcran.AffChordsName);
     return {-span.Left, span.Right};
+}
+
+int BeatTextShift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!ShowsChordDiagram(beat)) {
+        return 0;
+    }
+    return BeatChordDiagramReach(canvas, cell, beat).second + BeatTextGap + BeatTextLeft;
 }
 
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)

@@ -59,6 +59,10 @@ bool ShowsChordDiagram(const cAccord& beat);
 int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x);
 // The columns of that diagram with its name, right end excluded, as reaches left and right of x.
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
+// The diagram of a beat stands at the height of its text: the text then starts this many pixels
+// further right, BeatTextGap pixels after the diagram (0 without a diagram shown).
+inline constexpr int BeatTextGap = 2;
+int BeatTextShift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTapSlapPop(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);

@@ -318,13 +318,18 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
         }
     };
     if (beat.Text && p.AffTxt) {
+        const int shift = BeatTextShift(canvas, cell, beat);
         SelectHolderFont(canvas, "FontTxt", p.FontTxt);
-        measure(trBeatText, BeatTextLeft, beat.Text->Text);
+        measure(trBeatText, BeatTextLeft - shift, beat.Text->Text);
     }
-    // A chord shows as a diagram with its name under it, or as its name alone in the same row.
+    // A chord shows as a diagram with its name under it, or as its name alone in the same row. The
+    // diagram also stands as high as the texts: a text of an earlier beat must end before it.
     if (ShowsChordDiagram(beat)) {
         const auto [left, right] = BeatChordDiagramReach(canvas, cell, beat);
         texts[trChordName] = TLabelBand{left, right, true};
+        TLabelBand& text = texts[trBeatText];
+        text =
+            TLabelBand{std::max(text.Labelled ? text.Left : left, left), std::max(text.Right, right), true};
     } else if (beat.Diagram && p.AffChordsName) {
         SelectHolderFont(canvas, "FontAcc", p.FontAcc);
         measure(trChordName, BeatTextLeft, beat.Diagram->Chord.Name);

@@ -486,12 +486,14 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
     SelectNotesFont(canvas);
     const double w = Units(canvas.TextWidth(text));
     if (!text.empty()) {
-        EraseAcrossLine(canvas, PrintColumn(x - p.FretBoxMargin_Prt - w / 2),
-                        PrintColumn(x + p.FretBoxMargin_Prt + w / 2) + 1, row);
         std::string shown = text;
         if (effects && effects->TrillFret != -1) {
             shown += TrillFretText(effects->TrillFret);
         }
+        // The box clears the string line behind the whole text, the trill's fret included.
+        const double boxed = Units(canvas.TextWidth(shown));
+        EraseAcrossLine(canvas, PrintColumn(x - p.FretBoxMargin_Prt - boxed / 2),
+                        PrintColumn(x + p.FretBoxMargin_Prt + boxed / 2) + 1, row);
         TextCentredAt(canvas, PrintColumn(x), PrintRow(row), shown);
     }
     if (!effects) {
@@ -631,7 +633,9 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
         end = middle + 1;
     }
     const double gap = ParamImp.StringGap_Prt;
-    const double row = Row(string) - (legatoSlide ? 1.65 * gap : 0);
+    // A legato slide's arc rises just clear of the slide line's upper end (a third of a gap over
+    // the string), below the string above: it stays with the note it joins.
+    const double row = Row(string) - (legatoSlide ? 0.5 * gap : 0);
     const double top = row - 0.35 * gap;
     const int left = PrintColumn(start);
     const int right = PrintColumn(end);

@@ -207,7 +207,8 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
         bar.PrintHeadWidth = ParamImp.RepeatStartIndent_Prt;
     else if (!bar.Previous)
         bar.PrintHeadWidth = ParamImp.FirstBarIndent_Prt;
-    bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(ParamImp.TimeSignatureWidth_Prt, lineStart);
+    bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(
+        PrintTimeSignatureWidth(bar.Numerator, bar.Denominator), lineStart);
     if (bar.RepeatEnd > 0)
         bar.PrintTailWidth = ParamImp.RepeatEndTrail_Prt;
     else if (!bar.Next)

@@ -5,6 +5,7 @@
 #include "render/uDiagramme2.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
+#include "render/uImpressionRythme.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"
@@ -15,11 +16,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The room between an alternate ending's foot and the texts under it, in print units.
+constexpr double EndingClearance = 1;
 
 TCanvas& Canvas()
 {
@@ -396,10 +401,13 @@ void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, 
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
 {
     const TZoneImpression& p = ParamImp;
-    // Above the system: as high over the first string line as the last string line lies below it, but
-    // over one or two strings as high as over three, or the label would cover the system's bar number.
-    const int gaps = std::max(cell.Track->StringCount - 1, 2);
-    const double base = y - gaps * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
+    // Close over the tablature: two string gaps up, clear of the effect row, the bends and the bar
+    // number of a system's first bar; higher only when the bar prints texts, chord names or diagrams,
+    // whose tops it then clears by a unit with its foot (its label reaches a little below the foot).
+    double base = y - 2 * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
+    if (const std::optional<int> texts = PrintTextsTop(cell)) {
+        base = std::min(base, *texts / static_cast<double>(p.Scale) - EndingClearance);
+    }
     TCanvas& canvas = Canvas();
     BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
     const int hookTop = PrintRow(base - p.EndingHook_Prt);
@@ -412,6 +420,15 @@ void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int e
               AlternateEndingLabel(*cell.Bar, ending));
 }
 
+double PrintTimeSignatureWidth(int numerator, int denominator)
+{
+    TCanvas& canvas = Canvas();
+    SelectPrintGlyphFont(canvas, 25);
+    const std::size_t digits = std::max(std::to_string(numerator).size(), std::to_string(denominator).size());
+    const double digit = canvas.TextWidth("0") / static_cast<double>(ParamImp.Scale);
+    return ParamImp.TimeSignatureWidth_Prt + static_cast<double>(digits - 1) * digit;
+}
+
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x)
 {
@@ -422,6 +439,9 @@ void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerat
     } else if (barNumber == 1) {
         xc += p.FirstBarIndent_Prt;
     }
+    // A number of two digits ("12/8") grows to the right, its left edge where one digit's is, so
+    // that it stays clear of the bar line before it.
+    xc += (PrintTimeSignatureWidth(numerator, denominator) - p.TimeSignatureWidth_Prt) / 2;
     TCanvas& canvas = Canvas();
     SelectPrintGlyphFont(canvas, 25);
     const double span = (cell.Track->StringCount - 1) * p.StringGap_Prt;

@@ -41,6 +41,8 @@ void DrawPrintDot(double radius, double y, double x);
 void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
 void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
+// The room a time signature takes at the start of a bar: wider when a number has more digits.
+double PrintTimeSignatureWidth(int numerator, int denominator);
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x);
 void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x);

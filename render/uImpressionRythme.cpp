@@ -449,26 +449,60 @@ void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
     }
 }
 
-void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
+namespace {
+
+// The top row of the beat's text, in the text's font (which the canvas keeps). The text's raise
+// leaves it partly over a chord name or diagram of the same beat: it then moves up until it clears
+// them.
+int BeatTextTop(const cAccord& beat)
 {
-    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
-    if (!beat.Text) {
-        return;
-    }
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
-    TCanvasStateGuard guard(canvas);
-    // The text's raise leaves it partly over a chord name or diagram of the same beat: it then moves
-    // up until it clears them.
     const std::optional<int> chordTop =
         p.AffDiag_Prt || p.AffChordsName_Prt ? ChordMarkTop(beat) : std::nullopt;
+    TCanvas& canvas = Canvas();
     SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
     const int height = canvas.TextHeight("C");
     int top = PrintRow(p.PenY - p.TextRaise_Prt - p.EspTexte_Prt / 3.0) - Rnd(height / 2.0);
     if (chordTop) {
         top = std::min(top, *chordTop - height);
     }
+    return top;
+}
+
+} // namespace
+
+void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
+{
+    cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
+    if (!beat.Text) {
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    const int top = BeatTextTop(beat);
     PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text->Text);
+}
+
+std::optional<int> PrintTextsTop(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvasStateGuard guard(Canvas());
+    std::optional<int> top;
+    const auto raise = [&](std::optional<int> row) {
+        if (row && (!top || *row < *top)) {
+            top = row;
+        }
+    };
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        const cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        if (p.AffDiag_Prt || p.AffChordsName_Prt) {
+            raise(ChordMarkTop(beat));
+        }
+        if (p.AffTxt_Prt && beat.Text) {
+            raise(BeatTextTop(beat));
+        }
+    }
+    return top;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 // and every beat at its final PrintX; the cell painter calls them once the beams and the notation
 // entries of the cell are computed.
 
+#include <optional>
+
 class cAccord;
 class cMesurePiste;
 struct TPrintReach;
@@ -18,6 +20,9 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex);
 // The reach of the beat's text and of its chord name, when they are printed.
 TPrintReach PrintBeatTextReach(const cAccord& beat);
 TPrintReach PrintChordNameReach(const cAccord& beat);
+// The top pixel row of the highest text, chord name or diagram printed over the cell's tablature (with
+// PenY on its first string line), or none.
+std::optional<int> PrintTextsTop(const cMesurePiste& cell);
 // The heads of a beat on the notation staff, with ledger lines, dots, accidentals and grace heads.
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
 // Stems, flags and beams of the notation staff; stores each beat's stem direction and end.

@@ -304,6 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   beat.Diagram->Chord.Name = "Cmaj7(add13)";
                                   beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
                               }},
+                    // Each beat's text stands beside its diagram, before the next beat's diagram.
+                    LabelCase{"BeatTextsBesideChordDiagrams",
+                              {Q, Q, Q, Q},
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 0);
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Name = "Am";
+                                  beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+                                  beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+                              }},
+                    // A text runs on to the right towards the next beat's diagram.
+                    LabelCase{"BeatTextsBeforeChordDiagrams", Repeat(E, 8),
+                              [](cAccord& beat, int i) {
+                                  Play(beat, 1, 0);
+                                  if (i % 2 == 0) {
+                                      beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+                                      return;
+                                  }
+                                  beat.Diagram = std::make_unique<cDiagramme>();
+                                  beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+                              }},
                     // "13(15)13": a grace note reaches back towards the fret before it.
                     LabelCase{"GraceNotesAfterTwoDigitFrets", Repeat(S, 16),
                               [](cAccord& beat, int i) {
@@ -536,11 +557,11 @@ class SameBeatTest : public LabelSpacingTest, public testing::WithParamInterface
 {
 };
 
-// The columns of the technique row's ink.
-Columns TechniqueInk(const TBitmap& row)
+// The columns of a row's ink between two pixel rows (both included).
+Columns InkBetween(const TBitmap& row, int top, int bottom)
 {
     Columns columns;
-    for (int y = F - 16; y <= F - 5; ++y) {
+    for (int y = top; y <= bottom; ++y) {
         for (int x = 0; x < row.Width(); ++x) {
             if (row.Canvas().Pixels(x, y) != ParamEcran.ColBackG) {
                 columns.Left = std::min(columns.Left, x);
@@ -549,6 +570,12 @@ Columns TechniqueInk(const TBitmap& row)
         }
     }
     return columns;
+}
+
+// The columns of the technique row's ink.
+Columns TechniqueInk(const TBitmap& row)
+{
+    return InkBetween(row, F - 16, F - 5);
 }
 
 TEST_P(SameBeatTest, TheSecondLabelStartsTwoPixelsRightOfTheFirst)
@@ -618,6 +645,36 @@ TEST_F(LabelSpacingTest, ASingleLabelStaysCentredOnItsBeat)
     EXPECT_LE(ink.Left, left + 1);
     EXPECT_LT(ink.Right, left + width);
     EXPECT_GE(ink.Right, left + width - 2);
+}
+
+// The diagram of a beat stands as high as the beat's text: the text starts right of it, a blank
+// column between them, and no further than the gap of 2 and the few columns the text's first letter
+// keeps from its cell's edge.
+TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
+{
+    Build(Cell(), {W}, [](cAccord& beat, int) {
+        Play(beat, 1, 0);
+        beat.Diagram = std::make_unique<cDiagramme>();
+        beat.Diagram->Chord.Name = "Am";
+        beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+    });
+    LayOut();
+    TBitmap& row = Row(Cell());
+    cAccord& beat = *Cell()->FirstBeat;
+    beat.ScreenX = 100;
+
+    ClearLineBitmap(row);
+    PaintBeatChord(row, *Cell(), beat);
+    const Columns diagram = InkBetween(row, F - 62, F - 14);
+    ClearLineBitmap(row);
+    PaintBeatText(row, *Cell(), beat);
+    const Columns text = InkBetween(row, F - 62, F - 14);
+
+    ASSERT_FALSE(diagram.Empty());
+    ASSERT_FALSE(text.Empty());
+    EXPECT_GT(text.Left, diagram.Right + 1) << "the text on its diagram";
+    EXPECT_LE(text.Left, diagram.Right + 1 + 2 + 3);
 }
 
 // ---- bars without labels keep the spacing of their durations -------------------------------------

@@ -1,10 +1,12 @@
 #include "PrintFixture.h"
 #include "render/uImpressionCellule.h"
+#include "render/uImpressionPortee.h"
 #include "render/uImpressionRythme.h"
 #include "score/uDiagramme.h"
 #include "score/uPartition.h"
 #include "tests/support/CaseName.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,71 @@ TEST_F(PrintCellTest, KeepsABeatTextClearOfTheChordDiagramBelowIt)
     ASSERT_FALSE(diagram.Empty());
     EXPECT_LT(text.Bottom, diagram.Top);
 }
+
+// An alternate ending at x 5 (column 60, its hook to column 100) over a bar whose first beat, at x 10,
+// prints a text, a chord name or a diagram, the first string line at y 40: the ending's foot stands a
+// unit (4 rows) over the top of what the beat prints. That top is the text cell's, or the diagram's
+// marks over its nut: 40 - 8.5 - 5 x 1.6 - 1.6 / 3 - 3 x 1.6 / 3.5 = 21.595 (row 86). The chord name,
+// bold, is centred on 40 - 6.8 = 33.2 (row 133); the text, italic, on 40 - 9.8 = 30.2 (row 121), or
+// sits right over the diagram's top.
+struct EndingOverCase
+{
+    const char* Name;
+    bool Text;
+    bool ChordName;
+    bool Diagram;
+    // The top row of what the beat prints, from the heights of the bold name and of the italic "C".
+    int (*Top)(int nameHeight, int textHeight);
+};
+
+void PrintTo(const EndingOverCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintEndingOver : public PrintCellTest, public testing::WithParamInterface<EndingOverCase>
+{
+};
+
+TEST_P(PrintEndingOver, StandsClearAboveWhatTheBarPrints)
+{
+    const EndingOverCase& c = GetParam();
+    Place({{0}});
+    ParamImp.PenY = 40;
+    if (c.ChordName || c.Diagram) {
+        ChordRecord& chord = ChordOf(1);
+        chord.Name = "Am";
+        if (c.Diagram) {
+            chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        }
+    }
+    if (c.Text) {
+        SetText(1, "let ring");
+    }
+    DrawPrintChordAbove(*Cell(), 1);
+    DrawPrintBeatText(*Cell(), 1);
+    const InkBox above = AllInk();
+    ClearBitmap();
+    DrawPrintAlternateEnding(*Cell(), 1, 1, 40, 5);
+    const InkBox ending = AllInk();
+
+    const int top =
+        c.Top(Height(FontSpec{"Arial", 8, fsBold}, "Am"), Height(FontSpec{"Arial", 8, fsItalic}, "C"));
+    ASSERT_FALSE(above.Empty());
+    EXPECT_EQ(ending.Bottom, top - 4);
+    EXPECT_LT(ending.Bottom + 1, above.Top) << "the ending touches what the bar prints";
+    EXPECT_EQ(ending.Left, 60);
+    EXPECT_EQ(ending.Right, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintEndingOver,
+    testing::Values(
+        EndingOverCase{"ChordDiagram", false, false, true, [](int, int) { return 86; }},
+        EndingOverCase{"ChordName", false, true, false, [](int name, int) { return 133 - Rnd(name / 2.0); }},
+        EndingOverCase{"BeatText", true, false, false, [](int, int text) { return 121 - Rnd(text / 2.0); }},
+        EndingOverCase{"BeatTextOverADiagram", true, false, true, [](int, int text) { return 86 - text; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Note heads on the staff: step s lies 78 - s below the first string line, the head's middle 0.2 above
 // that, its right edge at x's column (80). Open E on string 1 is written E5 (step 37, y 61, row 243);

@@ -2,6 +2,7 @@
 #include "render/uImpressionNotes.h"
 #include "tests/support/CaseName.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,21 +36,49 @@ protected:
     double HalfWidth(const std::string& text) { return Width(NotesFont, text) / 2.0; }
 };
 
-TEST_F(PrintNotesTest, FretNumberIsCentredOnItsStringOverAWhiteBox)
+// A fret number, and a fret with its trill's fret in brackets ("13(15)"), on string 2.
+struct BoxedFretCase
 {
-    Play(Beat(1), 2, 5);
+    const char* Name;
+    int Fret;
+    int TrillFret; // -1: none
+    const char* Shown;
+};
+
+void PrintTo(const BoxedFretCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintBoxedFret : public PrintNotesTest, public testing::WithParamInterface<BoxedFretCase>
+{
+};
+
+TEST_P(PrintBoxedFret, IsCentredOnItsStringOverAWhiteBox)
+{
+    const BoxedFretCase& c = GetParam();
+    cNote* note = Play(Beat(1), 2, c.Fret);
+    if (c.TrillFret >= 0) {
+        NoteEffects(*note).TrillFret = c.TrillFret;
+    }
     // The string line at row 91, which the box must cut.
     Bitmap.Canvas().Brush().SetColor(clBlack);
     Bitmap.Canvas().FillRect(TRect{40, 91, 400, 92});
     DrawPrintTabNote(*Cell(), 1, 2);
-    // The box: 0.3 units (1.2 pixels) either side of the text, from row 90 to row 91.4 + 2 (exclusive).
-    const int left = Rnd(120 - 1.2 - HalfWidth("5"));
-    const int right = Rnd(120 + 1.2 + HalfWidth("5")) + 1;
+    // The box: 0.3 units (1.2 pixels) either side of the whole text, from row 90 to row 91.4 + 2
+    // (exclusive): no piece of the line shows between the brackets' digits.
+    const int left = Rnd(120 - 1.2 - HalfWidth(c.Shown));
+    const int right = Rnd(120 + 1.2 + HalfWidth(c.Shown)) + 1;
     Fill(40, 91, left - 1, 91);
     Fill(right, 91, 399, 91);
-    WriteMiddleAt(NotesFont, 120, 91 - Rnd(Height(NotesFont, "5") / 2.0), "5");
+    WriteMiddleAt(NotesFont, 120, 91 - Rnd(Height(NotesFont, c.Shown) / 2.0), c.Shown);
     EXPECT_EQ(Differences(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintBoxedFret,
+                         testing::Values(BoxedFretCase{"Fret", 5, -1, "5"},
+                                         BoxedFretCase{"FretWithTrill", 13, 15, "13(15)"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintNotesTest, TrillFretFollowsTheFretInBrackets)
 {
@@ -171,6 +200,31 @@ TEST_P(PrintSlur, LabelsAHammerOnOrPullOff)
 
 INSTANTIATE_TEST_SUITE_P(Print, PrintSlur, testing::Values(SlurCase{7, "H.O."}, SlurCase{3, "P.O."}),
                          [](const auto& info) { return std::string(info.param.Label).substr(0, 1) + "O"; });
+
+// A legato slide's arc, raised half a string gap, lies between its own string's slide line (its upper
+// end a third of a gap, 3.67 pixels, over the line) and the line of the string above: string 2's line
+// is row 91 under string 1's at row 80, string 5's row 124 under string 4's at row 113.
+class PrintLegatoSlideArc : public PrintNotesTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PrintLegatoSlideArc, StaysBetweenItsSlideAndTheStringAbove)
+{
+    const int string = GetParam();
+    NoteEffects(*Play(Beat(1), string, 5)).Slide = skLegato;
+    Play(Beat(2), string, 7);
+    DrawPrintSlur(*Cell(), *Beat(1), "5", string, 20);
+    const int line = 80 + Rnd(4 * 2.75 * (string - 1));
+    const InkBox arc = InkIn(0, 0, 751, 1079);
+    ASSERT_FALSE(arc.Empty());
+    EXPECT_GT(arc.Top, line - 11) << "on or over the line of the string above";
+    EXPECT_LT(arc.Bottom, line - 3) << "down on the slide line";
+    EXPECT_NEAR(arc.Left, Rnd(120 + HalfWidth("5") + 2), 2);
+    EXPECT_NEAR(arc.Right, Rnd(200 - HalfWidth("7") - 2), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintLegatoSlideArc, testing::Values(2, 5),
+                         [](const auto& info) { return "String" + std::to_string(info.param); });
 
 // A bend's box runs from x - 1.5 to x + 2.5 plus half the fret text (columns 114 and 130 plus that),
 // from the line (row 80) up two string gaps (row 58), its middle at row 69. The amount's right edge

@@ -186,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintRepeatCount,
                          [](const auto& info) { return CaseName("count", info.param.Count); });
 
 // An ending bracket at x 25 (column 140) over a six-string system whose first string line is at
-// y 40: its foot at 40 - 13.75 = 26.25 (row 105), its hook 4 higher (row 89), 10 long (to column 180);
-// the label's top-left at x 25.8 and y 22.55 (column 143.2 and row 90.2), Arial 9 without style.
+// y 40 and that prints nothing over its tablature: its foot two string gaps up, at 40 - 5.5 = 34.5
+// (row 138), its hook 4 higher (row 122), 10 long (to column 180); the label's top-left at x 25.8 and
+// y 30.8 (column 143.2 and row 123.2), Arial 9 without style.
 struct EndingCase
 {
     const char* Name;
@@ -209,10 +210,11 @@ TEST_P(PrintAlternateEnding, DrawsTheHookAndLabelsThePasses)
         Score().CellAt(static_cast<int>(i) + 2, 1)->Bar->AlternateEnding = static_cast<int8_t>(endings[i]);
     }
     const int last = static_cast<int>(endings.size()) + 1;
+    ParamImp.PenY = 40;
     DrawPrintAlternateEnding(*Score().CellAt(last, 1), last, endings.back(), 40, 25);
-    Fill(140, 90, 140, 105);
-    Fill(140, 89, 179, 89);
-    Write(FontSpec{"Arial", 9}, 143, 90, GetParam().Label);
+    Fill(140, 123, 140, 138);
+    Fill(140, 122, 179, 122);
+    Write(FontSpec{"Arial", 9}, 143, 123, GetParam().Label);
     EXPECT_EQ(Differences(), 0);
 }
 
@@ -240,13 +242,15 @@ TEST_F(PrintPainterTest, EndingOverFewStringsStaysClearOfTheBarNumber)
 
 // Time-signature digits in the music font at 25 points, centred on a column 3 right of x (plus 2 at
 // bar 1, plus 3.5 where a repeat opens) and on a quarter and three quarters of the tablature's height:
-// y 23.4375 and 30.3125 for six strings at y 20 (rows 93.75 and 121.25: 94 and 121).
+// y 23.4375 and 30.3125 for six strings at y 20 (rows 93.75 and 121.25: 94 and 121). A number of two
+// digits moves that column right by half a digit, so that its left edge stays where one digit's is.
 struct TimeSignatureCase
 {
     const char* Name;
     int Bar;
     bool RepeatStart;
-    int Column; // of x 0
+    int Numerator;
+    int Column; // of x 0, for single digits
 };
 
 class PrintTimeSignature : public PrintPainterTest, public testing::WithParamInterface<TimeSignatureCase>
@@ -259,18 +263,46 @@ TEST_P(PrintTimeSignature, CentresTheDigitsOnTheTablature)
     GrowTo(2);
     cMesurePiste* cell = Score().CellAt(c.Bar, 1);
     cell->Bar->RepeatStart = c.RepeatStart;
-    DrawPrintTimeSignature(*cell, c.Bar, 12, 8, 20, 0);
-    WriteMiddleAt(Glyphs25, c.Column, 94 - Rnd(Height(Glyphs25, "12") / 2.0), "12");
-    WriteMiddleAt(Glyphs25, c.Column, 121 - Rnd(Height(Glyphs25, "8") / 2.0), "8");
+    DrawPrintTimeSignature(*cell, c.Bar, c.Numerator, 8, 20, 0);
+    const std::string numerator = std::to_string(c.Numerator);
+    const int column = numerator.size() == 1 ? c.Column : Rnd(c.Column + Width(Glyphs25, "0") / 2.0);
+    WriteMiddleAt(Glyphs25, column, 94 - Rnd(Height(Glyphs25, numerator) / 2.0), numerator);
+    WriteMiddleAt(Glyphs25, column, 121 - Rnd(Height(Glyphs25, "8") / 2.0), "8");
     EXPECT_EQ(Differences(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, PrintTimeSignature,
-                         testing::Values(TimeSignatureCase{"first_bar", 1, false, 60},
-                                         TimeSignatureCase{"later_bar", 2, false, 52},
-                                         TimeSignatureCase{"repeat_start", 2, true, 66},
-                                         TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 66}),
+                         testing::Values(TimeSignatureCase{"first_bar", 1, false, 12, 60},
+                                         TimeSignatureCase{"later_bar", 2, false, 12, 52},
+                                         TimeSignatureCase{"later_bar_one_digit", 2, false, 6, 52},
+                                         TimeSignatureCase{"repeat_start", 2, true, 12, 66},
+                                         TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 12, 66}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintPainterTest, TwoDigitTimeSignatureStaysClearOfTheBarLineBeforeIt)
+{
+    // Bar 2's opening line is the end line of bar 1, drawn left of x 0: columns 39 and 40. The "12"
+    // starts where a single digit would, half a digit left of column 52.
+    GrowTo(2);
+    cMesurePiste* cell = Score().CellAt(2, 1);
+    DrawPrintBarLine(*cell, bwThin, bsLeftOfX, false, 20, 0);
+    const InkBox line = AllInk();
+    Clear(Bitmap);
+    DrawPrintTimeSignature(*cell, 2, 12, 8, 20, 0);
+    const InkBox digits = AllInk();
+    ASSERT_EQ(line.Right, 40);
+    EXPECT_GE(digits.Left, 52 - Rnd(Width(Glyphs25, "0") / 2.0));
+    EXPECT_GT(digits.Left, line.Right + 1) << "the digits touch the bar line";
+}
+
+TEST_F(PrintPainterTest, ATwoDigitTimeSignatureTakesADigitMoreRoom)
+{
+    // 3.5 units for one digit; "12" or "16" in either number adds the width of "0" (pixels / 4).
+    const double digit = Width(Glyphs25, "0") / 4.0;
+    EXPECT_DOUBLE_EQ(PrintTimeSignatureWidth(4, 4), 3.5);
+    EXPECT_DOUBLE_EQ(PrintTimeSignatureWidth(12, 8), 3.5 + digit);
+    EXPECT_DOUBLE_EQ(PrintTimeSignatureWidth(3, 16), 3.5 + digit);
+}
 
 // Clefs and key signs with the notation staff 40 below y 20 (top line y 60, row 240; 2 per line). A
 // staff step s lies 78 - s below y: the signs are centred there, 2 apart from where the key starts.
