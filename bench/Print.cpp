@@ -26,9 +26,10 @@ void RenderLastPage(benchmark::State& state)
         page.Canvas().Brush().SetColor(clWhite);
         page.Canvas().FillRect(TRect{0, 0, 752, 1080});
     };
-    const int lastPage = RenderPrintPage(page.Canvas(), 752, 1080, 100000, clear);
+    const int lastPage =
+        RenderPrintPage(page.Canvas(), 752, 1080, {752 * 25.4 / 96, 1080 * 25.4 / 96}, 100000, clear);
     for (auto _ : state)
-        RenderPrintPage(page.Canvas(), 752, 1080, lastPage, clear);
+        RenderPrintPage(page.Canvas(), 752, 1080, {752 * 25.4 / 96, 1080 * 25.4 / 96}, lastPage, clear);
     state.counters["pages"] = lastPage;
     Affichage->MultitrackView = 0;
 }

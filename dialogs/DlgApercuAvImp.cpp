@@ -28,6 +28,8 @@ namespace {
 constexpr double MaxZoom = 2;
 constexpr double MinZoom = 0.15;
 constexpr double ZoomStep = 1.3;
+// The page is drawn at the screen's 96 pixels per inch at zoom 1.
+constexpr double ScreenPixelsPerMM = 96 / 25.4;
 // Pixels the page moves at each step while a scrolling key is held, and how often it steps.
 constexpr int KeyScrollPixels = 2;
 constexpr int KeyScrollInterval = 10;
@@ -222,9 +224,8 @@ void TFApercuAvImp::FormActivate()
 {
     FormKeyUp();
     const TPrinter& printer = Printer();
-    const bool landscape = printer.PaperHeightMM() < printer.PaperWidthMM();
-    PageWidth = landscape ? 1080 : 752;
-    PageHeight = landscape ? 752 : 1080;
+    PageWidth = Rnd(printer.PaperWidthMM() * ScreenPixelsPerMM);
+    PageHeight = Rnd(printer.PaperHeightMM() * ScreenPixelsPerMM);
     CurrentPage = 1;
     Lib_Page->SetCaption("1");
     LastPage = 0;
@@ -281,8 +282,10 @@ void TFApercuAvImp::RenderPage()
 {
     const THourglass busy;
     TBitmap& page = Image->Picture();
-    const int last =
-        RenderPrintPage(page.Canvas(), page.Width(), page.Height(), CurrentPage, [this] { ClearPage(); });
+    const TPrinter& printer = Printer();
+    const int last = RenderPrintPage(page.Canvas(), page.Width(), page.Height(),
+                                     {printer.PaperWidthMM(), printer.PaperHeightMM()}, CurrentPage,
+                                     [this] { ClearPage(); });
     if (last > 0)
         LastPage = last;
     Image->Invalidate();

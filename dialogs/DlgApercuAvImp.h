@@ -37,9 +37,9 @@ public:
 
     int CurrentPage = 1;
     int LastPage = 0; // 0 while unknown
-    // The page in picture pixels at zoom 1, turned for landscape paper.
-    int PageWidth = 752;
-    int PageHeight = 1080;
+    // The printer's paper in picture pixels at zoom 1 (A4 until the first activation).
+    int PageWidth = 794;
+    int PageHeight = 1123;
     int DragStartX = 0;
     int DragStartY = 0;
     bool KeyScrolling = false;

@@ -19,11 +19,15 @@ TCanvas* PrintCanvas = nullptr;
 int PageWidthPx = 0;
 int PageHeightPx = 0;
 int SystemFirstBar = 1;
+double PaperWidthMM = 0;
+double PaperHeightMM = 0;
 
 namespace {
 
 // The resolution every print font of the current render is realised at.
 int FontPixelsPerInch = 96;
+// The resolution texts are measured at for the layout: the preview's at zoom 1.
+constexpr int LayoutPixelsPerInch = 96;
 
 void SetMinBeatWidth(int ticks, double width)
 {
@@ -104,6 +108,34 @@ double PrintChordScale()
 {
     const int k = ParamImp.ChordSize_Prt;
     return k == 0 ? 1 : k > 0 ? 1 + k / 40.0 : 1 / (1 + std::abs(k) / 40.0);
+}
+
+double PrintPaperWidth()
+{
+    return PaperWidthMM / ParamImp.Proportion;
+}
+
+double PrintPaperHeight()
+{
+    return PaperHeightMM / ParamImp.Proportion;
+}
+
+TLayoutMeasuring::TLayoutMeasuring()
+    : canvas(PrintCanvas), scale(ParamImp.Scale), zoom(ParamImp.Zoom), pixelsPerInch(FontPixelsPerInch)
+{
+    FontPixelsPerInch = LayoutPixelsPerInch;
+    measuring.Font().SetPixelsPerInch(LayoutPixelsPerInch);
+    PrintCanvas = &measuring;
+    ParamImp.Zoom = 1;
+    ParamImp.Scale = LayoutPixelsPerInch / 25.4L * ParamImp.Proportion;
+}
+
+TLayoutMeasuring::~TLayoutMeasuring()
+{
+    PrintCanvas = canvas;
+    ParamImp.Scale = scale;
+    ParamImp.Zoom = zoom;
+    FontPixelsPerInch = pixelsPerInch;
 }
 
 int PrintPixelsPerInch()

@@ -150,6 +150,32 @@ extern TCanvas* PrintCanvas;
 extern int PageWidthPx;
 extern int PageHeightPx;
 extern int SystemFirstBar;
+// The paper in millimetres. Systems and pages are laid out on it, not on the canvas's pixels, so
+// that the preview at any zoom breaks them where the printer does.
+extern double PaperWidthMM;
+extern double PaperHeightMM;
+// The paper's width and height in print units at the current proportion.
+double PrintPaperWidth();
+double PrintPaperHeight();
+
+// While it lives, the texts of the beats are measured as on the preview at zoom 1, whatever canvas
+// the page is drawn on: the bars' widths, and with them the systems and pages, then come out the
+// same at every zoom and resolution.
+class TLayoutMeasuring
+{
+public:
+    TLayoutMeasuring();
+    ~TLayoutMeasuring();
+    TLayoutMeasuring(const TLayoutMeasuring&) = delete;
+    TLayoutMeasuring& operator=(const TLayoutMeasuring&) = delete;
+
+private:
+    TCanvas measuring;
+    TCanvas* canvas;
+    long double scale;
+    double zoom;
+    int pixelsPerInch;
+};
 
 // Stores the drawing constants before the preview lays pages out, then the spacing values.
 void ResetPrintLayout();

@@ -36,17 +36,22 @@ private:
 
 void NoClearing() {}
 
+TPaperSize Paper(const TPrinter& printer)
+{
+    return {printer.PaperWidthMM(), printer.PaperHeightMM()};
+}
+
 // The last page, laid out on a canvas that keeps nothing at that resolution.
-int LastPage(int pixelsPerInch, TSize page)
+int LastPage(const TPrinter& printer, int pixelsPerInch, TSize page)
 {
     TCanvas layout;
     layout.Font().SetPixelsPerInch(pixelsPerInch);
-    return RenderPrintPage(layout, page.cx, page.cy, INT_MAX, NoClearing);
+    return RenderPrintPage(layout, page.cx, page.cy, Paper(printer), INT_MAX, NoClearing);
 }
 
 int LastPage(const TPrinter& printer)
 {
-    return LastPage(printer.PixelsPerInch(), {printer.PageWidth(), printer.PageHeight()});
+    return LastPage(printer, printer.PixelsPerInch(), {printer.PageWidth(), printer.PageHeight()});
 }
 
 } // namespace
@@ -69,7 +74,8 @@ bool PrintScorePages(TPrinter& printer, int from, int to,
     for (int page = from; page <= to; ++page) {
         if (page > from)
             printer.NewPage();
-        RenderPrintPage(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), page, NoClearing);
+        RenderPrintPage(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), Paper(printer), page,
+                        NoClearing);
         progress(page - from + 1, to - from + 1);
     }
     return printer.EndDoc();
@@ -85,7 +91,7 @@ TSize PagePictureSize(const TPrinter& printer, int dpi)
 int CountPicturePages(const TPrinter& printer, int dpi)
 {
     const TPrinterRendering rendering;
-    return LastPage(dpi, PagePictureSize(printer, dpi));
+    return LastPage(printer, dpi, PagePictureSize(printer, dpi));
 }
 
 void RenderPagePicture(TBitmap& picture, const TPrinter& printer, int dpi, int page)
@@ -97,5 +103,5 @@ void RenderPagePicture(TBitmap& picture, const TPrinter& printer, int dpi, int p
     picture.Canvas().Brush().SetColor(clWhite);
     picture.SetSize(size.cx, size.cy);
     picture.Canvas().Font().SetPixelsPerInch(dpi);
-    RenderPrintPage(picture.Canvas(), size.cx, size.cy, page, NoClearing);
+    RenderPrintPage(picture.Canvas(), size.cx, size.cy, Paper(printer), page, NoClearing);
 }

@@ -198,7 +198,11 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
     if (widen > 1)
         ScaleContent(bar, widen);
     // Then the texts of the beats get their room, so that none is printed over another.
-    if (const double labels = PrintLabelSpacingFactor(bar); labels > 1)
+    const double labels = [&] {
+        const TLayoutMeasuring measuring;
+        return PrintLabelSpacingFactor(bar);
+    }();
+    if (labels > 1)
         ScaleContent(bar, labels);
 
     bar.PrintHeadWidth = 0;
@@ -219,8 +223,7 @@ int DrawPrintSystem(int firstBar, bool draw)
 {
     const int a = firstBar;
     const int barCount = CurrentScore->BarCount;
-    const double lineWidth = static_cast<double>(PageWidthPx / ParamImp.Scale) - ParamImp.MargeGaucheLignes -
-                             ParamImp.MargeDroiteLignes;
+    const double lineWidth = PrintPaperWidth() - ParamImp.MargeGaucheLignes - ParamImp.MargeDroiteLignes;
     const int forced = ParamImp.ForcerNbMesuresParLigne;
     const auto barAt = [](int n) -> cMesure& { return *CurrentScore->Bars[static_cast<std::size_t>(n)]; };
 
@@ -275,8 +278,7 @@ void DrawChordGrid()
     if (!(ParamImp.AffTriplet_Prt &&
           (CurrentScore->Informations->TripletFeel || (HasCapo() && !Affichage->MultitrackView))))
         top -= 8;
-    const double width = static_cast<double>(PageWidthPx / ParamImp.Scale) - ParamImp.MargeDroiteLignes -
-                         ParamImp.MargeGaucheLignes;
+    const double width = PrintPaperWidth() - ParamImp.MargeDroiteLignes - ParamImp.MargeGaucheLignes;
     // A zone narrower than one diagram still takes one per row.
     const int perRow = std::max(1, static_cast<int>(width / pitch));
     const int count = static_cast<int>(ChordTable.size());
@@ -308,7 +310,7 @@ void DrawPrintFrame(double left, double right, double top, double bottom)
                      PrintLength(pageHeight - p.MargeBassePart + bottom / p.Proportion));
 }
 
-int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
+int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, int requestedPage,
                     const std::function<void()>& clearPage)
 {
     TZoneImpression& p = ParamImp;
@@ -326,15 +328,15 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
 
     PageWidthPx = width;
     PageHeightPx = height;
+    PaperWidthMM = paper.Width;
+    PaperHeightMM = paper.Height;
     PreparePrintCanvas();
     p.Scale *= p.Zoom;
     clearPage();
 
     if (!p.FullPage) {
-        p.MargeDroiteLignes = static_cast<double>(PageWidthPx * p.Proportion / p.Scale) +
-                              p.MargeDroiteLignes - p.MargeGaucheLignes - p.Largeur_Prt;
-        p.MargeBassePart = static_cast<double>(PageHeightPx * p.Proportion / p.Scale) + p.MargeBassePart -
-                           p.MargeHautePart - p.Hauteur_Prt;
+        p.MargeDroiteLignes = PaperWidthMM + p.MargeDroiteLignes - p.MargeGaucheLignes - p.Largeur_Prt;
+        p.MargeBassePart = PaperHeightMM + p.MargeBassePart - p.MargeHautePart - p.Hauteur_Prt;
         if (p.Center_Prt) {
             p.MargeGaucheLignes = p.MargeDroiteLignes = (p.MargeGaucheLignes + p.MargeDroiteLignes) / 2;
             p.MargeHautePart = p.MargeBassePart = (p.MargeHautePart + p.MargeBassePart) / 2;
@@ -358,8 +360,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
     int page = 1;
     offPage.Font().SetPixelsPerInch(PrintPixelsPerInch());
     PrintCanvas = canvasFor(page);
-    const double available =
-        static_cast<double>(PageHeightPx / p.Scale) - p.MargeHautePart - p.MargeBassePart;
+    const double available = PrintPaperHeight() - p.MargeHautePart - p.MargeBassePart;
 
     p.PenY = p.MargeHautePart;
     DrawPageHeader();
@@ -404,6 +405,6 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
         return 0;
     // A page past the last shows the last.
     if (page < requestedPage)
-        return RenderPrintPage(canvas, width, height, page, clearPage);
+        return RenderPrintPage(canvas, width, height, paper, page, clearPage);
     return page;
 }

@@ -30,9 +30,17 @@ void DrawChordGrid();
 // The frame of the print zone; the user's margins as they were before the render adjusted them.
 void DrawPrintFrame(double left, double right, double top, double bottom);
 
-// Draws the requested page (from 1) on a page canvas of width x height pixels, calling clearPage at
+// The paper's size in millimetres.
+struct TPaperSize
+{
+    double Width;
+    double Height;
+};
+
+// Draws the requested page (from 1) on a page canvas of width x height pixels showing the paper at
+// the render's scale (the preview's zoom included), calling clearPage at
 // the start of every page laid out on the way. A page past the last renders the last. Returns the
 // number of the last page when the render reached the end of the score, else 0. Only the requested
 // page is drawn on the canvas, so a printer's canvas can take the pages one by one.
-int RenderPrintPage(TCanvas& canvas, int width, int height, int requestedPage,
+int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, int requestedPage,
                     const std::function<void()>& clearPage);

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double PixelsPerUnit = 96 / 25.4;
+// The paper the page picture shows.
+constexpr TPaperSize Paper{752 / PixelsPerUnit, 1080 / PixelsPerUnit};
 
 class PrintLayoutTest : public LayoutFixture
 {
@@ -30,6 +32,8 @@ protected:
         PrintCanvas = &Page.Canvas();
         PageWidthPx = 752;
         PageHeightPx = 1080;
+        PaperWidthMM = Paper.Width;
+        PaperHeightMM = Paper.Height;
         PreparePrintCanvas();
     }
 
@@ -59,7 +63,7 @@ protected:
     int Render(int page)
     {
         Cleared = 0;
-        return RenderPrintPage(Page.Canvas(), 752, 1080, page, [this] {
+        return RenderPrintPage(Page.Canvas(), 752, 1080, Paper, page, [this] {
             ++Cleared;
             Page.Canvas().Brush().SetStyle(bsSolid);
             Page.Canvas().Brush().SetColor(clWhite);

@@ -1,6 +1,8 @@
-// The print preview window: pages, zoom, fitting, held-key scrolling and its saved position. The
-// score prints one bar a system with the notation staff: two systems on the first page and three on
-// the others, so eight bars make three pages.
+// The print preview window: pages, zoom, fitting, held-key scrolling and its saved position. Without
+// a printer the paper is A4, 297 mm high: 272 of it lies between the margins. The score prints one bar
+// a system with the notation staff, bands of 83.75: the systems at 62, 145.75 and 229.5 on the first
+// page (a fourth would end at 313.25 + 53.75, past 287) and three on the others from 25, so eight
+// bars make three pages.
 #include "LayoutFixture.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgPref.h"
@@ -12,12 +14,16 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "render/uImpression.h"
+#include "render/uImpressionImprimante.h"
+#include "render/uImpressionPage.h"
+#include "score/uMesurePiste.h"
 #include "shell/uConfig.h"
 #include "shell/uCursors.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,10 +100,11 @@ TEST_F(PrintPreviewTest, LandscapePaperTurnsThePage)
     Printer().SetLandscape(true);
     Preview->FormActivate();
     Printer().SetLandscape(false);
-    EXPECT_EQ(Preview->PageWidth, 1080);
-    EXPECT_EQ(Preview->PageHeight, 752);
-    EXPECT_EQ(Preview->Image->Picture().Width(), 1080);
-    EXPECT_EQ(Preview->Image->Picture().Height(), 752);
+    // A4 turned, 297 x 210 mm at 96 / 25.4 pixels a millimetre: 1122.5 and 793.7, rounded.
+    EXPECT_EQ(Preview->PageWidth, 1123);
+    EXPECT_EQ(Preview->PageHeight, 794);
+    EXPECT_EQ(Preview->Image->Picture().Width(), 1123);
+    EXPECT_EQ(Preview->Image->Picture().Height(), 794);
 }
 
 TEST_F(PrintPreviewTest, APagePastTheEndShowsTheLastAndMakesItKnown)
@@ -125,38 +132,40 @@ TEST_F(PrintPreviewTest, ZoomStaysBetweenItsLimits)
         (Preview.get()->*c.Click)();
         EXPECT_NEAR(ParamImp.Zoom, c.To, 1e-12);
     }
-    // The picture follows: 752 x 0.15 = 112.8 wide, 112.8 x 1080 / 752 = 162 high, rounded.
-    EXPECT_EQ(Preview->Image->Width(), 113);
-    EXPECT_EQ(Preview->Image->Picture().Width(), 113);
-    EXPECT_EQ(Preview->Image->Height(), 162);
+    // The picture follows: the A4 page of 794 x 1123 at zoom 0.15 is 119.1 wide, rounded 119, and
+    // 119 x 1123 / 794 = 168.3 high.
+    EXPECT_EQ(Preview->Image->Width(), 119);
+    EXPECT_EQ(Preview->Image->Picture().Width(), 119);
+    EXPECT_EQ(Preview->Image->Height(), 168);
 }
 
 TEST_F(PrintPreviewTest, FittingUsesTheScrollBoxClientArea)
 {
-    // At zoom 1 the page (with its 14-pixel margin, 766 x 1094) is taller than the box: the
-    // vertical bar shows and takes 17 pixels of its width.
+    // At zoom 1 the A4 page (with its 14-pixel margin, 808 x 1137) is taller and wider than the
+    // box: both bars show and take 17 pixels of its width and of its height.
     const int width = Preview->ScrollBox1->Width() - 17;
-    const int height = Preview->ScrollBox1->Height();
+    const int height = Preview->ScrollBox1->Height() - 17;
     ASSERT_EQ(Preview->ScrollBox1->ClientWidth(), width);
     Preview->BT_PageWidthClick();
-    EXPECT_NEAR(ParamImp.Zoom, (width - 20) / 752.0, 1e-12);
+    EXPECT_NEAR(ParamImp.Zoom, (width - 20) / 794.0, 1e-12);
 
     ParamImp.Zoom = 1;
     Preview->ApplyZoom();
     Preview->BT_FullScreenClick();
-    EXPECT_NEAR(ParamImp.Zoom, std::min((width - 14) / 752.0, (height - 14) / 1080.0), 1e-12);
+    EXPECT_NEAR(ParamImp.Zoom, std::min((width - 14) / 794.0, (height - 14) / 1123.0), 1e-12);
 }
 
 TEST_F(PrintPreviewTest, ASmallPageIsCentredAndALargeOneStartsTenPixelsIn)
 {
-    // The box fills the 800 x 600 window below the 37-pixel button bar. At zoom 0.2 the page is
-    // 150 x 215 and no bar shows: (800 - 150) / 2 = 325, (563 - 215) / 2 = 174.
+    // The box fills the 800 x 600 window below the 37-pixel button bar. At zoom 0.2 the A4 page is
+    // 159 x 225 and no bar shows: (800 - 159) / 2 = 320.5, rounded to the even 320, and
+    // (563 - 225) / 2 = 169.
     ASSERT_EQ(Preview->ScrollBox1->Width(), 800);
     ASSERT_EQ(Preview->ScrollBox1->Height(), 563);
     ParamImp.Zoom = 0.2;
     Preview->ApplyZoom();
-    EXPECT_EQ(Preview->Image->Left(), 325);
-    EXPECT_EQ(Preview->Image->Top(), 174);
+    EXPECT_EQ(Preview->Image->Left(), 320);
+    EXPECT_EQ(Preview->Image->Top(), 169);
     ParamImp.Zoom = 2;
     Preview->ApplyZoom();
     EXPECT_EQ(Preview->Image->Left(), 10);
@@ -210,6 +219,75 @@ TEST_F(PrintPreviewTest, AHeldKeyScrollsTwoPixelsAStepUntilReleasedAndStopsAtThe
     Tick(5);
     EXPECT_EQ(Horizontal().Position(), 0);
     Preview->FormKeyUp();
+}
+
+// What a render left of a page's layout: the first bar of its last system, whether the score ended
+// there, and where every beat laid out so far stands, in print units.
+struct PageLayout
+{
+    int LastSystem = 0;
+    int LastPage = 0;
+    std::vector<double> BeatsX;
+};
+
+PageLayout LayoutLeftBy(int lastPage)
+{
+    PageLayout layout{SystemFirstBar, lastPage, {}};
+    for (int bar = 1; bar <= CurrentScore->BarCount; ++bar)
+        for (const cAccord* beat = CurrentScore->CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next)
+            layout.BeatsX.push_back(beat->Print ? beat->Print->PrintX : -1);
+    return layout;
+}
+
+TEST_F(PrintPreviewTest, EveryZoomShowsThePagesAsTheyPrint)
+{
+    // Bars of sixteenths under syllables of every length, laid out as many to a system as fit: the
+    // syllables widen the bars by their widths, which the fonts' rounding at each zoom and resolution
+    // would change by a pixel here and there, enough to move a bar to the next system.
+    ParamImp.ForcerNbMesuresParLigne = 0;
+    Affichage->ShowNotation = 0;
+    GrowTo(40);
+    static const char* const syllables[] = {"in", "ter", "na", "tio", "nal", "i", "sa", "tion", "Thunder"};
+    for (int bar = 1; bar <= 40; ++bar) {
+        SetBeats(
+            Score().CellAt(bar, 1),
+            std::vector<BeatSpec>(bar % 3 == 0 ? 16 : 8, BeatSpec{bar % 3 == 0 ? dcSixteenth : dcEighth}));
+        int n = bar;
+        for (cAccord* beat = Score().CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next, ++n) {
+            ::Play(*beat, 3, 12);
+            beat->SetLyric(1, syllables[n % 9]);
+        }
+    }
+
+    // The printed pages, as the picture export makes them at 200 pixels per inch.
+    std::vector<PageLayout> printed;
+    const int pages = CountPicturePages(Printer(), 200);
+    ASSERT_GT(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        TBitmap picture;
+        RenderPagePicture(picture, Printer(), 200, page);
+        printed.push_back(LayoutLeftBy(page == pages ? pages : 0));
+    }
+
+    // Every zoom the buttons reach, from the smallest to the largest.
+    Preview->FormActivate();
+    while (ParamImp.Zoom > 0.15)
+        Preview->BT_ZoomOutClick();
+    for (;;) {
+        SCOPED_TRACE(ParamImp.Zoom);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            Preview->CurrentPage = page;
+            Preview->RenderPage();
+            const PageLayout shown = LayoutLeftBy(page == pages ? Preview->LastPage : 0);
+            EXPECT_EQ(shown.LastSystem, printed[static_cast<std::size_t>(page - 1)].LastSystem);
+            EXPECT_EQ(shown.LastPage, printed[static_cast<std::size_t>(page - 1)].LastPage);
+            EXPECT_EQ(shown.BeatsX, printed[static_cast<std::size_t>(page - 1)].BeatsX);
+        }
+        if (ParamImp.Zoom == 2)
+            break;
+        Preview->BT_ZoomInClick();
+    }
 }
 
 TEST_F(PrintPreviewTest, ThePositionIsSavedAndReadBackThroughTheSettingsFile)
