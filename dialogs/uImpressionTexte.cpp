@@ -11,6 +11,8 @@
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 
+#include <algorithm>
+
 std::vector<std::string> MemoLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -31,6 +33,45 @@ bool ChooseScoreExportFile(TSaveDialog& chooser, const std::string& extension)
     return chooser.Execute() && ConfirmReplaceFile(chooser.FileName);
 }
 
+namespace {
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The number of non-blank lines from lines[first] on, when lines[first] begins a block; else 0.
+int BlockStartingAt(const std::vector<std::string>& lines, std::size_t first)
+{
+    if (IsBlank(lines[first]) || (first > 0 && !IsBlank(lines[first - 1]))) {
+        return 0;
+    }
+    const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(first);
+    return static_cast<int>(std::find_if(begin, lines.end(), IsBlank) - begin);
+}
+
+} // namespace
+
+std::vector<int> TextLinePages(const std::vector<std::string>& lines, int linesPerPage)
+{
+    linesPerPage = std::max(1, linesPerPage);
+    std::vector<int> pages;
+    pages.reserve(lines.size());
+    int page = 0;
+    int used = 0; // lines already on the page
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int block = BlockStartingAt(lines, i);
+        const bool blockMovesWhole = used > 0 && used + block > linesPerPage && block <= linesPerPage;
+        if (used == linesPerPage || blockMovesWhole) {
+            ++page;
+            used = 0;
+        }
+        pages.push_back(page);
+        ++used;
+    }
+    return pages;
+}
+
 bool PrintTextLines(TPrinter& printer, const std::string& title, const TFont& font,
                     const std::vector<std::string>& lines)
 {
@@ -47,14 +88,15 @@ bool PrintTextLines(TPrinter& printer, const std::string& title, const TFont& fo
     printed.SetSize(font.Size());
     const int margin = printerResolution / 2;
     const int lineHeight = canvas.TextHeight("Ag");
-    const int bottom = printer.PageHeight() - margin;
+    const int linesPerPage = (printer.PageHeight() - 2 * margin) / std::max(1, lineHeight);
+    const std::vector<int> pages = TextLinePages(lines, linesPerPage);
     int y = margin;
-    for (const std::string& line : lines) {
-        if (y + lineHeight > bottom && y > margin) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && pages[i] != pages[i - 1]) {
             printer.NewPage();
             y = margin;
         }
-        canvas.TextOut(margin, y, line);
+        canvas.TextOut(margin, y, lines[i]);
         y += lineHeight;
     }
     return printer.EndDoc();

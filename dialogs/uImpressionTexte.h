@@ -16,9 +16,16 @@ std::vector<std::string> MemoLines(const std::string& text);
 // an existing file is replaced; true when a file was chosen.
 bool ChooseScoreExportFile(TSaveDialog& chooser, const std::string& extension);
 
+// The page, counted from 0, each line prints on when a page holds linesPerPage lines (at least one).
+// Lines run on until a page is full, but a block of non-blank lines (a tablature system with the
+// annotation line above its strings, or the header) that would pass the end of the page while it
+// fits on a page of its own starts the next page, so that its strings are read together. A block
+// taller than a page runs on across pages. Blank lines are the gaps between blocks.
+std::vector<int> TextLinePages(const std::vector<std::string>& lines, int linesPerPage);
+
 // Prints the lines top to bottom in one document with that title, in the font at its size in
-// points, within a margin of half an inch; a line that would pass the bottom margin starts a new
-// page. False when the printer or the file could not be opened or written.
+// points, within a margin of half an inch, broken into pages as above. False when the printer or
+// the file could not be opened or written.
 bool PrintTextLines(TPrinter& printer, const std::string& title, const TFont& font,
                     const std::vector<std::string>& lines);
 

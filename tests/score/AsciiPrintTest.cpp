@@ -20,19 +20,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(TextPrintTest, LinesFillAPageBetweenHalfInchMarginsThenGoOnTheNext)
+// Prints the lines to a PDF file in Courier at 10 points, as a memo of the dialogs shows them.
+bool PrintInCourier(const std::string& path, const std::string& title, const Lines& lines)
 {
-    TempFolder folder;
-    const std::string path = folder.File("lines.pdf");
     TPrinter printer;
     printer.SetOutputFileName(path);
     TFont font;
     font.SetName("Courier");
     font.SetSize(10);
+    return PrintTextLines(printer, title, font, lines);
+}
+
+TEST(TextPrintTest, LinesFillAPageBetweenHalfInchMarginsThenGoOnTheNext)
+{
+    TempFolder folder;
+    const std::string path = folder.File("lines.pdf");
     Lines lines;
     for (int n = 1; n <= 135; ++n)
         lines.push_back("Line " + std::to_string(n));
-    ASSERT_TRUE(PrintTextLines(printer, "Lines", font, lines));
+    ASSERT_TRUE(PrintInCourier(path, "Lines", lines));
 
     // Courier at 10 points and 600 pixels per inch has an em of 83 pixels; its stand-in's cell (ascent
     // 1705 and descent 615 of 2048 units) rounds up to 70 + 25 = 95 pixels a line. An A4 page of 7016
@@ -44,6 +50,72 @@ TEST(TextPrintTest, LinesFillAPageBetweenHalfInchMarginsThenGoOnTheNext)
     EXPECT_EQ(first.back(), "Line 67");
     EXPECT_EQ(PdfPageLines(path, 2).front(), "Line 68");
     EXPECT_EQ(PdfPageLines(path, 3), Lines{"Line 135"});
+}
+
+// Pages of five lines: each case's page for each line is counted by hand.
+TEST(TextPrintTest, ASystemThatWouldStraddleAPageBreakStartsTheNextPage)
+{
+    struct Case
+    {
+        const char* name;
+        Lines lines;
+        int linesPerPage;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        {"nothing to print", {}, 5, {}},
+        {"a system that would straddle the break moves whole",
+         {"a1", "a2", "a3", "", "b1", "b2", "b3"},
+         5,
+         {0, 0, 0, 0, 1, 1, 1}},
+        {"a system that ends on the last line of the page stays",
+         {"a1", "a2", "", "b1", "b2", "", "c1"},
+         5,
+         {0, 0, 0, 0, 0, 1, 1}},
+        {"blank lines fill the page; the next system starts the following page",
+         {"a1", "a2", "a3", "a4", "", "", "b1"},
+         5,
+         {0, 0, 0, 0, 0, 1, 1}},
+        {"a system taller than a page runs on from where it is",
+         {"a1", "", "b1", "b2", "b3", "b4", "b5", "b6", "b7"},
+         5,
+         {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {"a line of spaces parts two systems as an empty one does",
+         {"a1", "a2", "a3", "  ", "b1", "b2"},
+         5,
+         {0, 0, 0, 0, 1, 1}},
+        {"the first system stays on the first page though taller than it",
+         {"a1", "a2", "a3", "a4", "a5", "a6", "", "b1"},
+         5,
+         {0, 0, 0, 0, 0, 1, 1, 1}},
+        {"a page that holds no whole line still takes one", {"a1", "", "b1"}, 0, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLinePages(c.lines, c.linesPerPage), c.pages);
+    }
+}
+
+// Eight systems of an annotation line over six strings, each followed by two empty lines: nine lines
+// a system. A page holds 67 lines (as above), so systems 1 to 7 take lines 1 to 63 and system 8, which
+// would take lines 64 to 70, moves whole to the second page.
+TEST(TextPrintTest, ThePrintedTablatureKeepsEachSystemOnOnePage)
+{
+    TempFolder folder;
+    const std::string path = folder.File("systems.pdf");
+    Lines lines;
+    for (int system = 1; system <= 8; ++system) {
+        lines.push_back("System " + std::to_string(system));
+        for (int stringNumber = 1; stringNumber <= 6; ++stringNumber)
+            lines.push_back(std::to_string(system) + "|-" + std::to_string(stringNumber) + "-|");
+        lines.insert(lines.end(), {"", ""});
+    }
+    ASSERT_TRUE(PrintInCourier(path, "Systems", lines));
+
+    EXPECT_EQ(PdfPageCount(path), 2);
+    EXPECT_EQ(PdfPageLines(path, 1).back(), "7|-6-|");
+    EXPECT_EQ(PdfPageLines(path, 2),
+              (Lines{"System 8", "8|-1-|", "8|-2-|", "8|-3-|", "8|-4-|", "8|-5-|", "8|-6-|"}));
 }
 
 TEST(TextPrintTest, AFileThatCannotBeWrittenFails)
