@@ -38,8 +38,7 @@
 
 namespace {
 
-constexpr int TimerInterval = 10;         // ms
-constexpr std::size_t PortBacklog = 4096; // messages a port holds before it drops what comes
+constexpr int TimerInterval = 10; // ms
 constexpr uint8_t WaitBits = 0x1F;
 constexpr uint8_t HandleArrival = 0x20;
 constexpr uint8_t MainWindowInactive = 0x40;
@@ -194,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Pass(run, control & WaitBits);
         FuzzCheck(run.Device.Feed(status, data1, data2));
         const bool noteOn = (status & 0xF0) == 0x90 && data2 > 0;
-        if (run.Waiting.size() < PortBacklog)
+        if (run.Waiting.size() < MidiInBacklog)
             run.Waiting.push_back({noteOn ? data1 : -1, status - 0x90, 0});
         if (control & HandleArrival)
             HandleArrivals(run, (control & MainWindowInactive) == 0, (control & EnginePlaying) != 0);

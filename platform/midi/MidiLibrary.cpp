@@ -35,8 +35,7 @@ struct InPort
         bool first = false;
         {
             const std::lock_guard lock(Mutex);
-            // A reader that never drains must not grow the backlog without end.
-            if (Received.size() >= 4096)
+            if (Received.size() >= MidiInBacklog)
                 return;
             first = Received.empty();
             Received.push_back({0, status, data1, data2, 0});

@@ -4,6 +4,7 @@
 #include "platform/midi/MidiRecord.h"
 #include "platform/midi/MidiTimeSource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ std::size_t MidiOutPending(int32_t port);
 void CloseMidiOutPort(int32_t port);
 
 // Input ports. Received events wait in the port, and MidiInputArrived is posted when the first of
-// a batch arrives.
+// a batch arrives. A port holds at most MidiInBacklog events: a reader that never drains must not
+// grow the backlog without end, so what comes beyond them is dropped.
+constexpr std::size_t MidiInBacklog = 4096;
 int32_t OpenMidiInPort(HWND window, int device);
 void StartMidiInPort(int32_t port);
 void StopMidiInPort(int32_t port);
