@@ -129,15 +129,14 @@ TEST_F(FilesJourney, AnAsciiTabPastedIntoTheImportComesBackOutOfTheAsciiExport)
     // G2, B2, C3 and E3 on the guitar's standard tuning.
     EXPECT_EQ(Pitches(1), (std::vector<int>{43, 47, 48, 52}));
 
+    // The export shows the tab it will write; its Export button asks where.
     AnswerChooser("again.txt");
     ChooseFromMenu('F', {"Export", "ASCII Tab..."});
-    WaitFor("the export's chooser or dialog comes", [this] { return !ChoosersAsked.empty() || ModalForm(); });
-    Do("the export's own dialog, if any, is confirmed", [] {
-        if (ModalForm())
-            QueueKey(*ModalForm(), VK_RETURN, 0);
-    });
+    ExpectDialog("ASCII Tab Export");
+    Press("Return");
     ExpectNoDialog();
     ASSERT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 1u);
     // The notes stand where they stood, three dashes apart.
     const std::string exported = ReadTestFile(Folder.File("again.txt"));
     EXPECT_NE(exported.find("D||-----------2--"), std::string::npos) << exported;

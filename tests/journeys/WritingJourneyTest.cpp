@@ -3,22 +3,40 @@
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
 #include "score/uAccord.h"
+#include "score/uDiagramme.h"
 #include "score/uEffets_Note.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/PdfPages.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace {
 
 using WritingJourney = Journey;
 
-bool SoundHeardANote(const CaptureDevice& sound)
+// The keys struck on the MIDI output so far, in the order they sounded.
+std::vector<int> KeysHeard(const CaptureDevice& sound)
 {
+    std::vector<int> keys;
     for (const CaptureDevice::Captured& event : sound.Events())
         if ((event.Message.Status & 0xF0) == 0x90 && event.Message.Data2 > 0)
-            return true;
-    return false;
+            keys.push_back(event.Message.Data1);
+    return keys;
+}
+
+// The numbers that stand alone on a page of a PDF file, in the order pdftotext reads them.
+std::vector<std::string> NumbersOnPage(const std::string& path, int page)
+{
+    std::vector<std::string> numbers;
+    for (const std::string& line : PdfPageLines(path, page))
+        if (line.find_first_not_of("0123456789") == std::string::npos)
+            numbers.push_back(line);
+    return numbers;
 }
 
 TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFilesAndPrinted)
@@ -30,7 +48,8 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     // A new score asks for its information first.
     Press("Ctrl+N");
     ExpectDialog("Score Information");
-    EscapeDialog();
+    Type("Morning Riff");
+    Press("Return");
     ExpectNoDialog();
     // Eighth notes (the keypad's plus shortens the beat), from the lowest string up.
     Press("NumPlus");
@@ -50,14 +69,17 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     Press("Right");
     Press("5");
     ASSERT_TRUE(Go());
+    EXPECT_EQ(Score().Informations->Title, "Morning Riff");
     EXPECT_EQ(Tablature(1), "6:0 6:3 6:5 5:2 5:3 5:5 4:2 4:5");
     for (int beat = 1; beat <= 8; ++beat)
         EXPECT_EQ(Score().FirstTrack->FirstCell->Beats[beat]->Duration, dcEighth) << "beat " << beat;
 
-    // A chord name on the first beat, from the chord editor: the first root and kind offered.
+    // A chord named on the first beat, from the chord editor, whose name box has the keys: its diagram
+    // holds the notes of the beat, the open low string alone.
     Press("Home");
     Press("A");
     ExpectDialog("Chord");
+    Type("E5");
     Press("Return");
     ExpectNoDialog();
     // A bend on the last note, of the kind the bend editor offers first.
@@ -68,14 +90,29 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     ExpectNoDialog();
     ASSERT_TRUE(Go());
     const cMesurePiste& bar = *Score().FirstTrack->FirstCell;
-    EXPECT_NE(bar.Beats[1]->Diagram, nullptr);
+    ASSERT_NE(bar.Beats[1]->Diagram, nullptr);
+    const ChordRecord& chord = bar.Beats[1]->Diagram->Chord;
+    EXPECT_EQ(chord.Name, "E5");
+    EXPECT_EQ(std::vector<int>(chord.Frets.begin() + 1, chord.Frets.begin() + 7),
+              (std::vector<int>{-1, -1, -1, -1, -1, 0}))
+        << "strings 1 to 6";
     const cNote* bent = bar.Beats[8]->Strings[4];
     ASSERT_NE(bent, nullptr);
-    EXPECT_TRUE(bent->Effects && bent->Effects->Bend);
+    ASSERT_TRUE(bent->Effects && bent->Effects->Bend);
+    EXPECT_EQ(int(bent->Effects->Bend->Type), int(cvBend));
 
-    // Space plays and stops.
+    // Space plays from the first beat to the end: E2, G2 and A2 on the low string, B2, C3 and D3 on
+    // the next, E3 and G3 on the third.
+    Do("what the editors sounded is forgotten", [this] { Sound.Clear(); });
+    Press("Home");
     Press("Space");
-    WaitFor("the notes sound", [this] { return SoundHeardANote(Sound); });
+    WaitFor("the riff plays to its end", [this] { return !KeysHeard(Sound).empty() && !IsPlaying(); });
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(KeysHeard(Sound), (std::vector<int>{40, 43, 45, 47, 48, 50, 52, 55}));
+    // Space plays again, and a second Space stops.
+    Do("the first playback is forgotten", [this] { Sound.Clear(); });
+    Press("Space");
+    WaitFor("the notes sound", [this] { return IsPlaying() && !KeysHeard(Sound).empty(); });
     Press("Space");
     WaitFor("the playback stops", [] { return !IsPlaying(); });
     // Saved under a new name, then the program is left.
@@ -102,7 +139,16 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     Press("Return");
     ExpectNoDialog();
     ASSERT_TRUE(Go());
-    EXPECT_GE(PdfPageCount(Folder.File("riff.pdf")), 1);
+    ASSERT_GE(PdfPageCount(Folder.File("riff.pdf")), 1);
+    const std::vector<std::string> text = PdfPageLines(Folder.File("riff.pdf"), 1);
+    EXPECT_NE(std::find(text.begin(), text.end(), "Morning Riff"), text.end())
+        << testing::PrintToString(text);
+    // The frets close the numbers of the page, after the bar's number and its time signature.
+    const std::vector<std::string> numbers = NumbersOnPage(Folder.File("riff.pdf"), 1);
+    const std::vector<std::string> frets{"0", "3", "5", "2", "3", "5", "2", "5"};
+    ASSERT_GE(numbers.size(), frets.size()) << testing::PrintToString(text);
+    EXPECT_EQ(std::vector<std::string>(numbers.end() - std::ptrdiff_t(frets.size()), numbers.end()), frets)
+        << testing::PrintToString(text);
 }
 
 } // namespace
