@@ -4,6 +4,7 @@
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/Tracking.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
 #include "toolbars/TB2Item.h"
@@ -102,8 +103,8 @@ void MenuWalkJourney::Choose(const std::vector<TTBCustomItem*>& path, std::share
 }
 
 // Closes with Escape whatever the entry opened: its dialogs one after another, a menu left open,
-// the playback it started.
-void MenuWalkJourney::CloseWhatOpened(const std::string& entry)
+// the playback it started. Cancelled is set once a dialog has been escaped.
+void MenuWalkJourney::CloseWhatOpened(const std::string& entry, std::shared_ptr<bool> cancelled)
 {
     struct TState
     {
@@ -114,7 +115,7 @@ void MenuWalkJourney::CloseWhatOpened(const std::string& entry)
     };
     auto state = std::make_shared<TState>();
     Add({"close what " + entry + " opened",
-         [this, entry, state] {
+         [this, entry, state, cancelled] {
              ++state->rounds;
              if (TForm* form = ModalForm()) {
                  state->quiet = 0;
@@ -132,6 +133,7 @@ void MenuWalkJourney::CloseWhatOpened(const std::string& entry)
                      if (LookAtDialog)
                          LookAtDialog(*form, entry);
                      QueueKey(*form, VK_ESCAPE, 0);
+                     *cancelled = true;
                  } else if (state->rounds > 20) {
                      Faults.push_back("\"" + form->Caption() + "\" (from " + entry +
                                       ") does not close with Escape");
@@ -150,6 +152,16 @@ void MenuWalkJourney::CloseWhatOpened(const std::string& entry)
          400});
 }
 
+// The bytes a save would write now; the version in effect is left as it was, so that looking
+// changes nothing of the program's own state.
+std::string MenuWalkJourney::ScoreAsSaved()
+{
+    const int version = FileVersion;
+    std::string bytes = ScoreFileBytes(Score(), Version406);
+    FileVersion = version;
+    return bytes;
+}
+
 MenuWalkJourney::TWalk MenuWalkJourney::WalkEveryEntry()
 {
     std::vector<Path> entries;
@@ -159,9 +171,13 @@ MenuWalkJourney::TWalk MenuWalkJourney::WalkEveryEntry()
         const std::vector<TTBCustomItem*> items = Items(entry);
         if (items.empty())
             continue;
+        // The score as a file would hold it, and the choosers asked so far (none is answered).
+        const std::string before = ScoreAsSaved();
+        const std::size_t choosers = ChoosersAsked.size();
         auto passedOver = std::make_shared<bool>(false);
+        auto cancelled = std::make_shared<bool>(false);
         Choose(items, passedOver);
-        CloseWhatOpened(Named(entry));
+        CloseWhatOpened(Named(entry), cancelled);
         if (!Go()) {
             ADD_FAILURE() << Named(entry);
             return walk;
@@ -171,6 +187,8 @@ MenuWalkJourney::TWalk MenuWalkJourney::WalkEveryEntry()
             ADD_FAILURE() << "the window went with " << Named(entry);
             return walk;
         }
+        if ((*cancelled || ChoosersAsked.size() > choosers) && ScoreAsSaved() != before)
+            Faults.push_back(Named(entry) + " changed the score though what it asked was cancelled");
     }
     return walk;
 }

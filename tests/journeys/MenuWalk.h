@@ -19,7 +19,8 @@ protected:
     void SetUp() override;
 
     // Chooses every entry the user can choose, in the order of the menus, and closes what each
-    // opened. A step that never comes about, or the main window gone, ends the walk as a failure.
+    // opened. A step that never comes about, or the main window gone, ends the walk as a failure; an
+    // entry that changed the score though its dialog or file chooser was cancelled is a fault.
     struct TWalk
     {
         // The entries found in the menus, and those of them found enabled and chosen.
@@ -41,6 +42,7 @@ private:
     static void CollectEntries(TTBCustomItem& menu, Path path, std::vector<Path>& entries);
     static std::string Named(const Path& path);
     static std::vector<TTBCustomItem*> Items(const Path& path);
+    static std::string ScoreAsSaved();
     void Choose(const std::vector<TTBCustomItem*>& path, std::shared_ptr<bool> passedOver);
-    void CloseWhatOpened(const std::string& entry);
+    void CloseWhatOpened(const std::string& entry, std::shared_ptr<bool> cancelled);
 };
