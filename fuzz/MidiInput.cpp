@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int TimerInterval = 10; // ms
+constexpr int TimerInterval = cPileIn::TimerInterval;
 constexpr uint8_t WaitBits = 0x1F;
 constexpr uint8_t HandleArrival = 0x20;
 constexpr uint8_t MainWindowInactive = 0x40;

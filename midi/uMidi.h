@@ -165,6 +165,10 @@ public:
 class cPileIn
 {
 public:
+    // How often MidiInTimer calls ProcessInput while notes wait: a chord is handed over at most
+    // this late after its newest note is the sensibility old.
+    static constexpr int TimerInterval = 10; // ms
+
     int32_t Handle = 0;
     uint8_t Open = 0;
     // The arrival of the first note of the chord being captured, in milliseconds of Time.

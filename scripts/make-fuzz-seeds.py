@@ -5,16 +5,9 @@ stay fast, and valid, so that it reaches past the readers' first checks from its
 import os
 import struct
 
+from midi_bytes import vlq
+
 SEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "seeds")
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, 0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(out)
 
 
 def track(events):

@@ -69,7 +69,7 @@ void TMainForm::CreatePlaybackTimers()
     MidiInTimer = new TMMHiTimer(this);
     MidiInTimer->SetName("MidiInTimer");
     MidiInTimer->SetEnabled(false);
-    MidiInTimer->SetInterval(10);
+    MidiInTimer->SetInterval(cPileIn::TimerInterval);
     MidiInTimer->SetPriority(tpHigher);
     MidiInTimer->SetWaitForTerminate(true);
     MidiInTimer->SetOnTimer([](TObject*) { Midi->PileIn.ProcessInput(); });

@@ -61,13 +61,21 @@ struct Degrees
     int Thirteenth = 0;
 };
 
-constexpr int ThirdMajor = 1;
-constexpr int ThirdMinor = 2;
-constexpr int ThirdFourth = 3;
-constexpr int ThirdSecond = 4;
-constexpr int SeventhMinor = 1;
-constexpr int SeventhMajor = 2;
-constexpr int SeventhSixth = 3;
+// What Take gives for the third and the seventh: the place of the interval found in its list, 0 none.
+// The seventh's place is also the chord type's step from its plain major or minor type.
+enum ThirdFound
+{
+    ThirdMajor = 1,
+    ThirdMinor,
+    ThirdFourth,
+    ThirdSecond
+};
+enum SeventhFound
+{
+    SeventhMinor = 1,
+    SeventhMajor,
+    SeventhSixth
+};
 
 // Each interval serves the first degree that can take it, in the order third, fifth, seventh, ninth,
 // eleventh, thirteenth. Nothing may be left over.
