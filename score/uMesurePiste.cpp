@@ -1,5 +1,6 @@
 #include "score/uMesurePiste.h"
 
+#include "platform/os/MemoryRoom.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
@@ -118,6 +119,7 @@ void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
 void cMesurePiste::AppendCopiesOf(const cMesurePiste& source)
 {
     for (const cAccord* s = source.FirstBeat; s; s = s->Next) {
+        ThrowWhereAllocationFails();
         CopyBeat(*s, *InsertBeatAfter(LastBeat()));
     }
     FilledTicks = source.FilledTicks;

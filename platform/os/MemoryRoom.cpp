@@ -55,6 +55,11 @@ void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer)
     Answer() = std::move(answer);
 }
 
+void FailAllocations(std::size_t after, std::size_t count)
+{
+    AllocationFailures = {after, count};
+}
+
 void TakeMemoryReserve()
 {
     TReserve& reserve = Reserve();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 
 // What the program knows of the memory it may still take. Running out of memory in the middle of
 // a piece of work leaves that work half done and, as often, no memory to tell the user with: the
@@ -15,6 +16,35 @@ bool RoomFor(std::size_t bytes);
 // For tests: the answer RoomFor gives instead of the system's; an empty function gives the
 // system's back.
 void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer);
+
+// For tests: of the allocations that ask ThrowWhereAllocationFails (each beat a cell's copy takes, as
+// the undo ring's states do), the next `after` succeed and the `count` after them throw std::bad_alloc,
+// as when memory runs out in the middle of a piece of work. A count of zero lets every allocation
+// succeed again.
+void FailAllocations(std::size_t after, std::size_t count);
+
+struct TAllocationFailures
+{
+    std::size_t After = 0;
+    std::size_t Count = 0;
+};
+inline TAllocationFailures AllocationFailures;
+
+// Throws std::bad_alloc where FailAllocations says so. A copy of a large score takes millions of beats:
+// while no failure is set it costs one comparison.
+inline void ThrowWhereAllocationFails()
+{
+    TAllocationFailures& failures = AllocationFailures;
+    if (failures.Count == 0) [[likely]] {
+        return;
+    }
+    if (failures.After > 0) {
+        --failures.After;
+        return;
+    }
+    --failures.Count;
+    throw std::bad_alloc();
+}
 
 // The memory set aside for telling the user that memory ran out. Taken once at start; while an
 // object of this class lives it is given back, for a message box to be built in, and taken again

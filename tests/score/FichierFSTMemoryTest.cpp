@@ -25,11 +25,22 @@ protected:
     void TearDown() override
     {
         SetRoomAnswer(nullptr);
+        FailAllocations(0, 0);
         FichierFSTFixture::TearDown();
     }
     void NoRoomFrom(std::size_t bytes)
     {
         SetRoomAnswer([bytes](std::size_t asked) { return asked < bytes; });
+    }
+    // The rich score, with rich.fs4 for its file and one edit in its undo ring; gives a copy of it.
+    std::unique_ptr<cPartition> EditRichScore()
+    {
+        BuildRichScore(Score());
+        Score().FilePath = Folder.File("rich.fs4");
+        UndoRedo->Restart();
+        Score().Tempo = 97;
+        UndoRedo->PushSnapshot(true);
+        return CopyOf(Score());
     }
 };
 
@@ -174,12 +185,7 @@ TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScor
 TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
 {
     SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
-    BuildRichScore(Score());
-    Score().FilePath = Folder.File("rich.fs4");
-    UndoRedo->Restart();
-    Score().Tempo = 97;
-    UndoRedo->PushSnapshot(true);
-    const auto expected = CopyOf(Score());
+    const auto expected = EditRichScore();
     const std::string path = Folder.File("grid.fs4");
     // 64 x 16 cells of 127 beats: some twenty blocks of beats beyond what the rich score takes.
     WriteTestFile(path, MinimalBeatsFile(64, 16));
@@ -198,6 +204,32 @@ TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
     Messages.clear();
     EXPECT_TRUE(OpenScoreFile(path));
     EXPECT_EQ(Score().CellAt(64, 16)->BeatCount, 127);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// A file that reads whole but whose first undo state does not fit is refused before it replaces anything:
+// the score being edited, its undo ring and its file stay. Reading copies no beat; the undo state copies
+// each of the file's beats, and the first copy fails.
+TEST_F(FichierFSTMemory, OpenRefusesAScoreWhoseFirstUndoStateDoesNotFit)
+{
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    SetTranslation("Annul-MemoireInsuffisante", "No memory to undo.");
+    const auto expected = EditRichScore();
+    const std::string path = Folder.File("small.fs4");
+    WriteTestFile(path, MinimalBeatsFile(2, 1));
+    FailAllocations(0, 1);
+
+    EXPECT_FALSE(OpenScoreFile(path));
+
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open small.fs4."});
+    EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
+    ExpectSameScore(Score(), *expected);
+    EXPECT_EQ(UndoRedo->Count, 2);
+    EXPECT_TRUE(UndoRedo->CanUndo());
+    // With the memory there, the same file opens.
+    Messages.clear();
+    EXPECT_TRUE(OpenScoreFile(path));
+    EXPECT_EQ(Score().CellAt(2, 1)->BeatCount, 127);
     EXPECT_TRUE(Messages.empty());
 }
 
