@@ -187,6 +187,37 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemStandsWholeOnItsOwnLine)
     EXPECT_EQ(Render(40), expected);
 }
 
+TEST_F(AsciiExportTest, ABarThatFillsTheSystemExactlyStaysOnIt)
+{
+    // Bar 1: the string names, the double bar line and two dashes (5 columns), two wholes (32) and
+    // its bar line: 38. Bar 2: two dashes, a quarter (4) and the double bar line that ends the score:
+    // 8. Together 46: one system at a width of 46, two at 45.
+    struct Case
+    {
+        int width;
+        Lines expected;
+    };
+    const std::string first = "G||" + std::string(34, '-') + "|";
+    const Case cases[] = {
+        {46,
+         {std::string(46, ' '), first + "------||", "D" + first.substr(1) + "------||",
+          "A" + first.substr(1) + "------||", "E" + first.substr(1) + "------||", "", ""}},
+        {45,
+         {std::string(38, ' '), first, "D" + first.substr(1), "A" + first.substr(1), "E" + first.substr(1),
+          "", "", "        ", "------||", "------||", "------||", "------||", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        MakeBars(2);
+        AddBeat(1, 1, dcWhole, 0);
+        AddBeat(1, 1, dcWhole, 0);
+        AddBeat(2, 1, dcQuarter, 0);
+        Score().Tracks[1]->StringCount = 4;
+        Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
+        EXPECT_EQ(Render(c.width), c.expected);
+    }
+}
+
 TEST_F(AsciiExportTest, OneEffectLetterFollowsTheFret)
 {
     // Bar 1 holds frets 5 and 7 on string 1, bar 2 fret 3. The letter of beat 1 lands in column 7,
