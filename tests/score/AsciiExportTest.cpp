@@ -160,17 +160,10 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemStandsWholeOnItsOwnLine)
     Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
 
     // Three wholes take 48 columns after the string names, the double bar line and two dashes: the
-    // bar is 54 wide with its closing bar line. An empty system first: the wide bar met a system
-    // with nothing in it.
+    // bar is 54 wide with its closing bar line. It starts the first system, which grows to hold
+    // it; no empty system stands before it.
     const std::string dashes50(50, '-');
-    const Lines expected{"",
-                         "",
-                         "",
-                         "",
-                         "",
-                         "",
-                         "",
-                         std::string(54, ' '),
+    const Lines expected{std::string(54, ' '),
                          "G||" + dashes50 + "|",
                          "D||" + dashes50 + "|",
                          "A||" + dashes50 + "|",
@@ -335,12 +328,12 @@ TEST_F(AsciiExportTest, ARepeatCloseBeyondTheWidthKeepsBothStarsAndItsBarLines)
     AddBeat(1, 1, dcEighth, 0);
     Score().Bars[1]->RepeatEnd = 1;
     // The beats end at column 40, where the close stars go: the bar is 42 wide with its repeat bar
-    // line and closing bar line, and so opens with an empty system, then stands whole.
+    // line and closing bar line, and stands whole in the first system.
     const Lines lines = Render(40);
-    ASSERT_EQ(lines.size(), 18u);
-    EXPECT_EQ(lines[11], "B||" + std::string(37, '-') + "||");
-    EXPECT_EQ(lines[12], "G||" + std::string(36, '-') + "*||");
-    EXPECT_EQ(lines[13], "D||" + std::string(36, '-') + "*||");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[2], "B||" + std::string(37, '-') + "||");
+    EXPECT_EQ(lines[3], "G||" + std::string(36, '-') + "*||");
+    EXPECT_EQ(lines[4], "D||" + std::string(36, '-') + "*||");
 }
 
 TEST_F(AsciiExportTest, TheHeaderCentresTheTitleAndRightAlignsTheAuthor)
