@@ -112,7 +112,9 @@ public:
         NewSystem();
         for (int n = 1; n <= score.BarCount; ++n) {
             const int barWidth = RenderBar(n);
-            if (fill + barWidth > width) {
+            // A bar wider than a whole system starts one of its own, but an empty system is never
+            // written for it.
+            if (fill > 0 && fill + barWidth > width) {
                 FlushSystem();
                 NewSystem();
                 fill = 0;

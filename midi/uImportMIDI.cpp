@@ -50,20 +50,6 @@ bool Plays(const cPiste& track, int pitch, int string)
     return IsPitch(pitch) && offset >= 0 && offset <= HighestFret;
 }
 
-} // namespace
-
-bool TrackPlaysPitch(const cPiste& track, int pitch)
-{
-    for (int s = 1; s <= track.StringCount; ++s) {
-        if (Plays(track, pitch, s)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-namespace {
-
 // The beats before and after one along its track, across cell boundaries; nil past either end.
 cAccord* BeatAfter(cMesurePiste*& cell, cAccord* beat)
 {

@@ -20,9 +20,6 @@ extern bool NoBeatPlacedYet;
 // True when some assignment plays a pitch.
 bool PlaceNotesOnStrings(cMesurePiste* cell, int barNumber, int beatIndex);
 
-// Whether some string of the track plays the pitch at a fret 0..30, as the placement asks.
-bool TrackPlaysPitch(const cPiste& track, int pitch);
-
 // The playing cost of giving pitch k of the beat's work area the string strings[k - 1].
 double PlacementCost(cMesurePiste* cell, int barNumber, int beatIndex, std::span<const int> strings);
 

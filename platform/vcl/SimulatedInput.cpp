@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWheelEvent>
+#include <QWindow>
 #include <map>
 #include <memory>
 
@@ -135,6 +136,30 @@ void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TSh
         [=] {
             if (target)
                 Deliver(*target, Action, Button, Shift, global);
+        },
+        Qt::QueuedConnection);
+}
+
+// The toolkit's own entry for the mouse of the window system, which its test library uses.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+void QueueSystemMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift,
+                      TPoint At)
+{
+    const QPoint global = GlobalOf(Control, At);
+    QPointer<QWidget> window = Control.Impl().Widget().window();
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            if (!window || !window->windowHandle())
+                return;
+            static int timestamp = 0;
+            const std::unique_ptr<QMouseEvent> event = MouseEvent(*window, Action, Button, Shift, global);
+            qt_handleMouseEvent(window->windowHandle(), event->position(), event->globalPosition(),
+                                event->buttons(), event->button(), event->type(), event->modifiers(),
+                                ++timestamp);
         },
         Qt::QueuedConnection);
 }

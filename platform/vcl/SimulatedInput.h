@@ -32,6 +32,12 @@ void SimulateMouse(TControl& Control, TMouseAction Action, TMouseButton Button, 
 // the mouse between a press and its release.
 void QueueMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift, TPoint At);
 
+// Queues the mouse action as QueueMouse does, but as the window system reports it, to the window
+// of Control: the toolkit's own record of the buttons held follows it too, which a window move
+// started by a press looks at.
+void QueueSystemMouse(TControl& Control, TMouseAction Action, TMouseButton Button, TShiftState Shift,
+                      TPoint At);
+
 // Queues a press and release of the key with the modifier keys of Shift for the widget that has
 // the focus in Control's window (the window itself when none has it), as QueueMouse queues the
 // mouse. Key is a key code of VirtualKeys.h; letters type their lower case (upper with Shift), the

@@ -399,6 +399,13 @@ TEST(IMAEncode, CodesEachSampleAgainstTheDecodersPrediction)
          {7, 17, 18, 27, 0},
          {4, 4, 0, 3, 15},
          {15, 2, 26}},
+        // Codec A's other own steps: 10 at index 4, 15 at 8 and 27085 at 86, where the IMA ones are
+        // one more. Code 0 kept at the index above adds an eighth of that step and moves down one:
+        // at index 5 12 / 8 = 1, at 9 17 / 8 = 2, at 87 29794 / 8 = 3724. A sample its own step
+        // above that is code 4 with nothing left; against the IMA step it would be code 3.
+        {"codec A, its own step at index 4", IMAEncodeStepA, {0, 5, 0}, {11}, {4}, {4, 4, 1}},
+        {"codec A, its own step at index 8", IMAEncodeStepA, {0, 9, 0}, {17}, {4}, {4, 8, 2}},
+        {"codec A, its own step at index 86", IMAEncodeStepA, {0, 87, 0}, {30809}, {4}, {4, 86, 3724}},
         // Applying code 3 at index 88: 32000 + 28671 wraps to -4865 (index 87); -32768: d
         // -27903 < 32767, >= 16383 (11520 left), >= 8191: code 11.
         {"codec A wraps, then measures from there",

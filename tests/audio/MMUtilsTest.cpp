@@ -9,8 +9,12 @@
 #include "platform/vcl/Forms.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,7 +116,15 @@ TEST(KitMemory, BlocksStartZeroedAndTheFreedPointerIsCleared)
 
 TEST(KitWait, NoTimeReturnsAtOnce)
 {
-    Wait(0);
+    // The wait runs on a thread of its own, so that one that never ends fails this case rather than
+    // holding up the run: the bound only keeps a broken case from hanging, it measures nothing.
+    const auto returned = std::make_shared<std::promise<void>>();
+    const std::future<void> done = returned->get_future();
+    std::thread([returned] {
+        Wait(0);
+        returned->set_value();
+    }).detach();
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
 TEST(KitFiles, SizesAndDiskSpace)

@@ -311,6 +311,34 @@ TEST(WaveFileIO, CarriesInfoValuesAndDisplayChunks)
                                       std::string("Song\0\0", 6));
 }
 
+// A display chunk of no more than its format holds nothing to show: it gives no entry, and the
+// chunks after it are read as usual.
+TEST(WaveFileIO, ADisplayChunkWithoutDataGivesNoEntry)
+{
+    const TempFolder folder;
+    const std::string head = Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8)) + Chunk("data", "ab");
+    const std::string shown = Chunk("DISP", Le32(1) + "hi");
+    const struct
+    {
+        const char* name;
+        std::string chunk;
+    } cases[] = {
+        {"empty", Chunk("DISP", "")},
+        {"shorter than a format", Chunk("DISP", "hi")},
+        {"a format alone", Chunk("DISP", Le32(1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = folder.File("in.wav");
+        WriteTestFile(source, Riff(head + c.chunk + shown));
+        Record read;
+        ASSERT_EQ(WaveIOOpen(read.Rec, source, WaveForm, wioNamedFile), wioNoError);
+        ASSERT_EQ(read->DispList.size(), 1u);
+        EXPECT_EQ(read->DispList[0].Format, 1u);
+        EXPECT_EQ(std::string(read->DispList[0].Data.begin(), read->DispList[0].Data.end()), "hi");
+    }
+}
+
 // Reading delivers every byte of the data, the short tail too, then reports the end.
 TEST(WaveFileIO, ReadsToTheLastByteAndSeeksByWholeFrames)
 {

@@ -556,6 +556,19 @@ TEST_F(MidiImportDialogTest, AQuickImportSaysEachLimitOnceAtItsEnd)
     EXPECT_EQ(Messages, (std::vector<std::string>{"Gene-MaxMesures 2048", "Left out: 3"}));
 }
 
+// The limit one track met is said even when the tracks after it meet none.
+TEST_F(MidiImportDialogTest, AQuickImportSaysTheBarLimitOnlyItsFirstTrackMet)
+{
+    // Track A holds one note as long as 2050 whole bars, track B a quarter.
+    const std::string longNote = Event(0, Bytes({0x90, 60, 100})) + Event(2050 * 1920, Bytes({0x80, 60, 0}));
+    ASSERT_TRUE(Load(File(
+        1, 480, {Meta(0, 0x03, "Song"), Meta(0, 0x03, "A") + longNote, Meta(0, 0x03, "B") + NoteTrack})));
+    window->VT_QuickImportClick();
+    EXPECT_EQ(CurrentScore->TrackCount, 2);
+    EXPECT_EQ(CurrentScore->BarCount, 2048);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Gene-MaxMesures 2048"});
+}
+
 TEST_F(MidiImportDialogTest, AQuickImportPutsATempoChangeOnTheBeatOfWhicheverTrackHasOneThere)
 {
     // At 480 per quarter: track 1 holds one whole note, track 2 four quarters. 150 per minute

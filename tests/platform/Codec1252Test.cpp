@@ -121,8 +121,14 @@ TEST(Codec1252, TextFilesAreReadAsUtf16OrLineByLineAsUtf8OrTheCodePage)
         {"one stray byte", "e|\xE2\x80\x94-0|\r\nB|\x97-0|\rG|\xE2\x80\x94-0|\n",
          "e|\xE2\x80\x94-0|\r\nB|\xE2\x80\x94-0|\rG|\xE2\x80\x94-0|\n"},
         {"a code-page line before a UTF-8 one", "\xE9t\xE9\n\xC3\xA9", "\xC3\xA9t\xC3\xA9\n\xC3\xA9"},
+        // U+FFFF is the last character of three bytes, U+10000 (the pair D800 DC00) the first of four.
+        {"the last character of three bytes", "\xFF\xFE\xFF\xFF"s, "\xEF\xBF\xBF"},
+        {"the first character of four bytes", "\xFF\xFE\x00\xD8\x00\xDC"s, "\xF0\x90\x80\x80"},
         // A name ended by a zero byte is far from the zeros of UTF-16.
         {"a zero at the end", "Title\0"s, "Title\0"s},
+        // One unit is too little to tell UTF-16 by; two with their zeros are enough.
+        {"a letter and a zero", "A\0"s, "A\0"s},
+        {"two letters each with its zero", "A\0B\0"s, "AB"},
         {"empty", "", ""},
     };
     for (const auto& c : cases)

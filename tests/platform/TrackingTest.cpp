@@ -241,3 +241,40 @@ TEST_F(Tracking, ADialogOpenedFromTheLoopTakesTheKeysUntilItCloses)
     EXPECT_EQ(seen, (std::vector<std::string>{"char a", "key 27"}));
     EXPECT_EQ(TrackingDepth(), 0);
 }
+
+// A modal window moved by a press on it (a window drawn without a title bar): where the window
+// system does not move it, the window follows the mouse in a loop of its own, which the modal window
+// up at its start must not keep from seeing the mouse.
+TEST_F(Tracking, AModalWindowMovedByAPressFollowsTheMouseUntilTheRelease)
+{
+    constexpr UINT WM_GIVE_UP = WM_USER + 1;
+    TForm dialog(nullptr);
+    dialog.SetBounds(150, 150, 200, 100);
+    TPoint before;
+    TPoint after;
+    // The mouse goes 10 right and 5 down from the press and is released there; a move after the
+    // release is no longer followed.
+    dialog.OnShow = [&](TObject*) {
+        QueueSystemMouse(dialog, maDown, mbLeft, 0, TPoint{20, 10});
+        QueueSystemMouse(dialog, maMove, mbLeft, ssLeft, TPoint{30, 15});
+        QueueSystemMouse(dialog, maUp, mbLeft, ssLeft, TPoint{30, 15});
+        QueueSystemMouse(dialog, maMove, mbLeft, 0, TPoint{60, 40});
+    };
+    // The press asks the window to move, as a press on a title bar does. Should the loop miss the
+    // mouse, the message queued behind it ends the loop, so that the case never hangs.
+    dialog.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        PostMessage(dialog.Handle(), WM_GIVE_UP, 0, 0);
+        before = TPoint{dialog.Left(), dialog.Top()};
+        ReleaseCapture();
+        dialog.Perform(WM_SYSCOMMAND, SC_MOVE | HTCAPTION);
+        after = TPoint{dialog.Left(), dialog.Top()};
+        dialog.SetModalResult(mrOk);
+    };
+    dialog.SetMessageHandler(WM_GIVE_UP, [](TMessage&) { EndTracking(); });
+
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+
+    EXPECT_EQ(after.X, before.X + 10);
+    EXPECT_EQ(after.Y, before.Y + 5);
+    EXPECT_EQ(TrackingDepth(), 0);
+}

@@ -378,43 +378,81 @@ TEST_F(LabelSpacingTest, TheLastBeatsLabelStopsBeforeTheRepeatCount)
     EXPECT_LT(label.Right, countLeft - 1);
 }
 
-TEST_F(LabelSpacingTest, PalmMuteOnSixteenthsWidensEveryColumnByTheSameFactor)
+// ---- sixteenths that all need the same room --------------------------------------------------------
+
+// A bar of sixteen sixteenths built alike: each beat takes the column of a plain sixteenth, 15, or
+// what its labels need when that is more, so that the beats stand Need apart. The widths are the
+// fonts' advances at the pixel size, each rounded: "Small Fonts" is DejaVu Sans (2048 units to the
+// em), at 6 points 8 pixels and at 7 points 9 pixels.
+struct SixteenthsCase
 {
-    // Sixteenths alone: column 15. "P.M." is centred on each beat, so two neighbouring labels need
-    // their width and the gap of 2 between the beats; every column grows alike.
-    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
-    ASSERT_GT(need, 15) << "the label fits the plain column: the case shows nothing";
-    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; });
+    const char* Name;
+    std::function<void()> View; // the display settings of the case
+    bool Edited;                // the cursor stands in the bar
+    BeatContent Content;
+    int Need;
+    double ContentWidth;
+};
+
+void PrintTo(const SixteenthsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SixteenthsTest : public LabelSpacingTest, public testing::WithParamInterface<SixteenthsCase>
+{
+};
+
+TEST_P(SixteenthsTest, EveryColumnWidensAlike)
+{
+    const SixteenthsCase& c = GetParam();
+    c.View();
+    Build(Cell(), Repeat(S, 16), c.Content);
+    if (c.Edited) {
+        PutCursor(1, 1);
+    }
 
     LayOut();
 
     std::vector<int> expected;
     for (int i = 0; i < 16; ++i) {
-        expected.push_back(i * need);
+        expected.push_back(i * c.Need);
     }
     EXPECT_EQ(BeatPositions(Cell()), expected);
-    EXPECT_NEAR(Score().FirstBar->ContentWidth, 16 * need, 1e-6);
+    EXPECT_NEAR(Score().FirstBar->ContentWidth, c.ContentWidth, 1e-6);
 }
 
-TEST_F(LabelSpacingTest, LyricsOnSixteenthsWidenEveryColumnToTheWidestSyllable)
-{
-    // A syllable starts 4 left of its beat: the next one starts its width, the gap of 2 and a pixel
-    // for rounding after it, so every column becomes "three"'s width + 3.
-    const int need = WidthIn("Small Fonts", 7, "three") + 3;
-    ASSERT_GT(need, 15) << "the syllable fits the plain column: the case shows nothing";
-    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int i) {
-        Play(beat, 3, 5);
-        beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
-    });
-
-    LayOut();
-
-    std::vector<int> expected;
-    for (int i = 0; i < 16; ++i) {
-        expected.push_back(i * need);
-    }
-    EXPECT_EQ(BeatPositions(Cell()), expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SixteenthsTest,
+    testing::Values(
+        // "P.M." is centred on each beat, so two neighbouring labels need its width and the gap of 2:
+        // P 1235 units (4.8 pixels, 5), . 651 (2.5, 3), M 1767 (6.9, 7): 18, and 20 with the gap.
+        SixteenthsCase{"PalmMutes", [] {}, false,
+                       [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }, 20, 320},
+        // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths.
+        SixteenthsCase{"HiddenEffects", [] { ParamEcran.AffEff = false; }, false,
+                       [](cAccord& beat, int) {
+                           NoteEffects(*Play(beat, 6, 3)).PalmMute = 1;
+                           Bend(*Play(beat, 2, 12), cvBendReleaseBend, 150);
+                           BeatEffects(beat).TapSlapPop = 3;
+                       },
+                       15, 240},
+        // The edited bar in regular spacing: every beat a quarter's column of 25, widened alike so
+        // that "A.H.12" clears the next one: A 1401 (5.5, 5), . 3, H 1540 (6.0, 6), . 3, 1 and 2
+        // 1303 each (5.1, 5): 27, and 29 with the gap.
+        SixteenthsCase{"ArtificialHarmonicsInRegularSpacing", [] { Affichage->RegularSpacing = 1; }, true,
+                       [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; },
+                       29, 464},
+        // A syllable starts 4 left of its beat: the next one starts its width, the gap of 2 and a
+        // pixel for rounding after it. "three" at 9 pixels: t 803 (3.5, 4), h 1298 (5.7, 6), r 842
+        // (3.7, 4), e 1260 (5.5, 6) twice: 26, and 29 in all.
+        SixteenthsCase{"Lyrics", [] {}, false,
+                       [](cAccord& beat, int i) {
+                           Play(beat, 3, 5);
+                           beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+                       },
+                       29, 464}),
+    [](const testing::TestParamInfo<SixteenthsCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
 {
@@ -474,46 +512,6 @@ TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
         EXPECT_EQ(positions[1], need);
         EXPECT_EQ(positions.back(), 15 * need);
     }
-}
-
-TEST_F(LabelSpacingTest, HiddenEffectsTakeNoRoom)
-{
-    // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths of 15.
-    ParamEcran.AffEff = false;
-    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) {
-        NoteEffects(*Play(beat, 6, 3)).PalmMute = 1;
-        Bend(*Play(beat, 2, 12), cvBendReleaseBend, 150);
-        BeatEffects(beat).TapSlapPop = 3;
-    });
-
-    LayOut();
-
-    std::vector<int> expected;
-    for (int i = 0; i < 16; ++i) {
-        expected.push_back(i * 15);
-    }
-    EXPECT_EQ(BeatPositions(Cell()), expected);
-    EXPECT_NEAR(Score().FirstBar->ContentWidth, 240, 1e-6);
-}
-
-TEST_F(LabelSpacingTest, RegularSpacingWidensItsEqualColumnsAlike)
-{
-    // The edited bar in regular spacing: every beat a quarter's column of 25, widened alike so that
-    // "A.H.12" clears the next "A.H.12".
-    Affichage->RegularSpacing = 1;
-    const int need = WidthIn("Small Fonts", 6, "A.H.12") + 2;
-    ASSERT_GT(need, 25) << "the label fits the plain column: the case shows nothing";
-    Build(Cell(), Repeat(S, 16),
-          [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; });
-    PutCursor(1, 1);
-
-    LayOut();
-
-    std::vector<int> expected;
-    for (int i = 0; i < 16; ++i) {
-        expected.push_back(i * need);
-    }
-    EXPECT_EQ(BeatPositions(Cell()), expected);
 }
 
 TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)

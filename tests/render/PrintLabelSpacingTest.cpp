@@ -104,16 +104,6 @@ protected:
     static int Row(double y) { return static_cast<int>(std::nearbyint(y * PixelsPerUnit)); }
 };
 
-// Text widths of the print fonts at zoom 1, in print units.
-double UnitsWide(const char* face, int points, const std::string& text)
-{
-    TCanvas canvas;
-    canvas.Font().SetName(face);
-    canvas.Font().SetPixelsPerInch(96);
-    canvas.Font().SetSize(points);
-    return canvas.TextWidth(text) / PixelsPerUnit;
-}
-
 class CrowdedPrintedBarTest : public PrintLabelSpacingTest, public testing::WithParamInterface<PrintCase>
 {
 };
@@ -214,36 +204,54 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }}),
     [](const testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(PrintLabelSpacingTest, LyricsOnSixteenthsWidenEveryBeatToTheWidestSyllable)
+// Sixteen sixteenths built alike stand Need print units apart: 5 for plain sixteenths, more where
+// their texts need it. Widths are the font's advances at the pixel size, each rounded: "Arial" is
+// Liberation Sans (2048 units to the em), at 8 points 11 pixels; a pixel is 25.4 / 96 units.
+struct PrintSixteenthsCase
 {
-    // Sixteenths alone are 5 units apart. A syllable's left edge stands half an "A" left of its beat,
-    // so the next one starts "three"'s width, the gap of 0.5 and a pixel for rounding after it.
-    const double need = UnitsWide("Arial", 8, "three") + 0.5 + 1 / PixelsPerUnit;
-    ASSERT_GT(need, 5) << "the syllable fits the plain spacing: the case shows nothing";
-    Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) {
-        ::Play(beat, 3, 5);
-        beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
-    });
+    const char* Name;
+    BeatContent Content;
+    double Need;
+};
+
+void PrintTo(const PrintSixteenthsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedSixteenthsTest : public PrintLabelSpacingTest,
+                              public testing::WithParamInterface<PrintSixteenthsCase>
+{
+};
+
+TEST_P(PrintedSixteenthsTest, EveryBeatWidensAlike)
+{
+    const PrintSixteenthsCase& c = GetParam();
+    Build(std::vector<BeatSpec>(16, S), c.Content);
 
     LayoutPrintBar(*Score().FirstBar);
 
     const std::vector<double> positions = Positions();
     ASSERT_EQ(positions.size(), 16u);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        EXPECT_NEAR(positions[i], static_cast<double>(i) * need, 1e-9) << "beat " << i + 1;
+        EXPECT_NEAR(positions[i], static_cast<double>(i) * c.Need, 1e-9) << "beat " << i + 1;
     }
 }
 
-TEST_F(PrintLabelSpacingTest, PlainFretNumbersKeepTheSpacingOfTheirDurations)
-{
-    Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); });
-
-    LayoutPrintBar(*Score().FirstBar);
-
-    const std::vector<double> positions = Positions();
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        EXPECT_NEAR(positions[i], 5.0 * static_cast<double>(i), 1e-9) << "beat " << i + 1;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintedSixteenthsTest,
+    testing::Values(PrintSixteenthsCase{"PlainFretNumbers",
+                                        [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); }, 5},
+                    // A syllable's left edge stands half an "A" left of its beat, so the next one starts
+                    // "three"'s width, the gap of 0.5 and a pixel for rounding after it. "three": t 569 units
+                    // (3.1 pixels, 3), h 1139 (6.1, 6), r 682 (3.7, 4), e 1139 (6.1, 6) twice: 25 pixels, 26
+                    // with the pixel for rounding.
+                    PrintSixteenthsCase{"Lyrics",
+                                        [](cAccord& beat, int i) {
+                                            ::Play(beat, 3, 5);
+                                            beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+                                        },
+                                        26 * 25.4 / 96 + 0.5}),
+    [](const testing::TestParamInfo<PrintSixteenthsCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

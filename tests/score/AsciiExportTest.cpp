@@ -160,17 +160,10 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemStandsWholeOnItsOwnLine)
     Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
 
     // Three wholes take 48 columns after the string names, the double bar line and two dashes: the
-    // bar is 54 wide with its closing bar line. An empty system first: the wide bar met a system
-    // with nothing in it.
+    // bar is 54 wide with its closing bar line. It starts the first system, which grows to hold
+    // it; no empty system stands before it.
     const std::string dashes50(50, '-');
-    const Lines expected{"",
-                         "",
-                         "",
-                         "",
-                         "",
-                         "",
-                         "",
-                         std::string(54, ' '),
+    const Lines expected{std::string(54, ' '),
                          "G||" + dashes50 + "|",
                          "D||" + dashes50 + "|",
                          "A||" + dashes50 + "|",
@@ -185,6 +178,37 @@ TEST_F(AsciiExportTest, ABarWiderThanTheSystemStandsWholeOnItsOwnLine)
                          "",
                          ""};
     EXPECT_EQ(Render(40), expected);
+}
+
+TEST_F(AsciiExportTest, ABarThatFillsTheSystemExactlyStaysOnIt)
+{
+    // Bar 1: the string names, the double bar line and two dashes (5 columns), two wholes (32) and
+    // its bar line: 38. Bar 2: two dashes, a quarter (4) and the double bar line that ends the score:
+    // 8. Together 46: one system at a width of 46, two at 45.
+    struct Case
+    {
+        int width;
+        Lines expected;
+    };
+    const std::string first = "G||" + std::string(34, '-') + "|";
+    const Case cases[] = {
+        {46,
+         {std::string(46, ' '), first + "------||", "D" + first.substr(1) + "------||",
+          "A" + first.substr(1) + "------||", "E" + first.substr(1) + "------||", "", ""}},
+        {45,
+         {std::string(38, ' '), first, "D" + first.substr(1), "A" + first.substr(1), "E" + first.substr(1),
+          "", "", "        ", "------||", "------||", "------||", "------||", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        MakeBars(2);
+        AddBeat(1, 1, dcWhole, 0);
+        AddBeat(1, 1, dcWhole, 0);
+        AddBeat(2, 1, dcQuarter, 0);
+        Score().Tracks[1]->StringCount = 4;
+        Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
+        EXPECT_EQ(Render(c.width), c.expected);
+    }
 }
 
 TEST_F(AsciiExportTest, OneEffectLetterFollowsTheFret)
@@ -304,12 +328,12 @@ TEST_F(AsciiExportTest, ARepeatCloseBeyondTheWidthKeepsBothStarsAndItsBarLines)
     AddBeat(1, 1, dcEighth, 0);
     Score().Bars[1]->RepeatEnd = 1;
     // The beats end at column 40, where the close stars go: the bar is 42 wide with its repeat bar
-    // line and closing bar line, and so opens with an empty system, then stands whole.
+    // line and closing bar line, and stands whole in the first system.
     const Lines lines = Render(40);
-    ASSERT_EQ(lines.size(), 18u);
-    EXPECT_EQ(lines[11], "B||" + std::string(37, '-') + "||");
-    EXPECT_EQ(lines[12], "G||" + std::string(36, '-') + "*||");
-    EXPECT_EQ(lines[13], "D||" + std::string(36, '-') + "*||");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[2], "B||" + std::string(37, '-') + "||");
+    EXPECT_EQ(lines[3], "G||" + std::string(36, '-') + "*||");
+    EXPECT_EQ(lines[4], "D||" + std::string(36, '-') + "*||");
 }
 
 TEST_F(AsciiExportTest, TheHeaderCentresTheTitleAndRightAlignsTheAuthor)

@@ -201,6 +201,34 @@ TEST_F(AsciiImportTest, GapsGiveDurationsInTheVariableMode)
     }
 }
 
+// The stars of a repeat close take no time only where their column holds nothing else: beside the
+// second digit of a fret, the column counts in the gap as that digit does.
+TEST_F(AsciiImportTest, AStarColumnCountsInTheGapWhenItAlsoHoldsADigit)
+{
+    struct Case
+    {
+        const char* name;
+        const char* tab;
+        int gap;
+    } cases[] = {
+        // The beat at column 3; the bar line at 5: column 4 is between them.
+        {"beside a second digit", "|--12|\n|---*|\n", 1},
+        // The bar line at 6: columns 4 and 5 are between them, the stars' column 5 is not counted.
+        {"in a column of its own", "|--12*|\n|----*|\n", 1},
+        {"no stars", "|--12-|\n|-----|\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TAsciiBar> bars;
+        TAsciiTabFault fault;
+        ASSERT_TRUE(ReadAsciiTab(c.tab, 2, bars, fault));
+        ASSERT_EQ(bars.size(), 1u);
+        ASSERT_EQ(bars[0].Beats.size(), 1u);
+        EXPECT_EQ(bars[0].Beats[0].Gap, c.gap);
+        EXPECT_EQ(bars[0].Beats[0].Notes.size(), 1u);
+    }
+}
+
 TEST_F(AsciiImportTest, FixedModesGiveEveryBeatTheirDuration)
 {
     Track().StringCount = 1;

@@ -6,9 +6,15 @@
 #include "shell/uTraduction.h"
 #include "tests/shell/LanguageFixture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -262,14 +268,67 @@ TEST_F(TraductionTest, EnglishPatchUsesOneSpelling)
     EXPECT_NE(bytes.find("Color"), std::string::npos);
 }
 
+// Whether a text has the shape of a message key: a family and a name, each a capital letter and
+// letters or digits, joined by a dash ("Gene-MaxMesures").
+bool IsKeyShaped(std::string_view text)
+{
+    const auto word = [](std::string_view part) {
+        return !part.empty() && part[0] >= 'A' && part[0] <= 'Z' &&
+               std::all_of(part.begin(), part.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    const std::size_t dash = text.find('-');
+    return dash != std::string_view::npos && word(text.substr(0, dash)) && word(text.substr(dash + 1));
+}
+
+// The message keys named in the sources of the program's subsystems (the kits and the platform
+// translate nothing): each string between quotes that has a key's shape. The file that ties keys
+// to the patch's items is left out, so that a key counts only where some code uses it.
+std::set<std::string> KeysNamedInTheCode()
+{
+    // Names of this shape that are no message key: an action's name.
+    const std::set<std::string> notKeys{"X-Tuplet"};
+    std::set<std::string> keys;
+    for (const char* folder : {"score", "render", "shell", "midi", "dialogs", "tools"}) {
+        const std::filesystem::path root = std::filesystem::path(FRETSCRIPT_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::filesystem::path& path = entry.path();
+            if (path.filename() == "uTraduction.cpp" ||
+                (path.extension() != ".cpp" && path.extension() != ".h"))
+                continue;
+            std::ifstream file(path, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            // Each quote may open a string, whichever quotes came before it.
+            for (std::size_t open = text.find('"'); open != std::string::npos;
+                 open = text.find('"', open + 1)) {
+                const std::size_t close = text.find('"', open + 1);
+                if (close == std::string::npos)
+                    break;
+                const std::string candidate = text.substr(open + 1, close - open - 1);
+                if (IsKeyShaped(candidate) && !notKeys.contains(candidate))
+                    keys.insert(candidate);
+            }
+        }
+    }
+    return keys;
+}
+
 TEST_F(TraductionTest, EnglishPatchHoldsEveryMessage)
 {
     ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     BuildLanguageDictionary();
     EXPECT_EQ(PatchAuthor, "Fretscript team");
-    ASSERT_EQ(LanguageDictionary.Count(), 101);
     TranslateMainWindow();
-    ASSERT_EQ(LanguageDictionary.Count(), 103);
+    // Every key the program's code names, wherever it passes it on to the translation, gives a text
+    // of the patch.
+    const std::set<std::string> keys = KeysNamedInTheCode();
+    for (const char* used : {"Gene-MaxMesures", "MidiImp-NotesSousCordes", "Gene-NoMarker"})
+        ASSERT_TRUE(keys.contains(used)) << used << ": the scan of the sources missed it";
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(Translate(key).empty());
+        EXPECT_NE(Translate(key), TranslationNotFound);
+    }
     for (int i = 0; i < LanguageDictionary.Count(); ++i) {
         const std::string& line = LanguageDictionary[i];
         const std::string key = line.substr(0, line.find('='));
