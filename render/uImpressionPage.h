@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <functional>
 
 class TCanvas;
@@ -19,9 +20,17 @@ cMesurePiste* NextPrintedCell(const cMesurePiste& cell);
 // printed again there.
 void LayoutPrintBar(cMesure& bar, bool lineStart = false);
 
-// Fits and justifies the system that starts at bar firstBar and, when draw is set, draws it at PenY.
-// Returns the system's last bar number.
-int DrawPrintSystem(int firstBar, bool draw);
+// The bands of a system, each the staff of one printed track, counted from 0 top to bottom: those
+// from First up to End (excluded).
+struct TBandRange
+{
+    int First = 0;
+    int End = INT_MAX;
+};
+
+// Fits and justifies the system that starts at bar firstBar and, when draw is set, draws its bands
+// in the range from PenY down. Returns the system's last bar number.
+int DrawPrintSystem(int firstBar, bool draw, TBandRange bands = {});
 
 // The diagrams of the score's chord list, centred in rows at the top of the first page; sets
 // ChordGridHeight_Prt.

@@ -290,6 +290,19 @@ void DrawPageFooter(int page)
     TextRightAligned(canvas, RightMarginColumn(), bottom - canvas.TextHeight(text), text);
 }
 
+double PageFooterHeight()
+{
+    if (!ParamImp.AffNumP_Prt) {
+        return 0;
+    }
+    const TLayoutMeasuring measuring;
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontNumPage_Prt", ParamImp.FontNumPage_Prt);
+    // A blank print unit keeps the music clear of the footer's line.
+    constexpr double clearance = 1;
+    return canvas.TextHeight("0") / static_cast<double>(ParamImp.Scale) + clearance;
+}
+
 void DrawPrintTuning(const cMesurePiste& cell, double x)
 {
     const cPiste& track = *cell.Track;

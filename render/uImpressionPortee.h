@@ -31,6 +31,9 @@ enum TPrintBarEnd
 
 void DrawPageHeader();
 void DrawPageFooter(int page);
+// The height the footer takes above the bottom margin, in print units, whether or not the page has
+// one: 0 when page numbers are not printed.
+double PageFooterHeight();
 void DrawPrintTuning(const cMesurePiste& cell, double x);
 void DrawPrintBarNumber(int barNumber, double x);
 void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd);
