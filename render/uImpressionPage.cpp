@@ -169,6 +169,14 @@ bool HasCapo()
 
 } // namespace
 
+cMesurePiste* PrintedCellAt(int barNumber, std::size_t band)
+{
+    cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(barNumber)]);
+    for (; band > 0 && cell; --band)
+        cell = NextPrintedCell(*cell);
+    return cell;
+}
+
 cMesurePiste* FirstPrintedCell(const cMesure& bar)
 {
     return PrintedFrom(bar.FirstCell);
@@ -385,10 +393,23 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         p.PenY -= 8;
     p.PenY += p.ChordGridHeight_Prt;
 
-    // A band's marks stand above its first string line (chord diagrams, texts over them) and below
-    // its staff (rhythm, lyrics): a page takes a band only when they stay inside the margins and
-    // clear of the footer.
-    const double pageTop = p.MargeHautePart + p.BandHeadroom_Prt;
+    // A band's marks stand above its first string line (chord diagrams, texts, an ending over them)
+    // and below its staff (rhythm, lyrics): a page takes a band only when they stay inside the
+    // margins and clear of the footer.
+    const int barCount = CurrentScore->BarCount;
+    int bar = 1;
+    // Where a page's first band stands when it is that band of the system from bar on. The system
+    // is only fitted: SystemFirstBar stays the last drawn one's.
+    const auto pageTop = [&](std::size_t band) {
+        const int drawnFirstBar = SystemFirstBar;
+        const int last = DrawPrintSystem(bar, false);
+        SystemFirstBar = drawnFirstBar;
+        const TLayoutMeasuring measuring;
+        double headroom = p.BandHeadroom_Prt;
+        for (int j = bar; j <= last; ++j)
+            headroom = std::max(headroom, PrintHeadroom(*PrintedCellAt(j, band)));
+        return p.MargeHautePart + headroom;
+    };
     const double pageEnd = PrintPaperHeight() - p.MargeBassePart - PageFooterHeight();
     // The bands from first on that fit on the page when the first stands at y; returns the end.
     const auto fitting = [&](std::size_t first, double y) {
@@ -399,23 +420,22 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Ends the page; false when it was the requested one, which ends the render.
-    const auto nextPage = [&] {
+    // Ends the page; false when it was the requested one, which ends the render. The next page
+    // starts with that band of the system from bar on.
+    const auto nextPage = [&](std::size_t band) {
         if (framed)
             DrawPrintFrame(left, right, top, bottom);
         DrawPageFooter(page);
         if (page == requestedPage)
             return false;
-        p.PenY = pageTop;
         ++page;
         PrintCanvas = canvasFor(page);
         clearPage();
+        p.PenY = pageTop(band);
         pageHoldsBands = false;
         return true;
     };
 
-    const int barCount = CurrentScore->BarCount;
-    int bar = 1;
     bool requestedPageDone = false;
     while (bar <= barCount && !requestedPageDone) {
         if (bands.empty()) {
@@ -424,15 +444,15 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         }
         // A system stays whole on a page, the next one when it fits there; only a system taller
         // than a page is split between its bands, from where it starts down.
-        if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop) == bands.size() &&
-            !nextPage())
+        if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
+            !nextPage(0))
             break;
         std::size_t first = 0;
         int last = bar;
         while (first < bands.size()) {
             std::size_t end = fitting(first, p.PenY);
             if (end == first && pageHoldsBands) {
-                if (!nextPage()) {
+                if (!nextPage(first)) {
                     requestedPageDone = true;
                     break;
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 
 class TCanvas;
@@ -14,6 +15,8 @@ class cMesurePiste;
 // view every track shown there. Nil when there are no more.
 cMesurePiste* FirstPrintedCell(const cMesure& bar);
 cMesurePiste* NextPrintedCell(const cMesurePiste& cell);
+// The printed cell of a bar in the band counted from 0 top to bottom.
+cMesurePiste* PrintedCellAt(int barNumber, std::size_t band);
 
 // Places the beats of the bar's printed cells (PrintX from the content start) and sets its content,
 // head and tail widths. A bar that starts a system (lineStart) makes room for the clef and key

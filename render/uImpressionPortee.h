@@ -43,6 +43,9 @@ void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBa
 void DrawPrintDot(double radius, double y, double x);
 void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
 void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
+// How far above the first string line at PenY the cell's texts, chord marks and ending reach, in
+// print units; 0 when it has none of them.
+double PrintHeadroom(const cMesurePiste& cell);
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
 // The room a time signature takes at the start of a bar: wider when a number has more digits.
 double PrintTimeSignatureWidth(int numerator, int denominator);

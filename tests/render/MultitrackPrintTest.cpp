@@ -1,7 +1,7 @@
-// The rich five-track score printed in multitrack view, on an A4 page picture of 794 x 1123 pixels at
-// 96 pixels per inch: a print unit (a millimetre) is 96 / 25.4 = 3.7795 pixels. Its systems are taller
-// than a page, so they are split between their bands. Every band must reach the paper whole and in
-// order, with its bar number, inside the margins and clear of the footer.
+// The rich five-track score printed in multitrack view and in page view, on an A4 page picture of 794 x
+// 1123 pixels at 96 pixels per inch: a print unit (a millimetre) is 96 / 25.4 = 3.7795 pixels. Its
+// multitrack systems are taller than a page, so they are split between their bands. Every band must
+// reach the paper whole and in order, with its bar number, inside the margins and clear of the footer.
 #include "RichScoreFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
@@ -39,7 +39,6 @@ protected:
         ParamImp = TZoneImpression();
         ParamImp.ScreenRendering = true;
         ResetPrintLayout();
-        Affichage->MultitrackView = 1;
         Page.SetSize(PageWidth, PageHeight);
     }
     void TearDown() override
@@ -107,14 +106,20 @@ protected:
 TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndClearOfTheFooter)
 {
     // Each system must show the bands of the five tracks in order: 6, 6, 4, 7 and 6 lines, with a
-    // staff of 5 lines below each when the notation is shown.
+    // staff of 5 lines below each when the notation is shown. The page view prints the cursor's
+    // track, the lead, alone, under the same rules.
     struct Case
     {
+        bool Multitrack;
         bool Notation;
         std::vector<int> System;
     };
-    for (const Case& c : {Case{false, {6, 6, 4, 7, 6}}, Case{true, {6, 5, 6, 5, 4, 5, 7, 5, 6, 5}}}) {
-        SCOPED_TRACE(c.Notation ? "with the notation" : "tablature only");
+    for (const Case& c :
+         {Case{true, false, {6, 6, 4, 7, 6}}, Case{true, true, {6, 5, 6, 5, 4, 5, 7, 5, 6, 5}},
+          Case{false, false, {6}}, Case{false, true, {6, 5}}}) {
+        SCOPED_TRACE(testing::Message() << (c.Multitrack ? "multitrack" : "page view")
+                                        << (c.Notation ? " with the notation" : ", tablature only"));
+        Affichage->MultitrackView = c.Multitrack;
         Affichage->ShowNotation = c.Notation;
         const int pages = Render(999);
         ASSERT_GT(pages, 1);
@@ -134,15 +139,18 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
             EXPECT_FALSE(HasInk(0, 0, LeftMargin - Pixel(5), PageHeight - 1));
             EXPECT_FALSE(HasInk(RightMargin + 1, 0, PageWidth - 1, PageHeight - 1));
             EXPECT_FALSE(HasInk(0, 0, PageWidth - 1, TopMargin - 1));
-            // The footer, "- " and the page number in bold italic Arial 8 (13 pixels high), stands
-            // right-aligned on the bottom margin; the music stops at least a row above its line.
+            // The footer, the untitled score's " - " and the page number in bold italic Arial 8 (13
+            // pixels high), the page view's after the track's name, stands right-aligned on the
+            // bottom margin; the music stops at least a row above its line.
             TCanvas footer;
             footer.Font().SetName("Arial");
             footer.Font().SetPixelsPerInch(96);
             footer.Font().SetSize(8);
             footer.Font().SetStyle(fsBold | fsItalic);
             const int footerTop = BottomMargin - footer.TextHeight("0");
-            const int footerLeft = RightMargin - footer.TextWidth("- " + std::to_string(page));
+            const std::string footerText =
+                (c.Multitrack ? "" : " (Lead)") + std::string(" - ") + std::to_string(page);
+            const int footerLeft = RightMargin - footer.TextWidth(footerText);
             EXPECT_FALSE(HasInk(0, footerTop - 1, footerLeft - 1, PageHeight - 1));
             EXPECT_FALSE(HasInk(footerLeft, footerTop - 1, PageWidth - 1, footerTop - 1));
             EXPECT_FALSE(HasInk(0, BottomMargin + 1, PageWidth - 1, PageHeight - 1));

@@ -273,10 +273,10 @@ TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
 {
     // Without the notation staff a six-string band is 30 + 5 x 2.75 = 43.75 high. The music ends
     // above the footer: 285.75 - 10 - 3.44 (its 13 pixels) - 1 = 271.31. The first system starts at
-    // 15 + 55 - 8 = 62, the next pages' 28 below the top margin, at 43. A system's marks run 22
-    // below its last string line, so it fits while its top + 13.75 + 22 stays within 271.31: four
-    // systems on page 1 (62 to 193.25), five on the next pages (43 to 218). Ten systems of four
-    // bars: three pages.
+    // 15 + 55 - 8 = 62, the next pages' 10 below the top margin, at 25 (no text stands above
+    // them). A system's marks run 22 below its last string line, so it fits while its top + 13.75 +
+    // 22 stays within 271.31: four systems on page 1 (62 to 193.25), five on the next pages (25 to
+    // 200). Ten systems of four bars: three pages.
     ParamImp.ForcerNbMesuresParLigne = 4;
     FillBars(40, FourQuarters);
     EXPECT_EQ(Render(99), 3);
@@ -287,11 +287,11 @@ TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
     EXPECT_EQ(Cleared, 2);
 
     // With the staff a band is 83.75 and its marks run 22 below the staff's bottom line, 48 below
-    // the first string line: two systems on page 1 (62, 145.75) and two on the others (43, 126.75;
-    // a third at 210.5 would reach 280.5), so ten systems make five pages. Asking for page 9
-    // renders the last one.
+    // the first string line: two systems on page 1 (62, 145.75) and three on the others (25,
+    // 108.75, 192.5; a fourth at 276.25 would reach 346.25), so ten systems make 2 + 3 + 3 + 2: four
+    // pages. Asking for page 9 renders the last one.
     Affichage->ShowNotation = 1;
-    EXPECT_EQ(Render(9), 5);
+    EXPECT_EQ(Render(9), 4);
     EXPECT_EQ(Render(3), 0);
     EXPECT_EQ(Cleared, 3);
 }
@@ -300,7 +300,7 @@ TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 {
     // Two six-string tracks shown: a system is 87.5 high and its second band's marks reach 43.75 +
     // 35.75 below its top. Page 1 takes the systems at 62 and 149.5 (the next, at 237, would reach
-    // 316.5, past 271.31, and goes whole to the next page); later pages two (43, 130.5). Five
+    // 316.5, past 271.31, and goes whole to the next page); later pages two (25, 112.5). Five
     // systems make three pages; hiding the second track brings back the one-track figures of four
     // and five, two pages.
     AddTracks(1);
@@ -315,7 +315,7 @@ TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 }
 
 // Bars per system and systems per page for a few scores, on the page above: 178.967 units of line,
-// the first system at y 62, the next pages' at 43, and a system following while its last band's
+// the first system at y 62, the next pages' at 25, and a system following while its last band's
 // marks, 22 below its staff, end within 271.31.
 // - Quarters: 28 a bar plus 5 before it; bar 1 also 2 + 3.5 for its place and time signature. Bars
 //   1-5 take 170.5 (a sixth would make 203.5), 6-10 take 165, 11-12 end the score at their natural

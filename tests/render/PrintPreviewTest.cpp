@@ -2,7 +2,7 @@
 // a printer the paper is A4, 297 mm high: the music ends 10 above its bottom and clear of the footer,
 // at 282.56. The score prints one bar a system with the notation staff, bands of 83.75 whose marks
 // reach 70 below their top: the systems at 62 and 145.75 on the first page (a third would reach
-// 299.5) and three on the others from 43 (43, 126.75, 210.5), so eight bars make three pages.
+// 299.5) and three on the others from 25 (25, 108.75, 192.5), so eight bars make three pages.
 #include "LayoutFixture.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgPref.h"
