@@ -96,6 +96,9 @@ void RichScoreFixture::SetUpTracks()
         cPiste& track = *Score().Tracks[static_cast<std::size_t>(t)];
         const TrackSpec& spec = specs[t - 1];
         track.Name = spec.Name;
+        // Two channels a track, as new tracks get them; the drums take the percussion channel.
+        track.Channel = 2 * t - 1;
+        track.EffectChannel = 2 * t;
         track.StringCount = spec.Strings;
         for (std::size_t s = 0; s < spec.Tuning.size(); ++s)
             track.Tuning[s + 1] = spec.Tuning[s];
