@@ -105,6 +105,11 @@ struct TPrintConstants
     double TupletDrop_Prt = 1;
     double TupletBracket_Prt = 1.5;
     double TieThickness_Prt = 0.2;
+    // The room a band's marks take inside the margins above its first string line, the least (the
+    // effect row, bends, the bar number; more for texts, chord marks and an ending), and below its
+    // staff (rhythm and lyrics).
+    double BandHeadroom_Prt = 10;
+    double BandFootroom_Prt = 22;
     double FirstBarIndent_Prt = 2;
     double RepeatStartIndent_Prt = 3.5;
     double TimeSignatureWidth_Prt = 3.5;

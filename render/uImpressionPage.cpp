@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,22 +50,30 @@ double FixedWidth(const cMesure& bar)
     return ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
 }
 
-double TrackBottom(const cMesurePiste& cell)
+// How far below a band's first string line its staff ends: the notation staff's bottom line when
+// it is shown, else the last string line.
+double StaffDepth(const cPiste& track)
 {
     if (Affichage->ShowNotation)
-        return ParamImp.PenY + ParamImp.NotationTop_Prt + 4 * ParamImp.NotationLineGap_Prt;
-    return ParamImp.PenY + (cell.Track->StringCount - 1) * ParamImp.StringGap_Prt;
+        return ParamImp.NotationTop_Prt + 4 * ParamImp.NotationLineGap_Prt;
+    return (track.StringCount - 1) * ParamImp.StringGap_Prt;
+}
+
+double TrackBottom(const cMesurePiste& cell)
+{
+    return ParamImp.PenY + StaffDepth(*cell.Track);
 }
 
 // The lines, repeats, ending, signatures and staff of one printed cell of bar j, whose drawing
-// starts at x; returns where the bar ends.
-double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool firstPrinted)
+// starts at x; returns where the bar ends. The bar number stands over the first cell drawn, so
+// that every page's part of a system split between pages has it.
+double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool firstDrawn)
 {
     cMesure& bar = *cell.Bar;
     const int barCount = CurrentScore->BarCount;
     if (j == 1 && ParamImp.AffTriplet_Prt && !cell.Track->Drum)
         DrawPrintTuning(cell, x);
-    if (j == SystemFirstBar && ParamImp.AffNum_Prt && firstPrinted)
+    if (j == SystemFirstBar && ParamImp.AffNum_Prt && firstDrawn)
         DrawPrintBarNumber(j, x);
 
     const double y = ParamImp.PenY;
@@ -85,7 +94,7 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     const double contentStart = x + ParamImp.BarLeftPad_Prt + bar.PrintHeadWidth;
     for (int n = 1; n <= cell.BeatCount; ++n)
         PrintValuesOf(*cell.Beats[static_cast<std::size_t>(n)]).PrintX += contentStart;
-    if (firstPrinted)
+    if (firstDrawn)
         bar.PrintContentWidth += contentStart;
     const double xe = bar.PrintContentWidth + ParamImp.BarRightPad_Prt + bar.PrintTailWidth;
 
@@ -104,19 +113,23 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     return xe;
 }
 
-void DrawSystem(int a, int i)
+void DrawSystem(int a, int i, TBandRange bands)
 {
     const double y0 = ParamImp.PenY;
     double x = 0;
     double lowest = 0;
+    const auto drawn = [&](int band) { return band >= bands.First && band < bands.End; };
     for (int j = a; j <= i; ++j) {
         cMesure& bar = *CurrentScore->Bars[static_cast<std::size_t>(j)];
         ParamImp.CurrentBar = j;
         double xe = x;
-        bool firstPrinted = true;
-        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
-            xe = DrawBarFrame(*cell, j, i, x, firstPrinted);
-            firstPrinted = false;
+        bool firstDrawn = true;
+        int band = 0;
+        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell), ++band) {
+            if (!drawn(band))
+                continue;
+            xe = DrawBarFrame(*cell, j, i, x, firstDrawn);
+            firstDrawn = false;
             lowest = std::max(lowest, TrackBottom(*cell));
             ParamImp.PenY += cell->Track->PrintHeight;
         }
@@ -136,8 +149,11 @@ void DrawSystem(int a, int i)
 
     for (int j = a; j <= i; ++j) {
         ParamImp.PenY = y0;
+        int band = 0;
         for (cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(j)]); cell;
-             cell = NextPrintedCell(*cell)) {
+             cell = NextPrintedCell(*cell), ++band) {
+            if (!drawn(band))
+                continue;
             DrawPrintCell(*cell, j);
             ParamImp.PenY += cell->Track->PrintHeight;
         }
@@ -152,6 +168,14 @@ bool HasCapo()
 }
 
 } // namespace
+
+cMesurePiste* PrintedCellAt(int barNumber, std::size_t band)
+{
+    cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(barNumber)]);
+    for (; band > 0 && cell; --band)
+        cell = NextPrintedCell(*cell);
+    return cell;
+}
 
 cMesurePiste* FirstPrintedCell(const cMesure& bar)
 {
@@ -219,7 +243,7 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
         bar.PrintTailWidth = ParamImp.LastBarTrail_Prt;
 }
 
-int DrawPrintSystem(int firstBar, bool draw)
+int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
 {
     const int a = firstBar;
     const int barCount = CurrentScore->BarCount;
@@ -261,7 +285,7 @@ int DrawPrintSystem(int firstBar, bool draw)
     }
     SystemFirstBar = a;
     if (draw)
-        DrawSystem(a, i);
+        DrawSystem(a, i, bands);
     return i;
 }
 
@@ -343,13 +367,13 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         }
     }
 
-    double systemHeight = 0;
+    std::vector<const cPiste*> bands;
     for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
         track->PrintHeight = p.EspPortees_Prt / 2.0 + p.SystemBase_Prt +
                              (track->StringCount - 1) * p.StringGap_Prt +
                              (Affichage->ShowNotation ? p.NotationBand_Prt : 0);
         if (IsPrinted(*track))
-            systemHeight += track->PrintHeight;
+            bands.push_back(track);
     }
 
     // The margins stay true millimetres at any proportion while everything else scales.
@@ -360,7 +384,6 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     int page = 1;
     offPage.Font().SetPixelsPerInch(PrintPixelsPerInch());
     PrintCanvas = canvasFor(page);
-    const double available = PrintPaperHeight() - p.MargeHautePart - p.MargeBassePart;
 
     p.PenY = p.MargeHautePart;
     DrawPageHeader();
@@ -370,31 +393,89 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         p.PenY -= 8;
     p.PenY += p.ChordGridHeight_Prt;
 
-    const bool framed = !p.FullPage && p.TracerCadre_Prt;
+    // A band's marks stand above its first string line (chord diagrams, texts, an ending over them)
+    // and below its staff (rhythm, lyrics): a page takes a band only when they stay inside the
+    // margins and clear of the footer.
     const int barCount = CurrentScore->BarCount;
     int bar = 1;
-    while (bar <= barCount) {
-        bar = DrawPrintSystem(bar, page == requestedPage) + 1;
-        p.PenY += systemHeight;
-        if (p.PenY + systemHeight - p.SystemBase_Prt <= available + p.MargeHautePart)
-            continue;
-        if (bar > barCount)
-            break;
+    // Where a page's first band stands when it is that band of the system from bar on. The system
+    // is only fitted: SystemFirstBar stays the last drawn one's.
+    const auto pageTop = [&](std::size_t band) {
+        const int drawnFirstBar = SystemFirstBar;
+        const int last = DrawPrintSystem(bar, false);
+        SystemFirstBar = drawnFirstBar;
+        const TLayoutMeasuring measuring;
+        double headroom = p.BandHeadroom_Prt;
+        for (int j = bar; j <= last; ++j)
+            headroom = std::max(headroom, PrintHeadroom(*PrintedCellAt(j, band)));
+        return p.MargeHautePart + headroom;
+    };
+    const double pageEnd = PrintPaperHeight() - p.MargeBassePart - PageFooterHeight();
+    // The bands from first on that fit on the page when the first stands at y; returns the end.
+    const auto fitting = [&](std::size_t first, double y) {
+        std::size_t end = first;
+        while (end < bands.size() && y + StaffDepth(*bands[end]) + p.BandFootroom_Prt <= pageEnd)
+            y += bands[end++]->PrintHeight;
+        return end;
+    };
+    const bool framed = !p.FullPage && p.TracerCadre_Prt;
+    bool pageHoldsBands = false;
+    // Ends the page; false when it was the requested one, which ends the render. The next page
+    // starts with that band of the system from bar on.
+    const auto nextPage = [&](std::size_t band) {
         if (framed)
             DrawPrintFrame(left, right, top, bottom);
         DrawPageFooter(page);
         if (page == requestedPage)
-            break;
-        p.PenY = p.MargeHautePart + 10;
+            return false;
         ++page;
         PrintCanvas = canvasFor(page);
         clearPage();
+        p.PenY = pageTop(band);
+        pageHoldsBands = false;
+        return true;
+    };
+
+    bool requestedPageDone = false;
+    while (bar <= barCount && !requestedPageDone) {
+        if (bands.empty()) {
+            bar = DrawPrintSystem(bar, false) + 1;
+            continue;
+        }
+        // A system stays whole on a page, the next one when it fits there; only a system taller
+        // than a page is split between its bands, from where it starts down.
+        if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
+            !nextPage(0))
+            break;
+        std::size_t first = 0;
+        int last = bar;
+        while (first < bands.size()) {
+            std::size_t end = fitting(first, p.PenY);
+            if (end == first && pageHoldsBands) {
+                if (!nextPage(first)) {
+                    requestedPageDone = true;
+                    break;
+                }
+                continue;
+            }
+            // A band taller than a whole page still takes one.
+            end = std::max(end, first + 1);
+            last =
+                DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
+            for (; first < end; ++first)
+                p.PenY += bands[first]->PrintHeight;
+            pageHoldsBands = true;
+        }
+        if (!requestedPageDone)
+            bar = last + 1;
     }
-    if (framed)
-        DrawPrintFrame(left, right, top, bottom);
-    // A score that fits on one page has no footer.
-    if (page > 1)
-        DrawPageFooter(page);
+    if (bar > barCount) {
+        if (framed)
+            DrawPrintFrame(left, right, top, bottom);
+        // A score that fits on one page has no footer.
+        if (page > 1)
+            DrawPageFooter(page);
+    }
 
     p.MargeGaucheLignes = left;
     p.MargeDroiteLignes = right;

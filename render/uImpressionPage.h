@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <functional>
 
 class TCanvas;
@@ -13,15 +15,25 @@ class cMesurePiste;
 // view every track shown there. Nil when there are no more.
 cMesurePiste* FirstPrintedCell(const cMesure& bar);
 cMesurePiste* NextPrintedCell(const cMesurePiste& cell);
+// The printed cell of a bar in the band counted from 0 top to bottom.
+cMesurePiste* PrintedCellAt(int barNumber, std::size_t band);
 
 // Places the beats of the bar's printed cells (PrintX from the content start) and sets its content,
 // head and tail widths. A bar that starts a system (lineStart) makes room for the clef and key
 // printed again there.
 void LayoutPrintBar(cMesure& bar, bool lineStart = false);
 
-// Fits and justifies the system that starts at bar firstBar and, when draw is set, draws it at PenY.
-// Returns the system's last bar number.
-int DrawPrintSystem(int firstBar, bool draw);
+// The bands of a system, each the staff of one printed track, counted from 0 top to bottom: those
+// from First up to End (excluded).
+struct TBandRange
+{
+    int First = 0;
+    int End = INT_MAX;
+};
+
+// Fits and justifies the system that starts at bar firstBar and, when draw is set, draws its bands
+// in the range from PenY down. Returns the system's last bar number.
+int DrawPrintSystem(int firstBar, bool draw, TBandRange bands = {});
 
 // The diagrams of the score's chord list, centred in rows at the top of the first page; sets
 // ChordGridHeight_Prt.

@@ -290,6 +290,19 @@ void DrawPageFooter(int page)
     TextRightAligned(canvas, RightMarginColumn(), bottom - canvas.TextHeight(text), text);
 }
 
+double PageFooterHeight()
+{
+    if (!ParamImp.AffNumP_Prt) {
+        return 0;
+    }
+    const TLayoutMeasuring measuring;
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontNumPage_Prt", ParamImp.FontNumPage_Prt);
+    // A blank print unit keeps the music clear of the footer's line.
+    constexpr double clearance = 1;
+    return canvas.TextHeight("0") / static_cast<double>(ParamImp.Scale) + clearance;
+}
+
 void DrawPrintTuning(const cMesurePiste& cell, double x)
 {
     const cPiste& track = *cell.Track;
@@ -398,16 +411,41 @@ void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, 
     }
 }
 
-void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
+namespace {
+
+// The foot of an alternate ending's bracket over the cell's first string line at y. Close over the
+// tablature: two string gaps up, clear of the effect row, the bends and the bar number of a system's
+// first bar; higher only when the bar prints texts, chord names or diagrams, whose tops it then
+// clears by a unit with its foot (its label reaches a little below the foot).
+double EndingBase(const cMesurePiste& cell, double y)
 {
     const TZoneImpression& p = ParamImp;
-    // Close over the tablature: two string gaps up, clear of the effect row, the bends and the bar
-    // number of a system's first bar; higher only when the bar prints texts, chord names or diagrams,
-    // whose tops it then clears by a unit with its foot (its label reaches a little below the foot).
     double base = y - 2 * p.StringGap_Prt - p.EspPortees_Prt / 2.0;
     if (const std::optional<int> texts = PrintTextsTop(cell)) {
         base = std::min(base, *texts / static_cast<double>(p.Scale) - EndingClearance);
     }
+    return base;
+}
+
+} // namespace
+
+double PrintHeadroom(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    double top = p.PenY;
+    if (const std::optional<int> texts = PrintTextsTop(cell)) {
+        top = *texts / static_cast<double>(p.Scale);
+    }
+    if (cell.Bar->AlternateEnding > 0) {
+        top = std::min(top, EndingBase(cell, p.PenY) - p.EndingHook_Prt);
+    }
+    return p.PenY - top;
+}
+
+void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    const double base = EndingBase(cell, y);
     TCanvas& canvas = Canvas();
     BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
     const int hookTop = PrintRow(base - p.EndingHook_Prt);

@@ -31,6 +31,9 @@ enum TPrintBarEnd
 
 void DrawPageHeader();
 void DrawPageFooter(int page);
+// The height the footer takes above the bottom margin, in print units, whether or not the page has
+// one: 0 when page numbers are not printed.
+double PageFooterHeight();
 void DrawPrintTuning(const cMesurePiste& cell, double x);
 void DrawPrintBarNumber(int barNumber, double x);
 void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd);
@@ -40,6 +43,9 @@ void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBa
 void DrawPrintDot(double radius, double y, double x);
 void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
 void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
+// How far above the first string line at PenY the cell's texts, chord marks and ending reach, in
+// print units; 0 when it has none of them.
+double PrintHeadroom(const cMesurePiste& cell);
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
 // The room a time signature takes at the start of a bar: wider when a number has more digits.
 double PrintTimeSignatureWidth(int numerator, int denominator);

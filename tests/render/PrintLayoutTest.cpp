@@ -271,21 +271,25 @@ TEST_F(PrintLayoutTest, ABarWiderThanTheLineFormsASystemAloneAndIsCompressed)
 
 TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
 {
-    // Without the notation staff a six-string band is 30 + 5 x 2.75 = 43.75 high. The page has
-    // 285.75 - 15 - 10 = 260.75 for music; the first system starts at 15 + 55 - 8 = 62, the next
-    // pages' at 25. A system follows while its top + 43.75 - 30 stays within 275.75: five systems on
-    // page 1, six on the next pages. Ten systems of four bars: two pages.
+    // Without the notation staff a six-string band is 30 + 5 x 2.75 = 43.75 high. The music ends
+    // above the footer: 285.75 - 10 - 3.44 (its 13 pixels) - 1 = 271.31. The first system starts at
+    // 15 + 55 - 8 = 62, the next pages' 10 below the top margin, at 25 (no text stands above
+    // them). A system's marks run 22 below its last string line, so it fits while its top + 13.75 +
+    // 22 stays within 271.31: four systems on page 1 (62 to 193.25), five on the next pages (25 to
+    // 200). Ten systems of four bars: three pages.
     ParamImp.ForcerNbMesuresParLigne = 4;
     FillBars(40, FourQuarters);
-    EXPECT_EQ(Render(99), 2);
+    EXPECT_EQ(Render(99), 3);
     EXPECT_TRUE(HasInk(0, 0, 751, 1079)); // the last page is drawn, not only found
-    EXPECT_EQ(Render(2), 2);
+    EXPECT_EQ(Render(3), 3);
+    EXPECT_EQ(Cleared, 3);
+    EXPECT_EQ(Render(2), 0);
     EXPECT_EQ(Cleared, 2);
-    EXPECT_EQ(Render(1), 0);
-    EXPECT_EQ(Cleared, 1);
 
-    // With the staff a band is 83.75: two systems on page 1 and three on the others, so ten
-    // systems make 2 + 3 + 3 + 2: four pages. Asking for page 9 renders the last one.
+    // With the staff a band is 83.75 and its marks run 22 below the staff's bottom line, 48 below
+    // the first string line: two systems on page 1 (62, 145.75) and three on the others (25,
+    // 108.75, 192.5; a fourth at 276.25 would reach 346.25), so ten systems make 2 + 3 + 3 + 2: four
+    // pages. Asking for page 9 renders the last one.
     Affichage->ShowNotation = 1;
     EXPECT_EQ(Render(9), 4);
     EXPECT_EQ(Render(3), 0);
@@ -294,37 +298,39 @@ TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
 
 TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 {
-    // Two six-string tracks shown: a system is 87.5 high. Page 1 takes the systems at 62 and 149.5
-    // (the next would end at 237 + 87.5 - 30 > 275.75); later pages three (25, 112.5, 200).
-    // Hiding the second track brings back the one-track figures of five and six.
+    // Two six-string tracks shown: a system is 87.5 high and its second band's marks reach 43.75 +
+    // 35.75 below its top. Page 1 takes the systems at 62 and 149.5 (the next, at 237, would reach
+    // 316.5, past 271.31, and goes whole to the next page); later pages two (25, 112.5). Five
+    // systems make three pages; hiding the second track brings back the one-track figures of four
+    // and five, two pages.
     AddTracks(1);
     Affichage->MultitrackView = 1;
     ParamImp.ForcerNbMesuresParLigne = 4;
     FillBars(20, FourQuarters); // five systems
     for (int n = 1; n <= 20; ++n)
         SetBeats(Score().CellAt(n, 2), FourQuarters);
-    EXPECT_EQ(Render(99), 2);
+    EXPECT_EQ(Render(99), 3);
     Score().Tracks[2]->ShownInMultitrack = 0;
-    EXPECT_EQ(Render(99), 1);
+    EXPECT_EQ(Render(99), 2);
 }
 
 // Bars per system and systems per page for a few scores, on the page above: 178.967 units of line,
-// the first system at y 62, the next pages' at 25, and a system following while its top + its height
-// - 30 stays within 275.75.
+// the first system at y 62, the next pages' at 25, and a system following while its last band's
+// marks, 22 below its staff, end within 271.31.
 // - Quarters: 28 a bar plus 5 before it; bar 1 also 2 + 3.5 for its place and time signature. Bars
 //   1-5 take 170.5 (a sixth would make 203.5), 6-10 take 165, 11-12 end the score at their natural
 //   spacing. Bands of 43.75: the three systems stand at 62, 105.75 and 149.5 on one page.
-// - Sixteen sixteenths: 80 a bar, so two bars a system (90.5 + 85 = 175.5). Page 1 holds the five
-//   systems at 62 ... 237 (the next would end at 280.75 + 13.75), page 2 the other five.
+// - Sixteen sixteenths: 80 a bar, so two bars a system (90.5 + 85 = 175.5). Page 1 holds the four
+//   systems at 62 ... 193.25 (the next would reach 237 + 35.75), page 2 five, page 3 the last.
 // - Quarters with the staff: every system's first bar makes room for the clef (4.5 + 2, and bar 1
 //   takes the larger of that and the time signature's 3.5, plus 2): 41.5 + 4 x 33 = 173.5, then
 //   39.5 + 4 x 33 = 171.5. Bands of 83.75: page 1 takes the systems at 62 and 145.75 (the next would
-//   end at 229.5 + 53.75 = 283.25), page 2 the last.
+//   reach 229.5 + 48 + 22 = 299.5), page 2 the last.
 // - Four tracks (6, 6, 4 and 6 strings) in multitrack view, quarters everywhere: the same bars a
 //   system, but a system 3 x 43.75 + 38.25 = 169.5 high, so one a page.
 // - Sixteenths over quarters in multitrack view: with strictly proportional spacing the sixteenths
 //   get 1.25 against the quarter's 5 and need four times that, so every bar takes 80 and a system two
-//   bars. Two six-string bands make 87.5: two systems on page 1.
+//   bars. Two six-string bands make 87.5: two systems on page 1, the third whole on page 2.
 struct PaginationCase
 {
     const char* Name;
@@ -380,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {6},
                                    {SixteenSixteenths},
                                    {2, 4, 6, 8, 10, 12, 14, 16, 18, 20},
-                                   2,
-                                   9},
+                                   3,
+                                   7},
                     PaginationCase{
                         "quarters_with_the_staff", false, true, 12, {6}, {FourQuarters}, {5, 10, 12}, 2, 6},
                     PaginationCase{"four_tracks",
@@ -434,7 +440,7 @@ TEST_F(PrintLayoutTest, AOneBarScoreIsOnePageWithoutAFooter)
 
     ParamImp.ForcerNbMesuresParLigne = 1;
     FillBars(12, FourQuarters);
-    ASSERT_EQ(Render(2), 0); // five systems on page 1, six on page 2, the twelfth on page 3
+    ASSERT_EQ(Render(2), 0); // four systems on page 1, five on page 2, the last three on page 3
     EXPECT_TRUE(HasInk(500, 1000, 714, 1042));
 }
 

@@ -1,8 +1,8 @@
 // The print preview window: pages, zoom, fitting, held-key scrolling and its saved position. Without
-// a printer the paper is A4, 297 mm high: 272 of it lies between the margins. The score prints one bar
-// a system with the notation staff, bands of 83.75: the systems at 62, 145.75 and 229.5 on the first
-// page (a fourth would end at 313.25 + 53.75, past 287) and three on the others from 25, so eight
-// bars make three pages.
+// a printer the paper is A4, 297 mm high: the music ends 10 above its bottom and clear of the footer,
+// at 282.56. The score prints one bar a system with the notation staff, bands of 83.75 whose marks
+// reach 70 below their top: the systems at 62 and 145.75 on the first page (a third would reach
+// 299.5) and three on the others from 25 (25, 108.75, 192.5), so eight bars make three pages.
 #include "LayoutFixture.h"
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgPref.h"

@@ -1,0 +1,164 @@
+// The rich five-track score printed in multitrack view and in page view, on an A4 page picture of 794 x
+// 1123 pixels at 96 pixels per inch: a print unit (a millimetre) is 96 / 25.4 = 3.7795 pixels. Its
+// multitrack systems are taller than a page, so they are split between their bands. Every band must
+// reach the paper whole and in order, with its bar number, inside the margins and clear of the footer.
+#include "RichScoreFixture.h"
+#include "render/uImpression.h"
+#include "render/uImpressionPage.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double PixelsPerUnit = 96 / 25.4;
+constexpr int PageWidth = 794;
+constexpr int PageHeight = 1123;
+constexpr TPaperSize Paper{PageWidth / PixelsPerUnit, PageHeight / PixelsPerUnit};
+
+int Pixel(double units)
+{
+    return static_cast<int>(std::lround(units * PixelsPerUnit));
+}
+
+// Margins of 10 left, right and bottom and 15 at the top: the left margin's column is 38, the
+// right one's 756 (794 - 37.8), the top one's row 57 and the bottom one's row 1085 (1123 - 37.8).
+constexpr int LeftMargin = 38;
+constexpr int RightMargin = 756;
+constexpr int TopMargin = 57;
+constexpr int BottomMargin = 1085;
+
+class MultitrackPrintTest : public RichScoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        RichScoreFixture::SetUp();
+        BuildRichScore();
+        ParamImp = TZoneImpression();
+        ParamImp.ScreenRendering = true;
+        ResetPrintLayout();
+        Page.SetSize(PageWidth, PageHeight);
+    }
+    void TearDown() override
+    {
+        ChordTable.clear();
+        PrintCanvas = nullptr;
+        ParamImp = TZoneImpression();
+        RichScoreFixture::TearDown();
+    }
+
+    int Render(int page)
+    {
+        return RenderPrintPage(Page.Canvas(), PageWidth, PageHeight, Paper, page, [this] {
+            Page.Canvas().Brush().SetStyle(bsSolid);
+            Page.Canvas().Brush().SetColor(clWhite);
+            Page.Canvas().FillRect(TRect{0, 0, PageWidth, PageHeight});
+        });
+    }
+    bool Ink(int x, int y) const { return Page.Canvas().Pixels(x, y) != clWhite; }
+    bool HasInk(int left, int top, int right, int bottom) const
+    {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (Ink(x, y))
+                    return true;
+        return false;
+    }
+
+    // The staves of a page, found by their lines: rows inked over two thirds of the line between
+    // the margins (fret numbers clear the string line behind them, a beam spans a half bar at most),
+    // grouped where they lie less than 12 pixels apart (string lines are 10.4 apart, notation lines
+    // 7.6, the staves of a band 98 and bands 30 or more); fewer than four are beams. Gives each
+    // staff's first row and its lines.
+    struct Staff
+    {
+        int Top;
+        int Lines;
+    };
+    std::vector<Staff> Staves() const
+    {
+        std::vector<Staff> staves;
+        int lastLine = -100;
+        bool previousRowIsLine = false;
+        for (int y = 0; y < PageHeight; ++y) {
+            int inked = 0;
+            for (int x = LeftMargin; x <= RightMargin; ++x)
+                inked += Ink(x, y);
+            const bool line = inked * 3 >= (RightMargin - LeftMargin) * 2;
+            if (line && !previousRowIsLine) {
+                if (y - lastLine < 12 && !staves.empty())
+                    ++staves.back().Lines;
+                else
+                    staves.push_back({y, 1});
+                lastLine = y;
+            }
+            previousRowIsLine = line;
+        }
+        std::erase_if(staves, [](const Staff& staff) { return staff.Lines < 4; });
+        return staves;
+    }
+
+    TBitmap Page;
+};
+
+TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndClearOfTheFooter)
+{
+    // Each system must show the bands of the five tracks in order: 6, 6, 4, 7 and 6 lines, with a
+    // staff of 5 lines below each when the notation is shown. The page view prints the cursor's
+    // track, the lead, alone, under the same rules.
+    struct Case
+    {
+        bool Multitrack;
+        bool Notation;
+        std::vector<int> System;
+    };
+    for (const Case& c :
+         {Case{true, false, {6, 6, 4, 7, 6}}, Case{true, true, {6, 5, 6, 5, 4, 5, 7, 5, 6, 5}},
+          Case{false, false, {6}}, Case{false, true, {6, 5}}}) {
+        SCOPED_TRACE(testing::Message() << (c.Multitrack ? "multitrack" : "page view")
+                                        << (c.Notation ? " with the notation" : ", tablature only"));
+        Affichage->MultitrackView = c.Multitrack;
+        Affichage->ShowNotation = c.Notation;
+        const int pages = Render(999);
+        ASSERT_GT(pages, 1);
+        std::vector<int> lines;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            Render(page);
+            const std::vector<Staff> staves = Staves();
+            ASSERT_FALSE(staves.empty());
+            for (const Staff& staff : staves)
+                lines.push_back(staff.Lines);
+            // Every page's first band has its bar number just above it by the left margin.
+            EXPECT_TRUE(HasInk(LeftMargin - 8, staves.front().Top - Pixel(5), LeftMargin + 8,
+                               staves.front().Top - 1));
+
+            // The left margin holds the system's bracket and the tuning letters, 5 units at most.
+            EXPECT_FALSE(HasInk(0, 0, LeftMargin - Pixel(5), PageHeight - 1));
+            EXPECT_FALSE(HasInk(RightMargin + 1, 0, PageWidth - 1, PageHeight - 1));
+            EXPECT_FALSE(HasInk(0, 0, PageWidth - 1, TopMargin - 1));
+            // The footer, the untitled score's " - " and the page number in bold italic Arial 8 (13
+            // pixels high), the page view's after the track's name, stands right-aligned on the
+            // bottom margin; the music stops at least a row above its line.
+            TCanvas footer;
+            footer.Font().SetName("Arial");
+            footer.Font().SetPixelsPerInch(96);
+            footer.Font().SetSize(8);
+            footer.Font().SetStyle(fsBold | fsItalic);
+            const int footerTop = BottomMargin - footer.TextHeight("0");
+            const std::string footerText =
+                (c.Multitrack ? "" : " (Lead)") + std::string(" - ") + std::to_string(page);
+            const int footerLeft = RightMargin - footer.TextWidth(footerText);
+            EXPECT_FALSE(HasInk(0, footerTop - 1, footerLeft - 1, PageHeight - 1));
+            EXPECT_FALSE(HasInk(footerLeft, footerTop - 1, PageWidth - 1, footerTop - 1));
+            EXPECT_FALSE(HasInk(0, BottomMargin + 1, PageWidth - 1, PageHeight - 1));
+        }
+        ASSERT_EQ(lines.size() % c.System.size(), 0u);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], c.System[i % c.System.size()]) << "staff " << i + 1;
+    }
+}
+
+} // namespace
