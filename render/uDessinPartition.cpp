@@ -91,6 +91,15 @@ int ContentX(const cMesurePiste& cell, int lineX)
     return x + cell.SignatureWidth() + bar.LineStartWidth;
 }
 
+// An alternate ending's label starts this far right of its hook, or as little as LabelGap where a
+// chord diagram follows closely, and ends LabelGap before the diagram.
+constexpr int EndingLabelInset = 4;
+
+void SelectEndingLabelFont(TCanvas& canvas)
+{
+    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
+}
+
 void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 {
     const cMesure& bar = *cell.Bar;
@@ -112,10 +121,12 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 
     const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);
-    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
-    // A diagram on the bar's first beat leaves a narrow room by the hook: the label slides left into
-    // it, up to 2 pixels from the hook, to end 2 pixels before the diagram.
-    const int left = std::clamp(diagramLeft - 2 - canvas.TextWidth(label), x + 2, x + 4);
+    SelectEndingLabelFont(canvas);
+    // A diagram on the bar's first beat leaves a narrow room by the hook, which the layout keeps wide
+    // enough: the label slides left into it, up to LabelGap from the hook, to end LabelGap before the
+    // diagram.
+    const int left =
+        std::clamp(diagramLeft - LabelGap - canvas.TextWidth(label), x + LabelGap, x + EndingLabelInset);
     canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
@@ -307,6 +318,29 @@ TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
 {
     return Rnd(beat.LayoutX * cell.Bar->Stretch) + ContentX(cell, lineX);
+}
+
+int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell)
+{
+    const cMesure& bar = *cell.Bar;
+    if (bar.AlternateEnding <= 0) {
+        return 0;
+    }
+    TCanvasStateGuard guard(canvas);
+    SelectEndingLabelFont(canvas);
+    // The diagram must start after the hook, the label at its nearest and the gap after it.
+    const int need = LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + LabelGap;
+    // Where the beats start, from the bar's start line; a line's repeated clef and key only add room.
+    const int start =
+        ContentX(cell, 0) - bar.LineStartWidth - Rnd(bar.LayoutX) - ParamEcran.MargeGaucheLignes;
+    int room = 0;
+    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (ShowsChordDiagram(*beat)) {
+            const int left = start + Rnd(beat->LayoutX) + BeatChordDiagramLeft(canvas, cell, *beat, 0);
+            room = std::max(room, need - left);
+        }
+    }
+    return room;
 }
 
 void ClearLineBitmap(TBitmap& bitmap)

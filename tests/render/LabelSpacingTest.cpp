@@ -677,6 +677,75 @@ TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
     EXPECT_LE(text.Left, diagram.Right + 1 + 2 + 3);
 }
 
+// ---- an alternate ending over a bar with chord diagrams -------------------------------------------
+
+// The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
+// the layout moves the beats right far enough for a blank column to part the label from the diagram,
+// with the base fret number that widens the diagram to the left or a label of a range of passes (the
+// diagram's sizes alone are the bar painter's cases).
+struct EndingCase
+{
+    const char* Name;
+    int DiagramType; // "TypeDiag": 1 large, 2 medium, 3 small
+    int BaseFret;
+    int Ending; // after a first ending in the bar before: 2 reads "2", 4 reads "2 to 4"
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class EndingOverDiagramsTest : public LabelSpacingTest, public testing::WithParamInterface<EndingCase>
+{
+};
+
+TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
+{
+    const EndingCase& c = GetParam();
+    ParamEcran.TypeDiag = c.DiagramType;
+    GrowTo(3);
+    Score().FirstBar->AlternateEnding = 1;
+    cMesure& bar = *Score().FirstBar->Next;
+    bar.AlternateEnding = static_cast<int8_t>(c.Ending);
+    cMesurePiste* cell = Score().CellAt(2, 1);
+    Build(cell, {Q, Q, Q, Q}, [&](cAccord& beat, int) {
+        Play(beat, 1, 0);
+        beat.Diagram = std::make_unique<cDiagramme>();
+        beat.Diagram->Chord.Name = "Am";
+        beat.Diagram->Chord.BaseFret = c.BaseFret;
+        beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    });
+    Affichage->LayoutBar(&bar);
+    bar.LayoutX = 100;
+    bar.Stretch = 1;
+    TBitmap& row = Row(cell);
+    PaintBarCell(row, *cell, 0);
+
+    // Above the first string, where the bar lines do not reach and the bar number stands lower.
+    ClearLineBitmap(row);
+    PaintBarLines(row, *cell, 0);
+    const Columns ending = InkBetween(row, 0, F - 15);
+    ClearLineBitmap(row);
+    for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        PaintBeatChord(row, *cell, *beat);
+    }
+    const Columns diagrams = InkBetween(row, 0, F - 15);
+
+    ASSERT_FALSE(ending.Empty());
+    ASSERT_FALSE(diagrams.Empty());
+    EXPECT_EQ(ending.Left, 100 + ParamEcran.MargeGaucheLignes) << "the hook left its bar line";
+    EXPECT_LT(ending.Right + 1, diagrams.Left) << "the ending touches the diagram";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingOverDiagramsTest,
+                         testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2},
+                                         EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2},
+                                         EndingCase{"RangeLabel", 3, 1, 4}),
+                         [](const testing::TestParamInfo<EndingCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- bars without labels keep the spacing of their durations -------------------------------------
 
 struct PlainCase
