@@ -161,9 +161,17 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
     const cEffets_Note& effects = *note.Effects;
     const bool shown = ParamEcran.AffEff;
     if (shown && effects.Bend) {
-        PaintBendIcon(paint.Bitmap, static_cast<TCurveType>(effects.Bend->Type),
-                      Rnd(paint.X + size.cx / 2.0) + 1, y - BendIconAbove, effects.Bend->Value,
-                      BarColour(paint.Cell, ParamEcran.ColEff));
+        // The icon, then its amount, raised over the waves and legato arcs of the beat.
+        const TCurveType type = static_cast<TCurveType>(effects.Bend->Type);
+        const int x0 = Rnd(paint.X + size.cx / 2.0) + 1;
+        const int y0 = y - BendIconAbove;
+        const TColor colour = BarColour(paint.Cell, ParamEcran.ColEff);
+        PaintBendIcon(paint.Bitmap, type, x0, y0, 0, colour);
+        if (BendIconWidth(type) > 0) {
+            const int lift = BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
+            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, 0, 0, effects.Bend->Value,
+                            colour);
+        }
     }
     if (shown && effects.HammerOn) {
         PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,

@@ -677,6 +677,133 @@ TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
     EXPECT_LE(text.Left, diagram.Right + 1 + 2 + 3);
 }
 
+// ---- a bend's amount over the other marks of its beat ---------------------------------------------
+
+// A bend of 1 3/4 on the first beat, with marks of that beat to the right of its notes at the amount's
+// height: the amount ("1" and "3/4" over the icon) keeps a blank pixel all round from every other mark
+// the bar shows, the bend's own icon aside.
+struct BendMarkCase
+{
+    const char* Name;
+    int BendString;
+    BeatContent Marks; // plays the beats' notes, the bend's among them
+};
+
+void PrintTo(const BendMarkCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendAmountOverMarksTest : public LabelSpacingTest, public testing::WithParamInterface<BendMarkCase>
+{
+};
+
+TEST_P(BendAmountOverMarksTest, StandsClearOfTheMarksOfItsBeat)
+{
+    const BendMarkCase& c = GetParam();
+    const auto content = [&c](int amount) {
+        return [&c, amount](cAccord& beat, int i) {
+            c.Marks(beat, i);
+            if (i == 0 && amount >= 0) {
+                Bend(*beat.Strings[c.BendString], cvBend, amount);
+            }
+        };
+    };
+    const std::vector<BeatSpec> beats{Q, Q, Q, Q};
+    Build(Cell(), beats, content(175));
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+
+    // The marks without the bend; the bend without its amount; the whole beat.
+    Build(Cell(), beats, content(-1));
+    Paint(positions);
+    const std::vector<TColor> marks = Pixels(Line);
+    Build(Cell(), beats, content(0));
+    Paint(positions);
+    const std::vector<TColor> icon = Pixels(Line);
+    Build(Cell(), beats, content(175));
+    Paint(positions);
+    const std::vector<TColor> whole = Pixels(Line);
+
+    const int width = Line.Width();
+    TRect amount{width, Line.Height(), -1, -1};
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != icon[i]) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            amount = TRect{std::min(amount.Left, x), std::min(amount.Top, y), std::max(amount.Right, x),
+                           std::max(amount.Bottom, y)};
+        }
+    }
+    ASSERT_GE(amount.Right, amount.Left) << "no amount drawn";
+    int touching = 0;
+    for (int y = amount.Top - 1; y <= amount.Bottom + 1; ++y) {
+        for (int x = amount.Left - 1; x <= amount.Right + 1; ++x) {
+            touching += marks[static_cast<std::size_t>(y * width + x)] != ParamEcran.ColBackG ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(touching, 0) << "pixels of other marks in or beside the amount's box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendAmountOverMarksTest,
+    testing::Values(BendMarkCase{"Vibrato", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, 12);
+                                     NoteEffects(*note).Vibrato = i == 0;
+                                 }},
+                    BendMarkCase{"WideVibrato", 1,
+                                 [](cAccord& beat, int i) {
+                                     Play(beat, 1, 12);
+                                     BeatEffects(beat).WideVibrato = i == 0;
+                                 }},
+                    BendMarkCase{"Trill", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, 12);
+                                     NoteEffects(*note).TrillFret = i == 0 ? 14 : -1;
+                                 }},
+                    // "P.O." over the arc from the bent note down to the next.
+                    BendMarkCase{"PullOffFromTheBentNote", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, i == 0 ? 14 : 12);
+                                     NoteEffects(*note).HammerOn = i == 0;
+                                 }},
+                    BendMarkCase{"HammerOnOnTheStringAbove", 2,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*Play(beat, 1, i == 0 ? 12 : 14)).HammerOn = i == 0;
+                                     Play(beat, 2, 13);
+                                 }},
+                    BendMarkCase{"LegatoSlideAndVibratoAbove", 2,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 2, i == 0 ? 13 : 15);
+                                     NoteEffects(*note).Slide = i == 0 ? skLegato : skNone;
+                                     NoteEffects(*Play(beat, 1, 12)).Vibrato = i == 0;
+                                 }}),
+    [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
+
+// A bend on string 4 stays where it stands alone when string 1 carries a hammer-on: the arc and its
+// label stand far above the amount, which meets nothing.
+TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
+{
+    const auto amountTop = [this](bool hammerOn) {
+        Build(Cell(), {Q, Q, Q, Q}, [hammerOn](cAccord& beat, int i) {
+            NoteEffects(*Play(beat, 1, i == 0 ? 12 : 14)).HammerOn = hammerOn && i == 0;
+            if (i == 0) {
+                Bend(*Play(beat, 4, 7), cvBend, 150);
+            }
+        });
+        LayOut();
+        Paint(BeatPositions(Cell()));
+        // The amount's "1", 21 rows over string 4 (y 100), well under string 1's arc.
+        return InkBetween(Line, 100 - 24, 100 - 12);
+    };
+    const Columns alone = amountTop(false);
+    const Columns under = amountTop(true);
+    ASSERT_FALSE(alone.Empty());
+    EXPECT_EQ(under.Left, alone.Left);
+    EXPECT_EQ(under.Right, alone.Right);
+}
+
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 
 // The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
