@@ -168,6 +168,25 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
             TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
 }
 
+int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks)
+{
+    // Up over each mark it meets or touches; it never comes down again, so each is passed once.
+    int rise = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [markTop, markBottom] : marks) {
+            if (bottom >= markTop - 1 && top <= markBottom + 1) {
+                const int up = bottom - (markTop - 2);
+                top -= up;
+                bottom -= up;
+                rise += up;
+                moved = true;
+            }
+        }
+    }
+    return rise;
+}
+
 int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
 {
     const TParamEcran& p = ParamEcran;
@@ -214,23 +233,7 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
         return 0;
     }
     const int y0 = p.StringY(note.String) - BendIconAbove;
-    top += y0;
-    bottom += y0;
-    // Up over each mark the amount meets or touches, a blank row between; it never comes down again.
-    int lift = 0;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const auto& [markTop, markBottom] : marks) {
-            if (bottom >= markTop - 1 && top <= markBottom + 1) {
-                const int up = bottom - (markTop - 2);
-                top -= up;
-                bottom -= up;
-                lift += up;
-                moved = true;
-            }
-        }
-    }
-    return lift;
+    return RiseClearOf(top + y0, bottom + y0, marks);
 }
 
 bool CarriesLabels(const cAccord& beat, bool effectsShown)

@@ -725,24 +725,7 @@ TEST_P(BendAmountOverMarksTest, StandsClearOfTheMarksOfItsBeat)
     Paint(positions);
     const std::vector<TColor> whole = Pixels(Line);
 
-    const int width = Line.Width();
-    TRect amount{width, Line.Height(), -1, -1};
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (whole[i] != icon[i]) {
-            const int x = static_cast<int>(i) % width;
-            const int y = static_cast<int>(i) / width;
-            amount = TRect{std::min(amount.Left, x), std::min(amount.Top, y), std::max(amount.Right, x),
-                           std::max(amount.Bottom, y)};
-        }
-    }
-    ASSERT_GE(amount.Right, amount.Left) << "no amount drawn";
-    int touching = 0;
-    for (int y = amount.Top - 1; y <= amount.Bottom + 1; ++y) {
-        for (int x = amount.Left - 1; x <= amount.Right + 1; ++x) {
-            touching += marks[static_cast<std::size_t>(y * width + x)] != ParamEcran.ColBackG ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(touching, 0) << "pixels of other marks in or beside the amount's box";
+    ExpectAddedMarkStandsClear(whole, icon, marks, Line.Width(), ParamEcran.ColBackG);
 }
 
 INSTANTIATE_TEST_SUITE_P(
