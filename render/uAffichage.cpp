@@ -606,6 +606,8 @@ void cAffichage::LayoutLinear()
         bar->LayoutY = 0;
         bar->LayoutX = x;
         bar->LineStartWidth = 0;
+        // The single line is never stretched, so its bars end where their widths add up.
+        bar->Stretch = 1;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
     LinearWidth = x;

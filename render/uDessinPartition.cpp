@@ -373,6 +373,23 @@ void ClearPaintBoxBelow(TPaintBox& paintBox, int y)
 
 namespace {
 
+// The column of the line that ends a bar which ends its line, as PaintBarLines draws it.
+int EndLineX(const cMesure& bar, int lineX)
+{
+    return Rnd(ParamEcran.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
+}
+
+// Where the staff lines of a row end: at the row's end, or at the score's final bar line when the row
+// holds the score's last bar (lines past it would read as more music to come).
+int StaffEnd(const cMesurePiste& cell, int x0, int rowEnd)
+{
+    const cMesure* last = CurrentScore->LastBar();
+    if (!last || (Affichage->PageView && last->LineNumber != cell.Bar->LineNumber)) {
+        return rowEnd;
+    }
+    return std::min(rowEnd, EndLineX(*last, x0) + 1);
+}
+
 void PaintStaffLines(TCanvas& canvas, int from, int to)
 {
     const TParamEcran& p = ParamEcran;
@@ -400,10 +417,11 @@ void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     canvas.Pen().SetStyle(psSolid);
     if (Affichage->PageView) {
         PaintStaffLines(canvas, x0 + ParamEcran.MargeGaucheLignes,
-                        bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes);
+                        StaffEnd(cell, x0, bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes));
     } else {
         // The single line scrolls under its start and runs to the edge of the view.
-        PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0), bitmap.Width());
+        PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0),
+                        StaffEnd(cell, x0, bitmap.Width()));
     }
     PaintTuningLetters(bitmap, cell, x0);
 }
@@ -543,7 +561,7 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     int xe = 0;
     // A bar that ends its line draws its own end line; otherwise the next bar's start line serves.
     if (!next || Affichage->BeginsLaterLine(*next->Bar)) {
-        xe = Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
+        xe = EndLineX(bar, lineX);
         VerticalBar(canvas, xe, top, bottom);
     } else {
         xe = Rnd(next->Bar->LayoutX) + p.MargeGaucheLignes + lineX;
