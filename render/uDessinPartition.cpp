@@ -449,8 +449,11 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     canvas.Brush().SetStyle(bsClear);
     const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
     for (int n = 1; n <= track.StringCount; ++n) {
-        CentredText(canvas, x, ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes,
-                    PitchClassName(track.Tuning[n], true));
+        // Centred on x, but a sharp's name, wider than a narrow margin, starts a column into the row.
+        const std::string name = PitchClassName(track.Tuning[n], true);
+        const TSize size = canvas.TextExtent(name);
+        canvas.TextOut(std::max(x - Rnd(size.cx / 2.0), x0 + 1),
+                       ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes - Rnd(size.cy / 2.0), name);
     }
 }
 

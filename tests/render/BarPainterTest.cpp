@@ -298,6 +298,24 @@ INSTANTIATE_TEST_SUITE_P(Table, TuningLettersTest,
                                          TuningCase{"Drums", {64, 59, 55, 50, 45, 38}, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// With a narrow left margin the letters, centred 7 left of the staff's start, would reach past the
+// row's left end: "C#" and "F#" start a column into it instead, and the row's first column stays blank.
+TEST_F(BarPainterTest, TuningLettersStayInsideANarrowMargin)
+{
+    cPiste& track = *Score().Tracks[1];
+    const std::vector<int> tuning{61, 56, 54, 49, 42, 37, 30}; // C# G# F# C# F# C# F#
+    track.StringCount = static_cast<int>(tuning.size());
+    for (int s = 1; s <= track.StringCount; ++s) {
+        track.Tuning[s] = tuning[static_cast<std::size_t>(s - 1)];
+    }
+    ParamEcran.MargeGaucheLignes = 10;
+    PaintTuningLetters(Row(Cell(1)), *Cell(1), 0);
+    const int top = ParamEcran.FirstStringY - 8;
+    const int bottom = ParamEcran.FirstStringY + 6 * ParamEcran.EspLignes + 8;
+    EXPECT_EQ(Ink(Line.Canvas(), Rect(0, top, 1, bottom)), 0) << "a letter runs past the row's left end";
+    EXPECT_GT(Ink(Line.Canvas(), Rect(1, top, 4, bottom)), 0) << "the sharps start in the first columns";
+}
+
 struct KeyCase
 {
     const char* Name;
