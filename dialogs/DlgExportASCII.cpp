@@ -19,19 +19,20 @@
 namespace {
 
 constexpr int ExportHelpContext = 36;
+// The memo's frame, text margins and vertical scroll bar, in pixels, with some room to spare.
+constexpr int MemoChrome = 40;
 constexpr int HelpTopic = 1035;
 
 } // namespace
 
 TFExportASCII::TFExportASCII(TComponent* AOwner)
     : TForm(AOwner), MemoASCII(new TMemo(this)), Lab_Colonne(new TLabel(this)), NbCol(nullptr),
-      CVBUp(nullptr), CVBD(nullptr), Timer1(new TTimer(this)), BT_Imprimer(new TSpeedButton(this)),
-      BT_Repaginer(new TSpeedButton(this)), BT_Enregistrer(new TButton(this)), BT_Annuler(new TButton(this)),
+      CVBUp(nullptr), CVBD(nullptr), Timer1(new TTimer(this)), BT_Imprimer(new TButton(this)),
+      BT_Repaginer(new TButton(this)), BT_Enregistrer(new TButton(this)), BT_Annuler(new TButton(this)),
       BT_Aide(nullptr), PrintDialog1(new TPrintDialog(this)), Default(new TButton(this))
 {
     SetCaption("Exportation ASCII Tab");
     SetPosition(poScreenCenter);
-    SetBounds(0, 0, 640, 480);
 
     auto* bottom = new TPanel(this);
     bottom->SetParent(this);
@@ -43,6 +44,12 @@ TFExportASCII::TFExportASCII(TComponent* AOwner)
     MemoASCII->Font().SetSize(10);
     MemoASCII->SetWordWrap(false);
     MemoASCII->SetScrollBars(ssBoth);
+    // Wide enough to show a system of the usual width whole, beside the memo's frame, margins and
+    // vertical scroll bar.
+    TCanvas measure;
+    measure.Font().Assign(MemoASCII->Font());
+    const int columns = measure.TextWidth(std::string(DefaultAsciiColumns + 1, '-'));
+    SetBounds(0, 0, std::max(640, columns + MemoChrome), 480);
 
     Lab_Colonne->SetParent(bottom);
     Lab_Colonne->SetCaption("Colonnes :");

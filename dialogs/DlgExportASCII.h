@@ -23,8 +23,8 @@ public:
     TSpeedButton* CVBUp;
     TSpeedButton* CVBD;
     TTimer* Timer1;
-    TSpeedButton* BT_Imprimer;
-    TSpeedButton* BT_Repaginer;
+    TButton* BT_Imprimer;
+    TButton* BT_Repaginer;
     TButton* BT_Enregistrer;
     TButton* BT_Annuler;
     TImage* BT_Aide;

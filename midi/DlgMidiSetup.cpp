@@ -59,7 +59,7 @@ TFMIDISetup::TFMIDISetup(TComponent* AOwner)
       Label_Sensibility(AddControl<TLabel>(GroupBox_MIDIInput, "Sensitivity", 8, 60, 100, 13)),
       MidiInSensibility(AddControl<TComboBox>(GroupBox_MIDIInput, "", 110, 56, 60, 21)),
       Label_Sensibility2(AddControl<TLabel>(GroupBox_MIDIInput, "ms", 176, 60, 150, 13)),
-      ChannelDetection(AddControl<TRadioGroup>(GroupBox_MIDIInput, "Channel detection", 340, 14, 270, 96)),
+      ChannelDetection(AddControl<TRadioGroup>(GroupBox_MIDIInput, "Channel detection", 336, 14, 276, 96)),
       Label_TipsMidiIn(AddWrappedLabel(GroupBox_MIDIInput,
                                        "Notes played less than this time apart make one chord at the cursor.",
                                        8, 118, 600)),

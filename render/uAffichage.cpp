@@ -292,6 +292,19 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
         std::any_of(cells.begin(), cells.end(), [](cMesurePiste* cell) { return CellShowsLabels(*cell); });
     const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
     PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
+    // An alternate ending's hook and label stand at the height of the chord diagrams, before them.
+    int endingRoom = 0;
+    for (const cMesurePiste* cell : cells) {
+        endingRoom = std::max(endingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
+    }
+    if (endingRoom > 0) {
+        for (cMesurePiste* cell : cells) {
+            for (cAccord* beat : BeatsOf(*cell)) {
+                beat->LayoutX += endingRoom;
+            }
+        }
+        bar.ContentWidth += endingRoom;
+    }
 
     int header = 23;
     if (bar.RepeatStart) {
@@ -593,6 +606,8 @@ void cAffichage::LayoutLinear()
         bar->LayoutY = 0;
         bar->LayoutX = x;
         bar->LineStartWidth = 0;
+        // The single line is never stretched, so its bars end where their widths add up.
+        bar->Stretch = 1;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
     LinearWidth = x;

@@ -358,7 +358,8 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const int labelBase = x2 >= x1 ? endRow : y;
         const int left = Rnd((x1 + x2) / 2.0 - size.cx / 2.0);
         const int top = TopClearOfBarNumbers(
-            canvas, cell, next, lineX, Rect(left, labelBase - size.cy - 3, left + size.cx, labelBase - 3));
+            canvas, cell, next, lineX,
+            Rect(left, labelBase - size.cy - LegatoLabelGap, left + size.cx, labelBase - LegatoLabelGap));
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(left, top, label);

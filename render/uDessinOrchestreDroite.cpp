@@ -8,6 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
+#include "render/uEtiquettes.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 
@@ -50,7 +51,8 @@ void FillRect(TCanvas& canvas, TColor colour, int left, int top, int right, int 
     canvas.FillRect(TRect{left, top, right, bottom});
 }
 
-void DrawMarkerFlag(TCanvas& canvas, int x, int width, const cMarker& marker)
+// The flag at x and the name after it, up to the room's end (the header's end or the next flag).
+void DrawMarkerFlag(TCanvas& canvas, int x, int width, int roomEnd, const cMarker& marker)
 {
     SetScreenFont(canvas, "Small Fonts", 7, fsBold, marker.Colour);
     // Wipes the names of earlier markers from here on.
@@ -61,7 +63,7 @@ void DrawMarkerFlag(TCanvas& canvas, int x, int width, const cMarker& marker)
         canvas.LineTo(x + k, 12 - k);
     }
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(x + 6, 3, marker.Name);
+    canvas.TextOut(x + 6, 3, FittedText(canvas, marker.Name, roomEnd - (x + 6)));
 }
 
 // One row's cells from column 1 on.
@@ -132,7 +134,15 @@ void DrawOverviewHeader()
         const int x = (i - 1) * CellPitch;
         const int b = position + i;
         if (const cMarker* marker = score.BarByNumber(b)->Marker) {
-            DrawMarkerFlag(canvas, x, bitmap.Width(), *marker);
+            // The next flag wipes the header from a column before it.
+            int roomEnd = bitmap.Width();
+            for (int j = i + 1; j <= columns && position + j <= score.BarCount; ++j) {
+                if (score.BarByNumber(position + j)->Marker) {
+                    roomEnd = (j - 1) * CellPitch - 1 - LabelGap;
+                    break;
+                }
+            }
+            DrawMarkerFlag(canvas, x, bitmap.Width(), roomEnd, *marker);
         }
         SetNumberFont(canvas);
         canvas.Brush().SetStyle(bsClear);

@@ -124,3 +124,24 @@ TCanvasStateGuard::~TCanvasStateGuard()
 {
     RestoreCanvasState(canvas);
 }
+
+std::string FittedText(TCanvas& canvas, const std::string& text, int width)
+{
+    if (canvas.TextWidth(text) <= width) {
+        return text;
+    }
+    static const std::string ellipsis = "\u2026";
+    std::string shown = text;
+    while (!shown.empty()) {
+        // Back to the start of the last character: UTF-8 continuation bytes are 10xxxxxx.
+        std::size_t end = shown.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        shown.resize(end);
+        if (canvas.TextWidth(shown + ellipsis) <= width) {
+            return shown + ellipsis;
+        }
+    }
+    return canvas.TextWidth(ellipsis) <= width ? ellipsis : std::string();
+}

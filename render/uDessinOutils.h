@@ -40,6 +40,9 @@ TColor HolderFontColour(const char* holder, const TMyFont& setting);
 
 // Text whose cell is centred horizontally on x, with its top at y.
 void TextCentredOn(TCanvas& canvas, int x, int y, const std::string& text);
+// The text as it fits the width in the canvas's font: whole, or cut between two characters and ended
+// with an ellipsis; empty when not even the ellipsis fits.
+std::string FittedText(TCanvas& canvas, const std::string& text, int width);
 // A rectangle given by any two opposite corners; like the canvas's own, it leaves out the right
 // column and the bottom row of the normalised rectangle.
 void RectangleBetween(TCanvas& canvas, int x1, int y1, int x2, int y2);

@@ -91,6 +91,15 @@ int ContentX(const cMesurePiste& cell, int lineX)
     return x + cell.SignatureWidth() + bar.LineStartWidth;
 }
 
+// An alternate ending's label starts this far right of its hook, or as little as LabelGap where a
+// chord diagram follows closely, and ends LabelGap before the diagram.
+constexpr int EndingLabelInset = 4;
+
+void SelectEndingLabelFont(TCanvas& canvas)
+{
+    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
+}
+
 void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 {
     const cMesure& bar = *cell.Bar;
@@ -112,10 +121,12 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 
     const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);
-    SetScreenFont(canvas, "Arial", 9, 0, clBlack);
-    // A diagram on the bar's first beat leaves a narrow room by the hook: the label slides left into
-    // it, up to 2 pixels from the hook, to end 2 pixels before the diagram.
-    const int left = std::clamp(diagramLeft - 2 - canvas.TextWidth(label), x + 2, x + 4);
+    SelectEndingLabelFont(canvas);
+    // A diagram on the bar's first beat leaves a narrow room by the hook, which the layout keeps wide
+    // enough: the label slides left into it, up to LabelGap from the hook, to end LabelGap before the
+    // diagram.
+    const int left =
+        std::clamp(diagramLeft - LabelGap - canvas.TextWidth(label), x + LabelGap, x + EndingLabelInset);
     canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
@@ -150,9 +161,17 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
     const cEffets_Note& effects = *note.Effects;
     const bool shown = ParamEcran.AffEff;
     if (shown && effects.Bend) {
-        PaintBendIcon(paint.Bitmap, static_cast<TCurveType>(effects.Bend->Type),
-                      Rnd(paint.X + size.cx / 2.0) + 1, y - BendIconAbove, effects.Bend->Value,
-                      BarColour(paint.Cell, ParamEcran.ColEff));
+        // The icon, then its amount, raised over the waves and legato arcs of the beat.
+        const TCurveType type = static_cast<TCurveType>(effects.Bend->Type);
+        const int x0 = Rnd(paint.X + size.cx / 2.0) + 1;
+        const int y0 = y - BendIconAbove;
+        const TColor colour = BarColour(paint.Cell, ParamEcran.ColEff);
+        PaintBendIcon(paint.Bitmap, type, x0, y0, 0, colour);
+        if (BendIconWidth(type) > 0) {
+            const int lift = BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
+            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, 0, 0, effects.Bend->Value,
+                            colour);
+        }
     }
     if (shown && effects.HammerOn) {
         PaintLegatoArc(paint.Bitmap, paint.Cell, paint.Beat, false, paint.LineX, note.String, text, y,
@@ -309,6 +328,29 @@ int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
     return Rnd(beat.LayoutX * cell.Bar->Stretch) + ContentX(cell, lineX);
 }
 
+int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell)
+{
+    const cMesure& bar = *cell.Bar;
+    if (bar.AlternateEnding <= 0) {
+        return 0;
+    }
+    TCanvasStateGuard guard(canvas);
+    SelectEndingLabelFont(canvas);
+    // The diagram must start after the hook, the label at its nearest and the gap after it.
+    const int need = LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + LabelGap;
+    // Where the beats start, from the bar's start line; a line's repeated clef and key only add room.
+    const int start =
+        ContentX(cell, 0) - bar.LineStartWidth - Rnd(bar.LayoutX) - ParamEcran.MargeGaucheLignes;
+    int room = 0;
+    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (ShowsChordDiagram(*beat)) {
+            const int left = start + Rnd(beat->LayoutX) + BeatChordDiagramLeft(canvas, cell, *beat, 0);
+            room = std::max(room, need - left);
+        }
+    }
+    return room;
+}
+
 void ClearLineBitmap(TBitmap& bitmap)
 {
     TCanvas& canvas = bitmap.Canvas();
@@ -330,6 +372,23 @@ void ClearPaintBoxBelow(TPaintBox& paintBox, int y)
 }
 
 namespace {
+
+// The column of the line that ends a bar which ends its line, as PaintBarLines draws it.
+int EndLineX(const cMesure& bar, int lineX)
+{
+    return Rnd(ParamEcran.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
+}
+
+// Where the staff lines of a row end: at the row's end, or at the score's final bar line when the row
+// holds the score's last bar (lines past it would read as more music to come).
+int StaffEnd(const cMesurePiste& cell, int x0, int rowEnd)
+{
+    const cMesure* last = CurrentScore->LastBar();
+    if (!last || (Affichage->PageView && last->LineNumber != cell.Bar->LineNumber)) {
+        return rowEnd;
+    }
+    return std::min(rowEnd, EndLineX(*last, x0) + 1);
+}
 
 void PaintStaffLines(TCanvas& canvas, int from, int to)
 {
@@ -358,10 +417,11 @@ void PaintLineStart(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     canvas.Pen().SetStyle(psSolid);
     if (Affichage->PageView) {
         PaintStaffLines(canvas, x0 + ParamEcran.MargeGaucheLignes,
-                        bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes);
+                        StaffEnd(cell, x0, bitmap.Width() + x0 - ParamEcran.MargeDroiteLignes));
     } else {
         // The single line scrolls under its start and runs to the edge of the view.
-        PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0), bitmap.Width());
+        PaintStaffLines(canvas, std::max(x0 + ParamEcran.MargeGaucheLignes, 0),
+                        StaffEnd(cell, x0, bitmap.Width()));
     }
     PaintTuningLetters(bitmap, cell, x0);
 }
@@ -389,8 +449,11 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     canvas.Brush().SetStyle(bsClear);
     const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
     for (int n = 1; n <= track.StringCount; ++n) {
-        CentredText(canvas, x, ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes,
-                    PitchClassName(track.Tuning[n], true));
+        // Centred on x, but a sharp's name, wider than a narrow margin, starts a column into the row.
+        const std::string name = PitchClassName(track.Tuning[n], true);
+        const TSize size = canvas.TextExtent(name);
+        canvas.TextOut(std::max(x - Rnd(size.cx / 2.0), x0 + 1),
+                       ParamEcran.FirstStringY + (n - 1) * ParamEcran.EspLignes - Rnd(size.cy / 2.0), name);
     }
 }
 
@@ -501,7 +564,7 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     int xe = 0;
     // A bar that ends its line draws its own end line; otherwise the next bar's start line serves.
     if (!next || Affichage->BeginsLaterLine(*next->Bar)) {
-        xe = Rnd(p.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
+        xe = EndLineX(bar, lineX);
         VerticalBar(canvas, xe, top, bottom);
     } else {
         xe = Rnd(next->Bar->LayoutX) + p.MargeGaucheLignes + lineX;

@@ -44,6 +44,11 @@ void PaintPlaybackMark(TBitmap& bitmap, int x);
 int StaffStepToY(int step);
 // The x where PaintBarCell places the beat.
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX);
+// How many pixels further right a cell's beats must stand for the chord diagrams of an alternate
+// ending's bar to clear the ending's hook and label, which stand before them at the diagrams' height
+// (the screen's rows leave no room over the diagrams); 0 for most cells. Measured, with the beats
+// placed unstretched, with the canvas, whose state it keeps.
+int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell);
 // Where PaintBarCell writes the bar's number, measured in the bar-number font the canvas holds:
 // centred on the bar's start line, its top 14 pixels above the first string.
 TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);

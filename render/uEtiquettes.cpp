@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,16 +61,18 @@ struct TBendExtent
     int Above = 0;
 };
 
-TBendExtent BendExtent(TCanvas& canvas, const cEffet_Bend& bend)
+TBendExtent BendExtent(TCanvas& canvas, const cAccord& beat, const cNote& note)
 {
+    const cEffet_Bend& bend = *note.Effects->Bend;
     const TCurveType type = static_cast<TCurveType>(bend.Type);
-    TBendExtent extent{BendIconWidth(type), 0};
+    TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, beat, note)};
+    const int lift = extent.Above;
     for (const TAmountText& part : BendAmountTexts(bend.Value, 0, 0)) {
         if (!part.Text.empty()) {
             SetScreenFont(canvas, part.Font, part.Points, 0, 0);
             extent.Right =
                 std::max(extent.Right, BendAmountShift(type) + part.Dx + canvas.TextWidth(part.Text));
-            extent.Above = std::max(extent.Above, -part.Dy);
+            extent.Above = std::max(extent.Above, lift - part.Dy);
         }
     }
     return extent;
@@ -161,6 +166,74 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
     }
     return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
             TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
+}
+
+int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks)
+{
+    // Up over each mark it meets or touches; it never comes down again, so each is passed once.
+    int rise = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [markTop, markBottom] : marks) {
+            if (bottom >= markTop - 1 && top <= markBottom + 1) {
+                const int up = bottom - (markTop - 2);
+                top -= up;
+                bottom -= up;
+                rise += up;
+                moved = true;
+            }
+        }
+    }
+    return rise;
+}
+
+int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
+{
+    const TParamEcran& p = ParamEcran;
+    const int f = p.FirstStringY;
+    // The rows (both included) of the marks drawn right of the beat's notes.
+    std::vector<std::pair<int, int>> marks;
+    if (p.AffEff && beat.Effects && beat.Effects->WideVibrato) {
+        marks.emplace_back(f - WideVibratoAbove, f - WideVibratoAbove + 4);
+    }
+    SetScreenFont(canvas, "Small Fonts", 6, 0, 0);
+    const int legatoLabel = canvas.TextHeight("H.O.");
+    for (const cNote* other = beat.FirstNote; other; other = other->Next) {
+        const cEffets_Note* effects = other->Effects.get();
+        if (!effects) {
+            continue;
+        }
+        if (effects->TrillFret >= 0) {
+            marks.emplace_back(f - TrillWaveAbove, f - TrillWaveAbove + 2);
+        }
+        if (p.AffEff && effects->Vibrato) {
+            marks.emplace_back(f - VibratoAbove, f - VibratoAbove + 2);
+        }
+        if (p.AffEff && (effects->HammerOn || effects->Slide == skLegato)) {
+            const int arcTop = p.StringY(other->String) - LegatoArcAbove;
+            marks.emplace_back(arcTop, arcTop + 3);
+            if (effects->HammerOn) {
+                marks.emplace_back(arcTop - LegatoLabelGap - legatoLabel, arcTop - LegatoLabelGap - 1);
+            }
+        }
+    }
+    if (marks.empty()) {
+        return 0;
+    }
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, 0, 0)) {
+        if (!part.Text.empty()) {
+            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
+            top = std::min(top, part.Dy);
+            bottom = std::max(bottom, part.Dy + canvas.TextHeight(part.Text) - 1);
+        }
+    }
+    if (top > bottom) {
+        return 0;
+    }
+    const int y0 = p.StringY(note.String) - BendIconAbove;
+    return RiseClearOf(top + y0, bottom + y0, marks);
 }
 
 bool CarriesLabels(const cAccord& beat, bool effectsShown)
@@ -281,7 +354,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
             Widen(labels.Technique, Rnd(mark / 2.0), mark - Rnd(mark / 2.0), true);
         }
         if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
-            const TBendExtent bend = BendExtent(canvas, *effects->Bend);
+            const TBendExtent bend = BendExtent(canvas, beat, *note);
             const int right = half + 1 + bend.Right;
             Widen(labels.Strings, 0, right, true);
             if (y - BendIconAbove - bend.Above < techniqueBottom) {

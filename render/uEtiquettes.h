@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 class cMesure;
 class cMesurePiste;
@@ -63,6 +65,25 @@ struct TAmountText
 // An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters,
 // placed for an anchor moved by dx and dy; a part without text draws nothing.
 std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx);
+
+// How many rows a label whose ink spans the rows from top to bottom rises to clear every mark it
+// meets or touches, a blank row between; each mark is its first and last row.
+int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks);
+
+// The highest rows, over the first string, of the waves drawn right of a beat: a vibrato's (3 rows), a
+// wide vibrato's (5) and a trill's (3); and over its string, of a legato arc leaving a note (4 rows),
+// whose label ends LegatoLabelGap higher.
+inline constexpr int VibratoAbove = 11;
+inline constexpr int WideVibratoAbove = 12;
+inline constexpr int TrillWaveAbove = 14;
+inline constexpr int LegatoArcAbove = 8;
+inline constexpr int LegatoLabelGap = 3;
+
+// How far a bend's amount is raised over its place above the bend's icon so that it stands clear of
+// what the note's beat draws right of its notes at the amount's height: the waves of a vibrato or
+// trill, and the legato arcs with their labels. 0 when it meets none. Measured with the canvas, which
+// it leaves in some font of its own choosing.
+int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note);
 
 template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
 {

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -449,6 +451,73 @@ void DrawWhammy(TCanvas& canvas, const cEffet_Bend& curve, double x)
     TextCentred(canvas, PrintColumn(x), PrintRow(g + labelBottom) - canvas.TextHeight(label), label);
 }
 
+// The rows of a slur leaving a note of the string, in print units: the string's (a legato slide's
+// half a gap higher, just clear of the slide line's upper end) and the arc's top.
+struct TSlurRows
+{
+    double Row;
+    double Top;
+};
+
+TSlurRows SlurRows(int string, bool legatoSlide)
+{
+    const double gap = ParamImp.StringGap_Prt;
+    const double row = Row(string) - (legatoSlide ? 0.5 * gap : 0);
+    return {row, row - 0.35 * gap};
+}
+
+// The bottom row of a hammer-on's or pull-off's label of that height over the arc's top.
+int SlurLabelBottom(double top, int height)
+{
+    return PrintRow(top - 0.3) - Rnd(0.8 * height);
+}
+
+// The pixel rows, first and last, of what a beat prints right of its notes: the effect line's text and
+// waves, and the arcs of the slurs that leave its notes, with their labels. Leaves the canvas in some
+// font of its own choosing.
+std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesurePiste& cell,
+                                                  const cAccord& beat)
+{
+    std::vector<std::pair<int, int>> rows;
+    const auto add = [&](int top, const std::string& text) {
+        rows.emplace_back(top, top + canvas.TextHeight(text) - 1);
+    };
+    const TNoteMarks marks = CollectNoteMarks(cell, beat);
+    const cEffets_Accord* effects = beat.Effects.get();
+    const double line = ParamImp.PenY - ParamImp.EffectRaise_Prt;
+    if (const std::string text = EffectText(marks, effects); !text.empty()) {
+        SelectEffectTextFont(canvas, text);
+        add(CentredTop(canvas, line, text), text);
+    }
+    const bool wide = effects && effects->WideVibrato;
+    if (marks.Vibrato || marks.Trill || wide) {
+        SelectPrintGlyphFont(canvas, 20);
+        for (const std::string& glyph :
+             {std::string(wide ? "[" : "Z"), std::string(marks.Trill ? "\\" : "")}) {
+            if (!glyph.empty()) {
+                add(CentredTop(canvas, line, glyph), glyph);
+            }
+        }
+    }
+    const double gap = ParamImp.StringGap_Prt;
+    for (int string = 1; string <= StringCount(cell); ++string) {
+        const cNote* note = NoteOf(beat, string);
+        const cEffets_Note* noteEffects = note ? note->Effects.get() : nullptr;
+        if (!noteEffects || (!noteEffects->HammerOn && noteEffects->Slide != skLegato)) {
+            continue;
+        }
+        const TSlurRows slur = SlurRows(string, noteEffects->Slide == skLegato);
+        rows.emplace_back(PrintRow(slur.Top), PrintRow(slur.Row + 0.15 * gap));
+        if (noteEffects->HammerOn) {
+            SelectPrintFont(canvas, FontEff_Prt);
+            const int height = canvas.TextHeight("H.O.");
+            const int bottom = SlurLabelBottom(slur.Top, height);
+            rows.emplace_back(bottom - height, bottom - 1);
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
@@ -635,8 +704,7 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const double gap = ParamImp.StringGap_Prt;
     // A legato slide's arc rises just clear of the slide line's upper end (a third of a gap over
     // the string), below the string above: it stays with the note it joins.
-    const double row = Row(string) - (legatoSlide ? 0.5 * gap : 0);
-    const double top = row - 0.35 * gap;
+    const auto [row, top] = SlurRows(string, legatoSlide);
     const int left = PrintColumn(start);
     const int right = PrintColumn(end);
     const int ends = PrintRow(row - 0.12 * gap);
@@ -651,7 +719,7 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const std::string label = next.Note->Fret > note->Fret ? "H.O." : "P.O.";
     SelectPrintFont(canvas, FontEff_Prt);
     const int height = canvas.TextHeight(label);
-    const int bottom = PrintRow(top - 0.3) - Rnd(0.8 * height);
+    const int bottom = SlurLabelBottom(top, height);
     TextCentred(canvas, Rnd((left + right) / 2.0), bottom - height, label);
 }
 
@@ -723,9 +791,13 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
     if (label.empty()) {
         return;
     }
+    // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes.
+    const std::vector<std::pair<int, int>> marks = MarksBesideNotes(canvas, cell, beat);
     SelectPrintFont(canvas, FontEff_Prt);
-    TextRightAligned(canvas, Rnd(labelRight - 0.5 * Scale()),
-                     Rnd(my - 1.2 * Scale() - canvas.TextHeight(label) / 2.0), label);
+    const int height = canvas.TextHeight(label);
+    int top = Rnd(my - 1.2 * Scale() - height / 2.0);
+    top -= RiseClearOf(top, top + height - 1, marks);
+    TextRightAligned(canvas, Rnd(labelRight - 0.5 * Scale()), top, label);
 }
 
 void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)

@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/FileChooser.h"
+#include "platform/vcl/FontRealisation.h"
 #include "platform/vcl/ModalWindows.h"
 
 #include <QColorDialog>
@@ -179,14 +180,18 @@ bool TFontDialog::Execute()
         Font = offered;
         return false;
     }
-    QFont initial(QString::fromStdString(Font.Name()), Font.Size());
+    // The chooser lists the machine's families and their styles: a face the program names, such as
+    // "Arial", opens on its stand-in, with the stand-in's bold, and keeps its own name when kept.
+    const QString family = MappedFace(Font.Name());
+    QFont initial(family, Font.Size());
     initial.setBold((Font.Style() & fsBold) != 0);
     initial.setItalic((Font.Style() & fsItalic) != 0);
     QFontDialog chooser(initial);
     if (!RunToolkitDialog(chooser))
         return false;
     const QFont chosen = chooser.selectedFont();
-    Font.SetName(chosen.family().toStdString());
+    if (chosen.family() != family)
+        Font.SetName(chosen.family().toStdString());
     Font.SetSize(chosen.pointSize());
     Font.SetStyle((chosen.bold() ? TFontStyles(fsBold) : 0) | (chosen.italic() ? TFontStyles(fsItalic) : 0));
     return true;

@@ -13,9 +13,6 @@
 #include <memory>
 #include <tuple>
 
-namespace {
-
-// The faces the program names, as this machine has them: metric-compatible or close stand-ins.
 QString MappedFace(const std::string& face)
 {
     const QString name = QString::fromStdString(face);
@@ -30,6 +27,8 @@ QString MappedFace(const std::string& face)
         return "Liberation Mono";
     return name;
 }
+
+namespace {
 
 int ReadUint16(const QByteArray& table, int offset)
 {

@@ -16,11 +16,15 @@
 
 #include <QPointF>
 #include <QRawFont>
+#include <QString>
 #include <QVector>
 #include <string>
 #include <unordered_map>
 
 class TFont;
+
+// The faces the program names, as this machine has them: metric-compatible or close stand-ins.
+QString MappedFace(const std::string& face);
 
 struct TextLayout
 {

@@ -298,6 +298,24 @@ INSTANTIATE_TEST_SUITE_P(Table, TuningLettersTest,
                                          TuningCase{"Drums", {64, 59, 55, 50, 45, 38}, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// With a narrow left margin the letters, centred 7 left of the staff's start, would reach past the
+// row's left end: "C#" and "F#" start a column into it instead, and the row's first column stays blank.
+TEST_F(BarPainterTest, TuningLettersStayInsideANarrowMargin)
+{
+    cPiste& track = *Score().Tracks[1];
+    const std::vector<int> tuning{61, 56, 54, 49, 42, 37, 30}; // C# G# F# C# F# C# F#
+    track.StringCount = static_cast<int>(tuning.size());
+    for (int s = 1; s <= track.StringCount; ++s) {
+        track.Tuning[s] = tuning[static_cast<std::size_t>(s - 1)];
+    }
+    ParamEcran.MargeGaucheLignes = 10;
+    PaintTuningLetters(Row(Cell(1)), *Cell(1), 0);
+    const int top = ParamEcran.FirstStringY - 8;
+    const int bottom = ParamEcran.FirstStringY + 6 * ParamEcran.EspLignes + 8;
+    EXPECT_EQ(Ink(Line.Canvas(), Rect(0, top, 1, bottom)), 0) << "a letter runs past the row's left end";
+    EXPECT_GT(Ink(Line.Canvas(), Rect(1, top, 4, bottom)), 0) << "the sharps start in the first columns";
+}
+
 struct KeyCase
 {
     const char* Name;
@@ -513,10 +531,12 @@ struct EndingCase
 {
     const char* Name;
     int TypeDiag; // 0: no diagram
-    // The last column of the bracket's top stroke from the bar's start line, -1 for none: the beat of
-    // bar 2 stands 23 columns after the line, the diagram's routine 13, 15 or 17 left of it, its grid
-    // further 0, 1 or 2 left, its marks and barres on string 6 reach 1, 2 or 2 more; the stroke stops
-    // 2 columns before (its end column left out).
+    // The last column of the bracket's top stroke from the bar's start line: the beat of bar 2 stands
+    // 23 columns after the line, the diagram's routine 13, 15 or 17 left of it, its grid further 0, 1
+    // or 2 left, its marks and barres on string 6 reach 1, 2 or 2 more, so the diagram would start 9,
+    // 5 or 2 columns after the line. The label "1", 7 columns wide in Arial 9, needs 2 + 7 + 2: the
+    // beats move right until the diagram starts at 11, and the stroke stops 2 columns before it (its
+    // end column left out).
     int StrokeEnd;
 };
 
@@ -544,7 +564,7 @@ TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
     }
     Layout();
     const int x = StartX(2);
-    beat->ScreenX = x + 23;
+    beat->ScreenX = BeatScreenX(*Cell(2), *beat, 0);
     PaintBeatChord(Row(Cell(2)), *Cell(2), *beat);
     const TRect diagram = InkBounds(Line.Canvas(), Rect(0, 0, Line.Width(), FirstStringY));
 
@@ -553,17 +573,15 @@ TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
     for (int col = x; col <= c.StrokeEnd + x; ++col) {
         EXPECT_EQ(Line.Canvas().Pixels(col, row), Black) << "column " << col - x;
     }
-    EXPECT_EQ(Ink(Line.Canvas(), Rect(x + std::max(c.StrokeEnd, 0) + 1, row, x + 60, row + 1)), 0);
+    EXPECT_EQ(Ink(Line.Canvas(), Rect(x + c.StrokeEnd + 1, row, x + 60, row + 1)), 0);
     EXPECT_EQ(Line.Canvas().Pixels(x, row + 1), Black) << "the hook";
-    if (c.TypeDiag == 3 || c.TypeDiag == 0) {
-        // In the default size the label "1" finds room before the diagram too.
-        EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, 0, Line.Width(), FirstStringY)), diagram));
-    }
+    // The label "1" finds room before the diagram in every size.
+    EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, 0, Line.Width(), FirstStringY)), diagram));
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeDiag, EndingOverDiagramTest,
-                         testing::Values(EndingCase{"NoDiagram", 0, 37}, EndingCase{"Small", 3, 6},
-                                         EndingCase{"Medium", 2, 2}, EndingCase{"Large", 1, -1}),
+                         testing::Values(EndingCase{"NoDiagram", 0, 37}, EndingCase{"Small", 3, 8},
+                                         EndingCase{"Medium", 2, 8}, EndingCase{"Large", 1, 8}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The label over an ending names the passes it is played on, as the printed page names them: the

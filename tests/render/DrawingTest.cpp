@@ -1,6 +1,9 @@
 #include "DrawingFixture.h"
 #include "render/uDessinPartition.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 constexpr TColor Magenta = MakeRGB(255, 0, 255);
@@ -108,5 +111,44 @@ TEST_F(DrawingTest, TheLinearViewPaintsTheBarsUnderTheScrolledLine)
     EXPECT_EQ(Score().CellAt(5, 1)->FirstBeat->ScreenX,
               BeatScreenX(*Score().CellAt(5, 1), *Score().CellAt(5, 1)->FirstBeat, -ScrollH->Position()));
 }
+
+// The string lines of the row that holds the last bar end at its final bar line, in both views: the
+// thick line in the column after the bar's drawn width, the thin one three columns before it with the
+// string line between them, blank beyond.
+class StaffEndTest : public DrawingTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(StaffEndTest, TheStaffEndsAtTheFinalBarLine)
+{
+    const bool pageView = GetParam();
+    Affichage->PageView = pageView ? 1 : 0;
+    GrowTo(9); // in page view a third line of one bar, at its natural spacing
+    Layout();
+    int lineX = 0;
+    if (!pageView) {
+        ScrollH->SetPosition(ScrollH->Max());
+        lineX = -ScrollH->Position();
+    }
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    const cMesure& last = *Score().LastBar();
+    const int y = (pageView ? 2 * ParamEcran.LineHeight : 0) + 70;
+    const int end =
+        static_cast<int>(std::lround(ParamEcran.MargeGaucheLignes + last.LayoutX + last.DrawnWidth())) + 1 +
+        lineX;
+    ASSERT_LT(end + 8, PaintBox->Width()) << "the score fills the row: the case shows nothing";
+    EXPECT_EQ(View().Pixels(end, y), ParamEcran.ColRythm);
+    EXPECT_EQ(View().Pixels(end - 2, y), ParamEcran.ColLines);
+    EXPECT_EQ(View().Pixels(end - 3, y), ParamEcran.ColRythm);
+    for (const int x : {end + 1, end + 2, end + 8}) {
+        EXPECT_EQ(View().Pixels(x, y), ParamEcran.ColBackG)
+            << "column " << x - end << " after the final line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, StaffEndTest, testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "PageView" : "LinearView");
+});
 
 } // namespace

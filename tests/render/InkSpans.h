@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/vcl/Graphics.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,4 +35,34 @@ inline void ExpectBlankColumnsBetween(const std::vector<InkSpan>& beats, int end
     if (last) {
         EXPECT_GE(end - last->Right, 2) << "the last beat and the bar's end";
     }
+}
+
+// Three pictures of one bar, pixel rows one after another, width pixels each: what a mark adds is where
+// the whole bar differs from the bar drawn without it. Expects that mark drawn, and no pixel of the
+// other marks (drawn without the mark and what goes with it) inside or beside the box it fills.
+inline void ExpectAddedMarkStandsClear(const std::vector<TColor>& whole, const std::vector<TColor>& without,
+                                       const std::vector<TColor>& others, int width, TColor background)
+{
+    int left = width;
+    int right = -1;
+    int top = static_cast<int>(whole.size()) / width;
+    int bottom = -1;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != without[i]) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left) << "the mark is not drawn";
+    int touching = 0;
+    for (int y = top - 1; y <= bottom + 1; ++y) {
+        for (int x = left - 1; x <= right + 1; ++x) {
+            touching += others[static_cast<std::size_t>(y * width + x)] != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(touching, 0) << "pixels of other marks in or beside the box of the mark";
 }

@@ -675,6 +675,185 @@ TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
     EXPECT_LE(text.Left, diagram.Right + 1 + 2 + 3);
 }
 
+// ---- a bend's amount over the other marks of its beat ---------------------------------------------
+
+// A bend of 1 3/4 on the first beat, with marks of that beat to the right of its notes at the amount's
+// height: the amount ("1" and "3/4" over the icon) keeps a blank pixel all round from every other mark
+// the bar shows, the bend's own icon aside.
+struct BendMarkCase
+{
+    const char* Name;
+    int BendString;
+    BeatContent Marks; // plays the beats' notes, the bend's among them
+};
+
+void PrintTo(const BendMarkCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendAmountOverMarksTest : public LabelSpacingTest, public testing::WithParamInterface<BendMarkCase>
+{
+};
+
+TEST_P(BendAmountOverMarksTest, StandsClearOfTheMarksOfItsBeat)
+{
+    const BendMarkCase& c = GetParam();
+    const auto content = [&c](int amount) {
+        return [&c, amount](cAccord& beat, int i) {
+            c.Marks(beat, i);
+            if (i == 0 && amount >= 0) {
+                Bend(*beat.Strings[c.BendString], cvBend, amount);
+            }
+        };
+    };
+    const std::vector<BeatSpec> beats{Q, Q, Q, Q};
+    Build(Cell(), beats, content(175));
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+
+    // The marks without the bend; the bend without its amount; the whole beat.
+    Build(Cell(), beats, content(-1));
+    Paint(positions);
+    const std::vector<TColor> marks = Pixels(Line);
+    Build(Cell(), beats, content(0));
+    Paint(positions);
+    const std::vector<TColor> icon = Pixels(Line);
+    Build(Cell(), beats, content(175));
+    Paint(positions);
+    const std::vector<TColor> whole = Pixels(Line);
+
+    ExpectAddedMarkStandsClear(whole, icon, marks, Line.Width(), ParamEcran.ColBackG);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendAmountOverMarksTest,
+    testing::Values(BendMarkCase{"Vibrato", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, 12);
+                                     NoteEffects(*note).Vibrato = i == 0;
+                                 }},
+                    BendMarkCase{"WideVibrato", 1,
+                                 [](cAccord& beat, int i) {
+                                     Play(beat, 1, 12);
+                                     BeatEffects(beat).WideVibrato = i == 0;
+                                 }},
+                    BendMarkCase{"Trill", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, 12);
+                                     NoteEffects(*note).TrillFret = i == 0 ? 14 : -1;
+                                 }},
+                    // "P.O." over the arc from the bent note down to the next.
+                    BendMarkCase{"PullOffFromTheBentNote", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, i == 0 ? 14 : 12);
+                                     NoteEffects(*note).HammerOn = i == 0;
+                                 }},
+                    BendMarkCase{"HammerOnOnTheStringAbove", 2,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*Play(beat, 1, i == 0 ? 12 : 14)).HammerOn = i == 0;
+                                     Play(beat, 2, 13);
+                                 }},
+                    BendMarkCase{"LegatoSlideAndVibratoAbove", 2,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 2, i == 0 ? 13 : 15);
+                                     NoteEffects(*note).Slide = i == 0 ? skLegato : skNone;
+                                     NoteEffects(*Play(beat, 1, 12)).Vibrato = i == 0;
+                                 }}),
+    [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
+
+// A bend on string 4 stays where it stands alone when string 1 carries a hammer-on: the arc and its
+// label stand far above the amount, which meets nothing.
+TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
+{
+    const auto amountTop = [this](bool hammerOn) {
+        Build(Cell(), {Q, Q, Q, Q}, [hammerOn](cAccord& beat, int i) {
+            NoteEffects(*Play(beat, 1, i == 0 ? 12 : 14)).HammerOn = hammerOn && i == 0;
+            if (i == 0) {
+                Bend(*Play(beat, 4, 7), cvBend, 150);
+            }
+        });
+        LayOut();
+        Paint(BeatPositions(Cell()));
+        // The amount's "1", 21 rows over string 4 (y 100), well under string 1's arc.
+        return InkBetween(Line, 100 - 24, 100 - 12);
+    };
+    const Columns alone = amountTop(false);
+    const Columns under = amountTop(true);
+    ASSERT_FALSE(alone.Empty());
+    EXPECT_EQ(under.Left, alone.Left);
+    EXPECT_EQ(under.Right, alone.Right);
+}
+
+// ---- an alternate ending over a bar with chord diagrams -------------------------------------------
+
+// The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
+// the layout moves the beats right far enough for a blank column to part the label from the diagram,
+// with the base fret number that widens the diagram to the left or a label of a range of passes (the
+// diagram's sizes alone are the bar painter's cases).
+struct EndingCase
+{
+    const char* Name;
+    int DiagramType; // "TypeDiag": 1 large, 2 medium, 3 small
+    int BaseFret;
+    int Ending; // after a first ending in the bar before: 2 reads "2", 4 reads "2 to 4"
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class EndingOverDiagramsTest : public LabelSpacingTest, public testing::WithParamInterface<EndingCase>
+{
+};
+
+TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
+{
+    const EndingCase& c = GetParam();
+    ParamEcran.TypeDiag = c.DiagramType;
+    GrowTo(3);
+    Score().FirstBar->AlternateEnding = 1;
+    cMesure& bar = *Score().FirstBar->Next;
+    bar.AlternateEnding = static_cast<int8_t>(c.Ending);
+    cMesurePiste* cell = Score().CellAt(2, 1);
+    Build(cell, {Q, Q, Q, Q}, [&](cAccord& beat, int) {
+        Play(beat, 1, 0);
+        beat.Diagram = std::make_unique<cDiagramme>();
+        beat.Diagram->Chord.Name = "Am";
+        beat.Diagram->Chord.BaseFret = c.BaseFret;
+        beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    });
+    Affichage->LayoutBar(&bar);
+    bar.LayoutX = 100;
+    bar.Stretch = 1;
+    TBitmap& row = Row(cell);
+    PaintBarCell(row, *cell, 0);
+
+    // Above the first string, where the bar lines do not reach and the bar number stands lower.
+    ClearLineBitmap(row);
+    PaintBarLines(row, *cell, 0);
+    const Columns ending = InkBetween(row, 0, F - 15);
+    ClearLineBitmap(row);
+    for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        PaintBeatChord(row, *cell, *beat);
+    }
+    const Columns diagrams = InkBetween(row, 0, F - 15);
+
+    ASSERT_FALSE(ending.Empty());
+    ASSERT_FALSE(diagrams.Empty());
+    EXPECT_EQ(ending.Left, 100 + ParamEcran.MargeGaucheLignes) << "the hook left its bar line";
+    EXPECT_LT(ending.Right + 1, diagrams.Left) << "the ending touches the diagram";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingOverDiagramsTest,
+                         testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2},
+                                         EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2},
+                                         EndingCase{"RangeLabel", 3, 1, 4}),
+                         [](const testing::TestParamInfo<EndingCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- bars without labels keep the spacing of their durations -------------------------------------
 
 struct PlainCase

@@ -3,6 +3,7 @@
 #include "midi/FS_Common.h"
 #include "platform/vcl/Forms.h"
 #include "render/uDessinOrchestreDroite.h"
+#include "render/uDessinOutils.h"
 #include "tests/support/CaseName.h"
 
 #include <climits>
@@ -229,6 +230,39 @@ TEST_F(OverviewTest, HeaderShowsMarkerFlagsInTheirColour)
     EXPECT_EQ(HeaderPixel(20, 8), Face);
     EXPECT_EQ(header->Canvas().Pixels(40, 8), Blue);
 }
+
+// A marker's name in the header ends where its room ends, with an ellipsis when it is cut there, and
+// never in the middle of a character.
+struct FittedCase
+{
+    const char* Name;
+    std::string Text;
+    std::string Room; // the text whose width is the room; "" for a room of one pixel
+    int Less;         // pixels the room lacks of that width
+    std::string Shown;
+};
+
+class FittedTextTest : public testing::TestWithParam<FittedCase>
+{
+};
+
+TEST_P(FittedTextTest, CutsWithAnEllipsisBetweenCharacters)
+{
+    const FittedCase& c = GetParam();
+    TCanvas canvas;
+    SetScreenFont(canvas, "Small Fonts", 7, fsBold, clBlack);
+    const int room = c.Room.empty() ? 1 : canvas.TextWidth(c.Room) - c.Less;
+    EXPECT_EQ(FittedText(canvas, c.Text, room), c.Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FittedTextTest,
+                         testing::Values(FittedCase{"Fits", "Solo", "Solo", 0, "Solo"},
+                                         FittedCase{"CutAfterAWord", "A very long marker name",
+                                                    "A very\u2026", 0, "A very\u2026"},
+                                         FittedCase{"CutBeforeAnAccentedLetter", "Caf\u00e9 cr\u00e8me",
+                                                    "Caf\u00e9\u2026", 1, "Caf\u2026"},
+                                         FittedCase{"NoRoomForTheEllipsis", "Solo", "", 0, ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct ClickCase
 {

@@ -204,6 +204,96 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }}),
     [](const testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.Name); });
 
+// A bend of 1 3/4 on the first beat, with marks of that beat beside its notes at the amount's height:
+// the printed "1¾" keeps a blank pixel all round from every other mark of the bar, the bend's own
+// curve aside.
+struct BendMarkCase
+{
+    const char* Name;
+    int BendString;
+    BeatContent Marks; // plays the beats' notes, the bend's among them
+};
+
+void PrintTo(const BendMarkCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedBendAmountTest : public PrintLabelSpacingTest, public testing::WithParamInterface<BendMarkCase>
+{
+protected:
+    std::vector<TColor> Pixels() const
+    {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < Bitmap.Height(); ++y) {
+            for (int x = 0; x < Bitmap.Width(); ++x) {
+                pixels.push_back(PixelAt(x, y));
+            }
+        }
+        return pixels;
+    }
+};
+
+TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
+{
+    const BendMarkCase& c = GetParam();
+    const auto content = [&c](int amount) {
+        return [&c, amount](cAccord& beat, int i) {
+            c.Marks(beat, i);
+            if (i == 0 && amount >= 0) {
+                cEffets_Note& effects = NoteEffects(*beat.Strings[c.BendString]);
+                effects.Bend = std::make_unique<cEffet_Bend>();
+                effects.Bend->Type = static_cast<uint8_t>(cvBend);
+                effects.Bend->Value = amount;
+            }
+        };
+    };
+    const std::vector<BeatSpec> beats(4, E);
+    Build(beats, content(175));
+    LayoutPrintBar(*Score().FirstBar);
+    const std::vector<double> positions = Positions();
+
+    // The marks without the bend; the bend's curve alone; the whole beat.
+    const auto print = [&](int amount) {
+        ClearBitmap();
+        Build(beats, content(amount));
+        Print(positions);
+        return Pixels();
+    };
+    const std::vector<TColor> marks = print(-1);
+    const std::vector<TColor> curve = print(0);
+    const std::vector<TColor> whole = print(175);
+
+    ExpectAddedMarkStandsClear(whole, curve, marks, Bitmap.Width(), clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintedBendAmountTest,
+    testing::Values(BendMarkCase{"Vibrato", 1,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*::Play(beat, 1, 12)).Vibrato = i == 0;
+                                 }},
+                    BendMarkCase{"Trill", 1,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*::Play(beat, 1, 12)).TrillFret = i == 0 ? 14 : -1;
+                                 }},
+                    BendMarkCase{"PullOffFromTheBentNote", 1,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*::Play(beat, 1, i == 0 ? 14 : 12)).HammerOn = i == 0;
+                                 }},
+                    BendMarkCase{"PullOffOnTheStringBelow", 1,
+                                 [](cAccord& beat, int i) {
+                                     ::Play(beat, 1, 12);
+                                     NoteEffects(*::Play(beat, 2, i == 0 ? 15 : 13)).HammerOn = i == 0;
+                                 }},
+                    BendMarkCase{"LegatoSlideOnTheStringAbove", 3,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*::Play(beat, 2, i == 0 ? 13 : 15)).Slide =
+                                         i == 0 ? skLegato : skNone;
+                                     ::Play(beat, 3, 12);
+                                 }}),
+    [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
+
 // Sixteen sixteenths built alike stand Need print units apart: 5 for plain sixteenths, more where
 // their texts need it. Widths are the font's advances at the pixel size, each rounded: "Arial" is
 // Liberation Sans (2048 units to the em), at 8 points 11 pixels; a pixel is 25.4 / 96 units.
