@@ -14,6 +14,7 @@
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"
+#include "score/uMesure.h"
 #include "score/uNote.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -106,7 +107,10 @@ TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
     EXPECT_GT(MainForm->PaintBox_Partition->Width(), 0);
     Affichage->RedrawAll = 1;
     Affichage->DrawPage();
-    const TColor line = MainForm->PaintBox_Partition->Canvas().Pixels(100, ParamEcran.FirstStringY);
+    // Halfway along the score's one bar, where its first string line runs.
+    const cMesure& bar = *Score().FirstBar;
+    const int x = ParamEcran.MargeGaucheLignes + static_cast<int>(bar.LayoutX + bar.DrawnWidth() / 2);
+    const TColor line = MainForm->PaintBox_Partition->Canvas().Pixels(x, ParamEcran.FirstStringY);
     EXPECT_EQ(line, ParamEcran.ColLines);
 
     delete MainForm;
