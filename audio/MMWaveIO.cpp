@@ -187,7 +187,9 @@ int WalkChunks(TRiffFile& File, TRiffChunk& Riff, std::int64_t FileSize, TMMWave
         } else if (chunk.ckid == FOURCC_fmt) {
             if (formatFound)
                 break;
-            result = ReadFormat(File, chunk, Rec);
+            // A record of the lists only keeps no format, so a format it could not use is no fault.
+            if (Rec.Mode != wioHeaderOnly)
+                result = ReadFormat(File, chunk, Rec);
             formatFound = true;
         } else if (chunk.ckid == FOURCC_data) {
             if (Rec.DataLength != 0)
@@ -210,6 +212,11 @@ int WalkChunks(TRiffFile& File, TRiffChunk& Riff, std::int64_t FileSize, TMMWave
                 break;
             return wioFileError;
         }
+    }
+    if (Rec.Mode == wioHeaderOnly) {
+        Rec.DataChunk = {};
+        Rec.DataLength = Rec.DataOffset = 0;
+        return wioNoError;
     }
     if (!formatFound || !dataFound || !Measurable(*Rec.Format))
         return wioInvalidWave;
@@ -234,6 +241,11 @@ int OpenWave(TMMWaveIORec& Rec, FOURCC FormType)
         Rec.RiffChunk.cksize = std::uint32_t(fileSize - Rec.RiffChunk.dwDataOffset);
     if (const int result = WalkChunks(*file, Rec.RiffChunk, fileSize, Rec); result != wioNoError)
         return result;
+    // The lists are all such a record holds of its file.
+    if (Rec.Mode == wioHeaderOnly) {
+        Rec.RiffChunk = {};
+        return wioNoError;
+    }
     TWaveFormatEx& format = *Rec.Format;
     if (format.wFormatTag == WAVE_FORMAT_PCM) {
         // Worked out from the channels, bits and rate a file states: sizes their fields cannot

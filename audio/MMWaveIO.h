@@ -57,7 +57,10 @@ enum TWaveIOMode : std::uint32_t
     wioCreated = 0,
     wioNamedFile = 1,
     // A RIFF image in memory (WaveIOOpenMemory).
-    wioMemory = 4
+    wioMemory = 4,
+    // A named file read for its INFO and DISP lists only: the record keeps its name and lists and
+    // no format, so it neither streams nor measures, and a file without sound opens too.
+    wioHeaderOnly = 8
 };
 
 // One open, created or described WAVE file. The file itself is open only while the record
@@ -101,7 +104,8 @@ bool WaveFileDelete(const std::string& FileName);
 // The data runs from the data chunk to the next chunk or to the end of the file, and no further
 // than the data chunk's own size unless that size is 0: a recording whose sizes were never
 // completed opens with all that reached the disk.
-// A memory image is reached through WaveIOOpenMemory only: this refuses wioMemory.
+// In wioHeaderOnly the record holds the name and the INFO and DISP lists only, of any RIFF file of
+// the form type. A memory image is reached through WaveIOOpenMemory only: this refuses wioMemory.
 int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode);
 // The same for the WAVE image of Length bytes at Image, in wioMemory. Every size and count the
 // image states is checked against its length, as a file's are against the file; writing goes into

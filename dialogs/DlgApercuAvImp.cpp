@@ -55,20 +55,42 @@ TShape* Shadow(TComponent* owner, TWinControl* parent)
     return shape;
 }
 
+// The preview's texts beyond the window title and the two buttons of the shared layout, by item
+// of their section in the language patch.
+constexpr const char* OwnSection = "DLG400_PRW_000";
+enum TPreviewText
+{
+    NoText = 0,
+    PreviousPageHint = 1,
+    NextPageHint,
+    ZoomInHint,
+    ZoomOutHint,
+    PageWidthHint,
+    FullPageHint,
+    PageWidthCaption,
+    FullPageCaption,
+    ZoomInCommand,
+    ZoomOutCommand,
+    PageWidthCommand,
+    FullPageCommand,
+    NextPageCommand,
+    PreviousPageCommand
+};
+
 // The page's right-click menu: the zoom and page commands of the buttons; a separator has none.
 struct TPopupCommand
 {
-    const char* Caption;
+    TPreviewText Caption;
     void (TFApercuAvImp::*Run)();
 };
 constexpr TPopupCommand PopupCommands[] = {
-    {"Zoom &in", &TFApercuAvImp::BT_ZoomInClick},
-    {"Zoom &out", &TFApercuAvImp::BT_ZoomOutClick},
-    {"Page &width", &TFApercuAvImp::BT_PageWidthClick},
-    {"&Full page", &TFApercuAvImp::BT_FullScreenClick},
-    {"", nullptr},
-    {"&Next page", &TFApercuAvImp::BT_Page_SuivClick},
-    {"&Previous page", &TFApercuAvImp::BT_PagePrecClick},
+    {ZoomInCommand, &TFApercuAvImp::BT_ZoomInClick},
+    {ZoomOutCommand, &TFApercuAvImp::BT_ZoomOutClick},
+    {PageWidthCommand, &TFApercuAvImp::BT_PageWidthClick},
+    {FullPageCommand, &TFApercuAvImp::BT_FullScreenClick},
+    {NoText, nullptr},
+    {NextPageCommand, &TFApercuAvImp::BT_Page_SuivClick},
+    {PreviousPageCommand, &TFApercuAvImp::BT_PagePrecClick},
 };
 
 bool ReadNumber(std::string_view text, int& value)
@@ -114,15 +136,18 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
     Bevel1->SetBounds(254, 6, 2, 25);
     BT_ZoomIn = ToolButton(PanelBouton, "+", 264, 25);
     BT_ZoomOut = ToolButton(PanelBouton, "-", 292, 25);
-    BT_PageWidth = ToolButton(PanelBouton, "Width", 320, 50);
-    BT_FullScreen = ToolButton(PanelBouton, "Page", 373, 50);
+    const PatchSection own(OwnSection);
+    BT_PageWidth = ToolButton(PanelBouton, "", 320, 50);
+    BT_PageWidth->SetCaption(own.Item(PageWidthCaption));
+    BT_FullScreen = ToolButton(PanelBouton, "", 373, 50);
+    BT_FullScreen->SetCaption(own.Item(FullPageCaption));
     BT_Aide = ToolButton(PanelBouton, "?", 432, 25);
-    BT_PagePrec->SetHint("Previous page");
-    BT_Page_Suiv->SetHint("Next page");
-    BT_ZoomIn->SetHint("Zoom in");
-    BT_ZoomOut->SetHint("Zoom out");
-    BT_PageWidth->SetHint("Page width");
-    BT_FullScreen->SetHint("Full page");
+    BT_PagePrec->SetHint(own.Item(PreviousPageHint));
+    BT_Page_Suiv->SetHint(own.Item(NextPageHint));
+    BT_ZoomIn->SetHint(own.Item(ZoomInHint));
+    BT_ZoomOut->SetHint(own.Item(ZoomOutHint));
+    BT_PageWidth->SetHint(own.Item(PageWidthHint));
+    BT_FullScreen->SetHint(own.Item(FullPageHint));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->SetParent(this);
@@ -191,10 +216,11 @@ TFApercuAvImp::~TFApercuAvImp()
 
 void TFApercuAvImp::ShowPopupMenu(TPoint at)
 {
+    const PatchSection own(OwnSection);
     std::vector<TMenuEntry> entries;
     for (const TPopupCommand& command : PopupCommands) {
         TMenuEntry entry;
-        entry.Caption = command.Caption;
+        entry.Caption = own.Item(command.Caption);
         entry.Separator = !command.Run;
         entries.push_back(entry);
     }

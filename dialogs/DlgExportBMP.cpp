@@ -3,6 +3,7 @@
 #include "platform/vcl/Printers.h"
 #include "render/uImpressionImprimante.h"
 #include "score/uHourglass.h"
+#include "shell/uTraduction.h"
 
 #include <algorithm>
 #include <string>
@@ -14,14 +15,29 @@ namespace {
 constexpr int UsualResolutions[] = {72, 96, 150, 200, 300};
 constexpr int DefaultResolution = 150;
 
+// The dialog's texts in the language patch, by item of its section.
+constexpr const char* OwnSection = "DLG400_EXPBMP_000";
+enum TExportBMPText
+{
+    ResolutionText = 3,
+    PrinterResolutionText = 4,
+    OnePictureText = 5,
+    PicturesText = 6,
+    ProgressText = 7
+};
+
 } // namespace
 
+std::string PictureExportProgressText()
+{
+    return PatchSection(OwnSection).Item(ProgressText);
+}
+
 TFExportBMP::TFExportBMP(TComponent* AOwner)
-    : TOkCancelForm(AOwner, "BMP Export", 320, 150), Label_Resolution(new TLabel(this)),
+    : TOkCancelForm(AOwner, "", 320, 150), Label_Resolution(new TLabel(this)),
       CB_Resolution(new TComboBox(this)), Lib_Pages(new TLabel(this))
 {
     Label_Resolution->SetParent(this);
-    Label_Resolution->SetCaption("&Resolution");
     Label_Resolution->SetBounds(16, 16, 100, 13);
     CB_Resolution->SetParent(this);
     CB_Resolution->SetStyle(csDropDownList);
@@ -30,7 +46,7 @@ TFExportBMP::TFExportBMP(TComponent* AOwner)
     Label_Resolution->SetFocusControl(CB_Resolution);
     Lib_Pages->SetParent(this);
     Lib_Pages->SetBounds(16, 48, 290, 13);
-    TranslateDialogButtons(BT_OK, BT_Annuler, nullptr);
+    TranslateOwnSection(OwnSection, nullptr, Label_Resolution, true);
     FocusOnActivate(CB_Resolution);
 }
 
@@ -42,9 +58,11 @@ void TFExportBMP::Prepare(const TPrinter& printer)
     if (std::ranges::find(resolutions, own) == resolutions.end()) {
         resolutions.insert(std::ranges::upper_bound(resolutions, own), own);
     }
+    const PatchSection texts(OwnSection);
     CB_Resolution->ClearItems();
     for (const int dpi : resolutions) {
-        CB_Resolution->AddItem(std::to_string(dpi) + " dpi" + (dpi == own ? " (printer)" : ""));
+        CB_Resolution->AddItem(ReplaceFirst(texts.Item(dpi == own ? PrinterResolutionText : ResolutionText),
+                                            "%s", std::to_string(dpi)));
     }
     CB_Resolution->SetItemIndex(
         static_cast<int>(std::ranges::find(resolutions, DefaultResolution) - resolutions.begin()));
@@ -68,6 +86,12 @@ void TFExportBMP::ShowPages()
     const int dpi = Resolution();
     const TSize size = PagePictureSize(*paper, dpi);
     const int pages = CountPicturePages(*paper, dpi);
-    Lib_Pages->SetCaption(std::to_string(pages) + (pages == 1 ? " picture" : " pictures") + " of " +
-                          std::to_string(size.cx) + " x " + std::to_string(size.cy) + " pixels");
+    const PatchSection own(OwnSection);
+    const std::string pixels = std::to_string(size.cx) + " x " + std::to_string(size.cy);
+    if (pages == 1) {
+        Lib_Pages->SetCaption(ReplaceFirst(own.Item(OnePictureText), "%s", pixels));
+    } else {
+        Lib_Pages->SetCaption(
+            ReplaceFirst(ReplaceFirst(own.Item(PicturesText), "%s", std::to_string(pages)), "%s", pixels));
+    }
 }

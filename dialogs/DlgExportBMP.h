@@ -2,9 +2,13 @@
 
 #include "dialogs/uDialogueValide.h"
 
+#include <string>
 #include <vector>
 
 class TPrinter;
+
+// What the export's progress window says while it writes the pictures.
+std::string PictureExportProgressText();
 
 // The image export's dialog: the resolution the pages are drawn at, and what that makes of them.
 class TFExportBMP : public TOkCancelForm

@@ -1,10 +1,23 @@
 #include "dialogs/DlgImprimer.h"
 
 #include "dialogs/uBoutonsRadio.h"
+#include "platform/vcl/Printers.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
+#include "shell/uTraduction.h"
 
 namespace {
+
+// The dialog's texts in the language patch, by item of its section.
+constexpr const char* OwnSection = "DLG400_PRINT_000";
+enum TPrintText
+{
+    ToPageText = 3,
+    PreviewText = 4,
+    PrinterText = 5,
+    NoPrinterText = 6,
+    ProgressText = 7
+};
 
 int NumberIn(const TEdit* edit)
 {
@@ -15,25 +28,35 @@ int NumberIn(const TEdit* edit)
 
 } // namespace
 
+std::string PrintProgressText()
+{
+    return PatchSection(OwnSection).Item(ProgressText);
+}
+
 TFImprimer::TFImprimer(TComponent* AOwner)
-    : TOkCancelForm(AOwner, "Print", 320, 170), Lib_Destination(new TLabel(this)),
-      Label_From(new TLabel(this)), Ed_From(new TEdit(this)), Label_To(new TLabel(this)),
-      Ed_To(new TEdit(this)), BT_Apercu(new TButton(this))
+    : TOkCancelForm(AOwner, "", 320, 170), Lib_Destination(new TLabel(this)), Label_From(new TLabel(this)),
+      Ed_From(new TEdit(this)), Label_To(new TLabel(this)), Ed_To(new TEdit(this)),
+      BT_Apercu(new TButton(this))
 {
     Lib_Destination->SetParent(this);
     Lib_Destination->SetBounds(16, 12, 290, 13);
-    PlaceLabelledEdit(Label_From, "From page", Ed_From, 36);
-    PlaceLabelledEdit(Label_To, "To page", Ed_To, 64);
+    PlaceLabelledEdit(Label_From, "", Ed_From, 36);
+    PlaceLabelledEdit(Label_To, "", Ed_To, 64);
     BT_Apercu->SetParent(this);
-    BT_Apercu->SetCaption("Pre&view...");
     BT_Apercu->SetBounds(216, 50, 90, 25);
     BT_Apercu->OnClick = [](TObject*) { CurrentScore->RunPrintPreview(); };
+    if (TranslateOwnSection(OwnSection, nullptr, Label_From, false)) {
+        Label_To->SetCaption(PatchSection(OwnSection).Item(ToPageText));
+        BT_Apercu->SetCaption(PatchSection(OwnSection).Item(PreviewText));
+    }
 }
 
-void TFImprimer::Prepare(const std::string& destination, int count)
+void TFImprimer::Prepare(const TPrinter& printer, int count)
 {
     pageCount = count;
-    Lib_Destination->SetCaption(destination);
+    Lib_Destination->SetCaption(printer.Exists() ? ReplaceFirst(PatchSection(OwnSection).Item(PrinterText),
+                                                                "%s", printer.PrinterName())
+                                                 : PatchSection(OwnSection).Item(NoPrinterText));
     Ed_From->SetText("1");
     Ed_To->SetText(std::to_string(count));
 }

@@ -4,6 +4,11 @@
 
 #include <string>
 
+class TPrinter;
+
+// What the print's progress window says while the pages go out.
+std::string PrintProgressText();
+
 // The print dialog: where the pages go, and which of them. Its preview button shows the pages first.
 class TFImprimer : public TOkCancelForm
 {
@@ -17,8 +22,9 @@ public:
 
     explicit TFImprimer(TComponent* AOwner);
 
-    // Shows where the pages go and proposes all pageCount of them.
-    void Prepare(const std::string& destination, int pageCount);
+    // Shows where the pages go, to the printer or without one to a PDF file, and proposes all
+    // pageCount of them.
+    void Prepare(const TPrinter& printer, int pageCount);
     // The chosen pages, once the entry is valid.
     int FirstPage() const;
     int LastPage() const;

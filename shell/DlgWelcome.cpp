@@ -1,5 +1,6 @@
 #include "shell/DlgWelcome.h"
 
+#include "shell/LanguageFlags.h"
 #include "shell/uConfig.h"
 
 namespace {
@@ -26,6 +27,9 @@ bool IsMainLanguage(const std::string& name)
             return true;
     return false;
 }
+
+// The flags are side by side in the strip, in the order of MainLanguages.
+constexpr int FlagSize = 16;
 } // namespace
 
 TFWelcome::TFWelcome(TComponent* AOwner) : TForm(AOwner)
@@ -35,12 +39,21 @@ TFWelcome::TFWelcome(TComponent* AOwner) : TForm(AOwner)
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 424, 300);
 
-    TButton** buttons[] = {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4};
+    TBitmap flags;
+    const bool haveFlags = flags.LoadFromImageBytes(LanguageFlagStrip());
+    TBitBtn** buttons[] = {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4};
     for (int i = 0; i < 4; ++i) {
-        TButton* button = *buttons[i] = new TButton(this);
+        TBitBtn* button = *buttons[i] = new TBitBtn(this);
         button->SetParent(this);
         button->SetBounds(12 + i * 102, 12, 96, 64);
         button->SetCaption(MainLanguages[i].caption);
+        if (haveFlags) {
+            TBitmap flag;
+            flag.SetSize(FlagSize, FlagSize);
+            flag.Canvas().CopyRect({0, 0, FlagSize, FlagSize}, flags.Canvas(),
+                                   {i * FlagSize, 0, (i + 1) * FlagSize, FlagSize});
+            button->SetGlyph(flag);
+        }
         button->SetEnabled(PatchInstalled(MainLanguages[i].name));
         button->SetModalResult(mrOk);
         button->OnClick = [this, i](TObject*) { choice = i + 1; };

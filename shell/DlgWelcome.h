@@ -1,21 +1,22 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 // The first-start language chooser, shown before any patch is loaded, so its texts are fixed.
-// One large button for each of the four main languages whose patch is installed, and a list of
-// the other installed languages. Closing it sets CurrentLanguage: the button pressed, else the
-// entry chosen in the list, else the first language of LanguageList.
+// One large button, with its flag, for each of the four main languages whose patch is installed, and a list
+// of the other installed languages. Closing it sets CurrentLanguage: the button pressed, else the entry
+// chosen in the list, else the first language of LanguageList.
 class TFWelcome : public TForm
 {
 public:
     explicit TFWelcome(TComponent* AOwner);
 
-    TButton* BitBtn1;
-    TButton* BitBtn2;
-    TButton* BitBtn3;
-    TButton* BitBtn4;
+    TBitBtn* BitBtn1;
+    TBitBtn* BitBtn2;
+    TBitBtn* BitBtn3;
+    TBitBtn* BitBtn4;
     TLabel* Label1;
     TListBox* ListBox1;
     TButton* BT_OK;

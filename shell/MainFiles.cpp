@@ -320,7 +320,7 @@ void TMainForm::ExportPictures()
     }
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     auto progress = std::make_unique<TFAttenteJauge>(this);
-    progress->Etat->SetCaption("Exporting...");
+    progress->Etat->SetCaption(PictureExportProgressText());
     progress->Show();
     for (std::size_t page = 0; page < files.size(); ++page) {
         if (!WritePagePicture(printer, dpi, static_cast<int>(page) + 1, files[page])) {
@@ -337,9 +337,7 @@ void TMainForm::PrintScore()
 {
     TPrinter& printer = Printer();
     const auto dialog = std::make_unique<TFImprimer>(this);
-    dialog->Prepare(printer.Exists() ? "Printer: " + printer.PrinterName()
-                                     : "No printer: the pages go to a PDF file.",
-                    CountPrintedPages(printer));
+    dialog->Prepare(printer, CountPrintedPages(printer));
     if (dialog->ShowModal() != mrOk) {
         return;
     }
@@ -353,7 +351,7 @@ void TMainForm::PrintScore()
     }
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     auto progress = std::make_unique<TFAttenteJauge>(this);
-    progress->Etat->SetCaption("Printing...");
+    progress->Etat->SetCaption(PrintProgressText());
     progress->Show();
     const bool printed =
         PrintScorePages(printer, dialog->FirstPage(), dialog->LastPage(), [&](int done, int total) {

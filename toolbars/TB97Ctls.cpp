@@ -817,8 +817,10 @@ void TToolbarButton97::MouseMove(TShiftState Shift, int X, int Y)
 
 void TToolbarButton97::RepeatTimerTick()
 {
+    // The press must still be this button's: a window that took the mouse from it gets the
+    // release, so the button would never hear that the repeats should end.
     const TPoint at = ScreenToClient(GetCursorPos());
-    if (!repeating || !mouseIsDown || !PointInButton(at.X, at.Y)) {
+    if (!repeating || !mouseIsDown || GetCaptureControl() != this || !PointInButton(at.X, at.Y)) {
         repeatTimer->SetEnabled(false);
         return;
     }

@@ -88,13 +88,21 @@ void TRzCustomListBox::KeyPress(char& Key)
 
 void TRzCustomListBox::SearchStep(const std::string& Text, char& Key)
 {
+    const int previous = ItemIndex();
     const int index = FindString(Text);
     if (index == -1) {
         if (beepOnInvalidKey)
             MessageBeep();
         return;
     }
-    SetItemIndex(index);
+    if (MultiSelect()) {
+        // The match takes the place of the entry the caret was on; other chosen entries stay.
+        SetSelected(previous, false);
+        SetSelected(index, true);
+        SetCaretIndex(index);
+    } else {
+        SetItemIndex(index);
+    }
     searchText = Text;
     TCustomListBox::KeyPress(Key);
     if (OnMatch)
@@ -134,6 +142,14 @@ void TRzCustomListBox::UpdateHorzExtent()
     TCanvas screen;
     screen.Font() = Font();
     SetHorzExtent(WidestText(*this, [&](const std::string& text) { return screen.TextWidth(text); }));
+}
+
+void TRzCustomListBox::SelectAll()
+{
+    if (!MultiSelect())
+        return;
+    for (int i = 0; i < GetItemCount(); ++i)
+        SetSelected(i, true);
 }
 
 TRzTabStopList::TRzTabStopList()
@@ -255,4 +271,25 @@ void TRzTabbedListBox::SetCell(int Column, int Row, const std::string& Value)
     const TCellSpan span = CellSpan(text, Column);
     text.replace(span.start, span.length, Value);
     SetItemText(Row, text);
+}
+
+void TRzTabbedListBox::UpdateFromHeader(TComponent* Header)
+{
+    const auto* header = dynamic_cast<const THeaderControl*>(Header);
+    if (!header)
+        throw EHeaderError("Only THeader and THeaderControl components can be passed to "
+                           "TRzTabbedListBox.UpdateFromHeader");
+    const int charWidth = AverageCharWidth(Font());
+    const int last = header->SectionCount() - 1;
+    const int n = std::min(last, tabStops.Count() - 1);
+    int sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        sum += header->SectionWidth(i);
+        if (tabStops.Values(i) >= 0)
+            tabStops.Put(i, sum / charWidth + 1);
+        else if (i == last)
+            tabStops.Put(i, 1 - Width() / charWidth);
+        else
+            tabStops.Put(i, 1 - (sum + header->SectionWidth(i + 1)) / charWidth);
+    }
 }

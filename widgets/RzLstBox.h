@@ -4,14 +4,23 @@
 // entries by the letters typed, Return as Tab, and, in the tabbed list box, columns of
 // tab-separated texts at tab stops counted in average character widths.
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/CustomListBox.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "widgets/RzCommon.h"
 #include "widgets/RzFramed.h"
 #include "widgets/RzIntLst.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// A header that UpdateFromHeader cannot take the columns of.
+class EHeaderError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TRzCustomListBox : public TRzFramed<TCustomListBox>
 {
@@ -34,6 +43,8 @@ public:
 
     // Makes the entries as wide as the widest text with one "x" more.
     virtual void UpdateHorzExtent();
+    // Chooses every entry of a list of many chosen entries; nothing otherwise.
+    void SelectAll();
 
     // Draws an entry in place of the default painting.
     TDrawItemEvent OnDrawItem;
@@ -113,6 +124,11 @@ public:
     void SetCell(int Column, int Row, const std::string& Value);
 
     void UpdateHorzExtent() override;
+
+    // Sets the stops to the header's columns: a stop of 0 or more starts its column one character
+    // after the header's section ends, a negative one right-aligns it at the end of the next
+    // section, or of the list for the last. Only a header control will do.
+    void UpdateFromHeader(TComponent* Header);
 
 protected:
     void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State) override;

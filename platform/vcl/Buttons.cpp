@@ -4,9 +4,12 @@
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/HoverWidget.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <qdrawutil.h>
@@ -111,4 +114,13 @@ void TSpeedButton::UserClick()
     if (groupIndex > 0)
         SetDown(!down);
     Click();
+}
+
+void TBitBtn::SetGlyph(const TBitmap& value)
+{
+    glyph.Assign(value);
+    const QImage& image = BitmapImage(glyph);
+    auto& button = Native<QPushButton>(*this);
+    button.setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(WithoutBottomLeftColour(image))));
+    button.setIconSize(image.size());
 }

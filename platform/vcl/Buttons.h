@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 
 // What a button shows in place of its caption: nothing, or an arrow pointing up or down, as on
 // the buttons of a spin edit.
@@ -47,4 +48,20 @@ private:
     int groupIndex = 0;
     bool allowAllUp = false;
     bool down = false;
+};
+
+// A push button that shows a picture to the left of its caption, at the picture's own size; every
+// pixel of the colour of the picture's bottom-left pixel is left out, so the button's face shows
+// there.
+class TBitBtn : public TButton
+{
+public:
+    using TButton::TButton;
+
+    const TBitmap& Glyph() const { return glyph; }
+    // Takes a copy of the picture and shows it at once.
+    void SetGlyph(const TBitmap& value);
+
+private:
+    TBitmap glyph;
 };

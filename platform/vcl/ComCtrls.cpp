@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -24,6 +25,39 @@
 #include <functional>
 #include <qdrawutil.h>
 #include <utility>
+
+THeaderControl::THeaderControl(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QHeaderView(Qt::Horizontal)))
+{
+    auto& header = Native<QHeaderView>(*this);
+    // The headings live in a model of their own, which the header owns; it holds no rows.
+    header.setModel(new QStandardItemModel(0, 0, &header));
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(QHeaderView::Interactive);
+    SetBounds(0, 0, 200, 17);
+}
+
+int THeaderControl::SectionCount() const
+{
+    return Native<QHeaderView>(*this).count();
+}
+
+void THeaderControl::AddSection(const std::string& Text, int Width)
+{
+    auto& header = Native<QHeaderView>(*this);
+    auto* model = static_cast<QStandardItemModel*>(header.model());
+    const int column = model->columnCount();
+    model->setColumnCount(column + 1);
+    model->setHeaderData(column, Qt::Horizontal, ToQString(Text));
+    header.resizeSection(column, Width);
+}
+
+int THeaderControl::SectionWidth(int Index) const
+{
+    if (Index < 0 || Index >= SectionCount())
+        return 0;
+    return Native<QHeaderView>(*this).sectionSize(Index);
+}
 
 TProgressBar::TProgressBar(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(*this, new QProgressBar))

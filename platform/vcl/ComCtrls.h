@@ -29,6 +29,20 @@ private:
     int position = 0;
 };
 
+// A row of column headings, each a section of its own width, which the user may drag wider or
+// narrower.
+class THeaderControl : public TWinControl
+{
+public:
+    explicit THeaderControl(TComponent* AOwner);
+
+    int SectionCount() const;
+    // Appends a section with the heading Text, Width pixels wide.
+    void AddSection(const std::string& Text, int Width);
+    // In pixels; 0 for a section that is not there.
+    int SectionWidth(int Index) const;
+};
+
 // A horizontal slider from Min to Max. A change of Position, by the user or by SetPosition, fires
 // OnChange.
 class TTrackBar : public TWinControl

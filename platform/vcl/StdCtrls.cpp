@@ -748,6 +748,34 @@ void TListBox::SetColumns(int value)
     list.doItemsLayout();
 }
 
+void TListBox::SetMultiSelect(bool value)
+{
+    multiSelect = value;
+    Native<QListWidget>(*this).setSelectionMode(value ? QAbstractItemView::ExtendedSelection
+                                                      : QAbstractItemView::SingleSelection);
+}
+
+bool TListBox::Selected(int index) const
+{
+    const QListWidgetItem* item = Native<QListWidget>(*this).item(index);
+    return item && item->isSelected();
+}
+
+void TListBox::SetSelected(int index, bool value)
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    QSignalBlocker quiet(list);
+    if (QListWidgetItem* item = list.item(index))
+        item->setSelected(value);
+}
+
+void TListBox::SetCaretIndex(int index)
+{
+    QListWidget& list = Native<QListWidget>(*this);
+    QSignalBlocker quiet(list);
+    list.setCurrentRow(index >= 0 && index < list.count() ? index : -1, QItemSelectionModel::NoUpdate);
+}
+
 int TListBox::TopIndex() const
 {
     return LaidOutList(*this).verticalScrollBar()->value();
@@ -1163,6 +1191,10 @@ void TItemChoice::SetItemIndex(int value)
     QSignalBlocker quiet(Impl().Widget());
     if (QComboBox* box = AsDropDown(*this))
         box->setCurrentIndex(index);
+    else if (QListWidget& list = Native<QListWidget>(*this);
+             list.selectionMode() == QAbstractItemView::ExtendedSelection)
+        // A list of many chosen entries moves its caret alone, as the toolkit's does.
+        list.setCurrentRow(index, QItemSelectionModel::NoUpdate);
     else
-        Native<QListWidget>(*this).setCurrentRow(index);
+        list.setCurrentRow(index);
 }

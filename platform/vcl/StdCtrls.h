@@ -336,6 +336,17 @@ public:
     int Columns() const { return columns; }
     void SetColumns(int value);
 
+    // Whether many entries may be chosen at once: a click then chooses one entry, with Ctrl adds or
+    // drops one, with Shift adds the run from the entry last clicked. ItemIndex is then the entry that has
+    // the focus, the caret, and setting it moves the caret alone.
+    bool MultiSelect() const { return multiSelect; }
+    void SetMultiSelect(bool value);
+    // Whether an entry is chosen. Setting it fires nothing and leaves the caret where it is.
+    bool Selected(int index) const;
+    void SetSelected(int index, bool value);
+    // Moves the caret to an entry, choosing nothing and firing nothing.
+    void SetCaretIndex(int index);
+
     // The first entry shown, 0 for an empty list. Setting it scrolls the list, as far as it goes.
     int TopIndex() const;
     void SetTopIndex(int value);
@@ -363,6 +374,7 @@ private:
 
     int itemHeight = 13;
     int columns = 0;
+    bool multiSelect = false;
     TCanvas canvas;
 };
 

@@ -339,6 +339,63 @@ TEST(WaveFileIO, ADisplayChunkWithoutDataGivesNoEntry)
     }
 }
 
+// A header-only open reads a file's INFO and DISP lists whatever sound it holds, or none, and keeps
+// nothing of the sound: no format, no data, nothing to stream.
+TEST(WaveFileIO, AHeaderOnlyOpenKeepsTheListsAndNoSound)
+{
+    const TempFolder folder;
+    const std::string fmt = Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8));
+    const std::string info = Chunk("LIST", "INFO" + Chunk("INAM", std::string("Song\0", 5)));
+    const std::string disp = Chunk("DISP", Le32(1) + "hi");
+    const struct
+    {
+        const char* name;
+        std::string file;
+        int result;
+        // The lists found, when the open succeeds.
+        const char* title;
+        std::size_t displays;
+    } cases[] = {
+        {"a whole file", Riff(fmt + Chunk("data", "ab") + info + disp), wioNoError, "Song", 1},
+        {"lists only", Riff(info + disp), wioNoError, "Song", 1},
+        {"no chunk at all", Riff(""), wioNoError, "", 0},
+        // A format no stream could use is not read.
+        {"an unusable format", Riff(Chunk("fmt ", Le16(1)) + info), wioNoError, "Song", 0},
+        {"not WAVE", Riff(info).replace(8, 4, "AVI "), wioFileError, "", 0},
+        {"not RIFF", "RIFX" + Riff(info).substr(4), wioFileError, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("header.wav");
+        WriteTestFile(path, c.file);
+        Record rec;
+        ASSERT_EQ(WaveIOOpen(rec.Rec, path, WaveForm, wioHeaderOnly), c.result);
+        if (c.result != wioNoError) {
+            EXPECT_EQ(rec.Rec, nullptr);
+            continue;
+        }
+        ASSERT_NE(rec.Rec, nullptr);
+        EXPECT_EQ(rec->Mode, wioHeaderOnly);
+        EXPECT_EQ(rec->FileName, path);
+        EXPECT_EQ(InfoListGetValue(rec->InfoList, 14), c.title); // INAM
+        EXPECT_EQ(rec->DispList.size(), c.displays);
+        EXPECT_EQ(rec->Format, nullptr);
+        EXPECT_EQ(rec->Handle, nullptr);
+        EXPECT_EQ(rec->FileSize, 0u);
+        EXPECT_EQ(rec->DataLength, 0u);
+        EXPECT_EQ(rec->DataOffset, 0u);
+        EXPECT_EQ(rec->SampleCount, 0u);
+        EXPECT_EQ(rec->LastSample, 0u);
+        // Without a format there is nothing to seek, read or write.
+        char buffer[4];
+        EXPECT_EQ(WaveIOSeek(rec.Rec, 0), wioFileError);
+        EXPECT_EQ(WaveIORead(rec.Rec, buffer, 4), -1);
+        EXPECT_EQ(WaveIOWrite(rec.Rec, buffer, 4), -1);
+    }
+    // The lists alone are no wave file to play.
+    EXPECT_FALSE(WaveIOIsWaveFile(folder.File("header.wav"), wioNamedFile));
+}
+
 // Reading delivers every byte of the data, the short tail too, then reports the end.
 TEST(WaveFileIO, ReadsToTheLastByteAndSeeksByWholeFrames)
 {

@@ -217,6 +217,50 @@ TEST_F(DialogControls, AListBoxHearsTheMouseOverItsEntries)
     EXPECT_EQ(events, (std::vector<std::string>{"down 40", "click 2", "double", "down 40"}));
 }
 
+// Rows are 16 pixels tall: a click at y picks entry y / 16. A plain click chooses one entry, Ctrl adds
+// or drops one, Shift adds the run from the last entry clicked; the caret follows the clicks.
+TEST_F(DialogControls, AListOfManyChosenEntriesTakesCtrlAndShiftClicks)
+{
+    TListBox* list = PlaceThirtyEntryList(form);
+    list->SetMultiSelect(true);
+    std::vector<int> clicks;
+    list->OnClick = [&](TObject*) { clicks.push_back(list->ItemIndex()); };
+    const auto chosen = [list] {
+        std::vector<int> rows;
+        for (int i = 0; i < list->ItemCount(); ++i)
+            if (list->Selected(i))
+                rows.push_back(i);
+        return rows;
+    };
+    const struct
+    {
+        TShiftState shift;
+        int y;
+        std::vector<int> rows;
+    } steps[] = {
+        {0, 24, {1}},
+        {ssCtrl, 56, {1, 3}},
+        {ssShift, 88, {1, 3, 4, 5}},
+        {ssCtrl, 72, {1, 3, 5}},
+    };
+    for (const auto& step : steps) {
+        SimulateMouse(*list, maDown, mbLeft, step.shift, Point(20, step.y));
+        SimulateMouse(*list, maUp, mbLeft, step.shift | ssLeft, Point(20, step.y));
+        EXPECT_EQ(chosen(), step.rows) << "y " << step.y;
+        EXPECT_EQ(list->ItemIndex(), step.y / 16);
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{1, 3, 5, 4}));
+
+    // The program's changes fire nothing: choosing, and moving the caret, which chooses nothing.
+    list->SetSelected(0, true);
+    list->SetItemIndex(9);
+    EXPECT_EQ(chosen(), (std::vector<int>{0, 1, 3, 5}));
+    EXPECT_EQ(list->ItemIndex(), 9);
+    list->SetSelected(3, false);
+    EXPECT_EQ(chosen(), (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
 TEST_F(DialogControls, AListOfColumnsRunsItsEntriesDownEachColumnInTurn)
 {
     // Four columns about 100 pixels wide; six 16-pixel rows each above the room of a scroll bar (up

@@ -166,6 +166,39 @@ TEST_F(PictureExportTest, AScoreOfOnePageIsWrittenUnderTheChosenName)
     EXPECT_EQ(read[0].width, 595);
 }
 
+// Every text of the dialog and of its progress comes from the language patch: a patch of other
+// words shows those.
+TEST_F(PictureExportTest, TheDialogSpeaksThePatchsLanguage)
+{
+    UsePatch({Section("DLG_000", {{1, "Gut"}, {2, "Abbrechen"}}),
+              Section("DLG400_EXPBMP_000", {{1, "Bildexport"},
+                                            {2, "&Aufl\xC3\xB6sung"},
+                                            {3, "%s Punkte"},
+                                            {4, "%s Punkte (Drucker)"},
+                                            {5, "Ein Bild zu %s Pixeln"},
+                                            {6, "%s Bilder zu %s Pixeln"},
+                                            {7, "Export l\xC3\xA4uft..."}})});
+    AutoShortcuts = false;
+    const TPrinter& printer = Printer();
+    TFExportBMP dialog(nullptr);
+    dialog.Prepare(printer);
+    EXPECT_EQ(dialog.Caption(), "Bildexport");
+    EXPECT_EQ(dialog.Label_Resolution->Caption(), "&Aufl\xC3\xB6sung");
+    EXPECT_EQ(dialog.BT_OK->Caption(), "Gut");
+    EXPECT_EQ(dialog.BT_Annuler->Caption(), "Abbrechen");
+    ASSERT_EQ(dialog.CB_Resolution->ItemCount(), 6);
+    EXPECT_EQ(dialog.CB_Resolution->Items(0), "72 Punkte");
+    EXPECT_EQ(dialog.CB_Resolution->Items(5), std::to_string(printer.PixelsPerInch()) + " Punkte (Drucker)");
+    EXPECT_EQ(dialog.Lib_Pages->Caption(), "3 Bilder zu 1240 x 1754 Pixeln");
+    EXPECT_EQ(PictureExportProgressText(), "Export l\xC3\xA4uft...");
+
+    while (Score().BarCount > 1) {
+        Score().DeleteBar(Score().LastBar());
+    }
+    dialog.Prepare(printer);
+    EXPECT_EQ(dialog.Lib_Pages->Caption(), "Ein Bild zu 1240 x 1754 Pixeln");
+}
+
 TEST_F(PictureExportTest, TheLinearViewRefusesWithTheLanguagesWarning)
 {
     MainFormLink.ExecuteAction(A::Affichage_Scrolling_Horizontal);

@@ -1,9 +1,11 @@
 // Printing from the File menu on a machine without a printer: the pages go to a PDF file.
+#include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/DlgImprimer.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/shell/ThreePageScoreFixture.h"
@@ -118,6 +120,30 @@ TEST_F(PrintCommandTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(Messages, std::vector<std::string>{"The file cannot be opened.\n/nonexistent-folder/song.pdf"});
 }
 
+// Every text of the print dialog and of its progress comes from the language patch: a patch of
+// other words shows those.
+TEST_F(PrintCommandTest, TheDialogSpeaksThePatchsLanguage)
+{
+    UsePatch({Section("DLG_000", {{1, "Gut"}, {2, "Abbrechen"}}),
+              Section("DLG400_PRINT_000", {{1, "Drucken"},
+                                           {2, "Von Seite"},
+                                           {3, "Bis Seite"},
+                                           {4, "&Vorschau..."},
+                                           {5, "Drucker: %s"},
+                                           {6, "Kein Drucker: die Seiten gehen in eine PDF-Datei."},
+                                           {7, "Druck l\xC3\xA4uft..."}})});
+    AutoShortcuts = false;
+    TFImprimer dialog(nullptr);
+    dialog.Prepare(Printer(), 3);
+    EXPECT_EQ(dialog.Caption(), "Drucken");
+    EXPECT_EQ(dialog.Label_From->Caption(), "Von Seite");
+    EXPECT_EQ(dialog.Label_To->Caption(), "Bis Seite");
+    EXPECT_EQ(dialog.BT_Apercu->Caption(), "&Vorschau...");
+    EXPECT_EQ(dialog.Lib_Destination->Caption(), "Kein Drucker: die Seiten gehen in eine PDF-Datei.");
+    EXPECT_EQ(dialog.BT_OK->Caption(), "Gut");
+    EXPECT_EQ(PrintProgressText(), "Druck l\xC3\xA4uft...");
+}
+
 // The preview opens over the main window and as large as it, unless the user placed it before.
 using PrintPreviewWindowTest = MainWindowTest;
 
@@ -138,6 +164,61 @@ TEST_F(PrintPreviewWindowTest, OpensAsLargeAsTheMainWindowUntilPlaced)
     Score().RunPrintPreview();
     EXPECT_EQ(shown, Rect(10, 20, 710, 520));
     SetModalResponder(nullptr);
+}
+
+// The preview's hints, its zoom buttons and its right-click menu speak the patch's language.
+TEST_F(PrintPreviewWindowTest, ItsOwnTextsComeFromThePatch)
+{
+    const SavedPatch patch;
+    UsePatch({Section("DLG400_PRW_000", {{1, "Seite zur\xC3\xBC"
+                                             "ck"},
+                                         {2, "Seite vor"},
+                                         {3, "Gr\xC3\xB6\xC3\x9F"
+                                             "er"},
+                                         {4, "Kleiner"},
+                                         {5, "Seitenbreite"},
+                                         {6, "Ganze Seite"},
+                                         {7, "Breite"},
+                                         {8, "Seite"},
+                                         {9, "&Gr\xC3\xB6\xC3\x9F"
+                                             "er"},
+                                         {10, "&Kleiner"},
+                                         {11, "Seiten&breite"},
+                                         {12, "Ganze &Seite"},
+                                         {13, "Seite &vor"},
+                                         {14, "Seite &zur\xC3\xBC"
+                                              "ck"}})});
+    std::vector<std::string> hints, captions, commands;
+    SetPopupMenuResponder([&commands](const std::vector<TMenuEntry>& entries, TPoint) {
+        for (const TMenuEntry& entry : entries)
+            commands.push_back(entry.Separator ? "-" : entry.Caption);
+        return TMenuPath{};
+    });
+    SetModalResponder([&](TForm& form) {
+        auto& preview = dynamic_cast<TFApercuAvImp&>(form);
+        for (const TButton* button : {preview.BT_PagePrec, preview.BT_Page_Suiv, preview.BT_ZoomIn,
+                                      preview.BT_ZoomOut, preview.BT_PageWidth, preview.BT_FullScreen})
+            hints.push_back(button->Hint());
+        captions = {preview.BT_PageWidth->Caption(), preview.BT_FullScreen->Caption()};
+        preview.Image->OnMouseDown(preview.Image, mbRight, 0, 5, 5);
+        return mrOk;
+    });
+    Score().RunPrintPreview();
+    SetModalResponder(nullptr);
+    SetPopupMenuResponder(nullptr);
+    EXPECT_EQ(hints, (std::vector<std::string>{"Seite zur\xC3\xBC"
+                                               "ck",
+                                               "Seite vor",
+                                               "Gr\xC3\xB6\xC3\x9F"
+                                               "er",
+                                               "Kleiner", "Seitenbreite", "Ganze Seite"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Breite", "Seite"}));
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"&Gr\xC3\xB6\xC3\x9F"
+                                        "er",
+                                        "&Kleiner", "Seiten&breite", "Ganze &Seite", "-", "Seite &vor",
+                                        "Seite &zur\xC3\xBC"
+                                        "ck"}));
 }
 
 } // namespace

@@ -5,19 +5,21 @@
 #include "render/uImpression.h"
 #include "score/uInformations.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/Translations.h"
 
 #include <string>
 #include <vector>
 
-// The main window with a score titled "Song" that prints on three pages, and the save dialog
-// answered by the case: it records the name proposed and takes Chosen, or is cancelled when
-// Chosen is empty.
+// The main window with a score titled "Song" that prints on three pages, the shipped English patch
+// for the dialogs' texts, and the save dialog answered by the case: it records the name proposed
+// and takes Chosen, or is cancelled when Chosen is empty.
 class ThreePageScoreTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
             Proposed.push_back(dialog.FileName);
             dialog.FileName = Chosen;
@@ -37,6 +39,7 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    SavedPatch patch;
     std::vector<std::string> Proposed;
     std::string Chosen;
 };

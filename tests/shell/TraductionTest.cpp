@@ -501,4 +501,31 @@ TEST_F(TraductionTest, WelcomeOffersTheInstalledLanguages)
     LanguageList.Clear();
 }
 
+// Each language button shows its own flag, picked out of the strip at its place: a probe in each
+// flag tells them apart (colours are red + 256 x green + 65536 x blue), and the strip's ground
+// colour is left out around them.
+TEST_F(TraductionTest, WelcomeButtonsShowTheirLanguagesFlags)
+{
+    TFWelcome welcome(nullptr);
+    const struct
+    {
+        TBitBtn* button;
+        TPoint at;
+        TColor colour;
+    } probes[] = {
+        {welcome.BitBtn1, {8, 8}, 0x2E10C8},  {welcome.BitBtn2, {2, 8}, 0xA45500},
+        {welcome.BitBtn2, {13, 8}, 0x3541EF}, {welcome.BitBtn3, {8, 4}, 0x000000},
+        {welcome.BitBtn3, {8, 12}, 0x00CEFF}, {welcome.BitBtn4, {8, 3}, 0x1B15AA},
+        {welcome.BitBtn4, {8, 8}, 0x00BFF1},
+    };
+    for (const auto& probe : probes) {
+        const TBitmap& flag = probe.button->Glyph();
+        ASSERT_EQ(flag.Width(), 16);
+        ASSERT_EQ(flag.Height(), 16);
+        EXPECT_EQ(flag.Canvas().Pixels(probe.at.X, probe.at.Y), probe.colour)
+            << probe.button->Caption() << " at " << probe.at.X << "," << probe.at.Y;
+        EXPECT_EQ(flag.Canvas().Pixels(0, 15), clFuchsia) << probe.button->Caption();
+    }
+}
+
 } // namespace

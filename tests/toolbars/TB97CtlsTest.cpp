@@ -507,6 +507,22 @@ TEST_F(FlatButtonClicks, AHeldRepeatingButtonClicksAtThePressAfterTheDelayAndThe
     EXPECT_NE(button->State(), bsDown97);
 }
 
+TEST_F(FlatButtonClicks, AHeldRepeatingButtonStopsWhenAnotherWindowTakesTheMouse)
+{
+    button->SetRepeating(true);
+    HoldTimers(true);
+    Press(5);
+    AdvanceTimers(400);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(GetCaptureControl(), button);
+    // The form takes the mouse while the button is still held on its face.
+    SetCapture(form.Handle());
+    AdvanceTimers(300);
+    EXPECT_EQ(log.size(), 2u);
+    ReleaseCapture();
+    HoldTimers(false);
+}
+
 TEST_F(FlatButtonClicks, ABoundActionGivesItsStateAndChangesWhatTheButtonStillMirrors)
 {
     auto* action = new TAction(&form);

@@ -150,6 +150,52 @@ TEST_F(TypeAhead, AFlatFrameShowsTheFocusStyleWhileTheListHasTheFocus)
     EXPECT_EQ(list->FrameStyle(), fsStatus);
 }
 
+// In a list of many chosen entries a typed match takes the place of the entry the caret was on,
+// leaves the others chosen and moves the caret, without a click.
+TEST_F(TypeAhead, InAListOfManyChosenEntriesAMatchReplacesTheCaretsEntry)
+{
+    int clicks = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    list->SetMultiSelect(true);
+    list->SetSelected(0, true);
+    list->SetSelected(3, true);
+    list->SetItemIndex(0);
+    EXPECT_TRUE(list->Selected(0)) << "moving the caret chooses nothing and drops nothing";
+    const auto chosen = [this] {
+        std::vector<int> rows;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->Selected(i))
+                rows.push_back(i);
+        return rows;
+    };
+    ASSERT_EQ(chosen(), (std::vector<int>{0, 3}));
+
+    Type("f");
+    EXPECT_EQ(chosen(), (std::vector<int>{3, 8}));
+    EXPECT_EQ(list->ItemIndex(), 8);
+    // A longer match of the same entry keeps it chosen.
+    Type("u");
+    EXPECT_EQ(chosen(), (std::vector<int>{3, 8}));
+    // A mismatch changes nothing.
+    Type("x");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(chosen(), (std::vector<int>{3, 8}));
+    EXPECT_EQ(list->ItemIndex(), 8);
+    EXPECT_EQ(clicks, 0);
+
+    list->SelectAll();
+    EXPECT_EQ(chosen().size(), BendValues.size());
+    EXPECT_EQ(list->ItemIndex(), 8);
+}
+
+TEST_F(TypeAhead, SelectAllChoosesNothingInAListOfOneChosenEntry)
+{
+    list->SetItemIndex(2);
+    list->SelectAll();
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        EXPECT_EQ(list->Selected(i), i == 2) << i;
+}
+
 TEST(TabbedListBox, CellsAreTheTabSeparatedColumnsOfAnEntry)
 {
     TForm form(nullptr);
@@ -264,4 +310,66 @@ TEST(TabbedListBox, TheStopListTakesEveryIntegerButTheLowest)
     stops.Add(-INT_MAX);
     EXPECT_THROW(stops.Add(INT_MIN), EOutOfRange);
     EXPECT_EQ(stops.Count(), 2);
+}
+
+// With 6 pixels to the character and a list 260 wide, a stop of 0 or more becomes the end of its
+// header section in characters plus one, and a negative one 1 minus the end of the next section (of
+// the list, for the last section) in characters, with divisions cut towards zero. Sections are
+// 50, 70 and 40 wide: they end at 50, 120 and 160, that is 8, 20 and 26 whole characters; the list
+// ends at 43.
+TEST(TabbedListBox, TheHeadersSectionsGiveTheStops)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> sections;
+        std::vector<int> stops;
+        std::vector<int> expected;
+    } cases[] = {
+        {"left-aligned, then right-aligned at the list's end", {50, 70, 40}, {0, 0, -1}, {9, 21, -42}},
+        {"right-aligned at the next section's end", {50, 70, 40}, {0, -1, 0}, {9, -25, 27}},
+        {"more stops than sections: the rest stay", {50, 70}, {0, 0, 0, 5}, {9, 21, 0, 5}},
+        {"one stop, right-aligned before the second section's end", {50, 70, 40}, {-1}, {-19}},
+        {"no stop", {50, 70, 40}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        auto* list = PlaceControl<TRzTabbedListBox>(form, 0, 0, 260, 60);
+        list->Font().SetName("DejaVu Sans");
+        list->Font().SetHeight(-9);
+        ASSERT_EQ(AverageCharWidth(list->Font()), 6) << "the font the cases are worked out for";
+        auto* header = PlaceControl<THeaderControl>(form, 0, 60, 260, 17);
+        for (int width : c.sections)
+            header->AddSection("", width);
+        TIntegerList stops;
+        for (int stop : c.stops)
+            stops.Add(stop);
+        list->SetTabStops(stops);
+        list->UpdateFromHeader(header);
+        std::vector<int> got;
+        for (int i = 0; i < list->TabStops().Count(); ++i)
+            got.push_back(list->TabStops().Values(i));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(TabbedListBox, OnlyAHeaderControlGivesTheStops)
+{
+    TForm form(nullptr);
+    auto* list = PlaceControl<TRzTabbedListBox>(form, 0, 0, 260, 60);
+    auto* other = PlaceControl<TRzListBox>(form, 0, 60, 100, 60);
+    TIntegerList stops;
+    stops.Add(3);
+    list->SetTabStops(stops);
+    for (TComponent* header : {static_cast<TComponent*>(other), static_cast<TComponent*>(nullptr)}) {
+        try {
+            list->UpdateFromHeader(header);
+            ADD_FAILURE() << "no error";
+        } catch (const EHeaderError& error) {
+            EXPECT_STREQ(error.what(), "Only THeader and THeaderControl components can be passed to "
+                                       "TRzTabbedListBox.UpdateFromHeader");
+        }
+    }
+    EXPECT_EQ(list->TabStops().Values(0), 3);
 }
