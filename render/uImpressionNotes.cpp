@@ -767,7 +767,9 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt);
+    // A squeezed bar's smaller syllables keep the lines of the others.
     const double lineHeight = Units(canvas.TextHeight("A"));
+    SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     double lastTop = q;
     bool drawn = false;
@@ -874,14 +876,14 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     return {half, half, true};
 }
 
-TPrintReach PrintLyricReach(const cAccord& beat, int line)
+TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale)
 {
     const std::string syllable = ShownSyllable(beat, line);
     if (syllable.empty()) {
         return {};
     }
     TCanvas& canvas = Canvas();
-    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, scale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     return {halfA, Units(canvas.TextWidth(syllable)) - halfA, true};
 }

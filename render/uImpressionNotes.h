@@ -30,4 +30,4 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x);
 // effect line's text; one line of lyrics.
 TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat);
-TPrintReach PrintLyricReach(const cAccord& beat, int line);
+TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale = 1);

@@ -205,6 +205,7 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
     if (labels > 1)
         ScaleContent(bar, labels);
 
+    bar.PrintLyricScale = 1;
     bar.PrintHeadWidth = 0;
     bar.PrintTailWidth = 0;
     if (bar.RepeatStart)
@@ -256,8 +257,11 @@ int DrawPrintSystem(int firstBar, bool draw)
     const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
     if (!natural) {
         const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
-        for (int j = a; j <= i; ++j)
+        for (int j = a; j <= i; ++j) {
             ScaleContent(barAt(j), factor);
+            if (factor < 1)
+                barAt(j).PrintLyricScale = SqueezedPrintLyricScale(barAt(j));
+        }
     }
     SystemFirstBar = a;
     if (draw)

@@ -234,6 +234,55 @@ TEST_F(PrintLabelSpacingTest, LyricsOnSixteenthsWidenEveryBeatToTheWidestSyllabl
     }
 }
 
+// A system too narrow for one bar squeezes it: its long syllables on sixteenths are printed smaller,
+// each ending before the next one of its line, and at full size again where the bar fits.
+TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrintedSmaller)
+{
+    const char* const words[] = {"Extraordinarily", "counterrevolutionary"};
+    const BeatContent lyrics = [&](cAccord& beat, int i) {
+        ::Play(beat, 3, 5);
+        beat.SetLyric(1, words[i % 2]);
+        beat.SetLyric(2, "la");
+    };
+    Build(std::vector<BeatSpec>(16, S), lyrics);
+    cMesure& bar = *Score().FirstBar;
+    LayoutPrintBar(bar, true);
+    const double fixed =
+        ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
+    // Unsqueezed, every sixteenth is as wide as the wider word and the gap after it (see above): the
+    // line gets 3/4 of the bar's content.
+    const double content = bar.PrintContentWidth;
+    ASSERT_GT(content, 16 * UnitsWide("Arial", 8, words[1]));
+    const double paperWidth = PaperWidthMM;
+    const auto system = [&](double lineContent) {
+        PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + lineContent;
+        DrawPrintSystem(1, false);
+        PaperWidthMM = paperWidth;
+    };
+    system(0.75 * content);
+    ASSERT_NEAR(bar.PrintContentWidth, 0.75 * content, 1e-9);
+
+    // A quarter narrower, the words shrink about as much; the font is realised at whole pixels, so
+    // a little more or less.
+    EXPECT_GT(bar.PrintLyricScale, 0.6);
+    EXPECT_LT(bar.PrintLyricScale, 0.8);
+    const std::vector<double> positions = Positions();
+    const int barEnd = Column(ContentStart + bar.PrintContentWidth);
+    std::vector<InkSpan> ink;
+    for (int beat = 0; beat < 16; ++beat) {
+        ClearBitmap();
+        Build(std::vector<BeatSpec>(16, S), lyrics, beat);
+        Print(positions);
+        const InkBox box = InkIn(0, Row(55.5) + 1, 751, 399);
+        ink.push_back(box.Empty() ? InkSpan{} : InkSpan{box.Left, box.Right});
+    }
+    ExpectBlankColumnsBetween(ink, barEnd);
+
+    Build(std::vector<BeatSpec>(16, S), lyrics);
+    system(content + 10);
+    EXPECT_EQ(bar.PrintLyricScale, 1);
+}
+
 TEST_F(PrintLabelSpacingTest, PlainFretNumbersKeepTheSpacingOfTheirDurations)
 {
     Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); });
