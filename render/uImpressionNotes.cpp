@@ -757,12 +757,42 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     }
 }
 
+namespace {
+
+// The top of the first lyric line below the first string line.
+double LyricsTop(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    return StringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt +
+           1.3;
+}
+
+} // namespace
+
+double PrintLyricsBottom(const cMesurePiste& cell)
+{
+    int lines = 0;
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        const cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        for (int line = lines + 1; line <= cAccord::LyricLines; ++line) {
+            lines = beat.Lyric(line).empty() ? lines : line;
+        }
+    }
+    if (lines == 0) {
+        return 0;
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    const double lineHeight = Units(canvas.TextHeight("A"));
+    return LyricsTop(cell) + (lines - 1) * 0.9 * lineHeight + lineHeight;
+}
+
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
 {
     const TZoneImpression& p = ParamImp;
     TCanvas& canvas = Canvas();
     const int n = StringCount(cell);
-    double q = p.PenY + n * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    double q = p.PenY + LyricsTop(cell);
     // x is from the page edge here.
     const auto column = [](double at) { return Rnd(at * Scale()); };
 

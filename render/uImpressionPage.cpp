@@ -5,7 +5,9 @@
 #include "render/uImpression.h"
 #include "render/uImpressionCellule.h"
 #include "render/uImpressionEtiquettes.h"
+#include "render/uImpressionNotes.h"
 #include "render/uImpressionPortee.h"
+#include "render/uImpressionRythme.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -102,6 +105,43 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     }
     DrawPrintStaffLines(cell, y, x, xe);
     return xe;
+}
+
+// A system of a page starts at least this far under the top margin, and its first string line at
+// least this far under the last lyric line of the system before it, in print units.
+constexpr double PageTopRise = 10;
+constexpr double LyricsClearance = 1;
+
+// How far what the laid-out bars a to i print reaches above the first string line of the system
+// (texts, chord names and diagrams, alternate endings over its first track) and below it (the
+// lyrics of each of its tracks), in print units.
+struct TSystemReach
+{
+    double Above = 0;
+    double Below = 0;
+};
+
+TSystemReach SystemReach(int a, int i)
+{
+    const TZoneImpression& p = ParamImp;
+    const TLayoutMeasuring measuring;
+    TSystemReach reach;
+    for (int j = a; j <= i; ++j) {
+        const cMesure& bar = *CurrentScore->Bars[static_cast<std::size_t>(j)];
+        double offset = 0;
+        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
+            if (offset == 0) {
+                if (const std::optional<int> top = PrintTextsTop(*cell))
+                    reach.Above = std::max(reach.Above, p.PenY - *top / static_cast<double>(p.Scale));
+                if (bar.AlternateEnding > 0)
+                    reach.Above = std::max(reach.Above, p.PenY - PrintAlternateEndingBase(*cell, p.PenY) +
+                                                            p.EndingHook_Prt);
+            }
+            reach.Below = std::max(reach.Below, offset + PrintLyricsBottom(*cell));
+            offset += cell->Track->PrintHeight;
+        }
+    }
+    return reach;
 }
 
 void DrawSystem(int a, int i)
@@ -376,23 +416,49 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
 
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     const int barCount = CurrentScore->BarCount;
-    int bar = 1;
-    while (bar <= barCount) {
-        bar = DrawPrintSystem(bar, page == requestedPage) + 1;
-        p.PenY += systemHeight;
-        if (p.PenY + systemHeight - p.SystemBase_Prt <= available + p.MargeHautePart)
-            continue;
-        if (bar > barCount)
-            break;
+    // Ends the page; false when it was the one requested.
+    const auto nextPage = [&] {
         if (framed)
             DrawPrintFrame(left, right, top, bottom);
         DrawPageFooter(page);
         if (page == requestedPage)
-            break;
-        p.PenY = p.MargeHautePart + 10;
+            return false;
         ++page;
         PrintCanvas = canvasFor(page);
         clearPage();
+        return true;
+    };
+    const double pageEnd = available + p.MargeHautePart;
+    // Where the last lyric line of the page's previous system ends; none at the page's start.
+    std::optional<double> lyricsEnd;
+    bool pageStart = page > 1;
+    int bar = 1;
+    while (bar <= barCount) {
+        const int last = DrawPrintSystem(bar, false);
+        const TSystemReach reach = SystemReach(bar, last);
+        // A system sits as low as what it prints above its staff needs, under the top margin or
+        // under the lyrics of the system before it.
+        if (lyricsEnd)
+            p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reach.Above);
+        if (!pageStart && p.PenY + systemHeight - p.SystemBase_Prt > pageEnd) {
+            if (!nextPage())
+                break;
+            pageStart = true;
+        }
+        if (pageStart)
+            p.PenY = p.MargeHautePart + std::max(PageTopRise, reach.Above);
+        pageStart = false;
+        if (page == requestedPage)
+            DrawSystem(bar, last);
+        bar = last + 1;
+        lyricsEnd = reach.Below > 0 ? std::optional<double>(p.PenY + reach.Below) : std::nullopt;
+        p.PenY += systemHeight;
+        if (p.PenY + systemHeight - p.SystemBase_Prt <= pageEnd || bar > barCount)
+            continue;
+        if (!nextPage())
+            break;
+        pageStart = true;
+        lyricsEnd.reset();
     }
     if (framed)
         DrawPrintFrame(left, right, top, bottom);

@@ -398,7 +398,7 @@ void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, 
     }
 }
 
-void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
+double PrintAlternateEndingBase(const cMesurePiste& cell, double y)
 {
     const TZoneImpression& p = ParamImp;
     // Close over the tablature: two string gaps up, clear of the effect row, the bends and the bar
@@ -408,6 +408,13 @@ void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int e
     if (const std::optional<int> texts = PrintTextsTop(cell)) {
         base = std::min(base, *texts / static_cast<double>(p.Scale) - EndingClearance);
     }
+    return base;
+}
+
+void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int ending, double y, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    const double base = PrintAlternateEndingBase(cell, y);
     TCanvas& canvas = Canvas();
     BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
     const int hookTop = PrintRow(base - p.EndingHook_Prt);

@@ -40,6 +40,9 @@ void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBa
 void DrawPrintDot(double radius, double y, double x);
 void DrawPrintFinalBar(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
 void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, double x);
+// The foot of a bar's alternate-ending bracket over the first string line at y; its hook rises
+// EndingHook_Prt above it.
+double PrintAlternateEndingBase(const cMesurePiste& cell, double y);
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
 // The room a time signature takes at the start of a bar: wider when a number has more digits.
 double PrintTimeSignatureWidth(int numerator, int denominator);
