@@ -436,7 +436,9 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
     const int end = Rnd(bar.ContentWidth * stretch) - ClosingInset(bar);
     const auto fits = [&] {
         for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-            if (!IsDrawnTrack(cell->Track) || !cell->HasTexts) {
+            // Read from the beats: only a squeezed bar comes here, and the cell's cached flags may
+            // predate lyrics applied after the score's first layout.
+            if (!IsDrawnTrack(cell->Track)) {
                 continue;
             }
             for (int line = 1; line <= cAccord::LyricLines; ++line) {
