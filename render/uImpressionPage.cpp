@@ -429,36 +429,33 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         return true;
     };
     const double pageEnd = available + p.MargeHautePart;
-    // Where the last lyric line of the page's previous system ends; none at the page's start.
+    // Where the last lyric line of the system before ends, on this page.
     std::optional<double> lyricsEnd;
-    bool pageStart = page > 1;
+    bool placed = false; // whether a system stands on the page
     int bar = 1;
     while (bar <= barCount) {
+        const int previousFirst = SystemFirstBar;
         const int last = DrawPrintSystem(bar, false);
         const TSystemReach reach = SystemReach(bar, last);
-        // A system sits as low as what it prints above its staff needs, under the top margin or
-        // under the lyrics of the system before it.
+        // A system sits as low as what it prints above its staff needs: under the lyrics of the
+        // system before it, or under the top margin when it opens a page, which it does when what it
+        // prints would end past the page's end.
         if (lyricsEnd)
             p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reach.Above);
-        if (!pageStart && p.PenY + systemHeight - p.SystemBase_Prt > pageEnd) {
-            if (!nextPage())
+        if (placed && p.PenY + std::max(systemHeight - p.SystemBase_Prt, reach.Below) > pageEnd) {
+            if (!nextPage()) {
+                // The requested page ends with the system before, which the painters look back at.
+                SystemFirstBar = previousFirst;
                 break;
-            pageStart = true;
-        }
-        if (pageStart)
+            }
             p.PenY = p.MargeHautePart + std::max(PageTopRise, reach.Above);
-        pageStart = false;
+        }
+        placed = true;
         if (page == requestedPage)
             DrawSystem(bar, last);
         bar = last + 1;
         lyricsEnd = reach.Below > 0 ? std::optional<double>(p.PenY + reach.Below) : std::nullopt;
         p.PenY += systemHeight;
-        if (p.PenY + systemHeight - p.SystemBase_Prt <= pageEnd || bar > barCount)
-            continue;
-        if (!nextPage())
-            break;
-        pageStart = true;
-        lyricsEnd.reset();
     }
     if (framed)
         DrawPrintFrame(left, right, top, bottom);

@@ -362,6 +362,30 @@ TEST_F(SystemSpacingTest, ALaterPagesFirstSystemKeepsItsDiagramsInsideTheMargin)
     EXPECT_TRUE(HasInk(0, static_cast<int>(15 * PixelsPerUnit), 751, 1079));
 }
 
+TEST_F(SystemSpacingTest, SystemsMovedDownByLyricsStayAboveTheBottomMargin)
+{
+    // Twelve systems: each one's five lyric lines push the next one's diagrams and ending down,
+    // which may leave too little room for a system that plain spacing would still fit on its page.
+    FillBars(12, FourQuarters);
+    for (int n = 1; n <= 12; ++n) {
+        if (n % 2 == 0) {
+            AddDiagrams(n);
+            continue;
+        }
+        for (cAccord* beat = Score().CellAt(n, 1)->FirstBeat; beat; beat = beat->Next)
+            for (int line = 1; line <= cAccord::LyricLines; ++line)
+                beat->SetLyric(line, "la");
+    }
+    const int pages = Render(99);
+    ASSERT_GT(pages, 1);
+    // The bottom margin of 10 starts at pixel 1080 - 37.8 = 1042.2.
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        Render(page);
+        EXPECT_FALSE(HasInk(0, 1043, 751, 1079));
+    }
+}
+
 TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 {
     // Two six-string tracks shown: a system is 87.5 high. Page 1 takes the systems at 62 and 149.5
