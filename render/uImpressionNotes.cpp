@@ -759,12 +759,14 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
 
 namespace {
 
-// The top of the first lyric line below the first string line.
+// The top of the first lyric line below the first string line: under the rhythm row, and under the
+// notation staff when it is shown.
 double LyricsTop(const cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
-    return StringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt +
-           1.3;
+    const double underRhythm =
+        StringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    return std::max(underRhythm, cell.Track->PrintLyricsTop);
 }
 
 } // namespace

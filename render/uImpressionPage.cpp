@@ -107,6 +107,24 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     return xe;
 }
 
+// Room between the notation staff's lowest ink and the lyrics under it, in print units.
+constexpr double LyricsUnderNotation = 1.3;
+
+// The lyric lines of each track of a system stand on one line across its bars, under the lowest
+// the track's notation staff reaches in any of them, so that no stem or beam crosses them.
+void PlaceSystemLyrics(int a, int i)
+{
+    for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
+        track->PrintLyricsTop = 0;
+    if (!Affichage->ShowNotation)
+        return;
+    for (int j = a; j <= i; ++j)
+        for (cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(j)]); cell;
+             cell = NextPrintedCell(*cell))
+            cell->Track->PrintLyricsTop =
+                std::max(cell->Track->PrintLyricsTop, PrintNotationBottom(*cell) + LyricsUnderNotation);
+}
+
 // A system of a page starts at least this far under the top margin, and its first string line at
 // least this far under the last lyric line of the system before it, in print units.
 constexpr double PageTopRise = 10;
@@ -304,6 +322,7 @@ int DrawPrintSystem(int firstBar, bool draw)
         }
     }
     SystemFirstBar = a;
+    PlaceSystemLyrics(a, i);
     if (draw)
         DrawSystem(a, i);
     return i;

@@ -283,6 +283,51 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
     EXPECT_EQ(bar.PrintLyricScale, 1);
 }
 
+// With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
+// over the staff, towards the tablature, high ones hang theirs below it. The lyrics stand under all
+// of it, so that no stem or beam crosses a syllable.
+TEST_F(PrintLabelSpacingTest, LyricsStandUnderTheNotationStaffsStemsAndBeams)
+{
+    Affichage->ShowNotation = 1;
+    Bitmap.SetSize(752, 700);
+    const auto notes = [](cAccord& beat, int i) {
+        // Open low E (stems up) in the first half, fret 12 of the first string (stems down) after.
+        ::Play(beat, i < 8 ? 6 : 1, i < 8 ? 0 : 12);
+    };
+    const auto sung = [&](cAccord& beat, int i) {
+        notes(beat, i);
+        beat.SetLyric(1, "la");
+        beat.SetLyric(2, "lo");
+    };
+    Build(std::vector<BeatSpec>(16, S), sung);
+    // The system places its tracks' lyrics.
+    DrawPrintSystem(1, false);
+    const std::vector<double> positions = Positions();
+
+    ClearBitmap();
+    Build(std::vector<BeatSpec>(16, S), notes);
+    Print(positions);
+    std::vector<TColor> unsung;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 752; ++x)
+            unsung.push_back(Bitmap.Canvas().Pixels(x, y));
+    const InkBox music = AllInk();
+    ASSERT_GT(music.Bottom, Row(40 + 40 + 4 * 2)) << "nothing hangs below the staff: the case shows nothing";
+
+    ClearBitmap();
+    Build(std::vector<BeatSpec>(16, S), sung);
+    Print(positions);
+    int lyricsTop = 700;
+    for (int y = 0; y < 700 && lyricsTop == 700; ++y)
+        for (int x = 0; x < 752; ++x)
+            if (Bitmap.Canvas().Pixels(x, y) != unsung[static_cast<std::size_t>(y * 752 + x)]) {
+                lyricsTop = y;
+                break;
+            }
+    ASSERT_LT(lyricsTop, 700);
+    EXPECT_GT(lyricsTop, music.Bottom + 1);
+}
+
 TEST_F(PrintLabelSpacingTest, PlainFretNumbersKeepTheSpacingOfTheirDurations)
 {
     Build(std::vector<BeatSpec>(16, S), [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); });
