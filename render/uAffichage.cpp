@@ -439,6 +439,52 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
     return clearance;
 }
 
+int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
+{
+    const int own = ParamEcran.FontLyrics.Size;
+    if (stretch >= 1) {
+        return 0;
+    }
+    TCanvas& canvas = *LayoutCanvas;
+    const int end = Rnd(bar.ContentWidth * stretch) - ClosingInset(bar);
+    const auto fits = [&] {
+        for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+            // Read from the beats: only a squeezed bar comes here, and the cell's cached flags may
+            // predate lyrics applied after the score's first layout.
+            if (!IsDrawnTrack(cell->Track)) {
+                continue;
+            }
+            for (int line = 1; line <= cAccord::LyricLines; ++line) {
+                // Where the last syllable of the line so far ends, gap included.
+                std::optional<int> reach;
+                for (const cAccord* beat : BeatsOf(*cell)) {
+                    const std::string syllable = ShownSyllable(*beat, line);
+                    if (syllable.empty()) {
+                        continue;
+                    }
+                    const int left = Rnd(beat->LayoutX * stretch) - LyricLeft;
+                    if (reach && *reach > left) {
+                        return false;
+                    }
+                    reach = left + canvas.TextWidth(syllable) + LabelGap;
+                }
+                if (reach && *reach > end) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int points = own; points > LeastLyricPoints; --points) {
+        SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
+        canvas.Font().SetSize(points);
+        if (fits()) {
+            return points == own ? 0 : points;
+        }
+    }
+    return std::min(own, LeastLyricPoints);
+}
+
 void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
 {
     const int rows = RowCount();
@@ -485,10 +531,12 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
         for (cMesure* bar = first;; bar = bar->Next) {
             stopSeen = stopSeen || bar == stopBar;
             const int extra = bar == first ? lineStart : 0;
+            const int lyricPoints = SqueezedLyricPoints(*bar, stretch);
             const bool moved = bar->Stretch != stretch || bar->LayoutX != x || bar->LayoutY != y ||
-                               bar->LineStartWidth != extra;
+                               bar->LineStartWidth != extra || bar->LyricPoints != lyricPoints;
             bar->Changed = moved ? 1 : 0;
             bar->Stretch = stretch;
+            bar->LyricPoints = lyricPoints;
             bar->LayoutX = x;
             bar->LayoutY = y;
             bar->LineNumber = line;
@@ -608,6 +656,7 @@ void cAffichage::LayoutLinear()
         bar->LineStartWidth = 0;
         // The single line is never stretched, so its bars end where their widths add up.
         bar->Stretch = 1;
+        bar->LyricPoints = 0;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
     LinearWidth = x;
@@ -909,6 +958,7 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             if (!PageView) {
                 // The single line is never stretched to a width.
                 c->Bar->Stretch = 1;
+                c->Bar->LyricPoints = 0;
             }
             PaintBarCell(*LineBitmap, *c, x0);
         }

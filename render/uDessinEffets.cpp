@@ -643,8 +643,7 @@ bool HasBelowTabMarks(const cAccord& beat)
 } // namespace
 
 // The colour comes from the bar painter, which has applied the cell's bar colour to it already.
-void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAccord& beat, TColor colour,
-                        int x)
+void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TColor colour, int x)
 {
     // Most beats carry none of these: skip the font work that the row would need.
     if (!HasBelowTabMarks(beat)) {
@@ -656,7 +655,9 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAc
     TCanvasStateGuard guard(canvas);
     SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
     canvas.Brush().SetStyle(bsClear);
+    // A squeezed bar's smaller syllables keep the lines of the others.
     const int lh = canvas.TextHeight("A");
+    SelectLyricFont(canvas, *cell.Bar);
     int lastLine = 0;
     for (int i = 1; i <= cAccord::LyricLines; ++i) {
         const std::string syllable = ShownSyllable(beat, i);

@@ -374,6 +374,14 @@ std::string ShownSyllable(const cAccord& beat, int line)
     return syllable;
 }
 
+void SelectLyricFont(TCanvas& canvas, const cMesure& bar)
+{
+    SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
+    if (bar.LyricPoints > 0) {
+        canvas.Font().SetSize(bar.LyricPoints);
+    }
+}
+
 bool CarriesTexts(const cAccord& beat)
 {
     return beat.Text || beat.Diagram || beat.Lyrics;

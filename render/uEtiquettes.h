@@ -177,6 +177,12 @@ inline constexpr int LyricLeft = 4;
 // A lyric line as it is shown: its first "+" joins two syllables with a space.
 std::string ShownSyllable(const cAccord& beat, int line);
 
+// A bar wider than its whole line is squeezed onto it: its lyrics then take a smaller size, down to
+// this one, so that long syllables on short notes stay apart rather than run into one another.
+inline constexpr int LeastLyricPoints = 5;
+// The lyrics font of a bar as the layout sized it.
+void SelectLyricFont(TCanvas& canvas, const cMesure& bar);
+
 // Whether a beat holds any free text, without fonts: the cheap test before measuring.
 bool CarriesTexts(const cAccord& beat);
 

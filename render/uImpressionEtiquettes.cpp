@@ -91,3 +91,52 @@ double PrintLabelSpacingFactor(cMesure& bar)
     }
     return factor;
 }
+
+double SqueezedPrintLyricScale(cMesure& bar)
+{
+    // Text widths follow the size closely but not exactly, a font being realised at whole pixels:
+    // the factor the full-size widths give is tried, then made smaller by steps until all fits.
+    constexpr double Step = 0.95;
+    const TLayoutMeasuring measuring;
+    const double end = bar.PrintContentWidth;
+    // The largest factor at which what the scale measures fits; 1 for any scale at which nothing meets.
+    const auto largestFit = [&](double scale) {
+        double fit = 1;
+        const auto room = [&](double need, double distance) {
+            const double free = distance - PrintLabelGap - PixelSlack();
+            if (need > free) {
+                fit = std::min(fit, std::max(free, 0.0) / need * scale);
+            }
+        };
+        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
+            for (int line = 1; line <= cAccord::LyricLines; ++line) {
+                std::optional<std::pair<double, TPrintReach>> last;
+                for (int n = 1; n <= cell->BeatCount; ++n) {
+                    cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
+                    const TPrintReach here = PrintLyricReach(beat, line, scale);
+                    if (!here.Labelled) {
+                        continue;
+                    }
+                    const double x = PrintValuesOf(beat).PrintX;
+                    if (last) {
+                        room(last->second.Right + here.Left, x - last->first);
+                    }
+                    last = std::make_pair(x, here);
+                }
+                if (last) {
+                    room(last->second.Right, end - last->first);
+                }
+            }
+        }
+        return fit;
+    };
+    double scale = largestFit(1);
+    while (scale < 1 && scale > LeastPrintLyricScale) {
+        const double fit = largestFit(scale);
+        if (fit >= scale) {
+            break;
+        }
+        scale = std::min(scale * Step, fit);
+    }
+    return std::max(scale, LeastPrintLyricScale);
+}

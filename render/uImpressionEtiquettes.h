@@ -23,3 +23,9 @@ inline constexpr double PrintItalicLean = 0.5;
 // Every text also ends inside its bar. Measured on the print canvas at its scale; 1 when nothing
 // meets.
 double PrintLabelSpacingFactor(cMesure& bar);
+
+// A bar squeezed into its system: the factor of its lyrics font at which each syllable, printed
+// from its beat's place now, ends before the next one of its line and inside the bar; 1 when they
+// fit at full size, at least LeastPrintLyricScale.
+inline constexpr double LeastPrintLyricScale = 0.5;
+double SqueezedPrintLyricScale(cMesure& bar);

@@ -829,17 +829,51 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     }
 }
 
+namespace {
+
+// The top of the first lyric line below the first string line: under the rhythm row, and under the
+// notation staff when it is shown.
+double LyricsTop(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    const double underRhythm =
+        StringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    return std::max(underRhythm, cell.Track->PrintLyricsTop);
+}
+
+} // namespace
+
+double PrintLyricsBottom(const cMesurePiste& cell)
+{
+    int lines = 0;
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        const cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        for (int line = lines + 1; line <= cAccord::LyricLines; ++line) {
+            lines = beat.Lyric(line).empty() ? lines : line;
+        }
+    }
+    if (lines == 0) {
+        return 0;
+    }
+    TCanvas& canvas = Canvas();
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    const double lineHeight = Units(canvas.TextHeight("A"));
+    return LyricsTop(cell) + (lines - 1) * 0.9 * lineHeight + lineHeight;
+}
+
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
 {
     const TZoneImpression& p = ParamImp;
     TCanvas& canvas = Canvas();
     const int n = StringCount(cell);
-    double q = p.PenY + n * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    double q = p.PenY + LyricsTop(cell);
     // x is from the page edge here.
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt);
+    // A squeezed bar's smaller syllables keep the lines of the others.
     const double lineHeight = Units(canvas.TextHeight("A"));
+    SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     double lastTop = q;
     bool drawn = false;
@@ -946,14 +980,14 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     return {half, half, true};
 }
 
-TPrintReach PrintLyricReach(const cAccord& beat, int line)
+TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale)
 {
     const std::string syllable = ShownSyllable(beat, line);
     if (syllable.empty()) {
         return {};
     }
     TCanvas& canvas = Canvas();
-    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, scale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     return {halfA, Units(canvas.TextWidth(syllable)) - halfA, true};
 }

@@ -24,10 +24,12 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
 void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex);
 // x from the page edge.
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x);
+// How far below the first string line the cell's lowest printed lyric line ends; 0 without lyrics.
+double PrintLyricsBottom(const cMesurePiste& cell);
 
 // The reach of a beat's printed texts, measured as the painters above place them: the fret numbers
 // with their trill, harmonic mark, grace note and bend (labelled when any of those shows); the
 // effect line's text; one line of lyrics.
 TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat);
-TPrintReach PrintLyricReach(const cAccord& beat, int line);
+TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale = 1);

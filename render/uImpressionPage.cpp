@@ -5,7 +5,9 @@
 #include "render/uImpression.h"
 #include "render/uImpressionCellule.h"
 #include "render/uImpressionEtiquettes.h"
+#include "render/uImpressionNotes.h"
 #include "render/uImpressionPortee.h"
+#include "render/uImpressionRythme.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -111,6 +114,56 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     }
     DrawPrintStaffLines(cell, y, x, xe);
     return xe;
+}
+
+// Room between the notation staff's lowest ink and the lyrics under it, in print units.
+constexpr double LyricsUnderNotation = 1.3;
+
+// The lyric lines of each track of a system stand on one line across its bars, under the lowest
+// the track's notation staff reaches in any of them, so that no stem or beam crosses them.
+void PlaceSystemLyrics(int a, int i)
+{
+    for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next)
+        track->PrintLyricsTop = 0;
+    if (!Affichage->ShowNotation)
+        return;
+    for (int j = a; j <= i; ++j)
+        for (cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[static_cast<std::size_t>(j)]); cell;
+             cell = NextPrintedCell(*cell))
+            cell->Track->PrintLyricsTop =
+                std::max(cell->Track->PrintLyricsTop, PrintNotationBottom(*cell) + LyricsUnderNotation);
+}
+
+// A system's first string line stands at least this far under the last lyric line of the system
+// before it, in print units, besides what it prints above its staff.
+constexpr double LyricsClearance = 1;
+
+// How far what a system prints reaches above a band's first string line (the effect row at least;
+// texts, chord names and diagrams, an ending) and below it (its lyrics), in print units.
+struct TBandReach
+{
+    double Above = 0;
+    double Below = 0;
+};
+
+// The reach of each band of the system from bar a, fitted but not drawn: SystemFirstBar stays the
+// last drawn system's, which the painters look back at.
+std::vector<TBandReach> SystemReach(int a, std::size_t bandCount)
+{
+    const TZoneImpression& p = ParamImp;
+    const int drawnFirstBar = SystemFirstBar;
+    const int last = DrawPrintSystem(a, false);
+    SystemFirstBar = drawnFirstBar;
+    const TLayoutMeasuring measuring;
+    std::vector<TBandReach> reaches(bandCount, TBandReach{p.BandHeadroom_Prt, 0});
+    for (int j = a; j <= last; ++j) {
+        for (std::size_t band = 0; band < bandCount; ++band) {
+            const cMesurePiste& cell = *PrintedCellAt(j, band);
+            reaches[band].Above = std::max(reaches[band].Above, PrintHeadroom(cell));
+            reaches[band].Below = std::max(reaches[band].Below, PrintLyricsBottom(cell));
+        }
+    }
+    return reaches;
 }
 
 void DrawSystem(int a, int i, TBandRange bands)
@@ -229,6 +282,7 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
     if (labels > 1)
         ScaleContent(bar, labels);
 
+    bar.PrintLyricScale = 1;
     bar.PrintHeadWidth = 0;
     bar.PrintTailWidth = 0;
     if (bar.RepeatStart)
@@ -280,10 +334,14 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
     if (!natural) {
         const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
-        for (int j = a; j <= i; ++j)
+        for (int j = a; j <= i; ++j) {
             ScaleContent(barAt(j), factor);
+            if (factor < 1)
+                barAt(j).PrintLyricScale = SqueezedPrintLyricScale(barAt(j));
+        }
     }
     SystemFirstBar = a;
+    PlaceSystemLyrics(a, i);
     if (draw)
         DrawSystem(a, i, bands);
     return i;
@@ -398,28 +456,23 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     // margins and clear of the footer.
     const int barCount = CurrentScore->BarCount;
     int bar = 1;
-    // Where a page's first band stands when it is that band of the system from bar on. The system
-    // is only fitted: SystemFirstBar stays the last drawn one's.
-    const auto pageTop = [&](std::size_t band) {
-        const int drawnFirstBar = SystemFirstBar;
-        const int last = DrawPrintSystem(bar, false);
-        SystemFirstBar = drawnFirstBar;
-        const TLayoutMeasuring measuring;
-        double headroom = p.BandHeadroom_Prt;
-        for (int j = bar; j <= last; ++j)
-            headroom = std::max(headroom, PrintHeadroom(*PrintedCellAt(j, band)));
-        return p.MargeHautePart + headroom;
-    };
+    // What the system from bar on prints around each band; set as each system is fitted.
+    std::vector<TBandReach> reaches;
+    // Where a page's first band stands when it is that band of the system from bar on.
+    const auto pageTop = [&](std::size_t band) { return p.MargeHautePart + reaches[band].Above; };
     const double pageEnd = PrintPaperHeight() - p.MargeBassePart - PageFooterHeight();
     // The bands from first on that fit on the page when the first stands at y; returns the end.
     const auto fitting = [&](std::size_t first, double y) {
         std::size_t end = first;
-        while (end < bands.size() && y + StaffDepth(*bands[end]) + p.BandFootroom_Prt <= pageEnd)
+        while (end < bands.size() &&
+               y + std::max(StaffDepth(*bands[end]) + p.BandFootroom_Prt, reaches[end].Below) <= pageEnd)
             y += bands[end++]->PrintHeight;
         return end;
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
+    // Where the last lyric line of the band drawn last ends, on this page.
+    std::optional<double> lyricsEnd;
     // Ends the page; false when it was the requested one, which ends the render. The next page
     // starts with that band of the system from bar on.
     const auto nextPage = [&](std::size_t band) {
@@ -433,6 +486,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
+        lyricsEnd.reset();
         return true;
     };
 
@@ -442,6 +496,10 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             bar = DrawPrintSystem(bar, false) + 1;
             continue;
         }
+        reaches = SystemReach(bar, bands.size());
+        // A system sits as low as what it prints above its staff needs, under the lyrics before it.
+        if (lyricsEnd)
+            p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there; only a system taller
         // than a page is split between its bands, from where it starts down.
         if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
@@ -462,8 +520,11 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             end = std::max(end, first + 1);
             last =
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
-            for (; first < end; ++first)
+            for (; first < end; ++first) {
+                const double below = reaches[first].Below;
+                lyricsEnd = below > 0 ? std::optional<double>(p.PenY + below) : std::nullopt;
                 p.PenY += bands[first]->PrintHeight;
+            }
             pageHoldsBands = true;
         }
         if (!requestedPageDone)

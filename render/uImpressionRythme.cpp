@@ -630,6 +630,34 @@ void DrawPrintNotationStems(cMesurePiste& cell)
     }
 }
 
+double PrintNotationBottom(cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    cPartition::ComputeStaffPositions(cell);
+    Affichage->ComputeBeams(&cell);
+    const int octave = cPartition::NotationOctave(*cell.Track);
+    // The staff's bottom line, and a head's lower half under the lowest step.
+    double bottom = p.PenY + p.NotationTop_Prt + 4 * p.NotationLineGap_Prt;
+    const double halfHead = p.NotationLineGap_Prt / 2;
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (beat->Status != btNotes || EntryCount(*beat) == 0) {
+            continue;
+        }
+        const TStemGroup group = MakeGroup(beat, octave);
+        ForEachBeat(group, [&](const cAccord& member) {
+            if (HasHeads(member)) {
+                bottom = std::max(bottom, StepY(member.LowestStaffPosition(), octave) + halfHead);
+            }
+            // A tuplet's number stands under the end of stems that point down.
+            if (!group.Up) {
+                bottom = std::max(bottom, group.End + (member.Tuplet > tuNone ? 2 + p.TupletBracket_Prt : 0));
+            }
+        });
+        beat = group.Last;
+    }
+    return bottom - p.PenY;
+}
+
 void DrawPrintTuplets(cMesurePiste& cell)
 {
     bool any = false;

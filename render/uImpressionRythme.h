@@ -27,5 +27,8 @@ std::optional<int> PrintTextsTop(const cMesurePiste& cell);
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
 // Stems, flags and beams of the notation staff; stores each beat's stem direction and end.
 void DrawPrintNotationStems(cMesurePiste& cell);
+// How far below the first string line the cell's notation staff reaches: its lines, the heads with
+// their ledger lines, and the stems and beams that hang below it with their tuplet numbers.
+double PrintNotationBottom(cMesurePiste& cell);
 // Tuplet numbers and brackets under the rhythm row and, with the staff, at the stem ends.
 void DrawPrintTuplets(cMesurePiste& cell);

@@ -44,11 +44,16 @@ public:
     // clef and the whole key come back there so that the line reads on its own. 0 in linear view.
     int LineStartWidth = 0;
     double Stretch = 0;
+    // The lyrics' size in points in a bar squeezed below its width on its line, small enough for its
+    // syllables to stay apart; 0 where the lyrics font keeps its own.
+    int LyricPoints = 0;
     uint8_t Changed = 0;
     int LineNumber = 0;
     double PrintContentWidth = 0;
     double PrintHeadWidth = 0;
     double PrintTailWidth = 0;
+    // The same on paper: the factor of the lyrics font in a printed bar squeezed into its system.
+    double PrintLyricScale = 1;
 
     int Number = 0;
     cMesure* Previous = nullptr;

@@ -43,6 +43,9 @@ public:
     int RowIndex = 0;
     int RowOffset = 0;
     double PrintHeight = 0;
+    // Where the track's lyric lines start in the system being printed, below its first string line:
+    // under its notation staff's lowest heads, stems and beams when the staff is shown, else 0.
+    double PrintLyricsTop = 0;
 
     int Number = 0;
     cPiste* Previous = nullptr;

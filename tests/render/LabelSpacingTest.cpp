@@ -454,6 +454,65 @@ INSTANTIATE_TEST_SUITE_P(
                        29, 464}),
     [](const testing::TestParamInfo<SixteenthsCase>& info) { return std::string(info.param.Name); });
 
+// A page-view line too narrow for one bar squeezes it: its long syllables on sixteenths take the
+// largest size at which each still ends before the next one of its line, so that none is drawn over
+// another; a line wide enough for the bar gives the lyrics font its own size back.
+TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
+{
+    Affichage->PageView = 1;
+    const char* const words[] = {"counterrevolutionary", "internationalisation"};
+    const BeatContent lyrics = [&](cAccord& beat, int i) {
+        Play(beat, 3, 5);
+        beat.SetLyric(1, words[i % 2]);
+        beat.SetLyric(2, "la");
+    };
+    Build(Cell(), Repeat(S, 16), lyrics);
+    cMesure& bar = *Score().FirstBar;
+    // Unsqueezed, every column is the wider word's width + 3 (see above); the line gets 3/4 of that
+    // beside the bar's header, so the bar is drawn at 3/4 of its width.
+    const auto widest = [&](int points) {
+        return std::max(WidthIn("Small Fonts", points, words[0]), WidthIn("Small Fonts", points, words[1]));
+    };
+    const int column = widest(7) + 3;
+    Affichage->LayoutBar(&bar);
+    SetAvailableWidth(bar.HeaderWidth + 12 * column);
+    Layout();
+    ASSERT_DOUBLE_EQ(bar.Stretch, 0.75);
+
+    // A syllable starts 4 left of its beat; it must end 2 before the next syllable, and the beats
+    // now stand round(0.75 i column) apart, the narrowest gap between two of them deciding.
+    int narrowest = column;
+    for (int i = 0; i < 15; ++i) {
+        narrowest = std::min(narrowest, Round(0.75 * (i + 1) * column) - Round(0.75 * i * column));
+    }
+    int expected = 5;
+    while (expected < 7 && widest(expected + 1) + 2 <= narrowest) {
+        ++expected;
+    }
+    ASSERT_LT(expected, 7) << "the words fit the squeezed bar: the case shows nothing";
+    ASSERT_LE(widest(5) + 2, narrowest) << "the words fit no size: the case shows nothing";
+    EXPECT_EQ(bar.LyricPoints, expected);
+
+    // Each beat drawn alone at its place: the syllables of both lines keep blank columns between them.
+    const std::vector<int> positions = BeatPositions(Cell());
+    std::vector<Columns> ink;
+    Build(Cell(), Repeat(S, 16), [](cAccord&, int) {});
+    Paint(positions);
+    const std::vector<TColor> empty = Pixels(Line);
+    for (int beat = 0; beat < 16; ++beat) {
+        Build(Cell(), Repeat(S, 16), lyrics, beat);
+        Paint(positions);
+        ink.push_back(Difference(Line, empty, Band{"lyrics", L + 28, L + 49}));
+    }
+    ExpectBlankColumnsBetween(ink, Round(bar.DrawnWidth()) + ParamEcran.MargeGaucheLignes);
+
+    Build(Cell(), Repeat(S, 16), lyrics);
+    SetAvailableWidth(bar.HeaderWidth + 16 * column + 10);
+    Layout();
+    EXPECT_GE(bar.Stretch, 1);
+    EXPECT_EQ(bar.LyricPoints, 0);
+}
+
 TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
 {
     const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;

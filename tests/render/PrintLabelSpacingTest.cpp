@@ -104,6 +104,16 @@ protected:
     static int Row(double y) { return static_cast<int>(std::nearbyint(y * PixelsPerUnit)); }
 };
 
+// Text widths of the print fonts at zoom 1, in print units.
+double UnitsWide(const char* face, int points, const std::string& text)
+{
+    TCanvas canvas;
+    canvas.Font().SetName(face);
+    canvas.Font().SetPixelsPerInch(96);
+    canvas.Font().SetSize(points);
+    return canvas.TextWidth(text) / PixelsPerUnit;
+}
+
 class CrowdedPrintedBarTest : public PrintLabelSpacingTest, public testing::WithParamInterface<PrintCase>
 {
 };
@@ -343,5 +353,99 @@ INSTANTIATE_TEST_SUITE_P(
                                         },
                                         26 * 25.4 / 96 + 0.5}),
     [](const testing::TestParamInfo<PrintSixteenthsCase>& info) { return std::string(info.param.Name); });
+
+// A system too narrow for one bar squeezes it: its long syllables on sixteenths are printed smaller,
+// each ending before the next one of its line, and at full size again where the bar fits.
+TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrintedSmaller)
+{
+    const char* const words[] = {"Extraordinarily", "counterrevolutionary"};
+    const BeatContent lyrics = [&](cAccord& beat, int i) {
+        ::Play(beat, 3, 5);
+        beat.SetLyric(1, words[i % 2]);
+        beat.SetLyric(2, "la");
+    };
+    Build(std::vector<BeatSpec>(16, S), lyrics);
+    cMesure& bar = *Score().FirstBar;
+    LayoutPrintBar(bar, true);
+    const double fixed =
+        ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
+    // Unsqueezed, every sixteenth is as wide as the wider word and the gap after it (see above): the
+    // line gets 3/4 of the bar's content.
+    const double content = bar.PrintContentWidth;
+    ASSERT_GT(content, 16 * UnitsWide("Arial", 8, words[1]));
+    const double paperWidth = PaperWidthMM;
+    const auto system = [&](double lineContent) {
+        PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + lineContent;
+        DrawPrintSystem(1, false);
+        PaperWidthMM = paperWidth;
+    };
+    system(0.75 * content);
+    ASSERT_NEAR(bar.PrintContentWidth, 0.75 * content, 1e-9);
+
+    // A quarter narrower, the words shrink about as much; the font is realised at whole pixels, so
+    // a little more or less.
+    EXPECT_GT(bar.PrintLyricScale, 0.6);
+    EXPECT_LT(bar.PrintLyricScale, 0.8);
+    const std::vector<double> positions = Positions();
+    const int barEnd = Column(ContentStart + bar.PrintContentWidth);
+    std::vector<InkSpan> ink;
+    for (int beat = 0; beat < 16; ++beat) {
+        ClearBitmap();
+        Build(std::vector<BeatSpec>(16, S), lyrics, beat);
+        Print(positions);
+        const InkBox box = InkIn(0, Row(55.5) + 1, 751, 399);
+        ink.push_back(box.Empty() ? InkSpan{} : InkSpan{box.Left, box.Right});
+    }
+    ExpectBlankColumnsBetween(ink, barEnd);
+
+    Build(std::vector<BeatSpec>(16, S), lyrics);
+    system(content + 10);
+    EXPECT_EQ(bar.PrintLyricScale, 1);
+}
+
+// With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
+// over the staff, towards the tablature, high ones hang theirs below it. The lyrics stand under all
+// of it, so that no stem or beam crosses a syllable.
+TEST_F(PrintLabelSpacingTest, LyricsStandUnderTheNotationStaffsStemsAndBeams)
+{
+    Affichage->ShowNotation = 1;
+    Bitmap.SetSize(752, 700);
+    const auto notes = [](cAccord& beat, int i) {
+        // Open low E (stems up) in the first half, fret 12 of the first string (stems down) after.
+        ::Play(beat, i < 8 ? 6 : 1, i < 8 ? 0 : 12);
+    };
+    const auto sung = [&](cAccord& beat, int i) {
+        notes(beat, i);
+        beat.SetLyric(1, "la");
+        beat.SetLyric(2, "lo");
+    };
+    Build(std::vector<BeatSpec>(16, S), sung);
+    // The system places its tracks' lyrics.
+    DrawPrintSystem(1, false);
+    const std::vector<double> positions = Positions();
+
+    ClearBitmap();
+    Build(std::vector<BeatSpec>(16, S), notes);
+    Print(positions);
+    std::vector<TColor> unsung;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 752; ++x)
+            unsung.push_back(Bitmap.Canvas().Pixels(x, y));
+    const InkBox music = AllInk();
+    ASSERT_GT(music.Bottom, Row(40 + 40 + 4 * 2)) << "nothing hangs below the staff: the case shows nothing";
+
+    ClearBitmap();
+    Build(std::vector<BeatSpec>(16, S), sung);
+    Print(positions);
+    int lyricsTop = 700;
+    for (int y = 0; y < 700 && lyricsTop == 700; ++y)
+        for (int x = 0; x < 752; ++x)
+            if (Bitmap.Canvas().Pixels(x, y) != unsung[static_cast<std::size_t>(y * 752 + x)]) {
+                lyricsTop = y;
+                break;
+            }
+    ASSERT_LT(lyricsTop, 700);
+    EXPECT_GT(lyricsTop, music.Bottom + 1);
+}
 
 } // namespace

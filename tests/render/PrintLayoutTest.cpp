@@ -4,10 +4,13 @@
 #include "LayoutFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
+#include "score/uDiagramme.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uPiste.h"
 
+#include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -294,6 +297,98 @@ TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)
     EXPECT_EQ(Render(9), 4);
     EXPECT_EQ(Render(3), 0);
     EXPECT_EQ(Cleared, 3);
+}
+
+// Systems are spaced by what they print above and below their staff. One bar a system: bar 1 sings
+// five lyric lines, bar 2 holds a chord diagram on each quarter under an alternate ending.
+class SystemSpacingTest : public PrintLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintLayoutTest::SetUp();
+        ParamImp.ForcerNbMesuresParLigne = 1;
+        FillBars(2, FourQuarters);
+        for (cAccord* beat = Score().CellAt(1, 1)->FirstBeat; beat; beat = beat->Next)
+            for (int line = 1; line <= cAccord::LyricLines; ++line)
+                beat->SetLyric(line, "la");
+    }
+    void AddDiagrams(int bar)
+    {
+        Bar(bar).AlternateEnding = 1;
+        for (cAccord* beat = Score().CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next) {
+            beat->Diagram = std::make_unique<cDiagramme>();
+            beat->Diagram->Chord.Name = "Am";
+            beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        }
+    }
+    std::vector<TColor> Rows(int top, int bottom)
+    {
+        std::vector<TColor> pixels;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 752; ++x)
+                pixels.push_back(Page.Canvas().Pixels(x, y));
+        return pixels;
+    }
+};
+
+TEST_F(SystemSpacingTest, TheNextSystemsDiagramsStayClearOfTheLyrics)
+{
+    // The first system's string line is at 62. Its lyrics start 6 x 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3
+    // under it, and five lines 0.9 of a line's height apart end 4 x 0.9 + 1 line heights lower.
+    TCanvas canvas;
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetPixelsPerInch(96);
+    canvas.Font().SetSize(8);
+    const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
+    const int top = static_cast<int>(std::floor(62 * PixelsPerUnit));
+    const int bottom = static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit));
+    ASSERT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
+
+    Render(1);
+    const std::vector<TColor> alone = Rows(top, bottom);
+    AddDiagrams(2);
+    Render(1);
+    EXPECT_TRUE(Rows(top, bottom) == alone) << "the second system prints into the first one's lyrics";
+}
+
+TEST_F(SystemSpacingTest, ALaterPagesFirstSystemKeepsItsDiagramsInsideTheMargin)
+{
+    // Ten systems without lyrics: four on page 1 (as in PagesHoldTheSystemsThatFit), so bar 5 opens
+    // page 2. Its diagrams and ending stand over 10 units high; nothing of it may print above the top
+    // margin of 15.
+    for (cAccord* beat = Score().CellAt(1, 1)->FirstBeat; beat; beat = beat->Next)
+        for (int line = 1; line <= cAccord::LyricLines; ++line)
+            beat->SetLyric(line, "");
+    FillBars(10, FourQuarters);
+    AddDiagrams(5);
+    ASSERT_EQ(Render(2), 0); // page 3 follows
+    EXPECT_FALSE(HasInk(0, 0, 751, static_cast<int>(15 * PixelsPerUnit) - 1));
+    EXPECT_TRUE(HasInk(0, static_cast<int>(15 * PixelsPerUnit), 751, 1079));
+}
+
+TEST_F(SystemSpacingTest, SystemsMovedDownByLyricsStayAboveTheBottomMargin)
+{
+    // Twelve systems: each one's five lyric lines push the next one's diagrams and ending down,
+    // which may leave too little room for a system that plain spacing would still fit on its page.
+    FillBars(12, FourQuarters);
+    for (int n = 1; n <= 12; ++n) {
+        if (n % 2 == 0) {
+            AddDiagrams(n);
+            continue;
+        }
+        for (cAccord* beat = Score().CellAt(n, 1)->FirstBeat; beat; beat = beat->Next)
+            for (int line = 1; line <= cAccord::LyricLines; ++line)
+                beat->SetLyric(line, "la");
+    }
+    const int pages = Render(99);
+    ASSERT_GT(pages, 1);
+    // The bottom margin of 10 starts at pixel 1080 - 37.8 = 1042.2.
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        Render(page);
+        EXPECT_FALSE(HasInk(0, 1043, 751, 1079));
+    }
 }
 
 TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
