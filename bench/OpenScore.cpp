@@ -18,6 +18,7 @@
 #include "shell/Main.h"
 #include "shell/uConfig.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@ std::string BenchFilePath()
         .string();
 }
 
+// As File > Open does, the undo ring starting from the score opened.
 bool OpenAndShow(const std::string& path)
 {
     if (!OpenScoreFile(path)) {
@@ -41,6 +43,7 @@ bool OpenAndShow(const std::string& path)
     }
     CurrentScore->ResetCursor();
     CurrentScore->AfterLoad();
+    UndoRedo->Restart();
     return true;
 }
 
@@ -134,8 +137,6 @@ public:
         DropWorld();
         LoadSettings();
         Config->AutoBackup = false;
-        // Edits push no copy of the whole score on the undo ring: its cost is measured apart.
-        Config->NoUndoRedo = true;
         SetModalResponder([](TForm&) { return mrNo; });
         SetOpenDialogResponder([this](TOpenDialog& dialog) {
             dialog.FileName = chosen;
@@ -218,9 +219,9 @@ void ReportOpenParts(benchmark::State& state, const std::string& path)
 {
     state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
     BenchMainWindow::New();
-    double start = ThreadCpuSeconds();
+    double start = ProcessCpuSeconds();
     const auto milliseconds = [&start] {
-        const double now = ThreadCpuSeconds();
+        const double now = ProcessCpuSeconds();
         return (now - std::exchange(start, now)) * 1000;
     };
     OpenScoreFile(path);
@@ -262,7 +263,11 @@ void OpenGridInWindow(benchmark::State& state)
     }
     ReportOpenParts(state, path);
 }
-BENCHMARK(OpenGridInWindow)->Apply(GridCases)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenGridInWindow)
+    ->Apply(GridCases)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The window's own share of File > Open, from a new score: showing the grid once it is read (layout,
 // mixer, overview, track panel and the paint).
@@ -279,7 +284,11 @@ void ShowGridInWindow(benchmark::State& state)
     }
     ::unlink(path.c_str());
 }
-BENCHMARK(ShowGridInWindow)->Apply(GridCases)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowGridInWindow)
+    ->Apply(GridCases)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first key after File > Open of the 2048 x 256 grid of single notes: a fret typed on the first
 // beat, up to the window repainted.
@@ -301,6 +310,41 @@ BENCHMARK(FirstKeyInWindow)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first ten keys after File > Open of the 2048 x 256 grid of single notes, frets typed on the
+// first beat, each up to the window repainted: the time shown is their sum; WorstKeyMs is the slowest
+// key, MBPerKey the memory each key kept.
+void FirstTenKeysInWindow(benchmark::State& state)
+{
+    constexpr int Keys = 10;
+    const std::string path = WriteGrid(256, 4, btNotes);
+    BenchMainWindow window(state.range(0) != 0);
+    double worst = 0;
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        window.Open(path);
+        const double before = ResidentMB();
+        state.ResumeTiming();
+        for (int key = 0; key < Keys; ++key) {
+            const double start = ProcessCpuSeconds();
+            BenchMainWindow::Type('1');
+            worst = std::max(worst, ProcessCpuSeconds() - start);
+        }
+        growth = std::max(growth, (ResidentMB() - before) / Keys);
+    }
+    state.counters["WorstKeyMs"] = worst * 1000;
+    state.counters["MBPerKey"] = growth;
+    ::unlink(path.c_str());
+}
+BENCHMARK(FirstTenKeysInWindow)
+    ->ArgName("multitrack")
+    ->Arg(0)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

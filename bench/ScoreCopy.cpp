@@ -29,7 +29,8 @@ void UndoPush(benchmark::State& state)
         UndoRedo->PushSnapshot(false);
     }
 }
-BENCHMARK(UndoPush)->Args({300, 8})->Args({2048, 16})->Unit(benchmark::kMillisecond);
+// Nothing changed, so every cell is compared; on several threads from a size on, all of them counted.
+BENCHMARK(UndoPush)->Args({300, 8})->Args({2048, 16})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // An edit right after undoing a number of steps: it drops the redo states and pushes once.
 void EditAfterUndoSteps(benchmark::State& state)
@@ -55,6 +56,7 @@ void EditAfterUndoSteps(benchmark::State& state)
 BENCHMARK(EditAfterUndoSteps)
     ->ArgsProduct({{300}, {8}, {0, 1, 2, 4}})
     ->ArgsProduct({{2048}, {16}, {0, 4}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // The process's peak memory with the largest score and its full undo ring.

@@ -1,11 +1,13 @@
 // Saving and opening score files of the score-model sizes, disk included.
 #include "bench/support/BenchScores.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/os/FileBytes.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
-#include "shell/uConfig.h"
+#include "score/uUndoRedo.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
@@ -98,11 +100,43 @@ void ReadScore(benchmark::State& state)
 // loaded machine that one open alone could fill the measuring time.
 BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
+// File > Open as the program runs it, but for the window: the file read into a new score that replaces
+// the current one, with the undo ring's first state of it. Argument: rounds of an edit, its undo and
+// its redo on the open score before each open, which leave the heap as a working session does.
+void OpenWithUndo(benchmark::State& state)
+{
+    const std::string path = WriteWorldFile(state);
+    const int rounds = static_cast<int>(state.range(2));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int round = 0; round < rounds; ++round) {
+            ScoreWorld::Edit(++n % 200 + 40);
+            UndoRedo->Undo();
+            UndoRedo->Redo();
+        }
+        state.ResumeTiming();
+        if (!OpenScoreFile(path)) {
+            state.SkipWithError("the file was refused");
+            break;
+        }
+        UndoRedo->Restart();
+    }
+    ::unlink(path.c_str());
+}
+BENCHMARK(OpenWithUndo)
+    ->ArgNames({"bars", "tracks", "rounds"})
+    ->Args({2048, 16, 0})
+    ->Args({2048, 16, 20})
+    ->MinWarmUpTime(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The first open of a process pays what later ones find ready: the pools' first blocks, the pages the
 // system hands out for the first time, the code and tables not yet in the caches. Each iteration runs
 // this program again, in a fresh process that only opens the file named by this variable, and takes
-// the processor time of that open (page faults included) and the page faults it took from the file it
-// writes beside it.
+// the processor time of that open (page faults included), the page faults it took and the most memory
+// the process held, from the file it writes beside it.
 constexpr const char* ColdOpenVariable = "FRETSCRIPT_BENCH_COLD_OPEN";
 constexpr const char* ColdOpenBenchmark = "FirstOpenOfProcess";
 
@@ -114,27 +148,27 @@ std::string FiguresPath(const std::string& scorePath)
 long PageFaults()
 {
     rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// The open is the program's, undo ring included; the world it replaces is the smallest.
 void FirstOpenOfProcess(benchmark::State& state)
 {
     const std::string path = std::getenv(ColdOpenVariable);
-    Config = new cConfig;
+    UseWorld(1, 1);
     for (auto _ : state) {
         const long faultsBefore = PageFaults();
-        const double start = ThreadCpuSeconds();
-        auto score = OpenFile(path);
-        const double seconds = ThreadCpuSeconds() - start;
+        const double start = ProcessCpuSeconds();
+        const bool opened = OpenScoreFile(path);
+        UndoRedo->Restart();
+        const double seconds = ProcessCpuSeconds() - start;
         const long faults = PageFaults() - faultsBefore;
-        if (score) {
-            std::ofstream(FiguresPath(path)) << seconds << ' ' << faults;
+        if (opened) {
+            std::ofstream(FiguresPath(path)) << seconds << ' ' << faults << ' ' << PeakResidentMB();
         }
-        FreeOpened(score);
     }
-    delete Config;
-    Config = nullptr;
+    DropWorld();
 }
 // Only the process spawned for a cold open has it.
 [[maybe_unused]] const bool ColdOpenRegistered =
@@ -165,27 +199,75 @@ bool RunColdOpen(const std::string& path)
     return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void ReadScoreCold(benchmark::State& state)
+// The files opened in fresh processes: the benchmark world's, the empty grid of 2048 x 256, and the
+// 2048 x 32 grid of 100 quarter rests a cell (a file of 20 MB).
+enum TColdFile
 {
-    const std::string path = WriteWorldFile(state);
+    cfWorld = 0,
+    cfEmptyGrid = 1,
+    cfRests = 2
+};
+
+std::string WriteColdFile(benchmark::State& state)
+{
+    const auto kind = static_cast<TColdFile>(state.range(0));
+    if (kind == cfWorld) {
+        UseWorld(2048, 16);
+    } else {
+        UseWorld(1, 1);
+    }
+    const std::string path = BenchFilePath();
+    if (kind == cfWorld) {
+        WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406));
+        return path;
+    }
+    cPartition grid;
+    grid.Reset();
+    GrowGrid(grid, 2048, kind == cfEmptyGrid ? 256 : 32);
+    if (kind == cfRests) {
+        FillWithBeats(grid, 100, btRest);
+    }
+    WriteFileBytes(path, ScoreFileBytes(grid, Version406));
+    return path;
+}
+
+void OpenInFreshProcess(benchmark::State& state)
+{
+    const std::string path = WriteColdFile(state);
     const std::string figures = FiguresPath(path);
     double faults = 0;
+    double worst = 0;
+    double peak = 0;
     for (auto _ : state) {
         ::unlink(figures.c_str());
         double seconds = 0;
         long openFaults = 0;
-        if (!RunColdOpen(path) || !(std::ifstream(figures) >> seconds >> openFaults)) {
+        double peakMB = 0;
+        if (!RunColdOpen(path) || !(std::ifstream(figures) >> seconds >> openFaults >> peakMB)) {
             state.SkipWithError("the fresh process did not open the file");
             break;
         }
         state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        peak = std::max(peak, peakMB);
         faults += static_cast<double>(openFaults);
     }
     state.counters["PageFaults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["WorstMs"] = worst * 1000;
+    state.counters["PeakMB"] = peak;
+    state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
     ::unlink(figures.c_str());
     ::unlink(path.c_str());
 }
-// The time shown is the processor time of the open in the fresh process.
-BENCHMARK(ReadScoreCold)->Args({2048, 16})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// The time shown is the processor time of the open in the fresh process, every thread's; WorstMs is the
+// slowest of the ten, PeakMB the most memory one of the processes held.
+BENCHMARK(OpenInFreshProcess)
+    ->ArgName("file")
+    ->Arg(cfWorld)
+    ->Arg(cfEmptyGrid)
+    ->Arg(cfRests)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

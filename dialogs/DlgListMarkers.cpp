@@ -119,7 +119,7 @@ void TFListMarkers::EditThroughDialog(int barNumber, cMarker* edited)
     RefreshOverviewHeader();
     FillList();
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void TFListMarkers::BT_DeleteClick()
@@ -136,7 +136,8 @@ void TFListMarkers::BT_DeleteClick()
     ListMarkers->DeleteItem(ListMarkers->ItemIndex());
     RefreshOverviewHeader();
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    // Markers are part of the bars' headers, not of the cells.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void TFListMarkers::BT_Go2Click()

@@ -60,7 +60,8 @@ bool cPartition::EditBeatText()
         Affichage->UpdateActionStates();
     }
     // Even a cancelled dialog is a step, as the stored cursor says.
-    UndoRedo->PushSnapshot(false);
+    CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
     return ok;
 }
 
@@ -93,7 +94,8 @@ bool cPartition::EditChordDiagram()
     Affichage->RelayoutCell(CursorCell);
     Refresh();
     SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
     return true;
 }
 
@@ -114,7 +116,8 @@ void cPartition::EditBarMarker(int barNumber)
         SetBarMarker(bar, dialog->NameMarker->Text(), dialog->Couleur->SelectedColor());
         RefreshOverviewHeader();
         SetModified(false);
-        UndoRedo->PushSnapshot(false);
+        // A marker is part of its bar's header, not of a cell.
+        UndoRedo->PushSnapshot(false, ccMarked);
     }
     dialog.reset();
     Midi->RebuildMarkerMenus();
@@ -145,7 +148,8 @@ void cPartition::EditMixChange()
     Affichage->RelayoutCell(CursorCell);
     Refresh();
     SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::EditTempo()

@@ -404,6 +404,7 @@ bool cPartition::ApplyEffect(TEffectCode code)
     // The command never moves the cursor, so it is stored after the change. It changes the cursor
     // cell alone.
     UndoRedo->StoreCursor();
-    UndoRedo->PushSnapshot(false, CursorCell);
+    CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
     return true;
 }

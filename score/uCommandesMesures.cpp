@@ -171,7 +171,8 @@ void FinishBarMark(cPartition& score)
     Affichage->RelayoutCell(score.CursorCell);
     score.Refresh();
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    // The marks are the bar header's; no cell changes.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 // Changes the cursor bar, or with `toTheEnd` every bar from it to the last; one undo step.
@@ -207,7 +208,8 @@ void cPartition::InsertBar()
     if (Midi) {
         Midi->RebuildMarkerMenus();
     }
-    UndoRedo->PushSnapshot(false);
+    // The new bar's cells are new to the ring; the others are left as they were.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::ClearBars()

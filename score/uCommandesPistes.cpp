@@ -551,7 +551,8 @@ void cPartition::InsertTrack()
     }
     Affichage->UpdateActionStates();
     CursorChanged();
-    UndoRedo->PushSnapshot(false);
+    // The new track's cells are new to the ring; the others are left as they were.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::DeleteCurrentTrack()
@@ -587,7 +588,8 @@ void cPartition::DeleteCurrentTrack()
     Affichage->UpdateActionStates();
     SetModified(false);
     CursorChanged();
-    UndoRedo->PushSnapshot(false);
+    // The cells of the other tracks are left as they were.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::ApplyLyrics(const std::string& text, int trackNumber, int startBar, int line)

@@ -7,7 +7,9 @@
 #include "shell/uRoutines.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <utility>
 
 cMesurePiste::~cMesurePiste()
 {
@@ -39,6 +41,7 @@ cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
         next->Previous = added;
     }
     ++BeatCount;
+    ChangedSinceKept = true;
     // The layout reads the cell's labels again: the commands that refill whole cells lay the score out
     // before the score counts their change.
     LabelsStamp = 0;
@@ -77,6 +80,7 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
     }
     delete beat;
     --BeatCount;
+    ChangedSinceKept = true;
     LabelsStamp = 0; // read again, as for a beat made
     Reindex();
 }
@@ -87,9 +91,13 @@ void cMesurePiste::DeleteAllBeats()
         ShowHeldBeats(nullptr);
         return;
     }
+    // The table is made again once, not after each beat.
+    const uint8_t noReindex = std::exchange(NoReindex, 1);
     while (FirstBeat) {
         DeleteBeat(FirstBeat);
     }
+    NoReindex = noReindex;
+    Reindex();
 }
 
 void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
@@ -101,16 +109,17 @@ void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
         DeleteAllBeats();
     }
     HeldBeats = std::move(held);
+    // The beat table stays empty: the states of the ring hold hundreds of thousands of cells, which
+    // are read only along their beats' links.
+    Beats.assign(1, nullptr);
     if (HeldBeats) {
         FirstBeat = HeldBeats->FirstBeat;
         BeatCount = HeldBeats->BeatCount;
-        Beats = HeldBeats->Beats;
         FilledTicks = HeldBeats->FilledTicks;
         Complete = HeldBeats->Complete;
     } else {
         FirstBeat = nullptr;
         BeatCount = 0;
-        Beats.assign(1, nullptr);
         FilledTicks = 0;
         Complete = 0;
     }
@@ -124,6 +133,21 @@ void cMesurePiste::AppendCopiesOf(const cMesurePiste& source)
     }
     FilledTicks = source.FilledTicks;
     Complete = source.Complete;
+}
+
+void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
+{
+    assert(!HeldBeats && !other.HeldBeats);
+    DeleteAllBeats();
+    FirstBeat = std::exchange(other.FirstBeat, nullptr);
+    BeatCount = std::exchange(other.BeatCount, 0);
+    Beats.swap(other.Beats);
+    other.Beats.assign(1, nullptr);
+    FilledTicks = std::exchange(other.FilledTicks, 0);
+    Complete = std::exchange(other.Complete, 0);
+    LabelsStamp = std::exchange(other.LabelsStamp, 0);
+    HasLabels = other.HasLabels;
+    HasTexts = other.HasTexts;
 }
 
 void cMesurePiste::Reindex()

@@ -48,7 +48,8 @@ void FinishEntry(cPartition& score, unsigned steps)
         Midi->PlayBeat(&score);
     }
     // Entry changes the cursor cell alone, the one cell it lays out again.
-    UndoRedo->PushSnapshot(false, score.CursorCell);
+    score.CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 // The fret a digit makes after the pending tens digit f. A combination past what the string can

@@ -31,7 +31,8 @@ void EnterViewNote(int fret, TMouseButton button)
     score.CursorNote->Fret = static_cast<int8_t>(fret);
     score.LoopSelection = 0;
     ShowViewEdit();
-    UndoRedo->PushSnapshot(false, score.CursorCell);
+    score.CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
     if (button == mbRight) {
         score.MoveCursor(ctBeat, cwNext, 0);
     }

@@ -34,6 +34,8 @@ void DropWorld();
 
 // The processor time the calling thread has used, in seconds.
 double ThreadCpuSeconds();
+// The processor time every thread of the process has used, in seconds.
+double ProcessCpuSeconds();
 
 // The main window's MIDI timer tick, then its display timer's, for the world while it plays.
 void PlaybackTimerTicks();

@@ -3,6 +3,7 @@
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -429,17 +430,143 @@ TEST_F(UndoSharingTest, BeatsHeldInCommonOutliveTheStatesDroppedFromTheRing)
     EXPECT_TRUE(Score() == *edited);
 }
 
-TEST_F(UndoSharingTest, AStateOfAnotherSizeHoldsItsOwnBeats)
+TEST_F(UndoSharingTest, AStateOfAnotherSizeSharesTheCellsThatStayed)
 {
-    Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarAfter(score.LastBar())); });
-    for (int bar = 1; bar <= 3; ++bar) {
-        EXPECT_NE(UndoRedo->Snapshots[1]->CellAt(bar, 1)->HeldBeats,
-                  UndoRedo->Snapshots[2]->CellAt(bar, 1)->HeldBeats);
+    // A bar inserted before bar 2: bars 2 and 3 of the state before are bars 3 and 4 of the new one.
+    Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
+    const cPartition& newest = *UndoRedo->Snapshots[1];
+    const cPartition& before = *UndoRedo->Snapshots[2];
+    for (int track = 1; track <= 2; ++track) {
+        SCOPED_TRACE(track);
+        EXPECT_EQ(newest.CellAt(1, track)->HeldBeats, before.CellAt(1, track)->HeldBeats);
+        EXPECT_EQ(newest.CellAt(3, track)->HeldBeats, before.CellAt(2, track)->HeldBeats);
+        EXPECT_EQ(newest.CellAt(4, track)->HeldBeats, before.CellAt(3, track)->HeldBeats);
     }
     UndoRedo->Undo();
     EXPECT_EQ(Score().BarCount, 3);
     ExpectConsistentGrid(Score());
 }
+
+// An edit undone and redone on the grid of three bars and two tracks, every cell holding a note of its
+// own (fret 3 x bar + track), so that beats given back to the wrong cell would show. Undo and redo give
+// back whole copies of the scores before and after the edit, and the beats of the cells they leave
+// alone, moved or not, are the very beats the score had.
+struct RestoreCase
+{
+    const char* Name;
+    void (*Change)(cPartition& score);
+};
+
+class UndoRestoreTest : public UndoSharingTest, public testing::WithParamInterface<RestoreCase>
+{
+protected:
+    void SetUp() override
+    {
+        UndoSharingTest::SetUp();
+        for (int bar = 1; bar <= 3; ++bar) {
+            for (int track = 1; track <= 2; ++track) {
+                Play(*Score().CellAt(bar, track)->FirstBeat, 1, 3 * bar + track);
+            }
+        }
+        UndoRedo->Restart();
+    }
+};
+
+// The first beats of the score's cells that hold a note on string 1, by its fret.
+std::map<int, const cAccord*> BeatsByFret(const cPartition& score)
+{
+    std::map<int, const cAccord*> beats;
+    for (int bar = 1; bar <= score.BarCount; ++bar) {
+        for (int track = 1; track <= score.TrackCount; ++track) {
+            const cAccord* beat = score.CellAt(bar, track)->FirstBeat;
+            if (beat->Status == btNotes && beat->Strings[1]) {
+                beats[beat->Strings[1]->Fret] = beat;
+            }
+        }
+    }
+    return beats;
+}
+
+TEST_P(UndoRestoreTest, RedoAfterUndoGivesBackTheEditAndKeepsTheBeatsItLeftAlone)
+{
+    const auto before = CopyOf(Score());
+    const std::map<int, const cAccord*> beatsBefore = BeatsByFret(Score());
+    Edit(GetParam().Change);
+    const auto after = CopyOf(Score());
+    const std::map<int, const cAccord*> beatsAfter = BeatsByFret(Score());
+
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+    ExpectConsistentGrid(Score());
+    // Every beat the edit left in the score is back where it was.
+    for (const auto& [fret, beat] : beatsAfter) {
+        EXPECT_EQ(BeatsByFret(Score()).at(fret), beatsBefore.at(fret)) << "fret " << fret;
+    }
+
+    UndoRedo->Redo();
+    EXPECT_TRUE(Score() == *after);
+    ExpectConsistentGrid(Score());
+    EXPECT_EQ(BeatsByFret(Score()), beatsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, UndoRestoreTest,
+    testing::Values(
+        RestoreCase{"tempo change", [](cPartition& score) { score.Tempo = 90; }},
+        RestoreCase{
+            "track added between the two",
+            [](cPartition& score) { score.InitTrack(score.InsertTrackAfter(score.Tracks[1]), false); }},
+        RestoreCase{"bar inserted in the middle",
+                    [](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); }},
+        RestoreCase{"middle bar deleted", [](cPartition& score) { score.DeleteBar(score.Bars[2]); }},
+        // The cursor stays on track 1.
+        RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }}),
+    [](const auto& info) { return CaseName(info.param.Name); });
+
+// Changes made after the last undo step that the ring was not told of: a beat a cursor move dropped
+// (which takes no step and counts no change), and a note changed in place and counted as a change
+// without a step of its own. Undo gives back the state as it was stored all the same.
+struct UntoldCase
+{
+    const char* Name;
+    void (*Change)(cPartition& score);
+    bool Counted;
+};
+
+class UndoOverUntoldChangesTest : public UndoSharingTest, public testing::WithParamInterface<UntoldCase>
+{
+};
+
+TEST_P(UndoOverUntoldChangesTest, UndoGivesBackTheStateAsStored)
+{
+    // Cell 1,1 gets a second, empty beat; then a tempo change, which leaves the cells alone.
+    Edit([](cPartition& score) {
+        cMesurePiste& cell = *score.CellAt(1, 1);
+        cell.ResetBeat(cell.InsertBeatAfter(cell.LastBeat()), 6);
+    });
+    const auto state = CopyOf(Score());
+    SetTempo(90);
+    GetParam().Change(Score());
+    if (GetParam().Counted) {
+        Score().SetModified(false);
+    }
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *state);
+    EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, 2);
+    ExpectConsistentGrid(Score());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UndoOverUntoldChangesTest,
+    testing::Values(UntoldCase{"empty beat dropped",
+                               [](cPartition& score) {
+                                   cMesurePiste& cell = *score.CellAt(1, 1);
+                                   cell.DeleteBeat(cell.LastBeat());
+                               },
+                               false},
+                    UntoldCase{"note changed and counted",
+                               [](cPartition& score) { Play(*score.CellAt(2, 1)->FirstBeat, 2, 9); }, true}),
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST_F(UndoRedoTest, ALargeScoreComparedInSharesKeepsApartTheCellsThatDiffer)
 {

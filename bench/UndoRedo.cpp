@@ -1,0 +1,107 @@
+// Undo and redo as the user runs them on the largest score, with the undo ring on: the state given
+// back and the view laid out and painted with it, and the push each edit ends with. The time is the
+// processor time of the whole process, helper threads included.
+#include "bench/support/BenchScoreView.h"
+#include "bench/support/BenchScores.h"
+#include "render/uAffichage.h"
+#include "score/Variables.h"
+#include "score/uPartition.h"
+#include "score/uUndoRedo.h"
+#include "shell/uConfig.h"
+
+#include <benchmark/benchmark.h>
+#include <utility>
+
+namespace {
+
+// The edits undone: a fret typed into one cell through the entry command, which names its cell, and
+// a tempo change, which names none.
+enum TBenchEdit
+{
+    beFret = 0,
+    beTempo = 1
+};
+
+void MakeEdit(TBenchEdit edit, int n)
+{
+    cPartition& score = *CurrentScore;
+    if (edit == beFret) {
+        score.SetCursorBar(1024);
+        score.SetCursorTrack(1);
+        score.SetCursorBeat(2);
+        score.SetCursorString(3);
+        score.EnterFret(n % 10, true);
+    } else {
+        ScoreWorld::Edit(n % 200 + 40);
+    }
+}
+
+// The view in the multitrack view or not (the second argument), laid out.
+void ChooseView(benchmark::State& state)
+{
+    Affichage->MultitrackView = static_cast<uint8_t>(state.range(1));
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+}
+
+// Edit > Undo of the edit just made, or Edit > Redo of the edit just undone. Arguments: the edit, the
+// multitrack view, redo. The fret typed before each undo does not sound: the synthesizer's thread would
+// go on playing it, and reading its sound font, in the time measured.
+void UndoOrRedoSilentEntrySoTheSynthIsNotTimed(benchmark::State& state)
+{
+    UseWorld(2048, 16);
+    const BenchScoreView view;
+    ChooseView(state);
+    const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
+    const bool redo = state.range(2) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakeEdit(static_cast<TBenchEdit>(state.range(0)), ++n);
+        if (redo) {
+            UndoRedo->Undo();
+        }
+        state.ResumeTiming();
+        if (redo) {
+            UndoRedo->Redo();
+        } else {
+            UndoRedo->Undo();
+        }
+    }
+    Config->JouerPendantSaisie = sounding;
+}
+BENCHMARK(UndoOrRedoSilentEntrySoTheSynthIsNotTimed)
+    ->ArgNames({"tempo", "multitrack", "redo"})
+    ->ArgsProduct({{beFret, beTempo}, {0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The push an edit ends with, once the score has changed: after a fret typed (its cell named) and after
+// a tempo change (no cell named, so every cell is compared).
+void PushAfterAnEdit(benchmark::State& state)
+{
+    UseWorld(2048, 16);
+    cPartition& score = *CurrentScore;
+    cMesurePiste* cell = score.CellAt(1024, 1);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++n;
+        if (state.range(0) == beFret) {
+            cell->FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(n % 10);
+            cell->MarkChanged();
+        } else {
+            score.Tempo = n % 200 + 40;
+        }
+        state.ResumeTiming();
+        UndoRedo->PushSnapshot(false, state.range(0) == beFret ? ccMarked : ccUnknown);
+    }
+}
+BENCHMARK(PushAfterAnEdit)
+    ->ArgName("tempo")
+    ->Arg(beFret)
+    ->Arg(beTempo)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
