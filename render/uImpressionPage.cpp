@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -471,8 +470,8 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Where the last lyric line of the band drawn last ends, on this page.
-    std::optional<double> lyricsEnd;
+    // Where the last lyric line of the band drawn last ends on this page; 0 when it has none.
+    double lyricsEnd = 0;
     // Ends the page; false when it was the requested one, which ends the render. The next page
     // starts with that band of the system from bar on.
     const auto nextPage = [&](std::size_t band) {
@@ -486,7 +485,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
-        lyricsEnd.reset();
+        lyricsEnd = 0;
         return true;
     };
 
@@ -498,8 +497,8 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         }
         reaches = SystemReach(bar, bands.size());
         // A system sits as low as what it prints above its staff needs, under the lyrics before it.
-        if (lyricsEnd)
-            p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reaches[0].Above);
+        if (lyricsEnd > 0)
+            p.PenY = std::max(p.PenY, lyricsEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there; only a system taller
         // than a page is split between its bands, from where it starts down.
         if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
@@ -522,7 +521,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
             for (; first < end; ++first) {
                 const double below = reaches[first].Below;
-                lyricsEnd = below > 0 ? std::optional<double>(p.PenY + below) : std::nullopt;
+                lyricsEnd = below > 0 ? p.PenY + below : 0;
                 p.PenY += bands[first]->PrintHeight;
             }
             pageHoldsBands = true;
