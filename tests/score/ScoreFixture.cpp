@@ -59,6 +59,17 @@ void ScoreFixture::TearDown()
     EXPECT_EQ(TObjectPool<cMesurePiste>::InUse(), CellsInUse) << "cells leaked or freed twice";
 }
 
+void ScoreFixture::GrowToThreeBarsOfTwoTracks()
+{
+    cPartition& score = Score();
+    score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+    for (int bar = 2; bar <= 3; ++bar) {
+        score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
+    }
+    score.SetCursorTrack(1);
+    score.SetCursorBar(1);
+}
+
 TAction& ScoreFixture::ActionNamed(const std::string& name) const
 {
     auto* action = dynamic_cast<TAction*>(Window->Owner.FindComponent(name));

@@ -45,6 +45,8 @@ protected:
     }
 
     cPartition& Score() { return *CurrentScore; }
+    // Grows the new score to a grid of three bars and two tracks, the cursor on its first cell.
+    void GrowToThreeBarsOfTwoTracks();
 
     // The stand-in window's action of that name, and the caption of its title pane.
     TAction& ActionNamed(const std::string& name) const;

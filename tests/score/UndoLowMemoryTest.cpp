@@ -32,13 +32,7 @@ protected:
             }
             return mrOk;
         });
-        cPartition& score = Score();
-        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
-        for (int bar = 2; bar <= 3; ++bar) {
-            score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
-        }
-        score.SetCursorTrack(1);
-        score.SetCursorBar(1);
+        GrowToThreeBarsOfTwoTracks();
         UndoRedo->Clear();
         BeatsOutsideTheRing = TObjectPool<cAccord>::InUse();
         UndoRedo->Restart();

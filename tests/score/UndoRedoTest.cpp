@@ -365,13 +365,7 @@ protected:
     void SetUp() override
     {
         UndoRedoTest::SetUp();
-        cPartition& score = Score();
-        score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
-        for (int bar = 2; bar <= 3; ++bar) {
-            score.InitBarHeader(score.InsertBarAfter(score.LastBar()));
-        }
-        score.SetCursorTrack(1);
-        score.SetCursorBar(1);
+        GrowToThreeBarsOfTwoTracks();
         UndoRedo->Restart();
     }
 
