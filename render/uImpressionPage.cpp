@@ -425,13 +425,17 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         }
     }
 
-    std::vector<const cPiste*> bands;
+    std::vector<cPiste*> bands;
+    // The bands' heights when nothing below one meets what the next prints above it.
+    std::vector<double> plainHeights;
     for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
         track->PrintHeight = p.EspPortees_Prt / 2.0 + p.SystemBase_Prt +
                              (track->StringCount - 1) * p.StringGap_Prt +
                              (Affichage->ShowNotation ? p.NotationBand_Prt : 0);
-        if (IsPrinted(*track))
+        if (IsPrinted(*track)) {
             bands.push_back(track);
+            plainHeights.push_back(track->PrintHeight);
+        }
     }
 
     // The margins stay true millimetres at any proportion while everything else scales.
@@ -497,6 +501,13 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             continue;
         }
         reaches = SystemReach(bar, bands.size());
+        // Within the system too, a band's lyrics stay clear of the texts and diagrams of the band under it.
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            bands[band]->PrintHeight = plainHeights[band];
+            if (band + 1 < bands.size() && reaches[band].Below > 0)
+                bands[band]->PrintHeight = std::max(
+                    plainHeights[band], reaches[band].Below + LyricsClearance + reaches[band + 1].Above);
+        }
         // A system sits as low as what it prints above its staff needs, under the lyrics before it.
         if (lyricsEnd)
             p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reaches[0].Above);

@@ -313,17 +313,29 @@ protected:
             for (int line = 1; line <= cAccord::LyricLines; ++line)
                 beat->SetLyric(line, "la");
     }
-    void AddDiagrams(int bar)
+    void AddDiagrams(int bar, int track = 1)
     {
         Bar(bar).AlternateEnding = 1;
-        for (cAccord* beat = Score().CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next) {
+        for (cAccord* beat = Score().CellAt(bar, track)->FirstBeat; beat; beat = beat->Next) {
             beat->Diagram = std::make_unique<cDiagramme>();
             beat->Diagram->Chord.Name = "Am";
             beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
         }
     }
-    std::vector<TColor> Rows(int top, int bottom)
+    // The rows from the first system's string line, at 62, to the end of its lyrics. They start 6 x
+    // 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3 under it, and five lines 0.9 of a line's height apart end 4 x
+    // 0.9 + 1 line heights lower: past where the 20-unit diagrams over a string line 43.75 lower
+    // would reach.
+    std::vector<TColor> FirstLyricsRows()
     {
+        TCanvas canvas;
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetPixelsPerInch(96);
+        canvas.Font().SetSize(8);
+        const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
+        EXPECT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
+        const int top = static_cast<int>(std::floor(62 * PixelsPerUnit));
+        const int bottom = static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit));
         std::vector<TColor> pixels;
         for (int y = top; y <= bottom; ++y)
             for (int x = 0; x < 752; ++x)
@@ -334,22 +346,27 @@ protected:
 
 TEST_F(SystemSpacingTest, TheNextSystemsDiagramsStayClearOfTheLyrics)
 {
-    // The first system's string line is at 62. Its lyrics start 6 x 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3
-    // under it, and five lines 0.9 of a line's height apart end 4 x 0.9 + 1 line heights lower.
-    TCanvas canvas;
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetPixelsPerInch(96);
-    canvas.Font().SetSize(8);
-    const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
-    const int top = static_cast<int>(std::floor(62 * PixelsPerUnit));
-    const int bottom = static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit));
-    ASSERT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
-
     Render(1);
-    const std::vector<TColor> alone = Rows(top, bottom);
+    const std::vector<TColor> alone = FirstLyricsRows();
     AddDiagrams(2);
     Render(1);
-    EXPECT_TRUE(Rows(top, bottom) == alone) << "the second system prints into the first one's lyrics";
+    EXPECT_TRUE(FirstLyricsRows() == alone) << "the second system prints into the first one's lyrics";
+}
+
+TEST_F(SystemSpacingTest, ABandsDiagramsStayClearOfTheLyricsOfTheBandAbove)
+{
+    // Two six-string tracks in multitrack view: the first band stands where the first system does.
+    // The second band's string line is 43.75 lower, and the diagrams and ending of its first bar
+    // would reach into the first band's lyrics unless the band moves down.
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    for (int n = 1; n <= 2; ++n)
+        SetBeats(Score().CellAt(n, 2), FourQuarters);
+    Render(1);
+    const std::vector<TColor> alone = FirstLyricsRows();
+    AddDiagrams(1, 2);
+    Render(1);
+    EXPECT_TRUE(FirstLyricsRows() == alone) << "the second band prints into the first one's lyrics";
 }
 
 TEST_F(SystemSpacingTest, ALaterPagesFirstSystemKeepsItsDiagramsInsideTheMargin)
