@@ -347,11 +347,11 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     return i;
 }
 
-void DrawChordGrid()
+double DrawChordGrid()
 {
     ParamImp.ChordGridHeight_Prt = 0;
     if (!ParamImp.AffListChord_Prt || ChordTable.empty())
-        return;
+        return 0;
     const double d = ParamImp.DiagramGap_Prt * 5 * PrintChordScale();
     const double pitch = d + d * 2 / 3;
 
@@ -374,6 +374,8 @@ void DrawChordGrid()
         DrawPrintChordDiagram(cell, ChordTable[static_cast<std::size_t>(i)], true, top + row * pitch, x);
     }
     ParamImp.ChordGridHeight_Prt = pitch * lastRow + 15;
+    // A row's names stand in the gap that parts it from the row under it.
+    return top + lastRow * pitch + d * 2 / 3;
 }
 
 void DrawPrintFrame(double left, double right, double top, double bottom)
@@ -449,7 +451,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
 
     p.PenY = p.MargeHautePart;
     DrawPageHeader();
-    DrawChordGrid();
+    const double chordGridEnd = DrawChordGrid();
     p.PenY = p.MargeHautePart + 55 + p.Esp_Titre_Auteur_Prt / 2.0 + p.Esp_Auteur_Tab_Prt / 2.0;
     if (!(p.AffTriplet_Prt && (CurrentScore->Informations->TripletFeel || HasCapo())))
         p.PenY -= 8;
@@ -475,8 +477,11 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Where the last lyric line of the band drawn last ends, on this page.
-    std::optional<double> lyricsEnd;
+    // Where what the page prints above the next band ends: the last lyric line of the band drawn
+    // last, or on the first page the chord list.
+    std::optional<double> printedEnd;
+    if (chordGridEnd > 0)
+        printedEnd = chordGridEnd;
     // Ends the page; false when it was the requested one, which ends the render. The next page
     // starts with that band of the system from bar on.
     const auto nextPage = [&](std::size_t band) {
@@ -490,7 +495,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
-        lyricsEnd.reset();
+        printedEnd.reset();
         return true;
     };
 
@@ -508,9 +513,10 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
                 bands[band]->PrintHeight = std::max(
                     plainHeights[band], reaches[band].Below + LyricsClearance + reaches[band + 1].Above);
         }
-        // A system sits as low as what it prints above its staff needs, under the lyrics before it.
-        if (lyricsEnd)
-            p.PenY = std::max(p.PenY, *lyricsEnd + LyricsClearance + reaches[0].Above);
+        // A system sits as low as what it prints above its staff needs, under the lyrics or the chord
+        // list before it.
+        if (printedEnd)
+            p.PenY = std::max(p.PenY, *printedEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there; only a system taller
         // than a page is split between its bands, from where it starts down.
         if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
@@ -533,7 +539,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
             for (; first < end; ++first) {
                 const double below = reaches[first].Below;
-                lyricsEnd = below > 0 ? std::optional<double>(p.PenY + below) : std::nullopt;
+                printedEnd = below > 0 ? std::optional<double>(p.PenY + below) : std::nullopt;
                 p.PenY += bands[first]->PrintHeight;
             }
             pageHoldsBands = true;

@@ -322,6 +322,14 @@ protected:
             beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
         }
     }
+    std::vector<TColor> Rows(int top, int bottom)
+    {
+        std::vector<TColor> pixels;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 752; ++x)
+                pixels.push_back(Page.Canvas().Pixels(x, y));
+        return pixels;
+    }
     // The rows from the first system's string line, at 62, to the end of its lyrics. They start 6 x
     // 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3 under it, and five lines 0.9 of a line's height apart end 4 x
     // 0.9 + 1 line heights lower: past where the 20-unit diagrams over a string line 43.75 lower
@@ -334,13 +342,8 @@ protected:
         canvas.Font().SetSize(8);
         const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
         EXPECT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
-        const int top = static_cast<int>(std::floor(62 * PixelsPerUnit));
-        const int bottom = static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit));
-        std::vector<TColor> pixels;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = 0; x < 752; ++x)
-                pixels.push_back(Page.Canvas().Pixels(x, y));
-        return pixels;
+        return Rows(static_cast<int>(std::floor(62 * PixelsPerUnit)),
+                    static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit)));
     }
 };
 
@@ -367,6 +370,23 @@ TEST_F(SystemSpacingTest, ABandsDiagramsStayClearOfTheLyricsOfTheBandAbove)
     AddDiagrams(1, 2);
     Render(1);
     EXPECT_TRUE(FirstLyricsRows() == alone) << "the second band prints into the first one's lyrics";
+}
+
+TEST_F(SystemSpacingTest, TheFirstSystemsDiagramsStayClearOfTheChordList)
+{
+    // A chord list of one: its diagram stands over its anchor at 15 + 50 - 8 = 57 units, its marks
+    // 8 + 1.5 higher, and its name under it within 5 x 1.6 x 2/3 = 5.333, so all of it between 47
+    // and 62.333 units (177 and 235 px). The first system's string line is 15 + 55 - 8 + 15 = 77
+    // units down: the diagrams and ending of its bar, 20 over it, would reach into the list.
+    ChordRecord chord;
+    chord.Name = "Am";
+    chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    ChordTable.assign(1, chord);
+    Render(1);
+    const std::vector<TColor> alone = Rows(177, 235);
+    AddDiagrams(1);
+    Render(1);
+    EXPECT_TRUE(Rows(177, 235) == alone) << "the first system prints into the chord list";
 }
 
 TEST_F(SystemSpacingTest, ALaterPagesFirstSystemKeepsItsDiagramsInsideTheMargin)
