@@ -346,11 +346,11 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     return i;
 }
 
-void DrawChordGrid()
+double DrawChordGrid()
 {
     ParamImp.ChordGridHeight_Prt = 0;
     if (!ParamImp.AffListChord_Prt || ChordTable.empty())
-        return;
+        return 0;
     const double d = ParamImp.DiagramGap_Prt * 5 * PrintChordScale();
     const double pitch = d + d * 2 / 3;
 
@@ -373,6 +373,8 @@ void DrawChordGrid()
         DrawPrintChordDiagram(cell, ChordTable[static_cast<std::size_t>(i)], true, top + row * pitch, x);
     }
     ParamImp.ChordGridHeight_Prt = pitch * lastRow + 15;
+    // A row's names stand in the gap that parts it from the row under it.
+    return top + lastRow * pitch + d * 2 / 3;
 }
 
 void DrawPrintFrame(double left, double right, double top, double bottom)
@@ -424,13 +426,17 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         }
     }
 
-    std::vector<const cPiste*> bands;
+    std::vector<cPiste*> bands;
+    // The bands' heights when nothing below one meets what the next prints above it.
+    std::vector<double> plainHeights;
     for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
         track->PrintHeight = p.EspPortees_Prt / 2.0 + p.SystemBase_Prt +
                              (track->StringCount - 1) * p.StringGap_Prt +
                              (Affichage->ShowNotation ? p.NotationBand_Prt : 0);
-        if (IsPrinted(*track))
+        if (IsPrinted(*track)) {
             bands.push_back(track);
+            plainHeights.push_back(track->PrintHeight);
+        }
     }
 
     // The margins stay true millimetres at any proportion while everything else scales.
@@ -444,7 +450,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
 
     p.PenY = p.MargeHautePart;
     DrawPageHeader();
-    DrawChordGrid();
+    const double chordGridEnd = DrawChordGrid();
     p.PenY = p.MargeHautePart + 55 + p.Esp_Titre_Auteur_Prt / 2.0 + p.Esp_Auteur_Tab_Prt / 2.0;
     if (!(p.AffTriplet_Prt && (CurrentScore->Informations->TripletFeel || HasCapo())))
         p.PenY -= 8;
@@ -470,8 +476,9 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Where the last lyric line of the band drawn last ends on this page; 0 when it has none.
-    double lyricsEnd = 0;
+    // Where what the page prints above the next band ends, 0 when nothing does: the last lyric line
+    // of the band drawn last, or on the first page the chord list.
+    double printedEnd = chordGridEnd > 0 ? chordGridEnd : 0;
     // Ends the page; false when it was the requested one, which ends the render. The next page
     // starts with that band of the system from bar on.
     const auto nextPage = [&](std::size_t band) {
@@ -485,7 +492,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
-        lyricsEnd = 0;
+        printedEnd = 0;
         return true;
     };
 
@@ -496,9 +503,17 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             continue;
         }
         reaches = SystemReach(bar, bands.size());
-        // A system sits as low as what it prints above its staff needs, under the lyrics before it.
-        if (lyricsEnd > 0)
-            p.PenY = std::max(p.PenY, lyricsEnd + LyricsClearance + reaches[0].Above);
+        // Within the system too, a band's lyrics stay clear of the texts and diagrams of the band under it.
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            bands[band]->PrintHeight = plainHeights[band];
+            if (band + 1 < bands.size() && reaches[band].Below > 0)
+                bands[band]->PrintHeight = std::max(
+                    plainHeights[band], reaches[band].Below + LyricsClearance + reaches[band + 1].Above);
+        }
+        // A system sits as low as what it prints above its staff needs, under the lyrics or the chord
+        // list before it.
+        if (printedEnd > 0)
+            p.PenY = std::max(p.PenY, printedEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there; only a system taller
         // than a page is split between its bands, from where it starts down.
         if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
@@ -521,7 +536,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
             for (; first < end; ++first) {
                 const double below = reaches[first].Below;
-                lyricsEnd = below > 0 ? p.PenY + below : 0;
+                printedEnd = below > 0 ? p.PenY + below : 0;
                 p.PenY += bands[first]->PrintHeight;
             }
             pageHoldsBands = true;

@@ -36,8 +36,8 @@ struct TBandRange
 int DrawPrintSystem(int firstBar, bool draw, TBandRange bands = {});
 
 // The diagrams of the score's chord list, centred in rows at the top of the first page; sets
-// ChordGridHeight_Prt.
-void DrawChordGrid();
+// ChordGridHeight_Prt. Returns where the list's names end, 0 when no list is printed.
+double DrawChordGrid();
 
 // The frame of the print zone; the user's margins as they were before the render adjusted them.
 void DrawPrintFrame(double left, double right, double top, double bottom);

@@ -313,10 +313,10 @@ protected:
             for (int line = 1; line <= cAccord::LyricLines; ++line)
                 beat->SetLyric(line, "la");
     }
-    void AddDiagrams(int bar)
+    void AddDiagrams(int bar, int track = 1)
     {
         Bar(bar).AlternateEnding = 1;
-        for (cAccord* beat = Score().CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next) {
+        for (cAccord* beat = Score().CellAt(bar, track)->FirstBeat; beat; beat = beat->Next) {
             beat->Diagram = std::make_unique<cDiagramme>();
             beat->Diagram->Chord.Name = "Am";
             beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
@@ -330,26 +330,63 @@ protected:
                 pixels.push_back(Page.Canvas().Pixels(x, y));
         return pixels;
     }
+    // The rows from the first system's string line, at 62, to the end of its lyrics. They start 6 x
+    // 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3 under it, and five lines 0.9 of a line's height apart end 4 x
+    // 0.9 + 1 line heights lower: past where the 20-unit diagrams over a string line 43.75 lower
+    // would reach.
+    std::vector<TColor> FirstLyricsRows()
+    {
+        TCanvas canvas;
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetPixelsPerInch(96);
+        canvas.Font().SetSize(8);
+        const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
+        EXPECT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
+        return Rows(static_cast<int>(std::floor(62 * PixelsPerUnit)),
+                    static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit)));
+    }
 };
 
 TEST_F(SystemSpacingTest, TheNextSystemsDiagramsStayClearOfTheLyrics)
 {
-    // The first system's string line is at 62. Its lyrics start 6 x 2.75 + 4 + 1 + 1.5 + 1.3 = 24.3
-    // under it, and five lines 0.9 of a line's height apart end 4 x 0.9 + 1 line heights lower.
-    TCanvas canvas;
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetPixelsPerInch(96);
-    canvas.Font().SetSize(8);
-    const double lineHeight = canvas.TextHeight("A") / PixelsPerUnit;
-    const int top = static_cast<int>(std::floor(62 * PixelsPerUnit));
-    const int bottom = static_cast<int>(std::ceil((62 + 24.3 + 4.6 * lineHeight) * PixelsPerUnit));
-    ASSERT_GT(62 + 24.3 + 4.6 * lineHeight, 62 + 43.75 - 20) << "the lyrics end above a diagram's reach";
-
     Render(1);
-    const std::vector<TColor> alone = Rows(top, bottom);
+    const std::vector<TColor> alone = FirstLyricsRows();
     AddDiagrams(2);
     Render(1);
-    EXPECT_TRUE(Rows(top, bottom) == alone) << "the second system prints into the first one's lyrics";
+    EXPECT_TRUE(FirstLyricsRows() == alone) << "the second system prints into the first one's lyrics";
+}
+
+TEST_F(SystemSpacingTest, ABandsDiagramsStayClearOfTheLyricsOfTheBandAbove)
+{
+    // Two six-string tracks in multitrack view: the first band stands where the first system does.
+    // The second band's string line is 43.75 lower, and the diagrams and ending of its first bar
+    // would reach into the first band's lyrics unless the band moves down.
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    for (int n = 1; n <= 2; ++n)
+        SetBeats(Score().CellAt(n, 2), FourQuarters);
+    Render(1);
+    const std::vector<TColor> alone = FirstLyricsRows();
+    AddDiagrams(1, 2);
+    Render(1);
+    EXPECT_TRUE(FirstLyricsRows() == alone) << "the second band prints into the first one's lyrics";
+}
+
+TEST_F(SystemSpacingTest, TheFirstSystemsDiagramsStayClearOfTheChordList)
+{
+    // A chord list of one: its diagram stands over its anchor at 15 + 50 - 8 = 57 units, its marks
+    // 8 + 1.5 higher, and its name under it within 5 x 1.6 x 2/3 = 5.333, so all of it between 47
+    // and 62.333 units (177 and 235 px). The first system's string line is 15 + 55 - 8 + 15 = 77
+    // units down: the diagrams and ending of its bar, 20 over it, would reach into the list.
+    ChordRecord chord;
+    chord.Name = "Am";
+    chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    ChordTable.assign(1, chord);
+    Render(1);
+    const std::vector<TColor> alone = Rows(177, 235);
+    AddDiagrams(1);
+    Render(1);
+    EXPECT_TRUE(Rows(177, 235) == alone) << "the first system prints into the chord list";
 }
 
 TEST_F(SystemSpacingTest, ALaterPagesFirstSystemKeepsItsDiagramsInsideTheMargin)
