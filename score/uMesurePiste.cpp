@@ -44,7 +44,7 @@ cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
     ChangedSinceKept = true;
     // The layout reads the cell's labels again: the commands that refill whole cells lay the score out
     // before the score counts their change.
-    LabelsStamp = 0;
+    ForgetLabels();
     if (next || NoReindex) {
         Reindex();
     } else {
@@ -81,7 +81,7 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
     delete beat;
     --BeatCount;
     ChangedSinceKept = true;
-    LabelsStamp = 0; // read again, as for a beat made
+    ForgetLabels();
     Reindex();
 }
 
@@ -148,6 +148,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     LabelsStamp = std::exchange(other.LabelsStamp, 0);
     HasLabels = other.HasLabels;
     HasTexts = other.HasTexts;
+    LabelsOfKept = std::exchange(other.LabelsOfKept, false);
 }
 
 void cMesurePiste::Reindex()
