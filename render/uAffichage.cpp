@@ -48,15 +48,23 @@ std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
 }
 
 // Reads whether a beat of the cell would show a label with every effect shown, and whether one holds
-// a free text, once for each change of the score: the notes of a large score are what its layout
-// would otherwise spend most on.
+// a free text, once for each change of the cell: the notes of a large score are what its layout would
+// otherwise spend most on. While the undo ring knows which cells changed (from a push, an undo or a
+// redo until the next change), a cell it keeps unchanged keeps what was read of the beats it is kept
+// as; else the score's change mark tells.
 void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
-    if (cell.LabelsStamp == stamp) {
+    const bool kept =
+        !cell.ChangedSinceKept && !cell.LabelsOnHold && UndoRedo && UndoRedo->KeepsCellsOf(*CurrentScore);
+    const bool known = cell.LabelsStamp == stamp || (kept && cell.LabelsOfKept && cell.LabelsStamp != 0);
+    if (known) {
+        cell.LabelsStamp = stamp;
+        cell.LabelsOfKept = cell.LabelsOfKept || kept;
         return;
     }
     cell.LabelsStamp = stamp;
+    cell.LabelsOfKept = kept;
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
@@ -100,7 +108,8 @@ private:
 void ForgetLabels(const cMesure* bar)
 {
     for (cMesurePiste* cell = bar ? bar->FirstCell : nullptr; cell; cell = cell->NextInBar) {
-        cell->LabelsStamp = 0;
+        cell->ForgetLabels();
+        cell->LabelsOnHold = true;
     }
 }
 

@@ -153,10 +153,14 @@ bool MoveToNextBar(cPartition& score)
         RefreshOverviewHeader();
         RefreshOverview(nullptr, 0, 1);
     }
+    cMesurePiste& left = *score.CursorCell;
     score.DropEmptyBeat();
     EnterCell(score, score.CursorCell->NextInTrack, score.CursorBarNumber + 1, score.CursorTrackNumber, 1);
     if (append) {
-        UndoRedo->PushSnapshot(false);
+        // The new bar's cells are new to the ring; of the others only the cell left may have lost
+        // its empty last beat.
+        left.MarkChanged();
+        UndoRedo->PushSnapshot(false, ccMarked);
     }
     return true;
 }
@@ -211,7 +215,8 @@ bool AppendBeat(cPartition& score)
     cell.ResetBeat(cell.InsertBeatAfter(score.CursorBeat), cell.Track->StringCount);
     score.SetCursorBeat(score.CursorBeatNumber + 1);
     cell.UpdateCompleteness();
-    UndoRedo->PushSnapshot(false);
+    cell.MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
     return true;
 }
 

@@ -44,7 +44,7 @@ cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
     ChangedSinceKept = true;
     // The layout reads the cell's labels again: the commands that refill whole cells lay the score out
     // before the score counts their change.
-    LabelsStamp = 0;
+    ForgetLabels();
     if (next || NoReindex) {
         Reindex();
     } else {
@@ -81,7 +81,7 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
     delete beat;
     --BeatCount;
     ChangedSinceKept = true;
-    LabelsStamp = 0; // read again, as for a beat made
+    ForgetLabels();
     Reindex();
 }
 
@@ -148,6 +148,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     LabelsStamp = std::exchange(other.LabelsStamp, 0);
     HasLabels = other.HasLabels;
     HasTexts = other.HasTexts;
+    LabelsOfKept = std::exchange(other.LabelsOfKept, false);
 }
 
 void cMesurePiste::Reindex()
@@ -299,10 +300,57 @@ void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
     }
 }
 
+namespace {
+
+// Asks memory for every cache line of the object ahead of its use: comparing the cells of a large
+// score waits on memory far more than on the processor, and addresses known ahead let the loads
+// overlap.
+template <class T> void Prefetch(const T* object)
+{
+    constexpr std::size_t lineBytes = 64;
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += lineBytes) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
+// Whether the cell's beat table holds every beat of the cell: so in the cells of a score and in the
+// beats the undo ring keeps, not in the ring's states that show those.
+bool HasWholeBeatTable(const cMesurePiste& cell)
+{
+    return !cell.NoReindex && cell.Beats.size() == std::size_t(cell.BeatCount) + 1;
+}
+
+} // namespace
+
 bool cMesurePiste::operator==(const cMesurePiste& other) const
 {
     if (BeatCount != other.BeatCount || FilledTicks != other.FilledTicks || Complete != other.Complete) {
         return false;
+    }
+    // With the addresses known from the beat tables, all the beats of both cells, then all their notes,
+    // are asked of memory at once rather than each in turn as the comparison reaches it.
+    if (HasWholeBeatTable(*this) && HasWholeBeatTable(other)) {
+        for (int i = 1; i <= BeatCount; ++i) {
+            Prefetch(Beats[i]);
+            Prefetch(other.Beats[i]);
+        }
+        for (int i = 1; i <= BeatCount; ++i) {
+            for (const cAccord* beat : {Beats[i], other.Beats[i]}) {
+                for (int string = 1; string <= beat->NoteCount; ++string) {
+                    if (const cNote* note = beat->Strings[string]) {
+                        Prefetch(note);
+                    }
+                }
+            }
+        }
+        for (int i = 1; i <= BeatCount; ++i) {
+            if (!(*Beats[i] == *other.Beats[i])) {
+                return false;
+            }
+        }
+        return true;
     }
     const cAccord* a = FirstBeat;
     const cAccord* b = other.FirstBeat;

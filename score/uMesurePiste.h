@@ -37,6 +37,13 @@ public:
     uint64_t LabelsStamp = 0;
     bool HasLabels = false;
     bool HasTexts = false;
+    // Whether those were read from beats equal to the held beats the undo ring keeps the cell as
+    // (KeptBeats): they then hold through edits elsewhere for as long as the cell equals those. They
+    // move with the beats.
+    bool LabelsOfKept = false;
+    // The cell was changed in place before its change counted: labels read now are of beats the ring
+    // does not keep, until it keeps the cell again.
+    bool LabelsOnHold = false;
     // Set in the undo ring's copies only: the cell that holds this one's beats. The copies in which a
     // cell did not change show the same beats instead of each keeping its own; the beats are freed with
     // the last copy that shows them. A cell that shows held beats must not change them, and has no beat
@@ -70,6 +77,12 @@ public:
     // Appends copies of the source's beats and takes its filled ticks and completeness.
     void AppendCopiesOf(const cMesurePiste& source);
     void MarkChanged() { ChangedSinceKept = true; }
+    // What the layout read of the beats is read again, as for a beat made.
+    void ForgetLabels()
+    {
+        LabelsStamp = 0;
+        LabelsOfKept = false;
+    }
     // Moves the other cell's beats, filled ticks, completeness and what the layout read of them into
     // this cell in place of its own; the other cell is left without beats. Neither shows held beats.
     void TakeBeatsOf(cMesurePiste& other);

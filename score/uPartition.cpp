@@ -11,6 +11,8 @@
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr std::size_t MaxTrackNameCharacters = 40;
@@ -669,13 +671,19 @@ cNote* cPartition::NoteAtStaffPosition()
     return ScratchNote.get();
 }
 
+uint64_t NewEditStamp()
+{
+    static std::atomic<uint64_t> last = 0;
+    return ++last;
+}
+
 void cPartition::SetModified(bool noBackup)
 {
     if (CursorStringNumber < 0 && !IsPlaying()) {
         CursorNote = NoteAtStaffPosition();
     }
     ++ChangeCount;
-    ++EditStamp;
+    EditStamp = NewEditStamp();
     if (Config->AutoBackup && ChangeCount >= Config->AutoBackupEvery && !noBackup) {
         WriteBackup(this);
         ChangeCount = 0;
@@ -728,6 +736,9 @@ void cPartition::AfterLoad()
             const cInformations::TLyricLine& lyric = Informations->Lyrics[line - 1];
             ApplyLyrics(lyric.Text, lyricsTrack, lyric.StartBar, line);
         }
+        // The syllables change beats that may have been laid out, or taken by the undo ring, as they
+        // were read: what either kept of them goes, though the score still is what its file holds.
+        EditStamp = NewEditStamp();
     }
     ShowWholeScore();
     SetSaved();

@@ -84,6 +84,9 @@ enum TStaffNoteEdit
     snRemove = 2
 };
 
+// A number for a change of any score, each one greater than all before: two scores never share one.
+uint64_t NewEditStamp();
+
 // A score: the bars and the tracks with one cell for every pair of them, the markers, the channel table,
 // the cursor and the document state. Owns its bar headers (with their markers), tracks, cells (freed by
 // whichever of DeleteBar and DeleteTrack removes them), information block and scratch note.
@@ -119,9 +122,9 @@ public:
     uint8_t ConvertedFromOlderFile = 0;
     uint8_t Pristine = 0; // untouched new score: modified but not worth a question
     int ChangeCount = 0;  // changes since the last automatic backup
-    // Counts every change of the score, never 0: what the layout remembers of a cell holds only
-    // while the count it was taken at is current.
-    uint64_t EditStamp = 1;
+    // Marks every change of the score with a number no score had before, never 0: what the layout
+    // remembers of a cell holds only while the mark it was taken at is current.
+    uint64_t EditStamp = NewEditStamp();
 
     int CursorTrackNumber = 0;
     int CursorBarNumber = 0;

@@ -133,11 +133,14 @@ void TakeState(cPartition& score, cPartition& target, TChangedCells changed)
                     auto copy = std::make_shared<cMesurePiste>();
                     copy->AppendCopiesOf(cell);
                     cell.KeptBeats = copy;
+                    // Labels read since the last change are of the beats just kept.
+                    cell.LabelsOfKept = cell.LabelsStamp == score.EditStamp && !cell.LabelsOnHold;
                     held = std::move(copy);
                 }
                 t->ShowHeldBeats(std::move(held));
             }
             cell.ChangedSinceKept = false;
+            cell.LabelsOnHold = false;
         }
     }
     // An edit that fails to mark a cell it changed would make undo give back a score that never was.
@@ -208,6 +211,7 @@ void RestoreState(const cPartition& state, cPartition& score, bool unchangedSinc
             }
             c->KeptBeats = s->HeldBeats;
             c->ChangedSinceKept = false;
+            c->LabelsOnHold = false;
         }
     }
     // A restore that moved the wrong beats would give back a score that never was.
@@ -252,7 +256,7 @@ void cUndoRedo::Restart()
     std::unique_ptr<cPartition> first = std::move(Prepared);
     // A prepared state shares every cell the score still has as it was read; while the score has not
     // changed since, that is every cell, and none needs comparing.
-    const bool unchanged = first && KeptScore == CurrentScore && KeptStamp == CurrentScore->EditStamp;
+    const bool unchanged = first && KeepsCellsOf(*CurrentScore);
     Clear();
     try {
         if (!first) {
@@ -387,10 +391,17 @@ void cUndoRedo::NoteScoreKept()
     KeptStamp = CurrentScore->EditStamp;
 }
 
+bool cUndoRedo::KeepsCellsOf(const cPartition& score) const
+{
+    return KeptScore == &score && KeptStamp == score.EditStamp;
+}
+
 void cUndoRedo::Restore(int slot)
 {
     cPartition& score = *CurrentScore;
-    RestoreState(*Snapshots[slot], score, KeptScore == &score && KeptStamp == score.EditStamp);
+    RestoreState(*Snapshots[slot], score, KeepsCellsOf(score));
+    // The view laid out below may keep what it read of the cells the restore left alone.
+    NoteScoreKept();
 
     // The cursor objects are found again from the restored numbers.
     const bool valid = score.CursorBarNumber >= 1 && score.CursorBarNumber <= score.BarCount &&

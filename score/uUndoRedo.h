@@ -54,6 +54,10 @@ public:
     void Undo();
     void Redo();
 
+    // Whether every cell of the score not marked as changed holds the beats the ring keeps it as: so
+    // from a push, an undo or a redo until the score's next change.
+    bool KeepsCellsOf(const cPartition& score) const;
+
     bool CanUndo() const { return Count - Undone > 1; }
     bool CanRedo() const { return Undone > 0; }
 

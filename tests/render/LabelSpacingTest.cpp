@@ -573,6 +573,86 @@ TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
     }
 }
 
+// Undo and redo give the cell back beats with or without labels, and other edits leave it alone: each
+// layout after them spaces its sixteenths 15 apart, or as far apart as a "P.M." over each needs.
+TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)
+{
+    const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
+    const auto palmMute = [this](bool on) {
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            NoteEffects(beat->NoteAt(6)).PalmMute = on ? 1 : 0;
+        }
+    };
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 6, 3); });
+    Score().SetModified(false);
+    UndoRedo->PushSnapshot(false);
+    LayOut();
+    ASSERT_EQ(BeatPositions(Cell()).back(), 15 * 15);
+
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Step;
+        bool Widened;
+    } steps[] = {
+        {"palm mute, cells compared", [&] { Edit([&](cPartition&) { palmMute(true); }); }, true},
+        {"undo", [] { UndoRedo->Undo(); }, false},
+        {"redo", [] { UndoRedo->Redo(); }, true},
+        // The cursor waits in bar 2: the entry command names its cell.
+        {"fret typed in bar 2", [this] { Score().EnterFret(7, true); }, true},
+        {"undo of the fret", [] { UndoRedo->Undo(); }, true},
+        {"undo of the palm mute", [] { UndoRedo->Undo(); }, false},
+        {"redo of the palm mute", [] { UndoRedo->Redo(); }, true},
+        // As an entry command does: the cell changed in place and laid out before the change counts,
+        // then marked.
+        {"palm mute cleared, cell named",
+         [&] {
+             UndoRedo->StoreCursor();
+             palmMute(false);
+             Affichage->RelayoutCell(Cell());
+             Score().SetModified(false);
+             Cell()->MarkChanged();
+             UndoRedo->PushSnapshot(false, ccMarked);
+         },
+         false},
+        {"undo of the clearing", [] { UndoRedo->Undo(); }, true},
+        {"redo of the clearing", [] { UndoRedo->Redo(); }, false},
+        {"fret typed in bar 2 again", [this] { Score().EnterFret(5, true); }, false},
+        {"undo of that fret", [] { UndoRedo->Undo(); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Step();
+        LayOut();
+        const std::vector<int> positions = BeatPositions(Cell());
+        ASSERT_EQ(positions.size(), 16U);
+        EXPECT_EQ(positions[1], step.Widened ? need : 15);
+        EXPECT_EQ(positions.back(), 15 * (step.Widened ? need : 15));
+    }
+}
+
+// An opened score gets the syllables of its stored lyric lines after it was read, and maybe laid out:
+// its first layout gives them room. "three" and "two" alternate on sixteenths 29 apart (see above).
+TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
+{
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 3, 5); });
+    LayOut();
+    ASSERT_EQ(BeatPositions(Cell())[1], 15);
+
+    std::string line;
+    for (int i = 0; i < 8; ++i) {
+        line += "three two ";
+    }
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, line};
+    Score().AfterLoad();
+    LayOut();
+    ASSERT_TRUE(Cell()->FirstBeat->Lyrics);
+    ASSERT_EQ((*Cell()->FirstBeat->Lyrics)[0], "three");
+    EXPECT_EQ(BeatPositions(Cell())[1], 29);
+    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 29);
+}
+
 TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)
 {
     AddTracks(1);

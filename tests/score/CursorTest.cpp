@@ -134,6 +134,61 @@ TEST_F(CursorTest, NextBeatAfterTheLastBeatOfAnIncompleteBarAppendsABeatAsOneUnd
     ExpectCursor(1, 1, 1);
 }
 
+// Moves that append tell the undo ring which cells they changed: undo and redo give back exactly the
+// score before and after the move. Two tracks of two bars; the cursor cell is bar 2 of track 2, a beat
+// of the first code and maybe a quarter after it (empty or with its note).
+struct AppendCase
+{
+    const char* Name;
+    int FirstCode;
+    int SecondStatus; // -1: no second beat
+    int CursorBeat;
+    TCursorTarget Target;
+    int Bars;  // after the move
+    int Beats; // of the cell the cursor left, after the move
+};
+
+class AppendingMoveTest : public CursorFixture, public testing::WithParamInterface<AppendCase>
+{
+};
+
+TEST_P(AppendingMoveTest, IsUndoneAndRedoneWhole)
+{
+    const AppendCase& c = GetParam();
+    MakeGrid(2, 2);
+    FillCell(2, 1, {0, 1, 1});
+    FillCell(2, 2, {c.FirstCode});
+    if (c.SecondStatus >= 0) {
+        AddBeat(2, 2, 0, c.SecondStatus);
+    }
+    PlaceCursor(2, 2, c.CursorBeat);
+    RestartUndo();
+    cPartition before;
+    cPartition::CopyFrom(Score(), before);
+
+    Score().MoveCursor(c.Target, cwNext);
+    ASSERT_EQ(Score().BarCount, c.Bars);
+    ASSERT_EQ(Score().CellAt(2, 2)->BeatCount, c.Beats);
+    cPartition after;
+    cPartition::CopyFrom(Score(), after);
+
+    ASSERT_EQ(UndoRedo->Count, 2);
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == before);
+    UndoRedo->Redo();
+    EXPECT_TRUE(Score() == after);
+    ExpectConsistentGrid(Score());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, AppendingMoveTest,
+                         testing::Values(
+                             // A half note of 4/4: the beat after it is appended.
+                             AppendCase{"BeatAppended", -1, -1, 1, ctBeat, 2, 2},
+                             // From an empty last beat the beat goes and a bar is appended.
+                             AppendCase{"BarAppendedFromAnEmptyBeat", 0, 0, 2, ctBeat, 3, 1},
+                             AppendCase{"BarAppendedByTheBarKey", 0, 1, 1, ctBar, 3, 2}),
+                         [](const testing::TestParamInfo<AppendCase>& info) { return info.param.Name; });
+
 TEST_F(CursorTest, NextBeatFromAnEmptyBeatAppendsABarWithTheLastTimeSignature)
 {
     Score().LastBar()->Numerator = 3;
