@@ -234,6 +234,11 @@ void TFS_Mix1Piste::SetCanChangePort(bool value)
         controls[column]->SetEnabled(value);
 }
 
+int TFS_Mix1Piste::ColumnSpan(TMixList column) const
+{
+    return controls[column]->Width() + SeparatorWidth;
+}
+
 void TFS_Mix1Piste::Layout()
 {
     const auto shown = [this](TMixList column) { return (visibleMix & MixBit(column)) != 0; };

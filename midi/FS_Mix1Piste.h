@@ -56,6 +56,8 @@ public:
     TControl* ColumnControl(TMixList column) const { return controls[column]; }
     // The x after the last column shown: a click right of it selects the track.
     int ContentWidth() const { return contentWidth; }
+    // The width a column takes when shown, its separator included.
+    int ColumnSpan(TMixList column) const;
     // Enables the port, main-channel and effect-channel labels.
     void SetCanChangePort(bool value);
 

@@ -1,5 +1,6 @@
 #include "midi/uTableMixage.h"
 
+#include "midi/FS_Mix1Piste.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
@@ -300,6 +301,26 @@ void UpdateMixerVisibleColumns(int position)
         Table->SetVisibleMix(visible);
 }
 
+void FitMixerScrollRange()
+{
+    if (!Table || Table->StripCount() == 0 || !MainForm || !MainForm->ScrollBarH_Orchestre_Gauche)
+        return;
+    TScrollBar& bar = *MainForm->ScrollBarH_Orchestre_Gauche;
+    const TFS_Mix1Piste& strip = *Table->Strip(1);
+    // The columns the position hides count in the width the strip would take with all of them.
+    int width = strip.ContentWidth();
+    for (int index = 0; index < bar.Position() && index < int(ScrolledColumns.size()); ++index)
+        width += strip.ColumnSpan(ScrolledColumns[std::size_t(index)]);
+    // Hiding more than the last column needs to fit would only leave blank space at the right.
+    int needed = 0;
+    while (needed < int(ScrolledColumns.size()) && width > Table->Width()) {
+        width -= strip.ColumnSpan(ScrolledColumns[std::size_t(needed)]);
+        ++needed;
+    }
+    bar.SetParams(std::min(bar.Position(), needed), 0, needed);
+    bar.SetEnabled(needed > 0);
+}
+
 void UpdateMixerPanelMargin()
 {
     if (!Table || !MainForm || !MainForm->RzSizePanel_V)
@@ -308,6 +329,7 @@ void UpdateMixerPanelMargin()
     panel.SetMarginMin(Table->NameHeaderRight() + 8);
     if (panel.Width() < panel.MarginMin())
         panel.SetWidth(panel.MarginMin() + 8);
+    FitMixerScrollRange();
 }
 
 void HandleMixerEvent(int32_t NumPiste, TMixList Qui, TMixActionQuoi Quoi, int32_t Valeur)

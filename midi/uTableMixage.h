@@ -36,6 +36,9 @@ void FillMixerRow(cPiste* track, int which);
 // Shows the columns from port to tremolo that the mixer's horizontal scroll position 0..10 leaves:
 // each step hides one more of them, from the port on.
 void UpdateMixerVisibleColumns(int position);
+// Lets the mixer's horizontal scroll bar go only as far as hiding columns brings the last one into
+// the mixer's width.
+void FitMixerScrollRange();
 // Keeps the mixer's panel at least wide enough for the name column.
 void UpdateMixerPanelMargin();
 

@@ -22,7 +22,7 @@ struct TDiagramSize
     int Pitch;        // pixels between strings and between frets
     int LeftShift;    // the grid's left edge beyond centring in 6 pitches
     int TopShift;     // the grid's top from the given y
-    int LabelGap;     // base fret label: gap to the grid and top from the grid's top
+    int LabelGap;     // base fret label: clear columns before the marks, and top from the grid's top
     int LabelTop;     //
     int FingerRowTop; // from the given y
     int MutedHeight;  // a muted string's cross: its height and the x offsets of its two strokes
@@ -31,8 +31,8 @@ struct TDiagramSize
 };
 
 constexpr TDiagramSize Small{5, 0, 0, 2, -2, 26, 4, 1, 2, 1, 2, 1};
-constexpr TDiagramSize Medium{6, -1, -7, 3, -2, 24, 5, 1, 3, 2, 2, 2};
-constexpr TDiagramSize Large{7, -2, -12, 3, -1, 24, 6, 2, 3, 2, 3, 2};
+constexpr TDiagramSize Medium{6, -1, -7, 2, -2, 24, 5, 1, 3, 2, 2, 2};
+constexpr TDiagramSize Large{7, -2, -12, 2, -1, 24, 6, 2, 3, 2, 3, 2};
 
 // Lines that include both ends, so the grid's corners are closed.
 void HorizontalLine(TCanvas& canvas, int x1, int x2, int y)
@@ -158,10 +158,11 @@ int GridLeft(const TDiagramSize& size, int x, int n)
     return x + Rnd((6 * size.Pitch - size.Pitch * n) / 2.0) + size.LeftShift;
 }
 
-// The base fret's number, in the diagram's font, stands left of the grid.
+// The base fret's number, in the diagram's font, stands left of the grid and clear of the marks and
+// barres that reach past its lowest string's line.
 int BaseFretLabelLeft(TCanvas& canvas, const TDiagramSize& size, const std::string& label, int xl)
 {
-    return xl - canvas.TextWidth(label) - size.LabelGap;
+    return xl - size.MarkReach - size.LabelGap - canvas.TextWidth(label);
 }
 
 void DrawDiagram(const TDiagramSize& size, const ChordRecord& chord, TCanvas& canvas, int x, int stringCount,

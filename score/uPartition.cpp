@@ -732,6 +732,11 @@ void cPartition::AfterLoad()
     // The beats of a score file carry no syllables: they come from the stored lyric lines.
     const int lyricsTrack = Informations->LyricsTrack;
     if (lyricsTrack > 0 && lyricsTrack <= TrackCount) {
+        // The undo ring's first state was taken from the file as read: the cells given syllables here
+        // must be taken again.
+        for (cMesurePiste* cell = Tracks[lyricsTrack]->FirstCell; cell; cell = cell->NextInTrack) {
+            cell->MarkChanged();
+        }
         for (int line = 1; line <= cAccord::LyricLines; ++line) {
             const cInformations::TLyricLine& lyric = Informations->Lyrics[line - 1];
             ApplyLyrics(lyric.Text, lyricsTrack, lyric.StartBar, line);

@@ -94,6 +94,11 @@ void TMainForm::CreateMixerPanel()
         HandleMixerEvent(NumPiste, Qui, Quoi, Valeur);
     };
 
+    // The strips follow the mixer's width first; then the scroll bar goes as far as that width needs.
+    TableMixage->OnResize = [rebuild = TableMixage->OnResize](TObject* sender) {
+        rebuild(sender);
+        FitMixerScrollRange();
+    };
     ScrollBarH_Orchestre_Gauche->OnChange = [this](TObject*) {
         UpdateMixerVisibleColumns(ScrollBarH_Orchestre_Gauche->Position());
     };

@@ -144,6 +144,9 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
     const std::string baseText = std::to_string(base);
     canvas.TextOut(left - Geometry.Scale(12) - canvas.TextWidth(baseText),
                    top + row / 2 - canvas.TextHeight(baseText) / 2, baseText);
+    // A smaller face than the base fret's, so that names with a sign ("D#", "Eb") under neighbouring
+    // strings keep clear of each other.
+    SetScreenFont(canvas, "MS Sans Serif", 7, fsBold, clBlack);
     for (int s = 1; s <= strings; ++s) {
         const int pitch = pitches[std::size_t(s)];
         if (pitch != NotPlayed) {

@@ -118,12 +118,13 @@ struct SizeCase
     int LeftShift; // grid left = x + rnd((6 P - P n) / 2) + LeftShift
     int TopShift;  // grid top = y + TopShift
     int FingerRowTop;
+    int MarkReach; // columns a barre on the lowest string reaches left of the grid
 };
 
 const SizeCase Sizes[] = {
-    {"Small", DrawChordDiagram, 5, 0, 0, 26},
-    {"Medium", DrawChordDiagramMedium, 6, -1, -7, 24},
-    {"Large", DrawChordDiagramLarge, 7, -2, -12, 24},
+    {"Small", DrawChordDiagram, 5, 0, 0, 26, 1},
+    {"Medium", DrawChordDiagramMedium, 6, -1, -7, 24, 2},
+    {"Large", DrawChordDiagramLarge, 7, -2, -12, 24, 2},
 };
 
 constexpr int X = 60;
@@ -272,6 +273,25 @@ TEST_P(DiagramSizeTest, BaseFretLabelStandsLeftOfTheGrid)
     const auto [xl, t] = Draw(size, chord, 6);
     EXPECT_TRUE(InkIn(xl - 12, t - 2, xl - 2, t + 10));
     EXPECT_FALSE(InkIn(xl - 1, t + 1, xl - 1, t + 10)) << "a gap before the grid";
+}
+
+// A barre over every string reaches furthest left; a two-digit base fret beside it must not touch it.
+TEST_P(DiagramSizeTest, BaseFretLabelKeepsClearOfABarreOnTheLowestString)
+{
+    const SizeCase& size = GetParam();
+    ChordRecord chord;
+    chord.BaseFret = 10;
+    chord.Frets = {0, 10, 10, 10, 10, 10, 10, -1};
+    chord.BarreCount = 1;
+    chord.BarreFret[1] = 10;
+    chord.BarreFirstString[1] = 1;
+    chord.BarreLastString[1] = 6;
+    const auto [xl, t] = Draw(size, chord, 6);
+    const int reach = xl - size.MarkReach;
+    EXPECT_TRUE(InkAt(reach, t + 3)) << "the barre's end";
+    EXPECT_FALSE(InkAt(reach - 1, t + 3)) << "nothing of the barre beyond it";
+    EXPECT_FALSE(InkIn(reach - 3, t - 2, reach - 1, t + 10)) << "three clear columns before the number";
+    EXPECT_TRUE(InkIn(reach - 16, t - 2, reach - 4, t + 10)) << "the number";
 }
 
 TEST_P(DiagramSizeTest, FingeringRowAndNameGoBelowTheGrid)

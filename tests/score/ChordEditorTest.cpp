@@ -122,6 +122,45 @@ TEST_F(ChordEditorTest, OpeningOnHighNotesStartsTheWindowAtTheLowestFret)
     EXPECT_EQ(Frets(), (std::vector<int>{5, 3, X, X, X, X}));
 }
 
+TEST_F(ChordEditorTest, NoteNamesUnderTheStringsKeepClearOfEachOther)
+{
+    // F# on string 1, D# on string 2, A# on string 3: the widest names, on neighbouring strings.
+    SetBeatFrets({2, 4, 3, X, X, X});
+    TFDiagramme& editor = Open();
+    TCanvas& canvas = editor.ImDiag->Picture().Canvas();
+    // At 96 dpi the grid ends at y 133 and strings 3, 2, 1 stand at x 93, 113, 133; the names lie
+    // in the band under the grid.
+    const auto inkInColumn = [&](int x) {
+        for (int y = 134; y < 156; ++y) {
+            if (canvas.Pixels(x, y) != clWhite) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The clear columns around the one halfway between two strings.
+    const auto gapAround = [&](int middle) {
+        if (inkInColumn(middle)) {
+            return 0;
+        }
+        int left = middle;
+        int right = middle;
+        while (left > middle - 10 && !inkInColumn(left - 1)) {
+            --left;
+        }
+        while (right < middle + 10 && !inkInColumn(right + 1)) {
+            ++right;
+        }
+        return right - left + 1;
+    };
+    for (const int x : {93, 113, 133}) {
+        EXPECT_TRUE(inkInColumn(x - 3) || inkInColumn(x + 3)) << "a name under the string at x " << x;
+    }
+    // Four clear columns at least, more than between a name's own letters.
+    EXPECT_GE(gapAround(103), 4) << "between A# and D#";
+    EXPECT_GE(gapAround(123), 4) << "between D# and F#";
+}
+
 TEST_F(ChordEditorTest, TheMouseTogglesFretsAndDragsBarres)
 {
     SetBeatFrets({X, X, X, X, X, X});

@@ -2,8 +2,10 @@
 // the file paths of an opened score, the backup and a save that cannot complete.
 #include "FichierFSTFixture.h"
 #include "platform/os/Paths.h"
+#include "score/uAccord.h"
 #include "score/uFichierFST.h"
 #include "score/uFluxBinaire.h"
+#include "score/uUndoRedo.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <filesystem>
@@ -69,6 +71,40 @@ TEST_F(FichierFST, RoundTripDropsOnlyTheDocumentedParts)
     expected->Tracks[1]->ShownInMultitrack = 1;
     expected->Tracks[1]->Solo = 0;
     ExpectSameScore(Score(), *expected);
+}
+
+// The syllables a file's lyric lines give its beats on opening are part of the score the undo ring
+// starts from: an undo back to that state keeps them.
+TEST_F(FichierFST, LyricsGivenOnOpeningAreInTheFirstUndoState)
+{
+    BuildRichScore(Score());
+    ASSERT_TRUE(SaveAndOpen(Version406));
+    Score().ResetCursor();
+    Score().AfterLoad();
+    UndoRedo->Restart();
+    // The rich score sings "la la" from bar 1 on track 1: its first two played beats.
+    std::vector<cAccord*> sung;
+    for (cAccord* beat = Score().CellAt(1, 1)->FirstBeat; beat; beat = beat->Next) {
+        if (!beat->Lyric(1).empty()) {
+            sung.push_back(beat);
+        }
+    }
+    ASSERT_EQ(sung.size(), 2u);
+    EXPECT_EQ(sung[0]->Lyric(1), "la");
+
+    // An edit that takes the first syllable away, then its undo.
+    sung[0]->SetLyric(1, "");
+    Score().CellAt(1, 1)->MarkChanged();
+    UndoRedo->PushSnapshot(true, ccMarked);
+    UndoRedo->Undo();
+
+    std::vector<std::string> after;
+    for (const cAccord* beat = Score().CellAt(1, 1)->FirstBeat; beat; beat = beat->Next) {
+        if (!beat->Lyric(1).empty()) {
+            after.push_back(beat->Lyric(1));
+        }
+    }
+    EXPECT_EQ(after, (std::vector<std::string>{"la", "la"}));
 }
 
 TEST_F(FichierFST, Version300LosesWhatItCannotHold)

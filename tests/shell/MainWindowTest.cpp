@@ -3,6 +3,7 @@
 #include "dialogs/DlgMesureSignature.h"
 #include "dialogs/DlgPartitionProprietes.h"
 #include "dialogs/DlgPisteProprietes.h"
+#include "midi/FS_Mix1Piste.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
 #include "platform/vcl/ActnList.h"
@@ -318,6 +319,38 @@ TEST_F(MainWindowTest, AWindowMadeSmallAndLargeAgainShowsItsPanelsAsBefore)
             EXPECT_EQ(Moved(before, after), std::vector<std::string>{});
         }
     }
+}
+
+// The mixer's horizontal bar hides the columns from the port on only as far as the last one needs to
+// come into view: at its end the tremolo column ends inside the mixer, one step before it does not.
+TEST_F(MainWindowTest, TheMixerScrollsOnlyUntilItsLastColumnIsInView)
+{
+    TMainForm& window = *MainForm;
+    TScrollBar& bar = *window.ScrollBarH_Orchestre_Gauche;
+    // The strip of the first track, as the mixer shows it now.
+    const auto strip = [&window]() -> const TFS_Mix1Piste& { return *window.TableMixage->Strip(1); };
+    for (const int width : {574, 400, 250}) {
+        SCOPED_TRACE(width);
+        window.RzSizePanel_V->SetWidth(width);
+        ASSERT_GT(bar.Max(), 0) << "the columns do not all fit";
+        ASSERT_LT(bar.Max(), 10) << "the tremolo column stays";
+        bar.SetPosition(bar.Max());
+        EXPECT_LE(strip().ContentWidth(), window.TableMixage->Width());
+        EXPECT_TRUE(strip().ColumnControl(mTremolo)->Visible());
+        bar.SetPosition(bar.Max() - 1);
+        EXPECT_GT(strip().ContentWidth(), window.TableMixage->Width());
+    }
+    // A mixer wide enough for every column has nothing to scroll; made narrow again, it scrolls.
+    bar.SetPosition(bar.Max());
+    window.SetBounds(0, 0, 1600, 800);
+    window.RzSizePanel_V->SetWidth(1200);
+    EXPECT_EQ(bar.Max(), 0);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_FALSE(bar.Enabled());
+    EXPECT_TRUE(strip().ColumnControl(mPort)->Visible());
+    window.RzSizePanel_V->SetWidth(400);
+    EXPECT_GT(bar.Max(), 0);
+    EXPECT_TRUE(bar.Enabled());
 }
 
 // The click intents: what a double-click after the click will open.
