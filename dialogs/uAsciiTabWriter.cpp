@@ -278,8 +278,13 @@ private:
 
     void PutBeat(cMesurePiste* cell, cAccord* beat, int& c)
     {
+        // A chord name keeps its beat wide enough for the name and a blank, so that the next name or
+        // a repeat count does not write over it.
+        int nameColumns = 0;
         if (beat->Diagram) {
-            Place(bar, 0, c, Utf8ToAnsi(beat->Diagram->Chord.Name));
+            const std::string name = Utf8ToAnsi(beat->Diagram->Chord.Name);
+            Place(bar, 0, c, name);
+            nameColumns = name.empty() ? 0 : static_cast<int>(name.size()) + 1;
         }
         int longest = 0;
         if (beat->Status == btNotes) {
@@ -297,7 +302,7 @@ private:
                 }
             }
         }
-        c += BeatColumns(longest, DurationSpacing(*beat));
+        c += std::max(nameColumns, BeatColumns(longest, DurationSpacing(*beat)));
     }
 
     // The reader takes a beat's duration from the columns between its first one and the next beat,

@@ -684,6 +684,11 @@ void DrawPrintTuplets(cMesurePiste& cell)
     SelectPrintFont(canvas, FontTriolet_Prt);
     const double line = RhythmBase(cell) + p.TupletDrop_Prt + p.TupletBracket_Prt;
     const bool notation = Affichage->ShowNotation;
+    // The notation staff hangs below the tablature, so the numbers over its stems pointing up meet
+    // the tablature's own tuplet numbers when the notes are high: they then stop a text height below
+    // those, where both can be read.
+    const double textHeight = canvas.TextHeight("0") / static_cast<double>(p.Scale);
+    const double clear = line + textHeight / 2;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         const TPrintValues& values = PrintValuesOf(*beat);
         if (beat->Tuplet <= tuNone || beat->Status == btEmpty || values.PrintTupletBracket) {
@@ -695,7 +700,8 @@ void DrawPrintTuplets(cMesurePiste& cell)
         if (notation && beat->Status == btNotes) {
             const int end = PrintRow(values.PrintStemEndY);
             if (values.PrintStemDir == StemUp) {
-                TextCentredOn(x, end - canvas.TextHeight(number), number);
+                const int bottom = std::max(end, PrintRow(clear + textHeight));
+                TextCentredOn(x, bottom - canvas.TextHeight(number), number);
             } else {
                 TextCentredOn(x - 1.8, end, number);
             }
@@ -721,7 +727,8 @@ void DrawPrintTuplets(cMesurePiste& cell)
         cAccord& leader = first->Status == btRest && first->Next ? *first->Next : *first;
         const TPrintValues& stems = PrintValuesOf(leader);
         if (stems.PrintStemDir == StemUp) {
-            Bracket(xf, xl, stems.PrintStemEndY - 2, -p.TupletBracket_Prt / 2, label);
+            Bracket(xf, xl, std::max(stems.PrintStemEndY - 2, clear + textHeight / 2),
+                    -p.TupletBracket_Prt / 2, label);
         } else if (stems.PrintStemDir == StemDown) {
             Bracket(xf - 1.8, xl - 1.8, stems.PrintStemEndY + 2, p.TupletBracket_Prt / 2, label);
         }

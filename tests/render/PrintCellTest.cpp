@@ -6,6 +6,7 @@
 #include "score/uPartition.h"
 #include "tests/support/CaseName.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -168,6 +169,59 @@ TEST_F(PrintCellTest, NumbersALoneTripletWithoutBracket)
     const FontSpec font{"Arial", 8, fsItalic};
     Write(font, 80 - Rnd(Width(font, "3") / 2.0), 172 - Rnd(Height(font, "3") / 2.0), "3");
     EXPECT_EQ(Differences(), 0);
+}
+
+// High notes on the notation staff below bring their stem ends (stems up, at y 44) up to the tablature's
+// tuplet row at 43 (row 172). The stem-end number then stops one text height h (in pixels) below the
+// tablature's: its bracket line at row 172 + h with hooks 0.75 below (3 rows), or the lone number's
+// bottom at 172 + h / 2 + h, so that neither hides the other.
+TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbers)
+{
+    const FontSpec font{"Arial", 8, fsItalic};
+    const int h = Height(font, "3");
+    struct Case
+    {
+        const char* name;
+        std::vector<BeatSpec> beats;
+        std::function<void()> expected;
+    };
+    const std::vector<Case> cases{
+        {"a bracketed triplet",
+         {{1, 3}, {1, 3}, {1, 3}},
+         [&] {
+             Fill(80, 168, 80, 172);
+             Fill(80, 172, 160, 172);
+             Fill(160, 169, 160, 172);
+             const int w = Width(font, " 3 ");
+             Write(font, 120 - Rnd(w / 2.0), 172 - Rnd(h / 2.0), " 3 ", true);
+             const int line = 172 + h;
+             Fill(80, line, 80, line + 3);
+             Fill(80, line, 160, line);
+             Fill(160, line, 160, line + 2);
+             Write(font, 120 - Rnd(w / 2.0), line - Rnd(h / 2.0), " 3 ", true);
+         }},
+        {"a lone triplet number",
+         {{1, 3}, {0}},
+         [&] {
+             const int w = Width(font, "3");
+             Write(font, 80 - Rnd(w / 2.0), 172 - Rnd(h / 2.0), "3");
+             Write(font, 80 - Rnd(w / 2.0), Rnd(172 + 1.5 * h) - h, "3");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearBitmap();
+        Clear(Expected);
+        Place(c.beats);
+        Affichage->ShowNotation = 1;
+        for (int i = 1; i <= Cell()->BeatCount; ++i) {
+            PrintValuesOf(*Beat(i)).PrintStemDir = 1;
+            PrintValuesOf(*Beat(i)).PrintStemEndY = 44;
+        }
+        DrawPrintTuplets(*Cell());
+        c.expected();
+        EXPECT_EQ(Differences(), 0);
+    }
 }
 
 // A chord above the first beat: its name in bold 8-point Arial, left edge half a "C" left of x, centred

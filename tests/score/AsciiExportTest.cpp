@@ -53,10 +53,11 @@ protected:
     }
 };
 
-// Six string lines below a blank annotation line of the same width, then the two empty lines.
-Lines SixStringSystem(const Lines& strings)
+// Six string lines below the annotation line (blank, of the same width, when not given), then the two empty
+// lines.
+Lines SixStringSystem(const Lines& strings, const std::string& annotation = {})
 {
-    Lines system{std::string(strings[0].size(), ' ')};
+    Lines system{annotation.empty() ? std::string(strings[0].size(), ' ') : annotation};
     system.insert(system.end(), strings.begin(), strings.end());
     system.insert(system.end(), 2, "");
     return system;
@@ -146,6 +147,64 @@ TEST_F(AsciiExportTest, RepeatCountsStandAboveTheCloseStars)
                                           "A||--------||", "E||--------||"});
         expected[0] = c.annotation;
         EXPECT_EQ(Render(80), expected);
+    }
+}
+
+// A chord name widens its beat to the name and a blank, so the next name and a repeat count start
+// after it; a name shorter than the beat's columns changes nothing, and a beat without notes makes
+// room for its name too.
+TEST_F(AsciiExportTest, AChordNameKeepsItsBeatWideEnoughForItself)
+{
+    struct Beat
+    {
+        int code;
+        int fret; // on the first string; -1: a beat without notes
+        const char* chord;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Beat> beats;
+        int repeatCount;
+        Lines expected;
+    };
+    // Columns: the string names 1, the double bar 2-3, the dashes 4-5, the first beat from 6.
+    const std::vector<Case> cases{
+        // F#m7(b5) 6-13 and a blank: the second beat at 15; A7sus4 15-20 and a blank: the close at 22.
+        {"two long names and 12x",
+         {{dcEighth, 0, "F#m7(b5)"}, {dcEighth, 2, "A7sus4"}},
+         12,
+         SixStringSystem({"E||--0--------2-------||", "B||-------------------||", "G||------------------*||",
+                          "D||------------------*||", "A||-------------------||", "E||-------------------||"},
+                         "     F#m7(b5) A7sus4 12x")},
+        // A quarter takes five columns, more than "Am" and a blank.
+        {"short names",
+         {{dcQuarter, 0, "Am"}, {dcQuarter, 2, "C"}},
+         0,
+         SixStringSystem({"E||--0----2----||", "B||------------||", "G||------------||", "D||------------||",
+                          "A||------------||", "E||------------||"},
+                         "     Am   C      ")},
+        // The rest's two columns grow to six for Dsus2 and its blank.
+        {"a name over a beat without notes",
+         {{dcEighth, -1, "Dsus2"}, {dcEighth, 3, "G"}},
+         0,
+         SixStringSystem({"E||--------3--||", "B||-----------||", "G||-----------||", "D||-----------||",
+                          "A||-----------||", "E||-----------||"},
+                         "     Dsus2 G    ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBars(1);
+        for (const Beat& b : c.beats) {
+            cAccord* beat = AddBeat(1, 1, b.code, b.fret < 0 ? 0 : 1);
+            if (b.fret >= 0) {
+                Play(*beat, 1, b.fret);
+            }
+            beat->Diagram = std::make_unique<cDiagramme>();
+            beat->Diagram->Chord.Name = b.chord;
+        }
+        Score().Bars[1]->RepeatEnd = static_cast<int8_t>(c.repeatCount);
+        EXPECT_EQ(Render(80), c.expected);
     }
 }
 
