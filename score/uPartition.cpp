@@ -732,8 +732,9 @@ void cPartition::AfterLoad()
     // The beats of a score file carry no syllables: they come from the stored lyric lines.
     const int lyricsTrack = Informations->LyricsTrack;
     if (lyricsTrack > 0 && lyricsTrack <= TrackCount) {
-        // The undo ring's first state was taken from the file as read: the cells given syllables here
-        // must be taken again.
+        // The undo ring's first state and the first layout may have been taken from the beats as read:
+        // the cells given syllables here are marked for the ring, and the new edit stamp below makes the
+        // layout read them again, though the score still is what its file holds.
         for (cMesurePiste* cell = Tracks[lyricsTrack]->FirstCell; cell; cell = cell->NextInTrack) {
             cell->MarkChanged();
         }
@@ -741,8 +742,6 @@ void cPartition::AfterLoad()
             const cInformations::TLyricLine& lyric = Informations->Lyrics[line - 1];
             ApplyLyrics(lyric.Text, lyricsTrack, lyric.StartBar, line);
         }
-        // The syllables change beats that may have been laid out, or taken by the undo ring, as they
-        // were read: what either kept of them goes, though the score still is what its file holds.
         EditStamp = NewEditStamp();
     }
     ShowWholeScore();
