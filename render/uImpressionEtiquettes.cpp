@@ -140,3 +140,50 @@ double SqueezedPrintLyricScale(cMesure& bar)
     }
     return std::max(scale, LeastPrintLyricScale);
 }
+
+TStaggeredLyrics StaggeredPrintLyrics(const cMesurePiste& cell)
+{
+    TStaggeredLyrics staggered;
+    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, 0);
+    const cMesure& bar = *cell.Bar;
+    if (bar.PrintLyricScale > LeastPrintLyricScale) {
+        return staggered;
+    }
+    // Measured as the bar's size was chosen, so that the layout and the page agree.
+    const TLayoutMeasuring measuring;
+    const double gap = PrintLabelGap + PixelSlack();
+    for (int line = 1; line <= cAccord::LyricLines; ++line) {
+        // The last syllable on the line and on its staggered row: beat number, start and end.
+        struct TPlaced
+        {
+            int Beat = 0;
+            double Start = 0;
+            double End = 0;
+        };
+        std::optional<TPlaced> onLine;
+        std::optional<TPlaced> onRow;
+        for (int n = 1; n <= cell.BeatCount; ++n) {
+            cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+            const TPrintReach here = PrintLyricReach(beat, line, bar.PrintLyricScale);
+            if (!here.Labelled) {
+                continue;
+            }
+            const double x = PrintValuesOf(beat).PrintX;
+            const TPlaced placed{n, x - here.Left, x + here.Right};
+            if (!onLine || onLine->End + gap <= placed.Start) {
+                onLine = placed;
+            } else {
+                staggered.Beats[static_cast<std::size_t>(n)] |= LyricLineBit(line);
+                onRow = placed;
+            }
+        }
+        if (onLine && onLine->End + gap > bar.PrintContentWidth &&
+            (!onRow || onRow->End + gap <= onLine->Start)) {
+            staggered.Beats[static_cast<std::size_t>(onLine->Beat)] |= LyricLineBit(line);
+        }
+    }
+    for (const std::uint8_t lines : staggered.Beats) {
+        staggered.Lines |= lines;
+    }
+    return staggered;
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class cMesure;
+class cMesurePiste;
 
 // How far what a printed beat shows in one row reaches left and right of the beat's x, in print
 // units, and whether it holds a label there (fret numbers alone are no label: the least widths of
@@ -29,3 +33,21 @@ double PrintLabelSpacingFactor(cMesure& bar);
 // fit at full size, at least LeastPrintLyricScale.
 inline constexpr double LeastPrintLyricScale = 0.5;
 double SqueezedPrintLyricScale(cMesure& bar);
+
+// The bit of a lyric line (from 1) in a set of lines.
+constexpr std::uint8_t LyricLineBit(int line)
+{
+    return static_cast<std::uint8_t>(1u << (line - 1));
+}
+
+// The syllables of a printed cell that stand on a row staggered just under their line: in a bar
+// whose lyrics are at the least size and still too wide, a syllable that would reach the one before
+// it on its line goes down, and the last one of a line that would run past the bar's closing line
+// too, where that row has room. Beats holds the lines (LyricLineBit) of each beat, by its number
+// from 1, Lines those of all the beats; nothing is staggered where the lyrics fit.
+struct TStaggeredLyrics
+{
+    std::vector<std::uint8_t> Beats;
+    std::uint8_t Lines = 0;
+};
+TStaggeredLyrics StaggeredPrintLyrics(const cMesurePiste& cell);

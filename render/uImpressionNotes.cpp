@@ -4,6 +4,7 @@
 #include "render/uDessinOutils.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
+#include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionPortee.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
@@ -841,6 +842,32 @@ double LyricsTop(const cMesurePiste& cell)
     return std::max(underRhythm, cell.Track->PrintLyricsTop);
 }
 
+// The heights of a lyric line at full size, which spaces the lines, and at the least size, the
+// drop of a staggered row under its line.
+struct TLyricHeights
+{
+    double Line = 0;
+    double Least = 0;
+};
+
+// Leaves the full-size lyrics font selected.
+TLyricHeights MeasureLyricHeights(TCanvas& canvas)
+{
+    TLyricHeights heights;
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, LeastPrintLyricScale);
+    heights.Least = Units(canvas.TextHeight("A"));
+    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
+    heights.Line = Units(canvas.TextHeight("A"));
+    return heights;
+}
+
+// How far under a line's top the next line starts: 0.9 of the full size's height, and under a line
+// with a staggered row, that row's height more, so that the next line keeps its distance from it.
+double LyricLinePitch(const TLyricHeights& heights, bool staggered)
+{
+    return 0.9 * heights.Line + (staggered ? heights.Least : 0);
+}
+
 } // namespace
 
 double PrintLyricsBottom(const cMesurePiste& cell)
@@ -855,10 +882,14 @@ double PrintLyricsBottom(const cMesurePiste& cell)
     if (lines == 0) {
         return 0;
     }
-    TCanvas& canvas = Canvas();
-    SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt);
-    const double lineHeight = Units(canvas.TextHeight("A"));
-    return LyricsTop(cell) + (lines - 1) * 0.9 * lineHeight + lineHeight;
+    const std::uint8_t staggered = StaggeredPrintLyrics(cell).Lines;
+    const TLyricHeights heights = MeasureLyricHeights(Canvas());
+    double top = LyricsTop(cell);
+    for (int line = 1; line < lines; ++line) {
+        top += LyricLinePitch(heights, (staggered & LyricLineBit(line)) != 0);
+    }
+    const bool lastStaggered = (staggered & LyricLineBit(lines)) != 0;
+    return top + (lastStaggered ? std::max(heights.Line, 2 * heights.Least) : heights.Line);
 }
 
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
@@ -870,23 +901,31 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     // x is from the page edge here.
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
-    SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt);
+    const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
+    std::uint8_t lowered = 0;
+    for (int m = 1; m <= cell.BeatCount; ++m) {
+        if (cell.Beats[static_cast<std::size_t>(m)] == &beat) {
+            lowered = staggered.Beats[static_cast<std::size_t>(m)];
+        }
+    }
     // A squeezed bar's smaller syllables keep the lines of the others.
-    const double lineHeight = Units(canvas.TextHeight("A"));
+    const TLyricHeights heights = MeasureLyricHeights(canvas);
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     double lastTop = q;
-    bool drawn = false;
+    double lastPitch = 0;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
+        const double pitch = LyricLinePitch(heights, (staggered.Lines & LyricLineBit(line)) != 0);
         if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
-            PrintText(canvas, column(x - halfA), PrintRow(q), ShownSyllable(beat, line));
+            const double drop = (lowered & LyricLineBit(line)) != 0 ? heights.Least : 0;
+            PrintText(canvas, column(x - halfA), PrintRow(q + drop), ShownSyllable(beat, line));
             lastTop = q;
-            drawn = true;
+            lastPitch = pitch;
         }
-        q += 0.9 * lineHeight;
+        q += pitch;
     }
     if (beat.Lyric(cAccord::LyricLines).empty()) {
-        q = lastTop + (drawn ? 0.9 * lineHeight : 0) + lineHeight / 3;
+        q = lastTop + lastPitch + heights.Line / 3;
     }
 
     const int pick = beat.Effects ? beat.Effects->PickStroke : int{pkNone};

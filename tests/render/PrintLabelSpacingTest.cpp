@@ -5,10 +5,13 @@
 #include "PainterFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionCellule.h"
+#include "render/uImpressionEtiquettes.h"
+#include "render/uImpressionNotes.h"
 #include "render/uImpressionPage.h"
 #include "score/uDiagramme.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -401,6 +404,102 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
     Build(std::vector<BeatSpec>(16, S), lyrics);
     system(content + 10);
     EXPECT_EQ(bar.PrintLyricScale, 1);
+}
+
+// Squeezed further, long words at half size still reach the next sixteenth: each that would is
+// printed on a row staggered just under its line, and the second line stands under that row. At the
+// least size, 4 points, Arial (Liberation Sans) is 5 pixels to the em and each advance rounds to whole
+// pixels: i l t 1 (455 and 569 units of 2048), r 2 (682), c s v y k 3 (1024, 2.5 rounded up), T 3
+// (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2 and 11 x 3: 43 pixels, 11.4
+// units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13 units; "Thunderstruck" 1, 2 x 2
+// and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot hold them on one row, but two
+// apart (16) hold the longest with the gap after it.
+TEST_F(PrintLabelSpacingTest, LongSyllablesTheLeastSizeCannotFitAreStaggeredUnderTheirLine)
+{
+    const char* const first[] = {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"};
+    const char* const second[] = {"plays", "the", "blues", "to-"};
+    Build(std::vector<BeatSpec>(16, S), [&](cAccord& beat, int i) {
+        ::Play(beat, 3, 5);
+        beat.SetLyric(1, first[i % 4]);
+        beat.SetLyric(2, second[i % 4]);
+    });
+    ASSERT_GT(UnitsWide("Arial", 4, first[0]), 8 + PrintLabelGap);
+    ASSERT_LT(UnitsWide("Arial", 4, first[1]) + PrintLabelGap + 1, 16);
+    cMesure& bar = *Score().FirstBar;
+    LayoutPrintBar(bar, true);
+    const double fixed =
+        ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
+    const double paperWidth = PaperWidthMM;
+    PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + 16 * 8;
+    DrawPrintSystem(1, false);
+    PaperWidthMM = paperWidth;
+    ASSERT_NEAR(bar.PrintContentWidth, 16 * 8, 1e-9);
+    EXPECT_EQ(bar.PrintLyricScale, LeastPrintLyricScale);
+    // Where the layout takes the lyrics to end: the next band or system starts under it.
+    const int lyricsEnd = Row(40 + PrintLyricsBottom(*Cell()));
+
+    // The bar as the system draws it, from ContentStart; each syllable drawn alone, the others of the
+    // bar in place: the first line's with the beat's second syllable made blank, then the second
+    // line's as what the whole beat adds to it.
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        PrintValuesOf(*beat).PrintX += ContentStart;
+    }
+    bar.PrintContentWidth += ContentStart;
+    const int barEnd = Column(bar.PrintContentWidth);
+    const auto drawBeat = [&](cAccord& beat) {
+        ClearBitmap();
+        DrawPrintLyricsAndFingering(*Cell(), beat, PrintValuesOf(beat).PrintX + ParamImp.MargeGaucheLignes);
+        std::vector<bool> ink;
+        for (int y = 0; y < Bitmap.Height(); ++y) {
+            for (int x = 0; x < Bitmap.Width(); ++x) {
+                ink.push_back(PixelAt(x, y) != clWhite);
+            }
+        }
+        return ink;
+    };
+    struct Syllable
+    {
+        std::string Text;
+        InkBox Box;
+    };
+    std::vector<Syllable> syllables;
+    const auto boxOf = [&](const std::vector<bool>& ink, const std::vector<bool>& without) {
+        InkBox box{Bitmap.Width(), Bitmap.Height(), -1, -1};
+        for (std::size_t i = 0; i < ink.size(); ++i) {
+            if (ink[i] && !without[i]) {
+                const int x = static_cast<int>(i) % Bitmap.Width();
+                const int y = static_cast<int>(i) / Bitmap.Width();
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                       std::max(box.Bottom, y)};
+            }
+        }
+        return box;
+    };
+    const std::vector<bool> blank(static_cast<std::size_t>(Bitmap.Width() * Bitmap.Height()), false);
+    int index = 0;
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next, ++index) {
+        const std::string sung = beat->Lyric(2);
+        beat->SetLyric(2, " ");
+        const std::vector<bool> firstLine = drawBeat(*beat);
+        beat->SetLyric(2, sung);
+        const std::vector<bool> whole = drawBeat(*beat);
+        syllables.push_back({beat->Lyric(1), boxOf(firstLine, blank)});
+        syllables.push_back({sung, boxOf(whole, firstLine)});
+    }
+
+    for (std::size_t a = 0; a < syllables.size(); ++a) {
+        const InkBox& box = syllables[a].Box;
+        SCOPED_TRACE(syllables[a].Text + " of beat " + std::to_string(a / 2 + 1));
+        ASSERT_FALSE(box.Empty());
+        EXPECT_LE(box.Right, barEnd - 2);
+        EXPECT_LT(box.Bottom, lyricsEnd);
+        for (std::size_t b = a + 1; b < syllables.size(); ++b) {
+            const InkBox& other = syllables[b].Box;
+            const bool apart = box.Right + 1 < other.Left || other.Right + 1 < box.Left ||
+                               box.Bottom + 1 < other.Top || other.Bottom + 1 < box.Top;
+            EXPECT_TRUE(apart) << "touches " << syllables[b].Text << " of beat " << b / 2 + 1;
+        }
+    }
 }
 
 // With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
