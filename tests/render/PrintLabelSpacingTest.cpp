@@ -407,24 +407,41 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
 }
 
 // Squeezed further, long words at half size still reach the next sixteenth: each that would is
-// printed on a row staggered just under its line, and the second line stands under that row. At the
-// least size, 4 points, Arial (Liberation Sans) is 5 pixels to the em and each advance rounds to whole
-// pixels: i l t 1 (455 and 569 units of 2048), r 2 (682), c s v y k 3 (1024, 2.5 rounded up), T 3
-// (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2 and 11 x 3: 43 pixels, 11.4
-// units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13 units; "Thunderstruck" 1, 2 x 2
-// and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot hold them on one row, but two
-// apart (16) hold the longest with the gap after it.
-TEST_F(PrintLabelSpacingTest, LongSyllablesTheLeastSizeCannotFitAreStaggeredUnderTheirLine)
+// printed on a row staggered just under its line, and the second line stands under that row; the
+// bar's last syllable, too long for the room left, goes there too, clear of the line on which the
+// next bar's lyrics start. At the least size, 4 points, Arial (Liberation Sans) is 5 pixels to the em
+// and each advance rounds to whole pixels: i l t 1 (455 and 569 units of 2048), r 2 (682), c s v y k
+// 3 (1024, 2.5 rounded up), T 3 (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2
+// and 11 x 3: 43 pixels, 11.4 units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13
+// units; "Thunderstruck" 1, 2 x 2 and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot
+// hold them on one row, but two apart (16) hold the longest with the gap after it.
+struct StaggeredCase
 {
-    const char* const first[] = {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"};
-    const char* const second[] = {"plays", "the", "blues", "to-"};
+    const char* Name;
+    std::vector<std::string> First; // the first line's syllables, over and over
+    std::vector<std::string> Second;
+};
+
+void PrintTo(const StaggeredCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class StaggeredPrintedLyricsTest : public PrintLabelSpacingTest,
+                                   public testing::WithParamInterface<StaggeredCase>
+{
+};
+
+TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderThem)
+{
+    const StaggeredCase& c = GetParam();
     Build(std::vector<BeatSpec>(16, S), [&](cAccord& beat, int i) {
         ::Play(beat, 3, 5);
-        beat.SetLyric(1, first[i % 4]);
-        beat.SetLyric(2, second[i % 4]);
+        beat.SetLyric(1, c.First[static_cast<std::size_t>(i) % c.First.size()]);
+        beat.SetLyric(2, c.Second[static_cast<std::size_t>(i) % c.Second.size()]);
     });
-    ASSERT_GT(UnitsWide("Arial", 4, first[0]), 8 + PrintLabelGap);
-    ASSERT_LT(UnitsWide("Arial", 4, first[1]) + PrintLabelGap + 1, 16);
+    ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
+    ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;
     LayoutPrintBar(bar, true);
     const double fixed =
@@ -476,8 +493,7 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesTheLeastSizeCannotFitAreStaggeredUnde
         return box;
     };
     const std::vector<bool> blank(static_cast<std::size_t>(Bitmap.Width() * Bitmap.Height()), false);
-    int index = 0;
-    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next, ++index) {
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
         const std::string sung = beat->Lyric(2);
         beat->SetLyric(2, " ");
         const std::vector<bool> firstLine = drawBeat(*beat);
@@ -487,11 +503,15 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesTheLeastSizeCannotFitAreStaggeredUnde
         syllables.push_back({sung, boxOf(whole, firstLine)});
     }
 
+    // The first syllable stands on the first line, where the next bar's first syllable will.
+    const InkBox& firstLine = syllables.front().Box;
     for (std::size_t a = 0; a < syllables.size(); ++a) {
         const InkBox& box = syllables[a].Box;
         SCOPED_TRACE(syllables[a].Text + " of beat " + std::to_string(a / 2 + 1));
         ASSERT_FALSE(box.Empty());
-        EXPECT_LE(box.Right, barEnd - 2);
+        if (box.Right > barEnd - 2) {
+            EXPECT_GT(box.Top, firstLine.Bottom + 1) << "runs past the bar's end on the first line";
+        }
         EXPECT_LT(box.Bottom, lyricsEnd);
         for (std::size_t b = a + 1; b < syllables.size(); ++b) {
             const InkBox& other = syllables[b].Box;
@@ -501,6 +521,18 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesTheLeastSizeCannotFitAreStaggeredUnde
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaggeredPrintedLyricsTest,
+    testing::Values(StaggeredCase{"LongWordsOnEverySixteenth",
+                                  {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"},
+                                  {"plays", "the", "blues", "to-"}},
+                    // Short syllables, and a long one on the bar's last sixteenth, 8 units before its end.
+                    StaggeredCase{"LongLastSyllable",
+                                  {"la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la",
+                                   "la", "la", "la", "internationalisation"},
+                                  {"lo"}}),
+    [](const testing::TestParamInfo<StaggeredCase>& info) { return std::string(info.param.Name); });
 
 // With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
 // over the staff, towards the tablature, high ones hang theirs below it. The lyrics stand under all
