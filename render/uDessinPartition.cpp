@@ -92,8 +92,11 @@ int ContentX(const cMesurePiste& cell, int lineX)
 }
 
 // An alternate ending's label starts this far right of its hook, or as little as LabelGap where a
-// chord diagram follows closely, and ends LabelGap before the diagram.
+// chord diagram follows closely, and ends EndingDiagramGap before the diagram.
 constexpr int EndingLabelInset = 4;
+// The blank columns between an ending and the chord diagram under its bracket: wider than between
+// two labels, since the label's number beside a diagram's base fret number would read as one number.
+constexpr int EndingDiagramGap = 4;
 
 void SelectEndingLabelFont(TCanvas& canvas)
 {
@@ -105,8 +108,8 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const cMesure& bar = *cell.Bar;
     const int top = ParamEcran.FirstStringY;
     const int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
-    // The stroke stops 2 pixels short of the chord diagrams under it, or it would run through their
-    // grids.
+    // The stroke stops short of the chord diagrams under it, or it would run through their grids and
+    // into their base fret numbers.
     int diagramLeft = std::numeric_limits<int>::max();
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (ShowsChordDiagram(*beat)) {
@@ -117,16 +120,16 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     canvas.Pen().SetColor(clBlack);
     canvas.MoveTo(x, top - 30);
     canvas.LineTo(x, top - 47);
-    canvas.LineTo(std::clamp(diagramLeft - 2, x, x + 38), top - 47);
+    canvas.LineTo(std::clamp(diagramLeft - EndingDiagramGap, x, x + 38), top - 47);
 
     const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);
     SelectEndingLabelFont(canvas);
     // A diagram on the bar's first beat leaves a narrow room by the hook, which the layout keeps wide
-    // enough: the label slides left into it, up to LabelGap from the hook, to end LabelGap before the
-    // diagram.
-    const int left =
-        std::clamp(diagramLeft - LabelGap - canvas.TextWidth(label), x + LabelGap, x + EndingLabelInset);
+    // enough: the label slides left into it, up to LabelGap from the hook, to end EndingDiagramGap
+    // before the diagram.
+    const int left = std::clamp(diagramLeft - EndingDiagramGap - canvas.TextWidth(label), x + LabelGap,
+                                x + EndingLabelInset);
     canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
@@ -337,7 +340,8 @@ int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell)
     TCanvasStateGuard guard(canvas);
     SelectEndingLabelFont(canvas);
     // The diagram must start after the hook, the label at its nearest and the gap after it.
-    const int need = LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + LabelGap;
+    const int need =
+        LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + EndingDiagramGap;
     // Where the beats start, from the bar's start line; a line's repeated clef and key only add room.
     const int start =
         ContentX(cell, 0) - bar.LineStartWidth - Rnd(bar.LayoutX) - ParamEcran.MargeGaucheLignes;

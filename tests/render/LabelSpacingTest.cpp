@@ -927,8 +927,9 @@ TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 
 // The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
-// the layout moves the beats right far enough for a blank column to part the label from the diagram,
-// with the base fret number that widens the diagram to the left or a label of a range of passes (the
+// the layout moves the beats right far enough for four blank columns to part the hook's stroke and the
+// label from the diagram, so that the label's number never reads as one with a base fret number beside
+// it; with the base fret number that widens the diagram to the left or a label of a range of passes (the
 // diagram's sizes alone are the bar painter's cases).
 struct EndingCase
 {
@@ -947,7 +948,7 @@ class EndingOverDiagramsTest : public LabelSpacingTest, public testing::WithPara
 {
 };
 
-TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
+TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
 {
     const EndingCase& c = GetParam();
     ParamEcran.TypeDiag = c.DiagramType;
@@ -982,16 +983,14 @@ TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
     ASSERT_FALSE(ending.Empty());
     ASSERT_FALSE(diagrams.Empty());
     EXPECT_EQ(ending.Left, 100 + ParamEcran.MargeGaucheLignes) << "the hook left its bar line";
-    EXPECT_LT(ending.Right + 1, diagrams.Left) << "the ending touches the diagram";
+    EXPECT_GE(diagrams.Left - ending.Right - 1, 4) << "the ending nearly touches the diagram";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndingOverDiagramsTest,
-                         testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2},
-                                         EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2},
-                                         EndingCase{"RangeLabel", 3, 1, 4}),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndingOverDiagramsTest,
+    testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2}, EndingCase{"MediumDiagramWithBaseFret", 2, 5, 2},
+                    EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.Name); });
 
 // ---- bars without labels keep the spacing of their durations -------------------------------------
 
