@@ -209,6 +209,81 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
     return top;
 }
 
+// The cells of the fret texts that the notes between an arc's ends draw on this line, each with its
+// trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds.
+std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const cAccord& beat,
+                                     const TScorePosition& next, int lineX)
+{
+    std::vector<TRect> texts;
+    const TFontStyles style = canvas.Font().Style();
+    cMesurePiste* on = &cell;
+    for (cAccord* other = beat.Next;; other = other->Next) {
+        // A bar that starts left of the one before it begins the next line.
+        while (!other && on->NextInTrack && on->NextInTrack->Bar->LayoutX > on->Bar->LayoutX) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+        }
+        if (!other || other == next.Beat) {
+            break;
+        }
+        const int x = BeatScreenX(*on, *other, lineX);
+        for (cNote* note = other->FirstNote; note; note = note->Next) {
+            const std::string text = FretText(*on, *other, *note);
+            if (text == BlankFret) {
+                continue;
+            }
+            canvas.Font().SetStyle(style);
+            const TSize size = canvas.TextExtent(text);
+            const int y = ParamEcran.StringY(note->String);
+            TRect box = Rect(Rnd(x - size.cx / 2.0), Rnd(y - size.cy / 2.0) + 1, 0, 0);
+            box.Right = box.Left + size.cx;
+            box.Bottom = box.Top + size.cy;
+            const cEffets_Note* effects = note->Effects.get();
+            if (effects && effects->TrillFret >= 0) {
+                canvas.Font().SetStyle(0);
+                box.Right += canvas.TextWidth(TrillFretText(effects->TrillFret));
+            }
+            if (effects && effects->Bend && ParamEcran.AffEff) {
+                const int icon = BendIconWidth(static_cast<TCurveType>(effects->Bend->Type));
+                if (icon > 0) {
+                    box.Right = std::max(box.Right, Rnd(x + size.cx / 2.0) + 1 + icon);
+                    box.Top = std::min(box.Top, y - BendIconAbove);
+                }
+            }
+            texts.push_back(box);
+        }
+    }
+    canvas.Font().SetStyle(style);
+    return texts;
+}
+
+// The left column of a label of that size at that top over an arc from column from to column to:
+// centred, or slid along the arc to the place nearest the centre where a blank column parts it from
+// every text; centred when the arc has no such place.
+int LabelLeftClearOf(const std::vector<TRect>& texts, int top, TSize size, int from, int to)
+{
+    const int centred = Rnd((from + to) / 2.0 - size.cx / 2.0);
+    const auto clear = [&](int left) {
+        return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
+            return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
+                   text.Top < top + size.cy;
+        });
+    };
+    if (clear(centred)) {
+        return centred;
+    }
+    int best = centred;
+    for (const TRect& text : texts) {
+        for (const int left : {text.Right + 1, text.Left - 1 - size.cx}) {
+            if (left >= from && left + size.cx <= to + 1 && clear(left) &&
+                (best == centred || std::abs(left - centred) < std::abs(best - centred))) {
+                best = left;
+            }
+        }
+    }
+    return best;
+}
+
 std::string FretNumber(const cNote* note)
 {
     if (!note) {
@@ -345,6 +420,8 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         label = std::stoi(t) < next.Note->Fret ? "H.O." : "P.O.";
     }
     const int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
+    const std::vector<TRect> texts =
+        label.empty() ? std::vector<TRect>{} : NoteTextsUnderArc(canvas, cell, beat, next, lineX);
     const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
     const int endRow = PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 8});
     if (!slideForm) {
@@ -356,10 +433,10 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const TSize size = canvas.TextExtent(label);
         // An arc of no columns leaves the label on the string's own height.
         const int labelBase = x2 >= x1 ? endRow : y;
-        const int left = Rnd((x1 + x2) / 2.0 - size.cx / 2.0);
-        const int top = TopClearOfBarNumbers(
-            canvas, cell, next, lineX,
-            Rect(left, labelBase - size.cy - LegatoLabelGap, left + size.cx, labelBase - LegatoLabelGap));
+        const int above = labelBase - size.cy - LegatoLabelGap;
+        const int left = LabelLeftClearOf(texts, above, size, x1, x2);
+        const int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
+                                             Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(left, top, label);

@@ -924,6 +924,95 @@ TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
     EXPECT_EQ(under.Right, alone.Right);
 }
 
+// ---- a legato arc and its label by a trilled note ------------------------------------------------
+
+// A trill writes the trilled fret in brackets right of the note's own ("15(15)"). The arc of a
+// hammer-on or pull-off keeps clear of that text, and so does its label: the arc of a trilled note
+// passes over the brackets, and a label over a trilled note on a higher string slides along its arc to
+// the free place nearest its middle, before the note or after its brackets. Four quarters at the
+// columns given; the content plays them with their trills and legatos.
+struct TrillArcCase
+{
+    const char* Name;
+    int Spacing;
+    BeatContent Content;
+};
+
+void PrintTo(const TrillArcCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class TrillArcTest : public LabelSpacingTest, public testing::WithParamInterface<TrillArcCase>
+{
+};
+
+TEST_P(TrillArcTest, ArcAndLabelClearTheTrilledFret)
+{
+    const TrillArcCase& c = GetParam();
+    const std::vector<int> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto picture = [&](bool legato, bool trill) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            c.Content(beat, i);
+            for (cNote* note = beat.FirstNote; note; note = note->Next) {
+                if (note->Effects) {
+                    note->Effects->HammerOn = legato && note->Effects->HammerOn;
+                    note->Effects->TrillFret = trill ? note->Effects->TrillFret : -1;
+                }
+            }
+        });
+        LayOut();
+        Paint(positions);
+        return Pixels(Line);
+    };
+    const std::vector<TColor> whole = picture(true, true);
+    const std::vector<TColor> plain = picture(false, true);
+    const std::vector<TColor> untrilled = picture(false, false);
+    const int width = Line.Width();
+
+    // The brackets: what the trill adds from 9 rows over the first string down, under its "tr" and
+    // its wave.
+    const auto [left, right, top, bottom] = DifferenceBox(plain, untrilled, width, F - 9);
+    ASSERT_GE(right, left) << "no trilled fret drawn";
+    // The arc and its label: what the legato adds, none of it in or beside the brackets' box.
+    int added = 0;
+    int touching = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != plain[i]) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            ++added;
+            touching += x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(added, 0) << "no arc drawn";
+    EXPECT_EQ(touching, 0) << "pixels of the arc or its label in or beside the trilled fret";
+}
+
+// A pull-off from 14 to 13 on the third string, over a trilled 15 on the first string and a 12 on
+// the second: at 30 columns a beat the label fits only before the 15, at 56 only after its brackets.
+void PullOffUnderATrill(cAccord& beat, int i)
+{
+    static constexpr int strings[] = {3, 1, 2, 3};
+    static constexpr int frets[] = {14, 15, 12, 13};
+    cNote* note = Play(beat, strings[i], frets[i]);
+    NoteEffects(*note).HammerOn = i == 0;
+    NoteEffects(*note).TrillFret = i == 1 ? 15 : -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
+                         testing::Values(TrillArcCase{"LabelBeforeTheTrilledNote", 30, PullOffUnderATrill},
+                                         TrillArcCase{"LabelAfterTheBrackets", 56, PullOffUnderATrill},
+                                         TrillArcCase{"ArcFromATrilledNote", 56,
+                                                      [](cAccord& beat, int i) {
+                                                          cNote* note = Play(beat, 1, i == 1 ? 14 : 12);
+                                                          NoteEffects(*note).HammerOn = i == 0;
+                                                          NoteEffects(*note).TrillFret = i == 0 ? 15 : -1;
+                                                      }}),
+                         [](const testing::TestParamInfo<TrillArcCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 
 // The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
