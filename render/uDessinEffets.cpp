@@ -556,8 +556,9 @@ void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat
     }
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -11), P(2, -10), P(3, -11),
                                              P(3, -10), P(3, -9),  P(4, -10), P(4, -9),  P(5, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
-              WaveUnits(cell, beat, 6, 2, 2), 6, unit);
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, VibratoAbove - 2), WaveUnits(cell, beat, 6, 2, 2), 6,
+              unit);
 }
 
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
@@ -565,8 +566,9 @@ void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& 
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -12), P(3, -12), P(3, -11),
                                              P(4, -11), P(4, -10), P(5, -10), P(5, -9),  P(6, -9),
                                              P(6, -8),  P(7, -8),  P(8, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
-              WaveUnits(cell, beat, 9, 1, 2), 9, unit);
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, WideVibratoAbove - 4), WaveUnits(cell, beat, 9, 1, 2),
+              9, unit);
 }
 
 void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)

@@ -187,6 +187,16 @@ int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& mar
     return rise;
 }
 
+int WaveLift(const cAccord& beat, int lowestAbove)
+{
+    const cNote* note = beat.Strings[1];
+    if (!ParamEcran.AffEff || !note || !note->Effects || !note->Effects->Bend ||
+        BendIconWidth(static_cast<TCurveType>(note->Effects->Bend->Type)) == 0) {
+        return 0;
+    }
+    return std::max(0, BendIconAbove + 2 - lowestAbove);
+}
+
 int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
 {
     const TParamEcran& p = ParamEcran;
@@ -194,7 +204,8 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     // The rows (both included) of the marks drawn right of the beat's notes.
     std::vector<std::pair<int, int>> marks;
     if (p.AffEff && beat.Effects && beat.Effects->WideVibrato) {
-        marks.emplace_back(f - WideVibratoAbove, f - WideVibratoAbove + 4);
+        const int top = f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4);
+        marks.emplace_back(top, top + 4);
     }
     SetScreenFont(canvas, "Small Fonts", 6, 0, 0);
     const int legatoLabel = canvas.TextHeight("H.O.");
@@ -207,7 +218,8 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
             marks.emplace_back(f - TrillWaveAbove, f - TrillWaveAbove + 2);
         }
         if (p.AffEff && effects->Vibrato) {
-            marks.emplace_back(f - VibratoAbove, f - VibratoAbove + 2);
+            const int top = f - VibratoAbove - WaveLift(beat, VibratoAbove - 2);
+            marks.emplace_back(top, top + 2);
         }
         if (p.AffEff && (effects->HammerOn || effects->Slide == skLegato)) {
             const int arcTop = p.StringY(other->String) - LegatoArcAbove;

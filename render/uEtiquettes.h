@@ -78,6 +78,10 @@ inline constexpr int WideVibratoAbove = 12;
 inline constexpr int TrillWaveAbove = 14;
 inline constexpr int LegatoArcAbove = 8;
 inline constexpr int LegatoLabelGap = 3;
+// The rows a vibrato's wave (the lowest VibratoAbove - 2 rows over the first string) or a wide
+// vibrato's (WideVibratoAbove - 4) is raised by, to end a blank row above the icon of a bend on the
+// first string of its beat, which starts as high; 0 without such a bend.
+int WaveLift(const cAccord& beat, int lowestAbove);
 
 // How far a bend's amount is raised over its place above the bend's icon so that it stands clear of
 // what the note's beat draws right of its notes at the amount's height: the waves of a vibrato or

@@ -924,6 +924,55 @@ TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
     EXPECT_EQ(under.Right, alone.Right);
 }
 
+// ---- a bend on the first string under its beat's wave ---------------------------------------------
+
+// A bend's icon on the first string reaches as high as a vibrato's wave: the wave of its beat is
+// raised to clear the icon, whatever the icon's shape.
+struct BendUnderWaveCase
+{
+    const char* Name;
+    int BendType;
+    bool Wide;
+};
+
+void PrintTo(const BendUnderWaveCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendUnderWaveTest : public LabelSpacingTest, public testing::WithParamInterface<BendUnderWaveCase>
+{
+};
+
+TEST_P(BendUnderWaveTest, TheWaveClearsTheBendIcon)
+{
+    const BendUnderWaveCase& c = GetParam();
+    // An amount of 0 draws the icon alone: the amount's own place is the bend marks' cases.
+    const auto picture = [&](bool wave) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            cNote* note = Play(beat, 1, 12);
+            if (i == 0) {
+                Bend(*note, c.BendType, 0);
+                NoteEffects(*note).Vibrato = wave && !c.Wide;
+                BeatEffects(beat).WideVibrato = wave && c.Wide;
+            }
+        });
+        LayOut();
+        Paint({0, 40, 80, 120});
+        return Pixels(Line);
+    };
+    const std::vector<TColor> without = picture(false);
+    ExpectAddedMarkStandsClear(picture(true), without, without, Line.Width(), ParamEcran.ColBackG);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendUnderWaveTest,
+    testing::Values(BendUnderWaveCase{"BendUnderVibrato", cvBend, false},
+                    BendUnderWaveCase{"PreBendReleaseUnderVibrato", cvPreBendRelease, false},
+                    BendUnderWaveCase{"BendReleaseUnderWideVibrato", cvBendRelease, true},
+                    BendUnderWaveCase{"PreBendUnderWideVibrato", cvPreBend, true}),
+    [](const testing::TestParamInfo<BendUnderWaveCase>& info) { return std::string(info.param.Name); });
+
 // ---- a legato arc and its label by a trilled note ------------------------------------------------
 
 // A trill writes the trilled fret in brackets right of the note's own ("15(15)"). The arc of a
