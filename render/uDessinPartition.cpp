@@ -449,7 +449,10 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     }
     TCanvas& canvas = bitmap.Canvas();
     const TCanvasStateGuard guard(canvas);
-    SetScreenFont(canvas, "Arial", 8, 0, canvas.Font().Color());
+    // A capital's ink is about as many rows as its points: 8 points where the strings lie far enough
+    // apart, smaller where they lie closer, so that three blank rows part the letters of neighbouring
+    // strings (two at the closest), which otherwise read as one column of ink.
+    SetScreenFont(canvas, "Arial", std::clamp(ParamEcran.EspLignes - 3, 6, 8), 0, canvas.Font().Color());
     canvas.Brush().SetStyle(bsClear);
     const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
     for (int n = 1; n <= track.StringCount; ++n) {
