@@ -257,33 +257,6 @@ std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const 
     return texts;
 }
 
-// The left column of a label of that size at that top over an arc from column from to column to:
-// centred, or slid along the arc to the place nearest the centre where a blank column parts it from
-// every text; centred when the arc has no such place.
-int LabelLeftClearOf(const std::vector<TRect>& texts, int top, TSize size, int from, int to)
-{
-    const int centred = Rnd((from + to) / 2.0 - size.cx / 2.0);
-    const auto clear = [&](int left) {
-        return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
-            return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
-                   text.Top < top + size.cy;
-        });
-    };
-    if (clear(centred)) {
-        return centred;
-    }
-    int best = centred;
-    for (const TRect& text : texts) {
-        for (const int left : {text.Right + 1, text.Left - 1 - size.cx}) {
-            if (left >= from && left + size.cx <= to + 1 && clear(left) &&
-                (best == centred || std::abs(left - centred) < std::abs(best - centred))) {
-                best = left;
-            }
-        }
-    }
-    return best;
-}
-
 std::string FretNumber(const cNote* note)
 {
     if (!note) {
@@ -434,7 +407,7 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         // An arc of no columns leaves the label on the string's own height.
         const int labelBase = x2 >= x1 ? endRow : y;
         const int above = labelBase - size.cy - LegatoLabelGap;
-        const int left = LabelLeftClearOf(texts, above, size, x1, x2);
+        const int left = LabelLeftClearOf(texts, Rnd((x1 + x2) / 2.0 - size.cx / 2.0), above, size, x1, x2);
         const int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
                                              Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);

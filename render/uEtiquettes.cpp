@@ -248,6 +248,29 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     return RiseClearOf(top + y0, bottom + y0, marks);
 }
 
+int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSize size, int from, int to)
+{
+    const auto clear = [&](int left) {
+        return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
+            return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
+                   text.Top < top + size.cy;
+        });
+    };
+    if (clear(centred)) {
+        return centred;
+    }
+    int best = centred;
+    for (const TRect& text : texts) {
+        for (const int left : {text.Right + 1, text.Left - 1 - size.cx}) {
+            if (left >= from && left + size.cx <= to + 1 && clear(left) &&
+                (best == centred || std::abs(left - centred) < std::abs(best - centred))) {
+                best = left;
+            }
+        }
+    }
+    return best;
+}
+
 bool CarriesLabels(const cAccord& beat, bool effectsShown)
 {
     if (beat.Effects && (beat.Effects->FadeIn || (effectsShown && !TapSlapPopLetter(beat).empty()))) {

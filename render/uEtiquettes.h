@@ -99,6 +99,11 @@ template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
     return false;
 }
 
+// The left column of a label of that size and top over an arc that spans the columns from and to:
+// where it stands centred, or slid along the arc to the place nearest there where a blank column
+// parts it from each of the texts (cells, right and bottom excluded); centred when the arc has none.
+int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSize size, int from, int to);
+
 // Whether a beat shows any label, with the effects shown or not: the cheap test, without texts or
 // fonts, that spares the measuring for most beats.
 bool CarriesLabels(const cAccord& beat, bool effectsShown);

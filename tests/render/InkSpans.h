@@ -61,6 +61,25 @@ inline PixelBox DifferenceBox(const std::vector<TColor>& one, const std::vector<
     return box;
 }
 
+// What one picture adds to another, the pixels where they differ, lies all outside a box and the
+// pixels around it; and something is added.
+inline void ExpectAddedPixelsClearOf(const std::vector<TColor>& whole, const std::vector<TColor>& without,
+                                     int width, const PixelBox& box)
+{
+    int added = 0;
+    int touching = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != without[i]) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            ++added;
+            touching += x >= box.Left - 1 && x <= box.Right + 1 && y >= box.Top - 1 && y <= box.Bottom + 1;
+        }
+    }
+    EXPECT_GT(added, 0) << "nothing added";
+    EXPECT_EQ(touching, 0) << "added pixels in or beside the box";
+}
+
 // Three pictures of one bar, pixel rows one after another, width pixels each: what a mark adds is where
 // the whole bar differs from the bar drawn without it. Expects that mark drawn, and no pixel of the
 // other marks (drawn without the mark and what goes with it) inside or beside the box it fills.

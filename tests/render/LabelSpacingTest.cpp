@@ -1021,21 +1021,10 @@ TEST_P(TrillArcTest, ArcAndLabelClearTheTrilledFret)
 
     // The brackets: what the trill adds from 9 rows over the first string down, under its "tr" and
     // its wave.
-    const auto [left, right, top, bottom] = DifferenceBox(plain, untrilled, width, F - 9);
-    ASSERT_GE(right, left) << "no trilled fret drawn";
+    const PixelBox brackets = DifferenceBox(plain, untrilled, width, F - 9);
+    ASSERT_GE(brackets.Right, brackets.Left) << "no trilled fret drawn";
     // The arc and its label: what the legato adds, none of it in or beside the brackets' box.
-    int added = 0;
-    int touching = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (whole[i] != plain[i]) {
-            const int x = static_cast<int>(i) % width;
-            const int y = static_cast<int>(i) / width;
-            ++added;
-            touching += x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(added, 0) << "no arc drawn";
-    EXPECT_EQ(touching, 0) << "pixels of the arc or its label in or beside the trilled fret";
+    ExpectAddedPixelsClearOf(whole, plain, width, brackets);
 }
 
 // A pull-off from 14 to 13 on the third string, over a trilled 15 on the first string and a 12 on
