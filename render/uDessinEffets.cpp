@@ -210,7 +210,8 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
 }
 
 // The cells of the fret texts that the notes between an arc's ends draw on this line, each with its
-// trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds.
+// trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds; and
+// the starts of the bars the arc enters, with their lines and time signatures.
 std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const cAccord& beat,
                                      const TScorePosition& next, int lineX)
 {
@@ -222,6 +223,7 @@ std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const 
         while (!other && on->NextInTrack && on->NextInTrack->Bar->LayoutX > on->Bar->LayoutX) {
             on = on->NextInTrack;
             other = on->FirstBeat;
+            texts.push_back(BarStartBox(*on, lineX));
         }
         if (!other || other == next.Beat) {
             break;

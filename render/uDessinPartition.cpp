@@ -326,6 +326,19 @@ TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
     return Rect(left, top, left + size.cx, top + size.cy);
 }
 
+TRect BarStartBox(const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    const bool timeChange = !previous || previous->Numerator != cell.Bar->Numerator ||
+                            previous->Denominator != cell.Bar->Denominator;
+    const int left = Rnd(cell.Bar->LayoutX) + p.MargeGaucheLignes + lineX;
+    // The lines and the repeat's dots end before SignatureX; a signature's two digits are centred 14
+    // pixels on and about 24 wide.
+    const int right = timeChange ? SignatureX(cell, lineX) + 27 : SignatureX(cell, lineX) + 1;
+    return Rect(left, p.FirstStringY, right, p.LastStringY + 1);
+}
+
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
 {
     return Rnd(beat.LayoutX * cell.Bar->Stretch) + ContentX(cell, lineX);
