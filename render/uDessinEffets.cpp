@@ -209,6 +209,56 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
     return top;
 }
 
+// The cells of the fret texts that the notes between an arc's ends draw on this line, each with its
+// trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds; and
+// the starts of the bars the arc enters, with their lines and time signatures.
+std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const cAccord& beat,
+                                     const TScorePosition& next, int lineX)
+{
+    std::vector<TRect> texts;
+    const TFontStyles style = canvas.Font().Style();
+    cMesurePiste* on = &cell;
+    for (cAccord* other = beat.Next;; other = other->Next) {
+        // A bar that starts left of the one before it begins the next line.
+        while (!other && on->NextInTrack && on->NextInTrack->Bar->LayoutX > on->Bar->LayoutX) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+            texts.push_back(BarStartBox(*on, lineX));
+        }
+        if (!other || other == next.Beat) {
+            break;
+        }
+        const int x = BeatScreenX(*on, *other, lineX);
+        for (cNote* note = other->FirstNote; note; note = note->Next) {
+            const std::string text = FretText(*on, *other, *note);
+            if (text == BlankFret) {
+                continue;
+            }
+            canvas.Font().SetStyle(style);
+            const TSize size = canvas.TextExtent(text);
+            const int y = ParamEcran.StringY(note->String);
+            TRect box = Rect(Rnd(x - size.cx / 2.0), Rnd(y - size.cy / 2.0) + 1, 0, 0);
+            box.Right = box.Left + size.cx;
+            box.Bottom = box.Top + size.cy;
+            const cEffets_Note* effects = note->Effects.get();
+            if (effects && effects->TrillFret >= 0) {
+                canvas.Font().SetStyle(0);
+                box.Right += canvas.TextWidth(TrillFretText(effects->TrillFret));
+            }
+            if (effects && effects->Bend && ParamEcran.AffEff) {
+                const int icon = BendIconWidth(static_cast<TCurveType>(effects->Bend->Type));
+                if (icon > 0) {
+                    box.Right = std::max(box.Right, Rnd(x + size.cx / 2.0) + 1 + icon);
+                    box.Top = std::min(box.Top, y - BendIconAbove);
+                }
+            }
+            texts.push_back(box);
+        }
+    }
+    canvas.Font().SetStyle(style);
+    return texts;
+}
+
 std::string FretNumber(const cNote* note)
 {
     if (!note) {
@@ -345,6 +395,8 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         label = std::stoi(t) < next.Note->Fret ? "H.O." : "P.O.";
     }
     const int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
+    const std::vector<TRect> texts =
+        label.empty() ? std::vector<TRect>{} : NoteTextsUnderArc(canvas, cell, beat, next, lineX);
     const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
     const int endRow = PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 8});
     if (!slideForm) {
@@ -356,10 +408,10 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const TSize size = canvas.TextExtent(label);
         // An arc of no columns leaves the label on the string's own height.
         const int labelBase = x2 >= x1 ? endRow : y;
-        const int left = Rnd((x1 + x2) / 2.0 - size.cx / 2.0);
-        const int top = TopClearOfBarNumbers(
-            canvas, cell, next, lineX,
-            Rect(left, labelBase - size.cy - LegatoLabelGap, left + size.cx, labelBase - LegatoLabelGap));
+        const int above = labelBase - size.cy - LegatoLabelGap;
+        const int left = LabelLeftClearOf(texts, Rnd((x1 + x2) / 2.0 - size.cx / 2.0), above, size, x1, x2);
+        const int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
+                                             Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(left, top, label);
@@ -479,8 +531,9 @@ void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat
     }
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -11), P(2, -10), P(3, -11),
                                              P(3, -10), P(3, -9),  P(4, -10), P(4, -9),  P(5, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
-              WaveUnits(cell, beat, 6, 2, 2), 6, unit);
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, VibratoAbove - 2), WaveUnits(cell, beat, 6, 2, 2), 6,
+              unit);
 }
 
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
@@ -488,8 +541,9 @@ void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& 
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -12), P(3, -12), P(3, -11),
                                              P(4, -11), P(4, -10), P(5, -10), P(5, -9),  P(6, -9),
                                              P(6, -8),  P(7, -8),  P(8, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX, ParamEcran.FirstStringY,
-              WaveUnits(cell, beat, 9, 1, 2), 9, unit);
+    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, WideVibratoAbove - 4), WaveUnits(cell, beat, 9, 1, 2),
+              9, unit);
 }
 
 void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)

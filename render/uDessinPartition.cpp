@@ -92,8 +92,11 @@ int ContentX(const cMesurePiste& cell, int lineX)
 }
 
 // An alternate ending's label starts this far right of its hook, or as little as LabelGap where a
-// chord diagram follows closely, and ends LabelGap before the diagram.
+// chord diagram follows closely, and ends EndingDiagramGap before the diagram.
 constexpr int EndingLabelInset = 4;
+// The blank columns between an ending and the chord diagram under its bracket: wider than between
+// two labels, since the label's number beside a diagram's base fret number would read as one number.
+constexpr int EndingDiagramGap = 4;
 
 void SelectEndingLabelFont(TCanvas& canvas)
 {
@@ -105,8 +108,8 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const cMesure& bar = *cell.Bar;
     const int top = ParamEcran.FirstStringY;
     const int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
-    // The stroke stops 2 pixels short of the chord diagrams under it, or it would run through their
-    // grids.
+    // The stroke stops short of the chord diagrams under it, or it would run through their grids and
+    // into their base fret numbers.
     int diagramLeft = std::numeric_limits<int>::max();
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (ShowsChordDiagram(*beat)) {
@@ -117,16 +120,16 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     canvas.Pen().SetColor(clBlack);
     canvas.MoveTo(x, top - 30);
     canvas.LineTo(x, top - 47);
-    canvas.LineTo(std::clamp(diagramLeft - 2, x, x + 38), top - 47);
+    canvas.LineTo(std::clamp(diagramLeft - EndingDiagramGap, x, x + 38), top - 47);
 
     const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);
     SelectEndingLabelFont(canvas);
     // A diagram on the bar's first beat leaves a narrow room by the hook, which the layout keeps wide
-    // enough: the label slides left into it, up to LabelGap from the hook, to end LabelGap before the
-    // diagram.
-    const int left =
-        std::clamp(diagramLeft - LabelGap - canvas.TextWidth(label), x + LabelGap, x + EndingLabelInset);
+    // enough: the label slides left into it, up to LabelGap from the hook, to end EndingDiagramGap
+    // before the diagram.
+    const int left = std::clamp(diagramLeft - EndingDiagramGap - canvas.TextWidth(label), x + LabelGap,
+                                x + EndingLabelInset);
     canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
 }
 
@@ -323,6 +326,19 @@ TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
     return Rect(left, top, left + size.cx, top + size.cy);
 }
 
+TRect BarStartBox(const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    const bool timeChange = !previous || previous->Numerator != cell.Bar->Numerator ||
+                            previous->Denominator != cell.Bar->Denominator;
+    const int left = Rnd(cell.Bar->LayoutX) + p.MargeGaucheLignes + lineX;
+    // The lines and the repeat's dots end before SignatureX; a signature's two digits are centred 14
+    // pixels on and about 24 wide.
+    const int right = timeChange ? SignatureX(cell, lineX) + 27 : SignatureX(cell, lineX) + 1;
+    return Rect(left, p.FirstStringY, right, p.LastStringY + 1);
+}
+
 int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX)
 {
     return Rnd(beat.LayoutX * cell.Bar->Stretch) + ContentX(cell, lineX);
@@ -337,7 +353,8 @@ int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell)
     TCanvasStateGuard guard(canvas);
     SelectEndingLabelFont(canvas);
     // The diagram must start after the hook, the label at its nearest and the gap after it.
-    const int need = LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + LabelGap;
+    const int need =
+        LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + EndingDiagramGap;
     // Where the beats start, from the bar's start line; a line's repeated clef and key only add room.
     const int start =
         ContentX(cell, 0) - bar.LineStartWidth - Rnd(bar.LayoutX) - ParamEcran.MargeGaucheLignes;
@@ -445,7 +462,10 @@ void PaintTuningLetters(TBitmap& bitmap, const cMesurePiste& cell, int x0)
     }
     TCanvas& canvas = bitmap.Canvas();
     const TCanvasStateGuard guard(canvas);
-    SetScreenFont(canvas, "Arial", 8, 0, canvas.Font().Color());
+    // A capital's ink is about as many rows as its points: 8 points where the strings lie far enough
+    // apart, smaller where they lie closer, so that three blank rows part the letters of neighbouring
+    // strings (two at the closest), which otherwise read as one column of ink.
+    SetScreenFont(canvas, "Arial", std::clamp(ParamEcran.EspLignes - 3, 6, 8), 0, canvas.Font().Color());
     canvas.Brush().SetStyle(bsClear);
     const int x = x0 + ParamEcran.MargeGaucheLignes - 7;
     for (int n = 1; n <= track.StringCount; ++n) {

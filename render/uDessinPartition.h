@@ -52,6 +52,9 @@ int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell);
 // Where PaintBarCell writes the bar's number, measured in the bar-number font the canvas holds:
 // centred on the bar's start line, its top 14 pixels above the first string.
 TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);
+// What PaintBarCell draws over the strings at a bar's start: its opening line or lines, a repeat's
+// dots and a time signature that changes there, as a box from the first string to the last.
+TRect BarStartBox(const cMesurePiste& cell, int lineX);
 // An element colour of the cell: "ColBadBar" for a bar whose beats do not fill it, unless it holds
 // the cursor while nothing plays.
 TColor BarColour(const cMesurePiste& cell, TColor colour);

@@ -187,6 +187,16 @@ int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& mar
     return rise;
 }
 
+int WaveLift(const cAccord& beat, int lowestAbove)
+{
+    const cNote* note = beat.Strings[1];
+    if (!ParamEcran.AffEff || !note || !note->Effects || !note->Effects->Bend ||
+        BendIconWidth(static_cast<TCurveType>(note->Effects->Bend->Type)) == 0) {
+        return 0;
+    }
+    return std::max(0, BendIconAbove + 2 - lowestAbove);
+}
+
 int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
 {
     const TParamEcran& p = ParamEcran;
@@ -194,7 +204,8 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     // The rows (both included) of the marks drawn right of the beat's notes.
     std::vector<std::pair<int, int>> marks;
     if (p.AffEff && beat.Effects && beat.Effects->WideVibrato) {
-        marks.emplace_back(f - WideVibratoAbove, f - WideVibratoAbove + 4);
+        const int top = f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4);
+        marks.emplace_back(top, top + 4);
     }
     SetScreenFont(canvas, "Small Fonts", 6, 0, 0);
     const int legatoLabel = canvas.TextHeight("H.O.");
@@ -207,7 +218,8 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
             marks.emplace_back(f - TrillWaveAbove, f - TrillWaveAbove + 2);
         }
         if (p.AffEff && effects->Vibrato) {
-            marks.emplace_back(f - VibratoAbove, f - VibratoAbove + 2);
+            const int top = f - VibratoAbove - WaveLift(beat, VibratoAbove - 2);
+            marks.emplace_back(top, top + 2);
         }
         if (p.AffEff && (effects->HammerOn || effects->Slide == skLegato)) {
             const int arcTop = p.StringY(other->String) - LegatoArcAbove;
@@ -234,6 +246,29 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     }
     const int y0 = p.StringY(note.String) - BendIconAbove;
     return RiseClearOf(top + y0, bottom + y0, marks);
+}
+
+int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSize size, int from, int to)
+{
+    const auto clear = [&](int left) {
+        return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
+            return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
+                   text.Top < top + size.cy;
+        });
+    };
+    if (clear(centred)) {
+        return centred;
+    }
+    int best = centred;
+    for (const TRect& text : texts) {
+        for (const int left : {text.Right + 1, text.Left - 1 - size.cx}) {
+            if (left >= from && left + size.cx <= to + 1 && clear(left) &&
+                (best == centred || std::abs(left - centred) < std::abs(best - centred))) {
+                best = left;
+            }
+        }
+    }
+    return best;
 }
 
 bool CarriesLabels(const cAccord& beat, bool effectsShown)

@@ -78,6 +78,10 @@ inline constexpr int WideVibratoAbove = 12;
 inline constexpr int TrillWaveAbove = 14;
 inline constexpr int LegatoArcAbove = 8;
 inline constexpr int LegatoLabelGap = 3;
+// The rows a vibrato's wave (the lowest VibratoAbove - 2 rows over the first string) or a wide
+// vibrato's (WideVibratoAbove - 4) is raised by, to end a blank row above the icon of a bend on the
+// first string of its beat, which starts as high; 0 without such a bend.
+int WaveLift(const cAccord& beat, int lowestAbove);
 
 // How far a bend's amount is raised over its place above the bend's icon so that it stands clear of
 // what the note's beat draws right of its notes at the amount's height: the waves of a vibrato or
@@ -94,6 +98,11 @@ template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
     }
     return false;
 }
+
+// The left column of a label of that size and top over an arc that spans the columns from and to:
+// where it stands centred, or slid along the arc to the place nearest there where a blank column
+// parts it from each of the texts (cells, right and bottom excluded); centred when the arc has none.
+int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSize size, int from, int to);
 
 // Whether a beat shows any label, with the effects shown or not: the cheap test, without texts or
 // fonts, that spares the measuring for most beats.

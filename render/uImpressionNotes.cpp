@@ -473,6 +473,34 @@ int SlurLabelBottom(double top, int height)
     return PrintRow(top - 0.3) - Rnd(0.8 * height);
 }
 
+// The cells, in pixels, of the fret texts that the notes of a bar's beats after a slur's note print
+// before the beat it ends on, each with its trill's fret in brackets. Leaves the notes font on the
+// canvas.
+std::vector<TRect> FretTextsAfter(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
+                                  const cAccord* until)
+{
+    std::vector<TRect> texts;
+    SelectNotesFont(canvas);
+    for (cAccord* other = beat.Next; other && other != until; other = other->Next) {
+        const int x = PrintColumn(BeatX(*other));
+        for (int string = 1; string <= StringCount(cell); ++string) {
+            const cNote* note = NoteOf(*other, string);
+            std::string shown = FormatFretText(note);
+            if (shown.empty()) {
+                continue;
+            }
+            if (note->Effects && note->Effects->TrillFret != -1) {
+                shown += TrillFretText(note->Effects->TrillFret);
+            }
+            const TSize size = canvas.TextExtent(shown);
+            const int left = x - Rnd(size.cx / 2.0);
+            const int top = CentredTop(canvas, Row(string), shown);
+            texts.push_back(Rect(left, top, left + size.cx, top + size.cy));
+        }
+    }
+    return texts;
+}
+
 // The pixel rows, first and last, of what a beat prints right of its notes: the effect line's text and
 // waves, and the arcs of the slurs that leave its notes, with their labels. Leaves the canvas in some
 // font of its own choosing.
@@ -555,11 +583,12 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
     const std::string text = tiedFromNothing ? std::string("L") : FormatFretText(note);
     SelectNotesFont(canvas);
     const double w = Units(canvas.TextWidth(text));
+    // The fret, and a trill's fret in brackets after it.
+    std::string shown = text;
+    if (!text.empty() && effects && effects->TrillFret != -1) {
+        shown += TrillFretText(effects->TrillFret);
+    }
     if (!text.empty()) {
-        std::string shown = text;
-        if (effects && effects->TrillFret != -1) {
-            shown += TrillFretText(effects->TrillFret);
-        }
         // The box clears the string line behind the whole text, the trill's fret included.
         const double boxed = Units(canvas.TextWidth(shown));
         EraseAcrossLine(canvas, PrintColumn(x - p.FretBoxMargin_Prt - boxed / 2),
@@ -586,7 +615,7 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
         return;
     }
     if (effects->HammerOn || effects->Slide == skLegato) {
-        DrawPrintSlur(cell, beat, text, string, x);
+        DrawPrintSlur(cell, beat, shown, string, x);
     }
     if (effects->Slide != skNone) {
         DrawPrintSlide(cell, beat, text, string, x);
@@ -718,10 +747,13 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
         return;
     }
     const std::string label = next.Note->Fret > note->Fret ? "H.O." : "P.O.";
+    // Over the arc's middle, or slid along it to clear the fret texts of the notes it passes.
+    const std::vector<TRect> texts = FretTextsAfter(canvas, cell, beat, next.Beat);
     SelectPrintFont(canvas, FontEff_Prt);
-    const int height = canvas.TextHeight(label);
-    const int bottom = SlurLabelBottom(top, height);
-    TextCentred(canvas, Rnd((left + right) / 2.0), bottom - height, label);
+    const TSize size = canvas.TextExtent(label);
+    const int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
+    const int centred = Rnd((left + right) / 2.0) - Rnd(size.cx / 2.0);
+    PrintText(canvas, LabelLeftClearOf(texts, centred, labelTop, size, left, right), labelTop, label);
 }
 
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)

@@ -316,6 +316,55 @@ TEST_F(BarPainterTest, TuningLettersStayInsideANarrowMargin)
     EXPECT_GT(Ink(Line.Canvas(), Rect(1, top, 4, bottom)), 0) << "the sharps start in the first columns";
 }
 
+// The letters of neighbouring strings never touch, however close the strings lie: the column of a
+// seven-string tuning shows seven letters, with three blank rows between them at the usual string gap
+// of 10 and wider, two at a gap of 8.
+struct LetterSpacingCase
+{
+    int StringGap;
+    int BlankRows;
+};
+
+class TuningLetterSpacingTest : public BarPainterTest, public testing::WithParamInterface<LetterSpacingCase>
+{
+};
+
+TEST_P(TuningLetterSpacingTest, KeepsTheLettersOfNeighbouringStringsApart)
+{
+    const LetterSpacingCase& c = GetParam();
+    cPiste& track = *Score().Tracks[1];
+    const std::vector<int> tuning{64, 59, 55, 50, 45, 40, 35}; // E B G D A E B
+    track.StringCount = static_cast<int>(tuning.size());
+    for (int s = 1; s <= track.StringCount; ++s) {
+        track.Tuning[s] = tuning[static_cast<std::size_t>(s - 1)];
+    }
+    ParamEcran.EspLignes = c.StringGap;
+    TBitmap& row = Row(Cell(1));
+    PaintTuningLetters(row, *Cell(1), 0);
+    const int x = ParamEcran.MargeGaucheLignes - 7;
+    // The rows with ink, each letter a run of them.
+    std::vector<std::pair<int, int>> letters;
+    for (int y = ParamEcran.FirstStringY - c.StringGap; y <= ParamEcran.LastStringY + c.StringGap; ++y) {
+        if (Ink(row.Canvas(), Rect(x - 6, y, x + 7, y + 1)) == 0) {
+            continue;
+        }
+        if (!letters.empty() && letters.back().second == y - 1) {
+            letters.back().second = y;
+        } else {
+            letters.emplace_back(y, y);
+        }
+    }
+    ASSERT_EQ(letters.size(), 7u) << "letters of neighbouring strings touch";
+    for (std::size_t i = 1; i < letters.size(); ++i) {
+        EXPECT_GE(letters[i].first - letters[i - 1].second - 1, c.BlankRows) << "above letter " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StringGaps, TuningLetterSpacingTest,
+                         testing::Values(LetterSpacingCase{8, 2}, LetterSpacingCase{10, 3},
+                                         LetterSpacingCase{12, 3}),
+                         [](const auto& info) { return CaseName("Gap", info.param.StringGap); });
+
 struct KeyCase
 {
     const char* Name;

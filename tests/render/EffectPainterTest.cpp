@@ -550,4 +550,53 @@ INSTANTIATE_TEST_SUITE_P(Labels, LegatoLabelLiftTest,
                              return std::string(info.param.Name);
                          });
 
+// An arc that runs into a bar with a new time signature: its label, centred, would stand on the bar's
+// line and signature over the strings; it slides back along the arc to end before them. Bar 1 of two
+// halves in 4/4, bar 2 in 12/8; the pull-off leaves the second half on the string given.
+class LegatoLabelBeforeSignatureTest : public PainterFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LegatoLabelBeforeSignatureTest, EndsBeforeTheNextBarsLineAndSignature)
+{
+    const int string = GetParam();
+    GrowTo(2);
+    cMesure& second = *Score().Bars[2];
+    second.Numerator = 12;
+    second.Denominator = 8;
+    second.ComputeLength();
+    cMesurePiste* next = Score().CellAt(2, 1);
+    SetBeats(Cell(), {{-1}, {-1}});
+    SetBeats(next, {{-1}, {-1}});
+    Play(Beat(2), string, 7);
+    Play(next->Beats[1], string, 5);
+    NoteEffects(Beat(2)->NoteAt(string)).HammerOn = 1;
+    next->UpdateCompleteness();
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(Cell()->Track);
+    Prepare();
+    ASSERT_GT(second.LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
+
+    // The next bar's start alone: its line and its signature, in the 40 columns from the line on
+    // (its first beat stands further right).
+    PaintBarLines(Bitmap, *next, 0);
+    PaintTimeSignature(Bitmap, *next, 0);
+    const int line = Rnd(second.LayoutX) + ParamEcran.MargeGaucheLignes;
+    const InkBox start = InkIn(0, ParamEcran.FirstStringY, line + 40, ParamEcran.LastStringY);
+    ASSERT_FALSE(start.Empty());
+    ClearBitmap();
+    // The bar painter leaves the fret numbers' font on the canvas, which measures the arc's ends.
+    SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *Beat(2), false, 0, string, "7", y, Beat(2)->ScreenX - Beat(2)->LayoutX);
+    const InkBox label = InkIn(0, 0, Bitmap.Width() - 1, y - 9);
+    ASSERT_FALSE(label.Empty());
+    const bool apart = label.Right + 1 < start.Left || label.Bottom + 1 < start.Top;
+    EXPECT_TRUE(apart) << "label " << label.Left << ".." << label.Right << ", bar start " << start.Left
+                       << ".." << start.Right;
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, LegatoLabelBeforeSignatureTest, testing::Values(3, 4),
+                         [](const auto& info) { return "String" + std::to_string(info.param); });
+
 } // namespace

@@ -924,11 +924,139 @@ TEST_F(LabelSpacingTest, ABendsAmountStaysDownUnderMarksItDoesNotMeet)
     EXPECT_EQ(under.Right, alone.Right);
 }
 
+// ---- a bend on the first string under its beat's wave ---------------------------------------------
+
+// A bend's icon on the first string reaches as high as a vibrato's wave: the wave of its beat is
+// raised to clear the icon, whatever the icon's shape.
+struct BendUnderWaveCase
+{
+    const char* Name;
+    int BendType;
+    bool Wide;
+};
+
+void PrintTo(const BendUnderWaveCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendUnderWaveTest : public LabelSpacingTest, public testing::WithParamInterface<BendUnderWaveCase>
+{
+};
+
+TEST_P(BendUnderWaveTest, TheWaveClearsTheBendIcon)
+{
+    const BendUnderWaveCase& c = GetParam();
+    // An amount of 0 draws the icon alone: the amount's own place is the bend marks' cases.
+    const auto picture = [&](bool wave) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            cNote* note = Play(beat, 1, 12);
+            if (i == 0) {
+                Bend(*note, c.BendType, 0);
+                NoteEffects(*note).Vibrato = wave && !c.Wide;
+                BeatEffects(beat).WideVibrato = wave && c.Wide;
+            }
+        });
+        LayOut();
+        Paint({0, 40, 80, 120});
+        return Pixels(Line);
+    };
+    const std::vector<TColor> without = picture(false);
+    ExpectAddedMarkStandsClear(picture(true), without, without, Line.Width(), ParamEcran.ColBackG);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendUnderWaveTest,
+    testing::Values(BendUnderWaveCase{"BendUnderVibrato", cvBend, false},
+                    BendUnderWaveCase{"PreBendReleaseUnderVibrato", cvPreBendRelease, false},
+                    BendUnderWaveCase{"BendReleaseUnderWideVibrato", cvBendRelease, true},
+                    BendUnderWaveCase{"PreBendUnderWideVibrato", cvPreBend, true}),
+    [](const testing::TestParamInfo<BendUnderWaveCase>& info) { return std::string(info.param.Name); });
+
+// ---- a legato arc and its label by a trilled note ------------------------------------------------
+
+// A trill writes the trilled fret in brackets right of the note's own ("15(15)"). The arc of a
+// hammer-on or pull-off keeps clear of that text, and so does its label: the arc of a trilled note
+// passes over the brackets, and a label over a trilled note on a higher string slides along its arc to
+// the free place nearest its middle, before the note or after its brackets. Four quarters at the
+// columns given; the content plays them with their trills and legatos.
+struct TrillArcCase
+{
+    const char* Name;
+    int Spacing;
+    BeatContent Content;
+};
+
+void PrintTo(const TrillArcCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class TrillArcTest : public LabelSpacingTest, public testing::WithParamInterface<TrillArcCase>
+{
+};
+
+TEST_P(TrillArcTest, ArcAndLabelClearTheTrilledFret)
+{
+    const TrillArcCase& c = GetParam();
+    const std::vector<int> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto picture = [&](bool legato, bool trill) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            c.Content(beat, i);
+            for (cNote* note = beat.FirstNote; note; note = note->Next) {
+                if (note->Effects) {
+                    note->Effects->HammerOn = legato && note->Effects->HammerOn;
+                    note->Effects->TrillFret = trill ? note->Effects->TrillFret : -1;
+                }
+            }
+        });
+        LayOut();
+        Paint(positions);
+        return Pixels(Line);
+    };
+    const std::vector<TColor> whole = picture(true, true);
+    const std::vector<TColor> plain = picture(false, true);
+    const std::vector<TColor> untrilled = picture(false, false);
+    const int width = Line.Width();
+
+    // The brackets: what the trill adds from 9 rows over the first string down, under its "tr" and
+    // its wave.
+    const PixelBox brackets = DifferenceBox(plain, untrilled, width, F - 9);
+    ASSERT_GE(brackets.Right, brackets.Left) << "no trilled fret drawn";
+    // The arc and its label: what the legato adds, none of it in or beside the brackets' box.
+    ExpectAddedPixelsClearOf(whole, plain, width, brackets);
+}
+
+// A pull-off from 14 to 13 on the third string, over a trilled 15 on the first string and a 12 on
+// the second: at 30 columns a beat the label fits only before the 15, at 56 only after its brackets.
+void PullOffUnderATrill(cAccord& beat, int i)
+{
+    static constexpr int strings[] = {3, 1, 2, 3};
+    static constexpr int frets[] = {14, 15, 12, 13};
+    cNote* note = Play(beat, strings[i], frets[i]);
+    NoteEffects(*note).HammerOn = i == 0;
+    NoteEffects(*note).TrillFret = i == 1 ? 15 : -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
+                         testing::Values(TrillArcCase{"LabelBeforeTheTrilledNote", 30, PullOffUnderATrill},
+                                         TrillArcCase{"LabelAfterTheBrackets", 56, PullOffUnderATrill},
+                                         TrillArcCase{"ArcFromATrilledNote", 56,
+                                                      [](cAccord& beat, int i) {
+                                                          cNote* note = Play(beat, 1, i == 1 ? 14 : 12);
+                                                          NoteEffects(*note).HammerOn = i == 0;
+                                                          NoteEffects(*note).TrillFret = i == 0 ? 15 : -1;
+                                                      }}),
+                         [](const testing::TestParamInfo<TrillArcCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 
 // The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
-// the layout moves the beats right far enough for a blank column to part the label from the diagram,
-// with the base fret number that widens the diagram to the left or a label of a range of passes (the
+// the layout moves the beats right far enough for four blank columns to part the hook's stroke and the
+// label from the diagram, so that the label's number never reads as one with a base fret number beside
+// it; with the base fret number that widens the diagram to the left or a label of a range of passes (the
 // diagram's sizes alone are the bar painter's cases).
 struct EndingCase
 {
@@ -947,7 +1075,7 @@ class EndingOverDiagramsTest : public LabelSpacingTest, public testing::WithPara
 {
 };
 
-TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
+TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
 {
     const EndingCase& c = GetParam();
     ParamEcran.TypeDiag = c.DiagramType;
@@ -982,16 +1110,14 @@ TEST_P(EndingOverDiagramsTest, LeavesABlankColumnBeforeTheFirstDiagram)
     ASSERT_FALSE(ending.Empty());
     ASSERT_FALSE(diagrams.Empty());
     EXPECT_EQ(ending.Left, 100 + ParamEcran.MargeGaucheLignes) << "the hook left its bar line";
-    EXPECT_LT(ending.Right + 1, diagrams.Left) << "the ending touches the diagram";
+    EXPECT_GE(diagrams.Left - ending.Right - 1, 4) << "the ending nearly touches the diagram";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndingOverDiagramsTest,
-                         testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2},
-                                         EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2},
-                                         EndingCase{"RangeLabel", 3, 1, 4}),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndingOverDiagramsTest,
+    testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2}, EndingCase{"MediumDiagramWithBaseFret", 2, 5, 2},
+                    EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.Name); });
 
 // ---- bars without labels keep the spacing of their durations -------------------------------------
 

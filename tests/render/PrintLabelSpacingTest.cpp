@@ -103,6 +103,18 @@ protected:
         DrawPrintCell(*Cell(), 1);
     }
 
+    // The page's pixels, row after row.
+    std::vector<TColor> Pixels() const
+    {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < Bitmap.Height(); ++y) {
+            for (int x = 0; x < Bitmap.Width(); ++x) {
+                pixels.push_back(PixelAt(x, y));
+            }
+        }
+        return pixels;
+    }
+
     static int Column(double x) { return static_cast<int>(std::nearbyint((x + 10) * PixelsPerUnit)); }
     static int Row(double y) { return static_cast<int>(std::nearbyint(y * PixelsPerUnit)); }
 };
@@ -234,17 +246,6 @@ void PrintTo(const BendMarkCase& c, std::ostream* os)
 
 class PrintedBendAmountTest : public PrintLabelSpacingTest, public testing::WithParamInterface<BendMarkCase>
 {
-protected:
-    std::vector<TColor> Pixels() const
-    {
-        std::vector<TColor> pixels;
-        for (int y = 0; y < Bitmap.Height(); ++y) {
-            for (int x = 0; x < Bitmap.Width(); ++x) {
-                pixels.push_back(PixelAt(x, y));
-            }
-        }
-        return pixels;
-    }
 };
 
 TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
@@ -306,6 +307,80 @@ INSTANTIATE_TEST_SUITE_P(
                                      ::Play(beat, 3, 12);
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
+
+// A trill prints the trilled fret in brackets after the note's own ("15(15)", centred on the beat).
+// The arc of a hammer-on or pull-off keeps clear of that text, and so does its label: the arc of a
+// trilled note leaves after the brackets, and a label over a trilled note on a higher string slides
+// along its arc to the free place nearest its middle. Four eighths at the print units given.
+struct PrintedTrillArcCase
+{
+    const char* Name;
+    double Spacing;
+    BeatContent Content;
+};
+
+void PrintTo(const PrintedTrillArcCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedTrillArcTest : public PrintLabelSpacingTest,
+                            public testing::WithParamInterface<PrintedTrillArcCase>
+{
+};
+
+TEST_P(PrintedTrillArcTest, ArcAndLabelClearTheTrilledFret)
+{
+    const PrintedTrillArcCase& c = GetParam();
+    const std::vector<double> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto print = [&](bool legato, bool trill) {
+        ClearBitmap();
+        Build(std::vector<BeatSpec>(4, E), [&](cAccord& beat, int i) {
+            c.Content(beat, i);
+            for (cNote* note = beat.FirstNote; note; note = note->Next) {
+                if (note->Effects) {
+                    note->Effects->HammerOn = legato && note->Effects->HammerOn;
+                    note->Effects->TrillFret = trill ? note->Effects->TrillFret : -1;
+                }
+            }
+        });
+        Print(positions);
+        return Pixels();
+    };
+    const std::vector<TColor> whole = print(true, true);
+    const std::vector<TColor> plain = print(false, true);
+    const std::vector<TColor> untrilled = print(false, false);
+    const int width = Bitmap.Width();
+
+    // The trilled note's text, centred on its beat with the brackets: what the trill changes from 2
+    // units over the first string down, under the trill's sign.
+    const PixelBox brackets = DifferenceBox(plain, untrilled, width, Row(38));
+    ASSERT_GE(brackets.Right, brackets.Left) << "no trilled fret printed";
+    // The arc and its label: what the legato adds, none of it in or beside the brackets' box.
+    ExpectAddedPixelsClearOf(whole, plain, width, brackets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedTrillArcTest,
+                         testing::Values(
+                             // A pull-off from 14 to 13 on the third string, over a trilled 15 on the first
+                             // string and a 12 on the second.
+                             PrintedTrillArcCase{"PullOffUnderATrill", 12,
+                                                 [](cAccord& beat, int i) {
+                                                     static constexpr int strings[] = {3, 1, 2, 3};
+                                                     static constexpr int frets[] = {14, 15, 12, 13};
+                                                     cNote* note = ::Play(beat, strings[i], frets[i]);
+                                                     NoteEffects(*note).HammerOn = i == 0;
+                                                     NoteEffects(*note).TrillFret = i == 1 ? 15 : -1;
+                                                 }},
+                             PrintedTrillArcCase{"HammerOnFromATrilledNote", 14,
+                                                 [](cAccord& beat, int i) {
+                                                     cNote* note = ::Play(beat, 1, i == 1 ? 14 : 12);
+                                                     NoteEffects(*note).HammerOn = i == 0;
+                                                     NoteEffects(*note).TrillFret = i == 0 ? 15 : -1;
+                                                 }}),
+                         [](const testing::TestParamInfo<PrintedTrillArcCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // Sixteen sixteenths built alike stand Need print units apart: 5 for plain sixteenths, more where
 // their texts need it. Widths are the font's advances at the pixel size, each rounded: "Arial" is
