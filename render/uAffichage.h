@@ -43,6 +43,12 @@ struct TParamEcran
     int NotationTopY = 0;
     int NotationBottomY = 0;
     int NotationBaseY = 0;
+    // With the staff shown, the lyrics track's lyric lines stand under the notation block, where no
+    // stem or beam rising from the staff reaches them: every row gets a block of this height at its foot
+    // for them (0 when no row shows lyrics there). LyricsY is where the lines start: under the
+    // tablature, or the top of that block.
+    int LyricsBlockHeight = 0;
+    int LyricsY = 0;
     bool AffDiag = true;
     bool AffChordsName = true;
     bool AffTxt = true;
@@ -216,7 +222,12 @@ private:
     int SqueezedLyricPoints(const cMesure& bar, double stretch) const;
     int RowCount() const;
     int ViewWidth() const;
-    void UseCurrentRowHeight();
+    // How many lyric lines the rows keep room for under the notation staff: the last lyric line of the
+    // score that holds words, when the staff is shown and the lyrics track has a row; else 0.
+    int LyricLinesUnderStaff() const;
+    // Takes the row height of the current settings, staff and lyric lines; returns whether it changed,
+    // which moves every line.
+    bool UseCurrentRowHeight();
     double BeatGroupTicks(int group) const;
     void GoToRow(int row);
     // Scrolls so that the row whose top is y (row `row`) shows whole, the view's first row being

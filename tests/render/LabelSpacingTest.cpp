@@ -513,6 +513,42 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     EXPECT_EQ(bar.LyricPoints, 0);
 }
 
+// With the staff shown, the lyrics track's two lines stand under the notation block: their text from 284
+// and from 295, 12 high, down to 306. The stems and beams of high sixteenths, which rise from the staff
+// into the rows under the tablature where the lyrics stood (148 to 170), never reach them.
+TEST_F(LabelSpacingTest, TwoLyricLinesStandClearOfTheBeamedNotation)
+{
+    Affichage->ShowNotation = 1;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "counter nation"};
+    Score().Informations->Lyrics[1] = {1, "plays blues"};
+    const BeatContent notes = [](cAccord& beat, int i) { Play(beat, 1, 12 + i % 4); };
+    const BeatContent sung = [&](cAccord& beat, int i) {
+        notes(beat, i);
+        beat.SetLyric(1, i % 2 == 0 ? "counter" : "nation");
+        beat.SetLyric(2, i % 2 == 0 ? "plays" : "blues");
+    };
+    Build(Cell(), Repeat(S, 16), sung);
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+
+    Build(Cell(), Repeat(S, 16), notes);
+    Paint(positions);
+    const int first = Cell()->FirstBeat->ScreenX;
+    const int last = Cell()->LastBeat()->ScreenX;
+    ASSERT_GT(Ink(Line.Canvas(), TRect{first - 2, L + 28, last + 3, L + 51}), 0)
+        << "the notation does not reach where the lyrics stood: the case shows nothing";
+    EXPECT_EQ(Ink(Line.Canvas(), TRect{0, 284, Line.Width(), 307}), 0) << "notation in the lyrics' rows";
+    const std::vector<TColor> unsung = Pixels(Line);
+
+    Build(Cell(), Repeat(S, 16), sung);
+    Paint(positions);
+    EXPECT_TRUE(Difference(Line, unsung, Band{"above the lyrics", 0, 283}).Empty());
+    EXPECT_FALSE(Difference(Line, unsung, Band{"first line", 284, 294}).Empty());
+    EXPECT_FALSE(Difference(Line, unsung, Band{"second line", 295, 306}).Empty());
+    EXPECT_TRUE(Difference(Line, unsung, Band{"under the lyrics", 307, Line.Height() - 1}).Empty());
+}
+
 TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
 {
     const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;
