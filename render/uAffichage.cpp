@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "render/uDessinNotation.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
@@ -748,7 +749,28 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
         p.LyricsBlockHeight = 2 + 2 + (lines - 1) * (lh - 1) + lh + 4;
     }
     p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight;
-    p.LyricsY = p.LyricsBlockHeight > 0 ? p.TabBlockHeight + p.NotationBlockHeight + 2 : p.UnderTabTextY;
+    p.LyricsY = p.UnderTabTextY;
+    if (p.LyricsBlockHeight > 0) {
+        // As close under the line's notation as it lets them, never below the block's top.
+        const int blockTop = p.TabBlockHeight + p.NotationBlockHeight + 2;
+        p.LyricsY = lyricsInkBottom > 0 ? std::min(lyricsInkBottom + 2, blockTop) : blockTop;
+    }
+}
+
+int cAffichage::LyricsRowInkBottom(cMesurePiste* first, const cMesure* end)
+{
+    ComputeVerticalMetrics(first->Track);
+    if (!PageView || ParamEcran.LyricsBlockHeight == 0 ||
+        first->Track->Number != CurrentScore->Informations->LyricsTrack) {
+        return 0;
+    }
+    int bottom = 0;
+    for (cMesurePiste* cell = first; cell && cell->Bar != end; cell = cell->NextInTrack) {
+        ComputeBeams(cell);
+        cPartition::ComputeStaffPositions(*cell);
+        bottom = std::max(bottom, NotationInkBottom(*cell));
+    }
+    return bottom;
 }
 
 bool cAffichage::UseCurrentRowHeight()
@@ -1000,6 +1022,10 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             break;
         }
         ClearLineBitmap(*LineBitmap);
+        // The lyric lines of a page-view line stand at one height across its bars, under the lowest its
+        // notation reaches in any of them; the linear view, which shows a part of its one line, keeps
+        // them at the foot of the row, where scrolling never moves them.
+        lyricsInkBottom = LyricsRowInkBottom(cell, end);
         PaintLineStart(*LineBitmap, *cell, x0);
         for (cMesurePiste* c = cell; c && c->Bar != end; c = c->NextInTrack) {
             if (!PageView) {
@@ -1009,6 +1035,7 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             }
             PaintBarCell(*LineBitmap, *c, x0);
         }
+        lyricsInkBottom = 0;
         PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
     }
 }
