@@ -553,7 +553,8 @@ TEST_F(LabelSpacingTest, TwoLyricLinesStandClearOfTheBeamedNotation)
 // In page view the lyric lines of a line stand at one height across its bars, 4 under the lowest its
 // notation reaches in any of them (heads reach 8 under their step): with the staff's bottom line (238)
 // lowest their text stands from 242 and 253, 12 high, down to 264; a low E (step 23 at 262) in bar 2
-// takes the lines of both bars down to 274 and 285, down to 296.
+// takes the lines of both bars down to 274 and 285, down to 296. A half note held over the low E's
+// quarters turns the stems down, to 262 + 27 = 289: the lyrics stop at the top of their block, 284.
 TEST_F(LabelSpacingTest, APageViewLinesLyricsStandUnderItsLowestNotation)
 {
     const struct
@@ -562,7 +563,8 @@ TEST_F(LabelSpacingTest, APageViewLinesLyricsStandUnderItsLowestNotation)
         int String2;
         int Fret2;
         int Top;
-    } cases[] = {{"HighNotes", 1, 12, 242}, {"LowEInBar2", 6, 0, 274}};
+        bool Held = false;
+    } cases[] = {{"HighNotes", 1, 12, 242}, {"LowEInBar2", 6, 0, 274}, {"HeldNoteOverLowE", 6, 0, 284, true}};
     Affichage->ShowNotation = 1;
     Score().Informations->LyricsTrack = 1;
     Score().Informations->Lyrics[0] = {1, "la la"};
@@ -573,6 +575,12 @@ TEST_F(LabelSpacingTest, APageViewLinesLyricsStandUnderItsLowestNotation)
             for (int bar = 1; bar <= 2; ++bar) {
                 Build(Score().CellAt(bar, 1), Repeat(Q, 4), [&](cAccord& beat, int) {
                     Play(beat, bar == 1 ? 1 : c.String2, bar == 1 ? 12 : c.Fret2);
+                    if (bar == 2 && c.Held) {
+                        cNote* held = Play(beat, 2, 5);
+                        held->OwnDuration = 1;
+                        held->Duration = dcHalf;
+                        held->Ticks = 960;
+                    }
                     if (sung) {
                         beat.SetLyric(1, "la");
                         beat.SetLyric(2, "lo");
