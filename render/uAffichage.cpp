@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "render/uDessinNotation.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
@@ -578,7 +579,8 @@ void cAffichage::RelayoutCell(cMesurePiste* cell)
     if (KeyBoard) {
         KeyBoard->ShownCell = nullptr;
     }
-    UseCurrentRowHeight();
+    // Lyric lines given or taken away change the height of every row, and so where every line starts.
+    const bool rowsResized = UseCurrentRowHeight();
     cMesure* bar = cell->Bar;
     cMesure* previousBar = LastCursorCell ? LastCursorCell->Bar : nullptr;
     ForgetLabels(bar);
@@ -599,7 +601,13 @@ void cAffichage::RelayoutCell(cMesurePiste* cell)
             LayoutBar(bar);
         }
         // Starting a line early lets a bar that shrank move up to the line before.
-        BreakLines(std::max(start, 1), stopBar);
+        if (rowsResized) {
+            // Every row changes, the first line's included: its lyrics move under the staff or back.
+            RedrawAll = 1;
+            BreakLines(1, nullptr);
+        } else {
+            BreakLines(std::max(start, 1), stopBar);
+        }
         bar->Changed = 1;
         if (previousBar) {
             previousBar->Changed = 1;
@@ -701,12 +709,30 @@ void cAffichage::UpdateScrollRanges()
     SetVerticalRange(RowCount() - 1);
 }
 
+int cAffichage::LyricLinesUnderStaff() const
+{
+    const cPartition& score = *CurrentScore;
+    const int lyricsTrack = score.Informations->LyricsTrack;
+    if (!ShowNotation || lyricsTrack < 1 || lyricsTrack > score.TrackCount ||
+        !IsDrawnTrack(score.Tracks[static_cast<std::size_t>(lyricsTrack)])) {
+        return 0;
+    }
+    const auto& lines = score.Informations->Lyrics;
+    for (int line = static_cast<int>(lines.size()); line >= 1; --line) {
+        const std::string& text = lines[static_cast<std::size_t>(line - 1)].Text;
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
+            return line;
+        }
+    }
+    return 0;
+}
+
 void cAffichage::ComputeVerticalMetrics(const cPiste* track)
 {
     TParamEcran& p = ParamEcran;
     p.TabBlockHeight = p.EspPortees + (ShowNotation ? 100 : 70);
     p.NotationBlockHeight = 80;
-    p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0);
     p.FirstStringY = Rnd(p.EspPortees / 2.0) + 20;
     p.LastStringY = p.FirstStringY + p.EspLignes * (track->StringCount - 1);
     p.UnderTabY = p.LastStringY + 20;
@@ -714,17 +740,51 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     p.NotationTopY = ShowNotation ? p.TabBlockHeight + 10 : 0;
     p.NotationBottomY = p.NotationTopY + 28;
     p.NotationBaseY = p.NotationBottomY + 105;
+    // The lyrics painter sets its lines lh - 1 apart, 2 under where they start; the block leaves 2 more
+    // above them, under the lowest head the notation block holds, and 4 under their last line.
+    p.LyricsBlockHeight = 0;
+    if (const int lines = LyricLinesUnderStaff(); lines > 0) {
+        SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
+        const int lh = LayoutCanvas->TextHeight("A");
+        p.LyricsBlockHeight = 2 + 2 + (lines - 1) * (lh - 1) + lh + 4;
+    }
+    p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight;
+    p.LyricsY = p.UnderTabTextY;
+    if (p.LyricsBlockHeight > 0) {
+        // As close under the line's notation as it lets them, never below the block's top.
+        const int blockTop = p.TabBlockHeight + p.NotationBlockHeight + 2;
+        p.LyricsY = lyricsInkBottom > 0 ? std::min(lyricsInkBottom + 2, blockTop) : blockTop;
+    }
 }
 
-void cAffichage::UseCurrentRowHeight()
+int cAffichage::LyricsRowInkBottom(cMesurePiste* first, const cMesure* end)
 {
-    // The row height depends only on the settings and the notation staff, so the layout can take it
-    // before the repaint does; otherwise a layout run before the first repaint, or right after the
-    // staff is shown or hidden, would stack the lines at a stale height.
-    if (CurrentScore->FirstTrack) {
-        ComputeVerticalMetrics(CurrentScore->FirstTrack);
-        ParamEcran.LineHeight = ParamEcran.TrackRowHeight;
+    ComputeVerticalMetrics(first->Track);
+    if (!PageView || ParamEcran.LyricsBlockHeight == 0 ||
+        first->Track->Number != CurrentScore->Informations->LyricsTrack) {
+        return 0;
     }
+    int bottom = 0;
+    for (cMesurePiste* cell = first; cell && cell->Bar != end; cell = cell->NextInTrack) {
+        ComputeBeams(cell);
+        cPartition::ComputeStaffPositions(*cell);
+        bottom = std::max(bottom, NotationInkBottom(*cell));
+    }
+    return bottom;
+}
+
+bool cAffichage::UseCurrentRowHeight()
+{
+    // The row height depends only on the settings, the notation staff and the score's lyric lines, so
+    // the layout can take it before the repaint does; otherwise a layout run before the first repaint,
+    // or right after the staff is shown or hidden, would stack the lines at a stale height.
+    if (!CurrentScore->FirstTrack) {
+        return false;
+    }
+    const int before = ParamEcran.LineHeight;
+    ComputeVerticalMetrics(CurrentScore->FirstTrack);
+    ParamEcran.LineHeight = ParamEcran.TrackRowHeight;
+    return ParamEcran.LineHeight != before;
 }
 
 void cAffichage::BuildBeatGroups(const cMesurePiste* cell)
@@ -962,6 +1022,10 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             break;
         }
         ClearLineBitmap(*LineBitmap);
+        // The lyric lines of a page-view line stand at one height across its bars, under the lowest its
+        // notation reaches in any of them; the linear view, which shows a part of its one line, keeps
+        // them at the foot of the row, where scrolling never moves them.
+        lyricsInkBottom = LyricsRowInkBottom(cell, end);
         PaintLineStart(*LineBitmap, *cell, x0);
         for (cMesurePiste* c = cell; c && c->Bar != end; c = c->NextInTrack) {
             if (!PageView) {
@@ -971,6 +1035,7 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             }
             PaintBarCell(*LineBitmap, *c, x0);
         }
+        lyricsInkBottom = 0;
         PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
     }
 }

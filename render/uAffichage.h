@@ -43,6 +43,12 @@ struct TParamEcran
     int NotationTopY = 0;
     int NotationBottomY = 0;
     int NotationBaseY = 0;
+    // With the staff shown, the lyrics track's lyric lines stand under the notation, where no stem or
+    // beam rising from the staff reaches them: every row gets a block of this height at its foot for them
+    // (0 when no row shows lyrics there). LyricsY is where the lines start: under the tablature, or under
+    // the lowest the line's notation reaches, the top of that block at the lowest.
+    int LyricsBlockHeight = 0;
+    int LyricsY = 0;
     bool AffDiag = true;
     bool AffChordsName = true;
     bool AffTxt = true;
@@ -216,7 +222,16 @@ private:
     int SqueezedLyricPoints(const cMesure& bar, double stretch) const;
     int RowCount() const;
     int ViewWidth() const;
-    void UseCurrentRowHeight();
+    // How many lyric lines the rows keep room for under the notation staff: the last lyric line of the
+    // score that holds words, when the staff is shown and the lyrics track has a row; else 0.
+    int LyricLinesUnderStaff() const;
+    // Takes the row height of the current settings, staff and lyric lines; returns whether it changed,
+    // which moves every line.
+    bool UseCurrentRowHeight();
+    // The lowest y the notation staff inks in the row of a page-view line whose first cell is given,
+    // up to the bar end (excluded), when that row is the lyrics track's and its lyrics stand under the
+    // staff; else 0.
+    int LyricsRowInkBottom(cMesurePiste* first, const cMesure* end);
     double BeatGroupTicks(int group) const;
     void GoToRow(int row);
     // Scrolls so that the row whose top is y (row `row`) shows whole, the view's first row being
@@ -226,6 +241,9 @@ private:
     void SetVerticalRange(int maximum);
 
     bool noTrackShown = false;
+    // While a page-view row of the lyrics track is painted: the lowest its staff inks in the line, over
+    // which its lyric lines stand; 0 leaves them at the top of the rows' lyrics block.
+    int lyricsInkBottom = 0;
 };
 
 // A cursor moved by hand while the score plays: playback stops first (returns whether it played)

@@ -718,8 +718,13 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         if (syllable.empty()) {
             continue;
         }
-        canvas.TextOut(x - LyricLeft, y + (i - 1) * (lh - 1) + 2, syllable);
+        canvas.TextOut(x - LyricLeft, ParamEcran.LyricsY + (i - 1) * (lh - 1) + 2, syllable);
         lastLine = i;
+    }
+    // Lyrics moved under the notation staff leave the marks below the tablature where a beat without
+    // lyrics has them.
+    if (ParamEcran.LyricsBlockHeight > 0) {
+        lastLine = 0;
     }
     y += lastLine == cAccord::LyricLines ? cAccord::LyricLines * (lh - 1)
          : lastLine > 0                  ? lastLine * (lh - 1) + 5

@@ -440,6 +440,38 @@ void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX
     }
 }
 
+int NotationInkBottom(const cMesurePiste& cell)
+{
+    // A head's ink, or the sign before it, reaches this far under its step's y; stems pointing down
+    // end 26 under the group's lowest head, with their beams, flags 3 further each, and a tuplet's
+    // number stands under them down to 37.
+    constexpr int HeadDepth = 8;
+    constexpr int StemDepth = 27;
+    constexpr int TupletDepth = 37;
+    const int clefOffset = cPartition::NotationOctave(*cell.Track);
+    int bottom = ParamEcran.NotationBottomY;
+    for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (beat->Status != btNotes || EntryCount(*beat) == 0) {
+            continue;
+        }
+        const TStemGroup group = MakeGroup(beat);
+        const int lowest = StaffStepToY(group.Bottom + clefOffset);
+        ForEachBeat(group, [&](const cAccord& member) {
+            if (HasHeads(member)) {
+                bottom =
+                    std::max(bottom, StaffStepToY(member.LowestStaffPosition() + clefOffset) + HeadDepth);
+            }
+            if (group.Direction == StemDown && HasHeads(member)) {
+                bottom = std::max(bottom, lowest + (member.Tuplet > tuNone
+                                                        ? TupletDepth
+                                                        : StemDepth + 3 * FlagCount(member.Duration)));
+            }
+        });
+        beat = group.Last;
+    }
+    return bottom;
+}
+
 void PaintTabRhythm(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x)
 {
     const TParamEcran& p = ParamEcran;

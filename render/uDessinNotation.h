@@ -31,6 +31,10 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
 void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX);
 // Tuplet numbers and brackets under the tablature and on the staff; stores the tuplet grouping.
 void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell);
+// The lowest y the cell's staff inks in its row: the staff's bottom line, the lowest heads with their
+// ledger lines and signs, stems, beams and flags hanging below the staff with their tuplet numbers. The
+// cell's beams and staff positions are those last computed.
+int NotationInkBottom(const cMesurePiste& cell);
 
 // The notation entries of a beat (0 before ComputeStaffPositions made them) and the note of an
 // entry, none when the entry names no string of the beat.

@@ -144,6 +144,41 @@ TEST_F(HitTestTest, ARowOfTheMultitrackViewSelectsItsTrack)
     EXPECT_EQ(Score().CursorTrackNumber, 3);
 }
 
+// Two lyric lines of track 1 under the staff make every row 280 + 31 = 311 high: a click in the foot of
+// row 1 (past where a row of 280 would have ended) stays in track 1, one in the foot of row 2 (from 311
+// to 622, past 560) in track 2, and row 3 starts at 622.
+TEST_F(HitTestTest, RowsGrownForLyricsTakeTheirClicks)
+{
+    AddTracks(2);
+    for (int b = 1; b <= 2; ++b) {
+        for (int t = 2; t <= 3; ++t) {
+            SetBeats(Score().CellAt(b, t), {Q, Q, Q, Q});
+        }
+    }
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "one two"};
+    Score().Informations->Lyrics[1] = {1, "three four"};
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    // Tall enough for the three rows to be painted, which places their beats.
+    SetViewHeight(1000);
+    Paint();
+    ASSERT_EQ(ParamEcran.LineHeight, 311);
+    const struct
+    {
+        int Y;
+        int Track;
+    } clicks[] = {{290, 1}, {600, 2}, {622 + StringY(2), 3}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.Y);
+        Affichage->ClickToCursor(BeatX(1, 2), click.Y);
+        EXPECT_EQ(Score().CursorTrackNumber, click.Track);
+        EXPECT_EQ(Score().CursorBarNumber, 1);
+        EXPECT_EQ(Score().CursorBeatNumber, 2);
+    }
+    EXPECT_EQ(Score().CursorStringNumber, 2);
+}
+
 TEST_F(HitTestTest, AClickBeforeTheTracksAreCountedDividesByNothing)
 {
     Affichage->MultitrackView = 1;

@@ -513,6 +513,100 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     EXPECT_EQ(bar.LyricPoints, 0);
 }
 
+// With the staff shown and no page-view line to follow (as in the linear view), the lyrics track's two
+// lines stand at the top of the rows' lyrics block, under the notation block: their text from 284 and
+// from 295, 12 high, down to 306. The stems and beams of high sixteenths, which rise from the staff
+// into the rows under the tablature where the lyrics stood (148 to 170), never reach them.
+TEST_F(LabelSpacingTest, TwoLyricLinesStandClearOfTheBeamedNotation)
+{
+    Affichage->ShowNotation = 1;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "counter nation"};
+    Score().Informations->Lyrics[1] = {1, "plays blues"};
+    const BeatContent notes = [](cAccord& beat, int i) { Play(beat, 1, 12 + i % 4); };
+    const BeatContent sung = [&](cAccord& beat, int i) {
+        notes(beat, i);
+        beat.SetLyric(1, i % 2 == 0 ? "counter" : "nation");
+        beat.SetLyric(2, i % 2 == 0 ? "plays" : "blues");
+    };
+    Build(Cell(), Repeat(S, 16), sung);
+    LayOut();
+    const std::vector<int> positions = BeatPositions(Cell());
+
+    Build(Cell(), Repeat(S, 16), notes);
+    Paint(positions);
+    const int first = Cell()->FirstBeat->ScreenX;
+    const int last = Cell()->LastBeat()->ScreenX;
+    ASSERT_GT(Ink(Line.Canvas(), TRect{first - 2, L + 28, last + 3, L + 51}), 0)
+        << "the notation does not reach where the lyrics stood: the case shows nothing";
+    EXPECT_EQ(Ink(Line.Canvas(), TRect{0, 284, Line.Width(), 307}), 0) << "notation in the lyrics' rows";
+    const std::vector<TColor> unsung = Pixels(Line);
+
+    Build(Cell(), Repeat(S, 16), sung);
+    Paint(positions);
+    EXPECT_TRUE(Difference(Line, unsung, Band{"above the lyrics", 0, 283}).Empty());
+    EXPECT_FALSE(Difference(Line, unsung, Band{"first line", 284, 294}).Empty());
+    EXPECT_FALSE(Difference(Line, unsung, Band{"second line", 295, 306}).Empty());
+    EXPECT_TRUE(Difference(Line, unsung, Band{"under the lyrics", 307, Line.Height() - 1}).Empty());
+}
+
+// In page view the lyric lines of a line stand at one height across its bars, 4 under the lowest its
+// notation reaches in any of them (heads reach 8 under their step): with the staff's bottom line (238)
+// lowest their text stands from 242 and 253, 12 high, down to 264; a low E (step 23 at 262) in bar 2
+// takes the lines of both bars down to 274 and 285, down to 296. A half note held over the low E's
+// quarters turns the stems down, to 262 + 27 = 289: the lyrics stop at the top of their block, 284.
+TEST_F(LabelSpacingTest, APageViewLinesLyricsStandUnderItsLowestNotation)
+{
+    const struct
+    {
+        const char* Name;
+        int String2;
+        int Fret2;
+        int Top;
+        bool Held = false;
+    } cases[] = {{"HighNotes", 1, 12, 242}, {"LowEInBar2", 6, 0, 274}, {"HeldNoteOverLowE", 6, 0, 284, true}};
+    Affichage->ShowNotation = 1;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "la la"};
+    Score().Informations->Lyrics[1] = {1, "lo lo"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto build = [&](bool sung) {
+            for (int bar = 1; bar <= 2; ++bar) {
+                Build(Score().CellAt(bar, 1), Repeat(Q, 4), [&](cAccord& beat, int) {
+                    Play(beat, bar == 1 ? 1 : c.String2, bar == 1 ? 12 : c.Fret2);
+                    if (bar == 2 && c.Held) {
+                        cNote* held = Play(beat, 2, 5);
+                        held->OwnDuration = 1;
+                        held->Duration = dcHalf;
+                        held->Ticks = 960;
+                    }
+                    if (sung) {
+                        beat.SetLyric(1, "la");
+                        beat.SetLyric(2, "lo");
+                    }
+                });
+            }
+            Layout();
+            ASSERT_EQ(Score().Bars[2]->LineNumber, 1);
+            Affichage->RedrawAll = 1;
+            Affichage->DrawPage();
+        };
+        build(false);
+        const std::vector<TColor> unsung = Pixels(*Affichage->LineBitmap);
+        build(true);
+        const TBitmap& row = *Affichage->LineBitmap;
+        EXPECT_TRUE(Difference(row, unsung, Band{"above the lyrics", 0, c.Top - 1}).Empty());
+        EXPECT_FALSE(Difference(row, unsung, Band{"first line", c.Top, c.Top + 10}).Empty());
+        EXPECT_FALSE(Difference(row, unsung, Band{"second line", c.Top + 11, c.Top + 22}).Empty());
+        EXPECT_TRUE(Difference(row, unsung, Band{"under the lyrics", c.Top + 23, row.Height() - 1}).Empty());
+        // Each bar's syllables stand there, bar 1's too.
+        const Columns bar1 = Difference(row, unsung, Band{"second line", c.Top + 11, c.Top + 22});
+        EXPECT_LT(bar1.Left, Score().Bars[2]->LayoutX + ParamEcran.MargeGaucheLignes);
+        EXPECT_GT(bar1.Right, Score().Bars[2]->LayoutX + ParamEcran.MargeGaucheLignes);
+    }
+}
+
 TEST_F(LabelSpacingTest, ALabelAddedOrRemovedCountsAtTheNextLayoutAfterTheChange)
 {
     const int need = WidthIn("Small Fonts", 6, "P.M.") + 2;

@@ -477,6 +477,35 @@ TEST_F(RelayoutTest, KeepingTheBarVisibleScrollsItIntoView)
     EXPECT_EQ(ScrollV->Position(), 4);
 }
 
+// Lyric lines given to the score (the score information dialog's OK relays the cursor's cell out) make
+// every row 31 pixels taller for two lines under the staff: every line after the first moves, and the
+// edit's usual stop after the next unmoved line does not hold.
+TEST_F(RelayoutTest, LyricLinesGivenToTheScoreMoveEveryLine)
+{
+    constexpr int LyricsRow = 280 + 31;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[1] = {1, "la la"};
+    Affichage->RedrawAll = 0;
+
+    Affichage->RelayoutCell(Score().CursorCell);
+
+    EXPECT_EQ(ParamEcran.LineHeight, LyricsRow);
+    for (const int n : {1, 5, 19, 20, 21, 60}) {
+        const cMesure& bar = *Score().Bars[static_cast<std::size_t>(n)];
+        EXPECT_EQ(bar.LayoutY, (bar.LineNumber - 1) * LyricsRow) << "bar " << n;
+    }
+    // The first line did not move, but its lyrics did: every line is painted again.
+    EXPECT_EQ(Affichage->RedrawAll, 1);
+    EXPECT_EQ(Score().Bars[60]->LineNumber, 15);
+    EXPECT_EQ(ScrollV->Max(), 14);
+
+    // And taken away again: the rows come back to their height without lyrics.
+    Score().Informations->Lyrics[1].Text.clear();
+    Affichage->RelayoutCell(Score().CursorCell);
+    EXPECT_EQ(ParamEcran.LineHeight, RowHeight);
+    EXPECT_EQ(Score().Bars[60]->LayoutY, 14 * RowHeight);
+}
+
 // Linear view
 
 TEST_F(RelayoutTest, LinearViewStringsTheBarsWithThePageViewWidths)
@@ -547,22 +576,35 @@ INSTANTIATE_TEST_SUITE_P(
                         "Strings", info.param.Strings);
     });
 
+// Tracks 1, 2 and 4 shown, track 3 hidden. A shown lyrics track with two lines under the staff makes
+// every row 31 pixels taller, those of the tracks without lyrics too; a hidden one changes nothing.
 TEST_F(LayoutFixture, MultitrackRowsStackInsideEachLine)
 {
+    const struct
+    {
+        int LyricsTrack;
+        int Row;
+    } cases[] = {{0, RowHeight}, {4, RowHeight + 31}, {3, RowHeight}};
     AddTracks(3);
     GrowTo(12);
     Score().Tracks[3]->ShownInMultitrack = 0;
     Affichage->MultitrackView = 1;
     Affichage->CountVisibleTracks();
-    Affichage->RelayoutTrack(Score().FirstTrack);
+    Score().Informations->Lyrics[0] = {1, "one two"};
+    Score().Informations->Lyrics[1] = {1, "three four"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.LyricsTrack);
+        Score().Informations->LyricsTrack = c.LyricsTrack;
+        Affichage->RelayoutTrack(Score().FirstTrack);
 
-    EXPECT_EQ(Affichage->VisibleTrackCount, 3);
-    EXPECT_EQ(Score().Tracks[4]->RowIndex, 3);
-    EXPECT_EQ(Score().Tracks[4]->RowOffset, 2 * RowHeight);
-    const cMesure* last = Score().LastBar();
-    ASSERT_GT(last->LineNumber, 1);
-    EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * 3 * RowHeight);
-    EXPECT_EQ(ScrollV->Max(), 3 * last->LineNumber - 1);
+        EXPECT_EQ(Affichage->VisibleTrackCount, 3);
+        EXPECT_EQ(Score().Tracks[4]->RowIndex, 3);
+        EXPECT_EQ(Score().Tracks[4]->RowOffset, 2 * c.Row);
+        const cMesure* last = Score().LastBar();
+        ASSERT_GT(last->LineNumber, 1);
+        EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * 3 * c.Row);
+        EXPECT_EQ(ScrollV->Max(), 3 * last->LineNumber - 1);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "PainterFixture.h"
 #include "render/uDessinPartition.h"
 
+#include <array>
+
 namespace {
 
 struct MetricsCase
@@ -62,6 +64,70 @@ INSTANTIATE_TEST_SUITE_P(
         // rnd(63 / 2) = 32 + 20 = 52; 52 + 6 x 8 = 100. Block 63 + 100 = 163, staff top 173.
         MetricsCase{"SevenStringsWithTheStaff", 63, 8, 7, true, 52, 100, 120, 127, 173, 201, 306, 243}),
     [](const testing::TestParamInfo<MetricsCase>& info) { return std::string(info.param.Name); });
+
+// With the staff shown, the lyrics track's lines stand in a block at the foot of every row, under the
+// notation block's 280 pixels: they start 2 into it, the painter sets their text 2 lower, 11 apart (the
+// lyrics font's text is 12 high), and 4 pixels stay free under the last one.
+struct LyricsRowCase
+{
+    const char* Name;
+    bool Notation;
+    bool Multitrack;
+    int LyricsTrack;
+    bool LyricsTrackShown; // in the multitrack view
+    std::array<const char*, 3> Lines;
+    // Expected: the row's height and where the lyric lines start.
+    int RowHeight;
+    int LyricsY;
+};
+
+void PrintTo(const LyricsRowCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LyricsRowTest : public PainterFixture, public testing::WithParamInterface<LyricsRowCase>
+{
+};
+
+TEST_P(LyricsRowTest, GrowsByTheLyricLinesUnderTheStaff)
+{
+    const LyricsRowCase& c = GetParam();
+    AddTracks(1);
+    PutCursor(1, 2);
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
+    Affichage->MultitrackView = c.Multitrack ? 1 : 0;
+    Score().Tracks[1]->ShownInMultitrack = c.LyricsTrackShown ? 1 : 0;
+    Affichage->CountVisibleTracks();
+    Score().Informations->LyricsTrack = c.LyricsTrack;
+    for (std::size_t line = 0; line < c.Lines.size(); ++line) {
+        Score().Informations->Lyrics[line] = {1, c.Lines[line]};
+    }
+    Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
+    EXPECT_EQ(ParamEcran.TrackRowHeight, c.RowHeight);
+    EXPECT_EQ(ParamEcran.LyricsY, c.LyricsY);
+    EXPECT_EQ(ParamEcran.LyricsBlockHeight,
+              c.RowHeight - ParamEcran.TabBlockHeight - (c.Notation ? ParamEcran.NotationBlockHeight : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LyricsRowTest,
+    testing::Values(
+        // 280 + 2 + 2 + 11 + 12 + 4 = 311; the lines start at 280 + 2.
+        LyricsRowCase{
+            "TwoLinesInTheMultitrackView", true, true, 1, true, {"one two", "three four", ""}, 311, 282},
+        // Room for lines 1 to 3, though only the third holds words: 280 + 2 + 2 + 22 + 12 + 4 = 322.
+        LyricsRowCase{"OnlyTheThirdLineHoldsWords", true, true, 1, true, {"", "", "la la"}, 322, 282},
+        // Rows without the block keep the lyrics 27 under the last string (120): 147.
+        LyricsRowCase{"BlankLinesHoldNoWords", true, true, 1, true, {" \r\n", "\t", ""}, 280, 147},
+        LyricsRowCase{"WithoutTheStaff", false, true, 1, true, {"one two", "three four", ""}, 170, 147},
+        LyricsRowCase{
+            "LyricsTrackHiddenInTheMultitrackView", true, true, 1, false, {"one", "", ""}, 280, 147},
+        // The single-track view draws the cursor's track 2 only.
+        LyricsRowCase{
+            "LyricsTrackNotTheCursorsInTheSingleTrackView", true, false, 1, true, {"one", "", ""}, 280, 147},
+        LyricsRowCase{"LyricsTrackTheScoreLacks", true, true, 3, true, {"one", "", ""}, 280, 147}),
+    [](const testing::TestParamInfo<LyricsRowCase>& info) { return std::string(info.param.Name); });
 
 // The y of a staff step with the default spacings and the staff shown (base 343): 343 - trunc(7 x step
 // / 2), one more up for a space.

@@ -62,6 +62,32 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"ClampedToTheMaximum", 100, 10, 0, false, 1, 9}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Two lyric lines under the staff make the rows 280 + 31 = 311 high, in a view of 600. Line 4 starts at
+// 933: (933 + 311 - 600) / 311 = 2.07 scrolls three rows, where rows of 280 need two (see above); from
+// row 4 it lies above the view and comes to the top. Line 2 (311 to 622) no longer fits under row 0,
+// where a row of 280 would: (622 - 600) / 311 + 1 = 1.
+TEST_F(ScrollTest, RowsGrownForLyricsScrollByTheirOwnHeight)
+{
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "one two"};
+    Score().Informations->Lyrics[1] = {1, "three four"};
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    SetViewHeight(600);
+    const struct
+    {
+        int CursorBar;
+        int From;
+        int Expected;
+    } cases[] = {{4, 0, 3}, {4, 4, 3}, {2, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bar " << c.CursorBar << " from row " << c.From);
+        PutCursor(c.CursorBar, 1);
+        ScrollV->SetPosition(c.From);
+        Affichage->ScrollToCursorPage();
+        EXPECT_EQ(ScrollV->Position(), c.Expected);
+    }
+}
+
 struct LinearCase
 {
     const char* Name;
