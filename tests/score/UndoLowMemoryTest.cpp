@@ -4,6 +4,7 @@
 #include "ScoreFixture.h"
 #include "platform/os/MemoryRoom.h"
 #include "platform/vcl/Forms.h"
+#include "score/uSnapshot.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/support/Translations.h"
 

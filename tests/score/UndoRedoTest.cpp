@@ -1,7 +1,9 @@
 #include "ScoreFixture.h"
+#include "score/uSnapshot.h"
 #include "shell/uTraduction.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -348,8 +350,8 @@ std::vector<std::string> CellsHeldApart(int bars, int tracks)
     std::vector<std::string> cells;
     for (int bar = 1; bar <= bars; ++bar) {
         for (int track = 1; track <= tracks; ++track) {
-            if (UndoRedo->Snapshots[1]->CellAt(bar, track)->HeldBeats !=
-                UndoRedo->Snapshots[2]->CellAt(bar, track)->HeldBeats) {
+            if (UndoRedo->Snapshots[1]->HeldBeats(bar, track) !=
+                UndoRedo->Snapshots[2]->HeldBeats(bar, track)) {
                 cells.push_back(std::to_string(bar) + "," + std::to_string(track));
             }
         }
@@ -380,7 +382,7 @@ TEST_F(UndoSharingTest, AFretTypedKeepsApartOnlyTheCellItChanged)
     Score().SetCursorString(3);
     Score().EnterFret(7, true);
     EXPECT_EQ(CellsNotShared(), std::vector<std::string>{"2,2"});
-    EXPECT_EQ(UndoRedo->Snapshots[1]->CellAt(2, 2)->FirstBeat->Strings[3]->Fret, 7);
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 2)->FirstBeat->Strings[3]->Fret, 7);
 
     UndoRedo->Undo();
     EXPECT_EQ(Score().CellAt(2, 2)->FirstBeat->Status, btEmpty);
@@ -428,16 +430,69 @@ TEST_F(UndoSharingTest, AStateOfAnotherSizeSharesTheCellsThatStayed)
 {
     // A bar inserted before bar 2: bars 2 and 3 of the state before are bars 3 and 4 of the new one.
     Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
-    const cPartition& newest = *UndoRedo->Snapshots[1];
-    const cPartition& before = *UndoRedo->Snapshots[2];
+    const cSnapshot& newest = *UndoRedo->Snapshots[1];
+    const cSnapshot& before = *UndoRedo->Snapshots[2];
     for (int track = 1; track <= 2; ++track) {
         SCOPED_TRACE(track);
-        EXPECT_EQ(newest.CellAt(1, track)->HeldBeats, before.CellAt(1, track)->HeldBeats);
-        EXPECT_EQ(newest.CellAt(3, track)->HeldBeats, before.CellAt(2, track)->HeldBeats);
-        EXPECT_EQ(newest.CellAt(4, track)->HeldBeats, before.CellAt(3, track)->HeldBeats);
+        EXPECT_EQ(newest.HeldBeats(1, track), before.HeldBeats(1, track));
+        EXPECT_EQ(newest.HeldBeats(3, track), before.HeldBeats(2, track));
+        EXPECT_EQ(newest.HeldBeats(4, track), before.HeldBeats(3, track));
     }
+    // The bars that moved keep their blocks of held beats too; only the new bar has one of its own.
+    EXPECT_EQ(newest.Cells[1], before.Cells[1]);
+    EXPECT_EQ(newest.Cells[3], before.Cells[2]);
+    EXPECT_EQ(newest.Cells[4], before.Cells[3]);
+    EXPECT_NE(newest.Cells[2], before.Cells[2]);
     UndoRedo->Undo();
     EXPECT_EQ(Score().BarCount, 3);
+    ExpectConsistentGrid(Score());
+}
+
+// The bars, by number, whose blocks of held beats are the very same in the two states.
+std::vector<int> BarsSharedBy(const cSnapshot& a, const cSnapshot& b)
+{
+    std::vector<int> bars;
+    for (int bar = 1; bar <= std::min(a.BarCount, b.BarCount); ++bar) {
+        if (a.Cells[bar] == b.Cells[bar]) {
+            bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+TEST_F(UndoSharingTest, StatesShareTheBlocksOfTheBarsTheirEditsLeftAlone)
+{
+    const cSnapshot& first = *UndoRedo->Snapshots[1];
+    const auto firstScore = CopyOf(Score());
+    // A fret typed into bar 2 of track 2 (a command that names its cell): bars 1 and 3 are shared, and
+    // in bar 2 the held beats of track 1.
+    Score().SetCursorBar(2);
+    Score().SetCursorTrack(2);
+    Score().SetCursorBeat(1);
+    Score().SetCursorString(3);
+    Score().EnterFret(7, true);
+    ASSERT_EQ(UndoRedo->Snapshots[2].get(), &first);
+    EXPECT_EQ(BarsSharedBy(*UndoRedo->Snapshots[1], first), (std::vector<int>{1, 3}));
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 1), first.HeldBeats(2, 1));
+    EXPECT_NE(UndoRedo->Snapshots[1]->HeldBeats(2, 2), first.HeldBeats(2, 2));
+
+    // Undone, then a note played in bar 3 (an edit that names no cell): the new state starts from the
+    // first one, which the undo gave back, and shares bars 1 and 2 with it.
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *firstScore);
+    Edit([](cPartition& score) { Play(*score.CellAt(3, 1)->FirstBeat, 1, 5); });
+    ASSERT_EQ(UndoRedo->Snapshots[2].get(), &first);
+    const cSnapshot& played = *UndoRedo->Snapshots[1];
+    EXPECT_EQ(BarsSharedBy(played, first), (std::vector<int>{1, 2}));
+    EXPECT_EQ(played.HeldBeats(3, 2), first.HeldBeats(3, 2));
+    EXPECT_EQ(played.HeldBeats(3, 1)->FirstBeat->Strings[1]->Fret, 5);
+
+    // A change outside the grid shares every block; undoing it and the note gives back the first score.
+    SetTempo(90);
+    EXPECT_EQ(BarsSharedBy(*UndoRedo->Snapshots[1], played), (std::vector<int>{1, 2, 3}));
+    UndoRedo->Undo();
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *firstScore);
     ExpectConsistentGrid(Score());
 }
 
@@ -510,8 +565,13 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{
             "track added between the two",
             [](cPartition& score) { score.InitTrack(score.InsertTrackAfter(score.Tracks[1]), false); }},
+        RestoreCase{
+            "track added before the first",
+            [](cPartition& score) { score.InitTrack(score.InsertTrackBefore(score.Tracks[1]), false); }},
         RestoreCase{"bar inserted in the middle",
                     [](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); }},
+        RestoreCase{"bar appended",
+                    [](cPartition& score) { score.InitBarHeader(score.InsertBarAfter(score.LastBar())); }},
         RestoreCase{"middle bar deleted", [](cPartition& score) { score.DeleteBar(score.Bars[2]); }},
         // The cursor stays on track 1.
         RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }}),
