@@ -97,7 +97,10 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
 }
 
 // Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's
-// held beats that a state already has, for the new state to share.
+// held beats that a state already has, for the new state to share. Cells of one beat that equals the
+// one beat of the cell copied last share its copy, and a bar whose cells show the same held beats as
+// the bar before shares its block: the cells of a grid with little in it (an empty beat of the same
+// length in each) then cost the state next to nothing.
 class TStateTaker
 {
 public:
@@ -130,13 +133,16 @@ public:
             cells->push_back(TakeCell(*cell));
         }
         bar.CellsMarked = false;
-        return Shared(i, std::move(cells));
+        lastBar = Shared(i, std::move(cells));
+        return lastBar;
     }
 
 private:
     cPartition& score;
     const cSnapshot* base;
     std::unordered_map<const cMesurePiste*, std::shared_ptr<const cSnapshot::TBarCells>> byFirstCell;
+    std::shared_ptr<const cMesurePiste> lastOneBeat;
+    std::shared_ptr<const cSnapshot::TBarCells> lastBar;
 
     // The cell's held beats: those it is kept as while it still holds them, else a copy of its own,
     // which the cell is then kept as.
@@ -144,19 +150,28 @@ private:
     {
         std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell);
         if (!held) {
-            auto copy = std::make_shared<cMesurePiste>();
-            copy->AppendCopiesOf(cell);
-            cell.KeptBeats = copy;
+            const bool oneBeat = cell.BeatCount == 1;
+            if (oneBeat && lastOneBeat && *lastOneBeat == cell) {
+                held = lastOneBeat;
+            } else {
+                auto copy = std::make_shared<cMesurePiste>();
+                copy->AppendCopiesOf(cell);
+                held = std::move(copy);
+                if (oneBeat) {
+                    lastOneBeat = held;
+                }
+            }
+            cell.KeptBeats = held;
             // Labels read since the last change are of the beats just kept.
             cell.LabelsOfKept = cell.LabelsStamp == score.EditStamp && !cell.LabelsOnHold;
-            held = std::move(copy);
         }
         cell.ChangedSinceKept = false;
         cell.LabelsOnHold = false;
         return held;
     }
 
-    // A block of the base or the previous state that holds the same held beats, else the new block.
+    // A block of the base or the previous state, or the bar before's, that holds the same held beats,
+    // else the new block.
     std::shared_ptr<const cSnapshot::TBarCells> Shared(int i,
                                                        std::shared_ptr<const cSnapshot::TBarCells> cells)
     {
@@ -168,6 +183,9 @@ private:
             if (found != byFirstCell.end() && *found->second == *cells) {
                 return found->second;
             }
+        }
+        if (lastBar && *lastBar == *cells) {
+            return lastBar;
         }
         return cells;
     }

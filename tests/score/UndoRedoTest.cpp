@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -494,6 +495,55 @@ TEST_F(UndoSharingTest, StatesShareTheBlocksOfTheBarsTheirEditsLeftAlone)
     UndoRedo->Undo();
     EXPECT_TRUE(Score() == *firstScore);
     ExpectConsistentGrid(Score());
+}
+
+// The first beats of the score's cells, each cell's own.
+std::set<const cAccord*> FirstBeatsOf(const cPartition& score)
+{
+    std::set<const cAccord*> beats;
+    for (int bar = 1; bar <= score.BarCount; ++bar) {
+        for (int track = 1; track <= score.TrackCount; ++track) {
+            beats.insert(score.CellAt(bar, track)->FirstBeat);
+        }
+    }
+    return beats;
+}
+
+TEST_F(UndoSharingTest, CellsOfOneEqualBeatShareOneCopyOfIt)
+{
+    // The grid's six cells each hold one empty quarter: the first state holds one copy for them all,
+    // and one block of held beats for its three bars.
+    UndoRedo->Clear();
+    const std::size_t beatsOutsideTheRing = TObjectPool<cAccord>::InUse();
+    UndoRedo->Restart();
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), beatsOutsideTheRing + 1);
+    const cSnapshot& first = *UndoRedo->Snapshots[1];
+    for (int bar = 1; bar <= 3; ++bar) {
+        for (int track = 1; track <= 2; ++track) {
+            EXPECT_EQ(first.HeldBeats(bar, track), first.HeldBeats(1, 1)) << bar << "," << track;
+        }
+    }
+    EXPECT_EQ(first.Cells[2], first.Cells[1]);
+    EXPECT_EQ(first.Cells[3], first.Cells[1]);
+
+    // A note in bar 2, then a bar inserted before it: undone and redone, each cell gets beats of its
+    // own, equal to those of a whole copy, though the states show one held copy in many cells.
+    Edit([](cPartition& score) { Play(*score.CellAt(2, 1)->FirstBeat, 1, 5); });
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 2), first.HeldBeats(1, 1));
+    const auto played = CopyOf(Score());
+    Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
+    const auto inserted = CopyOf(Score());
+    for (const auto& [undo, expected] : {std::pair(true, played.get()), std::pair(false, inserted.get())}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo) {
+            UndoRedo->Undo();
+        } else {
+            UndoRedo->Redo();
+        }
+        EXPECT_TRUE(Score() == *expected);
+        ExpectConsistentGrid(Score());
+        EXPECT_EQ(FirstBeatsOf(Score()).size(), std::size_t(Score().BarCount * Score().TrackCount));
+    }
 }
 
 // An edit undone and redone on the grid of three bars and two tracks, every cell holding a note of its
