@@ -42,14 +42,24 @@ std::vector<cMesurePiste*> CellsOf(const cPartition& score)
 
 // Marks each cell whose beats no longer equal the held beats the ring last kept it as. On a large score
 // the comparison is most of what it costs to take a state: it reads every beat twice. It only reads,
-// so the cells are shared out between threads.
-void MarkUnequalCells(const std::vector<cMesurePiste*>& cells)
+// so the cells are shared out between threads. With the state the cells are kept as, cell for cell
+// (base), its held beats are read from its blocks, which keep them alive.
+void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
 {
-    // Taken on this thread: a held cell is freed with the last of its holders.
-    std::vector<std::shared_ptr<const cMesurePiste>> kept(cells.size());
+    const std::vector<cMesurePiste*> cells = CellsOf(score);
+    std::vector<const cMesurePiste*> kept(cells.size());
+    // Without a base, taken on this thread: a held cell is freed with the last of its holders.
+    std::vector<std::shared_ptr<const cMesurePiste>> taken(base ? 0 : cells.size());
+    const std::size_t tracks = std::size_t(score.TrackCount);
     for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (!cells[k]->ChangedSinceKept) {
-            kept[k] = cells[k]->KeptBeats.lock();
+        if (cells[k]->ChangedSinceKept) {
+            continue;
+        }
+        if (base) {
+            kept[k] = base->HeldBeats(int(k / tracks) + 1, int(k % tracks) + 1).get();
+        } else {
+            taken[k] = cells[k]->KeptBeats.lock();
+            kept[k] = taken[k].get();
         }
     }
     std::vector<char> equal(cells.size());
@@ -199,7 +209,7 @@ void TakeState(cPartition& score, cSnapshot& target, TChangedCells changed, cons
                const cSnapshot* previous)
 {
     if (changed != ccMarked) {
-        MarkUnequalCells(CellsOf(score));
+        MarkUnequalCells(score, base);
     }
     target.TakeValuesOf(score);
     target.Cells.assign(std::size_t(score.BarCount) + 1, nullptr);
@@ -243,7 +253,7 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
 void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, const cSnapshot* kept)
 {
     if (!unchangedSinceKept) {
-        MarkUnequalCells(CellsOf(score));
+        MarkUnequalCells(score, kept);
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
