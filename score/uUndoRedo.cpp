@@ -107,10 +107,10 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
 }
 
 // Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's
-// held beats that a state already has, for the new state to share. Cells of one beat that equals the
-// one beat of the cell copied last share its copy, and a bar whose cells show the same held beats as
-// the bar before shares its block: the cells of a grid with little in it (an empty beat of the same
-// length in each) then cost the state next to nothing.
+// held beats that a state already has, for the new state to share. A cell whose beats equal those of
+// the cell copied last shares its copy, and a bar whose cells show the same held beats as the bar
+// before shares its block: the cells of a grid filled alike (an empty beat, or the same rests, in
+// each) then cost the state next to nothing.
 class TStateTaker
 {
 public:
@@ -151,7 +151,7 @@ private:
     cPartition& score;
     const cSnapshot* base;
     std::unordered_map<const cMesurePiste*, std::shared_ptr<const cSnapshot::TBarCells>> byFirstCell;
-    std::shared_ptr<const cMesurePiste> lastOneBeat;
+    std::shared_ptr<const cMesurePiste> lastCopy;
     std::shared_ptr<const cSnapshot::TBarCells> lastBar;
 
     // The cell's held beats: those it is kept as while it still holds them, else a copy of its own,
@@ -160,16 +160,13 @@ private:
     {
         std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell);
         if (!held) {
-            const bool oneBeat = cell.BeatCount == 1;
-            if (oneBeat && lastOneBeat && *lastOneBeat == cell) {
-                held = lastOneBeat;
+            if (lastCopy && *lastCopy == cell) {
+                held = lastCopy;
             } else {
                 auto copy = std::make_shared<cMesurePiste>();
                 copy->AppendCopiesOf(cell);
                 held = std::move(copy);
-                if (oneBeat) {
-                    lastOneBeat = held;
-                }
+                lastCopy = held;
             }
             cell.KeptBeats = held;
             // Labels read since the last change are of the beats just kept.

@@ -509,6 +509,24 @@ std::set<const cAccord*> FirstBeatsOf(const cPartition& score)
     return beats;
 }
 
+// Undo of the newest step gives back a whole copy of the score before it, and redo one of the score
+// after it, each cell with beats of its own, though the states show one held copy in many cells.
+void ExpectUndoAndRedoGiveBack(const cPartition& before, const cPartition& after)
+{
+    for (const auto& [undo, expected] : {std::pair(true, &before), std::pair(false, &after)}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo) {
+            UndoRedo->Undo();
+        } else {
+            UndoRedo->Redo();
+        }
+        const cPartition& score = *CurrentScore;
+        EXPECT_TRUE(score == *expected);
+        ExpectConsistentGrid(score);
+        EXPECT_EQ(FirstBeatsOf(score).size(), std::size_t(score.BarCount * score.TrackCount));
+    }
+}
+
 TEST_F(UndoSharingTest, CellsOfOneEqualBeatShareOneCopyOfIt)
 {
     // The grid's six cells each hold one empty quarter: the first state holds one copy for them all,
@@ -532,18 +550,31 @@ TEST_F(UndoSharingTest, CellsOfOneEqualBeatShareOneCopyOfIt)
     EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 2), first.HeldBeats(1, 1));
     const auto played = CopyOf(Score());
     Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
-    const auto inserted = CopyOf(Score());
-    for (const auto& [undo, expected] : {std::pair(true, played.get()), std::pair(false, inserted.get())}) {
-        SCOPED_TRACE(undo ? "undo" : "redo");
-        if (undo) {
-            UndoRedo->Undo();
-        } else {
-            UndoRedo->Redo();
+    ExpectUndoAndRedoGiveBack(*played, *CopyOf(Score()));
+}
+
+TEST_F(UndoSharingTest, CellsOfEqualBeatsShareOneCopyOfThem)
+{
+    // Track 1 gets two beats of a note at fret 5 in every bar: one copy of them for its three cells,
+    // and one block for the three bars, whose track 2 keeps the first state's empty beat.
+    const auto before = CopyOf(Score());
+    Edit([](cPartition& score) {
+        for (int bar = 1; bar <= 3; ++bar) {
+            cMesurePiste& cell = *score.CellAt(bar, 1);
+            cell.ResetBeat(cell.InsertBeatAfter(cell.FirstBeat), 6);
+            for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+                Play(*beat, 1, 5);
+            }
         }
-        EXPECT_TRUE(Score() == *expected);
-        ExpectConsistentGrid(Score());
-        EXPECT_EQ(FirstBeatsOf(Score()).size(), std::size_t(Score().BarCount * Score().TrackCount));
-    }
+    });
+    const cSnapshot& newest = *UndoRedo->Snapshots[1];
+    const cSnapshot& first = *UndoRedo->Snapshots[2];
+    EXPECT_EQ(newest.HeldBeats(1, 1)->BeatCount, 2);
+    EXPECT_EQ(newest.HeldBeats(2, 1), newest.HeldBeats(1, 1));
+    EXPECT_EQ(newest.HeldBeats(3, 1), newest.HeldBeats(1, 1));
+    EXPECT_EQ(newest.HeldBeats(2, 2), first.HeldBeats(2, 2));
+    EXPECT_EQ(newest.Cells[3], newest.Cells[1]);
+    ExpectUndoAndRedoGiveBack(*before, *CopyOf(Score()));
 }
 
 // An edit undone and redone on the grid of three bars and two tracks, every cell holding a note of its
