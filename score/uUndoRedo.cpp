@@ -109,7 +109,7 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
 // Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's
 // held beats that a state already has, for the new state to share. A cell whose beats equal those of
 // the cell copied last shares its copy, and a bar whose cells show the same held beats as the bar
-// before shares its block: the cells of a grid filled alike (an empty beat, or the same rests, in
+// taken last shares its block: the cells of a grid filled alike (an empty beat, or the same rests, in
 // each) then cost the state next to nothing.
 class TStateTaker
 {
@@ -177,8 +177,8 @@ private:
         return held;
     }
 
-    // A block of the base or the previous state, or the bar before's, that holds the same held beats,
-    // else the new block.
+    // A block of the base or the previous state, or the bar taken last's, that holds the same held
+    // beats, else the new block.
     std::shared_ptr<const cSnapshot::TBarCells> Shared(int i,
                                                        std::shared_ptr<const cSnapshot::TBarCells> cells)
     {
