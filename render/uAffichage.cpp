@@ -106,12 +106,16 @@ private:
 };
 
 // An edited bar is read again before the score counts the change.
-void ForgetLabels(const cMesure* bar)
+void ForgetLabels(cMesure* bar)
 {
-    for (cMesurePiste* cell = bar ? bar->FirstCell : nullptr; cell; cell = cell->NextInBar) {
+    if (!bar) {
+        return;
+    }
+    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
         cell->ForgetLabels();
         cell->LabelsOnHold = true;
     }
+    bar->CellsMarked = true;
 }
 
 cPiste* CursorTrack()

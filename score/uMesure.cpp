@@ -28,6 +28,25 @@ void cMesure::CopyMetreAndKey(const cMesure& source)
     Length = source.Length;
 }
 
+void cMesure::CopyValues(const cMesure& source)
+{
+    CopyMetreAndKey(source);
+    RepeatStart = source.RepeatStart;
+    RepeatEnd = source.RepeatEnd;
+    AlternateEnding = source.AlternateEnding;
+    LayoutX = source.LayoutX;
+    LayoutY = source.LayoutY;
+    ContentWidth = source.ContentWidth;
+    HeaderWidth = source.HeaderWidth;
+    LineStartWidth = source.LineStartWidth;
+    Stretch = source.Stretch;
+    Changed = source.Changed;
+    LineNumber = source.LineNumber;
+    PrintContentWidth = source.PrintContentWidth;
+    PrintHeadWidth = source.PrintHeadWidth;
+    PrintTailWidth = source.PrintTailWidth;
+}
+
 void cMesure::UpdateCompleteness()
 {
     for (cMesurePiste* c = FirstCell; c; c = c->NextInBar) {

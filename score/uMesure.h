@@ -48,6 +48,9 @@ public:
     // syllables to stay apart; 0 where the lyrics font keeps its own.
     int LyricPoints = 0;
     uint8_t Changed = 0;
+    // A cell of the bar was marked as changed, or its labels put on hold, since the undo ring last
+    // kept the score: the ring's next push or restore visits the cells of such bars only.
+    bool CellsMarked = false;
     int LineNumber = 0;
     double PrintContentWidth = 0;
     double PrintHeadWidth = 0;
@@ -72,6 +75,8 @@ public:
     void ComputeLength();
     // Takes the source's time signature, key and double bar, the header a pasted bar brings along.
     void CopyMetreAndKey(const cMesure& source);
+    // The source's values, metre, key, repeats and layout, but not its links, number or marker.
+    void CopyValues(const cMesure& source);
     void UpdateCompleteness();
     void ClearCells();
     void ResetCells();

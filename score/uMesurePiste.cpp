@@ -7,15 +7,11 @@
 #include "shell/uRoutines.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 #include <utility>
 
 cMesurePiste::~cMesurePiste()
 {
-    if (HeldBeats) {
-        return;
-    }
     // The cell goes with its beats, so its beat table need not follow each one.
     while (FirstBeat) {
         cAccord* next = FirstBeat->Next;
@@ -41,7 +37,7 @@ cAccord* cMesurePiste::LinkNewBeat(cAccord* previous, cAccord* next)
         next->Previous = added;
     }
     ++BeatCount;
-    ChangedSinceKept = true;
+    MarkChanged();
     // The layout reads the cell's labels again: the commands that refill whole cells lay the score out
     // before the score counts their change.
     ForgetLabels();
@@ -80,17 +76,13 @@ void cMesurePiste::DeleteBeat(cAccord* beat)
     }
     delete beat;
     --BeatCount;
-    ChangedSinceKept = true;
+    MarkChanged();
     ForgetLabels();
     Reindex();
 }
 
 void cMesurePiste::DeleteAllBeats()
 {
-    if (HeldBeats) {
-        ShowHeldBeats(nullptr);
-        return;
-    }
     // The table is made again once, not after each beat.
     const uint8_t noReindex = std::exchange(NoReindex, 1);
     while (FirstBeat) {
@@ -100,28 +92,11 @@ void cMesurePiste::DeleteAllBeats()
     Reindex();
 }
 
-void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
+void cMesurePiste::MarkChanged()
 {
-    if (held == HeldBeats) {
-        return;
-    }
-    if (!HeldBeats) {
-        DeleteAllBeats();
-    }
-    HeldBeats = std::move(held);
-    // The beat table stays empty: the states of the ring hold hundreds of thousands of cells, which
-    // are read only along their beats' links.
-    Beats.assign(1, nullptr);
-    if (HeldBeats) {
-        FirstBeat = HeldBeats->FirstBeat;
-        BeatCount = HeldBeats->BeatCount;
-        FilledTicks = HeldBeats->FilledTicks;
-        Complete = HeldBeats->Complete;
-    } else {
-        FirstBeat = nullptr;
-        BeatCount = 0;
-        FilledTicks = 0;
-        Complete = 0;
+    ChangedSinceKept = true;
+    if (Bar) {
+        Bar->CellsMarked = true;
     }
 }
 
@@ -137,7 +112,6 @@ void cMesurePiste::AppendCopiesOf(const cMesurePiste& source)
 
 void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
 {
-    assert(!HeldBeats && !other.HeldBeats);
     DeleteAllBeats();
     FirstBeat = std::exchange(other.FirstBeat, nullptr);
     BeatCount = std::exchange(other.BeatCount, 0);
@@ -315,8 +289,7 @@ template <class T> void Prefetch(const T* object)
     __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
-// Whether the cell's beat table holds every beat of the cell: so in the cells of a score and in the
-// beats the undo ring keeps, not in the ring's states that show those.
+// Whether the cell's beat table holds every beat of the cell: not while beats are linked in bulk.
 bool HasWholeBeatTable(const cMesurePiste& cell)
 {
     return !cell.NoReindex && cell.Beats.size() == std::size_t(cell.BeatCount) + 1;

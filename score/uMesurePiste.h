@@ -44,16 +44,12 @@ public:
     // The cell was changed in place before its change counted: labels read now are of beats the ring
     // does not keep, until it keeps the cell again.
     bool LabelsOnHold = false;
-    // Set in the undo ring's copies only: the cell that holds this one's beats. The copies in which a
-    // cell did not change show the same beats instead of each keeping its own; the beats are freed with
-    // the last copy that shows them. A cell that shows held beats must not change them, and has no beat
-    // table of its own: its beats are read along their links.
-    std::shared_ptr<const cMesurePiste> HeldBeats;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
     // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
     // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for
     // its held beats without being compared, and an undo leaves it alone where the state given back
-    // shows the same held beats.
+    // shows the same held beats. Held beats are cells of their own, outside any score, which the ring's
+    // states share and never change.
     std::weak_ptr<const cMesurePiste> KeptBeats;
     bool ChangedSinceKept = false;
 
@@ -72,11 +68,10 @@ public:
     cAccord* InsertBeatAfter(cAccord* beat);
     void DeleteBeat(cAccord* beat);
     void DeleteAllBeats();
-    // Shows the held cell's beats, filled ticks and completeness in place of this cell's own beats.
-    void ShowHeldBeats(std::shared_ptr<const cMesurePiste> held);
     // Appends copies of the source's beats and takes its filled ticks and completeness.
     void AppendCopiesOf(const cMesurePiste& source);
-    void MarkChanged() { ChangedSinceKept = true; }
+    // Also marks the bar, so that the undo ring finds the changed cells without visiting every cell.
+    void MarkChanged();
     // What the layout read of the beats is read again, as for a beat made.
     void ForgetLabels()
     {
@@ -84,7 +79,7 @@ public:
         LabelsOfKept = false;
     }
     // Moves the other cell's beats, filled ticks, completeness and what the layout read of them into
-    // this cell in place of its own; the other cell is left without beats. Neither shows held beats.
+    // this cell in place of its own; the other cell is left without beats.
     void TakeBeatsOf(cMesurePiste& other);
     void Reindex();
     cAccord* LastBeat() const { return BeatCount > 0 ? Beats[BeatCount] : nullptr; }

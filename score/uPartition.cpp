@@ -7,6 +7,7 @@
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
+#include "score/uSnapshot.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
@@ -94,6 +95,7 @@ cMesure* cPartition::LinkNewBar(cMesure* previous, cMesure* next)
         return nullptr;
     }
     auto* bar = new cMesure;
+    GridStamp = NewEditStamp();
     bar->Previous = previous;
     bar->Next = next;
     if (previous) {
@@ -160,6 +162,7 @@ cPiste* cPartition::LinkNewTrack(cPiste* previous, cPiste* next)
         return nullptr;
     }
     auto* track = new cPiste;
+    GridStamp = NewEditStamp();
     track->Previous = previous;
     track->Next = next;
     if (previous) {
@@ -226,6 +229,7 @@ void cPartition::DeleteBar(cMesure* bar)
         return;
     }
     DeleteMarker(bar->Marker);
+    GridStamp = NewEditStamp();
     if (bar->Previous) {
         bar->Previous->Next = bar->Next;
     } else {
@@ -258,6 +262,7 @@ void cPartition::DeleteTrack(cPiste* track)
     if (!track) {
         return;
     }
+    GridStamp = NewEditStamp();
     if (track->Previous) {
         track->Previous->Next = track->Next;
     } else {
@@ -546,7 +551,7 @@ void cPartition::DeleteGrid()
     RebuildTrackTable();
 }
 
-void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target)
+template <class TSource> void cPartition::CopyAllButBeats(const TSource& source, cPartition& target)
 {
     target.NoDraw = 1;
     if (target.BarCount != source.BarCount || target.TrackCount != source.TrackCount) {
@@ -563,21 +568,7 @@ void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target)
     for (int i = 1; i <= source.BarCount; ++i) {
         const cMesure& s = *source.Bars[i];
         cMesure& t = *target.Bars[i];
-        t.CopyMetreAndKey(s);
-        t.RepeatStart = s.RepeatStart;
-        t.RepeatEnd = s.RepeatEnd;
-        t.AlternateEnding = s.AlternateEnding;
-        t.LayoutX = s.LayoutX;
-        t.LayoutY = s.LayoutY;
-        t.ContentWidth = s.ContentWidth;
-        t.HeaderWidth = s.HeaderWidth;
-        t.LineStartWidth = s.LineStartWidth;
-        t.Stretch = s.Stretch;
-        t.Changed = s.Changed;
-        t.LineNumber = s.LineNumber;
-        t.PrintContentWidth = s.PrintContentWidth;
-        t.PrintHeadWidth = s.PrintHeadWidth;
-        t.PrintTailWidth = s.PrintTailWidth;
+        t.CopyValues(s);
         if (s.Marker) {
             t.Marker = new cMarker;
             t.Marker->Bar = &t;
@@ -589,40 +580,14 @@ void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target)
     for (int i = 1; i <= source.TrackCount; ++i) {
         const cPiste& s = *source.Tracks[i];
         cPiste& t = *target.Tracks[i];
-        t.Drum = s.Drum;
-        t.Name = s.Name;
-        t.StringCount = s.StringCount;
-        t.PreviousStringCount = s.PreviousStringCount;
-        t.Tuning = s.Tuning;
-        t.PreviousTuning = s.PreviousTuning;
-        t.Port = s.Port;
-        t.Channel = s.Channel;
-        t.EffectChannel = s.EffectChannel;
-        t.FretCount = s.FretCount;
-        t.Capo = s.Capo;
-        t.PreviousCapo = s.PreviousCapo;
-        t.Solo = s.Solo;
-        t.Mute = s.Mute;
-        t.TwelveString = s.TwelveString;
-        t.Banjo5 = s.Banjo5;
-        t.PreviousBanjo5 = s.PreviousBanjo5;
-        t.Colour = s.Colour;
-        t.ShownInMultitrack = s.ShownInMultitrack;
-        t.RowIndex = s.RowIndex;
-        t.RowOffset = s.RowOffset;
+        t.CopyValues(s);
     }
 
-    target.CursorBarNumber = source.CursorBarNumber;
-    target.CursorTrackNumber = source.CursorTrackNumber;
-    target.CursorBeatNumber = source.CursorBeatNumber;
-    target.CursorStringNumber = source.CursorStringNumber;
-
-    target.Channels = source.Channels;
-    target.Informations->CopyFrom(*source.Informations);
-    target.Tempo = source.Tempo;
-    target.Key = source.Key;
+    CopyScoreValues(source, target);
     target.NoDraw = 0;
 }
+template void cPartition::CopyAllButBeats(const cPartition& source, cPartition& target);
+template void cPartition::CopyAllButBeats(const cSnapshot& source, cPartition& target);
 
 void cPartition::CopyBar(const cMesure& source, cMesure& target)
 {

@@ -125,6 +125,9 @@ public:
     // Marks every change of the score with a number no score had before, never 0: what the layout
     // remembers of a cell holds only while the mark it was taken at is current.
     uint64_t EditStamp = NewEditStamp();
+    // Likewise for every bar or track linked in or out: while it stays, each cell is at the place in
+    // the grid where the undo ring last saw it.
+    uint64_t GridStamp = NewEditStamp();
 
     int CursorTrackNumber = 0;
     int CursorBarNumber = 0;
@@ -185,8 +188,9 @@ public:
     // Makes the target a copy of the source that shares no object with it.
     static void CopyFrom(const cPartition& source, cPartition& target);
     // What CopyFrom copies but the cells' beats, filled ticks and completeness, which the caller
-    // fills. The target keeps its bars, tracks and cells where it has the source's size already.
-    static void CopyAllButBeats(const cPartition& source, cPartition& target);
+    // fills, from a score or an undo state. The target keeps its bars, tracks and cells where it has
+    // the source's size already.
+    template <class TSource> static void CopyAllButBeats(const TSource& source, cPartition& target);
     // The source bar has a cell for every cell of the target (at least as many tracks).
     void CopyBar(const cMesure& source, cMesure& target);
 

@@ -150,6 +150,31 @@ void cPiste::ChangeStringCount(int previousStringCount)
     }
 }
 
+void cPiste::CopyValues(const cPiste& source)
+{
+    Drum = source.Drum;
+    Name = source.Name;
+    StringCount = source.StringCount;
+    PreviousStringCount = source.PreviousStringCount;
+    Tuning = source.Tuning;
+    PreviousTuning = source.PreviousTuning;
+    Port = source.Port;
+    Channel = source.Channel;
+    EffectChannel = source.EffectChannel;
+    FretCount = source.FretCount;
+    Capo = source.Capo;
+    PreviousCapo = source.PreviousCapo;
+    Solo = source.Solo;
+    Mute = source.Mute;
+    TwelveString = source.TwelveString;
+    Banjo5 = source.Banjo5;
+    PreviousBanjo5 = source.PreviousBanjo5;
+    Colour = source.Colour;
+    ShownInMultitrack = source.ShownInMultitrack;
+    RowIndex = source.RowIndex;
+    RowOffset = source.RowOffset;
+}
+
 bool cPiste::operator==(const cPiste& other) const
 {
     return Drum == other.Drum && Name == other.Name && StringCount == other.StringCount &&

@@ -66,5 +66,8 @@ public:
     void ChangeStringCount(int previousStringCount);
 
     // By value; layout values, number and links are not compared.
+    // The source's values, but not its links, number or cells.
+    void CopyValues(const cPiste& source);
+
     bool operator==(const cPiste& other) const;
 };

@@ -4,6 +4,7 @@
 #include "score/Variables.h"
 #include "score/uMemoire.h"
 #include "score/uPartition.h"
+#include "score/uSnapshot.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <cassert>
 #include <new>
+#include <numeric>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,29 +40,26 @@ std::vector<cMesurePiste*> CellsOf(const cPartition& score)
     return cells;
 }
 
-// The held beats the cells of a state show, in bar order, then track order.
-std::vector<const cMesurePiste*> HeldBeatsOf(const cPartition& state)
-{
-    std::vector<const cMesurePiste*> held;
-    held.reserve(std::size_t(state.BarCount) * std::size_t(state.TrackCount));
-    for (int i = 1; i <= state.BarCount; ++i) {
-        for (const cMesurePiste* c = state.Bars[i]->FirstCell; c; c = c->NextInBar) {
-            held.push_back(c->HeldBeats.get());
-        }
-    }
-    return held;
-}
-
 // Marks each cell whose beats no longer equal the held beats the ring last kept it as. On a large score
 // the comparison is most of what it costs to take a state: it reads every beat twice. It only reads,
-// so the cells are shared out between threads.
-void MarkUnequalCells(const std::vector<cMesurePiste*>& cells)
+// so the cells are shared out between threads. With the state the cells are kept as, cell for cell
+// (base), its held beats are read from its blocks, which keep them alive.
+void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
 {
-    // Taken on this thread: a held cell is freed with the last of its holders.
-    std::vector<std::shared_ptr<const cMesurePiste>> kept(cells.size());
+    const std::vector<cMesurePiste*> cells = CellsOf(score);
+    std::vector<const cMesurePiste*> kept(cells.size());
+    // Without a base, taken on this thread: a held cell is freed with the last of its holders.
+    std::vector<std::shared_ptr<const cMesurePiste>> taken(base ? 0 : cells.size());
+    const std::size_t tracks = std::size_t(score.TrackCount);
     for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (!cells[k]->ChangedSinceKept) {
-            kept[k] = cells[k]->KeptBeats.lock();
+        if (cells[k]->ChangedSinceKept) {
+            continue;
+        }
+        if (base) {
+            kept[k] = base->HeldBeats(int(k / tracks) + 1, int(k % tracks) + 1).get();
+        } else {
+            taken[k] = cells[k]->KeptBeats.lock();
+            kept[k] = taken[k].get();
         }
     }
     std::vector<char> equal(cells.size());
@@ -99,12 +99,6 @@ void MarkUnequalCells(const std::vector<cMesurePiste*>& cells)
     }
 }
 
-// Whether the held beats are the ones the cell was last kept as, without taking them.
-bool KeptAs(const cMesurePiste& cell, const std::shared_ptr<const cMesurePiste>& held)
-{
-    return held && !held.owner_before(cell.KeptBeats) && !cell.KeptBeats.owner_before(held);
-}
-
 // The held beats the ring last kept the cell as, while they still hold what the cell holds: nil for a
 // cell made since, or one marked as changed.
 std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
@@ -112,36 +106,113 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
     return cell.ChangedSinceKept ? nullptr : cell.KeptBeats.lock();
 }
 
+// Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's
+// held beats that a state already has, for the new state to share. A cell whose beats equal those of
+// the cell copied last shares its copy, and a bar whose cells show the same held beats as the bar
+// taken last shares its block: the cells of a grid filled alike (an empty beat, or the same rests, in
+// each) then cost the state next to nothing.
+class TStateTaker
+{
+public:
+    // base: the state the score's cells are kept as, cell for cell, or nil. previous: another state
+    // of the score whose blocks may be shared, or nil.
+    TStateTaker(cPartition& score, const cSnapshot* base, const cSnapshot* previous)
+        : score(score), base(base)
+    {
+        if (!base && previous) {
+            for (int i = 1; i <= previous->BarCount; ++i) {
+                const std::shared_ptr<const cSnapshot::TBarCells>& cells = previous->Cells[i];
+                if (!cells->empty()) {
+                    byFirstCell.emplace(cells->front().get(), cells);
+                }
+            }
+        }
+    }
+
+    // The held beats of bar i's cells, each cell then kept as its held beats.
+    std::shared_ptr<const cSnapshot::TBarCells> TakeBar(int i)
+    {
+        cMesure& bar = *score.Bars[i];
+        if (base && !bar.CellsMarked) {
+            // No cell of the bar changed since the ring kept it.
+            return base->Cells[i];
+        }
+        auto cells = std::make_shared<cSnapshot::TBarCells>();
+        cells->reserve(std::size_t(score.TrackCount));
+        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+            cells->push_back(TakeCell(*cell));
+        }
+        bar.CellsMarked = false;
+        lastBar = Shared(i, std::move(cells));
+        return lastBar;
+    }
+
+private:
+    cPartition& score;
+    const cSnapshot* base;
+    std::unordered_map<const cMesurePiste*, std::shared_ptr<const cSnapshot::TBarCells>> byFirstCell;
+    std::shared_ptr<const cMesurePiste> lastCopy;
+    std::shared_ptr<const cSnapshot::TBarCells> lastBar;
+
+    // The cell's held beats: those it is kept as while it still holds them, else a copy of its own,
+    // which the cell is then kept as.
+    std::shared_ptr<const cMesurePiste> TakeCell(cMesurePiste& cell)
+    {
+        std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell);
+        if (!held) {
+            if (lastCopy && *lastCopy == cell) {
+                held = lastCopy;
+            } else {
+                auto copy = std::make_shared<cMesurePiste>();
+                copy->AppendCopiesOf(cell);
+                held = std::move(copy);
+                lastCopy = held;
+            }
+            cell.KeptBeats = held;
+            // Labels read since the last change are of the beats just kept.
+            cell.LabelsOfKept = cell.LabelsStamp == score.EditStamp && !cell.LabelsOnHold;
+        }
+        cell.ChangedSinceKept = false;
+        cell.LabelsOnHold = false;
+        return held;
+    }
+
+    // A block of the base or the previous state, or the bar taken last's, that holds the same held
+    // beats, else the new block.
+    std::shared_ptr<const cSnapshot::TBarCells> Shared(int i,
+                                                       std::shared_ptr<const cSnapshot::TBarCells> cells)
+    {
+        if (base && *base->Cells[i] == *cells) {
+            return base->Cells[i];
+        }
+        if (!cells->empty()) {
+            const auto found = byFirstCell.find(cells->front().get());
+            if (found != byFirstCell.end() && *found->second == *cells) {
+                return found->second;
+            }
+        }
+        if (lastBar && *lastBar == *cells) {
+            return lastBar;
+        }
+        return cells;
+    }
+};
+
 // Makes the target the state of the score: a cell that still holds the beats the ring last kept it as
 // shows those, any other cell gets copies of its own, which the cell is then kept as. Unless the edit
-// marked every cell it changed, the cells are compared to find them.
-void TakeState(cPartition& score, cPartition& target, TChangedCells changed)
+// marked every cell it changed, the cells are compared to find them. With a base, the state the cells
+// are kept as cell for cell, only the bars marked since are visited; the others share its blocks.
+void TakeState(cPartition& score, cSnapshot& target, TChangedCells changed, const cSnapshot* base,
+               const cSnapshot* previous)
 {
-    const std::vector<cMesurePiste*> cells = CellsOf(score);
     if (changed != ccMarked) {
-        MarkUnequalCells(cells);
+        MarkUnequalCells(score, base);
     }
-    cPartition::CopyAllButBeats(score, target);
-    std::size_t k = 0;
+    target.TakeValuesOf(score);
+    target.Cells.assign(std::size_t(score.BarCount) + 1, nullptr);
+    TStateTaker taker(score, base, previous);
     for (int i = 1; i <= score.BarCount; ++i) {
-        for (cMesurePiste* t = target.Bars[i]->FirstCell; t; t = t->NextInBar, ++k) {
-            cMesurePiste& cell = *cells[k];
-            // A target recycled from an older state mostly shows what it should already.
-            if (cell.ChangedSinceKept || !KeptAs(cell, t->HeldBeats)) {
-                std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell);
-                if (!held) {
-                    auto copy = std::make_shared<cMesurePiste>();
-                    copy->AppendCopiesOf(cell);
-                    cell.KeptBeats = copy;
-                    // Labels read since the last change are of the beats just kept.
-                    cell.LabelsOfKept = cell.LabelsStamp == score.EditStamp && !cell.LabelsOnHold;
-                    held = std::move(copy);
-                }
-                t->ShowHeldBeats(std::move(held));
-            }
-            cell.ChangedSinceKept = false;
-            cell.LabelsOnHold = false;
-        }
+        target.Cells[i] = taker.TakeBar(i);
     }
     // An edit that fails to mark a cell it changed would make undo give back a score that never was.
     assert(changed != ccMarked || target == score);
@@ -149,82 +220,94 @@ void TakeState(cPartition& score, cPartition& target, TChangedCells changed)
 
 using TMovingBeats = std::vector<std::pair<const cMesurePiste*, std::unique_ptr<cMesurePiste>>>;
 
-// Gives the score's cell the beats of the state's cell, which shows those held beats: the score's own
-// beats that equal them when they are among the moving ones, else copies.
-void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& stateCell, const cMesurePiste* held,
-                  TMovingBeats& moving)
+// Gives the score's cell the beats of the held beats: the score's own beats that equal them when they
+// are among the moving ones, else copies.
+void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& moving)
 {
-    const auto found =
-        std::lower_bound(moving.begin(), moving.end(), held, [](const auto& entry, const cMesurePiste* h) {
+    auto found =
+        std::lower_bound(moving.begin(), moving.end(), &held, [](const auto& entry, const cMesurePiste* h) {
             return std::less<>()(entry.first, h);
         });
-    if (found != moving.end() && found->first == held && found->second) {
+    // Cells of equal held beats may have moved more than once.
+    while (found != moving.end() && found->first == &held && !found->second) {
+        ++found;
+    }
+    if (found != moving.end() && found->first == &held) {
         cell.TakeBeatsOf(*found->second);
         found->second.reset();
     } else {
         cell.DeleteAllBeats();
-        cell.AppendCopiesOf(stateCell);
+        cell.AppendCopiesOf(held);
     }
 }
 
 // Makes the score the state. A cell kept as the held beats the state shows at its place keeps its beats
 // where they are; the beats of a cell kept as held beats the state shows elsewhere (a bar or a track was
 // added or removed) move there; only the cells whose beats no cell of the score holds are copied. Unless
-// the cells not marked are known to be unchanged since the ring kept them, they are compared.
-void RestoreState(const cPartition& state, cPartition& score, bool unchangedSinceKept)
+// the cells not marked are known to be unchanged since the ring kept them, they are compared. With the
+// state the cells are kept as cell for cell (kept), of the same grid, only the bars marked since and
+// those whose blocks differ are visited.
+void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, const cSnapshot* kept)
 {
-    const std::vector<cMesurePiste*> cells = CellsOf(score);
     if (!unchangedSinceKept) {
-        MarkUnequalCells(cells);
+        MarkUnequalCells(score, kept);
     }
-    std::vector<std::shared_ptr<const cMesurePiste>> kept(cells.size());
-    std::transform(cells.begin(), cells.end(), kept.begin(),
-                   [](const cMesurePiste* c) { return KeptBeatsOf(*c); });
-    const std::vector<const cMesurePiste*> stateHeld = HeldBeatsOf(state);
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
+    // The bars whose cells may show other beats than the state's.
+    std::vector<int> bars;
+    for (int i = 1; i <= score.BarCount; ++i) {
+        if (!sameGrid || !kept || score.Bars[i]->CellsMarked || state.Cells[i] != kept->Cells[i]) {
+            bars.push_back(i);
+        }
+    }
 
     // The beats that move, by the held beats they equal; a cell whose beats stay is marked.
     TMovingBeats moving;
-    std::vector<char> stays(stateHeld.size());
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (!kept[k]) {
-            continue;
-        }
-        if (sameGrid && kept[k].get() == stateHeld[k]) {
-            stays[k] = 1;
-        } else {
-            auto beats = std::make_unique<cMesurePiste>();
-            beats->TakeBeatsOf(*cells[k]);
-            moving.emplace_back(kept[k].get(), std::move(beats));
+    std::vector<char> stays;
+    for (const int i : bars) {
+        int track = 1;
+        for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
+            const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell);
+            const bool stay = sameGrid && held && held == state.HeldBeats(i, track);
+            stays.push_back(stay);
+            if (held && !stay) {
+                auto beats = std::make_unique<cMesurePiste>();
+                beats->TakeBeatsOf(*cell);
+                moving.emplace_back(held.get(), std::move(beats));
+            }
         }
     }
     std::sort(moving.begin(), moving.end(),
               [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
 
     cPartition::CopyAllButBeats(state, score);
+    if (!sameGrid) {
+        // A grid of another size is made anew: every bar of it is filled.
+        bars.resize(std::size_t(state.BarCount));
+        std::iota(bars.begin(), bars.end(), 1);
+        stays.assign(std::size_t(state.BarCount) * std::size_t(state.TrackCount), 0);
+    }
     std::size_t k = 0;
-    for (int i = 1; i <= state.BarCount; ++i) {
-        const cMesurePiste* s = state.Bars[i]->FirstCell;
-        for (cMesurePiste* c = score.Bars[i]->FirstCell; c && s; c = c->NextInBar, s = s->NextInBar, ++k) {
+    for (const int i : bars) {
+        int track = 1;
+        for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track, ++k) {
+            const std::shared_ptr<const cMesurePiste>& held = state.HeldBeats(i, track);
             if (!stays[k]) {
-                TakeBeatsFor(*c, *s, stateHeld[k], moving);
+                TakeBeatsFor(*cell, *held, moving);
             }
-            c->KeptBeats = s->HeldBeats;
-            c->ChangedSinceKept = false;
-            c->LabelsOnHold = false;
+            cell->KeptBeats = held;
+            cell->ChangedSinceKept = false;
+            cell->LabelsOnHold = false;
         }
+        score.Bars[i]->CellsMarked = false;
     }
     // A restore that moved the wrong beats would give back a score that never was.
-    assert(score == state);
+    assert(state == score);
 }
 
 } // namespace
 
-cUndoRedo::cUndoRedo()
-{
-    // A push must not need memory after it has taken a state out of the ring.
-    Spares.reserve(UndoSlotCount);
-}
+cUndoRedo::cUndoRedo() = default;
 
 cUndoRedo::~cUndoRedo()
 {
@@ -236,33 +319,49 @@ void cUndoRedo::Clear()
     for (auto& snapshot : Snapshots) {
         snapshot.reset();
     }
-    Spares.clear();
     Prepared.reset();
+    KeptSnapshot = nullptr;
     Count = 0;
     Undone = 0;
 }
 
+const cSnapshot* cUndoRedo::KeptStateOf(const cPartition& score, const cSnapshot* shown) const
+{
+    const bool kept =
+        shown && KeptSnapshot == shown && KeptScore == &score && KeptGridStamp == score.GridStamp;
+    return kept ? shown : nullptr;
+}
+
 void cUndoRedo::PrepareRestart(cPartition& score)
 {
-    auto first = std::make_unique<cPartition>();
-    TakeState(score, *first, ccUnknown);
+    auto first = std::make_unique<cSnapshot>();
+    TakeState(score, *first, ccUnknown, nullptr, nullptr);
     Prepared = std::move(first);
     KeptScore = &score;
     KeptStamp = score.EditStamp;
+    KeptGridStamp = score.GridStamp;
+    KeptSnapshot = Prepared.get();
+}
+
+void cUndoRedo::DropPreparedRestart()
+{
+    if (KeptSnapshot == Prepared.get()) {
+        KeptSnapshot = nullptr;
+    }
+    Prepared.reset();
 }
 
 void cUndoRedo::Restart()
 {
-    std::unique_ptr<cPartition> first = std::move(Prepared);
     // A prepared state shares every cell the score still has as it was read; while the score has not
     // changed since, that is every cell, and none needs comparing.
-    const bool unchanged = first && KeepsCellsOf(*CurrentScore);
+    const std::unique_ptr<cSnapshot> prepared = std::move(Prepared);
+    const cSnapshot* base = KeptStateOf(*CurrentScore, prepared.get());
+    const bool unchanged = base && KeepsCellsOf(*CurrentScore);
     Clear();
+    auto first = std::make_unique<cSnapshot>();
     try {
-        if (!first) {
-            first = std::make_unique<cPartition>();
-        }
-        TakeState(*CurrentScore, *first, unchanged ? ccMarked : ccUnknown);
+        TakeState(*CurrentScore, *first, unchanged ? ccMarked : ccUnknown, base, nullptr);
     } catch (const std::bad_alloc&) {
         first.reset();
         RecoverFromLowMemory();
@@ -270,7 +369,7 @@ void cUndoRedo::Restart()
     }
     Snapshots[1] = std::move(first);
     Count = 1;
-    NoteScoreKept();
+    NoteScoreKept(Snapshots[1].get());
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -284,24 +383,10 @@ void cUndoRedo::DropRedoStates()
     auto first = Snapshots.begin() + 1;
     std::rotate(first, first + Undone, first + Count);
     for (int slot = Count - Undone + 1; slot <= Count; ++slot) {
-        Spares.push_back(std::move(Snapshots[slot]));
+        Snapshots[slot].reset();
     }
     Count -= Undone;
     Undone = 0;
-}
-
-std::unique_ptr<cPartition> cUndoRedo::FreeState()
-{
-    if (Count == UndoSlotCount) {
-        --Count;
-        return std::move(Snapshots[UndoSlotCount]);
-    }
-    if (!Spares.empty()) {
-        std::unique_ptr<cPartition> spare = std::move(Spares.back());
-        Spares.pop_back();
-        return spare;
-    }
-    return std::make_unique<cPartition>();
 }
 
 void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
@@ -311,11 +396,17 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
     // A new edit after undoing drops the redo states.
     DropRedoStates();
-    // Until the new state is whole the ring stays as it is, less the state given up to receive it.
-    std::unique_ptr<cPartition> newest;
+    cPartition& score = *CurrentScore;
+    const cSnapshot* shown = Count > 0 ? Snapshots[1].get() : nullptr;
+    // Until the new state is whole the ring stays as it is, less the oldest state when the ring is
+    // full, which gives way first.
+    if (Count == UndoSlotCount) {
+        Snapshots[UndoSlotCount].reset();
+        --Count;
+    }
+    auto newest = std::make_unique<cSnapshot>();
     try {
-        newest = FreeState();
-        TakeState(*CurrentScore, *newest, changed);
+        TakeState(score, *newest, changed, KeptStateOf(score, shown), shown);
     } catch (const std::bad_alloc&) {
         newest.reset();
         RecoverFromLowMemory();
@@ -326,7 +417,7 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
     Snapshots[1] = std::move(newest);
     ++Count;
-    NoteScoreKept();
+    NoteScoreKept(Snapshots[1].get());
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -337,11 +428,11 @@ void cUndoRedo::RecoverFromLowMemory()
     Clear();
     GiveBackScoreMemory();
     try {
-        auto first = std::make_unique<cPartition>();
-        TakeState(*CurrentScore, *first, ccUnknown);
+        auto first = std::make_unique<cSnapshot>();
+        TakeState(*CurrentScore, *first, ccUnknown, nullptr, nullptr);
         Snapshots[1] = std::move(first);
         Count = 1;
-        NoteScoreKept();
+        NoteScoreKept(Snapshots[1].get());
     } catch (const std::bad_alloc&) {
         // Nothing to undo and nothing kept: StoreCursor and the actions see an empty ring.
     }
@@ -355,7 +446,7 @@ void cUndoRedo::StoreCursor()
         return;
     }
     // The slot of the current state, which is the newest one only while nothing is undone.
-    cPartition& state = *Snapshots[Undone + 1];
+    cSnapshot& state = *Snapshots[Undone + 1];
     state.CursorBarNumber = CurrentScore->CursorBarNumber;
     state.CursorTrackNumber = CurrentScore->CursorTrackNumber;
     state.CursorBeatNumber = CurrentScore->CursorBeatNumber;
@@ -369,7 +460,7 @@ void cUndoRedo::Undo()
     Restore(Undone + 2);
     ++Undone;
     CurrentScore->SetModified(false);
-    NoteScoreKept();
+    NoteScoreKept(Snapshots[Undone + 1].get());
     UpdateActions();
 }
 
@@ -381,14 +472,16 @@ void cUndoRedo::Redo()
     Restore(Undone);
     --Undone;
     CurrentScore->SetModified(false);
-    NoteScoreKept();
+    NoteScoreKept(Snapshots[Undone + 1].get());
     UpdateActions();
 }
 
-void cUndoRedo::NoteScoreKept()
+void cUndoRedo::NoteScoreKept(const cSnapshot* state)
 {
     KeptScore = CurrentScore;
     KeptStamp = CurrentScore->EditStamp;
+    KeptGridStamp = CurrentScore->GridStamp;
+    KeptSnapshot = state;
 }
 
 bool cUndoRedo::KeepsCellsOf(const cPartition& score) const
@@ -399,9 +492,10 @@ bool cUndoRedo::KeepsCellsOf(const cPartition& score) const
 void cUndoRedo::Restore(int slot)
 {
     cPartition& score = *CurrentScore;
-    RestoreState(*Snapshots[slot], score, KeepsCellsOf(score));
+    const cSnapshot& state = *Snapshots[slot];
+    RestoreState(state, score, KeepsCellsOf(score), KeptStateOf(score, Snapshots[Undone + 1].get()));
     // The view laid out below may keep what it read of the cells the restore left alone.
-    NoteScoreKept();
+    NoteScoreKept(&state);
 
     // The cursor objects are found again from the restored numbers.
     const bool valid = score.CursorBarNumber >= 1 && score.CursorBarNumber <= score.BarCount &&

@@ -8,6 +8,7 @@
 #include <vector>
 
 class cPartition;
+class cSnapshot;
 
 // What an edit tells the undo ring of the cells whose beats it changed: nothing, so that every cell
 // is compared with the state before, or that it marked each of them (cMesurePiste::MarkChanged).
@@ -21,14 +22,15 @@ enum TChangedCells
 // the state of slot Undone + 1; slots 1..Undone are the redo states and the slots after Undone + 1 the
 // undo states.
 //
-// Each state is a whole score, but the states hold the beats of a cell in common wherever the cell did
-// not change between them: a state costs what its edit changed, not another score. Undo and redo
-// likewise change only the cells of the current score that differ from the state given back.
+// Each state holds a whole score's values, but the states hold the beats of a cell in common wherever
+// the cell did not change between them, in blocks of a bar's cells: a state costs what its edit
+// changed, not another score. Undo and redo likewise change only the cells of the current score that
+// differ from the state given back.
 class cUndoRedo
 {
 public:
     // Slots 1..Count are in use; entry 0 is unused.
-    std::array<std::unique_ptr<cPartition>, UndoSlotCount + 1> Snapshots;
+    std::array<std::unique_ptr<cSnapshot>, UndoSlotCount + 1> Snapshots;
     int Count = 0;
     int Undone = 0;
 
@@ -43,7 +45,7 @@ public:
     // ring stays as it was. The next Restart starts from that state.
     void PrepareRestart(cPartition& score);
     // The score PrepareRestart was given is not taken after all: its state goes.
-    void DropPreparedRestart() { Prepared.reset(); }
+    void DropPreparedRestart();
     // After a score replaced the current one: a fresh ring whose first state is that score.
     void Restart();
     // Stores the current score as the newest state. An edit that marked every cell whose beats it
@@ -62,26 +64,27 @@ public:
     bool CanRedo() const { return Undone > 0; }
 
 private:
-    // States dropped with the redo states, kept to receive the next pushes: a state that has the
-    // score's size already keeps its grid, and its cells keep the beats they hold in common with the
-    // other states. Slots in use and spares together never exceed five states.
-    std::vector<std::unique_ptr<cPartition>> Spares;
     // The state PrepareRestart took, until Restart uses it.
-    std::unique_ptr<cPartition> Prepared;
-    // The score and its edit count when the ring last took or gave back all its cells (the state it
-    // shows, or the state PrepareRestart took): while neither changed, an undo, a redo or the restart
-    // finds the cells that differ from the held beats alone, without comparing.
+    std::unique_ptr<cSnapshot> Prepared;
+    // The score, its edit count and its grid's count when the ring last took or gave back all its
+    // cells, and the state whose held beats its cells were then kept as, cell for cell (the state the
+    // ring shows, or the state PrepareRestart took). While the edit count stays, an undo, a redo or
+    // the restart finds the cells that differ from the held beats alone, without comparing; while the
+    // grid's count stays, the ring visits only the cells of the bars marked since.
     const cPartition* KeptScore = nullptr;
     uint64_t KeptStamp = 0;
+    uint64_t KeptGridStamp = 0;
+    const cSnapshot* KeptSnapshot = nullptr;
 
+    // The state the score's cells are kept as, cell for cell, when it is the state the ring shows
+    // and the score's grid has not changed since; else nil.
+    const cSnapshot* KeptStateOf(const cPartition& score, const cSnapshot* shown) const;
     void DropRedoStates();
-    // A state to receive the next push: a spare, the oldest state when the ring is full, or a new one.
-    std::unique_ptr<cPartition> FreeState();
     // Running out of memory in the middle of a push: the ring starts again from the current score if
     // memory allows, else stays empty, and the user is told that earlier steps cannot be undone.
     void RecoverFromLowMemory();
-    // The current score is the state the ring shows.
-    void NoteScoreKept();
+    // The current score's cells are kept as the state.
+    void NoteScoreKept(const cSnapshot* state);
     void Restore(int slot);
     void UpdateActions() const;
 };

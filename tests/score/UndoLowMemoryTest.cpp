@@ -4,6 +4,7 @@
 #include "ScoreFixture.h"
 #include "platform/os/MemoryRoom.h"
 #include "platform/vcl/Forms.h"
+#include "score/uSnapshot.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/support/Translations.h"
 
@@ -16,8 +17,9 @@ constexpr std::size_t EveryAllocation = 1000000;
 // Three bars of two tracks.
 constexpr std::size_t CellsOfTheScore = 6;
 
-// A score of three bars and two tracks, one beat to a cell, whose undo ring holds its first state;
-// message boxes are answered and their texts recorded.
+// A score of three bars and two tracks, one beat to a cell, each with a note of its own so that the
+// ring copies every cell apart, whose undo ring holds its first state; message boxes are answered and
+// their texts recorded.
 class UndoLowMemory : public ScoreFixture
 {
 protected:
@@ -33,6 +35,11 @@ protected:
             return mrOk;
         });
         GrowToThreeBarsOfTwoTracks();
+        for (int bar = 1; bar <= 3; ++bar) {
+            for (int track = 1; track <= 2; ++track) {
+                Play(*Score().CellAt(bar, track)->FirstBeat, 2, 3 * bar + track);
+            }
+        }
         UndoRedo->Clear();
         BeatsOutsideTheRing = TObjectPool<cAccord>::InUse();
         UndoRedo->Restart();

@@ -1,9 +1,12 @@
 #include "ScoreFixture.h"
+#include "score/uSnapshot.h"
 #include "shell/uTraduction.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -348,8 +351,8 @@ std::vector<std::string> CellsHeldApart(int bars, int tracks)
     std::vector<std::string> cells;
     for (int bar = 1; bar <= bars; ++bar) {
         for (int track = 1; track <= tracks; ++track) {
-            if (UndoRedo->Snapshots[1]->CellAt(bar, track)->HeldBeats !=
-                UndoRedo->Snapshots[2]->CellAt(bar, track)->HeldBeats) {
+            if (UndoRedo->Snapshots[1]->HeldBeats(bar, track) !=
+                UndoRedo->Snapshots[2]->HeldBeats(bar, track)) {
                 cells.push_back(std::to_string(bar) + "," + std::to_string(track));
             }
         }
@@ -380,7 +383,7 @@ TEST_F(UndoSharingTest, AFretTypedKeepsApartOnlyTheCellItChanged)
     Score().SetCursorString(3);
     Score().EnterFret(7, true);
     EXPECT_EQ(CellsNotShared(), std::vector<std::string>{"2,2"});
-    EXPECT_EQ(UndoRedo->Snapshots[1]->CellAt(2, 2)->FirstBeat->Strings[3]->Fret, 7);
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 2)->FirstBeat->Strings[3]->Fret, 7);
 
     UndoRedo->Undo();
     EXPECT_EQ(Score().CellAt(2, 2)->FirstBeat->Status, btEmpty);
@@ -428,17 +431,150 @@ TEST_F(UndoSharingTest, AStateOfAnotherSizeSharesTheCellsThatStayed)
 {
     // A bar inserted before bar 2: bars 2 and 3 of the state before are bars 3 and 4 of the new one.
     Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
-    const cPartition& newest = *UndoRedo->Snapshots[1];
-    const cPartition& before = *UndoRedo->Snapshots[2];
+    const cSnapshot& newest = *UndoRedo->Snapshots[1];
+    const cSnapshot& before = *UndoRedo->Snapshots[2];
     for (int track = 1; track <= 2; ++track) {
         SCOPED_TRACE(track);
-        EXPECT_EQ(newest.CellAt(1, track)->HeldBeats, before.CellAt(1, track)->HeldBeats);
-        EXPECT_EQ(newest.CellAt(3, track)->HeldBeats, before.CellAt(2, track)->HeldBeats);
-        EXPECT_EQ(newest.CellAt(4, track)->HeldBeats, before.CellAt(3, track)->HeldBeats);
+        EXPECT_EQ(newest.HeldBeats(1, track), before.HeldBeats(1, track));
+        EXPECT_EQ(newest.HeldBeats(3, track), before.HeldBeats(2, track));
+        EXPECT_EQ(newest.HeldBeats(4, track), before.HeldBeats(3, track));
     }
+    // The bars that moved keep their blocks of held beats too; only the new bar has one of its own.
+    EXPECT_EQ(newest.Cells[1], before.Cells[1]);
+    EXPECT_EQ(newest.Cells[3], before.Cells[2]);
+    EXPECT_EQ(newest.Cells[4], before.Cells[3]);
+    EXPECT_NE(newest.Cells[2], before.Cells[2]);
     UndoRedo->Undo();
     EXPECT_EQ(Score().BarCount, 3);
     ExpectConsistentGrid(Score());
+}
+
+// The bars, by number, whose blocks of held beats are the very same in the two states.
+std::vector<int> BarsSharedBy(const cSnapshot& a, const cSnapshot& b)
+{
+    std::vector<int> bars;
+    for (int bar = 1; bar <= std::min(a.BarCount, b.BarCount); ++bar) {
+        if (a.Cells[bar] == b.Cells[bar]) {
+            bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+TEST_F(UndoSharingTest, StatesShareTheBlocksOfTheBarsTheirEditsLeftAlone)
+{
+    const cSnapshot& first = *UndoRedo->Snapshots[1];
+    const auto firstScore = CopyOf(Score());
+    // A fret typed into bar 2 of track 2 (a command that names its cell): bars 1 and 3 are shared, and
+    // in bar 2 the held beats of track 1.
+    Score().SetCursorBar(2);
+    Score().SetCursorTrack(2);
+    Score().SetCursorBeat(1);
+    Score().SetCursorString(3);
+    Score().EnterFret(7, true);
+    ASSERT_EQ(UndoRedo->Snapshots[2].get(), &first);
+    EXPECT_EQ(BarsSharedBy(*UndoRedo->Snapshots[1], first), (std::vector<int>{1, 3}));
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 1), first.HeldBeats(2, 1));
+    EXPECT_NE(UndoRedo->Snapshots[1]->HeldBeats(2, 2), first.HeldBeats(2, 2));
+
+    // Undone, then a note played in bar 3 (an edit that names no cell): the new state starts from the
+    // first one, which the undo gave back, and shares bars 1 and 2 with it.
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *firstScore);
+    Edit([](cPartition& score) { Play(*score.CellAt(3, 1)->FirstBeat, 1, 5); });
+    ASSERT_EQ(UndoRedo->Snapshots[2].get(), &first);
+    const cSnapshot& played = *UndoRedo->Snapshots[1];
+    EXPECT_EQ(BarsSharedBy(played, first), (std::vector<int>{1, 2}));
+    EXPECT_EQ(played.HeldBeats(3, 2), first.HeldBeats(3, 2));
+    EXPECT_EQ(played.HeldBeats(3, 1)->FirstBeat->Strings[1]->Fret, 5);
+
+    // A change outside the grid shares every block; undoing it and the note gives back the first score.
+    SetTempo(90);
+    EXPECT_EQ(BarsSharedBy(*UndoRedo->Snapshots[1], played), (std::vector<int>{1, 2, 3}));
+    UndoRedo->Undo();
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *firstScore);
+    ExpectConsistentGrid(Score());
+}
+
+// The first beats of the score's cells, each cell's own.
+std::set<const cAccord*> FirstBeatsOf(const cPartition& score)
+{
+    std::set<const cAccord*> beats;
+    for (int bar = 1; bar <= score.BarCount; ++bar) {
+        for (int track = 1; track <= score.TrackCount; ++track) {
+            beats.insert(score.CellAt(bar, track)->FirstBeat);
+        }
+    }
+    return beats;
+}
+
+// Undo of the newest step gives back a whole copy of the score before it, and redo one of the score
+// after it, each cell with beats of its own, though the states show one held copy in many cells.
+void ExpectUndoAndRedoGiveBack(const cPartition& before, const cPartition& after)
+{
+    for (const auto& [undo, expected] : {std::pair(true, &before), std::pair(false, &after)}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo) {
+            UndoRedo->Undo();
+        } else {
+            UndoRedo->Redo();
+        }
+        const cPartition& score = *CurrentScore;
+        EXPECT_TRUE(score == *expected);
+        ExpectConsistentGrid(score);
+        EXPECT_EQ(FirstBeatsOf(score).size(), std::size_t(score.BarCount * score.TrackCount));
+    }
+}
+
+TEST_F(UndoSharingTest, CellsOfOneEqualBeatShareOneCopyOfIt)
+{
+    // The grid's six cells each hold one empty quarter: the first state holds one copy for them all,
+    // and one block of held beats for its three bars.
+    UndoRedo->Clear();
+    const std::size_t beatsOutsideTheRing = TObjectPool<cAccord>::InUse();
+    UndoRedo->Restart();
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), beatsOutsideTheRing + 1);
+    const cSnapshot& first = *UndoRedo->Snapshots[1];
+    for (int bar = 1; bar <= 3; ++bar) {
+        for (int track = 1; track <= 2; ++track) {
+            EXPECT_EQ(first.HeldBeats(bar, track), first.HeldBeats(1, 1)) << bar << "," << track;
+        }
+    }
+    EXPECT_EQ(first.Cells[2], first.Cells[1]);
+    EXPECT_EQ(first.Cells[3], first.Cells[1]);
+
+    // A note in bar 2, then a bar inserted before it: undone and redone, each cell gets beats of its
+    // own, equal to those of a whole copy, though the states show one held copy in many cells.
+    Edit([](cPartition& score) { Play(*score.CellAt(2, 1)->FirstBeat, 1, 5); });
+    EXPECT_EQ(UndoRedo->Snapshots[1]->HeldBeats(2, 2), first.HeldBeats(1, 1));
+    const auto played = CopyOf(Score());
+    Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
+    ExpectUndoAndRedoGiveBack(*played, *CopyOf(Score()));
+}
+
+TEST_F(UndoSharingTest, CellsOfEqualBeatsShareOneCopyOfThem)
+{
+    // Track 1 gets two beats of a note at fret 5 in every bar: one copy of them for its three cells,
+    // and one block for the three bars, whose track 2 keeps the first state's empty beat.
+    const auto before = CopyOf(Score());
+    Edit([](cPartition& score) {
+        for (int bar = 1; bar <= 3; ++bar) {
+            cMesurePiste& cell = *score.CellAt(bar, 1);
+            cell.ResetBeat(cell.InsertBeatAfter(cell.FirstBeat), 6);
+            for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+                Play(*beat, 1, 5);
+            }
+        }
+    });
+    const cSnapshot& newest = *UndoRedo->Snapshots[1];
+    const cSnapshot& first = *UndoRedo->Snapshots[2];
+    EXPECT_EQ(newest.HeldBeats(1, 1)->BeatCount, 2);
+    EXPECT_EQ(newest.HeldBeats(2, 1), newest.HeldBeats(1, 1));
+    EXPECT_EQ(newest.HeldBeats(3, 1), newest.HeldBeats(1, 1));
+    EXPECT_EQ(newest.HeldBeats(2, 2), first.HeldBeats(2, 2));
+    EXPECT_EQ(newest.Cells[3], newest.Cells[1]);
+    ExpectUndoAndRedoGiveBack(*before, *CopyOf(Score()));
 }
 
 // An edit undone and redone on the grid of three bars and two tracks, every cell holding a note of its
@@ -510,8 +646,13 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{
             "track added between the two",
             [](cPartition& score) { score.InitTrack(score.InsertTrackAfter(score.Tracks[1]), false); }},
+        RestoreCase{
+            "track added before the first",
+            [](cPartition& score) { score.InitTrack(score.InsertTrackBefore(score.Tracks[1]), false); }},
         RestoreCase{"bar inserted in the middle",
                     [](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); }},
+        RestoreCase{"bar appended",
+                    [](cPartition& score) { score.InitBarHeader(score.InsertBarAfter(score.LastBar())); }},
         RestoreCase{"middle bar deleted", [](cPartition& score) { score.DeleteBar(score.Bars[2]); }},
         // The cursor stays on track 1.
         RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }}),
