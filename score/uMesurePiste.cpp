@@ -111,7 +111,7 @@ void cMesurePiste::ShowHeldBeats(std::shared_ptr<const cMesurePiste> held)
     HeldBeats = std::move(held);
     // The beat table stays empty: the states of the ring hold hundreds of thousands of cells, which
     // are read only along their beats' links.
-    Beats.assign(1, nullptr);
+    Beats.ClearAndRelease();
     if (HeldBeats) {
         FirstBeat = HeldBeats->FirstBeat;
         BeatCount = HeldBeats->BeatCount;
@@ -142,7 +142,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     FirstBeat = std::exchange(other.FirstBeat, nullptr);
     BeatCount = std::exchange(other.BeatCount, 0);
     Beats.swap(other.Beats);
-    other.Beats.assign(1, nullptr);
+    other.Beats.Clear();
     FilledTicks = std::exchange(other.FilledTicks, 0);
     Complete = std::exchange(other.Complete, 0);
     LabelsStamp = std::exchange(other.LabelsStamp, 0);
@@ -156,8 +156,8 @@ void cMesurePiste::Reindex()
     if (NoReindex) {
         return;
     }
-    Beats.assign(1, nullptr);
-    Beats.reserve(BeatCount + 1);
+    Beats.Clear();
+    Beats.reserve(std::size_t(BeatCount) + 1);
     int i = 0;
     for (cAccord* b = FirstBeat; b; b = b->Next) {
         ++i;

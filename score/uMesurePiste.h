@@ -1,10 +1,10 @@
 #pragma once
 
 #include "score/uAccord.h"
+#include "score/uBeatTable.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class cMesure;
 class cPiste;
@@ -20,7 +20,7 @@ class cMesurePiste
 public:
     int BeatCount = 0;
     // Beat table: entry i is beat i, for i = 1..BeatCount; entry 0 is unused.
-    std::vector<cAccord*> Beats{nullptr};
+    TBeatTable Beats;
     cAccord* FirstBeat = nullptr;
     double FilledTicks = 0;
     uint8_t Complete = 0;

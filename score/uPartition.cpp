@@ -431,12 +431,15 @@ void cPartition::InitAllTracks()
 void cPartition::AddBarsAndTracks(int bars, int tracks)
 {
     // Numbered once at the end, so that a large score does not renumber after every row.
+    // The tracks first: each new bar then makes its cells one after the other, so that they lie in
+    // memory in bar order, the order in which a file's cells are read and the score is laid out and
+    // compared. Made track by track, each step of such a walk would be a cache miss.
     BulkLoad = 1;
-    while (BarCount < bars) {
-        InsertBarBefore(FirstBar);
-    }
     while (TrackCount < tracks) {
         InsertTrackBefore(FirstTrack);
+    }
+    while (BarCount < bars) {
+        InsertBarBefore(FirstBar);
     }
     BulkLoad = 0;
     RebuildBarTable();
