@@ -448,12 +448,16 @@ void cPartition::AddBarsAndTracks(int bars, int tracks)
 
 void cPartition::GrowGridToRead(int bars, int tracks)
 {
-    AddBarsAndTracks(bars, tracks);
     // No cell gets the empty beat of a new one here: the reader would only free it again, and the
-    // beats it makes then lie in memory in the order of the score, as later walks over it go.
+    // beats it makes then lie in memory in the order of the score, as later walks over it go. The
+    // cells there are lose theirs before the grid grows, since the cells made have none: a walk over
+    // every cell of a large grid would cost the read a pass over all their memory.
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        bar->ClearCells();
+    }
+    AddBarsAndTracks(bars, tracks);
     for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
         InitBarValues(bar);
-        bar->ClearCells();
     }
     for (cPiste* track = FirstTrack; track; track = track->Next) {
         InitTrackValues(track, false);
