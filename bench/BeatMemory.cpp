@@ -1,8 +1,10 @@
-// What a beat costs in memory: a large file of the smallest beats a file can hold (a flags byte, a
-// duration byte and a strings byte each) is opened once, and the memory the open took is divided by
-// the beats it made. The pools keep their blocks for the life of the program, so only the first open
-// in a process shows what the heap had to grow by: each benchmark runs one iteration.
+// What a beat and a cell cost in memory: a large file of the smallest beats a file can hold (a flags
+// byte, a duration byte and a strings byte each), or a large grid of empty cells, is opened once, and
+// the memory the open took is divided by the beats or the cells it made. The pools keep their blocks
+// for the life of the program, so only the first open in a process shows what the heap had to grow
+// by: each benchmark runs one iteration.
 #include "bench/support/ProcessMemory.h"
+#include "platform/os/FileBytes.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uFluxBinaire.h"
@@ -11,9 +13,13 @@
 #include "shell/uConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -91,18 +97,12 @@ std::string MinimalBeatFile()
     return file;
 }
 
-void OpenMinimalBeats(benchmark::State& state)
+// Opens the file once per iteration and sets the counters of what it took, per unit (the beats or
+// the cells it holds): in the pools (cells, beats and notes, at their size) and on the heap.
+void MeasureOpen(benchmark::State& state, const std::string& file, double units, const std::string& unit)
 {
-    Config = new cConfig;
-    const std::string file = MinimalBeatFile();
-    if (file.empty()) {
-        state.SkipWithError("the grid's cell records are not where the generator expects them");
-        delete Config;
-        Config = nullptr;
-        return;
-    }
-    const double beats = double{Bars} * Tracks * BeatsPerCell;
     for (auto _ : state) {
+        const std::size_t cellsBefore = TObjectPool<cMesurePiste>::InUse();
         const std::size_t beatsBefore = TObjectPool<cAccord>::InUse();
         const std::size_t notesBefore = TObjectPool<cNote>::InUse();
         const std::size_t heapBefore = HeapInUse();
@@ -117,21 +117,65 @@ void OpenMinimalBeats(benchmark::State& state)
             break;
         }
         const double pooled =
+            static_cast<double>(TObjectPool<cMesurePiste>::InUse() - cellsBefore) * sizeof(cMesurePiste) +
             static_cast<double>(TObjectPool<cAccord>::InUse() - beatsBefore) * sizeof(cAccord) +
             static_cast<double>(TObjectPool<cNote>::InUse() - notesBefore) * sizeof(cNote);
         state.counters["FileMB"] = static_cast<double>(file.size()) / (1 << 20);
         state.counters["BeatSize"] = sizeof(cAccord);
-        state.counters["PoolBytesPerBeat"] = pooled / beats;
-        state.counters["HeapBytesPerBeat"] = static_cast<double>(HeapInUse() - heapBefore) / beats;
+        state.counters["CellSize"] = sizeof(cMesurePiste);
+        state.counters["PoolBytesPer" + unit] = pooled / units;
+        state.counters["HeapBytesPer" + unit] = static_cast<double>(HeapInUse() - heapBefore) / units;
         state.counters["PeakMB"] = PeakResidentMB() - rssBefore;
         state.PauseTiming(); // freeing the score is not part of opening it
         score.reset();
         ClipboardScore = nullptr;
         state.ResumeTiming();
     }
+}
+
+void OpenMinimalBeats(benchmark::State& state)
+{
+    Config = new cConfig;
+    const std::string file = MinimalBeatFile();
+    if (file.empty()) {
+        state.SkipWithError("the grid's cell records are not where the generator expects them");
+    } else {
+        MeasureOpen(state, file, double{Bars} * Tracks * BeatsPerCell, "Beat");
+    }
     delete Config;
     Config = nullptr;
 }
 BENCHMARK(OpenMinimalBeats)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The empty grid of 2048 bars and 256 tracks as the program writes it: each cell holds the one empty
+// beat of a new cell, the smallest a cell can be. Pool and heap bytes are of the score alone, without
+// the undo ring's first state; PeakMB is the process's first open only when this benchmark runs alone.
+void OpenEmptyCells(benchmark::State& state)
+{
+    constexpr int gridBars = 2048;
+    constexpr int gridTracks = 256;
+    Config = new cConfig;
+    // Written by a child process: a grid made here would leave the pools grown for the open.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_BeatMemory_" + std::to_string(::getpid()) + ".fs4"))
+            .string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto grid = GridScore(gridBars, gridTracks);
+        ::_exit(WriteFileBytes(path, ScoreFileBytes(*grid, Version406)) ? 0 : 1);
+    }
+    int status = 0;
+    std::string file;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || ReadFileBytes(path, file, std::size_t(1) << 30) != ReadOutcome::Read) {
+        state.SkipWithError("the file could not be written");
+    } else {
+        MeasureOpen(state, file, double{gridBars} * gridTracks, "Cell");
+    }
+    ::unlink(path.c_str());
+    delete Config;
+    Config = nullptr;
+}
+BENCHMARK(OpenEmptyCells)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -318,7 +318,7 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
     if (beat.Status != btNotes)
         return;
 
-    const int strings = std::min(beat.NoteCount, MaxStrings);
+    const int strings = std::min(int{beat.NoteCount}, MaxStrings);
     double noteTime = time;
     for (int k = 0; k < strings; ++k) {
         cNote* note = beat.Strings[std::size_t(down ? strings - k : k + 1)];

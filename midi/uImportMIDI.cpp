@@ -450,7 +450,7 @@ private:
 TPlacementArea PlacementAreaOfNotes(const cPiste& track, const cAccord& beat)
 {
     TPlacementArea area;
-    for (int s = 1; s <= std::min(track.StringCount, beat.NoteCount); ++s) {
+    for (int s = 1; s <= std::min(track.StringCount, int{beat.NoteCount}); ++s) {
         const cNote* note = beat.Strings[s];
         if (!note) {
             continue;

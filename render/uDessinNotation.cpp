@@ -33,7 +33,7 @@ int FlagCount(int code)
 // Beam counts of whole notes and longer values come out below zero: they join nothing.
 int Beams(const cAccord& beat)
 {
-    return std::clamp(beat.BeamCount, 0, MaxFlags);
+    return std::clamp(int{beat.BeamCount}, 0, MaxFlags);
 }
 
 // The staff cursor's step when the cursor is on the staff in this beat.

@@ -40,7 +40,7 @@ int FlagCount(int code)
 // Whole notes and longer values come out below zero: they join nothing.
 int Beams(const cAccord& beat)
 {
-    return std::clamp(beat.BeamCount, 0, MaxFlags);
+    return std::clamp(int{beat.BeamCount}, 0, MaxFlags);
 }
 
 int StringCount(const cMesurePiste& cell)

@@ -66,8 +66,8 @@ struct TPlacementArea
 
 // A beat: a note slot per string of its track, holding a note only where the string has one, with its
 // optional chord diagram, text, effects and mix change. Large scores hold millions of beats, so what few
-// beats use lives in blocks made on first use, and the fields are ordered widest first so that the compiler
-// adds no padding between them.
+// beats use lives in blocks made on first use, and the fields are ordered so that the compiler adds no
+// padding between them: a beat takes three cache lines.
 class cAccord
 {
 public:
@@ -95,24 +95,25 @@ public:
     std::unique_ptr<TPlacementArea> Placement;
     double Ticks = 0;
     int Tuplet = 0;
-    int NoteCount = 0; // note slots: the track's string count
     // Beside the other values a comparison reads, so that comparing a beat reads few cache lines: the
     // undo ring compares every beat of a score.
+    int8_t NoteCount = 0;     // note slots: the track's string count
     uint8_t Status = btEmpty; // a TBeatStatus
     int8_t Duration = dcQuarter;
     uint8_t Dotted = 0;
-    int Index = 0;
 
     // Rendering values, written and read only by the layout and the painters.
     int LayoutX = 0;
     int ScreenX = 0;
     int StemEndY = 0;
-    int BeamCount = 0; // below zero for whole notes and longer
     int16_t TupletIndex = 0;
     int16_t TupletSize = 0;
+    int8_t BeamCount = 0; // below zero for whole notes and longer
     uint8_t BeamSide = 0;
     uint8_t StemDirection = 0;
     uint8_t TupletBracket = 0;
+    // The beat's entry in its cell's beat table, 1..127: last, where it adds no padding.
+    int16_t Index = 0;
 
     cAccord() = default;
     cAccord(const cAccord&) = delete;
@@ -172,6 +173,9 @@ public:
 private:
     void UnlinkNote(cNote* note);
 };
+// Three cache lines at most: comparing, copying or reading the beats of a large score reads every line
+// of each beat.
+static_assert(sizeof(cAccord) <= 192);
 
 // The effects of a note or a beat, made empty on first use.
 cEffets_Note& NoteEffects(cNote& note);

@@ -116,7 +116,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     FirstBeat = std::exchange(other.FirstBeat, nullptr);
     BeatCount = std::exchange(other.BeatCount, 0);
     Beats.swap(other.Beats);
-    other.Beats.assign(1, nullptr);
+    other.Beats.Clear();
     FilledTicks = std::exchange(other.FilledTicks, 0);
     Complete = std::exchange(other.Complete, 0);
     LabelsStamp = std::exchange(other.LabelsStamp, 0);
@@ -130,8 +130,8 @@ void cMesurePiste::Reindex()
     if (NoReindex) {
         return;
     }
-    Beats.assign(1, nullptr);
-    Beats.reserve(BeatCount + 1);
+    Beats.Clear();
+    Beats.reserve(std::size_t(BeatCount) + 1);
     int i = 0;
     for (cAccord* b = FirstBeat; b; b = b->Next) {
         ++i;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "score/uAccord.h"
+#include "score/uBeatTable.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class cMesure;
 class cPiste;
@@ -18,19 +18,21 @@ int CancelledKeySigns(int before, int key);
 class cMesurePiste
 {
 public:
+    // The small fields side by side, where they take no room of their own: a large score and its undo
+    // states hold hundreds of thousands of cells.
     int BeatCount = 0;
+    uint8_t Complete = 0;
+    uint8_t NoReindex = 0;
     // Beat table: entry i is beat i, for i = 1..BeatCount; entry 0 is unused.
-    std::vector<cAccord*> Beats{nullptr};
+    TBeatTable Beats;
     cAccord* FirstBeat = nullptr;
     double FilledTicks = 0;
-    uint8_t Complete = 0;
     cMesurePiste* PreviousInTrack = nullptr;
     cMesurePiste* NextInTrack = nullptr;
     cMesurePiste* PreviousInBar = nullptr;
     cMesurePiste* NextInBar = nullptr;
     cMesure* Bar = nullptr;
     cPiste* Track = nullptr;
-    uint8_t NoReindex = 0;
     // Whether a beat of the cell shows a label, and whether one holds a free text, as the layout
     // found them when the score's EditStamp was LabelsStamp: reading every note of a large score each
     // time it is laid out would cost more than the rest of its layout.
@@ -50,8 +52,8 @@ public:
     // its held beats without being compared, and an undo leaves it alone where the state given back
     // shows the same held beats. Held beats are cells of their own, outside any score, which the ring's
     // states share and never change.
-    std::weak_ptr<const cMesurePiste> KeptBeats;
     bool ChangedSinceKept = false;
+    std::weak_ptr<const cMesurePiste> KeptBeats;
 
     cMesurePiste() = default;
     cMesurePiste(const cMesurePiste&) = delete;

@@ -436,12 +436,15 @@ void cPartition::InitAllTracks()
 void cPartition::AddBarsAndTracks(int bars, int tracks)
 {
     // Numbered once at the end, so that a large score does not renumber after every row.
+    // The tracks first: each new bar then makes its cells one after the other, so that they lie in
+    // memory in bar order, the order in which a file's cells are read and the score is laid out and
+    // compared. Made track by track, each step of such a walk would be a cache miss.
     BulkLoad = 1;
-    while (BarCount < bars) {
-        InsertBarBefore(FirstBar);
-    }
     while (TrackCount < tracks) {
         InsertTrackBefore(FirstTrack);
+    }
+    while (BarCount < bars) {
+        InsertBarBefore(FirstBar);
     }
     BulkLoad = 0;
     RebuildBarTable();
@@ -450,12 +453,16 @@ void cPartition::AddBarsAndTracks(int bars, int tracks)
 
 void cPartition::GrowGridToRead(int bars, int tracks)
 {
-    AddBarsAndTracks(bars, tracks);
     // No cell gets the empty beat of a new one here: the reader would only free it again, and the
-    // beats it makes then lie in memory in the order of the score, as later walks over it go.
+    // beats it makes then lie in memory in the order of the score, as later walks over it go. The
+    // cells there are lose theirs before the grid grows, since the cells made have none: a walk over
+    // every cell of a large grid would cost the read a pass over all their memory.
+    for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
+        bar->ClearCells();
+    }
+    AddBarsAndTracks(bars, tracks);
     for (cMesure* bar = FirstBar; bar; bar = bar->Next) {
         InitBarValues(bar);
-        bar->ClearCells();
     }
     for (cPiste* track = FirstTrack; track; track = track->Next) {
         InitTrackValues(track, false);

@@ -107,7 +107,7 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
 {
     cAccord& beat = *score.CursorBeat;
     const cPiste& track = *score.CursorCell->Track;
-    const int n = std::min({count, track.StringCount, beat.NoteCount});
+    const int n = std::min({count, track.StringCount, int{beat.NoteCount}});
     // The area lives only while the placement reads it, so that beats do not each carry one.
     beat.Placement = std::make_unique<TPlacementArea>();
     TPlacementArea& area = *beat.Placement;

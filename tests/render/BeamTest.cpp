@@ -98,7 +98,7 @@ TEST_P(BeamTest, JoinsTheBeatsOfEachGroup)
     std::vector<int> counts;
     std::vector<int> sides;
     for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-        counts.push_back(std::max(beat->BeamCount, 0));
+        counts.push_back(std::max(int{beat->BeamCount}, 0));
         sides.push_back(beat->BeamSide);
     }
     EXPECT_EQ(counts, c.Counts);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -317,6 +318,66 @@ TEST_F(GridTest, DeletingABeatRenumbersTheRest)
     EXPECT_EQ(fifth->Index, 4);
     EXPECT_EQ(cell->LastBeat(), fifth);
 }
+
+// A table of one beat lives in the cell itself and a longer one on the heap: handing beats from one
+// cell to another must move each kind of table whole, and both tables must go on growing right.
+struct BeatHandover
+{
+    int Given;
+    int Taker;
+};
+
+class BeatHandoverTest : public GridTest, public testing::WithParamInterface<BeatHandover>
+{
+protected:
+    static std::vector<cAccord*> Append(cMesurePiste& cell, int count)
+    {
+        std::vector<cAccord*> beats;
+        for (int i = 0; i < count; ++i) {
+            beats.push_back(cell.InsertBeatAfter(cell.LastBeat()));
+        }
+        return beats;
+    }
+    // The table holds the beats given, in order, and nothing more.
+    static void ExpectTable(const cMesurePiste& cell, const std::vector<cAccord*>& beats)
+    {
+        ASSERT_EQ(cell.BeatCount, int(beats.size()));
+        ASSERT_EQ(cell.Beats.size(), beats.size() + 1);
+        EXPECT_EQ(cell.Beats[0], nullptr);
+        for (std::size_t i = 0; i < beats.size(); ++i) {
+            EXPECT_EQ(cell.Beats[i + 1], beats[i]) << "entry " << i + 1;
+            EXPECT_EQ(beats[i]->Index, int(i + 1));
+        }
+        EXPECT_EQ(cell.FirstBeat, beats.empty() ? nullptr : beats.front());
+    }
+};
+
+TEST_P(BeatHandoverTest, TheTakerGetsTheWholeTableAndBothGoOnGrowing)
+{
+    cMesurePiste given;
+    cMesurePiste taker;
+    std::vector<cAccord*> givenBeats = Append(given, GetParam().Given);
+    Append(taker, GetParam().Taker);
+
+    taker.TakeBeatsOf(given);
+    ExpectTable(taker, givenBeats);
+    ExpectTable(given, {});
+
+    // Two more each: past the room in the cell for the one that had none.
+    std::vector<cAccord*> more = Append(given, 2);
+    ExpectTable(given, more);
+    for (cAccord* beat : Append(taker, 2)) {
+        givenBeats.push_back(beat);
+    }
+    ExpectTable(taker, givenBeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BeatHandoverTest,
+                         testing::Values(BeatHandover{0, 1}, BeatHandover{1, 0}, BeatHandover{1, 1},
+                                         BeatHandover{1, 5}, BeatHandover{5, 1}, BeatHandover{3, 7}),
+                         [](const auto& info) {
+                             return CaseName("Given", info.param.Given, "Taker", info.param.Taker);
+                         });
 
 TEST_F(GridTest, FirstBeatOfACellTakesTheDurationOfThePreviousBarsLastBeat)
 {
