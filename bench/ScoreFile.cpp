@@ -107,6 +107,15 @@ void OpenWithUndo(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const int rounds = static_cast<int>(state.range(2));
+    // Warm means the process has opened a score of this size before. Its first open takes the pools'
+    // blocks from the system, which clears every page of them: that is the cold open, measured in fresh
+    // processes below. The library's warm-up does not always stand in for this open: on a loaded
+    // machine the row of no rounds timed that first open as its single iteration (0.6-1.6 s), and the
+    // other row averaged it in.
+    if (!OpenScoreFile(path)) {
+        state.SkipWithError("the file was refused");
+    }
+    UndoRedo->Restart();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
