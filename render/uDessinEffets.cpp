@@ -298,7 +298,7 @@ void PaintTechniqueLabel(TBitmap& bitmap, const cMesurePiste& cell, const cAccor
     const TRowLabel label = TechniqueRow(canvas, cell, beat, ParamEcran.AffEff).Labels[kind];
     if (!label.Text.empty()) {
         canvas.Brush().SetStyle(bsClear);
-        canvas.TextOut(beat.ScreenX + label.Left, ParamEcran.FirstStringY - TechniqueRowAbove, label.Text);
+        canvas.TextOut(beat.ScreenX + label.Left, TechniqueRowTop(cell), label.Text);
     }
 }
 

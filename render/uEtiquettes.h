@@ -139,6 +139,14 @@ struct TTechniqueRow
 // The technique row's texts sit 15 pixels above the first string, in this font.
 inline constexpr int TechniqueRowAbove = 15;
 void SelectTechniqueFont(TCanvas& canvas, TColor colour);
+// Over a bar that a legato arc of the first string crosses, the row stands this much higher: the
+// arc's top, 8 pixels over the string, would otherwise run through the feet of its texts.
+inline constexpr int TechniqueRowArcLift = 2;
+// The top of the technique row's texts in a bar.
+int TechniqueRowTop(const cMesurePiste& cell);
+// Whether a legato arc (a hammer-on's, a pull-off's or a legato slide's) of the first string runs
+// over a bar: from one of its notes, or from the previous bar's last note on that string.
+bool FirstStringArcOver(const cMesurePiste& cell);
 // The row of a beat, measured in the canvas's current font (the technique font); the tap letter and
 // "P.M." count only when the effects are shown, the accent, harmonic or fade-in text always.
 TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown);

@@ -2,6 +2,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtiquettes.h"
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
@@ -598,5 +599,91 @@ TEST_P(LegatoLabelBeforeSignatureTest, EndsBeforeTheNextBarsLineAndSignature)
 
 INSTANTIATE_TEST_SUITE_P(Strings, LegatoLabelBeforeSignatureTest, testing::Values(3, 4),
                          [](const auto& info) { return "String" + std::to_string(info.param); });
+
+// ---- a first-string arc under the technique row -------------------------------------------------
+
+struct ArcUnderRowCase
+{
+    const char* Name;
+    bool Slide; // a legato slide, else a hammer-on
+    bool FromPreviousBar;
+    std::function<void(cAccord&)> Label;
+    std::function<void(TBitmap&, cMesurePiste&, cAccord&)> Paint;
+};
+
+void PrintTo(const ArcUnderRowCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ArcUnderTechniqueRowTest : public PainterFixture, public testing::WithParamInterface<ArcUnderRowCase>
+{
+};
+
+// A first-string arc from a note to the next one on that string, two beats on, passes under the
+// technique row's label of the beat between (its note on string 2); the arc starts in the bar or
+// in the bar before. Ink of the arc keeps a blank row and column from the label's ink.
+TEST_P(ArcUnderTechniqueRowTest, KeepsClearOfTheLabel)
+{
+    const ArcUnderRowCase& c = GetParam();
+    GrowTo(2);
+    cMesurePiste* second = Score().CellAt(2, 1);
+    SetBeats(Cell(), {{0}, {0}, {0}, {0}});
+    SetBeats(second, {{0}, {0}, {0}, {0}});
+    cAccord* from = c.FromPreviousBar ? Beat(4) : Beat(1);
+    cMesurePiste* under = c.FromPreviousBar ? second : Cell();
+    cAccord* between = under->Beats[c.FromPreviousBar ? 1 : 2];
+    cAccord* to = under->Beats[c.FromPreviousBar ? 2 : 3];
+    Play(from, 1, 5);
+    Play(between, 2, 6);
+    Play(to, 1, 7);
+    cEffets_Note& effects = NoteEffects(from->NoteAt(1));
+    if (c.Slide) {
+        effects.Slide = skLegato;
+    } else {
+        effects.HammerOn = 1;
+    }
+    c.Label(*between);
+    second->UpdateCompleteness();
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(Cell()->Track);
+    Prepare();
+    ASSERT_GT(Score().Bars[2]->LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    for (cAccord* beat = second->FirstBeat; beat; beat = beat->Next) {
+        beat->ScreenX = BeatScreenX(*second, *beat, 0);
+    }
+
+    c.Paint(Bitmap, *under, *between);
+    const InkBox label = AllInk();
+    ASSERT_FALSE(label.Empty());
+    ClearBitmap();
+    SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *from, c.Slide, 0, 1, "5", ParamEcran.FirstStringY,
+                   from->ScreenX - from->LayoutX);
+    // The arc alone, from its top row down: a hammer-on's label stands over it.
+    const InkBox arc = InkIn(label.Left - 1, ParamEcran.FirstStringY - LegatoArcAbove, label.Right + 1,
+                             ParamEcran.FirstStringY);
+    ASSERT_FALSE(InkIn(from->ScreenX, 0, to->ScreenX, ParamEcran.FirstStringY).Empty()) << "no arc";
+    EXPECT_TRUE(arc.Empty() || arc.Top > label.Bottom + 1)
+        << "label rows " << label.Top << ".." << label.Bottom << ", arc from row " << arc.Top;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, ArcUnderTechniqueRowTest,
+    testing::Values(
+        ArcUnderRowCase{"LegatoSlideUnderPalmMute", true, false,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }},
+        ArcUnderRowCase{"HammerOnUnderPalmMute", false, false,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }},
+        ArcUnderRowCase{
+            "LegatoSlideUnderHarmonic", true, false,
+            [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).Harmonic = 17; },
+            [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); }},
+        ArcUnderRowCase{"LegatoSlideFromThePreviousBar", true, true,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }}),
+    [](const testing::TestParamInfo<ArcUnderRowCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
