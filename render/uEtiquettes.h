@@ -71,12 +71,13 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx);
 int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks);
 
 // The highest rows, over the first string, of the waves drawn right of a beat: a vibrato's (3 rows), a
-// wide vibrato's (5) and a trill's (3); and over its string, of a legato arc leaving a note (4 rows),
-// whose label ends LegatoLabelGap higher.
+// wide vibrato's (5) and a trill's (3); and over its string, of a legato arc leaving a note (4 rows,
+// down to LegatoArcBottom over the string), whose label ends LegatoLabelGap higher.
 inline constexpr int VibratoAbove = 11;
 inline constexpr int WideVibratoAbove = 12;
 inline constexpr int TrillWaveAbove = 14;
 inline constexpr int LegatoArcAbove = 8;
+inline constexpr int LegatoArcBottom = 5;
 inline constexpr int LegatoLabelGap = 3;
 // The rows a vibrato's wave (the lowest VibratoAbove - 2 rows over the first string) or a wide
 // vibrato's (WideVibratoAbove - 4) is raised by, to end a blank row above the icon of a bend on the
