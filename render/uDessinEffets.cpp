@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +210,30 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
     return top;
 }
 
+// The columns, both included, that an arc over a string's row y breaks off over: a time signature's
+// at the start of a bar the arc enters on this line, and a blank column each side, when the arc's
+// rows reach into its digits. None (the left after the right) otherwise.
+std::pair<int, int> SignatureGap(TCanvas& canvas, const cMesurePiste& cell, const TScorePosition& next,
+                                 int lineX, int y, int from, int to)
+{
+    // A bar that starts left of the one before it begins the next line.
+    for (const cMesurePiste *before = &cell, *after = cell.NextInTrack;
+         next.Cell && next.Cell != &cell && after && after->Bar->LayoutX > before->Bar->LayoutX;
+         before = after, after = after->NextInTrack) {
+        if (OpensWithTimeSignature(*after)) {
+            const TRect digits = TimeSignatureBox(canvas, *after, lineX);
+            if (digits.Left <= to && digits.Right > from && y - LegatoArcAbove < digits.Bottom &&
+                y - LegatoArcBottom >= digits.Top) {
+                return {digits.Left - 1, digits.Right};
+            }
+        }
+        if (after == next.Cell) {
+            break;
+        }
+    }
+    return {1, 0};
+}
+
 // The cells of the fret texts that the notes between an arc's ends draw on this line, each with its
 // trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds; and
 // the starts of the bars the arc enters, with their lines and time signatures.
@@ -298,7 +323,7 @@ void PaintTechniqueLabel(TBitmap& bitmap, const cMesurePiste& cell, const cAccor
     const TRowLabel label = TechniqueRow(canvas, cell, beat, ParamEcran.AffEff).Labels[kind];
     if (!label.Text.empty()) {
         canvas.Brush().SetStyle(bsClear);
-        canvas.TextOut(beat.ScreenX + label.Left, ParamEcran.FirstStringY - TechniqueRowAbove, label.Text);
+        canvas.TextOut(beat.ScreenX + label.Left, TechniqueRowTop(cell), label.Text);
     }
 }
 
@@ -398,10 +423,12 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
     const std::vector<TRect> texts =
         label.empty() ? std::vector<TRect>{} : NoteTextsUnderArc(canvas, cell, beat, next, lineX);
     const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
-    const int endRow = PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 8});
+    const auto [gapLeft, gapRight] = SignatureGap(canvas, cell, next, lineX, y, x1, x2);
+    const int endRow = PixelArc(canvas, colour, x1, x2,
+                                {y - LegatoArcBottom, y - 6, y - 7, y - LegatoArcAbove}, gapLeft, gapRight);
     if (!slideForm) {
         // The legato arc is two pixels thick in its middle.
-        PixelArc(canvas, colour, x1, x2, {y - 5, y - 6, y - 7, y - 7});
+        PixelArc(canvas, colour, x1, x2, {y - LegatoArcBottom, y - 6, y - 7, y - 7}, gapLeft, gapRight);
     }
     if (!label.empty()) {
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);

@@ -95,7 +95,8 @@ int Position(const TScrollBar* bar)
     return bar ? bar->Position() : 0;
 }
 
-int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows)
+int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows, int gapLeft,
+             int gapRight)
 {
     const int half = std::max(1, Rnd((to - from + 1) / 2.0));
     const double centre = (from + to) / 2.0;
@@ -104,7 +105,9 @@ int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<
         return p >= 90 ? rows[0] : p >= 70 ? rows[1] : p >= 40 ? rows[2] : rows[3];
     };
     for (int c = from; c <= to; ++c) {
-        canvas.SetPixels(c, rowAt(c), colour);
+        if (c < gapLeft || c > gapRight) {
+            canvas.SetPixels(c, rowAt(c), colour);
+        }
     }
     return rowAt(to);
 }

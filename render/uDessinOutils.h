@@ -48,8 +48,10 @@ std::string FittedText(TCanvas& canvas, const std::string& text, int width);
 void RectangleBetween(TCanvas& canvas, int x1, int y1, int x2, int y2);
 // One pixel per column over the columns from..to, its height by the distance from the middle: the
 // shallow arcs of ties, slurs and legato. rows[0] is the row at the ends, rows[3] the one in the
-// middle. Returns the row of column to.
-int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows);
+// middle. Returns the row of column to. The columns from gapLeft to gapRight (both included) stay
+// blank: an arc breaks off there for a sign it passes behind.
+int PixelArc(TCanvas& canvas, TColor colour, int from, int to, const std::array<int, 4>& rows,
+             int gapLeft = 1, int gapRight = 0);
 // A line from (x1, y1) to (x2, y2) that leaves out its end pixel.
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2);
 

@@ -329,9 +329,7 @@ TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
 TRect BarStartBox(const cMesurePiste& cell, int lineX)
 {
     const TParamEcran& p = ParamEcran;
-    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
-    const bool timeChange = !previous || previous->Numerator != cell.Bar->Numerator ||
-                            previous->Denominator != cell.Bar->Denominator;
+    const bool timeChange = OpensWithTimeSignature(cell);
     const int left = Rnd(cell.Bar->LayoutX) + p.MargeGaucheLignes + lineX;
     // The lines and the repeat's dots end before SignatureX; a signature's two digits are centred 14
     // pixels on and about 24 wide.
@@ -533,11 +531,32 @@ void PaintClefAndKeySignature(TBitmap& bitmap, const cMesurePiste& cell, int lin
     }
 }
 
+bool OpensWithTimeSignature(const cMesurePiste& cell)
+{
+    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
+    return !previous || previous->Numerator != cell.Bar->Numerator ||
+           previous->Denominator != cell.Bar->Denominator;
+}
+
+TRect TimeSignatureBox(TCanvas& canvas, const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const TCanvasStateGuard guard(canvas);
+    SetGlyphFont(canvas, 23, 0);
+    const TSize top = canvas.TextExtent(std::to_string(cell.Bar->Numerator));
+    const TSize bottom = canvas.TextExtent(std::to_string(cell.Bar->Denominator));
+    const int x = SignatureX(cell, lineX) + 14;
+    const int span = p.LastStringY - p.FirstStringY;
+    const int width = std::max(top.cx, bottom.cx);
+    const int left = x - Rnd(width / 2.0);
+    return Rect(left, p.FirstStringY + Rnd(span / 4.0) - Rnd(top.cy / 2.0), left + width,
+                p.FirstStringY + Rnd(3 * span / 4.0) - Rnd(bottom.cy / 2.0) + bottom.cy);
+}
+
 void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
 {
     const cMesure& bar = *cell.Bar;
-    const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
-    if (previous && previous->Numerator == bar.Numerator && previous->Denominator == bar.Denominator) {
+    if (!OpensWithTimeSignature(cell)) {
         return;
     }
     const TParamEcran& p = ParamEcran;

@@ -55,6 +55,11 @@ TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);
 // What PaintBarCell draws over the strings at a bar's start: its opening line or lines, a repeat's
 // dots and a time signature that changes there, as a box from the first string to the last.
 TRect BarStartBox(const cMesurePiste& cell, int lineX);
+// Whether a bar opens with its time signature: the track's first bar, or one whose metre changes.
+bool OpensWithTimeSignature(const cMesurePiste& cell);
+// The cells of the two digits of the time signature PaintTimeSignature draws at a bar's start, as one
+// box: their widest columns, from the numerator's top to the denominator's bottom.
+TRect TimeSignatureBox(TCanvas& canvas, const cMesurePiste& cell, int lineX);
 // An element colour of the cell: "ColBadBar" for a bar whose beats do not fill it, unless it holds
 // the cursor while nothing plays.
 TColor BarColour(const cMesurePiste& cell, TColor colour);

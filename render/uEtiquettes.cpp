@@ -301,6 +301,38 @@ bool CarriesLabels(const cAccord& beat, bool effectsShown)
     return false;
 }
 
+namespace {
+
+// Whether a note starts a legato arc to the next note on its string.
+bool StartsArc(const cNote* note)
+{
+    return note && note->Effects && (note->Effects->HammerOn || note->Effects->Slide == skLegato);
+}
+
+} // namespace
+
+bool FirstStringArcOver(const cMesurePiste& cell)
+{
+    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        if (StartsArc(beat->Strings[1])) {
+            return true;
+        }
+    }
+    // An arc from the previous bar's last note on the first string runs on into this one.
+    const cNote* last = nullptr;
+    for (const cAccord* beat = cell.PreviousInTrack ? cell.PreviousInTrack->FirstBeat : nullptr; beat;
+         beat = beat->Next) {
+        last = beat->Strings[1] ? beat->Strings[1] : last;
+    }
+    return StartsArc(last);
+}
+
+int TechniqueRowTop(const cMesurePiste& cell)
+{
+    const int top = ParamEcran.FirstStringY - TechniqueRowAbove;
+    return ParamEcran.AffEff && FirstStringArcOver(cell) ? top - TechniqueRowArcLift : top;
+}
+
 void SelectTechniqueFont(TCanvas& canvas, TColor colour)
 {
     SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
@@ -345,7 +377,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
         Widen(labels.Technique, -row.Left, row.Right, true);
     }
     // The technique texts end here; a bend whose amount starts higher reaches into their row.
-    const int techniqueBottom = p.FirstStringY - TechniqueRowAbove + canvas.TextHeight("P");
+    const int techniqueBottom = TechniqueRowTop(cell) + canvas.TextHeight("P");
 
     SelectHolderFont(canvas, "FontNotes", p.FontNotes);
     const TFont notes = canvas.Font();

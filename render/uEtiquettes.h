@@ -71,12 +71,13 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx);
 int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks);
 
 // The highest rows, over the first string, of the waves drawn right of a beat: a vibrato's (3 rows), a
-// wide vibrato's (5) and a trill's (3); and over its string, of a legato arc leaving a note (4 rows),
-// whose label ends LegatoLabelGap higher.
+// wide vibrato's (5) and a trill's (3); and over its string, of a legato arc leaving a note (4 rows,
+// down to LegatoArcBottom over the string), whose label ends LegatoLabelGap higher.
 inline constexpr int VibratoAbove = 11;
 inline constexpr int WideVibratoAbove = 12;
 inline constexpr int TrillWaveAbove = 14;
 inline constexpr int LegatoArcAbove = 8;
+inline constexpr int LegatoArcBottom = 5;
 inline constexpr int LegatoLabelGap = 3;
 // The rows a vibrato's wave (the lowest VibratoAbove - 2 rows over the first string) or a wide
 // vibrato's (WideVibratoAbove - 4) is raised by, to end a blank row above the icon of a bend on the
@@ -139,6 +140,14 @@ struct TTechniqueRow
 // The technique row's texts sit 15 pixels above the first string, in this font.
 inline constexpr int TechniqueRowAbove = 15;
 void SelectTechniqueFont(TCanvas& canvas, TColor colour);
+// Over a bar that a legato arc of the first string crosses, the row stands this much higher: the
+// arc's top, 8 pixels over the string, would otherwise run through the feet of its texts.
+inline constexpr int TechniqueRowArcLift = 2;
+// The top of the technique row's texts in a bar.
+int TechniqueRowTop(const cMesurePiste& cell);
+// Whether a legato arc (a hammer-on's, a pull-off's or a legato slide's) of the first string runs
+// over a bar: from one of its notes, or from the previous bar's last note on that string.
+bool FirstStringArcOver(const cMesurePiste& cell);
 // The row of a beat, measured in the canvas's current font (the technique font); the tap letter and
 // "P.M." count only when the effects are shown, the accent, harmonic or fade-in text always.
 TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown);

@@ -2,6 +2,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtiquettes.h"
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
@@ -550,32 +551,52 @@ INSTANTIATE_TEST_SUITE_P(Labels, LegatoLabelLiftTest,
                              return std::string(info.param.Name);
                          });
 
+// ---- arcs into a bar with a new time signature ------------------------------------------------
+
+class NewSignatureFixture : public PainterFixture
+{
+protected:
+    // Bar 1 of two halves in 4/4, bar 2 of two in 12/8, each ending on the string given: a 7, then a
+    // 5. The 7's effects, for the case to set before LayOut.
+    cEffets_Note& IntoNewSignature(int string)
+    {
+        GrowTo(2);
+        cMesure& second = *Score().Bars[2];
+        second.Numerator = 12;
+        second.Denominator = 8;
+        second.ComputeLength();
+        SetBeats(Cell(), {{-1}, {-1}});
+        SetBeats(Next(), {{-1}, {-1}});
+        Play(Beat(2), string, 7);
+        Play(Next()->Beats[1], string, 5);
+        return NoteEffects(Beat(2)->NoteAt(string));
+    }
+    // Lays both bars out on one line.
+    void LayOut()
+    {
+        Next()->UpdateCompleteness();
+        Affichage->CountVisibleTracks();
+        Affichage->RelayoutTrack(Cell()->Track);
+        Prepare();
+        ASSERT_GT(Score().Bars[2]->LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    }
+    cMesurePiste* Next() { return Score().CellAt(2, 1); }
+};
+
 // An arc that runs into a bar with a new time signature: its label, centred, would stand on the bar's
-// line and signature over the strings; it slides back along the arc to end before them. Bar 1 of two
-// halves in 4/4, bar 2 in 12/8; the pull-off leaves the second half on the string given.
-class LegatoLabelBeforeSignatureTest : public PainterFixture, public testing::WithParamInterface<int>
+// line and signature over the strings; it slides back along the arc to end before them. The pull-off leaves
+// the second half on the string given.
+class LegatoLabelBeforeSignatureTest : public NewSignatureFixture, public testing::WithParamInterface<int>
 {
 };
 
 TEST_P(LegatoLabelBeforeSignatureTest, EndsBeforeTheNextBarsLineAndSignature)
 {
     const int string = GetParam();
-    GrowTo(2);
-    cMesure& second = *Score().Bars[2];
-    second.Numerator = 12;
-    second.Denominator = 8;
-    second.ComputeLength();
-    cMesurePiste* next = Score().CellAt(2, 1);
-    SetBeats(Cell(), {{-1}, {-1}});
-    SetBeats(next, {{-1}, {-1}});
-    Play(Beat(2), string, 7);
-    Play(next->Beats[1], string, 5);
-    NoteEffects(Beat(2)->NoteAt(string)).HammerOn = 1;
-    next->UpdateCompleteness();
-    Affichage->CountVisibleTracks();
-    Affichage->RelayoutTrack(Cell()->Track);
-    Prepare();
-    ASSERT_GT(second.LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    IntoNewSignature(string).HammerOn = 1;
+    ASSERT_NO_FATAL_FAILURE(LayOut());
+    const cMesure& second = *Score().Bars[2];
+    cMesurePiste* next = Next();
     const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
 
     // The next bar's start alone: its line and its signature, in the 40 columns from the line on
@@ -598,5 +619,175 @@ TEST_P(LegatoLabelBeforeSignatureTest, EndsBeforeTheNextBarsLineAndSignature)
 
 INSTANTIATE_TEST_SUITE_P(Strings, LegatoLabelBeforeSignatureTest, testing::Values(3, 4),
                          [](const auto& info) { return "String" + std::to_string(info.param); });
+
+// An arc into a bar with a new time signature, on a string whose arc rows reach into the signature's
+// digits, breaks off over them: no pixel of the arc on or beside a pixel of the digits, and the arc
+// drawn on both sides of them. With the two bars above and the default
+// spacings the "12" covers about strings 1 to 3 and the "8" strings 4 to 6.
+struct ArcOverSignatureCase
+{
+    const char* Name;
+    int String;
+    bool Slide; // a legato slide, else a hammer-on
+};
+
+void PrintTo(const ArcOverSignatureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ArcOverSignatureTest : public NewSignatureFixture,
+                             public testing::WithParamInterface<ArcOverSignatureCase>
+{
+};
+
+TEST_P(ArcOverSignatureTest, LeavesTheDigitsClear)
+{
+    const ArcOverSignatureCase& c = GetParam();
+    cEffets_Note& effects = IntoNewSignature(c.String);
+    if (c.Slide) {
+        effects.Slide = skLegato;
+    } else {
+        effects.HammerOn = 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(LayOut());
+    const int y = ParamEcran.FirstStringY + (c.String - 1) * ParamEcran.EspLignes;
+    const int width = Bitmap.Width();
+    const int height = ParamEcran.LastStringY + 10;
+    const auto inked = [&] {
+        std::vector<bool> ink;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                ink.push_back(PixelAt(column, row) != clWhite);
+            }
+        }
+        return ink;
+    };
+
+    PaintTimeSignature(Bitmap, *Next(), 0);
+    const std::vector<bool> digits = inked();
+    const InkBox digitsBox = AllInk();
+    ASSERT_FALSE(digitsBox.Empty());
+    ClearBitmap();
+    SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *Beat(2), c.Slide, 0, c.String, "7", y,
+                   Beat(2)->ScreenX - Beat(2)->LayoutX);
+    const std::vector<bool> arc = inked();
+    int touching = 0;
+    for (int row = 1; row + 1 < height; ++row) {
+        for (int column = 1; column + 1 < width; ++column) {
+            if (!arc[static_cast<std::size_t>(row * width + column)]) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += digits[static_cast<std::size_t>((row + dy) * width + column + dx)] ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(touching, 0);
+    const int arcRows = y - LegatoArcAbove;
+    EXPECT_FALSE(InkIn(0, arcRows, digitsBox.Left - 2, y - LegatoArcBottom).Empty())
+        << "no arc before the digits";
+    EXPECT_FALSE(InkIn(digitsBox.Right + 2, arcRows, width - 1, y - LegatoArcBottom).Empty())
+        << "no arc after the digits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcOverSignatureTest,
+                         testing::Values(ArcOverSignatureCase{"HammerOnOnString2", 2, false},
+                                         ArcOverSignatureCase{"HammerOnOnString3", 3, false},
+                                         ArcOverSignatureCase{"LegatoSlideOnString3", 3, true},
+                                         ArcOverSignatureCase{"HammerOnOnString5", 5, false},
+                                         ArcOverSignatureCase{"LegatoSlideOnString6", 6, true}),
+                         [](const testing::TestParamInfo<ArcOverSignatureCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// ---- a first-string arc under the technique row -------------------------------------------------
+
+struct ArcUnderRowCase
+{
+    const char* Name;
+    bool Slide; // a legato slide, else a hammer-on
+    bool FromPreviousBar;
+    std::function<void(cAccord&)> Label;
+    std::function<void(TBitmap&, cMesurePiste&, cAccord&)> Paint;
+};
+
+void PrintTo(const ArcUnderRowCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ArcUnderTechniqueRowTest : public PainterFixture, public testing::WithParamInterface<ArcUnderRowCase>
+{
+};
+
+// A first-string arc from a note to the next one on that string, two beats on, passes under the
+// technique row's label of the beat between (its note on string 2); the arc starts in the bar or
+// in the bar before. Ink of the arc keeps a blank row and column from the label's ink.
+TEST_P(ArcUnderTechniqueRowTest, KeepsClearOfTheLabel)
+{
+    const ArcUnderRowCase& c = GetParam();
+    GrowTo(2);
+    cMesurePiste* second = Score().CellAt(2, 1);
+    SetBeats(Cell(), {{0}, {0}, {0}, {0}});
+    SetBeats(second, {{0}, {0}, {0}, {0}});
+    cAccord* from = c.FromPreviousBar ? Beat(4) : Beat(1);
+    cMesurePiste* under = c.FromPreviousBar ? second : Cell();
+    cAccord* between = under->Beats[c.FromPreviousBar ? 1 : 2];
+    cAccord* to = under->Beats[c.FromPreviousBar ? 2 : 3];
+    Play(from, 1, 5);
+    Play(between, 2, 6);
+    Play(to, 1, 7);
+    cEffets_Note& effects = NoteEffects(from->NoteAt(1));
+    if (c.Slide) {
+        effects.Slide = skLegato;
+    } else {
+        effects.HammerOn = 1;
+    }
+    c.Label(*between);
+    second->UpdateCompleteness();
+    Affichage->CountVisibleTracks();
+    Affichage->RelayoutTrack(Cell()->Track);
+    Prepare();
+    ASSERT_GT(Score().Bars[2]->LayoutX, Score().Bars[1]->LayoutX) << "one line";
+    for (cAccord* beat = second->FirstBeat; beat; beat = beat->Next) {
+        beat->ScreenX = BeatScreenX(*second, *beat, 0);
+    }
+
+    c.Paint(Bitmap, *under, *between);
+    const InkBox label = AllInk();
+    ASSERT_FALSE(label.Empty());
+    ClearBitmap();
+    SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *from, c.Slide, 0, 1, "5", ParamEcran.FirstStringY,
+                   from->ScreenX - from->LayoutX);
+    // The arc alone, from its top row down: a hammer-on's label stands over it.
+    const InkBox arc = InkIn(label.Left - 1, ParamEcran.FirstStringY - LegatoArcAbove, label.Right + 1,
+                             ParamEcran.FirstStringY);
+    ASSERT_FALSE(InkIn(from->ScreenX, 0, to->ScreenX, ParamEcran.FirstStringY).Empty()) << "no arc";
+    EXPECT_TRUE(arc.Empty() || arc.Top > label.Bottom + 1)
+        << "label rows " << label.Top << ".." << label.Bottom << ", arc from row " << arc.Top;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, ArcUnderTechniqueRowTest,
+    testing::Values(
+        ArcUnderRowCase{"LegatoSlideUnderPalmMute", true, false,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }},
+        ArcUnderRowCase{"HammerOnUnderPalmMute", false, false,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }},
+        ArcUnderRowCase{
+            "LegatoSlideUnderHarmonic", true, false,
+            [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).Harmonic = 17; },
+            [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatTechniqueText(b, cell, beat); }},
+        ArcUnderRowCase{"LegatoSlideFromThePreviousBar", true, true,
+                        [](cAccord& beat) { NoteEffects(beat.NoteAt(2)).PalmMute = 1; },
+                        [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintPalmMute(b, cell, beat); }}),
+    [](const testing::TestParamInfo<ArcUnderRowCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
