@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -453,6 +454,32 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
     return clearance;
 }
 
+namespace {
+
+// Calls place(n, left, reach) for each syllable of a lyric line in the cell, in beat order: the beat's
+// number, the syllable's left column at the stretch and where it ends, gap included, in the canvas'
+// font.
+template <class Place>
+void ForEachSyllable(TCanvas& canvas, const cMesurePiste& cell, int line, double stretch, Place place)
+{
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        const std::string syllable = ShownSyllable(*cell.Beats[static_cast<std::size_t>(n)], line);
+        if (syllable.empty()) {
+            continue;
+        }
+        const int left = Rnd(cell.Beats[static_cast<std::size_t>(n)]->LayoutX * stretch) - LyricLeft;
+        place(n, left, left + canvas.TextWidth(syllable) + LabelGap);
+    }
+}
+
+// Where a bar's lyrics must end at the stretch: before its closing lines.
+int LyricsEnd(const cMesure& bar, double stretch)
+{
+    return Rnd(bar.ContentWidth * stretch) - ClosingInset(bar);
+}
+
+} // namespace
+
 int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
 {
     const int own = ParamEcran.FontLyrics.Size;
@@ -460,7 +487,7 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
         return 0;
     }
     TCanvas& canvas = *LayoutCanvas;
-    const int end = Rnd(bar.ContentWidth * stretch) - ClosingInset(bar);
+    const int end = LyricsEnd(bar, stretch);
     const auto fits = [&] {
         for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
             // Read from the beats: only a squeezed bar comes here, and the cell's cached flags may
@@ -471,18 +498,12 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
             for (int line = 1; line <= cAccord::LyricLines; ++line) {
                 // Where the last syllable of the line so far ends, gap included.
                 std::optional<int> reach;
-                for (const cAccord* beat : BeatsOf(*cell)) {
-                    const std::string syllable = ShownSyllable(*beat, line);
-                    if (syllable.empty()) {
-                        continue;
-                    }
-                    const int left = Rnd(beat->LayoutX * stretch) - LyricLeft;
-                    if (reach && *reach > left) {
-                        return false;
-                    }
-                    reach = left + canvas.TextWidth(syllable) + LabelGap;
-                }
-                if (reach && *reach > end) {
+                bool meet = false;
+                ForEachSyllable(canvas, *cell, line, stretch, [&](int, int left, int right) {
+                    meet = meet || (reach && *reach > left);
+                    reach = right;
+                });
+                if (meet || (reach && *reach > end)) {
                     return false;
                 }
             }
@@ -499,7 +520,49 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
     return std::min(own, LeastLyricPoints);
 }
 
+TStaggeredLyrics cAffichage::StaggeredLyrics(const cMesurePiste& cell) const
+{
+    TStaggeredLyrics staggered;
+    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, 0);
+    const cMesure& bar = *cell.Bar;
+    if (bar.LyricPoints != LeastLyricPoints || !IsDrawnTrack(cell.Track)) {
+        return staggered;
+    }
+    TCanvas& canvas = *LayoutCanvas;
+    SelectLyricFont(canvas, bar);
+    const int end = LyricsEnd(bar, bar.Stretch);
+    for (int line = 1; line <= cAccord::LyricLines; ++line) {
+        TLyricLineStagger<int> stagger(staggered, line);
+        ForEachSyllable(canvas, cell, line, bar.Stretch,
+                        [&](int n, int left, int reach) { stagger.Place(n, left, reach); });
+        stagger.End(end);
+    }
+    return staggered;
+}
+
+bool cAffichage::UseStaggeredLyricRows()
+{
+    int most = 0;
+    for (const cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
+        most = std::max(most, std::popcount(bar->StaggeredLyricLines));
+    }
+    const bool changed = most != StaggeredLyricRows;
+    StaggeredLyricRows = most;
+    return changed;
+}
+
 void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
+{
+    PlaceLines(startLine, stopBar);
+    // A bar that first staggers its lyrics, or the last one that did, gives or takes the room under
+    // the lyric lines of every row: the lines are placed again at the new row height.
+    if (UseStaggeredLyricRows() && UseCurrentRowHeight()) {
+        RedrawAll = 1;
+        PlaceLines(1, nullptr);
+    }
+}
+
+void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
 {
     const int rows = RowCount();
     const double available = ViewWidth() - ParamEcran.MargeGaucheLignes - ParamEcran.MargeDroiteLignes;
@@ -551,6 +614,11 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
             bar->Changed = moved ? 1 : 0;
             bar->Stretch = stretch;
             bar->LyricPoints = lyricPoints;
+            bar->StaggeredLyricLines = 0;
+            for (const cMesurePiste* cell = bar->FirstCell; cell && lyricPoints == LeastLyricPoints;
+                 cell = cell->NextInBar) {
+                bar->StaggeredLyricLines |= StaggeredLyrics(*cell).Lines;
+            }
             bar->LayoutX = x;
             bar->LayoutY = y;
             bar->LineNumber = line;
@@ -678,8 +746,10 @@ void cAffichage::LayoutLinear()
         // The single line is never stretched, so its bars end where their widths add up.
         bar->Stretch = 1;
         bar->LyricPoints = 0;
+        bar->StaggeredLyricLines = 0;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
+    StaggeredLyricRows = 0;
     LinearWidth = x;
     UpdateScrollRanges();
 }
@@ -752,7 +822,16 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
         const int lh = LayoutCanvas->TextHeight("A");
         p.LyricsBlockHeight = 2 + 2 + (lines - 1) * (lh - 1) + lh + 4;
     }
-    p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight;
+    // A staggered row stands a least-size line's pitch under its line and pushes what follows down as
+    // far: the lines after it, and the marks under the tablature when the lyrics stand there.
+    p.StaggeredLyricsRoom = 0;
+    if (StaggeredLyricRows > 0) {
+        SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
+        LayoutCanvas->Font().SetSize(LeastLyricPoints);
+        p.StaggeredLyricsRoom = StaggeredLyricRows * (LayoutCanvas->TextHeight("A") - 1);
+    }
+    p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight +
+                       p.StaggeredLyricsRoom;
     p.LyricsY = p.UnderTabTextY;
     if (p.LyricsBlockHeight > 0) {
         // As close under the line's notation as it lets them, never below the block's top.
@@ -1036,6 +1115,7 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
                 // The single line is never stretched to a width.
                 c->Bar->Stretch = 1;
                 c->Bar->LyricPoints = 0;
+                c->Bar->StaggeredLyricLines = 0;
             }
             PaintBarCell(*LineBitmap, *c, x0);
         }

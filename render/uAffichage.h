@@ -49,6 +49,9 @@ struct TParamEcran
     // the lowest the line's notation reaches, the top of that block at the lowest.
     int LyricsBlockHeight = 0;
     int LyricsY = 0;
+    // Room every row keeps at its foot for the rows of staggered syllables (see
+    // cAffichage::StaggeredLyrics) while some bar of the score has them; 0 otherwise.
+    int StaggeredLyricsRoom = 0;
     bool AffDiag = true;
     bool AffChordsName = true;
     bool AffTxt = true;
@@ -96,6 +99,7 @@ class TPaintBox;
 class TScrollBar;
 class cMesure;
 class cMesurePiste;
+struct TStaggeredLyrics;
 class cPartition;
 class cPiste;
 struct TBeatLabels;
@@ -174,6 +178,12 @@ public:
     // the key again.
     bool BeginsLaterLine(const cMesure& bar) const;
 
+    // The syllables of a cell that stand on a row just under their line, as the layout placed its bar:
+    // where the bar's lyrics are at the least size, a syllable that would reach the one before it on
+    // its line goes down, and the last of a line that would run past the bar's end too, where that row
+    // has room.
+    TStaggeredLyrics StaggeredLyrics(const cMesurePiste& cell) const;
+
     // Beaming of one cell, for the screen and print painters.
     void BuildBeatGroups(const cMesurePiste* cell);
     void ComputeBeams(cMesurePiste* cell);
@@ -220,11 +230,19 @@ private:
     // next one of its line and before the bar's end: the lyrics font's own size when they fit in it,
     // at least LeastLyricPoints. 0 when the bar keeps the lyrics font.
     int SqueezedLyricPoints(const cMesure& bar, double stretch) const;
+    // Takes the most lyric lines any bar staggers as what the rows keep room for; returns whether that
+    // changed, which changes the row height.
+    bool UseStaggeredLyricRows();
+    // Places the bars on lines from the given line on (see BreakLines).
+    void PlaceLines(int startLine, const cMesure* stopBar);
     int RowCount() const;
     int ViewWidth() const;
     // How many lyric lines the rows keep room for under the notation staff: the last lyric line of the
     // score that holds words, when the staff is shown and the lyrics track has a row; else 0.
     int LyricLinesUnderStaff() const;
+    // The most lyric lines one bar of the score staggers: every row keeps room for as many rows under
+    // its lyric lines, so that the row height stays one for all rows.
+    int StaggeredLyricRows = 0;
     // Takes the row height of the current settings, staff and lyric lines; returns whether it changed,
     // which moves every line.
     bool UseCurrentRowHeight();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -736,17 +737,31 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     TCanvasStateGuard guard(canvas);
     SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
     canvas.Brush().SetStyle(bsClear);
-    // A squeezed bar's smaller syllables keep the lines of the others.
+    // A squeezed bar's smaller syllables keep the lines of the others; a line whose syllables stagger
+    // pushes the lines after it down by the staggered row.
     const int lh = canvas.TextHeight("A");
     SelectLyricFont(canvas, *cell.Bar);
+    const int rowPitch = canvas.TextHeight("A") - 1;
+    std::uint8_t staggeredLines = 0;
+    std::uint8_t lowered = 0;
+    if (cell.Bar->StaggeredLyricLines != 0) {
+        const TStaggeredLyrics staggered = Affichage->StaggeredLyrics(cell);
+        staggeredLines = staggered.Lines;
+        for (int n = 1; n <= cell.BeatCount; ++n) {
+            if (cell.Beats[static_cast<std::size_t>(n)] == &beat) {
+                lowered = staggered.Beats[static_cast<std::size_t>(n)];
+            }
+        }
+    }
     int lastLine = 0;
+    int top = ParamEcran.LyricsY + 2;
     for (int i = 1; i <= cAccord::LyricLines; ++i) {
         const std::string syllable = ShownSyllable(beat, i);
-        if (syllable.empty()) {
-            continue;
+        if (!syllable.empty()) {
+            canvas.TextOut(x - LyricLeft, top + ((lowered & LyricLineBit(i)) != 0 ? rowPitch : 0), syllable);
+            lastLine = i;
         }
-        canvas.TextOut(x - LyricLeft, ParamEcran.LyricsY + (i - 1) * (lh - 1) + 2, syllable);
-        lastLine = i;
+        top += lh - 1 + ((staggeredLines & LyricLineBit(i)) != 0 ? rowPitch : 0);
     }
     // Lyrics moved under the notation staff leave the marks below the tablature where a beat without
     // lyrics has them.
@@ -756,6 +771,9 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     y += lastLine == cAccord::LyricLines ? cAccord::LyricLines * (lh - 1)
          : lastLine > 0                  ? lastLine * (lh - 1) + 5
                                          : 5;
+    if (lastLine > 0) {
+        y += std::popcount(staggeredLines) * rowPitch;
+    }
 
     SetPenAndBrush(canvas, colour);
     const TPickStroke pick = beat.Effects ? static_cast<TPickStroke>(beat.Effects->PickStroke) : pkNone;

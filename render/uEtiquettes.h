@@ -4,6 +4,8 @@
 #include "score/uAccord.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +202,68 @@ std::string ShownSyllable(const cAccord& beat, int line);
 inline constexpr int LeastLyricPoints = 5;
 // The lyrics font of a bar as the layout sized it.
 void SelectLyricFont(TCanvas& canvas, const cMesure& bar);
+
+// The bit of a lyric line (from 1) in a set of lines.
+constexpr std::uint8_t LyricLineBit(int line)
+{
+    return static_cast<std::uint8_t>(1u << (line - 1));
+}
+
+// Syllables of a cell staggered onto a row just under their line, on screen and in print: Beats
+// holds the lines (LyricLineBit) of each beat, by its number from 1, Lines those of all the beats;
+// nothing is staggered where the lyrics fit.
+struct TStaggeredLyrics
+{
+    std::vector<std::uint8_t> Beats;
+    std::uint8_t Lines = 0;
+};
+
+// Staggers the syllables of one lyric line, given in beat order with where each starts and where it
+// ends with the gap it keeps (pixels on screen, print units on paper): a syllable that would reach the
+// one before it on the line goes to the row under it, and at the End the line's last syllable too when
+// it runs past the bar's end and the row has room there.
+template <class Number> class TLyricLineStagger
+{
+public:
+    TLyricLineStagger(TStaggeredLyrics& staggered, int line) : Staggered(staggered), Bit(LyricLineBit(line))
+    {
+    }
+
+    void Place(int beat, Number start, Number reach)
+    {
+        const TPlaced placed{beat, start, reach};
+        if (!OnLine || OnLine->Reach <= start) {
+            OnLine = placed;
+        } else {
+            Staggered.Beats[static_cast<std::size_t>(beat)] |= Bit;
+            OnRow = placed;
+        }
+    }
+
+    void End(Number end)
+    {
+        if (OnLine && OnLine->Reach > end && (!OnRow || OnRow->Reach <= OnLine->Start)) {
+            Staggered.Beats[static_cast<std::size_t>(OnLine->Beat)] |= Bit;
+        }
+        Staggered.Lines = 0;
+        for (const std::uint8_t lines : Staggered.Beats) {
+            Staggered.Lines |= lines;
+        }
+    }
+
+private:
+    struct TPlaced
+    {
+        int Beat;
+        Number Start;
+        Number Reach;
+    };
+    TStaggeredLyrics& Staggered;
+    std::uint8_t Bit;
+    // The last syllable on the line and on the row under it.
+    std::optional<TPlaced> OnLine;
+    std::optional<TPlaced> OnRow;
+};
 
 // Whether a beat holds any free text, without fonts: the cheap test before measuring.
 bool CarriesTexts(const cAccord& beat);

@@ -153,37 +153,16 @@ TStaggeredLyrics StaggeredPrintLyrics(const cMesurePiste& cell)
     const TLayoutMeasuring measuring;
     const double gap = PrintLabelGap + PixelSlack();
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
-        // The last syllable on the line and on its staggered row: beat number, start and end.
-        struct TPlaced
-        {
-            int Beat = 0;
-            double Start = 0;
-            double End = 0;
-        };
-        std::optional<TPlaced> onLine;
-        std::optional<TPlaced> onRow;
+        TLyricLineStagger<double> stagger(staggered, line);
         for (int n = 1; n <= cell.BeatCount; ++n) {
             cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
             const TPrintReach here = PrintLyricReach(beat, line, bar.PrintLyricScale);
-            if (!here.Labelled) {
-                continue;
-            }
-            const double x = PrintValuesOf(beat).PrintX;
-            const TPlaced placed{n, x - here.Left, x + here.Right};
-            if (!onLine || onLine->End + gap <= placed.Start) {
-                onLine = placed;
-            } else {
-                staggered.Beats[static_cast<std::size_t>(n)] |= LyricLineBit(line);
-                onRow = placed;
+            if (here.Labelled) {
+                const double x = PrintValuesOf(beat).PrintX;
+                stagger.Place(n, x - here.Left, x + here.Right + gap);
             }
         }
-        if (onLine && onLine->End + gap > bar.PrintContentWidth &&
-            (!onRow || onRow->End + gap <= onLine->Start)) {
-            staggered.Beats[static_cast<std::size_t>(onLine->Beat)] |= LyricLineBit(line);
-        }
-    }
-    for (const std::uint8_t lines : staggered.Beats) {
-        staggered.Lines |= lines;
+        stagger.End(bar.PrintContentWidth);
     }
     return staggered;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "render/uEtiquettes.h"
 
 class cMesure;
 class cMesurePiste;
@@ -34,20 +33,8 @@ double PrintLabelSpacingFactor(cMesure& bar);
 inline constexpr double LeastPrintLyricScale = 0.5;
 double SqueezedPrintLyricScale(cMesure& bar);
 
-// The bit of a lyric line (from 1) in a set of lines.
-constexpr std::uint8_t LyricLineBit(int line)
-{
-    return static_cast<std::uint8_t>(1u << (line - 1));
-}
-
 // The syllables of a printed cell that stand on a row staggered just under their line: in a bar
 // whose lyrics are at the least size and still too wide, a syllable that would reach the one before
 // it on its line goes down, and the last one of a line that would run past the bar's closing line
-// too, where that row has room. Beats holds the lines (LyricLineBit) of each beat, by its number
-// from 1, Lines those of all the beats; nothing is staggered where the lyrics fit.
-struct TStaggeredLyrics
-{
-    std::vector<std::uint8_t> Beats;
-    std::uint8_t Lines = 0;
-};
+// too, where that row has room.
 TStaggeredLyrics StaggeredPrintLyrics(const cMesurePiste& cell);

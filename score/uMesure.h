@@ -47,6 +47,9 @@ public:
     // The lyrics' size in points in a bar squeezed below its width on its line, small enough for its
     // syllables to stay apart; 0 where the lyrics font keeps its own.
     int LyricPoints = 0;
+    // The lyric lines (a bit each, the first line's lowest) on which some syllable of the bar stands on
+    // the row just under its line: at the least size they would still meet.
+    uint8_t StaggeredLyricLines = 0;
     uint8_t Changed = 0;
     // A cell of the bar was marked as changed, or its labels put on hold, since the undo ring last
     // kept the score: the ring's next push or restore visits the cells of such bars only.

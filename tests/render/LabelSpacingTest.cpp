@@ -3,6 +3,7 @@
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtiquettes.h"
 #include "tests/support/CaseName.h"
 
 #include <cmath>
@@ -512,6 +513,212 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     EXPECT_GE(bar.Stretch, 1);
     EXPECT_EQ(bar.LyricPoints, 0);
 }
+
+// The boxes of the syllables one beat inks under the tablature when drawn alone on a blank row: rows
+// of ink separated by a blank row belong to different lines.
+std::vector<PixelBox> SyllableBoxes(const TBitmap& row, int top)
+{
+    std::vector<PixelBox> boxes;
+    const TColor blank = row.Canvas().Pixels(0, row.Height() - 1);
+    for (int y = top; y < row.Height(); ++y) {
+        PixelBox line{1 << 30, -1, y, y};
+        for (int x = 0; x < row.Width(); ++x) {
+            if (row.Canvas().Pixels(x, y) != blank) {
+                line.Left = std::min(line.Left, x);
+                line.Right = std::max(line.Right, x);
+            }
+        }
+        if (line.Right < line.Left) {
+            continue;
+        }
+        if (!boxes.empty() && boxes.back().Bottom == y - 1) {
+            PixelBox& box = boxes.back();
+            box = {std::min(box.Left, line.Left), std::max(box.Right, line.Right), box.Top, y};
+        } else {
+            boxes.push_back(line);
+        }
+    }
+    return boxes;
+}
+
+struct StaggerCase
+{
+    const char* Name;
+    bool Notation;
+    bool PageView;
+};
+
+void PrintTo(const StaggerCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class StaggeredLyricsTest : public LabelSpacingTest, public testing::WithParamInterface<StaggerCase>
+{
+};
+
+// A bar squeezed so far that its long syllables on sixteenths meet even at the least size: every
+// second one of each line stands on a row just under its line, where it clears its neighbours, so that
+// no two syllables' ink touch (a blank column beside, or a blank row between). The linear view never
+// squeezes a bar: its beats make room for the syllables at their own size instead.
+TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
+{
+    const StaggerCase& c = GetParam();
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
+    Affichage->PageView = c.PageView ? 1 : 0;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "Extraordinarily lightning-"};
+    Score().Informations->Lyrics[1] = {1, "counterrevolutionary internationalisation"};
+    const char* const first[] = {"Extraordinarily", "lightning-"};
+    const char* const second[] = {"counterrevolutionary", "internationalisation"};
+    const BeatContent lyrics = [&](cAccord& beat, int i) {
+        Play(beat, 3, 5);
+        beat.SetLyric(1, first[i % 2]);
+        beat.SetLyric(2, second[i % 2]);
+    };
+    Build(Cell(), Repeat(S, 16), lyrics);
+    cMesure& bar = *Score().FirstBar;
+    // Unsqueezed every column is the widest word's width + 3. Squeezed so that the beats stand 7/10 of
+    // the widest word at 5 points (with its gap of 2) apart, a syllable reaches the next one but ends
+    // before the one after it (7/5 of that reach, less the pixel of rounding).
+    const int widest7 = WidthIn("Small Fonts", 7, "counterrevolutionary");
+    const int reach5 = WidthIn("Small Fonts", 5, "counterrevolutionary") + 2;
+    const int column = widest7 + 3;
+    Affichage->LayoutBar(&bar);
+    SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * 0.7 * reach5)
+                                 : bar.HeaderWidth + 16 * column + 50);
+    Layout();
+    if (c.PageView) {
+        ASSERT_LT(bar.Stretch * column, reach5 - 1) << "the syllables do not meet: the case shows nothing";
+        ASSERT_GT(2 * (bar.Stretch * column - 1), reach5) << "two rows cannot part them";
+        EXPECT_EQ(bar.LyricPoints, LeastLyricPoints);
+        EXPECT_EQ(bar.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
+    } else {
+        EXPECT_EQ(bar.LyricPoints, 0);
+        EXPECT_EQ(bar.StaggeredLyricLines, 0);
+    }
+
+    // The whole bar once, for the beats' places; then each beat's marks under the tablature alone.
+    Paint(BeatPositions(Cell()));
+    const int top = c.Notation ? ParamEcran.TabBlockHeight + ParamEcran.NotationBlockHeight : L + 21;
+    std::vector<std::pair<int, PixelBox>> boxes;
+    int beat = 0;
+    for (const cAccord* b = Cell()->FirstBeat; b; b = b->Next, ++beat) {
+        ClearLineBitmap(Line);
+        PaintBelowTabMarks(Line, *Cell(), *b, clBlack, b->ScreenX);
+        const std::vector<PixelBox> drawn = SyllableBoxes(Line, top);
+        ASSERT_EQ(drawn.size(), 2u) << "beat " << beat + 1 << ": one box per line";
+        for (const PixelBox& box : drawn) {
+            boxes.emplace_back(beat, box);
+        }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const auto& [one, a] = boxes[i];
+            const auto& [other, b] = boxes[j];
+            if (one == other) {
+                continue;
+            }
+            const bool apart =
+                a.Right + 1 < b.Left || b.Right + 1 < a.Left || a.Bottom + 1 < b.Top || b.Bottom + 1 < a.Top;
+            EXPECT_TRUE(apart) << "beats " << one + 1 << " and " << other + 1 << ": rows " << a.Top << "-"
+                               << a.Bottom << " and " << b.Top << "-" << b.Bottom;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsTest,
+                         testing::Values(StaggerCase{"PageViewUnderTheStaff", true, true},
+                                         StaggerCase{"PageViewUnderTheTablature", false, true},
+                                         StaggerCase{"LinearViewUnderTheStaff", true, false}),
+                         [](const testing::TestParamInfo<StaggerCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+struct TupletLyricsCase
+{
+    const char* Name;
+    bool Notation;
+    int String;
+    int Fret;
+};
+
+void PrintTo(const TupletLyricsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class TupletLyricsTest : public LabelSpacingTest, public testing::WithParamInterface<TupletLyricsCase>
+{
+};
+
+// A quintuplet of sixteenths sung syllable by syllable, its stems up (low notes) or down (high ones):
+// its number and bracket under the tablature and at its stems' ends, and whatever else the row holds,
+// stay off the syllables, with a blank pixel around them; the lyrics stand under the staff or, with
+// the staff hidden, under the tablature and its rhythm.
+TEST_P(TupletLyricsTest, TheTupletsMarksLieOnNoSyllable)
+{
+    const TupletLyricsCase& c = GetParam();
+    Affichage->PageView = 1;
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
+    ParamEcran.AffRyt = true;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "Thunderstruck lightning- won-"};
+    Score().Informations->Lyrics[1] = {1, "and ever more"};
+    const BeatSpec quintuplet{2, tuQuintuplet};
+    const std::vector<BeatSpec> beats{quintuplet, quintuplet, quintuplet, quintuplet, quintuplet, Q, Q, Q};
+    const char* const first[] = {"Thunderstruck", "lightning-", "won-"};
+    const char* const second[] = {"and", "ever", "more"};
+    const auto build = [&](bool sung) {
+        Build(Cell(), beats, [&](cAccord& beat, int i) {
+            Play(beat, c.String, c.Fret);
+            if (sung) {
+                beat.SetLyric(1, first[i % 3]);
+                beat.SetLyric(2, second[i % 3]);
+            }
+        });
+    };
+    // Laid out as sung on one line with bar 2, which the row keeps last; then drawn without and with
+    // the syllables at the same places.
+    build(true);
+    SetAvailableWidth(3000);
+    Layout();
+    ASSERT_EQ(Score().FirstBar->Next->LineNumber, 1);
+    const std::vector<int> positions = BeatPositions(Cell());
+    const auto draw = [&](bool sung) {
+        build(sung);
+        int index = 0;
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            beat->LayoutX = positions[static_cast<std::size_t>(index++)];
+        }
+        Affichage->RedrawAll = 1;
+        Affichage->DrawPage();
+        return Pixels(*Affichage->LineBitmap);
+    };
+    const std::vector<TColor> unsung = draw(false);
+    const std::vector<TColor> withLyrics = draw(true);
+    const int width = Affichage->LineBitmap->Width();
+    const PixelBox sung = DifferenceBox(withLyrics, unsung, width);
+    ASSERT_LE(sung.Left, sung.Right) << "no syllable drawn";
+    // The tuplet's marks are in the unsung row: nothing of it within a pixel of the syllables' box.
+    const auto blank = static_cast<TColor>(ParamEcran.ColBackG);
+    int under = 0;
+    for (int y = sung.Top - 1; y <= sung.Bottom + 1; ++y) {
+        for (int x = sung.Left - 1; x <= sung.Right + 1; ++x) {
+            under += unsung[static_cast<std::size_t>(y * width + x)] != blank ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(under, 0) << "ink under the syllables, rows " << sung.Top << " to " << sung.Bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TupletLyricsTest,
+                         testing::Values(TupletLyricsCase{"HighNotesUnderTheStaff", true, 1, 12},
+                                         TupletLyricsCase{"LowNotesUnderTheStaff", true, 6, 0},
+                                         TupletLyricsCase{"HighNotesUnderTheTablature", false, 1, 12},
+                                         TupletLyricsCase{"LowNotesUnderTheTablature", false, 6, 0}),
+                         [](const testing::TestParamInfo<TupletLyricsCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // With the staff shown and no page-view line to follow (as in the linear view), the lyrics track's two
 // lines stand at the top of the rows' lyrics block, under the notation block: their text from 284 and

@@ -2,6 +2,7 @@
 // painters' tests take their rows from these metrics, so the metrics themselves are pinned here.
 #include "PainterFixture.h"
 #include "render/uDessinPartition.h"
+#include "render/uEtiquettes.h"
 
 #include <array>
 
@@ -128,6 +129,66 @@ INSTANTIATE_TEST_SUITE_P(
             "LyricsTrackNotTheCursorsInTheSingleTrackView", true, false, 1, true, {"one", "", ""}, 280, 147},
         LyricsRowCase{"LyricsTrackTheScoreLacks", true, true, 3, true, {"one", "", ""}, 280, 147}),
     [](const testing::TestParamInfo<LyricsRowCase>& info) { return std::string(info.param.Name); });
+
+// A page-view line too narrow for bar 1's long syllables on sixteenths, even at the least size,
+// staggers them on a row under each line: every row of the score, not only that line's, then keeps
+// room for a row of the least size under each of the two lines (the lyrics font at 5 points is 9 high:
+// 8 more for each), so that one row height
+// still serves hit testing, scrolling and the multitrack rows, and the next line starts one row height
+// down. A view wide enough gives the room back.
+struct StaggeredRowCase
+{
+    const char* Name;
+    bool Notation;
+    int RowHeight; // without staggered syllables: see LyricsRowTest
+};
+
+void PrintTo(const StaggeredRowCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class StaggeredLyricsRowTest : public PainterFixture, public testing::WithParamInterface<StaggeredRowCase>
+{
+};
+
+TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
+{
+    const StaggeredRowCase& c = GetParam();
+    GrowTo(3);
+    PutCursor(1, 1);
+    Affichage->PageView = 1;
+    Affichage->ShowNotation = c.Notation ? 1 : 0;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
+    Score().Informations->Lyrics[1] = {1, "internationalisation"};
+    SetBeats(Cell(), std::vector<BeatSpec>(16, BeatSpec{2}));
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        Play(beat, 3, 5);
+        beat->SetLyric(1, "counterrevolutionary");
+        beat->SetLyric(2, "internationalisation");
+    }
+    cMesure& bar1 = *Score().FirstBar;
+    const cMesure& bar2 = *bar1.Next;
+    SetAvailableWidth(200);
+    Affichage->RelayoutTrack(Cell()->Track);
+    ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
+    ASSERT_EQ(bar2.LineNumber, 2);
+    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight + 2 * 8);
+    EXPECT_EQ(bar2.LayoutY, c.RowHeight + 2 * 8);
+
+    SetAvailableWidth(4000);
+    Affichage->RelayoutTrack(Cell()->Track);
+    EXPECT_EQ(bar1.StaggeredLyricLines, 0);
+    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
+                         testing::Values(StaggeredRowCase{"UnderTheStaff", true, 311},
+                                         StaggeredRowCase{"UnderTheTablature", false, 170}),
+                         [](const testing::TestParamInfo<StaggeredRowCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // The y of a staff step with the default spacings and the staff shown (base 343): 343 - trunc(7 x step
 // / 2), one more up for a space.
