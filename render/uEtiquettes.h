@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,18 +231,20 @@ public:
     void Place(int beat, Number start, Number reach)
     {
         const TPlaced placed{beat, start, reach};
-        if (!OnLine || OnLine->Reach <= start) {
+        if (!HasOnLine || OnLine.Reach <= start) {
             OnLine = placed;
+            HasOnLine = true;
         } else {
             Staggered.Beats[static_cast<std::size_t>(beat)] |= Bit;
             OnRow = placed;
+            HasOnRow = true;
         }
     }
 
     void End(Number end)
     {
-        if (OnLine && OnLine->Reach > end && (!OnRow || OnRow->Reach <= OnLine->Start)) {
-            Staggered.Beats[static_cast<std::size_t>(OnLine->Beat)] |= Bit;
+        if (HasOnLine && OnLine.Reach > end && (!HasOnRow || OnRow.Reach <= OnLine.Start)) {
+            Staggered.Beats[static_cast<std::size_t>(OnLine.Beat)] |= Bit;
         }
         Staggered.Lines = 0;
         for (const std::uint8_t lines : Staggered.Beats) {
@@ -254,15 +255,18 @@ public:
 private:
     struct TPlaced
     {
-        int Beat;
-        Number Start;
-        Number Reach;
+        int Beat = 0;
+        Number Start{};
+        Number Reach{};
     };
     TStaggeredLyrics& Staggered;
     std::uint8_t Bit;
-    // The last syllable on the line and on the row under it.
-    std::optional<TPlaced> OnLine;
-    std::optional<TPlaced> OnRow;
+    // The last syllable on the line and on the row under it, once there is one. Plain values with
+    // flags: the optimiser takes optionals of these in a loop for used uninitialised.
+    TPlaced OnLine;
+    TPlaced OnRow;
+    bool HasOnLine = false;
+    bool HasOnRow = false;
 };
 
 // Whether a beat holds any free text, without fonts: the cheap test before measuring.
