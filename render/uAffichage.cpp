@@ -783,11 +783,11 @@ void cAffichage::UpdateScrollRanges()
     SetVerticalRange(RowCount() - 1);
 }
 
-int cAffichage::LyricLinesUnderStaff() const
+int cAffichage::LyricLinesShown() const
 {
     const cPartition& score = *CurrentScore;
     const int lyricsTrack = score.Informations->LyricsTrack;
-    if (!ShowNotation || lyricsTrack < 1 || lyricsTrack > score.TrackCount ||
+    if (lyricsTrack < 1 || lyricsTrack > score.TrackCount ||
         !IsDrawnTrack(score.Tracks[static_cast<std::size_t>(lyricsTrack)])) {
         return 0;
     }
@@ -817,10 +817,20 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     // The lyrics painter sets its lines lh - 1 apart, 2 under where they start; the block leaves 2 more
     // above them, under the lowest head the notation block holds, and 4 under their last line.
     p.LyricsBlockHeight = 0;
-    if (const int lines = LyricLinesUnderStaff(); lines > 0) {
+    p.LyricsUnderTabRoom = 0;
+    if (const int lines = LyricLinesShown(); lines > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         const int lh = LayoutCanvas->TextHeight("A");
-        p.LyricsBlockHeight = 2 + 2 + (lines - 1) * (lh - 1) + lh + 4;
+        const int linesHeight = 2 + (lines - 1) * (lh - 1) + lh + 4;
+        if (ShowNotation) {
+            p.LyricsBlockHeight = 2 + linesHeight;
+        } else {
+            // Under the lyrics track's own tablature, whichever track's row this is: one height for all.
+            const cPiste& lyricsTrack =
+                *CurrentScore->Tracks[static_cast<std::size_t>(CurrentScore->Informations->LyricsTrack)];
+            const int lyricsY = p.FirstStringY + p.EspLignes * (lyricsTrack.StringCount - 1) + 27;
+            p.LyricsUnderTabRoom = std::max(0, lyricsY + linesHeight - p.TabBlockHeight);
+        }
     }
     // A staggered row stands a least-size line's pitch under its line and pushes what follows down as
     // far: the lines after it, and the marks under the tablature when the lyrics stand there.
@@ -831,7 +841,7 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
         p.StaggeredLyricsRoom = StaggeredLyricRows * (LayoutCanvas->TextHeight("A") - 1);
     }
     p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight +
-                       p.StaggeredLyricsRoom;
+                       p.LyricsUnderTabRoom + p.StaggeredLyricsRoom;
     p.LyricsY = p.UnderTabTextY;
     if (p.LyricsBlockHeight > 0) {
         // As close under the line's notation as it lets them, never below the block's top.

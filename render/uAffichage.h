@@ -52,6 +52,9 @@ struct TParamEcran
     // Room every row keeps at its foot for the rows of staggered syllables (see
     // cAffichage::StaggeredLyrics) while some bar of the score has them; 0 otherwise.
     int StaggeredLyricsRoom = 0;
+    // With the staff hidden, the lyric lines stand under the tablature: every row grows by what they
+    // reach past the tablature block, so that their last line keeps its letters whole.
+    int LyricsUnderTabRoom = 0;
     bool AffDiag = true;
     bool AffChordsName = true;
     bool AffTxt = true;
@@ -237,9 +240,9 @@ private:
     void PlaceLines(int startLine, const cMesure* stopBar);
     int RowCount() const;
     int ViewWidth() const;
-    // How many lyric lines the rows keep room for under the notation staff: the last lyric line of the
-    // score that holds words, when the staff is shown and the lyrics track has a row; else 0.
-    int LyricLinesUnderStaff() const;
+    // How many lyric lines the rows keep room for: the last lyric line of the score that holds words,
+    // when the lyrics track has a row; else 0.
+    int LyricLinesShown() const;
     // The most lyric lines one bar of the score staggers: every row keeps room for as many rows under
     // its lyric lines, so that the row height stays one for all rows.
     int StaggeredLyricRows = 0;

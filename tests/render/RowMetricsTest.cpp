@@ -107,7 +107,7 @@ TEST_P(LyricsRowTest, GrowsByTheLyricLinesUnderTheStaff)
     Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
     EXPECT_EQ(ParamEcran.TrackRowHeight, c.RowHeight);
     EXPECT_EQ(ParamEcran.LyricsY, c.LyricsY);
-    EXPECT_EQ(ParamEcran.LyricsBlockHeight,
+    EXPECT_EQ(ParamEcran.LyricsBlockHeight + ParamEcran.LyricsUnderTabRoom,
               c.RowHeight - ParamEcran.TabBlockHeight - (c.Notation ? ParamEcran.NotationBlockHeight : 0));
 }
 
@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         LyricsRowCase{"OnlyTheThirdLineHoldsWords", true, true, 1, true, {"", "", "la la"}, 322, 282},
         // Rows without the block keep the lyrics 27 under the last string (120): 147.
         LyricsRowCase{"BlankLinesHoldNoWords", true, true, 1, true, {" \r\n", "\t", ""}, 280, 147},
-        LyricsRowCase{"WithoutTheStaff", false, true, 1, true, {"one two", "three four", ""}, 170, 147},
+        // Without the staff the lines stand under the tablature (120 + 27): the second one's letters end at
+        // 147 + 2 + 11 + 12 = 172, and 4 under them the row ends: 176, not the tablature block's 170.
+        LyricsRowCase{"WithoutTheStaff", false, true, 1, true, {"one two", "three four", ""}, 176, 147},
+        // One line ends at 147 + 2 + 12 + 4 = 165: the tablature block holds it.
+        LyricsRowCase{"OneLineWithoutTheStaff", false, true, 1, true, {"one two", "", ""}, 170, 147},
         LyricsRowCase{
             "LyricsTrackHiddenInTheMultitrackView", true, true, 1, false, {"one", "", ""}, 280, 147},
         // The single-track view draws the cursor's track 2 only.
@@ -185,7 +189,7 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
                          testing::Values(StaggeredRowCase{"UnderTheStaff", true, 311},
-                                         StaggeredRowCase{"UnderTheTablature", false, 170}),
+                                         StaggeredRowCase{"UnderTheTablature", false, 176}),
                          [](const testing::TestParamInfo<StaggeredRowCase>& info) {
                              return std::string(info.param.Name);
                          });
