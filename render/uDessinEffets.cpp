@@ -747,11 +747,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     if (cell.Bar->StaggeredLyricLines != 0) {
         const TStaggeredLyrics staggered = Affichage->StaggeredLyrics(cell);
         staggeredLines = staggered.Lines;
-        for (int n = 1; n <= cell.BeatCount; ++n) {
-            if (cell.Beats[static_cast<std::size_t>(n)] == &beat) {
-                lowered = staggered.Beats[static_cast<std::size_t>(n)];
-            }
-        }
+        lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
     }
     int lastLine = 0;
     int top = ParamEcran.LyricsY + 2;

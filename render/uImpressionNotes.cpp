@@ -934,12 +934,7 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
     const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
-    std::uint8_t lowered = 0;
-    for (int m = 1; m <= cell.BeatCount; ++m) {
-        if (cell.Beats[static_cast<std::size_t>(m)] == &beat) {
-            lowered = staggered.Beats[static_cast<std::size_t>(m)];
-        }
-    }
+    const std::uint8_t lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
     // A squeezed bar's smaller syllables keep the lines of the others.
     const TLyricHeights heights = MeasureLyricHeights(canvas);
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
