@@ -14,6 +14,7 @@
 #include "score/uHourglass.h"
 #include "score/uMemoire.h"
 #include "score/uPartition.h"
+#include "score/uSnapshot.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
@@ -756,12 +757,12 @@ void WriteToFile(const cMesurePiste& cell, TFileWriter& file)
     }
 }
 
-// The cell comes without beats from the grid: each is made as its record is read, after the last.
-void ReadFromFile(cMesurePiste& cell, TFileReader& file)
+} // namespace
+
+void ReadCell(cMesurePiste& cell, int strings, double barLength, TFileReader& file)
 {
     const int32_t count = file.Int32();
     Require(count >= 0 && count <= MaxIndexedBeats);
-    const int strings = cell.Track->StringCount;
     cell.Beats.reserve(static_cast<std::size_t>(count) + 1);
     for (int32_t i = 0; i < count; ++i) {
         cAccord* beat = cell.InsertBeatAfter(cell.LastBeat());
@@ -775,8 +776,10 @@ void ReadFromFile(cMesurePiste& cell, TFileReader& file)
         beat->ComputeTicks();
         beat->FitNoteSlots(strings);
     }
-    cell.UpdateCompleteness();
+    cell.UpdateCompleteness(barLength);
 }
+
+namespace {
 
 // ---- Whole files ----
 
@@ -805,14 +808,15 @@ void TakeOpenedScore(std::unique_ptr<cPartition> opened, std::vector<ChordRecord
 // Reads the file into a new score apart from the current one, which it leaves alone; gives the message
 // key of a refusal or an empty text. Running out of memory may throw std::bad_alloc.
 std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
-                            std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords)
+                            std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords,
+                            std::vector<std::size_t>& barStarts)
 {
     if (VersionOfBlock(bytes) > UnknownScoreVersion) {
         MainFormLink.SetOpenDialogFolder(ExtractFilePath(ExpandFileName(path)));
     }
     opened = std::make_unique<cPartition>();
     opened->Reset();
-    return ReadScoreFile(*opened, bytes, chords);
+    return ReadScoreFile(*opened, bytes, chords, &barStarts);
 }
 
 void ReplaceClipboardScore()
@@ -942,7 +946,7 @@ void WriteBody(cPartition& score, TFileWriter& file)
     }
 }
 
-void ReadBody(cPartition& score, TFileReader& file)
+void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* barStarts)
 {
     ReadFromFile(*score.Informations, file);
     score.Tempo = file.Int32();
@@ -982,8 +986,11 @@ void ReadBody(cPartition& score, TFileReader& file)
     }
     score.RebuildMarkerChain();
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        if (barStarts) {
+            barStarts->push_back(file.Offset());
+        }
         for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
-            ReadFromFile(*cell, file);
+            ReadCell(*cell, cell->Track->StringCount, bar->Length, file);
         }
     }
 }
@@ -1021,7 +1028,8 @@ std::string ScoreFileBytes(cPartition& score, int version)
     return std::move(file.Bytes);
 }
 
-std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable)
+std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
+                          std::vector<std::size_t>* barStarts)
 {
     const int version = VersionOfBlock(bytes.substr(0, VersionBlockSize));
     if (version == NotAScoreFile) {
@@ -1036,11 +1044,16 @@ std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector
         if (version < Version300) {
             ReadLegacyScore(score, version, file, chordTable);
         } else {
-            ReadBody(score, file);
+            ReadBody(score, file, barStarts);
             ReadChordTable(file, chordTable);
         }
     } catch (const EFileFormat&) {
         return "Fichier-Incorrect";
+    }
+    if (barStarts) {
+        for (std::size_t& start : *barStarts) {
+            start += VersionBlockSize;
+        }
     }
     return {};
 }
@@ -1087,18 +1100,27 @@ bool OpenScoreFile(const std::string& path)
             // In the large blocks: read into small pages, a large file costs the first open more than
             // reading its records does.
             TLargeBytes bytes;
+            std::vector<std::size_t> barStarts;
             const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
             } else if (outcome == ReadOutcome::Failed) {
                 message = TranslateAboutFile("Fichier-AccesImpossible", path);
-            } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords);
+            } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords, barStarts);
                        !failure.empty()) {
                 message = TranslateAboutFile(failure, path);
             } else if (UndoRedo) {
                 // The undo ring's first state of the score is the last thing that needs memory; taken
-                // now, running out of it still leaves the score being edited as it was.
-                UndoRedo->PrepareRestart(*opened);
+                // now, running out of it still leaves the score being edited as it was. It keeps the
+                // file's bytes, not a copy of the beats read from them: the beats of a bar are read
+                // again from its records when the ring first needs them (a file of the oldest formats,
+                // read otherwise, is copied).
+                std::shared_ptr<const cCellRecords> records;
+                if (!barStarts.empty()) {
+                    records = std::make_shared<const cCellRecords>(std::move(bytes), FileVersion,
+                                                                   std::move(barStarts), *opened);
+                }
+                UndoRedo->PrepareRestart(*opened, std::move(records));
             }
             // The score must leave room to work in once it is open.
             outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes);

@@ -11,6 +11,7 @@
 class cAccord;
 class cEffet_Bend;
 class cEffets_Accord;
+class cMesurePiste;
 class cPartition;
 class TFileReader;
 class TSaveDialog;
@@ -49,12 +50,20 @@ bool OpenScoreFile(const std::string& path);
 // reading of a whole file into a score freshly reset (with its chord table), giving the message key of
 // a refusal or an empty text. After a refusal the score is only fit to be freed, as it is when running
 // out of memory throws std::bad_alloc.
+// With barStarts, a file of a format from 3.00 on also gives where in its bytes the records of each
+// bar's cells start, bar by bar.
 std::string ScoreFileBytes(cPartition& score, int version);
-std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable);
+std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
+                          std::vector<std::size_t>* barStarts = nullptr);
 
 // Items 2 to 11 of the score file, and the trailing chord table, at the version in effect.
 void WriteBody(cPartition& score, TFileWriter& file);
-void ReadBody(cPartition& score, TFileReader& file);
+void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* barStarts = nullptr);
+// The record of a cell of a track of that many strings in a bar of that length (ticks), at the version
+// in effect: the cell comes without beats, each is made as its record is read, after the last. Whatever
+// the reading of a file does to a cell is done here, for the cells of a score and the held beats the
+// undo ring reads again from a file's bytes alike.
+void ReadCell(cMesurePiste& cell, int strings, double barLength, TFileReader& file);
 void WriteChordTable(const std::vector<ChordRecord>& chordTable, TFileWriter& file);
 void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable);
 

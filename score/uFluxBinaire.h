@@ -70,6 +70,8 @@ public:
     std::string CharacterRun(std::size_t capacity);
 
     std::size_t Remaining() const { return Data.size() - Position; }
+    // How far into its bytes the reader is.
+    std::size_t Offset() const { return Position; }
     bool AtEnd() const { return Position == Data.size(); }
 
 private:

@@ -142,13 +142,18 @@ void cMesurePiste::Reindex()
 
 uint8_t cMesurePiste::UpdateCompleteness()
 {
+    return UpdateCompleteness(Bar->Length);
+}
+
+uint8_t cMesurePiste::UpdateCompleteness(double barLength)
+{
     FilledTicks = 0;
     for (const cAccord* b = FirstBeat; b; b = b->Next) {
         FilledTicks += b->Ticks;
     }
     // Exact to a thousandth of a quarter note, so that tuplets that fill the bar count as complete.
-    Complete = RoundToDecimals(3, FilledTicks / TicksPerQuarter) ==
-               RoundToDecimals(3, Bar->Length / TicksPerQuarter);
+    Complete =
+        RoundToDecimals(3, FilledTicks / TicksPerQuarter) == RoundToDecimals(3, barLength / TicksPerQuarter);
     return Complete;
 }
 

@@ -87,6 +87,8 @@ public:
     cAccord* LastBeat() const { return BeatCount > 0 ? Beats[BeatCount] : nullptr; }
 
     uint8_t UpdateCompleteness();
+    // The same against a bar of that length, for a cell outside any bar (held beats).
+    uint8_t UpdateCompleteness(double barLength);
     bool HasNotes() const;
     // Room for the signatures at the bar's start: a changed time signature, the clef and key of the
     // first bar, a changed key with its naturals. At the start of a later line (lineStart) the clef

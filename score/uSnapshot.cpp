@@ -1,5 +1,89 @@
 #include "score/uSnapshot.h"
 
+#include "platform/os/MemoryRoom.h"
+#include "score/uFichierFST.h"
+#include "score/uFluxBinaire.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// The records are read at the version of their file; whatever read or wrote a file since finds the
+// version it set as it left it.
+class TFileVersionFor
+{
+public:
+    explicit TFileVersionFor(int version) : before(std::exchange(FileVersion, version)) {}
+    ~TFileVersionFor() { FileVersion = before; }
+    TFileVersionFor(const TFileVersionFor&) = delete;
+    TFileVersionFor& operator=(const TFileVersionFor&) = delete;
+
+private:
+    int before;
+};
+
+} // namespace
+
+cCellRecords::cCellRecords(TLargeBytes bytes, int version, std::vector<std::size_t> barStarts,
+                           const cPartition& score)
+    : bytes(std::move(bytes)), version(version), barStarts(std::move(barStarts))
+{
+    barLengths.reserve(std::size_t(score.BarCount));
+    for (int i = 1; i <= score.BarCount; ++i) {
+        barLengths.push_back(score.Bars[std::size_t(i)]->Length);
+    }
+    stringCounts.reserve(std::size_t(score.TrackCount));
+    for (int t = 1; t <= score.TrackCount; ++t) {
+        stringCounts.push_back(score.Tracks[std::size_t(t)]->StringCount);
+    }
+}
+
+THeldCells cCellRecords::ReadBar(int bar) const
+{
+    const TFileVersionFor readVersion(version);
+    const std::size_t start = barStarts[std::size_t(bar - 1)];
+    THeldCells cells;
+    cells.reserve(stringCounts.size());
+    try {
+        // These records were read without fault as the file was opened, from these very bytes, which
+        // nothing changes: a file whose later bars do not read is refused whole before the ring takes
+        // its first state. A fault here is not expected, but must make up no beats the bar never held.
+        TFileReader file(std::string_view(bytes).substr(std::min(start, bytes.size())));
+        for (const int strings : stringCounts) {
+            auto cell = std::make_shared<cMesurePiste>();
+            ReadCell(*cell, strings, barLengths[std::size_t(bar - 1)], file);
+            cells.push_back(std::move(cell));
+        }
+    } catch (const EFileFormat&) {
+        throw std::bad_alloc();
+    }
+    return cells;
+}
+
+void cHeldBar::ReadFromRecords() const
+{
+    // Where a test makes memory run out, as it does for each beat a copy of a cell takes.
+    ThrowWhereAllocationFails();
+    cells = records->ReadBar(bar);
+    records.reset();
+}
+
+bool cHeldBar::Holds(const cMesure& bar) const
+{
+    const THeldCells read = records ? records->ReadBar(this->bar) : THeldCells{};
+    const THeldCells& held = records ? read : cells;
+    std::size_t track = 0;
+    for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++track) {
+        if (track >= held.size() || !(*held[track] == *cell)) {
+            return false;
+        }
+    }
+    return track == held.size();
+}
+
 void cSnapshot::TakeValuesOf(const cPartition& score)
 {
     CopyScoreValues(score, *this);
@@ -45,12 +129,8 @@ bool cSnapshot::operator==(const cPartition& score) const
         if (!(*Bars[std::size_t(i)] == *score.Bars[std::size_t(i)])) {
             return false;
         }
-        int track = 1;
-        for (const cMesurePiste* cell = score.Bars[std::size_t(i)]->FirstCell; cell;
-             cell = cell->NextInBar, ++track) {
-            if (!(*HeldBeats(i, track) == *cell)) {
-                return false;
-            }
+        if (!Cells[std::size_t(i)]->Holds(*score.Bars[std::size_t(i)])) {
+            return false;
         }
     }
     return true;

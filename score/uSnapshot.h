@@ -1,9 +1,71 @@
 #pragma once
 
+#include "platform/os/LargeBlocks.h"
 #include "score/uPartition.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+// The held beats of one bar's cells, in track order.
+using THeldCells = std::vector<std::shared_ptr<const cMesurePiste>>;
+
+// The bytes of a score file just read, kept for the held beats of its cells to be read again from them
+// bar by bar when the undo ring first needs them: a state of a score as it was opened then costs the
+// file's size, not a copy of its beats. What reading a cell needs besides its records is kept as the
+// file's read found it: the format's version, each track's string count and each bar's length.
+class cCellRecords
+{
+public:
+    // barStarts: where the records of each bar's cells start in the bytes, bar by bar from bar 1.
+    cCellRecords(TLargeBytes bytes, int version, std::vector<std::size_t> barStarts, const cPartition& score);
+
+    // The held beats of bar i's cells, read from their records. Running out of memory, or records that
+    // do not read (which the file's read refused before), throws std::bad_alloc: the ring then starts
+    // again from the score as it stands rather than give back a state it does not have.
+    THeldCells ReadBar(int bar) const;
+
+private:
+    TLargeBytes bytes;
+    int version;
+    // Bar i's entry at i - 1; the string count of track t at t - 1.
+    std::vector<std::size_t> barStarts;
+    std::vector<double> barLengths;
+    std::vector<int> stringCounts;
+};
+
+// The held beats of a bar's cells in a state, which the states share as long as none of the bar's cells
+// changed. Those of a state taken as a file was opened are read from the file's records the first time
+// they are needed, once for every state that shares them.
+class cHeldBar
+{
+public:
+    explicit cHeldBar(THeldCells cells) : cells(std::move(cells)) {}
+    cHeldBar(std::shared_ptr<const cCellRecords> records, int bar) : records(std::move(records)), bar(bar) {}
+
+    // Read first when they are still in the records; may throw std::bad_alloc.
+    const THeldCells& Cells() const
+    {
+        if (records) {
+            ReadFromRecords();
+        }
+        return cells;
+    }
+    // Whether the cells are still to be read from a file's records.
+    bool InRecords() const { return records != nullptr; }
+
+    // By value, as scores compare, without keeping what is read from the records: whether the bar's
+    // cells hold these beats. Reading the records may throw std::bad_alloc.
+    bool Holds(const cMesure& bar) const;
+
+private:
+    mutable THeldCells cells;
+    // Until the cells are read; the records go with the last bar that still needs them.
+    mutable std::shared_ptr<const cCellRecords> records;
+    int bar = 0;
+
+    void ReadFromRecords() const;
+};
 
 // One state of the undo ring: what a score held at one step, without a grid of cells. The score's
 // own values, its bars' and tracks' values, and for every cell the held beats it showed: beats kept
@@ -16,9 +78,6 @@
 class cSnapshot
 {
 public:
-    // The held beats of one bar's cells, in track order.
-    using TBarCells = std::vector<std::shared_ptr<const cMesurePiste>>;
-
     std::unique_ptr<cInformations> Informations = std::make_unique<cInformations>();
     int Tempo = 0;
     int Key = 0;
@@ -30,7 +89,7 @@ public:
     std::vector<std::unique_ptr<cMesure>> Bars;
     std::vector<std::unique_ptr<cPiste>> Tracks;
     // The held beats of bar i's cells, i = 1..BarCount; entry 0 is unused.
-    std::vector<std::shared_ptr<const TBarCells>> Cells;
+    std::vector<std::shared_ptr<const cHeldBar>> Cells;
     int CursorTrackNumber = 0;
     int CursorBarNumber = 0;
     int CursorBeatNumber = 0;
@@ -43,9 +102,10 @@ public:
     // Takes the values of the score, its bars (with their markers) and its tracks; the caller fills
     // the cells.
     void TakeValuesOf(const cPartition& score);
+    // Reads the bar's held beats when they are still in a file's records: may throw std::bad_alloc.
     const std::shared_ptr<const cMesurePiste>& HeldBeats(int bar, int track) const
     {
-        return (*Cells[std::size_t(bar)])[std::size_t(track - 1)];
+        return Cells[std::size_t(bar)]->Cells()[std::size_t(track - 1)];
     }
 
     // By value, as scores compare: whether the score holds what the state held.

@@ -1,6 +1,7 @@
 #include "score/uUndoRedo.h"
 
 #include "midi/uMidi.h"
+#include "platform/os/MemoryRoom.h"
 #include "score/Variables.h"
 #include "score/uMemoire.h"
 #include "score/uPartition.h"
@@ -100,10 +101,17 @@ void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
 }
 
 // The held beats the ring last kept the cell as, while they still hold what the cell holds: nil for a
-// cell made since, or one marked as changed.
-std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell)
+// cell made since, or one marked as changed. A cell of a score as it was opened is kept as held beats
+// that may not be read yet: it has none of its own until then, and its place in the state the cells
+// are kept as cell for cell (atPlace, when the ring has that state) tells them.
+std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
+                                                const std::shared_ptr<const cMesurePiste>* atPlace)
 {
-    return cell.ChangedSinceKept ? nullptr : cell.KeptBeats.lock();
+    if (cell.ChangedSinceKept) {
+        return nullptr;
+    }
+    std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock();
+    return kept || !atPlace ? kept : *atPlace;
 }
 
 // Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's
@@ -121,26 +129,28 @@ public:
     {
         if (!base && previous) {
             for (int i = 1; i <= previous->BarCount; ++i) {
-                const std::shared_ptr<const cSnapshot::TBarCells>& cells = previous->Cells[i];
-                if (!cells->empty()) {
-                    byFirstCell.emplace(cells->front().get(), cells);
+                // Held beats still in a file's records are no cell's yet.
+                const std::shared_ptr<const cHeldBar>& block = previous->Cells[i];
+                if (!block->InRecords() && !block->Cells().empty()) {
+                    byFirstCell.emplace(block->Cells().front().get(), block);
                 }
             }
         }
     }
 
     // The held beats of bar i's cells, each cell then kept as its held beats.
-    std::shared_ptr<const cSnapshot::TBarCells> TakeBar(int i)
+    std::shared_ptr<const cHeldBar> TakeBar(int i)
     {
         cMesure& bar = *score.Bars[i];
         if (base && !bar.CellsMarked) {
             // No cell of the bar changed since the ring kept it.
             return base->Cells[i];
         }
-        auto cells = std::make_shared<cSnapshot::TBarCells>();
-        cells->reserve(std::size_t(score.TrackCount));
-        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-            cells->push_back(TakeCell(*cell));
+        THeldCells cells;
+        cells.reserve(std::size_t(score.TrackCount));
+        int track = 1;
+        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++track) {
+            cells.push_back(TakeCell(*cell, base ? &base->HeldBeats(i, track) : nullptr));
         }
         bar.CellsMarked = false;
         lastBar = Shared(i, std::move(cells));
@@ -150,16 +160,20 @@ public:
 private:
     cPartition& score;
     const cSnapshot* base;
-    std::unordered_map<const cMesurePiste*, std::shared_ptr<const cSnapshot::TBarCells>> byFirstCell;
+    std::unordered_map<const cMesurePiste*, std::shared_ptr<const cHeldBar>> byFirstCell;
     std::shared_ptr<const cMesurePiste> lastCopy;
-    std::shared_ptr<const cSnapshot::TBarCells> lastBar;
+    std::shared_ptr<const cHeldBar> lastBar;
 
-    // The cell's held beats: those it is kept as while it still holds them, else a copy of its own,
-    // which the cell is then kept as.
-    std::shared_ptr<const cMesurePiste> TakeCell(cMesurePiste& cell)
+    // The cell's held beats: those it is kept as while it still holds them (atPlace: those of its
+    // place in the base), else a copy of its own, which the cell is then kept as.
+    std::shared_ptr<const cMesurePiste> TakeCell(cMesurePiste& cell,
+                                                 const std::shared_ptr<const cMesurePiste>* atPlace)
     {
-        std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell);
-        if (!held) {
+        std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(cell, atPlace);
+        if (held && cell.KeptBeats.expired()) {
+            // Kept as beats still in a file's records until now.
+            cell.KeptBeats = held;
+        } else if (!held) {
             if (lastCopy && *lastCopy == cell) {
                 held = lastCopy;
             } else {
@@ -178,23 +192,22 @@ private:
     }
 
     // A block of the base or the previous state, or the bar taken last's, that holds the same held
-    // beats, else the new block.
-    std::shared_ptr<const cSnapshot::TBarCells> Shared(int i,
-                                                       std::shared_ptr<const cSnapshot::TBarCells> cells)
+    // beats, else a new block of them.
+    std::shared_ptr<const cHeldBar> Shared(int i, THeldCells cells)
     {
-        if (base && *base->Cells[i] == *cells) {
+        if (base && base->Cells[i]->Cells() == cells) {
             return base->Cells[i];
         }
-        if (!cells->empty()) {
-            const auto found = byFirstCell.find(cells->front().get());
-            if (found != byFirstCell.end() && *found->second == *cells) {
+        if (!cells.empty()) {
+            const auto found = byFirstCell.find(cells.front().get());
+            if (found != byFirstCell.end() && found->second->Cells() == cells) {
                 return found->second;
             }
         }
-        if (lastBar && *lastBar == *cells) {
+        if (lastBar && lastBar->Cells() == cells) {
             return lastBar;
         }
-        return cells;
+        return std::make_shared<const cHeldBar>(std::move(cells));
     }
 };
 
@@ -247,6 +260,9 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
 // the cells not marked are known to be unchanged since the ring kept them, they are compared. With the
 // state the cells are kept as cell for cell (kept), of the same grid, only the bars marked since and
 // those whose blocks differ are visited.
+//
+// The held beats of the bars visited that are still in a file's records are read before the score is
+// touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
 void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, const cSnapshot* kept)
 {
     if (!unchangedSinceKept) {
@@ -260,6 +276,19 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
             bars.push_back(i);
         }
     }
+    for (const int i : bars) {
+        if (kept) {
+            kept->Cells[i]->Cells();
+        }
+        if (sameGrid) {
+            state.Cells[i]->Cells();
+        }
+    }
+    if (!sameGrid) {
+        for (int i = 1; i <= state.BarCount; ++i) {
+            state.Cells[i]->Cells();
+        }
+    }
 
     // The beats that move, by the held beats they equal; a cell whose beats stay is marked.
     TMovingBeats moving;
@@ -267,7 +296,8 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     for (const int i : bars) {
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
-            const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell);
+            const std::shared_ptr<const cMesurePiste> held =
+                KeptBeatsOf(*cell, kept ? &kept->HeldBeats(i, track) : nullptr);
             const bool stay = sameGrid && held && held == state.HeldBeats(i, track);
             stays.push_back(stay);
             if (held && !stay) {
@@ -332,10 +362,27 @@ const cSnapshot* cUndoRedo::KeptStateOf(const cPartition& score, const cSnapshot
     return kept ? shown : nullptr;
 }
 
-void cUndoRedo::PrepareRestart(cPartition& score)
+void cUndoRedo::PrepareRestart(cPartition& score, std::shared_ptr<const cCellRecords> records)
 {
     auto first = std::make_unique<cSnapshot>();
-    TakeState(score, *first, ccUnknown, nullptr, nullptr);
+    if (records) {
+        first->TakeValuesOf(score);
+        first->Cells.resize(std::size_t(score.BarCount) + 1);
+        for (int i = 1; i <= score.BarCount; ++i) {
+            // Where a test makes memory run out, as it does for each beat a copy of a cell takes.
+            ThrowWhereAllocationFails();
+            first->Cells[i] = std::make_shared<const cHeldBar>(records, i);
+            // The cells hold what their records do: each is kept as the held beats read from them,
+            // which it need not be compared with.
+            cMesure& bar = *score.Bars[i];
+            for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+                cell->ChangedSinceKept = false;
+            }
+            bar.CellsMarked = false;
+        }
+    } else {
+        TakeState(score, *first, ccUnknown, nullptr, nullptr);
+    }
     Prepared = std::move(first);
     KeptScore = &score;
     KeptStamp = score.EditStamp;
@@ -457,7 +504,9 @@ void cUndoRedo::Undo()
     if (!CanUndo()) {
         return;
     }
-    Restore(Undone + 2);
+    if (!Restore(Undone + 2)) {
+        return;
+    }
     ++Undone;
     CurrentScore->SetModified(false);
     NoteScoreKept(Snapshots[Undone + 1].get());
@@ -469,7 +518,9 @@ void cUndoRedo::Redo()
     if (!CanRedo()) {
         return;
     }
-    Restore(Undone);
+    if (!Restore(Undone)) {
+        return;
+    }
     --Undone;
     CurrentScore->SetModified(false);
     NoteScoreKept(Snapshots[Undone + 1].get());
@@ -489,11 +540,17 @@ bool cUndoRedo::KeepsCellsOf(const cPartition& score) const
     return KeptScore == &score && KeptStamp == score.EditStamp;
 }
 
-void cUndoRedo::Restore(int slot)
+bool cUndoRedo::Restore(int slot)
 {
     cPartition& score = *CurrentScore;
     const cSnapshot& state = *Snapshots[slot];
-    RestoreState(state, score, KeepsCellsOf(score), KeptStateOf(score, Snapshots[Undone + 1].get()));
+    try {
+        RestoreState(state, score, KeepsCellsOf(score), KeptStateOf(score, Snapshots[Undone + 1].get()));
+    } catch (const std::bad_alloc&) {
+        // The score stays as it was; the ring starts again from it if memory allows.
+        RecoverFromLowMemory();
+        return false;
+    }
     // The view laid out below may keep what it read of the cells the restore left alone.
     NoteScoreKept(&state);
 
@@ -529,6 +586,7 @@ void cUndoRedo::Restore(int slot)
     score.EndPendingInput();
 
     score.ShowWholeScore();
+    return true;
 }
 
 void cUndoRedo::UpdateActions() const

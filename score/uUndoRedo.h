@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class cCellRecords;
 class cPartition;
 class cSnapshot;
 
@@ -42,8 +43,10 @@ public:
     void Clear();
     // Takes the first state of a score read to replace the current one while the current one still
     // stands: running out of memory then throws std::bad_alloc before anything is replaced, and the
-    // ring stays as it was. The next Restart starts from that state.
-    void PrepareRestart(cPartition& score);
+    // ring stays as it was. The next Restart starts from that state. A score just read from a file
+    // may give the file's records of its cells: the state then keeps them rather than copies of the
+    // beats, and reads a bar's held beats from them when it first needs them.
+    void PrepareRestart(cPartition& score, std::shared_ptr<const cCellRecords> records = nullptr);
     // The score PrepareRestart was given is not taken after all: its state goes.
     void DropPreparedRestart();
     // After a score replaced the current one: a fresh ring whose first state is that score.
@@ -85,6 +88,7 @@ private:
     void RecoverFromLowMemory();
     // The current score's cells are kept as the state.
     void NoteScoreKept(const cSnapshot* state);
-    void Restore(int slot);
+    // False when memory ran out first: the score stays as it was and the ring starts again from it.
+    bool Restore(int slot);
     void UpdateActions() const;
 };

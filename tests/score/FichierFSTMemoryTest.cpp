@@ -208,8 +208,8 @@ TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
 }
 
 // A file that reads whole but whose first undo state does not fit is refused before it replaces anything:
-// the score being edited, its undo ring and its file stay. Reading copies no beat; the undo state copies
-// each of the file's beats, and the first copy fails.
+// the score being edited, its undo ring and its file stay. Reading copies no beat; the undo state takes a
+// block for each bar of the file, to be read from the file's bytes later, and the first block fails.
 TEST_F(FichierFSTMemory, OpenRefusesAScoreWhoseFirstUndoStateDoesNotFit)
 {
     SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
