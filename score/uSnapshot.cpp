@@ -55,7 +55,13 @@ THeldCells cCellRecords::ReadBar(int bar) const
         for (const int strings : stringCounts) {
             auto cell = std::make_shared<cMesurePiste>();
             ReadCell(*cell, strings, barLengths[std::size_t(bar - 1)], file);
-            cells.push_back(std::move(cell));
+            // Equal neighbouring cells share one held copy, as in a state the ring takes of a score:
+            // a grid filled alike would otherwise cost a copy a cell once an edit reads every bar.
+            if (!cells.empty() && *cells.back() == *cell) {
+                cells.push_back(cells.back());
+            } else {
+                cells.push_back(std::move(cell));
+            }
         }
     } catch (const EFileFormat&) {
         throw std::bad_alloc();
