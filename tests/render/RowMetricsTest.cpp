@@ -166,26 +166,37 @@ void PrintTo(const StaggeredRowCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class StaggeredLyricsRowTest : public PainterFixture, public testing::WithParamInterface<StaggeredRowCase>
+// Bar 1 of three, in page view, holds long syllables of two lyric lines of track 1 on sixteenths.
+class StaggeredBarFixture : public PainterFixture
+{
+protected:
+    void LongSyllablesOnSixteenths()
+    {
+        GrowTo(3);
+        PutCursor(1, 1);
+        Affichage->PageView = 1;
+        Score().Informations->LyricsTrack = 1;
+        Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
+        Score().Informations->Lyrics[1] = {1, "internationalisation"};
+        SetBeats(Cell(), std::vector<BeatSpec>(16, BeatSpec{2}));
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            Play(beat, 3, 5);
+            beat->SetLyric(1, "counterrevolutionary");
+            beat->SetLyric(2, "internationalisation");
+        }
+    }
+};
+
+class StaggeredLyricsRowTest : public StaggeredBarFixture,
+                               public testing::WithParamInterface<StaggeredRowCase>
 {
 };
 
 TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
 {
     const StaggeredRowCase& c = GetParam();
-    GrowTo(3);
-    PutCursor(1, 1);
-    Affichage->PageView = 1;
+    LongSyllablesOnSixteenths();
     Affichage->ShowNotation = c.Notation ? 1 : 0;
-    Score().Informations->LyricsTrack = 1;
-    Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
-    Score().Informations->Lyrics[1] = {1, "internationalisation"};
-    SetBeats(Cell(), std::vector<BeatSpec>(16, BeatSpec{2}));
-    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
-        Play(beat, 3, 5);
-        beat->SetLyric(1, "counterrevolutionary");
-        beat->SetLyric(2, "internationalisation");
-    }
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
     SetAvailableWidth(200);
@@ -207,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
                          [](const testing::TestParamInfo<StaggeredRowCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The same staggered bar in the multitrack view, over a second track without lyrics: only the lyrics
+// track's row takes the room for the two staggered rows, 311 + 2 x 8 = 327; the second row keeps its
+// 280 and starts right under it, and the next line starts 327 + 280 = 607 down.
+TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
+{
+    LongSyllablesOnSixteenths();
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    SetAvailableWidth(200);
+    Affichage->RelayoutTrack(Cell()->Track);
+    const cMesure& bar1 = *Score().FirstBar;
+    ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
+    ASSERT_EQ(bar1.Next->LineNumber, 2);
+    EXPECT_EQ(Score().Tracks[2]->RowOffset, 327);
+    EXPECT_EQ(ParamEcran.LineHeight, 607);
+    EXPECT_EQ(bar1.Next->LayoutY, 607);
+    Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
+    EXPECT_EQ(ParamEcran.TrackRowHeight, 280);
+}
 
 // The y of a staff step with the default spacings and the staff shown (base 343): 343 - trunc(7 x step
 // / 2), one more up for a space.
