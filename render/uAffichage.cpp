@@ -278,13 +278,9 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
         p = 1;
     }
 
-    // The rows of the drawn cells' tracks.
+    // The drawn tracks' rows are stacked by UseCurrentRowHeights, which every relayout runs first.
     double shortest = 2880;
-    int row = 0;
     for (cMesurePiste* cell : cells) {
-        ++row;
-        cell->Track->RowIndex = MultitrackView ? row : cell->Track->RowIndex;
-        cell->Track->RowOffset = MultitrackView ? (row - 1) * ParamEcran.LineHeight : 0;
         for (const cAccord* beat : BeatsOf(*cell)) {
             shortest = std::min(shortest, beat->Ticks);
         }
@@ -555,8 +551,8 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
 {
     PlaceLines(startLine, stopBar);
     // A bar that first staggers its lyrics, or the last one that did, gives or takes the room under
-    // the lyric lines of every row: the lines are placed again at the new row height.
-    if (UseStaggeredLyricRows() && UseCurrentRowHeight()) {
+    // the lyric lines of the lyrics track's row: the lines are placed again at the new line height.
+    if (UseStaggeredLyricRows() && UseCurrentRowHeights()) {
         RedrawAll = 1;
         PlaceLines(1, nullptr);
     }
@@ -564,7 +560,6 @@ void cAffichage::BreakLines(int startLine, const cMesure* stopBar)
 
 void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
 {
-    const int rows = RowCount();
     const double available = ViewWidth() - ParamEcran.MargeGaucheLignes - ParamEcran.MargeDroiteLignes;
 
     cMesure* first = CurrentScore->FirstBar;
@@ -575,7 +570,7 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
         return;
     }
     int line = first->LineNumber;
-    int y = ParamEcran.LineHeight * (startLine - 1) * rows;
+    int y = ParamEcran.LineHeight * (startLine - 1);
     bool stopSeen = false;
 
     while (first) {
@@ -635,7 +630,7 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
             return;
         }
         first = last->Next;
-        y += ParamEcran.LineHeight * rows;
+        y += ParamEcran.LineHeight;
         ++line;
     }
 }
@@ -651,8 +646,9 @@ void cAffichage::RelayoutCell(cMesurePiste* cell)
     if (KeyBoard) {
         KeyBoard->ShownCell = nullptr;
     }
-    // Lyric lines given or taken away change the height of every row, and so where every line starts.
-    const bool rowsResized = UseCurrentRowHeight();
+    // Lyric lines given or taken away change the height of the lyrics track's row, and so where every
+    // line starts and where the rows under it start.
+    const bool rowsResized = UseCurrentRowHeights();
     cMesure* bar = cell->Bar;
     cMesure* previousBar = LastCursorCell ? LastCursorCell->Bar : nullptr;
     ForgetLabels(bar);
@@ -674,7 +670,7 @@ void cAffichage::RelayoutCell(cMesurePiste* cell)
         }
         // Starting a line early lets a bar that shrank move up to the line before.
         if (rowsResized) {
-            // Every row changes, the first line's included: its lyrics move under the staff or back.
+            // Every line changes, the first one included: its lyrics move under the staff or back.
             RedrawAll = 1;
             BreakLines(1, nullptr);
         } else {
@@ -706,7 +702,7 @@ void cAffichage::RelayoutTrack(cPiste* track)
     if (CurrentScore->NoDraw) {
         return;
     }
-    UseCurrentRowHeight();
+    UseCurrentRowHeights();
     // The drawn tracks' cells are walked side by side, bar after bar, so that the layout never reads
     // the cells of the tracks that have no row: one track shown of a wide score costs what that
     // track alone would.
@@ -818,24 +814,22 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     // above them, under the lowest head the notation block holds, and 4 under their last line.
     p.LyricsBlockHeight = 0;
     p.LyricsUnderTabRoom = 0;
-    if (const int lines = LyricLinesShown(); lines > 0) {
+    // Only the lyrics track's row makes room for its lyric lines: the other rows keep their height.
+    const bool lyricsRow = track->Number == CurrentScore->Informations->LyricsTrack;
+    if (const int lines = lyricsRow ? LyricLinesShown() : 0; lines > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         const int lh = LayoutCanvas->TextHeight("A");
         const int linesHeight = 2 + (lines - 1) * (lh - 1) + lh + 4;
         if (ShowNotation) {
             p.LyricsBlockHeight = 2 + linesHeight;
         } else {
-            // Under the lyrics track's own tablature, whichever track's row this is: one height for all.
-            const cPiste& lyricsTrack =
-                *CurrentScore->Tracks[static_cast<std::size_t>(CurrentScore->Informations->LyricsTrack)];
-            const int lyricsY = p.FirstStringY + p.EspLignes * (lyricsTrack.StringCount - 1) + 27;
-            p.LyricsUnderTabRoom = std::max(0, lyricsY + linesHeight - p.TabBlockHeight);
+            p.LyricsUnderTabRoom = std::max(0, p.UnderTabTextY + linesHeight - p.TabBlockHeight);
         }
     }
     // A staggered row stands a least-size line's pitch under its line and pushes what follows down as
     // far: the lines after it, and the marks under the tablature when the lyrics stand there.
     p.StaggeredLyricsRoom = 0;
-    if (StaggeredLyricRows > 0) {
+    if (lyricsRow && StaggeredLyricRows > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         LayoutCanvas->Font().SetSize(LeastLyricPoints);
         p.StaggeredLyricsRoom = StaggeredLyricRows * (LayoutCanvas->TextHeight("A") - 1);
@@ -866,18 +860,37 @@ int cAffichage::LyricsRowInkBottom(cMesurePiste* first, const cMesure* end)
     return bottom;
 }
 
-bool cAffichage::UseCurrentRowHeight()
+bool cAffichage::UseCurrentRowHeights()
 {
-    // The row height depends only on the settings, the notation staff and the score's lyric lines, so
-    // the layout can take it before the repaint does; otherwise a layout run before the first repaint,
-    // or right after the staff is shown or hidden, would stack the lines at a stale height.
+    // The rows depend only on the settings, the notation staff, the score's lyric lines and the drawn
+    // tracks, so the layout can take them before the repaint does; otherwise a layout run before the
+    // first repaint, or right after the staff is shown or hidden, would stack the lines at a stale height.
     if (!CurrentScore->FirstTrack) {
         return false;
     }
-    const int before = ParamEcran.LineHeight;
-    ComputeVerticalMetrics(CurrentScore->FirstTrack);
-    ParamEcran.LineHeight = ParamEcran.TrackRowHeight;
-    return ParamEcran.LineHeight != before;
+    const TRowStack before = rowStack;
+    std::vector<int> heights;
+    int top = 0;
+    for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
+        if (!IsDrawnTrack(track)) {
+            continue;
+        }
+        ComputeVerticalMetrics(track);
+        track->RowOffset = top;
+        top += ParamEcran.TrackRowHeight;
+        heights.push_back(ParamEcran.TrackRowHeight);
+        if (MultitrackView) {
+            track->RowIndex = static_cast<int>(heights.size());
+        }
+    }
+    // A single-track view without a cursor yet still spaces its lines by a row of the first track.
+    if (heights.empty()) {
+        ComputeVerticalMetrics(CurrentScore->FirstTrack);
+        heights.push_back(ParamEcran.TrackRowHeight);
+    }
+    rowStack.Assign(heights);
+    ParamEcran.LineHeight = rowStack.LineHeight();
+    return rowStack != before;
 }
 
 void cAffichage::BuildBeatGroups(const cMesurePiste* cell)
@@ -981,17 +994,20 @@ void cAffichage::GoToRow(int row)
     ScrollBar_TablatureV->SetPosition(std::clamp(row, 0, ScrollBar_TablatureV->Max()));
 }
 
-void cAffichage::BringRowIntoView(int y, int row, int firstRow, int viewHeight, bool rowAtTop)
+void cAffichage::BringRowIntoView(int row, int firstRow, int viewHeight, bool rowAtTop)
 {
-    const int lineHeight = ParamEcran.LineHeight;
-    if (viewHeight < lineHeight) {
+    const int y = rowStack.Y(row);
+    const int height = rowStack.Height(row);
+    if (viewHeight < height) {
         GoToRow(row);
         return;
     }
-    if (y + lineHeight - firstRow * lineHeight > viewHeight) {
-        GoToRow(rowAtTop ? row : (y + lineHeight - viewHeight) / lineHeight + 1);
+    const int viewTop = rowStack.Y(firstRow);
+    if (y + height - viewTop > viewHeight) {
+        // The first row whose top lies below where the view must start for the row's foot to show.
+        GoToRow(rowAtTop ? row : rowStack.Position(y + height - viewHeight) + 1);
     }
-    if (y - firstRow * lineHeight < 0) {
+    if (y - viewTop < 0) {
         GoToRow(row);
     }
 }
@@ -1008,15 +1024,15 @@ void cAffichage::ScrollToCursorPage()
     const int h = PaintBox_Partition ? PaintBox_Partition->Height() : 0;
     int y = cell->Bar->LayoutY;
     if (MultitrackView) {
-        y += (cell->Track->RowIndex - 1) * lineHeight;
+        y += cell->Track->RowOffset;
     }
-    const int cursorRow = Rnd(static_cast<double>(y) / lineHeight);
+    const int cursorRow = rowStack.Position(y);
     const bool playing = IsPlaying();
 
-    if (playing && Config->TypeScrolling == 2 && y - p * lineHeight > 0) {
+    if (playing && Config->TypeScrolling == 2 && y - rowStack.Y(p) > 0) {
         GoToRow(cursorRow);
     }
-    BringRowIntoView(y, cursorRow, p, h, playing);
+    BringRowIntoView(cursorRow, p, h, playing);
 }
 
 void cAffichage::ScrollToCursorLinear()
@@ -1051,10 +1067,9 @@ void cAffichage::ScrollToCursorLinear()
     if (!MultitrackView || !ScrollBar_TablatureV || ScrollBar_TablatureV->Max() == 0 || lineHeight <= 0) {
         return;
     }
-    const int o = cell->Track->RowOffset;
     const int p = ScrollBar_TablatureV->Position();
     const int height = PaintBox_Partition ? PaintBox_Partition->Height() : 0;
-    BringRowIntoView(o, Rnd(static_cast<double>(o) / lineHeight), p, height, false);
+    BringRowIntoView(rowStack.Position(cell->Track->RowOffset), p, height, false);
 }
 
 void cAffichage::DrawPage()
@@ -1064,7 +1079,7 @@ void cAffichage::DrawPage()
         return;
     }
     UpdateStatus();
-    UseCurrentRowHeight();
+    UseCurrentRowHeights();
     if (!PageView) {
         DrawLinear();
         return;
@@ -1073,9 +1088,8 @@ void cAffichage::DrawPage()
         return;
     }
     const int lineHeight = ParamEcran.LineHeight;
-    LineBitmap->SetSize(PaintBox_Partition->Width() + 1, lineHeight + 1);
-    const int rows = RowCount();
-    const int scrollY = Position(ScrollBar_TablatureV) * lineHeight;
+    LineBitmap->SetSize(PaintBox_Partition->Width() + 1, rowStack.TallestRow() + 1);
+    const int scrollY = rowStack.Y(Position(ScrollBar_TablatureV));
     const int height = PaintBox_Partition->Height();
 
     for (cMesure* first = score.FirstBar; first;) {
@@ -1086,14 +1100,14 @@ void cAffichage::DrawPage()
             end->Changed = 0;
         }
         const int top = first->LayoutY - scrollY;
-        if (top <= height && (changed || RedrawAll) && top + lineHeight * rows > 0) {
+        if (top <= height && (changed || RedrawAll) && top + lineHeight > 0) {
             PaintRows(first, end, top, 0);
         }
         first = end;
     }
     RedrawAll = 0;
 
-    const int bottom = score.LastBar()->LayoutY - scrollY + lineHeight * rows;
+    const int bottom = score.LastBar()->LayoutY - scrollY + lineHeight;
     if (bottom < height) {
         ClearPaintBoxBelow(*PaintBox_Partition, bottom + 1);
     }
@@ -1101,14 +1115,15 @@ void cAffichage::DrawPage()
 
 void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
 {
-    const int lineHeight = ParamEcran.LineHeight;
     const int height = PaintBox_Partition->Height();
     for (cMesurePiste* cell = first->FirstCell; cell; cell = cell->NextInBar) {
         if (!IsDrawnTrack(cell->Track)) {
             continue;
         }
+        ComputeVerticalMetrics(cell->Track);
+        const int rowHeight = ParamEcran.TrackRowHeight;
         const int rowTop = top + cell->Track->RowOffset;
-        if (rowTop + lineHeight < 0) {
+        if (rowTop + rowHeight < 0) {
             continue;
         }
         if (rowTop > height) {
@@ -1130,7 +1145,11 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
             PaintBarCell(*LineBitmap, *c, x0);
         }
         lyricsInkBottom = 0;
-        PaintBox_Partition->Canvas().Draw(0, rowTop, *LineBitmap);
+        // The bitmap holds the tallest row: a shorter one copies only its own height, so that it never
+        // covers the top of the row under it.
+        const int width = LineBitmap->Width();
+        PaintBox_Partition->Canvas().CopyRect(Rect(0, rowTop, width, rowTop + rowHeight + 1),
+                                              LineBitmap->Canvas(), Rect(0, 0, width, rowHeight + 1));
     }
 }
 
@@ -1139,11 +1158,10 @@ void cAffichage::DrawLinear()
     if (!PaintBox_Partition) {
         return;
     }
-    const int lineHeight = ParamEcran.LineHeight;
     const int width = PaintBox_Partition->Width();
     const int height = PaintBox_Partition->Height();
-    LineBitmap->SetSize(width + 1, lineHeight + 1);
-    const int top = -Position(ScrollBar_TablatureV) * lineHeight;
+    LineBitmap->SetSize(width + 1, rowStack.TallestRow() + 1);
+    const int top = -rowStack.Y(Position(ScrollBar_TablatureV));
     const int h = Position(ScrollBar_TablatureH);
 
     cMesure* first = CurrentScore->FirstBar;
@@ -1157,7 +1175,7 @@ void cAffichage::DrawLinear()
 
     PaintRows(first, last->Next, top, -h);
 
-    const int bottom = top + lineHeight * RowCount();
+    const int bottom = top + ParamEcran.LineHeight;
     if (bottom < height) {
         ClearPaintBoxBelow(*PaintBox_Partition, bottom + 1);
     }
@@ -1176,8 +1194,7 @@ cPiste* cAffichage::DrawnTrack(int n) const
 void cAffichage::ClickToCursor(int x, int y)
 {
     cPartition& score = *CurrentScore;
-    const int lineHeight = ParamEcran.LineHeight;
-    if (!score.CursorCell || lineHeight <= 0) {
+    if (!score.CursorCell || ParamEcran.LineHeight <= 0) {
         return;
     }
     const bool wasPlaying = PausePlayback();
@@ -1186,26 +1203,23 @@ void cAffichage::ClickToCursor(int x, int y)
     const int hp = Position(ScrollBar_TablatureH);
     const int vp = Position(ScrollBar_TablatureV);
 
+    // Rows repeat the drawn tracks line after line, each as high as its track's row.
+    const int py = y + rowStack.Y(vp);
     cPiste* track = oldTrack;
     if (MultitrackView) {
-        // Rows repeat the visible tracks line after line. The count is never 0 once the tracks are
-        // counted, but a click before that must not divide by it.
-        const int count = std::max(VisibleTrackCount, 1);
-        int n = (y / lineHeight + vp + 1) % count;
-        track = DrawnTrack(n == 0 ? count : n);
+        track = DrawnTrack(rowStack.Row(rowStack.Position(py)));
     }
     ComputeVerticalMetrics(track);
 
     // The bar under the point, in the track's row.
     const double px = x + hp - ParamEcran.MargeGaucheLignes;
-    const int py = y + vp * lineHeight;
     cMesurePiste* cell = nullptr;
     cMesurePiste* lastCell = track->FirstCell;
     for (cMesurePiste* c = track->FirstCell; c; c = c->NextInTrack) {
         const cMesure& bar = *c->Bar;
         const int rowTop = bar.LayoutY + track->RowOffset;
         if (px >= bar.LayoutX && px <= bar.LayoutX + Rnd(bar.DrawnWidth()) && py >= rowTop &&
-            py <= rowTop + lineHeight) {
+            py <= rowTop + ParamEcran.TrackRowHeight) {
             cell = c;
             break;
         }

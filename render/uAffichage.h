@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/uRowStack.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -30,8 +32,9 @@ struct TParamEcran
     int EspNomAc = 18;
     int EspTexte = 31;
     int EpCroches = 2;
-    // Derived from the settings and the shown staves, never stored: the height of a track row and the
-    // vertical metrics inside it, in pixels from the row's top (cAffichage::ComputeVerticalMetrics).
+    // Derived from the settings and the shown staves, never stored: the height of a line of the view,
+    // its track rows together (cAffichage::UseCurrentRowHeights); the height of one track's row and
+    // the vertical metrics inside it, in pixels from the row's top (cAffichage::ComputeVerticalMetrics).
     int LineHeight = 0;
     int TabBlockHeight = 0;
     int NotationBlockHeight = 0;
@@ -44,16 +47,17 @@ struct TParamEcran
     int NotationBottomY = 0;
     int NotationBaseY = 0;
     // With the staff shown, the lyrics track's lyric lines stand under the notation, where no stem or
-    // beam rising from the staff reaches them: every row gets a block of this height at its foot for them
-    // (0 when no row shows lyrics there). LyricsY is where the lines start: under the tablature, or under
-    // the lowest the line's notation reaches, the top of that block at the lowest.
+    // beam rising from the staff reaches them: that track's row gets a block of this height at its foot
+    // for them (0 in the other rows, and when no row shows lyrics). LyricsY is where the lines start:
+    // under the tablature, or under the lowest the line's notation reaches, the top of that block at the
+    // lowest.
     int LyricsBlockHeight = 0;
     int LyricsY = 0;
-    // Room every row keeps at its foot for the rows of staggered syllables (see
+    // Room the lyrics track's row keeps at its foot for the rows of staggered syllables (see
     // cAffichage::StaggeredLyrics) while some bar of the score has them; 0 otherwise.
     int StaggeredLyricsRoom = 0;
-    // With the staff hidden, the lyric lines stand under the tablature: every row grows by what they
-    // reach past the tablature block, so that their last line keeps its letters whole.
+    // With the staff hidden, the lyric lines stand under the tablature: the lyrics track's row grows by
+    // what they reach past the tablature block, so that their last line keeps its letters whole.
     int LyricsUnderTabRoom = 0;
     bool AffDiag = true;
     bool AffChordsName = true;
@@ -174,6 +178,11 @@ public:
     void UpdateVerticalScrollRange();
     void UpdateScrollRanges();
     void ComputeVerticalMetrics(const cPiste* track);
+    // Measures the row of every drawn track and stacks them into a line: the lyrics track's row is
+    // taller by its lyric lines, the others keep their height. Sets LineHeight, each drawn track's
+    // RowOffset and, in multitrack view, its RowIndex; returns whether a row's height or place changed,
+    // which moves every line.
+    bool UseCurrentRowHeights();
     // Whether the track has a row in the current view: the cursor's track in single-track view, the
     // visible tracks in multitrack view (the cursor's track when none is visible).
     bool IsDrawnTrack(const cPiste* track) const;
@@ -233,31 +242,30 @@ private:
     // next one of its line and before the bar's end: the lyrics font's own size when they fit in it,
     // at least LeastLyricPoints. 0 when the bar keeps the lyrics font.
     int SqueezedLyricPoints(const cMesure& bar, double stretch) const;
-    // Takes the most lyric lines any bar staggers as what the rows keep room for; returns whether that
-    // changed, which changes the row height.
+    // Takes the most lyric lines any bar staggers as what the lyrics row keeps room for; returns whether
+    // that changed, which changes that row's height.
     bool UseStaggeredLyricRows();
     // Places the bars on lines from the given line on (see BreakLines).
     void PlaceLines(int startLine, const cMesure* stopBar);
     int RowCount() const;
     int ViewWidth() const;
-    // How many lyric lines the rows keep room for: the last lyric line of the score that holds words,
-    // when the lyrics track has a row; else 0.
+    // How many lyric lines the lyrics track's row keeps room for: the last lyric line of the score that
+    // holds words, when the lyrics track has a row; else 0.
     int LyricLinesShown() const;
-    // The most lyric lines one bar of the score staggers: every row keeps room for as many rows under
-    // its lyric lines, so that the row height stays one for all rows.
+    // The most lyric lines one bar of the score staggers: the lyrics track's row keeps room for as many
+    // rows under its lyric lines, so that its height stays one for every line.
     int StaggeredLyricRows = 0;
-    // Takes the row height of the current settings, staff and lyric lines; returns whether it changed,
-    // which moves every line.
-    bool UseCurrentRowHeight();
+    // The rows of a line, as UseCurrentRowHeights stacked them.
+    TRowStack rowStack;
     // The lowest y the notation staff inks in the row of a page-view line whose first cell is given,
     // up to the bar end (excluded), when that row is the lyrics track's and its lyrics stand under the
     // staff; else 0.
     int LyricsRowInkBottom(cMesurePiste* first, const cMesure* end);
     double BeatGroupTicks(int group) const;
     void GoToRow(int row);
-    // Scrolls so that the row whose top is y (row `row`) shows whole, the view's first row being
+    // Scrolls so that the row at scroll position `row` shows whole, the view's first row being
     // firstRow: a row below the view comes to the bottom, or to the top with rowAtTop.
-    void BringRowIntoView(int y, int row, int firstRow, int viewHeight, bool rowAtTop);
+    void BringRowIntoView(int row, int firstRow, int viewHeight, bool rowAtTop);
     // The vertical bar's maximum in rows, at least 0; the bar is enabled only when it scrolls.
     void SetVerticalRange(int maximum);
 

@@ -80,7 +80,28 @@ TEST_F(DrawingTest, ScrollingSkipsRowsAboveTheViewAndPaintsTheRestOfTheLine)
     const int x = PaintBox->Width() / 2;
     EXPECT_EQ(View().Pixels(x, 100), ParamEcran.ColLines) << "the fourth string";
     EXPECT_NE(View().Pixels(x, 120), ParamEcran.ColLines) << "a four-string row";
-    EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines) << "the second line's first row";
+    // The second line starts at 2 x 280, which the view shows at 280.
+    EXPECT_EQ(StringPixel(280), ParamEcran.ColLines) << "the second line's first row";
+}
+
+// Five tracks, two lyric lines of track 2 under the staff: its row alone grows, to 280 + 31 = 311, and
+// the rows under it follow it without a blank band: they start at 591, 871 and 1151, not at 622, 933
+// and 1244 as rows all 311 high would.
+TEST_F(DrawingTest, OnlyTheLyricsRowGrowsInTheMultitrackView)
+{
+    ShowFiveTracksWithLyricsOnTheSecond();
+    SetViewHeight(1500);
+    Layout();
+    Scribble();
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    for (const int top : {0, 280, 591, 871, 1151}) {
+        SCOPED_TRACE(top);
+        EXPECT_EQ(StringPixel(top), ParamEcran.ColLines);
+        EXPECT_EQ(View().Pixels(PaintBox->Width() / 2, top + 65), ParamEcran.ColBackG) << "above the strings";
+    }
+    EXPECT_EQ(ParamEcran.LineHeight, 1431);
+    EXPECT_EQ(Score().Bars[5]->LayoutY, 1431);
 }
 
 TEST_F(DrawingTest, NothingIsPaintedWhileDrawingIsSuspended)

@@ -132,7 +132,8 @@ TEST_F(HitTestTest, ARowOfTheMultitrackViewSelectsItsTrack)
     Affichage->MultitrackView = 1;
     Affichage->CountVisibleTracks();
     Paint();
-    Affichage->ClickToCursor(BeatX(1, 2), ParamEcran.LineHeight + StringY(4));
+    // The second row starts at 280.
+    Affichage->ClickToCursor(BeatX(1, 2), 280 + StringY(4));
     EXPECT_EQ(Score().CursorTrackNumber, 2);
     ExpectCursor(1, 2, 4);
 
@@ -140,44 +141,68 @@ TEST_F(HitTestTest, ARowOfTheMultitrackViewSelectsItsTrack)
     Score().Tracks[2]->ShownInMultitrack = 0;
     Affichage->CountVisibleTracks();
     Paint();
-    Affichage->ClickToCursor(BeatX(1, 2), ParamEcran.LineHeight + StringY(4));
+    Affichage->ClickToCursor(BeatX(1, 2), 280 + StringY(4));
     EXPECT_EQ(Score().CursorTrackNumber, 3);
 }
 
-// Two lyric lines of track 1 under the staff make every row 280 + 31 = 311 high: a click in the foot of
-// row 1 (past where a row of 280 would have ended) stays in track 1, one in the foot of row 2 (from 311
-// to 622, past 560) in track 2, and row 3 starts at 622.
-TEST_F(HitTestTest, RowsGrownForLyricsTakeTheirClicks)
+// Five tracks, two lyric lines of track 2 under the staff: only track 2's row grows, to 280 + 31 = 311;
+// the other rows keep 280. The rows start at 0, 280, 591, 871 and 1151, and the line is 1431 high.
+// Scrolled one row down, the view starts at 280, the top of track 2's row.
+struct RowClickCase
 {
-    AddTracks(2);
+    const char* Name;
+    int Scroll; // the vertical scroll position, in rows
+    int Y;      // in the view
+    int Track;
+};
+
+void PrintTo(const RowClickCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class RowClickTest : public HitTestTest, public testing::WithParamInterface<RowClickCase>
+{
+};
+
+TEST_P(RowClickTest, EachRowTakesItsTracksClicks)
+{
+    const RowClickCase& c = GetParam();
+    ShowFiveTracksWithLyricsOnTheSecond();
     for (int b = 1; b <= 2; ++b) {
-        for (int t = 2; t <= 3; ++t) {
+        for (int t = 2; t <= 5; ++t) {
             SetBeats(Score().CellAt(b, t), {Q, Q, Q, Q});
         }
     }
-    Score().Informations->LyricsTrack = 1;
-    Score().Informations->Lyrics[0] = {1, "one two"};
-    Score().Informations->Lyrics[1] = {1, "three four"};
-    Affichage->MultitrackView = 1;
-    Affichage->CountVisibleTracks();
-    // Tall enough for the three rows to be painted, which places their beats.
-    SetViewHeight(1000);
+    // Tall enough for the five rows to be painted, which places their beats.
+    SetViewHeight(1500);
     Paint();
-    ASSERT_EQ(ParamEcran.LineHeight, 311);
-    const struct
-    {
-        int Y;
-        int Track;
-    } clicks[] = {{290, 1}, {600, 2}, {622 + StringY(2), 3}};
-    for (const auto& click : clicks) {
-        SCOPED_TRACE(click.Y);
-        Affichage->ClickToCursor(BeatX(1, 2), click.Y);
-        EXPECT_EQ(Score().CursorTrackNumber, click.Track);
-        EXPECT_EQ(Score().CursorBarNumber, 1);
-        EXPECT_EQ(Score().CursorBeatNumber, 2);
-    }
-    EXPECT_EQ(Score().CursorStringNumber, 2);
+    ASSERT_EQ(ParamEcran.LineHeight, 1431);
+    ScrollV->SetPosition(c.Scroll);
+
+    Affichage->ClickToCursor(BeatX(1, 2), c.Y);
+    EXPECT_EQ(Score().CursorTrackNumber, c.Track);
+    EXPECT_EQ(Score().CursorBarNumber, 1);
+    EXPECT_EQ(Score().CursorBeatNumber, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RowClickTest,
+    testing::Values(
+        // On the third string, 90 under each row's top.
+        RowClickCase{"FirstRow", 0, 90, 1}, RowClickCase{"LyricsRow", 0, 280 + 90, 2},
+        RowClickCase{"ThirdRow", 0, 591 + 90, 3}, RowClickCase{"FourthRow", 0, 871 + 90, 4},
+        RowClickCase{"FifthRow", 0, 1151 + 90, 5},
+        // The foot of the lyrics row, past where a row of 280 would end (560).
+        RowClickCase{"FootOfTheLyricsRow", 0, 580, 2},
+        // The top of the third row, which rows all 311 high would still give to the second (to 622).
+        RowClickCase{"TopOfTheThirdRow", 0, 595, 3},
+        // The foot of the fifth row, which rows all 311 high would give to the sixth (from 1244).
+        RowClickCase{"FootOfTheFifthRow", 0, 1420, 5},
+        // Scrolled by the first row: y 10 is 290 in the line, y 316 is 596.
+        RowClickCase{"ScrolledIntoTheLyricsRow", 1, 10, 2},
+        RowClickCase{"ScrolledIntoTheThirdRow", 1, 316, 3}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HitTestTest, AClickBeforeTheTracksAreCountedDividesByNothing)
 {

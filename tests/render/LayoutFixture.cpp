@@ -81,3 +81,13 @@ void LayoutFixture::PutCursor(int bar, int track)
     score.CursorBeat = score.CursorCell->FirstBeat;
     score.CursorNote = score.CursorBeat ? &score.CursorBeat->NoteAt(1) : nullptr;
 }
+
+void LayoutFixture::ShowFiveTracksWithLyricsOnTheSecond()
+{
+    AddTracks(4);
+    Score().Informations->LyricsTrack = 2;
+    Score().Informations->Lyrics[0] = {1, "one two"};
+    Score().Informations->Lyrics[1] = {1, "three four"};
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+}

@@ -35,6 +35,9 @@ protected:
     void SetBeats(cMesurePiste* cell, const std::vector<BeatSpec>& beats);
     // Moves the cursor to the cell of a bar and track without the cursor commands.
     void PutCursor(int bar, int track);
+    // Adds four tracks and shows the five in the multitrack view, with two lyric lines on track 2: with
+    // the default spacings and the staff its row is 280 + 31 = 311 high, the others 280.
+    void ShowFiveTracksWithLyricsOnTheSecond();
 
     std::unique_ptr<TPaintBox> PaintBox;
     std::unique_ptr<TScrollBar> ScrollV;

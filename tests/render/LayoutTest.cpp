@@ -151,7 +151,7 @@ TEST_F(LayoutFixture, MultitrackViewSpacesProportionallyOnlyWithSeveralRows)
     }
     Score().Tracks[2]->ShownInMultitrack = 0;
     Affichage->CountVisibleTracks();
-    ParamEcran.LineHeight = RowHeight;
+    Affichage->UseCurrentRowHeights();
 
     Affichage->LayoutBar(Score().FirstBar);
     EXPECT_EQ(BeatPositions(Score().CellAt(1, 3)), (std::vector<int>{0, 80, 120, 140}));
@@ -576,15 +576,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "Strings", info.param.Strings);
     });
 
-// Tracks 1, 2 and 4 shown, track 3 hidden. A shown lyrics track with two lines under the staff makes
-// every row 31 pixels taller, those of the tracks without lyrics too; a hidden one changes nothing.
+// Tracks 1, 2 and 4 shown, track 3 hidden. A shown lyrics track with two lines under the staff makes its
+// own row 31 pixels taller, and moves the rows under it down as far; the rows of the tracks without
+// lyrics keep their 280. A hidden lyrics track changes nothing.
 TEST_F(LayoutFixture, MultitrackRowsStackInsideEachLine)
 {
     const struct
     {
         int LyricsTrack;
-        int Row;
-    } cases[] = {{0, RowHeight}, {4, RowHeight + 31}, {3, RowHeight}};
+        int Track2Offset;
+        int Track4Offset;
+        int Line;
+    } cases[] = {
+        {0, 280, 560, 840},           {4, 280, 560, 840 + 31}, {1, 280 + 31, 560 + 31, 840 + 31},
+        {2, 280, 560 + 31, 840 + 31}, {3, 280, 560, 840},
+    };
     AddTracks(3);
     GrowTo(12);
     Score().Tracks[3]->ShownInMultitrack = 0;
@@ -598,11 +604,15 @@ TEST_F(LayoutFixture, MultitrackRowsStackInsideEachLine)
         Affichage->RelayoutTrack(Score().FirstTrack);
 
         EXPECT_EQ(Affichage->VisibleTrackCount, 3);
+        EXPECT_EQ(Score().Tracks[1]->RowOffset, 0);
+        EXPECT_EQ(Score().Tracks[2]->RowIndex, 2);
+        EXPECT_EQ(Score().Tracks[2]->RowOffset, c.Track2Offset);
         EXPECT_EQ(Score().Tracks[4]->RowIndex, 3);
-        EXPECT_EQ(Score().Tracks[4]->RowOffset, 2 * c.Row);
+        EXPECT_EQ(Score().Tracks[4]->RowOffset, c.Track4Offset);
+        EXPECT_EQ(ParamEcran.LineHeight, c.Line);
         const cMesure* last = Score().LastBar();
         ASSERT_GT(last->LineNumber, 1);
-        EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * 3 * c.Row);
+        EXPECT_EQ(last->LayoutY, (last->LineNumber - 1) * c.Line);
         EXPECT_EQ(ScrollV->Max(), 3 * last->LineNumber - 1);
     }
 }

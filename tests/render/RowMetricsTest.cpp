@@ -66,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         MetricsCase{"SevenStringsWithTheStaff", 63, 8, 7, true, 52, 100, 120, 127, 173, 201, 306, 243}),
     [](const testing::TestParamInfo<MetricsCase>& info) { return std::string(info.param.Name); });
 
-// With the staff shown, the lyrics track's lines stand in a block at the foot of every row, under the
-// notation block's 280 pixels: they start 2 into it, the painter sets their text 2 lower, 11 apart (the
-// lyrics font's text is 12 high), and 4 pixels stay free under the last one.
+// With the staff shown, the lyrics track's lines stand in a block at the foot of that track's row, under
+// the notation block's 280 pixels: they start 2 into it, the painter sets their text 2 lower, 11 apart
+// (the lyrics font's text is 12 high), and 4 pixels stay free under the last one. Track 1's row is
+// measured; track 2 never holds the lyrics, and its row keeps the height it has without them (280 with
+// the staff, 170 without), its lyrics place 27 under its last string (120): 147.
 struct LyricsRowCase
 {
     const char* Name;
@@ -77,9 +79,10 @@ struct LyricsRowCase
     int LyricsTrack;
     bool LyricsTrackShown; // in the multitrack view
     std::array<const char*, 3> Lines;
-    // Expected: the row's height and where the lyric lines start.
+    // Expected: track 1's row height and where its lyric lines start, and track 2's row height.
     int RowHeight;
     int LyricsY;
+    int OtherRowHeight;
 };
 
 void PrintTo(const LyricsRowCase& c, std::ostream* os)
@@ -104,11 +107,16 @@ TEST_P(LyricsRowTest, GrowsByTheLyricLinesUnderTheStaff)
     for (std::size_t line = 0; line < c.Lines.size(); ++line) {
         Score().Informations->Lyrics[line] = {1, c.Lines[line]};
     }
-    Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
+    Affichage->ComputeVerticalMetrics(Score().Tracks[1]);
     EXPECT_EQ(ParamEcran.TrackRowHeight, c.RowHeight);
     EXPECT_EQ(ParamEcran.LyricsY, c.LyricsY);
     EXPECT_EQ(ParamEcran.LyricsBlockHeight + ParamEcran.LyricsUnderTabRoom,
               c.RowHeight - ParamEcran.TabBlockHeight - (c.Notation ? ParamEcran.NotationBlockHeight : 0));
+
+    Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
+    EXPECT_EQ(ParamEcran.TrackRowHeight, c.OtherRowHeight);
+    EXPECT_EQ(ParamEcran.LyricsY, 147);
+    EXPECT_EQ(ParamEcran.LyricsBlockHeight + ParamEcran.LyricsUnderTabRoom, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,30 +124,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 280 + 2 + 2 + 11 + 12 + 4 = 311; the lines start at 280 + 2.
         LyricsRowCase{
-            "TwoLinesInTheMultitrackView", true, true, 1, true, {"one two", "three four", ""}, 311, 282},
+            "TwoLinesInTheMultitrackView", true, true, 1, true, {"one two", "three four", ""}, 311, 282, 280},
         // Room for lines 1 to 3, though only the third holds words: 280 + 2 + 2 + 22 + 12 + 4 = 322.
-        LyricsRowCase{"OnlyTheThirdLineHoldsWords", true, true, 1, true, {"", "", "la la"}, 322, 282},
+        LyricsRowCase{"OnlyTheThirdLineHoldsWords", true, true, 1, true, {"", "", "la la"}, 322, 282, 280},
         // Rows without the block keep the lyrics 27 under the last string (120): 147.
-        LyricsRowCase{"BlankLinesHoldNoWords", true, true, 1, true, {" \r\n", "\t", ""}, 280, 147},
+        LyricsRowCase{"BlankLinesHoldNoWords", true, true, 1, true, {" \r\n", "\t", ""}, 280, 147, 280},
         // Without the staff the lines stand under the tablature (120 + 27): the second one's letters end at
         // 147 + 2 + 11 + 12 = 172, and 4 under them the row ends: 176, not the tablature block's 170.
-        LyricsRowCase{"WithoutTheStaff", false, true, 1, true, {"one two", "three four", ""}, 176, 147},
+        LyricsRowCase{"WithoutTheStaff", false, true, 1, true, {"one two", "three four", ""}, 176, 147, 170},
         // One line ends at 147 + 2 + 12 + 4 = 165: the tablature block holds it.
-        LyricsRowCase{"OneLineWithoutTheStaff", false, true, 1, true, {"one two", "", ""}, 170, 147},
+        LyricsRowCase{"OneLineWithoutTheStaff", false, true, 1, true, {"one two", "", ""}, 170, 147, 170},
         LyricsRowCase{
-            "LyricsTrackHiddenInTheMultitrackView", true, true, 1, false, {"one", "", ""}, 280, 147},
+            "LyricsTrackHiddenInTheMultitrackView", true, true, 1, false, {"one", "", ""}, 280, 147, 280},
         // The single-track view draws the cursor's track 2 only.
-        LyricsRowCase{
-            "LyricsTrackNotTheCursorsInTheSingleTrackView", true, false, 1, true, {"one", "", ""}, 280, 147},
-        LyricsRowCase{"LyricsTrackTheScoreLacks", true, true, 3, true, {"one", "", ""}, 280, 147}),
+        LyricsRowCase{"LyricsTrackNotTheCursorsInTheSingleTrackView",
+                      true,
+                      false,
+                      1,
+                      true,
+                      {"one", "", ""},
+                      280,
+                      147,
+                      280},
+        LyricsRowCase{"LyricsTrackTheScoreLacks", true, true, 3, true, {"one", "", ""}, 280, 147, 280}),
     [](const testing::TestParamInfo<LyricsRowCase>& info) { return std::string(info.param.Name); });
 
 // A page-view line too narrow for bar 1's long syllables on sixteenths, even at the least size,
-// staggers them on a row under each line: every row of the score, not only that line's, then keeps
-// room for a row of the least size under each of the two lines (the lyrics font at 5 points is 9 high:
-// 8 more for each), so that one row height
-// still serves hit testing, scrolling and the multitrack rows, and the next line starts one row height
-// down. A view wide enough gives the room back.
+// staggers them on a row under each line: the lyrics track's row on every line, not only that one, then
+// keeps room for a row of the least size under each of the two lines (the lyrics font at 5 points is 9
+// high: 8 more for each), so that its row has one height for hit testing and scrolling, and the next
+// line starts one row height down. A view wide enough gives the room back.
 struct StaggeredRowCase
 {
     const char* Name;
@@ -152,26 +166,37 @@ void PrintTo(const StaggeredRowCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class StaggeredLyricsRowTest : public PainterFixture, public testing::WithParamInterface<StaggeredRowCase>
+// Bar 1 of three, in page view, holds long syllables of two lyric lines of track 1 on sixteenths.
+class StaggeredBarFixture : public PainterFixture
+{
+protected:
+    void LongSyllablesOnSixteenths()
+    {
+        GrowTo(3);
+        PutCursor(1, 1);
+        Affichage->PageView = 1;
+        Score().Informations->LyricsTrack = 1;
+        Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
+        Score().Informations->Lyrics[1] = {1, "internationalisation"};
+        SetBeats(Cell(), std::vector<BeatSpec>(16, BeatSpec{2}));
+        for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+            Play(beat, 3, 5);
+            beat->SetLyric(1, "counterrevolutionary");
+            beat->SetLyric(2, "internationalisation");
+        }
+    }
+};
+
+class StaggeredLyricsRowTest : public StaggeredBarFixture,
+                               public testing::WithParamInterface<StaggeredRowCase>
 {
 };
 
 TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
 {
     const StaggeredRowCase& c = GetParam();
-    GrowTo(3);
-    PutCursor(1, 1);
-    Affichage->PageView = 1;
+    LongSyllablesOnSixteenths();
     Affichage->ShowNotation = c.Notation ? 1 : 0;
-    Score().Informations->LyricsTrack = 1;
-    Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
-    Score().Informations->Lyrics[1] = {1, "internationalisation"};
-    SetBeats(Cell(), std::vector<BeatSpec>(16, BeatSpec{2}));
-    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
-        Play(beat, 3, 5);
-        beat->SetLyric(1, "counterrevolutionary");
-        beat->SetLyric(2, "internationalisation");
-    }
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
     SetAvailableWidth(200);
@@ -193,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
                          [](const testing::TestParamInfo<StaggeredRowCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The same staggered bar in the multitrack view, over a second track without lyrics: only the lyrics
+// track's row takes the room for the two staggered rows, 311 + 2 x 8 = 327; the second row keeps its
+// 280 and starts right under it, and the next line starts 327 + 280 = 607 down.
+TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
+{
+    LongSyllablesOnSixteenths();
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    Affichage->CountVisibleTracks();
+    SetAvailableWidth(200);
+    Affichage->RelayoutTrack(Cell()->Track);
+    const cMesure& bar1 = *Score().FirstBar;
+    ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
+    ASSERT_EQ(bar1.Next->LineNumber, 2);
+    EXPECT_EQ(Score().Tracks[2]->RowOffset, 327);
+    EXPECT_EQ(ParamEcran.LineHeight, 607);
+    EXPECT_EQ(bar1.Next->LayoutY, 607);
+    Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
+    EXPECT_EQ(ParamEcran.TrackRowHeight, 280);
+}
 
 // The y of a staff step with the default spacings and the staff shown (base 343): 343 - trunc(7 x step
 // / 2), one more up for a space.

@@ -88,6 +88,73 @@ TEST_F(ScrollTest, RowsGrownForLyricsScrollByTheirOwnHeight)
     }
 }
 
+// Five tracks, two lyric lines of track 2 under the staff: only track 2's row grows, to 311. The rows of
+// a line start at 0, 280, 591, 871 and 1151 and the line is 1431 high, so the scroll positions 0 to 9
+// show the rows from score y 0, 280, 591, 871, 1151, 1431, 1711, 2022, 2302 and 2582. The view is 600
+// high.
+struct MultitrackCase
+{
+    const char* Name;
+    bool PageView;
+    int CursorBar; // its line: one bar to a line
+    int CursorTrack;
+    int Position;
+    bool Playing;
+    int Expected;
+};
+
+void PrintTo(const MultitrackCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class MultitrackScrollTest : public ScrollTest, public testing::WithParamInterface<MultitrackCase>
+{
+};
+
+TEST_P(MultitrackScrollTest, ScrollsByEachRowsOwnHeight)
+{
+    const MultitrackCase& c = GetParam();
+    ShowFiveTracksWithLyricsOnTheSecond();
+    Affichage->PageView = c.PageView ? 1 : 0;
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    ASSERT_EQ(ParamEcran.LineHeight, 1431);
+    SetViewHeight(600);
+    PutCursor(c.CursorBar, c.CursorTrack);
+    ScrollV->SetPosition(c.Position);
+    Midi->Playing = c.Playing ? 1 : 0;
+    if (c.PageView) {
+        Affichage->ScrollToCursorPage();
+    } else {
+        Affichage->ScrollToCursorLinear();
+    }
+    EXPECT_EQ(ScrollV->Position(), c.Expected);
+    Midi->Playing = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultitrackScrollTest,
+    testing::Values(
+        // Track 3 of line 2 (2022 to 2302): its foot shows from 2302 - 600 = 1702 down, which position 6
+        // (1711) gives first; position 5 (1431) would leave it 871 under the view's top.
+        MultitrackCase{"PageRowBelowTheView", true, 2, 3, 0, false, 6},
+        // The lyrics row of line 2 (1711 to 2022): from 1422 down, position 5 (1431).
+        MultitrackCase{"PageLyricsRowBelowTheView", true, 2, 2, 0, false, 5},
+        // While playing the row comes to the top: position 7.
+        MultitrackCase{"PageRowBelowTheViewWhilePlaying", true, 2, 3, 0, true, 7},
+        // Track 4 of line 1 (871) above a view scrolled to 2582: it comes to the top, position 3.
+        MultitrackCase{"PageRowAboveTheView", true, 1, 4, 9, false, 3},
+        // The lyrics row of line 1 (280 to 591) shows whole in the view at 0.
+        MultitrackCase{"PageLyricsRowShown", true, 1, 2, 0, false, 0},
+        // Track 3 of line 1 (591 to 871) from 271 down: position 1 (280).
+        MultitrackCase{"PageRowUnderTheLyricsRow", true, 1, 3, 0, false, 1},
+        // The linear view's one line: track 5 (1151 to 1431) shows from 831 down, which position 3 (871)
+        // gives first.
+        MultitrackCase{"LinearRowBelowTheView", false, 1, 5, 0, false, 3},
+        // Track 2 (280) above a view scrolled to 1151 comes to the top: position 1.
+        MultitrackCase{"LinearRowAboveTheView", false, 1, 2, 4, false, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 struct LinearCase
 {
     const char* Name;
