@@ -2,6 +2,7 @@
 #include "platform/vcl/MusicFont.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextInk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,25 +83,6 @@ TEST(Font, TextWidthEndsAtTheLastGlyphsRoundedAdvance)
     EXPECT_EQ(canvas.TextWidth("mmmm"), 39);
 }
 
-// The rightmost column a text inks, drawn from column 0 of a blank picture in "Arial" with an em of
-// pixels; -1 when it inks nothing.
-int InkRight(const std::string& text, int pixels)
-{
-    TBitmap bitmap;
-    bitmap.SetSize(200, 40);
-    TCanvas& canvas = bitmap.Canvas();
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetHeight(-pixels);
-    canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(0, 0, text);
-    int right = -1;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (canvas.Pixels(x, y) != clWhite)
-                right = std::max(right, x);
-    return right;
-}
-
 // A print layout measures a word at 11 pixels to the em and the preview draws it at a few: it must
 // not ink past the measure scaled, or words laid out side by side run into each other. Widths from the
 // font's advance table: "Extraordinarily" 13089 units, its last glyph (y) 1024; "counterrevolutionary"
@@ -136,7 +118,7 @@ TEST(Font, ALongWordDrawnSmallKeepsToItsMeasureScaled)
         EXPECT_EQ(canvas.TextWidth(c.text), c.measured);
         canvas.Font().SetHeight(-c.pixels);
         EXPECT_EQ(canvas.TextWidth(c.text), c.width);
-        const int right = InkRight(c.text, c.pixels);
+        const int right = InkRight(canvas.Font(), c.text);
         EXPECT_GE(right, 0) << "something is drawn";
         EXPECT_LT(right, c.width) << "the ink stays inside the text's width";
         EXPECT_LE(right + 1, c.measured * c.pixels / 11.0 + 1) << "the ink stays inside the measure scaled";
