@@ -34,9 +34,19 @@ void SetMinBeatWidth(int ticks, double width)
     ParamImp.MinBeatWidth_Prt[static_cast<std::size_t>(Rnd(ticks / 5.0))] = width;
 }
 
-int ScaledPoints(double size)
+// The em in pixels of a print font of a base size: the em the layout measures it at (a whole
+// number of points at zoom 1 and LayoutPixelsPerInch), scaled to the page as every length is and
+// rounded down. A size rounded to whole points at the page's own zoom and resolution would not
+// follow the layout: at the preview's small zooms a point is a third of the em, and texts drew up
+// to a third wider than the room the layout gave them. Rounded down, no text is wider than its room.
+int PrintFontEm(double size)
 {
-    return Rnd(size * ParamImp.Proportion * ParamImp.Zoom);
+    TFont measured;
+    measured.SetPixelsPerInch(LayoutPixelsPerInch);
+    measured.SetSize(Rnd(size * ParamImp.Proportion));
+    const double scale = static_cast<double>(FontPixelsPerInch) / LayoutPixelsPerInch * ParamImp.Zoom;
+    // The margin keeps an exact product (an em of 5 at zoom 0.2) from a floating error below it.
+    return static_cast<int>(std::floor(-measured.Height() * scale + 1e-9));
 }
 
 void SetPrintFont(TCanvas& canvas, const std::string& face, double size, TFontStyles style, TColor colour)
@@ -44,7 +54,7 @@ void SetPrintFont(TCanvas& canvas, const std::string& face, double size, TFontSt
     TFont& font = canvas.Font();
     font.SetName(face);
     font.SetPixelsPerInch(FontPixelsPerInch);
-    font.SetSize(ScaledPoints(size));
+    font.SetHeight(-PrintFontEm(size));
     font.SetStyle(style);
     font.SetColor(colour);
 }

@@ -197,8 +197,10 @@ int PrintColumn(double x);
 int PrintRow(double y);
 
 // Selects a print font: the holder label's font (a print setting such as "FontTitle_Prt") or, without
-// a main window, the setting itself, at round(size x Proportion x Zoom) points, realised at the
-// page's resolution. factor scales the size first (a half-size title).
+// a main window, the setting itself. The layout measures it at round(size x Proportion) points at
+// 96 pixels per inch; the page draws it at that em scaled to the page's resolution and zoom, in whole
+// pixels rounded down, so that no text is drawn wider than the layout measured it. factor scales the
+// size first (a half-size title).
 void SelectPrintFont(TCanvas& canvas, const char* holder, const TMyFont& setting, double factor = 1);
 // The fixed fonts of the effects, tuplets and bar numbers, which no setting changes.
 struct TPrintFixedFont

@@ -130,11 +130,16 @@ const RealizedFont& RealizeRequest(const TFont& font, bool bold, bool italic)
 
 } // namespace
 
-RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw)
+RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw), pixelSize(pixelSize)
 {
     if (!raw.isValid())
         return;
     const int units = UnitsPerEm(raw);
+    unitsPerEm = units;
+    horizontalMetrics = raw.fontTable("hmtx");
+    const QByteArray horizontalHeader = raw.fontTable("hhea");
+    horizontalMetricCount = std::max(0, ReadUint16(horizontalHeader, 34));
+    horizontalMetricCount = std::min<int>(horizontalMetricCount, int(horizontalMetrics.size() / 4));
     const auto [designAscent, designDescent] = DesignCell(raw);
     ascent = ScaleUp(designAscent, pixelSize, units);
     descent = ScaleUp(designDescent, pixelSize, units);
@@ -184,12 +189,32 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     layout.glyphs = raw.glyphIndexesForString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     const QVector<QPointF> advances = raw.advancesForGlyphIndexes(
         layout.glyphs, QRawFont::LayoutFlags(QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics));
+    // Each glyph stands at the whole pixel nearest to the sum of the design advances before it,
+    // not at a sum of rounded advances: at a few pixels to the em, rounding every advance (half a
+    // pixel up or down each) would draw a long word pixels wider or narrower than the same word
+    // measured at another size, scaled. The text ends where its last glyph's rounded advance
+    // ends, so that no glyph's ink lies past the width.
     layout.positions.reserve(layout.glyphs.size());
-    for (const QPointF& advance : advances) {
-        layout.positions.append(QPointF(layout.width, 0));
-        layout.width += int(std::floor(advance.x() + 0.5));
+    double pen = 0;
+    for (qsizetype i = 0; i < layout.glyphs.size(); ++i) {
+        const double advance = DesignAdvance(layout.glyphs[i], advances[i].x());
+        const int position = int(std::floor(pen + 0.5));
+        layout.positions.append(QPointF(position, 0));
+        layout.width = position + int(std::floor(advance + 0.5));
+        pen += advance;
     }
     return layout;
+}
+
+double RealizedFont::DesignAdvance(quint32 glyph, double toolkit) const
+{
+    // The toolkit gives advances in 64ths of a pixel, each rounded: summed over a long word at a
+    // few pixels to the em they drift by a fraction of a pixel from the design's.
+    if (horizontalMetricCount == 0)
+        return toolkit;
+    // Glyphs past the table's last full entry share its advance.
+    const int entry = int(std::min<quint32>(glyph, quint32(horizontalMetricCount - 1)));
+    return static_cast<double>(ReadUint16(horizontalMetrics, 4 * entry)) * pixelSize / unitsPerEm;
 }
 
 const RealizedFont& RealizeFont(const TFont& font)

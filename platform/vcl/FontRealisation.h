@@ -6,14 +6,18 @@
 // - ascent and descent are the font's Windows ascent and descent (OS/2 table; the horizontal
 //   header when there is none) scaled to the pixel size and each rounded up, so every glyph's
 //   ink fits in the cell; the text height is their sum;
-// - each glyph's advance is its design advance scaled to the pixel size and rounded to the
-//   nearest pixel (halves up), and text is laid out on those whole-pixel advances, so the drawn
-//   text is exactly as wide as TextWidth says.
+// - each glyph stands at the sum of the design advances before it, scaled to the pixel size and
+//   rounded to the nearest pixel (halves up), and the text ends at its last glyph's position
+//   plus that glyph's advance rounded the same way: text is as wide as its design at any size,
+//   give or take a pixel, so a text measured at one size and drawn at another keeps to the
+//   measure scaled; its glyphs still stand on whole pixels and the drawn text is as wide as
+//   TextWidth says.
 // A realisation keeps the layouts of the texts it was asked for and the pixels of its glyphs:
 // the painters ask for the same few texts (fret numbers, note names) many times per repaint.
 
 #include "platform/vcl/GlyphMask.h"
 
+#include <QByteArray>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
@@ -54,8 +58,15 @@ public:
 
 private:
     TextLayout MakeLayout(const std::string& utf8) const;
+    // A glyph's advance in pixels: its design advance from the font's horizontal metrics scaled to
+    // the pixel size, or the toolkit's when the font has no such table.
+    double DesignAdvance(quint32 glyph, double toolkit) const;
 
     QRawFont raw;
+    int pixelSize = 0;
+    int unitsPerEm = 1;
+    QByteArray horizontalMetrics;
+    int horizontalMetricCount = 0;
     int ascent = 0;
     int descent = 0;
     int underlineOffset = 1;

@@ -2,7 +2,9 @@
 #include "platform/vcl/MusicFont.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextInk.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,15 +65,64 @@ TEST(Font, APositiveHeightAsksForTheWholeCell)
     EXPECT_EQ(canvas.TextHeight("x"), 13);
 }
 
-TEST(Font, TextWidthIsTheSumOfWholePixelAdvances)
+// A text's glyphs stand at the sums of the design advances before them, scaled and rounded, and it
+// ends at its last glyph's rounded advance. Liberation Sans ("Arial") has 2048 units to the em.
+TEST(Font, TextWidthEndsAtTheLastGlyphsRoundedAdvance)
 {
     TCanvas canvas;
     canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(8);
+    canvas.Font().SetSize(8); // 11 pixels
+    // Digits of 1139 units, 6.12 pixels: the 2 stands at 6 and ends 6 further.
     EXPECT_EQ(canvas.TextWidth("12"), canvas.TextWidth("1") + canvas.TextWidth("2"));
+    EXPECT_EQ(canvas.TextWidth("12"), 12);
     EXPECT_EQ(canvas.TextWidth(""), 0);
+    // A bold m of 1821 units is 9.78 pixels: the fourth stands at 29.34, 29, and ends 10 further.
+    // Four rounded advances would have made 40.
     canvas.Font().SetStyle(fsBold);
-    EXPECT_GE(canvas.TextWidth("mmmm"), canvas.TextWidth("m") * 4);
+    EXPECT_EQ(canvas.TextWidth("m"), 10);
+    EXPECT_EQ(canvas.TextWidth("mmmm"), 39);
+}
+
+// A print layout measures a word at 11 pixels to the em and the preview draws it at a few: it must
+// not ink past the measure scaled, or words laid out side by side run into each other. Widths from the
+// font's advance table: "Extraordinarily" 13089 units, its last glyph (y) 1024; "counterrevolutionary"
+// 18556 and 1024; "lightning-" 8311 and 682. At 11 pixels the last glyphs stand at 64.80, 94.17 and
+// 40.98, rounded 65, 94 and 41, and end 6, 6 and 4 further (5.5 rounded up and 3.66): 71, 100 and 45.
+// Rounding each advance instead would make "Extraordinarily" 23 pixels wide at 3 pixels to the em,
+// where its measure scaled is 19.4.
+struct SmallTextCase
+{
+    const char* text;
+    int measured; // at 11 pixels
+    int pixels;
+    int width; // at pixels
+};
+
+const SmallTextCase smallTextCases[] = {
+    {"Extraordinarily", 71, 3, 20},       // the y at 17.67, 18, and 1.5 further, 2
+    {"Extraordinarily", 71, 5, 32},       // y at 29.46, 29, 2.5, 3
+    {"counterrevolutionary", 100, 3, 28}, // y at 25.68, 26, 1.5, 2
+    {"counterrevolutionary", 100, 5, 46}, // y at 42.80, 43, 2.5, 3
+    {"counterrevolutionary", 100, 6, 54}, // y at 51.36, 51, 3
+    {"lightning-", 45, 3, 12},            // - at 11.18, 11, 1.0, 1
+    {"lightning-", 45, 4, 16},            // - at 14.90, 15, 1.33, 1
+};
+
+TEST(Font, ALongWordDrawnSmallKeepsToItsMeasureScaled)
+{
+    for (const SmallTextCase& c : smallTextCases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pixels));
+        TCanvas canvas;
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetHeight(-11);
+        EXPECT_EQ(canvas.TextWidth(c.text), c.measured);
+        canvas.Font().SetHeight(-c.pixels);
+        EXPECT_EQ(canvas.TextWidth(c.text), c.width);
+        const int right = InkRight(canvas.Font(), c.text);
+        EXPECT_GE(right, 0) << "something is drawn";
+        EXPECT_LT(right, c.width) << "the ink stays inside the text's width";
+        EXPECT_LE(right + 1, c.measured * c.pixels / 11.0 + 1) << "the ink stays inside the measure scaled";
+    }
 }
 
 struct FaceCase

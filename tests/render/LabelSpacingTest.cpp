@@ -382,9 +382,10 @@ TEST_F(LabelSpacingTest, TheLastBeatsLabelStopsBeforeTheRepeatCount)
 // ---- sixteenths that all need the same room --------------------------------------------------------
 
 // A bar of sixteen sixteenths built alike: each beat takes the column of a plain sixteenth, 15, or
-// what its labels need when that is more, so that the beats stand Need apart. The widths are the
-// fonts' advances at the pixel size, each rounded: "Small Fonts" is DejaVu Sans (2048 units to the
-// em), at 6 points 8 pixels and at 7 points 9 pixels.
+// what its labels need when that is more, so that the beats stand Need apart. A text's glyphs stand
+// at the sums of the fonts' advances before them scaled to the pixel size, each sum rounded, and the
+// text ends at its last glyph's rounded advance: "Small Fonts" is DejaVu Sans (2048 units to the em),
+// at 6 points 8 pixels and at 7 points 9 pixels.
 struct SixteenthsCase
 {
     const char* Name;
@@ -427,9 +428,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SixteenthsTest,
     testing::Values(
         // "P.M." is centred on each beat, so two neighbouring labels need its width and the gap of 2:
-        // P 1235 units (4.8 pixels, 5), . 651 (2.5, 3), M 1767 (6.9, 7): 18, and 20 with the gap.
+        // P 1235 units (4.82 pixels), . 651 (2.54), M 1767 (6.90): the last "." stands at 14.27, 14,
+        // and ends 3 further, 17; 19 with the gap.
         SixteenthsCase{"PalmMutes", [] {}, false,
-                       [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }, 20, 320},
+                       [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }, 19, 304},
         // "P.M.", tap letters and bends are not drawn with the effects hidden: plain sixteenths.
         SixteenthsCase{"HiddenEffects", [] { ParamEcran.AffEff = false; }, false,
                        [](cAccord& beat, int) {
@@ -445,14 +447,15 @@ INSTANTIATE_TEST_SUITE_P(
                        [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; },
                        29, 464},
         // A syllable starts 4 left of its beat: the next one starts its width, the gap of 2 and a
-        // pixel for rounding after it. "three" at 9 pixels: t 803 (3.5, 4), h 1298 (5.7, 6), r 842
-        // (3.7, 4), e 1260 (5.5, 6) twice: 26, and 29 in all.
+        // pixel for rounding after it. "three" at 9 pixels: t 803 (3.53), h 1298 (5.70), r 842
+        // (3.70), e 1260 (5.54) twice: the last e stands at 18.47, 18, and ends 6 further, 24; 27 in
+        // all.
         SixteenthsCase{"Lyrics", [] {}, false,
                        [](cAccord& beat, int i) {
                            Play(beat, 3, 5);
                            beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
                        },
-                       29, 464}),
+                       27, 432}),
     [](const testing::TestParamInfo<SixteenthsCase>& info) { return std::string(info.param.Name); });
 
 // A page-view line too narrow for one bar squeezes it: its long syllables on sixteenths take the
@@ -469,22 +472,22 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     };
     Build(Cell(), Repeat(S, 16), lyrics);
     cMesure& bar = *Score().FirstBar;
-    // Unsqueezed, every column is the wider word's width + 3 (see above); the line gets 3/4 of that
-    // beside the bar's header, so the bar is drawn at 3/4 of its width.
+    // Unsqueezed, every column is the wider word's width + 3 (see above); the line gets 15/16 of that
+    // beside the bar's header, so the bar is drawn at 15/16 of its width.
     const auto widest = [&](int points) {
         return std::max(WidthIn("Small Fonts", points, words[0]), WidthIn("Small Fonts", points, words[1]));
     };
     const int column = widest(7) + 3;
     Affichage->LayoutBar(&bar);
-    SetAvailableWidth(bar.HeaderWidth + 12 * column);
+    SetAvailableWidth(bar.HeaderWidth + 15 * column);
     Layout();
-    ASSERT_DOUBLE_EQ(bar.Stretch, 0.75);
+    ASSERT_DOUBLE_EQ(bar.Stretch, 0.9375);
 
     // A syllable starts 4 left of its beat; it must end 2 before the next syllable, and the beats
-    // now stand round(0.75 i column) apart, the narrowest gap between two of them deciding.
+    // now stand round(15/16 i column) apart, the narrowest gap between two of them deciding.
     int narrowest = column;
     for (int i = 0; i < 15; ++i) {
-        narrowest = std::min(narrowest, Round(0.75 * (i + 1) * column) - Round(0.75 * i * column));
+        narrowest = std::min(narrowest, Round(0.9375 * (i + 1) * column) - Round(0.9375 * i * column));
     }
     int expected = 5;
     while (expected < 7 && widest(expected + 1) + 2 <= narrowest) {
@@ -933,7 +936,7 @@ TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)
 }
 
 // An opened score gets the syllables of its stored lyric lines after it was read, and maybe laid out:
-// its first layout gives them room. "three" and "two" alternate on sixteenths 29 apart (see above).
+// its first layout gives them room. "three" and "two" alternate on sixteenths 27 apart (see above).
 TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
 {
     Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 3, 5); });
@@ -950,8 +953,8 @@ TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
     LayOut();
     ASSERT_TRUE(Cell()->FirstBeat->Lyrics);
     ASSERT_EQ((*Cell()->FirstBeat->Lyrics)[0], "three");
-    EXPECT_EQ(BeatPositions(Cell())[1], 29);
-    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 29);
+    EXPECT_EQ(BeatPositions(Cell())[1], 27);
+    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 27);
 }
 
 TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)

@@ -3,9 +3,14 @@
 // multitrack systems are taller than a page, so they are split between their bands. Every band must
 // reach the paper whole and in order, with its bar number, inside the margins and clear of the footer.
 #include "RichScoreFixture.h"
+#include "render/uEtiquettes.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
+#include "score/uMesure.h"
+#include "score/uMesurePiste.h"
+#include "tests/support/TextInk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -158,6 +163,52 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
         ASSERT_EQ(lines.size() % c.System.size(), 0u);
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i], c.System[i % c.System.size()]) << "staff " << i + 1;
+    }
+}
+
+// The preview lays the pages out as they print, measuring the texts at zoom 1, and draws them at its
+// zoom: every syllable of the lead, at the size its bar's layout gave it, must ink no further right than
+// the layout measured it, scaled to the zoom, and a pixel, or syllables laid side by side on sixteenths
+// run into each other ("Extraordinarily" into "somewhat"). A size rounded to whole points at the zoom
+// drew them up to a third wider, and advances rounded one by one several pixels more.
+TEST_F(MultitrackPrintTest, ThePreviewDrawsNoSyllableWiderThanTheLayoutMeasuredItAtAnyZoom)
+{
+    Affichage->MultitrackView = false;
+    Affichage->ShowNotation = true;
+    TCanvas drawn;
+    // The zooms the preview's buttons reach, from the least by steps of 1.3 to the largest.
+    for (double zoom = 0.15;; zoom = std::min(zoom * 1.3, 2.0)) {
+        SCOPED_TRACE(zoom);
+        ParamImp.Zoom = zoom;
+        // The whole score laid out as the preview lays it out at this zoom.
+        const int pages = Render(999);
+        ASSERT_GT(pages, 1);
+        int syllables = 0;
+        for (const cMesurePiste* cell = Score().CellAt(1, Lead); cell; cell = cell->NextInTrack)
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next)
+                for (int line = 1; line <= cAccord::LyricLines; ++line) {
+                    const std::string syllable = ShownSyllable(*beat, line);
+                    if (syllable.empty())
+                        continue;
+                    SCOPED_TRACE(syllable);
+                    ++syllables;
+                    SelectPrintFont(drawn, "FontLyrics_Prt", ParamImp.FontLyrics_Prt,
+                                    cell->Bar->PrintLyricScale);
+                    int measured = 0;
+                    {
+                        const TLayoutMeasuring measuring;
+                        TCanvas measuringCanvas;
+                        SelectPrintFont(measuringCanvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt,
+                                        cell->Bar->PrintLyricScale);
+                        measured = measuringCanvas.TextWidth(syllable);
+                    }
+                    // The measure is whole pixels at zoom 1, up to a pixel short of the design,
+                    // which a zoom past 1 enlarges.
+                    EXPECT_LE(InkRight(drawn.Font(), syllable) + 1, measured * zoom + std::max(1.0, zoom));
+                }
+        EXPECT_GT(syllables, 100);
+        if (zoom == 2)
+            break;
     }
 }
 

@@ -15,8 +15,10 @@ namespace {
 // Items of a toolbar or menu, 16 x 16 images and a font whose characters are 13
 // pixels high (Arial of an 11-pixel em: an ascent of 1854 x 11 / 2048 rounded
 // up to 10 and a descent of 434 x 11 / 2048 rounded up to 3, no external
-// leading). Widths at this size, from the advances: "File" 7 + 2 + 2 + 6 = 17,
-// "Ctrl+F" 8 + 3 + 4 + 2 + 6 + 7 = 30.
+// leading). Widths at this size, from the advances, each glyph at the rounded sum of
+// those before it and the text ending at its last glyph's rounded advance: "File"
+// F 6.72, i 2.44, l 2.44, e 6.12, the e at 11.60, 12, and 6 further, 18; "Ctrl+F"
+// C 7.94, t 3.06, r 3.66, l 2.44, + 6.42, F 6.72, the F at 23.53, 24, and 7 further, 31.
 class ViewTest : public testing::Test
 {
 protected:
@@ -86,12 +88,12 @@ TEST_F(ViewTest, ToolbarButtonsMeasureByCaptionImageAndArrow)
     };
     Add();                                            // 6 x 6
     Add("Open", 0);                                   // the image alone: 6 + 16 + 1 by 16 + 6
-    Add("File", 0)->SetDisplayMode(nbdmImageAndText); // 6 + 17 + 6 + 16 + 1 wide
+    Add("File", 0)->SetDisplayMode(nbdmImageAndText); // 6 + 18 + 6 + 16 + 1 wide
     auto* split = Add<TTBSubmenuItem>("", 0);         // 11 wider
     split->SetDropdownCombo(true);
     Add<TTBSubmenuItem>("", 0)->SetOptions(tboDropdownArrow); // 8 wider
     const Case cases[] = {
-        {"empty", {6, 6}},   {"image", {23, 22}}, {"image and text", {46, 22}},
+        {"empty", {6, 6}},   {"image", {23, 22}}, {"image and text", {47, 22}},
         {"split", {34, 22}}, {"arrow", {31, 22}},
     };
     MakeView(true);
@@ -107,10 +109,10 @@ TEST_F(ViewTest, MenuRowsFitTheImageAndMakeRoomForShortcutAndArrow)
     AddSeparator();
     MakeView(false);
     // Row: 13 + 0 + 4 = 17, at least 16 + 3 = 19; image column (16 + 3) x 19 / 19
-    // = 19. Width: 17 + 19 + 6, then the row height for the arrow; the shortcut
-    // adds 30 + 19 - 6.
-    EXPECT_EQ(Measure(0), (TSize{61, 19}));
-    EXPECT_EQ(Measure(1), (TSize{61 + 43, 19}));
+    // = 19. Width: 18 + 19 + 6, then the row height for the arrow; the shortcut
+    // adds 31 + 19 - 6.
+    EXPECT_EQ(Measure(0), (TSize{62, 19}));
+    EXPECT_EQ(Measure(1), (TSize{62 + 44, 19}));
     // Two thirds of 13, rounded up.
     EXPECT_EQ(Measure(2), (TSize{0, 9}));
 }
@@ -125,10 +127,10 @@ TEST_F(ViewTest, SeparatorsBetweenGroupsOnlyAreShown)
     AddSeparator();
     MakeView(false).UpdatePositions();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, true, true, false, true, false}));
-    // Menu entries are widened to the widest: 17 + 17 + 6 + 17.
-    EXPECT_EQ(Bounds(1), Rect(0, 0, 57, 17));
-    EXPECT_EQ(Bounds(2), Rect(0, 17, 57, 26));
-    EXPECT_EQ(Bounds(4), Rect(0, 26, 57, 43));
+    // Menu entries are widened to the widest: 18 + 17 + 6 + 17.
+    EXPECT_EQ(Bounds(1), Rect(0, 0, 58, 17));
+    EXPECT_EQ(Bounds(2), Rect(0, 17, 58, 26));
+    EXPECT_EQ(Bounds(4), Rect(0, 26, 58, 43));
 }
 
 TEST_F(ViewTest, AnEmptyToolbarIsTheSizeOfOneButton)
@@ -246,7 +248,7 @@ TEST_F(ViewTest, ATallMenuScrollsBetweenItsArrows)
     EXPECT_FALSE(view->ShowDownArrow());
     EXPECT_EQ(view->ScrollOffset(), 90);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false, false, false, true, true, true, true}));
-    EXPECT_EQ(Bounds(6), Rect(0, 24, 61, 43));
+    EXPECT_EQ(Bounds(6), Rect(0, 24, 62, 43));
 }
 
 namespace {
@@ -370,12 +372,12 @@ TEST_F(ViewTest, ViewersFollowTheItemTree)
     delete a;
     EXPECT_EQ(items(), (std::vector<TTBCustomItem*>{c, b}));
 
-    // A new caption is measured again at once: "File" is 17 wide, so the rows
-    // grow to 57.
+    // A new caption is measured again at once: "File" is 18 wide, so the rows
+    // grow to 58.
     EXPECT_TRUE(view->Validated());
     b->SetCaption("File");
     EXPECT_TRUE(view->Validated());
-    EXPECT_EQ(view->Size().X, 57);
+    EXPECT_EQ(view->Size().X, 58);
 }
 
 TEST_F(PaintTest, AMenuBarHidesAcceleratorsUntilRevealedWhenTheDesktopSaysSo)
