@@ -243,8 +243,8 @@ private:
     // How many lyric lines the rows keep room for: the last lyric line of the score that holds words,
     // when the lyrics track has a row; else 0.
     int LyricLinesShown() const;
-    // The most lyric lines one bar of the score staggers: every row keeps room for as many rows under
-    // its lyric lines, so that the row height stays one for all rows.
+    // The most rows of staggered syllables one bar of the score takes under its lyric lines: every row
+    // keeps room for as many, so that the row height stays one for all rows.
     int StaggeredLyricRows = 0;
     // Takes the row height of the current settings, staff and lyric lines; returns whether it changed,
     // which moves every line.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -742,22 +741,20 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     const int lh = canvas.TextHeight("A");
     SelectLyricFont(canvas, *cell.Bar);
     const int rowPitch = canvas.TextHeight("A") - 1;
-    std::uint8_t staggeredLines = 0;
-    std::uint8_t lowered = 0;
+    TStaggeredLyrics staggered;
     if (cell.Bar->StaggeredLyricLines != 0) {
-        const TStaggeredLyrics staggered = Affichage->StaggeredLyrics(cell);
-        staggeredLines = staggered.Lines;
-        lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
+        staggered = Affichage->StaggeredLyrics(cell);
     }
+    const auto row = [&](int line) { return staggered.Beats.empty() ? 0 : staggered.Row(beat.Index, line); };
     int lastLine = 0;
     int top = ParamEcran.LyricsY + 2;
     for (int i = 1; i <= cAccord::LyricLines; ++i) {
         const std::string syllable = ShownSyllable(beat, i);
         if (!syllable.empty()) {
-            canvas.TextOut(x - LyricLeft, top + ((lowered & LyricLineBit(i)) != 0 ? rowPitch : 0), syllable);
+            canvas.TextOut(x - LyricLeft, top + row(i) * rowPitch, syllable);
             lastLine = i;
         }
-        top += lh - 1 + ((staggeredLines & LyricLineBit(i)) != 0 ? rowPitch : 0);
+        top += lh - 1 + staggered.Depth(i) * rowPitch;
     }
     // Lyrics moved under the notation staff leave the marks below the tablature where a beat without
     // lyrics has them.
@@ -768,7 +765,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
          : lastLine > 0                  ? lastLine * (lh - 1) + 5
                                          : 5;
     if (lastLine > 0) {
-        y += std::popcount(staggeredLines) * rowPitch;
+        y += staggered.RowsUnder() * rowPitch;
     }
 
     SetPenAndBrush(canvas, colour);

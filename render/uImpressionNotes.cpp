@@ -894,10 +894,10 @@ TLyricHeights MeasureLyricHeights(TCanvas& canvas)
 }
 
 // How far under a line's top the next line starts: 0.9 of the full size's height, and under a line
-// with a staggered row, that row's height more, so that the next line keeps its distance from it.
-double LyricLinePitch(const TLyricHeights& heights, bool staggered)
+// with staggered rows, their heights more, so that the next line keeps its distance from them.
+double LyricLinePitch(const TLyricHeights& heights, int staggeredRows)
 {
-    return 0.9 * heights.Line + (staggered ? heights.Least : 0);
+    return 0.9 * heights.Line + staggeredRows * heights.Least;
 }
 
 } // namespace
@@ -914,14 +914,13 @@ double PrintLyricsBottom(const cMesurePiste& cell)
     if (lines == 0) {
         return 0;
     }
-    const std::uint8_t staggered = StaggeredPrintLyrics(cell).Lines;
+    const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
     const TLyricHeights heights = MeasureLyricHeights(Canvas());
     double top = LyricsTop(cell);
     for (int line = 1; line < lines; ++line) {
-        top += LyricLinePitch(heights, (staggered & LyricLineBit(line)) != 0);
+        top += LyricLinePitch(heights, staggered.Depth(line));
     }
-    const bool lastStaggered = (staggered & LyricLineBit(lines)) != 0;
-    return top + (lastStaggered ? std::max(heights.Line, 2 * heights.Least) : heights.Line);
+    return top + std::max(heights.Line, (staggered.Depth(lines) + 1) * heights.Least);
 }
 
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
@@ -934,7 +933,6 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
     const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
-    const std::uint8_t lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
     // A squeezed bar's smaller syllables keep the lines of the others.
     const TLyricHeights heights = MeasureLyricHeights(canvas);
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
@@ -942,9 +940,9 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     double lastTop = q;
     double lastPitch = 0;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
-        const double pitch = LyricLinePitch(heights, (staggered.Lines & LyricLineBit(line)) != 0);
+        const double pitch = LyricLinePitch(heights, staggered.Depth(line));
         if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
-            const double drop = (lowered & LyricLineBit(line)) != 0 ? heights.Least : 0;
+            const double drop = staggered.Row(beat.Index, line) * heights.Least;
             PrintText(canvas, column(x - halfA), PrintRow(q + drop), ShownSyllable(beat, line));
             lastTop = q;
             lastPitch = pitch;

@@ -489,12 +489,15 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
 // 3 (1024, 2.5 rounded up), T 3 (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2
 // and 11 x 3: 43 pixels, 11.4 units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13
 // units; "Thunderstruck" 1, 2 x 2 and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot
-// hold them on one row, but two apart (16) hold the longest with the gap after it.
+// hold them on one row, but two apart (16) hold the longest with the gap after it. Sixteenths 5 units
+// apart: the two longest reach past the next two syllables (10 units on), the first onto a row under
+// the line, the second onto the row under that one, and end before the third (15).
 struct StaggeredCase
 {
     const char* Name;
     std::vector<std::string> First; // the first line's syllables, over and over
     std::vector<std::string> Second;
+    double Spacing; // between the sixteenths, in print units
 };
 
 void PrintTo(const StaggeredCase& c, std::ostream* os)
@@ -515,6 +518,8 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
         beat.SetLyric(1, c.First[static_cast<std::size_t>(i) % c.First.size()]);
         beat.SetLyric(2, c.Second[static_cast<std::size_t>(i) % c.Second.size()]);
     });
+    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 43 / PixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 49 / PixelsPerUnit, 1e-9);
     ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
     ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;
@@ -522,10 +527,10 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
     const double fixed =
         ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
     const double paperWidth = PaperWidthMM;
-    PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + 16 * 8;
+    PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + 16 * c.Spacing;
     DrawPrintSystem(1, false);
     PaperWidthMM = paperWidth;
-    ASSERT_NEAR(bar.PrintContentWidth, 16 * 8, 1e-9);
+    ASSERT_NEAR(bar.PrintContentWidth, 16 * c.Spacing, 1e-9);
     EXPECT_EQ(bar.PrintLyricScale, LeastPrintLyricScale);
     // Where the layout takes the lyrics to end: the next band or system starts under it.
     const int lyricsEnd = Row(40 + PrintLyricsBottom(*Cell()));
@@ -601,12 +606,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaggeredPrintedLyricsTest,
     testing::Values(StaggeredCase{"LongWordsOnEverySixteenth",
                                   {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"},
-                                  {"plays", "the", "blues", "to-"}},
+                                  {"plays", "the", "blues", "to-"},
+                                  8},
                     // Short syllables, and a long one on the bar's last sixteenth, 8 units before its end.
                     StaggeredCase{"LongLastSyllable",
                                   {"la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la",
                                    "la", "la", "la", "internationalisation"},
-                                  {"lo"}}),
+                                  {"lo"},
+                                  8},
+                    StaggeredCase{"WordsPastTheNextTwo",
+                                  {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"},
+                                  {"plays", "the", "blues", "to-"},
+                                  5}),
     [](const testing::TestParamInfo<StaggeredCase>& info) { return std::string(info.param.Name); });
 
 // With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
