@@ -2,6 +2,7 @@
 
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
+#include "render/uDessinPartition.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
 #include "render/uImpressionEtiquettes.h"
@@ -473,6 +474,66 @@ int SlurLabelBottom(double top, int height)
     return PrintRow(top - 0.3) - Rnd(0.8 * height);
 }
 
+// The columns, both included, that a slur from the cell to the next note breaks off over, its arc in
+// the rows from top to bottom and the columns from left to right: the digits of a time signature that
+// opens a bar the slur enters, and a blank column each side. None (the left after the right) where the
+// arc stays clear of them, or where the next note is printed in a later system and the arc leaves it.
+std::pair<int, int> PrintSignatureGap(const cMesurePiste& cell, const TScorePosition& next, double start,
+                                      int top, int bottom, int left, int right)
+{
+    if (!next.Beat || BeatX(*next.Beat) <= start) {
+        return {1, 0};
+    }
+    for (const cMesurePiste *before = &cell, *after = cell.NextInTrack; next.Cell != &cell && after;
+         before = after, after = after->NextInTrack) {
+        if (OpensWithTimeSignature(*after)) {
+            // The bar's drawing starts where the one before it ends.
+            const cMesure& previous = *before->Bar;
+            const double x = previous.PrintContentWidth + ParamImp.BarRightPad_Prt + previous.PrintTailWidth;
+            const TRect digits = PrintTimeSignatureBox(*after, x);
+            if (digits.Left <= right && digits.Right > left && top < digits.Bottom && bottom >= digits.Top) {
+                return {digits.Left - 1, digits.Right};
+            }
+        }
+        if (after == next.Cell) {
+            break;
+        }
+    }
+    return {1, 0};
+}
+
+// The upper half of the ellipse in the box, from the ray through (right, ends) counter-clockwise to the
+// ray through (left, ends), with the canvas's pen, without ink in the columns from gapLeft to gapRight.
+// The painter takes a ray's angle as the parameter of the ellipse's point (that of the box less its
+// last row and column), so the ray to a point x across is at the angle whose cosine is x's offset from
+// the centre over the half width; the pen reaches half its width past the point.
+void PrintUpperArc(TCanvas& canvas, const TRect& box, int ends, int gapLeft, int gapRight)
+{
+    const int left = box.Left;
+    const int right = box.Right;
+    if (gapLeft > gapRight || gapRight < left || gapLeft > right) {
+        canvas.Arc(left, box.Top, right, box.Bottom, right, ends, left, ends);
+        return;
+    }
+    const double centreX = (left + right - 1) / 2.0;
+    const double centreY = (box.Top + box.Bottom - 1) / 2.0;
+    const double half = std::max(0.5, (right - left - 1) / 2.0);
+    const double pen = std::max(1, canvas.Pen().Width()) / 2.0 + 0.5;
+    const auto ray = [&](double x) {
+        constexpr double far = 1000;
+        const double angle = std::acos(std::clamp((x - centreX) / half, -1.0, 1.0));
+        return TPoint{Rnd(centreX + far * std::cos(angle)), Rnd(centreY - far * std::sin(angle))};
+    };
+    if (gapRight + 1 + pen < right) {
+        const TPoint to = ray(gapRight + 1 + pen);
+        canvas.Arc(left, box.Top, right, box.Bottom, right, ends, to.X, to.Y);
+    }
+    if (gapLeft - pen > left) {
+        const TPoint from = ray(gapLeft - pen);
+        canvas.Arc(left, box.Top, right, box.Bottom, from.X, from.Y, left, ends);
+    }
+}
+
 // The cells, in pixels, of the fret texts that the notes of a bar's beats after a slur's note print
 // before the beat it ends on, each with its trill's fret in brackets. Leaves the notes font on the
 // canvas.
@@ -739,8 +800,10 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const int right = PrintColumn(end);
     const int ends = PrintRow(row - 0.12 * gap);
     TCanvas& canvas = Canvas();
+    const auto [gapLeft, gapRight] = PrintSignatureGap(cell, next, x, PrintRow(top), ends, left, right);
     BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
-    canvas.Arc(left, PrintRow(top), right, PrintRow(row + 0.15 * gap), right, ends, left, ends);
+    PrintUpperArc(canvas, Rect(left, PrintRow(top), right, PrintRow(row + 0.15 * gap)), ends, gapLeft,
+                  gapRight);
 
     if (legatoSlide || !next.Note || next.Note->Kind != nkNormal || note->Kind != nkNormal ||
         next.Note->Fret == note->Fret) {

@@ -8,6 +8,7 @@
 #include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionNotes.h"
 #include "render/uImpressionPage.h"
+#include "render/uImpressionPortee.h"
 #include "score/uDiagramme.h"
 #include "tests/support/CaseName.h"
 
@@ -619,6 +620,99 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"plays", "the", "blues", "to-"},
                                   5}),
     [](const testing::TestParamInfo<StaggeredCase>& info) { return std::string(info.param.Name); });
+
+// An arc from bar 1 into bar 2 on the same system, bar 2 opening with 12/8, on a string whose arc
+// rows reach into the digits: it breaks off over them as on screen, no pixel of it on or beside a
+// pixel of the digits, and is printed on both sides of them. The "12" is centred a quarter of the
+// tablature's height under the first string, the "8" three quarters: strings 2 and 3 run through the
+// first, a legato slide's arc half a string gap higher on string 3 too.
+struct PrintedArcOverSignatureCase
+{
+    const char* Name;
+    int String;
+    bool Slide; // a legato slide, else a hammer-on
+};
+
+void PrintTo(const PrintedArcOverSignatureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedArcOverSignatureTest : public PrintLabelSpacingTest,
+                                    public testing::WithParamInterface<PrintedArcOverSignatureCase>
+{
+};
+
+TEST_P(PrintedArcOverSignatureTest, LeavesTheDigitsClear)
+{
+    const PrintedArcOverSignatureCase& c = GetParam();
+    cMesure& second = *Score().Bars[2];
+    second.Numerator = 12;
+    second.Denominator = 8;
+    second.ComputeLength();
+    cMesurePiste* next = Score().CellAt(2, 1);
+    // A page as wide as the bitmap holds both bars.
+    const double paperWidth = PaperWidthMM;
+    PaperWidthMM = Bitmap.Width() / PixelsPerUnit;
+    const auto print = [&](bool arc) {
+        SetBeats(Cell(), {BeatSpec{dcHalf}, BeatSpec{dcHalf}});
+        SetBeats(next, {BeatSpec{dcHalf}, BeatSpec{dcHalf}});
+        ::Play(*Cell()->Beats[2], c.String, 7);
+        ::Play(*next->Beats[1], c.String, 5);
+        cEffets_Note& effects = NoteEffects(Cell()->Beats[2]->NoteAt(c.String));
+        effects.HammerOn = arc && !c.Slide ? 1 : 0;
+        effects.Slide = arc && c.Slide ? skLegato : skNone;
+        ClearBitmap();
+        ASSERT_EQ(DrawPrintSystem(1, true), 2) << "one system";
+    };
+    std::vector<TColor> plain;
+    std::vector<TColor> whole;
+    ASSERT_NO_FATAL_FAILURE(print(false));
+    plain = Pixels();
+    ASSERT_NO_FATAL_FAILURE(print(true));
+    whole = Pixels();
+    PaperWidthMM = paperWidth;
+
+    // The digits alone, where bar 2's drawing starts: at bar 1's end.
+    const cMesure& first = *Score().FirstBar;
+    ClearBitmap();
+    DrawPrintTimeSignature(*next, 2, 12, 8, ParamImp.PenY,
+                           first.PrintContentWidth + ParamImp.BarRightPad_Prt + first.PrintTailWidth);
+    const InkBox digits = AllInk();
+    ASSERT_FALSE(digits.Empty());
+    const int width = Bitmap.Width();
+    const auto isDigit = [&](int x, int y) { return PixelAt(x, y) != clWhite; };
+    int touching = 0;
+    InkBox arc{width, Bitmap.Height(), -1, -1};
+    for (int y = 1; y + 1 < Bitmap.Height(); ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * width + x);
+            if (whole[at] == plain[at]) {
+                continue;
+            }
+            arc = {std::min(arc.Left, x), std::min(arc.Top, y), std::max(arc.Right, x),
+                   std::max(arc.Bottom, y)};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += isDigit(x + dx, y + dy) ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(touching, 0);
+    ASSERT_FALSE(arc.Empty()) << "no arc printed";
+    EXPECT_LT(arc.Left, digits.Left - 1) << "no arc before the digits";
+    EXPECT_GT(arc.Right, digits.Right + 1) << "no arc after the digits";
+    EXPECT_GT(arc.Bottom, digits.Top) << "the arc passes over the digits: the case shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, PrintedArcOverSignatureTest,
+                         testing::Values(PrintedArcOverSignatureCase{"HammerOnOnString2", 2, false},
+                                         PrintedArcOverSignatureCase{"HammerOnOnString3", 3, false},
+                                         PrintedArcOverSignatureCase{"LegatoSlideOnString3", 3, true}),
+                         [](const testing::TestParamInfo<PrintedArcOverSignatureCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
 // over the staff, towards the tablature, high ones hang theirs below it. The lyrics stand under all
