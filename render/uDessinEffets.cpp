@@ -210,6 +210,39 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
     return top;
 }
 
+// The top of a label over a first-string arc, lifted when it meets a text of the technique row ("P.M.",
+// a tap letter, a technique's text) over a beat the arc spans on this line, to end a blank row above
+// that text. Leaves the technique font on the canvas.
+int TopClearOfTechniqueRow(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, const TScorePosition& next,
+                           int lineX, const TRect& label)
+{
+    int top = label.Top;
+    SelectTechniqueFont(canvas, clBlack);
+    const int height = canvas.TextHeight("P");
+    cMesurePiste* on = &cell;
+    for (cAccord* other = &beat;; other = other->Next) {
+        // A bar that starts left of the one before it begins the next line.
+        while (!other && on->NextInTrack && on->NextInTrack->Bar->LayoutX > on->Bar->LayoutX) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+        }
+        if (!other) {
+            break;
+        }
+        const TTechniqueRow row = TechniqueRow(canvas, *on, *other, ParamEcran.AffEff);
+        const int x = BeatScreenX(*on, *other, lineX);
+        const int rowTop = TechniqueRowTop(*on);
+        if (!row.Empty() && label.Left <= x + row.Right && x + row.Left <= label.Right &&
+            top <= rowTop + height && rowTop <= top + label.Height()) {
+            top = rowTop - 1 - label.Height();
+        }
+        if (other == next.Beat) {
+            break;
+        }
+    }
+    return top;
+}
+
 // The columns, both included, that an arc over a string's row y breaks off over: a time signature's
 // at the start of a bar the arc enters on this line, and a blank column each side, when the arc's
 // rows reach into its digits. None (the left after the right) otherwise.
@@ -437,8 +470,12 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const int labelBase = x2 >= x1 ? endRow : y;
         const int above = labelBase - size.cy - LegatoLabelGap;
         const int left = LabelLeftClearOf(texts, Rnd((x1 + x2) / 2.0 - size.cx / 2.0), above, size, x1, x2);
-        const int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
-                                             Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
+        int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
+                                       Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
+        if (stringIndex == 1) {
+            top = TopClearOfTechniqueRow(canvas, cell, beat, next, lineX,
+                                         Rect(left, top, left + size.cx, top + size.cy));
+        }
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(left, top, label);

@@ -502,6 +502,40 @@ std::pair<int, int> PrintSignatureGap(const cMesurePiste& cell, const TScorePosi
     return {1, 0};
 }
 
+// The top of a label over a first-string slur, lifted when it meets the text of the effect line ("P.M.",
+// a tap letter, an accent) of a beat the slur spans, from its own to the next note's, to end a blank row
+// above that text. Leaves some font of its own choosing on the canvas.
+int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, const TScorePosition& next,
+                          const TRect& label)
+{
+    int top = label.Top;
+    cMesurePiste* on = &cell;
+    for (cAccord* other = &beat;; other = other->Next) {
+        while (!other && on != next.Cell && on->NextInTrack) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+        }
+        if (!other) {
+            break;
+        }
+        if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects.get());
+            !text.empty()) {
+            SelectEffectTextFont(canvas, text);
+            const TSize size = canvas.TextExtent(text);
+            const int left = PrintColumn(BeatX(*other)) - Rnd(size.cx / 2.0);
+            const int textTop = PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt) - Rnd(size.cy / 2.0);
+            if (label.Left <= left + size.cx && left <= label.Right && top <= textTop + size.cy &&
+                textTop <= top + label.Height()) {
+                top = std::min(top, textTop - 1 - label.Height());
+            }
+        }
+        if (other == next.Beat) {
+            break;
+        }
+    }
+    return top;
+}
+
 // The upper half of the ellipse in the box, from the ray through (right, ends) counter-clockwise to the
 // ray through (left, ends), with the canvas's pen, without ink in the columns from gapLeft to gapRight.
 // The painter takes a ray's angle as the parameter of the ellipse's point (that of the box less its
@@ -814,9 +848,15 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const std::vector<TRect> texts = FretTextsAfter(canvas, cell, beat, next.Beat);
     SelectPrintFont(canvas, FontEff_Prt);
     const TSize size = canvas.TextExtent(label);
-    const int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
+    int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
     const int centred = Rnd((left + right) / 2.0) - Rnd(size.cx / 2.0);
-    PrintText(canvas, LabelLeftClearOf(texts, centred, labelTop, size, left, right), labelTop, label);
+    const int labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
+    if (string == 1) {
+        labelTop = TopClearOfEffectTexts(canvas, cell, beat, next,
+                                         Rect(labelLeft, labelTop, labelLeft + size.cx, labelTop + size.cy));
+        SelectPrintFont(canvas, FontEff_Prt);
+    }
+    PrintText(canvas, labelLeft, labelTop, label);
 }
 
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)

@@ -6,6 +6,7 @@
 #include "render/uEtiquettes.h"
 #include "tests/support/CaseName.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -1375,6 +1376,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
                          [](const testing::TestParamInfo<TrillArcCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// ---- a legato label over the technique row ----------------------------------------------------------
+
+// A hammer-on's or pull-off's label over an arc of the first string stands as high as the technique
+// row's texts: where it meets one over a beat the arc spans ("P.M." here), it rises to end a blank row
+// above it. Four quarters at the columns given, all on the first string; no pixel of what the labels
+// add on or beside a pixel of the "P.M."s. Legato slides draw the arcs without labels, and lift the
+// technique row alike: the labels are what hammer-ons add to them, the "P.M."s what the palm mutes add.
+struct LegatoOverTechniqueCase
+{
+    const char* Name;
+    int Spacing;
+    std::array<int, 4> Frets;
+    std::array<bool, 4> PalmMuted;
+};
+
+void PrintTo(const LegatoOverTechniqueCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LegatoOverTechniqueTest : public LabelSpacingTest,
+                                public testing::WithParamInterface<LegatoOverTechniqueCase>
+{
+};
+
+TEST_P(LegatoOverTechniqueTest, TheLabelKeepsABlankPixelFromTheRowsTexts)
+{
+    const LegatoOverTechniqueCase& c = GetParam();
+    const std::vector<int> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto picture = [&](bool labelled, bool muted) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            cNote* note = Play(beat, 1, c.Frets[static_cast<std::size_t>(i)]);
+            NoteEffects(*note).HammerOn = labelled && i < 3 ? 1 : 0;
+            NoteEffects(*note).Slide = !labelled && i < 3 ? skLegato : skNone;
+            NoteEffects(*note).PalmMute = muted && c.PalmMuted[static_cast<std::size_t>(i)] ? 1 : 0;
+        });
+        LayOut();
+        Paint(positions);
+        return Pixels(Line);
+    };
+    const std::vector<TColor> whole = picture(true, true);
+    const std::vector<TColor> muted = picture(false, true);
+    const std::vector<TColor> slides = picture(false, false);
+    const int width = Line.Width();
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * width + x); };
+    int texts = 0;
+    int touching = 0;
+    for (int y = 1; y + 1 < Line.Height(); ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            texts += muted[at(x, y)] != slides[at(x, y)] ? 1 : 0;
+            if (whole[at(x, y)] == muted[at(x, y)] || y > F - LegatoArcAbove - 1) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += muted[at(x + dx, y + dy)] != slides[at(x + dx, y + dy)] ? 1 : 0;
+                }
+            }
+        }
+    }
+    ASSERT_GT(texts, 0) << "no P.M. drawn";
+    EXPECT_EQ(touching, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LegatoOverTechniqueTest,
+    testing::Values(
+        // Beats 20 apart: each label, centred between two beats, meets both their "P.M."s.
+        LegatoOverTechniqueCase{
+            "HammerOnsAndPullOffsUnderPalmMutes", 20, {5, 7, 5, 7}, {true, true, true, true}},
+        // A "P.M." on the second beat only, under the middle of the arc from the first to it... and
+        // of the arc from it to the third.
+        LegatoOverTechniqueCase{"OnePalmMuteBetweenTwoArcs", 24, {7, 5, 7, 5}, {false, true, false, false}}),
+    [](const testing::TestParamInfo<LegatoOverTechniqueCase>& info) { return std::string(info.param.Name); });
 
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -380,6 +381,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintedTrillArcTest,
                                                      NoteEffects(*note).TrillFret = i == 0 ? 15 : -1;
                                                  }}),
                          [](const testing::TestParamInfo<PrintedTrillArcCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A hammer-on's or pull-off's label over a slur of the first string stands about as high as the effect
+// line's texts: where it meets one over a beat the slur spans ("P.M." here), it rises to end a blank
+// row above it. Four eighths the units given apart, all on the first string; no pixel of what the
+// labels add on or beside a pixel of the "P.M."s. Legato slides print the arcs without labels: the
+// labels are what hammer-ons add to them, the "P.M."s what the palm mutes add.
+struct PrintedLegatoOverEffectsCase
+{
+    const char* Name;
+    double Spacing;
+    std::array<int, 4> Frets;
+    std::array<bool, 4> PalmMuted;
+};
+
+void PrintTo(const PrintedLegatoOverEffectsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedLegatoOverEffectsTest : public PrintLabelSpacingTest,
+                                     public testing::WithParamInterface<PrintedLegatoOverEffectsCase>
+{
+};
+
+TEST_P(PrintedLegatoOverEffectsTest, TheLabelKeepsABlankPixelFromTheLinesTexts)
+{
+    const PrintedLegatoOverEffectsCase& c = GetParam();
+    const std::vector<double> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto print = [&](bool labelled, bool muted) {
+        ClearBitmap();
+        Build(std::vector<BeatSpec>(4, E), [&](cAccord& beat, int i) {
+            cNote* note = ::Play(beat, 1, c.Frets[static_cast<std::size_t>(i)]);
+            NoteEffects(*note).HammerOn = labelled && i < 3 ? 1 : 0;
+            NoteEffects(*note).Slide = !labelled && i < 3 ? skLegato : skNone;
+            NoteEffects(*note).PalmMute = muted && c.PalmMuted[static_cast<std::size_t>(i)] ? 1 : 0;
+        });
+        Print(positions);
+        return Pixels();
+    };
+    const std::vector<TColor> whole = print(true, true);
+    const std::vector<TColor> muted = print(false, true);
+    const std::vector<TColor> slides = print(false, false);
+    const int width = Bitmap.Width();
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * width + x); };
+    // The labels stand over the arcs' tops, 0.35 string gaps over the first string.
+    const int arcTop = Row(40 - 0.35 * ParamImp.StringGap_Prt);
+    int texts = 0;
+    int touching = 0;
+    for (int y = 1; y < arcTop - 1; ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            texts += muted[at(x, y)] != slides[at(x, y)] ? 1 : 0;
+            if (whole[at(x, y)] == muted[at(x, y)]) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += muted[at(x + dx, y + dy)] != slides[at(x + dx, y + dy)] ? 1 : 0;
+                }
+            }
+        }
+    }
+    ASSERT_GT(texts, 0) << "no P.M. printed";
+    EXPECT_EQ(touching, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedLegatoOverEffectsTest,
+                         testing::Values(
+                             // Each label, centred between two beats 6 units apart, meets both their "P.M."s.
+                             PrintedLegatoOverEffectsCase{"HammerOnsAndPullOffsUnderPalmMutes",
+                                                          6,
+                                                          {5, 7, 5, 7},
+                                                          {true, true, true, true}},
+                             // "P.M." on the first and third beats only: the labels meet them on one side.
+                             PrintedLegatoOverEffectsCase{
+                                 "PalmMutesOnEveryOtherBeat", 6, {5, 7, 5, 7}, {true, false, true, false}}),
+                         [](const testing::TestParamInfo<PrintedLegatoOverEffectsCase>& info) {
                              return std::string(info.param.Name);
                          });
 
