@@ -515,7 +515,8 @@ int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, co
             on = on->NextInTrack;
             other = on->FirstBeat;
         }
-        if (!other) {
+        // A beat left of the slur's own note is printed in a later system.
+        if (!other || BeatX(*other) < BeatX(beat)) {
             break;
         }
         if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects.get());
