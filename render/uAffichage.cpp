@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -519,7 +518,7 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
 TStaggeredLyrics cAffichage::StaggeredLyrics(const cMesurePiste& cell) const
 {
     TStaggeredLyrics staggered;
-    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, 0);
+    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, {});
     const cMesure& bar = *cell.Bar;
     if (bar.LyricPoints != LeastLyricPoints || !IsDrawnTrack(cell.Track)) {
         return staggered;
@@ -540,7 +539,7 @@ bool cAffichage::UseStaggeredLyricRows()
 {
     int most = 0;
     for (const cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
-        most = std::max(most, std::popcount(bar->StaggeredLyricLines));
+        most = std::max(most, bar->StaggeredLyricRows);
     }
     const bool changed = most != StaggeredLyricRows;
     StaggeredLyricRows = most;
@@ -610,9 +609,12 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
             bar->Stretch = stretch;
             bar->LyricPoints = lyricPoints;
             bar->StaggeredLyricLines = 0;
+            bar->StaggeredLyricRows = 0;
             for (const cMesurePiste* cell = bar->FirstCell; cell && lyricPoints == LeastLyricPoints;
                  cell = cell->NextInBar) {
-                bar->StaggeredLyricLines |= StaggeredLyrics(*cell).Lines;
+                const TStaggeredLyrics staggered = StaggeredLyrics(*cell);
+                bar->StaggeredLyricLines |= staggered.Lines;
+                bar->StaggeredLyricRows = std::max(bar->StaggeredLyricRows, staggered.RowsUnder());
             }
             bar->LayoutX = x;
             bar->LayoutY = y;
@@ -743,6 +745,7 @@ void cAffichage::LayoutLinear()
         bar->Stretch = 1;
         bar->LyricPoints = 0;
         bar->StaggeredLyricLines = 0;
+        bar->StaggeredLyricRows = 0;
         x += bar->ContentWidth + bar->HeaderWidth;
     }
     StaggeredLyricRows = 0;
@@ -1141,6 +1144,7 @@ void cAffichage::PaintRows(cMesure* first, const cMesure* end, int top, int x0)
                 c->Bar->Stretch = 1;
                 c->Bar->LyricPoints = 0;
                 c->Bar->StaggeredLyricLines = 0;
+                c->Bar->StaggeredLyricRows = 0;
             }
             PaintBarCell(*LineBitmap, *c, x0);
         }

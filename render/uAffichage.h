@@ -252,8 +252,8 @@ private:
     // How many lyric lines the lyrics track's row keeps room for: the last lyric line of the score that
     // holds words, when the lyrics track has a row; else 0.
     int LyricLinesShown() const;
-    // The most lyric lines one bar of the score staggers: the lyrics track's row keeps room for as many
-    // rows under its lyric lines, so that its height stays one for every line.
+    // The most rows of staggered syllables one bar of the score takes under its lyric lines: the lyrics
+    // track's row keeps room for as many, so that its height stays one for every line.
     int StaggeredLyricRows = 0;
     // The rows of a line, as UseCurrentRowHeights stacked them.
     TRowStack rowStack;

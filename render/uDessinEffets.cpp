@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -206,6 +205,39 @@ int TopClearOfBarNumbers(TCanvas& canvas, const cMesurePiste& cell, const TScore
         }
         if (label.Left < number.Right && label.Top < number.Bottom) {
             top = std::min(top, number.Top - 1 - label.Height());
+        }
+    }
+    return top;
+}
+
+// The top of a label over a first-string arc, lifted when it meets a text of the technique row ("P.M.",
+// a tap letter, a technique's text) over a beat the arc spans on this line, to end a blank row above
+// that text. Leaves the technique font on the canvas.
+int TopClearOfTechniqueRow(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, const TScorePosition& next,
+                           int lineX, const TRect& label)
+{
+    int top = label.Top;
+    SelectTechniqueFont(canvas, clBlack);
+    const int height = canvas.TextHeight("P");
+    cMesurePiste* on = &cell;
+    for (cAccord* other = &beat;; other = other->Next) {
+        // A bar that starts left of the one before it begins the next line.
+        while (!other && on->NextInTrack && on->NextInTrack->Bar->LayoutX > on->Bar->LayoutX) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+        }
+        if (!other) {
+            break;
+        }
+        const TTechniqueRow row = TechniqueRow(canvas, *on, *other, ParamEcran.AffEff);
+        const int x = BeatScreenX(*on, *other, lineX);
+        const int rowTop = TechniqueRowTop(*on);
+        if (!row.Empty() && label.Left <= x + row.Right && x + row.Left <= label.Right &&
+            top <= rowTop + height && rowTop <= top + label.Height()) {
+            top = rowTop - 1 - label.Height();
+        }
+        if (other == next.Beat) {
+            break;
         }
     }
     return top;
@@ -438,8 +470,12 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const int labelBase = x2 >= x1 ? endRow : y;
         const int above = labelBase - size.cy - LegatoLabelGap;
         const int left = LabelLeftClearOf(texts, Rnd((x1 + x2) / 2.0 - size.cx / 2.0), above, size, x1, x2);
-        const int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
-                                             Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
+        int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
+                                       Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
+        if (stringIndex == 1) {
+            top = TopClearOfTechniqueRow(canvas, cell, beat, next, lineX,
+                                         Rect(left, top, left + size.cx, top + size.cy));
+        }
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(left, top, label);
@@ -742,22 +778,20 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     const int lh = canvas.TextHeight("A");
     SelectLyricFont(canvas, *cell.Bar);
     const int rowPitch = canvas.TextHeight("A") - 1;
-    std::uint8_t staggeredLines = 0;
-    std::uint8_t lowered = 0;
+    TStaggeredLyrics staggered;
     if (cell.Bar->StaggeredLyricLines != 0) {
-        const TStaggeredLyrics staggered = Affichage->StaggeredLyrics(cell);
-        staggeredLines = staggered.Lines;
-        lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
+        staggered = Affichage->StaggeredLyrics(cell);
     }
+    const auto row = [&](int line) { return staggered.Beats.empty() ? 0 : staggered.Row(beat.Index, line); };
     int lastLine = 0;
     int top = ParamEcran.LyricsY + 2;
     for (int i = 1; i <= cAccord::LyricLines; ++i) {
         const std::string syllable = ShownSyllable(beat, i);
         if (!syllable.empty()) {
-            canvas.TextOut(x - LyricLeft, top + ((lowered & LyricLineBit(i)) != 0 ? rowPitch : 0), syllable);
+            canvas.TextOut(x - LyricLeft, top + row(i) * rowPitch, syllable);
             lastLine = i;
         }
-        top += lh - 1 + ((staggeredLines & LyricLineBit(i)) != 0 ? rowPitch : 0);
+        top += lh - 1 + staggered.Depth(i) * rowPitch;
     }
     // Lyrics moved under the notation staff leave the marks below the tablature where a beat without
     // lyrics has them.
@@ -768,7 +802,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
          : lastLine > 0                  ? lastLine * (lh - 1) + 5
                                          : 5;
     if (lastLine > 0) {
-        y += std::popcount(staggeredLines) * rowPitch;
+        y += staggered.RowsUnder() * rowPitch;
     }
 
     SetPenAndBrush(canvas, colour);

@@ -449,6 +449,15 @@ void SelectLyricFont(TCanvas& canvas, const cMesure& bar)
     }
 }
 
+int TStaggeredLyrics::RowsUnder() const
+{
+    int rows = 0;
+    for (const std::uint8_t depth : Depths) {
+        rows += depth;
+    }
+    return rows;
+}
+
 bool CarriesTexts(const cAccord& beat)
 {
     return beat.Text || beat.Diagram || beat.Lyrics;

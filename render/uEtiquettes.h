@@ -3,6 +3,7 @@
 #include "platform/vcl/Graphics.h"
 #include "score/uAccord.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -208,47 +209,61 @@ constexpr std::uint8_t LyricLineBit(int line)
     return static_cast<std::uint8_t>(1u << (line - 1));
 }
 
-// Syllables of a cell staggered onto a row just under their line, on screen and in print: Beats
-// holds the lines (LyricLineBit) of each beat, by its number from 1, Lines those of all the beats;
-// nothing is staggered where the lyrics fit.
+// Syllables of a cell staggered onto rows just under their line, on screen and in print: Beats holds
+// the row of each beat's syllable on each line (line 1 first), by the beat's number from 1, 0 standing
+// on the line itself; Depths the rows each line takes under it, and Lines those lines (LyricLineBit)
+// that take some. Nothing is staggered where the lyrics fit.
 struct TStaggeredLyrics
 {
-    std::vector<std::uint8_t> Beats;
+    std::vector<std::array<std::uint8_t, cAccord::LyricLines>> Beats;
+    std::array<std::uint8_t, cAccord::LyricLines> Depths{};
     std::uint8_t Lines = 0;
+
+    int Row(int beat, int line) const
+    {
+        return Beats[static_cast<std::size_t>(beat)][static_cast<std::size_t>(line - 1)];
+    }
+    int Depth(int line) const { return Depths[static_cast<std::size_t>(line - 1)]; }
+    // The rows all the lines take under them.
+    int RowsUnder() const;
 };
 
 // Staggers the syllables of one lyric line, given in beat order with where each starts and where it
 // ends with the gap it keeps (pixels on screen, print units on paper): a syllable that would reach the
-// one before it on the line goes to the row under it, and at the End the line's last syllable too when
-// it runs past the bar's end and the row has room there.
+// last one on the line goes to the first row under it whose last syllable it clears, a new row when
+// none does, so that no two syllables of the line meet. At the End the line's last syllable goes to the
+// row just under it too when it runs past the bar's end, where the next bar's first syllable stands,
+// and that row has room for it.
 template <class Number> class TLyricLineStagger
 {
 public:
-    TLyricLineStagger(TStaggeredLyrics& staggered, int line) : Staggered(staggered), Bit(LyricLineBit(line))
-    {
-    }
+    TLyricLineStagger(TStaggeredLyrics& staggered, int line) : Staggered(staggered), Line(line) {}
 
     void Place(int beat, Number start, Number reach)
     {
-        const TPlaced placed{beat, start, reach};
-        if (!HasOnLine || OnLine.Reach <= start) {
-            OnLine = placed;
-            HasOnLine = true;
-        } else {
-            Staggered.Beats[static_cast<std::size_t>(beat)] |= Bit;
-            OnRow = placed;
-            HasOnRow = true;
+        std::size_t row = 0;
+        while (row < Rows.size() && Rows[row].Reach > start) {
+            ++row;
         }
+        if (row == Rows.size()) {
+            Rows.emplace_back();
+        }
+        Rows[row] = {beat, start, reach};
+        SetRow(beat, row);
     }
 
     void End(Number end)
     {
-        if (HasOnLine && OnLine.Reach > end && (!HasOnRow || OnRow.Reach <= OnLine.Start)) {
-            Staggered.Beats[static_cast<std::size_t>(OnLine.Beat)] |= Bit;
+        if (!Rows.empty() && Rows[0].Reach > end && (Rows.size() < 2 || Rows[1].Reach <= Rows[0].Start)) {
+            SetRow(Rows[0].Beat, 1);
         }
-        Staggered.Lines = 0;
-        for (const std::uint8_t lines : Staggered.Beats) {
-            Staggered.Lines |= lines;
+        std::uint8_t depth = 0;
+        for (const auto& rows : Staggered.Beats) {
+            depth = std::max(depth, rows[static_cast<std::size_t>(Line - 1)]);
+        }
+        Staggered.Depths[static_cast<std::size_t>(Line - 1)] = depth;
+        if (depth > 0) {
+            Staggered.Lines |= LyricLineBit(Line);
         }
     }
 
@@ -259,14 +274,16 @@ private:
         Number Start{};
         Number Reach{};
     };
+    void SetRow(int beat, std::size_t row)
+    {
+        // A row per beat at most: a bar holds far fewer beats than the count can hold.
+        Staggered.Beats[static_cast<std::size_t>(beat)][static_cast<std::size_t>(Line - 1)] =
+            static_cast<std::uint8_t>(std::min<std::size_t>(row, UINT8_MAX));
+    }
     TStaggeredLyrics& Staggered;
-    std::uint8_t Bit;
-    // The last syllable on the line and on the row under it, once there is one. Plain values with
-    // flags: the optimiser takes optionals of these in a loop for used uninitialised.
-    TPlaced OnLine;
-    TPlaced OnRow;
-    bool HasOnLine = false;
-    bool HasOnRow = false;
+    int Line;
+    // The last syllable on the line, then on each row under it.
+    std::vector<TPlaced> Rows;
 };
 
 // Whether a beat holds any free text, without fonts: the cheap test before measuring.

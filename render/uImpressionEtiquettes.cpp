@@ -144,7 +144,7 @@ double SqueezedPrintLyricScale(cMesure& bar)
 TStaggeredLyrics StaggeredPrintLyrics(const cMesurePiste& cell)
 {
     TStaggeredLyrics staggered;
-    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, 0);
+    staggered.Beats.assign(static_cast<std::size_t>(cell.BeatCount) + 1, {});
     const cMesure& bar = *cell.Bar;
     if (bar.PrintLyricScale > LeastPrintLyricScale) {
         return staggered;

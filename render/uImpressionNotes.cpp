@@ -2,6 +2,7 @@
 
 #include "render/uAffichage.h"
 #include "render/uDessinOutils.h"
+#include "render/uDessinPartition.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
 #include "render/uImpressionEtiquettes.h"
@@ -473,6 +474,101 @@ int SlurLabelBottom(double top, int height)
     return PrintRow(top - 0.3) - Rnd(0.8 * height);
 }
 
+// The columns, both included, that a slur from the cell to the next note breaks off over, its arc in
+// the rows from top to bottom and the columns from left to right: the digits of a time signature that
+// opens a bar the slur enters, and a blank column each side. None (the left after the right) where the
+// arc stays clear of them, or where the next note is printed in a later system and the arc leaves it.
+std::pair<int, int> PrintSignatureGap(const cMesurePiste& cell, const TScorePosition& next, double start,
+                                      int top, int bottom, int left, int right)
+{
+    if (!next.Beat || BeatX(*next.Beat) <= start) {
+        return {1, 0};
+    }
+    for (const cMesurePiste *before = &cell, *after = cell.NextInTrack; next.Cell != &cell && after;
+         before = after, after = after->NextInTrack) {
+        if (OpensWithTimeSignature(*after)) {
+            // The bar's drawing starts where the one before it ends.
+            const cMesure& previous = *before->Bar;
+            const double x = previous.PrintContentWidth + ParamImp.BarRightPad_Prt + previous.PrintTailWidth;
+            const TRect digits = PrintTimeSignatureBox(*after, x);
+            if (digits.Left <= right && digits.Right > left && top < digits.Bottom && bottom >= digits.Top) {
+                return {digits.Left - 1, digits.Right};
+            }
+        }
+        if (after == next.Cell) {
+            break;
+        }
+    }
+    return {1, 0};
+}
+
+// The top of a label over a first-string slur, lifted when it meets the text of the effect line ("P.M.",
+// a tap letter, an accent) of a beat the slur spans, from its own to the next note's, to end a blank row
+// above that text. Leaves some font of its own choosing on the canvas.
+int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, const TScorePosition& next,
+                          const TRect& label)
+{
+    int top = label.Top;
+    cMesurePiste* on = &cell;
+    for (cAccord* other = &beat;; other = other->Next) {
+        while (!other && on != next.Cell && on->NextInTrack) {
+            on = on->NextInTrack;
+            other = on->FirstBeat;
+        }
+        // A beat left of the slur's own note is printed in a later system.
+        if (!other || BeatX(*other) < BeatX(beat)) {
+            break;
+        }
+        if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects.get());
+            !text.empty()) {
+            SelectEffectTextFont(canvas, text);
+            const TSize size = canvas.TextExtent(text);
+            const int left = PrintColumn(BeatX(*other)) - Rnd(size.cx / 2.0);
+            const int textTop = PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt) - Rnd(size.cy / 2.0);
+            if (label.Left <= left + size.cx && left <= label.Right && top <= textTop + size.cy &&
+                textTop <= top + label.Height()) {
+                top = std::min(top, textTop - 1 - label.Height());
+            }
+        }
+        if (other == next.Beat) {
+            break;
+        }
+    }
+    return top;
+}
+
+// The upper half of the ellipse in the box, from the ray through (right, ends) counter-clockwise to the
+// ray through (left, ends), with the canvas's pen, without ink in the columns from gapLeft to gapRight.
+// The painter takes a ray's angle as the parameter of the ellipse's point (that of the box less its
+// last row and column), so the ray to a point x across is at the angle whose cosine is x's offset from
+// the centre over the half width; the pen reaches half its width past the point.
+void PrintUpperArc(TCanvas& canvas, const TRect& box, int ends, int gapLeft, int gapRight)
+{
+    const int left = box.Left;
+    const int right = box.Right;
+    if (gapLeft > gapRight || gapRight < left || gapLeft > right) {
+        canvas.Arc(left, box.Top, right, box.Bottom, right, ends, left, ends);
+        return;
+    }
+    const double centreX = (left + right - 1) / 2.0;
+    const double centreY = (box.Top + box.Bottom - 1) / 2.0;
+    const double half = std::max(0.5, (right - left - 1) / 2.0);
+    const double pen = std::max(1, canvas.Pen().Width()) / 2.0 + 0.5;
+    const auto ray = [&](double x) {
+        constexpr double far = 1000;
+        const double angle = std::acos(std::clamp((x - centreX) / half, -1.0, 1.0));
+        return TPoint{Rnd(centreX + far * std::cos(angle)), Rnd(centreY - far * std::sin(angle))};
+    };
+    if (gapRight + 1 + pen < right) {
+        const TPoint to = ray(gapRight + 1 + pen);
+        canvas.Arc(left, box.Top, right, box.Bottom, right, ends, to.X, to.Y);
+    }
+    if (gapLeft - pen > left) {
+        const TPoint from = ray(gapLeft - pen);
+        canvas.Arc(left, box.Top, right, box.Bottom, from.X, from.Y, left, ends);
+    }
+}
+
 // The cells, in pixels, of the fret texts that the notes of a bar's beats after a slur's note print
 // before the beat it ends on, each with its trill's fret in brackets. Leaves the notes font on the
 // canvas.
@@ -739,8 +835,10 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const int right = PrintColumn(end);
     const int ends = PrintRow(row - 0.12 * gap);
     TCanvas& canvas = Canvas();
+    const auto [gapLeft, gapRight] = PrintSignatureGap(cell, next, x, PrintRow(top), ends, left, right);
     BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
-    canvas.Arc(left, PrintRow(top), right, PrintRow(row + 0.15 * gap), right, ends, left, ends);
+    PrintUpperArc(canvas, Rect(left, PrintRow(top), right, PrintRow(row + 0.15 * gap)), ends, gapLeft,
+                  gapRight);
 
     if (legatoSlide || !next.Note || next.Note->Kind != nkNormal || note->Kind != nkNormal ||
         next.Note->Fret == note->Fret) {
@@ -751,9 +849,15 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const std::vector<TRect> texts = FretTextsAfter(canvas, cell, beat, next.Beat);
     SelectPrintFont(canvas, FontEff_Prt);
     const TSize size = canvas.TextExtent(label);
-    const int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
+    int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
     const int centred = Rnd((left + right) / 2.0) - Rnd(size.cx / 2.0);
-    PrintText(canvas, LabelLeftClearOf(texts, centred, labelTop, size, left, right), labelTop, label);
+    const int labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
+    if (string == 1) {
+        labelTop = TopClearOfEffectTexts(canvas, cell, beat, next,
+                                         Rect(labelLeft, labelTop, labelLeft + size.cx, labelTop + size.cy));
+        SelectPrintFont(canvas, FontEff_Prt);
+    }
+    PrintText(canvas, labelLeft, labelTop, label);
 }
 
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)
@@ -894,10 +998,10 @@ TLyricHeights MeasureLyricHeights(TCanvas& canvas)
 }
 
 // How far under a line's top the next line starts: 0.9 of the full size's height, and under a line
-// with a staggered row, that row's height more, so that the next line keeps its distance from it.
-double LyricLinePitch(const TLyricHeights& heights, bool staggered)
+// with staggered rows, their heights more, so that the next line keeps its distance from them.
+double LyricLinePitch(const TLyricHeights& heights, int staggeredRows)
 {
-    return 0.9 * heights.Line + (staggered ? heights.Least : 0);
+    return 0.9 * heights.Line + staggeredRows * heights.Least;
 }
 
 } // namespace
@@ -914,14 +1018,13 @@ double PrintLyricsBottom(const cMesurePiste& cell)
     if (lines == 0) {
         return 0;
     }
-    const std::uint8_t staggered = StaggeredPrintLyrics(cell).Lines;
+    const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
     const TLyricHeights heights = MeasureLyricHeights(Canvas());
     double top = LyricsTop(cell);
     for (int line = 1; line < lines; ++line) {
-        top += LyricLinePitch(heights, (staggered & LyricLineBit(line)) != 0);
+        top += LyricLinePitch(heights, staggered.Depth(line));
     }
-    const bool lastStaggered = (staggered & LyricLineBit(lines)) != 0;
-    return top + (lastStaggered ? std::max(heights.Line, 2 * heights.Least) : heights.Line);
+    return top + std::max(heights.Line, (staggered.Depth(lines) + 1) * heights.Least);
 }
 
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
@@ -934,7 +1037,6 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     const auto column = [](double at) { return Rnd(at * Scale()); };
 
     const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
-    const std::uint8_t lowered = staggered.Beats[static_cast<std::size_t>(beat.Index)];
     // A squeezed bar's smaller syllables keep the lines of the others.
     const TLyricHeights heights = MeasureLyricHeights(canvas);
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
@@ -942,9 +1044,9 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     double lastTop = q;
     double lastPitch = 0;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
-        const double pitch = LyricLinePitch(heights, (staggered.Lines & LyricLineBit(line)) != 0);
+        const double pitch = LyricLinePitch(heights, staggered.Depth(line));
         if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
-            const double drop = (lowered & LyricLineBit(line)) != 0 ? heights.Least : 0;
+            const double drop = staggered.Row(beat.Index, line) * heights.Least;
             PrintText(canvas, column(x - halfA), PrintRow(q + drop), ShownSyllable(beat, line));
             lastTop = q;
             lastPitch = pitch;

@@ -467,8 +467,19 @@ double PrintTimeSignatureWidth(int numerator, int denominator)
     return ParamImp.TimeSignatureWidth_Prt + static_cast<double>(digits - 1) * digit;
 }
 
-void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
-                            double x)
+namespace {
+
+// Where a time signature's numbers stand: each text with the top left pixel of its cell.
+struct TSignatureNumber
+{
+    std::string Text;
+    int Left = 0;
+    int Top = 0;
+};
+
+// Leaves the signature's glyph font on the canvas.
+std::array<TSignatureNumber, 2> PlaceTimeSignature(TCanvas& canvas, const cMesurePiste& cell, int barNumber,
+                                                   int numerator, int denominator, double y, double x)
 {
     const TZoneImpression& p = ParamImp;
     double xc = SignatureColumn(x);
@@ -480,16 +491,40 @@ void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerat
     // A number of two digits ("12/8") grows to the right, its left edge where one digit's is, so
     // that it stays clear of the bar line before it.
     xc += (PrintTimeSignatureWidth(numerator, denominator) - p.TimeSignatureWidth_Prt) / 2;
-    TCanvas& canvas = Canvas();
     SelectPrintGlyphFont(canvas, 25);
     const double span = (cell.Track->StringCount - 1) * p.StringGap_Prt;
-    const auto digits = [&](int value, double middle) {
-        const std::string text = std::to_string(value);
-        PrintText(canvas, PrintColumn(xc) - Rnd(canvas.TextWidth(text) / 2.0),
-                  CentredTop(canvas, middle, text), text);
+    const auto place = [&](int value, double middle) {
+        std::string text = std::to_string(value);
+        const int left = PrintColumn(xc) - Rnd(canvas.TextWidth(text) / 2.0);
+        const int top = CentredTop(canvas, middle, text);
+        return TSignatureNumber{std::move(text), left, top};
     };
-    digits(numerator, y + span / 4);
-    digits(denominator, y + 3 * span / 4);
+    return {place(numerator, y + span / 4), place(denominator, y + 3 * span / 4)};
+}
+
+} // namespace
+
+void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
+                            double x)
+{
+    TCanvas& canvas = Canvas();
+    for (const TSignatureNumber& number :
+         PlaceTimeSignature(canvas, cell, barNumber, numerator, denominator, y, x)) {
+        PrintText(canvas, number.Left, number.Top, number.Text);
+    }
+}
+
+TRect PrintTimeSignatureBox(const cMesurePiste& cell, double x)
+{
+    TCanvas& canvas = Canvas();
+    const cMesure& bar = *cell.Bar;
+    const TCanvasStateGuard guard(canvas);
+    const auto [top, bottom] =
+        PlaceTimeSignature(canvas, cell, bar.Number, bar.Numerator, bar.Denominator, ParamImp.PenY, x);
+    const TSize upper = canvas.TextExtent(top.Text);
+    const TSize lower = canvas.TextExtent(bottom.Text);
+    return Rect(std::min(top.Left, bottom.Left), top.Top,
+                std::max(top.Left + upper.cx, bottom.Left + lower.cx), bottom.Top + lower.cy);
 }
 
 void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)

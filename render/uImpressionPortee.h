@@ -6,6 +6,8 @@
 // the left margin, y from the page top, y being the first string line of the track's band (PenY).
 // The system layout decides when each is called; each only draws.
 
+#include "platform/vcl/Graphics.h"
+
 struct ChordRecord;
 class cMesurePiste;
 
@@ -49,6 +51,9 @@ double PrintHeadroom(const cMesurePiste& cell);
 void DrawPrintAlternateEnding(const cMesurePiste& cell, int barNumber, int ending, double y, double x);
 // The room a time signature takes at the start of a bar: wider when a number has more digits.
 double PrintTimeSignatureWidth(int numerator, int denominator);
+// The pixels of the time signature that the cell's bar opens with, its drawing starting at x: the cells
+// of its two numbers' texts.
+TRect PrintTimeSignatureBox(const cMesurePiste& cell, double x);
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x);
 void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x);

@@ -48,8 +48,10 @@ public:
     // syllables to stay apart; 0 where the lyrics font keeps its own.
     int LyricPoints = 0;
     // The lyric lines (a bit each, the first line's lowest) on which some syllable of the bar stands on
-    // the row just under its line: at the least size they would still meet.
+    // a row under its line, at the least size they would still meet, and how many such rows the bar's
+    // lines take in all.
     uint8_t StaggeredLyricLines = 0;
+    int StaggeredLyricRows = 0;
     uint8_t Changed = 0;
     // A cell of the bar was marked as changed, or its labels put on hold, since the undo ring last
     // kept the score: the ring's next push or restore visits the cells of such bars only.

@@ -6,6 +6,7 @@
 #include "render/uEtiquettes.h"
 #include "tests/support/CaseName.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -549,6 +550,12 @@ struct StaggerCase
     const char* Name;
     bool Notation;
     bool PageView;
+    // How far apart the squeezed beats stand, as a part of the longest syllable's reach at the least
+    // size, and how many rows (its line's among them) its line then needs.
+    double Spread;
+    int Rows;
+    // The rows the two lines take under them in all: the first line's syllables are shorter.
+    int RowsUnder;
 };
 
 void PrintTo(const StaggerCase& c, std::ostream* os)
@@ -562,8 +569,17 @@ class StaggeredLyricsTest : public LabelSpacingTest, public testing::WithParamIn
 
 // A bar squeezed so far that its long syllables on sixteenths meet even at the least size: every
 // second one of each line stands on a row just under its line, where it clears its neighbours, so that
-// no two syllables' ink touch (a blank column beside, or a blank row between). The linear view never
+// no two syllables' ink touch (a blank column beside, or a blank row between). Squeezed further, a
+// syllable reaches past the next one's too: the line then needs a third row, as each syllable meets
+// both the one before it on the line and the one after it on the row under it. The linear view never
 // squeezes a bar: its beats make room for the syllables at their own size instead.
+//
+// Small Fonts is drawn with DejaVu Sans, 2048 units to the em; at 96 pixels per inch 7 points (9 1/3
+// pixels) take 9 pixels to the em and 5 points (6 2/3) 7, each advance rounded to whole pixels.
+// "counterrevolutionary", the longest syllable: c 1126, o 1253, u 1298, n 1298, t 803, e 1260, r 842,
+// v 1212, l 569, i 569, a 1253, y 1212 units: at 7 points c 5, o u n e a 6, t r 4, v y 5, l i 3: 101
+// pixels; at 5 points c o u n e v a y 4, t r 3, l i 2: 71, and with the gap of 2 that a syllable
+// keeps it reaches 73 pixels.
 TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
 {
     const StaggerCase& c = GetParam();
@@ -584,18 +600,22 @@ TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
     // Unsqueezed every column is the widest word's width + 3. Squeezed so that the beats stand 7/10 of
     // the widest word at 5 points (with its gap of 2) apart, a syllable reaches the next one but ends
     // before the one after it (7/5 of that reach, less the pixel of rounding).
-    const int widest7 = WidthIn("Small Fonts", 7, "counterrevolutionary");
-    const int reach5 = WidthIn("Small Fonts", 5, "counterrevolutionary") + 2;
-    const int column = widest7 + 3;
+    ASSERT_EQ(WidthIn("Small Fonts", 7, "counterrevolutionary"), 101);
+    ASSERT_EQ(WidthIn("Small Fonts", 5, "counterrevolutionary"), 71);
+    const int reach5 = 73;
+    const int column = 101 + 3;
     Affichage->LayoutBar(&bar);
-    SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * 0.7 * reach5)
+    SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * c.Spread * reach5)
                                  : bar.HeaderWidth + 16 * column + 50);
     Layout();
     if (c.PageView) {
-        ASSERT_LT(bar.Stretch * column, reach5 - 1) << "the syllables do not meet: the case shows nothing";
-        ASSERT_GT(2 * (bar.Stretch * column - 1), reach5) << "two rows cannot part them";
+        const double spacing = bar.Stretch * column;
+        ASSERT_LT((c.Rows - 1) * spacing, reach5 - 1)
+            << "fewer rows part the syllables: the case shows nothing";
+        ASSERT_GT(c.Rows * (spacing - 1), reach5) << c.Rows << " rows cannot part them";
         EXPECT_EQ(bar.LyricPoints, LeastLyricPoints);
         EXPECT_EQ(bar.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
+        EXPECT_EQ(bar.StaggeredLyricRows, c.RowsUnder);
     } else {
         EXPECT_EQ(bar.LyricPoints, 0);
         EXPECT_EQ(bar.StaggeredLyricLines, 0);
@@ -631,9 +651,14 @@ TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsTest,
-                         testing::Values(StaggerCase{"PageViewUnderTheStaff", true, true},
-                                         StaggerCase{"PageViewUnderTheTablature", false, true},
-                                         StaggerCase{"LinearViewUnderTheStaff", true, false}),
+                         testing::Values(StaggerCase{"PageViewUnderTheStaff", true, true, 0.7, 2, 2},
+                                         StaggerCase{"PageViewUnderTheTablature", false, true, 0.7, 2, 2},
+                                         StaggerCase{"LinearViewUnderTheStaff", true, false, 0.7, 2, 0},
+                                         // "Extraordinarily" (50 + 2 at 5 points) reaches the next
+                                         // syllable, 0.4 x 73 on, but not the one after it: one row
+                                         // under the first line, two under the second.
+                                         StaggerCase{"ThreeRowsUnderTheStaff", true, true, 0.4, 3, 3},
+                                         StaggerCase{"ThreeRowsUnderTheTablature", false, true, 0.4, 3, 3}),
                          [](const testing::TestParamInfo<StaggerCase>& info) {
                              return std::string(info.param.Name);
                          });
@@ -1354,6 +1379,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
                          [](const testing::TestParamInfo<TrillArcCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// ---- a legato label over the technique row ----------------------------------------------------------
+
+// A hammer-on's or pull-off's label over an arc of the first string stands as high as the technique
+// row's texts: where it meets one over a beat the arc spans ("P.M." here), it rises to end a blank row
+// above it. Four quarters at the columns given, all on the first string; no pixel of what the labels
+// add on or beside a pixel of the "P.M."s. Legato slides draw the arcs without labels, and lift the
+// technique row alike: the labels are what hammer-ons add to them, the "P.M."s what the palm mutes add.
+struct LegatoOverTechniqueCase
+{
+    const char* Name;
+    int Spacing;
+    std::array<int, 4> Frets;
+    std::array<bool, 4> PalmMuted;
+};
+
+void PrintTo(const LegatoOverTechniqueCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LegatoOverTechniqueTest : public LabelSpacingTest,
+                                public testing::WithParamInterface<LegatoOverTechniqueCase>
+{
+};
+
+TEST_P(LegatoOverTechniqueTest, TheLabelKeepsABlankPixelFromTheRowsTexts)
+{
+    const LegatoOverTechniqueCase& c = GetParam();
+    const std::vector<int> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto picture = [&](bool labelled, bool muted) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            cNote* note = Play(beat, 1, c.Frets[static_cast<std::size_t>(i)]);
+            NoteEffects(*note).HammerOn = labelled && i < 3 ? 1 : 0;
+            NoteEffects(*note).Slide = !labelled && i < 3 ? skLegato : skNone;
+            NoteEffects(*note).PalmMute = muted && c.PalmMuted[static_cast<std::size_t>(i)] ? 1 : 0;
+        });
+        LayOut();
+        Paint(positions);
+        return Pixels(Line);
+    };
+    const std::vector<TColor> whole = picture(true, true);
+    const std::vector<TColor> muted = picture(false, true);
+    const std::vector<TColor> slides = picture(false, false);
+    const int width = Line.Width();
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * width + x); };
+    int texts = 0;
+    int touching = 0;
+    for (int y = 1; y + 1 < Line.Height(); ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            texts += muted[at(x, y)] != slides[at(x, y)] ? 1 : 0;
+            if (whole[at(x, y)] == muted[at(x, y)] || y > F - LegatoArcAbove - 1) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += muted[at(x + dx, y + dy)] != slides[at(x + dx, y + dy)] ? 1 : 0;
+                }
+            }
+        }
+    }
+    ASSERT_GT(texts, 0) << "no P.M. drawn";
+    EXPECT_EQ(touching, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LegatoOverTechniqueTest,
+    testing::Values(
+        // Beats 20 apart: each label, centred between two beats, meets both their "P.M."s.
+        LegatoOverTechniqueCase{
+            "HammerOnsAndPullOffsUnderPalmMutes", 20, {5, 7, 5, 7}, {true, true, true, true}},
+        // A "P.M." on the second beat only, under the middle of the arc from the first to it... and
+        // of the arc from it to the third.
+        LegatoOverTechniqueCase{"OnePalmMuteBetweenTwoArcs", 24, {7, 5, 7, 5}, {false, true, false, false}}),
+    [](const testing::TestParamInfo<LegatoOverTechniqueCase>& info) { return std::string(info.param.Name); });
 
 // ---- an alternate ending over a bar with chord diagrams -------------------------------------------
 

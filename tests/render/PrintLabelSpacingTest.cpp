@@ -8,10 +8,12 @@
 #include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionNotes.h"
 #include "render/uImpressionPage.h"
+#include "render/uImpressionPortee.h"
 #include "score/uDiagramme.h"
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -382,6 +384,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintedTrillArcTest,
                              return std::string(info.param.Name);
                          });
 
+// A hammer-on's or pull-off's label over a slur of the first string stands about as high as the effect
+// line's texts: where it meets one over a beat the slur spans ("P.M." here), it rises to end a blank
+// row above it. Four eighths the units given apart, all on the first string; no pixel of what the
+// labels add on or beside a pixel of the "P.M."s. Legato slides print the arcs without labels: the
+// labels are what hammer-ons add to them, the "P.M."s what the palm mutes add.
+struct PrintedLegatoOverEffectsCase
+{
+    const char* Name;
+    double Spacing;
+    std::array<int, 4> Frets;
+    std::array<bool, 4> PalmMuted;
+};
+
+void PrintTo(const PrintedLegatoOverEffectsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedLegatoOverEffectsTest : public PrintLabelSpacingTest,
+                                     public testing::WithParamInterface<PrintedLegatoOverEffectsCase>
+{
+};
+
+TEST_P(PrintedLegatoOverEffectsTest, TheLabelKeepsABlankPixelFromTheLinesTexts)
+{
+    const PrintedLegatoOverEffectsCase& c = GetParam();
+    const std::vector<double> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto print = [&](bool labelled, bool muted) {
+        ClearBitmap();
+        Build(std::vector<BeatSpec>(4, E), [&](cAccord& beat, int i) {
+            cNote* note = ::Play(beat, 1, c.Frets[static_cast<std::size_t>(i)]);
+            NoteEffects(*note).HammerOn = labelled && i < 3 ? 1 : 0;
+            NoteEffects(*note).Slide = !labelled && i < 3 ? skLegato : skNone;
+            NoteEffects(*note).PalmMute = muted && c.PalmMuted[static_cast<std::size_t>(i)] ? 1 : 0;
+        });
+        Print(positions);
+        return Pixels();
+    };
+    const std::vector<TColor> whole = print(true, true);
+    const std::vector<TColor> muted = print(false, true);
+    const std::vector<TColor> slides = print(false, false);
+    const int width = Bitmap.Width();
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * width + x); };
+    // The labels stand over the arcs' tops, 0.35 string gaps over the first string.
+    const int arcTop = Row(40 - 0.35 * ParamImp.StringGap_Prt);
+    int texts = 0;
+    int touching = 0;
+    for (int y = 1; y < arcTop - 1; ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            texts += muted[at(x, y)] != slides[at(x, y)] ? 1 : 0;
+            if (whole[at(x, y)] == muted[at(x, y)]) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += muted[at(x + dx, y + dy)] != slides[at(x + dx, y + dy)] ? 1 : 0;
+                }
+            }
+        }
+    }
+    ASSERT_GT(texts, 0) << "no P.M. printed";
+    EXPECT_EQ(touching, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedLegatoOverEffectsTest,
+                         testing::Values(
+                             // Each label, centred between two beats 6 units apart, meets both their "P.M."s.
+                             PrintedLegatoOverEffectsCase{"HammerOnsAndPullOffsUnderPalmMutes",
+                                                          6,
+                                                          {5, 7, 5, 7},
+                                                          {true, true, true, true}},
+                             // "P.M." on the first and third beats only: the labels meet them on one side.
+                             PrintedLegatoOverEffectsCase{
+                                 "PalmMutesOnEveryOtherBeat", 6, {5, 7, 5, 7}, {true, false, true, false}}),
+                         [](const testing::TestParamInfo<PrintedLegatoOverEffectsCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // Sixteen sixteenths built alike stand Need print units apart: 5 for plain sixteenths, more where
 // their texts need it. Widths are the font's advances at the pixel size, each rounded: "Arial" is
 // Liberation Sans (2048 units to the em), at 8 points 11 pixels; a pixel is 25.4 / 96 units.
@@ -489,12 +569,15 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
 // 3 (1024, 2.5 rounded up), T 3 (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2
 // and 11 x 3: 43 pixels, 11.4 units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13
 // units; "Thunderstruck" 1, 2 x 2 and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot
-// hold them on one row, but two apart (16) hold the longest with the gap after it.
+// hold them on one row, but two apart (16) hold the longest with the gap after it. Sixteenths 5 units
+// apart: the two longest reach past the next two syllables (10 units on), the first onto a row under
+// the line, the second onto the row under that one, and end before the third (15).
 struct StaggeredCase
 {
     const char* Name;
     std::vector<std::string> First; // the first line's syllables, over and over
     std::vector<std::string> Second;
+    double Spacing; // between the sixteenths, in print units
 };
 
 void PrintTo(const StaggeredCase& c, std::ostream* os)
@@ -515,6 +598,8 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
         beat.SetLyric(1, c.First[static_cast<std::size_t>(i) % c.First.size()]);
         beat.SetLyric(2, c.Second[static_cast<std::size_t>(i) % c.Second.size()]);
     });
+    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 43 / PixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 49 / PixelsPerUnit, 1e-9);
     ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
     ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;
@@ -522,10 +607,10 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
     const double fixed =
         ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
     const double paperWidth = PaperWidthMM;
-    PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + 16 * 8;
+    PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + 16 * c.Spacing;
     DrawPrintSystem(1, false);
     PaperWidthMM = paperWidth;
-    ASSERT_NEAR(bar.PrintContentWidth, 16 * 8, 1e-9);
+    ASSERT_NEAR(bar.PrintContentWidth, 16 * c.Spacing, 1e-9);
     EXPECT_EQ(bar.PrintLyricScale, LeastPrintLyricScale);
     // Where the layout takes the lyrics to end: the next band or system starts under it.
     const int lyricsEnd = Row(40 + PrintLyricsBottom(*Cell()));
@@ -601,13 +686,112 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaggeredPrintedLyricsTest,
     testing::Values(StaggeredCase{"LongWordsOnEverySixteenth",
                                   {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"},
-                                  {"plays", "the", "blues", "to-"}},
+                                  {"plays", "the", "blues", "to-"},
+                                  8},
                     // Short syllables, and a long one on the bar's last sixteenth, 8 units before its end.
                     StaggeredCase{"LongLastSyllable",
                                   {"la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la", "la",
                                    "la", "la", "la", "internationalisation"},
-                                  {"lo"}}),
+                                  {"lo"},
+                                  8},
+                    StaggeredCase{"WordsPastTheNextTwo",
+                                  {"internationalisation", "counterrevolutionary", "Thunderstruck", "la"},
+                                  {"plays", "the", "blues", "to-"},
+                                  5}),
     [](const testing::TestParamInfo<StaggeredCase>& info) { return std::string(info.param.Name); });
+
+// An arc from bar 1 into bar 2 on the same system, bar 2 opening with 12/8, on a string whose arc
+// rows reach into the digits: it breaks off over them as on screen, no pixel of it on or beside a
+// pixel of the digits, and is printed on both sides of them. The "12" is centred a quarter of the
+// tablature's height under the first string, the "8" three quarters: strings 2 and 3 run through the
+// first, a legato slide's arc half a string gap higher on string 3 too.
+struct PrintedArcOverSignatureCase
+{
+    const char* Name;
+    int String;
+    bool Slide; // a legato slide, else a hammer-on
+};
+
+void PrintTo(const PrintedArcOverSignatureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintedArcOverSignatureTest : public PrintLabelSpacingTest,
+                                    public testing::WithParamInterface<PrintedArcOverSignatureCase>
+{
+};
+
+TEST_P(PrintedArcOverSignatureTest, LeavesTheDigitsClear)
+{
+    const PrintedArcOverSignatureCase& c = GetParam();
+    cMesure& second = *Score().Bars[2];
+    second.Numerator = 12;
+    second.Denominator = 8;
+    second.ComputeLength();
+    cMesurePiste* next = Score().CellAt(2, 1);
+    // A page as wide as the bitmap holds both bars.
+    const double paperWidth = PaperWidthMM;
+    PaperWidthMM = Bitmap.Width() / PixelsPerUnit;
+    const auto print = [&](bool arc) {
+        SetBeats(Cell(), {BeatSpec{dcHalf}, BeatSpec{dcHalf}});
+        SetBeats(next, {BeatSpec{dcHalf}, BeatSpec{dcHalf}});
+        ::Play(*Cell()->Beats[2], c.String, 7);
+        ::Play(*next->Beats[1], c.String, 5);
+        cEffets_Note& effects = NoteEffects(Cell()->Beats[2]->NoteAt(c.String));
+        effects.HammerOn = arc && !c.Slide ? 1 : 0;
+        effects.Slide = arc && c.Slide ? skLegato : skNone;
+        ClearBitmap();
+        ASSERT_EQ(DrawPrintSystem(1, true), 2) << "one system";
+    };
+    std::vector<TColor> plain;
+    std::vector<TColor> whole;
+    ASSERT_NO_FATAL_FAILURE(print(false));
+    plain = Pixels();
+    ASSERT_NO_FATAL_FAILURE(print(true));
+    whole = Pixels();
+    PaperWidthMM = paperWidth;
+
+    // The digits alone, where bar 2's drawing starts: at bar 1's end.
+    const cMesure& first = *Score().FirstBar;
+    ClearBitmap();
+    DrawPrintTimeSignature(*next, 2, 12, 8, ParamImp.PenY,
+                           first.PrintContentWidth + ParamImp.BarRightPad_Prt + first.PrintTailWidth);
+    const InkBox digits = AllInk();
+    ASSERT_FALSE(digits.Empty());
+    const int width = Bitmap.Width();
+    const auto isDigit = [&](int x, int y) { return PixelAt(x, y) != clWhite; };
+    int touching = 0;
+    InkBox arc{width, Bitmap.Height(), -1, -1};
+    for (int y = 1; y + 1 < Bitmap.Height(); ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * width + x);
+            if (whole[at] == plain[at]) {
+                continue;
+            }
+            arc = {std::min(arc.Left, x), std::min(arc.Top, y), std::max(arc.Right, x),
+                   std::max(arc.Bottom, y)};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    touching += isDigit(x + dx, y + dy) ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(touching, 0);
+    ASSERT_FALSE(arc.Empty()) << "no arc printed";
+    EXPECT_LT(arc.Left, digits.Left - 1) << "no arc before the digits";
+    EXPECT_GT(arc.Right, digits.Right + 1) << "no arc after the digits";
+    EXPECT_GT(arc.Bottom, digits.Top) << "the arc passes over the digits: the case shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, PrintedArcOverSignatureTest,
+                         testing::Values(PrintedArcOverSignatureCase{"HammerOnOnString2", 2, false},
+                                         PrintedArcOverSignatureCase{"HammerOnOnString3", 3, false},
+                                         PrintedArcOverSignatureCase{"LegatoSlideOnString3", 3, true}),
+                         [](const testing::TestParamInfo<PrintedArcOverSignatureCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // With the notation staff shown, two lyric lines under beamed sixteenths: low notes beam their stems
 // over the staff, towards the tablature, high ones hang theirs below it. The lyrics stand under all

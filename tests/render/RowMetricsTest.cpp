@@ -5,6 +5,7 @@
 #include "render/uEtiquettes.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -150,15 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LyricsRowCase>& info) { return std::string(info.param.Name); });
 
 // A page-view line too narrow for bar 1's long syllables on sixteenths, even at the least size,
-// staggers them on a row under each line: the lyrics track's row on every line, not only that one, then
-// keeps room for a row of the least size under each of the two lines (the lyrics font at 5 points is 9
-// high: 8 more for each), so that its row has one height for hit testing and scrolling, and the next
-// line starts one row height down. A view wide enough gives the room back.
+// staggers them on rows under each line: the lyrics track's row on every line, not only that one, then
+// keeps room for the rows of the least size under the two lines (the lyrics font at 5 points is 9 high:
+// 8 more for each), so that its row has one height for hit testing and scrolling, and the next line
+// starts one row height down. A view wide enough gives the room back.
+//
+// Unsqueezed, the beats stand the widest syllable's width at 7 points and 3 apart: 101 + 3 = 104 for
+// "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 5 points it reaches 71 + 2
+// = 73, "internationalisation" (s 1067 units: 4 pixels) 66 + 2 = 68. Beats 0.7 x 73 apart part both lines'
+// syllables on two rows each; 0.4 x 73 apart, each syllable reaches past the next two and three rows each
+// part them.
 struct StaggeredRowCase
 {
     const char* Name;
     bool Notation;
     int RowHeight; // without staggered syllables: see LyricsRowTest
+    double Spread; // how far apart the beats stand, as a part of 73
+    int RowsUnder; // the rows the two lines take under them
 };
 
 void PrintTo(const StaggeredRowCase& c, std::ostream* os)
@@ -199,12 +208,14 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
     Affichage->ShowNotation = c.Notation ? 1 : 0;
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
-    SetAvailableWidth(200);
+    Affichage->LayoutBar(&bar1);
+    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 104);
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 73)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar2.LineNumber, 2);
-    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight + 2 * 8);
-    EXPECT_EQ(bar2.LayoutY, c.RowHeight + 2 * 8);
+    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight + c.RowsUnder * 8);
+    EXPECT_EQ(bar2.LayoutY, c.RowHeight + c.RowsUnder * 8);
 
     SetAvailableWidth(4000);
     Affichage->RelayoutTrack(Cell()->Track);
@@ -213,8 +224,10 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
-                         testing::Values(StaggeredRowCase{"UnderTheStaff", true, 311},
-                                         StaggeredRowCase{"UnderTheTablature", false, 176}),
+                         testing::Values(StaggeredRowCase{"UnderTheStaff", true, 311, 0.7, 2},
+                                         StaggeredRowCase{"UnderTheTablature", false, 176, 0.7, 2},
+                                         StaggeredRowCase{"ThreeRowsUnderTheStaff", true, 311, 0.4, 4},
+                                         StaggeredRowCase{"ThreeRowsUnderTheTablature", false, 176, 0.4, 4}),
                          [](const testing::TestParamInfo<StaggeredRowCase>& info) {
                              return std::string(info.param.Name);
                          });
@@ -228,9 +241,11 @@ TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
     AddTracks(1);
     Affichage->MultitrackView = 1;
     Affichage->CountVisibleTracks();
-    SetAvailableWidth(200);
+    cMesure& bar1 = *Score().FirstBar;
+    Affichage->LayoutBar(&bar1);
+    // Two rows under each line, as in StaggeredLyricsRowTest.
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * 0.7 * 73)));
     Affichage->RelayoutTrack(Cell()->Track);
-    const cMesure& bar1 = *Score().FirstBar;
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar1.Next->LineNumber, 2);
     EXPECT_EQ(Score().Tracks[2]->RowOffset, 327);
