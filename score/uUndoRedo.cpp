@@ -423,6 +423,16 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
 }
 
+void cUndoRedo::MarkChangedCellsOf(const cPiste& track)
+{
+    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell);
+        if (!held || !(*cell == *held)) {
+            cell->MarkChanged();
+        }
+    }
+}
+
 void cUndoRedo::RecoverFromLowMemory()
 {
     Clear();
