@@ -241,16 +241,65 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
     }
 }
 
+// Whether every cell of the score's bar i is kept as the held beats the state shows in its bar j.
+bool BarShows(const cPartition& score, int i, const cSnapshot& state, int j)
+{
+    int track = 1;
+    for (const cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
+        if (KeptBeatsOf(*cell) != state.HeldBeats(j, track)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the score as many bars as the state of as many tracks, where the state has bars the score has
+// not or lacks some it has: between the bars at the start and at the end of the score that show the
+// state's held beats already, bars are added or deleted. The bars around keep their cells and beats
+// where they are, rather than every cell moving into a grid made anew.
+void FitBarsTo(const cSnapshot& state, cPartition& score)
+{
+    const int common = std::min(score.BarCount, state.BarCount);
+    int head = 0;
+    while (head < common && BarShows(score, head + 1, state, head + 1)) {
+        ++head;
+    }
+    int tail = 0;
+    while (tail < common - head && BarShows(score, score.BarCount - tail, state, state.BarCount - tail)) {
+        ++tail;
+    }
+    // The table of bars is made again once all have been added or deleted.
+    cMesure* last = head > 0 ? score.Bars[head] : nullptr;
+    cMesure* next = score.BarCount > head ? score.Bars[head + 1] : nullptr;
+    score.BulkLoad = 1;
+    while (score.BarCount > state.BarCount) {
+        cMesure* after = next->Next;
+        score.DeleteBar(next);
+        next = after;
+    }
+    while (score.BarCount < state.BarCount) {
+        last = last ? score.InsertBarAfter(last) : score.InsertBarBefore(nullptr);
+    }
+    score.BulkLoad = 0;
+    score.RebuildBarTable();
+}
+
 // Makes the score the state. A cell kept as the held beats the state shows at its place keeps its beats
-// where they are; the beats of a cell kept as held beats the state shows elsewhere (a bar or a track was
-// added or removed) move there; only the cells whose beats no cell of the score holds are copied. Unless
-// the cells not marked are known to be unchanged since the ring kept them, they are compared. With the
-// state the cells are kept as cell for cell (kept), of the same grid, only the bars marked since and
-// those whose blocks differ are visited.
+// where they are; where bars were added or removed, the score gets or loses bars between those that stay;
+// the beats of a cell kept as held beats the state shows elsewhere (a track was added or removed) move
+// there; only the cells whose beats no cell of the score holds are copied. Unless the cells not marked
+// are known to be unchanged since the ring kept them, they are compared. With the state the cells are
+// kept as cell for cell (kept), of the same grid, only the bars marked since and those whose blocks
+// differ are visited.
 void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, const cSnapshot* kept)
 {
     if (!unchangedSinceKept) {
         MarkUnequalCells(score, kept);
+    }
+    if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
+        FitBarsTo(state, score);
+        // The cells are no longer where the state they are kept as shows them.
+        kept = nullptr;
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
