@@ -15,12 +15,13 @@
 namespace {
 
 // The edits undone: a fret typed into one cell through the entry command, which names its cell, a
-// tempo change, which names none, and a bar in the middle deleted, which changes the grid.
+// tempo change, which names none, and a bar or a track in the middle deleted, which change the grid.
 enum TBenchEdit
 {
     beFret = 0,
     beTempo = 1,
-    beBarDeleted = 2
+    beBarDeleted = 2,
+    beTrackDeleted = 3
 };
 
 void MakeEdit(TBenchEdit edit, int n)
@@ -34,6 +35,17 @@ void MakeEdit(TBenchEdit edit, int n)
         score.EnterFret(n % 10, true);
     } else if (edit == beTempo) {
         ScoreWorld::Edit(n % 200 + 40);
+    } else if (edit == beTrackDeleted) {
+        score.SetCursorBar(1);
+        score.SetCursorTrack(1);
+        score.SetCursorBeat(1);
+        score.SetCursorString(1);
+        UndoRedo->StoreCursor();
+        score.DeleteTrack(score.Tracks[8]);
+        Affichage->LastCursorCell = nullptr;
+        Affichage->CountVisibleTracks();
+        score.SetModified(false);
+        UndoRedo->PushSnapshot(false, ccMarked);
     } else {
         // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
         score.SetCursorBar(1023);
@@ -74,7 +86,7 @@ void UndoOrRedo(benchmark::State& state, TBenchEdit edit, bool multitrack, bool 
         state.ResumeTiming();
         if (redo) {
             UndoRedo->Redo();
-            // The deleted bar comes back, so that every round starts from the grid of 2048 bars.
+            // The deleted bar or track comes back, so that every round starts from the whole grid.
             state.PauseTiming();
             UndoRedo->Undo();
             state.ResumeTiming();
@@ -96,15 +108,17 @@ BENCHMARK(UndoOrRedoSilentEntrySoTheSynthIsNotTimed)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Undo and redo across a bar deleted in the middle of the score, which moves the cells of every bar
-// after it. Arguments: the multitrack view, redo.
-void UndoOrRedoAcrossADeletedBar(benchmark::State& state)
+// Undo and redo across bar 1024 deleted, which moves the cells of every bar after it, or across track
+// 8 of the 16 deleted, which moves those of every track after it. Arguments: a track, the multitrack
+// view, redo.
+void UndoOrRedoAcrossADeletedBarOrTrack(benchmark::State& state)
 {
-    UndoOrRedo(state, beBarDeleted, state.range(0) != 0, state.range(1) != 0);
+    UndoOrRedo(state, state.range(0) != 0 ? beTrackDeleted : beBarDeleted, state.range(1) != 0,
+               state.range(2) != 0);
 }
-BENCHMARK(UndoOrRedoAcrossADeletedBar)
-    ->ArgNames({"multitrack", "redo"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+BENCHMARK(UndoOrRedoAcrossADeletedBarOrTrack)
+    ->ArgNames({"track", "multitrack", "redo"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

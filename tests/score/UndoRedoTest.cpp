@@ -674,7 +674,21 @@ INSTANTIATE_TEST_SUITE_P(
                         score.SetCursorBar(1);
                     }},
         // The cursor stays on track 1.
-        RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }}),
+        RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }},
+        RestoreCase{"first track deleted",
+                    [](cPartition& score) {
+                        score.SetCursorTrack(2);
+                        score.SetCursorBeat(1);
+                        score.SetCursorString(1);
+                        score.DeleteTrack(score.Tracks[1]);
+                        score.SetCursorTrack(1);
+                    }},
+        RestoreCase{"two tracks added at the end",
+                    [](cPartition& score) {
+                        for (int n = 0; n < 2; ++n) {
+                            score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+                        }
+                    }}),
     [](const auto& info) { return CaseName(info.param.Name); });
 
 // Changes made after the last undo step that the ring was not told of: a beat a cursor move dropped
