@@ -14,12 +14,14 @@
 
 namespace {
 
-// The edits undone: a fret typed into one cell through the entry command, which names its cell, and
-// a tempo change, which names none.
+// The edits undone: a fret typed into one cell through the entry command, which names its cell, a
+// tempo change, which names none, and a bar or a track in the middle deleted, which change the grid.
 enum TBenchEdit
 {
     beFret = 0,
-    beTempo = 1
+    beTempo = 1,
+    beBarDeleted = 2,
+    beTrackDeleted = 3
 };
 
 void MakeEdit(TBenchEdit edit, int n)
@@ -31,48 +33,92 @@ void MakeEdit(TBenchEdit edit, int n)
         score.SetCursorBeat(2);
         score.SetCursorString(3);
         score.EnterFret(n % 10, true);
-    } else {
+    } else if (edit == beTempo) {
         ScoreWorld::Edit(n % 200 + 40);
+    } else if (edit == beTrackDeleted) {
+        score.SetCursorBar(1);
+        score.SetCursorTrack(1);
+        score.SetCursorBeat(1);
+        score.SetCursorString(1);
+        UndoRedo->StoreCursor();
+        score.DeleteTrack(score.Tracks[8]);
+        Affichage->LastCursorCell = nullptr;
+        Affichage->CountVisibleTracks();
+        score.SetModified(false);
+        UndoRedo->PushSnapshot(false, ccMarked);
+    } else {
+        // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
+        score.SetCursorBar(1023);
+        score.SetCursorBeat(1);
+        score.SetCursorString(1);
+        UndoRedo->StoreCursor();
+        score.DeleteBar(score.Bars[1024]);
+        Affichage->LastCursorCell = nullptr;
+        score.SetModified(false);
+        UndoRedo->PushSnapshot(false, ccMarked);
     }
 }
 
-// The view in the multitrack view or not (the second argument), laid out.
-void ChooseView(benchmark::State& state)
+// The view in the multitrack view or not, laid out.
+void ChooseView(bool multitrack)
 {
-    Affichage->MultitrackView = static_cast<uint8_t>(state.range(1));
+    Affichage->MultitrackView = static_cast<uint8_t>(multitrack);
     Affichage->CountVisibleTracks();
     Affichage->RelayoutTrack(CurrentScore->FirstTrack);
 }
 
-// Edit > Undo of the edit just made, or Edit > Redo of the edit just undone. Arguments: the edit, the
-// multitrack view, redo. The fret typed before each undo does not sound: the synthesizer's thread would
-// go on playing it, and reading its sound font, in the time measured.
-void UndoOrRedoSilentEntrySoTheSynthIsNotTimed(benchmark::State& state)
+// Edit > Undo of the edit just made, or Edit > Redo of the edit just undone, in the view chosen. The
+// fret typed before each undo does not sound: the synthesizer's thread would go on playing it, and
+// reading its sound font, in the time measured.
+void UndoOrRedo(benchmark::State& state, TBenchEdit edit, bool multitrack, bool redo)
 {
     UseWorld(2048, 16);
     const BenchScoreView view;
-    ChooseView(state);
+    ChooseView(multitrack);
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
-    const bool redo = state.range(2) != 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MakeEdit(static_cast<TBenchEdit>(state.range(0)), ++n);
+        MakeEdit(edit, ++n);
         if (redo) {
             UndoRedo->Undo();
         }
         state.ResumeTiming();
         if (redo) {
             UndoRedo->Redo();
+            // The deleted bar or track comes back, so that every round starts from the whole grid.
+            state.PauseTiming();
+            UndoRedo->Undo();
+            state.ResumeTiming();
         } else {
             UndoRedo->Undo();
         }
     }
     Config->JouerPendantSaisie = sounding;
 }
+
+// Arguments: the edit (a fret or the tempo), the multitrack view, redo.
+void UndoOrRedoSilentEntrySoTheSynthIsNotTimed(benchmark::State& state)
+{
+    UndoOrRedo(state, static_cast<TBenchEdit>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+}
 BENCHMARK(UndoOrRedoSilentEntrySoTheSynthIsNotTimed)
     ->ArgNames({"tempo", "multitrack", "redo"})
     ->ArgsProduct({{beFret, beTempo}, {0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Undo and redo across bar 1024 deleted, which moves the cells of every bar after it, or across track
+// 8 of the 16 deleted, which moves those of every track after it. Arguments: a track, the multitrack
+// view, redo.
+void UndoOrRedoAcrossADeletedBarOrTrack(benchmark::State& state)
+{
+    UndoOrRedo(state, state.range(0) != 0 ? beTrackDeleted : beBarDeleted, state.range(1) != 0,
+               state.range(2) != 0);
+}
+BENCHMARK(UndoOrRedoAcrossADeletedBarOrTrack)
+    ->ArgNames({"track", "multitrack", "redo"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,9 @@ bool cPartition::RunAsciiImport()
     RefreshOverview(nullptr, 0, 1);
     RefreshOverviewHeader();
     SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    // The import refills the cursor track, whose cells are marked as their beats go, and the bars it
+    // adds are new to the ring.
+    UndoRedo->PushSnapshot(false, ccMarked);
     return true;
 }
 

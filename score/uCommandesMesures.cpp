@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,17 +177,34 @@ void FinishBarMark(cPartition& score)
     UndoRedo->PushSnapshot(false, ccMarked);
 }
 
+// Changes the header of a bar. Its cells keep their beats, but a new length may change whether each
+// is complete: those cells are marked for the undo ring.
+template <class Change> void ChangeBarHeader(cMesure& bar, Change& change)
+{
+    std::vector<std::pair<double, uint8_t>> filled;
+    for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+        filled.emplace_back(cell->FilledTicks, cell->Complete);
+    }
+    change(bar);
+    auto before = filled.begin();
+    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++before) {
+        if (*before != std::pair(cell->FilledTicks, cell->Complete)) {
+            cell->MarkChanged();
+        }
+    }
+}
+
 // Changes the cursor bar, or with `toTheEnd` every bar from it to the last; one undo step.
 template <class Change> void ChangeBarsFromCursor(cPartition& score, bool toTheEnd, Change change)
 {
     UndoRedo->StoreCursor();
     score.DropEmptyBeat();
     for (cMesure* bar = score.CursorCell->Bar; bar; bar = toTheEnd ? bar->Next : nullptr) {
-        change(*bar);
+        ChangeBarHeader(*bar, change);
     }
     RelayoutScore(score);
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 } // namespace
@@ -232,7 +251,8 @@ void cPartition::ClearBars()
         }
         FinishBarsChange(*this);
     }
-    UndoRedo->PushSnapshot(false);
+    // The cells cleared are marked as their beats go; the others are left as they were.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::CutBars()
@@ -258,7 +278,8 @@ void cPartition::CutBars()
             FinishBarsChange(*this);
         }
     }
-    UndoRedo->PushSnapshot(false);
+    // The cells of the bars left are as they were; a bar made anew has cells new to the ring.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::CopyBars()
@@ -318,7 +339,9 @@ void cPartition::PasteBars()
             FinishBarsChange(*this);
         }
     }
-    UndoRedo->PushSnapshot(false);
+    // The cells pasted over are marked as their beats are replaced, and the bars added are new to the
+    // ring; a one-track paste leaves the other cells of its bars as they were, complete or not.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::EditTimeSignature()

@@ -487,7 +487,9 @@ void cPartition::EditTrackProperties()
     Refresh();
     FillMixerRow(&track, MixTrackNameField);
     RefreshOverview(&track, CursorTrackNumber, 1);
-    UndoRedo->PushSnapshot(false);
+    // New strings, tuning or capo may have moved the track's notes; no other track changes.
+    UndoRedo->MarkChangedCellsOf(track);
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::InsertTrack()

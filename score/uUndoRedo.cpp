@@ -254,12 +254,95 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
     }
 }
 
+// The lines of the grid one way, for fitting the score to a state along them: its bars, each a line of
+// cells across the tracks, or its tracks, each a line of cells along the bars.
+struct TBarLines
+{
+    static int Count(const cPartition& score) { return score.BarCount; }
+    static int Count(const cSnapshot& state) { return state.BarCount; }
+    static cMesure* Line(const cPartition& score, int i) { return score.Bars[std::size_t(i)]; }
+    static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInBar; }
+    static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
+    {
+        return state.HeldBeats(line, across).get();
+    }
+    static cMesure* AddAfter(cPartition& score, cMesure* line)
+    {
+        return line ? score.InsertBarAfter(line) : score.InsertBarBefore(nullptr);
+    }
+    static void Delete(cPartition& score, cMesure* line) { score.DeleteBar(line); }
+    static void RebuildTable(cPartition& score) { score.RebuildBarTable(); }
+};
+
+struct TTrackLines
+{
+    static int Count(const cPartition& score) { return score.TrackCount; }
+    static int Count(const cSnapshot& state) { return state.TrackCount; }
+    static cPiste* Line(const cPartition& score, int i) { return score.Tracks[std::size_t(i)]; }
+    static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInTrack; }
+    static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
+    {
+        return state.HeldBeats(across, line).get();
+    }
+    static cPiste* AddAfter(cPartition& score, cPiste* line)
+    {
+        return line ? score.InsertTrackAfter(line) : score.InsertTrackBefore(nullptr);
+    }
+    static void Delete(cPartition& score, cPiste* line) { score.DeleteTrack(line); }
+    static void RebuildTable(cPartition& score) { score.RebuildTrackTable(); }
+};
+
+// Whether every cell of the score's line i is kept as the held beats the state shows in its line j.
+template <class Lines> bool LineShows(const cPartition& score, int i, const cSnapshot& state, int j)
+{
+    int across = 1;
+    for (const cMesurePiste* cell = Lines::Line(score, i)->FirstCell; cell;
+         cell = Lines::Next(*cell), ++across) {
+        if (KeptBeatsOf(*cell).get() != Lines::HeldBeats(state, j, across)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the score as many lines as the state, where the state has lines (bars or tracks) the score has
+// not or lacks some it has, and as many the other way: between the lines at the start and at the end
+// of the score that show the state's held beats already, lines are added or deleted. The lines around
+// keep their cells and beats where they are, rather than every cell moving into a grid made anew.
+template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score)
+{
+    const int count = Lines::Count(state);
+    const int common = std::min(Lines::Count(score), count);
+    int head = 0;
+    while (head < common && LineShows<Lines>(score, head + 1, state, head + 1)) {
+        ++head;
+    }
+    int tail = 0;
+    while (tail < common - head && LineShows<Lines>(score, Lines::Count(score) - tail, state, count - tail)) {
+        ++tail;
+    }
+    // The table of lines is made again once all have been added or deleted.
+    auto* last = head > 0 ? Lines::Line(score, head) : nullptr;
+    auto* next = Lines::Count(score) > head ? Lines::Line(score, head + 1) : nullptr;
+    score.BulkLoad = 1;
+    while (Lines::Count(score) > count) {
+        auto* after = next->Next;
+        Lines::Delete(score, next);
+        next = after;
+    }
+    while (Lines::Count(score) < count) {
+        last = Lines::AddAfter(score, last);
+    }
+    score.BulkLoad = 0;
+    Lines::RebuildTable(score);
+}
+
 // Makes the score the state. A cell kept as the held beats the state shows at its place keeps its beats
-// where they are; the beats of a cell kept as held beats the state shows elsewhere (a bar or a track was
-// added or removed) move there; only the cells whose beats no cell of the score holds are copied. Unless
-// the cells not marked are known to be unchanged since the ring kept them, they are compared. With the
-// state the cells are kept as cell for cell (kept), of the same grid, only the bars marked since and
-// those whose blocks differ are visited.
+// where they are; where bars or tracks were added or removed, the score gets or loses bars or tracks
+// between those that stay; the beats of a cell kept as held beats the state shows elsewhere move there; only
+// the cells whose beats no cell of the score holds are copied. Unless the cells not marked are known to be
+// unchanged since the ring kept them, they are compared. With the state the cells are kept as cell for cell
+// (kept), of the same grid, only the bars marked since and those whose blocks differ are visited.
 //
 // The held beats of the bars visited that are still in a file's records are read before the score is
 // touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
@@ -267,6 +350,15 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
 {
     if (!unchangedSinceKept) {
         MarkUnequalCells(score, kept);
+    }
+    // Bars or tracks added or deleted, not both.
+    if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
+        FitLinesTo<TBarLines>(state, score);
+        // The cells are no longer where the state they are kept as shows them.
+        kept = nullptr;
+    } else if (state.BarCount == score.BarCount && state.TrackCount != score.TrackCount) {
+        FitLinesTo<TTrackLines>(state, score);
+        kept = nullptr;
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
@@ -467,6 +559,16 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     NoteScoreKept(Snapshots[1].get());
     if (Midi && !Midi->Playing) {
         UpdateActions();
+    }
+}
+
+void cUndoRedo::MarkChangedCellsOf(const cPiste& track)
+{
+    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell);
+        if (!held || !(*cell == *held)) {
+            cell->MarkChanged();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 class cCellRecords;
 class cPartition;
+class cPiste;
 class cSnapshot;
 
 // What an edit tells the undo ring of the cells whose beats it changed: nothing, so that every cell
@@ -55,6 +56,10 @@ public:
     // changed says so (ccMarked): the other cells are then taken from the state before without being
     // compared.
     void PushSnapshot(bool force, TChangedCells changed = ccUnknown);
+    // For an edit that knows the track whose cells it may have changed, but not which: marks those of
+    // its cells that differ from the held beats the ring keeps them as, so that its push can tell the
+    // ring that it marked them (ccMarked) and no cell of another track is compared.
+    static void MarkChangedCellsOf(const cPiste& track);
     void StoreCursor();
     void Undo();
     void Redo();

@@ -694,4 +694,87 @@ TEST_F(BarCommandsTest, PassAndRepeatDialogsRefuseCountsOutsideTheirRange)
     }
 }
 
+// The bar commands tell the undo ring which cells they changed, so that it compares none: on a grid of
+// three tracks where every cell holds beats of its own, each command's step holds exactly the score it
+// left, whether the command replaced cells, moved them, or changed whether they are complete, and undo
+// and redo give back whole copies of the scores before and after it.
+TEST_F(BarCommandsTest, EveryBarCommandTellsTheUndoRingEachCellItChanged)
+{
+    const auto signature = [](bool untilTheEnd) {
+        return [untilTheEnd](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureSignature&>(form);
+            dialog.SignNum->SetText("2");
+            dialog.SignDen->SetText("4");
+            dialog.ApplyAll->SetChecked(untilTheEnd);
+            return mrOk;
+        };
+    };
+    const auto key = [](TForm& form) {
+        auto& dialog = dynamic_cast<TFMesureKeySignature&>(form);
+        dialog.Ed_Tonalite->SetItemIndex(4);
+        dialog.ApplyAll->SetChecked(true);
+        return mrOk;
+    };
+    struct Case
+    {
+        const char* Name;
+        // The bars copied to the clipboard first, cursor track or all tracks; none when From is 0.
+        int CopyFrom, CopyTo;
+        bool CopyAllTracks;
+        int CursorBar, CursorTrack;
+        std::function<TModalResult(TForm&)> Answer;
+        void (cPartition::*Command)();
+        // A cell whose completeness the command changes without touching its beats, and what it
+        // becomes; bar 0 for none.
+        int Bar, Track, Complete;
+    };
+    const Case cases[] = {
+        // 2/4 makes bar 2's two quarters of track 3 complete and its four quarters elsewhere too many.
+        {"time signature of the cursor bar", 0, 0, false, 2, 1, signature(false),
+         &cPartition::EditTimeSignature, 2, 3, 1},
+        {"time signature to the last bar", 0, 0, false, 2, 1, signature(true), &cPartition::EditTimeSignature,
+         3, 2, 1},
+        {"key signature to the last bar", 0, 0, false, 2, 1, key, &cPartition::EditKeySignature, 0, 0, 0},
+        {"clear of the cursor track", 0, 0, false, 2, 2, Range(2, 3), &cPartition::ClearBars, 0, 0, 0},
+        {"clear of whole bars", 0, 0, false, 2, 2, Range(2, 3, true), &cPartition::ClearBars, 0, 0, 0},
+        {"cut of the middle bars", 0, 0, false, 2, 2, Range(2, 3), &cPartition::CutBars, 0, 0, 0},
+        {"cut of every bar", 0, 0, false, 2, 2, Range(1, 4), &cPartition::CutBars, 0, 0, 0},
+        {"one track pasted over the cursor bar", 1, 1, false, 3, 2, Paste("1", 0), &cPartition::PasteBars, 0,
+         0, 0},
+        {"one track pasted past the last bar", 1, 2, false, 4, 2, Paste("1", 0), &cPartition::PasteBars, 0, 0,
+         0},
+        {"all tracks pasted in between", 1, 2, true, 2, 1, Paste("1", 1), &cPartition::PasteBars, 0, 0, 0},
+        {"all tracks pasted twice at the end", 3, 4, true, 2, 1, Paste("2", 2), &cPartition::PasteBars, 0, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeScore(4, 3);
+        for (int bar = 1; bar <= 4; ++bar) {
+            for (int track = 1; track <= 3; ++track) {
+                FillCell(bar, track, {0, 0, 0, 0});
+                BeatAt(bar, track, 1).NoteAt(1).Fret = static_cast<int8_t>(10 * bar + track);
+            }
+        }
+        FillCell(2, 3, {0, 0});
+        FillCell(3, 2, {-1});
+        if (c.CopyFrom > 0) {
+            PlaceCursor(c.CursorBar, c.CursorTrack, 1);
+            Answer = Range(c.CopyFrom, c.CopyTo, c.CopyAllTracks);
+            Score().CopyBars();
+        }
+        PlaceCursor(c.CursorBar, c.CursorTrack, 1);
+        Answer = c.Answer;
+        if (c.Bar > 0) {
+            ASSERT_EQ(Score().CellAt(c.Bar, c.Track)->Complete, 1 - c.Complete);
+        }
+        ExpectOneUndoStep([&] { (Score().*c.Command)(); });
+        ExpectConsistentGrid(Score());
+        if (c.Bar > 0) {
+            EXPECT_EQ(Score().CellAt(c.Bar, c.Track)->Complete, c.Complete);
+        }
+        EXPECT_TRUE(Messages.empty());
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CursorFixture.h"
 #include "platform/vcl/Forms.h"
+#include "score/uSnapshot.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ protected:
         command();
         EXPECT_EQ(UndoRedo->Count, 2);
         EXPECT_FALSE(Score() == *before);
+        // A cell the command changed but did not tell the ring of would keep its old beats in the
+        // state, and undo after a later step would give back a score that never was.
+        EXPECT_TRUE(*UndoRedo->Snapshots[1] == Score());
         const std::unique_ptr<cPartition> after = CopyOf(Score());
         UndoRedo->Undo();
         EXPECT_TRUE(Score() == *before);

@@ -654,8 +654,41 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"bar appended",
                     [](cPartition& score) { score.InitBarHeader(score.InsertBarAfter(score.LastBar())); }},
         RestoreCase{"middle bar deleted", [](cPartition& score) { score.DeleteBar(score.Bars[2]); }},
+        // The cursor leaves the first bar before it goes.
+        RestoreCase{"first bar deleted",
+                    [](cPartition& score) {
+                        score.SetCursorBar(2);
+                        score.SetCursorBeat(1);
+                        score.SetCursorString(1);
+                        score.DeleteBar(score.Bars[1]);
+                        score.SetCursorBar(1);
+                        score.SetCursorBeat(1);
+                        score.SetCursorString(1);
+                    }},
+        RestoreCase{"last bar deleted", [](cPartition& score) { score.DeleteBar(score.LastBar()); }},
+        RestoreCase{"two bars inserted before the first",
+                    [](cPartition& score) {
+                        for (int n = 0; n < 2; ++n) {
+                            score.InitBarHeader(score.InsertBarBefore(score.Bars[1]));
+                        }
+                        score.SetCursorBar(1);
+                    }},
         // The cursor stays on track 1.
-        RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }}),
+        RestoreCase{"last track deleted", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }},
+        RestoreCase{"first track deleted",
+                    [](cPartition& score) {
+                        score.SetCursorTrack(2);
+                        score.SetCursorBeat(1);
+                        score.SetCursorString(1);
+                        score.DeleteTrack(score.Tracks[1]);
+                        score.SetCursorTrack(1);
+                    }},
+        RestoreCase{"two tracks added at the end",
+                    [](cPartition& score) {
+                        for (int n = 0; n < 2; ++n) {
+                            score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+                        }
+                    }}),
     [](const auto& info) { return CaseName(info.param.Name); });
 
 // Changes made after the last undo step that the ring was not told of: a beat a cursor move dropped
@@ -702,6 +735,24 @@ INSTANTIATE_TEST_SUITE_P(
                     UntoldCase{"note changed and counted",
                                [](cPartition& score) { Play(*score.CellAt(2, 1)->FirstBeat, 2, 9); }, true}),
     [](const auto& info) { return CaseName(info.param.Name); });
+
+// A bar inserted before bar 2, then a note changed in place and counted without a step of its own,
+// before, in or after the new bar: undo gives back the score before the insertion, the changed cell's
+// beats included, though the bars around the new one keep their cells.
+TEST_F(UndoSharingTest, UndoAcrossAnInsertedBarGivesBackACellChangedSinceUntold)
+{
+    for (const int bar : {1, 2, 4}) {
+        SCOPED_TRACE(bar);
+        UndoRedo->Restart();
+        const auto before = CopyOf(Score());
+        Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
+        Play(*Score().CellAt(bar, 2)->FirstBeat, 1, 9);
+        Score().SetModified(false);
+        UndoRedo->Undo();
+        EXPECT_TRUE(Score() == *before);
+        ExpectConsistentGrid(Score());
+    }
+}
 
 TEST_F(UndoRedoTest, ALargeScoreComparedInSharesKeepsApartTheCellsThatDiffer)
 {
