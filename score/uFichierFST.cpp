@@ -244,16 +244,6 @@ void WriteToFile(const cPiste& track, TFileWriter& file)
     file.Int32(track.Colour);
 }
 
-// Gives every beat of the track one note slot per string.
-void FitNoteSlots(cPiste& track)
-{
-    for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
-        for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            beat->FitNoteSlots(track.StringCount);
-        }
-    }
-}
-
 void ReadFromFile(cPiste& track, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
@@ -262,8 +252,8 @@ void ReadFromFile(cPiste& track, TFileReader& file)
     track.Banjo5 = Bit(flags, 2);
     track.Name = file.ShortString(TrackNameCapacity, TrackNameField);
     track.StringCount = file.Int32();
+    // The cells have no beats yet: each beat gets its note slots as it is read.
     Require(track.StringCount >= 1 && track.StringCount <= MaxStrings);
-    FitNoteSlots(track);
     for (int s = 1; s <= MaxStrings; ++s) {
         track.Tuning[s] = file.Int32();
     }
@@ -721,8 +711,8 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
         ReadFromFile(*beat.MixEvent, file);
     }
     const uint8_t strings = file.Byte();
+    // The beat has no notes yet: each takes the beat's duration as it is made.
     beat.ComputeTicks();
-    beat.PropagateDuration();
     // Only the strings the file gives a note get one: the others hold nothing.
     for (int s = 1; s <= MaxStrings; ++s) {
         if (Bit(strings, 7 - s)) {

@@ -51,16 +51,6 @@ void TFileWriter::Text(std::string_view utf8)
     Raw(bytes);
 }
 
-int32_t TFileReader::Int32()
-{
-    const std::string_view bytes = Raw(4);
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) {
-        bits = (bits << 8) | static_cast<uint8_t>(bytes[i]);
-    }
-    return static_cast<int32_t>(bits);
-}
-
 std::string_view TFileReader::Raw(std::size_t count)
 {
     Require(Remaining() >= count);

@@ -56,7 +56,14 @@ public:
         return static_cast<uint8_t>(Data[Position++]);
     }
     int8_t SignedByte() { return static_cast<int8_t>(Byte()); }
-    int32_t Int32();
+    int32_t Int32()
+    {
+        Require(Remaining() >= 4);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(Data.data() + Position);
+        Position += 4;
+        return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                    uint32_t(bytes[3]) << 24);
+    }
     std::string_view Raw(std::size_t count);
     // A short string in a field of fieldSize bytes (1 + capacity when 0); a length byte above the
     // capacity is refused.

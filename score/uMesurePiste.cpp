@@ -10,9 +10,17 @@
 #include <cstdlib>
 #include <utility>
 
+namespace {
+
+void PrefetchBeatsAndNotes(const cMesurePiste& cell);
+
+} // namespace
+
 cMesurePiste::~cMesurePiste()
 {
-    // The cell goes with its beats, so its beat table need not follow each one.
+    // The cell goes with its beats, so its beat table need not follow each one; but it gives their
+    // addresses, and freeing a large score waits on memory far more than on the processor.
+    PrefetchBeatsAndNotes(*this);
     while (FirstBeat) {
         cAccord* next = FirstBeat->Next;
         delete FirstBeat;
@@ -298,6 +306,26 @@ template <class T> void Prefetch(const T* object)
 bool HasWholeBeatTable(const cMesurePiste& cell)
 {
     return !cell.NoReindex && cell.Beats.size() == std::size_t(cell.BeatCount) + 1;
+}
+
+// Asks memory at once for every beat of the cell, then for all their notes.
+void PrefetchBeatsAndNotes(const cMesurePiste& cell)
+{
+    if (!HasWholeBeatTable(cell)) {
+        return;
+    }
+    for (int i = 1; i <= cell.BeatCount; ++i) {
+        Prefetch(cell.Beats[i]);
+    }
+    // Every string's entry, not just the beat's note slots: the entries lie together, its slot count
+    // elsewhere in the beat.
+    for (int i = 1; i <= cell.BeatCount; ++i) {
+        for (const cNote* note : cell.Beats[i]->Strings) {
+            if (note) {
+                __builtin_prefetch(note, 1);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -546,9 +546,25 @@ void cPartition::CopyFrom(const cPartition& source, cPartition& target)
 
 void cPartition::DeleteGrid()
 {
+    // The whole grid goes: each bar's cells are freed in the order they lie in memory, without being
+    // unlinked from their tracks' lists, which go with them: unlinking would write into each cell of
+    // the next bar before freeing it, work that only a grid that stays needs.
     BulkLoad = 1;
+    GridStamp = NewEditStamp();
+    for (cPiste* track = FirstTrack; track; track = track->Next) {
+        track->FirstCell = nullptr;
+    }
     while (FirstBar) {
-        DeleteBar(FirstBar);
+        cMesure* bar = FirstBar;
+        DeleteMarker(bar->Marker);
+        FirstBar = bar->Next;
+        for (cMesurePiste* cell = bar->FirstCell; cell;) {
+            cMesurePiste* next = cell->NextInBar;
+            delete cell;
+            cell = next;
+        }
+        delete bar;
+        --BarCount;
     }
     while (FirstTrack) {
         DeleteTrack(FirstTrack);

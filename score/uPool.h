@@ -31,6 +31,9 @@ public:
         if (slot) {
             SetPoisoned(slot, 1, false);
             FreeList = slot->Next;
+            // The next slot is asked of memory while this one is filled: slots freed by a score that
+            // went lie anywhere, and reading a large score would otherwise wait for each in turn.
+            __builtin_prefetch(FreeList, 1);
         } else {
             if (Fresh == FreshEnd) {
                 Grow();
