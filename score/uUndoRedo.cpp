@@ -105,7 +105,7 @@ void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
 // that may not be read yet: it has none of its own until then, and its place in the state the cells
 // are kept as cell for cell (atPlace, when the ring has that state) tells them.
 std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
-                                                const std::shared_ptr<const cMesurePiste>* atPlace)
+                                                const std::shared_ptr<const cMesurePiste>* atPlace = nullptr)
 {
     if (cell.ChangedSinceKept) {
         return nullptr;

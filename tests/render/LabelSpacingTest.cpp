@@ -575,11 +575,12 @@ class StaggeredLyricsTest : public LabelSpacingTest, public testing::WithParamIn
 // squeezes a bar: its beats make room for the syllables at their own size instead.
 //
 // Small Fonts is drawn with DejaVu Sans, 2048 units to the em; at 96 pixels per inch 7 points (9 1/3
-// pixels) take 9 pixels to the em and 5 points (6 2/3) 7, each advance rounded to whole pixels.
+// pixels) take 9 pixels to the em and 5 points (6 2/3) 7; a glyph stands at the rounded sum of the
+// advances before it, and the text ends at the last one's place and its rounded advance.
 // "counterrevolutionary", the longest syllable: c 1126, o 1253, u 1298, n 1298, t 803, e 1260, r 842,
-// v 1212, l 569, i 569, a 1253, y 1212 units: at 7 points c 5, o u n e a 6, t r 4, v y 5, l i 3: 101
-// pixels; at 5 points c o u n e v a y 4, t r 3, l i 2: 71, and with the gap of 2 that a syllable
-// keeps it reaches 73 pixels.
+// v 1212, l 569, i 569, a 1255, y 1212 units, 20,334 before its y: at 7 points 89.36, the y at 89 and
+// 5 wide: 94 pixels; at 5 points 69.50, the y at 70 and 4 wide: 74, and with the gap of 2 that a
+// syllable keeps it reaches 76 pixels.
 TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
 {
     const StaggerCase& c = GetParam();
@@ -600,10 +601,10 @@ TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
     // Unsqueezed every column is the widest word's width + 3. Squeezed so that the beats stand 7/10 of
     // the widest word at 5 points (with its gap of 2) apart, a syllable reaches the next one but ends
     // before the one after it (7/5 of that reach, less the pixel of rounding).
-    ASSERT_EQ(WidthIn("Small Fonts", 7, "counterrevolutionary"), 101);
-    ASSERT_EQ(WidthIn("Small Fonts", 5, "counterrevolutionary"), 71);
-    const int reach5 = 73;
-    const int column = 101 + 3;
+    ASSERT_EQ(WidthIn("Small Fonts", 7, "counterrevolutionary"), 94);
+    ASSERT_EQ(WidthIn("Small Fonts", 5, "counterrevolutionary"), 74);
+    const int reach5 = 76;
+    const int column = 94 + 3;
     Affichage->LayoutBar(&bar);
     SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * c.Spread * reach5)
                                  : bar.HeaderWidth + 16 * column + 50);

@@ -564,11 +564,13 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
 // Squeezed further, long words at half size still reach the next sixteenth: each that would is
 // printed on a row staggered just under its line, and the second line stands under that row; the
 // bar's last syllable, too long for the room left, goes there too, clear of the line on which the
-// next bar's lyrics start. At the least size, 4 points, Arial (Liberation Sans) is 5 pixels to the em
-// and each advance rounds to whole pixels: i l t 1 (455 and 569 units of 2048), r 2 (682), c s v y k
-// 3 (1024, 2.5 rounded up), T 3 (1251), n o u a e d h 3 (1139). "internationalisation" is 8 x 1, 2
-// and 11 x 3: 43 pixels, 11.4 units; "counterrevolutionary" 4 x 1, 3 x 2 and 13 x 3: 49 pixels, 13
-// units; "Thunderstruck" 1, 2 x 2 and 10 x 3: 35 pixels, 9.3 units. Sixteenths 8 units apart cannot
+// next bar's lyrics start. At the least size, 4 points, Arial (Liberation Sans) is 5 pixels to the em;
+// a glyph stands at the rounded sum of the advances before it, and a text ends at the last glyph's
+// place and its rounded advance: i l 455 units of 2048, t 569, r 682, c s v y k 1024 (2.5 pixels,
+// rounded up), T 1251, n o u a e d h 1139. "internationalisation": 15,939 units before its n (38.9
+// pixels), the n 3 wide: 42 pixels, 11.1 units; "counterrevolutionary": 17,532 before its y (42.8),
+// the y 3: 46 pixels, 12.2 units; "Thunderstruck": 12,066 before its k (29.5), the k 3: 32 pixels,
+// 8.5 units. Sixteenths 8 units apart cannot
 // hold them on one row, but two apart (16) hold the longest with the gap after it. Sixteenths 5 units
 // apart: the two longest reach past the next two syllables (10 units on), the first onto a row under
 // the line, the second onto the row under that one, and end before the third (15).
@@ -598,8 +600,8 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
         beat.SetLyric(1, c.First[static_cast<std::size_t>(i) % c.First.size()]);
         beat.SetLyric(2, c.Second[static_cast<std::size_t>(i) % c.Second.size()]);
     });
-    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 43 / PixelsPerUnit, 1e-9);
-    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 49 / PixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 42 / PixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 46 / PixelsPerUnit, 1e-9);
     ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
     ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;

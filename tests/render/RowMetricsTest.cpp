@@ -156,17 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
 // 8 more for each), so that its row has one height for hit testing and scrolling, and the next line
 // starts one row height down. A view wide enough gives the room back.
 //
-// Unsqueezed, the beats stand the widest syllable's width at 7 points and 3 apart: 101 + 3 = 104 for
-// "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 5 points it reaches 71 + 2
-// = 73, "internationalisation" (s 1067 units: 4 pixels) 66 + 2 = 68. Beats 0.7 x 73 apart part both lines'
-// syllables on two rows each; 0.4 x 73 apart, each syllable reaches past the next two and three rows each
-// part them.
+// Unsqueezed, the beats stand the widest syllable's width at 7 points and 3 apart: 94 + 3 = 97 for
+// "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 5 points it reaches 74 + 2
+// = 76, "internationalisation" (s 1067 units; 18,588 before its last n: 63.5 pixels, the n 4
+// wide) 68 + 2 = 70. Beats 0.7 x 76 apart part both lines' syllables on two rows each; 0.4 x 76 apart,
+// each syllable reaches past the next two and three rows each part them.
 struct StaggeredRowCase
 {
     const char* Name;
     bool Notation;
     int RowHeight; // without staggered syllables: see LyricsRowTest
-    double Spread; // how far apart the beats stand, as a part of 73
+    double Spread; // how far apart the beats stand, as a part of 76
     int RowsUnder; // the rows the two lines take under them
 };
 
@@ -209,8 +209,8 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
     Affichage->LayoutBar(&bar1);
-    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 104);
-    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 73)));
+    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 97);
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 76)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar2.LineNumber, 2);
@@ -244,7 +244,7 @@ TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
     cMesure& bar1 = *Score().FirstBar;
     Affichage->LayoutBar(&bar1);
     // Two rows under each line, as in StaggeredLyricsRowTest.
-    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * 0.7 * 73)));
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * 0.7 * 76)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar1.Next->LineNumber, 2);

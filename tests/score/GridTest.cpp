@@ -266,14 +266,13 @@ TEST_F(GridTest, DeletingEverythingLeavesAnEmptyGrid)
     ExpectConsistentGrid(score);
 }
 
-// A score freed whole gives back every cell, beat, note and beat table it held, and its markers: its
+// A score freed whole gives back every cell, beat and note it held, and its markers: its
 // cells go without being unlinked from their tracks one by one.
 TEST_F(GridTest, AFreedScoreGivesBackEverythingItHeld)
 {
     const std::size_t cells = TObjectPool<cMesurePiste>::InUse();
     const std::size_t beats = TObjectPool<cAccord>::InUse();
     const std::size_t notes = TObjectPool<cNote>::InUse();
-    const std::size_t rooms = BeatTableRooms::InUse();
     {
         cPartition apart;
         apart.Reset();
@@ -281,7 +280,7 @@ TEST_F(GridTest, AFreedScoreGivesBackEverythingItHeld)
         for (int i = 0; i < 3; ++i) {
             apart.InitBarHeader(apart.InsertBarAfter(apart.LastBar()));
         }
-        // Bar 2 of track 2: nine beats of a note each, its table in a room of its own.
+        // Bar 2 of track 2: nine beats of a note each.
         const std::size_t notesOfTheGrid = TObjectPool<cNote>::InUse();
         cMesurePiste& cell = *apart.CellAt(2, 2);
         for (int i = 0; i < 8; ++i) {
@@ -297,12 +296,10 @@ TEST_F(GridTest, AFreedScoreGivesBackEverythingItHeld)
         EXPECT_EQ(TObjectPool<cMesurePiste>::InUse(), cells + 8);
         EXPECT_EQ(cell.BeatCount, 9);
         EXPECT_EQ(TObjectPool<cNote>::InUse(), notesOfTheGrid + 9);
-        EXPECT_EQ(BeatTableRooms::InUse(), rooms + 1);
     }
     EXPECT_EQ(TObjectPool<cMesurePiste>::InUse(), cells);
     EXPECT_EQ(TObjectPool<cAccord>::InUse(), beats);
     EXPECT_EQ(TObjectPool<cNote>::InUse(), notes);
-    EXPECT_EQ(BeatTableRooms::InUse(), rooms);
 }
 
 TEST_F(GridTest, MarkersChainInBarOrderWhateverTheOrderAdded)
