@@ -40,9 +40,9 @@ void AddEffects(cPartition& score)
                     beat->SetLyric(1, "la");
                     break;
                 default:
-                    beat->Diagram = std::make_unique<cDiagramme>();
-                    beat->Diagram->Chord.Name = "Am";
-                    beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+                    beat->Diagram() = std::make_unique<cDiagramme>();
+                    beat->Diagram()->Chord.Name = "Am";
+                    beat->Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
                     break;
                 }
             }

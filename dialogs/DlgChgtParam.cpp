@@ -206,7 +206,7 @@ void TFChgtParam::FillValues()
     for (TComboBox* list : transitionLists())
         list->SetItemIndex(0);
 
-    const cTableMixEvent* change = score.CursorBeat->MixEvent.get();
+    const cTableMixEvent* change = score.CursorBeat->MixEvent().get();
     if (!change)
         return;
     if (change->Instrument >= 0) {

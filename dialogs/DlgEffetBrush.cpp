@@ -52,7 +52,7 @@ TFEffetBrush::TFEffetBrush(TComponent* AOwner)
 
 void TFEffetBrush::ApplyToBeat()
 {
-    cEffets_Accord* effects = CurrentScore->CursorBeat->Effects.get();
+    cEffets_Accord* effects = CurrentScore->CursorBeat->Effects().get();
     if (filling || !effects)
         return;
     for (std::size_t i = 0; i < speeds().size(); ++i)

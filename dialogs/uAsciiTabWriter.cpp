@@ -61,10 +61,10 @@ std::string NoteText(const cNote* note)
 char EffectLetter(cMesurePiste* cell, cAccord* beat, int string, cNote* note)
 {
     char letter = 0;
-    if (beat->Effects) {
-        if (beat->Effects->TapSlapPop == tsTapping) {
+    if (beat->Effects()) {
+        if (beat->Effects()->TapSlapPop == tsTapping) {
             letter = 't';
-        } else if (beat->Effects->TapSlapPop == tsSlap) {
+        } else if (beat->Effects()->TapSlapPop == tsSlap) {
             letter = 's';
         }
     }
@@ -281,8 +281,8 @@ private:
         // A chord name keeps its beat wide enough for the name and a blank, so that the next name or
         // a repeat count does not write over it.
         int nameColumns = 0;
-        if (beat->Diagram) {
-            const std::string name = Utf8ToAnsi(beat->Diagram->Chord.Name);
+        if (beat->Diagram()) {
+            const std::string name = Utf8ToAnsi(beat->Diagram()->Chord.Name);
             Place(bar, 0, c, name);
             nameColumns = name.empty() ? 0 : static_cast<int>(name.size()) + 1;
         }

@@ -168,7 +168,7 @@ void GenerateBend(cPile& queue, const TScorePosition& position, cBasePile& list,
 
 void GenerateTremoloBar(cPile& queue, const TScorePosition& position, cBasePile& list, int delay, double time)
 {
-    const cEffet_Bend& curve = *position.Beat->Effects->TremoloBar;
+    const cEffet_Bend& curve = *position.Beat->Effects()->TremoloBar;
     const cPiste& track = *position.Cell->Track;
     if (Midi->LimitsBend(track) && curve.Value > 100)
         return;
@@ -351,7 +351,7 @@ namespace {
 // The preview's harmonic offset comes from the beat's harmonic flags, not from the note's harmonic.
 int PreviewHarmonicOffset(const cAccord& beat, const cNote& note)
 {
-    const cEffets_Accord* effects = beat.Effects.get();
+    const cEffets_Accord* effects = beat.Effects().get();
     if (!effects)
         return 0;
     const int offset = effects->ArtificialHarmonic ? 12 : 0;

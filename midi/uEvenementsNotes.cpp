@@ -290,8 +290,8 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
     queue.BeatBendOffset = list.PendingBend;
     list.PendingBend = 0;
     const int delay = Midi->TripletFeelDelay(beat);
-    if (beat.MixEvent)
-        GenerateMixEvents(queue, *beat.MixEvent, mixOnly, delay, list, time);
+    if (beat.MixEvent())
+        GenerateMixEvents(queue, *beat.MixEvent(), mixOnly, delay, list, time);
     if (mixOnly)
         return;
 
@@ -300,7 +300,7 @@ void GenerateBeatEvents(cPile& queue, cAccord& beat, bool mixOnly, cBasePile& li
     double strokeStep = 0;
     bool down = false;
     bool beatWide = false;
-    if (const cEffets_Accord* effects = beat.Effects.get()) {
+    if (const cEffets_Accord* effects = beat.Effects().get()) {
         const TScorePosition beatPosition{&cell, &beat, nullptr};
         if (effects->FadeIn && effectsOn)
             GenerateMixChange(delay, false, 0.75 * beat.Ticks / 480, list.Levels[0], 0, mkVolume, list, time);

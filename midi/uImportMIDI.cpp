@@ -90,7 +90,7 @@ int LookAheadFret(cMesurePiste* cell, cAccord* beat)
     if (!beat) {
         return 0;
     }
-    const TPlacementArea area = beat->Placement ? *beat->Placement : PlacementAreaOfNotes(track, *beat);
+    const TPlacementArea area = beat->Placement() ? *beat->Placement() : PlacementAreaOfNotes(track, *beat);
     int reference = 0;
     for (int k = 1; k <= area.PitchCount; ++k) {
         int lowest = HighestFret + 1;
@@ -186,7 +186,7 @@ class TBeatPlacement
 {
 public:
     TBeatPlacement(cMesurePiste& cell, int beatIndex)
-        : cell(cell), track(*cell.Track), beat(*cell.Beats[beatIndex]), area(*beat.Placement),
+        : cell(cell), track(*cell.Track), beat(*cell.Beats[beatIndex]), area(*beat.Placement()),
           count(area.PitchCount), lookAhead(NoBeatPlacedYet)
     {
         const int reference = lookAhead ? LookAheadFret(&cell, &beat) : 0;

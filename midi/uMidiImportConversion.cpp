@@ -488,9 +488,9 @@ void AttachTempoChanges(cPartition& score, cBasePile& tempoList)
             if (bar->Next)
                 consider(score.CellAt(bar->Next->Number, 1)->FirstBeat, barEnd);
             const std::unique_ptr<cEvtPile> change(tempoList.PopFirst());
-            if (!nearest->MixEvent)
-                nearest->MixEvent = std::make_unique<cTableMixEvent>();
-            nearest->MixEvent->Tempo = BytesToTempo(change->Data1, change->Data2, change->Data3);
+            if (!nearest->MixEvent())
+                nearest->MixEvent() = std::make_unique<cTableMixEvent>();
+            nearest->MixEvent()->Tempo = BytesToTempo(change->Data1, change->Data2, change->Data3);
         }
         barStart = barEnd;
     }
@@ -498,10 +498,10 @@ void AttachTempoChanges(cPartition& score, cBasePile& tempoList)
 
 void AttachMixChange(cAccord& beat, const cTableMixEvent& change)
 {
-    if (beat.MixEvent)
-        MergeMixChange(*beat.MixEvent, change);
+    if (beat.MixEvent())
+        MergeMixChange(*beat.MixEvent(), change);
     else
-        beat.MixEvent = std::make_unique<cTableMixEvent>(change);
+        beat.MixEvent() = std::make_unique<cTableMixEvent>(change);
 }
 
 int NotesBelowTrack(const TMidiItemNotes& notes, const cPiste& track, int transpose)

@@ -1292,7 +1292,7 @@ void cAffichage::ClickToCursor(int x, int y)
         score.MoveCursor(ctBeat, cwNext);
         return;
     }
-    if (aboveStrings && score.CursorBeat->Diagram) {
+    if (aboveStrings && score.CursorBeat->Diagram()) {
         MainFormLink.SetClickIntent(TClickIntent::Chord);
     }
     const cMesurePiste* cursorCell = score.CursorCell;

@@ -653,10 +653,10 @@ void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccor
 
 void PaintTremoloBar(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (!beat.Effects || !beat.Effects->TremoloBar) {
+    if (!beat.Effects() || !beat.Effects()->TremoloBar) {
         return;
     }
-    const cEffet_Bend& bar = *beat.Effects->TremoloBar;
+    const cEffet_Bend& bar = *beat.Effects()->TremoloBar;
     const TColor colour = EffectColour(cell);
     const int f = ParamEcran.FirstStringY;
     const int x = beat.ScreenX;
@@ -736,7 +736,7 @@ void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat,
         canvas.SetPixels(x + side, near, colour);
         canvas.SetPixels(x + 2 * side, far, colour);
     }
-    if (beat.Effects && beat.Effects->Rasgueado) {
+    if (beat.Effects() && beat.Effects()->Rasgueado) {
         SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
         canvas.Brush().SetStyle(bsClear);
         canvas.TextOut(x, bottom + 3, "R");
@@ -747,7 +747,7 @@ namespace {
 
 bool HasBelowTabMarks(const cAccord& beat)
 {
-    if (beat.Lyrics || (beat.Effects && beat.Effects->PickStroke)) {
+    if (beat.Lyrics() || (beat.Effects() && beat.Effects()->PickStroke)) {
         return true;
     }
     for (const cNote* note = beat.FirstNote; note; note = note->Next) {
@@ -806,7 +806,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     }
 
     SetPenAndBrush(canvas, colour);
-    const TPickStroke pick = beat.Effects ? static_cast<TPickStroke>(beat.Effects->PickStroke) : pkNone;
+    const TPickStroke pick = beat.Effects() ? static_cast<TPickStroke>(beat.Effects()->PickStroke) : pkNone;
     if (pick == pkUp) {
         canvas.Polyline({TPoint{xp - 4, y + 1}, TPoint{xp, y + 5}, TPoint{xp + 5, y}});
         y += 8;
@@ -839,7 +839,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
 
 void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (!beat.Text) {
+    if (!beat.Text()) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();
@@ -848,7 +848,7 @@ void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
     SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
     canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(left, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text->Text);
+    canvas.TextOut(left, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text()->Text);
 }
 
 namespace {
@@ -882,10 +882,10 @@ const TBeatDiagram& BeatDiagram()
 
 bool ShowsChordDiagram(const cAccord& beat)
 {
-    if (!beat.Diagram || !ParamEcran.AffDiag) {
+    if (!beat.Diagram() || !ParamEcran.AffDiag) {
         return false;
     }
-    const ChordRecord& chord = beat.Diagram->Chord;
+    const ChordRecord& chord = beat.Diagram()->Chord;
     const bool hasFrets =
         std::any_of(chord.Frets.begin() + 1, chord.Frets.begin() + 7, [](int f) { return f >= 0; });
     return hasFrets || chord.Root != 12;
@@ -894,13 +894,13 @@ bool ShowsChordDiagram(const cAccord& beat)
 int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x)
 {
     const TBeatDiagram& size = BeatDiagram();
-    return ChordDiagramLeft(beat.Diagram->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
+    return ChordDiagramLeft(beat.Diagram()->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
 }
 
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
 {
     const TBeatDiagram& size = BeatDiagram();
-    const TColumnSpan span = ChordDiagramColumns(beat.Diagram->Chord, canvas, size.Pitch, size.Dx,
+    const TColumnSpan span = ChordDiagramColumns(beat.Diagram()->Chord, canvas, size.Pitch, size.Dx,
                                                  cell.Track->StringCount, ParamEcran.AffChordsName);
     return {-span.Left, span.Right};
 }
@@ -915,11 +915,11 @@ int BeatTextShift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat
 
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (!beat.Diagram) {
+    if (!beat.Diagram()) {
         return;
     }
     const TParamEcran& p = ParamEcran;
-    const ChordRecord& chord = beat.Diagram->Chord;
+    const ChordRecord& chord = beat.Diagram()->Chord;
     const int x = beat.ScreenX;
     const int f = p.FirstStringY;
     TCanvas& canvas = bitmap.Canvas();

@@ -55,7 +55,7 @@ void Box(TCanvas& canvas, TColor fill, int x, int y)
 bool ShowsAccidental(const cAccord& beat, int entry)
 {
     const cNote* note = EntryNote(beat, entry);
-    const int sign = beat.Notation->Entries[entry].ShownAccidental;
+    const int sign = beat.Notation()->Entries[entry].ShownAccidental;
     return note && note->Kind == nkNormal && sign >= 1 && sign <= 3;
 }
 
@@ -74,7 +74,7 @@ std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
             rising.push_back(e);
         }
     }
-    const auto step = [&](int e) { return beat.Notation->Entries[e].StaffStep; };
+    const auto step = [&](int e) { return beat.Notation()->Entries[e].StaffStep; };
     std::array<int, MaxStrings + 1> columns{};
     std::vector<int> placed;
     for (size_t i = 0; i < rising.size(); ++i) {
@@ -108,7 +108,7 @@ void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
 
 int EntryCount(const cAccord& beat)
 {
-    return beat.Notation ? beat.Notation->Count : 0;
+    return beat.Notation() ? beat.Notation()->Count : 0;
 }
 
 bool HasHeads(const cAccord& beat)
@@ -118,7 +118,7 @@ bool HasHeads(const cAccord& beat)
 
 const cNote* EntryNote(const cAccord& beat, int entry)
 {
-    const int string = beat.Notation->Entries[entry].String;
+    const int string = beat.Notation()->Entries[entry].String;
     return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
 }
 
@@ -167,8 +167,8 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     canvas.Pen().SetColor(ParamEcran.ColLines);
     if (count > 0 || cursorHere) {
         const int parked = playing ? 38 : cursorStep;
-        int low = count > 0 ? beat.Notation->Entries[1].StaffStep + clefOffset : parked;
-        int high = count > 0 ? beat.Notation->Entries[count].StaffStep + clefOffset : parked;
+        int low = count > 0 ? beat.Notation()->Entries[1].StaffStep + clefOffset : parked;
+        int high = count > 0 ? beat.Notation()->Entries[count].StaffStep + clefOffset : parked;
         if (count > 0 && cursorHere && !playing) {
             low = std::min(low, cursorStep);
             high = std::max(high, cursorStep);
@@ -178,7 +178,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
 
     const std::array<int, MaxStrings + 1> signColumns = AccidentalColumns(beat);
     for (int e = 1; e <= count; ++e) {
-        const TNotationEntry& entry = beat.Notation->Entries[e];
+        const TNotationEntry& entry = beat.Notation()->Entries[e];
         const cNote* note = EntryNote(beat, e);
         if (!note || (track.Drum && note->Kind == nkTied)) {
             continue;
@@ -332,7 +332,7 @@ void PaintHeldNotes(TCanvas& canvas, const cMesurePiste& cell, const TStemGroup&
     ForEachBeat(group, [&](const cAccord& beat) {
         ForEachHeldEntry(beat, group.First == group.Last, [&](int e, const TShownDuration& shown) {
             const int x = BeatX(beat, cell, contentX) - 6;
-            const int y = StaffStepToY(beat.Notation->Entries[e].StaffStep + clefOffset);
+            const int y = StaffStepToY(beat.Notation()->Entries[e].StaffStep + clefOffset);
             const int flags = FlagCount(shown.Code);
             canvas.Brush().SetStyle(bsClear);
             if (up) {
@@ -644,7 +644,7 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
     }
     // A tie from a tied note continues the arc from the note that was played.
     const TScorePosition played = note.Kind == nkTied ? cPartition::FindPrevPlayedNote(previous) : previous;
-    if (!played.Beat || !played.Note || !played.Beat->Notation) {
+    if (!played.Beat || !played.Note || !played.Beat->Notation()) {
         return;
     }
     const int clefOffset = cPartition::NotationOctave(*cell.Track);

@@ -265,14 +265,14 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
 void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     const bool effects = ParamEcran.AffEff;
-    if (beat.Text && ParamEcran.AffTxt) {
+    if (beat.Text() && ParamEcran.AffTxt) {
         PaintBeatText(bitmap, cell, beat);
     }
-    if (beat.Diagram) {
+    if (beat.Diagram()) {
         PaintBeatChord(bitmap, cell, beat);
     }
-    if (beat.Effects && effects) {
-        const cEffets_Accord& e = *beat.Effects;
+    if (beat.Effects() && effects) {
+        const cEffets_Accord& e = *beat.Effects();
         if (e.WideVibrato) {
             PaintWideVibrato(bitmap, cell, beat);
         }
@@ -739,7 +739,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
             PaintNotationHeads(bitmap, cell, *beat, x);
             SelectHolderFont(canvas, "FontNotes", p.FontNotes);
         }
-        if (beat->MixEvent) {
+        if (beat->MixEvent()) {
             PaintMixChangeMark(bitmap, cell, *beat);
         }
         if (cursorBeat) {

@@ -321,11 +321,11 @@ void UpdateBarAndBeatStates(const TMainFormLink& window, const cMesure& bar, con
     SetChecked(window, A::Mesure_DoubleBarre, bar.DoubleBar != 0);
     SetChecked(window, A::Mesure_RenvFin, bar.RepeatEnd > 0);
     SetChecked(window, A::Mesure_Repet, bar.AlternateEnding > 0);
-    SetChecked(window, A::Accord_Diagramme, beat.Diagram != nullptr);
-    SetChecked(window, A::Accord_Texte, beat.Text != nullptr);
-    SetChecked(window, A::Edition_Inserer_MixTableChange, beat.MixEvent != nullptr);
+    SetChecked(window, A::Accord_Diagramme, beat.Diagram() != nullptr);
+    SetChecked(window, A::Accord_Texte, beat.Text() != nullptr);
+    SetChecked(window, A::Edition_Inserer_MixTableChange, beat.MixEvent() != nullptr);
 
-    const cEffets_Accord* effects = beat.Effects.get();
+    const cEffets_Accord* effects = beat.Effects().get();
     auto check = [&window, effects](TMainAction name, auto holds) {
         SetChecked(window, name, effects && holds(*effects));
     };

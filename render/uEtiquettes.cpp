@@ -34,7 +34,7 @@ std::string TechniqueText(const cMesurePiste& cell, const cAccord& beat)
             text = harmonic.empty() ? text : harmonic;
         }
     }
-    if (beat.Effects && beat.Effects->FadeIn) {
+    if (beat.Effects() && beat.Effects()->FadeIn) {
         text = '<';
     }
     return text;
@@ -43,7 +43,7 @@ std::string TechniqueText(const cMesurePiste& cell, const cAccord& beat)
 std::string TapSlapPopLetter(const cAccord& beat)
 {
     static constexpr std::array<const char*, 4> letters{"", "T", "S", "P"};
-    const TTapSlapPop kind = beat.Effects ? static_cast<TTapSlapPop>(beat.Effects->TapSlapPop) : tsNone;
+    const TTapSlapPop kind = beat.Effects() ? static_cast<TTapSlapPop>(beat.Effects()->TapSlapPop) : tsNone;
     return kind >= tsTapping && kind <= tsPop ? letters[kind] : "";
 }
 
@@ -203,7 +203,7 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     const int f = p.FirstStringY;
     // The rows (both included) of the marks drawn right of the beat's notes.
     std::vector<std::pair<int, int>> marks;
-    if (p.AffEff && beat.Effects && beat.Effects->WideVibrato) {
+    if (p.AffEff && beat.Effects() && beat.Effects()->WideVibrato) {
         const int top = f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4);
         marks.emplace_back(top, top + 4);
     }
@@ -273,7 +273,7 @@ int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSiz
 
 bool CarriesLabels(const cAccord& beat, bool effectsShown)
 {
-    if (beat.Effects && (beat.Effects->FadeIn || (effectsShown && !TapSlapPopLetter(beat).empty()))) {
+    if (beat.Effects() && (beat.Effects()->FadeIn || (effectsShown && !TapSlapPopLetter(beat).empty()))) {
         return true;
     }
     // Most beats have neither accent nor note effects. That much is read from every note at once,
@@ -460,7 +460,7 @@ int TStaggeredLyrics::RowsUnder() const
 
 bool CarriesTexts(const cAccord& beat)
 {
-    return beat.Text || beat.Diagram || beat.Lyrics;
+    return beat.Text() || beat.Diagram() || beat.Lyrics();
 }
 
 TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
@@ -474,10 +474,10 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
             texts[row] = TLabelBand{left, canvas.TextWidth(text) - left + lean, true};
         }
     };
-    if (beat.Text && p.AffTxt) {
+    if (beat.Text() && p.AffTxt) {
         const int shift = BeatTextShift(canvas, cell, beat);
         SelectHolderFont(canvas, "FontTxt", p.FontTxt);
-        measure(trBeatText, BeatTextLeft - shift, beat.Text->Text);
+        measure(trBeatText, BeatTextLeft - shift, beat.Text()->Text);
     }
     // A chord shows as a diagram with its name under it, or as its name alone in the same row. The
     // diagram also stands as high as the texts: a text of an earlier beat must end before it.
@@ -487,11 +487,11 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
         TLabelBand& text = texts[trBeatText];
         text =
             TLabelBand{std::max(text.Labelled ? text.Left : left, left), std::max(text.Right, right), true};
-    } else if (beat.Diagram && p.AffChordsName) {
+    } else if (beat.Diagram() && p.AffChordsName) {
         SelectHolderFont(canvas, "FontAcc", p.FontAcc);
-        measure(trChordName, BeatTextLeft, beat.Diagram->Chord.Name);
+        measure(trChordName, BeatTextLeft, beat.Diagram()->Chord.Name);
     }
-    if (beat.Lyrics) {
+    if (beat.Lyrics()) {
         SelectHolderFont(canvas, "FontLyrics", p.FontLyrics);
         for (int line = 1; line <= cAccord::LyricLines; ++line) {
             measure(static_cast<TTextRow>(trLyrics + line - 1), LyricLeft, ShownSyllable(beat, line));

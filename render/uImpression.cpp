@@ -203,9 +203,9 @@ void PrintText(TCanvas& canvas, int x, int y, const std::string& text, bool opaq
 
 TPrintValues& PrintValuesOf(cAccord& beat)
 {
-    if (!beat.Print)
-        beat.Print = std::make_unique<TPrintValues>();
-    return *beat.Print;
+    if (!beat.Print())
+        beat.Print() = std::make_unique<TPrintValues>();
+    return *beat.Print();
 }
 
 void BlackInk(TCanvas& canvas, int penWidth)

@@ -608,7 +608,7 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
         rows.emplace_back(top, top + canvas.TextHeight(text) - 1);
     };
     const TNoteMarks marks = CollectNoteMarks(cell, beat);
-    const cEffets_Accord* effects = beat.Effects.get();
+    const cEffets_Accord* effects = beat.Effects().get();
     const double line = ParamImp.PenY - ParamImp.EffectRaise_Prt;
     if (const std::string text = EffectText(marks, effects); !text.empty()) {
         SelectEffectTextFont(canvas, text);
@@ -941,7 +941,7 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
     const TNoteMarks marks = CollectNoteMarks(cell, beat);
-    const cEffets_Accord* effects = beat.Effects.get();
+    const cEffets_Accord* effects = beat.Effects().get();
     if (!marks.Any() && !effects) {
         return;
     }
@@ -1057,7 +1057,7 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
         q = lastTop + lastPitch + heights.Line / 3;
     }
 
-    const int pick = beat.Effects ? beat.Effects->PickStroke : int{pkNone};
+    const int pick = beat.Effects() ? beat.Effects()->PickStroke : int{pkNone};
     if (pick == pkUp || pick == pkDown) {
         BlackInk(canvas, PrintLength(0.3));
         const double d = pick == pkUp ? 0 : 1;
@@ -1139,7 +1139,7 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     if (!ParamImp.AffEff_Prt) {
         return {};
     }
-    const std::string text = EffectText(CollectNoteMarks(cell, beat), beat.Effects.get());
+    const std::string text = EffectText(CollectNoteMarks(cell, beat), beat.Effects().get());
     if (text.empty()) {
         return {};
     }

@@ -147,10 +147,10 @@ enum class TChordMark
 TChordMark ChordMarkOf(const cAccord& beat)
 {
     const TZoneImpression& p = ParamImp;
-    if (!beat.Diagram) {
+    if (!beat.Diagram()) {
         return TChordMark::None;
     }
-    const bool fingered = Fingered(beat.Diagram->Chord);
+    const bool fingered = Fingered(beat.Diagram()->Chord);
     if (p.AffChordsName_Prt && (!fingered || !p.AffDiag_Prt)) {
         return TChordMark::Name;
     }
@@ -174,7 +174,7 @@ std::optional<int> ChordMarkTop(const cAccord& beat)
     switch (ChordMarkOf(beat)) {
     case TChordMark::Name: {
         SelectPrintFont(Canvas(), "FontAcc_Prt", ParamImp.FontAcc_Prt);
-        const std::string& name = beat.Diagram->Chord.Name;
+        const std::string& name = beat.Diagram()->Chord.Name;
         return CentredTop(Canvas(), ChordNameMiddle(), name);
     }
     case TChordMark::Diagram: {
@@ -213,7 +213,7 @@ bool HasHeldUpperVoice(const TStemGroup& group)
             return;
         }
         for (int e = 2; e <= EntryCount(first); ++e) {
-            const int string = first.Notation->Entries[static_cast<std::size_t>(e)].String;
+            const int string = first.Notation()->Entries[static_cast<std::size_t>(e)].String;
             const cNote* note = string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
             held = held || (note && ShownDuration(beat, *note).Ticks > beat.Ticks);
         }
@@ -272,7 +272,7 @@ void DrawHeldNotes(const TStemGroup& group, int octave)
             const bool up = !group.Up;
             const double x = StemX(beat, up);
             const double head =
-                StepY(beat.Notation->Entries[static_cast<std::size_t>(e)].StaffStep, octave) - 0.2;
+                StepY(beat.Notation()->Entries[static_cast<std::size_t>(e)].StaffStep, octave) - 0.2;
             const double from = up ? head - 0.8 : head + 0.6;
             const double end = up ? from - 6 : from + 6;
             Stem(x, from, end);
@@ -436,12 +436,12 @@ void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
     switch (ChordMarkOf(beat)) {
     case TChordMark::Name: {
         SelectPrintFont(canvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
-        const std::string& name = beat.Diagram->Chord.Name;
+        const std::string& name = beat.Diagram()->Chord.Name;
         PrintText(canvas, AnchoredLeft(BeatX(beat)), CentredTop(canvas, ChordNameMiddle(), name), name);
         break;
     }
     case TChordMark::Diagram:
-        DrawPrintChordDiagram(cell, beat.Diagram->Chord, true, ChordDiagramAnchor(),
+        DrawPrintChordDiagram(cell, beat.Diagram()->Chord, true, ChordDiagramAnchor(),
                               BeatX(beat) + ParamImp.MargeGaucheLignes);
         break;
     case TChordMark::None:
@@ -474,13 +474,13 @@ int BeatTextTop(const cAccord& beat)
 void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
-    if (!beat.Text) {
+    if (!beat.Text()) {
         return;
     }
     TCanvas& canvas = Canvas();
     TCanvasStateGuard guard(canvas);
     const int top = BeatTextTop(beat);
-    PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text->Text);
+    PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text()->Text);
 }
 
 std::optional<int> PrintTextsTop(const cMesurePiste& cell)
@@ -498,7 +498,7 @@ std::optional<int> PrintTextsTop(const cMesurePiste& cell)
         if (p.AffDiag_Prt || p.AffChordsName_Prt) {
             raise(ChordMarkTop(beat));
         }
-        if (p.AffTxt_Prt && beat.Text) {
+        if (p.AffTxt_Prt && beat.Text()) {
             raise(BeatTextTop(beat));
         }
     }
@@ -521,22 +521,22 @@ TPrintReach AnchoredReach(const std::string& text)
 
 TPrintReach PrintBeatTextReach(const cAccord& beat)
 {
-    if (!beat.Text || !ParamImp.AffTxt_Prt || beat.Text->Text.empty()) {
+    if (!beat.Text() || !ParamImp.AffTxt_Prt || beat.Text()->Text.empty()) {
         return {};
     }
     SelectPrintFont(Canvas(), "FontTxt_Prt", ParamImp.FontTxt_Prt);
-    return AnchoredReach(beat.Text->Text);
+    return AnchoredReach(beat.Text()->Text);
 }
 
 TPrintReach PrintChordNameReach(const cAccord& beat)
 {
     const TZoneImpression& p = ParamImp;
     if (!(p.AffDiag_Prt || p.AffChordsName_Prt) || ChordMarkOf(beat) != TChordMark::Name ||
-        beat.Diagram->Chord.Name.empty()) {
+        beat.Diagram()->Chord.Name.empty()) {
         return {};
     }
     SelectPrintFont(Canvas(), "FontAcc_Prt", p.FontAcc_Prt);
-    return AnchoredReach(beat.Diagram->Chord.Name);
+    return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
@@ -565,8 +565,8 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
         const int row = PrintRow(StepY(step, 0));
         FillBlack(canvas, middle - half, row, middle + half + 1, row + thickness);
     };
-    int low = beat.Notation->Entries[1].StaffStep + octave;
-    int high = beat.Notation->Entries[static_cast<std::size_t>(count)].StaffStep + octave;
+    int low = beat.Notation()->Entries[1].StaffStep + octave;
+    int high = beat.Notation()->Entries[static_cast<std::size_t>(count)].StaffStep + octave;
     low += std::abs(low % 2);
     high -= std::abs(high % 2);
     for (int step = low; step <= 28; step += 2) {
@@ -578,7 +578,7 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
 
     static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
     for (int e = 1; e <= count; ++e) {
-        const TNotationEntry& entry = beat.Notation->Entries[static_cast<std::size_t>(e)];
+        const TNotationEntry& entry = beat.Notation()->Entries[static_cast<std::size_t>(e)];
         const cNote* note = EntryNote(beat, e);
         if (!note) {
             continue;

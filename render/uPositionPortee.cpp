@@ -174,10 +174,10 @@ bool FindStringForStaffPosition(int& fret, int step, int capo)
 
 bool FindStringAtStaffPosition(int& string, int step, const cAccord& beat)
 {
-    if (!beat.Notation) {
+    if (!beat.Notation()) {
         return false;
     }
-    const TNotationEntries& notation = *beat.Notation;
+    const TNotationEntries& notation = *beat.Notation();
     for (int e = 1; e <= notation.Count; ++e) {
         if (notation.Entries[e].StaffStep == step) {
             string = notation.Entries[e].String;

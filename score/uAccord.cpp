@@ -144,17 +144,17 @@ void cAccord::ResetAllNotes()
 
 void cAccord::DropEmptyEffects()
 {
-    if (Effects && Effects->IsEmpty()) {
-        Effects.reset();
+    if (Effects() && Effects()->IsEmpty()) {
+        Effects().reset();
     }
 }
 
 void cAccord::ClearParts()
 {
-    Diagram.reset();
-    Effects.reset();
-    Text.reset();
-    MixEvent.reset();
+    Diagram().reset();
+    Effects().reset();
+    Text().reset();
+    MixEvent().reset();
 }
 
 void cAccord::CopyNote(const cNote& source, cNote& target)
@@ -243,7 +243,7 @@ bool cAccord::HoldsNote() const
 
 int cAccord::HighestStaffPosition() const
 {
-    const TNotationEntries& notation = *Notation;
+    const TNotationEntries& notation = *Notation();
     int highest = notation.Entries[1].StaffStep;
     for (int e = 1; e <= notation.Count; ++e) {
         const TNotationEntry& entry = notation.Entries[e];
@@ -257,7 +257,7 @@ int cAccord::HighestStaffPosition() const
 int cAccord::LowestStaffPosition() const
 {
     // The entries rise, so the first note that ends with the beat is the lowest.
-    const TNotationEntries& notation = *Notation;
+    const TNotationEntries& notation = *Notation();
     for (int e = 1; e <= notation.Count; ++e) {
         const TNotationEntry& entry = notation.Entries[e];
         if (Strings[entry.String]->Ticks <= Ticks) {
@@ -269,7 +269,7 @@ int cAccord::LowestStaffPosition() const
 
 int cAccord::StaffPositionOfString(int string) const
 {
-    const TNotationEntries& notation = *Notation;
+    const TNotationEntries& notation = *Notation();
     for (int e = 1; e <= notation.Count; ++e) {
         if (notation.Entries[e].String == string) {
             return notation.Entries[e].StaffStep;
@@ -281,26 +281,27 @@ int cAccord::StaffPositionOfString(int string) const
 const std::string& cAccord::Lyric(int line) const
 {
     static const std::string none;
-    return Lyrics ? (*Lyrics)[line - 1] : none;
+    return Lyrics() ? (*Lyrics())[line - 1] : none;
 }
 
 void cAccord::SetLyric(int line, const std::string& syllable)
 {
-    if (!Lyrics) {
-        Lyrics = std::make_unique<std::array<std::string, LyricLines>>();
+    if (!Lyrics()) {
+        Lyrics() = std::make_unique<TLyricLines>();
     }
-    (*Lyrics)[line - 1] = syllable;
+    (*Lyrics())[line - 1] = syllable;
 }
 
 bool cAccord::operator==(const cAccord& other) const
 {
     if (Status != other.Status || Duration != other.Duration || Dotted != other.Dotted ||
         Tuplet != other.Tuplet || Ticks != other.Ticks || NoteCount != other.NoteCount ||
-        !SamePart(Diagram, other.Diagram) || !SamePart(Text, other.Text) ||
-        !SamePart(Effects, other.Effects) || !SamePart(MixEvent, other.MixEvent)) {
+        !SamePart(Diagram().get(), other.Diagram().get()) || !SamePart(Text().get(), other.Text().get()) ||
+        !SamePart(Effects().get(), other.Effects().get()) ||
+        !SamePart(MixEvent().get(), other.MixEvent().get())) {
         return false;
     }
-    if (Lyrics || other.Lyrics) {
+    if (Lyrics() || other.Lyrics()) {
         for (int line = 1; line <= LyricLines; ++line) {
             if (Lyric(line) != other.Lyric(line)) {
                 return false;
@@ -328,8 +329,8 @@ cEffets_Note& NoteEffects(cNote& note)
 
 cEffets_Accord& BeatEffects(cAccord& beat)
 {
-    if (!beat.Effects) {
-        beat.Effects = std::make_unique<cEffets_Accord>();
+    if (!beat.Effects()) {
+        beat.Effects() = std::make_unique<cEffets_Accord>();
     }
-    return *beat.Effects;
+    return *beat.Effects();
 }

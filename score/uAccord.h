@@ -9,9 +9,12 @@
 #include "score/uTexte.h"
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 // One notation entry of a beat: a note's place on the standard-notation staff.
 struct TNotationEntry
@@ -64,35 +67,103 @@ struct TPlacementArea
     int8_t PitchCount = 0;
 };
 
-// A beat: a note slot per string of its track, holding a note only where the string has one, with its
-// optional chord diagram, text, effects and mix change. Large scores hold millions of beats, so what few
-// beats use lives in blocks made on first use, and the fields are ordered so that the compiler adds no
-// padding between them: a beat takes three cache lines.
-class cAccord
+// The parts few beats have, in one block made when the first of them is set: a beat without any costs
+// one pointer. The lyric syllables, and the values the painters and the placement recompute before each
+// use (never copied, so that the undo ring's copies of a large score carry none of them), are parts too.
+struct TBeatParts
 {
-public:
     static constexpr int LyricLines = 5;
 
-    // Entry s: the note of string s, nil for a string that holds nothing (an empty note, following the
-    // beat's duration); entry 0 unused. Most strings of most beats are empty, and a large score holds
-    // millions of beats, so empty strings cost no note. An empty note may still exist: the cursor makes
-    // the one it stands on, and it stays so that no pointer to it dangles.
-    std::array<cNote*, MaxStrings + 1> Strings{};
-    cNote* FirstNote = nullptr; // the notes there are, in string order
-    cAccord* Previous = nullptr;
-    cAccord* Next = nullptr;
     std::unique_ptr<cDiagramme> Diagram;
     std::unique_ptr<cTexte> Text;
     std::unique_ptr<cEffets_Accord> Effects;
     std::unique_ptr<cTableMixEvent> MixEvent;
-    // The five lyric syllables; made on the first syllable set, since most beats carry none.
     std::unique_ptr<std::array<std::string, LyricLines>> Lyrics;
-    // Recomputed before every use and never copied, so they are made by their writer on first use:
-    // the undo ring's copies of a large score would otherwise carry them for every beat.
     std::unique_ptr<TNotationEntries> Notation;
-    // Neither is copied or compared: the print painters and the placement fill them before each use.
     std::unique_ptr<TPrintValues> Print;
     std::unique_ptr<TPlacementArea> Placement;
+};
+
+// One part of a beat, read and set like the owning pointer it stands for. Setting a part makes the
+// block the first time; reading or clearing one never does, so that walks over millions of beats
+// allocate nothing. Read-only through a const beat, like a member of it.
+template <class T, bool Settable> class TBeatPart
+{
+    using Block =
+        std::conditional_t<Settable, std::unique_ptr<TBeatParts>, const std::unique_ptr<TBeatParts>>;
+
+public:
+    TBeatPart(Block& parts, std::unique_ptr<T> TBeatParts::*member) : Parts(parts), Member(member) {}
+
+    T* get() const { return Parts ? ((*Parts).*Member).get() : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    TBeatPart& operator=(std::unique_ptr<T> part) requires Settable
+    {
+        if (part && !Parts) {
+            Parts = std::make_unique<TBeatParts>();
+        }
+        if (Parts) {
+            (*Parts).*Member = std::move(part);
+        }
+        return *this;
+    }
+    void reset() requires Settable
+    {
+        if (Parts) {
+            ((*Parts).*Member).reset();
+        }
+    }
+
+private:
+    Block& Parts;
+    std::unique_ptr<T> TBeatParts::*Member;
+};
+
+// The note slots of a beat, numbered by string 1..MaxStrings: no slot for string 0.
+class TStringSlots
+{
+public:
+    cNote*& operator[](int string)
+    {
+        assert(string >= 1 && string <= MaxStrings);
+        return Slots[std::size_t(string - 1)];
+    }
+    cNote* const& operator[](int string) const
+    {
+        assert(string >= 1 && string <= MaxStrings);
+        return Slots[std::size_t(string - 1)];
+    }
+    auto begin() const { return Slots.begin(); }
+    auto end() const { return Slots.end(); }
+
+private:
+    std::array<cNote*, MaxStrings> Slots{};
+};
+
+// A beat: a note slot per string of its track, holding a note only where the string has one, with its
+// optional chord diagram, text, effects and mix change. Large scores hold millions of beats, so what few
+// beats use lives in blocks made on first use, and the fields are ordered so that the compiler adds no
+// padding between them: a beat takes two cache lines.
+class cAccord
+{
+    // Nil until the first part is set.
+    std::unique_ptr<TBeatParts> Parts;
+
+public:
+    static constexpr int LyricLines = TBeatParts::LyricLines;
+
+    // Slot s: the note of string s, nil for a string that holds nothing (an empty note, following the
+    // beat's duration). Most strings of most beats are empty, and a large score holds millions of
+    // beats, so empty strings cost no note. An empty note may still exist: the cursor makes the one it
+    // stands on, and it stays so that no pointer to it dangles.
+    TStringSlots Strings;
+    cNote* FirstNote = nullptr; // the notes there are, in string order
+    cAccord* Previous = nullptr;
+    cAccord* Next = nullptr;
     double Ticks = 0;
     int Tuplet = 0;
     // Beside the other values a comparison reads, so that comparing a beat reads few cache lines: the
@@ -114,6 +185,27 @@ public:
     uint8_t TupletBracket = 0;
     // The beat's entry in its cell's beat table, 1..127: last, where it adds no padding.
     int16_t Index = 0;
+
+    // The parts, each nil until set.
+    TBeatPart<cDiagramme, true> Diagram() { return {Parts, &TBeatParts::Diagram}; }
+    TBeatPart<cDiagramme, false> Diagram() const { return {Parts, &TBeatParts::Diagram}; }
+    TBeatPart<cTexte, true> Text() { return {Parts, &TBeatParts::Text}; }
+    TBeatPart<cTexte, false> Text() const { return {Parts, &TBeatParts::Text}; }
+    TBeatPart<cEffets_Accord, true> Effects() { return {Parts, &TBeatParts::Effects}; }
+    TBeatPart<cEffets_Accord, false> Effects() const { return {Parts, &TBeatParts::Effects}; }
+    TBeatPart<cTableMixEvent, true> MixEvent() { return {Parts, &TBeatParts::MixEvent}; }
+    TBeatPart<cTableMixEvent, false> MixEvent() const { return {Parts, &TBeatParts::MixEvent}; }
+    // The five lyric syllables; made on the first syllable set, since most beats carry none.
+    using TLyricLines = std::array<std::string, LyricLines>;
+    TBeatPart<TLyricLines, true> Lyrics() { return {Parts, &TBeatParts::Lyrics}; }
+    TBeatPart<TLyricLines, false> Lyrics() const { return {Parts, &TBeatParts::Lyrics}; }
+    // Made by their writers on first use, neither copied nor compared.
+    TBeatPart<TNotationEntries, true> Notation() { return {Parts, &TBeatParts::Notation}; }
+    TBeatPart<TNotationEntries, false> Notation() const { return {Parts, &TBeatParts::Notation}; }
+    TBeatPart<TPrintValues, true> Print() { return {Parts, &TBeatParts::Print}; }
+    TBeatPart<TPrintValues, false> Print() const { return {Parts, &TBeatParts::Print}; }
+    TBeatPart<TPlacementArea, true> Placement() { return {Parts, &TBeatParts::Placement}; }
+    TBeatPart<TPlacementArea, false> Placement() const { return {Parts, &TBeatParts::Placement}; }
 
     cAccord() = default;
     cAccord(const cAccord&) = delete;
@@ -173,9 +265,9 @@ public:
 private:
     void UnlinkNote(cNote* note);
 };
-// Three cache lines at most: comparing, copying or reading the beats of a large score reads every line
-// of each beat.
-static_assert(sizeof(cAccord) <= 192);
+// Two cache lines at most: comparing, copying or reading the beats of a large score reads every line
+// of each beat, and a large score holds millions of them.
+static_assert(sizeof(cAccord) <= 128);
 
 // The effects of a note or a beat, made empty on first use.
 cEffets_Note& NoteEffects(cNote& note);

@@ -39,19 +39,19 @@ bool cPartition::EditBeatText()
     }
     UndoRedo->StoreCursor();
     const auto dialog = std::make_unique<TFText>(Application);
-    if (CursorBeat->Text) {
-        dialog->Ed_Text->SetText(CursorBeat->Text->Text);
+    if (CursorBeat->Text()) {
+        dialog->Ed_Text->SetText(CursorBeat->Text()->Text);
     }
     const bool ok = dialog->ShowModal() == mrOk;
     if (ok) {
         const std::string text = CutToLength(dialog->Ed_Text->Text(), MaxTextLength);
         if (text.empty()) {
-            CursorBeat->Text.reset();
+            CursorBeat->Text().reset();
         } else {
-            if (!CursorBeat->Text) {
-                CursorBeat->Text = std::make_unique<cTexte>();
+            if (!CursorBeat->Text()) {
+                CursorBeat->Text() = std::make_unique<cTexte>();
             }
-            CursorBeat->Text->Text = text;
+            CursorBeat->Text()->Text = text;
         }
         Affichage->RelayoutCell(CursorCell);
         Refresh();
@@ -76,8 +76,8 @@ bool cPartition::EditChordDiagram()
     UndoRedo->StoreCursor();
     // A diagram given to an empty beat or a rest is played: its fingering becomes the beat's notes.
     // A beat that holds notes keeps them.
-    if ((CursorBeat->Status == btEmpty || CursorBeat->Status == btRest) && CursorBeat->Diagram) {
-        const ChordRecord& chord = CursorBeat->Diagram->Chord;
+    if ((CursorBeat->Status == btEmpty || CursorBeat->Status == btRest) && CursorBeat->Diagram()) {
+        const ChordRecord& chord = CursorBeat->Diagram()->Chord;
         for (int s = 1; s <= CursorCell->Track->StringCount; ++s) {
             if (chord.Frets[s] == -1) {
                 continue;
@@ -143,7 +143,7 @@ void cPartition::EditMixChange()
     }
     UndoRedo->StoreCursor();
     // A dialog with no row checked removes the change.
-    CursorBeat->MixEvent = dialog->BuildMixEvent();
+    CursorBeat->MixEvent() = dialog->BuildMixEvent();
     PendingTensDigit = 0;
     Affichage->RelayoutCell(CursorCell);
     Refresh();

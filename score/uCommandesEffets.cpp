@@ -181,15 +181,15 @@ bool EditTremoloBar(cPartition& score)
         }
     }
     const auto dialog = std::make_unique<TFEffetTremoloBar>(Application);
-    const cEffet_Bend* current = beat.Effects ? beat.Effects->TremoloBar.get() : nullptr;
+    const cEffet_Bend* current = beat.Effects() ? beat.Effects()->TremoloBar.get() : nullptr;
     if (!ShowCurveDialog(*dialog, current, ticks, TremoloBarStep, TremoloBarDefaultItem)) {
         return false;
     }
     std::unique_ptr<cEffet_Bend> curve = CurveFromDialog(*dialog);
     if (curve) {
         BeatEffects(beat).TremoloBar = std::move(curve);
-    } else if (beat.Effects) {
-        beat.Effects->TremoloBar.reset();
+    } else if (beat.Effects()) {
+        beat.Effects()->TremoloBar.reset();
         beat.DropEmptyEffects();
     }
     return true;
@@ -199,7 +199,7 @@ bool EditTremoloBar(cPartition& score)
 bool EditStroke(cPartition& score, TEffectCode code)
 {
     cAccord& beat = *score.CursorBeat;
-    const bool hadEffects = beat.Effects != nullptr;
+    const bool hadEffects = beat.Effects() != nullptr;
     cEffets_Accord& effects = BeatEffects(beat);
     const bool down = code == ecStrokeDown;
     uint8_t& speed = down ? effects.StrokeDown : effects.StrokeUp;
@@ -230,7 +230,7 @@ bool EditStroke(cPartition& score, TEffectCode code)
         effects.StrokeUp = strokeUp;
         effects.Rasgueado = rasgueado;
     } else {
-        beat.Effects.reset();
+        beat.Effects().reset();
     }
     return false;
 }
@@ -394,8 +394,8 @@ bool cPartition::ApplyEffect(TEffectCode code)
     if (CursorNote->Effects && FollowsNoteRule(code)) {
         CursorNote->Effects->ApplyExclusions(code);
     }
-    if (CursorBeat->Effects && FollowsBeatRule(code)) {
-        CursorBeat->Effects->ApplyExclusions(code);
+    if (CursorBeat->Effects() && FollowsBeatRule(code)) {
+        CursorBeat->Effects()->ApplyExclusions(code);
     }
     PendingTensDigit = 0;
     Affichage->RelayoutCell(CursorCell);

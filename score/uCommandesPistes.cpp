@@ -84,8 +84,8 @@ std::string NextSyllable(std::string_view& text)
 
 void ClearSyllable(cAccord& beat, int line)
 {
-    if (beat.Lyrics) {
-        (*beat.Lyrics)[line - 1].clear();
+    if (beat.Lyrics()) {
+        (*beat.Lyrics())[line - 1].clear();
     }
 }
 
@@ -631,7 +631,7 @@ void cPartition::ClearLyrics(int trackNumber)
 {
     for (cMesurePiste* cell = Tracks[trackNumber]->FirstCell; cell; cell = cell->NextInTrack) {
         for (int i = 1; i <= cell->BeatCount; ++i) {
-            cell->Beats[i]->Lyrics.reset();
+            cell->Beats[i]->Lyrics().reset();
         }
     }
 }

@@ -302,10 +302,10 @@ int StaffPitch(cMesurePiste& cell, cAccord& beat, cNote& note, int s)
 
 void FillNotationEntries(cMesurePiste& cell, cAccord& beat)
 {
-    if (!beat.Notation) {
-        beat.Notation = std::make_unique<TNotationEntries>();
+    if (!beat.Notation()) {
+        beat.Notation() = std::make_unique<TNotationEntries>();
     }
-    TNotationEntries& notation = *beat.Notation;
+    TNotationEntries& notation = *beat.Notation();
     const cPiste& track = *cell.Track;
     const int key = cell.Bar->Key;
     notation.Count = 0;
@@ -356,7 +356,7 @@ void ComputeShownAccidentals(const cMesurePiste& cell)
     written.fill(-1);
     const bool flatKey = cell.Bar->Key < 0;
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        TNotationEntries& notation = *beat->Notation;
+        TNotationEntries& notation = *beat->Notation();
         for (int e = 1; e <= notation.Count; ++e) {
             TNotationEntry& entry = notation.Entries[e];
             const int g = entry.KeyAccidental;
@@ -731,7 +731,7 @@ void cPartition::ToggleStaff()
         ComputeStaffPositions(*CursorCell);
         int step = NotationOctave(*CursorCell->Track) == 12 ? 22 : 34;
         if (CursorNote && CursorNote->Kind != nkNone) {
-            const TNotationEntries& notation = *CursorBeat->Notation;
+            const TNotationEntries& notation = *CursorBeat->Notation();
             for (int e = 1; e <= notation.Count; ++e) {
                 if (notation.Entries[e].String == CursorNote->String) {
                     step = notation.Entries[e].StaffStep;

@@ -144,8 +144,12 @@ public:
     bool operator==(const cEffets_Note& other) const;
 };
 
-// Compares two optional owned parts by value.
-template <class T> bool SamePart(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
+// Compares two optional parts by value.
+template <class T> bool SamePart(const T* a, const T* b)
 {
     return a ? (b && *a == *b) : !b;
+}
+template <class T> bool SamePart(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
+{
+    return SamePart(a.get(), b.get());
 }

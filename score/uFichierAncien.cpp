@@ -334,8 +334,8 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
     beat.Status = rest ? btRest : btEmpty;
     beat.Dotted = Bit(flagsA, 4) ? 1 : 0;
     if (Bit(flagsB, 1)) {
-        beat.MixEvent = std::make_unique<cTableMixEvent>();
-        ReadMixChange(*beat.MixEvent, file);
+        beat.MixEvent() = std::make_unique<cTableMixEvent>();
+        ReadMixChange(*beat.MixEvent(), file);
     }
     if (Bit(flagsB, 0)) {
         ReadStroke(beat, file);
@@ -349,15 +349,15 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
         ReadBeatEffect(beat, file);
     }
     if (Bit(flagsA, 1)) {
-        beat.Diagram = std::make_unique<cDiagramme>();
-        beat.Diagram->Chord = ReadLegacyChord(version, file);
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord = ReadLegacyChord(version, file);
     }
     if (Bit(flagsA, 0)) {
         std::string text =
             version >= CharacterRunVersion ? file.CharacterRun(TextCapacity) : file.ShortString(TextCapacity);
         if (!text.empty()) {
-            beat.Text = std::make_unique<cTexte>();
-            beat.Text->Text = std::move(text);
+            beat.Text() = std::make_unique<cTexte>();
+            beat.Text()->Text = std::move(text);
         }
     }
     uint8_t strings = 0;
@@ -367,11 +367,11 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
     if (tied) {
         TieToPrevious(beat, cell);
     }
-    if (beat.Effects) {
-        SummaryToNotes(*beat.Effects, beat, strings);
-        beat.Effects->NaturalHarmonic = 0;
-        beat.Effects->ArtificialHarmonic = 0;
-        beat.Effects->VibratoSummary = 0;
+    if (beat.Effects()) {
+        SummaryToNotes(*beat.Effects(), beat, strings);
+        beat.Effects()->NaturalHarmonic = 0;
+        beat.Effects()->ArtificialHarmonic = 0;
+        beat.Effects()->VibratoSummary = 0;
         beat.DropEmptyEffects();
     }
     beat.ComputeTicks();

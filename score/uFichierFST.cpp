@@ -639,7 +639,7 @@ bool HasNoteRecord(const cNote& note)
 void WriteToFile(const cAccord& beat, TFileWriter& file)
 {
     const TBeatSummary notes = SummaryOfNotes(beat);
-    const cEffets_Accord* own = beat.Effects.get();
+    const cEffets_Accord* own = beat.Effects().get();
     const bool ownGroupEffect =
         own && (HasTremoloBarToWrite(*own) || own->WideVibrato || own->FadeIn || own->TapSlapPop);
     TBeatSummary summary = notes;
@@ -650,8 +650,8 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     }
     const bool effectsRecord = (own && HasOwnEffectsToWrite(*own)) || notes.Any();
 
-    file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram != nullptr, 1) | Flag(beat.Text != nullptr, 2) |
-              Flag(effectsRecord, 3) | Flag(beat.MixEvent != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |
+    file.Byte(Flag(beat.Dotted, 0) | Flag(beat.Diagram() != nullptr, 1) | Flag(beat.Text() != nullptr, 2) |
+              Flag(effectsRecord, 3) | Flag(beat.MixEvent() != nullptr, 4) | Flag(beat.Tuplet != tuNone, 5) |
               Flag(beat.Status != btNotes, 6));
     if (beat.Status != btNotes) {
         file.Byte(beat.Status);
@@ -660,18 +660,18 @@ void WriteToFile(const cAccord& beat, TFileWriter& file)
     if (beat.Tuplet != tuNone) {
         file.Int32(beat.Tuplet);
     }
-    if (beat.Diagram) {
-        WriteChordBlock(beat.Diagram->Chord, FileVersion, file);
+    if (beat.Diagram()) {
+        WriteChordBlock(beat.Diagram()->Chord, FileVersion, file);
     }
-    if (beat.Text) {
-        file.CountedString(beat.Text->Text, TextCapacity);
+    if (beat.Text()) {
+        file.CountedString(beat.Text()->Text, TextCapacity);
     }
     if (effectsRecord) {
         static const cEffets_Accord none;
         WriteToFile(own ? *own : none, summary, file);
     }
-    if (beat.MixEvent) {
-        WriteToFile(*beat.MixEvent, file);
+    if (beat.MixEvent()) {
+        WriteToFile(*beat.MixEvent(), file);
     }
     uint8_t strings = 0;
     for (const cNote* n = beat.FirstNote; n; n = n->Next) {
@@ -695,20 +695,20 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
     Require(ValidDurationCode(beat.Duration));
     beat.Tuplet = Bit(flags, 5) ? file.Int32() : int{tuNone};
     if (Bit(flags, 1)) {
-        beat.Diagram = std::make_unique<cDiagramme>();
-        beat.Diagram->Chord = ReadChordBlock(FileVersion, file);
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord = ReadChordBlock(FileVersion, file);
     }
     if (Bit(flags, 2)) {
-        beat.Text = std::make_unique<cTexte>();
-        beat.Text->Text = file.CountedString(TextCapacity);
+        beat.Text() = std::make_unique<cTexte>();
+        beat.Text()->Text = file.CountedString(TextCapacity);
     }
     if (Bit(flags, 3)) {
-        beat.Effects = std::make_unique<cEffets_Accord>();
-        ReadFromFile(*beat.Effects, file);
+        beat.Effects() = std::make_unique<cEffets_Accord>();
+        ReadFromFile(*beat.Effects(), file);
     }
     if (Bit(flags, 4)) {
-        beat.MixEvent = std::make_unique<cTableMixEvent>();
-        ReadFromFile(*beat.MixEvent, file);
+        beat.MixEvent() = std::make_unique<cTableMixEvent>();
+        ReadFromFile(*beat.MixEvent(), file);
     }
     const uint8_t strings = file.Byte();
     // The beat has no notes yet: each takes the beat's duration as it is made.
@@ -720,13 +720,13 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
             ReadFromFile(beat.NoteAt(s), file);
         }
     }
-    if (beat.Effects) {
+    if (beat.Effects()) {
         if (!Since400()) {
-            SummaryToNotes(*beat.Effects, beat, strings);
+            SummaryToNotes(*beat.Effects(), beat, strings);
         }
-        beat.Effects->NaturalHarmonic = 0;
-        beat.Effects->ArtificialHarmonic = 0;
-        beat.Effects->VibratoSummary = 0;
+        beat.Effects()->NaturalHarmonic = 0;
+        beat.Effects()->ArtificialHarmonic = 0;
+        beat.Effects()->VibratoSummary = 0;
         beat.DropEmptyEffects();
     }
 }

@@ -236,7 +236,7 @@ void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
     beat->Duration = dcQuarter;
     beat->Dotted = 0;
     beat->Tuplet = tuNone;
-    beat->Lyrics.reset();
+    beat->Lyrics().reset();
     const cAccord* reference = beat->Previous;
     if (!reference && PreviousInTrack) {
         reference = PreviousInTrack->LastBeat();
@@ -253,9 +253,9 @@ void cMesurePiste::ResetBeat(cAccord* beat, int stringCount)
 void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
 {
     target.ClearParts();
-    target.Lyrics.reset();
-    if (source.Lyrics) {
-        target.Lyrics = std::make_unique<std::array<std::string, cAccord::LyricLines>>(*source.Lyrics);
+    target.Lyrics().reset();
+    if (source.Lyrics()) {
+        target.Lyrics() = std::make_unique<std::array<std::string, cAccord::LyricLines>>(*source.Lyrics());
     }
     target.DeleteAllNotes();
     target.Status = source.Status;
@@ -269,21 +269,21 @@ void cMesurePiste::CopyBeat(const cAccord& source, cAccord& target)
             cAccord::CopyNote(*s, target.NoteAt(s->String));
         }
     }
-    if (source.Diagram) {
-        target.Diagram = std::make_unique<cDiagramme>();
-        cAccord::CopyDiagram(*source.Diagram, *target.Diagram);
+    if (source.Diagram()) {
+        target.Diagram() = std::make_unique<cDiagramme>();
+        cAccord::CopyDiagram(*source.Diagram(), *target.Diagram());
     }
-    if (source.Effects) {
-        target.Effects = std::make_unique<cEffets_Accord>();
-        cAccord::CopyBeatEffects(*source.Effects, *target.Effects);
+    if (source.Effects()) {
+        target.Effects() = std::make_unique<cEffets_Accord>();
+        cAccord::CopyBeatEffects(*source.Effects(), *target.Effects());
     }
-    if (source.Text) {
-        target.Text = std::make_unique<cTexte>();
-        cAccord::CopyText(*source.Text, *target.Text);
+    if (source.Text()) {
+        target.Text() = std::make_unique<cTexte>();
+        cAccord::CopyText(*source.Text(), *target.Text());
     }
-    if (source.MixEvent) {
-        target.MixEvent = std::make_unique<cTableMixEvent>();
-        cAccord::CopyMixEvent(*source.MixEvent, *target.MixEvent);
+    if (source.MixEvent()) {
+        target.MixEvent() = std::make_unique<cTableMixEvent>();
+        cAccord::CopyMixEvent(*source.MixEvent(), *target.MixEvent());
     }
 }
 

@@ -646,8 +646,8 @@ void cPartition::ResetCursor()
 
 cNote* cPartition::NoteAtStaffPosition()
 {
-    if (CursorBeat && CursorBeat->Notation) {
-        const TNotationEntries& notation = *CursorBeat->Notation;
+    if (CursorBeat && CursorBeat->Notation()) {
+        const TNotationEntries& notation = *CursorBeat->Notation();
         for (int e = 1; e <= notation.Count && e <= MaxStrings; ++e) {
             const TNotationEntry& entry = notation.Entries[e];
             if (entry.StaffStep == -CursorStringNumber && entry.String >= 1 &&

@@ -32,7 +32,7 @@ void UpdateBeatStatus(cAccord& beat)
 {
     beat.Status = beat.HoldsNote() ? btNotes : btRest;
     if (beat.Status == btRest) {
-        beat.Effects.reset();
+        beat.Effects().reset();
     }
 }
 
@@ -142,8 +142,8 @@ void cPiste::ChangeStringCount(int previousStringCount)
     for (cMesurePiste* c = FirstCell; c; c = c->NextInTrack) {
         for (cAccord* beat = c->FirstBeat; beat; beat = beat->Next) {
             beat->FitNoteSlots(StringCount);
-            if (StringCount < previousStringCount && beat->Diagram) {
-                beat->Diagram->Chord.TrimToStrings(StringCount);
+            if (StringCount < previousStringCount && beat->Diagram()) {
+                beat->Diagram()->Chord.TrimToStrings(StringCount);
             }
             UpdateBeatStatus(*beat);
         }

@@ -109,8 +109,8 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
     const cPiste& track = *score.CursorCell->Track;
     const int n = std::min({count, track.StringCount, int{beat.NoteCount}});
     // The area lives only while the placement reads it, so that beats do not each carry one.
-    beat.Placement = std::make_unique<TPlacementArea>();
-    TPlacementArea& area = *beat.Placement;
+    beat.Placement() = std::make_unique<TPlacementArea>();
+    TPlacementArea& area = *beat.Placement();
     area.PitchCount = static_cast<int8_t>(n);
     for (int i = 1; i <= n; ++i) {
         beat.Status = btNotes;
@@ -121,7 +121,7 @@ bool EnterByPlacement(cPartition& score, const cPartition::TCapturedChord& recor
         area.SourceString[i] = static_cast<int8_t>(i);
     }
     const bool entered = PlaceNotesOnStrings(score.CursorCell, score.CursorBarNumber, beat.Index);
-    beat.Placement.reset();
+    beat.Placement().reset();
     if (!entered) {
         beat.Status = btEmpty;
     }
@@ -264,7 +264,7 @@ void cPartition::SetRest(bool quiet)
         UndoRedo->StoreCursor();
     }
     CursorBeat->ResetAllNotes();
-    CursorBeat->Effects.reset();
+    CursorBeat->Effects().reset();
     CursorBeat->Status = btRest;
     if (!quiet) {
         FinishEntry(*this, CommonEntrySteps);
@@ -382,7 +382,7 @@ void cPartition::CopyBeatToTheEnd()
     UndoRedo->StoreCursor();
     cAccord* copy = cell.InsertBeatAfter(cell.LastBeat());
     cMesurePiste::CopyBeat(*CursorBeat, *copy);
-    copy->Diagram.reset();
+    copy->Diagram().reset();
     // The next-beat step of the cursor: the copy follows the cursor beat, so there is always one.
     SetCursorBeat(CursorBeatNumber + 1);
     // On the staff the cursor note is found through the copy's staff positions.

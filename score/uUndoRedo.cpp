@@ -673,7 +673,7 @@ bool cUndoRedo::Restore(int slot)
             // A beat the restore left in place may keep staff steps worked out under a key or clef
             // it changed: until they are worked out again, as for a beat just copied, there are none.
             if (score.CursorBeat) {
-                score.CursorBeat->Notation.reset();
+                score.CursorBeat->Notation().reset();
             }
             score.CursorNote = score.NoteAtStaffPosition();
         } else if (score.CursorBeat) {

@@ -316,8 +316,8 @@ void TFDiagramme::FormActivate()
     FillList(lkUsed);
 
     const cAccord& beat = *CurrentScore->CursorBeat;
-    if (beat.Diagram) {
-        CurrentChord = beat.Diagram->Chord;
+    if (beat.Diagram()) {
+        CurrentChord = beat.Diagram()->Chord;
         LookupFingering(CurrentChord, strings);
         ShowDiagFingering->SetChecked(FingeringComplete() ? CurrentChord.ShowFingering != 0
                                                           : Config->ShowDiagFingering);
@@ -638,21 +638,21 @@ void TFDiagramme::BT_OKClick()
     const bool played = std::any_of(frets.begin() + 1, frets.end(), [](int32_t fret) { return fret != -1; });
     const bool named = !Ed_Accord->Text().empty();
     if (!named && (!played || !AddDiag->Checked())) {
-        beat.Diagram.reset();
+        beat.Diagram().reset();
     } else {
-        if (!beat.Diagram) {
-            beat.Diagram = std::make_unique<cDiagramme>();
+        if (!beat.Diagram()) {
+            beat.Diagram() = std::make_unique<cDiagramme>();
         }
         if (AddDiag->Checked()) {
             ChordRecord record = WithBuilderFields(CurrentChord);
             record.ShowFingering = ShowDiagFingering->Checked() && FingeringComplete() ? 1 : 0;
-            beat.Diagram->Chord = record;
+            beat.Diagram()->Chord = record;
         } else {
             ResetCurrentChordDiagram();
             CurrentChord.Name = Ed_Accord->Text().substr(0, MaxNameLength);
-            beat.Diagram->Chord = CurrentChord;
+            beat.Diagram()->Chord = CurrentChord;
         }
-        AddToUsedChords(beat.Diagram->Chord);
+        AddToUsedChords(beat.Diagram()->Chord);
     }
     Config->AddDiag = AddDiag->Checked();
     Config->ShowDiagFingering = ShowDiagFingering->Checked();

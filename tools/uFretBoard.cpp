@@ -344,7 +344,7 @@ void TFFretBoard::CollectBeatNotes()
         }
     } else if (DisplayMode == 2 && score.CursorCell != ShownCell) {
         CollectBar();
-    } else if (DisplayMode == 3 && score.CursorBeat->Diagram) {
+    } else if (DisplayMode == 3 && score.CursorBeat->Diagram()) {
         CollectDiagram(*score.CursorBeat);
     }
 }
@@ -367,7 +367,7 @@ void TFFretBoard::CollectDiagram(const cAccord& beat)
 {
     DiagramFrets.fill(NoMark);
     for (int s = 1; s <= Track().StringCount; ++s) {
-        DiagramFrets[std::size_t(s)] = beat.Diagram->Chord.Frets[std::size_t(s)];
+        DiagramFrets[std::size_t(s)] = beat.Diagram()->Chord.Frets[std::size_t(s)];
     }
 }
 

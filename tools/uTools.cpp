@@ -178,7 +178,7 @@ void FillPlacementAreas(cPiste& track, int firstBar, int lastBar, int shift)
                     area->Pitch[k] += shift;
                 }
             }
-            beat->Placement = std::move(area);
+            beat->Placement() = std::move(area);
         }
     });
 }
@@ -537,13 +537,13 @@ void PlaceFingers(cPiste& track, int firstBar, int lastBar, const std::function<
     ForEachCell(track, bars, [&](cMesurePiste& cell, int bar) {
         for (int i = 1; i <= cell.BeatCount; ++i) {
             cAccord& beat = *cell.Beats[i];
-            if (!beat.Placement) {
+            if (!beat.Placement()) {
                 continue;
             }
             // A transposed pitch may fall to -1 as well; alone it could not be played either.
-            if (beat.Placement->PitchCount == 1 && beat.Placement->Pitch[1] == RestPitch) {
+            if (beat.Placement()->PitchCount == 1 && beat.Placement()->Pitch[1] == RestPitch) {
                 beat.Status = btRest;
-            } else if (beat.Placement->PitchCount != 0) {
+            } else if (beat.Placement()->PitchCount != 0) {
                 if (PlaceNotesOnStrings(&cell, bar, i)) {
                     NoBeatPlacedYet = false;
                 } else {
@@ -556,7 +556,7 @@ void PlaceFingers(cPiste& track, int firstBar, int lastBar, const std::function<
     // The work areas mean nothing outside a run.
     ForEachCell(track, bars, [](cMesurePiste& cell, int) {
         for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-            beat->Placement.reset();
+            beat->Placement().reset();
         }
     });
 }

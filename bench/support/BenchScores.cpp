@@ -51,11 +51,11 @@ void Fill(cPartition& score, int bars, int tracks)
                 beat->FirstNote->Effects->Vibrato = 1;
             }
             if (n % 31 == 0) {
-                beat->Effects = std::make_unique<cEffets_Accord>();
-                beat->Effects->StrokeDown = 2;
+                beat->Effects() = std::make_unique<cEffets_Accord>();
+                beat->Effects()->StrokeDown = 2;
             }
             if (n % 97 == 0) {
-                beat->Text = std::make_unique<cTexte>(cTexte{"text"});
+                beat->Text() = std::make_unique<cTexte>(cTexte{"text"});
             }
         }
     });

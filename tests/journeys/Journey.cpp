@@ -347,7 +347,7 @@ std::string Journey::Tablature(int bar)
         if (!shown.empty())
             shown += ' ';
         std::string notes;
-        for (std::size_t string = 1; string < beat->Strings.size(); ++string) {
+        for (int string = 1; string <= MaxStrings; ++string) {
             if (const cNote* note = beat->Strings[string]; note && note->Kind != nkNone) {
                 notes +=
                     (notes.empty() ? "" : "+") + std::to_string(string) + ":" + std::to_string(note->Fret);

@@ -90,8 +90,8 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     ExpectNoDialog();
     ASSERT_TRUE(Go());
     const cMesurePiste& bar = *Score().FirstTrack->FirstCell;
-    ASSERT_NE(bar.Beats[1]->Diagram, nullptr);
-    const ChordRecord& chord = bar.Beats[1]->Diagram->Chord;
+    ASSERT_NE(bar.Beats[1]->Diagram(), nullptr);
+    const ChordRecord& chord = bar.Beats[1]->Diagram()->Chord;
     EXPECT_EQ(chord.Name, "E5");
     EXPECT_EQ(std::vector<int>(chord.Frets.begin() + 1, chord.Frets.begin() + 7),
               (std::vector<int>{-1, -1, -1, -1, -1, 0}))

@@ -91,8 +91,8 @@ TEST_F(BarEventsTest, OnlyTheTracksOfThePortAndOnlyWhatThePassAsks)
     other->Channel = other->EffectChannel = 3;
     cAccord* beat = AddBeat(0);
     Play(*beat, 1, 0);
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    beat->MixEvent->Volume = 5;
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    beat->MixEvent()->Volume = 5;
     cMesurePiste* otherCell = CurrentScore->CellAt(1, 2);
     Play(*otherCell->FirstBeat, 1, 0);
 

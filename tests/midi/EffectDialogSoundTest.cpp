@@ -106,7 +106,7 @@ TEST_F(EffectDialogSoundTest, NoSoundWithoutListeningOrWithEnteringSoundsOff)
             return mrOk;
         });
         dialog.ShowModal();
-        EXPECT_EQ(Beat->Effects->StrokeDown, 1);
+        EXPECT_EQ(Beat->Effects()->StrokeDown, 1);
         EXPECT_TRUE(NoteOns().empty());
     }
 }

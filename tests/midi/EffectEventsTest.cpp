@@ -190,7 +190,7 @@ TEST_F(EffectEventsTest, TremoloBarBendsTheWholeBeatOnTheEffectChannel)
     EXPECT_EQ(wheel[wheel.size() - 2], At(480, 53));
 
     Midi->LimitBend[1] = 1;
-    beat->Effects->TremoloBar->Value = 150; // too deep for the limited range: not played
+    beat->Effects()->TremoloBar->Value = 150; // too deep for the limited range: not played
     events = Generate(beat);
     EXPECT_TRUE(Wheel(events).empty());
     EXPECT_EQ(OfKind(events, 0x90).front().Status, 0x91);
@@ -299,8 +299,8 @@ TEST_P(MixChangeTest, ChangesRampToTheNewValue)
     Track().EffectChannel = c.EffectChannel;
     cAccord* beat = AddBeat(0);
     Play(*beat, 1, 0);
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    c.Set(*beat->MixEvent);
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    c.Set(*beat->MixEvent());
     Queue().BuildTrackLists(1, false);
     GenerateBeatEvents(Queue(), *beat, c.MixOnly, *Queue().First, c.MixOnly ? 0 : 1000, Cell());
     const TEvents events = Take(*Queue().First);
@@ -323,9 +323,9 @@ TEST_F(EffectEventsTest, MixChangeForAllTracksReachesEveryListOfThePort)
     other->Channel = other->EffectChannel = 3;
     CurrentScore->Channels[0][2].Volume = 9;
     cAccord* beat = AddBeat(0);
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    beat->MixEvent->Volume = 5;
-    beat->MixEvent->AllTracks[0] = 1;
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    beat->MixEvent()->Volume = 5;
+    beat->MixEvent()->AllTracks[0] = 1;
     Queue().BuildTrackLists(1, false);
     GenerateBeatEvents(Queue(), *beat, false, *Queue().First, 0, Cell());
     cBasePile& second = *Queue().First->Next;
@@ -368,9 +368,9 @@ TEST_P(TempoChangeTest, TempoEventsGoToTheEnginesTempoList)
     const TempoCase& c = GetParam();
     Midi->CurrentTempo = 120;
     cAccord* beat = AddBeat(0);
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    beat->MixEvent->Tempo = 60;
-    beat->MixEvent->Transitions[6] = uint8_t(c.Transition);
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    beat->MixEvent()->Tempo = 60;
+    beat->MixEvent()->Transitions[6] = uint8_t(c.Transition);
     Queue().BuildTrackLists(1, false);
     GenerateBeatEvents(Queue(), *beat, c.MixOnly, *Queue().First, 480, Cell());
     TEvents expected;
@@ -395,8 +395,8 @@ TEST_F(EffectEventsTest, ATempoOfZeroFromAFileIsIgnored)
 {
     Midi->CurrentTempo = 120;
     cAccord* beat = AddBeat(0);
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    beat->MixEvent->Tempo = 0;
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    beat->MixEvent()->Tempo = 0;
     Generate(beat);
     EXPECT_EQ(Midi->TempoList->First, nullptr);
     EXPECT_EQ(Midi->CurrentTempo, 120);

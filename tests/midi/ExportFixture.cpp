@@ -40,8 +40,8 @@ void ExportFixture::SetUp()
     third.Numerator = 3;
     third.ComputeLength();
     cAccord& change = *Cell(3).FirstBeat;
-    change.MixEvent = std::make_unique<cTableMixEvent>();
-    change.MixEvent->Tempo = 100;
+    change.MixEvent() = std::make_unique<cTableMixEvent>();
+    change.MixEvent()->Tempo = 100;
     CurrentScore->Bars[1]->RepeatStart = 1;
     CurrentScore->Bars[2]->RepeatEnd = 1;
     Config->ExportRepeats = true;

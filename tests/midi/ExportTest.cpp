@@ -110,8 +110,8 @@ TEST_P(SilencedExportTest, KeepsNameSetUpAndNoteOffsOnly)
 {
     GetParam().Silence(Track(), *bass);
     // A volume change on the first beat would add controller messages: dropped with the notes.
-    Cell(1).FirstBeat->MixEvent = std::make_unique<cTableMixEvent>();
-    Cell(1).FirstBeat->MixEvent->Volume = 5;
+    Cell(1).FirstBeat->MixEvent() = std::make_unique<cTableMixEvent>();
+    Cell(1).FirstBeat->MixEvent()->Volume = 5;
     const std::string path = files.File("song.mid");
     ASSERT_TRUE(ExportMidiFile(path));
     // The note-offs at 960, 2880, 4800, 6720 and 8160 under running status: deltas 960 (87 40),

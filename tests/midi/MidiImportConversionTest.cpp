@@ -200,10 +200,10 @@ protected:
             for (const cMesurePiste* cell = Score().CellAt(1, t); cell; cell = cell->NextInTrack) {
                 int n = 1;
                 for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next, ++n) {
-                    if (beat->MixEvent && beat->MixEvent->Tempo != -1)
+                    if (beat->MixEvent() && beat->MixEvent()->Tempo != -1)
                         changes.push_back("track " + std::to_string(t) + " bar " +
                                           std::to_string(cell->Bar->Number) + " beat " + std::to_string(n) +
-                                          ": " + std::to_string(beat->MixEvent->Tempo));
+                                          ": " + std::to_string(beat->MixEvent()->Tempo));
                 }
             }
         }
@@ -300,12 +300,12 @@ TEST_F(MidiImportConversionTest, FirstChangesSetTheChannelsAndLaterOnesTheBeats)
         EXPECT_EQ(entry.Pan, 0) << channel;
     }
     // Changes between two beats wait for the next one; one at a beat's start goes to it.
-    EXPECT_FALSE(Beat(1, 1).MixEvent);
-    ASSERT_TRUE(Beat(1, 2).MixEvent);
+    EXPECT_FALSE(Beat(1, 1).MixEvent());
+    ASSERT_TRUE(Beat(1, 2).MixEvent());
     cTableMixEvent expected;
     expected.Instrument = 50;
     expected.Volume = 16;
-    EXPECT_EQ(*Beat(1, 2).MixEvent, expected);
+    EXPECT_EQ(*Beat(1, 2).MixEvent(), expected);
 }
 
 TEST_F(MidiImportConversionTest, MixChangesMergeIntoTheOneABeatHolds)
@@ -323,7 +323,7 @@ TEST_F(MidiImportConversionTest, MixChangesMergeIntoTheOneABeatHolds)
     expected.Instrument = 5;
     expected.Volume = 9;
     expected.Tempo = 90;
-    EXPECT_EQ(*beat.MixEvent, expected);
+    EXPECT_EQ(*beat.MixEvent(), expected);
 }
 
 TEST_F(MidiImportConversionTest, NoteLengthsFollowTheDurationGridNoFinerThanThePositions)

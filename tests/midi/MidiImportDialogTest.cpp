@@ -587,10 +587,10 @@ TEST_F(MidiImportDialogTest, AQuickImportPutsATempoChangeOnTheBeatOfWhicheverTra
     window->VT_QuickImportClick();
     ASSERT_EQ(CurrentScore->TrackCount, 2);
     EXPECT_EQ(CurrentScore->Tempo, 120);
-    EXPECT_FALSE(CurrentScore->CellAt(1, 1)->FirstBeat->MixEvent);
+    EXPECT_FALSE(CurrentScore->CellAt(1, 1)->FirstBeat->MixEvent());
     const cAccord* third = CurrentScore->CellAt(1, 2)->Beats[3];
-    ASSERT_TRUE(third->MixEvent);
-    EXPECT_EQ(third->MixEvent->Tempo, 150);
+    ASSERT_TRUE(third->MixEvent());
+    EXPECT_EQ(third->MixEvent()->Tempo, 150);
     EXPECT_FALSE(window->TempoList->First);
 }
 

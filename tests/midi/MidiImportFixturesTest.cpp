@@ -116,9 +116,9 @@ void ExpectScore(const TExpectedScore& expected)
     for (const cMesurePiste* cell = score.FirstTrack->FirstCell; cell; cell = cell->NextInTrack) {
         int n = 1;
         for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next, ++n) {
-            if (beat->MixEvent && beat->MixEvent->Tempo != -1)
+            if (beat->MixEvent() && beat->MixEvent()->Tempo != -1)
                 tempoChanges.push_back(std::to_string(cell->Bar->Number) + "." + std::to_string(n) + "=" +
-                                       std::to_string(beat->MixEvent->Tempo));
+                                       std::to_string(beat->MixEvent()->Tempo));
         }
     }
     EXPECT_EQ(tempoChanges, expected.TempoChanges);

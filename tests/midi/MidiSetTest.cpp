@@ -87,8 +87,8 @@ std::vector<int> Tempos(const cPartition& score)
     std::vector<int> tempos{score.Tempo};
     for (const cMesurePiste* cell = score.FirstTrack->FirstCell; cell; cell = cell->NextInTrack) {
         for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            if (beat->MixEvent && beat->MixEvent->Tempo != -1)
-                tempos.push_back(beat->MixEvent->Tempo);
+            if (beat->MixEvent() && beat->MixEvent()->Tempo != -1)
+                tempos.push_back(beat->MixEvent()->Tempo);
         }
     }
     return tempos;

@@ -27,13 +27,13 @@ protected:
     TPlacementArea& Area(int i, const std::vector<int>& pitches)
     {
         cAccord& beat = Beat(i);
-        beat.Placement = std::make_unique<TPlacementArea>();
-        beat.Placement->PitchCount = static_cast<int8_t>(pitches.size());
+        beat.Placement() = std::make_unique<TPlacementArea>();
+        beat.Placement()->PitchCount = static_cast<int8_t>(pitches.size());
         for (std::size_t k = 1; k <= pitches.size(); ++k) {
-            beat.Placement->Pitch[k] = pitches[k - 1];
-            beat.Placement->SourceString[k] = static_cast<int8_t>(k);
+            beat.Placement()->Pitch[k] = pitches[k - 1];
+            beat.Placement()->SourceString[k] = static_cast<int8_t>(k);
         }
-        return *beat.Placement;
+        return *beat.Placement();
     }
 
     // Expects beat i's note on a string to be normal, at fret, with the accent that tells which note it was.
@@ -295,7 +295,7 @@ TEST_F(PlacementTest, PitchesAboveTheMidiRangeDoNotWrapToLowOnes)
         if (c.Status == btNotes) {
             EXPECT_EQ(Beat(1).NoteAt(1).Fret, c.Fret);
         }
-        EXPECT_EQ(Beat(1).Placement, nullptr);
+        EXPECT_EQ(Beat(1).Placement(), nullptr);
     }
 }
 

@@ -265,8 +265,8 @@ TEST_F(PlaybackTest, AStartInsideABeatOfAnotherTrackBeginsWithItsNextBeat)
 TEST_F(PlaybackTest, StartingLaterReplaysEarlierMixChangesAtTimeZero)
 {
     Bars({{0, 1}, {2, 3}, {4, 5}});
-    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent = std::make_unique<cTableMixEvent>();
-    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent->Volume = 5;
+    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent() = std::make_unique<cTableMixEvent>();
+    CurrentScore->Bars[1]->FirstCell->FirstBeat->MixEvent()->Volume = 5;
     PlaceCursor(3, 1);
     Midi->StartPlayback(CurrentScore);
     RunUntil(100);

@@ -601,8 +601,8 @@ TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
     cAccord* beat = Cell(2)->FirstBeat;
     if (c.TypeDiag > 0) {
         // F major with its barre over the six strings at the first fret.
-        beat->Diagram = std::make_unique<cDiagramme>();
-        ChordRecord& chord = beat->Diagram->Chord;
+        beat->Diagram() = std::make_unique<cDiagramme>();
+        ChordRecord& chord = beat->Diagram()->Chord;
         chord.Name = "F";
         chord.Root = 5;
         chord.Frets = {0, 1, 1, 2, 3, 3, 1, -1};

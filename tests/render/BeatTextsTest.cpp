@@ -35,8 +35,8 @@ TEST_F(BeatTextsTest, AnItalicTextReachesTwoPixelsFurtherThanItsCell)
         font.SetStyle(c.italic ? fsBold | fsItalic : fsBold);
         cMesurePiste& cell = *Score().CellAt(1, 1);
         cAccord& beat = *cell.FirstBeat;
-        beat.Diagram = std::make_unique<cDiagramme>();
-        beat.Diagram->Chord.Name = "Am7";
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord.Name = "Am7";
 
         TCanvas text;
         text.Font().SetName("Arial");

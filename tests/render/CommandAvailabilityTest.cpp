@@ -258,10 +258,10 @@ TEST_F(CommandAvailabilityTest, BarBeatAndEffectMarksShowTheScore)
     cMesure& bar = *Score().CursorCell->Bar;
     bar.RepeatStart = 1;
     bar.AlternateEnding = 2;
-    Beat().Text = std::make_unique<cTexte>();
-    Beat().Effects = std::make_unique<cEffets_Accord>();
-    Beat().Effects->StrokeDown = 3;
-    Beat().Effects->TapSlapPop = 2;
+    Beat().Text() = std::make_unique<cTexte>();
+    Beat().Effects() = std::make_unique<cEffets_Accord>();
+    Beat().Effects()->StrokeDown = 3;
+    Beat().Effects()->TapSlapPop = 2;
     Note().Ghost = 1;
     Note().Effects = std::make_unique<cEffets_Note>();
     Note().Effects->Slide = -1;
@@ -300,16 +300,16 @@ TEST_F(CommandAvailabilityTest, BarBeatAndEffectMarksShowTheScore)
     EXPECT_FALSE(Checked("EffetNote_SlideIntoBelow"));
     EXPECT_FALSE(Checked("Effet_Note_Harmonic_Art7"));
     EXPECT_TRUE(Checked("EffetNote_DeadNote"));
-    Beat().Effects.reset();
+    Beat().Effects().reset();
     Update();
     EXPECT_FALSE(Checked("EffetAccord_Slap"));
 }
 
 TEST_F(CommandAvailabilityTest, PlaybackSwitchesEditingOffAndStoppingBringsItBack)
 {
-    Beat().Effects = std::make_unique<cEffets_Accord>();
-    Beat().Effects->NaturalHarmonic = 1;
-    Beat().Effects->FadeIn = 1;
+    Beat().Effects() = std::make_unique<cEffets_Accord>();
+    Beat().Effects()->NaturalHarmonic = 1;
+    Beat().Effects()->FadeIn = 1;
     ActionNamed("Dynamic_Accord").SetChecked(true);
     Update();
     ASSERT_TRUE(Checked("EffetAccord_FadeIn"));

@@ -138,8 +138,8 @@ const std::vector<RowCase> RowCases{
     {"TremoloBarDive",
      [](PainterFixture&, cAccord& beat) {
          BeatEffects(beat).TremoloBar = std::make_unique<cEffet_Bend>();
-         beat.Effects->TremoloBar->Type = 7;
-         beat.Effects->TremoloBar->Value = 100;
+         beat.Effects()->TremoloBar->Type = 7;
+         beat.Effects()->TremoloBar->Value = 100;
      },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintTremoloBar(b, cell, beat); }, 46,
      61, // F - 24 .. F - 9
@@ -177,11 +177,12 @@ const std::vector<RowCase> RowCases{
      149, 177, // T + 2 .. T + 30
      -4, 30},
     {"BeatText",
-     [](PainterFixture&, cAccord& beat) { beat.Text = std::make_unique<cTexte>(cTexte{"intro"}); },
+     [](PainterFixture&, cAccord& beat) { beat.Text() = std::make_unique<cTexte>(cTexte{"intro"}); },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat); }, 33,
      47, // F - 6 - "EspTexte" 31 .. F - 6 - "EspTexte" 31 + 14
      -3, 40},
-    {"MixChange", [](PainterFixture&, cAccord& beat) { beat.MixEvent = std::make_unique<cTableMixEvent>(); },
+    {"MixChange",
+     [](PainterFixture&, cAccord& beat) { beat.MixEvent() = std::make_unique<cTableMixEvent>(); },
      [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintMixChangeMark(b, cell, beat); }, 50,
      53, // F - 20 .. F - 17
      -2, 1},
@@ -315,8 +316,8 @@ protected:
     void Arrange(bool frets, int root)
     {
         SetBeats(Cell(), {{0}});
-        Beat(1)->Diagram = std::make_unique<cDiagramme>();
-        ChordRecord& chord = Beat(1)->Diagram->Chord;
+        Beat(1)->Diagram() = std::make_unique<cDiagramme>();
+        ChordRecord& chord = Beat(1)->Diagram()->Chord;
         chord.Name = "Am";
         chord.Root = static_cast<uint8_t>(root);
         if (frets) {
@@ -344,9 +345,9 @@ TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
 {
     ParamEcran.AffDiag = false;
     SetBeats(Cell(), {{0}});
-    Beat(1)->Diagram = std::make_unique<cDiagramme>();
-    Beat(1)->Diagram->Chord.Name = "Am";
-    Beat(1)->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    Beat(1)->Diagram() = std::make_unique<cDiagramme>();
+    Beat(1)->Diagram()->Chord.Name = "Am";
+    Beat(1)->Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
     Prepare();
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();
@@ -359,8 +360,8 @@ TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
 TEST_F(PainterFixture, AChordWithoutRootOrFretsShowsItsNameEvenWithDiagrams)
 {
     SetBeats(Cell(), {{0}});
-    Beat(1)->Diagram = std::make_unique<cDiagramme>();
-    Beat(1)->Diagram->Chord.Name = "N.C.";
+    Beat(1)->Diagram() = std::make_unique<cDiagramme>();
+    Beat(1)->Diagram()->Chord.Name = "N.C.";
     Prepare();
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();

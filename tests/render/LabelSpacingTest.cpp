@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int i) {
                                   Play(beat, 1, 0);
                                   if (i % 5 == 0) {
-                                      beat.Text = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
+                                      beat.Text() = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
                                   }
                               }},
                     // Chord names show as text with the diagrams hidden (set by the case's name).
@@ -295,37 +295,37 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int) {
                                   ParamEcran.AffDiag = false;
                                   Play(beat, 1, 0);
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Cmaj7(add13)";
                               }},
                     LabelCase{"ChordDiagramsOnQuarters",
                               {Q, Q, Q, Q},
                               [](cAccord& beat, int) {
                                   Play(beat, 1, 0);
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
-                                  beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram()->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
                               }},
                     // Each beat's text stands beside its diagram, before the next beat's diagram.
                     LabelCase{"BeatTextsBesideChordDiagrams",
                               {Q, Q, Q, Q},
                               [](cAccord& beat, int) {
                                   Play(beat, 1, 0);
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Am";
-                                  beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
-                                  beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Am";
+                                  beat.Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+                                  beat.Text() = std::make_unique<cTexte>(cTexte{"let ring"});
                               }},
                     // A text runs on to the right towards the next beat's diagram.
                     LabelCase{"BeatTextsBeforeChordDiagrams", Repeat(E, 8),
                               [](cAccord& beat, int i) {
                                   Play(beat, 1, 0);
                                   if (i % 2 == 0) {
-                                      beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+                                      beat.Text() = std::make_unique<cTexte>(cTexte{"let ring"});
                                       return;
                                   }
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
                               }},
                     // "13(15)13": a grace note reaches back towards the fret before it.
                     LabelCase{"GraceNotesAfterTwoDigitFrets", Repeat(S, 16),
@@ -977,8 +977,8 @@ TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
     Score().Informations->Lyrics[0] = {1, line};
     Score().AfterLoad();
     LayOut();
-    ASSERT_TRUE(Cell()->FirstBeat->Lyrics);
-    ASSERT_EQ((*Cell()->FirstBeat->Lyrics)[0], "three");
+    ASSERT_TRUE(Cell()->FirstBeat->Lyrics());
+    ASSERT_EQ((*Cell()->FirstBeat->Lyrics())[0], "three");
     EXPECT_EQ(BeatPositions(Cell())[1], 27);
     EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 27);
 }
@@ -1121,10 +1121,10 @@ TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
 {
     Build(Cell(), {W}, [](cAccord& beat, int) {
         Play(beat, 1, 0);
-        beat.Diagram = std::make_unique<cDiagramme>();
-        beat.Diagram->Chord.Name = "Am";
-        beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
-        beat.Text = std::make_unique<cTexte>(cTexte{"let ring"});
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord.Name = "Am";
+        beat.Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        beat.Text() = std::make_unique<cTexte>(cTexte{"let ring"});
     });
     LayOut();
     TBitmap& row = Row(Cell());
@@ -1491,10 +1491,10 @@ TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
     cMesurePiste* cell = Score().CellAt(2, 1);
     Build(cell, {Q, Q, Q, Q}, [&](cAccord& beat, int) {
         Play(beat, 1, 0);
-        beat.Diagram = std::make_unique<cDiagramme>();
-        beat.Diagram->Chord.Name = "Am";
-        beat.Diagram->Chord.BaseFret = c.BaseFret;
-        beat.Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord.Name = "Am";
+        beat.Diagram()->Chord.BaseFret = c.BaseFret;
+        beat.Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
     });
     Affichage->LayoutBar(&bar);
     bar.LayoutX = 100;
@@ -1625,7 +1625,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int i) {
                                   Play(beat, 1, 12);
                                   if (i == 0) {
-                                      beat.Text =
+                                      beat.Text() =
                                           std::make_unique<cTexte>(cTexte{"a long text over the beats"});
                                   }
                               },
@@ -1638,9 +1638,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   if (i % 2 == 1) {
                                       return;
                                   }
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7";
-                                  beat.Diagram->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Cmaj7";
+                                  beat.Diagram()->Chord.Frets = {0, 0, 0, 0, 2, 3, -1, -1};
                               },
                               false,
                               {0, 25, 50, 75},

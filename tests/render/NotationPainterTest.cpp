@@ -40,8 +40,8 @@ TEST_P(HeadTest, StandsOnItsStepWithItsAccidentalAndLedgerLines)
     Play(Beat(1), c.String, c.Fret);
     Cell()->Bar->Key = static_cast<int8_t>(c.Key);
     Prepare();
-    ASSERT_EQ(Beat(1)->Notation->Count, 1);
-    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, c.Step);
+    ASSERT_EQ(Beat(1)->Notation()->Count, 1);
+    ASSERT_EQ(Beat(1)->Notation()->Entries[1].StaffStep, c.Step);
 
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
@@ -102,7 +102,7 @@ TEST_F(PainterFixture, ABassTrackIsDrawnTwelveStepsHigher)
     SetBeats(Cell(), {{0}});
     Play(Beat(1), 4, 0); // the open low E of a bass
     Prepare();
-    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, 16); // seven steps under the guitar's low E
+    ASSERT_EQ(Beat(1)->Notation()->Entries[1].StaffStep, 16); // seven steps under the guitar's low E
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
     const InkBox head = InkIn(x - 6, 0, x + 3, Bitmap.Height() - 1, clBlack);
@@ -138,7 +138,7 @@ TEST_P(HeadSizeTest, FillsTheColumnsBetweenItsStemsAndLeavesRoomForDotAndAcciden
     SetBeats(Cell(), {{0, 1, 1}});
     Play(Beat(1), 3, c.Fret);
     Prepare();
-    const int step = Beat(1)->Notation->Entries[1].StaffStep;
+    const int step = Beat(1)->Notation()->Entries[1].StaffStep;
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
 
@@ -174,7 +174,7 @@ TEST_F(PainterFixture, AnAccidentalKeepsClearOfItsHead)
     Prepare();
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
-    const int y = StaffStepToY(Beat(1)->Notation->Entries[1].StaffStep);
+    const int y = StaffStepToY(Beat(1)->Notation()->Entries[1].StaffStep);
     const InkBox sign = InkIn(x - 20, y - 12, x - 7, y + 12, clBlack);
     ASSERT_FALSE(sign.Empty());
     EXPECT_LE(sign.Right, x - 7) << "clear of the head's first column";
@@ -220,7 +220,7 @@ TEST_P(ShownDotTest, ANoteShowsTheDotOfTheDurationItHas)
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
 
     const int step = c.Fret == 0 ? 32 : 33;
-    ASSERT_EQ(Beat(1)->Notation->Entries[1].StaffStep, step);
+    ASSERT_EQ(Beat(1)->Notation()->Entries[1].StaffStep, step);
     const int y = StaffStepToY(step);
     const InkBox dot = InkIn(x + 1, y - 8, x + 12, y + 8, clBlack);
     if (!c.Dot) {
@@ -392,7 +392,7 @@ TEST_F(PainterFixture, AGraceHeadIsSmallerThanItsNoteAndLeftOfIt)
     Prepare();
     const int x = Beat(1)->ScreenX;
     PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
-    const int y = StaffStepToY(Beat(1)->Notation->Entries[1].StaffStep);
+    const int y = StaffStepToY(Beat(1)->Notation()->Entries[1].StaffStep);
     const InkBox head = InkIn(x - 6, y - 8, x, y + 8, clBlack);
     const InkBox grace = InkIn(x - 24, y - 8, x - 7, y + 8, clBlack);
     ASSERT_FALSE(grace.Empty());

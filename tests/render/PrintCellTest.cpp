@@ -44,13 +44,13 @@ protected:
     }
     ChordRecord& ChordOf(int beat)
     {
-        Beat(beat)->Diagram = std::make_unique<cDiagramme>();
-        return Beat(beat)->Diagram->Chord;
+        Beat(beat)->Diagram() = std::make_unique<cDiagramme>();
+        return Beat(beat)->Diagram()->Chord;
     }
     void SetText(int beat, const std::string& text)
     {
-        Beat(beat)->Text = std::make_unique<cTexte>();
-        Beat(beat)->Text->Text = text;
+        Beat(beat)->Text() = std::make_unique<cTexte>();
+        Beat(beat)->Text()->Text = text;
     }
 
     // How far a stem keeps from the middle of a fret number's line: 0.2 plus half the height of "0" in

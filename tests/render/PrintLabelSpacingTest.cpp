@@ -189,15 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                               [](cAccord& beat, int i) {
                                   Play(beat, 1, 0);
                                   if (i % 5 == 0) {
-                                      beat.Text = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
+                                      beat.Text() = std::make_unique<cTexte>(cTexte{"a tempo, rit."});
                                   }
                               }},
                     // A chord without fingering prints its name.
                     PrintCase{"ChordNames", std::vector<BeatSpec>(8, E),
                               [](cAccord& beat, int) {
                                   Play(beat, 1, 0);
-                                  beat.Diagram = std::make_unique<cDiagramme>();
-                                  beat.Diagram->Chord.Name = "Cmaj7(add13)";
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Cmaj7(add13)";
                               }},
                     // "13(15)13": a trill's fret in parentheses follows the note's.
                     PrintCase{"TrillsBeforeTwoDigitFrets", std::vector<BeatSpec>(16, S),

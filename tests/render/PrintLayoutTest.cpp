@@ -59,7 +59,7 @@ protected:
     cMesure& Bar(int n) { return *Score().Bars[static_cast<std::size_t>(n)]; }
     double BeatX(int bar, int beat, int track = 1)
     {
-        return Score().CellAt(bar, track)->Beats[static_cast<std::size_t>(beat)]->Print->PrintX;
+        return Score().CellAt(bar, track)->Beats[static_cast<std::size_t>(beat)]->Print()->PrintX;
     }
 
     // Renders a page, counting the pages cleared on the way; returns the last page when known.
@@ -317,9 +317,9 @@ protected:
     {
         Bar(bar).AlternateEnding = 1;
         for (cAccord* beat = Score().CellAt(bar, track)->FirstBeat; beat; beat = beat->Next) {
-            beat->Diagram = std::make_unique<cDiagramme>();
-            beat->Diagram->Chord.Name = "Am";
-            beat->Diagram->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+            beat->Diagram() = std::make_unique<cDiagramme>();
+            beat->Diagram()->Chord.Name = "Am";
+            beat->Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
         }
     }
     std::vector<TColor> Rows(int top, int bottom)

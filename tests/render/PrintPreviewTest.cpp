@@ -235,7 +235,7 @@ PageLayout LayoutLeftBy(int lastPage)
     PageLayout layout{SystemFirstBar, lastPage, {}};
     for (int bar = 1; bar <= CurrentScore->BarCount; ++bar)
         for (const cAccord* beat = CurrentScore->CellAt(bar, 1)->FirstBeat; beat; beat = beat->Next)
-            layout.BeatsX.push_back(beat->Print ? beat->Print->PrintX : -1);
+            layout.BeatsX.push_back(beat->Print() ? beat->Print()->PrintX : -1);
     return layout;
 }
 

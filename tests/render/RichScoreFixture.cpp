@@ -53,8 +53,8 @@ ChordRecord Chord(const char* name, int baseFret, std::array<int, 7> frets)
 
 void SetMixTempo(cAccord& beat, int tempo)
 {
-    beat.MixEvent = std::make_unique<cTableMixEvent>();
-    beat.MixEvent->Tempo = tempo;
+    beat.MixEvent() = std::make_unique<cTableMixEvent>();
+    beat.MixEvent()->Tempo = tempo;
 }
 
 } // namespace
@@ -217,11 +217,11 @@ void RichScoreFixture::FillRhythm(int n)
             if (chord.Frets[static_cast<std::size_t>(s)] >= 0)
                 Play(*beat, s, chord.Frets[static_cast<std::size_t>(s)]);
         if (i % 2 == 0) {
-            beat->Diagram = std::make_unique<cDiagramme>();
-            beat->Diagram->Chord = chord;
+            beat->Diagram() = std::make_unique<cDiagramme>();
+            beat->Diagram()->Chord = chord;
         }
         if (i == 0)
-            beat->Text = std::make_unique<cTexte>(cTexte{n % 2 ? "let ring" : "a tempo, rit."});
+            beat->Text() = std::make_unique<cTexte>(cTexte{n % 2 ? "let ring" : "a tempo, rit."});
     }
     if (n == 1)
         ChordTable.assign(std::begin(chords), std::end(chords));

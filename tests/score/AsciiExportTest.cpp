@@ -200,8 +200,8 @@ TEST_F(AsciiExportTest, AChordNameKeepsItsBeatWideEnoughForItself)
             if (b.fret >= 0) {
                 Play(*beat, 1, b.fret);
             }
-            beat->Diagram = std::make_unique<cDiagramme>();
-            beat->Diagram->Chord.Name = b.chord;
+            beat->Diagram() = std::make_unique<cDiagramme>();
+            beat->Diagram()->Chord.Name = b.chord;
         }
         Score().Bars[1]->RepeatEnd = static_cast<int8_t>(c.repeatCount);
         EXPECT_EQ(Render(80), c.expected);
@@ -286,8 +286,8 @@ TEST_F(AsciiExportTest, OneEffectLetterFollowsTheFret)
         effects.Bend->Type = type;
     };
     const auto tap = [](cAccord& beat, uint8_t code) {
-        beat.Effects = std::make_unique<cEffets_Accord>();
-        beat.Effects->TapSlapPop = code;
+        beat.Effects() = std::make_unique<cEffets_Accord>();
+        beat.Effects()->TapSlapPop = code;
     };
     const Case cases[] = {
         {"hammer-on up", 1, [](cAccord&, cEffets_Note& e) { e.HammerOn = 1; }, 'h'},
@@ -655,8 +655,8 @@ TEST_F(AsciiExportTest, EveryEffectLetterReadsBackAndWritesTheSameText)
         return *note.Effects;
     };
     const auto BeatEffects = [](cAccord& beat) -> cEffets_Accord& {
-        beat.Effects = std::make_unique<cEffets_Accord>();
-        return *beat.Effects;
+        beat.Effects() = std::make_unique<cEffets_Accord>();
+        return *beat.Effects();
     };
     const auto Export = [this] {
         std::string text;

@@ -287,7 +287,7 @@ TEST_F(AsciiImportTest, EffectLettersBecomeFlags)
         EXPECT_EQ(effects.Slide, c.slide);
         EXPECT_EQ(effects.Vibrato, c.vibrato);
         EXPECT_EQ(effects.Bend ? effects.Bend->Type : 0, c.bendType);
-        EXPECT_EQ(beat.Effects ? beat.Effects->TapSlapPop : 0, c.tapSlapPop);
+        EXPECT_EQ(beat.Effects() ? beat.Effects()->TapSlapPop : 0, c.tapSlapPop);
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     cAccord& Beat() { return *Score().CursorBeat; }
     std::optional<std::string> BeatText()
     {
-        return Beat().Text ? std::optional(Beat().Text->Text) : std::nullopt;
+        return Beat().Text() ? std::optional(Beat().Text()->Text) : std::nullopt;
     }
 
     // Answers the dialog with the text typed over what it showed.
@@ -80,9 +80,9 @@ TEST_F(AttachmentCommandsTest, BeatTextIsWrittenCutAndCleared)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Beat().Text.reset();
+        Beat().Text().reset();
         if (c.Before) {
-            Beat().Text = std::make_unique<cTexte>(cTexte{*c.Before});
+            Beat().Text() = std::make_unique<cTexte>(cTexte{*c.Before});
         }
         std::string shown;
         Type(&TFText::Ed_Text, c.Typed, mrOk, shown);
@@ -97,7 +97,7 @@ TEST_F(AttachmentCommandsTest, BeatTextIsWrittenCutAndCleared)
 
 TEST_F(AttachmentCommandsTest, CancelledBeatTextStillTakesAnUnchangedStep)
 {
-    Beat().Text = std::make_unique<cTexte>(cTexte{"Intro"});
+    Beat().Text() = std::make_unique<cTexte>(cTexte{"Intro"});
     std::string shown;
     Type(&TFText::Ed_Text, "Verse", mrCancel, shown);
     bool result = true;
@@ -228,21 +228,21 @@ TEST_F(AttachmentCommandsTest, MixChangeIsBuiltFromTheCheckedRows)
     EXPECT_EQ(shownVolume, 39);
     EXPECT_EQ(shownPan, 12);
     EXPECT_EQ(shownTempo, "120");
-    ASSERT_TRUE(Beat().MixEvent);
+    ASSERT_TRUE(Beat().MixEvent());
     cTableMixEvent expected;
     expected.Volume = 8; // position 25 is 8 and a third
     expected.Tempo = 90;
     expected.Transitions[0] = 2;
     expected.AllTracks[0] = 1;
-    EXPECT_EQ(*Beat().MixEvent, expected);
+    EXPECT_EQ(*Beat().MixEvent(), expected);
 }
 
 TEST_F(AttachmentCommandsTest, MixChangeWithNoRowCheckedIsRemoved)
 {
-    Beat().MixEvent = std::make_unique<cTableMixEvent>();
-    Beat().MixEvent->Pan = 4;
-    Beat().MixEvent->Transitions[1] = 3;
-    Beat().MixEvent->Tempo = 100;
+    Beat().MixEvent() = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent()->Pan = 4;
+    Beat().MixEvent()->Transitions[1] = 3;
+    Beat().MixEvent()->Tempo = 100;
     std::vector<bool> checked;
     Answer<TFChgtParam>([&](TFChgtParam& dialog) {
         for (TCheckBox* box : {dialog.CB_Instrument, dialog.CB_Volume, dialog.CB_Pan, dialog.CB_Chorus,
@@ -258,7 +258,7 @@ TEST_F(AttachmentCommandsTest, MixChangeWithNoRowCheckedIsRemoved)
     });
     ExpectOneUndoStep([&] { Score().EditMixChange(); });
     EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, false, false, true}));
-    EXPECT_FALSE(Beat().MixEvent);
+    EXPECT_FALSE(Beat().MixEvent());
 }
 
 TEST_F(AttachmentCommandsTest, MixGaugePositionsStoreTheNearestLevel)
@@ -294,7 +294,7 @@ TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedO
                  {"-5", false, false}, {"", false, false},  {"140", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Typed) + (c.RowChecked ? " checked" : " unchecked"));
-        Beat().MixEvent.reset();
+        Beat().MixEvent().reset();
         int refusals = 0;
         TWinControl* focused = nullptr;
         TWinControl* tempoEdit = nullptr;
@@ -314,10 +314,10 @@ TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedO
         Score().EditMixChange();
         EXPECT_EQ(refusals, c.Accepted ? 0 : 1);
         if (c.Accepted && c.RowChecked) {
-            ASSERT_TRUE(Beat().MixEvent);
-            EXPECT_EQ(Beat().MixEvent->Tempo, std::stoi(c.Typed));
+            ASSERT_TRUE(Beat().MixEvent());
+            EXPECT_EQ(Beat().MixEvent()->Tempo, std::stoi(c.Typed));
         } else {
-            EXPECT_FALSE(Beat().MixEvent);
+            EXPECT_FALSE(Beat().MixEvent());
         }
         // A refused tempo the user can see gets the focus back.
         if (!c.Accepted && c.RowChecked) {
@@ -328,10 +328,10 @@ TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedO
 
 TEST_F(AttachmentCommandsTest, MixDialogShowsTheBeatsChangeAndHidesTheRowsNotChecked)
 {
-    Beat().MixEvent = std::make_unique<cTableMixEvent>();
-    Beat().MixEvent->Phaser = 5;
-    Beat().MixEvent->Transitions[4] = 4;
-    Beat().MixEvent->AllTracks[4] = 1;
+    Beat().MixEvent() = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent()->Phaser = 5;
+    Beat().MixEvent()->Transitions[4] = 4;
+    Beat().MixEvent()->AllTracks[4] = 1;
     Answer<TFChgtParam>([](TFChgtParam& dialog) {
         EXPECT_TRUE(dialog.CB_Phaser->Checked());
         EXPECT_EQ(dialog.J_Phaser->Position(), 15);
@@ -370,10 +370,10 @@ TEST_F(AttachmentCommandsTest, MixDialogShowsTheBeatsChangeAndHidesTheRowsNotChe
         return mrOk;
     });
     Score().EditMixChange();
-    ASSERT_TRUE(Beat().MixEvent);
+    ASSERT_TRUE(Beat().MixEvent());
     cTableMixEvent expected;
     expected.Instrument = 30;
-    EXPECT_EQ(*Beat().MixEvent, expected);
+    EXPECT_EQ(*Beat().MixEvent(), expected);
 }
 
 // A short patch file names fewer programs than a beat's change uses: that program is still listed,
@@ -384,8 +384,8 @@ TEST_F(AttachmentCommandsTest, MixDialogKeepsAnInstrumentTheShortPatchFileDoesNo
     names.Clear();
     names.Add("0 - Piano");
     names.Add("1 - Organ");
-    Beat().MixEvent = std::make_unique<cTableMixEvent>();
-    Beat().MixEvent->Instrument = 100;
+    Beat().MixEvent() = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent()->Instrument = 100;
     Answer<TFChgtParam>([](TFChgtParam& dialog) {
         EXPECT_TRUE(dialog.CB_Instrument->Checked());
         EXPECT_EQ(dialog.L_Instrument->ItemCount(), 128);
@@ -396,24 +396,24 @@ TEST_F(AttachmentCommandsTest, MixDialogKeepsAnInstrumentTheShortPatchFileDoesNo
         return mrOk;
     });
     Score().EditMixChange();
-    ASSERT_TRUE(Beat().MixEvent);
+    ASSERT_TRUE(Beat().MixEvent());
     cTableMixEvent expected;
     expected.Instrument = 100;
-    EXPECT_EQ(*Beat().MixEvent, expected);
+    EXPECT_EQ(*Beat().MixEvent(), expected);
 }
 
 TEST_F(AttachmentCommandsTest, CancelledMixChangeChangesNothing)
 {
-    Beat().MixEvent = std::make_unique<cTableMixEvent>();
-    Beat().MixEvent->Chorus = 2;
+    Beat().MixEvent() = std::make_unique<cTableMixEvent>();
+    Beat().MixEvent()->Chorus = 2;
     Answer<TFChgtParam>([](TFChgtParam& dialog) {
         dialog.CB_Volume->SetChecked(true);
         dialog.BT_Clear->Click();
         return mrCancel;
     });
     ExpectNoChange([&] { Score().EditMixChange(); });
-    ASSERT_TRUE(Beat().MixEvent);
-    EXPECT_EQ(Beat().MixEvent->Chorus, 2);
+    ASSERT_TRUE(Beat().MixEvent());
+    EXPECT_EQ(Beat().MixEvent()->Chorus, 2);
 }
 
 // The chord editor answered with OK after a stored chord was loaded into it; what it showed is kept.
@@ -460,7 +460,7 @@ TEST_F(ChordDiagramTest, ChordOnAnEmptyBeatOrARestBecomesItsNotes)
         SCOPED_TRACE(int(status));
         PlaceCursor(2, 1, 1);
         Beat().Status = status;
-        Beat().Diagram.reset();
+        Beat().Diagram().reset();
         Beat().DeleteAllNotes();
         Beat().NoteAt(2).Dynamic = 3; // a note of the rest's slots that already has a dynamic
         Beat().NoteAt(2).Kind = nkNone;
@@ -471,9 +471,9 @@ TEST_F(ChordDiagramTest, ChordOnAnEmptyBeatOrARestBecomesItsNotes)
         ExpectOneUndoStep([&] { result = Score().EditChordDiagram(); });
         EXPECT_TRUE(result);
         EXPECT_EQ(shownName, "");
-        ASSERT_TRUE(Beat().Diagram);
-        EXPECT_EQ(Beat().Diagram->Chord.Name, "C");
-        EXPECT_EQ(Beat().Diagram->Chord.Frets, CMajor().Frets);
+        ASSERT_TRUE(Beat().Diagram());
+        EXPECT_EQ(Beat().Diagram()->Chord.Name, "C");
+        EXPECT_EQ(Beat().Diagram()->Chord.Frets, CMajor().Frets);
         EXPECT_EQ(Beat().Status, btNotes);
         const int frets[] = {0, 1, 0, 2, 3};
         for (int s = 1; s <= 5; ++s) {
@@ -490,7 +490,7 @@ TEST_F(ChordDiagramTest, ChordOnABeatWithNotesKeepsThem)
     // The cursor beat holds a normal note at fret 0 on string 1 only.
     AnswerChord(CMajor(), mrOk);
     ExpectOneUndoStep([&] { Score().EditChordDiagram(); });
-    ASSERT_TRUE(Beat().Diagram);
+    ASSERT_TRUE(Beat().Diagram());
     EXPECT_EQ(Beat().NoteAt(1).Kind, nkNormal);
     EXPECT_EQ(Beat().NoteAt(1).Fret, 0);
     EXPECT_EQ(Beat().NoteAt(2).Kind, nkNone);
@@ -500,11 +500,11 @@ TEST_F(ChordDiagramTest, EditorLeftWithoutAChordRemovesTheDiagram)
 {
     ChordRecord am;
     am.Name = "Am";
-    Beat().Diagram = std::make_unique<cDiagramme>(cDiagramme{am});
+    Beat().Diagram() = std::make_unique<cDiagramme>(cDiagramme{am});
     AnswerChord(ChordRecord(), mrOk);
     ExpectOneUndoStep([&] { Score().EditChordDiagram(); });
     EXPECT_EQ(shownName, "Am");
-    EXPECT_FALSE(Beat().Diagram);
+    EXPECT_FALSE(Beat().Diagram());
 }
 
 TEST_F(ChordDiagramTest, CancelledEditorChangesNothing)
@@ -514,7 +514,7 @@ TEST_F(ChordDiagramTest, CancelledEditorChangesNothing)
     bool result = true;
     ExpectNoChange([&] { result = Score().EditChordDiagram(); });
     EXPECT_FALSE(result);
-    EXPECT_FALSE(Beat().Diagram);
+    EXPECT_FALSE(Beat().Diagram());
 }
 
 TEST_F(AttachmentCommandsTest, PreferencesAreMarkedOpenWhileShown)

@@ -18,14 +18,14 @@ std::unique_ptr<cAccord> FullBeat()
     beat->Dotted = 1;
     beat->Tuplet = tuTriplet;
     beat->Ticks = 160;
-    beat->Diagram = std::make_unique<cDiagramme>();
-    beat->Diagram->Chord.Name = "Am";
-    beat->Text = std::make_unique<cTexte>();
-    beat->Text->Text = "riff";
-    beat->Effects = std::make_unique<cEffets_Accord>();
-    beat->Effects->StrokeDown = 2;
-    beat->MixEvent = std::make_unique<cTableMixEvent>();
-    beat->MixEvent->Tempo = 100;
+    beat->Diagram() = std::make_unique<cDiagramme>();
+    beat->Diagram()->Chord.Name = "Am";
+    beat->Text() = std::make_unique<cTexte>();
+    beat->Text()->Text = "riff";
+    beat->Effects() = std::make_unique<cEffets_Accord>();
+    beat->Effects()->StrokeDown = 2;
+    beat->MixEvent() = std::make_unique<cTableMixEvent>();
+    beat->MixEvent()->Tempo = 100;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
         beat->SetLyric(line, "la" + std::to_string(line));
     }
@@ -93,15 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"Tuplet", [](cAccord& b) { b.Tuplet = tuNone; }},
                     ChangeCase{"Ticks", [](cAccord& b) { b.Ticks = 240; }},
                     ChangeCase{"NoteCount", [](cAccord& b) { b.FitNoteSlots(7); }},
-                    ChangeCase{"DiagramGone", [](cAccord& b) { b.Diagram.reset(); }},
-                    ChangeCase{"DiagramChord", [](cAccord& b) { b.Diagram->Chord.Name = "A7"; }},
-                    ChangeCase{"TextGone", [](cAccord& b) { b.Text.reset(); }},
-                    ChangeCase{"TextWords", [](cAccord& b) { b.Text->Text = "riff!"; }},
-                    ChangeCase{"EffectsGone", [](cAccord& b) { b.Effects.reset(); }},
-                    ChangeCase{"EffectsStroke", [](cAccord& b) { b.Effects->StrokeDown = 3; }},
-                    ChangeCase{"MixEventGone", [](cAccord& b) { b.MixEvent.reset(); }},
-                    ChangeCase{"MixEventTempo", [](cAccord& b) { b.MixEvent->Tempo = 101; }},
-                    ChangeCase{"LyricsGone", [](cAccord& b) { b.Lyrics.reset(); }},
+                    ChangeCase{"DiagramGone", [](cAccord& b) { b.Diagram().reset(); }},
+                    ChangeCase{"DiagramChord", [](cAccord& b) { b.Diagram()->Chord.Name = "A7"; }},
+                    ChangeCase{"TextGone", [](cAccord& b) { b.Text().reset(); }},
+                    ChangeCase{"TextWords", [](cAccord& b) { b.Text()->Text = "riff!"; }},
+                    ChangeCase{"EffectsGone", [](cAccord& b) { b.Effects().reset(); }},
+                    ChangeCase{"EffectsStroke", [](cAccord& b) { b.Effects()->StrokeDown = 3; }},
+                    ChangeCase{"MixEventGone", [](cAccord& b) { b.MixEvent().reset(); }},
+                    ChangeCase{"MixEventTempo", [](cAccord& b) { b.MixEvent()->Tempo = 101; }},
+                    ChangeCase{"LyricsGone", [](cAccord& b) { b.Lyrics().reset(); }},
                     ChangeCase{"LyricLine1", [](cAccord& b) { b.SetLyric(1, "lo"); }},
                     ChangeCase{"LyricLine2", [](cAccord& b) { b.SetLyric(2, "lo"); }},
                     ChangeCase{"LyricLine3", [](cAccord& b) { b.SetLyric(3, "lo"); }},
@@ -140,6 +140,70 @@ TEST_F(EmptyNotes, BeatsDifferingOnlyInAnEmptyNoteAreEqual)
 
     EXPECT_TRUE(*copy == *original);
     EXPECT_TRUE(*original == *copy);
+}
+
+// The painters' and the placement's values are never compared, and a part set then cleared leaves
+// nothing: a beat that had either equals one that never did, or the undo ring would keep apart cells
+// that hold the same.
+class PartsLeftNothing : public ScoreFixture, public testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(PartsLeftNothing, TheBeatEqualsOneThatNeverHadThem)
+{
+    const auto plain = std::make_unique<cAccord>();
+    plain->FitNoteSlots(6);
+    const auto changed = std::make_unique<cAccord>();
+    changed->FitNoteSlots(6);
+
+    GetParam().Change(*changed);
+
+    EXPECT_TRUE(*changed == *plain);
+    EXPECT_TRUE(*plain == *changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartsLeftNothing,
+    testing::Values(
+        ChangeCase{"NotationMade", [](cAccord& b) { b.Notation() = std::make_unique<TNotationEntries>(); }},
+        ChangeCase{"PrintMade", [](cAccord& b) { b.Print() = std::make_unique<TPrintValues>(); }},
+        ChangeCase{"PlacementMade", [](cAccord& b) { b.Placement() = std::make_unique<TPlacementArea>(); }},
+        ChangeCase{"DiagramSetThenCleared",
+                   [](cAccord& b) {
+                       b.Diagram() = std::make_unique<cDiagramme>();
+                       b.Diagram().reset();
+                   }},
+        ChangeCase{"LyricSetThenLinesCleared",
+                   [](cAccord& b) {
+                       b.SetLyric(2, "la");
+                       b.Lyrics().reset();
+                   }},
+        ChangeCase{"EveryPartSetThenPartsCleared",
+                   [](cAccord& b) {
+                       b.Diagram() = std::make_unique<cDiagramme>();
+                       b.Text() = std::make_unique<cTexte>();
+                       b.Effects() = std::make_unique<cEffets_Accord>();
+                       b.MixEvent() = std::make_unique<cTableMixEvent>();
+                       b.ClearParts();
+                   }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class LaidOutBeat : public ScoreFixture
+{
+};
+
+TEST_F(LaidOutBeat, EqualsTheSameBeatNotLaidOut)
+{
+    const auto original = FullBeat();
+    const auto laidOut = FullBeat();
+    laidOut->Notation() = std::make_unique<TNotationEntries>();
+    laidOut->Notation()->Count = 2;
+    laidOut->Print() = std::make_unique<TPrintValues>();
+    laidOut->Print()->PrintX = 12.5;
+    laidOut->Placement() = std::make_unique<TPlacementArea>();
+
+    EXPECT_TRUE(*laidOut == *original);
+    EXPECT_TRUE(*original == *laidOut);
 }
 
 // An edit to one lyric line alone is kept apart by the push and comes back with redo. The first beat

@@ -320,8 +320,8 @@ TEST_F(ChordEditorTest, OkStoresTheBuilderChordAndOffersItToTheUsedList)
         return mrOk;
     });
     ExpectOneUndoStep([&] { Score().EditChordDiagram(); });
-    ASSERT_TRUE(Beat().Diagram);
-    const ChordRecord& chord = Beat().Diagram->Chord;
+    ASSERT_TRUE(Beat().Diagram());
+    const ChordRecord& chord = Beat().Diagram()->Chord;
     EXPECT_EQ(chord.Name, "A");
     EXPECT_EQ(chord.Root, 9);
     EXPECT_EQ(chord.Bass, 9);
@@ -344,10 +344,10 @@ TEST_F(ChordEditorTest, OkWithoutDiagramStoresTheNameAloneAndEmptyRemovesTheChor
         return mrOk;
     });
     Score().EditChordDiagram();
-    ASSERT_TRUE(Beat().Diagram);
+    ASSERT_TRUE(Beat().Diagram());
     ChordRecord nameOnly;
     nameOnly.Name = "N.C.";
-    EXPECT_EQ(Beat().Diagram->Chord, nameOnly);
+    EXPECT_EQ(Beat().Diagram()->Chord, nameOnly);
     EXPECT_FALSE(Config->AddDiag);
 
     Answer<TFDiagramme>([](TFDiagramme& editor) {
@@ -356,7 +356,7 @@ TEST_F(ChordEditorTest, OkWithoutDiagramStoresTheNameAloneAndEmptyRemovesTheChor
         return mrOk;
     });
     Score().EditChordDiagram();
-    EXPECT_FALSE(Beat().Diagram);
+    EXPECT_FALSE(Beat().Diagram());
 }
 
 TEST_F(ChordEditorTest, ListeningRaisesTheTempoOnlyWhileOpen)

@@ -17,11 +17,11 @@ std::set<const void*> ObjectsOf(const cPartition& score)
         for (const cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
             objects.insert(cell);
             for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-                objects.insert(
-                    {beat, beat->Diagram.get(), beat->Text.get(), beat->Effects.get(), beat->MixEvent.get()});
-                if (beat->Effects && beat->Effects->TremoloBar) {
-                    objects.insert(beat->Effects->TremoloBar.get());
-                    for (const cEffet_Forme* p = beat->Effects->TremoloBar->FirstPoint; p; p = p->Next) {
+                objects.insert({beat, beat->Diagram().get(), beat->Text().get(), beat->Effects().get(),
+                                beat->MixEvent().get()});
+                if (beat->Effects() && beat->Effects()->TremoloBar) {
+                    objects.insert(beat->Effects()->TremoloBar.get());
+                    for (const cEffet_Forme* p = beat->Effects()->TremoloBar->FirstPoint; p; p = p->Next) {
                         objects.insert(p);
                     }
                 }
@@ -61,15 +61,15 @@ void FillBeat(cAccord& beat, int fret)
 {
     beat.Status = 1;
     beat.SetLyric(1, "la");
-    beat.Diagram = std::make_unique<cDiagramme>();
-    beat.Diagram->Chord.Name = "Am";
-    beat.Text = std::make_unique<cTexte>(cTexte{"intro"});
-    beat.MixEvent = std::make_unique<cTableMixEvent>();
-    beat.MixEvent->Tempo = 90;
-    beat.Effects = std::make_unique<cEffets_Accord>();
-    beat.Effects->StrokeDown = 3;
-    beat.Effects->TremoloBar = std::make_unique<cEffet_Bend>();
-    AddCurve(*beat.Effects->TremoloBar, {{0, 0}, {30, -50}, {60, 0}});
+    beat.Diagram() = std::make_unique<cDiagramme>();
+    beat.Diagram()->Chord.Name = "Am";
+    beat.Text() = std::make_unique<cTexte>(cTexte{"intro"});
+    beat.MixEvent() = std::make_unique<cTableMixEvent>();
+    beat.MixEvent()->Tempo = 90;
+    beat.Effects() = std::make_unique<cEffets_Accord>();
+    beat.Effects()->StrokeDown = 3;
+    beat.Effects()->TremoloBar = std::make_unique<cEffet_Bend>();
+    AddCurve(*beat.Effects()->TremoloBar, {{0, 0}, {30, -50}, {60, 0}});
     cNote& note = beat.NoteAt(2);
     note.Kind = 1;
     note.Fret = static_cast<int8_t>(fret);
@@ -155,13 +155,13 @@ TEST_F(CopyTest, ChangingOneSideLeavesTheOtherUnchanged)
     cPartition::CopyFrom(Score(), reference);
 
     copy.CellAt(2, 3)->FirstBeat->NoteAt(2).Effects->Bend->FirstPoint->Next->Value = 50;
-    copy.CellAt(1, 1)->FirstBeat->Text->Text = "changed";
+    copy.CellAt(1, 1)->FirstBeat->Text()->Text = "changed";
     copy.DeleteMarker(copy.FirstMarker);
     EXPECT_TRUE(Score() == reference);
     EXPECT_FALSE(copy == reference);
 
     cPartition::CopyFrom(reference, copy);
-    Score().CellAt(4, 2)->FirstBeat->Effects->TremoloBar->FirstPoint->Value = 9;
+    Score().CellAt(4, 2)->FirstBeat->Effects()->TremoloBar->FirstPoint->Value = 9;
     Score().Tracks[1]->Name = "renamed";
     EXPECT_TRUE(copy == reference);
     EXPECT_FALSE(Score() == reference);
@@ -188,11 +188,11 @@ TEST_F(CopyTest, CopyBeatGivesAnEqualBeatThatSharesNoPart)
     cAccord target;
     cMesurePiste::CopyBeat(source, target);
     EXPECT_TRUE(target == source);
-    EXPECT_NE(target.Diagram.get(), source.Diagram.get());
-    EXPECT_NE(target.Effects->TremoloBar.get(), source.Effects->TremoloBar.get());
+    EXPECT_NE(target.Diagram().get(), source.Diagram().get());
+    EXPECT_NE(target.Effects()->TremoloBar.get(), source.Effects()->TremoloBar.get());
     EXPECT_NE(target.Strings[2]->Effects.get(), source.Strings[2]->Effects.get());
     EXPECT_EQ(target.Strings[2]->String, 2);
-    target.Effects->TremoloBar->FirstPoint->Value = 1;
+    target.Effects()->TremoloBar->FirstPoint->Value = 1;
     EXPECT_FALSE(target == source);
 }
 

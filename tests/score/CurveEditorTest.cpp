@@ -303,8 +303,8 @@ TEST_F(CurveOpenerTest, ANewTremoloBarShowsTheDipAtOneTone)
     });
     EXPECT_TRUE(Score().ApplyEffect(ecTremoloBar));
     EXPECT_EQ(shown, (TPoints{{0, 0, 0}, {30, -100, 0}, {60, 0, 0}}));
-    ASSERT_NE(Score().CursorBeat->Effects, nullptr);
-    EXPECT_EQ(Score().CursorBeat->Effects->TremoloBar->Value, 100);
+    ASSERT_NE(Score().CursorBeat->Effects(), nullptr);
+    EXPECT_EQ(Score().CursorBeat->Effects()->TremoloBar->Value, 100);
 }
 
 TEST_F(CurveOpenerTest, VibratoLevelsOutsideZeroToThreeAreReadAsNone)

@@ -52,8 +52,9 @@ TEST_F(EffectCommandsTest, TogglesSwitchOnAndOff)
             [field](const cNote& n, const cAccord&) { return n.Effects ? int(n.Effects.get()->*field) : 0; };
     };
     const auto beat = [](auto field) {
-        return
-            [field](const cNote&, const cAccord& b) { return b.Effects ? int(b.Effects.get()->*field) : 0; };
+        return [field](const cNote&, const cAccord& b) {
+            return b.Effects() ? int(b.Effects().get()->*field) : 0;
+        };
     };
     const Case cases[] = {
         {1, note(&cEffets_Note::HammerOn), 1},
@@ -96,7 +97,7 @@ TEST_F(EffectCommandsTest, TogglesSwitchOnAndOff)
         // Switched off, the effect leaves no empty effects object behind, except where the harmonic
         // and tremolo-picking toggles keep it.
         EXPECT_EQ(Note().Effects != nullptr, c.KeepsEmptyNoteEffects);
-        EXPECT_EQ(Beat().Effects, nullptr);
+        EXPECT_EQ(Beat().Effects(), nullptr);
         Note().Effects.reset();
     }
 }
@@ -180,18 +181,18 @@ TEST_F(EffectCommandsTest, ExclusionRulesClearWhatCannotStandBesideTheNewEffect)
 
     BeatEffects().FadeIn = 1;
     EXPECT_TRUE(Apply(13)); // wide vibrato
-    EXPECT_EQ(Beat().Effects->WideVibrato, 1);
-    EXPECT_EQ(Beat().Effects->FadeIn, 0);
+    EXPECT_EQ(Beat().Effects()->WideVibrato, 1);
+    EXPECT_EQ(Beat().Effects()->FadeIn, 0);
 }
 
 TEST_F(EffectCommandsTest, HarmonicSummaryAloneGoesWithItsObject)
 {
     EXPECT_TRUE(Apply(14));
-    EXPECT_EQ(Beat().Effects, nullptr);
+    EXPECT_EQ(Beat().Effects(), nullptr);
 
     BeatEffects().PickStroke = 1;
     EXPECT_TRUE(Apply(15));
-    EXPECT_EQ(Beat().Effects->ArtificialHarmonic, 1);
+    EXPECT_EQ(Beat().Effects()->ArtificialHarmonic, 1);
 }
 
 TEST_F(EffectCommandsTest, GhostAndAccentSetTheDynamic)
@@ -355,8 +356,8 @@ TEST_F(EffectCommandsTest, TremoloBarDialogShowsTheLongestNoteAndKeepsNegativePo
     });
     EXPECT_TRUE(Apply(25));
     EXPECT_EQ(shownDuration, "Note duration = 2.000");
-    ASSERT_NE(Beat().Effects, nullptr);
-    const cEffet_Bend* curve = Beat().Effects->TremoloBar.get();
+    ASSERT_NE(Beat().Effects(), nullptr);
+    const cEffet_Bend* curve = Beat().Effects()->TremoloBar.get();
     ASSERT_NE(curve, nullptr);
     ASSERT_NE(curve->FirstPoint, nullptr);
     ASSERT_NE(curve->FirstPoint->Next, nullptr);
@@ -369,27 +370,27 @@ TEST_F(EffectCommandsTest, StrokeDialogWritesWhileOpenAndOkKeepsIt)
     Answer<TFEffetBrush>([this](TFEffetBrush& dialog) {
         EXPECT_TRUE(dialog.StrokeDown);
         EXPECT_TRUE(dialog.CDuration3->Checked());
-        EXPECT_EQ(Beat().Effects->StrokeDown, 3);
+        EXPECT_EQ(Beat().Effects()->StrokeDown, 3);
         dialog.CDuration5->SetChecked(true);
         dialog.CB_Rasgueado->SetChecked(true);
         EXPECT_FALSE(dialog.CDuration3->Checked());
-        EXPECT_EQ(Beat().Effects->StrokeDown, 5);
-        EXPECT_EQ(Beat().Effects->Rasgueado, 1);
+        EXPECT_EQ(Beat().Effects()->StrokeDown, 5);
+        EXPECT_EQ(Beat().Effects()->Rasgueado, 1);
         return mrOk;
     });
     BeatEffects().StrokeUp = 2;
     ExpectOneUndoStep([this] { EXPECT_TRUE(Apply(21)); });
-    ASSERT_NE(Beat().Effects, nullptr);
-    EXPECT_EQ(Beat().Effects->StrokeDown, 5);
-    EXPECT_EQ(Beat().Effects->Rasgueado, 1);
-    EXPECT_EQ(Beat().Effects->StrokeUp, 0); // a stroke down removes the stroke up
+    ASSERT_NE(Beat().Effects(), nullptr);
+    EXPECT_EQ(Beat().Effects()->StrokeDown, 5);
+    EXPECT_EQ(Beat().Effects()->Rasgueado, 1);
+    EXPECT_EQ(Beat().Effects()->StrokeUp, 0); // a stroke down removes the stroke up
     EXPECT_EQ(Config->LastStrokeSpeed, 5);
     EXPECT_TRUE(Config->LastRasgueado);
 
     // The next command removes the stroke without asking.
     ForbidDialogs();
     EXPECT_TRUE(Apply(21));
-    EXPECT_EQ(Beat().Effects, nullptr);
+    EXPECT_EQ(Beat().Effects(), nullptr);
 }
 
 TEST_F(EffectCommandsTest, CancelledStrokeDialogChangesNothing)
@@ -403,11 +404,11 @@ TEST_F(EffectCommandsTest, CancelledStrokeDialogChangesNothing)
     // On a beat with a stroke down, then on one without effects.
     BeatEffects().StrokeDown = 4;
     ExpectNoChange([this] { EXPECT_FALSE(Apply(22)); });
-    EXPECT_EQ(Beat().Effects->StrokeDown, 4);
+    EXPECT_EQ(Beat().Effects()->StrokeDown, 4);
 
     PlaceCursor(1, 1, 3);
     ExpectNoChange([this] { EXPECT_FALSE(Apply(22)); });
-    EXPECT_EQ(Beat().Effects, nullptr);
+    EXPECT_EQ(Beat().Effects(), nullptr);
     EXPECT_EQ(Config->LastStrokeSpeed, 3);
     EXPECT_FALSE(Config->LastRasgueado);
     EXPECT_EQ(DialogsShown, 2);

@@ -265,7 +265,7 @@ TEST_F(EffectDialogsTest, AStrokeOrTrillAlreadySetIsClearedWithoutADialog)
         c.Set();
         ExpectOneUndoStep([&] { EXPECT_TRUE(Apply(c.Code)); });
         EXPECT_EQ(Note().Effects, nullptr);
-        EXPECT_EQ(Score().CursorBeat->Effects, nullptr);
+        EXPECT_EQ(Score().CursorBeat->Effects(), nullptr);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(EffectDialogsTest, TheStrokeDialogShowsTheRememberedSpeedAndWritesItsChoi
     Answer<TFEffetBrush>([this](TFEffetBrush& dialog) {
         EXPECT_TRUE(dialog.CDuration2->Checked());
         EXPECT_TRUE(dialog.CB_Rasgueado->Checked());
-        const cEffets_Accord& effects = *Score().CursorBeat->Effects;
+        const cEffets_Accord& effects = *Score().CursorBeat->Effects();
         EXPECT_EQ(effects.StrokeUp, 2);
         EXPECT_EQ(effects.Rasgueado, 1);
         // The quarter note's picture chooses the slowest stroke.
@@ -289,7 +289,7 @@ TEST_F(EffectDialogsTest, TheStrokeDialogShowsTheRememberedSpeedAndWritesItsChoi
         return mrOk;
     });
     EXPECT_TRUE(Apply(StrokeUpCode));
-    EXPECT_EQ(Score().CursorBeat->Effects->StrokeUp, 6);
+    EXPECT_EQ(Score().CursorBeat->Effects()->StrokeUp, 6);
     EXPECT_EQ(Config->LastStrokeSpeed, 6);
     EXPECT_FALSE(Config->LastRasgueado);
 }
@@ -327,7 +327,7 @@ TEST_F(EffectDialogsTest, ListeningIsKeptAndTellsTheMainWindowTheBeatWasHeard)
         SCOPED_TRACE(c.Code);
         for (const bool listening : {true, false}) {
             Note().Effects.reset();
-            Score().CursorBeat->Effects.reset();
+            Score().CursorBeat->Effects().reset();
             Config->*c.Setting = listening;
             BeatAlreadyHeard = false;
             SetModalResponder([&](TForm& form) {

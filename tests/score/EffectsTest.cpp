@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, NoteExclusionTest,
 TEST_F(EffectsTest, BeatEffectGroupIsExclusiveAndStrokesExcludeEachOther)
 {
     cAccord& beat = Beat();
-    beat.Effects = std::make_unique<cEffets_Accord>();
-    cEffets_Accord& fx = *beat.Effects;
+    beat.Effects() = std::make_unique<cEffets_Accord>();
+    cEffets_Accord& fx = *beat.Effects();
     fx.TremoloBar = std::make_unique<cEffet_Bend>();
     fx.FadeIn = 1;
     fx.StrokeUp = 2;
@@ -191,7 +191,7 @@ TEST_F(EffectsTest, BeatEffectGroupIsExclusiveAndStrokesExcludeEachOther)
     fx.Rasgueado = 1;
     fx.NaturalHarmonic = 1;
     beat.DropEmptyEffects();
-    EXPECT_EQ(beat.Effects, nullptr); // rasgueado and the summaries do not keep it
+    EXPECT_EQ(beat.Effects(), nullptr); // rasgueado and the summaries do not keep it
 }
 
 TEST_F(EffectsTest, NewGraceNoteTakesTheDefaultDynamic)

@@ -312,16 +312,16 @@ TEST_F(EntryTest, CopyBeatToTheEndCopiesEverythingButTheChordDiagram)
 {
     FillCell(1, 1, {0, 0});
     cAccord& source = BeatAt(1, 1, 1);
-    source.Diagram = std::make_unique<cDiagramme>();
-    source.Text = std::make_unique<cTexte>();
+    source.Diagram() = std::make_unique<cDiagramme>();
+    source.Text() = std::make_unique<cTexte>();
     Play(source, 2, 5)->Dynamic = 3;
     PlaceCursor(1, 1, 1);
     Score().CopyBeatToTheEnd();
 
     ASSERT_EQ(Score().CursorCell->BeatCount, 3);
     const cAccord& copy = BeatAt(1, 1, 3);
-    EXPECT_EQ(copy.Diagram, nullptr);
-    EXPECT_NE(copy.Text, nullptr);
+    EXPECT_EQ(copy.Diagram(), nullptr);
+    EXPECT_NE(copy.Text(), nullptr);
     EXPECT_EQ(copy.Strings[2]->Fret, 5);
     EXPECT_EQ(copy.Strings[2]->Dynamic, 3);
     // The cursor took one beat forward: onto the copy only from the last beat.
@@ -332,16 +332,16 @@ TEST_F(EntryTest, CopyBeatToTheEndCopiesEverythingButTheChordDiagram)
 TEST_F(EntryTest, RestKeepsTheAttachedPartsAndFreesTheEffects)
 {
     cAccord& beat = BeatAt(1, 1, 2);
-    beat.Text = std::make_unique<cTexte>();
-    beat.Effects = std::make_unique<cEffets_Accord>();
-    beat.Effects->FadeIn = 1;
+    beat.Text() = std::make_unique<cTexte>();
+    beat.Effects() = std::make_unique<cEffets_Accord>();
+    beat.Effects()->FadeIn = 1;
     beat.NoteAt(1).Effects = std::make_unique<cEffets_Note>();
     beat.NoteAt(1).Effects->LetRing = 1;
     PlaceCursor(1, 1, 2);
     Score().SetRest(false);
     EXPECT_EQ(beat.Status, 2);
-    EXPECT_NE(beat.Text, nullptr);
-    EXPECT_EQ(beat.Effects, nullptr);
+    EXPECT_NE(beat.Text(), nullptr);
+    EXPECT_EQ(beat.Effects(), nullptr);
     EXPECT_EQ(beat.NoteAt(1).Kind, 0);
     EXPECT_EQ(beat.NoteAt(1).Effects, nullptr);
 }

@@ -438,9 +438,9 @@ TEST_F(FichierAncien, StrokesMixChangesTripletsAndDots)
     const cAccord& first = BeatAt(1, 1, 1);
     EXPECT_EQ(first.Tuplet, tuTriplet);
     EXPECT_EQ(first.Dotted, 1);
-    EXPECT_EQ(first.Effects->StrokeDown, 3);
-    EXPECT_EQ(first.Effects->StrokeUp, 0);
-    const cTableMixEvent& mix = *first.MixEvent;
+    EXPECT_EQ(first.Effects()->StrokeDown, 3);
+    EXPECT_EQ(first.Effects()->StrokeUp, 0);
+    const cTableMixEvent& mix = *first.MixEvent();
     EXPECT_EQ(mix.Tempo, 140);
     EXPECT_EQ(mix.Reverb, 2);  // 2.5
     EXPECT_EQ(mix.Chorus, 4);  // 3.5
@@ -453,9 +453,9 @@ TEST_F(FichierAncien, StrokesMixChangesTripletsAndDots)
     EXPECT_EQ(mix.AllTracks, (std::array<uint8_t, 6>{}));
     const cAccord& second = BeatAt(1, 1, 2);
     EXPECT_EQ(second.Tuplet, tuNone);
-    EXPECT_EQ(second.Effects->StrokeUp, 6);
-    EXPECT_EQ(second.Effects->StrokeDown, 0);
-    EXPECT_EQ(second.MixEvent, nullptr);
+    EXPECT_EQ(second.Effects()->StrokeUp, 6);
+    EXPECT_EQ(second.Effects()->StrokeDown, 0);
+    EXPECT_EQ(second.MixEvent(), nullptr);
 }
 
 TEST_F(FichierAncien, BeatEffectCodes)
@@ -470,32 +470,32 @@ TEST_F(FichierAncien, BeatEffectCodes)
          [](const cAccord& b) {
              EXPECT_EQ(b.Strings[1]->Effects->Vibrato, 1);
              EXPECT_EQ(b.Strings[2]->Effects->Vibrato, 1);
-             EXPECT_EQ(b.Effects, nullptr);
+             EXPECT_EQ(b.Effects(), nullptr);
          }},
-        {2, [](const cAccord& b) { EXPECT_EQ(b.Effects->WideVibrato, 1); }},
+        {2, [](const cAccord& b) { EXPECT_EQ(b.Effects()->WideVibrato, 1); }},
         {3,
          [](const cAccord& b) {
-             const cEffet_Bend& bar = *b.Effects->TremoloBar;
+             const cEffet_Bend& bar = *b.Effects()->TremoloBar;
              EXPECT_EQ(bar.Type, cvDip);
              EXPECT_EQ(bar.Value, 250);
              EXPECT_EQ(PointsOf(bar), (std::vector<int>{0, 0, 30, -250, 60, 0}));
          }},
-        {4, [](const cAccord& b) { EXPECT_EQ(b.Effects->FadeIn, 1); }},
-        {5, [](const cAccord& b) { EXPECT_EQ(b.Effects->TapSlapPop, tsTapping); }},
-        {6, [](const cAccord& b) { EXPECT_EQ(b.Effects->TapSlapPop, tsSlap); }},
-        {7, [](const cAccord& b) { EXPECT_EQ(b.Effects->TapSlapPop, tsPop); }},
+        {4, [](const cAccord& b) { EXPECT_EQ(b.Effects()->FadeIn, 1); }},
+        {5, [](const cAccord& b) { EXPECT_EQ(b.Effects()->TapSlapPop, tsTapping); }},
+        {6, [](const cAccord& b) { EXPECT_EQ(b.Effects()->TapSlapPop, tsSlap); }},
+        {7, [](const cAccord& b) { EXPECT_EQ(b.Effects()->TapSlapPop, tsPop); }},
         {8,
          [](const cAccord& b) {
              EXPECT_EQ(b.Strings[1]->Effects->Harmonic, hkNatural);
              EXPECT_EQ(b.Strings[2]->Effects->Harmonic, hkNatural);
-             EXPECT_EQ(b.Effects, nullptr);
+             EXPECT_EQ(b.Effects(), nullptr);
          }},
         {9,
          [](const cAccord& b) {
              EXPECT_EQ(b.Strings[1]->Effects->Harmonic, hkArtificial12);
-             EXPECT_EQ(b.Effects, nullptr);
+             EXPECT_EQ(b.Effects(), nullptr);
          }},
-        {12, [](const cAccord& b) { EXPECT_EQ(b.Effects, nullptr); }},
+        {12, [](const cAccord& b) { EXPECT_EQ(b.Effects(), nullptr); }},
     };
     Legacy file(104);
     file.Bar({static_cast<int>(std::size(cases))});
@@ -534,9 +534,9 @@ TEST_F(FichierAncien, ChordsTextsAndTheChordTable)
     Read(file.File.Data);
 
     const cAccord& beat = BeatAt(1, 1, 1);
-    ASSERT_NE(beat.Text, nullptr);
-    EXPECT_EQ(beat.Text->Text, "Intro");
-    ASSERT_NE(beat.Diagram, nullptr);
+    ASSERT_NE(beat.Text(), nullptr);
+    EXPECT_EQ(beat.Text()->Text, "Intro");
+    ASSERT_NE(beat.Diagram(), nullptr);
     ChordRecord am7;
     am7.Name = "Am7";
     am7.Sharps = 0;
@@ -555,7 +555,7 @@ TEST_F(FichierAncien, ChordsTextsAndTheChordTable)
     am7.BarreFret[1] = 5;
     am7.BarreFirstString[1] = 1;
     am7.BarreLastString[1] = 6;
-    EXPECT_EQ(beat.Diagram->Chord, am7);
+    EXPECT_EQ(beat.Diagram()->Chord, am7);
 
     ASSERT_EQ(Chords.size(), 2u);
     ChordRecord c7;
@@ -579,8 +579,8 @@ TEST_F(FichierAncien, ChordsAndTextsBefore104AreShortStrings)
     const cAccord& beat = BeatAt(1, 1, 1);
     ChordRecord g;
     g.Name = "G";
-    EXPECT_EQ(beat.Diagram->Chord, g);
-    EXPECT_EQ(beat.Text->Text, "Refrain");
+    EXPECT_EQ(beat.Diagram()->Chord, g);
+    EXPECT_EQ(beat.Text()->Text, "Refrain");
 }
 
 TEST(BarreInference, FromTheSixFrets)

@@ -222,9 +222,9 @@ TEST_F(FichierFSTBytes, Version406FileReadsFieldByField)
     EXPECT_EQ(beat.Dotted, 1);
     EXPECT_EQ(beat.Tuplet, 1);
     EXPECT_EQ(beat.Ticks, 720); // a dotted quarter
-    ASSERT_NE(beat.Text, nullptr);
-    EXPECT_EQ(beat.Text->Text, "Intro");
-    ASSERT_NE(beat.Diagram, nullptr);
+    ASSERT_NE(beat.Text(), nullptr);
+    EXPECT_EQ(beat.Text()->Text, "Intro");
+    ASSERT_NE(beat.Diagram(), nullptr);
     const ChordRecord chord{.Sharps = 0,
                             .Reserved1 = {1, 2, 3},
                             .Root = 2,
@@ -246,9 +246,9 @@ TEST_F(FichierFSTBytes, Version406FileReadsFieldByField)
                             .Omitted = {0, 1, 0, 0, 0, 1, 1},
                             .Fingers = {0, 1, 2, 3, 4, 1, 255, 254},
                             .ShowFingering = 1};
-    EXPECT_TRUE(beat.Diagram->Chord == chord);
-    ASSERT_NE(beat.Effects, nullptr);
-    const cEffets_Accord& fx = *beat.Effects;
+    EXPECT_TRUE(beat.Diagram()->Chord == chord);
+    ASSERT_NE(beat.Effects(), nullptr);
+    const cEffets_Accord& fx = *beat.Effects();
     EXPECT_EQ(fx.FadeIn, 1);
     EXPECT_EQ(fx.WideVibrato, 0);
     EXPECT_EQ(fx.TapSlapPop, 2);
@@ -260,7 +260,7 @@ TEST_F(FichierFSTBytes, Version406FileReadsFieldByField)
     EXPECT_EQ(fx.TremoloBar->Type, 6);
     EXPECT_EQ(fx.TremoloBar->Value, 50);
     EXPECT_EQ(PointsOf(*fx.TremoloBar), (std::vector<int>{0, 0, 0, 30, -50, 1, 60, 0, 0}));
-    EXPECT_EQ(beat.MixEvent, nullptr);
+    EXPECT_EQ(beat.MixEvent(), nullptr);
 
     const cNote& first = *beat.Strings[1];
     EXPECT_EQ(first.Kind, 1);
@@ -306,7 +306,7 @@ TEST_F(FichierFSTBytes, Version406FileReadsFieldByField)
     EXPECT_EQ(rest.Duration, 1);
     EXPECT_EQ(rest.Tuplet, 3);
     EXPECT_EQ(rest.Dotted, 0);
-    EXPECT_EQ(rest.Effects, nullptr);
+    EXPECT_EQ(rest.Effects(), nullptr);
     EXPECT_EQ(score.CellAt(2, 1)->BeatCount, 1);
 
     ASSERT_EQ(Chords.size(), 1U);
@@ -345,11 +345,11 @@ TEST_F(FichierFSTBytes, Version400FileKeepsBeatSummaryOffTheNotesAndReadsSixChor
     EXPECT_EQ(score.Bars[1]->Key, 1);
     EXPECT_EQ(score.Tracks[1]->Name, "Gtr");
     const cAccord& beat = *score.CellAt(1, 1)->FirstBeat;
-    ASSERT_NE(beat.Effects, nullptr);
-    EXPECT_EQ(beat.Effects->WideVibrato, 1);
-    EXPECT_EQ(beat.Effects->Rasgueado, 1);
-    EXPECT_EQ(beat.Effects->VibratoSummary, 0);
-    EXPECT_EQ(beat.Effects->NaturalHarmonic, 0);
+    ASSERT_NE(beat.Effects(), nullptr);
+    EXPECT_EQ(beat.Effects()->WideVibrato, 1);
+    EXPECT_EQ(beat.Effects()->Rasgueado, 1);
+    EXPECT_EQ(beat.Effects()->VibratoSummary, 0);
+    EXPECT_EQ(beat.Effects()->NaturalHarmonic, 0);
     const cNote& note = *beat.Strings[1];
     EXPECT_EQ(note.Kind, 1);
     EXPECT_EQ(note.Fret, 0);
@@ -417,7 +417,7 @@ TEST_F(FichierFSTBytes, Version300FileReadsItsOwnLayout)
 
     const cAccord& beat = *score.CellAt(1, 1)->FirstBeat;
     EXPECT_EQ(beat.Duration, 1);
-    ASSERT_NE(beat.Diagram, nullptr);
+    ASSERT_NE(beat.Diagram(), nullptr);
     const ChordRecord chord{.Root = 9,
                             .ChordType = 1,
                             .Bass = 9,
@@ -428,14 +428,14 @@ TEST_F(FichierFSTBytes, Version300FileReadsItsOwnLayout)
                             .BarreFirstString = {0, 1, 1, 0, 0, 0},
                             .BarreLastString = {0, 6, 3, 0, 0, 0},
                             .Omitted = {0, 0, 0, 1, 1, 1, 1}};
-    EXPECT_TRUE(beat.Diagram->Chord == chord);
-    ASSERT_NE(beat.Effects, nullptr);
-    EXPECT_EQ(beat.Effects->TapSlapPop, 0);
-    EXPECT_EQ(beat.Effects->Rasgueado, 0);
-    ASSERT_NE(beat.Effects->TremoloBar, nullptr);
-    EXPECT_EQ(beat.Effects->TremoloBar->Type, 6);
-    EXPECT_EQ(beat.Effects->TremoloBar->Value, 40);
-    EXPECT_EQ(PointsOf(*beat.Effects->TremoloBar), (std::vector<int>{0, 0, 0, 30, -40, 0, 60, 0, 0}));
+    EXPECT_TRUE(beat.Diagram()->Chord == chord);
+    ASSERT_NE(beat.Effects(), nullptr);
+    EXPECT_EQ(beat.Effects()->TapSlapPop, 0);
+    EXPECT_EQ(beat.Effects()->Rasgueado, 0);
+    ASSERT_NE(beat.Effects()->TremoloBar, nullptr);
+    EXPECT_EQ(beat.Effects()->TremoloBar->Type, 6);
+    EXPECT_EQ(beat.Effects()->TremoloBar->Value, 40);
+    EXPECT_EQ(PointsOf(*beat.Effects()->TremoloBar), (std::vector<int>{0, 0, 0, 30, -40, 0, 60, 0, 0}));
     const cNote& note = *beat.Strings[2];
     EXPECT_EQ(note.Fret, 3);
     ASSERT_NE(note.Effects, nullptr);
@@ -444,9 +444,9 @@ TEST_F(FichierFSTBytes, Version300FileReadsItsOwnLayout)
     EXPECT_EQ(note.Effects->Vibrato, 1);
 
     const cAccord& pop = *score.CellAt(2, 1)->FirstBeat;
-    ASSERT_NE(pop.Effects, nullptr);
-    EXPECT_EQ(pop.Effects->TapSlapPop, 3);
-    EXPECT_EQ(pop.Effects->TremoloBar, nullptr);
+    ASSERT_NE(pop.Effects(), nullptr);
+    EXPECT_EQ(pop.Effects()->TapSlapPop, 3);
+    EXPECT_EQ(pop.Effects()->TremoloBar, nullptr);
     ASSERT_NE(pop.Strings[1]->Effects, nullptr);
     EXPECT_EQ(pop.Strings[1]->Effects->Harmonic, 1);
     EXPECT_EQ(pop.Strings[1]->Effects->Vibrato, 0);
@@ -570,7 +570,7 @@ TEST_F(FichierFSTBytes, Version406WriterLaysOutEveryField)
     expected.I32(0);                                        // chord table
     ExpectSameBytes(ScoreFileBytes(score, Version406), expected);
     // The summary went into the file only.
-    EXPECT_EQ(second.Effects, nullptr);
+    EXPECT_EQ(second.Effects(), nullptr);
 }
 
 TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
@@ -608,7 +608,7 @@ TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
                             .Unused = 9,
                             .Fingers = {0, 1, 2, 3, 4, 1, 255, 2},
                             .ShowFingering = 1};
-    chordBeat.Diagram = std::make_unique<cDiagramme>(cDiagramme{chord});
+    chordBeat.Diagram() = std::make_unique<cDiagramme>(cDiagramme{chord});
     auto bar = std::make_unique<cEffet_Bend>();
     bar->Type = 7;
     bar->Value = 40;

@@ -82,16 +82,16 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
              beat->FitNoteSlots(beat->NoteCount + 1);
              beat->NoteAt(beat->NoteCount).Kind = 1;
          }},
-        {"mix tempo 0", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent->Tempo = 0; }},
-        {"mix tempo -2", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent->Tempo = -2; }},
-        {"tap 4", [](cPartition& s) { s.CellAt(1, 1)->Beats[4]->Effects->TapSlapPop = 4; }},
-        {"pick stroke 3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Effects->PickStroke = 3; }},
+        {"mix tempo 0", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent()->Tempo = 0; }},
+        {"mix tempo -2", [](cPartition& s) { FirstBeat(s, 1, 1)->MixEvent()->Tempo = -2; }},
+        {"tap 4", [](cPartition& s) { s.CellAt(1, 1)->Beats[4]->Effects()->TapSlapPop = 4; }},
+        {"pick stroke 3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->Effects()->PickStroke = 3; }},
         {"slide 5", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->Slide = 5; }},
         {"slide -3", [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->Slide = -3; }},
         {"tremolo picking 4",
          [](cPartition& s) { s.CellAt(1, 1)->Beats[2]->NoteAt(2).Effects->TremoloPicking = 4; }},
-        {"chord root 13", [](cPartition& s) { FirstBeat(s, 1, 1)->Diagram->Chord.Root = 13; }},
-        {"barre count 6", [](cPartition& s) { FirstBeat(s, 1, 3)->Diagram->Chord.BarreCount = 6; }},
+        {"chord root 13", [](cPartition& s) { FirstBeat(s, 1, 1)->Diagram()->Chord.Root = 13; }},
+        {"barre count 6", [](cPartition& s) { FirstBeat(s, 1, 3)->Diagram()->Chord.BarreCount = 6; }},
         {"62 curve points",
          [](cPartition& s) {
              auto curve = std::make_unique<cEffet_Bend>();
@@ -112,7 +112,7 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
          }},
         {"curve going back",
          [](cPartition& s) {
-             s.CellAt(1, 1)->Beats[2]->Effects->TremoloBar = Points({0, 40, 20});
+             s.CellAt(1, 1)->Beats[2]->Effects()->TremoloBar = Points({0, 40, 20});
          }},
     };
     BuildRichScore(Score());

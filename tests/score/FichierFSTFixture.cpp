@@ -160,8 +160,8 @@ void FillGuitarBar1(cPartition& score)
     own->RightFinger = 2;
     Play(*b1, 3, 0, 3);
     Play(*b1, 4, 7, 2);
-    b1->Diagram = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
-    b1->Text = std::make_unique<cTexte>(cTexte{"Intro «»"});
+    b1->Diagram() = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
+    b1->Text() = std::make_unique<cTexte>(cTexte{"Intro «»"});
     auto mix = std::make_unique<cTableMixEvent>();
     mix->Instrument = 25;
     mix->Volume = 12;
@@ -170,7 +170,7 @@ void FillGuitarBar1(cPartition& score)
     mix->Tempo = 140;
     mix->Transitions = {2, 0, 1, 0, 0, 3, 4};
     mix->AllTracks = {1, 0, 1, 0, 0, 0};
-    b1->MixEvent = std::move(mix);
+    b1->MixEvent() = std::move(mix);
 
     cAccord* b2 = Beat(cell, 2);
     SetDuration(b2, 1, 1, 1);
@@ -223,7 +223,7 @@ void FillOtherCells(cPartition& score)
     cAccord* unnamed = Beat(score.CellAt(2, 1), 2);
     SetDuration(unnamed, 1, 1, 1);
     unnamed->Status = 2;
-    unnamed->Diagram = std::make_unique<cDiagramme>(cDiagramme{UnnamedChord()});
+    unnamed->Diagram() = std::make_unique<cDiagramme>(cDiagramme{UnnamedChord()});
 
     // A grace note before an empty string still has its record.
     cAccord* grace = Beat(score.CellAt(3, 1), 1);
@@ -239,7 +239,7 @@ void FillOtherCells(cPartition& score)
     cAccord* seventh = Beat(score.CellAt(1, 3), 1);
     SetDuration(seventh, -1, 0, 1);
     Play(*seventh, 7, 2)->Accent = 1;
-    seventh->Diagram = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
+    seventh->Diagram() = std::make_unique<cDiagramme>(cDiagramme{NamedChord()});
 }
 
 } // namespace

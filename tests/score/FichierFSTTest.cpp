@@ -27,10 +27,10 @@ TEST_F(FichierFST, RoundTripAt406KeepsEveryRecordAndFlag)
     BuildRichScore(Score());
     const std::vector<ChordRecord> chords = ChordTable;
     // Nothing of this beat but the summary of its notes is written, and the score itself stays as it was.
-    ASSERT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects, nullptr);
+    ASSERT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects(), nullptr);
 
     ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs4"), Version406, false));
-    EXPECT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects, nullptr);
+    EXPECT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects(), nullptr);
     const auto expected = CopyOf(Score());
     ASSERT_TRUE(OpenScoreFile(Folder.File("song.fs4")));
 
@@ -51,8 +51,8 @@ TEST_F(FichierFST, RoundTripDropsOnlyTheDocumentedParts)
     cell->ResetBeat(cell->InsertBeatAfter(cell->LastBeat()), 6);
     cell->UpdateCompleteness();
     cAccord* onlySummary = Score().CellAt(2, 1)->Beats[1];
-    onlySummary->Effects = std::make_unique<cEffets_Accord>();
-    onlySummary->Effects->NaturalHarmonic = 1;
+    onlySummary->Effects() = std::make_unique<cEffets_Accord>();
+    onlySummary->Effects()->NaturalHarmonic = 1;
     Score().Tracks[1]->ShownInMultitrack = 0;
     Score().Tracks[1]->Solo = 1;
 
@@ -61,13 +61,13 @@ TEST_F(FichierFST, RoundTripDropsOnlyTheDocumentedParts)
     ASSERT_TRUE(OpenScoreFile(Folder.File("song.fs4")));
 
     EXPECT_EQ(Score().CellAt(4, 1)->BeatCount, 1);
-    EXPECT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects, nullptr);
+    EXPECT_EQ(Score().CellAt(2, 1)->Beats[1]->Effects(), nullptr);
     EXPECT_EQ(Score().Tracks[1]->ShownInMultitrack, 1);
     EXPECT_EQ(Score().Tracks[1]->Solo, 0);
     cMesurePiste* expectedCell = expected->CellAt(4, 1);
     expectedCell->DeleteBeat(expectedCell->LastBeat());
     expectedCell->UpdateCompleteness();
-    expected->CellAt(2, 1)->Beats[1]->Effects.reset();
+    expected->CellAt(2, 1)->Beats[1]->Effects().reset();
     expected->Tracks[1]->ShownInMultitrack = 1;
     expected->Tracks[1]->Solo = 0;
     ExpectSameScore(Score(), *expected);
@@ -136,10 +136,10 @@ TEST_F(FichierFST, Version300LosesWhatItCannotHold)
     EXPECT_EQ(b1.Strings[2]->Tuplet, 3);
     ASSERT_NE(b1.Strings[1]->Effects, nullptr);
     EXPECT_NE(b1.Strings[1]->Effects->Bend, nullptr);
-    EXPECT_EQ(b1.MixEvent->AllTracks, (std::array<uint8_t, 6>{}));
-    EXPECT_EQ(b1.MixEvent->Tempo, 140);
+    EXPECT_EQ(b1.MixEvent()->AllTracks, (std::array<uint8_t, 6>{}));
+    EXPECT_EQ(b1.MixEvent()->Tempo, 140);
     // The named chord went through the 124-byte layout.
-    const ChordRecord& chord = b1.Diagram->Chord;
+    const ChordRecord& chord = b1.Diagram()->Chord;
     EXPECT_EQ(chord.Name, "Cmaj9");
     EXPECT_EQ(chord.BarreCount, 2);
     EXPECT_EQ(chord.Frets[6], -1);
@@ -149,15 +149,15 @@ TEST_F(FichierFST, Version300LosesWhatItCannotHold)
     EXPECT_EQ(chord.Reserved1, (std::array<uint8_t, 3>{1, 2, 3}));
 
     const cAccord& b2 = *score.CellAt(1, 1)->Beats[2];
-    ASSERT_NE(b2.Effects, nullptr);
-    EXPECT_EQ(b2.Effects->Rasgueado, 0);
-    EXPECT_EQ(b2.Effects->PickStroke, 0);
-    EXPECT_EQ(b2.Effects->StrokeDown, 3);
+    ASSERT_NE(b2.Effects(), nullptr);
+    EXPECT_EQ(b2.Effects()->Rasgueado, 0);
+    EXPECT_EQ(b2.Effects()->PickStroke, 0);
+    EXPECT_EQ(b2.Effects()->StrokeDown, 3);
     // The tremolo bar keeps its value only, as a dip.
-    ASSERT_NE(b2.Effects->TremoloBar, nullptr);
+    ASSERT_NE(b2.Effects()->TremoloBar, nullptr);
     int8_t vibrato = 0;
-    EXPECT_EQ(b2.Effects->TremoloBar->Type, 6);
-    EXPECT_EQ(b2.Effects->TremoloBar->ValueAt(30, vibrato, false), -50);
+    EXPECT_EQ(b2.Effects()->TremoloBar->Type, 6);
+    EXPECT_EQ(b2.Effects()->TremoloBar->ValueAt(30, vibrato, false), -50);
     const cEffets_Note& first = *b2.Strings[1]->Effects;
     EXPECT_EQ(first.HammerOn, 1);
     EXPECT_EQ(first.LetRing, 1);
@@ -171,14 +171,14 @@ TEST_F(FichierFST, Version300LosesWhatItCannotHold)
 
     // Harmonics and vibrato travelled as the beat's summary and land on every note of the beat.
     const cAccord& summary = *score.CellAt(2, 1)->Beats[1];
-    EXPECT_EQ(summary.Effects, nullptr);
+    EXPECT_EQ(summary.Effects(), nullptr);
     for (int s : {1, 2}) {
         ASSERT_NE(summary.Strings[s]->Effects, nullptr) << s;
         EXPECT_EQ(summary.Strings[s]->Effects->Harmonic, 1) << s;
         EXPECT_EQ(summary.Strings[s]->Effects->Vibrato, 1) << s;
     }
     // A chord without a name structure keeps its name and six frets.
-    const ChordRecord& unnamed = score.CellAt(2, 1)->Beats[2]->Diagram->Chord;
+    const ChordRecord& unnamed = score.CellAt(2, 1)->Beats[2]->Diagram()->Chord;
     EXPECT_EQ(unnamed.Name, "X?");
     EXPECT_EQ(unnamed.BaseFret, 5);
     EXPECT_EQ(unnamed.Frets, (std::array<int32_t, 8>{0, 5, 7, 7, -1, -1, -1, -1}));
@@ -194,16 +194,16 @@ TEST_F(FichierFST, Version300ArtificialHarmonicWinsAndTremoloBarBelowZeroGoes)
     beat->NoteAt(2).Kind = 1;
     beat->NoteAt(2).Effects = std::make_unique<cEffets_Note>();
     beat->NoteAt(2).Effects->Harmonic = 17;
-    beat->Effects = std::make_unique<cEffets_Accord>();
-    beat->Effects->TremoloBar = std::make_unique<cEffet_Bend>();
-    beat->Effects->TremoloBar->Value = -20;
+    beat->Effects() = std::make_unique<cEffets_Accord>();
+    beat->Effects()->TremoloBar = std::make_unique<cEffet_Bend>();
+    beat->Effects()->TremoloBar->Value = -20;
     // The beat's own flags travel beside a tremolo bar, and artificial wins over natural.
-    beat->Effects->NaturalHarmonic = 1;
-    beat->Effects->ArtificialHarmonic = 1;
+    beat->Effects()->NaturalHarmonic = 1;
+    beat->Effects()->ArtificialHarmonic = 1;
     ASSERT_TRUE(SaveAndOpen(Version300));
 
     const cAccord& read = *Score().CellAt(1, 1)->Beats[1];
-    EXPECT_EQ(read.Effects, nullptr);
+    EXPECT_EQ(read.Effects(), nullptr);
     ASSERT_NE(read.Strings[1]->Effects, nullptr);
     EXPECT_EQ(read.Strings[1]->Effects->Harmonic, 22);
     EXPECT_EQ(read.Strings[2]->Effects->Harmonic, 22);

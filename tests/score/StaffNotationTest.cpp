@@ -22,7 +22,7 @@ protected:
         cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
     }
 
-    const TNotationEntry& Entry(int beat, int entry) { return BeatAt(1, 1, beat).Notation->Entries[entry]; }
+    const TNotationEntry& Entry(int beat, int entry) { return BeatAt(1, 1, beat).Notation()->Entries[entry]; }
 
     void MakeBass()
     {
@@ -157,7 +157,7 @@ TEST_F(StaffNotationTest, EntriesRiseAndNeighbouringHeadsAlternate)
     Play(beat, 1, 3);  // G, step 39
     cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
 
-    const TNotationEntries& notation = *beat.Notation;
+    const TNotationEntries& notation = *beat.Notation();
     ASSERT_EQ(notation.Count, 4);
     const int steps[] = {33, 34, 35, 39};
     const int strings[] = {3, 2, 4, 1};
@@ -207,7 +207,7 @@ TEST_F(StaffNotationTest, PitchOfEachKindOfNote)
     Score().BarByNumber(2)->Key = 1;
     cPartition::ComputeStaffPositions(*Score().CellAt(2, 1));
 
-    const TNotationEntries& notation = *beat.Notation;
+    const TNotationEntries& notation = *beat.Notation();
     ASSERT_EQ(notation.Count, 4);
     struct Expected
     {
@@ -240,7 +240,7 @@ TEST_F(StaffNotationTest, DrumNotesStandOnPercussionLinesWithoutAccidentals)
     Play(beat, 3, 61); // a black key, but drums have no accidentals
     cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
 
-    const TNotationEntries& notation = *beat.Notation;
+    const TNotationEntries& notation = *beat.Notation();
     ASSERT_EQ(notation.Count, 3);
     EXPECT_EQ(notation.Entries[1].StaffStep, 28);
     EXPECT_EQ(notation.Entries[2].StaffStep, 34);
@@ -261,7 +261,7 @@ TEST_F(StaffNotationTest, DamagedPitchesStayOffTheAccidentalTable)
     Play(beat, 1, 120);
     Play(beat, 2, 1);
     cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
-    const TNotationEntries& notation = *beat.Notation;
+    const TNotationEntries& notation = *beat.Notation();
     ASSERT_EQ(notation.Count, 2);
     EXPECT_EQ(notation.Entries[1].StaffStep, GetStaffPosition(-39, 0).Step);
     EXPECT_LT(notation.Entries[1].StaffStep, 0);

@@ -51,10 +51,10 @@ TEST_F(TrackTest, FewerStringsDropNotesAndTrimTheChordDiagram)
 {
     cAccord& beat = Beat(1);
     Play(beat, 6, 3);
-    beat.Effects = std::make_unique<cEffets_Accord>();
-    beat.Effects->FadeIn = 1;
-    beat.Diagram = std::make_unique<cDiagramme>();
-    ChordRecord& chord = beat.Diagram->Chord;
+    beat.Effects() = std::make_unique<cEffets_Accord>();
+    beat.Effects()->FadeIn = 1;
+    beat.Diagram() = std::make_unique<cDiagramme>();
+    ChordRecord& chord = beat.Diagram()->Chord;
     chord.Frets = {0, 1, 1, 2, 3, 3, 1, -1};
     chord.Fingers = {0, 1, 1, 2, 3, 4, 1, 254};
     chord.BarreCount = 2;
@@ -66,7 +66,7 @@ TEST_F(TrackTest, FewerStringsDropNotesAndTrimTheChordDiagram)
     EXPECT_EQ(beat.NoteCount, 3);
     EXPECT_EQ(beat.Strings[4], nullptr);
     EXPECT_EQ(beat.Status, 2);
-    EXPECT_EQ(beat.Effects, nullptr);
+    EXPECT_EQ(beat.Effects(), nullptr);
     EXPECT_EQ(chord.Frets, (std::array<int32_t, 8>{0, 1, 1, 2, -1, -1, -1, -1}));
     EXPECT_EQ(chord.Fingers[4], ChordRecord::FingerUndefined);
     // The barre at fret 3 no longer reaches a kept string; the one at fret 1 ends at string 3.

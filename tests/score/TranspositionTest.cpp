@@ -163,7 +163,7 @@ TEST_F(TranspositionTest, ARangeOfBarsIsPlacedAgainAndTheOthersStay)
         EXPECT_EQ(beat.Strings[2]->Kind, nkNormal);
         EXPECT_EQ(beat.Strings[2]->Fret, 1);
         EXPECT_TRUE(beat.Strings[6] == nullptr || beat.Strings[6]->Kind == nkNone);
-        EXPECT_EQ(beat.Placement, nullptr);
+        EXPECT_EQ(beat.Placement(), nullptr);
     }
     EXPECT_EQ(BeatAt(4, 1, 1).Strings[6]->Fret, 20);
     EXPECT_EQ(BeatAt(1, 1, 1).Status, btRest);
@@ -195,15 +195,15 @@ TEST_F(TranspositionTest, TheBarWalkIsClampedToTheTrackAndCountsItsProgressByBar
     }
     // An empty range places nothing, even with a work area waiting.
     SetNote(4, 1, 6, 20);
-    BeatAt(4, 1, 1).Placement = std::make_unique<TPlacementArea>();
-    BeatAt(4, 1, 1).Placement->PitchCount = 1;
-    BeatAt(4, 1, 1).Placement->Pitch[1] = -1;
+    BeatAt(4, 1, 1).Placement() = std::make_unique<TPlacementArea>();
+    BeatAt(4, 1, 1).Placement()->PitchCount = 1;
+    BeatAt(4, 1, 1).Placement()->Pitch[1] = -1;
     PlaceFingersWithProgress(&Track(1), 5, 9);
     EXPECT_EQ(BeatAt(4, 1, 1).Status, btNotes);
     // In range, that area makes the beat a rest, and the area goes.
     PlaceFingersWithProgress(&Track(1), 4, 4);
     EXPECT_EQ(BeatAt(4, 1, 1).Status, btRest);
-    EXPECT_EQ(BeatAt(4, 1, 1).Placement, nullptr);
+    EXPECT_EQ(BeatAt(4, 1, 1).Placement(), nullptr);
 }
 
 class TranspositionDialogTest : public testing::Test

@@ -149,13 +149,13 @@ TEST_F(UndoRedoTest, UndoToTheStaffFindsTheNoteAtTheStaffStep)
     notation.Count = 1;
     notation.Entries[1].StaffStep = 34;
     notation.Entries[1].String = 3;
-    score.CursorBeat->Notation = std::make_unique<TNotationEntries>(notation);
+    score.CursorBeat->Notation() = std::make_unique<TNotationEntries>(notation);
     score.CursorStringNumber = -34;
     SetTempo(90);
     UndoRedo->Undo();
     // The restored beat's notation entries are recomputed before use; none are there yet.
     EXPECT_EQ(score.CursorNote, score.ScratchNote.get());
-    score.CursorBeat->Notation = std::make_unique<TNotationEntries>(notation);
+    score.CursorBeat->Notation() = std::make_unique<TNotationEntries>(notation);
     EXPECT_EQ(score.NoteAtStaffPosition(), score.CursorBeat->Strings[3]);
 }
 

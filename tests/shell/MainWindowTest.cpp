@@ -370,7 +370,7 @@ protected:
 
 TEST_F(ClickIntentTest, AClickHighAboveAChordOpensTheChordDialog)
 {
-    Score().CursorCell->FirstBeat->Diagram = std::make_unique<cDiagramme>();
+    Score().CursorCell->FirstBeat->Diagram() = std::make_unique<cDiagramme>();
     Click(BeatX(), 5);
     EXPECT_EQ(MainForm->ChordClickIntent, 1);
     Click(BeatX(), ParamEcran.FirstStringY);
