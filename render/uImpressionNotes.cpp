@@ -519,7 +519,7 @@ int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, co
         if (!other || BeatX(*other) < BeatX(beat)) {
             break;
         }
-        if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects.get());
+        if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects().get());
             !text.empty()) {
             SelectEffectTextFont(canvas, text);
             const TSize size = canvas.TextExtent(text);
