@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace {
 
-void PrefetchBeatsAndNotes(const cMesurePiste& cell);
+bool HasWholeBeatTable(const cMesurePiste& cell);
+void PrefetchBeatsAndNotes(std::initializer_list<const cMesurePiste*> cells);
 
 } // namespace
 
@@ -20,7 +22,9 @@ cMesurePiste::~cMesurePiste()
 {
     // The cell goes with its beats, so its beat table need not follow each one; but it gives their
     // addresses, and freeing a large score waits on memory far more than on the processor.
-    PrefetchBeatsAndNotes(*this);
+    if (HasWholeBeatTable(*this)) {
+        PrefetchBeatsAndNotes({this});
+    }
     while (FirstBeat) {
         cAccord* next = FirstBeat->Next;
         delete FirstBeat;
@@ -308,21 +312,21 @@ bool HasWholeBeatTable(const cMesurePiste& cell)
     return !cell.NoReindex && cell.Beats.size() == std::size_t(cell.BeatCount) + 1;
 }
 
-// Asks memory at once for every beat of the cell, then for all their notes.
-void PrefetchBeatsAndNotes(const cMesurePiste& cell)
+// Asks memory at once for every beat of the cells, whose beat tables give their addresses, then for
+// all their notes, rather than for each in turn as the work reaches it.
+void PrefetchBeatsAndNotes(std::initializer_list<const cMesurePiste*> cells)
 {
-    if (!HasWholeBeatTable(cell)) {
-        return;
+    for (const cMesurePiste* cell : cells) {
+        for (int i = 1; i <= cell->BeatCount; ++i) {
+            Prefetch(cell->Beats[i]);
+        }
     }
-    for (int i = 1; i <= cell.BeatCount; ++i) {
-        Prefetch(cell.Beats[i]);
-    }
-    // Every string's entry, not just the beat's note slots: the entries lie together, its slot count
-    // elsewhere in the beat.
-    for (int i = 1; i <= cell.BeatCount; ++i) {
-        for (const cNote* note : cell.Beats[i]->Strings) {
-            if (note) {
-                __builtin_prefetch(note, 1);
+    for (const cMesurePiste* cell : cells) {
+        for (int i = 1; i <= cell->BeatCount; ++i) {
+            for (const cNote* note : cell->Beats[i]->Strings) {
+                if (note) {
+                    Prefetch(note);
+                }
             }
         }
     }
@@ -335,22 +339,8 @@ bool cMesurePiste::operator==(const cMesurePiste& other) const
     if (BeatCount != other.BeatCount || FilledTicks != other.FilledTicks || Complete != other.Complete) {
         return false;
     }
-    // With the addresses known from the beat tables, all the beats of both cells, then all their notes,
-    // are asked of memory at once rather than each in turn as the comparison reaches it.
     if (HasWholeBeatTable(*this) && HasWholeBeatTable(other)) {
-        for (int i = 1; i <= BeatCount; ++i) {
-            Prefetch(Beats[i]);
-            Prefetch(other.Beats[i]);
-        }
-        for (int i = 1; i <= BeatCount; ++i) {
-            for (const cAccord* beat : {Beats[i], other.Beats[i]}) {
-                for (int string = 1; string <= beat->NoteCount; ++string) {
-                    if (const cNote* note = beat->Strings[string]) {
-                        Prefetch(note);
-                    }
-                }
-            }
-        }
+        PrefetchBeatsAndNotes({this, &other});
         for (int i = 1; i <= BeatCount; ++i) {
             if (!(*Beats[i] == *other.Beats[i])) {
                 return false;

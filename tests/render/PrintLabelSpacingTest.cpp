@@ -463,8 +463,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintedLegatoOverEffectsTest,
                          });
 
 // Sixteen sixteenths built alike stand Need print units apart: 5 for plain sixteenths, more where
-// their texts need it. Widths are the font's advances at the pixel size, each rounded: "Arial" is
-// Liberation Sans (2048 units to the em), at 8 points 11 pixels; a pixel is 25.4 / 96 units.
+// their texts need it. A text ends at its last glyph's place, the rounded sum of the advances before
+// it, and that glyph's rounded advance: "Arial" is Liberation Sans (2048 units to the em), at 8 points
+// 11 pixels; a pixel is 25.4 / 96 units.
 struct PrintSixteenthsCase
 {
     const char* Name;
@@ -501,9 +502,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PrintSixteenthsCase{"PlainFretNumbers",
                                         [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); }, 5},
                     // A syllable's left edge stands half an "A" left of its beat, so the next one starts
-                    // "three"'s width, the gap of 0.5 and a pixel for rounding after it. "three": t 569 units
-                    // (3.1 pixels, 3), h 1139 (6.1, 6), r 682 (3.7, 4), e 1139 (6.1, 6) twice: 25 pixels, 26
-                    // with the pixel for rounding.
+                    // "three"'s width, the gap of 0.5 and a pixel for rounding after it. "three": t 569
+                    // units, h 1139, r 682, e 1139: 3,529 before its last e (18.95 pixels, 19), the e 6.1
+                    // (6): 25 pixels, 26 with the pixel for rounding.
                     PrintSixteenthsCase{"Lyrics",
                                         [](cAccord& beat, int i) {
                                             ::Play(beat, 3, 5);
