@@ -13,8 +13,17 @@
 
 namespace {
 
+// What memory is asked for ahead of its use: a comparison only reads the notes, while freeing writes
+// the pool's link into each, which a prefetch for writing readies at once (measured faster for each).
+enum TPrefetchFor
+{
+    pfComparing,
+    pfFreeing
+};
+
 bool HasWholeBeatTable(const cMesurePiste& cell);
-void PrefetchBeatsAndNotes(std::initializer_list<const cMesurePiste*> cells);
+template <TPrefetchFor use>
+void PrefetchBeatsAndNotes(int beatCount, std::initializer_list<const cMesurePiste*> cells);
 
 } // namespace
 
@@ -23,7 +32,7 @@ cMesurePiste::~cMesurePiste()
     // The cell goes with its beats, so its beat table need not follow each one; but it gives their
     // addresses, and freeing a large score waits on memory far more than on the processor.
     if (HasWholeBeatTable(*this)) {
-        PrefetchBeatsAndNotes({this});
+        PrefetchBeatsAndNotes<pfFreeing>(BeatCount, {this});
     }
     while (FirstBeat) {
         cAccord* next = FirstBeat->Next;
@@ -312,19 +321,25 @@ bool HasWholeBeatTable(const cMesurePiste& cell)
     return !cell.NoReindex && cell.Beats.size() == std::size_t(cell.BeatCount) + 1;
 }
 
-// Asks memory at once for every beat of the cells, whose beat tables give their addresses, then for
-// all their notes, rather than for each in turn as the work reaches it.
-void PrefetchBeatsAndNotes(std::initializer_list<const cMesurePiste*> cells)
+// Asks memory at once for the first beats of the cells, whose beat tables give their addresses, then
+// for all their notes, rather than for each in turn as the work reaches it.
+template <TPrefetchFor use>
+void PrefetchBeatsAndNotes(int beatCount, std::initializer_list<const cMesurePiste*> cells)
 {
-    for (const cMesurePiste* cell : cells) {
-        for (int i = 1; i <= cell->BeatCount; ++i) {
+    for (int i = 1; i <= beatCount; ++i) {
+        for (const cMesurePiste* cell : cells) {
             Prefetch(cell->Beats[i]);
         }
     }
-    for (const cMesurePiste* cell : cells) {
-        for (int i = 1; i <= cell->BeatCount; ++i) {
+    for (int i = 1; i <= beatCount; ++i) {
+        for (const cMesurePiste* cell : cells) {
             for (const cNote* note : cell->Beats[i]->Strings) {
-                if (note) {
+                if (!note) {
+                    continue;
+                }
+                if constexpr (use == pfFreeing) {
+                    __builtin_prefetch(note, 1);
+                } else {
                     Prefetch(note);
                 }
             }
@@ -340,7 +355,7 @@ bool cMesurePiste::operator==(const cMesurePiste& other) const
         return false;
     }
     if (HasWholeBeatTable(*this) && HasWholeBeatTable(other)) {
-        PrefetchBeatsAndNotes({this, &other});
+        PrefetchBeatsAndNotes<pfComparing>(BeatCount, {this, &other});
         for (int i = 1; i <= BeatCount; ++i) {
             if (!(*Beats[i] == *other.Beats[i])) {
                 return false;
