@@ -32,10 +32,12 @@ struct TKeptBlocks
     std::size_t Bytes = 0;
 };
 
+// Never destroyed: a score held by a static object gives its blocks back while the program exits,
+// after a static list made later than that object would already be gone.
 TKeptBlocks& Kept()
 {
-    static TKeptBlocks kept;
-    return kept;
+    static auto* const kept = new TKeptBlocks;
+    return *kept;
 }
 
 void* MapBlock(std::size_t size)
