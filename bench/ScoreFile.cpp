@@ -6,6 +6,7 @@
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
+#include "shell/uConfig.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -100,13 +102,27 @@ void ReadScore(benchmark::State& state)
 // loaded machine that one open alone could fill the measuring time.
 BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
+// The edit of the rounds before an open: a fret typed, which names the one cell it changed, as the
+// program's edits do (not sounded: the synthesizer's thread would still be playing it while the open
+// is timed); or a tempo change pushed as an edit that names none, after which the ring reads
+// back every bar from the file's records to compare it and keeps that second copy of every beat,
+// which the next open frees.
+enum TRoundEdit
+{
+    reFretTyped = 0,
+    reNamingNone = 1
+};
+
 // File > Open as the program runs it, but for the window: the file read into a new score that replaces
-// the current one, with the undo ring's first state of it. Argument: rounds of an edit, its undo and
-// its redo on the open score before each open, which leave the heap as a working session does.
+// the current one, with the undo ring's first state of it. Arguments: rounds of an edit, its undo and
+// its redo on the open score before each open, which leave the heap as a working session does, and
+// the edit.
 void OpenWithUndo(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const int rounds = static_cast<int>(state.range(2));
+    const auto edit = static_cast<TRoundEdit>(state.range(3));
+    const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
     // Warm means the process has opened a score of this size before. Its first open takes the pools'
     // blocks from the system, which clears every page of them: that is the cold open, measured in fresh
     // processes below. The library's warm-up does not always stand in for this open: on a loaded
@@ -120,7 +136,12 @@ void OpenWithUndo(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         for (int round = 0; round < rounds; ++round) {
-            ScoreWorld::Edit(++n % 200 + 40);
+            ++n;
+            if (edit == reFretTyped) {
+                ScoreWorld::TypeFret(n % 10);
+            } else {
+                ScoreWorld::Edit(n % 200 + 40);
+            }
             UndoRedo->Undo();
             UndoRedo->Redo();
         }
@@ -131,12 +152,14 @@ void OpenWithUndo(benchmark::State& state)
         }
         UndoRedo->Restart();
     }
+    Config->JouerPendantSaisie = sounding;
     ::unlink(path.c_str());
 }
 BENCHMARK(OpenWithUndo)
-    ->ArgNames({"bars", "tracks", "rounds"})
-    ->Args({2048, 16, 0})
-    ->Args({2048, 16, 20})
+    ->ArgNames({"bars", "tracks", "rounds", "edit"})
+    ->Args({2048, 16, 0, reFretTyped})
+    ->Args({2048, 16, 20, reFretTyped})
+    ->Args({2048, 16, 20, reNamingNone})
     ->MinWarmUpTime(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -28,11 +28,7 @@ void MakeEdit(TBenchEdit edit, int n)
 {
     cPartition& score = *CurrentScore;
     if (edit == beFret) {
-        score.SetCursorBar(1024);
-        score.SetCursorTrack(1);
-        score.SetCursorBeat(2);
-        score.SetCursorString(3);
-        score.EnterFret(n % 10, true);
+        ScoreWorld::TypeFret(n % 10);
     } else if (edit == beTempo) {
         ScoreWorld::Edit(n % 200 + 40);
     } else if (edit == beTrackDeleted) {

@@ -8,6 +8,7 @@
 #include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -134,6 +135,16 @@ void ScoreWorld::Edit(int tempo)
     CurrentScore->Refresh();
     CurrentScore->SetModified(false);
     UndoRedo->PushSnapshot(false);
+}
+
+void ScoreWorld::TypeFret(int fret)
+{
+    cPartition& score = *CurrentScore;
+    score.SetCursorBar(std::min(1024, score.BarCount));
+    score.SetCursorTrack(1);
+    score.SetCursorBeat(2);
+    score.SetCursorString(3);
+    score.EnterFret(fret, true);
 }
 
 void UseWorld(int bars, int tracks)

@@ -23,8 +23,11 @@ public:
     ScoreWorld(const ScoreWorld&) = delete;
     ScoreWorld& operator=(const ScoreWorld&) = delete;
 
-    // One edit under the command protocol.
+    // A tempo change under the command protocol, pushed as an edit that names none of its cells: the
+    // push compares every cell.
     static void Edit(int tempo);
+    // A fret typed in the middle of the score through the entry command, which names its one cell.
+    static void TypeFret(int fret);
 };
 
 // The singletons hold one world at a time; a benchmark of another size replaces it.
