@@ -102,16 +102,28 @@ void ReadScore(benchmark::State& state)
 // loaded machine that one open alone could fill the measuring time.
 BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
-// The edit of the rounds before an open: a fret typed, which names the one cell it changed, as the
-// program's edits do (not sounded: the synthesizer's thread would still be playing it while the open
-// is timed); or a tempo change pushed as an edit that names none, after which the ring reads
-// back every bar from the file's records to compare it and keeps that second copy of every beat,
-// which the next open frees.
-enum TRoundEdit
+// The edits made on an opened score: a fret typed, which names the one cell it changed, as the
+// program's edits do (not sounded: the synthesizer's thread would still be playing it in the time
+// measured); a tempo change pushed as an edit that names none, after which the ring reads back every
+// bar from the file's records to compare it and keeps that second copy of every beat, which the next
+// open frees; a bar deleted in the middle, which moves every bar after it.
+enum TOpenedScoreEdit
 {
-    reFretTyped = 0,
-    reNamingNone = 1
+    oeFretTyped = 0,
+    oeNamingNone = 1,
+    oeBarDeleted = 2
 };
+
+void MakeEdit(TOpenedScoreEdit edit, int n)
+{
+    if (edit == oeFretTyped) {
+        ScoreWorld::TypeFret(n % 10);
+    } else if (edit == oeNamingNone) {
+        ScoreWorld::Edit(n % 200 + 40);
+    } else {
+        ScoreWorld::DeleteBar(1024);
+    }
+}
 
 // File > Open as the program runs it, but for the window: the file read into a new score that replaces
 // the current one, with the undo ring's first state of it. Arguments: rounds of an edit, its undo and
@@ -121,7 +133,7 @@ void OpenWithUndo(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const int rounds = static_cast<int>(state.range(2));
-    const auto edit = static_cast<TRoundEdit>(state.range(3));
+    const auto edit = static_cast<TOpenedScoreEdit>(state.range(3));
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
     // Warm means the process has opened a score of this size before. Its first open takes the pools'
     // blocks from the system, which clears every page of them: that is the cold open, measured in fresh
@@ -136,12 +148,7 @@ void OpenWithUndo(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         for (int round = 0; round < rounds; ++round) {
-            ++n;
-            if (edit == reFretTyped) {
-                ScoreWorld::TypeFret(n % 10);
-            } else {
-                ScoreWorld::Edit(n % 200 + 40);
-            }
+            MakeEdit(edit, ++n);
             UndoRedo->Undo();
             UndoRedo->Redo();
         }
@@ -157,10 +164,40 @@ void OpenWithUndo(benchmark::State& state)
 }
 BENCHMARK(OpenWithUndo)
     ->ArgNames({"bars", "tracks", "rounds", "edit"})
-    ->Args({2048, 16, 0, reFretTyped})
-    ->Args({2048, 16, 20, reFretTyped})
-    ->Args({2048, 16, 20, reNamingNone})
+    ->Args({2048, 16, 0, oeFretTyped})
+    ->Args({2048, 16, 20, oeFretTyped})
+    ->Args({2048, 16, 20, oeNamingNone})
     ->MinWarmUpTime(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first edit after File > Open, its push included: the ring, which still keeps the file's records,
+// must not read those of the cells the edit left alone, nor copy them, even when it moved them.
+void FirstEditAfterOpen(benchmark::State& state)
+{
+    const std::string path = WriteWorldFile(state);
+    const auto edit = static_cast<TOpenedScoreEdit>(state.range(2));
+    const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!OpenScoreFile(path)) {
+            state.SkipWithError("the file was refused");
+            break;
+        }
+        UndoRedo->Restart();
+        state.ResumeTiming();
+        MakeEdit(edit, 7);
+    }
+    Config->JouerPendantSaisie = sounding;
+    ::unlink(path.c_str());
+}
+BENCHMARK(FirstEditAfterOpen)
+    ->ArgNames({"bars", "tracks", "edit"})
+    ->Args({2048, 16, oeFretTyped})
+    ->Args({2048, 16, oeBarDeleted})
+    // Each edit needs an open before it, fifty times as long: as many iterations as the edit alone
+    // would fill the measuring time with would take minutes.
+    ->Iterations(30)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -43,15 +43,7 @@ void MakeEdit(TBenchEdit edit, int n)
         score.SetModified(false);
         UndoRedo->PushSnapshot(false, ccMarked);
     } else {
-        // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
-        score.SetCursorBar(1023);
-        score.SetCursorBeat(1);
-        score.SetCursorString(1);
-        UndoRedo->StoreCursor();
-        score.DeleteBar(score.Bars[1024]);
-        Affichage->LastCursorCell = nullptr;
-        score.SetModified(false);
-        UndoRedo->PushSnapshot(false, ccMarked);
+        ScoreWorld::DeleteBar(1024);
     }
 }
 

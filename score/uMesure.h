@@ -56,6 +56,11 @@ public:
     // A cell of the bar was marked as changed, or its labels put on hold, since the undo ring last
     // kept the score: the ring's next push or restore visits the cells of such bars only.
     bool CellsMarked = false;
+    // The bar's place in the state the undo ring last kept the score as, while KeptAt is the ring's
+    // mark of that keep (bars linked in since have another): once bars are linked in or out, the
+    // cells of the bars that stay are still kept as the state shows them at the places they had.
+    int KeptPlace = 0;
+    uint64_t KeptAt = 0;
     int LineNumber = 0;
     double PrintContentWidth = 0;
     double PrintHeadWidth = 0;

@@ -163,6 +163,7 @@ cPiste* cPartition::LinkNewTrack(cPiste* previous, cPiste* next)
     }
     auto* track = new cPiste;
     GridStamp = NewEditStamp();
+    TrackStamp = GridStamp;
     track->Previous = previous;
     track->Next = next;
     if (previous) {
@@ -263,6 +264,7 @@ void cPartition::DeleteTrack(cPiste* track)
         return;
     }
     GridStamp = NewEditStamp();
+    TrackStamp = GridStamp;
     if (track->Previous) {
         track->Previous->Next = track->Next;
     } else {
@@ -551,6 +553,7 @@ void cPartition::DeleteGrid()
     // the next bar before freeing it, work that only a grid that stays needs.
     BulkLoad = 1;
     GridStamp = NewEditStamp();
+    TrackStamp = GridStamp;
     for (cPiste* track = FirstTrack; track; track = track->Next) {
         track->FirstCell = nullptr;
     }

@@ -128,6 +128,9 @@ public:
     // Likewise for every bar or track linked in or out: while it stays, each cell is at the place in
     // the grid where the undo ring last saw it.
     uint64_t GridStamp = NewEditStamp();
+    // Likewise for every track linked in or out: while it stays, each cell of a bar is at the place
+    // across it where the undo ring last saw it, even when bars came or went.
+    uint64_t TrackStamp = NewEditStamp();
 
     int CursorTrackNumber = 0;
     int CursorBarNumber = 0;

@@ -17,8 +17,34 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+// Where the ring keeps the cells of a score: the state it last kept the score as and the mark each bar
+// then got with its place in that state. Bars linked in or out since leave the others' places as they
+// were; a bar linked in since has none.
+class TKeptPlaces
+{
+public:
+    TKeptPlaces() = default;
+    TKeptPlaces(const cSnapshot* state, uint64_t mark) : state(state), mark(mark) {}
+
+    const cSnapshot* State() const { return state; }
+    // The bar's place in the state, or 0.
+    int PlaceOf(const cMesure& bar) const { return state && bar.KeptAt == mark ? bar.KeptPlace : 0; }
+    // Of the bar's track-th cell: the held beats the state shows at its place, or nil when the bar has
+    // no place there.
+    const std::shared_ptr<const cMesurePiste>* AtPlace(const cMesure& bar, int track) const
+    {
+        const int place = PlaceOf(bar);
+        return place ? &state->HeldBeats(place, track) : nullptr;
+    }
+
+private:
+    const cSnapshot* state = nullptr;
+    uint64_t mark = 0;
+};
 
 namespace {
 
@@ -43,24 +69,23 @@ std::vector<cMesurePiste*> CellsOf(const cPartition& score)
 
 // Marks each cell whose beats no longer equal the held beats the ring last kept it as. On a large score
 // the comparison is most of what it costs to take a state: it reads every beat twice. It only reads,
-// so the cells are shared out between threads. With the state the cells are kept as, cell for cell
-// (base), its held beats are read from its blocks, which keep them alive.
-void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
+// so the cells are shared out between threads. The held beats of a cell that has a place in the state
+// the cells are kept as are read from its blocks, which keep them alive.
+void MarkUnequalCells(const cPartition& score, const TKeptPlaces& places)
 {
     const std::vector<cMesurePiste*> cells = CellsOf(score);
     std::vector<const cMesurePiste*> kept(cells.size());
-    // Without a base, taken on this thread: a held cell is freed with the last of its holders.
-    std::vector<std::shared_ptr<const cMesurePiste>> taken(base ? 0 : cells.size());
+    // Those of the other cells, taken on this thread: a held cell is freed with the last of its holders.
+    std::vector<std::shared_ptr<const cMesurePiste>> taken;
     const std::size_t tracks = std::size_t(score.TrackCount);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (cells[k]->ChangedSinceKept) {
             continue;
         }
-        if (base) {
-            kept[k] = base->HeldBeats(int(k / tracks) + 1, int(k % tracks) + 1).get();
+        if (const auto* atPlace = places.AtPlace(*cells[k]->Bar, int(k % tracks) + 1)) {
+            kept[k] = atPlace->get();
         } else {
-            taken[k] = cells[k]->KeptBeats.lock();
-            kept[k] = taken[k].get();
+            kept[k] = taken.emplace_back(cells[k]->KeptBeats.lock()).get();
         }
     }
     std::vector<char> equal(cells.size());
@@ -103,7 +128,7 @@ void MarkUnequalCells(const cPartition& score, const cSnapshot* base)
 // The held beats the ring last kept the cell as, while they still hold what the cell holds: nil for a
 // cell made since, or one marked as changed. A cell of a score as it was opened is kept as held beats
 // that may not be read yet: it has none of its own until then, and its place in the state the cells
-// are kept as cell for cell (atPlace, when the ring has that state) tells them.
+// are kept as (atPlace, when it has one) tells them.
 std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
                                                 const std::shared_ptr<const cMesurePiste>* atPlace = nullptr)
 {
@@ -122,12 +147,12 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
 class TStateTaker
 {
 public:
-    // base: the state the score's cells are kept as, cell for cell, or nil. previous: another state
-    // of the score whose blocks may be shared, or nil.
-    TStateTaker(cPartition& score, const cSnapshot* base, const cSnapshot* previous)
-        : score(score), base(base)
+    // places: where the score's cells are kept. previous: another state of the score whose blocks
+    // may be shared, or nil.
+    TStateTaker(cPartition& score, const TKeptPlaces& places, const cSnapshot* previous)
+        : score(score), places(places)
     {
-        if (!base && previous) {
+        if (!places.State() && previous) {
             for (int i = 1; i <= previous->BarCount; ++i) {
                 // Held beats still in a file's records are no cell's yet.
                 const std::shared_ptr<const cHeldBar>& block = previous->Cells[i];
@@ -142,30 +167,31 @@ public:
     std::shared_ptr<const cHeldBar> TakeBar(int i)
     {
         cMesure& bar = *score.Bars[i];
-        if (base && !bar.CellsMarked) {
+        const int place = places.PlaceOf(bar);
+        if (place && !bar.CellsMarked) {
             // No cell of the bar changed since the ring kept it.
-            return base->Cells[i];
+            return places.State()->Cells[place];
         }
         THeldCells cells;
         cells.reserve(std::size_t(score.TrackCount));
         int track = 1;
         for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++track) {
-            cells.push_back(TakeCell(*cell, base ? &base->HeldBeats(i, track) : nullptr));
+            cells.push_back(TakeCell(*cell, places.AtPlace(bar, track)));
         }
         bar.CellsMarked = false;
-        lastBar = Shared(i, std::move(cells));
+        lastBar = Shared(place, std::move(cells));
         return lastBar;
     }
 
 private:
     cPartition& score;
-    const cSnapshot* base;
+    const TKeptPlaces& places;
     std::unordered_map<const cMesurePiste*, std::shared_ptr<const cHeldBar>> byFirstCell;
     std::shared_ptr<const cMesurePiste> lastCopy;
     std::shared_ptr<const cHeldBar> lastBar;
 
     // The cell's held beats: those it is kept as while it still holds them (atPlace: those of its
-    // place in the base), else a copy of its own, which the cell is then kept as.
+    // place in the state the cells are kept as), else a copy of its own, which the cell is then kept as.
     std::shared_ptr<const cMesurePiste> TakeCell(cMesurePiste& cell,
                                                  const std::shared_ptr<const cMesurePiste>* atPlace)
     {
@@ -191,12 +217,12 @@ private:
         return held;
     }
 
-    // A block of the base or the previous state, or the bar taken last's, that holds the same held
-    // beats, else a new block of them.
-    std::shared_ptr<const cHeldBar> Shared(int i, THeldCells cells)
+    // A block of the state the cells are kept as (at the bar's place there, if it has one) or of the
+    // previous state, or the bar taken last's, that holds the same held beats, else a new block of them.
+    std::shared_ptr<const cHeldBar> Shared(int place, THeldCells cells)
     {
-        if (base && base->Cells[i]->Cells() == cells) {
-            return base->Cells[i];
+        if (place && places.State()->Cells[place]->Cells() == cells) {
+            return places.State()->Cells[place];
         }
         if (!cells.empty()) {
             const auto found = byFirstCell.find(cells.front().get());
@@ -213,17 +239,17 @@ private:
 
 // Makes the target the state of the score: a cell that still holds the beats the ring last kept it as
 // shows those, any other cell gets copies of its own, which the cell is then kept as. Unless the edit
-// marked every cell it changed, the cells are compared to find them. With a base, the state the cells
-// are kept as cell for cell, only the bars marked since are visited; the others share its blocks.
-void TakeState(cPartition& score, cSnapshot& target, TChangedCells changed, const cSnapshot* base,
+// marked every cell it changed, the cells are compared to find them. Of the bars that have a place in
+// the state the cells are kept as, only those marked since are visited; the others share its blocks.
+void TakeState(cPartition& score, cSnapshot& target, TChangedCells changed, const TKeptPlaces& places,
                const cSnapshot* previous)
 {
     if (changed != ccMarked) {
-        MarkUnequalCells(score, base);
+        MarkUnequalCells(score, places);
     }
     target.TakeValuesOf(score);
     target.Cells.assign(std::size_t(score.BarCount) + 1, nullptr);
-    TStateTaker taker(score, base, previous);
+    TStateTaker taker(score, places, previous);
     for (int i = 1; i <= score.BarCount; ++i) {
         target.Cells[i] = taker.TakeBar(i);
     }
@@ -254,6 +280,14 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
     }
 }
 
+// The held beats the state shows for the cell of the bar and track, or nil while the bar's are still in
+// a file's records: no cell is kept as those yet, only as their place in a state (TBarLines::ShowsBlock).
+const cMesurePiste* HeldBeatsIfRead(const cSnapshot& state, int bar, int track)
+{
+    const cHeldBar& block = *state.Cells[std::size_t(bar)];
+    return block.InRecords() ? nullptr : block.Cells()[std::size_t(track - 1)].get();
+}
+
 // The lines of the grid one way, for fitting the score to a state along them: its bars, each a line of
 // cells across the tracks, or its tracks, each a line of cells along the bars.
 struct TBarLines
@@ -264,7 +298,7 @@ struct TBarLines
     static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInBar; }
     static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
     {
-        return state.HeldBeats(line, across).get();
+        return HeldBeatsIfRead(state, line, across);
     }
     static cMesure* AddAfter(cPartition& score, cMesure* line)
     {
@@ -272,6 +306,13 @@ struct TBarLines
     }
     static void Delete(cPartition& score, cMesure* line) { score.DeleteBar(line); }
     static void RebuildTable(cPartition& score) { score.RebuildBarTable(); }
+    // Whether none of the bar's cells changed since the ring kept them as the block of held beats the
+    // state shows as its bar j: found without reading held beats still in a file's records.
+    static bool ShowsBlock(const TKeptPlaces& places, const cMesure& bar, const cSnapshot& state, int j)
+    {
+        const int place = places.PlaceOf(bar);
+        return place && !bar.CellsMarked && places.State()->Cells[place] == state.Cells[j];
+    }
 };
 
 struct TTrackLines
@@ -282,7 +323,7 @@ struct TTrackLines
     static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInTrack; }
     static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
     {
-        return state.HeldBeats(across, line).get();
+        return HeldBeatsIfRead(state, across, line);
     }
     static cPiste* AddAfter(cPartition& score, cPiste* line)
     {
@@ -290,15 +331,22 @@ struct TTrackLines
     }
     static void Delete(cPartition& score, cPiste* line) { score.DeleteTrack(line); }
     static void RebuildTable(cPartition& score) { score.RebuildTrackTable(); }
+    // The ring keeps held beats in blocks of a bar's cells, not of a track's.
+    static bool ShowsBlock(const TKeptPlaces&, const cPiste&, const cSnapshot&, int) { return false; }
 };
 
 // Whether every cell of the score's line i is kept as the held beats the state shows in its line j.
-template <class Lines> bool LineShows(const cPartition& score, int i, const cSnapshot& state, int j)
+template <class Lines>
+bool LineShows(const cPartition& score, int i, const cSnapshot& state, int j, const TKeptPlaces& places)
 {
+    if (Lines::ShowsBlock(places, *Lines::Line(score, i), state, j)) {
+        return true;
+    }
     int across = 1;
     for (const cMesurePiste* cell = Lines::Line(score, i)->FirstCell; cell;
          cell = Lines::Next(*cell), ++across) {
-        if (KeptBeatsOf(*cell).get() != Lines::HeldBeats(state, j, across)) {
+        const cMesurePiste* shown = Lines::HeldBeats(state, j, across);
+        if (!shown || KeptBeatsOf(*cell).get() != shown) {
             return false;
         }
     }
@@ -309,16 +357,17 @@ template <class Lines> bool LineShows(const cPartition& score, int i, const cSna
 // not or lacks some it has, and as many the other way: between the lines at the start and at the end
 // of the score that show the state's held beats already, lines are added or deleted. The lines around
 // keep their cells and beats where they are, rather than every cell moving into a grid made anew.
-template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score)
+template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score, const TKeptPlaces& places)
 {
     const int count = Lines::Count(state);
     const int common = std::min(Lines::Count(score), count);
     int head = 0;
-    while (head < common && LineShows<Lines>(score, head + 1, state, head + 1)) {
+    while (head < common && LineShows<Lines>(score, head + 1, state, head + 1, places)) {
         ++head;
     }
     int tail = 0;
-    while (tail < common - head && LineShows<Lines>(score, Lines::Count(score) - tail, state, count - tail)) {
+    while (tail < common - head &&
+           LineShows<Lines>(score, Lines::Count(score) - tail, state, count - tail, places)) {
         ++tail;
     }
     // The table of lines is made again once all have been added or deleted.
@@ -337,40 +386,65 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
     Lines::RebuildTable(score);
 }
 
+// Reads what a restore of the state will need of held beats still in a file's records, before the score
+// is touched: the blocks of the state's bars but those that bars of the score not marked since show at
+// their places already, which stay where they are as long as the tracks do, and the blocks the marked
+// bars are kept as.
+void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
+{
+    std::unordered_set<const cHeldBar*> shown;
+    for (int i = 1; i <= score.BarCount; ++i) {
+        const cMesure& bar = *score.Bars[i];
+        if (const int place = places.PlaceOf(bar)) {
+            const std::shared_ptr<const cHeldBar>& block = places.State()->Cells[place];
+            if (bar.CellsMarked) {
+                block->Cells();
+            } else if (state.TrackCount == score.TrackCount) {
+                shown.insert(block.get());
+            }
+        }
+    }
+    for (int j = 1; j <= state.BarCount; ++j) {
+        if (!shown.contains(state.Cells[j].get())) {
+            state.Cells[j]->Cells();
+        }
+    }
+}
+
 // Makes the score the state. A cell kept as the held beats the state shows at its place keeps its beats
 // where they are; where bars or tracks were added or removed, the score gets or loses bars or tracks
 // between those that stay; the beats of a cell kept as held beats the state shows elsewhere move there; only
 // the cells whose beats no cell of the score holds are copied. Unless the cells not marked are known to be
-// unchanged since the ring kept them, they are compared. With the state the cells are kept as cell for cell
-// (kept), of the same grid, only the bars marked since and those whose blocks differ are visited.
+// unchanged since the ring kept them, they are compared. Only the bars marked since, those without a place
+// in the state the cells are kept as (places) and those whose blocks differ there are visited.
 //
 // The held beats of the bars visited that are still in a file's records are read before the score is
 // touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
-void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, const cSnapshot* kept)
+void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, TKeptPlaces places)
 {
     if (!unchangedSinceKept) {
-        MarkUnequalCells(score, kept);
+        MarkUnequalCells(score, places);
     }
-    // Bars or tracks added or deleted, not both.
+    ReadBeforeRestoring(state, score, places);
+    // Bars or tracks added or deleted, not both. The bars that stay keep their places.
     if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
-        FitLinesTo<TBarLines>(state, score);
-        // The cells are no longer where the state they are kept as shows them.
-        kept = nullptr;
+        FitLinesTo<TBarLines>(state, score, places);
     } else if (state.BarCount == score.BarCount && state.TrackCount != score.TrackCount) {
-        FitLinesTo<TTrackLines>(state, score);
-        kept = nullptr;
+        FitLinesTo<TTrackLines>(state, score, places);
+        // The cells are no longer across the bars where the state they are kept as shows them.
+        places = {};
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
     std::vector<int> bars;
     for (int i = 1; i <= score.BarCount; ++i) {
-        if (!sameGrid || !kept || score.Bars[i]->CellsMarked || state.Cells[i] != kept->Cells[i]) {
+        if (!sameGrid || !TBarLines::ShowsBlock(places, *score.Bars[i], state, i)) {
             bars.push_back(i);
         }
     }
     for (const int i : bars) {
-        if (kept) {
-            kept->Cells[i]->Cells();
+        if (const int place = places.PlaceOf(*score.Bars[i])) {
+            places.State()->Cells[place]->Cells();
         }
         if (sameGrid) {
             state.Cells[i]->Cells();
@@ -389,7 +463,7 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
             const std::shared_ptr<const cMesurePiste> held =
-                KeptBeatsOf(*cell, kept ? &kept->HeldBeats(i, track) : nullptr);
+                KeptBeatsOf(*cell, places.AtPlace(*score.Bars[i], track));
             const bool stay = sameGrid && held && held == state.HeldBeats(i, track);
             stays.push_back(stay);
             if (held && !stay) {
@@ -447,11 +521,11 @@ void cUndoRedo::Clear()
     Undone = 0;
 }
 
-const cSnapshot* cUndoRedo::KeptStateOf(const cPartition& score, const cSnapshot* shown) const
+TKeptPlaces cUndoRedo::KeptPlacesOf(const cPartition& score, const cSnapshot* shown) const
 {
     const bool kept =
-        shown && KeptSnapshot == shown && KeptScore == &score && KeptGridStamp == score.GridStamp;
-    return kept ? shown : nullptr;
+        shown && KeptSnapshot == shown && KeptScore == &score && KeptTrackStamp == score.TrackStamp;
+    return kept ? TKeptPlaces(shown, KeptMark) : TKeptPlaces();
 }
 
 void cUndoRedo::PrepareRestart(cPartition& score, std::shared_ptr<const cCellRecords> records)
@@ -473,13 +547,10 @@ void cUndoRedo::PrepareRestart(cPartition& score, std::shared_ptr<const cCellRec
             bar.CellsMarked = false;
         }
     } else {
-        TakeState(score, *first, ccUnknown, nullptr, nullptr);
+        TakeState(score, *first, ccUnknown, {}, nullptr);
     }
     Prepared = std::move(first);
-    KeptScore = &score;
-    KeptStamp = score.EditStamp;
-    KeptGridStamp = score.GridStamp;
-    KeptSnapshot = Prepared.get();
+    NoteKept(score, Prepared.get());
 }
 
 void cUndoRedo::DropPreparedRestart()
@@ -495,12 +566,12 @@ void cUndoRedo::Restart()
     // A prepared state shares every cell the score still has as it was read; while the score has not
     // changed since, that is every cell, and none needs comparing.
     const std::unique_ptr<cSnapshot> prepared = std::move(Prepared);
-    const cSnapshot* base = KeptStateOf(*CurrentScore, prepared.get());
-    const bool unchanged = base && KeepsCellsOf(*CurrentScore);
+    const TKeptPlaces places = KeptPlacesOf(*CurrentScore, prepared.get());
+    const bool unchanged = places.State() && KeepsCellsOf(*CurrentScore);
     Clear();
     auto first = std::make_unique<cSnapshot>();
     try {
-        TakeState(*CurrentScore, *first, unchanged ? ccMarked : ccUnknown, base, nullptr);
+        TakeState(*CurrentScore, *first, unchanged ? ccMarked : ccUnknown, places, nullptr);
     } catch (const std::bad_alloc&) {
         first.reset();
         RecoverFromLowMemory();
@@ -508,7 +579,7 @@ void cUndoRedo::Restart()
     }
     Snapshots[1] = std::move(first);
     Count = 1;
-    NoteScoreKept(Snapshots[1].get());
+    NoteKept(*CurrentScore, Snapshots[1].get());
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -545,7 +616,7 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
     auto newest = std::make_unique<cSnapshot>();
     try {
-        TakeState(score, *newest, changed, KeptStateOf(score, shown), shown);
+        TakeState(score, *newest, changed, KeptPlacesOf(score, shown), shown);
     } catch (const std::bad_alloc&) {
         newest.reset();
         RecoverFromLowMemory();
@@ -556,7 +627,7 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
     Snapshots[1] = std::move(newest);
     ++Count;
-    NoteScoreKept(Snapshots[1].get());
+    NoteKept(score, Snapshots[1].get());
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -578,10 +649,10 @@ void cUndoRedo::RecoverFromLowMemory()
     GiveBackScoreMemory();
     try {
         auto first = std::make_unique<cSnapshot>();
-        TakeState(*CurrentScore, *first, ccUnknown, nullptr, nullptr);
+        TakeState(*CurrentScore, *first, ccUnknown, {}, nullptr);
         Snapshots[1] = std::move(first);
         Count = 1;
-        NoteScoreKept(Snapshots[1].get());
+        NoteKept(*CurrentScore, Snapshots[1].get());
     } catch (const std::bad_alloc&) {
         // Nothing to undo and nothing kept: StoreCursor and the actions see an empty ring.
     }
@@ -611,7 +682,7 @@ void cUndoRedo::Undo()
     }
     ++Undone;
     CurrentScore->SetModified(false);
-    NoteScoreKept(Snapshots[Undone + 1].get());
+    NoteKept(*CurrentScore, Snapshots[Undone + 1].get());
     UpdateActions();
 }
 
@@ -625,15 +696,24 @@ void cUndoRedo::Redo()
     }
     --Undone;
     CurrentScore->SetModified(false);
-    NoteScoreKept(Snapshots[Undone + 1].get());
+    NoteKept(*CurrentScore, Snapshots[Undone + 1].get());
     UpdateActions();
 }
 
-void cUndoRedo::NoteScoreKept(const cSnapshot* state)
+void cUndoRedo::NoteKept(cPartition& score, const cSnapshot* state)
 {
-    KeptScore = CurrentScore;
-    KeptStamp = CurrentScore->EditStamp;
-    KeptGridStamp = CurrentScore->GridStamp;
+    // While the grid stays, each bar keeps the place and the mark it got.
+    if (KeptScore != &score || KeptGridStamp != score.GridStamp) {
+        KeptMark = NewEditStamp();
+        for (int i = 1; i <= score.BarCount; ++i) {
+            score.Bars[i]->KeptPlace = i;
+            score.Bars[i]->KeptAt = KeptMark;
+        }
+    }
+    KeptScore = &score;
+    KeptStamp = score.EditStamp;
+    KeptGridStamp = score.GridStamp;
+    KeptTrackStamp = score.TrackStamp;
     KeptSnapshot = state;
 }
 
@@ -647,14 +727,14 @@ bool cUndoRedo::Restore(int slot)
     cPartition& score = *CurrentScore;
     const cSnapshot& state = *Snapshots[slot];
     try {
-        RestoreState(state, score, KeepsCellsOf(score), KeptStateOf(score, Snapshots[Undone + 1].get()));
+        RestoreState(state, score, KeepsCellsOf(score), KeptPlacesOf(score, Snapshots[Undone + 1].get()));
     } catch (const std::bad_alloc&) {
         // The score stays as it was; the ring starts again from it if memory allows.
         RecoverFromLowMemory();
         return false;
     }
     // The view laid out below may keep what it read of the cells the restore left alone.
-    NoteScoreKept(&state);
+    NoteKept(score, &state);
 
     // The cursor objects are found again from the restored numbers.
     const bool valid = score.CursorBarNumber >= 1 && score.CursorBarNumber <= score.BarCount &&

@@ -11,6 +11,7 @@ class cCellRecords;
 class cPartition;
 class cPiste;
 class cSnapshot;
+class TKeptPlaces;
 
 // What an edit tells the undo ring of the cells whose beats it changed: nothing, so that every cell
 // is compared with the state before, or that it marked each of them (cMesurePiste::MarkChanged).
@@ -74,25 +75,28 @@ public:
 private:
     // The state PrepareRestart took, until Restart uses it.
     std::unique_ptr<cSnapshot> Prepared;
-    // The score, its edit count and its grid's count when the ring last took or gave back all its
-    // cells, and the state whose held beats its cells were then kept as, cell for cell (the state the
-    // ring shows, or the state PrepareRestart took). While the edit count stays, an undo, a redo or
-    // the restart finds the cells that differ from the held beats alone, without comparing; while the
-    // grid's count stays, the ring visits only the cells of the bars marked since.
+    // The score, its edit count, its grid's and its tracks' counts when the ring last took or gave
+    // back all its cells, and the state whose held beats its cells were then kept as, cell for cell
+    // (the state the ring shows, or the state PrepareRestart took), with the mark each bar then got
+    // with its place in that state. While the edit count stays, an undo, a redo or the restart finds
+    // the cells that differ from the held beats alone, without comparing; while the tracks' count
+    // stays, the ring visits only the cells of the bars marked or linked in since.
     const cPartition* KeptScore = nullptr;
     uint64_t KeptStamp = 0;
     uint64_t KeptGridStamp = 0;
+    uint64_t KeptTrackStamp = 0;
+    uint64_t KeptMark = 0;
     const cSnapshot* KeptSnapshot = nullptr;
 
-    // The state the score's cells are kept as, cell for cell, when it is the state the ring shows
-    // and the score's grid has not changed since; else nil.
-    const cSnapshot* KeptStateOf(const cPartition& score, const cSnapshot* shown) const;
+    // Where the score's cells are kept in the state the ring shows, while the score's tracks have not
+    // changed since it was kept; else nowhere.
+    TKeptPlaces KeptPlacesOf(const cPartition& score, const cSnapshot* shown) const;
     void DropRedoStates();
     // Running out of memory in the middle of a push: the ring starts again from the current score if
     // memory allows, else stays empty, and the user is told that earlier steps cannot be undone.
     void RecoverFromLowMemory();
-    // The current score's cells are kept as the state.
-    void NoteScoreKept(const cSnapshot* state);
+    // The score's cells are kept as the state: each bar gets its place in it.
+    void NoteKept(cPartition& score, const cSnapshot* state);
     // False when memory ran out first: the score stays as it was and the ring starts again from it.
     bool Restore(int slot);
     void UpdateActions() const;

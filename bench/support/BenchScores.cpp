@@ -147,6 +147,20 @@ void ScoreWorld::TypeFret(int fret)
     score.EnterFret(fret, true);
 }
 
+void ScoreWorld::DeleteBar(int bar)
+{
+    cPartition& score = *CurrentScore;
+    // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
+    score.SetCursorBar(bar - 1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+    UndoRedo->StoreCursor();
+    score.DeleteBar(score.Bars[bar]);
+    Affichage->LastCursorCell = nullptr;
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false, ccMarked);
+}
+
 void UseWorld(int bars, int tracks)
 {
     if (!World || WorldSize != std::pair{bars, tracks}) {

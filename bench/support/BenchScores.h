@@ -28,6 +28,9 @@ public:
     static void Edit(int tempo);
     // A fret typed in the middle of the score through the entry command, which names its one cell.
     static void TypeFret(int fret);
+    // The bar deleted as Cut bars deletes it, the cursor on the bar before, its push naming the cells
+    // it changed: none.
+    static void DeleteBar(int bar);
 };
 
 // The singletons hold one world at a time; a benchmark of another size replaces it.
