@@ -401,6 +401,7 @@ void cPartition::EditScoreInfo()
 
     if (dialog->ShowModal() == mrOk) {
         UndoRedo->StoreCursor();
+        const int oldLyricsTrack = info.LyricsTrack;
         scoreControls.Store(info);
         templateControls.Store(model);
         info.LyricsTrack = std::max(dialog->Ed_TrackNumber->ItemIndex(), 0);
@@ -408,7 +409,15 @@ void cPartition::EditScoreInfo()
             info.Lyrics[n] = {dialog->Start[n]->ItemIndex() + 1, dialog->Lyrics[n]->Text()};
         }
         SetModified(false);
-        UndoRedo->PushSnapshot(false);
+        // The dialog laid the lines onto the beats of the new lyrics track and took them off the old
+        // one's, in place. Only the lyrics track's beats carry syllables: a track chosen and left
+        // again while the dialog was open ends as it was.
+        for (const int track : {oldLyricsTrack, info.LyricsTrack}) {
+            if (track >= 1 && track <= TrackCount) {
+                UndoRedo->MarkChangedCellsOf(*Tracks[track]);
+            }
+        }
+        UndoRedo->PushSnapshot(false, ccMarked);
     } else {
         // The dialog lays lyrics onto the beats while it is open: the beats get back the stored ones.
         // A stored lyrics track the score does not have clears every track.

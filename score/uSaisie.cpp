@@ -194,6 +194,9 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     if (!entered) {
         beat.Status = beat.Next ? btRest : btEmpty;
     }
+    // The chord changed the cursor cell alone, in place; it is marked before the cursor moves on,
+    // since a move that appends a beat or a bar takes an undo step of its own, which takes the cell.
+    CursorCell->MarkChanged();
 
     EndPendingInput();
     Affichage->RelayoutCell(CursorCell);
@@ -204,7 +207,7 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
         MoveCursor(ctBeat, cwNext);
     }
     SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void cPartition::EditStaffNote(TStaffNoteEdit mode)

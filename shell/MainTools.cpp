@@ -40,7 +40,9 @@ void TMainForm::AttachToolCommands()
         MainFormLink.ExecuteAction(A::Lecture_Stop);
         UndoRedo->StoreCursor();
         CompleteOrReduceBars(nullptr);
-        UndoRedo->PushSnapshot(false);
+        // The cells it completed or reduced are marked as their beats went or came; no other cell
+        // changed.
+        UndoRedo->PushSnapshot(false, ccMarked);
     });
     AttachAction(A::Tools_CheckBarDuration, [](TObject*) { CheckBarDurations(); });
     // These rewrite notes that a playing engine would be reading, or start a playback of their own.

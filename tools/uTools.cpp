@@ -38,15 +38,20 @@ namespace {
 
 constexpr int HighestFret = 30;
 
-// Ends an undo step whose cursor was stored: the whole score may have changed.
-void PushWholeScoreStep()
+// Ends an undo step whose cursor was stored, after a tool rewrote notes of the tracks in place, which
+// marks no cell: their cells that changed are marked, so that the ring compares no cell of another
+// track. Bar and track values need no mark: every step takes them whole.
+void PushRewrittenTracksStep(const std::vector<const cPiste*>& tracks)
 {
     cPartition& score = *CurrentScore;
     score.LoopSelection = 0;
     Affichage->RedrawAll = 1;
     score.Refresh();
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    for (const cPiste* track : tracks) {
+        UndoRedo->MarkChangedCellsOf(*track);
+    }
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 // The rests that fill a gap, whole notes first, as duration codes: each rest is a plain value, never
@@ -524,7 +529,9 @@ void MoveNoteToNeighbourString(int direction)
     score.Refresh();
     RefreshOverview(score.CursorCell->Track, score.CursorTrackNumber, 1);
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    // The note moved within its beat, in place.
+    score.CursorCell->MarkChanged();
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void PlaceFingers(cPiste& track, int firstBar, int lastBar, const std::function<void(int, int)>& progress)
@@ -596,6 +603,7 @@ void RunTransposition()
     UndoRedo->StoreCursor();
     const int semitones = dialog->Semitones();
     const bool allTracks = dialog->CB_AllTracks->Checked();
+    std::vector<const cPiste*> transposed;
     {
         THourglass hourglass;
         const cPiste* cursorTrack = score.CursorCell->Track;
@@ -607,9 +615,10 @@ void RunTransposition()
             // nothing wraps; the placement writes every fret again from them.
             FillPlacementAreas(*track, 1, score.BarCount, semitones);
             PlaceFingersWithProgress(track, 1, score.BarCount);
+            transposed.push_back(track);
         }
     }
-    PushWholeScoreStep();
+    PushRewrittenTracksStep(transposed);
 }
 
 void RecutTrackBars()
@@ -648,7 +657,9 @@ void RecutTrackBars()
     score.Refresh();
     RefreshOverview(nullptr, 0, 1);
     score.SetModified(false);
-    UndoRedo->PushSnapshot(false);
+    // Every cell of the track was emptied and filled again beat by beat, which marks it, and the bars
+    // appended bring cells new to the ring: the other tracks' cells are left as they were.
+    UndoRedo->PushSnapshot(false, ccMarked);
 }
 
 void StartSpeedTrainer()
@@ -699,14 +710,14 @@ void StartSpeedTrainer()
 // The note-range assistants.
 namespace {
 
-// The dialog has changed the notes when it closes with OK.
+// The dialog has changed the notes of the cursor's track when it closes with OK.
 template <class Assistant> void RunChangingAssistant()
 {
     if (std::make_unique<Assistant>(Application)->ShowModal() != mrOk) {
         return;
     }
     UndoRedo->StoreCursor();
-    PushWholeScoreStep();
+    PushRewrittenTracksStep({CurrentScore->CursorCell->Track});
 }
 
 } // namespace
@@ -736,6 +747,7 @@ void RunFingeringAssistant()
     int last = 0;
     dialog->ReadRange(first, last);
     UndoRedo->StoreCursor();
-    OptimizeFingerPlacement(CurrentScore->CursorCell->Track, first, last);
-    PushWholeScoreStep();
+    cPiste* track = CurrentScore->CursorCell->Track;
+    OptimizeFingerPlacement(track, first, last);
+    PushRewrittenTracksStep({track});
 }

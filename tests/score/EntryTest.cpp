@@ -597,6 +597,34 @@ TEST_F(MidiChordTest, AChordThatFitsNowhereLeavesARestOrAnEmptyLastBeat)
     ExpectCursor(1, 1, 4);
 }
 
+// A chord changes the cell it is entered in, which the undo ring is told of even when the cursor moves
+// on to the next bar, and a chord that fits nowhere changes it too.
+TEST_F(MidiChordTest, TheChordsCellIsTheUndoStepsChangeWhereverTheCursorGoes)
+{
+    struct Case
+    {
+        const char* Name;
+        int Mode;
+        int Pitch;
+        int Beat;
+        // Where the cursor ends.
+        int Bar, CursorBeat;
+    };
+    const Case cases[] = {
+        {"on the last beat of a complete bar", 0, 64, 4, 2, 1},
+        {"a chord no string can play", 2, 30, 2, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Midi->ChannelDetection = c.Mode;
+        NoteAt(1, c.Beat, 1).Fret = 5;
+        PlaceCursor(1, 1, c.Beat);
+        ExpectOneUndoStep([&] { Score().EnterMidiChord(Chord({{c.Pitch, 0}})); });
+        ExpectCursor(c.Bar, 1, c.CursorBeat);
+        UndoRedo->Undo();
+    }
+}
+
 TEST_F(MidiChordTest, EnteringOnTheLastBeatOfAnIncompleteBarAppendsABeat)
 {
     Midi->ChannelDetection = 0;

@@ -1,9 +1,15 @@
 #include "EntryFixture.h"
+#include "dialogs/DlgTransposition.h"
+#include "score/uMesure.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/support/Translations.h"
+#include "tools/DlgAssistantDoigte.h"
+#include "tools/DlgAssistantDynamic.h"
 #include "tools/uTools.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,10 +129,12 @@ TEST_F(ToolsTest, CompletingEveryBarOfTheTrackIsTheCallersOneUndoStep)
     SetBeats(2, 1, {{-1, N}, {-1, N}, {0, E}});
     SetBeats(1, 2, {{0, N}});
     PlaceCursor(2, 1, 3, 2);
+    // As the Tools menu's command takes it: the cells completed or reduced are marked, so the ring
+    // compares no other cell.
     ExpectOneUndoStep([] {
         UndoRedo->StoreCursor();
         CompleteOrReduceBars(nullptr);
-        UndoRedo->PushSnapshot(false);
+        UndoRedo->PushSnapshot(false, ccMarked);
     });
     EXPECT_EQ(BeatsOf(1, 1), (std::vector<BeatSpec>{{0, N}, {0, N}, {0, N}, {0, R}}));
     EXPECT_EQ(BeatsOf(2, 1), (std::vector<BeatSpec>{{-1, N}, {-1, N}}));
@@ -182,6 +190,95 @@ TEST_F(ToolsTest, CheckingBarDurationsFindsTheFirstWrongBarTrackByTrack)
             EXPECT_EQ(Score().CursorStringNumber, 1);
             EXPECT_EQ(ExecutedActions.back(), "Lecture_Stop");
         }
+    }
+}
+
+// The tools that rewrite notes tell the undo ring which cells they changed, so that it compares none:
+// on a grid of three guitar tracks whose cells each hold two quarters playing fret 5 of strings 2 and
+// 6, the cursor on track 2, each tool's step holds exactly the score it left, and undo gives back a
+// whole copy of the score before it. Fret 5 of string 2 sounds as the open first string, where the
+// placement puts it again.
+TEST_F(ToolsTest, EveryToolTellsTheUndoRingEachCellItChanged)
+{
+    const auto transpose = [](bool allTracks) {
+        return [allTracks](TForm& form) {
+            auto& dialog = dynamic_cast<TFTransposition&>(form);
+            dialog.Valeur->SetItemIndex(10); // two semitones up
+            dialog.CB_AllTracks->SetChecked(allTracks);
+            return mrOk;
+        };
+    };
+    // Ticks the row of string 6 over bars 1 to 3, then makes the dialog's own change on OK.
+    const auto lastString = [](const std::function<void(TStringRowsAssistant&)>& choose) {
+        return [choose](TForm& form) {
+            auto& dialog = dynamic_cast<TStringRowsAssistant&>(form);
+            dialog.MesDeb->SetText("1");
+            dialog.MesFin->SetText("3");
+            dialog.CB[7]->SetChecked(true);
+            choose(dialog);
+            dialog.BT_OK->Click();
+            return dialog.BT_OK->ModalResult();
+        };
+    };
+    const auto fingering = [](TForm& form) {
+        auto& dialog = dynamic_cast<TFAssistantDoigte&>(form);
+        dialog.MesDeb->SetText("1");
+        dialog.MesFin->SetText("3");
+        dialog.BT_OK->Click();
+        return dialog.BT_OK->ModalResult();
+    };
+    struct Case
+    {
+        const char* Name;
+        std::function<TModalResult(TForm&)> Answer;
+        std::function<void()> Command;
+        // Extra quarters appended to bar 3 of the cursor track first.
+        int Overflow = 0;
+    };
+    const Case cases[] = {
+        {"transposition of the cursor track", transpose(false), &RunTransposition},
+        {"transposition of every track", transpose(true), &RunTransposition},
+        {"let ring", lastString([](TStringRowsAssistant&) {}), &RunLetRingAssistant},
+        {"palm mute", lastString([](TStringRowsAssistant&) {}), &RunPalmMuteAssistant},
+        {"dynamic", lastString([](TStringRowsAssistant& dialog) {
+             dynamic_cast<TFAssistantDynamic&>(dialog).BT_DynaNote[4][7]->UserClick();
+         }),
+         &RunDynamicAssistant},
+        {"fingering", fingering, &RunFingeringAssistant},
+        {"note moved to string 1", nullptr, [] { MoveNoteToNeighbourString(1); }},
+        // Fourteen quarters fill three bars and half of a fourth, which the re-cut appends.
+        {"re-cut that appends a bar", nullptr, &RecutTrackBars, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A new score for each case: the re-cut adds a bar.
+        const auto fresh = std::make_unique<cPartition>();
+        fresh->Reset();
+        cPartition::CopyFrom(*fresh, Score());
+        Affichage->Reset();
+        MakeGrid(3, 3);
+        for (int bar = 1; bar <= 3; ++bar) {
+            for (int track = 1; track <= 3; ++track) {
+                cMesure::ClearCell(Score().CellAt(bar, track));
+                const int quarters = 2 + (bar == 3 && track == 2 ? c.Overflow : 0);
+                for (int k = 0; k < quarters; ++k) {
+                    cAccord* beat = AddBeat(bar, track, 0, btNotes);
+                    Play(*beat, 2, 5);
+                    Play(*beat, 6, 5);
+                }
+            }
+        }
+        PlaceCursor(2, 2, 1, 2);
+        SetModalResponder([&](TForm& form) {
+            // The re-cut asks first.
+            if (dynamic_cast<TFMyMsg*>(&form)) {
+                return mrYes;
+            }
+            return c.Answer(form);
+        });
+        ExpectOneUndoStep(c.Command);
+        ExpectConsistentGrid(Score());
+        EXPECT_EQ(Score().BarCount, c.Overflow > 0 ? 4 : 3);
     }
 }
 

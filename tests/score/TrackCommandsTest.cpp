@@ -602,6 +602,43 @@ TEST_F(ScoreInfoTest, FillsTheDialogAndWritesEveryFieldBackOnOk)
     EXPECT_EQ(StatusTitle(), std::string(255, 'x') + " - Artist!");
 }
 
+// OK tells the undo ring of the beats the dialog laid lines onto and took them off, on the old lyrics
+// track and on the new one: the step holds exactly the score OK left, and undo gives back the score
+// before the dialog.
+TEST_F(ScoreInfoTest, OkTellsTheUndoRingOfTheOldAndTheNewLyricsTrack)
+{
+    struct Case
+    {
+        const char* Name;
+        // The stored lyrics track before the dialog, the item chosen and line 1 as typed.
+        int StoredTrack;
+        int Item;
+        const char* Text;
+        std::array<std::string, 4> Line1;
+    };
+    const Case cases[] = {
+        {"a new line on the same track", 1, 1, "do re", {"do", "re", "", ""}},
+        {"no track any more", 1, 0, "la di", {"", "", "", ""}},
+        {"a track where there was none", 0, 2, "la di", {"", "", "", "la"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.StoredTrack == 0) {
+            Score().Informations->LyricsTrack = 0;
+            Score().ClearLyrics(1);
+        }
+        Answer({With<TFPartitionProprietes>([&c](TFPartitionProprietes& dialog) {
+            dialog.Ed_TrackNumber->SetItemIndex(c.Item);
+            dialog.Lyrics[0]->SetText(c.Text);
+            dialog.BT_OK->Click();
+            return mrOk;
+        })});
+        ExpectOneUndoStep([&] { Score().EditScoreInfo(); });
+        EXPECT_EQ(Line1(), c.Line1);
+        UndoRedo->Undo();
+    }
+}
+
 TEST_F(ScoreInfoTest, ListsTheTracksAndBarsWithTheStoredOnesSelected)
 {
     const struct

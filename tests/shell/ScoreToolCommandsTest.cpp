@@ -3,6 +3,10 @@
 #include "dialogs/DlgTransposition.h"
 #include "platform/audio/FakeWaveIn.h"
 #include "platform/vcl/ActnList.h"
+#include "score/uAccord.h"
+#include "score/uMesurePiste.h"
+#include "score/uSnapshot.h"
+#include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tools/DlgTuner.h"
@@ -52,6 +56,33 @@ TEST_F(ScoreToolCommandsTest, TransposingAndRecuttingStopPlaybackFirst)
         MainFormLink.ExecuteAction(c.Action);
         EXPECT_EQ(playingWhenAsked, std::vector<bool>{false});
     }
+}
+
+// Completing the bars of the cursor's track is one undo step, which tells the ring each cell it
+// completed: on two tracks of two empty bars, the cursor on track 1, the step holds exactly the score
+// it left, and undo gives back a whole copy of the score before.
+TEST_F(ScoreToolCommandsTest, CompletingTheCursorTrackIsOneUndoStepOfTheCellsItChanged)
+{
+    AddTracks(1);
+    Score().InitBarHeader(Score().InsertBarAfter(Score().LastBar()));
+    Score().ResetCursor();
+    UndoRedo->Clear();
+    UndoRedo->PushSnapshot(true);
+    cPartition before;
+    cPartition::CopyFrom(Score(), before);
+    MainFormLink.ExecuteAction(A::Tools_CompleterReduire);
+    EXPECT_EQ(UndoRedo->Count, 2);
+    EXPECT_TRUE(*UndoRedo->Snapshots[1] == Score());
+    // Each empty bar of track 1 became a whole rest; track 2 kept its empty beats.
+    for (int bar = 1; bar <= 2; ++bar) {
+        const cMesurePiste& cell = *Score().CellAt(bar, 1);
+        ASSERT_EQ(cell.BeatCount, 1);
+        EXPECT_EQ(cell.FirstBeat->Status, btRest);
+        EXPECT_EQ(cell.FirstBeat->Duration, dcWhole);
+        EXPECT_EQ(Score().CellAt(bar, 2)->FirstBeat->Status, btEmpty);
+    }
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == before);
 }
 
 // The tuner is shown modally, listening, and released when it closes, its recording with it.
