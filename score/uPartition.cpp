@@ -8,6 +8,7 @@
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uSnapshot.h"
+#include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tools/uFretBoard.h"
@@ -725,7 +726,9 @@ void cPartition::AfterLoad()
     if (lyricsTrack > 0 && lyricsTrack <= TrackCount) {
         // The undo ring's first state and the first layout may have been taken from the beats as read:
         // the cells given syllables here are marked for the ring, and the new edit stamp below makes the
-        // layout read them again, though the score still is what its file holds.
+        // layout read them again, though the score still is what its file holds. The ring keeps the
+        // other cells as it did.
+        const bool kept = UndoRedo && UndoRedo->KeepsCellsOf(*this);
         for (cMesurePiste* cell = Tracks[lyricsTrack]->FirstCell; cell; cell = cell->NextInTrack) {
             cell->MarkChanged();
         }
@@ -734,6 +737,9 @@ void cPartition::AfterLoad()
             ApplyLyrics(lyric.Text, lyricsTrack, lyric.StartBar, line);
         }
         EditStamp = NewEditStamp();
+        if (kept) {
+            UndoRedo->KeepMarkedChangesOf(*this);
+        }
     }
     ShowWholeScore();
     SetSaved();

@@ -69,18 +69,68 @@ THeldCells cCellRecords::ReadBar(int bar) const
     return cells;
 }
 
+cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken)
+    : cells(std::move(taken)), unread(unread)
+{
+    // One step from the records, not a chain of the bar's edits: the cells the other one took come
+    // along, unless this one took them again.
+    if (unread->unread) {
+        this->unread = unread->unread;
+        for (std::size_t track = 0; track < cells.size() && track < unread->cells.size(); ++track) {
+            if (!cells[track]) {
+                cells[track] = unread->cells[track];
+            }
+        }
+    }
+}
+
+namespace {
+
+// The cells but for those taken (not nil).
+THeldCells WithCellsTaken(THeldCells cells, const THeldCells& taken)
+{
+    for (std::size_t track = 0; track < cells.size() && track < taken.size(); ++track) {
+        if (taken[track]) {
+            cells[track] = taken[track];
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
 void cHeldBar::ReadFromRecords() const
 {
     // Where a test makes memory run out, as it does for each beat a copy of a cell takes.
     ThrowWhereAllocationFails();
-    cells = records->ReadBar(bar);
-    records.reset();
+    if (records) {
+        cells = records->ReadBar(bar);
+        records.reset();
+    } else {
+        // The other bar's cells are read once for every bar that is it but for some cells.
+        cells = WithCellsTaken(unread->Cells(), cells);
+        unread.reset();
+    }
+}
+
+const THeldCells& cHeldBar::Peek(THeldCells& read) const
+{
+    if (records) {
+        read = records->ReadBar(bar);
+        return read;
+    }
+    if (unread) {
+        THeldCells inner;
+        read = WithCellsTaken(unread->Peek(inner), cells);
+        return read;
+    }
+    return cells;
 }
 
 bool cHeldBar::Holds(const cMesure& bar) const
 {
-    const THeldCells read = records ? records->ReadBar(this->bar) : THeldCells{};
-    const THeldCells& held = records ? read : cells;
+    THeldCells read;
+    const THeldCells& held = Peek(read);
     std::size_t track = 0;
     for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++track) {
         if (track >= held.size() || !(*held[track] == *cell)) {

@@ -36,35 +36,44 @@ private:
 
 // The held beats of a bar's cells in a state, which the states share as long as none of the bar's cells
 // changed. Those of a state taken as a file was opened are read from the file's records the first time
-// they are needed, once for every state that shares them.
+// they are needed, once for every state that shares them. A bar some of whose cells changed since is
+// that bar but for those cells, until it is read.
 class cHeldBar
 {
 public:
     explicit cHeldBar(THeldCells cells) : cells(std::move(cells)) {}
     cHeldBar(std::shared_ptr<const cCellRecords> records, int bar) : records(std::move(records)), bar(bar) {}
+    // The held beats of the bar still in the records, but for the cells of the tracks whose entries
+    // in taken (one a track) are not nil, which hold those instead.
+    cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken);
 
     // Read first when they are still in the records; may throw std::bad_alloc.
     const THeldCells& Cells() const
     {
-        if (records) {
+        if (records || unread) {
             ReadFromRecords();
         }
         return cells;
     }
     // Whether the cells are still to be read from a file's records.
-    bool InRecords() const { return records != nullptr; }
+    bool InRecords() const { return records || (unread && unread->InRecords()); }
 
     // By value, as scores compare, without keeping what is read from the records: whether the bar's
     // cells hold these beats. Reading the records may throw std::bad_alloc.
     bool Holds(const cMesure& bar) const;
 
 private:
+    // For a bar that is another but for some cells, until it is read: those cells, nil for the others.
     mutable THeldCells cells;
     // Until the cells are read; the records go with the last bar that still needs them.
     mutable std::shared_ptr<const cCellRecords> records;
     int bar = 0;
+    // The bar this one is but for some cells, until it is read.
+    mutable std::shared_ptr<const cHeldBar> unread;
 
     void ReadFromRecords() const;
+    // The cells, without keeping those read from the records: the held ones, or those read into read.
+    const THeldCells& Peek(THeldCells& read) const;
 };
 
 // One state of the undo ring: what a score held at one step, without a grid of cells. The score's

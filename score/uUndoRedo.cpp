@@ -172,6 +172,9 @@ public:
             // No cell of the bar changed since the ring kept it.
             return places.State()->Cells[place];
         }
+        if (place && places.State()->Cells[place]->InRecords()) {
+            return TakeChangedCells(bar, places.State()->Cells[place]);
+        }
         THeldCells cells;
         cells.reserve(std::size_t(score.TrackCount));
         int track = 1;
@@ -189,6 +192,24 @@ private:
     std::unordered_map<const cMesurePiste*, std::shared_ptr<const cHeldBar>> byFirstCell;
     std::shared_ptr<const cMesurePiste> lastCopy;
     std::shared_ptr<const cHeldBar> lastBar;
+
+    // The block of a bar whose cells are kept as held beats still in a file's records, some of which
+    // changed since: only those are taken, the others stay in the records with the rest of the bar (a
+    // bar of the lyrics track's cells, given their syllables after the read, is not read whole).
+    std::shared_ptr<const cHeldBar> TakeChangedCells(cMesure& bar,
+                                                     const std::shared_ptr<const cHeldBar>& kept)
+    {
+        THeldCells taken(std::size_t(score.TrackCount));
+        auto entry = taken.begin();
+        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++entry) {
+            if (cell->ChangedSinceKept) {
+                *entry = TakeCell(*cell, nullptr);
+            }
+            cell->LabelsOnHold = false;
+        }
+        bar.CellsMarked = false;
+        return std::make_shared<const cHeldBar>(kept, std::move(taken));
+    }
 
     // The cell's held beats: those it is kept as while it still holds them (atPlace: those of its
     // place in the state the cells are kept as), else a copy of its own, which the cell is then kept as.
@@ -720,6 +741,13 @@ void cUndoRedo::NoteKept(cPartition& score, const cSnapshot* state)
 bool cUndoRedo::KeepsCellsOf(const cPartition& score) const
 {
     return KeptScore == &score && KeptStamp == score.EditStamp;
+}
+
+void cUndoRedo::KeepMarkedChangesOf(const cPartition& score)
+{
+    if (KeptScore == &score) {
+        KeptStamp = score.EditStamp;
+    }
 }
 
 bool cUndoRedo::Restore(int slot)

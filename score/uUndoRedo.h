@@ -68,6 +68,9 @@ public:
     // Whether every cell of the score not marked as changed holds the beats the ring keeps it as: so
     // from a push, an undo or a redo until the score's next change.
     bool KeepsCellsOf(const cPartition& score) const;
+    // For a change of a score whose cells the ring kept until then, and that marked every cell it
+    // changed: the ring keeps the others still.
+    void KeepMarkedChangesOf(const cPartition& score);
 
     bool CanUndo() const { return Count - Undone > 1; }
     bool CanRedo() const { return Undone > 0; }
