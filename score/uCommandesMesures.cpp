@@ -220,6 +220,8 @@ void cPartition::InsertBar()
     SetCursorBar(CursorBarNumber);
     CursorToFirstBeat(*this);
     Affichage->RelayoutCell(CursorCell);
+    // Every bar after the new one takes the next number, on lines that did not move.
+    Affichage->RedrawAll = 1;
     Refresh();
     RefreshOverviewHeader();
     RefreshOverview(nullptr, 0, 1);
