@@ -66,6 +66,35 @@ TEST_F(DrawingTest, OnlyTheLineOfAChangedBarIsRepainted)
     EXPECT_EQ(Score().Bars[6]->Changed, 0);
 }
 
+// A bar inserted on a line with room for it renumbers the bars of the lines after, which keep their
+// place: they are painted again, or they would go on showing their old numbers.
+TEST_F(DrawingTest, ABarInsertedRepaintsTheLinesWhoseBarsItRenumbers)
+{
+    // Bars of four quarters, 123 pixels (the first of a line 148) on 600: four bars a line, and room
+    // left on each for a bar of one empty beat.
+    GrowTo(12);
+    for (cMesure* bar = Score().FirstBar; bar; bar = bar->Next) {
+        SetBeats(bar->FirstCell, {BeatSpec{0}, BeatSpec{0}, BeatSpec{0}, BeatSpec{0}});
+    }
+    SetAvailableWidth(600);
+    Layout();
+    ASSERT_EQ(Score().Bars[5]->LineNumber, 2);
+    ASSERT_EQ(Score().Bars[9]->LineNumber, 3);
+    PutCursor(2, 1);
+    Affichage->RelayoutCell(Score().CursorCell);
+    Affichage->LastCursorCell = Score().CursorCell;
+    Affichage->RedrawAll = 1;
+    Affichage->DrawPage();
+    Scribble();
+
+    Score().InsertBar();
+
+    ASSERT_EQ(Score().Bars[2]->LineNumber, 1);
+    ASSERT_EQ(Score().Bars[6]->LineNumber, 2);
+    EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines);
+    EXPECT_EQ(StringPixel(2 * ParamEcran.LineHeight), ParamEcran.ColLines);
+}
+
 TEST_F(DrawingTest, ScrollingSkipsRowsAboveTheViewAndPaintsTheRestOfTheLine)
 {
     AddTracks(1);
