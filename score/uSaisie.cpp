@@ -195,7 +195,7 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
         beat.Status = beat.Next ? btRest : btEmpty;
     }
     // The chord changed the cursor cell alone, in place; it is marked before the cursor moves on,
-    // since a move that appends a beat or a bar takes an undo step of its own, which takes the cell.
+    // since a move that appends a beat or a bar takes the undo step, which takes the cell.
     CursorCell->MarkChanged();
 
     EndPendingInput();
@@ -203,11 +203,16 @@ void cPartition::EnterMidiChord(const TCapturedChord& record)
     Refresh();
     RefreshOverview(CursorCell->Track, CursorTrackNumber, 1);
     Midi->PlayBeat(this);
+    // A move that appends a beat or a bar takes an undo step, the chord with it: the chord then takes
+    // none of its own, which would hold the same score and make the first undo change nothing.
+    const cSnapshot* newest = UndoRedo->Count > 0 ? UndoRedo->Snapshots[1].get() : nullptr;
     if (entered) {
         MoveCursor(ctBeat, cwNext);
     }
     SetModified(false);
-    UndoRedo->PushSnapshot(false, ccMarked);
+    if (UndoRedo->Count == 0 || UndoRedo->Snapshots[1].get() == newest) {
+        UndoRedo->PushSnapshot(false, ccMarked);
+    }
 }
 
 void cPartition::EditStaffNote(TStaffNoteEdit mode)

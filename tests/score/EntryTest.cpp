@@ -631,10 +631,14 @@ TEST_F(MidiChordTest, EnteringOnTheLastBeatOfAnIncompleteBarAppendsABeat)
     FillCell(1, 1, {0});
     PlaceCursor(1, 1, 1);
     RestartUndo();
+    const auto before = CopyOf(Score());
     Score().EnterMidiChord(Chord({{64, 0}}));
     ExpectCursor(1, 1, 2);
-    // The appended beat is an undo step of its own, before the chord's.
-    EXPECT_EQ(UndoRedo->Count, 3);
+    // The chord and the beat appended after it are one undo step.
+    EXPECT_EQ(UndoRedo->Count, 2);
+    EXPECT_TRUE(*UndoRedo->Snapshots[1] == Score());
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
 }
 
 } // namespace
