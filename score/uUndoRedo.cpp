@@ -410,7 +410,7 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
 // Reads what a restore of the state will need of held beats still in a file's records, before the score
 // is touched: the blocks of the state's bars but those that bars of the score not marked since show at
 // their places already, which stay where they are as long as the tracks do, and the blocks the marked
-// bars are kept as.
+// bars are kept as. A score none of whose held beats are in records reads nothing and keeps no set.
 void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
 {
     std::unordered_set<const cHeldBar*> shown;
@@ -420,14 +420,15 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
             const std::shared_ptr<const cHeldBar>& block = places.State()->Cells[place];
             if (bar.CellsMarked) {
                 block->Cells();
-            } else if (state.TrackCount == score.TrackCount) {
+            } else if (state.TrackCount == score.TrackCount && block->InRecords()) {
                 shown.insert(block.get());
             }
         }
     }
     for (int j = 1; j <= state.BarCount; ++j) {
-        if (!shown.contains(state.Cells[j].get())) {
-            state.Cells[j]->Cells();
+        const cHeldBar& block = *state.Cells[j];
+        if (block.InRecords() && !shown.contains(&block)) {
+            block.Cells();
         }
     }
 }
