@@ -226,7 +226,7 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
         canvas.MoveTo(Rnd(x - w / 2) - 2, y);
         canvas.LineTo(Rnd(x + w / 2) + 1, y);
         // The gap also cuts the rhythm stem behind the number, but not the cursor box above it.
-        const int k = (note.Previous && note.Previous == score.CursorNote) ? 3 : 0;
+        const int k = (score.CursorNote && score.CursorNote->Next == &note) ? 3 : 0;
         canvas.MoveTo(x - 1, y - 5 + k);
         canvas.LineTo(x - 1, y + 7);
     }

@@ -26,11 +26,7 @@ cNote& cAccord::NoteAt(int string)
     }
     auto* added = new cNote;
     added->String = static_cast<uint8_t>(string);
-    added->Previous = before;
     added->Next = after;
-    if (after) {
-        after->Previous = added;
-    }
     (before ? before->Next : FirstNote) = added;
     Strings[string] = added;
     CopyDurationToNote(added);
@@ -39,10 +35,11 @@ cNote& cAccord::NoteAt(int string)
 
 void cAccord::UnlinkNote(cNote* note)
 {
-    (note->Previous ? note->Previous->Next : FirstNote) = note->Next;
-    if (note->Next) {
-        note->Next->Previous = note->Previous;
+    cNote** link = &FirstNote;
+    while (*link != note) {
+        link = &(*link)->Next;
     }
+    *link = note->Next;
     Strings[note->String] = nullptr;
     delete note;
 }

@@ -82,6 +82,10 @@ struct TBeatParts
     std::unique_ptr<TNotationEntries> Notation;
     std::unique_ptr<TPrintValues> Print;
     std::unique_ptr<TPlacementArea> Placement;
+
+    // Every beat with a part has one: from the pool, like the beats.
+    static void* operator new(std::size_t size) { return TObjectPool<TBeatParts>::Allocate(size); }
+    static void operator delete(void* parts) { TObjectPool<TBeatParts>::Release(parts); }
 };
 
 // One part of a beat, read and set like the owning pointer it stands for. Setting a part makes the

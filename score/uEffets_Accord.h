@@ -36,6 +36,10 @@ public:
     uint8_t ArtificialHarmonic = 0;
     uint8_t VibratoSummary = 0;
 
+    // A score with effects holds tens of thousands: from the pool, like the beats.
+    static void* operator new(std::size_t size) { return TObjectPool<cEffets_Accord>::Allocate(size); }
+    static void operator delete(void* effects) { TObjectPool<cEffets_Accord>::Release(effects); }
+
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
     void ApplyExclusions(TEffectCode code);
     // True when nothing is set that keeps the object alive (rasgueado and the summaries do not count).

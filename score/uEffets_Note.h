@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/Constantes.h"
+#include "score/uPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -131,6 +132,10 @@ public:
     uint8_t TrillPeriod = 0;
     uint8_t Harmonic = hkNone;       // a THarmonicKind
     uint8_t TremoloPicking = tpNone; // a TTremoloPicking
+
+    // A score with effects holds tens of thousands: from the pool, like the notes.
+    static void* operator new(std::size_t size) { return TObjectPool<cEffets_Note>::Allocate(size); }
+    static void operator delete(void* effects) { TObjectPool<cEffets_Note>::Release(effects); }
 
     // Clears the effects that cannot stand beside the one of this effect code (just toggled).
     void ApplyExclusions(TEffectCode code);

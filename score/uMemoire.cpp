@@ -11,5 +11,8 @@ void GiveBackScoreMemory()
     TObjectPool<cNote>::ReleaseFreeBlocks();
     TObjectPool<cAccord>::ReleaseFreeBlocks();
     TObjectPool<cMesurePiste>::ReleaseFreeBlocks();
+    TObjectPool<TBeatParts>::ReleaseFreeBlocks();
+    TObjectPool<cEffets_Accord>::ReleaseFreeBlocks();
+    TObjectPool<cEffets_Note>::ReleaseFreeBlocks();
     GiveBackKeptMemory();
 }

@@ -56,13 +56,13 @@ enum TNoteKind : uint8_t
 };
 
 // One note of a beat: the note of one string. A large score holds millions, so the fields are ordered
-// widest first and the compiler adds no padding between them.
+// widest first and the compiler adds no padding between them, and the beat's list of notes is linked
+// one way: a beat has seven at most, and only a note's removal needs the one before it.
 class cNote
 {
 public:
     std::unique_ptr<cEffets_Note> Effects;
     double Ticks = 0;
-    cNote* Previous = nullptr;
     cNote* Next = nullptr;
     uint8_t Kind = nkNone; // a TNoteKind
     uint8_t OwnDuration = 0;
@@ -89,3 +89,5 @@ public:
     // By value: the string number and the links are not compared.
     bool operator==(const cNote& other) const;
 };
+// A large score holds millions of notes: each eight bytes more is megabytes more to read and compare.
+static_assert(sizeof(cNote) <= 40);

@@ -9,12 +9,13 @@
 #include <new>
 #include <vector>
 
-// Memory for the most numerous objects of the model (notes and beats). Every edit takes a whole-score
-// copy, which frees and makes again every object of a score, so their memory is recycled through a free
-// list instead of going back and forth to the heap. Blocks are kept until ReleaseFreeBlocks, which
-// the program calls once a piece of work has run out of memory: the blocks a refused score filled
-// would otherwise keep that memory from everything else for the rest of the run. Slots
-// are handed out from a new block one after the other, so its memory is touched only as objects fill it:
+// Memory for the most numerous objects of the model (cells, beats, notes and their effects). A large
+// score holds millions, read at once by an open: from the heap, whose small pages each cost a fault when
+// first touched, that took a third of the first open of a process; the pool's blocks are large blocks,
+// taken as huge pages. Freed objects are recycled through a free list. Blocks are kept until
+// ReleaseFreeBlocks, which the program calls once a piece of work has run out of memory: the blocks a refused
+// score filled would otherwise keep that memory from everything else for the rest of the run. Slots are
+// handed out from a new block one after the other, so its memory is touched only as objects fill it:
 // preparing a whole block at once would clear hundreds of megabytes before a large score could be read.
 // Like the whole model it is used from the user-interface thread only.
 //

@@ -26,11 +26,31 @@ TWindowStandIn::TWindowStandIn()
     CreateFontHolders(Owner, nullptr);
 }
 
+namespace {
+
+// The model's pooled objects, where the leak checker does not see them.
+struct TPooledKind
+{
+    const char* Name;
+    std::size_t (*InUse)();
+};
+const TPooledKind PooledKinds[] = {
+    {"notes", TObjectPool<cNote>::InUse},
+    {"beats", TObjectPool<cAccord>::InUse},
+    {"cells", TObjectPool<cMesurePiste>::InUse},
+    {"beat parts", TObjectPool<TBeatParts>::InUse},
+    {"beat effects", TObjectPool<cEffets_Accord>::InUse},
+    {"note effects", TObjectPool<cEffets_Note>::InUse},
+};
+
+} // namespace
+
 void ScoreFixture::SetUp()
 {
-    NotesInUse = TObjectPool<cNote>::InUse();
-    BeatsInUse = TObjectPool<cAccord>::InUse();
-    CellsInUse = TObjectPool<cMesurePiste>::InUse();
+    PooledInUse.clear();
+    for (const TPooledKind& kind : PooledKinds) {
+        PooledInUse.push_back(kind.InUse());
+    }
     SetTranslation("Gene-Piste", "Track");
     SetTranslation("Fichier-SansNom", "Untitled");
     Config = new cConfig;
@@ -53,10 +73,9 @@ void ScoreFixture::TearDown()
     LanguageDictionary.Clear();
     UsedChordList.clear();
     ChordTable.clear();
-    // Notes and beats live in the pool, where the leak checker does not see them.
-    EXPECT_EQ(TObjectPool<cNote>::InUse(), NotesInUse) << "notes leaked or freed twice";
-    EXPECT_EQ(TObjectPool<cAccord>::InUse(), BeatsInUse) << "beats leaked or freed twice";
-    EXPECT_EQ(TObjectPool<cMesurePiste>::InUse(), CellsInUse) << "cells leaked or freed twice";
+    for (std::size_t k = 0; k < std::size(PooledKinds); ++k) {
+        EXPECT_EQ(PooledKinds[k].InUse(), PooledInUse[k]) << PooledKinds[k].Name << " leaked or freed twice";
+    }
 }
 
 void ScoreFixture::GrowToThreeBarsOfTwoTracks()

@@ -58,9 +58,8 @@ protected:
     std::string Caption;
 
 private:
-    std::size_t NotesInUse = 0;
-    std::size_t BeatsInUse = 0;
-    std::size_t CellsInUse = 0;
+    // The objects of each pool in use when the case began.
+    std::vector<std::size_t> PooledInUse;
 };
 
 // Checks every link, number and table of the grid against the others.
