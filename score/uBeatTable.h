@@ -1,28 +1,39 @@
 #pragma once
 
+#include "score/uPool.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 class cAccord;
 
+// The pool's slot for a beat table longer than the cell holds itself and no longer than a bar of
+// sixteenths needs: an open reads tens of thousands of them, and from the heap each costs its small
+// pages' faults, where the pool's memory comes as huge pages.
+struct TBeatRow
+{
+    static constexpr std::size_t Count = 16;
+    cAccord* Entries[Count];
+};
+
 // A cell's beat table: entry i is beat i, for i = 1..size() - 1; entry 0 is unused. Most cells of a
 // large score hold a single beat, so a table of at most one beat lives in the cell itself: opening
-// such a score asks the heap for nothing per cell, where a table of its own would cost a small
-// allocation (and its page faults) for every cell of the score and of the held beats its first undo
-// state copies. A longer table takes the heap.
+// such a score asks for nothing per cell, where a table of its own would cost an allocation for every
+// cell of the score and of the held beats its first undo state copies. A longer table takes a row of
+// the pool, and one longer still the heap.
 class TBeatTable
 {
 public:
     TBeatTable() = default;
     TBeatTable(const TBeatTable&) = delete;
     TBeatTable& operator=(const TBeatTable&) = delete;
+    ~TBeatTable() { FreeOutside(); }
 
     std::size_t size() const { return Size; }
-    cAccord** data() { return Heap ? Heap.get() : Inline.data(); }
-    cAccord* const* data() const { return Heap ? Heap.get() : Inline.data(); }
+    cAccord** data() { return Outside ? Outside : Inline.data(); }
+    cAccord* const* data() const { return Outside ? Outside : Inline.data(); }
     cAccord** begin() { return data(); }
     cAccord** end() { return data() + Size; }
     cAccord* const* begin() const { return data(); }
@@ -36,10 +47,14 @@ public:
         if (count <= Capacity) {
             return;
         }
-        auto grown = std::make_unique<cAccord*[]>(count);
-        std::copy(begin(), end(), grown.get());
-        Heap = std::move(grown);
-        Capacity = static_cast<uint32_t>(count);
+        const std::size_t capacity = std::max(count, TBeatRow::Count);
+        cAccord** grown = capacity == TBeatRow::Count
+                              ? static_cast<cAccord**>(TObjectPool<TBeatRow>::Allocate(sizeof(TBeatRow)))
+                              : new cAccord*[capacity];
+        std::copy(begin(), end(), grown);
+        FreeOutside();
+        Outside = grown;
+        Capacity = static_cast<uint32_t>(capacity);
     }
     void push_back(cAccord* beat)
     {
@@ -57,7 +72,7 @@ public:
     void swap(TBeatTable& other)
     {
         // The entries held in the cells themselves are swapped with them.
-        std::swap(Heap, other.Heap);
+        std::swap(Outside, other.Outside);
         std::swap(Inline, other.Inline);
         std::swap(Size, other.Size);
         std::swap(Capacity, other.Capacity);
@@ -66,7 +81,18 @@ public:
 private:
     static constexpr uint32_t InlineCount = 2;
 
-    std::unique_ptr<cAccord*[]> Heap;
+    // The capacity tells where the room outside the cell came from.
+    void FreeOutside()
+    {
+        if (Capacity == TBeatRow::Count) {
+            TObjectPool<TBeatRow>::Release(Outside);
+        } else {
+            delete[] Outside;
+        }
+    }
+
+    // The room outside the cell, nil while the entries fit in it.
+    cAccord** Outside = nullptr;
     uint32_t Size = 1;
     uint32_t Capacity = InlineCount;
     std::array<cAccord*, InlineCount> Inline{};

@@ -14,5 +14,6 @@ void GiveBackScoreMemory()
     TObjectPool<TBeatParts>::ReleaseFreeBlocks();
     TObjectPool<cEffets_Accord>::ReleaseFreeBlocks();
     TObjectPool<cEffets_Note>::ReleaseFreeBlocks();
+    TObjectPool<TBeatRow>::ReleaseFreeBlocks();
     GiveBackKeptMemory();
 }

@@ -41,6 +41,7 @@ const TPooledKind PooledKinds[] = {
     {"beat parts", TObjectPool<TBeatParts>::InUse},
     {"beat effects", TObjectPool<cEffets_Accord>::InUse},
     {"note effects", TObjectPool<cEffets_Note>::InUse},
+    {"beat tables", TObjectPool<TBeatRow>::InUse},
 };
 
 } // namespace
