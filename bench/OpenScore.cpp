@@ -3,6 +3,8 @@
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
 #include "bench/support/ProcessMemory.h"
+#include "platform/midi/BuiltInSynth.h"
+#include "platform/midi/SoundFontSource.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
@@ -137,6 +139,11 @@ public:
         DropWorld();
         LoadSettings();
         Config->AutoBackup = false;
+        // As the program does once its window is up, with these settings' output on the built-in
+        // synthesizer: its sound font is read. A user's first key comes after; the reading's threads,
+        // seconds of processor time, would otherwise count in the keys measured.
+        PrepareBuiltInSynth();
+        BuiltInSoundFonts().WaitForFont();
         SetModalResponder([](TForm&) { return mrNo; });
         SetOpenDialogResponder([this](TOpenDialog& dialog) {
             dialog.FileName = chosen;
