@@ -97,14 +97,25 @@ std::string MinimalBeatFile()
     return file;
 }
 
+// The bytes of the model's objects in the pools, each at its size.
+double PooledBytes()
+{
+    const auto bytes = [](auto pool, std::size_t size) { return static_cast<double>(pool()) * double(size); };
+    return bytes(TObjectPool<cMesurePiste>::InUse, sizeof(cMesurePiste)) +
+           bytes(TObjectPool<TBeatRow>::InUse, sizeof(TBeatRow)) +
+           bytes(TObjectPool<cAccord>::InUse, sizeof(cAccord)) +
+           bytes(TObjectPool<TBeatParts>::InUse, sizeof(TBeatParts)) +
+           bytes(TObjectPool<cEffets_Accord>::InUse, sizeof(cEffets_Accord)) +
+           bytes(TObjectPool<cNote>::InUse, sizeof(cNote)) +
+           bytes(TObjectPool<cEffets_Note>::InUse, sizeof(cEffets_Note));
+}
+
 // Opens the file once per iteration and sets the counters of what it took, per unit (the beats or
-// the cells it holds): in the pools (cells, beats and notes, at their size) and on the heap.
+// the cells it holds): in the pools and on the heap.
 void MeasureOpen(benchmark::State& state, const std::string& file, double units, const std::string& unit)
 {
     for (auto _ : state) {
-        const std::size_t cellsBefore = TObjectPool<cMesurePiste>::InUse();
-        const std::size_t beatsBefore = TObjectPool<cAccord>::InUse();
-        const std::size_t notesBefore = TObjectPool<cNote>::InUse();
+        const double pooledBefore = PooledBytes();
         const std::size_t heapBefore = HeapInUse();
         const double rssBefore = ResidentMB();
         ResetPeakResident();
@@ -116,10 +127,7 @@ void MeasureOpen(benchmark::State& state, const std::string& file, double units,
             state.SkipWithError("the file was refused");
             break;
         }
-        const double pooled =
-            static_cast<double>(TObjectPool<cMesurePiste>::InUse() - cellsBefore) * sizeof(cMesurePiste) +
-            static_cast<double>(TObjectPool<cAccord>::InUse() - beatsBefore) * sizeof(cAccord) +
-            static_cast<double>(TObjectPool<cNote>::InUse() - notesBefore) * sizeof(cNote);
+        const double pooled = PooledBytes() - pooledBefore;
         state.counters["FileMB"] = static_cast<double>(file.size()) / (1 << 20);
         state.counters["BeatSize"] = sizeof(cAccord);
         state.counters["CellSize"] = sizeof(cMesurePiste);
