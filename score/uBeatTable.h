@@ -84,6 +84,9 @@ private:
     // The capacity tells where the room outside the cell came from.
     void FreeOutside()
     {
+        if (!Outside) {
+            return;
+        }
         if (Capacity == TBeatRow::Count) {
             TObjectPool<TBeatRow>::Release(Outside);
         } else {
