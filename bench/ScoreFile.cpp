@@ -106,12 +106,14 @@ BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(b
 // program's edits do (not sounded: the synthesizer's thread would still be playing it in the time
 // measured); a tempo change pushed as an edit that names none, after which the ring reads back every
 // bar from the file's records to compare it and keeps that second copy of every beat, which the next
-// open frees; a bar deleted in the middle, which moves every bar after it.
+// open frees; a bar deleted in the middle, which moves every bar after it; a track deleted in the
+// middle, which changes every bar's cells.
 enum TOpenedScoreEdit
 {
     oeFretTyped = 0,
     oeNamingNone = 1,
-    oeBarDeleted = 2
+    oeBarDeleted = 2,
+    oeTrackDeleted = 3
 };
 
 void MakeEdit(TOpenedScoreEdit edit, int n)
@@ -120,6 +122,8 @@ void MakeEdit(TOpenedScoreEdit edit, int n)
         ScoreWorld::TypeFret(n % 10);
     } else if (edit == oeNamingNone) {
         ScoreWorld::Edit(n % 200 + 40);
+    } else if (edit == oeTrackDeleted) {
+        ScoreWorld::DeleteTrack(8);
     } else {
         ScoreWorld::DeleteBar(1024);
     }
@@ -195,6 +199,7 @@ BENCHMARK(FirstEditAfterOpen)
     ->ArgNames({"bars", "tracks", "edit"})
     ->Args({2048, 16, oeFretTyped})
     ->Args({2048, 16, oeBarDeleted})
+    ->Args({2048, 16, oeTrackDeleted})
     // Each edit needs an open before it, fifty times as long: as many iterations as the edit alone
     // would fill the measuring time with would take minutes.
     ->Iterations(30)

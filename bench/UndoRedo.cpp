@@ -26,22 +26,12 @@ enum TBenchEdit
 
 void MakeEdit(TBenchEdit edit, int n)
 {
-    cPartition& score = *CurrentScore;
     if (edit == beFret) {
         ScoreWorld::TypeFret(n % 10);
     } else if (edit == beTempo) {
         ScoreWorld::Edit(n % 200 + 40);
     } else if (edit == beTrackDeleted) {
-        score.SetCursorBar(1);
-        score.SetCursorTrack(1);
-        score.SetCursorBeat(1);
-        score.SetCursorString(1);
-        UndoRedo->StoreCursor();
-        score.DeleteTrack(score.Tracks[8]);
-        Affichage->LastCursorCell = nullptr;
-        Affichage->CountVisibleTracks();
-        score.SetModified(false);
-        UndoRedo->PushSnapshot(false, ccMarked);
+        ScoreWorld::DeleteTrack(8);
     } else {
         ScoreWorld::DeleteBar(1024);
     }

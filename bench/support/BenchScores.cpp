@@ -161,6 +161,21 @@ void ScoreWorld::DeleteBar(int bar)
     UndoRedo->PushSnapshot(false, ccMarked);
 }
 
+void ScoreWorld::DeleteTrack(int track)
+{
+    cPartition& score = *CurrentScore;
+    score.SetCursorBar(1);
+    score.SetCursorTrack(1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+    UndoRedo->StoreCursor();
+    score.DeleteTrack(score.Tracks[track]);
+    Affichage->LastCursorCell = nullptr;
+    Affichage->CountVisibleTracks();
+    score.SetModified(false);
+    UndoRedo->PushSnapshot(false, ccMarked);
+}
+
 void UseWorld(int bars, int tracks)
 {
     if (!World || WorldSize != std::pair{bars, tracks}) {

@@ -31,6 +31,9 @@ public:
     // The bar deleted as Cut bars deletes it, the cursor on the bar before, its push naming the cells
     // it changed: none.
     static void DeleteBar(int bar);
+    // The track deleted as Delete track deletes it, the cursor on the first track, its push naming the
+    // cells it changed: none.
+    static void DeleteTrack(int track);
 };
 
 // The singletons hold one world at a time; a benchmark of another size replaces it.
