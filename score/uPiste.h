@@ -48,6 +48,11 @@ public:
     double PrintLyricsTop = 0;
 
     int Number = 0;
+    // The track's place in the state the undo ring last kept the score as, while KeptAt is the ring's
+    // mark of that keep (tracks linked in since have another): once tracks are linked in or out, the
+    // cells of the tracks that stay are still kept as the state shows them at the places they had.
+    int KeptPlace = 0;
+    uint64_t KeptAt = 0;
     cPiste* Previous = nullptr;
     cPiste* Next = nullptr;
     cMesurePiste* FirstCell = nullptr;

@@ -69,29 +69,41 @@ THeldCells cCellRecords::ReadBar(int bar) const
     return cells;
 }
 
-cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken)
-    : cells(std::move(taken)), unread(unread)
+cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from)
+    : cells(std::move(taken)), unread(unread), from(std::move(from))
 {
     // One step from the records, not a chain of the bar's edits: the cells the other one took come
-    // along, unless this one took them again.
+    // along, unless this one took them again, and the others come from where it had them.
     if (unread->unread) {
         this->unread = unread->unread;
-        for (std::size_t track = 0; track < cells.size() && track < unread->cells.size(); ++track) {
-            if (!cells[track]) {
-                cells[track] = unread->cells[track];
+        const bool sameTracks = this->from.empty() && unread->from.empty();
+        std::vector<int> composed(sameTracks ? 0 : cells.size(), Taken);
+        for (std::size_t track = 0; track < cells.size(); ++track) {
+            if (cells[track]) {
+                continue;
+            }
+            const int source = SourceOf(track);
+            if (std::size_t(source) < unread->cells.size() && unread->cells[std::size_t(source)]) {
+                cells[track] = unread->cells[std::size_t(source)];
+            } else if (!sameTracks) {
+                composed[track] = unread->SourceOf(std::size_t(source));
             }
         }
+        this->from = std::move(composed);
     }
 }
 
 namespace {
 
-// The cells but for those taken (not nil).
-THeldCells WithCellsTaken(THeldCells cells, const THeldCells& taken)
+// The unread bar's cells but for those taken (not nil), each track's from where it had it.
+THeldCells WithCellsTaken(const THeldCells& unread, const THeldCells& taken, const std::vector<int>& from)
 {
-    for (std::size_t track = 0; track < cells.size() && track < taken.size(); ++track) {
-        if (taken[track]) {
+    THeldCells cells = from.empty() ? unread : THeldCells(taken.size());
+    for (std::size_t track = 0; track < cells.size(); ++track) {
+        if (track < taken.size() && taken[track]) {
             cells[track] = taken[track];
+        } else if (!from.empty()) {
+            cells[track] = unread[std::size_t(from[track])];
         }
     }
     return cells;
@@ -108,8 +120,9 @@ void cHeldBar::ReadFromRecords() const
         records.reset();
     } else {
         // The other bar's cells are read once for every bar that is it but for some cells.
-        cells = WithCellsTaken(unread->Cells(), cells);
+        cells = WithCellsTaken(unread->Cells(), cells, from);
         unread.reset();
+        from.clear();
     }
 }
 
@@ -121,7 +134,7 @@ const THeldCells& cHeldBar::Peek(THeldCells& read) const
     }
     if (unread) {
         THeldCells inner;
-        read = WithCellsTaken(unread->Peek(inner), cells);
+        read = WithCellsTaken(unread->Peek(inner), cells, from);
         return read;
     }
     return cells;

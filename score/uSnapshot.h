@@ -44,8 +44,11 @@ public:
     explicit cHeldBar(THeldCells cells) : cells(std::move(cells)) {}
     cHeldBar(std::shared_ptr<const cCellRecords> records, int bar) : records(std::move(records)), bar(bar) {}
     // The held beats of the bar still in the records, but for the cells of the tracks whose entries
-    // in taken (one a track) are not nil, which hold those instead.
-    cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken);
+    // in taken (one a track) are not nil, which hold those instead. from: for each track, the unread
+    // bar's track (0 the first) whose cell it shows, or Taken; empty when the tracks are the unread
+    // bar's, in its order.
+    static constexpr int Taken = -1;
+    cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from = {});
 
     // Read first when they are still in the records; may throw std::bad_alloc.
     const THeldCells& Cells() const
@@ -68,8 +71,12 @@ private:
     // Until the cells are read; the records go with the last bar that still needs them.
     mutable std::shared_ptr<const cCellRecords> records;
     int bar = 0;
-    // The bar this one is but for some cells, until it is read.
+    // The bar this one is but for some cells, until it is read, and where its cells come from there.
     mutable std::shared_ptr<const cHeldBar> unread;
+    mutable std::vector<int> from;
+
+    // The unread bar's track (0 the first) whose cell this one's track shows, unless it took its own.
+    int SourceOf(std::size_t track) const { return from.empty() ? int(track) : from[track]; }
 
     void ReadFromRecords() const;
     // The cells, without keeping those read from the records: the held ones, or those read into read.

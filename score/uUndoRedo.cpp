@@ -21,29 +21,42 @@
 #include <utility>
 #include <vector>
 
-// Where the ring keeps the cells of a score: the state it last kept the score as and the mark each bar
-// then got with its place in that state. Bars linked in or out since leave the others' places as they
-// were; a bar linked in since has none.
+// Where the ring keeps the cells of a score: the state it last kept the score as and the marks each bar
+// and each track then got with its place in that state. Bars or tracks linked in or out since leave the
+// others' places as they were; one linked in since has none.
 class TKeptPlaces
 {
 public:
     TKeptPlaces() = default;
-    TKeptPlaces(const cSnapshot* state, uint64_t mark) : state(state), mark(mark) {}
+    // tracksAsKept: no track was linked in or out since, so that each bar's cells are those of its
+    // block in the state, in the same order.
+    TKeptPlaces(const cSnapshot* state, uint64_t mark, uint64_t trackMark, bool tracksAsKept)
+        : state(state), mark(mark), trackMark(trackMark), tracksAsKept(tracksAsKept)
+    {
+    }
 
     const cSnapshot* State() const { return state; }
-    // The bar's place in the state, or 0.
+    bool TracksAsKept() const { return tracksAsKept; }
+    // The bar's or the track's place in the state, or 0.
     int PlaceOf(const cMesure& bar) const { return state && bar.KeptAt == mark ? bar.KeptPlace : 0; }
-    // Of the bar's track-th cell: the held beats the state shows at its place, or nil when the bar has
-    // no place there.
-    const std::shared_ptr<const cMesurePiste>* AtPlace(const cMesure& bar, int track) const
+    int PlaceOf(const cPiste& track) const
     {
-        const int place = PlaceOf(bar);
-        return place ? &state->HeldBeats(place, track) : nullptr;
+        return state && track.KeptAt == trackMark ? track.KeptPlace : 0;
+    }
+    // The held beats the state shows at the cell's place, or nil when its bar or its track has none
+    // there.
+    const std::shared_ptr<const cMesurePiste>* AtPlace(const cMesurePiste& cell) const
+    {
+        const int place = PlaceOf(*cell.Bar);
+        const int track = place ? PlaceOf(*cell.Track) : 0;
+        return track ? &state->HeldBeats(place, track) : nullptr;
     }
 
 private:
     const cSnapshot* state = nullptr;
     uint64_t mark = 0;
+    uint64_t trackMark = 0;
+    bool tracksAsKept = true;
 };
 
 namespace {
@@ -77,12 +90,11 @@ void MarkUnequalCells(const cPartition& score, const TKeptPlaces& places)
     std::vector<const cMesurePiste*> kept(cells.size());
     // Those of the other cells, taken on this thread: a held cell is freed with the last of its holders.
     std::vector<std::shared_ptr<const cMesurePiste>> taken;
-    const std::size_t tracks = std::size_t(score.TrackCount);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (cells[k]->ChangedSinceKept) {
             continue;
         }
-        if (const auto* atPlace = places.AtPlace(*cells[k]->Bar, int(k % tracks) + 1)) {
+        if (const auto* atPlace = places.AtPlace(*cells[k])) {
             kept[k] = atPlace->get();
         } else {
             kept[k] = taken.emplace_back(cells[k]->KeptBeats.lock()).get();
@@ -168,7 +180,7 @@ public:
     {
         cMesure& bar = *score.Bars[i];
         const int place = places.PlaceOf(bar);
-        if (place && !bar.CellsMarked) {
+        if (place && places.TracksAsKept() && !bar.CellsMarked) {
             // No cell of the bar changed since the ring kept it.
             return places.State()->Cells[place];
         }
@@ -177,9 +189,8 @@ public:
         }
         THeldCells cells;
         cells.reserve(std::size_t(score.TrackCount));
-        int track = 1;
-        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++track) {
-            cells.push_back(TakeCell(*cell, places.AtPlace(bar, track)));
+        for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+            cells.push_back(TakeCell(*cell, places.AtPlace(*cell)));
         }
         bar.CellsMarked = false;
         lastBar = Shared(place, std::move(cells));
@@ -194,21 +205,28 @@ private:
     std::shared_ptr<const cHeldBar> lastBar;
 
     // The block of a bar whose cells are kept as held beats still in a file's records, some of which
-    // changed since: only those are taken, the others stay in the records with the rest of the bar (a
-    // bar of the lyrics track's cells, given their syllables after the read, is not read whole).
+    // changed since or whose tracks were linked in or out: only the cells changed and those of tracks
+    // linked in are taken, the others stay in the records with the rest of the bar, where their tracks
+    // had their places (a bar of the lyrics track's cells, given their syllables after the read, is not
+    // read whole, nor is every bar once a track is deleted).
     std::shared_ptr<const cHeldBar> TakeChangedCells(cMesure& bar,
                                                      const std::shared_ptr<const cHeldBar>& kept)
     {
         THeldCells taken(std::size_t(score.TrackCount));
+        std::vector<int> from;
         auto entry = taken.begin();
         for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar, ++entry) {
-            if (cell->ChangedSinceKept) {
+            const int track = places.PlaceOf(*cell->Track);
+            if (cell->ChangedSinceKept || track == 0) {
                 *entry = TakeCell(*cell, nullptr);
+            }
+            if (!places.TracksAsKept()) {
+                from.push_back(*entry ? cHeldBar::Taken : track - 1);
             }
             cell->LabelsOnHold = false;
         }
         bar.CellsMarked = false;
-        return std::make_shared<const cHeldBar>(kept, std::move(taken));
+        return std::make_shared<const cHeldBar>(kept, std::move(taken), std::move(from));
     }
 
     // The cell's held beats: those it is kept as while it still holds them (atPlace: those of its
@@ -484,8 +502,7 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     for (const int i : bars) {
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
-            const std::shared_ptr<const cMesurePiste> held =
-                KeptBeatsOf(*cell, places.AtPlace(*score.Bars[i], track));
+            const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell, places.AtPlace(*cell));
             const bool stay = sameGrid && held && held == state.HeldBeats(i, track);
             stays.push_back(stay);
             if (held && !stay) {
@@ -543,11 +560,14 @@ void cUndoRedo::Clear()
     Undone = 0;
 }
 
-TKeptPlaces cUndoRedo::KeptPlacesOf(const cPartition& score, const cSnapshot* shown) const
+TKeptPlaces cUndoRedo::KeptPlacesOf(const cPartition& score, const cSnapshot* shown,
+                                    bool acrossTrackChanges) const
 {
-    const bool kept =
-        shown && KeptSnapshot == shown && KeptScore == &score && KeptTrackStamp == score.TrackStamp;
-    return kept ? TKeptPlaces(shown, KeptMark) : TKeptPlaces();
+    const bool kept = shown && KeptSnapshot == shown && KeptScore == &score;
+    const bool tracksAsKept = KeptTrackStamp == score.TrackStamp;
+    return kept && (tracksAsKept || acrossTrackChanges)
+               ? TKeptPlaces(shown, KeptMark, KeptTrackMark, tracksAsKept)
+               : TKeptPlaces();
 }
 
 void cUndoRedo::PrepareRestart(cPartition& score, std::shared_ptr<const cCellRecords> records)
@@ -638,7 +658,9 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     }
     auto newest = std::make_unique<cSnapshot>();
     try {
-        TakeState(score, *newest, changed, KeptPlacesOf(score, shown), shown);
+        // An edit that names its cells leaves the others where the state shows them, tracks linked in
+        // or out or not; one that names none has them compared, which reads them.
+        TakeState(score, *newest, changed, KeptPlacesOf(score, shown, changed == ccMarked), shown);
     } catch (const std::bad_alloc&) {
         newest.reset();
         RecoverFromLowMemory();
@@ -724,12 +746,20 @@ void cUndoRedo::Redo()
 
 void cUndoRedo::NoteKept(cPartition& score, const cSnapshot* state)
 {
-    // While the grid stays, each bar keeps the place and the mark it got.
+    // While the grid stays, each bar keeps the place and the mark it got, and each track while the
+    // tracks stay.
     if (KeptScore != &score || KeptGridStamp != score.GridStamp) {
         KeptMark = NewEditStamp();
         for (int i = 1; i <= score.BarCount; ++i) {
             score.Bars[i]->KeptPlace = i;
             score.Bars[i]->KeptAt = KeptMark;
+        }
+    }
+    if (KeptScore != &score || KeptTrackStamp != score.TrackStamp) {
+        KeptTrackMark = NewEditStamp();
+        for (int t = 1; t <= score.TrackCount; ++t) {
+            score.Tracks[t]->KeptPlace = t;
+            score.Tracks[t]->KeptAt = KeptTrackMark;
         }
     }
     KeptScore = &score;

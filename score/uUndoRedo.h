@@ -80,20 +80,23 @@ private:
     std::unique_ptr<cSnapshot> Prepared;
     // The score, its edit count, its grid's and its tracks' counts when the ring last took or gave
     // back all its cells, and the state whose held beats its cells were then kept as, cell for cell
-    // (the state the ring shows, or the state PrepareRestart took), with the mark each bar then got
-    // with its place in that state. While the edit count stays, an undo, a redo or the restart finds
-    // the cells that differ from the held beats alone, without comparing; while the tracks' count
-    // stays, the ring visits only the cells of the bars marked or linked in since.
+    // (the state the ring shows, or the state PrepareRestart took), with the marks each bar and each
+    // track then got with its place in that state. While the edit count stays, an undo, a redo or the
+    // restart finds the cells that differ from the held beats alone, without comparing; while the
+    // tracks stay, the ring visits only the cells of the bars marked or linked in since, and a push
+    // after tracks were linked in or out leaves the other tracks' cells where the state keeps them.
     const cPartition* KeptScore = nullptr;
     uint64_t KeptStamp = 0;
     uint64_t KeptGridStamp = 0;
     uint64_t KeptTrackStamp = 0;
     uint64_t KeptMark = 0;
+    uint64_t KeptTrackMark = 0;
     const cSnapshot* KeptSnapshot = nullptr;
 
     // Where the score's cells are kept in the state the ring shows, while the score's tracks have not
-    // changed since it was kept; else nowhere.
-    TKeptPlaces KeptPlacesOf(const cPartition& score, const cSnapshot* shown) const;
+    // changed since it was kept, or also across tracks linked in or out (for a push); else nowhere.
+    TKeptPlaces KeptPlacesOf(const cPartition& score, const cSnapshot* shown,
+                             bool acrossTrackChanges = false) const;
     void DropRedoStates();
     // Running out of memory in the middle of a push: the ring starts again from the current score if
     // memory allows, else stays empty, and the user is told that earlier steps cannot be undone.
