@@ -175,12 +175,15 @@ BENCHMARK(OpenWithUndo)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The first edit after File > Open, its push included: the ring, which still keeps the file's records,
-// must not read those of the cells the edit left alone, nor copy them, even when it moved them.
+// The first edit after File > Open, its push included, or its undo: the ring, which still keeps the
+// file's records, must not read those of the cells the edit left alone, nor copy them, even when it
+// moved them, and an undo reads only what it gives back. Arguments: the edit, and whether its undo is
+// what is timed.
 void FirstEditAfterOpen(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const auto edit = static_cast<TOpenedScoreEdit>(state.range(2));
+    const bool undo = state.range(3) != 0;
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
     for (auto _ : state) {
         state.PauseTiming();
@@ -189,17 +192,22 @@ void FirstEditAfterOpen(benchmark::State& state)
             break;
         }
         UndoRedo->Restart();
+        if (undo) {
+            MakeEdit(edit, 7);
+        }
         state.ResumeTiming();
-        MakeEdit(edit, 7);
+        if (undo) {
+            UndoRedo->Undo();
+        } else {
+            MakeEdit(edit, 7);
+        }
     }
     Config->JouerPendantSaisie = sounding;
     ::unlink(path.c_str());
 }
 BENCHMARK(FirstEditAfterOpen)
-    ->ArgNames({"bars", "tracks", "edit"})
-    ->Args({2048, 16, oeFretTyped})
-    ->Args({2048, 16, oeBarDeleted})
-    ->Args({2048, 16, oeTrackDeleted})
+    ->ArgNames({"bars", "tracks", "edit", "undo"})
+    ->ArgsProduct({{2048}, {16}, {oeFretTyped, oeBarDeleted, oeTrackDeleted}, {0, 1}})
     // Each edit needs an open before it, fifty times as long: as many iterations as the edit alone
     // would fill the measuring time with would take minutes.
     ->Iterations(30)

@@ -37,6 +37,8 @@ public:
 
     const cSnapshot* State() const { return state; }
     bool TracksAsKept() const { return tracksAsKept; }
+    // The same places once tracks were linked in or out.
+    TKeptPlaces AcrossTrackChanges() const { return {state, mark, trackMark, false}; }
     // The bar's or the track's place in the state, or 0.
     int PlaceOf(const cMesure& bar) const { return state && bar.KeptAt == mark ? bar.KeptPlace : 0; }
     int PlaceOf(const cPiste& track) const
@@ -339,6 +341,12 @@ struct TBarLines
     {
         return HeldBeatsIfRead(state, line, across);
     }
+    // What the cell is kept as, if it was read since: a bar's cells still in a file's records are
+    // found by their block (ShowsBlock) without reading them.
+    static std::shared_ptr<const cMesurePiste> KeptBeats(const TKeptPlaces&, const cMesurePiste& cell)
+    {
+        return KeptBeatsOf(cell);
+    }
     static cMesure* AddAfter(cPartition& score, cMesure* line)
     {
         return line ? score.InsertBarAfter(line) : score.InsertBarBefore(nullptr);
@@ -350,7 +358,8 @@ struct TBarLines
     static bool ShowsBlock(const TKeptPlaces& places, const cMesure& bar, const cSnapshot& state, int j)
     {
         const int place = places.PlaceOf(bar);
-        return place && !bar.CellsMarked && places.State()->Cells[place] == state.Cells[j];
+        return place && places.TracksAsKept() && !bar.CellsMarked &&
+               places.State()->Cells[place] == state.Cells[j];
     }
 };
 
@@ -363,6 +372,12 @@ struct TTrackLines
     static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
     {
         return HeldBeatsIfRead(state, across, line);
+    }
+    // What the cell is kept as, at its place if it has one: the blocks of the state the score is kept
+    // as were read before the restore began.
+    static std::shared_ptr<const cMesurePiste> KeptBeats(const TKeptPlaces& places, const cMesurePiste& cell)
+    {
+        return KeptBeatsOf(cell, places.AtPlace(cell));
     }
     static cPiste* AddAfter(cPartition& score, cPiste* line)
     {
@@ -385,7 +400,7 @@ bool LineShows(const cPartition& score, int i, const cSnapshot& state, int j, co
     for (const cMesurePiste* cell = Lines::Line(score, i)->FirstCell; cell;
          cell = Lines::Next(*cell), ++across) {
         const cMesurePiste* shown = Lines::HeldBeats(state, j, across);
-        if (!shown || KeptBeatsOf(*cell).get() != shown) {
+        if (!shown || Lines::KeptBeats(places, *cell).get() != shown) {
             return false;
         }
     }
@@ -428,7 +443,9 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
 // Reads what a restore of the state will need of held beats still in a file's records, before the score
 // is touched: the blocks of the state's bars but those that bars of the score not marked since show at
 // their places already, which stay where they are as long as the tracks do, and the blocks the marked
-// bars are kept as. A score none of whose held beats are in records reads nothing and keeps no set.
+// bars are kept as (every bar's across tracks linked in or out, where the cells of the tracks that stay
+// find what they are kept as). A score none of whose held beats are in records reads nothing and keeps
+// no set.
 void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
 {
     std::unordered_set<const cHeldBar*> shown;
@@ -436,7 +453,7 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
         const cMesure& bar = *score.Bars[i];
         if (const int place = places.PlaceOf(bar)) {
             const std::shared_ptr<const cHeldBar>& block = places.State()->Cells[place];
-            if (bar.CellsMarked) {
+            if (bar.CellsMarked || state.TrackCount != score.TrackCount) {
                 block->Cells();
             } else if (state.TrackCount == score.TrackCount && block->InRecords()) {
                 shown.insert(block.get());
@@ -471,8 +488,9 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
         FitLinesTo<TBarLines>(state, score, places);
     } else if (state.BarCount == score.BarCount && state.TrackCount != score.TrackCount) {
         FitLinesTo<TTrackLines>(state, score, places);
-        // The cells are no longer across the bars where the state they are kept as shows them.
-        places = {};
+        // The cells of the tracks that stay are still kept where the state shows them, by their
+        // tracks' places there; those of the tracks added have none.
+        places = places.AcrossTrackChanges();
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
