@@ -202,6 +202,10 @@ void FirstEditAfterOpen(benchmark::State& state)
             MakeEdit(edit, 7);
         }
     }
+    // The world as it was written, for the benchmarks after this one: the score opened last holds the
+    // edit, a bar or a track fewer.
+    OpenScoreFile(path);
+    UndoRedo->Restart();
     Config->JouerPendantSaisie = sounding;
     ::unlink(path.c_str());
 }
