@@ -102,42 +102,17 @@ void ReadScore(benchmark::State& state)
 // loaded machine that one open alone could fill the measuring time.
 BENCHMARK(ReadScore)->Args({300, 8})->Args({2048, 16})->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
-// The edits made on an opened score: a fret typed, which names the one cell it changed, as the
-// program's edits do (not sounded: the synthesizer's thread would still be playing it in the time
-// measured); a tempo change pushed as an edit that names none, after which the ring reads back every
-// bar from the file's records to compare it and keeps that second copy of every beat, which the next
-// open frees; a bar deleted in the middle, which moves every bar after it; a track deleted in the
-// middle, which changes every bar's cells.
-enum TOpenedScoreEdit
-{
-    oeFretTyped = 0,
-    oeNamingNone = 1,
-    oeBarDeleted = 2,
-    oeTrackDeleted = 3
-};
-
-void MakeEdit(TOpenedScoreEdit edit, int n)
-{
-    if (edit == oeFretTyped) {
-        ScoreWorld::TypeFret(n % 10);
-    } else if (edit == oeNamingNone) {
-        ScoreWorld::Edit(n % 200 + 40);
-    } else if (edit == oeTrackDeleted) {
-        ScoreWorld::DeleteTrack(8);
-    } else {
-        ScoreWorld::DeleteBar(1024);
-    }
-}
-
 // File > Open as the program runs it, but for the window: the file read into a new score that replaces
 // the current one, with the undo ring's first state of it. Arguments: rounds of an edit, its undo and
 // its redo on the open score before each open, which leave the heap as a working session does, and
-// the edit.
+// the edit. The edits are not sounded: the synthesizer's thread would still be playing a typed fret
+// in the time measured. After a tempo change, which names no cell, the ring reads back every bar from
+// the file's records to compare it and keeps that second copy of every beat, which the next open frees.
 void OpenWithUndo(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const int rounds = static_cast<int>(state.range(2));
-    const auto edit = static_cast<TOpenedScoreEdit>(state.range(3));
+    const auto edit = static_cast<TWorldEdit>(state.range(3));
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
     // Warm means the process has opened a score of this size before. Its first open takes the pools'
     // blocks from the system, which clears every page of them: that is the cold open, measured in fresh
@@ -152,7 +127,7 @@ void OpenWithUndo(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         for (int round = 0; round < rounds; ++round) {
-            MakeEdit(edit, ++n);
+            MakeWorldEdit(edit, ++n);
             UndoRedo->Undo();
             UndoRedo->Redo();
         }
@@ -168,9 +143,9 @@ void OpenWithUndo(benchmark::State& state)
 }
 BENCHMARK(OpenWithUndo)
     ->ArgNames({"bars", "tracks", "rounds", "edit"})
-    ->Args({2048, 16, 0, oeFretTyped})
-    ->Args({2048, 16, 20, oeFretTyped})
-    ->Args({2048, 16, 20, oeNamingNone})
+    ->Args({2048, 16, 0, weFretTyped})
+    ->Args({2048, 16, 20, weFretTyped})
+    ->Args({2048, 16, 20, weTempoNamingNone})
     ->MinWarmUpTime(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -182,7 +157,7 @@ BENCHMARK(OpenWithUndo)
 void FirstEditAfterOpen(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
-    const auto edit = static_cast<TOpenedScoreEdit>(state.range(2));
+    const auto edit = static_cast<TWorldEdit>(state.range(2));
     const bool undo = state.range(3) != 0;
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
     for (auto _ : state) {
@@ -193,13 +168,13 @@ void FirstEditAfterOpen(benchmark::State& state)
         }
         UndoRedo->Restart();
         if (undo) {
-            MakeEdit(edit, 7);
+            MakeWorldEdit(edit, 7);
         }
         state.ResumeTiming();
         if (undo) {
             UndoRedo->Undo();
         } else {
-            MakeEdit(edit, 7);
+            MakeWorldEdit(edit, 7);
         }
     }
     // The world as it was written, for the benchmarks after this one: the score opened last holds the
@@ -211,7 +186,7 @@ void FirstEditAfterOpen(benchmark::State& state)
 }
 BENCHMARK(FirstEditAfterOpen)
     ->ArgNames({"bars", "tracks", "edit", "undo"})
-    ->ArgsProduct({{2048}, {16}, {oeFretTyped, oeBarDeleted, oeTrackDeleted}, {0, 1}})
+    ->ArgsProduct({{2048}, {16}, {weFretTyped, weBarDeleted, weTrackDeleted}, {0, 1}})
     // Each edit needs an open before it, fifty times as long: as many iterations as the edit alone
     // would fill the measuring time with would take minutes.
     ->Iterations(30)

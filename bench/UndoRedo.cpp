@@ -14,29 +14,6 @@
 
 namespace {
 
-// The edits undone: a fret typed into one cell through the entry command, which names its cell, a
-// tempo change, which names none, and a bar or a track in the middle deleted, which change the grid.
-enum TBenchEdit
-{
-    beFret = 0,
-    beTempo = 1,
-    beBarDeleted = 2,
-    beTrackDeleted = 3
-};
-
-void MakeEdit(TBenchEdit edit, int n)
-{
-    if (edit == beFret) {
-        ScoreWorld::TypeFret(n % 10);
-    } else if (edit == beTempo) {
-        ScoreWorld::Edit(n % 200 + 40);
-    } else if (edit == beTrackDeleted) {
-        ScoreWorld::DeleteTrack(8);
-    } else {
-        ScoreWorld::DeleteBar(1024);
-    }
-}
-
 // The view in the multitrack view or not, laid out.
 void ChooseView(bool multitrack)
 {
@@ -48,7 +25,7 @@ void ChooseView(bool multitrack)
 // Edit > Undo of the edit just made, or Edit > Redo of the edit just undone, in the view chosen. The
 // fret typed before each undo does not sound: the synthesizer's thread would go on playing it, and
 // reading its sound font, in the time measured.
-void UndoOrRedo(benchmark::State& state, TBenchEdit edit, bool multitrack, bool redo)
+void UndoOrRedo(benchmark::State& state, TWorldEdit edit, bool multitrack, bool redo)
 {
     UseWorld(2048, 16);
     const BenchScoreView view;
@@ -57,7 +34,7 @@ void UndoOrRedo(benchmark::State& state, TBenchEdit edit, bool multitrack, bool 
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MakeEdit(edit, ++n);
+        MakeWorldEdit(edit, ++n);
         if (redo) {
             UndoRedo->Undo();
         }
@@ -78,11 +55,11 @@ void UndoOrRedo(benchmark::State& state, TBenchEdit edit, bool multitrack, bool 
 // Arguments: the edit (a fret or the tempo), the multitrack view, redo.
 void UndoOrRedoSilentEntrySoTheSynthIsNotTimed(benchmark::State& state)
 {
-    UndoOrRedo(state, static_cast<TBenchEdit>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+    UndoOrRedo(state, static_cast<TWorldEdit>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
 }
 BENCHMARK(UndoOrRedoSilentEntrySoTheSynthIsNotTimed)
     ->ArgNames({"tempo", "multitrack", "redo"})
-    ->ArgsProduct({{beFret, beTempo}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{weFretTyped, weTempoNamingNone}, {0, 1}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -91,7 +68,7 @@ BENCHMARK(UndoOrRedoSilentEntrySoTheSynthIsNotTimed)
 // view, redo.
 void UndoOrRedoAcrossADeletedBarOrTrack(benchmark::State& state)
 {
-    UndoOrRedo(state, state.range(0) != 0 ? beTrackDeleted : beBarDeleted, state.range(1) != 0,
+    UndoOrRedo(state, state.range(0) != 0 ? weTrackDeleted : weBarDeleted, state.range(1) != 0,
                state.range(2) != 0);
 }
 BENCHMARK(UndoOrRedoAcrossADeletedBarOrTrack)
@@ -111,20 +88,20 @@ void PushAfterAnEdit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ++n;
-        if (state.range(0) == beFret) {
+        if (state.range(0) == weFretTyped) {
             cell->FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(n % 10);
             cell->MarkChanged();
         } else {
             score.Tempo = n % 200 + 40;
         }
         state.ResumeTiming();
-        UndoRedo->PushSnapshot(false, state.range(0) == beFret ? ccMarked : ccUnknown);
+        UndoRedo->PushSnapshot(false, state.range(0) == weFretTyped ? ccMarked : ccUnknown);
     }
 }
 BENCHMARK(PushAfterAnEdit)
     ->ArgName("tempo")
-    ->Arg(beFret)
-    ->Arg(beTempo)
+    ->Arg(weFretTyped)
+    ->Arg(weTempoNamingNone)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -455,7 +455,7 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
             const std::shared_ptr<const cHeldBar>& block = places.State()->Cells[place];
             if (bar.CellsMarked || state.TrackCount != score.TrackCount) {
                 block->Cells();
-            } else if (state.TrackCount == score.TrackCount && block->InRecords()) {
+            } else if (block->InRecords()) {
                 shown.insert(block.get());
             }
         }

@@ -176,6 +176,24 @@ void ScoreWorld::DeleteTrack(int track)
     UndoRedo->PushSnapshot(false, ccMarked);
 }
 
+void MakeWorldEdit(TWorldEdit edit, int n)
+{
+    switch (edit) {
+    case weFretTyped:
+        ScoreWorld::TypeFret(n % 10);
+        break;
+    case weTempoNamingNone:
+        ScoreWorld::Edit(n % 200 + 40);
+        break;
+    case weBarDeleted:
+        ScoreWorld::DeleteBar(1024);
+        break;
+    case weTrackDeleted:
+        ScoreWorld::DeleteTrack(8);
+        break;
+    }
+}
+
 void UseWorld(int bars, int tracks)
 {
     if (!World || WorldSize != std::pair{bars, tracks}) {

@@ -36,6 +36,21 @@ public:
     static void DeleteTrack(int track);
 };
 
+// The edits the benchmarks make on the world, by the number a benchmark's argument gives: a fret typed
+// into one cell through the entry command, which names its cell, as the program's edits do; a tempo
+// change pushed as an edit that names none, whose push compares every cell; bar 1024 deleted, which
+// moves every bar after it; track 8 deleted, which changes every bar's cells.
+enum TWorldEdit
+{
+    weFretTyped = 0,
+    weTempoNamingNone = 1,
+    weBarDeleted = 2,
+    weTrackDeleted = 3
+};
+// The edit, the n-th of its rounds: the fret and the tempo change with n, so that each round changes
+// the score.
+void MakeWorldEdit(TWorldEdit edit, int n);
+
 // The singletons hold one world at a time; a benchmark of another size replaces it.
 void UseWorld(int bars, int tracks);
 // Frees the world, so that a measurement after it starts from an empty heap.
