@@ -799,14 +799,14 @@ void TakeOpenedScore(std::unique_ptr<cPartition> opened, std::vector<ChordRecord
 // key of a refusal or an empty text. Running out of memory may throw std::bad_alloc.
 std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
                             std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords,
-                            std::vector<std::size_t>& barStarts)
+                            TCellStarts& cellStarts)
 {
     if (VersionOfBlock(bytes) > UnknownScoreVersion) {
         MainFormLink.SetOpenDialogFolder(ExtractFilePath(ExpandFileName(path)));
     }
     opened = std::make_unique<cPartition>();
     opened->Reset();
-    return ReadScoreFile(*opened, bytes, chords, &barStarts);
+    return ReadScoreFile(*opened, bytes, chords, &cellStarts);
 }
 
 void ReplaceClipboardScore()
@@ -936,7 +936,7 @@ void WriteBody(cPartition& score, TFileWriter& file)
     }
 }
 
-void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* barStarts)
+void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
 {
     ReadFromFile(*score.Informations, file);
     score.Tempo = file.Int32();
@@ -968,6 +968,9 @@ void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* ba
     Require(file.Remaining() >= smallest);
 
     score.GrowGridToRead(bars, tracks);
+    if (cellStarts) {
+        cellStarts->reserve(static_cast<std::size_t>(bars) * static_cast<std::size_t>(tracks));
+    }
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
         ReadFromFile(*bar, score.Key, file);
     }
@@ -976,10 +979,10 @@ void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* ba
     }
     score.RebuildMarkerChain();
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
-        if (barStarts) {
-            barStarts->push_back(file.Offset());
-        }
         for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+            if (cellStarts) {
+                cellStarts->push_back(file.Offset());
+            }
             ReadCell(*cell, cell->Track->StringCount, bar->Length, file);
         }
     }
@@ -1019,7 +1022,7 @@ std::string ScoreFileBytes(cPartition& score, int version)
 }
 
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
-                          std::vector<std::size_t>* barStarts)
+                          TCellStarts* cellStarts)
 {
     const int version = VersionOfBlock(bytes.substr(0, VersionBlockSize));
     if (version == NotAScoreFile) {
@@ -1034,14 +1037,14 @@ std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector
         if (version < Version300) {
             ReadLegacyScore(score, version, file, chordTable);
         } else {
-            ReadBody(score, file, barStarts);
+            ReadBody(score, file, cellStarts);
             ReadChordTable(file, chordTable);
         }
     } catch (const EFileFormat&) {
         return "Fichier-Incorrect";
     }
-    if (barStarts) {
-        for (std::size_t& start : *barStarts) {
+    if (cellStarts) {
+        for (std::size_t& start : *cellStarts) {
             start += VersionBlockSize;
         }
     }
@@ -1090,13 +1093,13 @@ bool OpenScoreFile(const std::string& path)
             // In the large blocks: read into small pages, a large file costs the first open more than
             // reading its records does.
             TLargeBytes bytes;
-            std::vector<std::size_t> barStarts;
+            TCellStarts cellStarts;
             const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
             } else if (outcome == ReadOutcome::Failed) {
                 message = TranslateAboutFile("Fichier-AccesImpossible", path);
-            } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords, barStarts);
+            } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords, cellStarts);
                        !failure.empty()) {
                 message = TranslateAboutFile(failure, path);
             } else if (UndoRedo) {
@@ -1106,9 +1109,9 @@ bool OpenScoreFile(const std::string& path)
                 // again from its records when the ring first needs them (a file of the oldest formats,
                 // read otherwise, is copied).
                 std::shared_ptr<const cCellRecords> records;
-                if (!barStarts.empty()) {
+                if (!cellStarts.empty()) {
                     records = std::make_shared<const cCellRecords>(std::move(bytes), FileVersion,
-                                                                   std::move(barStarts), *opened);
+                                                                   std::move(cellStarts), *opened);
                 }
                 UndoRedo->PrepareRestart(*opened, std::move(records));
             }

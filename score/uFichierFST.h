@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/LargeBlocks.h"
 #include "score/uDiagramme.h"
 
 #include <cstdint>
@@ -46,19 +47,23 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
 // with a message naming it and the current score stays as it was.
 bool OpenScoreFile(const std::string& path);
 
+// Where the record of each cell of a grid starts in a score file's bytes: as many as the grid has
+// cells, megabytes for a large grid, whose small pages would cost its open a fault every 4 kB.
+using TCellStarts = std::vector<std::size_t, TLargeBlockAllocator<std::size_t>>;
+
 // The score file in memory, without any message: the bytes of a score at the version given, and the
 // reading of a whole file into a score freshly reset (with its chord table), giving the message key of
 // a refusal or an empty text. After a refusal the score is only fit to be freed, as it is when running
 // out of memory throws std::bad_alloc.
-// With barStarts, a file of a format from 3.00 on also gives where in its bytes the records of each
-// bar's cells start, bar by bar.
+// With cellStarts, a file of a format from 3.00 on also gives where in its bytes the record of each
+// cell starts, bar by bar and in each bar track by track.
 std::string ScoreFileBytes(cPartition& score, int version);
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
-                          std::vector<std::size_t>* barStarts = nullptr);
+                          TCellStarts* cellStarts = nullptr);
 
 // Items 2 to 11 of the score file, and the trailing chord table, at the version in effect.
 void WriteBody(cPartition& score, TFileWriter& file);
-void ReadBody(cPartition& score, TFileReader& file, std::vector<std::size_t>* barStarts = nullptr);
+void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts = nullptr);
 // The record of a cell of a track of that many strings in a bar of that length (ticks), at the version
 // in effect: the cell comes without beats, each is made as its record is read, after the last. Whatever
 // the reading of a file does to a cell is done here, for the cells of a score and the held beats the

@@ -27,9 +27,9 @@ private:
 
 } // namespace
 
-cCellRecords::cCellRecords(TLargeBytes bytes, int version, std::vector<std::size_t> barStarts,
+cCellRecords::cCellRecords(TLargeBytes bytes, int version, TCellStarts cellStarts,
                            const cPartition& score)
-    : bytes(std::move(bytes)), version(version), barStarts(std::move(barStarts))
+    : bytes(std::move(bytes)), version(version), cellStarts(std::move(cellStarts))
 {
     barLengths.reserve(std::size_t(score.BarCount));
     for (int i = 1; i <= score.BarCount; ++i) {
@@ -41,32 +41,46 @@ cCellRecords::cCellRecords(TLargeBytes bytes, int version, std::vector<std::size
     }
 }
 
-THeldCells cCellRecords::ReadBar(int bar) const
+template <class TTake> void cCellRecords::ReadCells(int bar, int first, int count, TTake take) const
 {
     const TFileVersionFor readVersion(version);
-    const std::size_t start = barStarts[std::size_t(bar - 1)];
-    THeldCells cells;
-    cells.reserve(stringCounts.size());
+    const std::size_t start = cellStarts[std::size_t(bar - 1) * stringCounts.size() + std::size_t(first - 1)];
     try {
         // These records were read without fault as the file was opened, from these very bytes, which
         // nothing changes: a file whose later bars do not read is refused whole before the ring takes
         // its first state. A fault here is not expected, but must make up no beats the bar never held.
         TFileReader file(std::string_view(bytes).substr(std::min(start, bytes.size())));
-        for (const int strings : stringCounts) {
+        for (int track = first; track < first + count; ++track) {
             auto cell = std::make_shared<cMesurePiste>();
-            ReadCell(*cell, strings, barLengths[std::size_t(bar - 1)], file);
-            // Equal neighbouring cells share one held copy, as in a state the ring takes of a score:
-            // a grid filled alike would otherwise cost a copy a cell once an edit reads every bar.
-            if (!cells.empty() && *cells.back() == *cell) {
-                cells.push_back(cells.back());
-            } else {
-                cells.push_back(std::move(cell));
-            }
+            ::ReadCell(*cell, stringCounts[std::size_t(track - 1)], barLengths[std::size_t(bar - 1)], file);
+            take(std::move(cell));
         }
     } catch (const EFileFormat&) {
         throw std::bad_alloc();
     }
+}
+
+THeldCells cCellRecords::ReadBar(int bar) const
+{
+    THeldCells cells;
+    cells.reserve(stringCounts.size());
+    ReadCells(bar, 1, TrackCount(), [&cells](std::shared_ptr<cMesurePiste> cell) {
+        // Equal neighbouring cells share one held copy, as in a state the ring takes of a score: a
+        // grid filled alike would otherwise cost a copy a cell once an edit reads every bar.
+        if (!cells.empty() && *cells.back() == *cell) {
+            cells.push_back(cells.back());
+        } else {
+            cells.push_back(std::move(cell));
+        }
+    });
     return cells;
+}
+
+std::shared_ptr<const cMesurePiste> cCellRecords::ReadCell(int bar, int track) const
+{
+    std::shared_ptr<const cMesurePiste> read;
+    ReadCells(bar, track, 1, [&read](std::shared_ptr<cMesurePiste> cell) { read = std::move(cell); });
+    return read;
 }
 
 cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from)
@@ -116,7 +130,14 @@ void cHeldBar::ReadFromRecords() const
     // Where a test makes memory run out, as it does for each beat a copy of a cell takes.
     ThrowWhereAllocationFails();
     if (records) {
-        cells = records->ReadBar(bar);
+        THeldCells read = records->ReadBar(bar);
+        // The cells read one by one stay those held: cells of the score are kept as them.
+        for (std::size_t track = 0; track < cells.size(); ++track) {
+            if (cells[track]) {
+                read[track] = cells[track];
+            }
+        }
+        cells = std::move(read);
         records.reset();
     } else {
         // The other bar's cells are read once for every bar that is it but for some cells.
@@ -124,6 +145,44 @@ void cHeldBar::ReadFromRecords() const
         unread.reset();
         from.clear();
     }
+}
+
+const std::shared_ptr<const cMesurePiste>& cHeldBar::Cell(std::size_t track) const
+{
+    if (track < cells.size() && cells[track]) {
+        return cells[track];
+    }
+    if (unread) {
+        return unread->Cell(std::size_t(SourceOf(track)));
+    }
+    if (records) {
+        ThrowWhereAllocationFails();
+        cells.resize(std::size_t(records->TrackCount()));
+        cells[track] = records->ReadCell(bar, int(track) + 1);
+        if (++cellsRead == records->TrackCount()) {
+            records.reset();
+        }
+    }
+    return cells[track];
+}
+
+std::shared_ptr<const cMesurePiste> cHeldBar::CellIfRead(std::size_t track) const
+{
+    if (track < cells.size() && cells[track]) {
+        return cells[track];
+    }
+    return unread ? unread->CellIfRead(std::size_t(SourceOf(track))) : nullptr;
+}
+
+THeldOrigin cHeldBar::OriginOf(std::size_t track) const
+{
+    if (track < cells.size() && cells[track]) {
+        return {cells[track].get(), 0};
+    }
+    if (unread) {
+        return unread->OriginOf(std::size_t(SourceOf(track)));
+    }
+    return records ? THeldOrigin{this, track + 1} : THeldOrigin{};
 }
 
 const THeldCells& cHeldBar::Peek(THeldCells& read) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/LargeBlocks.h"
+#include "score/uFichierFST.h"
 #include "score/uPartition.h"
 
 #include <cstddef>
@@ -11,33 +12,52 @@
 using THeldCells = std::vector<std::shared_ptr<const cMesurePiste>>;
 
 // The bytes of a score file just read, kept for the held beats of its cells to be read again from them
-// bar by bar when the undo ring first needs them: a state of a score as it was opened then costs the
-// file's size, not a copy of its beats. What reading a cell needs besides its records is kept as the
-// file's read found it: the format's version, each track's string count and each bar's length.
+// when the undo ring first needs them: a state of a score as it was opened then costs the file's size,
+// not a copy of its beats. What reading a cell needs besides its record is kept as the file's read
+// found it: the format's version, each track's string count and each bar's length.
 class cCellRecords
 {
 public:
-    // barStarts: where the records of each bar's cells start in the bytes, bar by bar from bar 1.
-    cCellRecords(TLargeBytes bytes, int version, std::vector<std::size_t> barStarts, const cPartition& score);
+    // cellStarts: where the record of each cell starts in the bytes, bar by bar from bar 1 and in each
+    // bar track by track.
+    cCellRecords(TLargeBytes bytes, int version, TCellStarts cellStarts, const cPartition& score);
 
-    // The held beats of bar i's cells, read from their records. Running out of memory, or records that
-    // do not read (which the file's read refused before), throws std::bad_alloc: the ring then starts
-    // again from the score as it stands rather than give back a state it does not have.
+    int TrackCount() const { return int(stringCounts.size()); }
+    // The held beats of bar i's cells, read from their records, or of one of them. Running out of
+    // memory, or records that do not read (which the file's read refused before), throws
+    // std::bad_alloc: the ring then starts again from the score as it stands rather than give back a
+    // state it does not have.
     THeldCells ReadBar(int bar) const;
+    std::shared_ptr<const cMesurePiste> ReadCell(int bar, int track) const;
 
 private:
     TLargeBytes bytes;
     int version;
+    // Cell (bar i, track t) at (i - 1) * TrackCount() + t - 1.
+    TCellStarts cellStarts;
     // Bar i's entry at i - 1; the string count of track t at t - 1.
-    std::vector<std::size_t> barStarts;
     std::vector<double> barLengths;
     std::vector<int> stringCounts;
+
+    // Reads the cells of the bar from track first on, in track order, each given to take.
+    template <class TTake> void ReadCells(int bar, int first, int count, TTake take) const;
+};
+
+// Which held beats a cell of a state shows, found without reading a file's records: the held beats
+// once read (Track 0), else a bar still in the records (Source) and the track there (from 1). States
+// show the same held beats in two cells when their origins are the same; nil: no held beats known.
+struct THeldOrigin
+{
+    const void* Source = nullptr;
+    std::size_t Track = 0;
+
+    bool operator==(const THeldOrigin&) const = default;
 };
 
 // The held beats of a bar's cells in a state, which the states share as long as none of the bar's cells
 // changed. Those of a state taken as a file was opened are read from the file's records the first time
-// they are needed, once for every state that shares them. A bar some of whose cells changed since is
-// that bar but for those cells, until it is read.
+// they are needed, a cell or the whole bar, once for every state that shares them. A bar some of whose
+// cells changed since is that bar but for those cells, until it is read.
 class cHeldBar
 {
 public:
@@ -58,7 +78,13 @@ public:
         }
         return cells;
     }
-    // Whether the cells are still to be read from a file's records.
+    // The held beats of one cell (track 0 the first), read alone when still in the records; may throw
+    // std::bad_alloc.
+    const std::shared_ptr<const cMesurePiste>& Cell(std::size_t track) const;
+    // Those of the cell if they were read, else nil.
+    std::shared_ptr<const cMesurePiste> CellIfRead(std::size_t track) const;
+    THeldOrigin OriginOf(std::size_t track) const;
+    // Whether some cells are still to be read from a file's records.
     bool InRecords() const { return records || (unread && unread->InRecords()); }
 
     // By value, as scores compare, without keeping what is read from the records: whether the bar's
@@ -67,10 +93,13 @@ public:
 
 private:
     // For a bar that is another but for some cells, until it is read: those cells, nil for the others.
+    // For a bar still in the records: the cells read one by one so far, nil for the others.
     mutable THeldCells cells;
     // Until the cells are read; the records go with the last bar that still needs them.
     mutable std::shared_ptr<const cCellRecords> records;
     int bar = 0;
+    // How many cells were read one by one from the records: the last one read lets them go.
+    mutable int cellsRead = 0;
     // The bar this one is but for some cells, until it is read, and where its cells come from there.
     mutable std::shared_ptr<const cHeldBar> unread;
     mutable std::vector<int> from;
@@ -118,10 +147,10 @@ public:
     // Takes the values of the score, its bars (with their markers) and its tracks; the caller fills
     // the cells.
     void TakeValuesOf(const cPartition& score);
-    // Reads the bar's held beats when they are still in a file's records: may throw std::bad_alloc.
+    // Reads the cell's held beats when they are still in a file's records: may throw std::bad_alloc.
     const std::shared_ptr<const cMesurePiste>& HeldBeats(int bar, int track) const
     {
-        return Cells[std::size_t(bar)]->Cells()[std::size_t(track - 1)];
+        return Cells[std::size_t(bar)]->Cell(std::size_t(track - 1));
     }
 
     // By value, as scores compare: whether the score holds what the state held.

@@ -53,6 +53,20 @@ public:
         const int track = place ? PlaceOf(*cell.Track) : 0;
         return track ? &state->HeldBeats(place, track) : nullptr;
     }
+    // Which held beats the cell is kept as, found without reading a file's records: none for a cell
+    // made or marked since.
+    THeldOrigin OriginOf(const cMesurePiste& cell) const
+    {
+        if (cell.ChangedSinceKept) {
+            return {};
+        }
+        if (const std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock()) {
+            return {kept.get(), 0};
+        }
+        const int place = PlaceOf(*cell.Bar);
+        const int track = place ? PlaceOf(*cell.Track) : 0;
+        return track ? state->Cells[std::size_t(place)]->OriginOf(std::size_t(track - 1)) : THeldOrigin{};
+    }
 
 private:
     const cSnapshot* state = nullptr;
@@ -89,6 +103,13 @@ std::vector<cMesurePiste*> CellsOf(const cPartition& score)
 void MarkUnequalCells(const cPartition& score, const TKeptPlaces& places)
 {
     const std::vector<cMesurePiste*> cells = CellsOf(score);
+    // Every cell is compared: the blocks still in a file's records are read whole, a pass over each
+    // bar's records in which equal neighbouring cells share one held copy.
+    for (int i = 1; i <= score.BarCount; ++i) {
+        if (const int place = places.PlaceOf(*score.Bars[i])) {
+            places.State()->Cells[place]->Cells();
+        }
+    }
     std::vector<const cMesurePiste*> kept(cells.size());
     // Those of the other cells, taken on this thread: a held cell is freed with the last of its holders.
     std::vector<std::shared_ptr<const cMesurePiste>> taken;
@@ -321,14 +342,6 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& mo
     }
 }
 
-// The held beats the state shows for the cell of the bar and track, or nil while the bar's are still in
-// a file's records: no cell is kept as those yet, only as their place in a state (TBarLines::ShowsBlock).
-const cMesurePiste* HeldBeatsIfRead(const cSnapshot& state, int bar, int track)
-{
-    const cHeldBar& block = *state.Cells[std::size_t(bar)];
-    return block.InRecords() ? nullptr : block.Cells()[std::size_t(track - 1)].get();
-}
-
 // The lines of the grid one way, for fitting the score to a state along them: its bars, each a line of
 // cells across the tracks, or its tracks, each a line of cells along the bars.
 struct TBarLines
@@ -337,15 +350,9 @@ struct TBarLines
     static int Count(const cSnapshot& state) { return state.BarCount; }
     static cMesure* Line(const cPartition& score, int i) { return score.Bars[std::size_t(i)]; }
     static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInBar; }
-    static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
+    static THeldOrigin OriginIn(const cSnapshot& state, int line, int across)
     {
-        return HeldBeatsIfRead(state, line, across);
-    }
-    // What the cell is kept as, if it was read since: a bar's cells still in a file's records are
-    // found by their block (ShowsBlock) without reading them.
-    static std::shared_ptr<const cMesurePiste> KeptBeats(const TKeptPlaces&, const cMesurePiste& cell)
-    {
-        return KeptBeatsOf(cell);
+        return state.Cells[std::size_t(line)]->OriginOf(std::size_t(across - 1));
     }
     static cMesure* AddAfter(cPartition& score, cMesure* line)
     {
@@ -369,15 +376,9 @@ struct TTrackLines
     static int Count(const cSnapshot& state) { return state.TrackCount; }
     static cPiste* Line(const cPartition& score, int i) { return score.Tracks[std::size_t(i)]; }
     static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInTrack; }
-    static const cMesurePiste* HeldBeats(const cSnapshot& state, int line, int across)
+    static THeldOrigin OriginIn(const cSnapshot& state, int line, int across)
     {
-        return HeldBeatsIfRead(state, across, line);
-    }
-    // What the cell is kept as, at its place if it has one: the blocks of the state the score is kept
-    // as were read before the restore began.
-    static std::shared_ptr<const cMesurePiste> KeptBeats(const TKeptPlaces& places, const cMesurePiste& cell)
-    {
-        return KeptBeatsOf(cell, places.AtPlace(cell));
+        return state.Cells[std::size_t(across)]->OriginOf(std::size_t(line - 1));
     }
     static cPiste* AddAfter(cPartition& score, cPiste* line)
     {
@@ -399,34 +400,48 @@ bool LineShows(const cPartition& score, int i, const cSnapshot& state, int j, co
     int across = 1;
     for (const cMesurePiste* cell = Lines::Line(score, i)->FirstCell; cell;
          cell = Lines::Next(*cell), ++across) {
-        const cMesurePiste* shown = Lines::HeldBeats(state, j, across);
-        if (!shown || Lines::KeptBeats(places, *cell).get() != shown) {
+        const THeldOrigin kept = places.OriginOf(*cell);
+        if (!kept.Source || kept != Lines::OriginIn(state, j, across)) {
             return false;
         }
     }
     return true;
 }
 
+// The lines at the start and at the end of the score that show the state's held beats already, which
+// a fit of the score's lines to the state's leaves where they are.
+struct TLineFit
+{
+    int Head = 0;
+    int Tail = 0;
+};
+
+// Found without reading a file's records, or changing the score.
+template <class Lines> TLineFit PlanFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
+{
+    const int count = Lines::Count(state);
+    const int common = std::min(Lines::Count(score), count);
+    TLineFit fit;
+    while (fit.Head < common && LineShows<Lines>(score, fit.Head + 1, state, fit.Head + 1, places)) {
+        ++fit.Head;
+    }
+    while (fit.Tail < common - fit.Head &&
+           LineShows<Lines>(score, Lines::Count(score) - fit.Tail, state, count - fit.Tail, places)) {
+        ++fit.Tail;
+    }
+    return fit;
+}
+
 // Gives the score as many lines as the state, where the state has lines (bars or tracks) the score has
 // not or lacks some it has, and as many the other way: between the lines at the start and at the end
 // of the score that show the state's held beats already, lines are added or deleted. The lines around
 // keep their cells and beats where they are, rather than every cell moving into a grid made anew.
-template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score, const TKeptPlaces& places)
+template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit)
 {
     const int count = Lines::Count(state);
-    const int common = std::min(Lines::Count(score), count);
-    int head = 0;
-    while (head < common && LineShows<Lines>(score, head + 1, state, head + 1, places)) {
-        ++head;
-    }
-    int tail = 0;
-    while (tail < common - head &&
-           LineShows<Lines>(score, Lines::Count(score) - tail, state, count - tail, places)) {
-        ++tail;
-    }
     // The table of lines is made again once all have been added or deleted.
-    auto* last = head > 0 ? Lines::Line(score, head) : nullptr;
-    auto* next = Lines::Count(score) > head ? Lines::Line(score, head + 1) : nullptr;
+    auto* last = fit.Head > 0 ? Lines::Line(score, fit.Head) : nullptr;
+    auto* next = Lines::Count(score) > fit.Head ? Lines::Line(score, fit.Head + 1) : nullptr;
     score.BulkLoad = 1;
     while (Lines::Count(score) > count) {
         auto* after = next->Next;
@@ -438,6 +453,26 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
     }
     score.BulkLoad = 0;
     Lines::RebuildTable(score);
+}
+
+// Reads what a restore of the state across tracks linked in or out will need of held beats still in a
+// file's records, before the score is touched: the state's cells of the tracks between those that stay
+// where they are (fit), which the score's cells there are given, and what the score's cells of its
+// tracks between them are kept as, whose beats may move there. The tracks that stay read nothing.
+void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places, TLineFit fit)
+{
+    for (int i = 1; i <= state.BarCount; ++i) {
+        for (int t = fit.Head + 1; t <= state.TrackCount - fit.Tail; ++t) {
+            state.HeldBeats(i, t);
+        }
+    }
+    for (int t = fit.Head + 1; t <= score.TrackCount - fit.Tail; ++t) {
+        for (const cMesurePiste* cell = score.Tracks[t]->FirstCell; cell; cell = cell->NextInTrack) {
+            if (!cell->ChangedSinceKept && cell->KeptBeats.expired()) {
+                places.AtPlace(*cell);
+            }
+        }
+    }
 }
 
 // Reads what a restore of the state will need of held beats still in a file's records, before the score
@@ -482,15 +517,20 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     if (!unchangedSinceKept) {
         MarkUnequalCells(score, places);
     }
-    ReadBeforeRestoring(state, score, places);
     // Bars or tracks added or deleted, not both. The bars that stay keep their places.
-    if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
-        FitLinesTo<TBarLines>(state, score, places);
-    } else if (state.BarCount == score.BarCount && state.TrackCount != score.TrackCount) {
-        FitLinesTo<TTrackLines>(state, score, places);
+    const bool tracksFit = state.BarCount == score.BarCount && state.TrackCount != score.TrackCount;
+    if (tracksFit) {
+        const TLineFit fit = PlanFit<TTrackLines>(state, score, places);
+        ReadAcrossTrackFit(state, score, places, fit);
+        FitLinesTo<TTrackLines>(state, score, fit);
         // The cells of the tracks that stay are still kept where the state shows them, by their
         // tracks' places there; those of the tracks added have none.
         places = places.AcrossTrackChanges();
+    } else {
+        ReadBeforeRestoring(state, score, places);
+        if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
+            FitLinesTo<TBarLines>(state, score, PlanFit<TBarLines>(state, score, places));
+        }
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     // The bars whose cells may show other beats than the state's.
@@ -500,12 +540,14 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
             bars.push_back(i);
         }
     }
-    for (const int i : bars) {
-        if (const int place = places.PlaceOf(*score.Bars[i])) {
-            places.State()->Cells[place]->Cells();
-        }
-        if (sameGrid) {
-            state.Cells[i]->Cells();
+    if (!tracksFit) {
+        for (const int i : bars) {
+            if (const int place = places.PlaceOf(*score.Bars[i])) {
+                places.State()->Cells[place]->Cells();
+            }
+            if (sameGrid) {
+                state.Cells[i]->Cells();
+            }
         }
     }
     if (!sameGrid) {
@@ -514,16 +556,19 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
         }
     }
 
-    // The beats that move, by the held beats they equal; a cell whose beats stay is marked.
+    // The beats that move, by the held beats they equal; a cell whose beats stay is marked. Whether
+    // they stay is found without reading held beats still in a file's records.
     TMovingBeats moving;
     std::vector<char> stays;
     for (const int i : bars) {
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
-            const std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell, places.AtPlace(*cell));
-            const bool stay = sameGrid && held && held == state.HeldBeats(i, track);
+            const THeldOrigin kept = places.OriginOf(*cell);
+            const bool stay = sameGrid && kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
             stays.push_back(stay);
-            if (held && !stay) {
+            const std::shared_ptr<const cMesurePiste> held =
+                stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell));
+            if (held) {
                 auto beats = std::make_unique<cMesurePiste>();
                 beats->TakeBeatsOf(*cell);
                 moving.emplace_back(held.get(), std::move(beats));
@@ -544,11 +589,15 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     for (const int i : bars) {
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track, ++k) {
-            const std::shared_ptr<const cMesurePiste>& held = state.HeldBeats(i, track);
-            if (!stays[k]) {
+            if (stays[k]) {
+                // Kept as the held beats the state shows there, or by its place in the state while
+                // those are still in a file's records.
+                cell->KeptBeats = state.Cells[i]->CellIfRead(std::size_t(track - 1));
+            } else {
+                const std::shared_ptr<const cMesurePiste>& held = state.HeldBeats(i, track);
                 TakeBeatsFor(*cell, *held, moving);
+                cell->KeptBeats = held;
             }
-            cell->KeptBeats = held;
             cell->ChangedSinceKept = false;
             cell->LabelsOnHold = false;
         }

@@ -47,7 +47,7 @@ public:
     // stands: running out of memory then throws std::bad_alloc before anything is replaced, and the
     // ring stays as it was. The next Restart starts from that state. A score just read from a file
     // may give the file's records of its cells: the state then keeps them rather than copies of the
-    // beats, and reads a bar's held beats from them when it first needs them.
+    // beats, and reads a cell's or a bar's held beats from them when it first needs them.
     void PrepareRestart(cPartition& score, std::shared_ptr<const cCellRecords> records = nullptr);
     // The score PrepareRestart was given is not taken after all: its state goes.
     void DropPreparedRestart();
