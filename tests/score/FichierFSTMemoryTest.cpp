@@ -257,18 +257,22 @@ TEST_F(FichierFSTMemory, SaveWithoutMemoryWritesNothingAndSaysSo)
     EXPECT_TRUE(Messages.empty());
 }
 
+// An object of a pool of its own, size bytes large: each test takes its own kind, whose pool starts
+// empty.
+template <std::size_t size, int kind> struct TPooledItem
+{
+    static void* operator new(std::size_t bytes) { return TObjectPool<TPooledItem>::Allocate(bytes); }
+    static void operator delete(void* item) { TObjectPool<TPooledItem>::Release(item); }
+    std::array<char, size> Bytes{};
+};
+
 // The pools give back the blocks that hold no object in use, and only those; what stays in use is
 // untouched, and the pool serves again afterwards.
 TEST(ObjectPool, ReleaseFreeBlocksGivesBackOnlyTheBlocksWithNothingInUse)
 {
-    struct Item
-    {
-        static void* operator new(std::size_t size) { return TObjectPool<Item>::Allocate(size); }
-        static void operator delete(void* item) { TObjectPool<Item>::Release(item); }
-        std::array<char, 1000> Bytes{};
-    };
+    using Item = TPooledItem<1000, 1>;
     // Some four blocks' worth, of which one item in the second block stays.
-    const std::size_t perBlock = LargeBlockBytes / sizeof(Item);
+    const std::size_t perBlock = TObjectPool<Item>::SlotsPerBlock;
     std::vector<Item*> items;
     for (std::size_t i = 0; i < perBlock * 4 - 5; ++i) {
         items.push_back(new Item);
@@ -302,6 +306,48 @@ TEST(ObjectPool, ReleaseFreeBlocksGivesBackOnlyTheBlocksWithNothingInUse)
     Item* last = new Item;
     EXPECT_EQ(TObjectPool<Item>::BlockCount(), 1u);
     delete last;
+}
+
+// A block all of whose objects were freed hands out its slots from its start again, one after the
+// other, whatever the order they were freed in: what is made next lies in memory in the order it is
+// made. Its slots serve once the block in use has none left.
+TEST(ObjectPool, ABlockAllFreedServesAgainFromItsStartInOrder)
+{
+    using Item = TPooledItem<40, 2>;
+    const std::size_t perBlock = TObjectPool<Item>::SlotsPerBlock;
+    // A first block filled one after the other, and one item in a second.
+    std::vector<Item*> first;
+    for (std::size_t i = 0; i < perBlock; ++i) {
+        first.push_back(new Item);
+        ASSERT_EQ(first.back(), first.front() + i);
+    }
+    std::vector<Item*> second{new Item};
+    ASSERT_EQ(TObjectPool<Item>::BlockCount(), 2u);
+    // The first block freed from its middle outwards.
+    for (std::size_t step = 0; step < perBlock; ++step) {
+        const std::size_t i = step % 2 ? perBlock / 2 - (step + 1) / 2 : perBlock / 2 + step / 2;
+        delete first[i];
+    }
+    // The second block's slots serve first, then the first block's from its start.
+    while (second.size() < perBlock) {
+        second.push_back(new Item);
+    }
+    std::vector<Item*> again;
+    for (int i = 0; i < 5; ++i) {
+        again.push_back(new Item);
+    }
+    EXPECT_EQ(again, (std::vector<Item*>{first[0], first[1], first[2], first[3], first[4]}));
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 2u);
+
+    for (Item* item : again) {
+        delete item;
+    }
+    for (Item* item : second) {
+        delete item;
+    }
+    EXPECT_EQ(TObjectPool<Item>::InUse(), 0u);
+    TObjectPool<Item>::ReleaseFreeBlocks();
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 0u);
 }
 
 } // namespace
