@@ -130,20 +130,21 @@ private:
 #endif
     }
 
-    // The block to hand out slots from once the current one has none: one all free, else one with some
-    // free, else a new one.
+    // The block to hand out slots from once the current one has none: one all free, else the one with
+    // the most free, which the most slots handed out will take before the blocks are looked at again,
+    // else a new one.
     static Header* NextBlock()
     {
-        Header* some = nullptr;
+        Header* most = nullptr;
         for (Header* block : Blocks) {
             if (block->FreeSlots == SlotsPerBlock) {
                 return block;
             }
-            if (!some && block->FreeSlots > 0) {
-                some = block;
+            if (block->FreeSlots > 0 && (!most || block->FreeSlots > most->FreeSlots)) {
+                most = block;
             }
         }
-        return some ? some : Grow();
+        return most ? most : Grow();
     }
 
     static Header* Grow()
