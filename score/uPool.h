@@ -3,7 +3,6 @@
 #include "platform/os/AddressSanitizer.h"
 #include "platform/os/LargeBlocks.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -43,7 +42,8 @@ template <class T> class TObjectPool
         std::size_t Unused;
         std::size_t FreeSlots;
     };
-    static constexpr std::size_t HeaderBytes = (sizeof(Header) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
+    static constexpr std::size_t HeaderBytes =
+        (sizeof(Header) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
 
 public:
     // The objects a block holds.
@@ -77,8 +77,8 @@ public:
     {
         auto* slot = static_cast<Slot*>(object);
         // A block starts on a large-block boundary and spans one large block.
-        Header& block =
-            *reinterpret_cast<Header*>(reinterpret_cast<std::uintptr_t>(slot) / LargeBlockBytes * LargeBlockBytes);
+        Header& block = *reinterpret_cast<Header*>(reinterpret_cast<std::uintptr_t>(slot) / LargeBlockBytes *
+                                                   LargeBlockBytes);
         slot->Next = block.FreeList;
         block.FreeList = slot;
         SetPoisoned(slot, 1, true);

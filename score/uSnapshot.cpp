@@ -27,8 +27,7 @@ private:
 
 } // namespace
 
-cCellRecords::cCellRecords(TLargeBytes bytes, int version, TCellStarts cellStarts,
-                           const cPartition& score)
+cCellRecords::cCellRecords(TLargeBytes bytes, int version, TCellStarts cellStarts, const cPartition& score)
     : bytes(std::move(bytes)), version(version), cellStarts(std::move(cellStarts))
 {
     barLengths.reserve(std::size_t(score.BarCount));

@@ -49,9 +49,8 @@ public:
     // there.
     const std::shared_ptr<const cMesurePiste>* AtPlace(const cMesurePiste& cell) const
     {
-        const int place = PlaceOf(*cell.Bar);
-        const int track = place ? PlaceOf(*cell.Track) : 0;
-        return track ? &state->HeldBeats(place, track) : nullptr;
+        const auto [bar, track] = CellPlaceOf(cell);
+        return track ? &state->HeldBeats(bar, track) : nullptr;
     }
     // Which held beats the cell is kept as, found without reading a file's records: none for a cell
     // made or marked since.
@@ -63,12 +62,18 @@ public:
         if (const std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock()) {
             return {kept.get(), 0};
         }
-        const int place = PlaceOf(*cell.Bar);
-        const int track = place ? PlaceOf(*cell.Track) : 0;
-        return track ? state->Cells[std::size_t(place)]->OriginOf(std::size_t(track - 1)) : THeldOrigin{};
+        const auto [bar, track] = CellPlaceOf(cell);
+        return track ? state->Cells[std::size_t(bar)]->OriginOf(std::size_t(track - 1)) : THeldOrigin{};
     }
 
 private:
+    // The cell's place in the state, its bar's and its track's; a track of 0 when either has none.
+    std::pair<int, int> CellPlaceOf(const cMesurePiste& cell) const
+    {
+        const int bar = PlaceOf(*cell.Bar);
+        return {bar, bar ? PlaceOf(*cell.Track) : 0};
+    }
+
     const cSnapshot* state = nullptr;
     uint64_t mark = 0;
     uint64_t trackMark = 0;
@@ -417,7 +422,8 @@ struct TLineFit
 };
 
 // Found without reading a file's records, or changing the score.
-template <class Lines> TLineFit PlanFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
+template <class Lines>
+TLineFit PlanFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
 {
     const int count = Lines::Count(state);
     const int common = std::min(Lines::Count(score), count);
@@ -459,7 +465,8 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
 // file's records, before the score is touched: the state's cells of the tracks between those that stay
 // where they are (fit), which the score's cells there are given, and what the score's cells of its
 // tracks between them are kept as, whose beats may move there. The tracks that stay read nothing.
-void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places, TLineFit fit)
+void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places,
+                        TLineFit fit)
 {
     for (int i = 1; i <= state.BarCount; ++i) {
         for (int t = fit.Head + 1; t <= state.TrackCount - fit.Tail; ++t) {
@@ -478,9 +485,8 @@ void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const T
 // Reads what a restore of the state will need of held beats still in a file's records, before the score
 // is touched: the blocks of the state's bars but those that bars of the score not marked since show at
 // their places already, which stay where they are as long as the tracks do, and the blocks the marked
-// bars are kept as (every bar's across tracks linked in or out, where the cells of the tracks that stay
-// find what they are kept as). A score none of whose held beats are in records reads nothing and keeps
-// no set.
+// bars are kept as (every bar's when the tracks differ too, in a grid made anew). A score none of whose
+// held beats are in records reads nothing and keeps no set.
 void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
 {
     std::unordered_set<const cHeldBar*> shown;
@@ -564,7 +570,8 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
             const THeldOrigin kept = places.OriginOf(*cell);
-            const bool stay = sameGrid && kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
+            const bool stay =
+                sameGrid && kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
             stays.push_back(stay);
             const std::shared_ptr<const cMesurePiste> held =
                 stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell));
