@@ -27,7 +27,7 @@ inputs_of() {
         Settings) echo 150 ;;
         MidiImport | Scales) echo 500 ;;
         LanguagePatch | MidiImportList) echo 800 ;;
-        MidiInput) echo 1000 ;;
+        MidiInput | UndoAfterOpen) echo 1000 ;;
         *) echo 2000 ;;
     esac
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the binary seeds of the fuzz targets that read MIDI files and chord shapes:
-scripts/make-fuzz-seeds.py, from the top of the tree. Each seed is small, so that the fuzzer's runs
-stay fast, and valid, so that it reaches past the readers' first checks from its first run."""
+"""Writes the binary seeds of the fuzz targets that read MIDI files and chord shapes, and of the one
+that undoes edits of an opened score: scripts/make-fuzz-seeds.py, from the top of the tree. Each seed
+is small, so that the fuzzer's runs stay fast, and valid, so that it reaches past the readers' first
+checks from its first run."""
 import os
 import struct
 
@@ -66,3 +67,29 @@ OPEN_C = bytes([2, 1, 2, 1, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 write("Fingering", "barre-stored", BARRE_F + b"[ChordFingering]\r\n1|1|2331|X=112341X\r\n")
 write("Fingering", "open-automatic", OPEN_C + b"[ChordFingering]\r\n4X=X1X2\r\n")
 write("Fingering", "four-strings", bytes([0]) + OPEN_C[1:] + b"[ChordFingering]\r\n4X1X2XXX=X1X2XXX\r\n")
+
+# The steps of the undo target, as its first byte (their count) and two bytes each (the step and its
+# argument) give them, then a score seed.
+(TYPE_FRET, DELETE_TRACK, INSERT_TRACK, DELETE_BAR, INSERT_BAR, UNDO, REDO, FRET_NAMING_NONE,
+ TRACK_REWRITTEN) = range(9)
+UNDO_SCRIPTS = {
+    "track-deleted-then-fret": [(DELETE_TRACK, 1), (TYPE_FRET, 9), (UNDO, 0), (UNDO, 0), (REDO, 0),
+                                (REDO, 0), (UNDO, 0), (UNDO, 0)],
+    "bar-inserted-and-deleted": [(INSERT_BAR, 2), (DELETE_BAR, 0), (TYPE_FRET, 15), (UNDO, 0), (UNDO, 0),
+                                 (UNDO, 0), (REDO, 0), (REDO, 0), (REDO, 0)],
+    "track-inserted-then-deleted": [(INSERT_TRACK, 1), (DELETE_TRACK, 2), (UNDO, 0), (TYPE_FRET, 3),
+                                    (UNDO, 0), (REDO, 0)],
+    "frets-untold-around-a-track-deleted": [(FRET_NAMING_NONE, 16), (DELETE_TRACK, 1), (TRACK_REWRITTEN, 9),
+                                            (UNDO, 0), (UNDO, 0), (UNDO, 0), (REDO, 0), (REDO, 0),
+                                            (REDO, 0)],
+}
+for score, script in [("rich.fs4", "track-deleted-then-fret"),
+                      ("rich-v400.fs4", "bar-inserted-and-deleted"),
+                      ("rich.fs3", "track-inserted-then-deleted"),
+                      ("empty-beats.fs4", "track-deleted-then-fret"),
+                      ("rich.fs4", "frets-untold-around-a-track-deleted")]:
+    with open(os.path.join(SEEDS, "ScoreFile", score), "rb") as f:
+        file = f.read()
+    steps = UNDO_SCRIPTS[script]
+    head = bytes([len(steps)] + [byte for step in steps for byte in step])
+    write("UndoAfterOpen", score.replace(".", "-") + "-" + script, head + file)
