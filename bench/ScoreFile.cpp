@@ -153,13 +153,14 @@ BENCHMARK(OpenWithUndo)
 // The first edit after File > Open, its push included, or its undo: the ring, which still keeps the
 // file's records, must not read those of the cells the edit left alone, nor copy them, even when it
 // moved them, and an undo reads only what it gives back. Arguments: the edit, and whether its undo is
-// what is timed.
+// what is timed. PushMs is the push alone, after a deletion (the entry command's cannot be parted).
 void FirstEditAfterOpen(benchmark::State& state)
 {
     const std::string path = WriteWorldFile(state);
     const auto edit = static_cast<TWorldEdit>(state.range(2));
     const bool undo = state.range(3) != 0;
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
+    double pushSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!OpenScoreFile(path)) {
@@ -173,9 +174,17 @@ void FirstEditAfterOpen(benchmark::State& state)
         state.ResumeTiming();
         if (undo) {
             UndoRedo->Undo();
-        } else {
+        } else if (edit == weFretTyped) {
             MakeWorldEdit(edit, 7);
+        } else {
+            const TChangedCells changed = ChangeWorld(edit, 7);
+            const double start = ProcessCpuSeconds();
+            UndoRedo->PushSnapshot(false, changed);
+            pushSeconds += ProcessCpuSeconds() - start;
         }
+    }
+    if (!undo && edit != weFretTyped) {
+        state.counters["PushMs"] = benchmark::Counter(pushSeconds * 1000, benchmark::Counter::kAvgIterations);
     }
     // The world as it was written, for the benchmarks after this one: the score opened last holds the
     // edit, a bar or a track fewer.

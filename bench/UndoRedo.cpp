@@ -77,31 +77,30 @@ BENCHMARK(UndoOrRedoAcrossADeletedBarOrTrack)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The push an edit ends with, once the score has changed: after a fret typed (its cell named) and after
-// a tempo change (no cell named, so every cell is compared).
+// The push an edit ends with, once the score has changed: after a fret typed (its cell named), a tempo
+// change (no cell named, so every cell is compared), bar 1024 deleted or track 8 deleted. Argument:
+// the edit.
 void PushAfterAnEdit(benchmark::State& state)
 {
     UseWorld(2048, 16);
-    cPartition& score = *CurrentScore;
-    cMesurePiste* cell = score.CellAt(1024, 1);
+    const auto edit = static_cast<TWorldEdit>(state.range(0));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++n;
-        if (state.range(0) == weFretTyped) {
-            cell->FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(n % 10);
-            cell->MarkChanged();
-        } else {
-            score.Tempo = n % 200 + 40;
-        }
+        const TChangedCells changed = ChangeWorld(edit, ++n);
         state.ResumeTiming();
-        UndoRedo->PushSnapshot(false, state.range(0) == weFretTyped ? ccMarked : ccUnknown);
+        UndoRedo->PushSnapshot(false, changed);
+        if (edit == weBarDeleted || edit == weTrackDeleted) {
+            // The bar or track comes back, so that every round deletes from the whole grid.
+            state.PauseTiming();
+            UndoRedo->Undo();
+            state.ResumeTiming();
+        }
     }
 }
 BENCHMARK(PushAfterAnEdit)
-    ->ArgName("tempo")
-    ->Arg(weFretTyped)
-    ->Arg(weTempoNamingNone)
+    ->ArgName("edit")
+    ->DenseRange(weFretTyped, weTrackDeleted)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -65,6 +65,44 @@ void Fill(cPartition& score, int bars, int tracks)
 std::unique_ptr<ScoreWorld> World;
 std::pair<int, int> WorldSize;
 
+// The tempo set under the command protocol, its push to name none of the cells.
+void ChangeTempo(int tempo)
+{
+    UndoRedo->StoreCursor();
+    CurrentScore->Tempo = tempo;
+    CurrentScore->Refresh();
+    CurrentScore->SetModified(false);
+}
+
+// The bar deleted as Cut bars deletes it, the cursor on the bar before.
+void DeleteBar(int bar)
+{
+    cPartition& score = *CurrentScore;
+    // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
+    score.SetCursorBar(bar - 1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+    UndoRedo->StoreCursor();
+    score.DeleteBar(score.Bars[bar]);
+    Affichage->LastCursorCell = nullptr;
+    score.SetModified(false);
+}
+
+// The track deleted as Delete track deletes it, the cursor on the first track.
+void DeleteTrack(int track)
+{
+    cPartition& score = *CurrentScore;
+    score.SetCursorBar(1);
+    score.SetCursorTrack(1);
+    score.SetCursorBeat(1);
+    score.SetCursorString(1);
+    UndoRedo->StoreCursor();
+    score.DeleteTrack(score.Tracks[track]);
+    Affichage->LastCursorCell = nullptr;
+    Affichage->CountVisibleTracks();
+    score.SetModified(false);
+}
+
 } // namespace
 
 void GrowGrid(cPartition& score, int bars, int tracks)
@@ -130,10 +168,7 @@ ScoreWorld::~ScoreWorld()
 
 void ScoreWorld::Edit(int tempo)
 {
-    UndoRedo->StoreCursor();
-    CurrentScore->Tempo = tempo;
-    CurrentScore->Refresh();
-    CurrentScore->SetModified(false);
+    ChangeTempo(tempo);
     UndoRedo->PushSnapshot(false);
 }
 
@@ -147,50 +182,35 @@ void ScoreWorld::TypeFret(int fret)
     score.EnterFret(fret, true);
 }
 
-void ScoreWorld::DeleteBar(int bar)
+TChangedCells ChangeWorld(TWorldEdit edit, int n)
 {
-    cPartition& score = *CurrentScore;
-    // The cursor leaves the bar first, as the cell the last repaint showed it in goes with it.
-    score.SetCursorBar(bar - 1);
-    score.SetCursorBeat(1);
-    score.SetCursorString(1);
-    UndoRedo->StoreCursor();
-    score.DeleteBar(score.Bars[bar]);
-    Affichage->LastCursorCell = nullptr;
-    score.SetModified(false);
-    UndoRedo->PushSnapshot(false, ccMarked);
-}
-
-void ScoreWorld::DeleteTrack(int track)
-{
-    cPartition& score = *CurrentScore;
-    score.SetCursorBar(1);
-    score.SetCursorTrack(1);
-    score.SetCursorBeat(1);
-    score.SetCursorString(1);
-    UndoRedo->StoreCursor();
-    score.DeleteTrack(score.Tracks[track]);
-    Affichage->LastCursorCell = nullptr;
-    Affichage->CountVisibleTracks();
-    score.SetModified(false);
-    UndoRedo->PushSnapshot(false, ccMarked);
+    switch (edit) {
+    case weFretTyped: {
+        cMesurePiste& cell = *CurrentScore->CellAt(std::min(1024, CurrentScore->BarCount), 1);
+        cell.FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(n % 10);
+        cell.MarkChanged();
+        return ccMarked;
+    }
+    case weTempoNamingNone:
+        ChangeTempo(n % 200 + 40);
+        return ccUnknown;
+    // The cells a deletion changed, none, are marked.
+    case weBarDeleted:
+        DeleteBar(1024);
+        return ccMarked;
+    case weTrackDeleted:
+        DeleteTrack(8);
+        return ccMarked;
+    }
+    return ccUnknown;
 }
 
 void MakeWorldEdit(TWorldEdit edit, int n)
 {
-    switch (edit) {
-    case weFretTyped:
+    if (edit == weFretTyped) {
         ScoreWorld::TypeFret(n % 10);
-        break;
-    case weTempoNamingNone:
-        ScoreWorld::Edit(n % 200 + 40);
-        break;
-    case weBarDeleted:
-        ScoreWorld::DeleteBar(1024);
-        break;
-    case weTrackDeleted:
-        ScoreWorld::DeleteTrack(8);
-        break;
+    } else {
+        UndoRedo->PushSnapshot(false, ChangeWorld(edit, n));
     }
 }
 

@@ -3,6 +3,7 @@
 // Scores of a given size for the benchmarks, with the singletons they live among.
 
 #include "score/uAccord.h"
+#include "score/uUndoRedo.h"
 
 class cPartition;
 
@@ -28,18 +29,13 @@ public:
     static void Edit(int tempo);
     // A fret typed in the middle of the score through the entry command, which names its one cell.
     static void TypeFret(int fret);
-    // The bar deleted as Cut bars deletes it, the cursor on the bar before, its push naming the cells
-    // it changed: none.
-    static void DeleteBar(int bar);
-    // The track deleted as Delete track deletes it, the cursor on the first track, its push naming the
-    // cells it changed: none.
-    static void DeleteTrack(int track);
 };
 
 // The edits the benchmarks make on the world, by the number a benchmark's argument gives: a fret typed
 // into one cell through the entry command, which names its cell, as the program's edits do; a tempo
 // change pushed as an edit that names none, whose push compares every cell; bar 1024 deleted, which
-// moves every bar after it; track 8 deleted, which changes every bar's cells.
+// moves every bar after it; track 8 deleted, which changes every bar's cells. A deletion is made as its
+// command makes it, the cursor out of its way, and its push names the cells it changed: none.
 enum TWorldEdit
 {
     weFretTyped = 0,
@@ -47,9 +43,13 @@ enum TWorldEdit
     weBarDeleted = 2,
     weTrackDeleted = 3
 };
-// The edit, the n-th of its rounds: the fret and the tempo change with n, so that each round changes
-// the score.
+// The edit, the n-th of its rounds, its push included: the fret and the tempo change with n, so that
+// each round changes the score.
 void MakeWorldEdit(TWorldEdit edit, int n);
+// The edit's change alone, and what its push is to be told of the cells it changed, so that the push
+// can be timed apart. The fret is set in its cell, which is marked, without the entry command (whose
+// push cannot be parted from it).
+TChangedCells ChangeWorld(TWorldEdit edit, int n);
 
 // The singletons hold one world at a time; a benchmark of another size replaces it.
 void UseWorld(int bars, int tracks);
