@@ -525,8 +525,11 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     }
     // Bars or tracks added or deleted, not both. The bars that stay keep their places.
     const bool tracksFit = state.BarCount == score.BarCount && state.TrackCount != score.TrackCount;
+    // The tracks at the start and at the end that a fit of the tracks left where they are: every cell
+    // of theirs shows the state's held beats already.
+    TLineFit fit;
     if (tracksFit) {
-        const TLineFit fit = PlanFit<TTrackLines>(state, score, places);
+        fit = PlanFit<TTrackLines>(state, score, places);
         ReadAcrossTrackFit(state, score, places, fit);
         FitLinesTo<TTrackLines>(state, score, fit);
         // The cells of the tracks that stay are still kept where the state shows them, by their
@@ -569,9 +572,11 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     for (const int i : bars) {
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
-            const THeldOrigin kept = places.OriginOf(*cell);
-            const bool stay =
-                sameGrid && kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
+            bool stay = track <= fit.Head || track > score.TrackCount - fit.Tail;
+            if (!stay && sameGrid) {
+                const THeldOrigin kept = places.OriginOf(*cell);
+                stay = kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
+            }
             stays.push_back(stay);
             const std::shared_ptr<const cMesurePiste> held =
                 stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell));
