@@ -175,6 +175,11 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
     if (cell.ChangedSinceKept) {
         return nullptr;
     }
+    // The held beats at its place are those the cell was kept as: read there, the cell's own link to
+    // them is not followed, which on a large score is a cache miss a cell.
+    if (atPlace && *atPlace) {
+        return *atPlace;
+    }
     std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock();
     return kept || !atPlace ? kept : *atPlace;
 }
