@@ -180,8 +180,7 @@ std::shared_ptr<const cMesurePiste> KeptBeatsOf(const cMesurePiste& cell,
     if (atPlace && *atPlace) {
         return *atPlace;
     }
-    std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock();
-    return kept || !atPlace ? kept : *atPlace;
+    return cell.KeptBeats.lock();
 }
 
 // Takes the held beats of the cells of a score into a state, bar by bar, and finds blocks of a bar's

@@ -65,6 +65,12 @@ void Fill(cPartition& score, int bars, int tracks)
 std::unique_ptr<ScoreWorld> World;
 std::pair<int, int> WorldSize;
 
+// The bar a fret is typed in: the middle of the world, or its last bar when it is shorter.
+int FretBar(const cPartition& score)
+{
+    return std::min(1024, score.BarCount);
+}
+
 // The tempo set under the command protocol, its push to name none of the cells.
 void ChangeTempo(int tempo)
 {
@@ -175,7 +181,7 @@ void ScoreWorld::Edit(int tempo)
 void ScoreWorld::TypeFret(int fret)
 {
     cPartition& score = *CurrentScore;
-    score.SetCursorBar(std::min(1024, score.BarCount));
+    score.SetCursorBar(FretBar(score));
     score.SetCursorTrack(1);
     score.SetCursorBeat(2);
     score.SetCursorString(3);
@@ -186,7 +192,7 @@ TChangedCells ChangeWorld(TWorldEdit edit, int n)
 {
     switch (edit) {
     case weFretTyped: {
-        cMesurePiste& cell = *CurrentScore->CellAt(std::min(1024, CurrentScore->BarCount), 1);
+        cMesurePiste& cell = *CurrentScore->CellAt(FretBar(*CurrentScore), 1);
         cell.FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(n % 10);
         cell.MarkChanged();
         return ccMarked;
