@@ -51,9 +51,20 @@ std::vector<std::string> PrivateFolderNames(const std::string& parent)
     return names;
 }
 
-// Takes the lock of the private folder at path (ending with '/') when the folder is this user's
-// and no process holds its lock any more; the descriptor that holds it, or -1.
-int TakeLockOfEndedInstance(const std::string& path)
+// Whether the lock file open at descriptor names programFolder as the folder of the instance that
+// made it. The whole file is the name: the file takes its lock file name only once it is written.
+bool NamesProgramFolder(int descriptor, const std::string& programFolder)
+{
+    // One byte more than the name, so that a longer one does not pass for it.
+    std::string named(programFolder.size() + 1, '\0');
+    const ssize_t got = ::pread(descriptor, named.data(), named.size(), 0);
+    return got == ssize_t(programFolder.size()) && named.compare(0, std::size_t(got), programFolder) == 0;
+}
+
+// Takes the lock of the private folder at path (ending with '/') when the folder is this user's,
+// was made by an instance of programFolder and no process holds its lock any more; the descriptor
+// that holds it, or -1.
+int TakeLockOfEndedInstance(const std::string& path, const std::string& programFolder)
 {
     struct stat folder
     {
@@ -66,6 +77,12 @@ int TakeLockOfEndedInstance(const std::string& path)
     const int descriptor = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
+    // Another program folder's instances share the temporary folder: what they left is theirs to
+    // offer, and is not even locked here, so that one of them starting meanwhile finds it free.
+    if (!NamesProgramFolder(descriptor, programFolder)) {
+        ::close(descriptor);
+        return -1;
+    }
     // An instance closing removes its folder, lock file first, and only then lets the lock go: a lock
     // taken from a file that has lost its name belongs to a folder that is gone or going.
     struct stat held
@@ -124,8 +141,10 @@ std::string TInstanceLock::MakePrivateFolder(const std::string& parent)
     const std::string newLock = made + NewLockFileName;
     const int lock = ::open(newLock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     // Without its lock the folder still serves; only a start after this instance was killed cannot
-    // tell that it is left behind.
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 &&
+    // tell that it is left behind. The lock file names the program folder, so that only a later
+    // start of this folder takes what this instance leaves.
+    if (lock >= 0 && ::write(lock, folder.data(), folder.size()) == ssize_t(folder.size()) &&
+        ::flock(lock, LOCK_EX | LOCK_NB) == 0 &&
         ::rename(newLock.c_str(), (made + LockFileName).c_str()) == 0) {
         privateDescriptor = lock;
     } else if (lock >= 0) {
@@ -161,7 +180,7 @@ std::vector<std::unique_ptr<TOrphanFolder>> TInstanceLock::TakeOrphanFolders()
         for (const std::string& name : PrivateFolderNames(parent)) {
             // This instance's own folder is refused too: its lock is held through another open file.
             const std::string path = parent + name + "/";
-            if (const int lock = TakeLockOfEndedInstance(path); lock >= 0) {
+            if (const int lock = TakeLockOfEndedInstance(path, folder); lock >= 0) {
                 orphans.push_back(std::make_unique<TOrphanFolder>(path, lock));
             }
         }

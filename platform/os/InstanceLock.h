@@ -15,7 +15,9 @@ class TOrphanFolder;
 // An instance that finds the lock taken works in a private temporary folder of its own instead,
 // made on first use and removed with everything in it when the lock object goes. That folder holds
 // a lock of its own for as long as its instance runs, so that a later start can tell the folder of
-// an instance that was killed or crashed, with the backup of its score, from one still in use.
+// an instance that was killed or crashed, with the backup of its score, from one still in use. Its
+// lock file names the program folder: copies of other program folders share the system's
+// temporary folder, and what one of them left is no other folder's to offer or remove.
 class TInstanceLock
 {
 public:
@@ -34,10 +36,10 @@ public:
     // for the owner, the private folder for any other.
     std::string TempFolder();
 
-    // The private folders that this user's instances left behind when they ended without removing
-    // them (killed or crashed), in the order of their names. Each is held by this instance while its
-    // object lives, so that no other instance starting meanwhile takes it too; a folder of a running
-    // instance, or one another instance holds, is not among them.
+    // The private folders that this user's instances of this program folder left behind when they
+    // ended without removing them (killed or crashed), in the order of their names. Each is held by
+    // this instance while its object lives, so that no other instance starting meanwhile takes it
+    // too; a folder of a running instance, or one another instance holds, is not among them.
     std::vector<std::unique_ptr<TOrphanFolder>> TakeOrphanFolders();
 
     // The name of the lock file in the program folder and in a private folder.

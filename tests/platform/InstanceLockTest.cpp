@@ -16,9 +16,33 @@ protected:
     // private folder it leaves.
     std::string EndedInstanceFolder(const std::string& privateParent)
     {
-        const std::optional<std::string> folder =
-            RunInChild([&] { return (new TInstanceLock(program.Path(), privateParent))->TempFolder(); });
+        return EndedInstanceFolder(program.Path(), privateParent);
+    }
+    // The same for a copy of programFolder, which leaves its work in the folder too.
+    static std::string EndedInstanceFolder(const std::string& programFolder, const std::string& privateParent)
+    {
+        const std::optional<std::string> folder = RunInChild([&] {
+            const std::string made = (new TInstanceLock(programFolder, privateParent))->TempFolder();
+            WriteTestFile(made + "backup.tmp", "the killed copy's work");
+            return made;
+        });
         return folder.value_or("");
+    }
+    // A copy of programFolder starting in a process of its own, which removes every folder it takes,
+    // as the start does once the user has declined the work in it: the folders it took.
+    static std::string StartThatRemovesWhatItTakes(const std::string& programFolder,
+                                                   const std::string& privateParent)
+    {
+        const std::optional<std::string> taken = RunInChild([&] {
+            TInstanceLock copy(programFolder, privateParent);
+            std::string paths;
+            for (const std::unique_ptr<TOrphanFolder>& orphan : copy.TakeOrphanFolders()) {
+                paths += orphan->Path() + "\n";
+                orphan->Remove();
+            }
+            return paths;
+        });
+        return taken.value_or("(the copy did not finish)");
     }
 
     static std::vector<std::string> Paths(const std::vector<std::unique_ptr<TOrphanFolder>>& orphans)
@@ -88,6 +112,61 @@ TEST_F(InstanceLockTest, WithoutTheSharedFolderItLiesInTheProgramsTmp)
     }
     // A clean close leaves nothing.
     EXPECT_FALSE(std::filesystem::exists(closed));
+}
+
+// Copies of two program folders share the system's temporary folder. What a killed copy of one
+// leaves is neither taken nor removed by a copy of the other, running or starting later; a copy of
+// its own folder takes it.
+TEST_F(InstanceLockTest, AKilledCopysFolderIsTakenOnlyFromItsOwnProgramFolder)
+{
+    TempFolder other;
+    TInstanceLock owner(program.Path(), shared.Path());
+    TInstanceLock otherOwner(other.Path(), shared.Path());
+    ASSERT_TRUE(otherOwner.Owned());
+    const std::string ended = EndedInstanceFolder(shared.Path());
+    ASSERT_TRUE(ended.starts_with(shared.File("fretscript-"))) << ended;
+
+    // The other folder's owner, and a second copy of it.
+    EXPECT_TRUE(otherOwner.TakeOrphanFolders().empty());
+    EXPECT_EQ(StartThatRemovesWhatItTakes(other.Path(), shared.Path()), "");
+    EXPECT_EQ(ReadTestFile(ended + "backup.tmp"), "the killed copy's work");
+
+    // And the other way round: the other folder's killed copy is left to it.
+    const std::string otherEnded = EndedInstanceFolder(other.Path(), shared.Path());
+    EXPECT_EQ(StartThatRemovesWhatItTakes(program.Path(), shared.Path()), ended + "\n");
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_EQ(ReadTestFile(otherEnded + "backup.tmp"), "the killed copy's work");
+    EXPECT_EQ(StartThatRemovesWhatItTakes(other.Path(), shared.Path()), otherEnded + "\n");
+}
+
+// A private folder is taken only when its lock file names this program folder and nothing else:
+// a lock of an older program, which names none, or one naming a folder inside this one or a part of
+// its name, stays where it is.
+TEST_F(InstanceLockTest, TheLockFileMustNameThisProgramFolderExactly)
+{
+    const std::string folder = program.Path();
+    const struct
+    {
+        const char* name;
+        std::string lock;
+        bool taken;
+    } cases[] = {
+        {"this folder", folder, true},
+        {"no name", "", false},
+        {"a folder inside it", folder + "inner/", false},
+        {"a part of its name", folder.substr(0, folder.size() - 1), false},
+        {"another folder", "/elsewhere/", false},
+    };
+    TInstanceLock owner(folder, shared.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string planted = shared.File("fretscript-Plantd/");
+        std::filesystem::create_directory(planted);
+        WriteTestFile(planted + TInstanceLock::LockFileName, c.lock);
+        EXPECT_EQ(Paths(owner.TakeOrphanFolders()),
+                  c.taken ? std::vector<std::string>{planted} : std::vector<std::string>{});
+        std::filesystem::remove_all(planted);
+    }
 }
 
 } // namespace

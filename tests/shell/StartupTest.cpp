@@ -399,8 +399,13 @@ protected:
     // path of the private folder it left.
     std::string KillASecondInstance(const std::string& backup)
     {
+        return KillASecondInstance(backup, Folder.Path());
+    }
+    // The same of a copy of programFolder.
+    std::string KillASecondInstance(const std::string& backup, const std::string& programFolder)
+    {
         const std::optional<std::string> folder = RunInChild([&] {
-            auto* instance = new TInstanceLock(Folder.Path(), PrivateParent);
+            auto* instance = new TInstanceLock(programFolder, PrivateParent);
             const std::string made = instance->TempFolder();
             WriteTestFile(made + "clipboard.tmp", "its clipboard");
             if (!backup.empty()) {
@@ -465,6 +470,36 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftBehindCase{"TwoTheFirstTaken", 2, LeftBackup::Whole, true, mrYes, 1, 3, 1},
                     LeftBehindCase{"TwoBothDeclined", 2, LeftBackup::Whole, true, mrNo, 2, 1, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Copies of another program folder share the temporary folder: the start neither offers nor
+// removes what a killed copy of that folder left, which that folder's next start offers.
+TEST_F(LeftBehindTest, AKilledCopyOfAnotherProgramFolderIsLeftToIt)
+{
+    WriteSettings("[General]\r\nSoftIsOpen=0\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackup=1\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup(Folder.File("three bars.fs4"));
+    const std::string backup = ReadTestFile(Folder.File("three bars.fs4"));
+    TempFolder other;
+    TInstanceLock otherOwner(other.Path(), PrivateParent);
+    const std::string killed = KillASecondInstance(backup, other.Path());
+    ASSERT_TRUE(FileExists(killed + "backup.tmp"));
+
+    TInstanceLock ours(Folder.Path(), PrivateParent);
+    InstanceLock = &ours;
+    MessageAnswer = mrNo;
+    OpenWindow();
+    EXPECT_FALSE(RecoveryOffered());
+    EXPECT_EQ(CurrentScore->BarCount, 1);
+    EXPECT_EQ(ReadTestFile(killed + "backup.tmp"), backup);
+    EXPECT_EQ(ReadTestFile(killed + "clipboard.tmp"), "its clipboard");
+    Stop();
+    InstanceLock = nullptr;
+
+    TInstanceLock otherLater(other.Path(), PrivateParent);
+    const std::vector<std::unique_ptr<TOrphanFolder>> taken = otherLater.TakeOrphanFolders();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0]->Path(), killed);
+}
 
 struct SharedSettingsCase
 {
