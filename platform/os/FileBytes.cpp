@@ -262,7 +262,15 @@ void RemoveStaleTemporaries(std::string_view folder)
         // Only a writer that no longer exists gives its temporary up: a running one may be about to
         // rename it, and a running one of another user answers EPERM, not ESRCH.
         const pid_t writer = WriterOfTemporary(entry->d_name);
-        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+        if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        // Only this user's: what another user's save left in a folder shared with others is that
+        // user's to clear.
+        struct stat info
+        {
+        };
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_uid == ::geteuid())
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
     ::closedir(listing);

@@ -32,8 +32,8 @@ ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 
 // Removes from the folder (ending with '/'; empty for the current folder) the temporaries of
-// WriteFileBytes, of any file, whose writer no longer runs: a save killed before its rename left
-// them. A running writer's temporary is never touched.
+// WriteFileBytes, of any file, whose writer no longer runs: a save of this user killed before its
+// rename left them. A running writer's temporary is never touched, nor another user's.
 void RemoveStaleTemporaries(std::string_view folder);
 
 // The points of the two routines above that a test can watch: each whole-file read as it starts,

@@ -122,6 +122,24 @@ TEST_F(FileWriteTest, ASaveRemovesOnlyTheStaleTemporariesOfItsFolder)
     EXPECT_EQ(ReadTestFile(path), "score");
 }
 
+// In a folder shared with other users, what another user's killed save left is that user's to
+// clear; this user's goes.
+TEST_F(FileWriteTest, AnotherUsersStaleTemporaryStays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::string gone = std::to_string(GoneProcessId());
+    const std::string theirs = folder.File(".song.fs4.~fretscript-" + gone + "-0");
+    const std::string ours = folder.File(".song.fs4.~fretscript-" + gone + "-1");
+    WriteTestFile(theirs, "partial");
+    WriteTestFile(ours, "partial");
+    ASSERT_EQ(::chown(theirs.c_str(), ::geteuid() + 1000, gid_t(-1)), 0);
+
+    ASSERT_TRUE(WriteFileBytes(path, "score"));
+    EXPECT_EQ(ReadTestFile(theirs), "partial");
+    EXPECT_FALSE(std::filesystem::exists(ours));
+}
+
 // A name close to the file system's limit of 255 bytes: 231 letters, a two-byte "é" at bytes 231
 // and 232 (counted from 0), then "x.fs4": 238 bytes.
 const std::string LongName = std::string(231, 'a') + "\xC3\xA9x.fs4";
