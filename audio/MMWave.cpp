@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -183,6 +184,9 @@ void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
         return;
     const std::string expanded = ExpandFileName(Name);
     PMMWaveIORec created = nullptr;
+    // The system's reason for the step that fails, from the call that failed last: a folder that is
+    // not there, one that cannot be written, a folder in the file's place.
+    errno = 0;
     if (WaveFileNameValid(expanded) && (!WaveFileExists(expanded) || WaveFileDelete(expanded)) &&
         WaveIONew(created, Format) == wioNoError && CreateWaveFile(created, expanded) == wioNoError) {
         Hold(created, expanded);
@@ -190,8 +194,13 @@ void TMMWave::CreateFile(const std::string& Name, const TWaveFormatEx* Format)
             RaiseWaveError(ktNoFileBuffer);
         return;
     }
+    const int reason = errno;
     WaveIOFree(created);
-    RaiseWaveError(ktCannotCreateFile);
+    // The user is told which file, and why where the system said.
+    std::string text = LoadKitString(ktCannotCreateFile) + " " + expanded;
+    if (reason != 0)
+        text += std::string(": ") + std::strerror(reason);
+    throw EMMWaveError(text);
 }
 
 void TMMWave::AttachRecord(PMMWaveIORec Record)

@@ -3,6 +3,7 @@
 #include "audio/MMMulDiv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -470,8 +471,11 @@ int CreateWaveFile(PMMWaveIORec Rec, const std::string& FileName)
     if (!file || !file->CreateChunk(riff, TRiffFind::Riff) || !file->CreateChunk(fmt, TRiffFind::Chunk) ||
         file->Write(format, formatSize) != formatSize || !file->Ascend(fmt) ||
         !file->CreateChunk(data, TRiffFind::Chunk)) {
+        // The caller reports the reason of the failure, not of the clearing up.
+        const int reason = errno;
         file.reset();
         WaveFileDelete(FileName);
+        errno = reason;
         return wioFileError;
     }
     Rec->Handle = std::move(file);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -166,6 +167,13 @@ void SelectRecordingSource(TFWaveExportSetup& Setup, int Index)
     Setup.MMMixerBlockCheck1->SetChecked(true);
 }
 
+// Selects again the recording source that was selected before the recording started.
+void PutBackRecordingSource()
+{
+    if (SavedRecordingSource != NoSource)
+        SelectRecordingSource(*std::make_unique<TFWaveExportSetup>(Application), SavedRecordingSource);
+}
+
 } // namespace
 
 void StartWaveRecording()
@@ -181,7 +189,17 @@ void StartWaveRecording()
         }
         SelectRecordingSource(*setup, Config->WAVEExportDevice);
     }
-    MainFormLink.WaveRecorder->Record();
+    try {
+        MainFormLink.WaveRecorder->Record();
+    } catch (const std::runtime_error& error) {
+        // A file that cannot be made (its folder gone) or a device that cannot record: the export
+        // is called off once the user has read why, so that this play and the next ones play
+        // without recording, rather than fail on every play or record one much later unasked.
+        *MainFormLink.WaveExportArmed = 0;
+        PutBackRecordingSource();
+        ShowMessageBox(Translate("Dlg-Erreur"), error.what(), MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+        return;
+    }
     Recording = true;
 }
 
@@ -193,8 +211,7 @@ void FinishWaveRecording()
     TMMWaveRecorder& recorder = *MainFormLink.WaveRecorder;
     recorder.Stop();
     *MainFormLink.WaveExportArmed = 0;
-    if (SavedRecordingSource != NoSource)
-        SelectRecordingSource(*std::make_unique<TFWaveExportSetup>(Application), SavedRecordingSource);
+    PutBackRecordingSource();
     ShowMessageBox(Translate("Dlg-Information"),
                    ReplaceFirst(Translate("Gene-WAVEExportOK"), "%s", recorder.GetFileName()),
                    MsgIconInformation, false, MsgDefaultOk, MsgButtonOk);

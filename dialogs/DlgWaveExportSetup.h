@@ -61,7 +61,8 @@ private:
 void SetUpExportRecorder(TMMWaveRecorder& Recorder);
 // Records the synthesizer's output into the main window's wave recorder: switches the mixer's
 // recording source to the one chosen in the set-up, remembering the one selected before, and starts
-// the recorder. Only playing from the current position calls it, when the WAV export is armed.
+// the recorder. Only playing from the current position calls it, when the WAV export is armed. A
+// recorder that cannot start (its file cannot be made) is reported, and the export called off.
 void StartWaveRecording();
 // Ends the armed recording, if any: stops the recorder (which completes the file), disarms the
 // export, puts the recording source back and names the file. A second call does nothing.

@@ -253,19 +253,35 @@ TEST(Wave, RecordsANewFileAndOverwritesItWhenReopened)
     EXPECT_EQ(ReadTestFile(path), "RIFF" + Le32(48) + "WAVE" + header + "data" + Le32(12) + "helloworLD!!");
 }
 
+// The error names the file and the system's reason, so that the user can mend it.
 TEST(Wave, ReportsAFileItCannotCreate)
 {
     const TempFolder folder;
+    std::filesystem::create_directory(folder.File("taken.wav"));
+    const struct
+    {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {folder.File("missing/rec.wav"),
+         "Unable to create wave file " + folder.File("missing/rec.wav") + ": No such file or directory"},
+        {folder.File("taken.wav"),
+         "Unable to create wave file " + folder.File("taken.wav") + ": Is a directory"},
+    };
     const TWaveFormatEx format = {WAVE_FORMAT_PCM, 1, 8000, 8000, 1, 8, 0};
-    TMMWave wave;
-    try {
-        wave.CreateFile(folder.File("missing/rec.wav"), &format);
-        ADD_FAILURE() << "no error";
-    } catch (const EMMWaveError& error) {
-        EXPECT_STREQ(error.what(), "Unable to create wave file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMMWave wave;
+        try {
+            wave.CreateFile(c.file, &format);
+            ADD_FAILURE() << "no error";
+        } catch (const EMMWaveError& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+        EXPECT_EQ(wave.FileName(), "");
+        EXPECT_EQ(wave.WriteWaveData("x", 1), -1);
     }
-    EXPECT_EQ(wave.FileName(), "");
-    EXPECT_EQ(wave.WriteWaveData("x", 1), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.wav")));
 }
 
 // A copy takes the file, the time format, the position and the cut list, and tells of itself once.

@@ -11,6 +11,8 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -120,6 +122,54 @@ TEST_F(WaveRecordingTest, TheEndOfPlaybackFinishesTheRecordingOnce)
     EXPECT_EQ(Mux(), (Values{1, 0, 0, 0}));
     FinishWaveRecording();
     EXPECT_EQ(Messages, std::vector<std::string>{Written()});
+}
+
+// An armed export whose file can no longer be made is called off at the play that would record it:
+// the user reads which file and why, once; the score plays, the source selected before stays, and
+// a later play records nothing, even once the file could be made again.
+TEST_F(WaveRecordingTest, AFileThatCannotBeMadeCallsTheExportOffAndTheScorePlays)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string why;
+        std::function<void(const std::string&)> spoil;
+        std::function<void(const std::string&)> mend;
+    } cases[] = {
+        {"its folder deleted", Folder.File("gone/song.wav"), "No such file or directory",
+         [](const std::string& file) { fs::remove_all(ExtractFilePath(file)); },
+         [](const std::string& file) { fs::create_directory(ExtractFilePath(file)); }},
+        {"a folder in its place", Folder.File("taken.wav"), "Is a directory",
+         [](const std::string& file) { fs::create_directory(file); },
+         [](const std::string& file) { fs::remove(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForceDirectories(ExtractFilePath(c.file));
+        MainForm->MMWaveRecorder1->SetFileName(c.file);
+        c.spoil(c.file);
+        Messages.clear();
+        Config->WAVEExportDevice = 3;
+        MainForm->WaveExportArmed = 1;
+        Execute(A::Lecture_JouerPosEC);
+        EXPECT_EQ(Messages,
+                  std::vector<std::string>{"Error: Unable to create wave file " + c.file + ": " + c.why});
+        EXPECT_TRUE(IsPlaying());
+        EXPECT_FALSE(Recording());
+        EXPECT_EQ(MainForm->WaveExportArmed, 0);
+        EXPECT_EQ(Mux(), (Values{1, 0, 0, 0}));
+        Execute(A::Lecture_Stop);
+
+        c.mend(c.file);
+        Execute(A::Lecture_JouerPosEC);
+        EXPECT_TRUE(IsPlaying());
+        EXPECT_FALSE(Recording());
+        Execute(A::Lecture_Stop);
+        EXPECT_EQ(Messages.size(), 1u);
+        EXPECT_FALSE(fs::exists(c.file));
+    }
 }
 
 // A source chosen with another card may lie beyond this one's: the selected source records and
