@@ -132,6 +132,15 @@ public:
 
     int Start() override
     {
+        // The recording starts from silence. Without a sound device nothing renders the
+        // synthesizer between recordings, so every note of a playback stopped before still stands
+        // at its start, and all of them would sound together in the first frames. Only the first
+        // start: one after a pause goes on with what sounds. Outside the lock, which the
+        // synthesizer's own thread takes with the frames it made.
+        if (!begun) {
+            listening->Silence();
+            begun = true;
+        }
         {
             const std::lock_guard lock(flowMutex);
             if (running)
@@ -203,6 +212,8 @@ private:
     // Keeps the frames' thread apart from starting and stopping.
     std::mutex flowMutex;
     bool running = false;
+    // Whether the recording has started since the opening, on the user-interface thread.
+    bool begun = false;
     std::unique_ptr<TFrameConverter> converter;
     std::vector<std::uint8_t> staged;
     // The synthesizer's rate, read once a recording starts, and the frames rendered since then

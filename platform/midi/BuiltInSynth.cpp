@@ -65,6 +65,9 @@ public:
         return int(rate);
     }
 
+    // Every channel's voices end without their release.
+    void Silence() { fluid_->fluid_synth_all_sounds_off(synth_, -1); }
+
     void SetSink(TSynthListening::TSink sink)
     {
         const std::lock_guard lock(sinkMutex_);
@@ -143,6 +146,7 @@ public:
     int SampleRate() const override { return synth_->SampleRate(); }
     bool Driven() const override { return synth_->Driven(); }
     void Render(int frames) override { synth_->Render(frames); }
+    void Silence() override { synth_->Silence(); }
 
 private:
     std::shared_ptr<Synth> synth_;

@@ -23,6 +23,9 @@ public:
     virtual bool Driven() const = 0;
     // Without a sound device, makes Frames frames now and hands them to the sink; with one, nothing.
     virtual void Render(int Frames) = 0;
+    // Ends at once every sound the synthesizer still makes, its notes' releases too, so that what
+    // it makes next starts from silence. Channel settings stay.
+    virtual void Silence() = 0;
 };
 
 // A General MIDI synthesizer on a sound font source: one synthesizer serves every port opened on it

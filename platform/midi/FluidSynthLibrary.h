@@ -26,6 +26,7 @@
     F(fluid_synth_program_change)                                                                            \
     F(fluid_synth_channel_pressure)                                                                          \
     F(fluid_synth_pitch_bend)                                                                                \
+    F(fluid_synth_all_sounds_off)                                                                            \
     F(fluid_synth_process)                                                                                   \
     F(fluid_synth_write_float)                                                                               \
     F(new_fluid_audio_driver2)                                                                               \

@@ -169,4 +169,37 @@ TEST_F(WaveExportExternalTest, WithoutACardTheFileHoldsTheScoresSound)
     EXPECT_LT(rest, 0.004);
 }
 
+// A playback stopped before the export leaves its notes in the synthesizer, where without a sound
+// device nothing rendered them meanwhile: the export starts from silence all the same. It plays the
+// rest bar alone, so its first quarter of a second is silence, every 8-bit sample at 128; the
+// stopped playback's six notes, sounding there together from their starts, were loud.
+TEST_F(WaveExportExternalTest, AnExportAfterAStoppedPlaybackStartsFromSilence)
+{
+    Midi->StartPlayback(CurrentScore);
+    for (int step = 0; step < 30; ++step)
+        Step();
+    ASSERT_TRUE(Midi->Playing);
+    Midi->StopPlayback();
+
+    const std::string file = folder.File("rest.wav");
+    recorder.SetFileName(file);
+    Config->WAVEExportDevice = 0;
+    armed = 1;
+    CurrentScore->SetCursorBar(4);
+    CurrentScore->SetCursorBeat(1);
+    StartWaveRecording();
+    Midi->StartPlayback(CurrentScore);
+    for (int guard = 0; guard < 200 && Midi->Playing; ++guard)
+        Step();
+    ASSERT_FALSE(Midi->Playing);
+    ASSERT_EQ(Messages, std::vector<std::string>{"Written: " + file});
+
+    // 8-bit mono at 11025 Hz: a quarter of a second is 2756 samples.
+    const std::string bytes = ReadTestFile(file);
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_GE(bytes.size(), data + 8 + 2756);
+    EXPECT_EQ(bytes.substr(data + 8, 2756), std::string(2756, char(128)));
+}
+
 } // namespace

@@ -128,4 +128,40 @@ TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
     EXPECT_LT(Rms8(recorded.data() + 33075, 11025), 0.5);
 }
 
+// Without a sound device nothing renders the synthesizer between recordings: notes it was given
+// before, which a stopped playback ended and whose releases are still all to come, are not
+// recorded. The recording starts from silence.
+TEST(SynthLoopback, TheRecordingStartsFromSilence)
+{
+    TManualPace pace;
+    const auto line = MakeRecordingLine(nullptr, pace.Maker());
+    std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
+    ASSERT_TRUE(synth);
+    ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
+    for (std::uint8_t key = 40; key < 64; ++key)
+        synth->Send({0x90, key, 127});
+    for (std::uint8_t key = 40; key < 64; ++key)
+        synth->Send({0x80, key, 0});
+
+    std::unique_ptr<TWaveCapture> capture;
+    ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
+    // A quarter of a second, 2756 frames, fits into two buffers of 2048.
+    std::vector<std::vector<std::uint8_t>> bytes(2, std::vector<std::uint8_t>(2048));
+    std::vector<TCaptureBuffer> buffers(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        buffers[i] = {bytes[i].data(), bytes[i].size(), 0};
+        ASSERT_EQ(capture->AddBuffer(&buffers[i]), CaptureDone);
+    }
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    for (int step = 0; step < 25; ++step)
+        pace.Advance(10ms);
+    capture->Stop();
+
+    std::vector<std::uint8_t> recorded;
+    while (TCaptureBuffer* buffer = capture->NextDone())
+        recorded.insert(recorded.end(), buffer->Data, buffer->Data + buffer->Recorded);
+    ASSERT_EQ(recorded.size(), 2756u);
+    EXPECT_EQ(recorded, std::vector<std::uint8_t>(2756, 0x80));
+}
+
 } // namespace
