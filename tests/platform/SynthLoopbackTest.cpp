@@ -21,6 +21,33 @@ double Rms8(const std::uint8_t* Bytes, std::size_t Count)
     return Count ? std::sqrt(sum / double(Count)) : 0;
 }
 
+// Buffers of 2048 bytes lent to a capture, 8-bit mono frames each, for as long as the object lives.
+class LentBuffers
+{
+public:
+    LentBuffers(TWaveCapture& Capture, std::size_t Count)
+        : bytes(Count, std::vector<std::uint8_t>(2048)), buffers(Count)
+    {
+        for (std::size_t i = 0; i < Count; ++i) {
+            buffers[i] = {bytes[i].data(), bytes[i].size(), 0};
+            EXPECT_EQ(Capture.AddBuffer(&buffers[i]), CaptureDone);
+        }
+    }
+
+private:
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<TCaptureBuffer> buffers;
+};
+
+// What the capture recorded into the buffers it has given back, in order.
+std::vector<std::uint8_t> Recorded(TWaveCapture& Capture)
+{
+    std::vector<std::uint8_t> recorded;
+    while (TCaptureBuffer* buffer = Capture.NextDone())
+        recorded.insert(recorded.end(), buffer->Data, buffer->Data + buffer->Recorded);
+    return recorded;
+}
+
 TEST(SynthLoopback, WithoutACardTheRecordingLineIsTheSynthesizerInTheFormatsItCanMake)
 {
     const auto line = MakeRecordingLine(nullptr);
@@ -102,12 +129,7 @@ TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
     ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
 
     // Four seconds fit into 22 buffers of 2048 bytes (45056 frames).
-    std::vector<std::vector<std::uint8_t>> bytes(22, std::vector<std::uint8_t>(2048));
-    std::vector<TCaptureBuffer> buffers(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        buffers[i] = {bytes[i].data(), bytes[i].size(), 0};
-        ASSERT_EQ(capture->AddBuffer(&buffers[i]), CaptureDone);
-    }
+    const LentBuffers buffers(*capture, 22);
     ASSERT_EQ(capture->Start(), CaptureDone);
     synth->Send({0x90, 60, 100});
     for (int step = 0; step < 100; ++step)
@@ -117,9 +139,7 @@ TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
         pace.Advance(10ms);
     capture->Stop();
 
-    std::vector<std::uint8_t> recorded;
-    while (TCaptureBuffer* buffer = capture->NextDone())
-        recorded.insert(recorded.end(), buffer->Data, buffer->Data + buffer->Recorded);
+    const std::vector<std::uint8_t> recorded = Recorded(*capture);
     // 4 s at 11025 Hz.
     ASSERT_EQ(recorded.size(), 44100u);
     EXPECT_EQ(capture->Position(), 44100u);
@@ -146,20 +166,13 @@ TEST(SynthLoopback, TheRecordingStartsFromSilence)
     std::unique_ptr<TWaveCapture> capture;
     ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
     // A quarter of a second, 2756 frames, fits into two buffers of 2048.
-    std::vector<std::vector<std::uint8_t>> bytes(2, std::vector<std::uint8_t>(2048));
-    std::vector<TCaptureBuffer> buffers(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        buffers[i] = {bytes[i].data(), bytes[i].size(), 0};
-        ASSERT_EQ(capture->AddBuffer(&buffers[i]), CaptureDone);
-    }
+    const LentBuffers buffers(*capture, 2);
     ASSERT_EQ(capture->Start(), CaptureDone);
     for (int step = 0; step < 25; ++step)
         pace.Advance(10ms);
     capture->Stop();
 
-    std::vector<std::uint8_t> recorded;
-    while (TCaptureBuffer* buffer = capture->NextDone())
-        recorded.insert(recorded.end(), buffer->Data, buffer->Data + buffer->Recorded);
+    const std::vector<std::uint8_t> recorded = Recorded(*capture);
     ASSERT_EQ(recorded.size(), 2756u);
     EXPECT_EQ(recorded, std::vector<std::uint8_t>(2756, 0x80));
 }
