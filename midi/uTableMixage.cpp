@@ -477,6 +477,20 @@ void CreateMixerPopups(TComponent& owner)
         CreateMenu(owner, "Effect Channel Selection", MidiChannelCount, SetCurrentTrackEffectChannel));
 }
 
+TTBCustomItem* MixerMenuItem(TMixerMenuItem item)
+{
+    if (!Table)
+        return nullptr;
+    TTBPopupMenu* const menu = item == TMixerMenuItem::MainChannelSelection1   ? Table->Popup_Channel()
+                               : item == TMixerMenuItem::MainChannelSelection2 ? Table->Popup_ChannelE()
+                                                                               : Table->Popup_Port();
+    if (!menu)
+        return nullptr;
+    TTBCustomItem& items = *menu->Items();
+    // The setup entry closes the port menu; every title opens its menu.
+    return items.GetItem(item == TMixerMenuItem::PortsConfiguration ? items.Count() - 1 : 0);
+}
+
 void SetCurrentTrackPort(int port)
 {
     cPiste* const track = MenuState.PopupTrack;

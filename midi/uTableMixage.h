@@ -12,6 +12,7 @@ class TTreeView;
 
 class TComponent;
 class TFS_MixTable;
+class TTBCustomItem;
 class cPiste;
 
 // The mixer glue: fills the main window's mixer from the current score and acts on the mixer's
@@ -49,6 +50,17 @@ void HandleMixerEvent(int32_t NumPiste, TMixList Qui, TMixActionQuoi Quoi, int32
 // Creates the registered mixer's port, main-channel and effect-channel menus, owned by owner, whose
 // choices move the track whose label was clicked.
 void CreateMixerPopups(TComponent& owner);
+// The items of those menus whose captions the language patch gives: the three menus' titles and
+// the port menu's entry that opens the MIDI setup.
+enum class TMixerMenuItem
+{
+    PopupMenu_Port_Titre,
+    MainChannelSelection1,
+    MainChannelSelection2,
+    PortsConfiguration
+};
+// The item of the registered mixer's menus, or none while the menus do not exist.
+TTBCustomItem* MixerMenuItem(TMixerMenuItem item);
 // The choices of those menus, acting on the track whose label was clicked last.
 void SetCurrentTrackPort(int port);
 void SetCurrentTrackChannel(int channel);

@@ -5,6 +5,7 @@
 #include "shell/MainTranslation.h"
 
 #include "midi/FS_MixTable.h"
+#include "midi/uTableMixage.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
@@ -26,6 +27,7 @@ namespace {
 using A = TMainAction;
 using I = TMainItem;
 using T = TMainToolbar;
+using M = TMixerMenuItem;
 
 // What a row does with its item's value, or with the texts the rows before it set.
 enum class Code
@@ -49,7 +51,8 @@ enum class Kind
     None,
     Action,
     Item,
-    Toolbar
+    Toolbar,
+    MixerMenuItem
 };
 
 struct Target
@@ -61,6 +64,7 @@ struct Target
     constexpr Target(A action) : kind(Kind::Action), id(static_cast<int>(action)) {}
     constexpr Target(I item) : kind(Kind::Item), id(static_cast<int>(item)) {}
     constexpr Target(T toolbar) : kind(Kind::Toolbar), id(static_cast<int>(toolbar)) {}
+    constexpr Target(M item) : kind(Kind::MixerMenuItem), id(static_cast<int>(item)) {}
 };
 
 // In a row's text, "{item}" stands for the value of the row's second item, "{shift}" for the name
@@ -96,8 +100,7 @@ void TranslateFileDialogs(const PatchSection&)
         MainForm->ApplyFileDialogTexts();
 }
 
-// The mixer's header texts; the port popup's title and the two channel-selection titles (entries
-// 10, 13 and 16) are taken from the same list by the mixer's popups.
+// The mixer's header texts, all 26 items of its section, some of which its menus' titles take too.
 void TranslateMixer(const PatchSection& section)
 {
     std::vector<std::string> texts;
@@ -244,7 +247,13 @@ const std::vector<Section>& Sections()
              {117, A::Aide_APropos, Code::CPlus},
          },
          TranslateFileDialogs},
-        {"MIXT300_000", {}, TranslateMixer},
+        {"MIXT300_000",
+         {
+             {10, M::PopupMenu_Port_Titre, Code::C},
+             {13, M::MainChannelSelection1, Code::C},
+             {16, M::MainChannelSelection2, Code::C},
+         },
+         TranslateMixer},
         {"MN300_000",
          {
              {1, A::Fichier_Proprietes, Code::HCPlus},
@@ -337,6 +346,7 @@ const std::vector<Section>& Sections()
              {60, A::Affichage_ToolBar_None, Code::C},
              {61, A::Affichage_ToolBar_DefaultPosition, Code::C},
              {62, A::Options_MIDISetup, Code::CPlus},
+             {62, M::PortsConfiguration, Code::CaptionCopied},
              {65, I::TBSI_Options, Code::C},
              {66, A::EffetNote_HOPO, Code::HC},
              {69, A::Tools_AssistantDynamic, Code::CPlus},
@@ -468,6 +478,10 @@ public:
         case Kind::Toolbar:
             if (TControl* toolbar = MainForm ? MainForm->ToolbarControl(static_cast<T>(target.id)) : nullptr)
                 toolbar->SetCaption(caption);
+            break;
+        case Kind::MixerMenuItem:
+            if (TTBCustomItem* item = MixerMenuItem(static_cast<M>(target.id)))
+                item->SetCaption(caption);
             break;
         case Kind::None:
             break;

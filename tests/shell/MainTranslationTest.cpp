@@ -383,6 +383,18 @@ TEST_F(MainTranslationTest, EveryTargetTakesItsItems)
     for (int item = 1; item <= 26; ++item)
         mixerTexts.push_back("MIXT300_000 #" + std::to_string(item));
     EXPECT_EQ(MainForm->TableMixage->TranslatedTexts(), mixerTexts);
+
+    // The mixer's menus: each title opens its menu, and the MIDI setup entry closes the port menu.
+    const TFS_MixTable& mixer = *MainForm->TableMixage;
+    TTBCustomItem& ports = *mixer.Popup_Port()->Items();
+    const std::pair<const TTBCustomItem*, const char*> menuItems[] = {
+        {ports.GetItem(0), "MIXT300_000 #10"},
+        {mixer.Popup_Channel()->Items()->GetItem(0), "MIXT300_000 #13"},
+        {mixer.Popup_ChannelE()->Items()->GetItem(0), "MIXT300_000 #16"},
+        {ports.GetItem(ports.Count() - 1), "MN300_000 #62..."},
+    };
+    for (const auto& [item, caption] : menuItems)
+        EXPECT_EQ(item->Caption(), caption);
 }
 
 TEST_F(MainTranslationTest, ShiftKeyIsNamedInTheCurrentLanguage)
