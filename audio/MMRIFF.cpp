@@ -101,10 +101,33 @@ int InfoListRead(TRiffFile* File, const TRiffChunk& Chunk, TInfoList& List)
 
 std::string InfoListGetValue(const TInfoList& List, int Index)
 {
-    const std::uint32_t offset = List.Nodes[Index].Offset;
-    if (offset == 0 || offset >= List.Body.size())
+    const TInfoNode& node = List.Nodes[Index];
+    if (node.State == insDeleted)
         return {};
-    return TextIn(List.Body.data() + offset, List.Body.size() - offset);
+    if (node.Replacement)
+        return *node.Replacement;
+    if (node.Offset == 0 || node.Offset >= List.Body.size())
+        return {};
+    return TextIn(List.Body.data() + node.Offset, List.Body.size() - node.Offset);
+}
+
+int InfoListSetValue(TInfoList& List, int Index, const std::string& Value)
+{
+    if (Index < 0 || Index >= InfoChunkCount)
+        return rlMissingArgument;
+    // What is written is a text up to its zero.
+    const std::string text = TextIn(Value.data(), Value.size());
+    if (text == InfoListGetValue(List, Index))
+        return rlNoError;
+    TInfoNode& node = List.Nodes[Index];
+    if (text.empty()) {
+        node.Replacement.reset();
+        node.State = insDeleted;
+    } else {
+        node.Replacement = text;
+        node.State = insEdited;
+    }
+    return rlNoError;
 }
 
 int InfoListWrite(TRiffFile* File, const TInfoList* List)
@@ -152,11 +175,19 @@ int DispListRead(TRiffFile* File, const TRiffChunk& Chunk, TDispList& List)
 
 namespace {
 
-// The bytes of an entry as written: a text up to its zero, a packed bitmap as long as its header
-// says; neither ever runs past the data that was read.
-std::vector<std::string_view> DispBytes(const TDispEntry& entry)
+// The data an entry writes: its replacing data, or else what was read unless it is deleted.
+const std::vector<char>* DispData(const TDispEntry& entry)
 {
-    const std::string_view data(entry.Data.data(), entry.Data.size());
+    if (entry.Replacement)
+        return &*entry.Replacement;
+    return entry.Deleted ? nullptr : &entry.Data;
+}
+
+// The bytes of an entry as written: a text up to its zero, a packed bitmap as long as its header
+// says; neither ever runs past the data the entry holds.
+std::vector<std::string_view> DispBytes(const TDispEntry& entry, const std::vector<char>& bytes)
+{
+    const std::string_view data(bytes.data(), bytes.size());
     if (entry.Format == CF_TEXT) {
         const std::string text = TextIn(data.data(), data.size());
         return {data.substr(0, text.size()), Zero};
@@ -177,10 +208,11 @@ int DispListWrite(TRiffFile* File, const TDispList* List)
     if (File == nullptr || List == nullptr)
         return rlMissingArgument;
     for (const TDispEntry& entry : *List) {
-        if ((entry.Format != CF_TEXT && entry.Format != CF_DIB) || entry.Data.empty() || entry.Data[0] == 0)
+        const std::vector<char>* data = DispData(entry);
+        if ((entry.Format != CF_TEXT && entry.Format != CF_DIB) || !data || data->empty() || (*data)[0] == 0)
             continue;
         const std::uint32_t format = entry.Format;
-        std::vector<std::string_view> parts = DispBytes(entry);
+        std::vector<std::string_view> parts = DispBytes(entry, *data);
         parts.insert(parts.begin(), std::string_view(reinterpret_cast<const char*>(&format), 4));
         if (!WriteChunk(File, FOURCC_DISP, parts))
             return rlFileError;

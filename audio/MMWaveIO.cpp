@@ -221,10 +221,9 @@ int WalkChunks(TRiffFile& File, TRiffChunk& Riff, std::int64_t FileSize, TMMWave
     }
     if (!formatFound || !dataFound || !Measurable(*Rec.Format))
         return wioInvalidWave;
-    // The data's own size is kept where it is set and the bytes are there: the pad byte of an odd
-    // size is no sample.
-    if (Rec.DataLength != 0)
-        dataEnd = std::min(dataEnd, std::int64_t(Rec.DataOffset) + Rec.DataLength);
+    // The data runs to the next chunk's header, its pad byte counted, or to the end of the file,
+    // whatever its own size says: a recording cut off before its sizes were written, or one
+    // whose sizes a writer got wrong, keeps every byte that reached the disk.
     Rec.DataLength = RoundDownToBlock(Rec.Format.get(), std::max<std::int64_t>(dataEnd - Rec.DataOffset, 0));
     return wioNoError;
 }

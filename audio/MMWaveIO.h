@@ -101,9 +101,9 @@ bool WaveFileExists(const std::string& FileName);
 bool WaveFileDelete(const std::string& FileName);
 
 // A closed record describing the named RIFF file of the form type (MakeFourCC('W','A','V','E')).
-// The data runs from the data chunk to the next chunk or to the end of the file, and no further
-// than the data chunk's own size unless that size is 0: a recording whose sizes were never
-// completed opens with all that reached the disk.
+// The data runs from the data chunk to the next chunk's header or to the end of the file, in whole
+// blocks, whatever the data chunk's own size says: a recording whose sizes were never completed
+// opens with all that reached the disk.
 // In wioHeaderOnly the record holds the name and the INFO and DISP lists only, of any RIFF file of
 // the form type. A memory image is reached through WaveIOOpenMemory only: this refuses wioMemory.
 int WaveIOOpen(PMMWaveIORec& Rec, const std::string& FileName, FOURCC FormType, TWaveIOMode Mode);

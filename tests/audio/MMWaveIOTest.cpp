@@ -126,20 +126,21 @@ TEST(WaveFileIO, WritesTheHeaderTheDataAndTheTrailingChunks)
         const TWaveFormatEx* format;
         std::string data;
         std::string file;
-        std::uint32_t samples;
+        // Read back: the data runs to the end of the file or the next chunk, a pad byte counted.
+        std::uint32_t dataRead, samples;
     } cases[] = {
         {"odd PCM data gets a pad byte", &mono8, odd,
          "RIFF" + Le32(1038) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 11025, 11025, 1, 8) + "data" +
              Le32(1001) + odd + std::string(1, '\0'),
-         1001},
+         1002, 1002},
         {"no data", &mono8, "",
          "RIFF" + Le32(36) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 11025, 11025, 1, 8) + "data" + Le32(0),
-         0},
+         0, 0},
         // 512 bytes are 1000 samples at 4096 bytes for 8000 samples.
         {"compressed", compressed.data(), blocks,
          "RIFF" + Le32(594) + "WAVE" + "fmt " + Le32(50) + Fields(2, 1, 8000, 4096, 256, 4) + Le16(32) +
              extra + "data" + Le32(512) + blocks + "fact" + Le32(4) + Le32(1000),
-         1000},
+         512, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +149,7 @@ TEST(WaveFileIO, WritesTheHeaderTheDataAndTheTrailingChunks)
         EXPECT_EQ(ReadTestFile(path), c.file);
         Record rec;
         ASSERT_EQ(WaveIOOpen(rec.Rec, path, WaveForm, wioNamedFile), wioNoError);
-        EXPECT_EQ(rec->DataLength, c.data.size());
+        EXPECT_EQ(rec->DataLength, c.dataRead);
         EXPECT_EQ(rec->SampleCount, c.samples);
         EXPECT_EQ(rec->FileSize, c.file.size());
     }
@@ -177,11 +178,15 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
         {"block align 3, 8 bytes",
          Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(8))), 44, 4, 1, 4,
          32000},
-        // The data chunk's pad byte is no sample.
+        // The data runs to the next chunk's header: its pad byte is one more sample.
         {"odd data before another chunk",
          Riff(Chunk("data", Counting(5)) + Chunk("cue ", "abcd") +
               Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8))),
-         20, 5, 5, 1, 8000},
+         20, 6, 6, 1, 8000},
+        // 4 bytes stated and 10 to the end of the file: the header of a next chunk would need 8 of
+        // the 6 behind the stated size, so the data runs to the end.
+        {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + Counting(10)), 44, 10, 5, 2,
+         16000},
         // A data size left at 0, and another chunk straight after its header: no data at all.
         {"data size 0 before another chunk", Riff(fmt16 + "data" + Le32(0) + Chunk("cue ", "abcd")), 44, 0, 0,
          2, 16000},
@@ -309,6 +314,70 @@ TEST(WaveFileIO, CarriesInfoValuesAndDisplayChunks)
                                       Le32(1) + std::string("hi\0\0", 4) + "LIST" + Le32(30) + "INFO" +
                                       "IART" + Le32(4) + std::string("abc\0", 4) + "INAM" + Le32(5) +
                                       std::string("Song\0\0", 6));
+}
+
+// An edited INFO value is written in place of the one read, a deleted one not at all; a DISP
+// entry writes its replacing data, or else the data read unless it is deleted.
+TEST(WaveFileIO, WritesEditedInfoValuesAndDisplayEntries)
+{
+    const TempFolder folder;
+    const std::string source = folder.File("in.wav");
+    WriteTestFile(source, Riff(Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8)) + Chunk("data", "ab") +
+                               Chunk("LIST", "INFO" + Chunk("INAM", std::string("Song\0", 5)) +
+                                                 Chunk("IART", std::string("abc\0", 4)) +
+                                                 Chunk("ICMT", std::string("Note\0", 5))) +
+                               Chunk("DISP", Le32(1) + "hi") + Chunk("DISP", Le32(1) + "bye")));
+    Record read;
+    ASSERT_EQ(WaveIOOpen(read.Rec, source, WaveForm, wioNamedFile), wioNoError);
+    TInfoList& info = read->InfoList;
+    const int IART = 1, ICMT = 3, ICOP = 4, IGNR = 10, INAM = 14;
+    const struct
+    {
+        int index;
+        std::string value;
+        const char* read;
+        TInfoNodeState state;
+    } edits[] = {
+        {INAM, "Title", "Title", insEdited},
+        {IART, "", "", insDeleted},
+        {ICMT, "Note", "Note", insFromFile}, // the value it has: no edit
+        {IGNR, "", "", insFromFile},         // no value taken from none
+        {ICOP, std::string("(c) me\0tail", 11), "(c) me", insEdited},
+        {INAM, "", "", insDeleted}, // an edited value taken away
+        {INAM, "Title", "Title", insEdited},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(InfoChunkIds[e.index].Id + (": " + e.value));
+        EXPECT_EQ(InfoListSetValue(info, e.index, e.value), rlNoError);
+        EXPECT_EQ(InfoListGetValue(info, e.index), e.read);
+        EXPECT_EQ(info.Nodes[e.index].State, e.state);
+        EXPECT_EQ(info.Nodes[e.index].Replacement.has_value(), e.state == insEdited);
+    }
+    EXPECT_EQ(InfoListSetValue(info, -1, "x"), rlMissingArgument);
+    EXPECT_EQ(InfoListSetValue(info, InfoChunkCount, "x"), rlMissingArgument);
+
+    TDispList& disp = read->DispList;
+    ASSERT_EQ(disp.size(), 2u);
+    disp[0].Replacement = std::vector<char>{'n', 'e', 'w'};
+    disp[1].Deleted = true;
+    disp.push_back({1, {'o', 'l', 'd'}, std::vector<char>{'r', 'e', 'p'}, true});
+    disp.push_back({1, {'g', 'o', 'n', 'e'}, std::vector<char>{}, false}); // empty replacing data
+
+    Record written;
+    const TWaveFormatEx format = Pcm(1, 8000, 8);
+    ASSERT_EQ(WaveIONew(written.Rec, &format), wioNoError);
+    written->InfoList = info;
+    written->DispList = disp;
+    const std::string path = folder.File("out.wav");
+    ASSERT_EQ(CreateWaveFile(written.Rec, path), wioNoError);
+    ASSERT_EQ(FinishWaveFile(written.Rec), wioNoError);
+    // 36 + two DISP chunks of 16 + a LIST of 8 + 4 + 14 + 16 + 14, the values in table order.
+    EXPECT_EQ(ReadTestFile(path),
+              "RIFF" + Le32(124) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 8000, 8000, 1, 8) + "data" +
+                  Le32(0) + "DISP" + Le32(8) + Le32(1) + std::string("new\0", 4) + "DISP" + Le32(8) +
+                  Le32(1) + std::string("rep\0", 4) + "LIST" + Le32(48) + "INFO" + "ICMT" + Le32(5) +
+                  std::string("Note\0\0", 6) + "ICOP" + Le32(7) + std::string("(c) me\0\0", 8) + "INAM" +
+                  Le32(6) + std::string("Title\0", 6));
 }
 
 // A display chunk of no more than its format holds nothing to show: it gives no entry, and the
