@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +168,27 @@ TACMResult acmFormatChoose(TACMFormatChoose& Choose)
     std::memset(Choose.pwfx, 0, Choose.cbwfx);
     std::memcpy(Choose.pwfx, &offered[chooser.Formats->ItemIndex()], sizeof(TWaveFormatEx));
     return MMSYSERR_NOERROR;
+}
+
+namespace {
+
+TACMFormatChooseEntry& BoundFormatChoose()
+{
+    static TACMFormatChooseEntry entry;
+    return entry;
+}
+
+} // namespace
+
+void BindACMFormatChoose(TACMFormatChooseEntry Entry)
+{
+    BoundFormatChoose() = std::move(Entry);
+}
+
+TACMResult CallACMFormatChoose(TACMFormatChoose& Choose)
+{
+    const TACMFormatChooseEntry& entry = BoundFormatChoose();
+    return entry ? entry(Choose) : acmFormatChoose(Choose);
 }
 
 bool acmStreamQuery(const TWaveFormatEx& Source, const TWaveFormatEx& Dest)

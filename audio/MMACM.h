@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ std::vector<TWaveFormatEx> ChooserPCMFormats();
 // ACMERR_CANCELED when the user cancelled or no format was offered, ACMERR_NOTPOSSIBLE when pwfx
 // cannot hold a format.
 TACMResult acmFormatChoose(TACMFormatChoose& Choose);
+
+// The format choice as the kit reaches it: acmFormatChoose, or the entry bound in its place, as a
+// test binds one that fails. Binding an empty entry binds acmFormatChoose again.
+using TACMFormatChooseEntry = std::function<TACMResult(TACMFormatChoose&)>;
+void BindACMFormatChoose(TACMFormatChooseEntry Entry);
+TACMResult CallACMFormatChoose(TACMFormatChoose& Choose);
 
 // Whether a stream could convert Source to Dest.
 bool acmStreamQuery(const TWaveFormatEx& Source, const TWaveFormatEx& Dest);

@@ -74,7 +74,11 @@ bool TMMACM::ChooseFormat(const TWaveFormatEx* Format, const std::string& Title)
         choose.fdwEnum = restriction.Flags;
         choose.pwfxEnum = restriction.NeedsFormat ? Format : nullptr;
     }
-    switch (const TACMResult result = acmFormatChoose(choose)) {
+    // A chooser that failed is given one more try, as the failure left it, before it is reported.
+    TACMResult result = CallACMFormatChoose(choose);
+    if (result != MMSYSERR_NOERROR && result != ACMERR_CANCELED)
+        result = CallACMFormatChoose(choose);
+    switch (result) {
     case MMSYSERR_NOERROR:
         return true;
     case ACMERR_CANCELED:

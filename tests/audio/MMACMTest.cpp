@@ -323,6 +323,61 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     EXPECT_EQ(Shown, 3);
 }
 
+// A choice that fails is tried once more, with the structure as the failure left it; a second
+// failure is reported, a cancel is not.
+TEST(FormatChoice, AFailedChoiceIsTriedOnceMore)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<TACMResult> answers;
+        bool chosen;
+        std::size_t calls;
+        const char* error;
+    } cases[] = {
+        {"cancelled", {ACMERR_CANCELED, MMSYSERR_NOERROR}, false, 1, nullptr},
+        {"chosen", {MMSYSERR_NOERROR}, true, 1, nullptr},
+        {"failed, then chosen", {ACMERR_NOTPOSSIBLE, MMSYSERR_NOERROR}, true, 2, nullptr},
+        {"failed, then cancelled", {ACMERR_NOTPOSSIBLE, ACMERR_CANCELED}, false, 2, nullptr},
+        {"failed twice",
+         {ACMERR_NOTPOSSIBLE, ACMERR_NOTPOSSIBLE, MMSYSERR_NOERROR},
+         false,
+         2,
+         "acmFormatChoose failed with error 512"},
+    };
+    struct Unbind
+    {
+        ~Unbind() { BindACMFormatChoose({}); }
+    } unbind;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> titles;
+        std::vector<const TWaveFormatEx*> buffers;
+        BindACMFormatChoose([&](TACMFormatChoose& choose) {
+            titles.push_back(choose.pszTitle);
+            buffers.push_back(choose.pwfx);
+            choose.pszTitle = "left by call " + std::to_string(titles.size());
+            return c.answers[titles.size() - 1];
+        });
+        TMMACM acm(nullptr);
+        bool chosen = false;
+        std::string error;
+        try {
+            chosen = acm.ChooseFormat(&Pcm11k8Mono, "Pick");
+        } catch (const EMMACMError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(error, c.error ? c.error : "");
+        ASSERT_EQ(titles.size(), c.calls);
+        EXPECT_EQ(titles[0], "Pick");
+        if (c.calls == 2) {
+            EXPECT_EQ(titles[1], "left by call 1");
+            EXPECT_EQ(buffers[1], buffers[0]);
+        }
+    }
+}
+
 TEST_F(FormatChooserTest, ADoubleClickOnAFormatChoosesIt)
 {
     TMMACM acm(nullptr);
