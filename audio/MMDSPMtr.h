@@ -62,3 +62,14 @@ void MeterDeviceStarted();
 void MeterDeviceStopped();
 void MeterBufferBegin();
 void MeterBufferEnd();
+
+// Measures the processing of one buffer by the load meter, from its creation to its end, however
+// the processing ends.
+class TMeteredBuffer
+{
+public:
+    TMeteredBuffer() { MeterBufferBegin(); }
+    ~TMeteredBuffer() { MeterBufferEnd(); }
+    TMeteredBuffer(const TMeteredBuffer&) = delete;
+    TMeteredBuffer& operator=(const TMeteredBuffer&) = delete;
+};

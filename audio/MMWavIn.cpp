@@ -23,15 +23,6 @@ constexpr std::size_t DataOffset = 60;
 
 constexpr int MaxNumBuffers = 500;
 
-// The load meter measures a buffer's way down the chain, however it ends.
-struct TMeteredBuffer
-{
-    TMeteredBuffer() { MeterBufferBegin(); }
-    ~TMeteredBuffer() { MeterBufferEnd(); }
-    TMeteredBuffer(const TMeteredBuffer&) = delete;
-    TMeteredBuffer& operator=(const TMeteredBuffer&) = delete;
-};
-
 TCaptureFormat CaptureFormatOf(const TWaveFormatEx& Format)
 {
     return {Format.nChannels, int(Format.nSamplesPerSec), Format.wBitsPerSample};

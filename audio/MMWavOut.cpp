@@ -1,8 +1,11 @@
 #include "audio/MMWavOut.h"
 
+#include "audio/MMDSPMtr.h"
 #include "audio/MMUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+
+#include <utility>
 
 namespace {
 
@@ -226,6 +229,8 @@ void TMMWaveOut::Start()
             // Nothing plays before the whole ring is queued.
             playback->Pause();
             TMMCustomWaveOutComponent::Started();
+            MeterDeviceStarted();
+            metered = true;
             {
                 THourGlass hourGlass(showHourGlass && GetBufferSize() * numBuffers > 100000);
                 ringLength = FillRing();
@@ -278,7 +283,10 @@ int TMMWaveOut::LoadBuffer(int Index)
         block.Descriptor.LoopsRemaining = loopsRemaining;
         block.Descriptor.Looped = 0;
     }
-    TMMCustomWaveOutComponent::BufferLoad(&header, moreBuffers);
+    {
+        const TMeteredBuffer measured;
+        TMMCustomWaveOutComponent::BufferLoad(&header, moreBuffers);
+    }
     header.dwBufferLength = header.dwBytesRecorded;
     if (looping)
         loopsRemaining = block.Descriptor.LoopsRemaining;
@@ -330,6 +338,8 @@ void TMMWaveOut::BufferDone()
     if (!(state & wosStarted) || resetting || stopping)
         return;
     ++handlersRunning;
+    // The buffer played goes down the chain and the next is loaded: both are the device's work.
+    const TMeteredBuffer measured;
     try {
         const int index = current;
         TMMWaveBlock& block = *blocks[std::size_t(index)];
@@ -461,6 +471,8 @@ void TMMWaveOut::DoStop()
         return;
     }
     state &= ~(wosStarted | wosPaused);
+    if (std::exchange(metered, false))
+        MeterDeviceStopped();
     TMMCustomWaveOutComponent::Stopped();
     for (TMMWaveBlock*& block : blocks)
         if (block) {

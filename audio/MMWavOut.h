@@ -189,6 +189,9 @@ private:
     bool closing = false;
     bool resetting = false;
     bool endReached = false;
+    // The load meter counts this device as running: from the chain's start until its stop, which
+    // a failed start may reach without the start.
+    bool metered = false;
     bool looping = false;
     std::uint16_t loopCount = 0;
     std::uint32_t loopsRemaining = 0;

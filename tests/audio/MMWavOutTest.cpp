@@ -1,5 +1,7 @@
 #include "audio/MMWavOut.h"
 
+#include "FakeTimerService.h"
+#include "audio/MMDSPMtr.h"
 #include "audio/MMPCMSup.h"
 #include "platform/audio/FakeWaveOut.h"
 #include "tests/platform/PumpMessages.h"
@@ -246,4 +248,38 @@ TEST(WaveOutOverAlsa, EveryBytePlaysAndTheOutputStopsAtTheEnd)
     const std::string played(std::istreambuf_iterator<char>(file), {});
     ASSERT_EQ(played.size(), 2800u);
     EXPECT_EQ(played, Counting(2800));
+}
+
+// The load meter counts the output as a running device from its start to its stop, and the time
+// its chain takes to give a buffer as the device's work; a start that fails leaves the count of
+// the other devices as it was.
+TEST_F(WaveOut, FeedsTheLoadMeter)
+{
+    TFakeTimerService timers;
+    std::uint32_t now = 0;
+    TMMDSPMeter meter([&now] { return now; });
+    SetDSPMeter(&meter);
+    struct Unset
+    {
+        ~Unset() { SetDSPMeter(nullptr); }
+    } unset;
+    // Each buffer takes its chain 10 ms.
+    out.OnBufferLoad = [&now](TObject*, PWaveHdr, bool&) { now += 10; };
+
+    out.Start();
+    ASSERT_EQ(timers.Events().size(), 1u) << "the meter samples while the output runs";
+    // The ten buffers of the ring filled in one 100 ms window: 100 x 0.1 + 0.05.
+    timers.Fire(4);
+    EXPECT_EQ(meter.Load(), 10);
+    out.Stop();
+    EXPECT_TRUE(timers.Events().empty());
+    out.Close();
+
+    // Another device runs; this output's start fails on its device number.
+    MeterDeviceStarted();
+    out.SetDeviceID(1);
+    EXPECT_THROW(out.Start(), EMMWaveOutError);
+    EXPECT_EQ(timers.Events().size(), 1u);
+    MeterDeviceStopped();
+    EXPECT_TRUE(timers.Events().empty());
 }
