@@ -65,6 +65,12 @@ void TMMHiTimer::Timer()
         onTimer(this);
 }
 
+void TMMHiTimer::DesigningChanged(bool Value)
+{
+    TMMNonVisualComponent::DesigningChanged(Value);
+    UpdateTimer();
+}
+
 void TMMHiTimer::UpdateTimer()
 {
     // Once the old timer is killed its thread raises the count no more, and its ticks still
@@ -72,7 +78,7 @@ void TMMHiTimer::UpdateTimer()
     if (const TTimerId old = timerId.exchange(0))
         TimerService().KillEvent(old);
     pending = 0;
-    if (interval == 0 || !enabled || !onTimer)
+    if (interval == 0 || !enabled || !onTimer || Designing())
         return;
     const bool onWorker = callBackMode == cmThread && !synchronize;
     if (!onWorker && !window) {

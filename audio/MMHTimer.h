@@ -15,8 +15,8 @@ public:
 };
 
 // Calls OnTimer every Interval milliseconds from a timer thread of its own. It runs while Enabled
-// is true, Interval is not 0 and OnTimer is assigned; any change of those starts it again from
-// scratch, so a new Interval restarts the period.
+// is true, Interval is not 0, OnTimer is assigned and the timer is not being designed; any change
+// of those starts it again from scratch, so a new Interval restarts the period.
 //
 // In cmWindow mode the timer thread posts each tick to the user-interface thread, where OnTimer
 // runs. At most 10 ticks of the current arming wait there: a user-interface thread held up for a
@@ -56,6 +56,7 @@ public:
 protected:
     // One tick: calls OnTimer while the timer is enabled.
     virtual void Timer();
+    void DesigningChanged(bool Value) override;
 
 private:
     void UpdateTimer();

@@ -203,3 +203,11 @@ void TMMCustomPanel::Paint()
                                                           : DT_CENTER;
     DrawText(canvas, text, rect, format | DT_VCENTER | DT_SINGLELINE);
 }
+
+void TMMDesignState::DesigningChanged(bool Value)
+{
+    designing = Value;
+    for (int i = 0; i < self.ComponentCount(); ++i)
+        if (auto* owned = dynamic_cast<TMMDesignState*>(self.Components(i)))
+            owned->SetDesigning(Value);
+}

@@ -188,12 +188,42 @@ private:
     TColor colors[ColorCount];
 };
 
-// What the kit's visual roots share: a bevel round the control, whose every change shows at once,
-// and the area inside it filled with Color.
-template <class Base> class TMMBevelledControl : public Base
+// The design state of an audio component: while it is set the component is being placed and set
+// up on a form rather than run, and keeps its run-time machinery (timers, devices, hooks) at rest.
+// Components are run, not designed, unless the state is set.
+class TMMDesignState
 {
 public:
-    explicit TMMBevelledControl(TComponent* AOwner) : Base(AOwner)
+    explicit TMMDesignState(TComponent& Self) : self(Self) {}
+    virtual ~TMMDesignState() = default;
+    TMMDesignState(const TMMDesignState&) = delete;
+    TMMDesignState& operator=(const TMMDesignState&) = delete;
+
+    bool Designing() const { return designing; }
+    // Changes the state, through DesigningChanged, when it differs.
+    void SetDesigning(bool Value)
+    {
+        if (Value != designing)
+            DesigningChanged(Value);
+    }
+
+protected:
+    // Puts the component and the audio components it owns in the state. A descendant calls this
+    // first, then starts or stops what runs only outside the state.
+    virtual void DesigningChanged(bool Value);
+
+private:
+    TComponent& self;
+    bool designing = false;
+};
+
+// What the kit's visual roots share: a bevel round the control, whose every change shows at once,
+// and the area inside it filled with Color.
+template <class Base> class TMMBevelledControl : public Base, public TMMDesignState
+{
+public:
+    explicit TMMBevelledControl(TComponent* AOwner)
+        : Base(AOwner), TMMDesignState(static_cast<TComponent&>(*this))
     {
         bevel.OnChange = [this](TObject*) { Changed(); };
     }
@@ -268,10 +298,13 @@ private:
     TAlignment alignment = taCenter;
 };
 
-class TMMComponent : public TComponent
+class TMMComponent : public TComponent, public TMMDesignState
 {
 public:
-    using TComponent::TComponent;
+    explicit TMMComponent(TComponent* AOwner)
+        : TComponent(AOwner), TMMDesignState(static_cast<TComponent&>(*this))
+    {
+    }
 
     // While a window sets the component's properties one by one as its description gives them,
     // the component is loading: what depends on several properties, or on other components, waits

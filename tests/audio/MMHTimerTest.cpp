@@ -55,6 +55,34 @@ TEST_F(MMHiTimer, RunsOnlyWithEnabledIntervalAndOnTimer)
     EXPECT_TRUE(service.Events().empty());
 }
 
+// A timer being designed stays idle whatever its properties say, and runs once it is not; so does a
+// timer owned by a component put in the design state.
+TEST_F(MMHiTimer, StaysIdleWhileDesigned)
+{
+    CountCalls();
+    ASSERT_EQ(service.Events().size(), 1u);
+    timer.SetDesigning(true);
+    EXPECT_TRUE(service.Events().empty());
+    timer.SetInterval(20);
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(service.Events().empty());
+    timer.SetDesigning(false);
+    ASSERT_EQ(service.Events().size(), 1u);
+    EXPECT_EQ(service.Events().begin()->second.PeriodMs, 20);
+
+    TMMNonVisualComponent owner(nullptr);
+    auto* owned = new TMMHiTimer(&owner);
+    owned->SetOnTimer([](TObject*) {});
+    EXPECT_EQ(service.Events().size(), 2u);
+    owner.SetDesigning(true);
+    EXPECT_TRUE(owned->Designing());
+    EXPECT_EQ(service.Events().size(), 1u);
+    owner.SetDesigning(false);
+    EXPECT_FALSE(owned->Designing());
+    EXPECT_EQ(service.Events().size(), 2u);
+}
+
 TEST_F(MMHiTimer, OnTimerRunsOnTheUserInterfaceThreadOnceATick)
 {
     CountCalls();

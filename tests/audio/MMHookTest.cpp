@@ -2,6 +2,7 @@
 
 #include "audio/MMDesign.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -143,6 +144,65 @@ TEST(MMDesigner, UpdateIsARequestThatReadsFalse)
     EXPECT_FALSE(designer.Update());
     EXPECT_TRUE(designer.Active());
     EXPECT_FALSE(designer.Hooked());
+}
+
+// In the design state the designer hooks its form and draws at once, then again on every tick of
+// its one-second timer while AutoUpdate is set and on every change of how it draws while Active is
+// set; out of it the timer and the hook are gone and nothing is drawn.
+TEST(MMDesigner, DrawsOnlyInTheDesignState)
+{
+    TForm form(nullptr);
+    TMMDesigner designer(&form);
+    designer.SetColor(clBlue);
+    designer.SetUpdate(true);
+    EXPECT_EQ(designer.Drawings(), 0);
+    EXPECT_EQ(designer.DesignTimer(), nullptr);
+
+    designer.SetDesigning(true);
+    EXPECT_TRUE(designer.Hooked());
+    ASSERT_NE(designer.DesignTimer(), nullptr);
+    TTimer& timer = *designer.DesignTimer();
+    EXPECT_EQ(timer.Interval(), 1000);
+    EXPECT_TRUE(timer.Enabled());
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        int drawings;
+    } steps[] = {
+        {"entering the state", [] {}, 1},
+        {"a tick", [&] { timer.OnTimer(&timer); }, 2},
+        {"a tick without AutoUpdate",
+         [&] {
+             designer.SetAutoUpdate(false);
+             timer.OnTimer(&timer);
+         },
+         2},
+        {"a new line width", [&] { designer.SetLineWidth(3); }, 3},
+        {"the same line width", [&] { designer.SetLineWidth(3); }, 3},
+        {"a new margin", [&] { designer.SetMargin(8); }, 4},
+        {"inactive", [&] { designer.SetActive(false); }, 4},
+        {"a new colour while inactive", [&] { designer.SetColor(clGreen); }, 4},
+        {"an update", [&] { designer.SetUpdate(true); }, 5},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(designer.Drawings(), s.drawings);
+    }
+    EXPECT_TRUE(designer.Active());
+
+    designer.SetDesigning(false);
+    EXPECT_EQ(designer.DesignTimer(), nullptr);
+    EXPECT_FALSE(designer.Hooked());
+    designer.SetMargin(2);
+    EXPECT_EQ(designer.Drawings(), 5);
+
+    // A designer freed in the design state lets go of its form.
+    auto* designed = new TMMDesigner(&form);
+    designed->SetDesigning(true);
+    EXPECT_TRUE(designed->Hooked());
+    delete designed;
 }
 
 } // namespace

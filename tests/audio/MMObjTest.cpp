@@ -259,6 +259,49 @@ struct TNotedObserver : TMMObserver
     std::function<void()> during;
 };
 
+// Notes every change of its design state.
+class TNotedDesign : public TMMNonVisualComponent
+{
+public:
+    TNotedDesign(TComponent* AOwner, std::vector<std::string>& heard, std::string name)
+        : TMMNonVisualComponent(AOwner), heard(heard), name(std::move(name))
+    {
+    }
+
+protected:
+    void DesigningChanged(bool Value) override
+    {
+        TMMNonVisualComponent::DesigningChanged(Value);
+        heard.push_back(name + (Value ? " designed" : " run"));
+    }
+
+private:
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+// The design state changes only when it differs, and takes along the audio components owned, the
+// visual ones too, and those they own in turn.
+TEST(MMComponent, TheDesignStateReachesEveryAudioComponentOwned)
+{
+    std::vector<std::string> heard;
+    TNotedDesign top(nullptr, heard, "top");
+    auto* control = new TMMCustomControl(&top);
+    auto* inner = new TNotedDesign(control, heard, "inner");
+    new TComponent(&top);
+    EXPECT_FALSE(top.Designing());
+
+    top.SetDesigning(true);
+    EXPECT_TRUE(control->Designing());
+    EXPECT_TRUE(inner->Designing());
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner designed", "top designed"}));
+    top.SetDesigning(true);
+    EXPECT_EQ(heard.size(), 2u);
+    top.SetDesigning(false);
+    EXPECT_FALSE(control->Designing());
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner designed", "top designed", "inner run", "top run"}));
+}
+
 TEST(MMObserver, HandsOnTheDataAndIsSilentWhileLocked)
 {
     std::vector<std::string> log;
