@@ -221,9 +221,12 @@ int WalkChunks(TRiffFile& File, TRiffChunk& Riff, std::int64_t FileSize, TMMWave
     }
     if (!formatFound || !dataFound || !Measurable(*Rec.Format))
         return wioInvalidWave;
-    // The data runs to the next chunk's header, its pad byte counted, or to the end of the file,
-    // whatever its own size says: a recording cut off before its sizes were written, or one
-    // whose sizes a writer got wrong, keeps every byte that reached the disk.
+    // The data runs to the next chunk's header or to the end of the file, whatever its own size
+    // says: a recording cut off before its sizes were written, or one whose sizes a writer got
+    // wrong, keeps every byte that reached the disk. The pad byte that follows data of an odd size
+    // is no sample though: read as one, it would end an 8-bit sound on a full-scale click.
+    if (Rec.DataLength % 2 == 1 && dataEnd == std::int64_t(Rec.DataOffset) + Rec.DataLength + 1)
+        --dataEnd;
     Rec.DataLength = RoundDownToBlock(Rec.Format.get(), std::max<std::int64_t>(dataEnd - Rec.DataOffset, 0));
     return wioNoError;
 }

@@ -51,11 +51,10 @@ struct CodedFile
 std::vector<CodedFile> CodedFiles()
 {
     // The IMA-style files hold codes 1 then 2 from step index 0 (step 7): differences 2 and 4 in
-    // both codecs, so the samples 2 and 6. The data chunk's pad byte is data too, one more block of
-    // codes 0 and 0: differences 0 (a step of 1 and a shift of 3), so 6 and 6 again.
+    // both codecs, so the samples 2 and 6.
     const auto ima = [](const char* name, std::uint16_t tag) {
         return CodedFile{name, Le16(tag) + Le16(1) + Le32(8000) + Le32(4000) + Le16(1) + Le16(4) + Le16(0),
-                         "\x12", std::string("\x02\x00\x06\x00\x06\x00\x06\x00", 8)};
+                         "\x12", std::string("\x02\x00\x06\x00", 4)};
     };
     return {
         {"pcm", Le16(1) + Le16(1) + Le32(8000) + Le32(8000) + Le16(1) + Le16(8), Counting(0, 300),

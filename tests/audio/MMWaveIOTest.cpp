@@ -126,13 +126,13 @@ TEST(WaveFileIO, WritesTheHeaderTheDataAndTheTrailingChunks)
         const TWaveFormatEx* format;
         std::string data;
         std::string file;
-        // Read back: the data runs to the end of the file or the next chunk, a pad byte counted.
+        // Read back: the data runs to the end of the file or the next chunk, but for a pad byte.
         std::uint32_t dataRead, samples;
     } cases[] = {
         {"odd PCM data gets a pad byte", &mono8, odd,
          "RIFF" + Le32(1038) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 11025, 11025, 1, 8) + "data" +
              Le32(1001) + odd + std::string(1, '\0'),
-         1002, 1002},
+         1001, 1001},
         {"no data", &mono8, "",
          "RIFF" + Le32(36) + "WAVE" + "fmt " + Le32(16) + Fields(1, 1, 11025, 11025, 1, 8) + "data" + Le32(0),
          0, 0},
@@ -178,11 +178,11 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
         {"block align 3, 8 bytes",
          Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(8))), 44, 4, 1, 4,
          32000},
-        // The data runs to the next chunk's header: its pad byte is one more sample.
+        // The data runs to the next chunk's header, but for the pad byte of its odd size.
         {"odd data before another chunk",
          Riff(Chunk("data", Counting(5)) + Chunk("cue ", "abcd") +
               Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8))),
-         20, 6, 6, 1, 8000},
+         20, 5, 5, 1, 8000},
         // 4 bytes stated and 10 to the end of the file: the header of a next chunk would need 8 of
         // the 6 behind the stated size, so the data runs to the end.
         {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + Counting(10)), 44, 10, 5, 2,

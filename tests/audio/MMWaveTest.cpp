@@ -127,8 +127,7 @@ TEST(Wave, GivesLengthsInItsTimeFormat)
         std::size_t bytes;
         int inBytes, inMs, inSamples;
     } cases[] = {
-        // The pad byte of the odd data is one more sample.
-        {PcmFormat(1, 11025, 8), 11025, 11026, 1000, 11026},
+        {PcmFormat(1, 11025, 8), 11025, 11025, 1000, 11025},
         {PcmFormat(2, 11025, 16), 44100, 44100, 1000, 11025},
         {PcmFormat(2, 44100, 16), 1000, 1000, 6, 250},
     };

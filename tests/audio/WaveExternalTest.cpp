@@ -195,19 +195,16 @@ TEST(WaveExternal, SoxFilesOpenWithTheDataSoxReports)
         const ReadBack ours(path);
         ASSERT_EQ(ours.result, wioNoError);
         EXPECT_EQ(GetFormatTagName(ours.rec->Format.get()), c.tagName);
-        const TWaveFormatEx& format = *ours.rec->Format;
-        // The reader takes the data chunk's pad byte as data, in whole blocks; sox leaves it out.
-        const std::size_t padded = (dataSize + dataSize % 2) / format.nBlockAlign * format.nBlockAlign;
-        EXPECT_EQ(ours.data, file.substr(dataHeader + 8, padded));
+        EXPECT_EQ(ours.data, soxData);
         const std::optional<std::string> info = SoxInfo(path);
         ASSERT_TRUE(info);
+        const TWaveFormatEx& format = *ours.rec->Format;
         EXPECT_EQ(*info, std::to_string(format.nChannels) + "\n" + std::to_string(format.nSamplesPerSec) +
-                             "\n" + std::to_string(BytesToSamples(&format, dataSize)) + "\n" +
+                             "\n" + std::to_string(ours.rec->SampleCount) + "\n" +
                              std::to_string(format.wBitsPerSample) + "\n");
-        EXPECT_EQ(ours.rec->SampleCount, BytesToSamples(&format, std::uint32_t(padded)));
         // sox decodes compressed data, so only PCM data can be compared with what it gives out.
         if (format.wFormatTag != 0x11) {
-            EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), soxData);
+            EXPECT_EQ(CommandOutput(std::string(Sox) + " " + path + " -t raw -"), ours.data);
         }
         if (!c.extra.empty()) {
             EXPECT_EQ(InfoListGetValue(ours.rec->InfoList, InfoChunkIndex(MakeFourCC('I', 'N', 'A', 'M'))),
