@@ -32,6 +32,8 @@ std::string FoldedName(std::string_view name)
 enum class LineKind
 {
     Section,
+    // A section header with a NUL byte in it: its keys belong to no section that can be read.
+    UnreadableSection,
     Key,
     Other
 };
@@ -48,12 +50,20 @@ struct IniLine
     std::string value;
 };
 
+// A NUL byte is in no text: a line that holds one is neither a section nor a key, and stays in the
+// file as it stands, as other odd lines do.
+constexpr char Nul = '\0';
+
 IniLine ClassifyLine(std::string text)
 {
     IniLine line;
     const std::string_view trimmed = Trim(text);
     std::string_view name;
-    if (trimmed.starts_with('[')) {
+    if (trimmed.find(Nul) != std::string_view::npos) {
+        // No name and no value: reads pass it by, and a write of its key adds a line of its own.
+        if (trimmed.starts_with('['))
+            line.kind = LineKind::UnreadableSection;
+    } else if (trimmed.starts_with('[')) {
         const std::string_view inside = trimmed.substr(1);
         line.kind = LineKind::Section;
         name = Trim(inside.substr(0, inside.find(']')));
@@ -74,11 +84,8 @@ IniLine ClassifyLine(std::string text)
     return line;
 }
 
-// A NUL byte is in no text file: a file that holds one is something else under the settings' name.
-constexpr char Nul = '\0';
-
-// What a stored line cannot hold: a line break would end it, and a NUL byte would make the file
-// no text file.
+// What a stored line cannot hold: a line break would end it, and a NUL byte would make the line
+// one that no read sees.
 bool HasUnstorableCharacter(std::string_view text)
 {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -117,23 +124,30 @@ public:
     bool Load(const std::string& fileName)
     {
         std::string bytes;
-        const ReadOutcome outcome = ReadFileBytes(fileName, bytes, MaxFileBytes);
-        const bool text = bytes.find(Nul) == std::string::npos;
-        if (!text)
-            bytes.clear();
+        const bool read = ReadFileBytes(fileName, bytes, MaxFileBytes) != ReadOutcome::Failed;
         TStringList lines;
         lines.SetText(bytes);
         sections_.assign(1, IniSection());
+        std::size_t entries = 0;
+        std::size_t nulLines = 0;
         for (int i = 0; i < lines.Count(); ++i) {
             IniLine line = ClassifyLine(std::move(lines[i]));
-            if (line.kind == LineKind::Section)
+            entries += line.kind == LineKind::Section || line.kind == LineKind::Key ? 1 : 0;
+            nulLines += line.text.find(Nul) != std::string::npos ? 1 : 0;
+            if (line.kind == LineKind::Section || line.kind == LineKind::UnreadableSection)
                 sections_.emplace_back();
             sections_.back().lines.push_back(std::move(line));
         }
+        // A stray NUL spoils its own line only. A file in which such lines are as many as the
+        // sections and keys is no INI text at all (UTF-16, a picture under the name): none of it is
+        // taken, and its bytes are not ours to rewrite.
+        const bool text = nulLines == 0 || entries > nulLines;
+        if (!text)
+            sections_.assign(1, IniSection());
         for (IniSection& section : sections_)
             section.IndexKeys();
         IndexSections();
-        return outcome != ReadOutcome::Failed && text;
+        return read && text;
     }
 
     bool Save(const std::string& fileName) const
@@ -161,9 +175,11 @@ public:
     // The first header of each name, in file order.
     template <typename Each> void ForEachSection(Each each) const
     {
-        for (std::size_t i = 1; i < sections_.size(); ++i)
-            if (firstSection_.at(sections_[i].lines.front().folded) == i)
-                each(sections_[i].lines.front());
+        for (std::size_t i = 1; i < sections_.size(); ++i) {
+            const IniLine& header = sections_[i].lines.front();
+            if (header.kind == LineKind::Section && firstSection_.at(header.folded) == i)
+                each(header);
+        }
     }
 
     // Calls each(line) for the keys of the first section of that name, in file order.
@@ -235,7 +251,8 @@ private:
     {
         firstSection_.clear();
         for (std::size_t i = 1; i < sections_.size(); ++i)
-            firstSection_.try_emplace(sections_[i].lines.front().folded, i);
+            if (sections_[i].lines.front().kind == LineKind::Section)
+                firstSection_.try_emplace(sections_[i].lines.front().folded, i);
     }
 
     std::vector<IniSection> sections_{1}; // the first holds the lines before any header

@@ -15,8 +15,10 @@
 // - when a section or key appears twice, the first one counts (reads, writes and ReadSection see
 //   the first section of a name only);
 // - a missing file reads as empty and is created by the first UpdateFile;
-// - a file that cannot be read, or holds no text (a NUL byte), reads as empty and is never
-//   overwritten (Readable says which).
+// - a line holding a NUL byte is no key either, and is kept as it stands; when it opens a section,
+//   the keys under it belong to no section that reads see;
+// - a file that cannot be read, or holds no text (as many lines with a NUL byte as sections and
+//   keys), reads as empty and is never overwritten (Readable says which).
 //
 // The file is read once, when the object is made; reads and writes then act on that copy in memory,
 // and UpdateFile writes it back in one go, so the cost is one pass over the file whatever the number
@@ -39,7 +41,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     // False when the file existed but could not be read when the object was made: not a regular
-    // file, not permitted, larger than MaxFileBytes, or no text.
+    // file, not permitted, larger than MaxFileBytes, or no text (see above).
     bool Readable() const { return readable_; }
 
     std::string ReadString(std::string_view section, std::string_view key,

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> LinesOf(const TStringList& list)
 {
     std::vector<std::string> lines;
@@ -357,11 +359,12 @@ TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
              EXPECT_EQ(std::filesystem::file_size(file), TMemIniFile::MaxFileBytes + 1);
              EXPECT_TRUE(ReadTestFile(file).starts_with("[S]\r\nK=v\r\n"));
          }},
-        {"no text: a NUL byte in it", folder.File("binary.ini"),
-         [](const std::string& file) { WriteTestFile(file, std::string("[S]\r\nK=v\r\n\0\x01", 12)); },
-         [](const std::string& file) {
-             EXPECT_EQ(ReadTestFile(file), std::string("[S]\r\nK=v\r\n\0\x01", 12));
-         }},
+        {"no text: UTF-16, a NUL byte in every line", folder.File("utf16.ini"),
+         [](const std::string& file) { WriteTestFile(file, "[\0S\0]\0\r\0\n\0K\0=\0v\0"s); },
+         [](const std::string& file) { EXPECT_EQ(ReadTestFile(file), "[\0S\0]\0\r\0\n\0K\0=\0v\0"s); }},
+        {"no text: as many lines with a NUL byte as sections and keys", folder.File("binary.ini"),
+         [](const std::string& file) { WriteTestFile(file, "[S]\r\nK=v\r\n\0\x01\r\n\x02\0"s); },
+         [](const std::string& file) { EXPECT_EQ(ReadTestFile(file), "[S]\r\nK=v\r\n\0\x01\r\n\x02\0"s); }},
         {"a folder in its place", folder.File("folder.ini"),
          [](const std::string& file) { std::filesystem::create_directory(file); },
          [](const std::string& file) { EXPECT_TRUE(std::filesystem::is_directory(file)); }},
@@ -378,6 +381,51 @@ TEST_F(IniFileTest, UpdateFileFailsWithoutTouchingWhatItCouldNotReadOrWrite)
         EXPECT_FALSE(ini.UpdateFile());
         c.check(c.path);
     }
+}
+
+// A NUL byte spoils only the line it is in: the rest of the file is read, and the line is written
+// back as it was, a key that it held written anew beside it. A section header with one hides its
+// keys rather than handing them to the section above.
+TEST_F(IniFileTest, ALineWithANulByteIsPassedByAndKept)
+{
+    const std::string file("[Config]\r\n"
+                           "A=1\r\n"
+                           "X=a\0b\r\n"
+                           "B=2\r\n"
+                           "[Hid\0den]\r\n"
+                           "A=3\r\n"
+                           "C=4\r\n"
+                           "[Other]\r\n"
+                           "D=5\r\n"s);
+    WriteTestFile(path, file);
+    TMemIniFile ini(path);
+    EXPECT_TRUE(ini.Readable());
+    EXPECT_EQ(ini.ReadString("Config", "A", ""), "1");
+    EXPECT_EQ(ini.ReadString("Config", "X", "default"), "default");
+    EXPECT_FALSE(ini.ValueExists("Config", "X"));
+    EXPECT_EQ(ini.ReadString("Config", "B", ""), "2");
+    EXPECT_FALSE(ini.ValueExists("Config", "C"));
+    EXPECT_EQ(ini.ReadString("Other", "D", ""), "5");
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"Config", "Other"}));
+    ini.ReadSection("Config", list);
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"A", "B"}));
+
+    EXPECT_TRUE(ini.WriteString("Config", "X", "new"));
+    EXPECT_TRUE(ini.WriteString("Config", "B", "6"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(Contents(), std::string("[Config]\r\n"
+                                      "A=1\r\n"
+                                      "X=a\0b\r\n"
+                                      "B=6\r\n"
+                                      "X=new\r\n"
+                                      "[Hid\0den]\r\n"
+                                      "A=3\r\n"
+                                      "C=4\r\n"
+                                      "[Other]\r\n"
+                                      "D=5\r\n"s));
+    EXPECT_EQ(TMemIniFile(path).ReadString("Config", "X", ""), "new");
 }
 
 // Paths are the file system's bytes: kept as text where the file can hold them and read back as
