@@ -404,6 +404,16 @@ void ReportUnreadableSettings(const std::string& path)
                    MsgIconWarning, false, MsgDefaultOk, MsgButtonOk);
 }
 
+// The panels' sizes are written for the record only: the window starts with sizes of its own, fits
+// the track panel to the score and may close before it was ever laid out. So a size is the user's
+// word only once the user changed it; until then the file keeps what it holds, and a file without
+// one gets the panel's size as it is.
+void WritePanelSize(TMemIniFile& ini, const char* key, const TRzCustomSizePanel& panel, int size)
+{
+    if (panel.SizedByUser() || !ini.ValueExists("Config", key))
+        ini.WriteInteger("Config", key, size);
+}
+
 // Writes every setting of the run into ini; folder is the one the file choosers start in next time.
 void WriteSettingsInto(TMemIniFile& ini, const std::string& folder)
 {
@@ -417,11 +427,12 @@ void WriteSettingsInto(TMemIniFile& ini, const std::string& folder)
     ini.WriteString("Config", "PatcheLangue", CurrentLanguage);
     ini.WritePath("Config", "R\u00E9pertoire", folder);
     WriteSettingKeys<cConfig>(ini, "Config", ConfigKeys, *Config);
-    // Written for the record only: the window starts with its own sizes.
     if (MainForm) {
         MainForm->SaveRecentFiles(ini);
-        ini.WriteInteger("Config", "RzSizePanel_V_Width", MainForm->RzSizePanel_V->Width());
-        ini.WriteInteger("Config", "RzSizePanel_H_Height", MainForm->RzSizePanel_H->Height());
+        WritePanelSize(ini, "RzSizePanel_V_Width", *MainForm->RzSizePanel_V,
+                       MainForm->RzSizePanel_V->Width());
+        WritePanelSize(ini, "RzSizePanel_H_Height", *MainForm->RzSizePanel_H,
+                       MainForm->RzSizePanel_H->Height());
     }
     ini.WriteInteger("Config", "HelpFile", HelpLanguage);
     for (int port = 1; port <= MidiPortCount; ++port)

@@ -346,14 +346,23 @@ void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
         return;
     dragging = false;
     ghost.reset();
+    const int before = HorizontalBar() ? startHeight : startWidth;
     // The one change of layout of the whole drag, unless each move made its own.
     if (!realTimeDrag)
         ApplyBarPosition(lastPosition, 0);
-    if (!hotSpotPressed)
-        return;
-    hotSpotPressed = false;
-    if (InHotSpot(X, Y))
-        ToggleHotSpot();
+    if (hotSpotPressed) {
+        hotSpotPressed = false;
+        if (InHotSpot(X, Y))
+            ToggleHotSpot();
+    }
+    sizedByUser = sizedByUser || Extent() != before;
+}
+
+void TRzCustomSizePanel::DblClick()
+{
+    const int before = Extent();
+    TRzCustomPanel::DblClick();
+    sizedByUser = sizedByUser || Extent() != before;
 }
 
 void TRzCustomSizePanel::DrawGhostBar(int position)

@@ -85,6 +85,12 @@ public:
     // After a hot-spot click has collapsed or restored the panel.
     TNotifyEvent OnHotSpotClick;
 
+    // True once the user has changed the panel's size: by dragging its bar, by a hot-spot click, or
+    // by a double click whose handler resized it. Sizes the program gives it do not count, so that
+    // what is kept of a size across runs is the user's.
+    bool SizedByUser() const { return sizedByUser; }
+    void DblClick() override;
+
 protected:
     void Paint() override;
     TRect PaintRect() const override;
@@ -129,6 +135,7 @@ private:
     int hotSpotSizePercent = 40;
     bool hotSpotIgnoreMargins = false;
     bool hotSpotClosed = false;
+    bool sizedByUser = false;
     int restoreExtent = 100;
 
     bool dragging = false;

@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
@@ -18,6 +19,7 @@
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzSplit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -754,10 +756,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  ::chmod(path.c_str(), 0);
                              },
                              true},
+        // Settings saved as UTF-16: a NUL byte beside every character of every line.
         UnusableSettingsCase{"NoText",
                              [](const std::string& path) {
-                                 WriteTestFile(path, "[Config]\r\nNbColASCII=100\r\n" + std::string(1, '\0') +
-                                                         "\x01\xFF");
+                                 std::string utf16 = "\xFF\xFE";
+                                 for (const char c : std::string_view("[Config]\r\nNbColASCII=100\r\n"))
+                                     utf16.append({c, '\0'});
+                                 WriteTestFile(path, utf16);
                              },
                              true},
         UnusableSettingsCase{"TooLarge",
@@ -771,6 +776,75 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty is a file with nothing stored yet: the defaults, as at a first start.
         UnusableSettingsCase{"Empty", [](const std::string& path) { WriteTestFile(path, ""); }, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct PanelSizeCase
+{
+    const char* Name;
+    bool LaidOut;    // the first activation ran and maximised the window
+    int DraggedBy;   // how far up the user dragged the track panel's bar, 0 for no drag
+    int SavedHeight; // the track panel's height as the file holds it after the close
+};
+
+class PanelSizeTest : public StartupTest, public testing::WithParamInterface<PanelSizeCase>
+{
+};
+
+// The panels' sizes come back as they were read unless the user changed them, whatever sizes the
+// window gave them itself: the one-track score's panel is 74 high, and a window closed before it
+// was laid out has sizes of no meaning.
+TEST_P(PanelSizeTest, ASizeTheUserDidNotChangeIsWrittenBackAsItWasRead)
+{
+    const PanelSizeCase& c = GetParam();
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nRzSizePanel_V_Width=600\r\nRzSizePanel_H_Height=294\r\n");
+    ASSERT_TRUE(LoadSettings());
+    if (c.LaidOut) {
+        OpenWindow();
+    } else {
+        MainForm = new TMainForm(nullptr);
+    }
+    TRzSizePanel& panel = *MainForm->RzSizePanel_H;
+    const int height = panel.Height();
+    if (c.DraggedBy != 0) {
+        SimulateMouse(panel, maDown, mbLeft, 0, Point(20, 3));
+        SimulateMouse(panel, maMove, mbLeft, ssLeft, Point(20, 3 - c.DraggedBy));
+        SimulateMouse(panel, maUp, mbLeft, ssLeft, Point(20, 3 - c.DraggedBy));
+        ASSERT_EQ(panel.Height(), height + c.DraggedBy);
+    }
+    ASSERT_TRUE(Close());
+    Stop();
+    const TMemIniFile saved(Folder.File("data/Frsc400.ini"));
+    EXPECT_EQ(saved.ReadInteger("Config", "RzSizePanel_V_Width", 0), 600);
+    EXPECT_EQ(saved.ReadInteger("Config", "RzSizePanel_H_Height", 0), c.SavedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PanelSizeTest,
+                         testing::Values(PanelSizeCase{"LaidOut", true, 0, 294},
+                                         PanelSizeCase{"ClosedBeforeLaidOut", false, 0, 294},
+                                         // 74 high as the window made it for one track, and then 40 more.
+                                         PanelSizeCase{"TrackPanelDragged", true, 40, 114}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// One NUL byte in one value costs that value only: every other setting is read, the run's changes
+// are saved, and the line with the NUL byte stays as it was.
+TEST_F(StartupTest, AValueWithANulByteCostsNoOtherSetting)
+{
+    using namespace std::string_literals;
+    WriteTestFile(Folder.File("data/Frsc400.ini"), "[Config]\r\n"
+                                                   "PremMidiSetup=0\r\n"
+                                                   "NbColASCII=100\r\n"
+                                                   "X=a\0b\r\n"
+                                                   "BrushDuration=7\r\n"s);
+    Start();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(ModalWindows.empty());
+    EXPECT_EQ(Config->NbColASCII, 100);
+    EXPECT_EQ(Config->BrushDuration, 7);
+    Config->NbColASCII = 99;
+    ASSERT_TRUE(Close());
+    Stop();
+    const std::string saved = SettingsText();
+    EXPECT_NE(saved.find("\r\nNbColASCII=99\r\nX=a\0b\r\nBrushDuration=7\r\n"s), std::string::npos);
+}
 
 TEST_F(StartupTest, AFolderThatCannotBeMadeEndsTheStart)
 {

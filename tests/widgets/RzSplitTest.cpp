@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -457,3 +458,71 @@ INSTANTIATE_TEST_SUITE_P(
         // Left: bar (141, 0, 150, 300), zone (0, 0, 141, 300), button (127, 1, 140, 12).
         DockCase{"Left", alLeft, Rect(0, 13, 141, 300), Point(133, 6), Point(145, 6), Point(100, 6)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+struct UserSizeCase
+{
+    const char* name;
+    std::function<void(TForm&, TRzSizePanel&)> act;
+    bool sizedByUser;
+};
+
+class SizePanelUserSize : public SizePanel, public testing::WithParamInterface<UserSizeCase>
+{
+};
+} // namespace
+
+// Only a change the user makes counts as the user's size; the bottom panel's bar is at y 200..207,
+// its hot spot in the middle of it.
+TEST_P(SizePanelUserSize, CountsOnlyTheUsersChanges)
+{
+    const UserSizeCase& c = GetParam();
+    panel->SetAlign(alBottom);
+    panel->SetHotSpotVisible(true);
+    c.act(form, *panel);
+    EXPECT_EQ(panel->SizedByUser(), c.sizedByUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, SizePanelUserSize,
+    testing::Values(UserSizeCase{"NothingDone", [](TForm&, TRzSizePanel&) {}, false},
+                    UserSizeCase{"SizedByTheProgram",
+                                 [](TForm&, TRzSizePanel& panel) { panel.SetHeight(60); }, false},
+                    UserSizeCase{"CollapsedByTheProgram",
+                                 [](TForm&, TRzSizePanel& panel) {
+                                     panel.CloseHotSpot();
+                                     panel.RestoreHotSpot();
+                                 },
+                                 false},
+                    UserSizeCase{"BarPressedAndReleasedInPlace",
+                                 [](TForm& form, TRzSizePanel&) {
+                                     SimulateMouse(form, maDown, mbLeft, 0, Point(50, 203));
+                                     SimulateMouse(form, maUp, mbLeft, ssLeft, Point(50, 203));
+                                 },
+                                 false},
+                    UserSizeCase{"BarDragged",
+                                 [](TForm& form, TRzSizePanel&) {
+                                     SimulateMouse(form, maDown, mbLeft, 0, Point(50, 203));
+                                     SimulateMouse(form, maMove, mbLeft, ssLeft, Point(50, 180));
+                                     SimulateMouse(form, maUp, mbLeft, ssLeft, Point(50, 180));
+                                 },
+                                 true},
+                    UserSizeCase{"HotSpotClicked",
+                                 [](TForm& form, TRzSizePanel&) {
+                                     SimulateMouse(form, maDown, mbLeft, 0, Point(200, 203));
+                                     SimulateMouse(form, maUp, mbLeft, ssLeft, Point(200, 203));
+                                 },
+                                 true},
+                    UserSizeCase{"DoubleClickThatResizes",
+                                 [](TForm&, TRzSizePanel& panel) {
+                                     panel.OnDblClick = [&panel](TObject*) { panel.SetHeight(74); };
+                                     panel.DblClick();
+                                 },
+                                 true},
+                    UserSizeCase{"DoubleClickThatKeepsTheSize",
+                                 [](TForm&, TRzSizePanel& panel) {
+                                     panel.OnDblClick = [](TObject*) {};
+                                     panel.DblClick();
+                                 },
+                                 false}),
+    [](const testing::TestParamInfo<UserSizeCase>& info) { return std::string(info.param.name); });
