@@ -1237,7 +1237,8 @@ bool SaveUntitledScore(cPartition& score)
 std::string ProposedFileName(const cPartition& score, const std::string& extension)
 {
     const std::string& title = score.Informations->Title;
-    return title.empty() ? std::string() : SanitizeFileName(title) + "." + extension;
+    // A title may be longer than a file name can be.
+    return title.empty() ? std::string() : FittingPath(SanitizeFileName(title), "." + extension);
 }
 
 std::string ChooserFolder(const std::string& named)

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,7 +72,8 @@ bool StartUpdateTool(TRzLauncher& launcher)
 }
 
 // The files of the pages' pictures: the chosen file for a score of one page; for more, the chosen
-// name with each page's number added, padded so that the files list in the pages' order.
+// name with each page's number added, padded so that the files list in the pages' order, and cut
+// where the number would carry the name past what a file name may hold.
 std::vector<std::string> PagePictureFiles(const std::string& chosen, int pages)
 {
     if (pages <= 1) {
@@ -83,7 +85,8 @@ std::vector<std::string> PagePictureFiles(const std::string& chosen, int pages)
     std::vector<std::string> files;
     for (int page = 1; page <= pages; ++page) {
         const std::string number = std::to_string(page);
-        files.push_back(stem + "_" + std::string(digits - number.size(), '0') + number + extension);
+        files.push_back(
+            FittingPath(stem, "_" + std::string(digits - number.size(), '0') + number + extension));
     }
     return files;
 }
@@ -104,6 +107,22 @@ bool WritePagePicture(const TPrinter& printer, int dpi, int page, const std::str
         // The picture could not be made at that size.
         return false;
     }
+}
+
+// The file a write could not make and, where the system told, why.
+std::string WriteFailureText(const std::string& file)
+{
+    static constexpr std::pair<WriteFault, const char*> reasons[] = {
+        {WriteFault::NameTooLong, "Fichier-NomTropLong"},
+        {WriteFault::DiskFull, "Fichier-DisquePlein"},
+        {WriteFault::NotPermitted, "Fichier-EcritureInterdite"},
+        {WriteFault::NoFolder, "Fichier-DossierIntrouvable"},
+    };
+    std::string text = TranslateAboutFile("Fichier-AccesImpossible", file);
+    for (const auto& [fault, key] : reasons)
+        if (fault == LastWriteFault())
+            text += "\n" + Translate(key);
+    return text;
 }
 
 void ShowLoaded(const std::string& path)
@@ -259,8 +278,11 @@ void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extens
 {
     const cPartition& score = *CurrentScore;
     dialog.InitialDir = ChooserFolder();
-    dialog.FileName = score.FileName.empty() ? ProposedFileName(score, extension)
-                                             : ChangeFileExt(score.FileName, "." + extension);
+    // The score's own name may have no extension to give up for the new one: the name is cut then.
+    const std::string& own = score.FileName;
+    dialog.FileName =
+        own.empty() ? ProposedFileName(score, extension)
+                    : FittingPath(own.substr(0, own.size() - ExtractFileExt(own).size()), "." + extension);
 }
 
 bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)
@@ -325,7 +347,7 @@ void TMainForm::ExportPictures()
     for (std::size_t page = 0; page < files.size(); ++page) {
         if (!WritePagePicture(printer, dpi, static_cast<int>(page) + 1, files[page])) {
             progress.reset();
-            ShowErrorMessage(TranslateAboutFile("Fichier-AccesImpossible", files[page]));
+            ShowErrorMessage(WriteFailureText(files[page]));
             return;
         }
         progress->SetProgress(static_cast<int>(page) + 1, static_cast<int>(files.size()));

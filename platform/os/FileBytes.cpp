@@ -101,19 +101,37 @@ std::string TemporaryName(std::string_view targetName, pid_t writer, unsigned co
     tail += std::to_string(writer);
     tail += '-';
     tail += std::to_string(counter);
-    std::size_t kept = targetName.size();
-    if (1 + kept + tail.size() > NAME_MAX) {
-        kept = NAME_MAX - 1 - tail.size();
-        // Three bytes back at most: a UTF-8 character has no more than three after its first, and a
-        // name that is no UTF-8 is cut near the limit all the same.
-        for (int step = 0; step < 3 && kept > 0 && ContinuesCharacter(targetName[kept]); ++step)
-            --kept;
-    }
     std::string name = ".";
-    name += targetName.substr(0, kept);
+    name += FittingName(targetName, 1 + tail.size());
     name += tail;
     return name;
 }
+
+} // namespace
+
+std::string_view FittingName(std::string_view name, std::size_t addedBytes)
+{
+    if (name.size() + addedBytes <= NAME_MAX)
+        return name;
+    std::size_t kept = addedBytes < NAME_MAX ? NAME_MAX - addedBytes : 0;
+    // Three bytes back at most: a UTF-8 character has no more than three after its first, and a
+    // name that is no UTF-8 is cut near the limit all the same.
+    for (int step = 0; step < 3 && kept > 0 && ContinuesCharacter(name[kept]); ++step)
+        --kept;
+    return name.substr(0, kept);
+}
+
+std::string FittingPath(std::string_view path, std::string_view tail)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string fitting(path.substr(0, nameStart));
+    fitting += FittingName(path.substr(nameStart), tail.size());
+    fitting += tail;
+    return fitting;
+}
+
+namespace {
 
 // A path beside the target that no other writer, in this process or another, is using.
 std::string TemporaryPathFor(const SplitPath& target)
@@ -224,16 +242,55 @@ ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t
     return ReadInto(path, bytes, maxBytes);
 }
 
+namespace {
+
+thread_local WriteFault lastWriteFault = WriteFault::None;
+
+// Keeps what errno says of a failed step, for LastWriteFault.
+bool Failed()
+{
+    switch (errno) {
+    case ENAMETOOLONG:
+        lastWriteFault = WriteFault::NameTooLong;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        lastWriteFault = WriteFault::DiskFull;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        lastWriteFault = WriteFault::NotPermitted;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        lastWriteFault = WriteFault::NoFolder;
+        break;
+    default:
+        lastWriteFault = WriteFault::Other;
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+WriteFault LastWriteFault()
+{
+    return lastWriteFault;
+}
+
 bool WriteFileBytes(std::string_view path, std::string_view bytes)
 {
     const std::string target(path);
     const SplitPath parts = Split(target);
+    lastWriteFault = WriteFault::None;
     // Before writing, so that the space they hold is there for the new file on a nearly full disk.
     RemoveStaleTemporaries(parts.folder);
     const std::string temporary = TemporaryPathFor(parts);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.Get() < 0)
-        return false;
+        return Failed();
     struct stat info
     {
     };
@@ -245,6 +302,7 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
     if (written)
         Notify(FileStep::Replacing, target);
     if (!written || !file.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        Failed();
         ::unlink(temporary.c_str());
         return false;
     }

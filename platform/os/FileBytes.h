@@ -31,6 +31,25 @@ ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t
 // be written; the old contents then remain.
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 
+// A file name may hold at most NAME_MAX bytes. FittingName gives as much of name as leaves room for
+// addedBytes more, cut where a character starts (the whole name when it fits); FittingPath adds tail
+// (a number, an extension) to the file name of path, that name cut so that the whole still fits.
+// The files a program makes from a user's name thus stay makeable however long that name is.
+std::string_view FittingName(std::string_view name, std::size_t addedBytes);
+std::string FittingPath(std::string_view path, std::string_view tail);
+
+// Why the last WriteFileBytes of this thread failed, as far as the system told.
+enum class WriteFault
+{
+    None,
+    NameTooLong,
+    DiskFull,
+    NotPermitted,
+    NoFolder, // the folder is missing
+    Other
+};
+WriteFault LastWriteFault();
+
 // Removes from the folder (ending with '/'; empty for the current folder) the temporaries of
 // WriteFileBytes, of any file, whose writer no longer runs: a save of this user killed before its
 // rename left them. A running writer's temporary is never touched, nor another user's.

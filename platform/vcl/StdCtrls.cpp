@@ -191,7 +191,8 @@ std::vector<TLabel::Line> TLabel::Layout(const std::string& text, int width)
         if (!wordWrap) {
             lines.push_back({start, end - start});
         } else {
-            // Words are added while the line fits; a word wider than the label stands alone.
+            // Words are added while the line fits; a word wider than the label (a long path) is
+            // broken where the label ends, so that none of it is cut off.
             std::size_t lineStart = start;
             while (true) {
                 std::size_t fits = lineStart;
@@ -206,6 +207,12 @@ std::vector<TLabel::Line> TLabel::Layout(const std::string& text, int width)
                         break;
                     scan = wordEnd + 1;
                 }
+                if (const std::size_t piece = FittingPrefix(text.substr(lineStart, fits - lineStart), width);
+                    piece < fits - lineStart) {
+                    lines.push_back({lineStart, piece});
+                    lineStart += piece;
+                    continue;
+                }
                 lines.push_back({lineStart, fits - lineStart});
                 if (fits == end)
                     break;
@@ -216,6 +223,27 @@ std::vector<TLabel::Line> TLabel::Layout(const std::string& text, int width)
             return lines;
         start = end + 1;
     }
+}
+
+std::size_t TLabel::FittingPrefix(std::string_view word, int width)
+{
+    if (word.empty() || canvas.TextWidth(std::string(word)) <= width)
+        return word.size();
+    // At least one whole character, however narrow the label.
+    const auto characterEnd = [word](std::size_t at) {
+        ++at;
+        while (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80)
+            ++at;
+        return at;
+    };
+    std::size_t fits = characterEnd(0);
+    while (fits < word.size()) {
+        const std::size_t next = characterEnd(fits);
+        if (canvas.TextWidth(std::string(word.substr(0, next))) > width)
+            break;
+        fits = next;
+    }
+    return fits;
 }
 
 void TLabel::Paint()

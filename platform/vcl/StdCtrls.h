@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A push button. Clicking it gives its form the button's ModalResult, then fires OnClick; Return
@@ -91,6 +92,8 @@ private:
     };
 
     std::vector<Line> Layout(const std::string& text, int width);
+    // How many bytes of word, in whole characters and at least one, fit in width.
+    std::size_t FittingPrefix(std::string_view word, int width);
 
     bool autoSize = true;
     bool wordWrap = false;

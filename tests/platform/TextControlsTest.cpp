@@ -41,17 +41,26 @@ TEST(LabelTest, FitsItsText)
     label->SetCaption("one\r\rthree lines");
     EXPECT_EQ(label->Height(), 3 * lineHeight);
 
-    // Wrapped, the label keeps its width and grows in height; a word wider than the label
-    // stands alone on its line.
+    // Wrapped, the label keeps its width and grows in height.
     label->SetWordWrap(true);
-    label->SetWidth(TextWidth("aaa bbb", label->Font()));
-    label->SetCaption("aaa bbb ccc dddddddddddddddddddd eee");
-    EXPECT_EQ(label->Width(), TextWidth("aaa bbb", label->Font()));
-    EXPECT_EQ(label->Height(), 4 * lineHeight);
+    const int width = TextWidth("aaa bbb", label->Font());
+    label->SetWidth(width);
+    label->SetCaption("aaa bbb aaa bbb");
+    EXPECT_EQ(label->Width(), width);
+    EXPECT_EQ(label->Height(), 2 * lineHeight);
+    // A word wider than the label, such as a long path, is broken where the label ends rather
+    // than cut off there: as many pieces as it takes of the most d's that fit in the width.
+    int fitting = 1;
+    while (TextWidth(std::string(std::size_t(fitting + 1), 'd'), label->Font()) <= width)
+        ++fitting;
+    ASSERT_LT(fitting, 20);
+    label->SetCaption("aaa bbb ccc dddddddddddddddddddd");
+    EXPECT_EQ(label->Width(), width);
+    EXPECT_EQ(label->Height(), (2 + (20 + fitting - 1) / fitting) * lineHeight);
 
     label->SetAutoSize(false);
     label->SetCaption("x");
-    EXPECT_EQ(label->Height(), 4 * lineHeight);
+    EXPECT_EQ(label->Height(), (2 + (20 + fitting - 1) / fitting) * lineHeight);
 }
 
 TEST(ListBoxTest, OnlyTheUserFiresItsEvents)

@@ -59,6 +59,14 @@ std::vector<ReadPicture> ReadWithPython(const std::vector<std::string>& files)
     return read;
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 class PictureExportTest : public ThreePageScoreTest
 {
 protected:
@@ -69,6 +77,7 @@ protected:
         SetTranslation("Fichier-Remplacer", "Replace it?");
         SetTranslation("Fichier-AccesImpossible", "The file cannot be opened.");
         SetTranslation("Gene-ExportBMPVertical", "Pictures can only be exported in page view.");
+        SetTranslation("Fichier-DossierIntrouvable", "Its folder does not exist.");
         SetModalResponder([this](TForm& form) -> TModalResult {
             if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
@@ -244,8 +253,37 @@ TEST_F(PictureExportTest, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile)
     Chosen = Pictures.File("missing/song.bmp");
     Export();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], "The file cannot be opened.\n" + Pictures.File("missing/song_1.bmp"));
+    EXPECT_EQ(Messages[0], "The file cannot be opened.\n" + Pictures.File("missing/song_1.bmp") +
+                               "\nIts folder does not exist.");
     EXPECT_TRUE(Files().empty());
+}
+
+// A name that leaves no room for the pages' numbers is cut, where a character starts, so that each
+// picture's name holds the 255 bytes a name may have.
+TEST_F(PictureExportTest, ANameNearTheLimitIsCutToMakeRoomForThePageNumbers)
+{
+    const struct
+    {
+        const char* what;
+        std::string name; // without ".bmp"
+        std::string kept; // what the pictures' names keep of it
+    } cases[] = {
+        {"one byte a character", std::string(251, 'x'), std::string(249, 'x')},
+        // 125 two-byte characters and an 'a': 249 bytes would split the 125th character.
+        {"two bytes a character", Repeated("\xC3\xA9", 125) + "a", Repeated("\xC3\xA9", 124)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.name.size() + 4, 255u);
+        Chosen = Pictures.File(c.name + ".bmp");
+        Messages.clear();
+        Export();
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Files(),
+                  (std::vector<std::string>{c.kept + "_1.bmp", c.kept + "_2.bmp", c.kept + "_3.bmp"}));
+        for (const std::string& file : Files())
+            std::filesystem::remove(Pictures.File(file));
+    }
 }
 
 } // namespace
