@@ -322,6 +322,8 @@ void TTBCustomDockableWindow::Arrange()
         currentDock->LayOutRows();
         return;
     }
+    if (!floating && !autoResize)
+        return;
     ++boundsUpdating;
     if (floating) {
         // The frame wraps the content: its client area is the window.
@@ -333,6 +335,20 @@ void TTBCustomDockableWindow::Arrange()
         SetBounds(Left(), Top(), size.cx, size.cy);
     }
     --boundsUpdating;
+}
+
+void TTBCustomDockableWindow::SetAutoResize(bool value)
+{
+    autoResize = value;
+    if (value)
+        Arrange();
+}
+
+void TTBCustomDockableWindow::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (boundsUpdating == 0 && (AWidth != Width() || AHeight != Height()))
+        SizeChanging(AWidth, AHeight);
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TTBCustomDockableWindow::ToggleDockFloat()
@@ -423,15 +439,37 @@ bool TTBCustomDockableWindow::ShouldBeShown() const
     if (!Floating())
         return true;
     const TForm& form = floatingParent->ParentForm();
-    if (!form.Visible() || form.WindowState() == wsMinimized)
+    if (floatingMode == fmOnTopOfParentForm && (!form.Visible() || form.WindowState() == wsMinimized))
         return false;
     return !hideWhenInactive || applicationActive;
 }
 
 void TTBCustomDockableWindow::UpdateVisibility()
 {
-    if (Floating())
-        floatingParent->SetVisible(ShouldBeShown());
+    if (!Floating())
+        return;
+    const bool shown = ShouldBeShown();
+    if (shown) {
+        floatingParent->UpdateOwner();
+        UpdateTopmost();
+    }
+    floatingParent->SetVisible(shown);
+}
+
+void TTBCustomDockableWindow::UpdateTopmost()
+{
+    const bool topmost =
+        floatingMode == fmOnTopOfAllForms ? Enabled() : floatingParent->ParentForm().StaysOnTop();
+    if (topmost != floatingParent->StaysOnTop())
+        floatingParent->SetToolWindowOnTop(topmost);
+}
+
+void TTBCustomDockableWindow::SetFloatingMode(TTBFloatingMode value)
+{
+    if (value == floatingMode)
+        return;
+    floatingMode = value;
+    UpdateVisibility();
 }
 
 void TTBCustomDockableWindow::SetHideWhenInactive(bool value)
@@ -454,7 +492,10 @@ void TTBCustomDockableWindow::HookProc(THookProcCode Code, HWND Wnd, WPARAM WPar
     for (TTBCustomDockableWindow* window : windows) {
         // A form going away takes its windows with it: there is nothing left to show.
         const TForm& form = window->floatingParent->ParentForm();
-        if (!form.Destroying() && (Code == hcActivateApp || form.Handle() == Wnd))
+        if (form.Destroying())
+            continue;
+        // A frame above every window does not follow its form.
+        if (Code == hcActivateApp || (window->floatingMode == fmOnTopOfParentForm && form.Handle() == Wnd))
             window->UpdateVisibility();
     }
 }
@@ -614,6 +655,10 @@ void TTBCustomDockableWindow::PaintNonClient(TCanvas& Canvas)
 void TTBCustomDockableWindow::DefaultHandler(TMessage& Message)
 {
     TWinControl::DefaultHandler(Message);
+    if (Message.Msg == CM_ENABLEDCHANGED && floatingMode == fmOnTopOfAllForms && Floating()) {
+        UpdateTopmost();
+        return;
+    }
     if (Message.Msg == WM_MOVE) {
         // Lined up with the dock's parent, the background under the window shifts as it moves.
         if (DockBackgroundShown()) {
@@ -873,8 +918,36 @@ void TTBDock::Notification(TComponent* AComponent)
     }
 }
 
+void TTBDock::SetParent(TWinControl* AParent)
+{
+    if (dynamic_cast<TTBCustomDockableWindow*>(AParent) || dynamic_cast<TTBDock*>(AParent))
+        throw EInvalidOperation("A TTBDock control cannot be placed inside a tool window or another TTBDock");
+    TWinControl::SetParent(AParent);
+}
+
+bool TTBDock::RelayMenuMessage(TMessage& Message)
+{
+    // A copy: a window may leave the dock while it answers (a menu command that docks it).
+    const std::vector<TTBCustomDockableWindow*> listed = windows;
+    for (TTBCustomDockableWindow* window : listed) {
+        if (!window->TakesMenuKeys() || !window->Floating() || !window->Showing() || !window->Enabled())
+            continue;
+        if (const LRESULT answer = window->Perform(Message.Msg, Message.WParam, Message.LParam)) {
+            Message.Result = answer;
+            return true;
+        }
+    }
+    return false;
+}
+
 void TTBDock::DefaultHandler(TMessage& Message)
 {
+    // A floating window is no control of the form any more: the form's menu and dialog keys reach
+    // it through here.
+    const bool menuMessage =
+        Message.Msg == WM_SYSCOMMAND || Message.Msg == CM_DIALOGKEY || Message.Msg == CM_DIALOGCHAR;
+    if (menuMessage && RelayMenuMessage(Message))
+        return;
     TWinControl::DefaultHandler(Message);
     if (Message.Msg == CM_SYSCOLORCHANGE && background)
         background->SysColorChanged();

@@ -72,6 +72,14 @@ enum TTBShrinkMode
     smChevron
 };
 
+// What a floating window's frame stays above: its own form only (and it hides with it), or every
+// window of the desktop while the window is enabled.
+enum TTBFloatingMode
+{
+    fmOnTopOfParentForm,
+    fmOnTopOfAllForms
+};
+
 // How far a window may be dragged: anywhere, only between docks, or only within its own dock.
 enum TTBDockMode
 {
@@ -179,6 +187,9 @@ public:
     {
     }
     virtual TTBShrinkMode GetShrinkMode() { return smNone; }
+    // Whether the window answers the form's menu keys (Alt, Alt with a letter, F10) and its dialog
+    // keys; floating outside the form, it hears them from the dock it came from. A menu bar does.
+    virtual bool TakesMenuKeys() const { return false; }
     // The frame's sizing loop lets the content choose the sizes it takes: SizingBegin before the
     // loop with the handle, SizingTrack with each frame the mouse proposes (on the screen; the
     // content may change it), SizingApply once a size is accepted and SizingEnd after the loop.
@@ -186,9 +197,17 @@ public:
     virtual void SizingTrack(TRect& /*Frame*/) {}
     virtual void SizingApply() {}
     virtual void SizingEnd() {}
+    // The window's size is about to change to NewWidth x NewHeight by a setting of the program or
+    // the user, not by the kit's own placing of it.
+    virtual void SizeChanging(int /*NewWidth*/, int /*NewHeight*/) {}
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
-    // Takes the content's size, or lets the dock lay out when docked.
+    // Takes the content's size, or lets the dock lay out when docked; lying plainly on its form,
+    // only with AutoResize (the content is laid out all the same).
     void Arrange();
+    bool AutoResize() const { return autoResize; }
+    // Turning it on arranges at once.
+    void SetAutoResize(bool value);
     // A docked window floats (unless its DockMode forbids it); a window that is not docked goes back
     // where it came from: LastDock, else the start of DefaultDock's first row.
     void ToggleDockFloat();
@@ -264,6 +283,13 @@ public:
     void SetCloseButton(bool value);
     bool Resizable() const { return resizable; }
     void SetResizable(bool value);
+    TTBFloatingMode FloatingMode() const { return floatingMode; }
+    // A floating frame takes its new owner, stacking and visibility at once.
+    void SetFloatingMode(TTBFloatingMode value);
+    // A click on the floating frame of a window above its own form activates that form when another
+    // window (of this program or another) is active.
+    bool ActivateParent() const { return activateParent; }
+    void SetActivateParent(bool value) { activateParent = value; }
     // The frame's border on every side, wider when it sizes the window.
     virtual TSize GetFloatingBorderSize() const;
     // What the frame keeps around the window on each side: its border, and the caption on top.
@@ -329,6 +355,9 @@ private:
     // while the application is active.
     bool ShouldBeShown() const;
     void UpdateVisibility();
+    // A frame above every window stays so while the window is enabled; one above its form is above
+    // everything exactly while the form is.
+    void UpdateTopmost();
     static void HookProc(THookProcCode Code, HWND Wnd, WPARAM WParam, LPARAM LParam);
 
     TTBDock* currentDock = nullptr;
@@ -369,6 +398,9 @@ private:
     // A smooth drag is under way: its steps do not make the dock's layout the windows' own.
     bool smoothDragging = false;
     bool hideWhenInactive = true;
+    TTBFloatingMode floatingMode = fmOnTopOfParentForm;
+    bool autoResize = true;
+    bool activateParent = true;
 };
 
 // A painter of the background docks (and the windows docked in them) share. The kit has no
@@ -440,6 +472,9 @@ public:
 
     // Places the shown windows in their rows and sizes the dock (once the updates are closed).
     void LayOutRows();
+    // A dock stands on a form or a panel: inside a dockable window or another dock it raises
+    // EInvalidOperation and keeps its parent.
+    void SetParent(TWinControl* AParent) override;
     // Called with the window that started or stopped showing here, and whether it started.
     std::function<void(TObject* Sender, bool Inserting, TTBCustomDockableWindow* Bar)> OnInsertRemoveBar;
     // Asked while a window is dragged over the dock whether it may dock here; Accept starts true.
@@ -475,6 +510,9 @@ private:
     void RefreshBackground();
     // The client area: the background, else the dock's colour.
     bool PaintClient();
+    // Hands the form's menu or dialog key on to the windows of the dock that float, showing and
+    // enabled, and take menu keys, until one answers it; true when one did.
+    bool RelayMenuMessage(TMessage& Message);
 
     TControlSurface surface;
     TTBBasicBackground* background = nullptr;

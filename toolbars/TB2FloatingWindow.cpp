@@ -47,6 +47,13 @@ void TTBFloatingWindowParent::UpdateNCArea()
     SetNonClientInsets(dockableWindow.GetFloatingNCArea());
 }
 
+void TTBFloatingWindowParent::UpdateOwner()
+{
+    TWinControl* owner = dockableWindow.FloatingMode() == fmOnTopOfAllForms ? nullptr : &parentForm;
+    if (owner != ToolWindowOwner())
+        MakeToolWindow(owner);
+}
+
 TRect TTBFloatingWindowParent::GetCaptionRect(bool InWindowCoordinates, bool WithoutCloseButton) const
 {
     const int caption = SystemSettings().SmallCaptionHeight;
@@ -116,6 +123,13 @@ void TTBFloatingWindowParent::DefaultHandler(TMessage& Message)
     case WM_NCLBUTTONDBLCLK:
         if (static_cast<LRESULT>(Message.WParam) == HTTBCaption)
             WhileHandling([this] { dockableWindow.ToggleDockFloat(); });
+        break;
+    case WM_MOUSEACTIVATE:
+        // The frame never takes the activation; a press on it brings its form to the front
+        // instead, so that the keys typed next go to the form.
+        if (dockableWindow.FloatingMode() == fmOnTopOfParentForm && dockableWindow.ActivateParent() &&
+            Screen->ActiveForm() != &parentForm)
+            parentForm.SetFocus();
         break;
     case WM_CLOSE:
         // Closing a floating toolbar's frame (Alt+F4 in it) closes the form it belongs to.

@@ -30,14 +30,17 @@ public:
     void RedrawNCArea() { InvalidateNonClient(); }
     // Takes the held window's frame sizes again (its caption was turned on or off).
     void UpdateNCArea();
+    // Stands above the window the held window's FloatingMode names: its form, or no window, which
+    // leaves it above every window while it stays on top. A new owner hides the frame.
+    void UpdateOwner();
     // A press or double click on the frame is moving or docking the held window: the frame is
     // still in its own handler and may only be let go once that has returned.
     bool Handling() const { return handling > 0; }
 
 protected:
     // WM_NCHITTEST; WM_NCLBUTTONDOWN on the edges (resizing), the caption (moving) and the close
-    // button; a double click on the caption (docking); and WM_CLOSE, which the frame hands to its
-    // form instead of closing.
+    // button; a double click on the caption (docking); WM_CLOSE, which the frame hands to its
+    // form instead of closing; and WM_MOUSEACTIVATE, a press that activates the form instead.
     void DefaultHandler(TMessage& Message) override;
     void PaintNonClient(TCanvas& Canvas) override;
     // The held window is placed by the kit, not aligned.

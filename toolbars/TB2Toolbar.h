@@ -136,6 +136,7 @@ public:
     TSize CalcContentSize(bool Arrange, TTBDockType DockType, bool Floating, TTBDock* Dock) override;
     int GetMinShrinkSize() override;
     TTBShrinkMode GetShrinkMode() override { return shrinkMode; }
+    bool TakesMenuKeys() const override { return menuBar; }
     // A floating toolbar's frame snaps to the sizes at which its rows change.
     void SizingBegin(int SizeHandle) override;
     void SizingTrack(TRect& Frame) override;

@@ -1,5 +1,9 @@
 #include "widgets/RxGraph.h"
 
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExceptionMessage.h"
+#include "platform/vcl/Forms.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -496,11 +500,18 @@ std::string DibBytes(const TPalettePixels& pixels, int headerColors, int markedF
 
 } // namespace
 
+void ShowNotImplemented()
+{
+    Screen->SetCursor(crDefault);
+    MessageDlg("Function not yet implemented", mtInformation);
+    Abort();
+}
+
 TPalettePixels ConvertToPaletteDepth(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
                                      TReductionMethod method)
 {
     if (bits != 1 && bits != 4 && bits != 8)
-        throw EInvalidGraphic("Function not yet implemented");
+        ShowNotImplemented();
     const auto* palette = std::get_if<TPalettePixels>(&source);
     if (palette && palette->bitsPerPixel == bits && method != rdGrayscale) {
         if (palette->indices.size() != PixelCount(palette->width, palette->height))

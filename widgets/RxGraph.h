@@ -57,11 +57,15 @@ struct TPalettePixels
 
 TPalettePixels ReduceColors(const TTrueColorPixels& source, TReductionMethod method);
 
+// Tells the user that what was asked of a picture is not implemented, in an information box, with
+// the cursor back to the arrow, then ends the operation silently (EAbort).
+[[noreturn]] void ShowNotImplemented();
+
 // The picture at 1, 4 or 8 bits per pixel. A palette picture already at that depth stays as it
 // is, except that grey scale always converts: the caller wants grey, not merely the depth. Other
 // pictures go through true colour: to 8 bits by the method, to 1 and 4 bits onto the nearest of
 // black and white or of the sixteen standard colours. Pixels that do not fill their picture
-// raise EInvalidGraphic; other depths are not implemented.
+// raise EInvalidGraphic; other depths are not implemented (ShowNotImplemented).
 TPalettePixels ConvertToPaletteDepth(const std::variant<TPalettePixels, TTrueColorPixels>& source, int bits,
                                      TReductionMethod method);
 // The same as the bytes of a BMP file: a 14-byte file header, a 40-byte information header, a

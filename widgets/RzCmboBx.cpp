@@ -66,8 +66,10 @@ TColor SystemColor(int k)
 
 } // namespace
 
-TRzCustomComboBox::TRzCustomComboBox(TComponent* AOwner) : TComboBox(AOwner)
+TRzCustomComboBox::TRzCustomComboBox(TComponent* AOwner)
+    : TComboBox(AOwner), TRzFrameControllerClient(static_cast<TComponent&>(*this))
 {
+    PublishFrameProperties(*this);
     searchTimer.SetEnabled(false);
     searchTimer.SetInterval(SearchTimeout);
     searchTimer.OnTimer = [this](TObject*) {
@@ -365,6 +367,9 @@ void TRzCustomComboBox::DefaultHandler(TMessage& Message)
         if (OnMouseLeave)
             OnMouseLeave(this);
         break;
+    case CM_ENTER:
+        UpdateFrameHot();
+        break;
     case CM_EXIT:
         // The open list takes the focus while the user is still in the box.
         if (Style() == csDropDown && !DroppedDown() && OnTextNotInList) {
@@ -383,9 +388,39 @@ void TRzCustomComboBox::DefaultHandler(TMessage& Message)
 
 void TRzCustomComboBox::UpdateFrameHot()
 {
-    // Only the flat button shows whether the box is under the mouse or has the focus.
+    if (frameFlat) {
+        frameStyle = Focused() || mouseOver ? frameFocusStyle : frameFlatStyle;
+        Invalidate();
+        return;
+    }
+    // Otherwise only the flat button shows whether the box is under the mouse or has the focus.
     if (frameVisible && flatButtons)
         Invalidate();
+}
+
+void TRzCustomComboBox::SetFrameFlat(bool value)
+{
+    if (value == frameFlat)
+        return;
+    frameFlat = value;
+    if (value) {
+        SetFrameVisible(true);
+        frameSides = sdAllSides;
+        frameStyle = frameFlatStyle;
+    }
+    UpdateFrameHot();
+}
+
+void TRzCustomComboBox::SetDropDownWidth(int value)
+{
+    dropDownWidth = value;
+    SetDroppedWidth(value);
+}
+
+void TRzCustomComboBox::Notification(TComponent* AComponent)
+{
+    FrameControllerGone(AComponent);
+    TComboBox::Notification(AComponent);
 }
 
 void TRzCustomComboBox::PaintOver(TCanvas& Canvas)

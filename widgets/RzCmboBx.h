@@ -16,7 +16,7 @@
 // completed to the first entry it begins, the completed rest selected so that typing goes on over
 // it. The wheel steps through the entries of the closed box. With FrameVisible it draws the kit's
 // frame instead of the desktop's edge.
-class TRzCustomComboBox : public TComboBox
+class TRzCustomComboBox : public TComboBox, public TRzFrameControllerClient
 {
 public:
     static constexpr int SearchTimeout = 1500;
@@ -39,6 +39,17 @@ public:
     // The drop-down button is drawn flat while the box has neither the focus nor the mouse.
     bool FlatButtons() const { return flatButtons; }
     void SetFlatButtons(bool value) { Change(flatButtons, value); }
+    // The frame follows the focus and the mouse: FrameFocusStyle while the box has either,
+    // FrameFlatStyle otherwise. Turning it on shows the frame on all four sides.
+    bool FrameFlat() const { return frameFlat; }
+    void SetFrameFlat(bool value);
+    TFrameStyle FrameFlatStyle() const { return frameFlatStyle; }
+    void SetFrameFlatStyle(TFrameStyle value) { Change(frameFlatStyle, value); }
+    TFrameStyle FrameFocusStyle() const { return frameFocusStyle; }
+    void SetFrameFocusStyle(TFrameStyle value) { Change(frameFocusStyle, value); }
+    // The width of the open list in pixels; it is never narrower than the box. 0: the box's width.
+    int DropDownWidth() const { return dropDownWidth; }
+    void SetDropDownWidth(int value);
 
     // Enter in the closed box moves the focus on, as Tab does.
     bool TabOnEnter() const { return tabOnEnter; }
@@ -70,6 +81,7 @@ protected:
     bool WheelTurned(bool Down) override;
     void PaintOver(TCanvas& Canvas) override;
     void DefaultHandler(TMessage& Message) override;
+    void Notification(TComponent* AComponent) override;
 
     // A typed key that matches no entry.
     virtual void RejectKey();
@@ -108,6 +120,10 @@ private:
     bool freeTextAllowed = true;
     TColor color = clWindow;
     bool frameVisible = false;
+    bool frameFlat = false;
+    TFrameStyle frameFlatStyle = fsStatus;
+    TFrameStyle frameFocusStyle = fsLowered;
+    int dropDownWidth = 0;
     TFrameStyle frameStyle = fsFlat;
     TColor frameColor = clBtnShadow;
     TSides frameSides = sdAllSides;

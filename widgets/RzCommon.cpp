@@ -509,6 +509,37 @@ void TRzFrameController::SetFrameFlat(bool value)
     ApplyToAll(fcsFrameFlat);
 }
 
+TRzFrameControllerClient::TRzFrameControllerClient(TComponent& AControl) : control(AControl)
+{
+    Publish("UseFrameController", {pkBoolean, [this] { return useFrameController ? 1 : 0; },
+                                   [this](int value) { useFrameController = value != 0; }});
+}
+
+TRzFrameControllerClient::~TRzFrameControllerClient()
+{
+    if (frameController)
+        frameController->UnlinkControl(&control);
+}
+
+void TRzFrameControllerClient::SetFrameController(TRzFrameController* value)
+{
+    if (value == frameController)
+        return;
+    if (frameController)
+        frameController->UnlinkControl(&control);
+    frameController = value;
+    if (!frameController)
+        return;
+    control.FreeNotification(frameController);
+    frameController->LinkControl(&control);
+}
+
+void TRzFrameControllerClient::FrameControllerGone(const TComponent* AComponent)
+{
+    if (AComponent == frameController)
+        frameController = nullptr;
+}
+
 std::unique_ptr<TRzBlinkingControlsList> BlinkingControls;
 
 TRzBlinkingControlsList::TRzBlinkingControlsList()

@@ -283,6 +283,62 @@ private:
     std::unique_ptr<std::vector<TComponent*>> links;
 };
 
+// A framed control's side of the frame controller: the controller it is linked to (not owned;
+// forgotten when it goes), whether it takes the controller's settings (UseFrameController, at
+// first on), and its frame settings published by the names the controller writes.
+class TRzFrameControllerClient : public TRzPublishedProperties
+{
+public:
+    TRzFrameController* FrameController() const { return frameController; }
+    // Unlinks the control from the controller before and links it to value, which pushes every
+    // setting into it at once; none unlinks.
+    void SetFrameController(TRzFrameController* value);
+    bool UseFrameController() const { return useFrameController; }
+    void SetUseFrameController(bool value) { useFrameController = value; }
+
+protected:
+    explicit TRzFrameControllerClient(TComponent& AControl);
+    ~TRzFrameControllerClient() override;
+    TRzFrameControllerClient(const TRzFrameControllerClient&) = delete;
+    TRzFrameControllerClient& operator=(const TRzFrameControllerClient&) = delete;
+
+    // From the control's Notification: the controller went away.
+    void FrameControllerGone(const TComponent* AComponent);
+    // Publishes the control's frame settings, its colour and its flat buttons where it has them.
+    template <class Control> void PublishFrameProperties(Control& control)
+    {
+        PublishProperty(pkInteger, "FrameColor", control, &Control::FrameColor, &Control::SetFrameColor);
+        PublishProperty(pkBoolean, "FrameFlat", control, &Control::FrameFlat, &Control::SetFrameFlat);
+        PublishProperty(pkEnumeration, "FrameFlatStyle", control, &Control::FrameFlatStyle,
+                        &Control::SetFrameFlatStyle);
+        PublishProperty(pkEnumeration, "FrameFocusStyle", control, &Control::FrameFocusStyle,
+                        &Control::SetFrameFocusStyle);
+        PublishProperty(pkSet, "FrameSides", control, &Control::FrameSides, &Control::SetFrameSides);
+        PublishProperty(pkEnumeration, "FrameStyle", control, &Control::FrameStyle, &Control::SetFrameStyle);
+        PublishProperty(pkBoolean, "FrameVisible", control, &Control::FrameVisible,
+                        &Control::SetFrameVisible);
+        if constexpr (requires(Control & c) { c.SetColor(clWindow); })
+            PublishProperty(pkInteger, "Color", control, &Control::Color, &Control::SetColor);
+        if constexpr (requires(Control & c) { c.SetFlatButtons(true); })
+            PublishProperty(pkBoolean, "FlatButtons", control, &Control::FlatButtons,
+                            &Control::SetFlatButtons);
+    }
+
+private:
+    // Owner is the class that declares the accessors: the control's own, or one of its bases.
+    template <class Control, class Owner, class Value>
+    void PublishProperty(TRzPropertyKind kind, const char* name, Control& control,
+                         Value (Owner::*read)() const, void (Owner::*write)(Value))
+    {
+        Publish(name, {kind, [&control, read] { return static_cast<int>((control.*read)()); },
+                       [&control, write](int value) { (control.*write)(static_cast<Value>(value)); }});
+    }
+
+    TComponent& control;
+    TRzFrameController* frameController = nullptr;
+    bool useFrameController = true;
+};
+
 // Asks a blink-capable control whether it blinks: it answers 1 when it does.
 inline constexpr UINT CM_QUERYBLINK = 0xB3E8;
 // Tells a blinking control the new phase in WParam: 1 shows the blink colour, 0 the normal one.

@@ -16,6 +16,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -229,8 +230,30 @@ void TRzDirectoryTree::UpdateDirLabel()
         MinimizeName(GetDirectory(), canvas, dirLabel->AutoSize() ? Width() : dirLabel->Width()));
 }
 
+std::string TRzDirectoryTree::Drive() const
+{
+    const TTreeNode* node = Selected();
+    if (!node)
+        return {};
+    while (node->Parent())
+        node = node->Parent();
+    return FolderOf(node)->FullPath;
+}
+
+void TRzDirectoryTree::SetOpenCurrentDir(bool value)
+{
+    openCurrentDir = value;
+    if (!value || Selected())
+        return;
+    std::error_code error;
+    SetDirectory(std::filesystem::current_path(error).string());
+}
+
 void TRzDirectoryTree::Change(TTreeNode* Node)
 {
+    const std::string before = std::exchange(driveBeforeChange, Drive());
+    if (driveBeforeChange != before && OnDriveChange)
+        OnDriveChange(this);
     if (fileList && Node)
         fileList->SetDirectory(GetDirectory());
     UpdateDirLabel();

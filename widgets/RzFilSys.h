@@ -104,6 +104,17 @@ public:
     // a folder on the way does not show in the tree (a hidden one).
     void SetDirectory(const std::string& path);
 
+    // The path of the top node that holds the selected folder, ending in "/" (the tree's drive);
+    // empty when nothing is selected.
+    std::string Drive() const;
+    // The selection moved to a folder below another top node than before (from none to one too).
+    TNotifyEvent OnDriveChange;
+
+    // The tree opens at the process's current folder: turning it on selects that folder when
+    // nothing is selected yet, as a tree set up by its form does.
+    bool OpenCurrentDir() const { return openCurrentDir; }
+    void SetOpenCurrentDir(bool value);
+
     // Adds the top nodes of volumes mounted since the tree last looked, in their place, and
     // deletes those of volumes unmounted since, leaving the others as they are.
     void UpdateDrives();
@@ -179,6 +190,9 @@ private:
     TLabel* dirLabel = nullptr;
     TNetworkVolumeFormat networkVolumeFormat = nvfExplorer;
     bool showHiddenDirs = false;
+    bool openCurrentDir = false;
+    // The drive of the selection when the selection last changed.
+    std::string driveBeforeChange;
 };
 
 // Which entries a file list lists, a set of these bits. A hidden entry (a leading dot) or a folder

@@ -6,11 +6,16 @@
 // The framed-control behaviour the kit's scrolling controls share, over a platform control Base
 // that keeps a band around its entries (SetFrameWidth, RepaintFrame, PaintFrame): a frame in the
 // kit's styles painted in the band, and a flat frame that shows FrameFlatStyle, or FrameFocusStyle
-// while the control has the focus or the mouse.
-template <class Base> class TRzFramed : public Base, protected TRzFrameSettings
+// while the control has the focus or the mouse. A frame controller sets them all at once.
+template <class Base>
+class TRzFramed : public Base, public TRzFrameControllerClient, protected TRzFrameSettings
 {
 public:
-    using Base::Base;
+    explicit TRzFramed(TComponent* AOwner)
+        : Base(AOwner), TRzFrameControllerClient(static_cast<TComponent&>(*this))
+    {
+        PublishFrameProperties(*this);
+    }
 
     TColor FrameColor() const { return frameColor; }
     void SetFrameColor(TColor value) { ChangeFrame(frameColor, value); }
@@ -74,6 +79,12 @@ protected:
             break;
         }
         Base::DefaultHandler(Message);
+    }
+
+    void Notification(TComponent* AComponent) override
+    {
+        FrameControllerGone(AComponent);
+        Base::Notification(AComponent);
     }
 
     void PaintFrame(TCanvas& Canvas) override

@@ -299,6 +299,15 @@ TWinControl* TWinControl::ToolWindowOwner() const
     return dynamic_cast<TWinControl*>(ControlOfWidget(widget.parentWidget()));
 }
 
+void TWinControl::SetToolWindowOnTop(bool value)
+{
+    QWidget& widget = Impl().Widget();
+    // Changing the window's flags hides it.
+    const bool shown = widget.isVisible();
+    widget.setWindowFlag(Qt::WindowStaysOnTopHint, value);
+    widget.setVisible(shown);
+}
+
 void TWinControl::PaintTo(TBitmap& Picture) const
 {
     SetBitmapImage(Picture, Impl().Widget().grab().toImage());

@@ -291,6 +291,9 @@ public:
     void MakeToolWindow(TWinControl* Owner);
     // The owner of a tool window, or none.
     TWinControl* ToolWindowOwner() const;
+    // Keeps a tool window above every window of the desktop, or no longer; shown or hidden, it
+    // stays so.
+    void SetToolWindowOnTop(bool value);
 
     // A dock site takes controls docked into it (TControl::ManualDock); with UseDockManager its
     // dock manager lays them out over the client area and draws a grabber beside each. The

@@ -27,3 +27,19 @@ bool IsOutOfMemory(const std::exception_ptr& Error)
         return false;
     }
 }
+
+void Abort()
+{
+    throw EAbort();
+}
+
+bool IsAbort(const std::exception_ptr& Error)
+{
+    try {
+        std::rethrow_exception(Error);
+    } catch (const EAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

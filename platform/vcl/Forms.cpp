@@ -890,6 +890,8 @@ void TApplication::ProcessMessages()
 void TApplication::HandleException()
 {
     const std::exception_ptr error = std::current_exception();
+    if (IsAbort(error))
+        return;
     // While one report is up, another exception goes to the standard error stream: a window that
     // fails each time the report's box makes it repaint must not stack boxes without end. So does
     // an exception of the report itself.

@@ -38,6 +38,9 @@ constexpr UINT WM_CANCELMODE = 0x001F;
 // SC_MOVE, combined with HTCAPTION as a press on the title bar makes it, moves the window with the
 // mouse until the button is released.
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+// A mouse button went down in a window that showing and clicking never activate (a tool window),
+// before any control of it hears of the press: the window may hand the activation to another.
+constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
 constexpr WPARAM SC_MOVE = 0xF010;

@@ -248,10 +248,15 @@ void SimulateWheel(TControl& Control, int Delta, TPoint At)
     QApplication::sendEvent(&target, &event);
 }
 
+void SimulateDropDown(TComboBox& Box)
+{
+    Native<QComboBox>(Box).showPopup();
+}
+
 void SimulateListChoice(TComboBox& Box, int Index)
 {
+    SimulateDropDown(Box);
     QComboBox& box = Native<QComboBox>(Box);
-    box.showPopup();
     QAbstractItemView& view = *box.view();
     if (Index >= 0)
         view.setCurrentIndex(box.model()->index(Index, 0));

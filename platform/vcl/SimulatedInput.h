@@ -71,6 +71,8 @@ void SimulateContextMenu(TControl& Control, TPoint At);
 // the user.
 void SimulateWheel(TControl& Control, int Delta, TPoint At);
 
+// Opens the box's list, as a click on its button does, and leaves it open.
+void SimulateDropDown(TComboBox& Box);
 // Opens the box's list and chooses entry Index in it with the keyboard, as the user does; Index -1
 // closes the list with Escape instead.
 void SimulateListChoice(TComboBox& Box, int Index);

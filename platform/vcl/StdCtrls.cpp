@@ -1149,6 +1149,17 @@ void TComboBox::SetDropDownCount(int value)
     Native<QComboBox>(*this).setMaxVisibleItems(value);
 }
 
+void TComboBox::SetDroppedWidth(int value)
+{
+    Native<QComboBox>(*this).view()->setMinimumWidth(std::max(value, 0));
+}
+
+int TComboBox::DroppedListWidth() const
+{
+    const QAbstractItemView& list = *Native<QComboBox>(*this).view();
+    return list.isVisible() ? list.window()->width() : 0;
+}
+
 void TComboBox::Change()
 {
     if (OnChange)

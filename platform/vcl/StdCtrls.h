@@ -416,6 +416,10 @@ public:
     // How many entries the open list shows before it scrolls.
     int DropDownCount() const;
     void SetDropDownCount(int value);
+    // The least width of the open list, in pixels; it is never narrower than the box.
+    void SetDroppedWidth(int value);
+    // The width of the open list as it shows now; 0 while it is closed.
+    int DroppedListWidth() const;
     // The most bytes the user may type into the edit; 0 for no limit. The program's own texts and
     // the entries chosen may be longer.
     int MaxLength() const { return maxLength; }

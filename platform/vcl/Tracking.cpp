@@ -153,6 +153,17 @@ bool IsInput(const QEvent& event)
            event.type() == QEvent::KeyRelease;
 }
 
+// A first press in a window that is never activated tells that window, before anything hears of
+// the press.
+void MouseActivate(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    if (!window || !NeverActivated(*window))
+        return;
+    if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(window)))
+        RunReporting([control] { control->Perform(WM_MOUSEACTIVATE); });
+}
+
 // The loops' view of an input event; none for events that are no input.
 std::optional<TTrackInput> InputOf(QWidget& widget, QEvent& event, Qt::MouseButtons held)
 {
@@ -234,8 +245,10 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event)
     if (MouseKind(event->type())) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            if (held == Qt::NoButton)
+            if (held == Qt::NoButton) {
                 pressHolder = static_cast<QWidget*>(watched);
+                MouseActivate(*pressHolder);
+            }
             held |= mouse->button();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             held &= ~mouse->button();

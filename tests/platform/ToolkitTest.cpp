@@ -56,6 +56,25 @@ TEST(Toolkit, WhatAHandlerRaisesIsReportedByTheApplicationAndTheLoopGoesOn)
               (std::vector<std::string>{"The key failed.", "The message failed.", "Unknown exception"}));
 }
 
+// A silent abort ends the handler's operation without a report, and the loop goes on.
+TEST(Toolkit, AnAbortFromAHandlerIsNotReported)
+{
+    int reported = 0;
+    Application->OnException = [&](std::exception_ptr) { ++reported; };
+    bool after = false;
+    const HWND window = AllocateHWnd([&](TMessage& message) {
+        if (message.WParam == 0)
+            Abort();
+        after = true;
+    });
+    PostMessage(window, WM_USER, 0, 0);
+    PostMessage(window, WM_USER, 1, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return after; }));
+    DeallocateHWnd(window);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, 0);
+}
+
 // The report itself fails, or a second failure comes while the first one's report is up (a window
 // that fails each time the report's box repaints it): the standard error stream takes what cannot
 // be reported, and nothing stacks.

@@ -321,3 +321,109 @@ TEST_F(DockedFloatingFixture, MovesAreToldOnceTheWindowHasChangedParentAndWhileI
     window->SetDockPos(50);
     EXPECT_EQ(events, (std::vector<std::string>{"move"}));
 }
+
+TEST_F(FloatingFixture, AFrameAboveAllFormsHasNoOwnerAndStaysOnTopExactlyWhileTheWindowIsEnabled)
+{
+    window->SetFloatingMode(fmOnTopOfAllForms);
+    TTBFloatingWindowParent& frame = Float();
+    EXPECT_EQ(frame.ToolWindowOwner(), nullptr);
+    EXPECT_TRUE(frame.Visible());
+    EXPECT_TRUE(frame.StaysOnTop());
+    window->SetEnabled(false);
+    EXPECT_FALSE(frame.StaysOnTop());
+    EXPECT_TRUE(frame.Visible());
+    window->SetEnabled(true);
+    EXPECT_TRUE(frame.StaysOnTop());
+
+    // Back above its form, the frame is owned by it and on top only as the form is.
+    window->SetFloatingMode(fmOnTopOfParentForm);
+    EXPECT_EQ(frame.ToolWindowOwner(), &form);
+    EXPECT_FALSE(frame.StaysOnTop());
+    EXPECT_TRUE(frame.Visible());
+    form.SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return frame.StaysOnTop(); }));
+    EXPECT_TRUE(frame.Visible());
+}
+
+TEST_F(FloatingFixture, AFrameAboveAllFormsStaysWhenItsFormHidesAndAFrameAboveItsFormDoesNot)
+{
+    window->SetHideWhenInactive(false);
+    window->SetFloatingMode(fmOnTopOfAllForms);
+    TTBFloatingWindowParent& frame = Float();
+    form.Hide();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !form.Visible(); }));
+    EXPECT_TRUE(frame.Visible());
+    window->SetFloatingMode(fmOnTopOfParentForm);
+    EXPECT_FALSE(frame.Visible());
+    form.Show();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return frame.Visible(); }));
+}
+
+TEST_F(FloatingFixture, APressOnTheFrameActivatesItsFormOnlyWithActivateParentAndAboveIt)
+{
+    TForm other(nullptr);
+    other.SetBounds(600, 50, 150, 100);
+    other.Show();
+    TTBFloatingWindowParent& frame = Float();
+    struct Case
+    {
+        bool activateParent;
+        TTBFloatingMode mode;
+        bool formActivated;
+    };
+    for (const Case& c : {Case{false, fmOnTopOfParentForm, false}, Case{true, fmOnTopOfAllForms, false},
+                          Case{true, fmOnTopOfParentForm, true}}) {
+        window->SetActivateParent(c.activateParent);
+        window->SetFloatingMode(c.mode);
+        ASSERT_TRUE(frame.Visible());
+        // The user works in the other window: what showing the frame queued is over by then.
+        ASSERT_TRUE(HandleQueuedMessages());
+        other.SetFocus();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Screen->ActiveForm() == &other; }));
+        // A press and release on the window's empty spot, which drags it nowhere.
+        QueueMouse(*window, maDown, mbLeft, 0, Point(40, 15));
+        QueueMouse(*window, maUp, mbLeft, ssLeft, Point(40, 15));
+        ASSERT_TRUE(HandleQueuedMessages());
+        if (c.formActivated) {
+            EXPECT_TRUE(PumpMessagesUntil([&] { return Screen->ActiveForm() == &form; }));
+        } else {
+            // What an activation would have queued has been handled by then.
+            ASSERT_TRUE(HandleQueuedMessages());
+            EXPECT_EQ(Screen->ActiveForm(), &other) << c.activateParent << c.mode;
+        }
+        // The release the drag loop ended on comes round again once the loop is over.
+        ASSERT_TRUE(HandleQueuedMessages());
+        EXPECT_TRUE(window->Floating());
+    }
+}
+
+TEST_F(FloatingFixture, WithoutAutoResizeAWindowOnItsFormKeepsItsSizeButAFloatingOneTakesItsContents)
+{
+    window->SetAutoResize(false);
+    window->base = TSize{120, 40};
+    window->Arrange();
+    EXPECT_EQ(window->BoundsRect(), Rect(0, 0, 80, 30));
+    window->SetAutoResize(true);
+    EXPECT_EQ(window->BoundsRect(), Rect(0, 0, 120, 40));
+
+    window->SetAutoResize(false);
+    window->base = TSize{60, 20};
+    Float();
+    EXPECT_EQ(window->BoundsRect(), Rect(0, 0, 60, 20));
+}
+
+TEST_F(DockedFloatingFixture, SizeChangingHearsTheSizesTheProgramGivesButNotThePlacesTheDockGives)
+{
+    window->sizeChanges.clear();
+    // The dock lays its rows out again: the window is placed, not resized by anyone.
+    window->SetDockPos(30);
+    window->base = TSize{90, 30};
+    dock->LayOutRows();
+    EXPECT_TRUE(window->sizeChanges.empty());
+
+    window->SetCurrentDock(nullptr);
+    window->sizeChanges.clear();
+    window->SetBounds(10, 10, window->Width(), window->Height());
+    window->SetBounds(10, 10, 50, 25);
+    EXPECT_EQ(window->sizeChanges, (std::vector<TSize>{TSize{50, 25}}));
+}

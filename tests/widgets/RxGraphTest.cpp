@@ -1,5 +1,8 @@
 #include "widgets/RxGraph.h"
 
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExceptionMessage.h"
+#include "platform/vcl/Forms.h"
 #include "tests/widgets/RedBluePixels.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +261,7 @@ TEST(PaletteDib, PalettePictureAtItsDepthIsWrittenAsItIs)
     EXPECT_EQ("01000000", hex.substr(2 * 1078));
 }
 
-TEST(PaletteDib, BrokenPicturesAndOtherDepthsAreRefused)
+TEST(PaletteDib, BrokenPicturesAreRefused)
 {
     TPalettePixels short1 = RedBluePixels({0, 1}, 8);
     short1.width = 3;
@@ -274,8 +277,6 @@ TEST(PaletteDib, BrokenPicturesAndOtherDepthsAreRefused)
         {"true colour short of its size", Picture(2, 1, {{1, 2, 3}}), 8, "Bitmap image is not valid"},
         {"palette pixels short of their size", short1, 8, "Bitmap image is not valid"},
         {"short palette pixels to convert", short1, 4, "Bitmap image is not valid"},
-        {"24 bits", Picture(1, 1, {{1, 2, 3}}), 24, "Function not yet implemented"},
-        {"2 bits", Picture(1, 1, {{1, 2, 3}}), 2, "Function not yet implemented"},
     };
     for (const Case& c : cases) {
         try {
@@ -285,6 +286,24 @@ TEST(PaletteDib, BrokenPicturesAndOtherDepthsAreRefused)
             EXPECT_STREQ(c.message, e.what()) << c.what;
         }
     }
+}
+
+// Another depth tells the user, in an information box with the arrow cursor back, and ends the
+// operation silently.
+TEST(PaletteDib, OtherDepthsAreToldAsNotImplementedAndAbortSilently)
+{
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&](const std::string& text, TMsgDlgType type) {
+        told.push_back((type == mtInformation ? "information: " : "error: ") + text +
+                       (Screen->Cursor() == crDefault ? "" : " (busy cursor)"));
+    });
+    for (const int bits : {24, 2, 0}) {
+        Screen->SetCursor(crHourGlass);
+        EXPECT_THROW(ConvertToPaletteDib(Picture(1, 1, {{1, 2, 3}}), bits, rdPopularity), EAbort) << bits;
+    }
+    SetMessageDlgResponder(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>(3, "information: Function not yet implemented"));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 TEST(TrueColorDib, WritesThreeBytesAPixelBottomRowFirstWithRowsPaddedToFourBytes)

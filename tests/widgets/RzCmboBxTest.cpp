@@ -9,6 +9,7 @@
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -593,3 +594,36 @@ TEST(LineComboBox, TheLineStyleShowsInTheTwoBottomRows)
 }
 
 } // namespace
+
+TEST_F(ColorBox, AFlatFrameShowsTheFocusStyleWhileTheBoxHasTheFocusOrTheMouse)
+{
+    auto* other = PlaceControl<TRzColorComboBox>(form, 10, 50, 150, 21);
+    other->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !box->Focused(); }));
+    box->SetFrameFlat(true);
+    EXPECT_TRUE(box->FrameVisible());
+    EXPECT_EQ(box->FrameStyle(), fsStatus);
+    box->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([this] { return box->FrameStyle() == fsLowered; }));
+    box->Perform(CM_MOUSEENTER);
+    other->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !box->Focused(); }));
+    EXPECT_EQ(box->FrameStyle(), fsLowered);
+    box->Perform(CM_MOUSELEAVE);
+    EXPECT_EQ(box->FrameStyle(), fsStatus);
+}
+
+TEST_F(ColorBox, TheOpenListIsAtLeastDropDownWidthWideAndAtLeastTheBoxesWidth)
+{
+    for (const int width : {0, 100, 300}) {
+        box->SetDropDownWidth(width);
+        SimulateDropDown(*box);
+        ASSERT_TRUE(PumpMessagesUntil([this] { return box->DroppedDown(); }));
+        EXPECT_GE(box->DroppedListWidth(), std::max(width, 150)) << width;
+        if (width < 150) {
+            EXPECT_LT(box->DroppedListWidth(), 300) << width;
+        }
+        SimulateListChoice(*box, -1);
+        ASSERT_TRUE(PumpMessagesUntil([this] { return !box->DroppedDown(); }));
+    }
+}

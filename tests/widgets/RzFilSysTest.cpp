@@ -464,3 +464,32 @@ TEST_F(DirectoryTree, ShowsTheSelectedFolderInItsLabelShortenedToFitAndForgetsAF
 }
 
 } // namespace
+
+TEST_F(DirectoryTree, ADriveChangeIsToldOnlyWhenTheSelectionMovesBelowAnotherTopFolder)
+{
+    std::vector<std::string> told;
+    tree.OnDriveChange = [&](TObject*) { told.push_back(tree.Drive()); };
+    EXPECT_EQ(tree.Drive(), "");
+    tree.SetDirectory(root + "Scores/Rock");
+    tree.SetDirectory(root + "Scores/blues");
+    tree.SetDirectory(root + "home/Music");
+    tree.SetDirectory(root + "home");
+    tree.SetDirectory(root + "media/My Stick/Songs");
+    tree.SetDirectory(root + "Scores");
+    EXPECT_EQ(told, (std::vector<std::string>{"/", root + "home/", root + "media/My Stick/", "/"}));
+}
+
+TEST_F(DirectoryTree, OpenCurrentDirSelectsTheCurrentFolderOnlyWhileNothingIsSelected)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(root + "Scores/Classical");
+    tree.SetOpenCurrentDir(true);
+    EXPECT_TRUE(tree.OpenCurrentDir());
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Classical");
+
+    fs::current_path(root + "Scores/blues");
+    tree.SetOpenCurrentDir(false);
+    tree.SetOpenCurrentDir(true);
+    EXPECT_EQ(tree.GetDirectory(), root + "Scores/Classical");
+    fs::current_path(before);
+}
