@@ -367,7 +367,7 @@ void Journey::KeyOf(const std::string& keys, WORD& key, TShiftState& shift)
         {"Escape", VK_ESCAPE},   {"Tab", VK_TAB},           {"Space", VK_SPACE},
         {"Delete", VK_DELETE},   {"Insert", VK_INSERT},     {"Backspace", VK_BACK},
         {"NumPlus", VK_ADD},     {"NumMinus", VK_SUBTRACT}, {"NumStar", VK_MULTIPLY},
-        {"NumSlash", VK_DIVIDE}, {"NumDot", VK_DECIMAL},
+        {"NumSlash", VK_DIVIDE}, {"NumDot", VK_DECIMAL},    {"Alt", VK_MENU},
     };
     shift = 0;
     std::string rest = keys;

@@ -58,7 +58,7 @@ protected:
 
     // The user's steps, queued until Go.
     // A key with its modifiers: "Alt+F", "Ctrl+Shift+Z", "Down", "Return", "Escape", "Num5",
-    // "NumPlus", "F7", "A", "7".
+    // "NumPlus", "F7", "A", "7"; "Alt" alone is Alt pressed and released.
     void Press(const std::string& keys);
     // Each character typed as its key.
     void Type(const std::string& text);

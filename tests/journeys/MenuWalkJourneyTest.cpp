@@ -1,7 +1,10 @@
 // Every entry of every menu of the menu bar, reached with the keys and chosen, and whatever it opens
 // closed again with Escape; and the menus used with the mouse, then left to the keys.
 
+#include "platform/vcl/SimulatedInput.h"
+#include "shell/Main.h"
 #include "tests/journeys/MenuWalk.h"
+#include "toolbars/TB2Toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +64,40 @@ TEST_F(MenuWalkJourney, ReturnOnOpenWhoseRecentFilesTheMouseShowedAsksForTheScor
     ASSERT_TRUE(Go());
     ASSERT_EQ(ChoosersAsked.size(), 1u);
     EXPECT_NE(ChoosersAsked[0].Filter.find("*.fs4"), std::string::npos);
+}
+
+TEST_F(MenuWalkJourney, WithTheMenuBarFloatingAltAndItsLettersStillOpenItsMenusOverTheScore)
+{
+    Start();
+    ASSERT_TRUE(Go());
+    TTBToolbar* const menuBar = MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu);
+    // A double click on its grip, at the left of the docked menu bar.
+    Do("double-click the menu bar's grip", [menuBar] {
+        for (const TMouseAction action : {maDown, maUp, maDblClick, maUp})
+            QueueMouse(*menuBar, action, mbLeft, action == maUp ? ssLeft : 0, Point(-5, 5));
+    });
+    WaitFor("the menu bar floats", [menuBar] { return menuBar->Floating(); });
+    Press("Alt+F");
+    WaitFor("the File menu opens", [] { return OpenedMenu() == "File"; });
+    Press("Escape");
+    Press("Escape");
+    WaitFor("the menus close", [] { return OpenedMenu().empty(); });
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(Score().CursorStringNumber, 1);
+
+    // Alt alone goes to the menu bar, whose first menu Down opens; the score's cursor stays.
+    Press("Alt");
+    Press("Down");
+    WaitFor("the File menu opens again", [] { return OpenedMenu() == "File"; });
+    int stringWhileOpen = 0;
+    Do("look at the score's cursor", [&stringWhileOpen] { stringWhileOpen = Score().CursorStringNumber; });
+    Press("Escape");
+    Press("Escape");
+    WaitFor("the menus close again", [] { return OpenedMenu().empty(); });
+    // The keys are the score's again: Down goes to the second string.
+    Press("Down");
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(stringWhileOpen, 1);
+    EXPECT_EQ(Score().CursorStringNumber, 2);
+    EXPECT_TRUE(menuBar->Floating());
 }
