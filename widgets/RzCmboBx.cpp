@@ -400,15 +400,8 @@ void TRzCustomComboBox::UpdateFrameHot()
 
 void TRzCustomComboBox::SetFrameFlat(bool value)
 {
-    if (value == frameFlat)
-        return;
-    frameFlat = value;
-    if (value) {
-        SetFrameVisible(true);
-        frameSides = sdAllSides;
-        frameStyle = frameFlatStyle;
-    }
-    UpdateFrameHot();
+    if (StoreFrameFlat(value, [this] { SetFrameVisible(true); }))
+        UpdateFrameHot();
 }
 
 void TRzCustomComboBox::SetDropDownWidth(int value)

@@ -16,7 +16,7 @@
 // completed to the first entry it begins, the completed rest selected so that typing goes on over
 // it. The wheel steps through the entries of the closed box. With FrameVisible it draws the kit's
 // frame instead of the desktop's edge.
-class TRzCustomComboBox : public TComboBox, public TRzFrameControllerClient
+class TRzCustomComboBox : public TComboBox, public TRzFrameControllerClient, protected TRzFrameSettings
 {
 public:
     static constexpr int SearchTimeout = 1500;
@@ -119,14 +119,7 @@ private:
     bool tabOnEnter = false;
     bool freeTextAllowed = true;
     TColor color = clWindow;
-    bool frameVisible = false;
-    bool frameFlat = false;
-    TFrameStyle frameFlatStyle = fsStatus;
-    TFrameStyle frameFocusStyle = fsLowered;
     int dropDownWidth = 0;
-    TFrameStyle frameStyle = fsFlat;
-    TColor frameColor = clBtnShadow;
-    TSides frameSides = sdAllSides;
     bool flatButtons = true;
     bool mouseOver = false;
     std::string searchText;

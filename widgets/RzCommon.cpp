@@ -496,17 +496,23 @@ void TRzFrameController::SetParentColor(bool value)
         ApplyToAll(fcsColor);
 }
 
-void TRzFrameController::SetFrameFlat(bool value)
+bool TRzFrameSettings::StoreFrameFlat(bool value, const std::function<void()>& ShowFrame)
 {
     if (frameFlat == value)
-        return;
+        return false;
     frameFlat = value;
     if (frameFlat) {
-        SetFrameVisible(true);
+        ShowFrame();
         frameSides = sdAllSides;
         frameStyle = frameFlatStyle;
     }
-    ApplyToAll(fcsFrameFlat);
+    return true;
+}
+
+void TRzFrameController::SetFrameFlat(bool value)
+{
+    if (StoreFrameFlat(value, [this] { SetFrameVisible(true); }))
+        ApplyToAll(fcsFrameFlat);
 }
 
 TRzFrameControllerClient::TRzFrameControllerClient(TComponent& AControl) : control(AControl)

@@ -212,6 +212,10 @@ struct TRzFrameSettings
     TSides frameSides = sdAllSides;
     TFrameStyle frameStyle = fsFlat;
     bool frameVisible = false;
+
+    // Stores FrameFlat; turning it on shows the frame (through ShowFrame, as the owner's
+    // FrameVisible does) on all four sides in the flat style. False when value changes nothing.
+    bool StoreFrameFlat(bool value, const std::function<void()>& ShowFrame);
 };
 
 // The frame settings of many framed controls set in one place: each change is pushed into every

@@ -23,14 +23,8 @@ public:
     bool FrameFlat() const { return frameFlat; }
     void SetFrameFlat(bool value)
     {
-        if (value == frameFlat)
+        if (!StoreFrameFlat(value, [this] { SetFrameVisible(true); }))
             return;
-        frameFlat = value;
-        if (value) {
-            SetFrameVisible(true);
-            frameSides = sdAllSides;
-            frameStyle = frameFlatStyle;
-        }
         this->RepaintFrame();
         this->Invalidate();
     }
