@@ -596,6 +596,13 @@ void WriteToFile(const cNote& note, TFileWriter& file)
     }
 }
 
+// A tuplet field no tuplet is written in (some files hold 4 or 8) times the plain value, as none does:
+// it is read as none, so that no beat or note carries a tuplet the score cannot write.
+uint8_t ReadTuplet(int32_t stored)
+{
+    return IsWrittenTuplet(stored) ? uint8_t(stored) : uint8_t{tuNone};
+}
+
 void ReadFromFile(cNote& note, TFileReader& file)
 {
     const uint8_t flags = file.Byte();
@@ -604,7 +611,7 @@ void ReadFromFile(cNote& note, TFileReader& file)
     note.OwnDuration = Bit(flags, 0);
     if (note.OwnDuration) {
         note.Duration = file.SignedByte();
-        note.Tuplet = file.Byte();
+        note.Tuplet = ReadTuplet(file.Byte());
         Require(ValidDurationCode(note.Duration));
     }
     note.Dotted = Bit(flags, 1);
@@ -693,7 +700,7 @@ void ReadFromFile(cAccord& beat, int stringCount, TFileReader& file)
     Require(beat.Status <= btRest);
     beat.Duration = file.SignedByte();
     Require(ValidDurationCode(beat.Duration));
-    beat.Tuplet = Bit(flags, 5) ? file.Int32() : int{tuNone};
+    beat.Tuplet = Bit(flags, 5) ? ReadTuplet(file.Int32()) : uint8_t{tuNone};
     if (Bit(flags, 1)) {
         beat.Diagram() = std::make_unique<cDiagramme>();
         beat.Diagram()->Chord = ReadChordBlock(FileVersion, file);

@@ -3,6 +3,7 @@
 #include "score/uEffets_Note.h"
 #include "score/uPool.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,22 @@ enum TTuplet : uint8_t
     tuDodecuplet = 12,
     tuTredecuplet = 13
 };
+// The tuplets a beat or a note is written in, coarsest first. A file may hold other values (some
+// hold 4 or 8), whose ticks are those of the plain value; nothing writes them.
+constexpr std::array<int, 9> WrittenTuplets = {tuTriplet,    tuQuintuplet, tuSextuplet,
+                                               tuSeptuplet,  tuNonuplet,   tuDecuplet,
+                                               tuUndecuplet, tuDodecuplet, tuTredecuplet};
+// Whether the value is none or one of the written tuplets.
+constexpr bool IsWrittenTuplet(int tuplet)
+{
+    if (tuplet == tuNone)
+        return true;
+    for (const int written : WrittenTuplets) {
+        if (written == tuplet)
+            return true;
+    }
+    return false;
+}
 
 // A written duration: duration code, dotted flag, tuplet.
 struct TWrittenDuration

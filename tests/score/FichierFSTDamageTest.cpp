@@ -125,8 +125,8 @@ TEST_F(FichierFSTDamage, ModelValuesPastTheirLimitsAreRefused)
     }
 }
 
-// A dynamic outside pp..fff is the one value the reader keeps and brings into range instead of refusing
-// the file.
+// A dynamic outside pp..fff is one of two values the reader keeps and brings into range instead of
+// refusing the file.
 TEST_F(FichierFSTDamage, DynamicsPastTheirLimitsAreClamped)
 {
     const std::pair<int, int> cases[] = {{0, 1}, {9, 8}, {255, 8}, {1, 1}, {8, 8}};
@@ -136,6 +136,36 @@ TEST_F(FichierFSTDamage, DynamicsPastTheirLimitsAreClamped)
         FirstBeat(*damaged, 1, 1)->NoteAt(1).Dynamic = static_cast<uint8_t>(stored);
         ASSERT_EQ(Read(ScoreFileBytes(*damaged, Version406)), "") << stored;
         EXPECT_EQ(FirstBeat(*ClipboardScore, 1, 1)->NoteAt(1).Dynamic, read) << stored;
+    }
+}
+
+// The other is a tuplet no value is written in, of a beat or of a note with its own duration: such a
+// value (files hold 4 and 8) times the plain value, so the file is read, with no tuplet there.
+TEST_F(FichierFSTDamage, TupletsNoValueIsWrittenInAreReadAsNone)
+{
+    struct Case
+    {
+        int Stored;
+        int Read;
+    };
+    const Case cases[] = {{4, 1}, {8, 1}, {0, 1}, {2, 1}, {14, 1}, {255, 1}, {3, 3}, {7, 7}, {13, 13}};
+    BuildRichScore(Score());
+    for (const Case c : cases) {
+        auto damaged = CopyOf(Score());
+        cAccord& beat = *FirstBeat(*damaged, 1, 1);
+        beat.Tuplet = c.Stored;
+        cNote& note = beat.NoteAt(1);
+        note.OwnDuration = 1;
+        note.Duration = dcEighth;
+        note.Tuplet = static_cast<uint8_t>(c.Stored);
+        ASSERT_EQ(Read(ScoreFileBytes(*damaged, Version406)), "") << c.Stored;
+        cAccord& read = *FirstBeat(*ClipboardScore, 1, 1);
+        EXPECT_EQ(read.Tuplet, c.Read) << c.Stored;
+        EXPECT_EQ(read.NoteAt(1).Tuplet, c.Read) << c.Stored;
+        // The note's eighth in the tuplet read: 240 ticks plain, 160 as a triplet, 137.14 as a
+        // septuplet, 147.69 as a tredecuplet.
+        const double eighths[14] = {0, 240, 0, 160, 0, 0, 0, 240 * 4 / 7.0, 0, 0, 0, 0, 0, 240 * 8 / 13.0};
+        EXPECT_NEAR(read.NoteAt(1).Ticks, eighths[c.Read], 1e-9) << c.Stored;
     }
 }
 
