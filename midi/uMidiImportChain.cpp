@@ -61,10 +61,13 @@ template <class Visit> void ForEachItemEvent(const TMidiImportSource& source, in
         RewindSMF(source.File);
         const int fileTrack = source.Format == 0 ? 0 : source.FirstTrack + i - 1;
         const int channel = source.Items[std::size_t(i - 1)].Channel;
-        double time = 0;
+        // The file's own ticks are summed and each sum converted once, so that events at one tick of
+        // the file meet at one time, whatever roundings the conversion of each delta would add up.
+        uint64_t ticks = 0;
         TMidiEvent record;
         while (ReadSMF(source.File, fileTrack, &record, 0)) {
-            time += record.Delta * double(TicksPerQuarter) / source.Resolution;
+            ticks += record.Delta;
+            const double time = double(ticks) * TicksPerQuarter / source.Resolution;
             if (source.Format == 0 && (record.Status & 0x0F) + 1 != channel)
                 continue;
             visit(time, record);
@@ -260,6 +263,53 @@ private:
 // they took to start. Notes released as the next one starts are a run, even where a legato player
 // overlaps them a little.
 constexpr double StrumSpan = TicksPerQuarter / 4.0;
+// A slow strum spreads its notes over up to an eighth. It is told from an arpeggio let ring by how it
+// crosses the strings: one way in pitch, rising or falling, each note following the one before within
+// a thirty-second, where the notes of an arpeggio come a note value apart.
+constexpr double SlowStrumSpan = TicksPerQuarter / 2.0;
+constexpr double SlowStrumStep = TicksPerQuarter / 8.0;
+
+// Whether the notes of a strum, one beat of the chain after another, go one way in pitch: each beat
+// wholly above the one before, or each wholly below it.
+class TStrumDirection
+{
+public:
+    explicit TStrumDirection(const TWorkBeat& first) : last_(PitchesOf(first)) {}
+
+    // Takes the next beat of the strum; true while every beat so far went the same way.
+    bool Follow(const TWorkBeat& next)
+    {
+        const TPitches pitches = PitchesOf(next);
+        const int way = pitches.Low > last_.High ? 1 : pitches.High < last_.Low ? -1 : 0;
+        oneWay_ = oneWay_ && way != 0 && (way_ == 0 || way == way_);
+        way_ = way;
+        last_ = pitches;
+        return oneWay_;
+    }
+
+private:
+    struct TPitches
+    {
+        int Low = std::numeric_limits<int>::max();
+        int High = std::numeric_limits<int>::min();
+    };
+
+    static TPitches PitchesOf(const TWorkBeat& beat)
+    {
+        TPitches pitches;
+        for (const TWorkNote& note : beat.Notes) {
+            if (note.Sounds) {
+                pitches.Low = std::min(pitches.Low, note.Pitch);
+                pitches.High = std::max(pitches.High, note.Pitch);
+            }
+        }
+        return pitches;
+    }
+
+    TPitches last_;
+    int way_ = 0;
+    bool oneWay_ = true;
+};
 
 // Where a note of a beat starting at start stops sounding; a note without a note-off never does.
 double ReleaseOf(const TWorkNote& note, double start)
@@ -330,11 +380,17 @@ void JoinStrums(TChain& chain, int stringCount, int& leftOut)
         TWorkBeat& beat = chain[kept];
         const double first = starts[next];
         double held = beat.Status == btNotes ? EarliestRelease(beat, first) : 0;
+        TStrumDirection direction(beat);
         ++next;
         while (next < chain.size() && chain[next].Status == btNotes) {
             const double start = starts[next];
+            const double spread = start - first;
             const double together = std::min(held, EarliestRelease(chain[next], start));
-            if (start - first >= StrumSpan || held <= start || together - start < start - first)
+            const bool oneWay = direction.Follow(chain[next]);
+            const bool strum =
+                spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks &&
+                                                   start - starts[next - 1] < SlowStrumStep - SameTicks);
+            if (!strum || held <= start + SameTicks || together - start < spread - SameTicks)
                 break;
             MergeInto(beat, chain[next], start - first, stringCount, leftOut);
             held = together;
@@ -344,12 +400,6 @@ void JoinStrums(TChain& chain, int stringCount, int& leftOut)
     }
     chain.resize(kept);
 }
-
-// The tuplets a quarter's time may be divided into, coarsest first; each divides it into that many
-// equal steps, the length of one of the tuplet's notes.
-constexpr std::array<int, 9> QuarterTuplets = {tuTriplet,    tuQuintuplet, tuSextuplet,
-                                               tuSeptuplet,  tuNonuplet,   tuDecuplet,
-                                               tuUndecuplet, tuDodecuplet, tuTredecuplet};
 
 // The grids a played file is read on: in each quarter's time from a bar's start, either the steps the
 // user chose or the equal steps of a tuplet. A quarter takes a tuplet's steps when its note starts
@@ -436,6 +486,9 @@ private:
     static double Nearest(double offset, double step, double length)
     {
         const double onStep = std::min(RoundToEven(offset / step), std::floor(length / step)) * step;
+        // A tuplet's last step may fall a rounding short of the quarter's end: it is the end.
+        if (std::abs(length - onStep) < SameTicks)
+            return length;
         return std::abs(length - offset) < std::abs(offset - onStep) ? length : onStep;
     }
 
@@ -451,12 +504,16 @@ private:
     {
         double best = LargestError(offsets, position_, length);
         int chosen = 0;
-        for (const int tuplet : QuarterTuplets) {
+        // Each tuplet divides a quarter's time into that many equal steps, the length of one of its
+        // notes.
+        for (const int tuplet : WrittenTuplets) {
             const double step = TupletStep(tuplet);
             if (step * 3 < position_ * 2)
                 break;
+            // A tuplet whose steps lie as near as the chosen ones, or nearer only by a rounding (the
+            // eleventh of eleven steps a rounding short of the quarter's end), is not taken.
             const double error = LargestError(offsets, step, length);
-            if (error <= step / 8 && error < best) {
+            if (error <= step / 8 + SameTicks && error < best - SameTicks) {
                 best = error;
                 chosen = tuplet;
             }
@@ -492,14 +549,14 @@ void QuantisePositions(TChain& chain, TGridMap& grids, int stringCount, double p
             if (!note.Sounds || note.Ticks <= 0)
                 continue;
             note.Ticks = grids.SnapEnd(starts[i] + note.Ticks) - snapped[i];
-            if (note.Ticks <= 0)
+            if (note.Ticks < SameTicks)
                 note.Ticks = grids.ShortestAt(snapped[i]);
         }
     }
     std::size_t kept = 0;
     double keptAt = snapped[0];
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        if (snapped[i] == keptAt) {
+        if (std::abs(snapped[i] - keptAt) < SameTicks) {
             MergeInto(chain[kept], chain[i], 0, stringCount, leftOut);
             continue;
         }
@@ -541,9 +598,9 @@ TChain RestsForGaps(TChain chain, TGridMap& grids)
             }
             if (i + 1 == chain.size())
                 beat.Ticks = grids.SnapStart(start + longest) - start;
-            if (longest < beat.Ticks) {
+            if (longest < beat.Ticks - SameTicks) {
                 const double step = grids.StepAt(start + longest);
-                gap = std::trunc((beat.Ticks - longest) / step) * step;
+                gap = std::trunc((beat.Ticks - longest + SameTicks) / step) * step;
             }
         }
         start += beat.Ticks;
@@ -569,7 +626,7 @@ void CutShortTail(TChain& chain, TGridMap& grids, double shortest)
     TWorkBeat& last = chain.back();
     const double barEnd = grids.BarEndAfter(start);
     const double over = start + last.Ticks - barEnd;
-    if (!(over > 0) || over >= shortest)
+    if (!(over > SameTicks) || over >= shortest)
         return;
     last.Ticks = barEnd - start;
     for (TWorkNote& note : last.Notes)

@@ -18,6 +18,11 @@
 class cPartition;
 class cPiste;
 
+// Ticks closer than this are one length or one place: tuplet steps, and the times of a file whose
+// resolution does not divide 480, are not exact in binary, so that a computed time may miss the one
+// it stands for by a rounding.
+constexpr double SameTicks = 1e-6;
+
 // Halves go to the even neighbour under the default rounding mode.
 inline double RoundToEven(double value)
 {

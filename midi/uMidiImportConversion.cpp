@@ -63,13 +63,10 @@ std::string TrackName(const TMidiImportSource& source, int checkedCount, int ite
     return {};
 }
 
-// Ticks closer than this are one length: tuplet steps are not exact in binary.
-constexpr double SameTicks = 1e-6;
-
 // The tuplet value of exactly these ticks, of any tuplet the score writes.
 std::optional<TWrittenDuration> ExactTupletValue(double ticks)
 {
-    for (int tuplet = tuTriplet; tuplet <= tuTredecuplet; ++tuplet) {
+    for (const int tuplet : WrittenTuplets) {
         for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
             for (const int dotted : {0, 1}) {
                 const TWrittenDuration value{code, dotted, tuplet};
@@ -94,7 +91,7 @@ bool IsPlainLength(double ticks)
 std::optional<TWrittenDuration> TupletPart(double ticks)
 {
     std::optional<TWrittenDuration> longest;
-    for (int tuplet = tuTriplet; tuplet <= tuTredecuplet; ++tuplet) {
+    for (const int tuplet : WrittenTuplets) {
         for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
             for (const int dotted : {0, 1}) {
                 const TWrittenDuration value{code, dotted, tuplet};
@@ -271,14 +268,26 @@ template <class Visit> void ForEachBeat(cPiste& track, Visit visit)
     }
 }
 
-// A rest after a beat whose notes outlast it continues them as tied notes, as far as they reach.
-void TieOverRests(cPiste& track)
+bool IsFreeString(const cAccord& beat, int string)
+{
+    const cNote* note = string <= beat.NoteCount ? beat.Strings[string] : nullptr;
+    return !note || note->Kind == nkNone;
+}
+
+// A note that outlasts its beat is held on as tied notes on its string, as far as it reaches: through
+// rests, and through beats of other notes that leave its string free, so that a note held under a
+// moving voice sounds as long as it was played. Where its string is taken it keeps the length it has
+// left as its own. A drum track's strings are only places for its keys, so there a note is held on
+// through rests alone.
+void HoldNotesOn(cPiste& track)
 {
     cAccord* before = nullptr;
     ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
-        if (before && before->Status == btNotes && beat.Status == btRest) {
+        const bool holdsOn = beat.Status == btRest || (beat.Status == btNotes && !track.Drum);
+        if (before && before->Status == btNotes && holdsOn) {
             for (cNote* note = before->FirstNote; note; note = note->Next) {
-                if (note->Kind == nkNone || !(note->Ticks > before->Ticks + SameTicks))
+                if (note->Kind == nkNone || !(note->Ticks > before->Ticks + SameTicks) ||
+                    (beat.Status == btNotes && !IsFreeString(beat, note->String)))
                     continue;
                 cNote& tied = beat.NoteAt(note->String);
                 tied.Kind = nkTied;
@@ -453,7 +462,7 @@ int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int it
     report.BeyondStringCount += counts.LeftOut;
     report.BelowLowestString += counts.BelowLowestString;
     report.AboveLastFret += counts.AboveLastFret;
-    TieOverRests(track);
+    HoldNotesOn(track);
     SetNoteLengths(track);
     CompleteTrackEnd(track);
     SplitTripletPairs(track);

@@ -606,6 +606,26 @@ TEST_F(MidiImportConversionTest, PlayedNotesAreReadAsTheChordsRunsAndTupletsThey
          {On(0, 40), On(12, 45), On(15, 50), On(20, 55), On(10, 59), On(18, 64), Off(405, 40), Off(0, 45),
           Off(0, 50), Off(0, 55), Off(0, 59), Off(0, 64)},
          "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
+        // Six strings strummed up over 140 ticks (0 28 56 84 112 140), all let go at 480.
+        {"a slow strum up",
+         {On(0, 40), On(28, 45), On(28, 50), On(28, 55), On(28, 59), On(28, 64), Off(340, 40), Off(0, 45),
+          Off(0, 50), Off(0, 55), Off(0, 59), Off(0, 64)},
+         "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
+        // Down over 200 ticks, unevenly (0 45 85 120 170 200), let go at 480.
+        {"a slower strum down",
+         {On(0, 64), On(45, 59), On(40, 55), On(35, 50), On(50, 45), On(30, 40), Off(280, 40), Off(0, 45),
+          Off(0, 50), Off(0, 55), Off(0, 59), Off(0, 64)},
+         "480:1=64,2=59,3=55,4=50,5=45,6=40 960r 480r"},
+        // Over 200 ticks but up and down (40 50 45 | 55 59 64, 40 apart): the first three, within a
+        // sixteenth, are a strum of their own, and so are the last three.
+        {"notes up and down",
+         {On(0, 40), On(40, 50), On(40, 45), On(40, 55), On(40, 59), On(40, 64), Off(280, 40), Off(0, 45),
+          Off(0, 50), Off(0, 55), Off(0, 59), Off(0, 64)},
+         "120:1=40/480,2=50/480,3=45/480 360:1=55,2=59,3=64 960r 480r"},
+        // Sixteenths up the strings, each let ring to the bar's half: an arpeggio, a note each.
+        {"an arpeggio let ring",
+         {On(0, 40), On(120, 45), On(120, 50), On(120, 55), Off(600, 40), Off(0, 45), Off(0, 50), Off(0, 55)},
+         "120:1=40/960 120:1=45/720 120:1=50/720 480:1=55 120:~1=55 960r"},
         // Thirty-seconds played legato, each let go 10 ticks after the next starts: still a run.
         {"a legato run",
          {On(0, 60), On(60, 61), Off(10, 60), On(50, 62), Off(10, 61), On(50, 63), Off(10, 62), On(50, 64),
@@ -619,6 +639,20 @@ TEST_F(MidiImportConversionTest, PlayedNotesAreReadAsTheChordsRunsAndTupletsThey
          {On(0, 60), Off(157, 60), On(6, 62), Off(148, 62), On(6, 64), Off(153, 64), On(6, 65), Off(162, 65),
           On(6, 67), Off(147, 67), On(6, 69), Off(157, 69), On(6, 71), Off(480, 71)},
          "160:1=60 160:1=62 160:1=64 160:1=65 160:1=67 160:1=69 480:1=71 480r"},
+        // Sixteenth quintuplets (0 96 192 288 384, each let go 3 ticks early), the second played 12
+        // ticks early, an eighth of the quintuplet's step: still a quintuplet, nearer than the chosen
+        // steps, where 84 lies 24 from 60.
+        {"a quintuplet with a note an eighth of its step early",
+         {On(0, 60), Off(81, 60), On(3, 62), Off(105, 62), On(3, 64), Off(93, 64), On(3, 65), Off(93, 65),
+          On(3, 67), Off(93, 67), On(3, 69), Off(480, 69)},
+         "96:1=60 96:1=62 96:1=64 96:1=65 96:1=67 480:1=69 960r"},
+        // The same note 13 ticks early, more than an eighth of the step: no tuplet, so the notes go to
+        // the chosen steps, 83 to 60, 192 to 180, 288 to 300, 384 to 360, and their ends (80 189 285
+        // 381 477) to 60 180 300 360 480.
+        {"a quintuplet with a note more than an eighth of its step early",
+         {On(0, 60), Off(80, 60), On(3, 62), Off(106, 62), On(3, 64), Off(93, 64), On(3, 65), Off(93, 65),
+          On(3, 67), Off(93, 67), On(3, 69), Off(480, 69)},
+         "60:1=60 120:1=62 120:1=64 60:1=65 120:1=67 480:1=69 960r"},
         // Seven sixteenth septuplets as a file at 480 rounds them (0 69 137 206 274 343 411, each let
         // go 3 ticks early), then a quarter: 480 / 7 = 68.57 ticks each.
         {"septuplets",
@@ -633,6 +667,103 @@ TEST_F(MidiImportConversionTest, PlayedNotesAreReadAsTheChordsRunsAndTupletsThey
     }
     EXPECT_EQ(Beat(1, 1).Tuplet, tuSeptuplet);
     EXPECT_EQ(Beat(1, 1).Duration, dcSixteenth);
+}
+
+// An eighth from the bar's start, then a quarter played a few ticks before the second beat. The
+// first quarter's starts, 0 and a little under 480, lie as near the chosen steps as eleven steps of
+// a quarter (480 / 11 x 11 comes a rounding short of 480), so the quarter keeps the chosen steps: the
+// eighth stays an eighth and the silence after it an eighth rest, at every resolution and on the
+// finest grids.
+TEST_F(MidiImportConversionTest, ANoteAFewTicksEarlyLeavesTheQuarterBeforeItOnTheChosenSteps)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        uint32_t Resolution;
+        uint32_t Early; // file ticks before the second beat
+        int Grid;
+    };
+    const Case cases[] = {
+        {96, 1, 60}, {480, 1, 60}, {480, 5, 60}, {480, 3, 30}, {960, 2, 60}, {960, 10, 30}, {1024, 10, 60},
+    };
+    for (const Case c : cases) {
+        const uint32_t quarter = c.Resolution;
+        const std::vector<TMessage> messages = {On(0, 60), Off(quarter / 2, 60),
+                                                On(quarter / 2 - c.Early, 62), Off(quarter + c.Early, 62)};
+        Convert(SmfBytes(1, int(c.Resolution), {messages}), {{"Guitar"}}, 1, {c.Grid, c.Grid, false});
+        EXPECT_EQ(Bars(), "240:1=60 240r 480:1=62 960r") << c.Resolution << " " << c.Early << " " << c.Grid;
+    }
+}
+
+// Lengths that the plain values write only with a tuplet value of 4 (a dotted quarter or a dotted
+// eighth, in the ticks of the plain value) are cut into tuplet values the score writes.
+TEST_F(MidiImportConversionTest, NoBeatOrNoteTakesATupletTheScoreDoesNotWrite)
+{
+    MakeDrumTrack();
+    const TBarsCase cases[] = {
+        // 800 ticks: the second note at 320 into the second quarter lies on its triplet steps. A half
+        // triplet (640) and an eighth triplet (160), tied, rather than a dotted quarter "of 4" (720)
+        // and a sixteenth triplet (80). The second note, to the bar's third quarter, is a half triplet.
+        {"a note of 800 ticks",
+         {On(0, 60), Off(800, 60), On(0, 62), Off(640, 62)},
+         "640:1=60 160:~1=60 640:1=62 480r"},
+        // 440 ticks: the second note lies on the eleventh step of a quarter's twelve. A quarter triplet
+        // (320) and a sixteenth (120), tied, rather than a dotted eighth "of 4" (360) and a sixteenth
+        // triplet (80). The second note, of 760, is a half triplet and a sixteenth.
+        {"a note of 440 ticks",
+         {On(0, 60), Off(440, 60), On(0, 62), Off(760, 62)},
+         "320:1=60 120:~1=60 640:1=62 120:~1=62 480r 240r"},
+    };
+    for (const TBarsCase& c : cases) {
+        ConvertTrack(c.Messages);
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+        for (const cMesurePiste* cell = Track().FirstCell; cell; cell = cell->NextInTrack) {
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                EXPECT_TRUE(IsWrittenTuplet(beat->Tuplet)) << c.Name << ": " << beat->Tuplet;
+                for (const cNote* note = beat->FirstNote; note; note = note->Next)
+                    EXPECT_TRUE(IsWrittenTuplet(note->Tuplet)) << c.Name << ": " << int(note->Tuplet);
+            }
+        }
+    }
+}
+
+// A low E held two bars under eighths on the strings above it: its string stays free, and it is held
+// on there, tied, beat after beat and over the bar line.
+TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLongAsItSounds)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<int> Keys; // the eighths over the held E, from the bar's start
+        uint32_t Held;         // the E's length
+        const char* Bars;
+    };
+    const Case cases[] = {
+        {"a drone over two bars",
+         {52, 55, 59, 64, 59, 55, 52, 55, 52, 55, 59, 64, 59, 55, 52, 55},
+         3840,
+         "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0 240:1=0,~6=0 240:2=0,~6=0 240:3=0,~6=0 240:4=2,~6=0 "
+         "240:3=0,~6=0 | 240:4=2,~6=0 240:3=0,~6=0 240:2=0,~6=0 240:1=0,~6=0 240:2=0,~6=0 240:3=0,~6=0 "
+         "240:4=2,~6=0 240:3=0,~6=0"},
+        // F (41) on the low string takes the E's string: the E stops being held there and keeps what
+        // it has left as its own length.
+        {"a drone whose string is taken",
+         {52, 55, 59, 41, 59, 55, 52, 55},
+         1920,
+         "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0/1440 240:6=1 240:2=0 240:3=0 240:4=2 240:3=0 | 1920r"},
+    };
+    for (const Case& c : cases) {
+        std::vector<TMessage> messages = {On(0, 40)};
+        for (const int key : c.Keys) {
+            messages.push_back(On(0, key));
+            messages.push_back(Off(240, key));
+        }
+        const uint32_t played = 240 * uint32_t(c.Keys.size());
+        if (c.Held >= played)
+            messages.push_back(Off(c.Held - played, 40));
+        ConvertTrack(messages);
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+    }
 }
 
 TEST_F(MidiImportConversionTest, ALastNoteHeldALittleOverTheBarLineEndsThere)
