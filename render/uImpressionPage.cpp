@@ -476,6 +476,9 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
+    // Whether a system starts on the page, rather than only the bands of one carried over from the
+    // page before.
+    bool pageStartsSystem = false;
     // Where what the page prints above the next band ends, 0 when nothing does: the last lyric line
     // of the band drawn last, or on the first page the chord list.
     double printedEnd = chordGridEnd > 0 ? chordGridEnd : 0;
@@ -492,6 +495,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
+        pageStartsSystem = false;
         printedEnd = 0;
         return true;
     };
@@ -515,8 +519,10 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         if (printedEnd > 0)
             p.PenY = std::max(p.PenY, printedEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there; only a system taller
-        // than a page is split between its bands, from where it starts down.
-        if (pageHoldsBands && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
+        // than a page is split between its bands, from where it starts down. A page that holds just
+        // the last bands of a system split from the page before goes on with the next system: moved
+        // whole, it would leave those bands alone on a page otherwise blank.
+        if (pageStartsSystem && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
             !nextPage(0))
             break;
         std::size_t first = 0;
@@ -534,6 +540,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             end = std::max(end, first + 1);
             last =
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
+            pageStartsSystem = pageStartsSystem || first == 0;
             for (; first < end; ++first) {
                 const double below = reaches[first].Below;
                 printedEnd = below > 0 ? p.PenY + below : 0;

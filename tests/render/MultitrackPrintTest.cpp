@@ -166,6 +166,35 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
     }
 }
 
+// With a bottom margin of 20 a multitrack system of tablature (bands of 6, 6, 4, 7 and 6 lines) fits
+// a page whole but not under another, and the first, under the title and chord list, is split: its
+// drum band goes over to page 2. Page 2 must then go on with bar 2's system, split as well, rather
+// than move that system whole to page 3 and leave the drums alone on a page otherwise blank. Each
+// page after the first so holds a carried drum band and the next system's four others; the 23
+// systems (bars 9 and 10 share one) make 115 bands: 4 on page 1, 5 on each of pages 2 to 23 and the
+// last drum band on page 24.
+TEST_F(MultitrackPrintTest, APageHoldingTheEndOfASplitSystemGoesOnWithTheNextSystem)
+{
+    Affichage->MultitrackView = true;
+    Affichage->ShowNotation = false;
+    ParamImp.MargeBassePart = 20;
+    EXPECT_EQ(Render(999), 24);
+    struct Case
+    {
+        int Page;
+        std::vector<int> Lines;
+    };
+    for (const Case& c :
+         {Case{1, {6, 6, 4, 7}}, Case{2, {6, 6, 6, 4, 7}}, Case{23, {6, 6, 6, 4, 7}}, Case{24, {6}}}) {
+        SCOPED_TRACE(c.Page);
+        Render(c.Page);
+        std::vector<int> lines;
+        for (const Staff& staff : Staves())
+            lines.push_back(staff.Lines);
+        EXPECT_EQ(lines, c.Lines);
+    }
+}
+
 // The preview lays the pages out as they print, measuring the texts at zoom 1, and draws them at its
 // zoom: every syllable of the lead, at the size its bar's layout gave it, must ink no further right than
 // the layout measured it, scaled to the zoom, and a pixel, or syllables laid side by side on sixteenths
