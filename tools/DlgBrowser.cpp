@@ -355,7 +355,8 @@ void TFBrowser::EndListing()
 
 void TFBrowser::ShowFileCount()
 {
-    StatusBar1->SetPanelText(0, std::to_string(ListView1->ItemCount()) + " " + FileCountText);
+    const int count = ListView1->ItemCount();
+    StatusBar1->SetPanelText(0, std::to_string(count) + " " + AgreeWithCount(FileCountText, count));
 }
 
 void TFBrowser::SystemTreeView1Change(TObject*)

@@ -89,7 +89,7 @@ public:
     TSpeedButton* StopButton;
     TSpeedButton* SubDir;
 
-    std::string FileCountText = "file(s)";
+    std::string FileCountText = "{file|files}";
     std::string ListingText = "Listing";
     std::string StopScanHint = "Stop Scanning";
     std::string ScanHint = "Scan Subdirectories";

@@ -151,7 +151,7 @@ TEST_F(BrowserTest, ListsTheFolderByNameAndKeepsTheOrderChosenForTheNextFolder)
         EXPECT_EQ(browser.SystemTreeView1->GetDirectory(), PathOf(first));
         EXPECT_EQ(Column(browser, 0), (std::vector<std::string>{"a.fst", "b.fs3", "c.fs4"}));
         EXPECT_EQ(Column(browser, 3), std::vector<std::string>(3, PathOf(first)));
-        EXPECT_EQ(browser.StatusBar1->PanelText(0), "3 file(s)");
+        EXPECT_EQ(browser.StatusBar1->PanelText(0), "3 files");
         EXPECT_EQ(browser.StatusBar1->PanelText(1), "");
         EXPECT_TRUE(browser.ListView1->Visible());
 
@@ -294,10 +294,11 @@ TEST_F(BrowserScanTest, AScanListsEverySubfolderOnceAndEndsDespiteALinkLoop)
 {
     Browse([&](TFBrowser& browser) {
         EXPECT_EQ(browser.ListView1->ItemCount(), 1);
+        EXPECT_EQ(browser.StatusBar1->PanelText(0), "1 file");
         browser.BT_ScannerSousRep->Click();
         EXPECT_EQ(Column(browser, 0),
                   (std::vector<std::string>{"deep.fs4", "one.fs3", "secret.fs4", "top.fs4", "two.FST"}));
-        EXPECT_EQ(browser.StatusBar1->PanelText(0), "5 file(s)");
+        EXPECT_EQ(browser.StatusBar1->PanelText(0), "5 files");
         EXPECT_FALSE(browser.Scanning);
         EXPECT_EQ(browser.BT_ScannerSousRep->Hint(), browser.ScanHint);
         EXPECT_TRUE(browser.TreeChangeAllowed);
