@@ -68,7 +68,8 @@ double TrackBottom(const cMesurePiste& cell)
 
 // The lines, repeats, ending, signatures and staff of one printed cell of bar j, whose drawing
 // starts at x; returns where the bar ends. The bar number stands over the first cell drawn, so
-// that every page's part of a system split between pages has it.
+// that every page's part of a system split between pages has it, by the left margin: over the
+// tuning letters when they indent the score's first system.
 double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool firstDrawn)
 {
     cMesure& bar = *cell.Bar;
@@ -76,7 +77,7 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     if (j == 1 && ParamImp.AffTriplet_Prt && !cell.Track->Drum)
         DrawPrintTuning(cell, x);
     if (j == SystemFirstBar && ParamImp.AffNum_Prt && firstDrawn)
-        DrawPrintBarNumber(j, x);
+        DrawPrintBarNumber(j, 0);
 
     const double y = ParamImp.PenY;
     if (bar.RepeatStart)
@@ -165,10 +166,10 @@ std::vector<TBandReach> SystemReach(int a, std::size_t bandCount)
     return reaches;
 }
 
-void DrawSystem(int a, int i, TBandRange bands)
+void DrawSystem(int a, int i, TBandRange bands, double indent)
 {
     const double y0 = ParamImp.PenY;
-    double x = 0;
+    double x = indent;
     double lowest = 0;
     const auto drawn = [&](int band) { return band >= bands.First && band < bands.End; };
     for (int j = a; j <= i; ++j) {
@@ -191,8 +192,8 @@ void DrawSystem(int a, int i, TBandRange bands)
 
     if (Affichage->MultitrackView) {
         TCanvas& canvas = *PrintCanvas;
-        // Just left of the left margin, measured from the page edge.
-        const int left = PrintLength(ParamImp.MargeGaucheLignes - 4 * ParamImp.ThinBarLine_Prt);
+        // Just left of the staves, measured from the page edge.
+        const int left = PrintLength(ParamImp.MargeGaucheLignes + indent - 4 * ParamImp.ThinBarLine_Prt);
         const int width = std::max(1, PrintLength(2 * ParamImp.ThinBarLine_Prt));
         canvas.Brush().SetStyle(bsSolid);
         canvas.Brush().SetColor(clBlack);
@@ -211,6 +212,17 @@ void DrawSystem(int a, int i, TBandRange bands)
         }
     }
     ParamImp.PenY = y0;
+}
+
+// The score's first system starts its staves after the tuning letters, which so stay inside the
+// left margin.
+double TuningIndent()
+{
+    double indent = 0;
+    for (const cMesurePiste* cell = FirstPrintedCell(*CurrentScore->Bars[1]); cell;
+         cell = NextPrintedCell(*cell))
+        indent = std::max(indent, PrintTuningReach(*cell));
+    return indent;
 }
 
 bool HasCapo()
@@ -300,7 +312,9 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
 {
     const int a = firstBar;
     const int barCount = CurrentScore->BarCount;
-    const double lineWidth = PrintPaperWidth() - ParamImp.MargeGaucheLignes - ParamImp.MargeDroiteLignes;
+    const double indent = a == 1 ? TuningIndent() : 0;
+    const double lineWidth =
+        PrintPaperWidth() - ParamImp.MargeGaucheLignes - ParamImp.MargeDroiteLignes - indent;
     const int forced = ParamImp.ForcerNbMesuresParLigne;
     const auto barAt = [](int n) -> cMesure& { return *CurrentScore->Bars[static_cast<std::size_t>(n)]; };
 
@@ -342,7 +356,7 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     SystemFirstBar = a;
     PlaceSystemLyrics(a, i);
     if (draw)
-        DrawSystem(a, i, bands);
+        DrawSystem(a, i, bands, indent);
     return i;
 }
 

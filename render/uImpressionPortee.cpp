@@ -303,6 +303,36 @@ double PageFooterHeight()
     return canvas.TextHeight("0") / static_cast<double>(ParamImp.Scale) + clearance;
 }
 
+namespace {
+
+// The tuning letters stand right-aligned this far before the staff, in print units.
+constexpr double TuningGap = 2;
+
+void SelectTuningFont(TCanvas& canvas)
+{
+    SelectPrintFont(canvas, "FontNotes_Prt", ParamImp.FontNotes_Prt);
+    canvas.Font().SetSize(canvas.Font().Size() - 1);
+    canvas.Font().SetStyle(0);
+}
+
+} // namespace
+
+double PrintTuningReach(const cMesurePiste& cell)
+{
+    const cPiste& track = *cell.Track;
+    if (!ParamImp.AffTriplet_Prt || track.Drum || IsStandardTuning(track)) {
+        return 0;
+    }
+    const TLayoutMeasuring measuring;
+    TCanvas& canvas = Canvas();
+    SelectTuningFont(canvas);
+    int widest = 0;
+    for (int s = 1; s <= track.StringCount; ++s) {
+        widest = std::max(widest, canvas.TextWidth(PitchClassName(track.Tuning[s], true)));
+    }
+    return TuningGap + widest / static_cast<double>(ParamImp.Scale);
+}
+
 void DrawPrintTuning(const cMesurePiste& cell, double x)
 {
     const cPiste& track = *cell.Track;
@@ -310,13 +340,11 @@ void DrawPrintTuning(const cMesurePiste& cell, double x)
         return;
     }
     TCanvas& canvas = Canvas();
-    SelectPrintFont(canvas, "FontNotes_Prt", ParamImp.FontNotes_Prt);
-    canvas.Font().SetSize(canvas.Font().Size() - 1);
-    canvas.Font().SetStyle(0);
+    SelectTuningFont(canvas);
     for (int s = 1; s <= track.StringCount; ++s) {
         const std::string name = PitchClassName(track.Tuning[s], true);
-        TextRightAligned(canvas, PrintColumn(x - 2), CentredTop(canvas, StringY(ParamImp.PenY, s), name),
-                         name);
+        TextRightAligned(canvas, PrintColumn(x - TuningGap),
+                         CentredTop(canvas, StringY(ParamImp.PenY, s), name), name);
     }
 }
 

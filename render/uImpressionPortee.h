@@ -36,6 +36,9 @@ void DrawPageFooter(int page);
 // The height the footer takes above the bottom margin, in print units, whether or not the page has
 // one: 0 when page numbers are not printed.
 double PageFooterHeight();
+// How far the tuning letters printed before the cell's staff in the score's first bar reach left of
+// it, in print units; 0 when none are printed.
+double PrintTuningReach(const cMesurePiste& cell);
 void DrawPrintTuning(const cMesurePiste& cell, double x);
 void DrawPrintBarNumber(int barNumber, double x);
 void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd);

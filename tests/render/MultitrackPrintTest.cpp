@@ -166,6 +166,22 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
     }
 }
 
+// The 7-string's tuning (E B G D A E B from the first string, not a standard one) is printed before
+// its first bar, the letters right-aligned 2 units before the staff. Printed before the left margin
+// they reached 4 units past it, 6 from the paper's edge; the first system now starts its staves after
+// them, and the margin of page 1, which holds that system, keeps nothing but the system's bracket,
+// 0.6 units (2.3 pixels) left of the staves: nothing left of column 34.
+TEST_F(MultitrackPrintTest, TheTuningLettersStayInsideTheLeftMargin)
+{
+    Affichage->MultitrackView = true;
+    for (bool notation : {false, true}) {
+        SCOPED_TRACE(notation ? "with the notation" : "tablature only");
+        Affichage->ShowNotation = notation;
+        Render(1);
+        EXPECT_FALSE(HasInk(0, 0, LeftMargin - 4, PageHeight - 1));
+    }
+}
+
 // With a bottom margin of 20 a multitrack system of tablature (bands of 6, 6, 4, 7 and 6 lines) fits
 // a page whole but not under another, and the first, under the title and chord list, is split: its
 // drum band goes over to page 2. Page 2 must then go on with bar 2's system, split as well, rather
