@@ -5,7 +5,7 @@ namespace {
 const TCurveKind BendKind{
     "Bend Type",
     "Select the bend type:",
-    {"3", "2 \u00be", "2 \u00bd", "2 \u00bc", "2", "1\u00be", "1 \u00bd", "1 \u00bc", "Full", "\u00be",
+    {"3", "2 \u00be", "2 \u00bd", "2 \u00bc", "2", "1 \u00be", "1 \u00bd", "1 \u00bc", "Full", "\u00be",
      "\u00bd", "\u00bc"},
     25,
     false,

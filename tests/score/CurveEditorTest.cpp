@@ -34,6 +34,19 @@ void ChooseModel(TFEffetCourbe& editor, int item, TSpeedButton* model)
     editor.ModelClick();
 }
 
+// The bend amounts read as a column: a blank between a whole number and its fraction in every one
+// of them ("1 ¾" stood as "1¾" between "2" and "1 ½").
+TEST(CurveEditorTest, TheBendAmountsAreSpacedAlike)
+{
+    TFEffetBend bend(nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < bend.ValueList->ItemCount(); ++i)
+        items.push_back(bend.ValueList->Items(i));
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"3", "2 \u00be", "2 \u00bd", "2 \u00bc", "2", "1 \u00be", "1 \u00bd",
+                                        "1 \u00bc", "Full", "\u00be", "\u00bd", "\u00bc"}));
+}
+
 TEST(CurveEditorTest, ModelsAreScaledByTheChosenAmplitude)
 {
     TFEffetBend bend(nullptr);
