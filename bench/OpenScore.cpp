@@ -138,7 +138,6 @@ public:
         SetProgramFolder(folder.string());
         DropWorld();
         LoadSettings();
-        Config->AutoBackup = false;
         // As the program does once its window is up, with these settings' output on the built-in
         // synthesizer: its sound font is read. A user's first key comes after; the reading's threads,
         // seconds of processor time, would otherwise count in the keys measured.
@@ -350,6 +349,59 @@ void FirstTenKeysInWindow(benchmark::State& state)
 BENCHMARK(FirstTenKeysInWindow)
     ->ArgName("multitrack")
     ->Arg(0)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The 2048 x 16 benchmark score, as the program writes it.
+std::string WriteBenchScore()
+{
+    UseWorld(2048, 16);
+    const std::string path = BenchFilePath();
+    WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406));
+    DropWorld();
+    return path;
+}
+
+// Twenty keys after File > Open, frets typed from the first beat on, each up to the window repainted,
+// with the automatic backup on as a user has it: the tenth and the twentieth key each ask for one.
+// WorstKeyMs is the slowest key's processor time on the window's thread, WorstKeyAllThreadsMs the same
+// key's in every thread (the sounding of the typed beat and the backup's writer among them), BackupMs
+// what the last backup took on its own thread. Argument 0: the 2048 x 16 benchmark score; 1: the
+// 2048 x 256 grid of single notes.
+void TwentyKeysWithBackupInWindow(benchmark::State& state)
+{
+    constexpr int Keys = 20;
+    const std::string path = state.range(0) == 0 ? WriteBenchScore() : WriteGrid(256, 4, btNotes);
+    BenchMainWindow window(false);
+    double worst = 0;
+    double worstAll = 0;
+    double backup = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        window.Open(path);
+        UndoRedo->FinishBackup();
+        state.ResumeTiming();
+        for (int key = 0; key < Keys; ++key) {
+            const double start = ThreadCpuSeconds();
+            const double startAll = ProcessCpuSeconds();
+            BenchMainWindow::Type('1');
+            worst = std::max(worst, ThreadCpuSeconds() - start);
+            worstAll = std::max(worstAll, ProcessCpuSeconds() - startAll);
+        }
+        UndoRedo->FinishBackup();
+        backup = std::max(backup, UndoRedo->Backup.LastWriteCpuSeconds());
+    }
+    state.counters["WorstKeyMs"] = worst * 1000;
+    state.counters["WorstKeyAllThreadsMs"] = worstAll * 1000;
+    state.counters["BackupMs"] = backup * 1000;
+    ::unlink(path.c_str());
+}
+BENCHMARK(TwentyKeysWithBackupInWindow)
+    ->ArgName("grid")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(3)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

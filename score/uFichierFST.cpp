@@ -26,7 +26,7 @@
 #include <memory>
 #include <new>
 
-int FileVersion = Version406;
+thread_local int FileVersion = Version406;
 
 namespace {
 
@@ -154,17 +154,18 @@ struct TBarSignature
     int KeyMode = 255;
 };
 
-TBarSignature SignatureBefore(const cMesure& bar)
+TBarSignature SignatureOf(const cMesure* bar)
 {
-    if (!bar.Previous) {
+    if (!bar) {
         return {};
     }
-    return {bar.Previous->Numerator, bar.Previous->Denominator, bar.Previous->Key, bar.Previous->KeyMode};
+    return {bar->Numerator, bar->Denominator, bar->Key, bar->KeyMode};
 }
 
-void WriteToFile(const cMesure& bar, TFileWriter& file)
+// previous: the bar before, whose values a bar's record leaves out where they stay (nil for the first).
+void WriteToFile(const cMesure& bar, const cMesure* previous, TFileWriter& file)
 {
-    const TBarSignature before = SignatureBefore(bar);
+    const TBarSignature before = SignatureOf(previous);
     const bool keyChange = Since400() && (bar.Key != before.Key || bar.KeyMode != before.KeyMode);
     file.Byte(Flag(bar.Numerator != before.Numerator, 0) | Flag(bar.Denominator != before.Denominator, 1) |
               Flag(bar.RepeatStart != 0, 2) | Flag(bar.RepeatEnd > 0, 3) | Flag(bar.AlternateEnding > 0, 4) |
@@ -776,14 +777,14 @@ void ReadCell(cMesurePiste& cell, int strings, double barLength, TFileReader& fi
     cell.UpdateCompleteness(barLength);
 }
 
-namespace {
-
-// ---- Whole files ----
-
 std::string BackupPath()
 {
     return TempFilesFolder() + "backup.tmp";
 }
+
+namespace {
+
+// ---- Whole files ----
 
 void ReplaceCurrentScore()
 {
@@ -910,14 +911,18 @@ int VersionOfBlock(std::string_view block)
     return NotAScoreFile;
 }
 
-void WriteBody(cPartition& score, TFileWriter& file)
+namespace {
+
+// The body of a score or of a state of one: its values, bars and tracks (numbered from 1), then the
+// cells, which writeCells writes bar by bar. The header's key is the first bar's.
+template <class TSource, class TWriteCells>
+void WriteBodyOf(const TSource& score, uint8_t reserved, TWriteCells writeCells, TFileWriter& file)
 {
     WriteToFile(*score.Informations, file);
     file.Int32(score.Tempo);
-    score.Key = score.FirstBar->Key;
-    file.Int32(score.Key);
+    file.Int32(score.Bars[1]->Key);
     if (Since400()) {
-        file.Byte(score.Reserved);
+        file.Byte(reserved);
     }
     for (const auto& port : score.Channels) {
         for (const TChannelEntry& entry : port) {
@@ -930,17 +935,31 @@ void WriteBody(cPartition& score, TFileWriter& file)
     }
     file.Int32(score.BarCount);
     file.Int32(score.TrackCount);
-    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
-        WriteToFile(*bar, file);
+    for (int i = 1; i <= score.BarCount; ++i) {
+        WriteToFile(*score.Bars[std::size_t(i)], i > 1 ? &*score.Bars[std::size_t(i - 1)] : nullptr, file);
     }
-    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
-        WriteToFile(*track, file);
+    for (int t = 1; t <= score.TrackCount; ++t) {
+        WriteToFile(*score.Tracks[std::size_t(t)], file);
     }
-    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
-        for (const cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
-            WriteToFile(*cell, file);
-        }
+    for (int i = 1; i <= score.BarCount; ++i) {
+        writeCells(i);
     }
+}
+
+} // namespace
+
+void WriteBody(cPartition& score, TFileWriter& file)
+{
+    score.Key = score.FirstBar->Key;
+    WriteBodyOf(
+        score, score.Reserved,
+        [&score, &file](int i) {
+            for (const cMesurePiste* cell = score.Bars[std::size_t(i)]->FirstCell; cell;
+                 cell = cell->NextInBar) {
+                WriteToFile(*cell, file);
+            }
+        },
+        file);
 }
 
 void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
@@ -976,7 +995,7 @@ void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
 
     score.GrowGridToRead(bars, tracks);
     if (cellStarts) {
-        cellStarts->reserve(static_cast<std::size_t>(bars) * static_cast<std::size_t>(tracks));
+        cellStarts->reserve(static_cast<std::size_t>(bars) * static_cast<std::size_t>(tracks) + 1);
     }
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
         ReadFromFile(*bar, score.Key, file);
@@ -992,6 +1011,9 @@ void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
             }
             ReadCell(*cell, cell->Track->StringCount, bar->Length, file);
         }
+    }
+    if (cellStarts) {
+        cellStarts->push_back(file.Offset());
     }
 }
 
@@ -1025,6 +1047,28 @@ std::string ScoreFileBytes(cPartition& score, int version)
     WriteVersionBlock(version == Version300 ? Header300 : Header406, file);
     WriteBody(score, file);
     WriteChordTable(&score == CurrentScore ? ChordTable : std::vector<ChordRecord>{}, file);
+    return std::move(file.Bytes);
+}
+
+std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords)
+{
+    FileVersion = Version406;
+    TFileWriter file;
+    WriteVersionBlock(Header406, file);
+    WriteBodyOf(
+        state, reserved,
+        [&state, &file](int i) {
+            const cHeldBar& bar = *state.Cells[std::size_t(i)];
+            for (std::size_t track = 0; track < std::size_t(state.TrackCount); ++track) {
+                if (const THeldOrRecord cell = bar.CellOrRecord(track); cell.Held) {
+                    WriteToFile(*cell.Held, file);
+                } else {
+                    file.Raw(cell.Record);
+                }
+            }
+        },
+        file);
+    WriteChordTable(chords, file);
     return std::move(file.Bytes);
 }
 
@@ -1066,9 +1110,10 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
         FileVersion = version;
         const THourglass hourglass;
         if (Config->AutoBackup && !isBackup && score == CurrentScore) {
-            SaveScoreFile(score, BackupPath(), Version406, true);
+            WriteBackup(score);
             FileVersion = version;
             score->ChangeCount = 0;
+            score->BackupDue = false;
         }
         try {
             outOfMemory = !RoomFor(SavingRoomBytes);
@@ -1222,6 +1267,10 @@ bool ReadClipboardFile()
 
 void WriteBackup(cPartition* score)
 {
+    // One writer of the file at a time: a backup still being written on its thread ends first.
+    if (UndoRedo) {
+        UndoRedo->FinishBackup();
+    }
     SaveScoreFile(score, BackupPath(), Version406, true);
 }
 

@@ -14,6 +14,7 @@ class cEffet_Bend;
 class cEffets_Accord;
 class cMesurePiste;
 class cPartition;
+class cSnapshot;
 class TFileReader;
 class TSaveDialog;
 class TFileWriter;
@@ -27,7 +28,8 @@ constexpr int Version406 = 406;
 
 // The score-file version in effect for the whole program: every save, open and clipboard transfer sets
 // it before the first record is touched, and every record writer and reader consults it.
-extern int FileVersion;
+// Each thread has its own: the automatic backup is written on a thread of its own.
+extern thread_local int FileVersion;
 
 // What the version block of a file says: a version number of the table, or one of these.
 constexpr int UnknownScoreVersion = 0; // one of our files, of a version this program does not know
@@ -47,8 +49,9 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
 // with a message naming it and the current score stays as it was.
 bool OpenScoreFile(const std::string& path);
 
-// Where the record of each cell of a grid starts in a score file's bytes: as many as the grid has
-// cells, megabytes for a large grid, whose small pages would cost its open a fault every 4 kB.
+// Where the record of each cell of a grid starts in a score file's bytes, and where the last one ends:
+// one more than the grid has cells, megabytes for a large grid, whose small pages would cost its open a
+// fault every 4 kB.
 using TCellStarts = std::vector<std::size_t, TLargeBlockAllocator<std::size_t>>;
 
 // The score file in memory, without any message: the bytes of a score at the version given, and the
@@ -58,6 +61,10 @@ using TCellStarts = std::vector<std::size_t, TLargeBlockAllocator<std::size_t>>;
 // With cellStarts, a file of a format from 3.00 on also gives where in its bytes the record of each
 // cell starts, bar by bar and in each bar track by track.
 std::string ScoreFileBytes(cPartition& score, int version);
+// The bytes of the backup file of a state the undo ring took, at 406, with the score's reserved header
+// byte (which the states leave to the score) and its chord table. Reads nothing a later edit or the
+// ring changes, and makes and frees no beat: fit for a thread of its own while the program goes on.
+std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords);
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
                           TCellStarts* cellStarts = nullptr);
 
@@ -82,8 +89,10 @@ bool ReadClipboardFile();
 std::string ClipboardFileBytes(cPartition& clipboard);
 bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 
-// Writes the score to the backup file backup.tmp of the instance's temporary folder; a failure is
-// swallowed.
+// The backup file backup.tmp of the instance's temporary folder.
+std::string BackupPath();
+// Writes the score to the backup file here and now, once a backup being written on its thread has
+// ended; a failure is swallowed.
 void WriteBackup(cPartition* score);
 
 // The name a score never saved is proposed under: its title made fit for a file name, with the

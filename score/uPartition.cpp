@@ -677,7 +677,14 @@ void cPartition::SetModified(bool noBackup)
     ++ChangeCount;
     EditStamp = NewEditStamp();
     if (Config->AutoBackup && ChangeCount >= Config->AutoBackupEvery && !noBackup) {
-        WriteBackup(this);
+        // Writing a large score takes far longer than an edit: the current score's backup is written
+        // on a thread of its own from the state the undo ring takes at the end of this change. Without
+        // undo states there is none to take, and it is written here.
+        if (this == CurrentScore && UndoRedo && !Config->NoUndoRedo) {
+            BackupDue = true;
+        } else {
+            WriteBackup(this);
+        }
         ChangeCount = 0;
     }
     if (Modified && !Pristine) {

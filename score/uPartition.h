@@ -122,6 +122,9 @@ public:
     uint8_t ConvertedFromOlderFile = 0;
     uint8_t Pristine = 0; // untouched new score: modified but not worth a question
     int ChangeCount = 0;  // changes since the last automatic backup
+    // The change counter asked for an automatic backup, which the undo ring's next state of the score
+    // is taken for.
+    bool BackupDue = false;
     // Marks every change of the score with a number no score had before, never 0: what the layout
     // remembers of a cell holds only while the mark it was taken at is current.
     uint64_t EditStamp = NewEditStamp();

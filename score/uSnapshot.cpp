@@ -82,6 +82,17 @@ std::shared_ptr<const cMesurePiste> cCellRecords::ReadCell(int bar, int track) c
     return read;
 }
 
+bool cCellRecords::WritableAsRead() const
+{
+    return version == Version406 && cellStarts.size() > std::size_t(barLengths.size()) * stringCounts.size();
+}
+
+std::string_view cCellRecords::RecordOf(int bar, int track) const
+{
+    const std::size_t k = std::size_t(bar - 1) * stringCounts.size() + std::size_t(track - 1);
+    return std::string_view(bytes).substr(cellStarts[k], cellStarts[k + 1] - cellStarts[k]);
+}
+
 cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from)
     : cells(std::move(taken)), unread(unread), from(std::move(from))
 {
@@ -238,6 +249,36 @@ void cSnapshot::TakeValuesOf(const cPartition& score)
         track->Number = i;
         Tracks[std::size_t(i)] = std::move(track);
     }
+}
+
+std::shared_ptr<const cHeldBar> cHeldBar::ForWriting(const std::shared_ptr<const cHeldBar>& bar)
+{
+    if (!bar->records && !bar->unread) {
+        return bar;
+    }
+    if (const cCellRecords* records = bar->Records(); records && !records->WritableAsRead()) {
+        bar->Cells();
+        return bar;
+    }
+    auto copy = std::make_shared<cHeldBar>(bar->cells);
+    copy->records = bar->records;
+    copy->bar = bar->bar;
+    if (bar->unread) {
+        copy->unread = ForWriting(bar->unread);
+        copy->from = bar->from;
+    }
+    return copy;
+}
+
+THeldOrRecord cHeldBar::CellOrRecord(std::size_t track) const
+{
+    if (track < cells.size() && cells[track]) {
+        return {cells[track].get(), {}};
+    }
+    if (unread) {
+        return unread->CellOrRecord(std::size_t(SourceOf(track)));
+    }
+    return {nullptr, records->RecordOf(bar, int(track) + 1)};
 }
 
 bool cSnapshot::operator==(const cPartition& score) const

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The held beats of one bar's cells, in track order.
@@ -29,11 +30,17 @@ public:
     // state it does not have.
     THeldCells ReadBar(int bar) const;
     std::shared_ptr<const cMesurePiste> ReadCell(int bar, int track) const;
+    // Whether a file of the version the program writes can take the cells' records as they are: they
+    // are of that version and each one's end is known.
+    bool WritableAsRead() const;
+    // The bytes of the cell's record, which read as the cell's held beats do.
+    std::string_view RecordOf(int bar, int track) const;
 
 private:
     TLargeBytes bytes;
     int version;
-    // Cell (bar i, track t) at (i - 1) * TrackCount() + t - 1.
+    // Cell (bar i, track t) at (i - 1) * TrackCount() + t - 1; where the last cell's record ends after
+    // them, when the read gave it.
     TCellStarts cellStarts;
     // Bar i's entry at i - 1; the string count of track t at t - 1.
     std::vector<double> barLengths;
@@ -52,6 +59,14 @@ struct THeldOrigin
     std::size_t Track = 0;
 
     bool operator==(const THeldOrigin&) const = default;
+};
+
+// What a file written from a state takes for one of its cells: the held beats, or else the cell's record
+// in the bytes of the file the state was read from.
+struct THeldOrRecord
+{
+    const cMesurePiste* Held = nullptr;
+    std::string_view Record;
 };
 
 // The held beats of a bar's cells in a state, which the states share as long as none of the bar's cells
@@ -91,6 +106,15 @@ public:
     // cells hold these beats. Reading the records may throw std::bad_alloc.
     bool Holds(const cMesure& bar) const;
 
+    // For another thread to write the bar's cells from while this one goes on (which may read the bar
+    // from its records meanwhile): the bar itself once read, as nothing changes it then, else a copy
+    // of where its cells are, which only the writer reads. Cells whose records cannot be written as
+    // they are (an older format) are read first, on this thread. May throw std::bad_alloc.
+    static std::shared_ptr<const cHeldBar> ForWriting(const std::shared_ptr<const cHeldBar>& bar);
+    // Where a writer finds the cell of a bar ForWriting gave (track 0 the first): reads nothing and
+    // changes nothing.
+    THeldOrRecord CellOrRecord(std::size_t track) const;
+
 private:
     // For a bar that is another but for some cells, until it is read: those cells, nil for the others.
     // For a bar still in the records: the cells read one by one so far, nil for the others.
@@ -106,6 +130,11 @@ private:
 
     // The unread bar's track (0 the first) whose cell this one's track shows, unless it took its own.
     int SourceOf(std::size_t track) const { return from.empty() ? int(track) : from[track]; }
+    // The records its cells that are not held yet are read from, or nil.
+    const cCellRecords* Records() const
+    {
+        return records ? records.get() : unread ? unread->Records() : nullptr;
+    }
 
     void ReadFromRecords() const;
     // The cells, without keeping those read from the records: the held ones, or those read into read.

@@ -629,6 +629,7 @@ cUndoRedo::cUndoRedo() = default;
 
 cUndoRedo::~cUndoRedo()
 {
+    Backup.Finish();
     Clear();
 }
 
@@ -705,6 +706,7 @@ void cUndoRedo::Restart()
     Snapshots[1] = std::move(first);
     Count = 1;
     NoteKept(*CurrentScore, Snapshots[1].get());
+    BackUpIfDue();
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -755,6 +757,7 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
     Snapshots[1] = std::move(newest);
     ++Count;
     NoteKept(score, Snapshots[1].get());
+    BackUpIfDue();
     if (Midi && !Midi->Playing) {
         UpdateActions();
     }
@@ -810,6 +813,7 @@ void cUndoRedo::Undo()
     ++Undone;
     CurrentScore->SetModified(false);
     NoteKept(*CurrentScore, Snapshots[Undone + 1].get());
+    BackUpIfDue();
     UpdateActions();
 }
 
@@ -824,6 +828,7 @@ void cUndoRedo::Redo()
     --Undone;
     CurrentScore->SetModified(false);
     NoteKept(*CurrentScore, Snapshots[Undone + 1].get());
+    BackUpIfDue();
     UpdateActions();
 }
 
@@ -911,6 +916,26 @@ bool cUndoRedo::Restore(int slot)
 
     score.ShowWholeScore();
     return true;
+}
+
+void cUndoRedo::BackUpIfDue()
+{
+    cPartition& score = *CurrentScore;
+    if (score.BackupDue && !Config->AutoBackup) {
+        score.BackupDue = false;
+    }
+    if (!score.BackupDue || Count == 0 || Backup.Busy()) {
+        return;
+    }
+    std::unique_ptr<TBackupJob> job;
+    try {
+        job = BackupJobOf(score, *Snapshots[Undone + 1]);
+    } catch (const std::bad_alloc&) {
+        // The backup never reports anything; the next change tries again.
+        return;
+    }
+    score.BackupDue = false;
+    Backup.Start(std::move(job));
 }
 
 void cUndoRedo::UpdateActions() const

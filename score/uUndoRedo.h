@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/Constantes.h"
+#include "score/uAutoBackup.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,12 @@ public:
     bool CanUndo() const { return Count - Undone > 1; }
     bool CanRedo() const { return Undone > 0; }
 
+    // The writer of the automatic backup, which a change that asked for it hands the state the ring
+    // takes at its end, unless a backup is still being written: the next change's state then goes.
+    cBackupWriter Backup;
+    // Waits for the backup being written, if any: before its file is written here, read or deleted.
+    void FinishBackup() { Backup.Finish(); }
+
 private:
     // The state PrepareRestart took, until Restart uses it.
     std::unique_ptr<cSnapshot> Prepared;
@@ -106,4 +113,7 @@ private:
     // False when memory ran out first: the score stays as it was and the ring starts again from it.
     bool Restore(int slot);
     void UpdateActions() const;
+    // Hands the state the current score shows to the backup writer when a backup is due and none is
+    // being written.
+    void BackUpIfDue();
 };

@@ -59,6 +59,10 @@ bool RecoveryWanted()
 // Opens the backup as the current score; false when it cannot be read (the user has been told).
 bool RecoverBackup(const std::string& backup)
 {
+    // A backup being written is read once it is whole.
+    if (UndoRedo) {
+        UndoRedo->FinishBackup();
+    }
     if (!OpenScoreFile(backup)) {
         return false;
     }
@@ -180,6 +184,10 @@ void RemindOnlineUpdate(std::chrono::sys_days today)
 
 void DeleteTempFiles()
 {
+    // A backup still being written would put its file back after it was deleted.
+    if (UndoRedo) {
+        UndoRedo->FinishBackup();
+    }
     for (const char* name : TempFileNames) {
         DeleteFile(TempFilesFolder() + name);
     }

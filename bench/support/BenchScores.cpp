@@ -152,7 +152,6 @@ void FillWithBeats(cPartition& score, int beats, TBeatStatus status)
 ScoreWorld::ScoreWorld(int bars, int tracks)
 {
     Config = new cConfig;
-    Config->AutoBackup = false;
     Affichage = new cAffichage;
     UndoRedo = new cUndoRedo;
     CurrentScore = new cPartition;
@@ -241,13 +240,6 @@ void PlaybackTimerTicks()
         if (Midi->Piles[std::size_t(port)]->TrackCount > 0)
             Midi->Piles[std::size_t(port)]->SendDueEvents(position);
     Midi->PlaybackTick();
-}
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double ProcessCpuSeconds()

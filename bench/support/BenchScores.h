@@ -2,6 +2,7 @@
 
 // Scores of a given size for the benchmarks, with the singletons they live among.
 
+#include "platform/os/CpuTime.h"
 #include "score/uAccord.h"
 #include "score/uUndoRedo.h"
 
@@ -56,8 +57,6 @@ void UseWorld(int bars, int tracks);
 // Frees the world, so that a measurement after it starts from an empty heap.
 void DropWorld();
 
-// The processor time the calling thread has used, in seconds.
-double ThreadCpuSeconds();
 // The processor time every thread of the process has used, in seconds.
 double ProcessCpuSeconds();
 

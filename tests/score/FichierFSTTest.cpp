@@ -402,6 +402,8 @@ TEST_F(FichierFST, BackupIsAScoreFileAt406)
     Edit([](cPartition& score) { score.Tempo = 100; });
     EXPECT_FALSE(FileExists(Folder.File("tmp/backup.tmp")));
     Edit([](cPartition& score) { score.Tempo = 101; });
+    // Written on a thread of its own.
+    UndoRedo->FinishBackup();
     ASSERT_TRUE(FileExists(Folder.File("tmp/backup.tmp")));
     EXPECT_EQ(Score().ChangeCount, 0);
     const std::string bytes = ReadTestFile(Folder.File("tmp/backup.tmp"));

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "score/uDiagramme.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class cPartition;
+class cSnapshot;
+
+// The automatic backup of the current score, every so many changes. Writing a large score takes far
+// longer than an edit, so it is not written on the window's thread: at the change, the undo ring's state
+// of the score (which shares every cell the ring keeps) is taken for it in the time of an edit, and a
+// thread of its own writes that state while the user goes on.
+
+// A backup to write: the state and what the file takes besides it. The writer's thread only reads it,
+// and it is freed on the thread that made it, as the beats it holds come from that thread's pools.
+struct TBackupJob
+{
+    std::string Path;
+    std::unique_ptr<cSnapshot> State;
+    uint8_t Reserved = 0;
+    std::vector<ChordRecord> Chords;
+    // The processor time the write took on its thread, in seconds.
+    double CpuSeconds = 0;
+
+    // Writes the file through a temporary renamed over it, so that a crash at any point leaves the
+    // backup written before; a failure is ignored, as the backup never reports anything.
+    void Write() noexcept;
+};
+
+// The job of the backup file of the score, from the ring's state of it (which must hold what the score
+// holds). Cells of the state still in a file's records are written from those; only records of an
+// older format are read first. May throw std::bad_alloc.
+std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot& state);
+
+// Writes one backup at a time on a thread of its own; only the thread that made it uses it.
+class cBackupWriter
+{
+public:
+    // Starts a thread running the work; may throw std::system_error, as when the system is out of
+    // threads or memory.
+    using TThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+    explicit cBackupWriter(TThreadStarter starter = nullptr);
+    cBackupWriter(const cBackupWriter&) = delete;
+    cBackupWriter& operator=(const cBackupWriter&) = delete;
+    // Waits for the write under way.
+    ~cBackupWriter();
+
+    // Whether a write is still under way. One that has ended is cleared away.
+    bool Busy();
+    // Writes the job on a thread of its own, after waiting for the write under way if there is one.
+    // When no thread can be started the job is written here and now.
+    void Start(std::unique_ptr<TBackupJob> job);
+    // Waits for the write under way: before the backup file is written on this thread, read or deleted.
+    void Finish();
+    // The processor time the last write that ended took on its thread, in seconds.
+    double LastWriteCpuSeconds() const { return lastCpuSeconds; }
+
+private:
+    TThreadStarter starter;
+    std::unique_ptr<TBackupJob> job;
+    std::thread thread;
+    std::atomic<bool> ended{true};
+    double lastCpuSeconds = 0;
+
+    void ClearEnded();
+};

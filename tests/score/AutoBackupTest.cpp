@@ -1,0 +1,240 @@
+// The automatic backup: taken from the undo ring's state at the change that asks for it, written on a
+// thread of its own, one write at a time, through a temporary renamed over the file.
+#include "FichierFSTFixture.h"
+#include "platform/os/FileBytes.h"
+#include "platform/os/Paths.h"
+#include "score/uAccord.h"
+#include "score/uFichierFST.h"
+#include "score/uMesurePiste.h"
+#include "score/uNote.h"
+#include "score/uSnapshot.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+class AutoBackupTest : public FichierFSTFixture
+{
+protected:
+    void SetUp() override
+    {
+        FichierFSTFixture::SetUp();
+        Config->AutoBackupEvery = 2;
+        BuildRichScore(Score());
+        UndoRedo->Restart();
+    }
+    void TearDown() override
+    {
+        Release();
+        UndoRedo->FinishBackup();
+        SetFileStepObserver(nullptr);
+        FichierFSTFixture::TearDown();
+    }
+
+    // A change of the tempo and of the fret of the note on string 1 of bar 1, track 1, as an edit does
+    // it.
+    void EditTempoAndFret(int tempo, int fret)
+    {
+        Edit([tempo, fret](cPartition& score) {
+            score.Tempo = tempo;
+            cMesurePiste& cell = *score.CellAt(1, 1);
+            cell.FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(fret);
+            cell.MarkChanged();
+        });
+    }
+    static int FretOf(const cPartition& score) { return score.CellAt(1, 1)->FirstBeat->NoteAt(1).Fret; }
+
+    std::string BackupBytes() const { return ReadTestFile(Folder.File("tmp/backup.tmp")); }
+
+    // The score the backup file holds.
+    std::unique_ptr<cPartition> ReadBackup() const
+    {
+        auto read = std::make_unique<cPartition>();
+        read->Reset();
+        std::vector<ChordRecord> chords;
+        EXPECT_EQ(ReadScoreFile(*read, BackupBytes(), chords), "");
+        return read;
+    }
+
+    // Holds every backup write at its rename until Release, noting how many are held at once and
+    // whether one ran on the test's own thread (where holding it would never end).
+    void HoldWritesAtRename()
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        SetFileStepObserver([this, self](FileStep step, std::string_view path) {
+            if (step != FileStep::Replacing || path != BackupPath()) {
+                return;
+            }
+            if (std::this_thread::get_id() == self) {
+                WrittenOnTestThread = true;
+                return;
+            }
+            std::unique_lock lock(mutex);
+            ++held;
+            mostHeld = std::max(mostHeld, held);
+            released.wait(lock, [this] { return !holding; });
+            --held;
+        });
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            holding = false;
+        }
+        released.notify_all();
+    }
+    int MostHeldAtOnce()
+    {
+        const std::lock_guard lock(mutex);
+        return mostHeld;
+    }
+
+    bool WrittenOnTestThread = false;
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool holding = true;
+    int held = 0;
+    int mostHeld = 0;
+};
+
+// Where the score comes from: built in the program, or opened from a file of 4.06 (whose cells the ring
+// keeps as the file's records, written as they are) or of 3.00 (whose records are of another format).
+enum class TOrigin
+{
+    Built,
+    Opened406,
+    Opened300
+};
+
+TEST_F(AutoBackupTest, HoldsTheScoreAsItWasAtTheChangeThatAskedForIt)
+{
+    struct Case
+    {
+        const char* Name;
+        TOrigin Origin;
+    };
+    ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs4"), Version406, false));
+    ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs3"), Version300, false));
+    // The built score comes first, before any open replaces it.
+    for (const Case c : {Case{"built", TOrigin::Built}, Case{"opened at 4.06", TOrigin::Opened406},
+                         Case{"opened at 3.00", TOrigin::Opened300}}) {
+        SCOPED_TRACE(c.Name);
+        if (c.Origin != TOrigin::Built) {
+            ASSERT_TRUE(OpenScoreFile(Folder.File(c.Origin == TOrigin::Opened300 ? "song.fs3" : "song.fs4")));
+            CurrentScore->ResetCursor();
+            CurrentScore->AfterLoad();
+        }
+        UndoRedo->Restart();
+        Score().ChangeCount = 0;
+        std::filesystem::remove(Folder.File("tmp/backup.tmp"));
+
+        EditTempoAndFret(90, 7);
+        UndoRedo->FinishBackup();
+        EXPECT_FALSE(FileExists(Folder.File("tmp/backup.tmp")));
+        EditTempoAndFret(91, 8);
+        // What the score file of the score holds at this change.
+        const std::string expected = ScoreFileBytes(Score(), Version406);
+        // A later change is not in it.
+        EditTempoAndFret(92, 9);
+        UndoRedo->FinishBackup();
+
+        ASSERT_EQ(BackupBytes().size(), expected.size());
+        EXPECT_TRUE(BackupBytes() == expected);
+        const std::unique_ptr<cPartition> backup = ReadBackup();
+        EXPECT_EQ(backup->Tempo, 91);
+        EXPECT_EQ(FretOf(*backup), 8);
+        EXPECT_EQ(backup->TrackCount, 3);
+        EXPECT_EQ(backup->BarCount, 4);
+        EXPECT_EQ(backup->CellAt(2, 1)->FirstBeat->NoteAt(2).Fret, 5);
+    }
+}
+
+TEST_F(AutoBackupTest, IsWrittenOffTheWindowThreadOneAtATimeAndTheLastStays)
+{
+    HoldWritesAtRename();
+    EditTempoAndFret(90, 1);
+    EditTempoAndFret(91, 2);
+    // The backup of tempo 91 is held at its rename: the edits go on meanwhile, and the change that
+    // asks for the next backup does not start a second write.
+    EditTempoAndFret(92, 3);
+    EditTempoAndFret(93, 4);
+    EditTempoAndFret(94, 5);
+    EXPECT_EQ(Score().Tempo, 94);
+    Release();
+    UndoRedo->FinishBackup();
+    EXPECT_FALSE(WrittenOnTestThread);
+    EXPECT_EQ(MostHeldAtOnce(), 1);
+    EXPECT_EQ(ReadBackup()->Tempo, 91);
+
+    // The backup asked for while one was being written goes with the next change's state.
+    EditTempoAndFret(95, 6);
+    UndoRedo->FinishBackup();
+    EXPECT_EQ(ReadBackup()->Tempo, 95);
+    EXPECT_EQ(FretOf(*ReadBackup()), 6);
+}
+
+TEST_F(AutoBackupTest, AnUndoOrARedoThatAsksForABackupGivesTheStateItShows)
+{
+    EditTempoAndFret(90, 1);
+    UndoRedo->FinishBackup();
+    std::filesystem::remove(Folder.File("tmp/backup.tmp"));
+    EditTempoAndFret(91, 2);
+    // The edit above was the second change since the backup: this undo is the first, the redo the second.
+    UndoRedo->FinishBackup();
+    std::filesystem::remove(Folder.File("tmp/backup.tmp"));
+    UndoRedo->Undo();
+    UndoRedo->Redo();
+    UndoRedo->Undo();
+    UndoRedo->FinishBackup();
+    EXPECT_EQ(Score().Tempo, 90);
+    // The redo asked for it, with tempo 91 shown.
+    EXPECT_EQ(ReadBackup()->Tempo, 91);
+}
+
+TEST_F(AutoBackupTest, WithoutAThreadTheBackupIsWrittenAtOnce)
+{
+    EditTempoAndFret(93, 4);
+    cBackupWriter writer([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    writer.Start(BackupJobOf(Score(), *UndoRedo->Snapshots[1]));
+    EXPECT_FALSE(writer.Busy());
+    EXPECT_EQ(ReadBackup()->Tempo, 93);
+}
+
+TEST_F(AutoBackupTest, ASaveWritesTheBackupAfterTheOneBeingWritten)
+{
+    HoldWritesAtRename();
+    EditTempoAndFret(90, 1);
+    EditTempoAndFret(91, 2);
+    Release();
+    Score().Tempo = 120;
+    ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs4"), Version406, false));
+    EXPECT_EQ(MostHeldAtOnce(), 1);
+    EXPECT_EQ(ReadBackup()->Tempo, 120);
+    // The save wrote the backup: the next change does not ask for another.
+    EXPECT_FALSE(Score().BackupDue);
+    EXPECT_EQ(Score().ChangeCount, 0);
+}
+
+TEST_F(AutoBackupTest, TheTemporaryFilesGoOnceTheBackupBeingWrittenHasEnded)
+{
+    EditTempoAndFret(90, 1);
+    EditTempoAndFret(91, 2);
+    DeleteTempFiles();
+    UndoRedo->FinishBackup();
+    EXPECT_FALSE(FileExists(Folder.File("tmp/backup.tmp")));
+}
+
+} // namespace
