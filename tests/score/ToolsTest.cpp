@@ -1,4 +1,5 @@
 #include "EntryFixture.h"
+#include "ToolAnswers.h"
 #include "dialogs/DlgTransposition.h"
 #include "score/uMesure.h"
 #include "shell/DlgMyMsg.h"
@@ -200,33 +201,6 @@ TEST_F(ToolsTest, CheckingBarDurationsFindsTheFirstWrongBarTrackByTrack)
 // placement puts it again.
 TEST_F(ToolsTest, EveryToolTellsTheUndoRingEachCellItChanged)
 {
-    const auto transpose = [](bool allTracks) {
-        return [allTracks](TForm& form) {
-            auto& dialog = dynamic_cast<TFTransposition&>(form);
-            dialog.Valeur->SetItemIndex(10); // two semitones up
-            dialog.CB_AllTracks->SetChecked(allTracks);
-            return mrOk;
-        };
-    };
-    // Ticks the row of string 6 over bars 1 to 3, then makes the dialog's own change on OK.
-    const auto lastString = [](const std::function<void(TStringRowsAssistant&)>& choose) {
-        return [choose](TForm& form) {
-            auto& dialog = dynamic_cast<TStringRowsAssistant&>(form);
-            dialog.MesDeb->SetText("1");
-            dialog.MesFin->SetText("3");
-            dialog.CB[7]->SetChecked(true);
-            choose(dialog);
-            dialog.BT_OK->Click();
-            return dialog.BT_OK->ModalResult();
-        };
-    };
-    const auto fingering = [](TForm& form) {
-        auto& dialog = dynamic_cast<TFAssistantDoigte&>(form);
-        dialog.MesDeb->SetText("1");
-        dialog.MesFin->SetText("3");
-        dialog.BT_OK->Click();
-        return dialog.BT_OK->ModalResult();
-    };
     struct Case
     {
         const char* Name;
@@ -236,15 +210,15 @@ TEST_F(ToolsTest, EveryToolTellsTheUndoRingEachCellItChanged)
         int Overflow = 0;
     };
     const Case cases[] = {
-        {"transposition of the cursor track", transpose(false), &RunTransposition},
-        {"transposition of every track", transpose(true), &RunTransposition},
-        {"let ring", lastString([](TStringRowsAssistant&) {}), &RunLetRingAssistant},
-        {"palm mute", lastString([](TStringRowsAssistant&) {}), &RunPalmMuteAssistant},
-        {"dynamic", lastString([](TStringRowsAssistant& dialog) {
+        {"transposition of the cursor track", TransposeAnswer(false), &RunTransposition},
+        {"transposition of every track", TransposeAnswer(true), &RunTransposition},
+        {"let ring", LastStringAnswer([](TStringRowsAssistant&) {}), &RunLetRingAssistant},
+        {"palm mute", LastStringAnswer([](TStringRowsAssistant&) {}), &RunPalmMuteAssistant},
+        {"dynamic", LastStringAnswer([](TStringRowsAssistant& dialog) {
              dynamic_cast<TFAssistantDynamic&>(dialog).BT_DynaNote[4][7]->UserClick();
          }),
          &RunDynamicAssistant},
-        {"fingering", fingering, &RunFingeringAssistant},
+        {"fingering", &FingeringAnswer, &RunFingeringAssistant},
         {"note moved to string 1", nullptr, [] { MoveNoteToNeighbourString(1); }},
         // Fourteen quarters fill three bars and half of a fourth, which the re-cut appends.
         {"re-cut that appends a bar", nullptr, &RecutTrackBars, 10},
