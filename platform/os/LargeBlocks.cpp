@@ -1,7 +1,9 @@
 #include "platform/os/LargeBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <malloc.h>
 #include <mutex>
 #include <sys/mman.h>
@@ -40,8 +42,24 @@ TKeptBlocks& Kept()
     return *kept;
 }
 
+std::atomic<std::size_t> MappingRoom{std::numeric_limits<std::size_t>::max()};
+
+// Takes size bytes of the room a test left, or says there are not that many.
+bool TakeMappingRoom(std::size_t size)
+{
+    std::size_t room = MappingRoom.load();
+    do {
+        if (room < size)
+            return false;
+    } while (!MappingRoom.compare_exchange_weak(
+        room, room == std::numeric_limits<std::size_t>::max() ? room : room - size));
+    return true;
+}
+
 void* MapBlock(std::size_t size)
 {
+    if (!TakeMappingRoom(size))
+        return nullptr;
     // A huge page must start on its own boundary: map one more, then give back the ends around the
     // aligned block.
     const std::size_t mapped = size + LargeBlockBytes;
@@ -109,4 +127,9 @@ void GiveBackKeptMemory()
     for (const TKeptBlock& kept : blocks)
         munmap(kept.Block, kept.Size);
     malloc_trim(0);
+}
+
+void SetLargeBlockRoom(std::size_t bytes)
+{
+    MappingRoom = bytes;
 }

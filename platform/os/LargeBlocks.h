@@ -23,6 +23,12 @@ void FreeLargeBlock(void* block, std::size_t bytes);
 // comes next, which would otherwise find no room.
 void GiveBackKeptMemory();
 
+// For tests: the bytes that blocks mapped from now on may take, as under a limit of the address space,
+// past which a block is nullptr; SIZE_MAX gives the system's answer back. The sanitizers' allocator
+// ends the process under a real limit rather than failing, so a test of a score too large for the
+// memory left limits the blocks alone.
+void SetLargeBlockRoom(std::size_t bytes);
+
 // An allocator for lists that may grow large: their large buffers come from the large blocks, the
 // small ones from the heap as usual.
 template <class T> struct TLargeBlockAllocator

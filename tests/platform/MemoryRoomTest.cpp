@@ -1,6 +1,8 @@
 #include "platform/os/MemoryRoom.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,33 @@ TEST(MemoryRoom, RoomIsAskedOfTheSystemUnlessATestAnswers)
     EXPECT_FALSE(RoomFor(100));
     SetRoomAnswer(nullptr);
     EXPECT_TRUE(RoomFor(100));
+}
+
+// The address space the process maps now, in bytes.
+std::size_t MappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// The room asked for is given back at once: asked again and again, as before every large piece of
+// work, it takes no address space.
+TEST(MemoryRoom, AskingForRoomTakesNone)
+{
+    constexpr std::size_t gigabyte = std::size_t(1) << 30;
+    const std::size_t before = MappedBytes();
+    ASSERT_GT(before, 0u);
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(RoomFor(gigabyte));
+    }
+    // Whatever else the process mapped meanwhile is far less than one of the sixteen.
+    EXPECT_LT(MappedBytes(), before + gigabyte);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Opening or saving a score without the memory to do it: the file is refused or left as it was, with a
-// message that says why, and the score being edited stays as it was. The memory is limited in a child
-// process, which reports what it saw through a pipe, or the room the system offers is answered by the test.
+// message that says why, and the score being edited stays as it was. The room the system offers, or the
+// blocks the beats are read into, are limited by the test.
 #include "FichierFSTFixture.h"
-#include "platform/os/AddressSanitizer.h"
+#include "platform/os/LargeBlocks.h"
 #include "platform/os/MemoryRoom.h"
 #include "score/uAccord.h"
 #include "score/uFichierFST.h"
@@ -11,10 +11,7 @@
 #include "tests/support/Translations.h"
 
 #include <array>
-#include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <limits>
 
 namespace {
 
@@ -88,44 +85,9 @@ std::string MinimalBeatsFile(int bars, int tracks)
     return bytes;
 }
 
-// The address space the process maps now, in bytes.
-rlim_t MappedBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmSize:", 0) == 0) {
-            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-        }
-    }
-    return 0;
-}
-
-// What the child saw, in one line: the result of the open, the messages shown, whether the current score
-// is the same object with the same content and file path.
-std::string OpenWithLittleMemory(const std::string& path, const cPartition& expected,
-                                 std::vector<std::string>& messages)
-{
-    const cPartition* before = CurrentScore;
-    const std::string filePath = CurrentScore->FilePath;
-    // Room for the file's bytes and the message box, far from what its beats take.
-    const rlim_t limit = MappedBytes() + (rlim_t(64) << 20);
-    const rlimit small{limit, limit};
-    if (setrlimit(RLIMIT_AS, &small) != 0) {
-        return "setrlimit failed";
-    }
-    const bool opened = OpenScoreFile(path);
-    std::string report = std::string("opened=") + (opened ? "yes" : "no");
-    for (const std::string& message : messages) {
-        report += " message=" + message;
-    }
-    report +=
-        std::string(" kept=") +
-        (CurrentScore == before && *CurrentScore == expected && CurrentScore->FilePath == filePath ? "yes"
-                                                                                                   : "no");
-    return report;
-}
-
+// A file whose beats find no memory as they are read is refused: the score being edited, its undo
+// ring and its file stay, and what the read took goes back to the system. The blocks the beats are read
+// into run out first, as when the address space is exhausted.
 TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScore)
 {
     // The file is a valid score: a small one of the same making reads whole.
@@ -137,47 +99,39 @@ TEST_F(FichierFSTMemory, OpenRefusesAFileTooLargeForTheMemoryLeftAndKeepsTheScor
     ASSERT_EQ(small.TrackCount, 2);
     EXPECT_EQ(small.CellAt(3, 2)->BeatCount, 127);
 
-#if defined(FRETSCRIPT_ADDRESS_SANITIZER)
-    // The sanitizer's allocator ends the process when the address space is exhausted instead of throwing
-    // std::bad_alloc, so the refusal can only be seen in a build without it.
-    GTEST_SKIP() << "needs a build without AddressSanitizer";
-#endif
     SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
-    BuildRichScore(Score());
-    Score().FilePath = Folder.File("rich.fs4");
-    const auto expected = CopyOf(Score());
+    const auto expected = EditRichScore();
     // 2048 x 16 cells of 127 beats: 12 MB of file, 4 million beats of six notes each.
     const std::string path = Folder.File("huge.fs4");
     WriteTestFile(path, MinimalBeatsFile(2048, 16));
+    const std::size_t beatBlocks = TObjectPool<cAccord>::BlockCount();
+    // Room for the file's bytes and a few blocks of beats, far from the half a gigabyte they take.
+    SetLargeBlockRoom(std::size_t(24) << 20);
 
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child never returns into the test runner, whatever escapes the open.
-        try {
-            ::close(report[0]);
-            const std::string seen = OpenWithLittleMemory(path, *expected, Messages);
-            const bool written =
-                ::write(report[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
-            ::_exit(written ? 0 : 1);
-        } catch (...) {
-            ::_exit(2);
-        }
-    }
-    ::close(report[1]);
-    std::string seen;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(seen, "opened=no message=No memory to open huge.fs4. kept=yes");
+    EXPECT_FALSE(OpenScoreFile(path));
+
+    SetLargeBlockRoom(std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open huge.fs4."});
+    EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
+    ExpectSameScore(Score(), *expected);
+    EXPECT_TRUE(UndoRedo->CanUndo());
+    EXPECT_LE(TObjectPool<cAccord>::BlockCount(), beatBlocks);
+}
+
+// A damaged file is refused as damaged, whatever room is left: the message names the real cause.
+TEST_F(FichierFSTMemory, ADamagedFileIsRefusedAsDamagedEvenWithNoRoomLeft)
+{
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    const auto expected = EditRichScore();
+    const std::string path = Folder.File("cut.fs4");
+    // A valid file cut in the middle of its cells.
+    const std::string whole = MinimalBeatsFile(4, 2);
+    WriteTestFile(path, whole.substr(0, whole.size() - 500));
+    NoRoomFrom(1);
+
+    EXPECT_FALSE(OpenScoreFile(path));
+
+    EXPECT_EQ(Messages, std::vector<std::string>{"Fichier-Incorrect\n" + path});
 }
 
 // A file that reads whole but leaves no room to work in is refused; the score being edited, its undo
@@ -346,6 +300,40 @@ TEST(ObjectPool, ABlockAllFreedServesAgainFromItsStartInOrder)
         delete item;
     }
     EXPECT_EQ(TObjectPool<Item>::InUse(), 0u);
+    TObjectPool<Item>::ReleaseFreeBlocks();
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 0u);
+}
+
+// Once the block in use is full, the one with the most free slots serves next, so that the most
+// objects are handed out before the blocks are looked through again: blocks of three items, the
+// first with one free slot and the second with two, serve the second's before the first's.
+TEST(ObjectPool, TheBlockWithTheMostFreeSlotsServesNext)
+{
+    using Item = TPooledItem<600 * 1024, 3>;
+    ASSERT_EQ(TObjectPool<Item>::SlotsPerBlock, 3u);
+    std::vector<Item*> items;
+    for (int i = 0; i < 9; ++i) {
+        items.push_back(new Item);
+    }
+    ASSERT_EQ(TObjectPool<Item>::BlockCount(), 3u);
+    delete items[0];
+    delete items[3];
+    delete items[4];
+
+    std::vector<Item*> again;
+    for (int i = 0; i < 3; ++i) {
+        again.push_back(new Item);
+    }
+    // The last slot freed of a block serves first.
+    EXPECT_EQ(again, (std::vector<Item*>{items[4], items[3], items[0]}));
+    EXPECT_EQ(TObjectPool<Item>::BlockCount(), 3u);
+
+    for (Item* item : again) {
+        delete item;
+    }
+    for (const int i : {1, 2, 5, 6, 7, 8}) {
+        delete items[std::size_t(i)];
+    }
     TObjectPool<Item>::ReleaseFreeBlocks();
     EXPECT_EQ(TObjectPool<Item>::BlockCount(), 0u);
 }
