@@ -489,8 +489,9 @@ void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const T
 // Reads what a restore of the state will need of held beats still in a file's records, before the score
 // is touched: the blocks of the state's bars but those that bars of the score not marked since show at
 // their places already, which stay where they are as long as the tracks do, and the blocks the marked
-// bars are kept as (every bar's when the tracks differ too, in a grid made anew). A score none of whose
-// held beats are in records reads nothing and keeps no set.
+// bars are kept as. A grid made anew, of other bars and other tracks, needs every block of both; the
+// restore reads those itself before it changes the score. A score none of whose held beats are in
+// records reads nothing and keeps no set.
 void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
 {
     std::unordered_set<const cHeldBar*> shown;
@@ -498,7 +499,7 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
         const cMesure& bar = *score.Bars[i];
         if (const int place = places.PlaceOf(bar)) {
             const std::shared_ptr<const cHeldBar>& block = places.State()->Cells[place];
-            if (bar.CellsMarked || state.TrackCount != score.TrackCount) {
+            if (bar.CellsMarked) {
                 block->Cells();
             } else if (block->InRecords()) {
                 shown.insert(block.get());
