@@ -235,14 +235,7 @@ bool TForm::StaysOnTop() const
 
 TForm* TForm::TransientFor() const
 {
-    const QWindow* handle = Impl().Widget().windowHandle();
-    const QWindow* owner = handle ? handle->transientParent() : nullptr;
-    if (!owner)
-        return nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->windowHandle() == owner)
-            return dynamic_cast<TForm*>(ControlOfWidget(window));
-    return nullptr;
+    return TransientOwnerOf(Impl().Widget());
 }
 
 TRect TForm::FrameBounds() const

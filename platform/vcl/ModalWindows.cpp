@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/Tracking.h"
 
 #include <QApplication>
@@ -54,6 +55,18 @@ void TieToWindow(QWidget& window, const QWidget* owner)
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
+TForm* TransientOwnerOf(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    const QWindow* owner = handle ? handle->transientParent() : nullptr;
+    if (!owner)
+        return nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->windowHandle() == owner)
+            return dynamic_cast<TForm*>(ControlOfWidget(shown));
+    return nullptr;
+}
+
 void ReactivateOpener(QWidget* opener)
 {
     if (opener && opener->isVisible())
@@ -70,4 +83,15 @@ bool RunToolkitDialog(QDialog& dialog)
     const bool accepted = dialog.exec() == QDialog::Accepted;
     ReactivateOpener(opener);
     return accepted;
+}
+
+TForm* CancelShownToolkitDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    // The program's own forms are no toolkit dialogs.
+    if (!dialog || ControlOfWidget(dialog))
+        return nullptr;
+    TForm* owner = TransientOwnerOf(*dialog);
+    dialog->reject();
+    return owner;
 }

@@ -6,6 +6,7 @@
 
 class QDialog;
 class QWidget;
+class TForm;
 
 // Whether the window system keeps the window above every other window.
 bool StaysOnTop(const QWidget& window);
@@ -18,6 +19,8 @@ bool ModalMustStayOnTop(const QWidget& modal, const QWidget* opener);
 // Ties the window to owner (or to none) for the window system, which then keeps it above owner and
 // minimises and restores the two together. The tie belongs to the native window, made here first.
 void TieToWindow(QWidget& window, const QWidget* owner);
+// The form the window is tied to for the window system; none when it is tied to no form.
+TForm* TransientOwnerOf(const QWidget& window);
 // As a modal window closes, the window it was opened from, when still shown, takes the activation
 // back, as window managers give it to the window a closed dialog belonged to.
 void ReactivateOpener(QWidget* opener);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TFileDialog;
+class TForm;
 
 enum TMouseAction
 {
@@ -118,3 +119,8 @@ struct TShownCursor
 
 // The screen's cursor while it has one, else the control's own.
 TShownCursor ShownCursor(const TControl& Control);
+
+// While one of the toolkit's own dialogs (a colour or font chooser, a message box) is shown modally:
+// closes it as cancelled and gives the form it was tied to for the window system, none when it was
+// tied to no form. Nothing is closed, and none given, while none is shown.
+TForm* CancelShownToolkitDialog();

@@ -3,6 +3,7 @@
 // owners with it and comes back with them; the mouse is taken from the control that held it when a
 // modal window opens or the program loses the activation.
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SimulatedInput.h"
@@ -124,6 +125,56 @@ TEST(ModalWindows, AModalFormOpenedFromAModalFormIsTiedToItWhateverIsActive)
     EXPECT_EQ(outerTiedTo, main.Form);
     EXPECT_EQ(innerSeen.TransientFor, &outer);
 }
+
+// The toolkit's own dialogs, each run as the program runs it.
+struct ToolkitDialogCase
+{
+    const char* Name;
+    void (*Run)();
+};
+
+class ToolkitDialogOpener : public testing::TestWithParam<ToolkitDialogCase>
+{
+};
+
+// A chooser or a message box opened from a modal form is tied to that form, so that the window
+// manager keeps it above that form rather than leaving it to come up behind.
+TEST_P(ToolkitDialogOpener, AToolkitDialogOpenedFromAModalFormIsTiedToIt)
+{
+    constexpr UINT WM_CANCEL_TOOLKIT = WM_USER + 12;
+    TMainFormScope main;
+    TForm modal(nullptr);
+    modal.SetBorderStyle(bsDialog);
+    modal.SetBounds(60, 60, 300, 200);
+    TForm* tiedTo = nullptr;
+    bool cancelled = false;
+    modal.SetMessageHandler(WM_CANCEL_TOOLKIT, [&](TMessage&) {
+        tiedTo = CancelShownToolkitDialog();
+        cancelled = true;
+    });
+    InsideModalLoop(modal, [&] {
+        // Handled inside the toolkit dialog's own loop.
+        PostMessage(modal.Handle(), WM_CANCEL_TOOLKIT, 0, 0);
+        GetParam().Run();
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(tiedTo, &modal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModalWindows, ToolkitDialogOpener,
+    testing::Values(ToolkitDialogCase{"Colour",
+                                      [] {
+                                          TColorDialog chooser(nullptr);
+                                          chooser.Execute();
+                                      }},
+                    ToolkitDialogCase{"Font",
+                                      [] {
+                                          TFontDialog chooser(nullptr);
+                                          chooser.Execute();
+                                      }},
+                    ToolkitDialogCase{"MessageBox", [] { MessageDlg("Done.", mtInformation); }}),
+    [](const testing::TestParamInfo<ToolkitDialogCase>& info) { return info.param.Name; });
 
 struct BelongingCase
 {
