@@ -128,14 +128,44 @@ TEST_F(DSPMeter, SamplesOnlyWhileADeviceRuns)
     MeterDeviceStopped();
 }
 
-TEST(DSPMeterHooks, DoNothingWithoutAMeter)
+// A steady load is shown rounded once the smoothing settles, not truncated: 57 ms of every window
+// settles at 57 + 0.5 (the 0.05 a sample adds, over the 0.1 a sample takes of the new window), and
+// after sixty windows stands at 57.5 x (1 - 0.9^60) = 57.397, shown as 57; truncated without the half,
+// 57 x (1 - 0.9^60) = 56.898 would show 56.
+TEST_F(DSPMeter, ASteadyLoadIsShownRounded)
 {
-    TFakeTimerService service;
+    meter.DeviceStarted();
+    for (std::uint32_t window = 0; window < 60; ++window) {
+        now = window * 100;
+        MeterBufferBegin();
+        now += 57;
+        MeterBufferEnd();
+        now = window * 100 + 100;
+        Sample();
+    }
+    EXPECT_EQ(meter.Load(), 57);
+    meter.DeviceStopped();
+}
+
+// Once the meter is taken away, the hooks reach it no more: a device's start, a buffer and its stops
+// neither measure nor stop the sampling the meter had started itself.
+TEST_F(DSPMeter, HooksLeaveAMeterAloneOnceItIsTakenAway)
+{
+    meter.DeviceStarted();
+    SetDSPMeter(nullptr);
     MeterDeviceStarted();
     MeterBufferBegin();
+    now = 50;
     MeterBufferEnd();
-    EXPECT_TRUE(service.Events().empty());
     MeterDeviceStopped();
+    MeterDeviceStopped();
+    EXPECT_EQ(service.Events().size(), 1u);
+    now = 100;
+    Sample();
+    // The idle window alone: 0.05.
+    EXPECT_EQ(meter.Load(), 0);
+    meter.DeviceStopped();
+    EXPECT_TRUE(service.Events().empty());
 }
 
 } // namespace
