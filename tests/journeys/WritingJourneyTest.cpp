@@ -109,12 +109,14 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     WaitFor("the riff plays to its end", [this] { return !KeysHeard(Sound).empty() && !IsPlaying(); });
     ASSERT_TRUE(Go());
     EXPECT_EQ(KeysHeard(Sound), (std::vector<int>{40, 43, 45, 47, 48, 50, 52, 55}));
-    // Space plays again, and a second Space stops.
+    // Space plays again, and a second Space stops: played in a loop, the riff never ends by itself.
     Do("the first playback is forgotten", [this] { Sound.Clear(); });
+    ChooseFromMenu('S', {"Loop"});
     Press("Space");
     WaitFor("the notes sound", [this] { return IsPlaying() && !KeysHeard(Sound).empty(); });
     Press("Space");
     WaitFor("the playback stops", [] { return !IsPlaying(); });
+    ChooseFromMenu('S', {"Loop"});
     // Saved under a new name, then the program is left.
     AnswerChooser("riff.fs4");
     ChooseFromMenu('F', {"Save As..."});

@@ -507,8 +507,12 @@ TEST_F(MidiImportDialogTest, AQuickImportSetsUpATrackFromWhatItPlays)
         {"Rhythm Guitar", notes(1, {38, 50, 38, 57, 62}, 29), 0, 6, 1, {"Below: 2"}},
         {"Distortion Guitar", notes(1, {35, 47, 52}), 0, 6, 1, {"Below: 1"}},
         {"Gitarre", notes(1, {33, 35, 52}), 0, 6, 1, {"Below: 2"}},
-        // A guitar program keeps a guitar under any name, however low it plays.
+        // A guitar program, nylon (24) to harmonics (31), keeps a guitar under any name, however low
+        // it plays; the programs either side of them do not.
+        {"Lead", notes(1, {35, 38, 39, 52}, 24), 0, 6, 1, {"Below: 3"}},
         {"Lead", notes(1, {35, 38, 39, 52}, 30), 0, 6, 1, {"Below: 3"}},
+        {"Lead", notes(1, {35, 38, 39, 52}, 31), 0, 6, 1, {"Below: 3"}},
+        {"Lead", notes(1, {35, 38, 39, 52}, 23), 0, 4, 1, {}},
         // The same notes without a program are mostly below the guitar: a bass.
         {"Lead", notes(1, {35, 38, 39, 52}), 0, 4, 1, {}},
         // A name that asks for an instrument keeps it (and its channels, not looked at here).
