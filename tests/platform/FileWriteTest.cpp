@@ -198,4 +198,41 @@ TEST_F(FileWriteTest, TemporariesOfALongNameAreCutToTheLimitAndStillRecognised)
     EXPECT_EQ(ReadTestFile(file), "score");
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A name made longer by some bytes keeps what fits in 255 bytes with them, cut where a character
+// starts, whatever bytes its characters take: a name cut inside a character would hold a byte that
+// is no text.
+TEST(FittingName, ANameIsCutWhereACharacterStarts)
+{
+    const std::string e = "\xC3\xA9";            // two bytes
+    const std::string euro = "\xE2\x82\xAC";     // three
+    const std::string clef = "\xF0\x9D\x84\x9E"; // four
+    const struct
+    {
+        const char* what;
+        std::string name;
+        std::size_t added;
+        std::string kept;
+    } cases[] = {
+        {"a name that fits", "song", 4, "song"},
+        {"one byte a character", std::string(255, 'x'), 4, std::string(251, 'x')},
+        // 251 bytes would end after the first byte of the 126th.
+        {"two bytes a character", Repeated(e, 127), 4, Repeated(e, 125)},
+        // 254 bytes would end after two bytes of the 85th.
+        {"three bytes a character", Repeated(euro, 85), 1, Repeated(euro, 84)},
+        // 253 bytes would end after one byte of the 64th, 252 after the 63rd.
+        {"four bytes a character", Repeated(clef, 64), 2, Repeated(clef, 63)},
+        {"a cut between characters", Repeated(clef, 64), 3, Repeated(clef, 63)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittingName(c.name, c.added), c.kept) << c.what;
+}
+
 } // namespace
