@@ -538,11 +538,23 @@ bool OpensWithTimeSignature(const cMesurePiste& cell)
            previous->Denominator != cell.Bar->Denominator;
 }
 
+namespace {
+// The time signature's digits fill the staff, a quarter of its height from each end: at 23 points
+// on six strings 10 apart. A staff of fewer strings, or closer ones, takes them smaller by its height,
+// or its two digits would run into each other.
+int TimeSignaturePoints()
+{
+    constexpr int FullSpan = 50;
+    const int span = ParamEcran.LastStringY - ParamEcran.FirstStringY;
+    return span >= FullSpan ? 23 : std::max(8, Rnd(23.0 * span / FullSpan));
+}
+} // namespace
+
 TRect TimeSignatureBox(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 {
     const TParamEcran& p = ParamEcran;
     const TCanvasStateGuard guard(canvas);
-    SetGlyphFont(canvas, 23, 0);
+    SetGlyphFont(canvas, TimeSignaturePoints(), 0);
     const TSize top = canvas.TextExtent(std::to_string(cell.Bar->Numerator));
     const TSize bottom = canvas.TextExtent(std::to_string(cell.Bar->Denominator));
     const int x = SignatureX(cell, lineX) + 14;
@@ -562,7 +574,7 @@ void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     const TParamEcran& p = ParamEcran;
     TCanvas& canvas = bitmap.Canvas();
     const TCanvasStateGuard guard(canvas);
-    SetGlyphFont(canvas, 23, FontSignColour());
+    SetGlyphFont(canvas, TimeSignaturePoints(), FontSignColour());
     canvas.Brush().SetColor(p.ColBackG);
     canvas.Brush().SetStyle(bsClear);
     canvas.Pen().SetColor(p.ColRythm);

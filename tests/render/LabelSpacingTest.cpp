@@ -1524,6 +1524,65 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4}),
     [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.Name); });
 
+// ---- a time signature on a staff of few strings --------------------------------------------------
+
+// The two digits of a time signature stand one over the other on the staff, a blank pixel row between
+// their ink and both inside the staff's lines (with a pixel's leeway), on a staff of any number of
+// strings: ten pixels apart, a bass's four strings span 30 pixels where a guitar's six span 50.
+struct SignatureCase
+{
+    const char* Name;
+    int Strings;
+    int Numerator;
+    int Denominator;
+};
+
+void PrintTo(const SignatureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class TimeSignatureOnStaffTest : public LabelSpacingTest, public testing::WithParamInterface<SignatureCase>
+{
+};
+
+TEST_P(TimeSignatureOnStaffTest, ItsDigitsStandApartInsideTheStaff)
+{
+    const SignatureCase& c = GetParam();
+    Score().FirstTrack->StringCount = c.Strings;
+    Score().FirstBar->Numerator = static_cast<uint8_t>(c.Numerator);
+    Score().FirstBar->Denominator = static_cast<uint8_t>(c.Denominator);
+    TBitmap& row = Row(Cell());
+    ClearLineBitmap(row);
+    PaintTimeSignature(row, *Cell(), 0);
+
+    const int last = F + 10 * (c.Strings - 1);
+    std::vector<int> inked;
+    for (int y = 0; y < row.Height(); ++y) {
+        if (!InkBetween(row, y, y).Empty()) {
+            inked.push_back(y);
+        }
+    }
+    ASSERT_FALSE(inked.empty()) << "no time signature drawn";
+    EXPECT_GE(inked.front(), F - 1) << "the upper digit rises over the first string";
+    EXPECT_LE(inked.back(), last + 1) << "the lower digit sinks under the last string";
+    int runs = 1;
+    for (std::size_t i = 1; i < inked.size(); ++i) {
+        runs += inked[i] > inked[i - 1] + 1 ? 1 : 0;
+    }
+    EXPECT_EQ(runs, 2) << "the digits' ink is not two blocks parted by a blank row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeSignatureOnStaffTest,
+                         testing::Values(SignatureCase{"FourStringsFourFour", 4, 4, 4},
+                                         SignatureCase{"FourStringsTwelveEight", 4, 12, 8},
+                                         SignatureCase{"FiveStringsSevenEight", 5, 7, 8},
+                                         SignatureCase{"SixStringsThreeFour", 6, 3, 4},
+                                         SignatureCase{"SevenStringsTwelveEight", 7, 12, 8}),
+                         [](const testing::TestParamInfo<SignatureCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- bars without labels keep the spacing of their durations -------------------------------------
 
 struct PlainCase
