@@ -330,6 +330,7 @@ void TFPartitionProprietes::BT_ApplyLyricsClick()
 {
     cPartition& score = *CurrentScore;
     const int track = Ed_TrackNumber->ItemIndex();
+    const bool cleared = track != AppliedTrackIndex && AppliedTrackIndex > 0;
     if (track != AppliedTrackIndex) {
         if (AppliedTrackIndex > 0)
             score.ClearLyrics(AppliedTrackIndex);
@@ -343,6 +344,13 @@ void TFPartitionProprietes::BT_ApplyLyricsClick()
         applied = true;
         if (track > 0)
             score.ApplyLyrics(Lyrics[n]->Text(), track, Start[n]->ItemIndex() + 1, n + 1);
+    }
+    // Syllables widen the bars they reach and give the lyrics track's row its lines, or take them away:
+    // the score is laid out again as an open lays it out, or they would print over one another at the
+    // bars' old widths.
+    if (applied || cleared) {
+        Affichage->RedrawAll = 1;
+        Affichage->RelayoutTrack(score.FirstTrack);
     }
     if (applied && (Affichage->MultitrackView || track == score.CursorTrackNumber))
         MainFormLink.Repaint(TMainPaintBox::PaintBox_Partition);

@@ -82,11 +82,21 @@ std::string NextSyllable(std::string_view& text)
     return syllable == "-" ? std::string() : syllable;
 }
 
-void ClearSyllable(cAccord& beat, int line)
+// Gives a beat of the cell its syllable of a lyric line. Syllables change in place: a cell whose
+// syllables changed is copied at the undo ring's next step, and its labels are read again at the next
+// layout, which otherwise keeps the widths it found before the lyrics came.
+void SetSyllable(cMesurePiste& cell, cAccord& beat, int line, const std::string& syllable)
 {
-    if (beat.Lyrics()) {
-        (*beat.Lyrics())[line - 1].clear();
+    if (beat.Lyric(line) == syllable) {
+        return;
     }
+    if (syllable.empty()) {
+        (*beat.Lyrics())[line - 1].clear();
+    } else {
+        beat.SetLyric(line, syllable);
+    }
+    cell.MarkChanged();
+    cell.ForgetLabels();
 }
 
 // A beat that sounds a note of its own: a beat of tied notes only continues the previous syllable.
@@ -435,7 +445,9 @@ void cPartition::EditScoreInfo()
     }
     dialog.reset();
     EndPendingInput();
-    Affichage->RelayoutCell(CursorCell);
+    // The syllables given back by a cancel reach any bar: the score is laid out again, as after an open.
+    Affichage->RedrawAll = 1;
+    Affichage->RelayoutTrack(FirstTrack);
     Refresh();
     info.UpdateStatusCaption();
 }
@@ -613,7 +625,7 @@ void cPartition::ApplyLyrics(const std::string& text, int trackNumber, int start
     TTrackWalk walk{Tracks[trackNumber]->FirstCell};
     for (; walk.Cell && walk.Cell->Bar->Number < startBar; walk.Cell = walk.Cell->NextInTrack) {
         for (int i = 1; i <= walk.Cell->BeatCount; ++i) {
-            ClearSyllable(*walk.Cell->Beats[i], line);
+            SetSyllable(*walk.Cell, *walk.Cell->Beats[i], line, {});
         }
     }
     const std::string sung = SungText(text);
@@ -621,7 +633,7 @@ void cPartition::ApplyLyrics(const std::string& text, int trackNumber, int start
     while (walk.Current()) {
         if (Trimmed(rest).empty()) {
             for (; walk.Current(); walk.Advance()) {
-                ClearSyllable(*walk.Current(), line);
+                SetSyllable(*walk.Cell, *walk.Current(), line, {});
             }
             return;
         }
@@ -631,7 +643,7 @@ void cPartition::ApplyLyrics(const std::string& text, int trackNumber, int start
         if (!walk.Current()) {
             return;
         }
-        walk.Current()->SetLyric(line, NextSyllable(rest));
+        SetSyllable(*walk.Cell, *walk.Current(), line, NextSyllable(rest));
         walk.Advance();
     }
 }
@@ -640,6 +652,9 @@ void cPartition::ClearLyrics(int trackNumber)
 {
     for (cMesurePiste* cell = Tracks[trackNumber]->FirstCell; cell; cell = cell->NextInTrack) {
         for (int i = 1; i <= cell->BeatCount; ++i) {
+            for (int line = 1; line <= cAccord::LyricLines; ++line) {
+                SetSyllable(*cell, *cell->Beats[i], line, {});
+            }
             cell->Beats[i]->Lyrics().reset();
         }
     }

@@ -1,5 +1,7 @@
 #include "DrawingFixture.h"
 #include "InkSpans.h"
+#include "dialogs/DlgPartitionProprietes.h"
+#include "platform/vcl/Forms.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
@@ -516,6 +518,49 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     Layout();
     EXPECT_GE(bar.Stretch, 1);
     EXPECT_EQ(bar.LyricPoints, 0);
+}
+
+// Lyrics typed in the score information widen the bars they reach at once, while the dialog is open and
+// after OK, as an open lays them out: laid at the bars' old widths, long syllables on sixteenths were
+// drawn over one another ("counterrevolutionaryExtraordinarily") until the score was opened again.
+// "counterrevolutionary" at 7 points is 94 pixels wide and starts 4 left of its beat; the next syllable
+// starts the gap of 2 and a pixel for rounding after it: the beats stand 97 apart, where plain
+// sixteenths stand 15 apart.
+TEST_F(LabelSpacingTest, LyricsAppliedFromTheScoreInformationWidenTheBarsTheyReach)
+{
+    Affichage->PageView = 0;
+    ASSERT_EQ(WidthIn("Small Fonts", 7, "counterrevolutionary"), 94);
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 3, 5); });
+    Score().Informations->LyricsTrack = 1;
+    Layout();
+    const auto gaps = [&] {
+        std::vector<int> gaps;
+        const std::vector<int> positions = BeatPositions(Cell());
+        for (std::size_t i = 1; i < positions.size(); ++i) {
+            gaps.push_back(positions[i] - positions[i - 1]);
+        }
+        return gaps;
+    };
+    ASSERT_EQ(gaps(), std::vector<int>(15, 15));
+    std::string words;
+    for (int i = 0; i < 16; ++i) {
+        words += "counterrevolutionary ";
+    }
+    bool shown = false;
+    SetModalResponder([&](TForm& form) {
+        auto& dialog = dynamic_cast<TFPartitionProprietes&>(form);
+        shown = true;
+        dialog.Lyrics[0]->SetText(words);
+        dialog.LineChanged[0] = true;
+        dialog.BT_ApplyLyricsClick();
+        EXPECT_EQ(gaps(), std::vector<int>(15, 97)) << "while the dialog is open";
+        return mrOk;
+    });
+    Score().EditScoreInfo();
+    SetModalResponder(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Cell()->Beats[16]->Lyric(1), "counterrevolutionary");
+    EXPECT_EQ(gaps(), std::vector<int>(15, 97)) << "after OK";
 }
 
 // The boxes of the syllables one beat inks under the tablature when drawn alone on a blank row: rows
