@@ -112,7 +112,7 @@ void TFPref::AddFontRows(TTabSheet* page, std::array<FontRow<Settings>, N>& rows
         row.button = AddControl<TButton>(page, "...", FontColumnLeft, top + 15, 26, 21);
         // Tall and wide enough for the largest default font; a larger one is cut at the sample's
         // edge rather than run over the page's.
-        row.sample = AddControl<TLabel>(page, "", FontColumnLeft + 32, top + 13, 260, rowHeight - 15);
+        row.sample = AddControl<TLabel>(page, "", FontColumnLeft + 31, top + 13, 261, rowHeight - 15);
         row.sample->SetAutoSize(false);
         top += rowHeight;
         // A cancelled chooser changes neither the font nor the page's state.

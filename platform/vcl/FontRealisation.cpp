@@ -128,6 +128,25 @@ const RealizedFont& RealizeRequest(const TFont& font, bool bold, bool italic)
     return Realize(face, std::max(1, pixelSize), bold, italic);
 }
 
+// The columns a glyph's picture inks, from its origin.
+struct GlyphInk
+{
+    bool empty = true;
+    int left = 0;
+    int right = -1;
+};
+
+GlyphInk InkOf(const GlyphMask& mask)
+{
+    GlyphInk ink;
+    for (const GlyphSpan& span : mask.spans) {
+        ink.left = ink.empty ? span.x : std::min(ink.left, span.x);
+        ink.right = ink.empty ? span.x + span.length - 1 : std::max(ink.right, span.x + span.length - 1);
+        ink.empty = false;
+    }
+    return ink;
+}
+
 } // namespace
 
 RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw), pixelSize(pixelSize)
@@ -189,16 +208,39 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     layout.glyphs = raw.glyphIndexesForString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     const QVector<QPointF> advances = raw.advancesForGlyphIndexes(
         layout.glyphs, QRawFont::LayoutFlags(QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics));
+    const QVector<QPointF> hinted = raw.advancesForGlyphIndexes(layout.glyphs, QRawFont::SeparateAdvances);
     // Each glyph stands at the whole pixel nearest to the sum of the design advances before it,
     // not at a sum of rounded advances: at a few pixels to the em, rounding every advance (half a
     // pixel up or down each) would draw a long word pixels wider or narrower than the same word
     // measured at another size, scaled. The text ends where its last glyph's rounded advance
     // ends, so that no glyph's ink lies past the width.
+    // The glyphs' pictures are hinted, though, and hinting may widen a glyph by more than a pixel
+    // (a small "s" takes 7 pixels at 11 to the em where its design gives it 5.73): set at its
+    // design advance its ink eats into the blank after it, and words run together. So a word
+    // after a blank stands no nearer than the hinted cells would set it: the previous glyph's
+    // hinted cell (or its ink, should that reach further) and the blank's hinted advances.
     layout.positions.reserve(layout.glyphs.size());
     double pen = 0;
+    int reach = 0;      // where the last drawn glyph's hinted cell or ink ends
+    int blank = 0;      // the hinted advances of the blank glyphs since, in whole pixels
+    bool inked = false; // whether a drawn glyph came before
     for (qsizetype i = 0; i < layout.glyphs.size(); ++i) {
         const double advance = DesignAdvance(layout.glyphs[i], advances[i].x());
-        const int position = int(std::floor(pen + 0.5));
+        const int hintedAdvance = int(std::floor(hinted[i].x() + 0.5));
+        int position = int(std::floor(pen + 0.5));
+        // A blank has no outline; a glyph with one may still ink nothing at a few pixels to the em.
+        if (raw.boundingRect(layout.glyphs[i]).width() > 0) {
+            const GlyphInk ink = InkOf(Mask(layout.glyphs[i]));
+            if (inked && blank > 0 && position + std::min(0, ink.left) < reach + blank) {
+                position = reach + blank - std::min(0, ink.left);
+                pen = position;
+            }
+            reach = position + std::max(hintedAdvance, ink.right + 1);
+            blank = 0;
+            inked = true;
+        } else {
+            blank += hintedAdvance;
+        }
         layout.positions.append(QPointF(position, 0));
         layout.width = position + int(std::floor(advance + 0.5));
         pen += advance;

@@ -11,7 +11,9 @@
 //   plus that glyph's advance rounded the same way: text is as wide as its design at any size,
 //   give or take a pixel, so a text measured at one size and drawn at another keeps to the
 //   measure scaled; its glyphs still stand on whole pixels and the drawn text is as wide as
-//   TextWidth says.
+//   TextWidth says;
+// - but a word after a blank stands no nearer than the font's hinted cells would set it, since
+//   the glyphs' pictures are hinted and a glyph widened by hinting would otherwise eat the space.
 // A realisation keeps the layouts of the texts it was asked for and the pixels of its glyphs:
 // the painters ask for the same few texts (fret numbers, note names) many times per repaint.
 

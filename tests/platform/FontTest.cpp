@@ -125,6 +125,65 @@ TEST(Font, ALongWordDrawnSmallKeepsToItsMeasureScaled)
     }
 }
 
+// The blank between two words' ink is the first word's last glyph's right side bearing, the space
+// and the next word's left side bearing. Hinting may widen a glyph by more than a pixel (a small s of
+// DejaVu Sans takes 7 pixels at 11 to the em where its design gives it 5.73): set at its design
+// advance it must not eat into the space after it. Bearings from the fonts' advance and glyph
+// tables, in their 2048 units to the em: the space is 651 units in DejaVu Sans ("MS Sans Serif"),
+// 569 in Liberation Sans ("Arial"); the next word's t has a left bearing of 55 and 31. At 11 pixels
+// the blank after an s is (100 + 651 + 55) * 11 / 2048 = 4.33 pixels in DejaVu Sans and
+// (74 + 569 + 31) * 11 / 2048 = 3.62 in Liberation Sans; whole pixels, give or take one, hold 4
+// and 3 at least. Every letter is tried after prefixes that leave the pen at many fractions.
+struct BearingCase
+{
+    char letter;
+    int dejaVu;     // the letter's right side bearing, in DejaVu Sans
+    int liberation; // and in Liberation Sans
+};
+
+const BearingCase bearingCases[] = {
+    {'a', 186, 0},   {'b', 112, 86},  {'c', 127, 54},  {'d', 186, 132}, {'e', 109, 91},  {'f', -39, -3},
+    {'g', 186, 132}, {'h', 174, 133}, {'i', 192, 138}, {'j', 192, 138}, {'k', 6, -3},    {'l', 192, 137},
+    {'m', 174, 135}, {'n', 174, 133}, {'o', 112, 86},  {'p', 112, 86},  {'q', 186, 131}, {'r', 0, 34},
+    {'s', 100, 74},  {'t', 49, 15},   {'u', 186, 136}, {'v', 61, 7},    {'w', 86, -5},   {'x', 67, 22},
+    {'y', 61, 4},    {'z', 88, 74},   {'A', 17, 4},    {'B', 145, 108}, {'C', 111, 78},  {'D', 121, 98},
+    {'E', 131, 88},  {'F', 119, 82},  {'G', 168, 153}, {'H', 201, 167}, {'I', 201, 189}, {'J', 201, 152},
+    {'K', -43, 23},  {'L', 11, 68},   {'M', 200, 168}, {'N', 201, 167}, {'O', 115, 98},  {'P', 70, 108},
+    {'Q', 115, 98},  {'R', 59, 95},   {'S', 114, 94},  {'T', -6, 47},   {'U', 178, 158}, {'V', 17, 9},
+    {'W', 67, 7},    {'X', 64, 43},   {'Y', -4, 45},   {'Z', 92, 64},
+};
+
+TEST(Font, ASpaceKeepsItsWidthAfterEveryLetter)
+{
+    struct Face
+    {
+        const char* name;
+        int space;
+        int nextBearing; // of the t that begins the next word
+        int BearingCase::*bearing;
+    };
+    const Face faces[] = {{"MS Sans Serif", 651, 55, &BearingCase::dejaVu},
+                          {"Arial", 569, 31, &BearingCase::liberation}};
+    const std::string before = "Do you really want to ";
+    for (const Face& face : faces) {
+        TFont font;
+        font.SetName(face.name);
+        font.SetHeight(-11);
+        for (const BearingCase& c : bearingCases) {
+            const double designed = (c.*face.bearing + face.space + face.nextBearing) * 11 / 2048.0;
+            for (size_t length = 0; length <= before.size(); ++length) {
+                const std::string word = before.substr(0, length) + c.letter;
+                SCOPED_TRACE(std::string(face.name) + ": \"" + word + " t\"");
+                const int right = InkRight(font, word);
+                ASSERT_GE(right, 0);
+                const std::vector<bool> both = InkedColumns(font, word + " t");
+                const int next = int(std::find(both.begin() + right + 1, both.end(), true) - both.begin());
+                EXPECT_GE(next - right - 1, designed - 1) << "a blank of " << designed << " pixels by design";
+            }
+        }
+    }
+}
+
 struct FaceCase
 {
     const char* asked;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
-// The rightmost column a text inks in a font, drawn from column 0 of a blank picture in black; -1
-// when it inks nothing.
-inline int InkRight(const TFont& font, const std::string& text)
+// Whether each of the first 400 columns holds ink when a text is drawn in a font from column 0 of
+// a blank picture, in black.
+inline std::vector<bool> InkedColumns(const TFont& font, const std::string& text)
 {
     TBitmap picture;
     picture.SetSize(400, 60);
@@ -16,10 +17,18 @@ inline int InkRight(const TFont& font, const std::string& text)
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetStyle(bsClear);
     canvas.TextOut(0, 0, text);
-    int right = -1;
+    std::vector<bool> columns(static_cast<std::size_t>(picture.Width()));
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
             if (canvas.Pixels(x, y) != clWhite)
-                right = std::max(right, x);
-    return right;
+                columns[static_cast<std::size_t>(x)] = true;
+    return columns;
+}
+
+// The rightmost column a text inks in a font, drawn from column 0 of a blank picture in black; -1
+// when it inks nothing.
+inline int InkRight(const TFont& font, const std::string& text)
+{
+    const std::vector<bool> columns = InkedColumns(font, text);
+    return int(std::find(columns.rbegin(), columns.rend(), true).base() - columns.begin()) - 1;
 }
