@@ -463,7 +463,7 @@ void ForEachSyllable(TCanvas& canvas, const cMesurePiste& cell, int line, double
             continue;
         }
         const int left = Rnd(cell.Beats[static_cast<std::size_t>(n)]->LayoutX * stretch) - LyricLeft;
-        place(n, left, left + canvas.TextWidth(syllable) + LabelGap);
+        place(n, left, left + canvas.TextWidth(syllable) + LyricGap(canvas));
     }
 }
 
@@ -829,13 +829,13 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
             p.LyricsUnderTabRoom = std::max(0, p.UnderTabTextY + linesHeight - p.TabBlockHeight);
         }
     }
-    // A staggered row stands a least-size line's pitch under its line and pushes what follows down as
+    // A staggered row stands a least-size cell under its line and pushes what follows down as
     // far: the lines after it, and the marks under the tablature when the lyrics stand there.
     p.StaggeredLyricsRoom = 0;
     if (lyricsRow && StaggeredLyricRows > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         LayoutCanvas->Font().SetSize(LeastLyricPoints);
-        p.StaggeredLyricsRoom = StaggeredLyricRows * (LayoutCanvas->TextHeight("A") - 1);
+        p.StaggeredLyricsRoom = StaggeredLyricRows * StaggeredRowPitch(*LayoutCanvas);
     }
     p.TrackRowHeight = p.TabBlockHeight + (ShowNotation ? p.NotationBlockHeight : 0) + p.LyricsBlockHeight +
                        p.LyricsUnderTabRoom + p.StaggeredLyricsRoom;

@@ -777,7 +777,7 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     // pushes the lines after it down by the staggered row.
     const int lh = canvas.TextHeight("A");
     SelectLyricFont(canvas, *cell.Bar);
-    const int rowPitch = canvas.TextHeight("A") - 1;
+    const int rowPitch = StaggeredRowPitch(canvas);
     TStaggeredLyrics staggered;
     if (cell.Bar->StaggeredLyricLines != 0) {
         staggered = Affichage->StaggeredLyrics(cell);

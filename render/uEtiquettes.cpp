@@ -441,6 +441,16 @@ std::string ShownSyllable(const cAccord& beat, int line)
     return syllable;
 }
 
+int LyricGap(TCanvas& canvas)
+{
+    return std::max(LabelGap, canvas.TextWidth(" "));
+}
+
+int StaggeredRowPitch(TCanvas& canvas)
+{
+    return canvas.TextHeight("A");
+}
+
 void SelectLyricFont(TCanvas& canvas, const cMesure& bar)
 {
     SelectHolderFont(canvas, "FontLyrics", ParamEcran.FontLyrics);
@@ -493,8 +503,14 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
     }
     if (beat.Lyrics()) {
         SelectHolderFont(canvas, "FontLyrics", p.FontLyrics);
+        // Neighbouring texts keep LabelGap apart; syllables keep a whole blank.
+        const int blank = LyricGap(canvas) - LabelGap;
         for (int line = 1; line <= cAccord::LyricLines; ++line) {
-            measure(static_cast<TTextRow>(trLyrics + line - 1), LyricLeft, ShownSyllable(beat, line));
+            const auto row = static_cast<TTextRow>(trLyrics + line - 1);
+            measure(row, LyricLeft, ShownSyllable(beat, line));
+            if (texts[row].Labelled) {
+                texts[row].Right += blank;
+            }
         }
     }
     return texts;

@@ -198,8 +198,16 @@ inline constexpr int LyricLeft = 4;
 std::string ShownSyllable(const cAccord& beat, int line);
 
 // A bar wider than its whole line is squeezed onto it: its lyrics then take a smaller size, down to
-// this one, so that long syllables on short notes stay apart rather than run into one another.
-inline constexpr int LeastLyricPoints = 5;
+// this one, so that long syllables on short notes stay apart rather than run into one another. It is
+// the size of the effects' labels (palm mutes, bend amounts, grace notes): smaller, a syllable no
+// longer reads; syllables still too wide step onto rows under their line instead.
+inline constexpr int LeastLyricPoints = 6;
+// The room a syllable keeps before the next one of its line, in the canvas' lyrics font: a blank at
+// least, so that two words never read as one.
+int LyricGap(TCanvas& canvas);
+// How far apart a line's staggered rows stand, in the canvas' least-size lyrics font: a whole cell, so
+// that a row's descenders never touch the ascenders of the row under it.
+int StaggeredRowPitch(TCanvas& canvas);
 // The lyrics font of a bar as the layout sized it.
 void SelectLyricFont(TCanvas& canvas, const cMesure& bar);
 

@@ -29,8 +29,10 @@ double PrintLabelSpacingFactor(cMesure& bar);
 
 // A bar squeezed into its system: the factor of its lyrics font at which each syllable, printed
 // from its beat's place now, ends before the next one of its line and inside the bar; 1 when they
-// fit at full size, at least LeastPrintLyricScale.
-inline constexpr double LeastPrintLyricScale = 0.5;
+// fit at full size, at least LeastPrintLyricScale: three quarters keep the default 8 points at 6, the
+// least size the screen gives lyrics too; smaller, a syllable no longer reads, and syllables still too
+// wide step onto rows under their line instead.
+inline constexpr double LeastPrintLyricScale = 0.75;
 double SqueezedPrintLyricScale(cMesure& bar);
 
 // The syllables of a printed cell that stand on a row staggered just under their line: in a bar

@@ -1157,5 +1157,8 @@ TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale)
     TCanvas& canvas = Canvas();
     SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, scale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
-    return {halfA, Units(canvas.TextWidth(syllable)) - halfA, true};
+    // Neighbouring texts keep PrintLabelGap apart; syllables keep a whole blank, so that two words
+    // never read as one.
+    const double blank = std::max(0.0, Units(canvas.TextWidth(" ")) - PrintLabelGap);
+    return {halfA, Units(canvas.TextWidth(syllable)) - halfA + blank, true};
 }

@@ -449,16 +449,16 @@ INSTANTIATE_TEST_SUITE_P(
         SixteenthsCase{"ArtificialHarmonicsInRegularSpacing", [] { Affichage->RegularSpacing = 1; }, true,
                        [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; },
                        29, 464},
-        // A syllable starts 4 left of its beat: the next one starts its width, the gap of 2 and a
+        // A syllable starts 4 left of its beat: the next one starts its width, a blank's width and a
         // pixel for rounding after it. "three" at 9 pixels: t 803 (3.53), h 1298 (5.70), r 842
-        // (3.70), e 1260 (5.54) twice: the last e stands at 18.47, 18, and ends 6 further, 24; 27 in
-        // all.
+        // (3.70), e 1260 (5.54) twice: the last e stands at 18.47, 18, and ends 6 further, 24; the
+        // blank, 651 units (2.86), 3: 28 in all.
         SixteenthsCase{"Lyrics", [] {}, false,
                        [](cAccord& beat, int i) {
                            Play(beat, 3, 5);
                            beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
                        },
-                       27, 432}),
+                       28, 448}),
     [](const testing::TestParamInfo<SixteenthsCase>& info) { return std::string(info.param.Name); });
 
 // A page-view line too narrow for one bar squeezes it: its long syllables on sixteenths take the
@@ -475,30 +475,30 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     };
     Build(Cell(), Repeat(S, 16), lyrics);
     cMesure& bar = *Score().FirstBar;
-    // Unsqueezed, every column is the wider word's width + 3 (see above); the line gets 15/16 of that
-    // beside the bar's header, so the bar is drawn at 15/16 of its width.
+    // Unsqueezed, every column is the wider word's width + 4 (see above): "counterrevolutionary" is 94
+    // pixels wide at 7 points and 84 at 6 (see the staggered lyrics below), "internationalisation" 88
+    // and 78, so 98. The line gets 15/16 of that beside the bar's header, so the bar is drawn at 15/16
+    // of its width.
     const auto widest = [&](int points) {
         return std::max(WidthIn("Small Fonts", points, words[0]), WidthIn("Small Fonts", points, words[1]));
     };
-    const int column = widest(7) + 3;
+    ASSERT_EQ(widest(7), 94);
+    ASSERT_EQ(widest(6), 84);
+    const int column = 98;
     Affichage->LayoutBar(&bar);
     SetAvailableWidth(bar.HeaderWidth + 15 * column);
     Layout();
     ASSERT_DOUBLE_EQ(bar.Stretch, 0.9375);
 
-    // A syllable starts 4 left of its beat; it must end 2 before the next syllable, and the beats
-    // now stand round(15/16 i column) apart, the narrowest gap between two of them deciding.
+    // A syllable starts 4 left of its beat; it must end a blank (3 pixels at 7 points and at 6) before
+    // the next syllable, and the beats now stand round(91.875 i) apart: 0, 92, 184, 276, 368, 459 and
+    // so on, the narrowest gap 91. At 7 points 94 + 3 = 97 do not fit it; at 6, 84 + 3 = 87 do.
     int narrowest = column;
     for (int i = 0; i < 15; ++i) {
         narrowest = std::min(narrowest, Round(0.9375 * (i + 1) * column) - Round(0.9375 * i * column));
     }
-    int expected = 5;
-    while (expected < 7 && widest(expected + 1) + 2 <= narrowest) {
-        ++expected;
-    }
-    ASSERT_LT(expected, 7) << "the words fit the squeezed bar: the case shows nothing";
-    ASSERT_LE(widest(5) + 2, narrowest) << "the words fit no size: the case shows nothing";
-    EXPECT_EQ(bar.LyricPoints, expected);
+    ASSERT_EQ(narrowest, 91);
+    EXPECT_EQ(bar.LyricPoints, 6);
 
     // Each beat drawn alone at its place: the syllables of both lines keep blank columns between them.
     const std::vector<int> positions = BeatPositions(Cell());
@@ -524,7 +524,7 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
 // after OK, as an open lays them out: laid at the bars' old widths, long syllables on sixteenths were
 // drawn over one another ("counterrevolutionaryExtraordinarily") until the score was opened again.
 // "counterrevolutionary" at 7 points is 94 pixels wide and starts 4 left of its beat; the next syllable
-// starts the gap of 2 and a pixel for rounding after it: the beats stand 97 apart, where plain
+// starts a blank's width (3) and a pixel for rounding after it: the beats stand 98 apart, where plain
 // sixteenths stand 15 apart.
 TEST_F(LabelSpacingTest, LyricsAppliedFromTheScoreInformationWidenTheBarsTheyReach)
 {
@@ -553,14 +553,14 @@ TEST_F(LabelSpacingTest, LyricsAppliedFromTheScoreInformationWidenTheBarsTheyRea
         dialog.Lyrics[0]->SetText(words);
         dialog.LineChanged[0] = true;
         dialog.BT_ApplyLyricsClick();
-        EXPECT_EQ(gaps(), std::vector<int>(15, 97)) << "while the dialog is open";
+        EXPECT_EQ(gaps(), std::vector<int>(15, 98)) << "while the dialog is open";
         return mrOk;
     });
     Score().EditScoreInfo();
     SetModalResponder(nullptr);
     ASSERT_TRUE(shown);
     EXPECT_EQ(Cell()->Beats[16]->Lyric(1), "counterrevolutionary");
-    EXPECT_EQ(gaps(), std::vector<int>(15, 97)) << "after OK";
+    EXPECT_EQ(gaps(), std::vector<int>(15, 98)) << "after OK";
 }
 
 // The boxes of the syllables one beat inks under the tablature when drawn alone on a blank row: rows
@@ -620,12 +620,12 @@ class StaggeredLyricsTest : public LabelSpacingTest, public testing::WithParamIn
 // squeezes a bar: its beats make room for the syllables at their own size instead.
 //
 // Small Fonts is drawn with DejaVu Sans, 2048 units to the em; at 96 pixels per inch 7 points (9 1/3
-// pixels) take 9 pixels to the em and 5 points (6 2/3) 7; a glyph stands at the rounded sum of the
-// advances before it, and the text ends at the last one's place and its rounded advance.
+// pixels) take 9 pixels to the em and 6 points 8; a glyph stands at the rounded sum of the advances
+// before it, and the text ends at the last one's place and its rounded advance.
 // "counterrevolutionary", the longest syllable: c 1126, o 1253, u 1298, n 1298, t 803, e 1260, r 842,
 // v 1212, l 569, i 569, a 1255, y 1212 units, 20,334 before its y: at 7 points 89.36, the y at 89 and
-// 5 wide: 94 pixels; at 5 points 69.50, the y at 70 and 4 wide: 74, and with the gap of 2 that a
-// syllable keeps it reaches 76 pixels.
+// 5 wide: 94 pixels; at 6 points 79.43, the y at 79 and 5 wide (4.73): 84, and with the blank a
+// syllable keeps (651 units, 2.54: 3) it reaches 87 pixels.
 TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
 {
     const StaggerCase& c = GetParam();
@@ -643,22 +643,23 @@ TEST_P(StaggeredLyricsTest, NoTwoSyllablesInkTouchAtTheLeastSize)
     };
     Build(Cell(), Repeat(S, 16), lyrics);
     cMesure& bar = *Score().FirstBar;
-    // Unsqueezed every column is the widest word's width + 3. Squeezed so that the beats stand 7/10 of
-    // the widest word at 5 points (with its gap of 2) apart, a syllable reaches the next one but ends
-    // before the one after it (7/5 of that reach, less the pixel of rounding).
+    // Unsqueezed every column is the widest word's width + 4 (its blank of 3 at 7 points and a pixel).
+    // Squeezed so that the beats stand 7/10 of the widest word at 6 points (with its blank) apart, a
+    // syllable reaches the next one but ends before the one after it (7/5 of that reach, less the
+    // pixel of rounding).
     ASSERT_EQ(WidthIn("Small Fonts", 7, "counterrevolutionary"), 94);
-    ASSERT_EQ(WidthIn("Small Fonts", 5, "counterrevolutionary"), 74);
-    const int reach5 = 76;
-    const int column = 94 + 3;
+    ASSERT_EQ(WidthIn("Small Fonts", 6, "counterrevolutionary"), 84);
+    const int reach6 = 87;
+    const int column = 94 + 4;
     Affichage->LayoutBar(&bar);
-    SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * c.Spread * reach5)
+    SetAvailableWidth(c.PageView ? bar.HeaderWidth + Round(16 * c.Spread * reach6)
                                  : bar.HeaderWidth + 16 * column + 50);
     Layout();
     if (c.PageView) {
         const double spacing = bar.Stretch * column;
-        ASSERT_LT((c.Rows - 1) * spacing, reach5 - 1)
+        ASSERT_LT((c.Rows - 1) * spacing, reach6 - 1)
             << "fewer rows part the syllables: the case shows nothing";
-        ASSERT_GT(c.Rows * (spacing - 1), reach5) << c.Rows << " rows cannot part them";
+        ASSERT_GT(c.Rows * (spacing - 1), reach6) << c.Rows << " rows cannot part them";
         EXPECT_EQ(bar.LyricPoints, LeastLyricPoints);
         EXPECT_EQ(bar.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
         EXPECT_EQ(bar.StaggeredLyricRows, c.RowsUnder);
@@ -700,9 +701,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsTest,
                          testing::Values(StaggerCase{"PageViewUnderTheStaff", true, true, 0.7, 2, 2},
                                          StaggerCase{"PageViewUnderTheTablature", false, true, 0.7, 2, 2},
                                          StaggerCase{"LinearViewUnderTheStaff", true, false, 0.7, 2, 0},
-                                         // "Extraordinarily" (50 + 2 at 5 points) reaches the next
-                                         // syllable, 0.4 x 73 on, but not the one after it: one row
-                                         // under the first line, two under the second.
+                                         // "Extraordinarily" (59 + 3 at 6 points: 13,903 units before
+                                         // its y, 54.31, and the y 5 wide) reaches the next syllable,
+                                         // 0.4 x 87 on, but not the one after it: one row under the
+                                         // first line, two under the second.
                                          StaggerCase{"ThreeRowsUnderTheStaff", true, true, 0.4, 3, 3},
                                          StaggerCase{"ThreeRowsUnderTheTablature", false, true, 0.4, 3, 3}),
                          [](const testing::TestParamInfo<StaggerCase>& info) {
@@ -1007,7 +1009,7 @@ TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)
 }
 
 // An opened score gets the syllables of its stored lyric lines after it was read, and maybe laid out:
-// its first layout gives them room. "three" and "two" alternate on sixteenths 27 apart (see above).
+// its first layout gives them room. "three" and "two" alternate on sixteenths 28 apart (see above).
 TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
 {
     Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 3, 5); });
@@ -1024,8 +1026,8 @@ TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
     LayOut();
     ASSERT_TRUE(Cell()->FirstBeat->Lyrics());
     ASSERT_EQ((*Cell()->FirstBeat->Lyrics())[0], "three");
-    EXPECT_EQ(BeatPositions(Cell())[1], 27);
-    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 27);
+    EXPECT_EQ(BeatPositions(Cell())[1], 28);
+    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 28);
 }
 
 TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)

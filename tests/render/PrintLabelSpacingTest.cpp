@@ -502,15 +502,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PrintSixteenthsCase{"PlainFretNumbers",
                                         [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); }, 5},
                     // A syllable's left edge stands half an "A" left of its beat, so the next one starts
-                    // "three"'s width, the gap of 0.5 and a pixel for rounding after it. "three": t 569
+                    // "three"'s width, a blank's width and a pixel for rounding after it. "three": t 569
                     // units, h 1139, r 682, e 1139: 3,529 before its last e (18.95 pixels, 19), the e 6.1
-                    // (6): 25 pixels, 26 with the pixel for rounding.
+                    // (6): 25 pixels; the blank, 569 units (3.06), 3; 29 with the pixel for rounding.
                     PrintSixteenthsCase{"Lyrics",
                                         [](cAccord& beat, int i) {
                                             ::Play(beat, 3, 5);
                                             beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
                                         },
-                                        26 * 25.4 / 96 + 0.5}),
+                                        29 * 25.4 / 96}),
     [](const testing::TestParamInfo<PrintSixteenthsCase>& info) { return std::string(info.param.Name); });
 
 // A system too narrow for one bar squeezes it: its long syllables on sixteenths are printed smaller,

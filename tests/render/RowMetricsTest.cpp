@@ -152,21 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page-view line too narrow for bar 1's long syllables on sixteenths, even at the least size,
 // staggers them on rows under each line: the lyrics track's row on every line, not only that one, then
-// keeps room for the rows of the least size under the two lines (the lyrics font at 5 points is 9 high:
-// 8 more for each), so that its row has one height for hit testing and scrolling, and the next line
-// starts one row height down. A view wide enough gives the room back.
+// keeps room for the rows of the least size under the two lines (the lyrics font at 6 points, 8 pixels
+// to the em, is 10 high: DejaVu Sans' cell of 1901 units up and 483 down, 7.43 and 1.89 pixels, each
+// rounded up; a row stands a whole cell under the one above it, 10 more for each), so that its row has
+// one height for hit testing and scrolling, and the next line starts one row height down. A view wide
+// enough gives the room back.
 //
-// Unsqueezed, the beats stand the widest syllable's width at 7 points and 3 apart: 94 + 3 = 97 for
-// "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 5 points it reaches 74 + 2
-// = 76, "internationalisation" (s 1067 units; 18,588 before its last n: 63.5 pixels, the n 4
-// wide) 68 + 2 = 70. Beats 0.7 x 76 apart part both lines' syllables on two rows each; 0.4 x 76 apart,
-// each syllable reaches past the next two and three rows each part them.
+// Unsqueezed, the beats stand the widest syllable's width at 7 points, a blank of 3 and a pixel apart:
+// 94 + 4 = 98 for "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 6 points it
+// reaches 84 + 3 = 87, "internationalisation" (s 1067 units; 18,588 before its last n: 72.6 pixels,
+// 73, the n 1298 units, 5 wide) 78 + 3 = 81. Beats 0.7 x 87 apart part both lines' syllables on two
+// rows each; 0.4 x 87 apart, each syllable reaches the one after the next and three rows each part
+// them.
 struct StaggeredRowCase
 {
     const char* Name;
     bool Notation;
     int RowHeight; // without staggered syllables: see LyricsRowTest
-    double Spread; // how far apart the beats stand, as a part of 76
+    double Spread; // how far apart the beats stand, as a part of 87
     int RowsUnder; // the rows the two lines take under them
 };
 
@@ -209,13 +212,13 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
     Affichage->LayoutBar(&bar1);
-    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 97);
-    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 76)));
+    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 98);
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 87)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar2.LineNumber, 2);
-    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight + c.RowsUnder * 8);
-    EXPECT_EQ(bar2.LayoutY, c.RowHeight + c.RowsUnder * 8);
+    EXPECT_EQ(ParamEcran.LineHeight, c.RowHeight + c.RowsUnder * 10);
+    EXPECT_EQ(bar2.LayoutY, c.RowHeight + c.RowsUnder * 10);
 
     SetAvailableWidth(4000);
     Affichage->RelayoutTrack(Cell()->Track);
@@ -233,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsRowTest,
                          });
 
 // The same staggered bar in the multitrack view, over a second track without lyrics: only the lyrics
-// track's row takes the room for the two staggered rows, 311 + 2 x 8 = 327; the second row keeps its
-// 280 and starts right under it, and the next line starts 327 + 280 = 607 down.
+// track's row takes the room for the two staggered rows, 311 + 2 x 10 = 331; the second row keeps its
+// 280 and starts right under it, and the next line starts 331 + 280 = 611 down.
 TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
 {
     LongSyllablesOnSixteenths();
@@ -244,13 +247,13 @@ TEST_F(StaggeredBarFixture, OnlyTheLyricsRowKeepsRoomForStaggeredSyllables)
     cMesure& bar1 = *Score().FirstBar;
     Affichage->LayoutBar(&bar1);
     // Two rows under each line, as in StaggeredLyricsRowTest.
-    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * 0.7 * 76)));
+    SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * 0.7 * 87)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
     ASSERT_EQ(bar1.Next->LineNumber, 2);
-    EXPECT_EQ(Score().Tracks[2]->RowOffset, 327);
-    EXPECT_EQ(ParamEcran.LineHeight, 607);
-    EXPECT_EQ(bar1.Next->LayoutY, 607);
+    EXPECT_EQ(Score().Tracks[2]->RowOffset, 331);
+    EXPECT_EQ(ParamEcran.LineHeight, 611);
+    EXPECT_EQ(bar1.Next->LayoutY, 611);
     Affichage->ComputeVerticalMetrics(Score().Tracks[2]);
     EXPECT_EQ(ParamEcran.TrackRowHeight, 280);
 }
