@@ -711,6 +711,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaggeredLyricsTest,
                              return std::string(info.param.Name);
                          });
 
+// A long syllable on every sixteenth of a bar, as the line's room allows: at full size, squeezed to the
+// least size, and squeezed further. Two syllables on one row keep at least a blank between their ink
+// (3 pixels at 7 points and at 6: 651 units, 2.86 and 2.54), so that they never read as one word; no
+// squeeze draws them smaller than 6 points, where "counterrevolutionary" is 84 pixels wide (74 at 5
+// points, see above): syllables that no longer fit step onto rows under their line instead.
+struct SyllableRoomCase
+{
+    const char* Name;
+    bool PageView;
+    int Spacing;   // how far apart the squeezed beats stand (page view)
+    int Points;    // the bar's lyrics size, 0 for the font's own
+    int RowsUnder; // the staggered rows under the line
+    int LeastInk;  // how wide a syllable's ink is at least: its width less a pixel each side
+};
+
+void PrintTo(const SyllableRoomCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SyllableRoomTest : public LabelSpacingTest, public testing::WithParamInterface<SyllableRoomCase>
+{
+};
+
+TEST_P(SyllableRoomTest, SyllablesKeepABlankApartAndALegibleSize)
+{
+    const SyllableRoomCase& c = GetParam();
+    Affichage->PageView = c.PageView ? 1 : 0;
+    Score().Informations->LyricsTrack = 1;
+    Score().Informations->Lyrics[0] = {1, "counterrevolutionary"};
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) {
+        Play(beat, 3, 5);
+        beat.SetLyric(1, "counterrevolutionary");
+    });
+    cMesure& bar = *Score().FirstBar;
+    // Unsqueezed the beats stand 94 + 4 = 98 apart (see above).
+    Affichage->LayoutBar(&bar);
+    ASSERT_DOUBLE_EQ(bar.ContentWidth, 16 * 98);
+    SetAvailableWidth(bar.HeaderWidth + (c.PageView ? 16 * c.Spacing : 16 * 98 + 50));
+    Layout();
+    EXPECT_EQ(bar.LyricPoints, c.Points);
+    EXPECT_EQ(bar.StaggeredLyricRows, c.RowsUnder);
+
+    Paint(BeatPositions(Cell()));
+    std::vector<std::pair<int, PixelBox>> boxes;
+    int beat = 0;
+    for (const cAccord* b = Cell()->FirstBeat; b; b = b->Next, ++beat) {
+        ClearLineBitmap(Line);
+        PaintBelowTabMarks(Line, *Cell(), *b, clBlack, b->ScreenX);
+        const std::vector<PixelBox> drawn = SyllableBoxes(Line, L + 21);
+        ASSERT_EQ(drawn.size(), 1u) << "beat " << beat + 1;
+        boxes.emplace_back(beat, drawn[0]);
+    }
+    // A bar's syllables share one size: the first one's ink shows it (the last ones of a bar squeezed
+    // far run past the line's end, where they are cut).
+    EXPECT_GE(boxes[0].second.Right - boxes[0].second.Left + 1, c.LeastInk);
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const PixelBox& a = boxes[i].second;
+            const PixelBox& b = boxes[j].second;
+            if (a.Bottom + 1 < b.Top || b.Bottom + 1 < a.Top) {
+                continue; // on rows a blank row apart
+            }
+            const int blank = std::max(b.Left - a.Right, a.Left - b.Right) - 1;
+            EXPECT_GE(blank, 3) << "beats " << i + 1 << " and " << j + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyllableRoomTest,
+    testing::Values(
+        // The linear view never squeezes: 98 apart, the syllables end 4 before the next one's start.
+        SyllableRoomCase{"FullSize", false, 0, 0, 0, 92},
+        // 86 apart: at 6 points a syllable and its blank take 87, so every second one steps onto the row
+        // under its line, where the next on that row stands 172 on.
+        SyllableRoomCase{"NoRoomForTheBlankAtTheLeastSize", true, 86, 6, 1, 82},
+        // 30 apart: each syllable reaches the next two (start 60 on) but not the third (90 on), so the
+        // line takes three rows, and still no smaller size.
+        SyllableRoomCase{"SqueezedFar", true, 30, 6, 2, 82}),
+    [](const testing::TestParamInfo<SyllableRoomCase>& info) { return std::string(info.param.Name); });
+
 struct TupletLyricsCase
 {
     const char* Name;
