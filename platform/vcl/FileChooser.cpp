@@ -2,9 +2,11 @@
 
 #include "platform/os/Paths.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "platform/vcl/ToolkitFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -18,11 +20,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <fnmatch.h>
 
 namespace {
@@ -30,6 +34,11 @@ namespace {
 // Room for the four columns of a name of fair length.
 constexpr int ChooserWidth = 720;
 constexpr int ChooserHeight = 460;
+// The characters of a folder's path that the "Look in" box keeps room for; a longer path is cut
+// there rather than widening the chooser past the screen.
+constexpr int LookInCharacters = 24;
+// Room beside the title of the new folder's dialog for the window manager's icon and buttons.
+constexpr int TitleBarButtonsRoom = 160;
 
 enum TColumn
 {
@@ -78,6 +87,21 @@ public:
     const TFolderEntry Entry;
 };
 
+// The list of the folder's entries. The first letters of a name typed there select the entry of that
+// name whichever cell of a row was clicked last: the view would look them up in that cell's column,
+// among the sizes or dates.
+class TEntryList final : public QTreeWidget
+{
+public:
+    void keyboardSearch(const QString& search) override
+    {
+        if (const QModelIndex current = currentIndex(); current.isValid() && current.column() != colName)
+            selectionModel()->setCurrentIndex(current.siblingAtColumn(colName),
+                                              QItemSelectionModel::NoUpdate);
+        QTreeWidget::keyboardSearch(search);
+    }
+};
+
 TEntryItem* EntryOf(QTreeWidgetItem* item)
 {
     return static_cast<TEntryItem*>(item);
@@ -97,6 +121,23 @@ std::string ParentOf(const std::string& folder)
 }
 
 // "*.*" and "*" take every name, as the dialogs' filters mean it; other patterns match in any case.
+// Why an entry that is there cannot be opened as a file: the kind of thing it is instead.
+std::string NoFileKind(const std::string& path)
+{
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+    case std::filesystem::file_type::fifo:
+        return "a named pipe";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "a device";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        return {};
+    }
+}
+
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name)
 {
     return std::any_of(patterns.begin(), patterns.end(), [&name](const std::string& pattern) {
@@ -109,7 +150,8 @@ bool MatchesAny(const std::vector<std::string>& patterns, const std::string& nam
 
 TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
     : mode(mode), filters(FileFilterEntries(dialog.Filter)), defaultExt(dialog.DefaultExt),
-      lookIn(new QComboBox), list(new QTreeWidget), nameBox(new QLineEdit), typeBox(new QComboBox)
+      lookIn(new QComboBox), list(new TEntryList), nameBox(new QLineEdit), typeBox(new QComboBox),
+      hiddenBox(new QCheckBox(QStringLiteral("Show &hidden files (Ctrl+H)")))
 {
     const bool open = mode == TChooserMode::Open;
     setWindowTitle(dialog.Title.empty() ? (open ? QStringLiteral("Open") : QStringLiteral("Save As"))
@@ -117,12 +159,18 @@ TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
     setSizeGripEnabled(true);
     resize(ChooserWidth, ChooserHeight);
 
+    // A deep folder's path would otherwise make the box, and the chooser with it, as wide as the path.
+    lookIn->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lookIn->setMinimumContentsLength(LookInCharacters);
+    typeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(lookIn, &QComboBox::activated, this,
             [this](int index) { Enter(lookIn->itemData(index).toByteArray().toStdString()); });
     SetUpList();
     for (const TFileFilterEntry& entry : filters)
         typeBox->addItem(ToQString(entry.Description));
     connect(typeBox, &QComboBox::currentIndexChanged, this, [this] { Relist(); });
+    // Hidden entries stay out of the list, as the desktop's own listings keep them, until asked for.
+    connect(hiddenBox, &QCheckBox::toggled, this, [this] { Relist(); });
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical);
     buttons->addButton(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
@@ -144,7 +192,10 @@ TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
     grid->addWidget(typeLabel, 3, 0);
     grid->addWidget(typeBox, 3, 1);
     grid->addWidget(buttons, 2, 2, 2, 1);
+    grid->addWidget(hiddenBox, 4, 1);
     grid->setColumnStretch(1, 1);
+    if (const QScreen* shown = screen())
+        setMaximumSize(shown->availableGeometry().size());
 
     // A proposed name with a folder of its own opens there.
     const std::string proposedFolder = ExtractFilePath(dialog.FileName);
@@ -152,6 +203,9 @@ TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
     ProposeName(ownFolder ? ExtractFileName(dialog.FileName) : dialog.FileName);
     Enter(ownFolder ? proposedFolder : ChooserStartFolder(dialog.InitialDir));
     nameBox->setFocus();
+    // Typing replaces the name proposed, as in a chooser shown again after the user declined to
+    // replace the file of that name.
+    nameBox->selectAll();
 }
 
 QHBoxLayout* TFileChooser::MakeTools()
@@ -229,13 +283,17 @@ void TFileChooser::Confirm()
         !defaultExt.empty() && FileExists(path + "." + defaultExt))
         path += "." + defaultExt;
     if (DirectoryExists(path)) {
-        ProposeName("");
+        // A save goes on proposing its name in the folder typed; an open names a file of it.
+        ProposeName(mode == TChooserMode::Save ? proposedName : std::string());
         Enter(path);
         return;
     }
     const std::string shown = FromQString(ToolkitPath(path));
     if (mode == TChooserMode::Open && !FileExists(path)) {
-        MessageDlg(shown + "\nFile not found.\nPlease check the file name.", mtError);
+        const std::string kind = NoFileKind(path);
+        MessageDlg(shown + (kind.empty() ? "\nFile not found.\nPlease check the file name."
+                                         : "\nThis cannot be opened: it is " + kind + ", not a file."),
+                   mtError);
         return;
     }
     if (mode == TChooserMode::Save && !DirectoryExists(ExtractFilePath(path))) {
@@ -251,6 +309,12 @@ void TFileChooser::keyPressEvent(QKeyEvent* event)
     // Return chooses, in the list the entry under the cursor, anywhere else the name in the box.
     // Handled here rather than by a default button, which would also act on the Return the list
     // passes on after opening a folder.
+    // Ctrl+H shows or hides the hidden entries, as the desktop's choosers do. None of the chooser's
+    // boxes takes the key, which comes here from whichever has the focus.
+    if (event->key() == Qt::Key_H && event->modifiers() == Qt::ControlModifier) {
+        hiddenBox->toggle();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (list->hasFocus() && list->currentItem())
             Activate(list->currentItem());
@@ -285,8 +349,8 @@ void TFileChooser::Relist()
     list->setSortingEnabled(false);
     list->clear();
     for (TFolderEntry& entry : ListFolder(folder)) {
-        // Hidden entries stay hidden, as the desktop's own listings keep them.
-        if (entry.Name.front() == '.' || (!entry.IsFolder && !MatchesAny(patterns, entry.Name)))
+        if ((entry.Name.front() == '.' && !hiddenBox->isChecked()) ||
+            (!entry.IsFolder && !MatchesAny(patterns, entry.Name)))
             continue;
         const TKind& kind = KindOf(entry);
         auto* item = new TEntryItem(std::move(entry));
@@ -320,19 +384,42 @@ void TFileChooser::GoUp()
     SelectListed(left);
 }
 
+std::unique_ptr<QInputDialog> TFileChooser::FolderNameDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    const QString title = QStringLiteral("Create New Folder");
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(QStringLiteral("Folder name:"));
+    dialog->setTextValue(QStringLiteral("New Folder"));
+    // The dialog is as narrow as its box, which leaves the window manager too little room for the
+    // whole title.
+    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(title) + TitleBarButtonsRoom);
+    return dialog;
+}
+
 void TFileChooser::CreateFolder()
 {
-    bool confirmed = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Create New Folder"), QStringLiteral("Folder name:"),
-                              QLineEdit::Normal, QStringLiteral("New Folder"), &confirmed);
-    if (!confirmed || name.isEmpty())
+    const std::unique_ptr<QInputDialog> dialog = FolderNameDialog(this);
+    if (RunToolkitDialog(*dialog) && !dialog->textValue().isEmpty())
+        MakeFolder(dialog->textValue());
+}
+
+void TFileChooser::MakeFolder(const QString& name)
+{
+    const std::string made = PathOfToolkit(name);
+    const std::string path = folder + made;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        MessageDlg(FromQString(name) + "\nA folder or file of this name is already there.", mtError);
+        SelectListed(made);
         return;
-    if (!ForceDirectories(folder + PathOfToolkit(name))) {
+    }
+    if (!ForceDirectories(path)) {
         MessageDlg(FromQString(name) + "\nThe folder could not be created.", mtError);
         return;
     }
     Relist();
+    SelectListed(made);
 }
 
 void TFileChooser::EntrySelected()

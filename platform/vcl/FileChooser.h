@@ -13,11 +13,14 @@
 #include <QIcon>
 #include <QString>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
+class QInputDialog;
 class QKeyEvent;
 class QLineEdit;
 class QTreeWidget;
@@ -45,6 +48,11 @@ public:
     void SelectEntry(int row);
     void TypeName(const QString& text);
     void Confirm();
+    // Makes the folder name in the folder shown, or says why it did not.
+    void MakeFolder(const QString& name);
+
+    // The dialog that asks for a new folder's name, its title whole.
+    static std::unique_ptr<QInputDialog> FolderNameDialog(QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,4 +92,7 @@ private:
     QTreeWidget* list;
     QLineEdit* nameBox;
     QComboBox* typeBox;
+    QCheckBox* hiddenBox;
+
+    friend class TChooserInUse;
 };

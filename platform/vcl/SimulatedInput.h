@@ -8,6 +8,7 @@
 #include "platform/vcl/DragOutline.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,41 @@ std::vector<std::string> ChooserPathsOfEntries(const TFileDialog& Dialog);
 // Dialog and the user, having typed Typed into the name box unless it is empty, presses Return
 // there; empty when the chooser stays open.
 std::string ChooserPathOnReturn(const TFileDialog& Dialog, bool Save, const std::string& Typed);
+
+// The file chooser for Dialog (the save one when Save is set), shown and used with the mouse and the
+// keys as the user uses it.
+class TFileChooser;
+class TChooserInUse
+{
+public:
+    TChooserInUse(const TFileDialog& Dialog, bool Save);
+    ~TChooserInUse();
+    TChooserInUse(const TChooserInUse&) = delete;
+    TChooserInUse& operator=(const TChooserInUse&) = delete;
+
+    // The names the list shows, in its order.
+    std::vector<std::string> ShownNames() const;
+    // A click on the row of the entry shown as Name, in its cell of the column (0 the name, 1 the
+    // size, 2 the type, 3 the date).
+    void ClickCell(const std::string& Name, int Column);
+    // Each character typed as its key where the focus is, with Ctrl held when Ctrl is set.
+    void Type(const std::string& Text, bool Ctrl = false);
+    // The entry selected in the list; empty when none is.
+    std::string SelectedName() const;
+    // The name box: typing Text into it in place of what it shows, then Return there; what it shows.
+    void EnterName(const std::string& Text);
+    std::string NameBoxText() const;
+    // A click on the check box that shows the hidden entries.
+    void ClickShowHidden();
+    // The new folder's dialog answered with Name.
+    void CreateFolder(const std::string& Name);
+    // The chooser's width, and that of the screen's room for windows.
+    int Width() const;
+    int ScreenWidth() const;
+
+private:
+    std::unique_ptr<TFileChooser> chooser;
+};
 
 // The cursor the pointer shows over a control.
 struct TShownCursor

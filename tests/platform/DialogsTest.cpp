@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -254,6 +255,7 @@ TEST_F(FileDialogs, TheNameBoxKeepsTheBytesOfTheProposedNameAndTakesATypedOne)
         WriteTestFile(folder.File(name), "");
     std::filesystem::create_directory(folder.File("sub-\xFF"));
     std::filesystem::create_directory(folder.File("sub"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
     std::vector<std::string> told;
     SetMessageDlgResponder([&told](const std::string& text, TMsgDlgType) { told.push_back(text); });
     const struct
@@ -280,6 +282,10 @@ TEST_F(FileDialogs, TheNameBoxKeepsTheBytesOfTheProposedNameAndTakesATypedOne)
         {false, "gone-\xFF.fs4", "", "",
          folder.File("gone-\xEF\xBF\xBD.fs4") + "\nFile not found.\nPlease check the file name."},
         {false, "", "sub", "", ""},
+        // Things that are there but are no files cannot be opened, which is said rather than "not found".
+        {false, "", "pipe", "",
+         folder.File("pipe") + "\nThis cannot be opened: it is a named pipe, not a file."},
+        {false, "", "/dev/zero", "", "/dev/zero\nThis cannot be opened: it is a device, not a file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.proposed + " / " + c.typed);
@@ -303,6 +309,97 @@ TEST_F(FileDialogs, TheChooserListsFoldersFirstThenNamesInAnyCase)
     EXPECT_EQ(ChooserPathsOfEntries(scores),
               (std::vector<std::string>{"", folder.File("A.fs4"), folder.File("a.fs4"), folder.File("b.fs4"),
                                         folder.File("C.fs4")}));
+}
+
+// Typing a name's first letters selects its entry whichever cell of a row was clicked before.
+TEST_F(FileDialogs, TypedLettersSelectAnEntryByItsNameWhicheverCellWasClicked)
+{
+    TempFolder folder;
+    WriteTestFile(folder.File("alpha.fs4"), std::string(3000, 'a'));
+    WriteTestFile(folder.File("beta.fs4"), "b");
+    WriteTestFile(folder.File("gamma.fs4"), std::string(200, 'g'));
+    OfferScores(folder, {});
+    const char* const columns[] = {"name", "size", "type", "date"};
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(columns[column]);
+        TChooserInUse chooser(scores, false);
+        chooser.ClickCell("alpha.fs4", column);
+        ASSERT_EQ(chooser.SelectedName(), "alpha.fs4");
+        chooser.Type("g");
+        EXPECT_EQ(chooser.SelectedName(), "gamma.fs4");
+    }
+}
+
+// Hidden files and folders stay out of the list until Ctrl+H or the check box shows them.
+TEST_F(FileDialogs, HiddenEntriesShowOnlyWhenAskedFor)
+{
+    TempFolder folder;
+    OfferScores(folder, {"song.fs4", ".draft.fs4", ".config/", "tabs/"});
+    TChooserInUse chooser(scores, false);
+    const std::vector<std::string> plain{"tabs", "song.fs4"};
+    const std::vector<std::string> every{".config", "tabs", ".draft.fs4", "song.fs4"};
+    EXPECT_EQ(chooser.ShownNames(), plain);
+    chooser.Type("h", true);
+    EXPECT_EQ(chooser.ShownNames(), every) << "Ctrl+H";
+    chooser.Type("h", true);
+    EXPECT_EQ(chooser.ShownNames(), plain) << "Ctrl+H again";
+    chooser.ClickShowHidden();
+    EXPECT_EQ(chooser.ShownNames(), every) << "the check box";
+    // A list typed down from below, as the focus goes there.
+    chooser.ClickCell("song.fs4", 0);
+    chooser.Type("h", true);
+    EXPECT_EQ(chooser.ShownNames(), plain) << "Ctrl+H in the list";
+}
+
+// A new folder is made and selected; a name already there is said, and its entry selected.
+TEST_F(FileDialogs, ANewFolderIsMadeUnlessItsNameIsTaken)
+{
+    TempFolder folder;
+    OfferScores(folder, {"tabs/", "song.fs4"});
+    std::vector<std::string> told;
+    SetMessageDlgResponder([&told](const std::string& text, TMsgDlgType) { told.push_back(text); });
+    TChooserInUse chooser(scores, true);
+    chooser.CreateFolder("live");
+    EXPECT_TRUE(DirectoryExists(folder.File("live")));
+    EXPECT_EQ(chooser.SelectedName(), "live");
+    EXPECT_TRUE(told.empty());
+    for (const char* taken : {"tabs", "song.fs4"}) {
+        told.clear();
+        chooser.CreateFolder(taken);
+        EXPECT_EQ(told, std::vector<std::string>{std::string(taken) +
+                                                 "\nA folder or file of this name is already there."});
+        EXPECT_EQ(chooser.SelectedName(), taken);
+    }
+    SetMessageDlgResponder({});
+}
+
+// A folder's name typed into a save chooser's name box opens that folder and keeps the name proposed.
+TEST_F(FileDialogs, AFolderTypedIntoTheSaveChooserKeepsTheNameProposed)
+{
+    TempFolder folder;
+    OfferScores(folder, {"tabs/", "tabs/old.fs4"});
+    scores.FileName = "song.fs4";
+    TChooserInUse save(scores, true);
+    save.EnterName("tabs");
+    EXPECT_EQ(save.ShownNames(), std::vector<std::string>{"old.fs4"});
+    EXPECT_EQ(save.NameBoxText(), "song.fs4");
+
+    TChooserInUse open(scores, false);
+    open.EnterName("tabs");
+    EXPECT_EQ(open.NameBoxText(), "");
+}
+
+// However deep the folder, the chooser stays within the screen: the path is cut in its box.
+TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
+{
+    TempFolder folder;
+    std::string deep = folder.Path();
+    while (deep.size() < 300)
+        deep += std::string(40, 'd') + "/";
+    std::filesystem::create_directories(deep);
+    scores.InitialDir = deep;
+    TChooserInUse chooser(scores, false);
+    EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
 }
 
 } // namespace
