@@ -1311,11 +1311,8 @@ std::string ChooserFolder(const std::string& named)
 
 bool SaveScoreThroughDialog(cPartition& score, TSaveDialog& dialog)
 {
-    if (!dialog.Execute()) {
-        return false;
-    }
     // Saving again under the score's own name asks nothing.
-    if (dialog.FileName != score.FilePath && !ConfirmReplaceFile(dialog.FileName)) {
+    if (!ChooseFileToWrite(dialog, score.FilePath)) {
         return false;
     }
     Application->ProcessMessages();

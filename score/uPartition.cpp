@@ -699,6 +699,9 @@ void cPartition::SetModified(bool noBackup)
 void cPartition::SetSaved()
 {
     Modified = 0;
+    // The file now holds the score as it is, as if it had just been opened from it: what the older
+    // format's export needs.
+    ChangedSinceOpen = 0;
     MainFormLink.SetActionEnabled(TMainAction::Fichier_Enregistrer, false);
     UpdateTitle();
 }

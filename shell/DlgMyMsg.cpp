@@ -2,6 +2,7 @@
 
 #include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/DlgSplash.h"
 #include "shell/uTraduction.h"
 
@@ -157,6 +158,16 @@ bool ConfirmReplaceFile(const std::string& path)
         ReplaceFirst(Translate("Fichier-ExisteDeja"), "#1", path) + "\r\r" + Translate("Fichier-Remplacer");
     return ShowMessageBox(Translate("Dlg-Avertissement"), question, MsgIconWarning, false, MsgDefaultYes,
                           MsgButtonYes | MsgButtonNo) == mrYes;
+}
+
+bool ChooseFileToWrite(TSaveDialog& chooser, const std::string& ownPath)
+{
+    while (chooser.Execute()) {
+        if (chooser.FileName == ownPath || ConfirmReplaceFile(chooser.FileName)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowInvalidInputMessage()

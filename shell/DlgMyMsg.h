@@ -68,5 +68,11 @@ void ShowErrorMessage(const std::string& text);
 // Yes to replacing it; any other answer abandons silently.
 bool ConfirmReplaceFile(const std::string& path);
 
+// Shows the save chooser until the user cancels it or chooses a file that may be written: ownPath
+// (the file saved again under its name), one that is not there, or one the user agrees to replace.
+// Declining to replace shows the chooser again, on the name chosen, for another.
+class TSaveDialog;
+bool ChooseFileToWrite(TSaveDialog& chooser, const std::string& ownPath = {});
+
 // The refusal of an entry a dialog cannot take; the dialog then gives the field the focus again.
 void ShowInvalidInputMessage();

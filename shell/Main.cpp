@@ -190,6 +190,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
 TMainForm::~TMainForm()
 {
+    SetLastFolderListener(nullptr);
     SaveSettings();
     ChordLibrary.clear();
     SetMixerTable(nullptr);

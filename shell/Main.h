@@ -304,6 +304,8 @@ private:
     std::array<TControl*, MainToolbarCount> toolbars{};
     // Set while the first activation's work runs.
     bool firstActivationRunning = false;
+    // The folder of the score opened last, where the Open chooser starts; empty before the first.
+    std::string openedScoresFolder;
     // The width of the mixer's panel when the track panel has room for it; set while a narrower
     // track panel narrows it.
     int mixerPanelWidth = 0;

@@ -47,22 +47,22 @@ using A = TMainAction;
 // named without the extension programs carry elsewhere.
 constexpr const char* UpdateToolFileName = "ZEDevore";
 
-// An outside program that is not there is said as a file that cannot be found.
-void ReportMissingProgram(const std::string& program)
+// A recent file that is gone is said by its name.
+void ReportMissingFile(const std::string& name)
 {
-    ShowMessageBox(Translate("Dlg-Erreur"), FillPlaceholder(Translate("Fichier-Introuvable"), program),
+    ShowMessageBox(Translate("Dlg-Erreur"), FillPlaceholder(Translate("Fichier-Introuvable"), name),
                    MsgIconError, false, MsgDefaultOk, MsgButtonOk);
 }
 
 // The update tool lies outside the program, in its folder, and is told the build date and version.
 // A file there that is no program is handed to the desktop, which chooses how to open it. Without
-// one the user learns that the update tool is missing and which file was looked for where.
+// one the user learns that the update tool is not installed, in which folder it was looked for and
+// where else to look for a newer version; the tool's file name would tell a user nothing.
 bool StartUpdateTool(TRzLauncher& launcher)
 {
     const std::string tool = ProgramFolder() + UpdateToolFileName;
     if (!FileExists(tool)) {
-        ShowErrorMessage(
-            FillTwoPlaceholders(Translate("Gene-UpdateToolMissing"), UpdateToolFileName, ProgramFolder()));
+        ShowErrorMessage(FillPlaceholder(Translate("Gene-UpdateToolMissing"), ProgramFolder()));
         return false;
     }
     launcher.SetFileName(tool);
@@ -165,9 +165,8 @@ void TMainForm::CreateFileDialogs()
     TBMRUList1->SetPrefix("MRUFiles");
     TBMRUList1->OnClick = [this](TObject*, const std::string& path) { TBMRUList1Click(path); };
     MainFormLink.OnAddRecentFile = [this](const std::string& path) { TBMRUList1->Add(path); };
-    MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) {
-        OpenDialog_FST->InitialDir = folder;
-    };
+    MainFormLink.OnOpenDialogFolder = [this](const std::string& folder) { openedScoresFolder = folder; };
+    SetLastFolderListener(KeepLastFolder);
 }
 
 void TMainForm::ApplyFileDialogTexts()
@@ -214,7 +213,7 @@ void TMainForm::OpenScore()
     if (!ConfirmSaveChanges()) {
         return;
     }
-    OpenDialog_FST->InitialDir = ChooserFolder(OpenDialog_FST->InitialDir);
+    OpenDialog_FST->InitialDir = ChooserFolder(openedScoresFolder);
     OpenDialog_FST->FileName.clear();
     if (!OpenDialog_FST->Execute()) {
         return;
@@ -233,7 +232,7 @@ void TMainForm::OpenScore()
 void TMainForm::TBMRUList1Click(const std::string& path)
 {
     if (!FileExists(path)) {
-        ReportMissingProgram(ExtractFileName(path));
+        ReportMissingFile(ExtractFileName(path));
         return;
     }
     if (!ConfirmSaveChanges()) {
@@ -288,7 +287,7 @@ void TMainForm::ProposeExportFile(TSaveDialog& dialog, const std::string& extens
 bool TMainForm::ChooseExportFile(TSaveDialog& dialog, const std::string& extension)
 {
     ProposeExportFile(dialog, extension);
-    return dialog.Execute() && ConfirmReplaceFile(dialog.FileName);
+    return ChooseFileToWrite(dialog);
 }
 
 void TMainForm::ExportVersion300()
@@ -413,10 +412,14 @@ void TMainForm::AttachFileCommands()
             Config->DateLastZEDevore = DateDigits(Today());
         }
     });
-    // The desktop's own volume control, when it has one.
+    // The desktop's own volume control, when it has one; else the user learns which were tried.
     AttachAction(A::Options_ControlVolume, [](TObject*) {
         if (!StartVolumeControl()) {
-            ReportMissingProgram(VolumeControls[0]);
+            std::string tried;
+            for (const char* name : VolumeControls) {
+                tried += (tried.empty() ? "" : ", ") + std::string(name);
+            }
+            ShowErrorMessage(FillPlaceholder(Translate("Gene-NoVolumeControl"), tried));
         }
     });
 }

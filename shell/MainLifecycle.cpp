@@ -267,13 +267,12 @@ void TMainForm::OpenCommandLineScore()
 
 void TMainForm::ChangeToStartFolder()
 {
+    // The choosers without a score's folder to start in start in the current folder, the last one
+    // used; a score opened from the command line has made its folder the Open chooser's already.
     std::error_code error;
     std::filesystem::current_path(LastFolder, error);
     if (LastFolder.empty() || error) {
         std::filesystem::current_path(ProgramFolder(), error);
-        OpenDialog_FST->InitialDir = ProgramFolder();
-    } else {
-        OpenDialog_FST->InitialDir = LastFolder;
     }
 }
 

@@ -506,6 +506,14 @@ void MergeChanges(TMemIniFile& file, const TSettingsAtStart& atStart, const TMem
 
 } // namespace
 
+void KeepLastFolder(const std::string& folder)
+{
+    LastFolder = folder;
+    TMemIniFile ini(SettingsFilePath());
+    ini.WritePath("Config", "R\u00E9pertoire", folder);
+    ini.UpdateFile();
+}
+
 std::string SettingsFilePath()
 {
     return ProgramFolder() + "data/Frsc400.ini";

@@ -116,6 +116,9 @@ public:
 extern std::string CurrentLanguage;
 extern int HelpLanguage;
 extern std::string LastFolder;
+// Makes folder the last folder used and writes it into the settings file at once: the next run's
+// choosers start there even when this run never ends as it should.
+void KeepLastFolder(const std::string& folder);
 extern TStringList LanguageList;
 // The four languages the program knows by name, in the order of their flags; LanguageList and the
 // menus show them first.

@@ -54,14 +54,26 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+TLastFolderListener& LastFolderListener()
+{
+    static TLastFolderListener listener;
+    return listener;
+}
+
 // The chosen file's folder becomes the last folder used; a name in a folder that is not there (a
 // responder's) leaves it as it was.
 void EnterChosenFolder(const std::string& fileName)
 {
     const std::string folder = ExtractFilePath(fileName);
     std::error_code error;
-    if (!folder.empty())
-        std::filesystem::current_path(folder, error);
+    if (folder.empty())
+        return;
+    std::filesystem::current_path(folder, error);
+    if (error)
+        return;
+    const std::string current = std::filesystem::current_path(error).string();
+    if (!error && LastFolderListener())
+        LastFolderListener()(current);
 }
 
 // The chooser's answer as Execute gives it: the responder's while one is set, else the user's.
@@ -138,6 +150,11 @@ bool TSaveDialog::Execute()
         FileName += "." + DefaultExt;
     }
     return true;
+}
+
+void SetLastFolderListener(TLastFolderListener Listener)
+{
+    LastFolderListener() = std::move(Listener);
 }
 
 void SetOpenDialogResponder(TOpenDialogResponder Responder)

@@ -25,6 +25,11 @@ public:
     std::string Title;
 };
 
+// Told the folder a confirmed choice made the last one used, written as the process's current folder
+// is, so that it can be kept for the next run. An empty listener tells no one.
+using TLastFolderListener = std::function<void(const std::string& Folder)>;
+void SetLastFolderListener(TLastFolderListener Listener);
+
 // The folder a chooser opens in: initialDir when it is a folder that exists, else the process's
 // current folder (the last folder used), else the home folder.
 std::string ChooserStartFolder(const std::string& initialDir);

@@ -263,6 +263,58 @@ TEST_F(FilesJourney, ScoresOfAnyNameOpenFromTheCommandLineSaveOverThemselvesAndC
     }
 }
 
+// The choosers start where the scores are: Open in the folder of the score opened last, also after
+// File > New, and the others in the folder a chooser was last answered in, which the settings keep
+// from that moment, for the next start; a score given on the command line counts as opened.
+TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
+{
+    Bytes score;
+    score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+    OneGuitarBarHead(score, "Song", "Guitar");
+    score.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
+    score.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
+    score.I32(0);                         // no chords
+    std::filesystem::create_directories(Folder.File("scores"));
+    std::filesystem::create_directories(Folder.File("saved"));
+    WriteTestFile(Folder.File("scores/song.fs4"), score.Data);
+
+    Start();
+    AnswerChooser("saved/new.fs4");
+    ChooseFromMenu('F', {"Save As..."});
+    ExpectNoDialog();
+    Do("the settings keep the folder saved in", [this] {
+        EXPECT_NE(SettingsText().find("R\xE9pertoire=" + Folder.File("saved") + "\r\n"), std::string::npos);
+    });
+    AnswerChooser("scores/song.fs4");
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    WaitFor("the score is open", [] { return Tablature(1) == "1:3"; });
+    ChooseFromMenu('F', {"New..."});
+    EscapeDialog();
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 3u);
+    EXPECT_EQ(ChoosersAsked[2].Folder, Folder.File("scores/")) << "after File > New";
+    EXPECT_NE(SettingsText().find("R\xE9pertoire=" + Folder.File("scores") + "\r\n"), std::string::npos);
+    Stop();
+
+    Start();
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 4u);
+    EXPECT_EQ(ChoosersAsked[3].Folder, Folder.File("scores")) << "after a restart";
+    Stop();
+
+    Start({Folder.File("saved/new.fs4")});
+    Press("Ctrl+O");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(ChoosersAsked.size(), 5u);
+    EXPECT_EQ(ChoosersAsked[4].Folder, Folder.File("saved/")) << "a score from the command line";
+}
+
 TEST_F(FilesJourney, OpenChosenFromTheFileMenuAsksForTheScore)
 {
     Start();

@@ -12,6 +12,7 @@
 #include "tests/platform/PumpMessages.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 #include "toolbars/TB2MRU.h"
 
@@ -40,12 +41,19 @@ protected:
                 if (!Answers.empty()) {
                     Answers.erase(Answers.begin());
                 }
+                declinedReplace = answer != mrYes && Asked.back().find(" exists.") != std::string::npos;
                 return answer;
             }
             Shown.push_back(dynamic_cast<TFPartitionProprietes*>(&form) ? "score information" : "other");
             return mrCancel;
         });
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            // Shown again after a No to replacing the file chosen: the user gives up.
+            if (declinedReplace) {
+                declinedReplace = false;
+                ShownAgain.push_back(dialog.FileName);
+                return false;
+            }
             Proposed.push_back(dialog.FileName);
             StartFolders.push_back(dialog.InitialDir);
             if (Chosen.empty()) {
@@ -67,7 +75,11 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    static void Run(TMainAction action) { MainFormLink.ExecuteAction(action); }
+    void Run(TMainAction action)
+    {
+        declinedReplace = false;
+        MainFormLink.ExecuteAction(action);
+    }
     static void Edit()
     {
         Score().Pristine = 0;
@@ -90,6 +102,9 @@ protected:
     std::vector<std::string> Proposed;
     // The folder each chooser was set to open in.
     std::vector<std::string> StartFolders;
+    // What each save chooser shown again after a No to replacing a file proposed.
+    std::vector<std::string> ShownAgain;
+    bool declinedReplace = false;
     std::string Chosen;
 };
 
@@ -229,6 +244,53 @@ TEST_F(FileCommandsTest, SaveAsAsksOnlyBeforeReplacingAnotherFile)
     EXPECT_EQ(Asked.size(), 1u);
     EXPECT_EQ(ReadTestFile(Folder.File("other.fs4")), "other");
     EXPECT_EQ(Score().FilePath, Folder.File("mine.fs4"));
+    // The No went back to the chooser, on the name chosen, to choose another.
+    EXPECT_EQ(ShownAgain, std::vector<std::string>{Folder.File("other.fs4")});
+}
+
+// A No to replacing a file brings the chooser back on the name chosen, for every command that
+// writes a file of its choice.
+TEST_F(FileCommandsTest, DecliningToReplaceAFileShowsTheChooserAgain)
+{
+    Chosen = WriteScore("song.fs4", 406, "Song");
+    Run(A::Fichier_Ouvrir);
+    const struct
+    {
+        A command;
+        const char* taken;
+    } cases[] = {
+        {A::Fichier_EnregistrerSous, "taken.fs4"},
+        {A::Fichier_Export_MIDI, "taken.mid"},
+        {A::Fichier_Export_FS220, "taken.fs3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken);
+        WriteTestFile(Folder.File(c.taken), "taken");
+        Chosen = Folder.File(c.taken);
+        ShownAgain.clear();
+        Answers = {mrNo};
+        Run(c.command);
+        EXPECT_EQ(ShownAgain, std::vector<std::string>{Folder.File(c.taken)});
+        EXPECT_EQ(ReadTestFile(Folder.File(c.taken)), "taken");
+    }
+}
+
+// After an edit the older format's export is refused until the score is saved; then it runs.
+TEST_F(FileCommandsTest, TheOlderFormatExportRunsOnceTheEditIsSaved)
+{
+    Chosen = WriteScore("song.fs4", 406, "Song");
+    Run(A::Fichier_Ouvrir);
+    Edit();
+    Chosen = Folder.File("song.fs3");
+    Run(A::Fichier_Export_FS220);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(FileExists(Folder.File("song.fs3")));
+
+    Run(A::Fichier_Enregistrer);
+    EXPECT_FALSE(Score().Modified);
+    Run(A::Fichier_Export_FS220);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(FileExists(Folder.File("song.fs3")));
 }
 
 TEST_F(FileCommandsTest, TheOlderFormatExportIsRefusedAfterAnEdit)
@@ -268,15 +330,15 @@ TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndKept)
 }
 
 // The update tool is a file of the program folder; when it is not there the message says that the
-// update tool is missing, and which file it looked for in which folder.
+// update tool is missing, and in which folder it was looked for.
 TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
 {
-    SetTranslation("Gene-UpdateToolMissing", "No update tool: #1 is not in #2.");
+    SetTranslation("Gene-UpdateToolMissing", "No update tool in #1.");
     SetTodayHook([] { return std::chrono::sys_days{std::chrono::year{2026} / 11 / 1}; });
     const std::string tool = Folder.File("ZEDevore");
     Config->DateLastZEDevore = "20000101";
     Run(A::Aide_ZEDevore);
-    EXPECT_EQ(Asked, std::vector<std::string>{"No update tool: ZEDevore is not in " + Folder.Path() + "."});
+    EXPECT_EQ(Asked, std::vector<std::string>{"No update tool in " + Folder.Path() + "."});
     EXPECT_EQ(Config->DateLastZEDevore, "20000101");
 
     WriteTestFile(tool, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + Folder.File("ran.part") + "'\n/bin/mv '" +
@@ -288,6 +350,16 @@ TEST_F(FileCommandsTest, TheUpdateToolIsStartedWhenPresentAndOtherwiseNamed)
     EXPECT_EQ(ReadTestFile(Folder.File("ran")), "update|20040915|4.1.0|");
     EXPECT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Config->DateLastZEDevore, "20261101");
+}
+
+// Without a volume control the message names the programs tried, not a file.
+TEST_F(FileCommandsTest, WithoutAVolumeControlTheProgramsTriedAreNamed)
+{
+    SetTranslation("Gene-NoVolumeControl", "None of #1.");
+    TempFolder nothing;
+    const ScopedVariable path("PATH", nothing.Path());
+    Run(A::Options_ControlVolume);
+    EXPECT_EQ(Asked, std::vector<std::string>{"None of pavucontrol, pavucontrol-qt, xfce4-mixer, kmix."});
 }
 
 // A tool that is there but is no program of this system, on a desktop that cannot open it either:

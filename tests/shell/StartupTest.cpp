@@ -613,15 +613,18 @@ TEST_F(StartupTest, AnExistingFileIsReplacedOnlyOnYes)
     CurrentScore->Pristine = 0;
     CurrentScore->SetModified(true);
     WriteTestFile(Folder.File("taken.fs4"), "someone else's");
+    // The chooser shown again after the No is cancelled.
+    int chosen = 0;
     SetSaveDialogResponder([&](TSaveDialog& dialog) {
         dialog.FileName = Folder.File("taken.fs4");
-        return true;
+        return ++chosen == 1;
     });
     // Yes to saving, then the same Yes... would replace; answer the replace question No.
     int asked = 0;
     SetModalResponder([&](TForm&) { return ++asked == 1 ? mrYes : mrNo; });
     EXPECT_FALSE(ConfirmSaveChanges());
     EXPECT_EQ(asked, 2);
+    EXPECT_EQ(chosen, 2);
     EXPECT_EQ(ReadTestFile(Folder.File("taken.fs4")), "someone else's");
     EXPECT_EQ(CurrentScore->FilePath, "");
 }
