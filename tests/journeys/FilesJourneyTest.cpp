@@ -293,6 +293,7 @@ TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
     EscapeDialog();
     Press("Ctrl+O");
     ExpectNoDialog();
+    ChooseFromMenu('F', {"Exit"});
     ASSERT_TRUE(Go());
     ASSERT_EQ(ChoosersAsked.size(), 3u);
     EXPECT_EQ(ChoosersAsked[2].Folder, Folder.File("scores/")) << "after File > New";
@@ -302,6 +303,7 @@ TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
     Start();
     Press("Ctrl+O");
     ExpectNoDialog();
+    ChooseFromMenu('F', {"Exit"});
     ASSERT_TRUE(Go());
     ASSERT_EQ(ChoosersAsked.size(), 4u);
     EXPECT_EQ(ChoosersAsked[3].Folder, Folder.File("scores")) << "after a restart";
