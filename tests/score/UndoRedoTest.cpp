@@ -211,7 +211,8 @@ TEST_F(DocumentStateTest, FirstEditMakesTheNewScoreWorthAQuestion)
 
     score.SetSaved();
     EXPECT_EQ(score.Modified, 0);
-    EXPECT_EQ(score.ChangedSinceOpen, 1);
+    // The file holds the score as it is now, as if just opened from it.
+    EXPECT_EQ(score.ChangedSinceOpen, 0);
     EXPECT_FALSE(ActionEnabled("Fichier_Enregistrer"));
     EXPECT_EQ(Caption, "Fretscript 4 - Untitled");
 }
