@@ -1,6 +1,7 @@
 #include "dialogs/DlgImportASCII.h"
 
 #include "dialogs/uDialogueValide.h"
+#include "dialogs/uEffetsDialogue.h"
 #include "dialogs/uImpressionTexte.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
@@ -27,10 +28,11 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
       BT_Imprimer(AddControl<TButton>(this, "", 72, 372, 60, 25)),
       Lab_ImporterEn(AddControl<TLabel>(this, "Importer e&n :", 138, 378, 64, 16)),
       TypeImport(AddControl<TComboBox>(this, "", 204, 374, 120, 22)),
-      Label1(AddControl<TLabel>(this, ":", 328, 378, 8, 16)),
-      NbTirets(AddControl<TComboBox>(this, "", 338, 374, 44, 22)),
+      Image1(AddControl<TImage>(this, "", 326, 368, 16, 32)),
+      Label1(AddControl<TLabel>(this, ":", 344, 378, 6, 16)),
+      NbTirets(AddControl<TComboBox>(this, "", 352, 374, 44, 22)),
       InfoImp(AddControl<TLabel>(this, "Note : Importation effectuée sur la piste active", 8, 404, 360, 16)),
-      BT_Importer(AddControl<TButton>(this, "&Importer", 392, 372, 84, 25)),
+      BT_Importer(AddControl<TButton>(this, "&Importer", 402, 372, 76, 25)),
       BT_Annuler(AddControl<TButton>(this, "&Annuler", 484, 372, 84, 25)),
       BT_Aide(MakeHelpButton(this, 576, 376, 35, 1042)), OpenDialog_ASCII(new TOpenDialog(this)),
       PrintDialog1(new TPrintDialog(this)), openFailureText("The file cannot be read."),
@@ -55,6 +57,9 @@ TFImportASCII::TFImportASCII(TComponent* AOwner)
         TypeImport->AddItem(mode);
     for (char dashes = '1'; dashes <= '8'; ++dashes)
         NbTirets->AddItem(std::string(1, dashes));
+    DrawNoteValue(Image1->Picture(), 0);
+    Image1->SetTransparent(true);
+    SetDashCountHint("Dashes per quarter note");
     BT_Importer->SetDefault(true);
     BT_Importer->SetModalResult(mrOk);
     BT_Annuler->SetCancel(true);
@@ -101,6 +106,7 @@ void TFImportASCII::TranslateCaptions()
     SetButtonText(BT_Imprimer, own.Item(5));
     Lab_ImporterEn->SetCaption(own.Item(6));
     InfoImp->SetCaption(own.Item(7));
+    SetDashCountHint(own.Item(8));
     TypeImport->ClearItems();
     for (int line = 10; line <= 14; ++line)
         TypeImport->AddItem(own.Item(line));
@@ -114,6 +120,12 @@ void TFImportASCII::TranslateCaptions()
     tooLargeText = messages.Item(6);
     windowCaption = Caption();
     AddAccelerators({BT_Importer, BT_Annuler, Lab_ImporterEn});
+}
+
+void TFImportASCII::SetDashCountHint(const std::string& hint)
+{
+    for (TControl* part : std::initializer_list<TControl*>{Image1, Label1, NbTirets})
+        part->SetHint(hint);
 }
 
 void TFImportASCII::UpdateDashControl()

@@ -21,6 +21,8 @@ public:
     TButton* BT_Imprimer;
     TLabel* Lab_ImporterEn;
     TComboBox* TypeImport;
+    // A quarter note, ":" and the count: the dashes that make a quarter note in the variable mode.
+    TImage* Image1;
     TLabel* Label1;
     TComboBox* NbTirets;
     TLabel* InfoImp;
@@ -53,6 +55,8 @@ private:
     void TranslateCaptions();
     // The dashes per quarter note matter only when the dashes give the durations.
     void UpdateDashControl();
+    // The picture, the colon and the list of the dash count share one hint.
+    void SetDashCountHint(const std::string& hint);
 
     std::string openFailureText;
     std::string windowCaption;

@@ -19,6 +19,8 @@ void ClearGround(TBitmap& picture, int width, int height)
     canvas.FillRect(TRect{0, 0, width, height});
 }
 
+} // namespace
+
 void DrawNoteValue(TBitmap& picture, int flags)
 {
     ClearGround(picture, NotePictureWidth, NotePictureHeight);
@@ -36,8 +38,6 @@ void DrawNoteValue(TBitmap& picture, int flags)
         }
     }
 }
-
-} // namespace
 
 TImage* PlaceNoteValueOption(TWinControl* box, TRadioButton* option, int flags, int left, int top)
 {

@@ -14,6 +14,10 @@
 // the picture checks the option, which then acts as if it had been clicked itself.
 TImage* PlaceNoteValueOption(TWinControl* box, TRadioButton* option, int flags, int left, int top);
 
+// The picture of a note value, 16 x 32 pixels on a ground left out where it is shown: a note with
+// `flags` flags (0 a quarter .. 5 a hundred-and-twenty-eighth).
+void DrawNoteValue(TBitmap& picture, int flags);
+
 // Group boxes show their captions with a blank on each side, also once translated.
 void PadCaptions(std::initializer_list<TControl*> boxes);
 

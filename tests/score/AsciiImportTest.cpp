@@ -546,4 +546,22 @@ TEST_F(AsciiImportTest, AFileBeyondFourMegabytesIsRefusedNamingTheLimit)
     SetOpenDialogResponder(nullptr);
 }
 
+// The dash count reads as its picture shows it, a quarter note, ":" and the count, and each of the
+// three tells what it is when the mouse rests on it.
+TEST_F(AsciiImportTest, TheDashCountShowsAQuarterNoteAndSaysWhatItCounts)
+{
+    TFImportASCII dialog(Application);
+    const TRect note = dialog.Image1->BoundsRect();
+    const TRect colon = dialog.Label1->BoundsRect();
+    const TRect count = dialog.NbTirets->BoundsRect();
+    EXPECT_LE(dialog.TypeImport->BoundsRect().Right, note.Left);
+    EXPECT_LE(note.Right, colon.Left);
+    EXPECT_LE(colon.Right, count.Left);
+    EXPECT_EQ(dialog.Image1->Picture().Width(), 16);
+    EXPECT_EQ(dialog.Image1->Picture().Height(), 32);
+    for (const TControl* part :
+         std::initializer_list<const TControl*>{dialog.Image1, dialog.Label1, dialog.NbTirets})
+        EXPECT_EQ(part->Hint(), "Dashes per quarter note") << part->Name();
+}
+
 } // namespace
