@@ -4,6 +4,7 @@
 #include "platform/vcl/IniFiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -70,6 +71,21 @@ int ReadCoordinate(const TTBReadPositionData& Data, const std::string& ToolbarNa
     return ReadInRange(Data, ToolbarName, Key, Default, -MaxStoredCoordinate, MaxStoredCoordinate);
 }
 
+// Where the window last floated. One that never floated has no such place: the positions of earlier
+// runs hold 0,0 for it, the screen's corner, where its frame would cover the main window's menus.
+// It floats first where it stood docked.
+std::optional<TPoint> ReadFloatPoint(const TTBReadPositionData& Data, const std::string& ToolbarName)
+{
+    if (ReadString(Data, ToolbarName, "FloatLeft").empty() ||
+        ReadString(Data, ToolbarName, "FloatTop").empty())
+        return std::nullopt;
+    const TPoint point = Point(ReadCoordinate(Data, ToolbarName, "FloatLeft", 0),
+                               ReadCoordinate(Data, ToolbarName, "FloatTop", 0));
+    if (point.X == 0 && point.Y == 0)
+        return std::nullopt;
+    return point;
+}
+
 // Docks the window there, or floats it without a dock, with the row, place and floating position
 // stored for it.
 void ReadToolbarPosition(const TComponent& Form, TTBCustomDockableWindow& Window, TTBDock* Dock,
@@ -78,10 +94,10 @@ void ReadToolbarPosition(const TComponent& Form, TTBCustomDockableWindow& Window
     const std::string& name = Window.Name();
     Window.SetDockRow(ReadInRange(Data, name, "DockRow", Window.DockRow(), 0, MaxStoredRow));
     Window.SetDockPos(ReadCoordinate(Data, name, "DockPos", Window.DockPos()));
-    const int floatLeft = ReadCoordinate(Data, name, "FloatLeft", 0);
-    const int floatTop = ReadCoordinate(Data, name, "FloatTop", 0);
+    const std::optional<TPoint> floatPoint = ReadFloatPoint(Data, name);
     Window.ReadPositionData(Data);
-    Window.SetFloatPoint(Point(floatLeft, floatTop));
+    if (floatPoint)
+        Window.SetFloatPoint(*floatPoint);
     if (Dock) {
         Window.SetCurrentDock(Dock);
     } else {

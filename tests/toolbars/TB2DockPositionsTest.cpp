@@ -191,6 +191,21 @@ TEST_F(PositionsTest, AWindowSavedFloatingFloatsThereWithItsWidthAndRegainsItsLa
     EXPECT_EQ(b->CurrentDock(), left);
 }
 
+// A window that never floated, as earlier runs saved it (at 0,0), floats first where it stood docked
+// rather than in the screen's corner, over the form's menus.
+TEST_F(PositionsTest, AWindowThatNeverFloatedFloatsWhereItStoodDocked)
+{
+    Load(
+        "[ToolBarsTBToolbar_B]\r\nRev=2000\r\nVisible=1\r\nDockedTo=TBDock_Top\r\nDockRow=1\r\nDockPos=20\r\n"
+        "FloatLeft=0\r\nFloatTop=0\r\n");
+    ASSERT_EQ(b->CurrentDock(), top);
+    const TPoint docked = b->Parent()->ClientToScreen(Point(b->Left(), b->Top()));
+    ASSERT_NE(docked, Point(0, 0));
+    b->ToggleDockFloat();
+    ASSERT_TRUE(b->Floating());
+    EXPECT_EQ(FramePlace(*b), docked);
+}
+
 TEST(Positions, AFloatingWindowIsBroughtOntoTheWorkAreaOnlyWhenNoneOfItIsLeftThere)
 {
     struct Case
