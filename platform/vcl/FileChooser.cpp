@@ -392,8 +392,9 @@ std::unique_ptr<QInputDialog> TFileChooser::FolderNameDialog(QWidget* parent)
     dialog->setLabelText(QStringLiteral("Folder name:"));
     dialog->setTextValue(QStringLiteral("New Folder"));
     // The dialog is as narrow as its box, which leaves the window manager too little room for the
-    // whole title.
-    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(title) + TitleBarButtonsRoom);
+    // whole title; its layout sizes it by its box.
+    if (auto* box = dialog->findChild<QLineEdit*>())
+        box->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(title) + TitleBarButtonsRoom);
     return dialog;
 }
 
