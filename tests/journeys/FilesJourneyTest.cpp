@@ -49,6 +49,17 @@ protected:
         }
         return pitches;
     }
+    // A score of the current format with one bar of a guitar track: a quarter beat, fret 3 on string 1.
+    static Bytes OneNoteScore(const std::string& title)
+    {
+        Bytes score;
+        score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+        OneGuitarBarHead(score, title, "Guitar");
+        score.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
+        score.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
+        score.I32(0);                         // no chords
+        return score;
+    }
     // The keys of the notes a MIDI file strikes, in the order of its tracks and events.
     std::vector<int> StruckKeys(const std::string& name) const
     {
@@ -226,12 +237,7 @@ TEST_F(FilesJourney, AnOldScoreNamedInCapitalsIsSavedBesideItAndNeverOverIt)
 // and nothing else is left beside it; the next start opens it again from the recent files.
 TEST_F(FilesJourney, ScoresOfAnyNameOpenFromTheCommandLineSaveOverThemselvesAndComeBack)
 {
-    Bytes score;
-    score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
-    OneGuitarBarHead(score, "Any name", "Guitar");
-    score.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
-    score.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
-    score.I32(0);                         // no chords
+    const Bytes score = OneNoteScore("Any name");
     const std::string names[] = {"score-\xFF\xFE.fs4", std::string(246, 's') + ".fs4"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
@@ -268,12 +274,7 @@ TEST_F(FilesJourney, ScoresOfAnyNameOpenFromTheCommandLineSaveOverThemselvesAndC
 // from that moment, for the next start; a score given on the command line counts as opened.
 TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
 {
-    Bytes score;
-    score.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
-    OneGuitarBarHead(score, "Song", "Guitar");
-    score.I32(1).U8(0x00).U8(0).U8(0x40); // one quarter beat with a note on string 1
-    score.U8(0x20).U8(1).U8(3);           // a normal note, fret 3
-    score.I32(0);                         // no chords
+    const Bytes score = OneNoteScore("Song");
     std::filesystem::create_directories(Folder.File("scores"));
     std::filesystem::create_directories(Folder.File("saved"));
     WriteTestFile(Folder.File("scores/song.fs4"), score.Data);
