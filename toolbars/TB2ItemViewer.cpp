@@ -8,6 +8,7 @@
 #include "toolbars/TB2View.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -138,6 +139,18 @@ std::string TTBItemViewer::GetCaptionText() const
 {
     const std::string& caption = Item->Caption();
     return caption.substr(0, caption.find('\t'));
+}
+
+std::string TTBItemViewer::GetHintText() const
+{
+    std::string hint = Item->GetHintText();
+    if (!hint.empty() || CaptionShown())
+        return hint;
+    hint = StripAccelerators(GetCaptionText()).text;
+    for (const std::string_view tail : {"...", ":"})
+        if (hint.ends_with(tail))
+            hint.erase(hint.size() - tail.size());
+    return hint;
 }
 
 bool TTBItemViewer::HasArrow() const

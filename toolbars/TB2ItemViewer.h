@@ -50,6 +50,9 @@ public:
     // The caption up to its first TAB: what follows is the shortcut text.
     virtual std::string GetCaptionText() const;
     virtual bool CaptionShown() const;
+    // The item's hint; a button that shows only its image and has no hint of its own is named by
+    // its caption, without accelerator marks or a trailing ellipsis or colon.
+    std::string GetHintText() const;
     // For a split button, whether (X, Y), relative to the viewer, lies left of
     // its arrow part.
     virtual bool IsPtInButtonPart(int X, int Y) const;

@@ -54,7 +54,7 @@ void TTBPopupClient::DefaultHandler(TMessage& Message)
     // The hint is the selected entry's, wherever the pointer rests, and stays over that entry.
     auto& info = *reinterpret_cast<THintInfo*>(Message.LParam);
     const TTBItemViewer* selected = view ? view->Selected() : nullptr;
-    info.HintStr = selected ? selected->Item->GetHintText() : std::string();
+    info.HintStr = selected ? selected->GetHintText() : std::string();
     if (selected)
         info.CursorRect = selected->BoundsRect;
 }

@@ -596,8 +596,11 @@ void TTBCustomToolbar::HintShow(THintInfo& Info) const
     const TTBItemViewer* under = view->ViewerAtPoint(Info.CursorPos);
     if (!under || under->BoundsRect.Width() <= 0 || under->BoundsRect.Height() <= 0)
         return;
+    // A button whose menu is open shows no hint over that menu.
+    if (under == view->OpenViewer())
+        return;
     Info.CursorRect = under->BoundsRect;
-    Info.HintStr = under->Item->GetHintText();
+    Info.HintStr = under->GetHintText();
 }
 
 LRESULT TTBCustomToolbar::KeyMenu(char Key)

@@ -632,7 +632,10 @@ void TTBView::PassHint(TPoint P)
     for (const TTBView* view = this; view; view = view->OpenViewerView())
         if (view->selected)
             shown = view;
-    if (shown && ((shown->style & vsShowHints) || (shown->selected->Item->EffectiveOptions() & tboShowHint)))
+    // An entry whose own menu is open shows no hint: the hint would lie over that menu.
+    const bool menuOpen = shown && shown->selected == shown->openViewer;
+    if (shown && !menuOpen &&
+        ((shown->style & vsShowHints) || (shown->selected->Item->EffectiveOptions() & tboShowHint)))
         HintMouseMove(*shown->window, P);
     else
         CancelHint();

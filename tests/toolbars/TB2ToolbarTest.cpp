@@ -340,6 +340,81 @@ TEST_F(ToolbarTest, TheHintByThePointerIsTheButtonsShortHintWithItsShortCutOverT
     }
 }
 
+TEST_F(ToolbarTest, AnImageButtonWithoutAHintOfItsOwnIsNamedByItsCaption)
+{
+    const struct
+    {
+        const char* caption;
+        int image;
+        bool dropDown;
+        const char* hint;
+        const char* shown;
+    } cases[] = {
+        {"piano pianissimo", 0, false, "", "piano pianissimo"},
+        {"&Go To", 1, true, "", "Go To"},
+        {"Quarter Note", 2, true, "", "Quarter Note"},
+        {"Tempo...", 3, false, "", "Tempo"},
+        {"Position:", 0, false, "", "Position"},
+        {"Loop", 1, false, "Play in a loop|Plays the same bars again", "Play in a loop"},
+        // A button that shows its caption says nothing more by the pointer.
+        {"Mixer", -1, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TTBCustomItem* item =
+            c.dropDown
+                ? static_cast<TTBCustomItem*>(Add<TTBSubmenuItem>(*toolbar->Items(), c.caption, c.image))
+                : Add(*toolbar->Items(), c.caption, c.image);
+        if (c.dropDown)
+            Add(*item, "Entry");
+        item->SetHint(c.hint);
+        THintInfo info;
+        EXPECT_EQ(RequestHint(*toolbar, Centre(item), info), *c.shown != 0);
+        EXPECT_EQ(info.HintStr, c.shown);
+        delete item;
+    }
+}
+
+TEST_F(ToolbarTest, ADropDownButtonShowsNoHintOverItsOpenMenu)
+{
+    auto* goTo = Add<TTBSubmenuItem>(*toolbar->Items(), "Go To", 0);
+    auto* play = Add<TTBSubmenuItem>(*toolbar->Items(), "Play", 1);
+    play->SetDropdownCombo(true);
+    for (TTBSubmenuItem* button : {goTo, play}) {
+        SCOPED_TRACE(button->Caption());
+        Add(*button, "First");
+        Add(*button, "Second");
+        button->SetHint(button->Caption() + " button");
+        // The pointer rests on the drop-down arrow, which opens the menu of either kind of button.
+        const TRect r = Viewer(button).BoundsRect;
+        const TPoint arrow = Point(r.Right - 4, 11);
+        THintInfo closed;
+        EXPECT_TRUE(RequestHint(*toolbar, arrow, closed));
+        EXPECT_EQ(closed.HintStr, button->Caption() + " button");
+
+        std::vector<std::string> shown;
+        SetHintResponder([&shown](TControl&, const THintInfo& info) { shown.push_back(info.HintStr); });
+        bool hintWhileOpen = true;
+        QueueMouse(*toolbar, maDown, mbLeft, 0, arrow);
+        TWhenMenuOpens opens({[&](TTBPopupWindow&) {
+                                  QueueMouse(*toolbar, maUp, mbLeft, ssLeft, arrow);
+                                  shown.clear();
+                                  QueueMouse(*toolbar, maMove, mbLeft, 0, Point(arrow.X - 1, 12));
+                              },
+                              [&](TTBPopupWindow&) {
+                                  THintInfo open;
+                                  hintWhileOpen = RequestHint(*toolbar, arrow, open);
+                                  QueueKey(form, VK_ESCAPE, 0);
+                                  QueueKey(form, VK_ESCAPE, 0);
+                              }});
+        EXPECT_TRUE(HandleQueuedMessages());
+        SetHintResponder(nullptr);
+        ASSERT_TRUE(opens.Ran());
+        EXPECT_FALSE(hintWhileOpen);
+        EXPECT_EQ(shown, std::vector<std::string>{});
+    }
+}
+
 TEST_F(ToolbarTest, LinkSubitemsShowsAnotherItemsChildrenInPlaceOfItsOwn)
 {
     TTBItem* open = Add(*toolbar->Items(), "Open", 0);
@@ -635,9 +710,9 @@ TEST_F(ChevronTest, TheButtonsInTheChevronsPopupShowTheirHintsAsTheToolbarDoes)
                               }});
         EXPECT_TRUE(HandleQueuedMessages());
         ASSERT_TRUE(opens.Ran());
-        // The chevron's own hint shows first, while the press on it is handled.
+        // The chevron's own hint does not show over its open popup: only the button in it does.
         const std::vector<std::string> expected =
-            showHint ? std::vector<std::string>{"More Buttons", "Cut"} : std::vector<std::string>{};
+            showHint ? std::vector<std::string>{"Cut"} : std::vector<std::string>{};
         EXPECT_EQ(shown, expected);
     }
     SetHintResponder(nullptr);
