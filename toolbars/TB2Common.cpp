@@ -28,6 +28,24 @@ int CoveredViewers(const TTBPopupPlacementRequest& request, const TRect& bounds)
                                           [&](const TRect& viewer) { return Contains(bounds, viewer); }));
 }
 
+// A chevron's popup opens toward the inside of its window: left of a vertical toolbar's chevron
+// unless the window ends there, below a horizontal one ending at the chevron unless the window's
+// left edge comes first, in which case it starts at that edge.
+TPoint InsideWindow(const TTBPopupPlacementRequest& request, TPoint at)
+{
+    const TRect& window = request.Window;
+    if (window.Width() <= 0 || window.Height() <= 0)
+        return at;
+    const int width = request.Size.cx;
+    if (request.VerticalToolbar) {
+        if (at.X < window.Left)
+            at.X = request.Item.Right;
+    } else {
+        at.X = std::max(std::min(at.X, window.Right - width), window.Left);
+    }
+    return at;
+}
+
 TPoint FirstPosition(const TTBPopupPlacementRequest& request)
 {
     const TRect& item = request.Item;
@@ -42,9 +60,8 @@ TPoint FirstPosition(const TTBPopupPlacementRequest& request)
     case TTBPopupOrigin::Beside:
         return Point(item.Right - 3, item.Top - 3);
     case TTBPopupOrigin::Chevron:
-        if (request.VerticalToolbar)
-            return Point(item.Left - width, item.Top);
-        return Point(item.Right - width, item.Bottom);
+        return InsideWindow(request, request.VerticalToolbar ? Point(item.Left - width, item.Top)
+                                                             : Point(item.Right - width, item.Bottom));
     case TTBPopupOrigin::VerticalItem:
         return Point(item.Left - width, item.Top);
     case TTBPopupOrigin::BelowItem:

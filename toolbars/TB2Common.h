@@ -50,6 +50,9 @@ struct TTBPopupPlacementRequest
     TTBPopupAlignment Alignment = TTBPopupAlignment::Left;
     // The chevron's toolbar is vertical (Chevron only).
     bool VerticalToolbar = false;
+    // The client area, on the screen, of the window the chevron's toolbar docks in, which its popup
+    // keeps inside as far as it fits; empty when the toolbar has no window (Chevron only).
+    TRect Window;
     // The desktop drops menus right-aligned with their item (BelowItem only).
     bool MenuDropRight = false;
     // The menu this submenu opens from itself opened to the left (Beside only).

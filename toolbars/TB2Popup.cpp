@@ -1,6 +1,7 @@
 #include "toolbars/TB2Popup.h"
 
 #include "platform/vcl/Edges.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/SystemSettings.h"
 #include "toolbars/TB2Anim.h"
@@ -202,6 +203,11 @@ TTBPopupWindow* TTBCustomItem::CreatePopup(TTBView* ParentView, TTBItemViewer* P
     if (ParentView && ParentViewer) {
         request.Origin = chevronParent ? TTBPopupOrigin::Chevron : OriginFor(*ParentView, PositionAsSubmenu);
         request.VerticalToolbar = ParentView->Orientation() == tbvoVertical;
+        if (const TForm* form = chevronParent ? GetParentForm(ParentView->Window()) : nullptr) {
+            const TPoint origin = form->ClientToScreen(Point(0, 0));
+            request.Window =
+                Rect(origin.X, origin.Y, origin.X + form->ClientWidth(), origin.Y + form->ClientHeight());
+        }
         ParentView->ValidatePositions();
         request.Item = ScreenRect(*ParentView, *ParentViewer);
         request.Monitor = ParentView->MonitorRect();
@@ -219,9 +225,11 @@ TTBPopupWindow* TTBCustomItem::CreatePopup(TTBView* ParentView, TTBItemViewer* P
     }
     request.Alignment = Alignment;
     view.SetMonitorRect(request.Monitor);
-    // The chevron's buttons wrap into rows as wide as the screen; a menu scrolls past its height.
+    // The chevron's buttons wrap into rows as wide as its window, else the screen; a menu scrolls past
+    // its height.
     if (chevronParent)
-        view.SetWrapOffset(request.Monitor.Width() - 2 * TTBPopupWindow::FrameWidth);
+        view.SetWrapOffset((request.Window.Width() > 0 ? request.Window.Width() : request.Monitor.Width()) -
+                           2 * TTBPopupWindow::FrameWidth);
     else
         view.SetMaxHeight(request.Monitor.Height() - 2 * TTBPopupWindow::FrameWidth);
 

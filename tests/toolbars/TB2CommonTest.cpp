@@ -121,6 +121,32 @@ TEST(PopupPlacement, PopupsStayOnTheWorkAreaAndClearOfTheirToolbar)
          tbadRight},
         // Chevrons.
         {"chevron", From(O::Chevron, {980, 10, 1000, 30}), {800, 30, 1000, 330}, false, tbadDown},
+        // Inside the window the toolbar docks in, which starts at 100 and ends at 700.
+        {"chevron near the window's left edge opens right to stay in the window",
+         With(From(O::Chevron, {230, 10, 242, 30}),
+              [](TTBPopupPlacementRequest& r) {
+                  r.Window = {100, 0, 700, 600};
+              }),
+         {100, 30, 300, 330},
+         false,
+         tbadDown},
+        {"chevron with room on its left keeps to it in the window",
+         With(From(O::Chevron, {600, 10, 612, 30}),
+              [](TTBPopupPlacementRequest& r) {
+                  r.Window = {100, 0, 700, 600};
+              }),
+         {412, 30, 612, 330},
+         false,
+         tbadDown},
+        {"vertical chevron at the window's left edge opens right",
+         With(From(O::Chevron, {105, 300, 125, 312}),
+              [](TTBPopupPlacementRequest& r) {
+                  r.Window = {100, 0, 700, 700};
+                  r.VerticalToolbar = true;
+              }),
+         {125, 300, 325, 600},
+         false,
+         tbadRight},
         {"vertical chevron near the bottom",
          With(From(O::Chevron, {10, 700, 30, 720}),
               [](TTBPopupPlacementRequest& r) { r.VerticalToolbar = true; }),
