@@ -294,6 +294,7 @@ class TTBCustomItem;
     X(TBSI_BTTremoloP)                                                                                       \
     X(TBS_BTLecture)                                                                                         \
     X(TBSI_BTPlayFromMarker)                                                                                 \
+    X(TBI_BTTempo)                                                                                           \
     X(TBI_CoefTempo)                                                                                         \
     X(TBSI_BTDureeAccord)                                                                                    \
     X(TBSI_BTNoteDuration)                                                                                   \

@@ -108,7 +108,7 @@ const TActionRow ActionRows[] = {
     {"ActionList_Fichier", "Aide", A::Aide_Site, "Fretscript on the Web..."},
     {"ActionList_Fichier", "Aide", A::Aide_APropos, "APropos"},
 
-    {"ActionList_Lecture", "Tempo", A::Tempo_Coef, "x 0.50"},
+    {"ActionList_Lecture", "Tempo", A::Tempo_Coef, "x 0.50", 0, 0, "Speed Factor"},
     {"ActionList_Lecture", "Lecture", A::Lecture_JouerPosEC, "&Play from the Current Position", 0, 1,
      "Play from the Current Position (Spacebar)"},
     {"ActionList_Lecture", "Lecture", A::Lecture_JouerDebut, "Play from the &Beginning", 0, 2,
@@ -133,7 +133,7 @@ const TActionRow ActionRows[] = {
     {"ActionList_Lecture", "Tempo", A::Tempo_Coef150, "x 1.50", 0, 150},
     {"ActionList_Lecture", "Tempo", A::Tempo_Coef175, "x 1.75", 0, 175},
     {"ActionList_Lecture", "Tempo", A::Tempo_Coef200, "x 2.00", 0, 200},
-    {"ActionList_Lecture", "Tempo", A::Tempo_Tempo, "120"},
+    {"ActionList_Lecture", "Tempo", A::Tempo_Tempo, "120", 0, 0, "Tempo"},
     {"ActionList_Lecture", "Lecture", A::Lecture_ActiverMidiIn, "MIDI Input Active"},
 
     {"ActionList_Affichage", "Affichage", A::Affichage_Vue_Multipiste, "&Multitrack View"},
@@ -352,6 +352,7 @@ const TItemRow ItemRows[] = {
     {I::TBSI_BTTremoloP, "", A::EffetNote_TremoloP3},
     {I::TBS_BTLecture, "", A::Lecture_JouerPosEC},
     {I::TBSI_BTPlayFromMarker, "Play from the Marker"},
+    {I::TBI_BTTempo, "", A::Tempo_Tempo},
     {I::TBI_CoefTempo, "", A::Tempo_Coef},
     {I::TBSI_BTDureeAccord, "", A::Duree_Accord_Triolet_3},
     {I::TBSI_BTNoteDuration, "Quarter Note", std::nullopt, true},
@@ -394,8 +395,9 @@ std::vector<TActionList*> CreateMainActions(TComponent& owner)
     percussion->SetEnabled(false);
 
     for (const TItemRow& row : ItemRows) {
-        // Every named item is a submenu or drop-down button but the two step buttons.
-        const bool plain = row.Name == I::TBI_BTLecture_PasAPas_Ar || row.Name == I::TBI_BTLecture_PasAPas_Av;
+        // Every named item is a submenu or drop-down button but the two step buttons and the tempo.
+        const bool plain = row.Name == I::TBI_BTLecture_PasAPas_Ar ||
+                           row.Name == I::TBI_BTLecture_PasAPas_Av || row.Name == I::TBI_BTTempo;
         TTBCustomItem* item = nullptr;
         if (plain) {
             item = new TTBItem(&owner);
@@ -410,6 +412,10 @@ std::vector<TActionList*> CreateMainActions(TComponent& owner)
         } else {
             item->SetCaption(row.Caption);
         }
+        // The tempo buttons show their numbers, the score's tempo and the speed factor, beside their
+        // pictures.
+        if (row.Name == I::TBI_BTTempo || row.Name == I::TBI_CoefTempo)
+            item->SetDisplayMode(nbdmImageAndText);
     }
     return inOrder;
 }

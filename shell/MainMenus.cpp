@@ -299,7 +299,7 @@ std::vector<TToolbarLayout> ToolbarLayouts()
                Sub(I::TBSI_BTPlayFromMarker), Sep(), Cmd(A::Tools_SpeedTrainer)}),
           Cmd(A::Lecture_Debut), Cmd(A::Lecture_Fin), Sep(), Sub(I::TBI_BTLecture_PasAPas_Ar),
           Sub(I::TBI_BTLecture_PasAPas_Av), Sep(), Cmd(A::Lecture_EnBoucle), Sep(), Cmd(A::Lecture_Metronome),
-          Cmd(A::Lecture_CountDown), Sep(), Cmd(A::Tempo_Tempo),
+          Cmd(A::Lecture_CountDown), Sep(), Sub(I::TBI_BTTempo),
           Sub(I::TBI_CoefTempo, Cmds({A::Tempo_Coef025, A::Tempo_Coef050, A::Tempo_Coef075, A::Tempo_Coef125,
                                       A::Tempo_Coef150, A::Tempo_Coef175, A::Tempo_Coef200}))}},
         {T::TBToolbar_BeatDuration,

@@ -442,6 +442,8 @@ const std::vector<Section>& Sections()
              {58, T::TBToolbar_TrackSelector, Code::C},
              {58, A::Affichage_ToolBar_TBTrackselector, Code::CaptionCopied},
              {60, A::Options_ControlVolume, Code::CPlus},
+             {61, A::Tempo_Tempo, Code::H},
+             {62, A::Tempo_Coef, Code::H},
          }},
         {"DLG400_SEARCHONWEB_000",
          {

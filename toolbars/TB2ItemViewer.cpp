@@ -144,7 +144,7 @@ std::string TTBItemViewer::GetCaptionText() const
 std::string TTBItemViewer::GetHintText() const
 {
     std::string hint = Item->GetHintText();
-    if (!hint.empty() || CaptionShown())
+    if (!hint.empty() || !IsToolbarStyle())
         return hint;
     hint = StripAccelerators(GetCaptionText()).text;
     for (const std::string_view tail : {"...", ":"})

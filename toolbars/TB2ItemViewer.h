@@ -50,8 +50,8 @@ public:
     // The caption up to its first TAB: what follows is the shortcut text.
     virtual std::string GetCaptionText() const;
     virtual bool CaptionShown() const;
-    // The item's hint; a button that shows only its image and has no hint of its own is named by
-    // its caption, without accelerator marks or a trailing ellipsis or colon.
+    // The item's hint; a toolbar button without a hint of its own is named by its caption, without
+    // accelerator marks or a trailing ellipsis or colon (a menu entry shows its caption already).
     std::string GetHintText() const;
     // For a split button, whether (X, Y), relative to the viewer, lies left of
     // its arrow part.

@@ -44,7 +44,7 @@ struct SectionSize
 
 constexpr SectionSize MainSections[] = {
     {"DLG_DYNA_000", 5},         {"MN_000", 117},   {"MIXT300_000", 26},           {"MN300_000", 75},
-    {"DLG300_ZEDEVORE_000", 13}, {"MN400_000", 60}, {"DLG400_SEARCHONWEB_000", 1}, {"MI410_000", 2},
+    {"DLG300_ZEDEVORE_000", 13}, {"MN400_000", 62}, {"DLG400_SEARCHONWEB_000", 1}, {"MI410_000", 2},
 };
 
 // A patch of the main window's sections, without the one named by missing.
@@ -317,6 +317,8 @@ const ActionTexts ExpectedActions[] = {
     {"Affichage_ToolBar_TBNote", "MN400_000 #55", nullptr},
     {"Affichage_ToolBar_TBTrackselector", "MN400_000 #58", nullptr},
     {"Options_ControlVolume", "MN400_000 #60...", nullptr},
+    {"Tempo_Tempo", "120", "MN400_000 #61"},
+    {"Tempo_Coef", "x 0.50", "MN400_000 #62"},
     {"Fichier_SearchOnTheWeb", "DLG400_SEARCHONWEB_000 #1...", nullptr},
     {"Lecture_ActiverMidiIn", "MI410_000 #1", nullptr},
 };

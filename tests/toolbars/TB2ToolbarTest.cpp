@@ -340,7 +340,7 @@ TEST_F(ToolbarTest, TheHintByThePointerIsTheButtonsShortHintWithItsShortCutOverT
     }
 }
 
-TEST_F(ToolbarTest, AnImageButtonWithoutAHintOfItsOwnIsNamedByItsCaption)
+TEST_F(ToolbarTest, AButtonWithoutAHintOfItsOwnIsNamedByItsCaption)
 {
     const struct
     {
@@ -356,8 +356,8 @@ TEST_F(ToolbarTest, AnImageButtonWithoutAHintOfItsOwnIsNamedByItsCaption)
         {"Tempo...", 3, false, "", "Tempo"},
         {"Position:", 0, false, "", "Position"},
         {"Loop", 1, false, "Play in a loop|Plays the same bars again", "Play in a loop"},
-        // A button that shows its caption says nothing more by the pointer.
-        {"Mixer", -1, false, "", ""},
+        {"Mixer", -1, false, "", "Mixer"},
+        {"", 2, false, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
