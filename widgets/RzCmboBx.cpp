@@ -587,11 +587,14 @@ void TRzColorComboBox::DrawColorItem(int index, TRect rect, TOwnerDrawState stat
     if (showColorNames)
         rect.Left += 24;
     canvas.FillRect(rect);
+    // The "more" mark belongs to the list, where the custom entry opens the chooser; the chosen entry
+    // shown in the box is a colour like any other, a swatch of the full width.
+    const bool more = IsCustomItem(index) && !(state & odComboBoxEdit);
     TRect swatch = InsetRect(rect, (state & odComboBoxEdit) ? 2 : 4);
     if (showColorNames) {
         swatch.Right = swatch.Left - 10;
         swatch.Left -= 24;
-    } else if (IsCustomItem(index)) {
+    } else if (more) {
         swatch.Right -= 20;
     }
     const TColor color = ItemColor(index);
@@ -606,7 +609,7 @@ void TRzColorComboBox::DrawColorItem(int index, TRect rect, TOwnerDrawState stat
     const bool selected = state & odSelected;
     canvas.Brush().SetColor(ColorToRGB(selected ? clHighlight : Color()));
     canvas.Pen().SetColor(ColorToRGB(selected ? clHighlightText : Enabled() ? clBlack : clGrayText));
-    if (IsCustomItem(index)) {
+    if (more) {
         // Three dots: the entry opens the colour chooser.
         const int r = item.Right;
         const int b = item.Bottom;

@@ -595,6 +595,27 @@ TEST(LineComboBox, TheLineStyleShowsInTheTwoBottomRows)
 
 } // namespace
 
+// A colour that is in no entry is chosen as the custom one; the box shows it as it shows any chosen
+// colour, a swatch across the box, not the list's custom entry, whose swatch stops short of three dots
+// ("..."), which read as a colour cut off.
+TEST_F(ColorBox, AChosenColourInNoEntryShowsInTheBoxAsWideAsAListedOne)
+{
+    box->SetShowColorNames(false);
+    const auto swatchWidth = [this](TColor colour) {
+        box->SetSelectedColor(colour);
+        box->Repaint();
+        int width = 0;
+        for (int x = 0; x < box->Width(); ++x)
+            width += ShownPixel(*box, Point(x, box->Height() / 2)) == colour;
+        return width;
+    };
+    const int listed = swatchWidth(0x0000FF);
+    ASSERT_EQ(box->ItemIndex(), 10);
+    EXPECT_GT(listed, 40);
+    EXPECT_EQ(swatchWidth(0x203040), listed);
+    EXPECT_EQ(box->ItemIndex(), 17);
+}
+
 TEST_F(ColorBox, AFlatFrameShowsTheFocusStyleWhileTheBoxHasTheFocusOrTheMouse)
 {
     auto* other = PlaceControl<TRzColorComboBox>(form, 10, 50, 150, 21);
