@@ -405,8 +405,33 @@ int TFPisteProprietes::FindPreset() const
     return -1;
 }
 
+void TFPisteProprietes::CloseUpRows()
+{
+    const int hidden = Rows - StringCount;
+    for (int r = 0; r < Rows; ++r) {
+        const int top = FirstRowTop + (r - hidden) * RowHeight;
+        const std::size_t i = std::size_t(r);
+        Ecouter[i]->SetTop(top);
+        NoteCorde[i]->SetTop(top);
+        BT_CUp[i]->SetTop(top);
+        BT_CDown[i]->SetTop(top + 11);
+        Cordes[i]->SetTop(top + 10);
+    }
+    const int lift = hidden * RowHeight - raised;
+    raised += lift;
+    LabAccordage->SetHeight(LabAccordage->Height() - lift);
+    for (TControl* control : std::initializer_list<TControl*>{
+             EcouterTout, ToutUp, ToutDown, Lab_NbFrets, NbFrets, BT_FretUp, BT_FretDown, Lab_Capo, Capo,
+             BT_CapoUp, BT_CapoDown, BT_OK, BT_Annuler, BT_Aide})
+        control->SetTop(control->Top() - lift);
+    // A count changed while the dialog is open takes the window to its new height at once.
+    if (lift != 0 && Visible())
+        FitControls();
+}
+
 void TFPisteProprietes::RefreshRows()
 {
+    CloseUpRows();
     for (int r = 1; r <= Rows; ++r) {
         const std::size_t i = std::size_t(r - 1);
         const int string = r + StringCount - Rows;

@@ -122,6 +122,9 @@ private:
     void ReloadLibrary();
     int FindPreset() const;
     void RefreshRows();
+    // The string rows shown close up from the top of the tuning panel, and the panel and what stands
+    // below it follow, so that fewer strings leave no empty rows.
+    void CloseUpRows();
     // A row's listen button, or EcouterTout for row 0, pressed or raised.
     void Listen(int row);
     void StopListening();
@@ -134,6 +137,8 @@ private:
     std::unique_ptr<TSpinEdit> capoSpin;
     int spinRow = 0;
     int listenedRow = 0;
+    // How far the panel's lower part stands raised: a row's height for each string fewer than Rows.
+    int raised = 0;
     bool ready = false;
     bool activated = false;
     int savedTempo = 0;

@@ -997,6 +997,38 @@ TEST_F(TrackDialogTest, AStringCountStartsFromItsFirstLibraryTuning)
     EXPECT_EQ(Notes()[1], "E5");
 }
 
+// The tuning panel shows a row for each string and no empty one: the rows shown start at the panel's
+// first row, 20 from its top, 26 apart; the "All" row follows the last string, the panel ends 8
+// below it, and the frets row (400 under seven strings) rises with them. A 4-string bass left three
+// empty rows above its strings.
+TEST_F(TrackDialogTest, TheTuningPanelClosesUpOverTheStringsItShows)
+{
+    struct Case
+    {
+        int Strings;
+        int AllTop;
+        int PanelHeight;
+        int FretsTop;
+    };
+    Open();
+    for (const Case& c :
+         {Case{4, 124, 158, 322}, Case{7, 202, 236, 400}, Case{5, 150, 184, 348}, Case{6, 176, 210, 374}}) {
+        SCOPED_TRACE(c.Strings);
+        ChooseStringCount(c.Strings);
+        const int first = TFPisteProprietes::Rows - c.Strings;
+        for (int r = first; r < TFPisteProprietes::Rows; ++r) {
+            EXPECT_TRUE(Dialog->NoteCorde[std::size_t(r)]->Visible());
+            EXPECT_EQ(Dialog->NoteCorde[std::size_t(r)]->Top(), 20 + (r - first) * 26) << "row " << r;
+            EXPECT_EQ(Dialog->BT_CDown[std::size_t(r)]->Top(), 31 + (r - first) * 26) << "row " << r;
+        }
+        EXPECT_EQ(Dialog->EcouterTout->Top(), c.AllTop);
+        EXPECT_EQ(Dialog->LabAccordage->Height(), c.PanelHeight);
+        EXPECT_EQ(Dialog->Lab_NbFrets->Top(), c.FretsTop);
+        EXPECT_LT(Dialog->LabAccordage->Top() + Dialog->LabAccordage->Height(), Dialog->NbFrets->Top());
+        EXPECT_LT(Dialog->NbFrets->Top() + Dialog->NbFrets->Height(), Dialog->BT_OK->Top());
+    }
+}
+
 TEST_F(TrackDialogTest, ABanjoEntryTicksTheBanjoBoxWhateverItsCase)
 {
     Open();
