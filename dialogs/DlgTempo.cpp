@@ -6,6 +6,26 @@ namespace {
 
 constexpr int TempoHelpTopic = 1048;
 constexpr int MaxTempo = 400;
+constexpr int PictureSize = 16;
+
+// The edit's label, the tempo's unit: a quarter note and an equals sign, "♩ =", as a tempo stands
+// over a score.
+void DrawQuarterEquals(TBitmap& picture)
+{
+    picture.SetSize(PictureSize, PictureSize);
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush().SetColor(clBtnFace);
+    canvas.FillRect(TRect{0, 0, PictureSize, PictureSize});
+    canvas.Brush().SetColor(clBlack);
+    canvas.Pen().SetColor(clBlack);
+    canvas.Ellipse(0, 11, 7, 16);
+    canvas.MoveTo(6, 13);
+    canvas.LineTo(6, 0);
+    for (int row : {6, 7, 10, 11}) {
+        canvas.MoveTo(10, row);
+        canvas.LineTo(16, row);
+    }
+}
 
 } // namespace
 
@@ -18,7 +38,8 @@ TFTempo::TFTempo(TComponent* AOwner)
           Ed_NbRenv, RenvUp, RenvDown, Timer1, [] { return MaxTempo; }, TSpinPace::Accelerating)
 {
     Image1->SetParent(this);
-    Image1->SetBounds(56, 18, 16, 16);
+    Image1->SetBounds(56, 18, PictureSize, PictureSize);
+    DrawQuarterEquals(Image1->Picture());
     Ed_NbRenv->SetText("1");
     TranslateCaptions();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,37 @@ TEST_F(BarPropertyDialogsTest, TheSpinButtonsStopAtTheirMaximum)
         c.Up->OnMouseUp(c.Up, mbLeft, 0, 1, 1);
         EXPECT_EQ(c.Edit->Text(), c.Top);
     }
+}
+
+// The tempo's edit is labelled by a picture before it, on its row: a quarter note and an equals sign
+// drawn in black. An empty picture left the number without a word of what it counts.
+TEST_F(BarPropertyDialogsTest, TheTempoEditIsLabelledByAQuarterNoteBeforeIt)
+{
+    TFTempo tempo(nullptr);
+    const TImage& label = *tempo.Image1;
+    const TEdit& edit = *tempo.Ed_NbRenv;
+    EXPECT_LE(label.Left() + label.Width(), edit.Left());
+    EXPECT_LT(label.Top(), edit.Top() + edit.Height());
+    EXPECT_GT(label.Top() + label.Height(), edit.Top());
+    const TBitmap& picture = label.Picture();
+    ASSERT_EQ(picture.Width(), label.Width());
+    ASSERT_EQ(picture.Height(), label.Height());
+    // The note's head is inked in the bottom left corner, its stem reaches the second row, and the
+    // equals sign's two bars cross the right half with a blank row between them.
+    int head = 0;
+    for (int y = 11; y < 16; ++y)
+        for (int x = 0; x < 6; ++x)
+            head += picture.Canvas().Pixels(x, y) == clBlack;
+    EXPECT_GT(head, 10);
+    EXPECT_EQ(picture.Canvas().Pixels(6, 1), clBlack);
+    std::vector<bool> bars;
+    for (int y = 0; y < 16; ++y)
+        bars.push_back(picture.Canvas().Pixels(13, y) == clBlack);
+    const auto first = std::find(bars.begin(), bars.end(), true);
+    ASSERT_NE(first, bars.end());
+    const auto gap = std::find(first, bars.end(), false);
+    ASSERT_NE(gap, bars.end());
+    EXPECT_NE(std::find(gap, bars.end(), true), bars.end());
 }
 
 TEST_F(BarPropertyDialogsTest, TheKeyKeepsItsPlaceWhenTheModeChanges)
