@@ -85,8 +85,13 @@ std::vector<std::string> PagePictureFiles(const std::string& chosen, int pages)
     std::vector<std::string> files;
     for (int page = 1; page <= pages; ++page) {
         const std::string number = std::to_string(page);
-        files.push_back(
-            FittingPath(stem, "_" + std::string(digits - number.size(), '0') + number + extension));
+        // Appended piece by piece rather than added with '+', which GCC 12 at -O3 misreads as an
+        // overlapping copy.
+        std::string tail = "_";
+        tail.append(digits - number.size(), '0');
+        tail += number;
+        tail += extension;
+        files.push_back(FittingPath(stem, tail));
     }
     return files;
 }
@@ -120,8 +125,10 @@ std::string WriteFailureText(const std::string& file)
     };
     std::string text = TranslateAboutFile("Fichier-AccesImpossible", file);
     for (const auto& [fault, key] : reasons)
-        if (fault == LastWriteFault())
-            text += "\n" + Translate(key);
+        if (fault == LastWriteFault()) {
+            text += '\n';
+            text += Translate(key);
+        }
     return text;
 }
 
