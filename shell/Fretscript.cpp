@@ -108,6 +108,12 @@ int main(int argc, char** argv)
             throw;
         ReportNoMemoryToStart(true);
         EndWithoutPaintThreads(EXIT_FAILURE);
+    } catch (const std::bad_alloc&) {
+        // The windows themselves found no memory to be made in: the start ends as for a thread's
+        // lack, the memory set aside given back for the message.
+        const TMemoryReserveBreak reserve;
+        ReportNoMemoryToStart(true);
+        EndWithoutPaintThreads(EXIT_FAILURE);
     }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.
