@@ -58,6 +58,10 @@ protected:
     {
         if (thread.joinable())
             return;
+        // A halted device holds nothing, so it plays on from the position, which a reset meanwhile
+        // took back to 0: counted from before, the frames of the buffers queued since would pass
+        // for played and go back unwritten.
+        written = Position();
         stopping = false;
         thread = std::thread([this] { Run(); });
     }

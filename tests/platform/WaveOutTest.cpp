@@ -126,6 +126,38 @@ TEST(AlsaWaveOut, PlaysEveryByteQueuedInOrder)
     }
 }
 
+// A reset takes the position back to 0: the buffers queued after it, once restarted, are played
+// through in turn as the first ones were, however far the device had played before.
+TEST(AlsaWaveOut, PlaysTheBuffersQueuedAfterAResetFromItsStart)
+{
+    TempFolder folder;
+    const std::string first = Noise(2000);
+    const std::string second = Noise(3000).substr(1000);
+    const auto service = MakeAlsaWaveOut(FileDevice(folder.File("output.raw")));
+    PlaybackWindow window;
+    std::unique_ptr<TWavePlayback> playback;
+    ASSERT_EQ(service->Open(WaveOutMapper, Mono8, window.Handle(), playback), PlaybackDone);
+    Buffers before(first, 1000);
+    for (TPlaybackBuffer& header : before.headers)
+        ASSERT_EQ(playback->Write(&header), PlaybackDone);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.notices.size() == 2; }));
+    TakeDone(*playback);
+
+    playback->Pause();
+    playback->Reset();
+    EXPECT_EQ(playback->Position(), 0u);
+    Buffers after(second, 1000);
+    for (TPlaybackBuffer& header : after.headers)
+        ASSERT_EQ(playback->Write(&header), PlaybackDone);
+    playback->Restart();
+
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.notices.size() == 4; }));
+    EXPECT_EQ(TakeDone(*playback), (std::vector<TPlaybackBuffer*>{&after.headers[0], &after.headers[1]}));
+    EXPECT_EQ(playback->Position(), 2000u);
+    playback.reset();
+    EXPECT_EQ(FileBytes(folder.File("output.raw")), first + second);
+}
+
 TEST(AlsaWaveOut, ListsTheDefaultDeviceAndAsksItsParameters)
 {
     TempFolder folder;
