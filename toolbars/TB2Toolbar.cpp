@@ -185,7 +185,7 @@ void TTBCustomToolbar::SetMenuBar(bool value)
     view->ShowAccels(false);
     SetFullSize(value);
     SetShrinkMode(value ? smWrap : smChevron);
-    SetCloseButtonWhenDocked(!value);
+    SetCloseButton(!value);
     SetProcessShortCuts(value);
     UpdateShortCutRegistration();
     view->InvalidatePositions();

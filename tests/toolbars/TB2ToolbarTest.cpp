@@ -447,6 +447,9 @@ TEST_F(ToolbarTest, TheMenuBarOpensTheMenuOfTheTitlePressed)
     TTBItem* open = Add(*file, "&Open...");
     EXPECT_TRUE(toolbar->FullSize());
     EXPECT_EQ(toolbar->ShrinkMode(), smWrap);
+    // A menu bar floats without a close button; its docked grip is left as it was.
+    EXPECT_FALSE(toolbar->CloseButton());
+    EXPECT_FALSE(toolbar->CloseButtonWhenDocked());
 
     // The press first: the steps wait for the menu it opens.
     QueueMouse(*toolbar, maDown, mbLeft, 0, Centre(file));
@@ -467,6 +470,16 @@ TEST_F(ToolbarTest, TheMenuBarOpensTheMenuOfTheTitlePressed)
     EXPECT_TRUE(opens.Ran());
     // Opening a submenu clicks its item first.
     EXPECT_EQ(log, (std::vector<std::string>{"&File", "&Open..."}));
+}
+
+TEST_F(ToolbarTest, AToolbarNoLongerAMenuBarGetsBackItsCloseButtonAndChevron)
+{
+    toolbar->SetMenuBar(true);
+    toolbar->SetMenuBar(false);
+    EXPECT_FALSE(toolbar->FullSize());
+    EXPECT_EQ(toolbar->ShrinkMode(), smChevron);
+    EXPECT_TRUE(toolbar->CloseButton());
+    EXPECT_FALSE(toolbar->ProcessShortCuts());
 }
 
 namespace {
