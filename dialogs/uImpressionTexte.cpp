@@ -30,7 +30,7 @@ bool ChooseScoreExportFile(TSaveDialog& chooser, const std::string& extension)
 {
     chooser.InitialDir = ChooserFolder();
     chooser.FileName = ProposedExportFileName(*CurrentScore, extension);
-    return chooser.Execute() && ConfirmReplaceFile(chooser.FileName);
+    return ChooseFileToWrite(chooser);
 }
 
 namespace {

@@ -13,7 +13,7 @@ class TSaveDialog;
 std::vector<std::string> MemoLines(const std::string& text);
 
 // Offers the score's export file name with that extension, in the score's folder, and asks before
-// an existing file is replaced; true when a file was chosen.
+// an existing file is replaced, a No showing the chooser again; true when a file was chosen.
 bool ChooseScoreExportFile(TSaveDialog& chooser, const std::string& extension);
 
 // The page, counted from 0, each line prints on when a page holds linesPerPage lines (at least one).

@@ -100,10 +100,7 @@ bool cPartition::RunWaveExport()
     TSaveDialog& chooser = *form->SaveDialog1;
     chooser.InitialDir = ChooserFolder();
     chooser.FileName = ProposedExportFileName(*this, "wav");
-    if (!chooser.Execute()) {
-        return false;
-    }
-    if (!ConfirmReplaceFile(chooser.FileName)) {
+    if (!ChooseFileToWrite(chooser)) {
         return false;
     }
     recorder->SetFileName(chooser.FileName);

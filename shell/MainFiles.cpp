@@ -338,14 +338,14 @@ void TMainForm::ExportPictures()
     }
     const int dpi = dialog->Resolution();
     ProposeExportFile(*SaveDialog_BMP, "bmp");
-    if (!SaveDialog_BMP->Execute()) {
-        return;
-    }
-    const std::vector<std::string> files =
-        PagePictureFiles(SaveDialog_BMP->FileName, CountPicturePages(printer, dpi));
-    if (!std::ranges::all_of(files, ConfirmReplaceFile)) {
-        return;
-    }
+    // A No to replacing any page's picture brings the chooser back for another name, as a save does.
+    std::vector<std::string> files;
+    do {
+        if (!SaveDialog_BMP->Execute()) {
+            return;
+        }
+        files = PagePictureFiles(SaveDialog_BMP->FileName, CountPicturePages(printer, dpi));
+    } while (!std::ranges::all_of(files, ConfirmReplaceFile));
     MainFormLink.ExecuteAction(A::Lecture_Stop);
     auto progress = std::make_unique<TFAttenteJauge>(this);
     progress->Etat->SetCaption(PictureExportProgressText());

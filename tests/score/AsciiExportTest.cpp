@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -464,6 +465,11 @@ protected:
         Score().Tracks[1]->Tuning = {0, 43, 38, 33, 28, 0, 0, 0};
         Score().Informations->Title = "Café";
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            // Shown again after a No to replacing the file chosen: the user gives up.
+            if (std::exchange(declinedReplace, false)) {
+                ShownAgain.push_back(dialog.FileName);
+                return false;
+            }
             Proposed = dialog.FileName;
             dialog.FileName = Chosen;
             return !Chosen.empty();
@@ -471,6 +477,7 @@ protected:
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
+                declinedReplace = OverwriteAnswer != mrYes;
                 return OverwriteAnswer;
             }
             auto* dialog = dynamic_cast<TFExportASCII*>(&form);
@@ -495,6 +502,9 @@ protected:
     std::string Proposed;
     TModalResult OverwriteAnswer = mrYes;
     std::vector<std::string> Messages;
+    // What each chooser shown again after a No to replacing a file proposed.
+    std::vector<std::string> ShownAgain;
+    bool declinedReplace = false;
 };
 
 TEST_F(AsciiExportSaveTest, WritesWindows1252WithCrLf)
@@ -519,6 +529,8 @@ TEST_F(AsciiExportSaveTest, ACancelledChoiceOrNoKeepsTheDialogOpen)
     EXPECT_FALSE(Score().RunAsciiExport());
     EXPECT_EQ(Messages, Lines{"File " + Chosen + " exists.\r\rFichier-Remplacer"});
     EXPECT_EQ(ReadTestFile(Chosen), "old");
+    // The No went back to the chooser, on the name chosen, to choose another.
+    EXPECT_EQ(ShownAgain, Lines{Chosen});
     OverwriteAnswer = mrYes;
     EXPECT_TRUE(Score().RunAsciiExport());
     EXPECT_EQ(ReadTestFile(Chosen).substr(0, 17), std::string(17, ' '));

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,7 +116,10 @@ protected:
         SetModalResponder([this](TForm& form) {
             if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
-                return Messages.size() == 1 && ExistingFileAnswer ? *ExistingFileAnswer : mrOk;
+                const TModalResult answer =
+                    Messages.size() == 1 && ExistingFileAnswer ? *ExistingFileAnswer : mrOk;
+                declinedReplace = ExistingFileAnswer && answer != mrYes;
+                return answer;
             }
             if (dynamic_cast<TFWaveExportSetup*>(&form)) {
                 return SetupAnswer;
@@ -127,6 +131,11 @@ protected:
             return mrCancel;
         });
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            // Shown again after a No to replacing the file chosen: the user gives up.
+            if (std::exchange(declinedReplace, false)) {
+                ShownAgain.push_back(dialog.FileName);
+                return false;
+            }
             ProposedFolder = dialog.InitialDir;
             ProposedName = dialog.FileName;
             Filter = dialog.Filter;
@@ -162,6 +171,9 @@ protected:
     std::string Chosen;
     std::string ProposedFolder, ProposedName, Filter;
     std::vector<std::string> Messages;
+    // What each chooser shown again after a No to replacing a file proposed.
+    std::vector<std::string> ShownAgain;
+    bool declinedReplace = false;
     TempFolder Folder;
 };
 
@@ -225,9 +237,12 @@ TEST_F(WaveExportTest, AnExistingFileIsReplacedOnlyAfterYes)
     for (const TModalResult answer : {mrNo, mrCancel}) {
         SCOPED_TRACE(answer);
         Messages.clear();
+        ShownAgain.clear();
         ExistingFileAnswer = answer;
         ExpectNothingArmed();
         EXPECT_EQ(Messages, std::vector<std::string>{question});
+        // The refusal went back to the chooser, on the name chosen, to choose another.
+        EXPECT_EQ(ShownAgain, std::vector<std::string>{Chosen});
     }
     Messages.clear();
     ExistingFileAnswer = mrYes;

@@ -81,6 +81,7 @@ protected:
         SetModalResponder([this](TForm& form) -> TModalResult {
             if (auto* box = dynamic_cast<TFMyMsg*>(&form)) {
                 Messages.push_back(box->Texte->Caption());
+                DeclinedReplace = ReplaceAnswer != mrYes;
                 return ReplaceAnswer;
             }
             auto& dialog = dynamic_cast<TFExportBMP&>(form);
@@ -238,6 +239,8 @@ TEST_F(PictureExportTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(Messages, std::vector<std::string>{Pictures.File("song_2.bmp") + " exists.\r\rReplace it?"});
     // Refusing leaves every file as it was: nothing is written before every question is answered.
     EXPECT_EQ(Files(), std::vector<std::string>{"song_2.bmp"});
+    // The No went back to the chooser, on the name chosen, to choose another.
+    EXPECT_EQ(ShownAgain, std::vector<std::string>{Chosen});
     std::string bytes;
     ASSERT_EQ(ReadFileBytes(Pictures.File("song_2.bmp"), bytes, 100), ReadOutcome::Read);
     EXPECT_EQ(bytes, "old");

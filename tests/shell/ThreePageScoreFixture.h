@@ -8,11 +8,13 @@
 #include "tests/support/Translations.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The main window with a score titled "Song" that prints on three pages, the shipped English patch
 // for the dialogs' texts, and the save dialog answered by the case: it records the name proposed
-// and takes Chosen, or is cancelled when Chosen is empty.
+// and takes Chosen, or is cancelled when Chosen is empty. Shown again after the case declined to
+// replace a file (DeclinedReplace), it records the name it shows and is cancelled.
 class ThreePageScoreTest : public MainWindowTest
 {
 protected:
@@ -21,6 +23,10 @@ protected:
         MainWindowTest::SetUp();
         ASSERT_TRUE(PatchLines.LoadFromFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
         SetSaveDialogResponder([this](TSaveDialog& dialog) {
+            if (std::exchange(DeclinedReplace, false)) {
+                ShownAgain.push_back(dialog.FileName);
+                return false;
+            }
             Proposed.push_back(dialog.FileName);
             dialog.FileName = Chosen;
             return !Chosen.empty();
@@ -42,4 +48,6 @@ protected:
     SavedPatch patch;
     std::vector<std::string> Proposed;
     std::string Chosen;
+    bool DeclinedReplace = false;
+    std::vector<std::string> ShownAgain;
 };
