@@ -8,6 +8,7 @@
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uPiste.h"
+#include "score/uTexte.h"
 
 #include <cmath>
 #include <memory>
@@ -62,11 +63,13 @@ protected:
         return Score().CellAt(bar, track)->Beats[static_cast<std::size_t>(beat)]->Print()->PrintX;
     }
 
-    // Renders a page, counting the pages cleared on the way; returns the last page when known.
+    // Renders a page, counting the pages cleared on the way; returns the last page when known. A
+    // paper shorter than the picture is drawn at its top.
     int Render(int page)
     {
         Cleared = 0;
-        return RenderPrintPage(Page.Canvas(), 752, 1080, Paper, page, [this] {
+        const int height = static_cast<int>(std::lround(PaperSize.Height * PixelsPerUnit));
+        return RenderPrintPage(Page.Canvas(), 752, height, PaperSize, page, [this] {
             ++Cleared;
             Page.Canvas().Brush().SetStyle(bsSolid);
             Page.Canvas().Brush().SetColor(clWhite);
@@ -84,6 +87,7 @@ protected:
     }
 
     TBitmap Page;
+    TPaperSize PaperSize = Paper;
     int Cleared = 0;
 };
 
@@ -463,6 +467,20 @@ TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 // - Sixteenths over quarters in multitrack view: with strictly proportional spacing the sixteenths
 //   get 1.25 against the quarter's 5 and need four times that, so every bar takes 80 and a system two
 //   bars. Two six-string bands make 87.5: two systems on page 1, the third whole on page 2.
+// - A system taller than a page under another: two six-string tracks, one bar a system, on a paper
+//   131 high, whose music ends by 131 - 10 - 3.44 - 1 = 116.56. With the spaces under the title at
+//   their least, -40 each, the first system stands at 15 + 55 - 20 - 20 - 8 = 22; with the space
+//   between the staves at its least a band is 30 - 20 + 13.75 = 23.75. Bar 1, plain, takes 22 and
+//   45.75 and its marks end at 45.75 + 35.75 = 81.5. Bar 2 sings five lines under track 1, ending
+//   24.3 + 4.6 x 3.44 = 40.1 under its string line, and prints over track 2 a diagram reaching 8.5
+//   + 1.6 x (5 + 1/3 + 3/3.5) = 18.4 high with a text 3.44 high over it, 21.8 in all: its first
+//   band is 40.1 + 1 + 21.8 = 62.9 high and the system 62.9 + 35.75 = 98.65 deep. A page's first
+//   band of it stands at 15 + 10 = 25, so no page holds it whole (25 + 98.65 = 123.65), and it
+//   is split where it comes: its first band at 69.5, under bar 1, its lyrics ending at 109.6, the
+//   second band on page 2. Moved to page 2 before being split, it would make three pages. No paper
+//   brings this about with the default spaces: what the system reaches past its first band's lyrics
+//   (1 + 21.8 + 35.75 here) must outgo how much lower bar 2 stands under bar 1 on page 1 than at a
+//   later page's top, 69.5 - 25 here but 62 + 87.5 - 25 = 124.5 by default.
 struct PaginationCase
 {
     const char* Name;
@@ -474,7 +492,30 @@ struct PaginationCase
     std::vector<int> SystemEnds;
     int Pages;
     int LastSystemOfPageOne; // its first bar
+    double PaperHeight = Paper.Height;
+    // The marks and settings the case adds to the score it built.
+    void (*Dress)(cPartition&) = nullptr;
 };
+
+// Bar 2 sings five lyric lines under track 1 and prints a chord diagram and a text over every beat
+// of track 2; one bar a system, and the spaces under the title and between the staves at their
+// least.
+void SingUnderAndChordOverTheSecondBar(cPartition& score)
+{
+    ParamImp.ForcerNbMesuresParLigne = 1;
+    ParamImp.Esp_Titre_Auteur_Prt = -40;
+    ParamImp.Esp_Auteur_Tab_Prt = -40;
+    ParamImp.EspPortees_Prt = -40;
+    for (cAccord* beat = score.CellAt(2, 1)->FirstBeat; beat; beat = beat->Next)
+        for (int line = 1; line <= cAccord::LyricLines; ++line)
+            beat->SetLyric(line, "la");
+    for (cAccord* beat = score.CellAt(2, 2)->FirstBeat; beat; beat = beat->Next) {
+        beat->Diagram() = std::make_unique<cDiagramme>();
+        beat->Diagram()->Chord.Name = "Am";
+        beat->Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+        beat->Text() = std::make_unique<cTexte>(cTexte{"rit."});
+    }
+}
 
 void PrintTo(const PaginationCase& c, std::ostream* os)
 {
@@ -498,6 +539,9 @@ TEST_P(PrintPagination, FillsSystemsAndPagesAsFarAsTheyGo)
         for (int n = 1; n <= c.Bars; ++n)
             SetBeats(Score().CellAt(n, track), c.Beats[t]);
     }
+    if (c.Dress)
+        c.Dress(Score());
+    PaperSize.Height = c.PaperHeight;
 
     std::vector<int> ends;
     for (int first = 1; first <= c.Bars; first = ends.back() + 1)
@@ -539,7 +583,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    {SixteenSixteenths, FourQuarters},
                                    {2, 4, 6},
                                    2,
-                                   3}),
+                                   3},
+                    PaginationCase{"a_system_taller_than_a_page_under_another",
+                                   true,
+                                   false,
+                                   2,
+                                   {6, 6},
+                                   {FourQuarters, FourQuarters},
+                                   {1, 2},
+                                   2,
+                                   2,
+                                   131,
+                                   SingUnderAndChordOverTheSecondBar}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintLayoutTest, NothingIsDrawnRightOfOrBelowThePrintZone)
