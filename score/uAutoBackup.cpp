@@ -53,27 +53,48 @@ cBackupWriter::~cBackupWriter()
 
 bool cBackupWriter::Busy()
 {
-    if (job && ended.load(std::memory_order_acquire)) {
+    if (underWay && ended.load(std::memory_order_acquire)) {
         ClearEnded();
     }
-    return job != nullptr;
+    return underWay;
 }
 
 void cBackupWriter::Start(std::unique_ptr<TBackupJob> next)
 {
+    if (Busy()) {
+        std::unique_lock lock(mutex);
+        // The thread may have ended since: then it is started again below.
+        if (!ended.load(std::memory_order_relaxed)) {
+            std::swap(waiting, next);
+            lock.unlock();
+            // A job that waited in vain is freed here, on the thread that made it.
+            return;
+        }
+    }
     Finish();
-    job = std::move(next);
+    jobs.push_back(std::move(next));
+    underWay = true;
     ended.store(false, std::memory_order_relaxed);
-    TBackupJob* const writing = job.get();
+    TBackupJob* const first = jobs.back().get();
     try {
-        thread = starter([this, writing] {
-            writing->Write();
-            ended.store(true, std::memory_order_release);
-        });
+        thread = starter([this, first] { WriteJobs(first); });
     } catch (const std::system_error&) {
         // No thread to be had: the backup is written here, as it was before there were threads.
+        WriteJobs(first);
+    }
+}
+
+void cBackupWriter::WriteJobs(TBackupJob* first)
+{
+    for (TBackupJob* writing = first; writing;) {
         writing->Write();
-        ended.store(true, std::memory_order_release);
+        const std::lock_guard lock(mutex);
+        writing = waiting.get();
+        if (waiting) {
+            jobs.push_back(std::move(waiting));
+        } else {
+            ended.store(true, std::memory_order_release);
+        }
     }
 }
 
@@ -82,7 +103,7 @@ void cBackupWriter::Finish()
     if (thread.joinable()) {
         thread.join();
     }
-    if (job) {
+    if (underWay) {
         ClearEnded();
     }
 }
@@ -92,7 +113,8 @@ void cBackupWriter::ClearEnded()
     if (thread.joinable()) {
         thread.join();
     }
-    lastCpuSeconds = job->CpuSeconds;
-    // Freed here: its held beats go back to this thread's pools.
-    job.reset();
+    lastCpuSeconds = jobs.back()->CpuSeconds;
+    // Freed here: their held beats go back to this thread's pools.
+    jobs.clear();
+    underWay = false;
 }

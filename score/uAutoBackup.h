@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +40,11 @@ struct TBackupJob
 // older format are read first. May throw std::bad_alloc.
 std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot& state);
 
-// Writes one backup at a time on a thread of its own; only the thread that made it uses it.
+// Writes one backup at a time on a thread of its own; only the thread that made it uses it. A backup
+// asked for while one is being written waits its turn, in the place of any that waited before it (a
+// later state holds all an earlier one would write), and the same thread writes it next: the last
+// change that asked for a backup is in the file once the writes end, whether or not another change
+// comes after it.
 class cBackupWriter
 {
 public:
@@ -55,20 +60,30 @@ public:
 
     // Whether a write is still under way. One that has ended is cleared away.
     bool Busy();
-    // Writes the job on a thread of its own, after waiting for the write under way if there is one.
-    // When no thread can be started the job is written here and now.
+    // Writes the job on a thread of its own, or after the write under way on its thread, without
+    // waiting. When no thread can be started the job is written here and now.
     void Start(std::unique_ptr<TBackupJob> job);
-    // Waits for the write under way: before the backup file is written on this thread, read or deleted.
+    // Waits for the writes under way and waiting: before the backup file is written on this thread,
+    // read or deleted.
     void Finish();
     // The processor time the last write that ended took on its thread, in seconds.
     double LastWriteCpuSeconds() const { return lastCpuSeconds; }
 
 private:
     TThreadStarter starter;
-    std::unique_ptr<TBackupJob> job;
     std::thread thread;
+    // The jobs the thread took, in the order written; freed on this thread once it has ended, as
+    // their held beats belong to this thread's pools.
+    std::vector<std::unique_ptr<TBackupJob>> jobs;
+    // Guards jobs and waiting while the thread runs, and the thread's decision to end.
+    std::mutex mutex;
+    std::unique_ptr<TBackupJob> waiting;
+    // Whether jobs were started and not yet cleared away; read and written on this thread only.
+    bool underWay = false;
     std::atomic<bool> ended{true};
     double lastCpuSeconds = 0;
 
+    // The thread's work: the first job, then each that waited, until none waits.
+    void WriteJobs(TBackupJob* first);
     void ClearEnded();
 };

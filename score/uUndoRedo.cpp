@@ -925,7 +925,7 @@ void cUndoRedo::BackUpIfDue()
     if (score.BackupDue && !Config->AutoBackup) {
         score.BackupDue = false;
     }
-    if (!score.BackupDue || Count == 0 || Backup.Busy()) {
+    if (!score.BackupDue || Count == 0) {
         return;
     }
     std::unique_ptr<TBackupJob> job;

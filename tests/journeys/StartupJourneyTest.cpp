@@ -2,6 +2,7 @@
 
 #include "platform/os/Paths.h"
 #include "score/Variables.h"
+#include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "tests/journeys/Journey.h"
 
@@ -41,7 +42,9 @@ TEST_F(StartupJourney, AfterARunThatNeverEndedItsBackupIsOfferedOnceAndComesBack
     ASSERT_TRUE(Go());
     const std::string written = Tablature(1);
     EXPECT_EQ(written, "1:7 1:8 1:9");
-    WaitFor("the backup is written", [this] { return FileExists(Folder.File("tmp/backup.tmp")); });
+    // The writes asked for while one was under way come after it, the last change's among them.
+    WaitFor("the backups are written",
+            [this] { return !UndoRedo->Backup.Busy() && FileExists(Folder.File("tmp/backup.tmp")); });
     ASSERT_TRUE(Go());
     const std::string backup = ReadTestFile(Folder.File("tmp/backup.tmp"));
     // The run ends without its close: the marker stays set and the backup stays (the window is

@@ -78,6 +78,7 @@ protected:
                 return;
             }
             std::unique_lock lock(mutex);
+            ++renamed;
             ++held;
             mostHeld = std::max(mostHeld, held);
             released.wait(lock, [this] { return !holding; });
@@ -97,6 +98,12 @@ protected:
         const std::lock_guard lock(mutex);
         return mostHeld;
     }
+    // How many backups came to their rename off the test's thread.
+    int Renamed()
+    {
+        const std::lock_guard lock(mutex);
+        return renamed;
+    }
 
     bool WrittenOnTestThread = false;
 
@@ -106,6 +113,7 @@ private:
     bool holding = true;
     int held = 0;
     int mostHeld = 0;
+    int renamed = 0;
 };
 
 // Where the score comes from: built in the program, or opened from a file of 4.06 (whose cells the ring
@@ -165,23 +173,28 @@ TEST_F(AutoBackupTest, IsWrittenOffTheWindowThreadOneAtATimeAndTheLastStays)
     HoldWritesAtRename();
     EditTempoAndFret(90, 1);
     EditTempoAndFret(91, 2);
-    // The backup of tempo 91 is held at its rename: the edits go on meanwhile, and the change that
-    // asks for the next backup does not start a second write.
+    // The backup of tempo 91 is held at its rename: the edits go on meanwhile. The changes that ask
+    // for the next backups (tempo 93, then 95 in its place) start no second write beside it.
     EditTempoAndFret(92, 3);
     EditTempoAndFret(93, 4);
     EditTempoAndFret(94, 5);
-    EXPECT_EQ(Score().Tempo, 94);
+    EditTempoAndFret(95, 6);
+    EditTempoAndFret(96, 7);
+    EXPECT_EQ(Score().Tempo, 96);
     Release();
     UndoRedo->FinishBackup();
     EXPECT_FALSE(WrittenOnTestThread);
     EXPECT_EQ(MostHeldAtOnce(), 1);
-    EXPECT_EQ(ReadBackup()->Tempo, 91);
-
-    // The backup asked for while one was being written goes with the next change's state.
-    EditTempoAndFret(95, 6);
-    UndoRedo->FinishBackup();
+    // The last backup asked for is written after the one held, without another change to bring it.
+    EXPECT_EQ(Renamed(), 2);
     EXPECT_EQ(ReadBackup()->Tempo, 95);
     EXPECT_EQ(FretOf(*ReadBackup()), 6);
+
+    // The eighth change asks for the next one.
+    EditTempoAndFret(97, 8);
+    UndoRedo->FinishBackup();
+    EXPECT_EQ(Renamed(), 3);
+    EXPECT_EQ(ReadBackup()->Tempo, 97);
 }
 
 TEST_F(AutoBackupTest, AnUndoOrARedoThatAsksForABackupGivesTheStateItShows)
