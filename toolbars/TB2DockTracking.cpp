@@ -79,6 +79,7 @@ private:
     void CollectDocks(TWinControl& container);
     void AddTarget(TTBDock* dock);
     TTarget* FindTarget(TPoint cursor);
+    TRect OutlineFor(const TTarget& candidate, TPoint cursor) const;
     void Step(TPoint cursor);
     void Apply();
     void ShowCursor(TCursor cursor);
@@ -87,6 +88,8 @@ private:
     TTBDock* const startDock;
     const int startRow;
     const int startPos;
+    // Picked up by its floating frame's caption or border.
+    const bool fromFloating;
     TTBDragGrab grab;
     bool ctrl = false;
     const bool cannotFloat;
@@ -104,8 +107,8 @@ private:
 
 TTBDragMove::TTBDragMove(TTBCustomDockableWindow& Window, TPoint Pressed)
     : window(Window), startDock(Window.currentDock), startRow(Window.dockRow), startPos(Window.dockPos),
-      cannotFloat(Window.dockMode != dmCanFloat), dockingAllowed(Window.currentDock != nullptr),
-      cursorAtStart(Screen->Cursor())
+      fromFloating(Window.Floating()), cannotFloat(Window.dockMode != dmCanFloat),
+      dockingAllowed(Window.currentDock != nullptr), cursorAtStart(Screen->Cursor())
 {
     if (startDock) {
         // The rows and places the drag starts from are the ones shown.
@@ -213,7 +216,7 @@ TTBDragMove::TTarget* TTBDragMove::FindTarget(TPoint cursor)
         return nullptr;
     for (TTarget& candidate : targets) {
         if (!DockHitTest(candidate.DockRect, candidate.Dock->Vertical(), cursor,
-                         DragOutlineAt(cursor, candidate.Size, grab), grab))
+                         OutlineFor(candidate, cursor), grab))
             continue;
         bool accept = true;
         if (candidate.Dock->OnRequestDock)
@@ -222,6 +225,20 @@ TTBDragMove::TTarget* TTBDragMove::FindTarget(TPoint cursor)
             return &candidate;
     }
     return nullptr;
+}
+
+TRect TTBDragMove::OutlineFor(const TTarget& candidate, TPoint cursor) const
+{
+    const TRect outline = DragOutlineAt(cursor, candidate.Size, grab);
+    if (!fromFloating || !candidate.Dock)
+        return outline;
+    // A caption has no place in a docked window: taken at its share of the frame, the docked
+    // outline would hang below the pointer and a window dropped with the pointer on a row would
+    // open a new one. Across the dock it stands centred on the pointer instead, so the row it
+    // joins is the one pointed at.
+    if (candidate.Dock->Vertical())
+        return OffsetRect(outline, cursor.X - candidate.Size.cx / 2 - outline.Left, 0);
+    return OffsetRect(outline, 0, cursor.Y - candidate.Size.cy / 2 - outline.Top);
 }
 
 void TTBDragMove::ShowCursor(TCursor cursor)
@@ -238,7 +255,7 @@ void TTBDragMove::Step(TPoint cursor)
         cursor = Point(std::clamp(cursor.X, area.Left, area.Right - 1),
                        std::clamp(cursor.Y, area.Top, area.Bottom - 1));
     }
-    outline = DragOutlineAt(cursor, (target ? *target : floating).Size, grab);
+    outline = OutlineFor(target ? *target : floating, cursor);
     if (!target) {
         // A floating frame stays where its border and caption can be reached.
         const TRect area = MonitorWorkAreaAt(cursor);

@@ -403,3 +403,36 @@ TEST_F(DockMoveFixture, ADoubleClickOnTheGripFloatsAWindowThatNeverFloatedWhereI
     ASSERT_TRUE(b->Floating());
     EXPECT_EQ(b->FloatingWindowParent()->BoundsRect(), Rect(200, 50, 268, 96));
 }
+
+TEST_F(DockMoveFixture, AFloatingWindowDroppedWithThePointerOnARowJoinsIt)
+{
+    // a floats out of the start of the top dock's one row (26 pixels, from 50 on the screen),
+    // leaving b there at 100. Its caption is taken 10 pixels into the 68 x 46 frame and 6 down;
+    // the docked outline, 70 x 26, stands across the dock centred on the pointer (the caption has
+    // no place in a docked window), along it grabbed at the same share: left 120 - 10 = 110.
+    // Pointed into the row's first 6 pixels it opens a row before it, into its last 6 a row after
+    // it, and between them, on the empty start of its old row, it joins that row.
+    struct Case
+    {
+        int y;
+        int rowA, rowB;
+        int height;
+    };
+    for (const Case& c : {Case{53, 0, 1, 52}, Case{56, 0, 0, 26}, Case{63, 0, 0, 26}, Case{69, 0, 0, 26},
+                          Case{70, 1, 0, 52}}) {
+        Dock(a, top, 0, 0);
+        Dock(b, top, 0, 100);
+        a->SetFloating(true);
+        ASSERT_EQ(top->Height(), 26);
+        TTBFloatingWindowParent* frame = a->FloatingWindowParent();
+        QueueMouse(*frame, maMove, mbLeft, ssLeft, frame->ScreenToClient(Point(120, c.y)));
+        QueueMouse(*frame, maUp, mbLeft, ssLeft, frame->ScreenToClient(Point(120, c.y)));
+        SimulateMouse(*frame, maDown, mbLeft, 0, Point(6, -14));
+        ASSERT_TRUE(HandleQueuedMessages());
+        ASSERT_EQ(a->CurrentDock(), top) << c.y;
+        EXPECT_EQ(a->DockRow(), c.rowA) << c.y;
+        EXPECT_EQ(b->DockRow(), c.rowB) << c.y;
+        EXPECT_EQ(a->DockPos(), 10) << c.y;
+        EXPECT_EQ(top->Height(), c.height) << c.y;
+    }
+}
