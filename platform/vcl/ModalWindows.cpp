@@ -8,10 +8,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+TRect ToRect(const QRect& rect)
+{
+    return Rect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+}
+
 // The window, when it is a window shown now other than except.
 QWidget* ShownOtherThan(QWidget* window, const QWidget& except)
 {
@@ -94,4 +101,26 @@ TForm* CancelShownToolkitDialog()
     TForm* owner = TransientOwnerOf(*dialog);
     dialog->reject();
     return owner;
+}
+
+std::optional<TModalWindowPlace> ShownModalWindowPlace()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    const QWindow* window = modal ? modal->windowHandle() : nullptr;
+    if (!window || !modal->isVisible() || !window->isExposed())
+        return std::nullopt;
+    // A window manager frames a window once it has taken it in; until then it may still place it.
+    const bool framesWindows = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    if (framesWindows && window->frameMargins().isNull())
+        return std::nullopt;
+    TModalWindowPlace place{
+        ToRect(modal->frameGeometry()), ToRect(window->screen()->availableGeometry()), {}};
+    for (const QPushButton* button : modal->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        place.Buttons.emplace_back(FromQString(caption),
+                                   ToRect(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+    }
+    return place;
 }

@@ -9,7 +9,9 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TFileDialog;
@@ -160,3 +162,19 @@ TShownCursor ShownCursor(const TControl& Control);
 // closes it as cancelled and gives the form it was tied to for the window system, none when it was
 // tied to no form. Nothing is closed, and none given, while none is shown.
 TForm* CancelShownToolkitDialog();
+
+// Where the window shown modally now (one of the program's forms or a toolkit dialog such as the file
+// chooser) lies on the screen, in screen pixels, as the window system placed and sized it.
+struct TModalWindowPlace
+{
+    // The window with the frame a window manager gave it: its border and title bar.
+    TRect Frame;
+    // The room for windows of the screen it is on: the screen less the desktop's panels.
+    TRect WorkArea;
+    // Its push buttons: the caption of each, without the accelerator's '&', and where it lies.
+    std::vector<std::pair<std::string, TRect>> Buttons;
+};
+// None while no window is shown modally or the one shown is not yet seen whole: not exposed yet, or,
+// where windows get frames (any platform but the offscreen one), not framed yet by the window
+// manager, which may still move it then.
+std::optional<TModalWindowPlace> ShownModalWindowPlace();

@@ -217,6 +217,20 @@ void CopyFolder(const std::string& from, const std::string& to)
 
 } // namespace
 
+char MenuLetter(const std::string& caption)
+{
+    TTBCustomItem* menus = MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu)->Items();
+    for (int i = 0; i < menus->Count(); ++i) {
+        const std::string& shown = menus->GetItem(i)->Caption();
+        if (StripAccelerators(shown).text != caption)
+            continue;
+        const auto accelerator = shown.find('&');
+        return shown[accelerator == std::string::npos ? 0 : accelerator + 1];
+    }
+    ADD_FAILURE() << "no menu " << caption;
+    return ' ';
+}
+
 std::string DialogShownNow()
 {
     const TForm* form = ModalForm();

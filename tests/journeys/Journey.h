@@ -24,6 +24,8 @@ std::string DialogShownNow();
 // The caption, without its accelerator, of the entry selected in the innermost menu open now; empty
 // when no menu is open or none of its entries is selected.
 std::string SelectedMenuEntry();
+// The accelerator letter of the menu bar's menu whose caption, without it, is caption.
+char MenuLetter(const std::string& caption);
 // The entry selected in the innermost menu open now; none when no menu is open or none of its
 // entries is selected.
 class TTBCustomItem;

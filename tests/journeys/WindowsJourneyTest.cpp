@@ -4,14 +4,11 @@
 
 #include "dialogs/DlgPisteInserer.h"
 #include "midi/DlgMIDIImport.h"
-#include "platform/vcl/DrawText.h"
 #include "platform/vcl/SimulatedInput.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "tests/journeys/MenuWalk.h"
 #include "toolbars/TB2Dock.h"
-#include "toolbars/TB2Item.h"
-#include "toolbars/TB2Toolbar.h"
 #include "tools/DlgBatterie.h"
 
 #include <fstream>
@@ -26,21 +23,6 @@ const std::string SmallMidiFile =
     std::string("MThd\0\0\0\6\0\1\0\2\1\xE0", 14) + std::string("MTrk\0\0\0\x0B", 8) +
     std::string("\0\xFF\x51\3\x07\xA1\x20\0\xFF\x2F\0", 11) + std::string("MTrk\0\0\0\x15", 8) +
     std::string("\0\xFF\3\4Guit\0\x90\x40\x64\x83\x60\x80\x40\x40\0\xFF\x2F\0", 21);
-
-// The accelerator letter of the menu bar's menu whose caption, without it, is caption.
-char MenuLetter(const std::string& caption)
-{
-    TTBCustomItem* menus = MainForm->Toolbar(TMainToolbar::TBToolbar_MainMenu)->Items();
-    for (int i = 0; i < menus->Count(); ++i) {
-        const std::string& shown = menus->GetItem(i)->Caption();
-        if (StripAccelerators(shown).text != caption)
-            continue;
-        const auto accelerator = shown.find('&');
-        return shown[accelerator == std::string::npos ? 0 : accelerator + 1];
-    }
-    ADD_FAILURE() << "no menu " << caption;
-    return ' ';
-}
 
 // What is wrong with where the window stands, or nothing: its frame lies on the screen, its title
 // bar at the top of it in sight; one larger than the screen starts at its top left corner.

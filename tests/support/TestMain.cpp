@@ -30,8 +30,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Tests never open a real window, whatever the environment says.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Tests never open a real window, whatever the environment says, but where a run on a display of
+    // its own names the platform to show them on (scripts/run-under-window-manager.sh).
+    const char* shownOn = std::getenv("FRETSCRIPT_TEST_PLATFORM");
+    setenv("QT_QPA_PLATFORM", shownOn && *shownOn ? shownOn : "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CurrentFolderKeeper);
     InitializeToolkit(argc, argv);
