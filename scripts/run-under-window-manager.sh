@@ -4,7 +4,6 @@
 # Exits as the command does; 77, which ctest counts as skipped, where no virtual display server is
 # installed.
 set -u
-[ -n "${WM_DEBUG:-}" ] && set -x
 
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: the journeys under a window manager are skipped."
@@ -30,9 +29,11 @@ trap finish EXIT
 
 # Each wait below is on something the server or the window manager announces; the limit only keeps
 # a server that never answers from holding up the run.
-announced() { # fd, variable
-    if ! read -r -t 60 "$2" <&"$1"; then
-        echo "The virtual display or its window manager did not start." >&2
+line=""
+announced() { # the descriptor to read the next line of into $line
+    if ! read -r -t 60 line <&"$1"; then
+        echo "The virtual display or its window manager did not start:" >&2
+        cat "$work"/*.log >&2
         exit 1
     fi
 }
@@ -42,8 +43,8 @@ mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids="$!"
 exec 4<"$work/display"
-announced 4 number
-export DISPLAY=":$number"
+announced 4
+export DISPLAY=":$line"
 
 # A window manager announces itself on the root window once it manages the screen's windows; the
 # watch prints the root window's properties at once, then again on each change.
@@ -53,9 +54,8 @@ watch="$!"
 exec 5<"$work/manager"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids="$! $pids"
-state=""
-until [[ "$state" == "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"* ]]; do
-    announced 5 state
+until [[ "$line" == "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"* ]]; do
+    announced 5
 done
 kill "$watch"
 wait "$watch" 2>/dev/null
