@@ -406,33 +406,52 @@ TEST_F(DockMoveFixture, ADoubleClickOnTheGripFloatsAWindowThatNeverFloatedWhereI
 
 TEST_F(DockMoveFixture, AFloatingWindowDroppedWithThePointerOnARowJoinsIt)
 {
-    // a floats out of the start of the top dock's one row (26 pixels, from 50 on the screen),
-    // leaving b there at 100. Its caption is taken 10 pixels into the 68 x 46 frame and 6 down;
-    // the docked outline, 70 x 26, stands across the dock centred on the pointer (the caption has
-    // no place in a docked window), along it grabbed at the same share: left 120 - 10 = 110.
-    // Pointed into the row's first 6 pixels it opens a row before it, into its last 6 a row after
-    // it, and between them, on the empty start of its old row, it joins that row.
+    // a floats out of the start of a dock's one row, leaving b there at 100. Its caption is taken
+    // 10 pixels into the 68 x 46 frame and 6 down. The docked outline stands across the dock centred
+    // on the pointer (the caption has no place in a docked window), along it grabbed at the same
+    // share. Pointed into the row's outer quarters it opens a row before or after it; between them,
+    // on the empty start of its old row, it joins that row.
+    // The top dock's row is 26 pixels high from 50 on the screen: a new row before it up to 55, one
+    // after it from 70. The outline, 70 x 26, starts 10 pixels left of the pointer: at 110 - 100.
+    // The left dock's column is 64 pixels wide from 100: a new column before it up to 115, one after
+    // it from 148. The outline, 64 x 32 with the grip, starts 4 pixels above the pointer: at 66 - 50.
     struct Case
     {
-        int y;
+        TTBDock* DockMoveFixture::*dock;
+        TPoint pointer;
         int rowA, rowB;
-        int height;
+        int thickness; // across the dock
+        int pos;
     };
-    for (const Case& c : {Case{53, 0, 1, 52}, Case{56, 0, 0, 26}, Case{63, 0, 0, 26}, Case{69, 0, 0, 26},
-                          Case{70, 1, 0, 52}}) {
-        Dock(a, top, 0, 0);
-        Dock(b, top, 0, 100);
+    const Case cases[] = {
+        {&DockMoveFixture::top, Point(120, 55), 0, 1, 52, 10},
+        {&DockMoveFixture::top, Point(120, 56), 0, 0, 26, 10},
+        {&DockMoveFixture::top, Point(120, 63), 0, 0, 26, 10},
+        {&DockMoveFixture::top, Point(120, 69), 0, 0, 26, 10},
+        {&DockMoveFixture::top, Point(120, 70), 1, 0, 52, 10},
+        {&DockMoveFixture::left, Point(115, 70), 0, 1, 128, 16},
+        {&DockMoveFixture::left, Point(116, 70), 0, 0, 64, 16},
+        {&DockMoveFixture::left, Point(130, 70), 0, 0, 64, 16},
+        {&DockMoveFixture::left, Point(147, 70), 0, 0, 64, 16},
+        {&DockMoveFixture::left, Point(148, 70), 1, 0, 128, 16},
+    };
+    for (const Case& c : cases) {
+        TTBDock* dock = this->*c.dock;
+        const auto thickness = [dock] { return dock->Vertical() ? dock->Width() : dock->Height(); };
+        SCOPED_TRACE(std::to_string(c.pointer.X) + "," + std::to_string(c.pointer.Y));
+        Dock(a, dock, 0, 0);
+        Dock(b, dock, 0, 100);
         a->SetFloating(true);
-        ASSERT_EQ(top->Height(), 26);
+        ASSERT_EQ(thickness(), dock->Vertical() ? 64 : 26);
         TTBFloatingWindowParent* frame = a->FloatingWindowParent();
-        QueueMouse(*frame, maMove, mbLeft, ssLeft, frame->ScreenToClient(Point(120, c.y)));
-        QueueMouse(*frame, maUp, mbLeft, ssLeft, frame->ScreenToClient(Point(120, c.y)));
+        QueueMouse(*frame, maMove, mbLeft, ssLeft, frame->ScreenToClient(c.pointer));
+        QueueMouse(*frame, maUp, mbLeft, ssLeft, frame->ScreenToClient(c.pointer));
         SimulateMouse(*frame, maDown, mbLeft, 0, Point(6, -14));
         ASSERT_TRUE(HandleQueuedMessages());
-        ASSERT_EQ(a->CurrentDock(), top) << c.y;
-        EXPECT_EQ(a->DockRow(), c.rowA) << c.y;
-        EXPECT_EQ(b->DockRow(), c.rowB) << c.y;
-        EXPECT_EQ(a->DockPos(), 10) << c.y;
-        EXPECT_EQ(top->Height(), c.height) << c.y;
+        ASSERT_EQ(a->CurrentDock(), dock);
+        EXPECT_EQ(a->DockRow(), c.rowA);
+        EXPECT_EQ(b->DockRow(), c.rowB);
+        EXPECT_EQ(a->DockPos(), c.pos);
+        EXPECT_EQ(thickness(), c.thickness);
     }
 }
