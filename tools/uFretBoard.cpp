@@ -33,7 +33,12 @@ constexpr int ImgTop = 19;
 constexpr int ButtonHeight = 18;
 constexpr int HelpTopic = 1055;
 constexpr int MarkFontSize = 7;
+// The smallest size a label steps down to where the frets crowd: the smallest the program draws
+// anywhere (the effects' labels).
+constexpr int LeastMarkFontSize = 5;
 constexpr const char* MarkFont = "Small Fonts";
+// The neck left showing between the marks of two neighbouring frets, so that their labels read apart.
+constexpr int MarkGap = 2;
 
 constexpr const char* RomanDegrees[] = {"I",   "II",   "III", "IV", "V",  "VI",
                                         "VII", "VIII", "IX",  "X",  "XI", "XII"};
@@ -456,6 +461,20 @@ int TFFretBoard::MarkX(int column, int string) const
     return Orientation == 2 ? NeckWidth - x - 1 : x;
 }
 
+int TFFretBoard::LabelRoom(int column) const
+{
+    // The nearest column that the picture shows on either side decides the room.
+    const auto& fretX = Geometry.FretX;
+    int spacing = NeckWidth;
+    for (const int neighbour : {column - 1, column + 1}) {
+        if (neighbour >= 0 && neighbour < Neck::FretColumns &&
+            fretX[std::size_t(neighbour)] != Neck::NoColumn) {
+            spacing = std::min(spacing, std::abs(fretX[std::size_t(neighbour)] - fretX[std::size_t(column)]));
+        }
+    }
+    return std::max(Geometry.MarkHalfSize, (spacing - MarkGap - 1) / 2);
+}
+
 void TFFretBoard::DrawCapo(int capo, TColor colour)
 {
     if (capo >= Neck::FretColumns) {
@@ -553,7 +572,17 @@ void TFFretBoard::DrawMark(int fret, int string, TColor colour, bool filled, boo
         label = fret == DeadNote ? "X" : NoteName(pitch, Sharps());
     }
     if (labelled) {
-        halfWidth = std::max(halfWidth, RoundEven(canvas.TextWidth(label) / 2.0));
+        // Towards the body the frets close up: a label takes a smaller size rather than a wider mark
+        // that would run into the marks beside it and over the dots between them. One that is too
+        // wide even at the least size widens its mark, whole.
+        const int room = LabelRoom(f);
+        for (int points = MarkFontSize - 1;
+             points >= LeastMarkFontSize && canvas.TextWidth(label) > 2 * room + 1; --points) {
+            canvas.Font().SetSize(points);
+        }
+        const int width = canvas.TextWidth(label);
+        const int half = RoundEven(width / 2.0);
+        halfWidth = std::max(halfWidth, width <= 2 * room + 1 ? std::min(room, half) : half);
     }
     canvas.RoundRect(x - halfWidth, y - halfSize, x + halfWidth + 1, y + halfSize + 1, 2, 2);
     if (labelled) {

@@ -114,19 +114,24 @@ void Paint(TBitmap& picture, int strings, int look)
     canvas.FillRect(Rect(0, 0, width, height));
 
     const int firstY = geometry.FirstStringY;
-    const int lastY = firstY + (strings - 1) * geometry.StringSpacing;
     const auto fretX = [&](int f) { return geometry.FretX[std::size_t(f)] + geometry.XOffset; };
     if (colours.Inlay != colours.Wood) {
         canvas.Pen().SetColor(colours.Inlay);
         canvas.Brush().SetColor(colours.Inlay);
-        const int quarter = (lastY - firstY) / 4;
+        // Every dot lies half-way between two strings, where the labels of the marks on the strings
+        // leave it in sight: the single one by the middle of the neck, the pair a third of the
+        // strings in from either edge.
+        const auto between = [&](int upper) {
+            return firstY + upper * geometry.StringSpacing + geometry.StringSpacing / 2;
+        };
+        const int pairEdge = strings / 3;
         for (int f : DottedFrets) {
             const int x = (fretX(f - 1) + fretX(f)) / 2;
             if (Doubled(f)) {
-                Dot(canvas, x, firstY + quarter);
-                Dot(canvas, x, lastY - quarter);
+                Dot(canvas, x, between(pairEdge - 1));
+                Dot(canvas, x, between(strings - pairEdge - 1));
             } else {
-                Dot(canvas, x, (firstY + lastY) / 2);
+                Dot(canvas, x, between(strings / 2 - 1));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "tests/support/Translations.h"
 #include "tools/uFretBoard.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +370,77 @@ TEST_F(FretBoardTest, FretsPastTheLastColumnAreNotMarked)
                 continue; // the capo
             }
             ASSERT_NE(Pixel(x, StringY(s)), clRed) << s << ", " << x;
+        }
+    }
+}
+
+struct CrowdedCase
+{
+    int strings;
+    int fret;
+    int markX; // the centre of the fret's mark, and of the next fret's
+    int nextX;
+};
+
+// Towards the body the frets close up to 13 pixels: with every fret's note named, each label keeps
+// to its own mark, the neck shows between neighbouring marks, and the dots between the frets stay in
+// sight half-way between two strings, clear of the labels on those strings.
+TEST_F(FretBoardTest, CrowdedFretsKeepTheirLabelsApartAndTheDotsInSight)
+{
+    Config->FretBoard_DisplayMode = 5;
+    Config->FretBoard_DisplayNom = 2;
+    const CrowdedCase cases[] = {
+        {6, 17, 498, 518}, {6, 19, 538, 555}, {6, 20, 555, 573}, {6, 21, 573, 588},
+        {6, 22, 588, 601}, {6, 23, 601, 614}, {4, 23, 601, 614}, {7, 22, 588, 601},
+    };
+    for (const CrowdedCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.strings << " strings, frets " << c.fret << " and " << c.fret + 1);
+        Track().StringCount = c.strings;
+        Show();
+        View->ScaleMarks.clear();
+        for (int s = 1; s <= c.strings; ++s) {
+            for (int f = 17; f <= 24; ++f) {
+                View->ScaleMarks.push_back({s, f, 1, ""});
+            }
+        }
+        View->Redraw();
+        for (int s = 1; s <= c.strings; ++s) {
+            const int y = StringY(s);
+            // A column between the two marks, their whole height, of neck alone.
+            bool apart = false;
+            for (int x = c.markX + 1; x < c.nextX && !apart; ++x) {
+                bool neck = true;
+                for (int py = y - 5; py <= y + 5; ++py) {
+                    neck = neck && Pixel(x, py) != clWhite && Pixel(x, py) != clRed;
+                }
+                apart = neck;
+            }
+            EXPECT_TRUE(apart) << "string " << s;
+            // The label is drawn, its letters at least five pixels high.
+            int top = y + 6;
+            int bottom = y - 6;
+            for (int py = y - 5; py <= y + 5; ++py) {
+                for (int x = c.markX - 4; x <= c.markX + 4; ++x) {
+                    if (Pixel(x, py) == clRed) {
+                        top = std::min(top, py);
+                        bottom = std::max(bottom, py);
+                    }
+                }
+            }
+            EXPECT_GE(bottom - top + 1, 5) << "string " << s;
+        }
+    }
+    // The dots before frets 21 and 24 (the pair of the 24th between the second and third and the
+    // fourth and fifth of six strings) show as the one before fret 3, where no mark lies, shows.
+    Track().StringCount = 6;
+    Show();
+    const TColor inlay = Pixel(103, StringY(3) + 7);
+    EXPECT_NE(inlay, Pixel(103, StringY(3) + 3)) << "no dot before fret 3";
+    const int dots[][2] = {{564, StringY(3) + 7}, {607, StringY(2) + 7}, {607, StringY(4) + 7}};
+    for (const auto& dot : dots) {
+        for (const int dy : {-2, 0, 2}) {
+            EXPECT_EQ(Pixel(dot[0], dot[1] + dy), inlay) << dot[0] << ", " << dot[1] + dy;
         }
     }
 }
