@@ -40,6 +40,9 @@ constexpr int ImageWidth = 327;
 constexpr int ImageHeight = 49;
 constexpr int Step = 27;
 constexpr int ScaleSpan = 11 * Step;
+// The axis broken on either side of a step's label: on a half step, whose arrowheads stand 19 pixels
+// apart, the "½" keeps a blank between it and each of them rather than sit on the axis against them.
+constexpr int StepLabelClearance = 5;
 constexpr TColor Silver = 0xC0C0C0;
 constexpr TColor Blue = 0xFF0000;
 constexpr const char* HalfTone = "\xc2\xbd"; // ½
@@ -413,7 +416,7 @@ void TFScales::DrawScaleDiagram()
         const int xm = RoundEven(double(positions[j + 1] + positions[j] - 2) * Step / 2) + left;
         const int half = canvas.TextWidth(stepText) / 2;
         canvas.Pen().SetColor(clWhite);
-        StrokeFrom(canvas, xm - half - 2, mid, 2 * half + 4, 0);
+        StrokeFrom(canvas, xm - half - StepLabelClearance, mid, 2 * (half + StepLabelClearance), 0);
         canvas.TextOut(xm - half, mid - canvas.TextHeight(stepText) / 2, stepText);
     }
     Img->Invalidate();

@@ -9,6 +9,7 @@
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,56 @@ TEST_F(ScalesTest, TheDiagramBreaksTheAxisForEachStepInBlue)
     }
     // The axis is whole between the last two positions but for the step.
     EXPECT_EQ(canvas.Pixels(15 + 27 * 4, 24), clBlack);
+}
+
+struct StepCase
+{
+    const char* scale;
+    int left; // the x of the two positions the step joins
+    int right;
+};
+
+// A step's blue label stands clear of the axis and of the arrowheads on either side of it: at least
+// three blank columns between its ink and theirs, the half step's too, between arrowheads 19 pixels
+// apart.
+TEST_F(ScalesTest, AStepsLabelStandsClearOfItsArrows)
+{
+    const StepCase cases[] = {
+        {"S=1,2\r\n", 15, 42}, {"S=1,3\r\n", 15, 69}, {"S=1,4\r\n", 15, 96}, {"S=1,11,12\r\n", 285, 312}};
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.scale);
+        TFScales& tool = Open(std::string("[Scales]\r\n") + c.scale);
+        Choose(0, 0);
+        const TCanvas& canvas = tool.Img->Picture().Canvas();
+        // The axis on row 24, the arrowheads four pixels up and down from it.
+        const auto inked = [&canvas](int x, bool blue) {
+            for (int y = 19; y <= 29; ++y) {
+                if (Bluish(canvas.Pixels(x, y)) == blue && (blue || canvas.Pixels(x, y) == clBlack)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int first = c.right;
+        int last = c.left;
+        for (int x = c.left + 1; x < c.right; ++x) {
+            if (inked(x, true)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        ASSERT_LT(first, last);
+        int blankBefore = 0;
+        while (!inked(first - 1 - blankBefore, false) && !inked(first - 1 - blankBefore, true)) {
+            ++blankBefore;
+        }
+        int blankAfter = 0;
+        while (!inked(last + 1 + blankAfter, false) && !inked(last + 1 + blankAfter, true)) {
+            ++blankAfter;
+        }
+        EXPECT_GE(blankBefore, 3);
+        EXPECT_GE(blankAfter, 3);
+    }
 }
 
 // The views the tool marks, hosted nowhere.
