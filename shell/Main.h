@@ -199,8 +199,9 @@ public:
     // Shows the percussion assistant while its action is checked and enabled, the cursor is on a drum
     // track and nothing plays; hides it otherwise.
     void UpdatePercussionAssistant();
-    // Opens a tool window of the main window at the top right of the room the docks leave, clear
-    // of the menus and toolbars, the whole of its frame inside the main window where it fits.
+    // Opens a tool window of the main window beside it, right or left, or else below it, where the
+    // screen has room, by the top of the score; in a window that leaves no such room, at the bottom
+    // right of the score, clear of the menus and toolbars.
     void PlaceToolWindow(TForm& Tool) const;
 
     // The lifecycle events: the first activation opens the command-line score and offers crash

@@ -10,7 +10,6 @@
 #include "score/uUndoRedo.h"
 #include "shell/Main.h"
 #include "shell/MainActions.h"
-#include "toolbars/TB2Dock.h"
 #include "tools/DlgBatterie.h"
 #include "tools/DlgBrowser.h"
 #include "tools/DlgSearchOnWeb.h"
@@ -111,9 +110,30 @@ void TMainForm::PlaceToolWindow(TForm& Tool) const
 {
     // Room for the window system's frame beside the window, and a gap to the docks.
     constexpr int margin = 8;
-    const TPoint roomTopLeft = ClientToScreen(
-        Point(TBDock_Left->Left() + TBDock_Left->Width(), TBDock_Top->Top() + TBDock_Top->Height()));
-    const TPoint roomRight = ClientToScreen(Point(TBDock_Right->Left(), 0));
-    const int left = std::max(roomTopLeft.X + margin, roomRight.X - Tool.Width() - margin);
-    Tool.SetBounds(left, roomTopLeft.Y + margin, Tool.Width(), Tool.Height());
+    // Room for the window system's title bar above a window.
+    constexpr int titleRoom = 32;
+    const TRect frame = FrameBounds();
+    const int width = Tool.Width();
+    const int height = Tool.Height();
+    const TPoint score = PaintBox_Partition->ClientToScreen(Point(0, 0));
+    const int scoreRight = score.X + PaintBox_Partition->Width();
+    const int scoreBottom = score.Y + PaintBox_Partition->Height();
+    // Where the screen has room beside the window or below it, the tool stands there, by the top of
+    // the score, and hides none of it.
+    const int top =
+        std::clamp(score.Y + margin, titleRoom, std::max(titleRoom, Screen->Height() - height - margin));
+    if (Screen->Width() - frame.Right >= width + 2 * margin) {
+        Tool.SetBounds(frame.Right + margin, top, width, height);
+    } else if (frame.Left >= width + 2 * margin) {
+        Tool.SetBounds(frame.Left - margin - width, top, width, height);
+    } else if (Screen->Height() - frame.Bottom >= height + titleRoom + margin) {
+        Tool.SetBounds(
+            std::clamp(scoreRight - width - margin, 0, std::max(0, Screen->Width() - width - margin)),
+            frame.Bottom + titleRoom, width, height);
+    } else {
+        // A window that fills the screen: the score's pages fill from the top, where the user writes,
+        // and the tool keeps to the bottom right of the score, below the menus and toolbars.
+        Tool.SetBounds(std::max(score.X + margin, scoreRight - width - margin),
+                       std::max(score.Y + margin, scoreBottom - height - margin), width, height);
+    }
 }

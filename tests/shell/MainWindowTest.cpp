@@ -91,6 +91,52 @@ TEST_F(MainWindowTest, RegistersAnOpenAndAClosedHandAsCursorsTwoAndThree)
     EXPECT_LT(topRow(pictures[1]), topRow(pictures[2]));
 }
 
+struct PlacementCase
+{
+    const char* where;
+    TRect window; // the main window's bounds
+    int left;     // where the tool of 240 x 300 opens, or -1 to take the score's bottom right
+    int top;      // -1: by the top of the score, 8 below it
+};
+
+// A tool window opens beside the main window, right or else left, or else below it, where the screen
+// of 800 x 800 has room, and so hides none of the score; in a window that leaves it no room it keeps
+// to the score's bottom right corner, 8 pixels inside, clear of the bars at the top of the page.
+TEST_F(MainWindowTest, AToolWindowOpensWhereItHidesNoBarOfTheScore)
+{
+    ASSERT_EQ(Screen->Width(), 800);
+    ASSERT_EQ(Screen->Height(), 800);
+    const PlacementCase cases[] = {
+        // 800 - 500 = 300 beside it on the right: 240 and a margin of 8 each way fit.
+        {"right", {0, 0, 500, 800}, 508, -1},
+        // 256 on the right are exactly enough.
+        {"right, just", {0, 0, 544, 800}, 552, -1},
+        // 255 on the right are not, nor 1 on the left.
+        {"neither side", {1, 0, 546, 800}, -1, -2},
+        // None on the right; 300 on the left are: 300 - 8 - 240.
+        {"left", {300, 0, 800, 800}, 52, -1},
+        // 100 beside it each way, 800 - 400 = 400 below: 300, the title bar's 32 and 8 fit, under it.
+        {"below", {100, 0, 700, 400}, -1, 432},
+        // 800 - 461 = 339 below are not enough; the score, lower than the tool, keeps its top.
+        {"no room", {100, 0, 700, 461}, -1, -1},
+        {"the whole screen", {0, 0, 800, 800}, -1, -2},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        MainForm->SetBounds(c.window.Left, c.window.Top, c.window.Width(), c.window.Height());
+        TForm tool(nullptr);
+        tool.SetBounds(0, 0, 240, 300);
+        MainForm->PlaceToolWindow(tool);
+        const TPoint score = MainForm->PaintBox_Partition->ClientToScreen(Point(0, 0));
+        const int scoreRight = score.X + MainForm->PaintBox_Partition->Width();
+        const int scoreBottom = score.Y + MainForm->PaintBox_Partition->Height();
+        EXPECT_EQ(tool.Left(), c.left >= 0 ? c.left : scoreRight - 8 - 240);
+        EXPECT_EQ(tool.Top(), c.top >= 0 ? c.top : c.top == -1 ? score.Y + 8 : scoreBottom - 8 - 300);
+        EXPECT_EQ(tool.Width(), 240);
+        EXPECT_EQ(tool.Height(), 300);
+    }
+}
+
 TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
 {
     ASSERT_NE(Affichage, nullptr);
