@@ -110,7 +110,8 @@ void TMainForm::PlaceToolWindow(TForm& Tool) const
 {
     // Room for the window system's frame beside the window, and a gap to the docks.
     constexpr int margin = 8;
-    // Room for the window system's title bar above a window.
+    // Room for the window system's title bar: a window's frame stands where its bounds say and
+    // reaches this much further down.
     constexpr int titleRoom = 32;
     const TRect frame = FrameBounds();
     const int width = Tool.Width();
@@ -120,20 +121,25 @@ void TMainForm::PlaceToolWindow(TForm& Tool) const
     const int scoreBottom = score.Y + PaintBox_Partition->Height();
     // Where the screen has room beside the window or below it, the tool stands there, by the top of
     // the score, and hides none of it.
-    const int top =
-        std::clamp(score.Y + margin, titleRoom, std::max(titleRoom, Screen->Height() - height - margin));
+    // The frame stays whole on the screen, over the toolbars if it must.
+    const auto onScreen = [&](int y) {
+        return std::clamp(y, 0, std::max(0, Screen->Height() - height - titleRoom - margin));
+    };
+    const int top = onScreen(score.Y + margin);
     if (Screen->Width() - frame.Right >= width + 2 * margin) {
         Tool.SetBounds(frame.Right + margin, top, width, height);
     } else if (frame.Left >= width + 2 * margin) {
         Tool.SetBounds(frame.Left - margin - width, top, width, height);
-    } else if (Screen->Height() - frame.Bottom >= height + titleRoom + margin) {
+    } else if (Screen->Height() - frame.Bottom >= height + titleRoom + 2 * margin) {
         Tool.SetBounds(
             std::clamp(scoreRight - width - margin, 0, std::max(0, Screen->Width() - width - margin)),
-            frame.Bottom + titleRoom, width, height);
+            frame.Bottom + margin, width, height);
     } else {
         // A window that fills the screen: the score's pages fill from the top, where the user writes,
         // and the tool keeps to the bottom right of the score, below the menus and toolbars.
-        Tool.SetBounds(std::max(score.X + margin, scoreRight - width - margin),
-                       std::max(score.Y + margin, scoreBottom - height - margin), width, height);
+        // The part of the score on the screen counts, as a window may run past its edges.
+        const int bottom = std::min(scoreBottom, Screen->Height()) - height - titleRoom - margin;
+        Tool.SetBounds(std::max(score.X + margin, std::min(scoreRight, Screen->Width()) - width - margin),
+                       onScreen(std::max(score.Y + margin, bottom)), width, height);
     }
 }

@@ -101,7 +101,9 @@ struct PlacementCase
 
 // A tool window opens beside the main window, right or else left, or else below it, where the screen
 // of 800 x 800 has room, and so hides none of the score; in a window that leaves it no room it keeps
-// to the score's bottom right corner, 8 pixels inside, clear of the bars at the top of the page.
+// to the score's bottom right corner, 8 pixels inside and its title bar's 32 higher (a frame
+// stands at its bounds and reaches the title bar's height below them), clear of the bars at the
+// top of the page.
 TEST_F(MainWindowTest, AToolWindowOpensWhereItHidesNoBarOfTheScore)
 {
     ASSERT_EQ(Screen->Width(), 800);
@@ -115,9 +117,10 @@ TEST_F(MainWindowTest, AToolWindowOpensWhereItHidesNoBarOfTheScore)
         {"neither side", {1, 0, 546, 800}, -1, -2},
         // None on the right; 300 on the left are: 300 - 8 - 240.
         {"left", {300, 0, 800, 800}, 52, -1},
-        // 100 beside it each way, 800 - 400 = 400 below: 300, the title bar's 32 and 8 fit, under it.
-        {"below", {100, 0, 700, 400}, -1, 432},
-        // 800 - 461 = 339 below are not enough; the score, lower than the tool, keeps its top.
+        // 100 beside it each way, 800 - 400 = 400 below: 300, the title bar's 32 and 8 each way fit,
+        // 8 under it.
+        {"below", {100, 0, 700, 400}, -1, 408},
+        // 800 - 461 = 339 below are not enough (348); the score, lower than the tool, keeps its top.
         {"no room", {100, 0, 700, 461}, -1, -1},
         {"the whole screen", {0, 0, 800, 800}, -1, -2},
     };
@@ -131,7 +134,7 @@ TEST_F(MainWindowTest, AToolWindowOpensWhereItHidesNoBarOfTheScore)
         const int scoreRight = score.X + MainForm->PaintBox_Partition->Width();
         const int scoreBottom = score.Y + MainForm->PaintBox_Partition->Height();
         EXPECT_EQ(tool.Left(), c.left >= 0 ? c.left : scoreRight - 8 - 240);
-        EXPECT_EQ(tool.Top(), c.top >= 0 ? c.top : c.top == -1 ? score.Y + 8 : scoreBottom - 8 - 300);
+        EXPECT_EQ(tool.Top(), c.top >= 0 ? c.top : c.top == -1 ? score.Y + 8 : scoreBottom - 8 - 32 - 300);
         EXPECT_EQ(tool.Width(), 240);
         EXPECT_EQ(tool.Height(), 300);
     }
