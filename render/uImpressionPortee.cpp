@@ -604,11 +604,27 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
     const double s = PrintChordScale();
     const double r = p.DiagramGap_Prt * s;
     const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
+    TCanvas& canvas = Canvas();
+    const TPrintFixedFont numberFont{"Arial", 6 * s, 0};
+    const bool named = withName && !chord.Name.empty() && p.AffChordsName_Prt;
     // The grid stands centred in the width of six strings, shifted by whole print units.
-    const TDiagramGrid grid{r, x - 2.5 * r + Rnd((6 - n) * r / 2), y - 5 * r, n};
+    double left = x - 2.5 * r + Rnd((6 - n) * r / 2);
+    // By a system's first beat the base fret's number, or a name wider than the grid, would stand in
+    // the left margin: the diagram then moves right until they start at the margin.
+    double reach = 0;
+    if (chord.BaseFret > 1) {
+        SelectPrintFont(canvas, numberFont);
+        reach = 2 * r / 3 + canvas.TextWidth(std::to_string(chord.BaseFret)) / static_cast<double>(p.Scale);
+    }
+    if (named) {
+        SelectPrintFont(canvas, "FontAccDiag_Prt", p.FontAccDiag_Prt);
+        reach = std::max(reach,
+                         canvas.TextWidth(chord.Name) / 2.0 / static_cast<double>(p.Scale) - (n - 1) * r / 2);
+    }
+    left += std::max(0.0, p.MargeGaucheLignes - (left - reach));
+    const TDiagramGrid grid{r, left, y - 5 * r, n};
     const double right = grid.Left + (n - 1) * r;
     const double bottom = grid.Top + 5 * r;
-    TCanvas& canvas = Canvas();
     BlackInk(canvas, PrintLength(0.12));
     for (int k = 0; k <= 5; ++k) {
         DiagramLine(canvas, grid.Left, grid.Top + k * r, right, grid.Top + k * r);
@@ -625,7 +641,7 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
     DrawDiagramMarks(canvas, grid, chord, markY);
     DrawDiagramBarres(canvas, grid, chord);
 
-    SelectPrintFont(canvas, TPrintFixedFont{"Arial", 6 * s, 0});
+    SelectPrintFont(canvas, numberFont);
     if (chord.BaseFret > 1) {
         TextRightAligned(canvas, PageColumn(grid.Left - 2 * r / 3), PrintRow(grid.Top - r / 3),
                          std::to_string(chord.BaseFret));
@@ -637,7 +653,7 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
         }
         rowTop += canvas.TextHeight("T");
     }
-    if (withName && !chord.Name.empty() && p.AffChordsName_Prt) {
+    if (named) {
         SelectPrintFont(canvas, "FontAccDiag_Prt", p.FontAccDiag_Prt);
         TextCentred(canvas, PageColumn((grid.Left + right) / 2), rowTop, chord.Name);
     }

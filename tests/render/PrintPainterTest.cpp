@@ -666,6 +666,35 @@ TEST_F(PrintChordDiagram, AHigherBaseFretIsNumberedInsteadOfTheNut)
     EXPECT_GE(label.Top, 366);
 }
 
+// By a system's first beat a diagram anchored at x 14 would have its grid start on the left margin (x
+// 10, column 40), and its base fret's number, or a name wider than the grid, stand in the margin: the
+// diagram moves right until they start on it. The "9" (w columns wide) then starts at column 40 and
+// the grid at 40 + w + 1.07 x 4, column 44 + w; "F#m7(b5)" (Arial 7, W columns) starts at column 40,
+// centred on the grid, which so starts W / 2 - 16 columns further right than without it.
+TEST_F(PrintChordDiagram, ABaseFretNumberOrAWideNameByTheLeftMarginStaysInsideIt)
+{
+    const int w = Width(FontSpec{"Arial", 6}, "9");
+    DrawPrintChordDiagram(*Cell(), Chord({9, 10, 11, 11, 9, -1}, 9), false, 100, 14);
+    EXPECT_TRUE(InkIn(0, 0, 39, 1079).Empty());
+    const InkBox number = InkIn(0, 360, 43 + w - 2, 380);
+    ASSERT_FALSE(number.Empty());
+    EXPECT_LE(number.Left, 41);
+    EXPECT_TRUE(Ink(44 + w, 398)) << "the grid's first string";
+    EXPECT_FALSE(Ink(43 + w, 398));
+
+    ClearBitmap();
+    ChordRecord chord = Chord({-1, 1, 2, 1, 2, -1});
+    chord.Name = "F#m7(b5)";
+    const int W = Width(FontSpec{"Arial", 7}, chord.Name);
+    ASSERT_GT(W, 32) << "a name wider than the grid";
+    DrawPrintChordDiagram(*Cell(), chord, true, 100, 14);
+    EXPECT_TRUE(InkIn(0, 0, 39, 1079).Empty());
+    EXPECT_LE(InkIn(0, 401, 751, 1079).Left, 41) << "the name";
+    const int grid = 40 + Rnd(W / 2.0) - 16;
+    EXPECT_TRUE(Ink(grid, 398));
+    EXPECT_FALSE(Ink(grid - 1, 398));
+}
+
 TEST_F(PrintChordDiagram, ABarreIsOneBarWithRoundEnds)
 {
     // F: a barre of fret 1 over strings 1 to 6, and frets 2, 3, 3 on strings 3, 4, 5.
