@@ -126,6 +126,17 @@ int AnchoredLeft(double x)
     return PrintColumn(x) - Rnd(Canvas().TextWidth("C") / 2.0);
 }
 
+// The left column of that text anchored at x: on a system's last beats a text that would run past
+// the right margin moves left to end inside it, a slanted one with its last letter's lean.
+int AnchoredLeftInside(double x, const std::string& text)
+{
+    TCanvas& canvas = Canvas();
+    const TZoneImpression& p = ParamImp;
+    const int lean = (canvas.Font().Style() & fsItalic) ? PrintLength(PrintItalicLean) : 0;
+    const int end = PrintColumn(PrintPaperWidth() - p.MargeGaucheLignes - p.MargeDroiteLignes);
+    return std::min(AnchoredLeft(x), end - canvas.TextWidth(text) - lean);
+}
+
 bool Fingered(const ChordRecord& chord)
 {
     for (int s = 1; s <= 6; ++s) {
@@ -437,7 +448,8 @@ void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
     case TChordMark::Name: {
         SelectPrintFont(canvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
         const std::string& name = beat.Diagram()->Chord.Name;
-        PrintText(canvas, AnchoredLeft(BeatX(beat)), CentredTop(canvas, ChordNameMiddle(), name), name);
+        PrintText(canvas, AnchoredLeftInside(BeatX(beat), name), CentredTop(canvas, ChordNameMiddle(), name),
+                  name);
         break;
     }
     case TChordMark::Diagram:
@@ -480,7 +492,7 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
     TCanvas& canvas = Canvas();
     TCanvasStateGuard guard(canvas);
     const int top = BeatTextTop(beat);
-    PrintText(canvas, AnchoredLeft(BeatX(beat)), top, beat.Text()->Text);
+    PrintText(canvas, AnchoredLeftInside(BeatX(beat), beat.Text()->Text), top, beat.Text()->Text);
 }
 
 std::optional<int> PrintTextsTop(const cMesurePiste& cell)
@@ -686,7 +698,8 @@ void DrawPrintTuplets(cMesurePiste& cell)
     const bool notation = Affichage->ShowNotation;
     // The notation staff hangs below the tablature, so the numbers over its stems pointing up meet
     // the tablature's own tuplet numbers when the notes are high: they then stop a text height below
-    // those, where both can be read.
+    // those, where both can be read. Where the stems end higher still, a number there would stand on
+    // their flags or beam: it is left out, the tablature's number just above naming the same beats.
     const double textHeight = canvas.TextHeight("0") / static_cast<double>(p.Scale);
     const double clear = line + textHeight / 2;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
@@ -700,8 +713,9 @@ void DrawPrintTuplets(cMesurePiste& cell)
         if (notation && beat->Status == btNotes) {
             const int end = PrintRow(values.PrintStemEndY);
             if (values.PrintStemDir == StemUp) {
-                const int bottom = std::max(end, PrintRow(clear + textHeight));
-                TextCentredOn(x, bottom - canvas.TextHeight(number), number);
+                if (end >= PrintRow(clear + textHeight)) {
+                    TextCentredOn(x, end - canvas.TextHeight(number), number);
+                }
             } else {
                 TextCentredOn(x - 1.8, end, number);
             }
@@ -727,8 +741,19 @@ void DrawPrintTuplets(cMesurePiste& cell)
         cAccord& leader = first->Status == btRest && first->Next ? *first->Next : *first;
         const TPrintValues& stems = PrintValuesOf(leader);
         if (stems.PrintStemDir == StemUp) {
-            Bracket(xf, xl, std::max(stems.PrintStemEndY - 2, clear + textHeight / 2),
-                    -p.TupletBracket_Prt / 2, label);
+            // Over the highest stem end of the group: a slanted beam rises under the middle.
+            double stemTop = stems.PrintStemEndY;
+            for (cAccord* member = first;; member = member->Next) {
+                if (member->Status == btNotes) {
+                    stemTop = std::min(stemTop, PrintValuesOf(*member).PrintStemEndY);
+                }
+                if (member == last) {
+                    break;
+                }
+            }
+            if (stemTop - 2 >= clear + textHeight / 2) {
+                Bracket(xf, xl, stemTop - 2, -p.TupletBracket_Prt / 2, label);
+            }
         } else if (stems.PrintStemDir == StemDown) {
             Bracket(xf - 1.8, xl - 1.8, stems.PrintStemEndY + 2, p.TupletBracket_Prt / 2, label);
         }

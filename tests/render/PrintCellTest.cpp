@@ -171,41 +171,62 @@ TEST_F(PrintCellTest, NumbersALoneTripletWithoutBracket)
     EXPECT_EQ(Differences(), 0);
 }
 
-// High notes on the notation staff below bring their stem ends (stems up, at y 44) up to the tablature's
-// tuplet row at 43 (row 172). The stem-end number then stops one text height h (in pixels) below the
-// tablature's: its bracket line at row 172 + h with hooks 0.75 below (3 rows), or the lone number's
-// bottom at 172 + h / 2 + h, so that neither hides the other.
-TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbers)
+// Stem-end tuplets of the notation staff below, stems up. The tablature's own numbers stand on row
+// 172 (y 43), a text height h (in pixels) high; a stem-end number needs that much again under them,
+// and keeps 2 units over the group's highest stem end: its bracket line there (hooks 0.75 below, 3
+// rows), a lone number with its bottom at the stem end. High notes bring the stem ends up to y 44 (row
+// 176), where a number would stand on the beam or flags: only the tablature's are printed. Lower,
+// at y 52 (row 208), the bracket's line is at 50 (row 200); a beam rising to y 50 in the middle of
+// the group takes it up to 48 (row 192).
+TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbersAndOfTheBeam)
 {
     const FontSpec font{"Arial", 8, fsItalic};
     const int h = Height(font, "3");
+    const int w = Width(font, " 3 ");
+    const auto tablatureBracket = [&] {
+        Fill(80, 168, 80, 172);
+        Fill(80, 172, 160, 172);
+        Fill(160, 169, 160, 172);
+        Write(font, 120 - Rnd(w / 2.0), 172 - Rnd(h / 2.0), " 3 ", true);
+    };
+    const auto stemBracket = [&](int line) {
+        Fill(80, line, 80, line + 3);
+        Fill(80, line, 160, line);
+        Fill(160, line, 160, line + 2);
+        Write(font, 120 - Rnd(w / 2.0), line - Rnd(h / 2.0), " 3 ", true);
+    };
+    const int lone = Width(font, "3");
+    const auto tablatureNumber = [&] { Write(font, 80 - Rnd(lone / 2.0), 172 - Rnd(h / 2.0), "3"); };
     struct Case
     {
         const char* name;
         std::vector<BeatSpec> beats;
+        std::vector<double> stemEnds;
         std::function<void()> expected;
     };
     const std::vector<Case> cases{
-        {"a bracketed triplet",
+        {"a bracketed triplet on high notes", {{1, 3}, {1, 3}, {1, 3}}, {44, 44, 44}, tablatureBracket},
+        {"a bracketed triplet on lower notes",
          {{1, 3}, {1, 3}, {1, 3}},
+         {52, 52, 52},
          [&] {
-             Fill(80, 168, 80, 172);
-             Fill(80, 172, 160, 172);
-             Fill(160, 169, 160, 172);
-             const int w = Width(font, " 3 ");
-             Write(font, 120 - Rnd(w / 2.0), 172 - Rnd(h / 2.0), " 3 ", true);
-             const int line = 172 + h;
-             Fill(80, line, 80, line + 3);
-             Fill(80, line, 160, line);
-             Fill(160, line, 160, line + 2);
-             Write(font, 120 - Rnd(w / 2.0), line - Rnd(h / 2.0), " 3 ", true);
+             tablatureBracket();
+             stemBracket(200);
          }},
-        {"a lone triplet number",
-         {{1, 3}, {0}},
+        {"a bracketed triplet under a beam rising in the middle",
+         {{1, 3}, {1, 3}, {1, 3}},
+         {52, 50, 52},
          [&] {
-             const int w = Width(font, "3");
-             Write(font, 80 - Rnd(w / 2.0), 172 - Rnd(h / 2.0), "3");
-             Write(font, 80 - Rnd(w / 2.0), Rnd(172 + 1.5 * h) - h, "3");
+             tablatureBracket();
+             stemBracket(192);
+         }},
+        {"a lone triplet number on a high note", {{1, 3}, {0}}, {44, 44}, tablatureNumber},
+        {"a lone triplet number on a lower note",
+         {{1, 3}, {0}},
+         {52, 52},
+         [&] {
+             tablatureNumber();
+             Write(font, 80 - Rnd(lone / 2.0), 208 - h, "3");
          }},
     };
     for (const Case& c : cases) {
@@ -216,7 +237,7 @@ TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbers)
         Affichage->ShowNotation = 1;
         for (int i = 1; i <= Cell()->BeatCount; ++i) {
             PrintValuesOf(*Beat(i)).PrintStemDir = 1;
-            PrintValuesOf(*Beat(i)).PrintStemEndY = 44;
+            PrintValuesOf(*Beat(i)).PrintStemEndY = c.stemEnds[static_cast<std::size_t>(i - 1)];
         }
         DrawPrintTuplets(*Cell());
         c.expected();
@@ -284,6 +305,58 @@ TEST_F(PrintCellTest, PrintsABeatTextAboveTheChords)
     Write(font, 80 - Rnd(Width(font, "C") / 2.0), 41 - Rnd(Height(font, "C") / 2.0), "Intro");
     EXPECT_EQ(Differences(), 0);
 }
+
+// On a system's last beats a text would run past the right margin (x 168 from the left one, column
+// 712): it moves left to end there, an italic beat text with its last letter's lean of 0.5 (2 columns)
+// before it. At x 165 (column 700) "a tempo, rit." and "F#m7(b5)" reach past it; at x 100 (column
+// 440) they stand where they always do, half a "C" left of x.
+struct RightMarginCase
+{
+    const char* Name;
+    bool ChordName;
+    double X;
+    bool Moved;
+};
+
+void PrintTo(const RightMarginCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PrintTextAtTheRightMargin : public PrintCellTest, public testing::WithParamInterface<RightMarginCase>
+{
+};
+
+TEST_P(PrintTextAtTheRightMargin, EndsInsideTheMargin)
+{
+    const RightMarginCase& c = GetParam();
+    Place({{0}});
+    PrintValuesOf(*Beat(1)).PrintX = c.X;
+    const int column = Column(c.X);
+    if (c.ChordName) {
+        ChordOf(1).Name = "F#m7(b5)";
+        DrawPrintChordAbove(*Cell(), 1);
+        const FontSpec font{"Arial", 8, fsBold};
+        const int left = c.Moved ? 712 - Width(font, "F#m7(b5)") : column - Rnd(Width(font, "C") / 2.0);
+        Write(font, left, 53 - Rnd(Height(font, "F#m7(b5)") / 2.0), "F#m7(b5)");
+    } else {
+        SetText(1, "a tempo, rit.");
+        DrawPrintBeatText(*Cell(), 1);
+        const FontSpec font{"Arial", 8, fsItalic};
+        const int left =
+            c.Moved ? 712 - 2 - Width(font, "a tempo, rit.") : column - Rnd(Width(font, "C") / 2.0);
+        Write(font, left, 41 - Rnd(Height(font, "C") / 2.0), "a tempo, rit.");
+    }
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_TRUE(InkIn(712, 0, 751, 1079).Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintTextAtTheRightMargin,
+                         testing::Values(RightMarginCase{"BeatTextOnTheLastBeat", false, 165, true},
+                                         RightMarginCase{"BeatTextWithRoom", false, 100, false},
+                                         RightMarginCase{"ChordNameOnTheLastBeat", true, 165, true},
+                                         RightMarginCase{"ChordNameWithRoom", true, 100, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The text's raise puts it over the lower frets of a chord diagram of the same beat (10.2 within 3.5 to
 // 11.5): the text stands clear above the diagram.

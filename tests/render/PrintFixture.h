@@ -19,11 +19,11 @@ struct FontSpec
 inline constexpr FontSpec Glyphs25{MusicFontFace, 25};
 inline constexpr FontSpec Glyphs20{MusicFontFace, 20};
 
-// A 752 x 1080 page at 4 pixels per print unit, proportion and zoom 1, left and right margins 10,
-// top 15, bottom 10: x print units from the left margin are column 4 (x + 10), y is row 4 y. The
-// page is 188 x 270 print units. The tablature's first string line is at y = 20 (row 80); with six
-// strings 2.75 apart the last is at 33.75 (row 135). A second bitmap receives what the painter should
-// have drawn, put there by hand, and the two are compared pixel for pixel.
+// A 752 x 1080 page at 4 pixels per print unit (paper 188 units wide), proportion and zoom 1, left
+// and right margins 10 (the right one at column 712), top 15, bottom 10: x print units from the left margin
+// are column 4 (x + 10), y is row 4 y. The page is 188 x 270 print units. The tablature's first string line
+// is at y = 20 (row 80); with six strings 2.75 apart the last is at 33.75 (row 135). A second bitmap receives
+// what the painter should have drawn, put there by hand, and the two are compared pixel for pixel.
 class PrintFixture : public PainterFixture
 {
 protected:
@@ -40,6 +40,7 @@ protected:
         ParamImp = TZoneImpression{};
         ParamImp.Scale = 4;
         ParamImp.PenY = 20;
+        PaperWidthMM = 188;
         Affichage->ShowNotation = 0;
         Affichage->MultitrackView = 0;
         SystemFirstBar = 1;
@@ -47,6 +48,7 @@ protected:
     void TearDown() override
     {
         PrintCanvas = nullptr;
+        PaperWidthMM = 0;
         ParamImp = TZoneImpression{};
         PainterFixture::TearDown();
     }

@@ -62,12 +62,16 @@ protected:
         PreparePrintCanvas();
         ParamImp.AffRyt_Prt = false;
         ParamImp.PenY = 40;
+        // A paper wider than any bar of these tests (some run past the page picture), so that no
+        // text is moved in from its right margin.
+        PaperWidthMM = 1000;
         GrowTo(2);
         PutCursor(2, 1);
     }
     void TearDown() override
     {
         PrintCanvas = nullptr;
+        PaperWidthMM = 0;
         ParamImp = TZoneImpression();
         PainterFixture::TearDown();
     }
