@@ -139,7 +139,8 @@ void PlaceSystemLyrics(int a, int i)
 constexpr double LyricsClearance = 1;
 
 // How far what a system prints reaches above a band's first string line (the effect row at least;
-// texts, chord names and diagrams, an ending) and below it (its lyrics), in print units.
+// texts, chord names and diagrams, an ending) and below it (the tuplet numbers under its rhythm, its
+// lyrics), in print units.
 struct TBandReach
 {
     double Above = 0;
@@ -160,7 +161,8 @@ std::vector<TBandReach> SystemReach(int a, std::size_t bandCount)
         for (std::size_t band = 0; band < bandCount; ++band) {
             const cMesurePiste& cell = *PrintedCellAt(j, band);
             reaches[band].Above = std::max(reaches[band].Above, PrintHeadroom(cell));
-            reaches[band].Below = std::max(reaches[band].Below, PrintLyricsBottom(cell));
+            reaches[band].Below =
+                std::max({reaches[band].Below, PrintTupletsBottom(cell), PrintLyricsBottom(cell)});
         }
     }
     return reaches;
@@ -521,7 +523,8 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             continue;
         }
         reaches = SystemReach(bar, bands.size());
-        // Within the system too, a band's lyrics stay clear of the texts and diagrams of the band under it.
+        // Within the system too, a band's lyrics and tuplet numbers stay clear of the texts and diagrams
+        // of the band under it.
         for (std::size_t band = 0; band < bands.size(); ++band) {
             bands[band]->PrintHeight = plainHeights[band];
             if (band + 1 < bands.size() && reaches[band].Below > 0)

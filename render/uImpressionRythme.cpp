@@ -670,6 +670,23 @@ double PrintNotationBottom(cMesurePiste& cell)
     return bottom - p.PenY;
 }
 
+double PrintTupletsBottom(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    bool any = false;
+    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+        any = any || (beat->Tuplet > tuNone && beat->Status != btEmpty);
+    }
+    if (!any || !p.AffRyt_Prt) {
+        return 0;
+    }
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectPrintFont(canvas, FontTriolet_Prt);
+    const double line = RhythmBase(cell) - p.PenY + p.TupletDrop_Prt + p.TupletBracket_Prt;
+    return line + canvas.TextHeight("0") / 2.0 / static_cast<double>(p.Scale);
+}
+
 void DrawPrintTuplets(cMesurePiste& cell)
 {
     bool any = false;

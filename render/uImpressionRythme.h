@@ -32,3 +32,6 @@ void DrawPrintNotationStems(cMesurePiste& cell);
 double PrintNotationBottom(cMesurePiste& cell);
 // Tuplet numbers and brackets under the rhythm row and, with the staff, at the stem ends.
 void DrawPrintTuplets(cMesurePiste& cell);
+// How far below the first string line the tuplet numbers under the cell's rhythm row reach, 0 when it
+// prints none.
+double PrintTupletsBottom(const cMesurePiste& cell);

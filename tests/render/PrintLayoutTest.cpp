@@ -376,6 +376,35 @@ TEST_F(SystemSpacingTest, ABandsDiagramsStayClearOfTheLyricsOfTheBandAbove)
     EXPECT_TRUE(FirstLyricsRows() == alone) << "the second band prints into the first one's lyrics";
 }
 
+TEST_F(SystemSpacingTest, ABandsTextsStayClearOfTheTupletNumbersOfTheBandAbove)
+{
+    // The first band's bar 1 holds a triplet of eighths and no lyrics: its number is centred 6 x 2.75
+    // + 4 + 1 + 1.5 = 23 under the string line at 62, a text height of Arial 8 (3.5 units at most)
+    // high. The second band's string line is 43.75 lower; over its first beat a beat text stands on a
+    // diagram about 20 units high and an ending over them, which reach past the number unless the band
+    // moves down: half a unit under the number stays blank.
+    AddTracks(1);
+    Affichage->MultitrackView = 1;
+    SetBeats(Score().CellAt(1, 1), {{dcEighth, tuTriplet},
+                                    {dcEighth, tuTriplet},
+                                    {dcEighth, tuTriplet},
+                                    {dcQuarter},
+                                    {dcQuarter},
+                                    {dcQuarter}});
+    for (int n = 1; n <= 2; ++n)
+        SetBeats(Score().CellAt(n, 2), FourQuarters);
+    const auto tupletRows = [this] {
+        return Rows(static_cast<int>(std::floor(62 * PixelsPerUnit)),
+                    static_cast<int>(std::ceil((62 + 23 + 3.5 / 2 + 0.5) * PixelsPerUnit)));
+    };
+    Render(1);
+    const std::vector<TColor> alone = tupletRows();
+    AddDiagrams(1, 2);
+    Score().CellAt(1, 2)->FirstBeat->Text() = std::make_unique<cTexte>(cTexte{"let ring"});
+    Render(1);
+    EXPECT_TRUE(tupletRows() == alone) << "the second band prints into the first one's tuplet number";
+}
+
 TEST_F(SystemSpacingTest, TheFirstSystemsDiagramsStayClearOfTheChordList)
 {
     // A chord list of one: its diagram stands over its anchor at 15 + 50 - 8 = 57 units, its marks
