@@ -248,14 +248,17 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     return RiseClearOf(top + y0, bottom + y0, marks);
 }
 
+bool LabelClearOf(const std::vector<TRect>& texts, int left, int top, TSize size)
+{
+    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
+        return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
+               text.Top < top + size.cy;
+    });
+}
+
 int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSize size, int from, int to)
 {
-    const auto clear = [&](int left) {
-        return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
-            return left <= text.Right && text.Left <= left + size.cx && top < text.Bottom &&
-                   text.Top < top + size.cy;
-        });
-    };
+    const auto clear = [&](int left) { return LabelClearOf(texts, left, top, size); };
     if (clear(centred)) {
         return centred;
     }

@@ -102,6 +102,10 @@ template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
     return false;
 }
 
+// Whether a label of that size at that left column and top keeps a blank column from each of the
+// texts (cells, right and bottom excluded) whose rows it shares.
+bool LabelClearOf(const std::vector<TRect>& texts, int left, int top, TSize size);
+
 // The left column of a label of that size and top over an arc that spans the columns from and to:
 // where it stands centred, or slid along the arc to the place nearest there where a blank column
 // parts it from each of the texts (cells, right and bottom excluded); centred when the arc has none.

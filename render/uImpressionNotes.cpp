@@ -643,6 +643,102 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
     return rows;
 }
 
+// Where a bend's curve and its amount stand, in pixels: its box from the fret text's right (l to r,
+// the note's line a up two string gaps to t), narrowed for a release; its amount right-aligned at
+// Label.Right, an empty label when there is none.
+struct TBendPlace
+{
+    double L = 0;
+    double R = 0;
+    double A = 0;
+    double T = 0;
+    double W = 0;
+    double Mx = 0;
+    double My = 0;
+    double LabelRight = 0;
+    std::string Label;
+    TRect LabelBox;
+
+    // The curve with its arrowheads (tips at half height or on the line, wings an arrowhead's length
+    // further) and the amount.
+    std::vector<TRect> Boxes() const
+    {
+        const int wing = Rnd(0.8 * Scale() / std::sqrt(2.0)) + 1;
+        std::vector<TRect> boxes{Rect(Rnd(L), Rnd(My), Rnd(LabelRight) + wing, Rnd(A) + 1)};
+        if (!Label.empty()) {
+            boxes.push_back(LabelBox);
+        }
+        return boxes;
+    }
+};
+
+bool PrintedBend(int bendType)
+{
+    return bendType >= cvBend && bendType <= cvPreBendRelease;
+}
+
+TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int string, int bendType,
+                     int bendAmount, double x)
+{
+    TBendPlace bend;
+    SelectNotesFont(canvas);
+    const double halfText = canvas.TextWidth(FormatFretText(NoteOf(beat, string))) / 2.0;
+    bend.L = PrintColumn(x - 1.5) + halfText;
+    bend.R = PrintColumn(x + 2.5) + halfText;
+    bend.A = PrintRow(Row(string));
+    bend.T = PrintRow(Row(string) - 2 * ParamImp.StringGap_Prt);
+    bend.W = bend.R - bend.L;
+    if (bendType == cvBendRelease || bendType == cvBendReleaseBend) {
+        bend.L += bend.W / 4;
+        bend.R -= bend.W / 4;
+        bend.W = bend.R - bend.L;
+    }
+    bend.Mx = (bend.L + bend.R) / 2;
+    if (bendType == cvPreBend) {
+        bend.R += bend.W / 4;
+    }
+    bend.My = (bend.A + bend.T) / 2;
+    bend.LabelRight = bendType == cvBendRelease       ? bend.R + bend.W / 2
+                      : bendType == cvBendReleaseBend ? bend.R + bend.W
+                                                      : bend.R;
+    bend.Label = BendAmountText(bendAmount);
+    if (bend.Label.empty()) {
+        return bend;
+    }
+    // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes, and
+    // a label gap over the arrow's tip and the string line it rises to.
+    std::vector<std::pair<int, int>> marks = MarksBesideNotes(canvas, cell, beat);
+    const int tip = Rnd(bend.My);
+    marks.emplace_back(tip - PrintLength(PrintLabelGap) + 1, tip + PrintLength(ParamImp.LineThickness_Prt));
+    SelectPrintFont(canvas, FontEff_Prt);
+    const TSize size{canvas.TextWidth(bend.Label), canvas.TextHeight(bend.Label)};
+    int top = Rnd(bend.My - 1.2 * Scale() - size.cy / 2.0);
+    top -= RiseClearOf(top, top + size.cy - 1, marks);
+    const int right = Rnd(bend.LabelRight - 0.5 * Scale());
+    bend.LabelBox = Rect(right - size.cx, top, right, top + size.cy);
+    return bend;
+}
+
+// The bends of a slur's own beat and of the beats it passes, with their amounts, which its label keeps
+// clear of where the arc leaves room. Leaves the canvas in some font of its own choosing.
+std::vector<TRect> BendsAlongSlur(TCanvas& canvas, const cMesurePiste& cell, cAccord& beat,
+                                  const cAccord* until)
+{
+    std::vector<TRect> bends;
+    for (cAccord* other = &beat; other && other != until; other = other->Next) {
+        for (int string = 1; string <= StringCount(cell); ++string) {
+            const cNote* note = NoteOf(*other, string);
+            const cEffet_Bend* bend = note && note->Effects ? note->Effects->Bend.get() : nullptr;
+            if (bend && PrintedBend(bend->Type)) {
+                const std::vector<TRect> boxes =
+                    PlaceBend(canvas, cell, *other, string, bend->Type, bend->Value, BeatX(*other)).Boxes();
+                bends.insert(bends.end(), boxes.begin(), boxes.end());
+            }
+        }
+    }
+    return bends;
+}
+
 } // namespace
 
 void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
@@ -845,13 +941,25 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
         return;
     }
     const std::string label = next.Note->Fret > note->Fret ? "H.O." : "P.O.";
-    // Over the arc's middle, or slid along it to clear the fret texts of the notes it passes.
+    // Over the arc's middle, or slid along it to clear the fret texts and the bends of the notes it
+    // passes. Where the arc leaves no room for it, it may reach out over the two notes' places; failing
+    // that, it clears the texts alone.
     const std::vector<TRect> texts = FretTextsAfter(canvas, cell, beat, next.Beat);
+    std::vector<TRect> marks = BendsAlongSlur(canvas, cell, beat, next.Beat);
+    marks.insert(marks.end(), texts.begin(), texts.end());
     SelectPrintFont(canvas, FontEff_Prt);
     const TSize size = canvas.TextExtent(label);
     int labelTop = SlurLabelBottom(top, size.cy) - size.cy;
     const int centred = Rnd((left + right) / 2.0) - Rnd(size.cx / 2.0);
-    const int labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
+    int labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, left, right);
+    if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
+        const bool nextAfter = next.Beat && BeatX(*next.Beat) > end;
+        labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, std::min(left, PrintColumn(x)),
+                                     nextAfter ? std::max(right, PrintColumn(BeatX(*next.Beat))) : right);
+    }
+    if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
+        labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
+    }
     if (string == 1) {
         labelTop = TopClearOfEffectTexts(canvas, cell, beat, next,
                                          Rect(labelLeft, labelTop, labelLeft + size.cx, labelTop + size.cy));
@@ -862,30 +970,20 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
 
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)
 {
-    if (bendType < cvBend || bendType > cvPreBendRelease || string < 1 || string > StringCount(cell)) {
+    if (!PrintedBend(bendType) || string < 1 || string > StringCount(cell)) {
         return;
     }
     TCanvas& canvas = Canvas();
     const cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
-    SelectNotesFont(canvas);
-    const double halfText = canvas.TextWidth(FormatFretText(NoteOf(beat, string))) / 2.0;
-    // The box in pixels: from the note's line up two string gaps, right of the fret text.
-    double l = PrintColumn(x - 1.5) + halfText;
-    double r = PrintColumn(x + 2.5) + halfText;
-    const double a = PrintRow(Row(string));
-    const double t = PrintRow(Row(string) - 2 * ParamImp.StringGap_Prt);
-    double w = r - l;
-    if (bendType == cvBendRelease || bendType == cvBendReleaseBend) {
-        l += w / 4;
-        r -= w / 4;
-        w = r - l;
-    }
-    const double mx = (l + r) / 2;
-    if (bendType == cvPreBend) {
-        r += w / 4;
-    }
+    const TBendPlace bend = PlaceBend(canvas, cell, beat, string, bendType, bendAmount, x);
+    const double l = bend.L;
+    const double r = bend.R;
+    const double a = bend.A;
+    const double t = bend.T;
+    const double w = bend.W;
+    const double mx = bend.Mx;
+    const double my = bend.My;
     const double h = a - t;
-    const double my = (a + t) / 2;
     BlackInk(canvas, PrintLength(ParamImp.BendThickness_Prt));
     const auto dashes = [&] {
         for (const double from : {0.0, 2.0, 4.0}) {
@@ -893,7 +991,6 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
             canvas.LineTo(Rnd(mx), Rnd(a - (from + 1) * h / 10));
         }
     };
-    double labelRight = r;
     switch (bendType) {
     case cvBend:
         Quarter(canvas, l, t, r, a, mx, a, r, my);
@@ -903,14 +1000,12 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
     case cvBendReleaseBend:
         Quarter(canvas, l, t, r, a, mx, a, r, my);
         Quarter(canvas, l + w / 2, t + h / 2, r + w / 2, a + h / 2, r + w / 2, a, r, my);
-        labelRight = r + w / 2;
         if (bendType == cvBendRelease) {
             DownHead(canvas, r + w / 2, a);
             break;
         }
         Quarter(canvas, l + w, t, r + w, a, mx + w, a, r + w, my);
         UpHead(canvas, r + w, my);
-        labelRight = r + w;
         break;
     case cvPreBend:
         dashes();
@@ -924,17 +1019,10 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
         DownHead(canvas, r, a);
         break;
     }
-    const std::string label = BendAmountText(bendAmount);
-    if (label.empty()) {
-        return;
+    if (!bend.Label.empty()) {
+        SelectPrintFont(canvas, FontEff_Prt);
+        PrintText(canvas, bend.LabelBox.Left, bend.LabelBox.Top, bend.Label);
     }
-    // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes.
-    const std::vector<std::pair<int, int>> marks = MarksBesideNotes(canvas, cell, beat);
-    SelectPrintFont(canvas, FontEff_Prt);
-    const int height = canvas.TextHeight(label);
-    int top = Rnd(my - 1.2 * Scale() - height / 2.0);
-    top -= RiseClearOf(top, top + height - 1, marks);
-    TextRightAligned(canvas, Rnd(labelRight - 0.5 * Scale()), top, label);
 }
 
 void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)

@@ -388,6 +388,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintedTrillArcTest,
                              return std::string(info.param.Name);
                          });
 
+// A pull-off from 14 to 13 on the third string passes a 15 on the first and a bent 12 on the second,
+// whose curve rises from that string's line, where the label over the arc stands: the label slides
+// along the arc clear of the curve, its arrowhead and its amount as it does of the fret texts, and
+// where the arc leaves no room between them it reaches out over the notes' places. Four eighths the
+// units given apart, the bent note second; no pixel the pull-off adds in or beside the box of what the
+// bend adds.
+TEST_F(PrintLabelSpacingTest, ASlurLabelStandsClearOfTheBendsItPasses)
+{
+    for (const double spacing : {8.0, 6.0}) {
+        SCOPED_TRACE(spacing);
+        const std::vector<double> positions{0, spacing, 2 * spacing, 3 * spacing};
+        const auto print = [&](bool pullOff, bool bend) {
+            ClearBitmap();
+            Build(std::vector<BeatSpec>(4, E), [&](cAccord& beat, int i) {
+                static constexpr int strings[] = {3, 2, 1, 3};
+                static constexpr int frets[] = {14, 12, 15, 13};
+                cNote* note = ::Play(beat, strings[i], frets[i]);
+                NoteEffects(*note).HammerOn = pullOff && i == 0;
+                if (bend && i == 1) {
+                    NoteEffects(*note).Bend = std::make_unique<cEffet_Bend>();
+                    NoteEffects(*note).Bend->Type = static_cast<uint8_t>(cvBend);
+                    NoteEffects(*note).Bend->Value = 175;
+                }
+            });
+            Print(positions);
+            return Pixels();
+        };
+        const std::vector<TColor> whole = print(true, true);
+        const std::vector<TColor> bent = print(false, true);
+        const std::vector<TColor> plain = print(false, false);
+        const int width = Bitmap.Width();
+        const PixelBox bend = DifferenceBox(bent, plain, width);
+        ASSERT_GE(bend.Right, bend.Left) << "no bend printed";
+        ExpectAddedPixelsClearOf(whole, bent, width, bend);
+    }
+}
+
 // A hammer-on's or pull-off's label over a slur of the first string stands about as high as the effect
 // line's texts: where it meets one over a beat the slur spans ("P.M." here), it rises to end a blank
 // row above it. Four eighths the units given apart, all on the first string; no pixel of what the

@@ -2,6 +2,7 @@
 #include "render/uImpressionNotes.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -228,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintLegatoSlideArc, testing::Values(2, 5),
 
 // A bend's box runs from x - 1.5 to x + 2.5 plus half the fret text (columns 114 and 130 plus that),
 // from the line (row 80) up two string gaps (row 58), its middle at row 69. The amount's right edge
-// is 0.5 units (2 pixels) left of the box's right, its middle 1.2 units (4.8 pixels) above row 69.
+// is 0.5 units (2 pixels) left of the box's right, its middle 1.2 units (4.8 pixels) above row 69, or
+// higher: its cell keeps a label gap of 0.5 units (rows 67 and 68) over the arrow's tip on row 69, where
+// a cell ending on row 67 or 68 read as standing on the tip and, over a lower string, on the first
+// string's line.
 struct BendCase
 {
     int Amount;
@@ -245,7 +249,8 @@ TEST_P(PrintBend, WritesTheAmountAboveTheArrow)
     DrawPrintBend(*Cell(), 1, 1, cvBend, GetParam().Amount, 20);
     const double right = 130 + HalfWidth("5");
     const std::string label = GetParam().Label;
-    WriteRightOf(EffectFont, Rnd(right - 2), Rnd(69 - 4.8 - Height(EffectFont, label) / 2.0), label);
+    const int height = Height(EffectFont, label);
+    WriteRightOf(EffectFont, Rnd(right - 2), std::min(Rnd(69 - 4.8 - height / 2.0), 67 - height), label);
     EXPECT_EQ(DifferencesIn(0, 0, 751, 68), 0);
     // The arrow's tip at the box's right, middle height.
     EXPECT_EQ(PixelAt(Rnd(right), 69), clBlack);
