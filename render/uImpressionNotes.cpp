@@ -643,9 +643,9 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
     return rows;
 }
 
-// Where a bend's curve and its amount stand, in pixels: its box from the fret text's right (l to r,
-// the note's line a up two string gaps to t), narrowed for a release; its amount right-aligned at
-// Label.Right, an empty label when there is none.
+// Where a bend's curve and its amount stand, in pixels: its box from the fret text's right (L to R,
+// the note's line A up two string gaps to T), narrowed for a release, the curve rising to its middle
+// My; its amount, when it has one, in LabelBox, right-aligned half a unit before LabelRight.
 struct TBendPlace
 {
     double L = 0;
@@ -706,7 +706,7 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
         return bend;
     }
     // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes, and
-    // a label gap over the arrow's tip and the string line it rises to.
+    // a label gap over the curve's top, where the arrow's tip stands on the string line above the note.
     std::vector<std::pair<int, int>> marks = MarksBesideNotes(canvas, cell, beat);
     const int tip = Rnd(bend.My);
     marks.emplace_back(tip - PrintLength(PrintLabelGap) + 1, tip + PrintLength(ParamImp.LineThickness_Prt));
