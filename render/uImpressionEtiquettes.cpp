@@ -26,16 +26,25 @@ double PairNeed(const TPrintReach& left, const TPrintReach& right)
     return left.Labelled || right.Labelled ? left.Right + right.Left + PrintLabelGap + PixelSlack() : 0;
 }
 
-// The free texts of a beat, one row each, as the screen has them.
+// The free texts of a beat, one row each, as the screen has them. Lyrics are measured at the least
+// size a squeezed bar gives them: the bar is widened for what stays legible, not for full size.
 std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
 {
     std::array<TPrintReach, TextRowCount> texts{};
     texts[trBeatText] = PrintBeatTextReach(beat);
     texts[trChordName] = PrintChordNameReach(beat);
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
-        texts[static_cast<std::size_t>(trLyrics + line - 1)] = PrintLyricReach(beat, line);
+        texts[static_cast<std::size_t>(trLyrics + line - 1)] =
+            PrintLyricReach(beat, line, LeastPrintLyricScale);
     }
     return texts;
+}
+
+// How many texts back in its row a text must clear: the one before it for beat texts and chord names;
+// for syllables the one PrintLyricRows before, the rows of a line taking the ones between in turn.
+std::size_t ClearedTextsBack(std::size_t row)
+{
+    return row >= static_cast<std::size_t>(trLyrics) ? PrintLyricRows : 1;
 }
 
 } // namespace
@@ -52,8 +61,9 @@ double PrintLabelSpacingFactor(cMesure& bar)
     for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
         std::optional<std::pair<double, TPrintReach>> strings;
         std::optional<std::pair<double, TPrintReach>> effect;
-        // The last text of each row so far: its beat's x and its reach right.
-        std::array<std::optional<std::pair<double, double>>, TextRowCount> lastText;
+        // The last texts of each row so far, the latest first: their beats' x and their reach right.
+        std::array<std::array<std::optional<std::pair<double, double>>, PrintLyricRows>, TextRowCount>
+            lastTexts;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -70,22 +80,21 @@ double PrintLabelSpacingFactor(cMesure& bar)
                 if (!texts[row].Labelled) {
                     continue;
                 }
-                if (lastText[row]) {
-                    widen(lastText[row]->second + texts[row].Left + PrintLabelGap + PixelSlack(),
-                          x - lastText[row]->first);
+                auto& last = lastTexts[row];
+                if (const auto& cleared = last[ClearedTextsBack(row) - 1]) {
+                    widen(cleared->second + texts[row].Left + PrintLabelGap + PixelSlack(),
+                          x - cleared->first);
                 }
-                lastText[row] = std::make_pair(x, texts[row].Right);
+                std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
+                last.front() = std::make_pair(x, texts[row].Right);
+                // Every text of the row ends inside the bar, on whichever row of a line it stands.
+                widen(texts[row].Right + PrintLabelGap + PixelSlack(), end - x);
             }
         }
         // Labels and texts end inside the bar, before its closing line.
         for (const auto& last : {strings, effect}) {
             if (last && last->second.Labelled) {
                 widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
-            }
-        }
-        for (const auto& last : lastText) {
-            if (last) {
-                widen(last->second + PrintLabelGap + PixelSlack(), end - last->first);
             }
         }
     }

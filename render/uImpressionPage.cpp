@@ -349,12 +349,13 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
     if (!natural) {
         const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
-        for (int j = a; j <= i; ++j) {
+        for (int j = a; j <= i; ++j)
             ScaleContent(barAt(j), factor);
-            if (factor < 1)
-                barAt(j).PrintLyricScale = SqueezedPrintLyricScale(barAt(j));
-        }
     }
+    // A bar is widened for its lyrics at their least size only: the size they take is chosen once
+    // the system has placed its beats, full when that leaves them room.
+    for (int j = a; j <= i; ++j)
+        barAt(j).PrintLyricScale = SqueezedPrintLyricScale(barAt(j));
     SystemFirstBar = a;
     PlaceSystemLyrics(a, i);
     if (draw)

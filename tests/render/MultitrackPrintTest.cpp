@@ -5,6 +5,7 @@
 #include "RichScoreFixture.h"
 #include "render/uEtiquettes.h"
 #include "render/uImpression.h"
+#include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionPage.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
@@ -72,8 +73,10 @@ protected:
         return false;
     }
 
-    // The staves of a page, found by their lines: rows inked over two thirds of the line between
-    // the margins (fret numbers clear the string line behind them, a beam spans a half bar at most),
+    // The staves of a page, found by their lines: rows inked over a third of the line between the
+    // margins and over two thirds of the longest row within 25 pixels, which holds another line of the
+    // same staff (fret numbers clear the string line behind them, a beam spans a half bar at most;
+    // the score's last system, at its natural spacing, may fill less of the line than the others),
     // grouped where they lie less than 12 pixels apart (string lines are 10.4 apart, notation lines
     // 7.6, the staves of a band 98 and bands 30 or more); fewer than four are beams. Gives each
     // staff's first row and its lines.
@@ -84,14 +87,21 @@ protected:
     };
     std::vector<Staff> Staves() const
     {
+        std::vector<int> inked(PageHeight, 0);
+        for (int y = 0; y < PageHeight; ++y)
+            for (int x = LeftMargin; x <= RightMargin; ++x)
+                inked[static_cast<std::size_t>(y)] += Ink(x, y);
+        const auto longestNear = [&](int y) {
+            const auto from = inked.begin() + std::max(0, y - 25);
+            const auto to = inked.begin() + std::min(PageHeight, y + 26);
+            return *std::max_element(from, to);
+        };
         std::vector<Staff> staves;
         int lastLine = -100;
         bool previousRowIsLine = false;
         for (int y = 0; y < PageHeight; ++y) {
-            int inked = 0;
-            for (int x = LeftMargin; x <= RightMargin; ++x)
-                inked += Ink(x, y);
-            const bool line = inked * 3 >= (RightMargin - LeftMargin) * 2;
+            const int here = inked[static_cast<std::size_t>(y)];
+            const bool line = here * 3 >= RightMargin - LeftMargin && here * 3 >= longestNear(y) * 2;
             if (line && !previousRowIsLine) {
                 if (y - lastLine < 12 && !staves.empty())
                     ++staves.back().Lines;
@@ -103,6 +113,39 @@ protected:
         }
         std::erase_if(staves, [](const Staff& staff) { return staff.Lines < 4; });
         return staves;
+    }
+
+    // The syllables of a cell as its bar's layout sized and staggered them, measured at that size.
+    static void ExpectSyllablesApart(const cMesurePiste& cell)
+    {
+        const cMesure& bar = *cell.Bar;
+        SCOPED_TRACE(testing::Message() << "bar " << bar.Number);
+        EXPECT_GE(bar.PrintLyricScale, LeastPrintLyricScale);
+        const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
+        const TLayoutMeasuring measuring;
+        TCanvas canvas;
+        SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, bar.PrintLyricScale);
+        const double blank = canvas.TextWidth(" ") / PixelsPerUnit;
+        const double halfA = canvas.TextWidth("A") / PixelsPerUnit / 2;
+        for (int line = 1; line <= cAccord::LyricLines; ++line) {
+            // Where the last syllable of each row ends.
+            std::vector<double> rowEnds;
+            for (int n = 1; n <= cell.BeatCount; ++n) {
+                cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+                const std::string syllable = ShownSyllable(beat, line);
+                if (syllable.empty())
+                    continue;
+                const auto row = static_cast<std::size_t>(staggered.Row(n, line));
+                const double start = PrintValuesOf(beat).PrintX - halfA;
+                const double end = start + canvas.TextWidth(syllable) / PixelsPerUnit;
+                if (row >= rowEnds.size())
+                    rowEnds.resize(row + 1, -1000);
+                EXPECT_GE(start - rowEnds[row], blank)
+                    << syllable << " on row " << row << " of line " << line;
+                EXPECT_LE(end, bar.PrintContentWidth) << syllable;
+                rowEnds[row] = end;
+            }
+        }
     }
 
     TBitmap Page;
@@ -186,28 +229,74 @@ TEST_F(MultitrackPrintTest, TheTuningLettersStayInsideTheLeftMargin)
 // a page whole but not under another, and the first, under the title and chord list, is split: its
 // drum band goes over to page 2. Page 2 must then go on with bar 2's system, split as well, rather
 // than move that system whole to page 3 and leave the drums alone on a page otherwise blank. Each
-// page after the first so holds a carried drum band and the next system's four others; the 23
-// systems (bars 9 and 10 share one) make 115 bands: 4 on page 1, 5 on each of pages 2 to 23 and the
-// last drum band on page 24.
+// page after the first so holds a carried drum band and the next system's four others; the 19
+// systems (bars 2-3, 6-7, 8-9, 18-19 and 22-23 share one) make 95 bands: 4 on page 1, 5 on each of
+// pages 2 to 19 and the last drum band on page 20.
 TEST_F(MultitrackPrintTest, APageHoldingTheEndOfASplitSystemGoesOnWithTheNextSystem)
 {
     Affichage->MultitrackView = true;
     Affichage->ShowNotation = false;
     ParamImp.MargeBassePart = 20;
-    EXPECT_EQ(Render(999), 24);
+    EXPECT_EQ(Render(999), 20);
     struct Case
     {
         int Page;
         std::vector<int> Lines;
     };
     for (const Case& c :
-         {Case{1, {6, 6, 4, 7}}, Case{2, {6, 6, 6, 4, 7}}, Case{23, {6, 6, 6, 4, 7}}, Case{24, {6}}}) {
+         {Case{1, {6, 6, 4, 7}}, Case{2, {6, 6, 6, 4, 7}}, Case{19, {6, 6, 6, 4, 7}}, Case{20, {6}}}) {
         SCOPED_TRACE(c.Page);
         Render(c.Page);
         std::vector<int> lines;
         for (const Staff& staff : Staves())
             lines.push_back(staff.Lines);
         EXPECT_EQ(lines, c.Lines);
+    }
+}
+
+// A system holds the bars its width takes, the lyrics' bars widened only as far as their syllables need
+// at their least size, on their line and two rows under it, rather than until they fit one row at full
+// size, which made every lyrics bar as wide as a line or more and printed one bar a system. The lead's
+// bar 4 sings two lines of long syllables on its sixteenths: at 6 points (8 pixels to the em) the
+// longest, "counterrevolutionary", is 72 pixels wide (17,532 units of 2048 before its y, 68.5, 68, and
+// the y 4), which three sixteenths take with a blank's 2 pixels and a pixel for rounding: 25 pixels a
+// sixteenth, 400 a bar, in both views (the lead's sixteenths set the bar's least spacing in both).
+// A line is 190.08 units (210.08 - 20): bars 2, 6, 18 and 22 (grace notes, 61 units) share a system
+// with the tuplets of the bar after them, bar 8 (sung) with bar 9's 7/8 in tablature; with the staff
+// each system's first bar makes room for the clef and six sharps, and bars 8-9 and 18-19 no longer fit.
+TEST_F(MultitrackPrintTest, ASystemHoldsTheBarsItsWidthTakes)
+{
+    struct Case
+    {
+        bool Multitrack;
+        bool Notation;
+        std::vector<int> SystemEnds;
+    };
+    const std::vector<int> tablature{1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 24};
+    const std::vector<int> withStaff{1,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 17, 18, 19, 20, 21, 23, 24};
+    for (const Case& c : {Case{true, false, tablature}, Case{true, true, withStaff},
+                          Case{false, false, tablature}, Case{false, true, withStaff}}) {
+        SCOPED_TRACE(testing::Message() << (c.Multitrack ? "multitrack" : "page view")
+                                        << (c.Notation ? " with the notation" : ", tablature only"));
+        Affichage->MultitrackView = c.Multitrack;
+        Affichage->ShowNotation = c.Notation;
+        Render(1);
+        std::vector<int> ends;
+        for (int first = 1; first <= RichBars; first = ends.back() + 1)
+            ends.push_back(DrawPrintSystem(first, false));
+        EXPECT_EQ(ends, c.SystemEnds);
+        // Every system's lead lyrics, placed as the layout placed them: at the least size or more, and
+        // on each row of a line a blank at least between two syllables, the last ending in the bar.
+        for (int first = 1; first <= RichBars;) {
+            const int last = DrawPrintSystem(first, false);
+            for (int n = first; n <= last; ++n)
+                ExpectSyllablesApart(*Score().CellAt(n, Lead));
+            first = last + 1;
+        }
+        cMesure& sung = *Score().Bars[4];
+        LayoutPrintBar(sung);
+        EXPECT_NEAR(sung.PrintContentWidth, 400 / PixelsPerUnit, 1e-9);
     }
 }
 

@@ -143,7 +143,11 @@ TEST_P(CrowdedPrintedBarTest, NoTwoTextsOfTheBarMeet)
 {
     const PrintCase& c = GetParam();
     Build(c.Beats, c.Content);
-    LayoutPrintBar(*Score().FirstBar);
+    cMesure& bar = *Score().FirstBar;
+    LayoutPrintBar(bar);
+    // The bar is widened for its lyrics at their least size: the size they are printed at is chosen
+    // as a system chooses it, here for the bar at its own width.
+    bar.PrintLyricScale = SqueezedPrintLyricScale(bar);
     const std::vector<double> positions = Positions();
     const int barEnd = Column(ContentStart + Score().FirstBar->PrintContentWidth);
 
@@ -162,14 +166,44 @@ TEST_P(CrowdedPrintedBarTest, NoTwoTextsOfTheBarMeet)
         ClearBitmap();
         Build(c.Beats, c.Content, static_cast<int>(beat));
         Print(positions);
-        for (std::size_t band = 0; band < std::size(bands); ++band) {
+        for (std::size_t band = 0; band < std::size(bands) - 1; ++band) {
             const InkBox box = InkIn(0, bands[band].Top, 751, bands[band].Bottom);
             ink[band].push_back(box.Empty() ? InkSpan{} : InkSpan{box.Left, box.Right});
         }
     }
-    for (std::size_t band = 0; band < std::size(bands); ++band) {
+    for (std::size_t band = 0; band < std::size(bands) - 1; ++band) {
         SCOPED_TRACE(bands[band].Name);
         ExpectBlankColumnsBetween(ink[band], barEnd);
+    }
+
+    // Under the staff, syllables may stand on rows staggered under their line, which the line's
+    // other syllables choose: each beat's lyrics are drawn with the whole bar in place, from
+    // ContentStart. Each keeps a blank pixel all round from every other beat's, and a blank column
+    // from the bar's end.
+    Build(c.Beats, c.Content);
+    std::size_t placed = 0;
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        PrintValuesOf(*beat).PrintX = ContentStart + positions[placed++];
+    }
+    bar.PrintContentWidth += ContentStart;
+    std::vector<InkBox> below;
+    for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
+        ClearBitmap();
+        DrawPrintLyricsAndFingering(*Cell(), *beat, PrintValuesOf(*beat).PrintX + ParamImp.MargeGaucheLignes);
+        below.push_back(InkIn(0, bands[2].Top, 751, bands[2].Bottom));
+    }
+    for (std::size_t a = 0; a < below.size(); ++a) {
+        if (below[a].Empty()) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "below, beat " << a + 1);
+        EXPECT_GE(barEnd - below[a].Right, 2);
+        for (std::size_t b = a + 1; b < below.size(); ++b) {
+            const InkBox& other = below[b];
+            EXPECT_TRUE(other.Empty() || below[a].Right + 1 < other.Left || other.Right + 1 < below[a].Left ||
+                        below[a].Bottom + 1 < other.Top || other.Bottom + 1 < below[a].Top)
+                << "touches beat " << b + 1;
+        }
     }
 }
 
@@ -542,20 +576,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrintedSixteenthsTest,
     testing::Values(PrintSixteenthsCase{"PlainFretNumbers",
                                         [](cAccord& beat, int i) { ::Play(beat, 1, 10 + i); }, 5},
-                    // A syllable's left edge stands half an "A" left of its beat, so the next one starts
-                    // "three"'s width, a blank's width and a pixel for rounding after it. "three": t 569
-                    // units, h 1139, r 682, e 1139: 3,529 before its last e (18.95 pixels, 19), the e 6.1
-                    // (6): 25 pixels; the blank, 569 units (3.06), 3; 29 with the pixel for rounding.
+                    // Lyrics are given room at their least size, 6 points (8 pixels to the em), on the
+                    // line and two rows under it: a syllable needs room up to the third after it, which
+                    // starts half an "A" left of its beat, so three sixteenths take the syllable's
+                    // width, a blank's width and a pixel for rounding. "internationalisation": i l 455
+                    // units, t 569, r 682, s 1024, n o a e 1139: 15,939 before its last n (62.3 pixels,
+                    // 62), the n 4.45 (4): 66 pixels; the blank, 569 units (2.2), 2; 69 with the pixel
+                    // for rounding, 23 a sixteenth. The last two sing "la", which ends well inside the
+                    // bar; the third from the end has three sixteenths to the bar's end, more than the
+                    // 66.5 pixels it takes there (from half an "A", 2.5, left of its beat: its width and
+                    // the blank, less the text gap of half a unit, and the gap and the pixel again).
                     PrintSixteenthsCase{"Lyrics",
                                         [](cAccord& beat, int i) {
                                             ::Play(beat, 3, 5);
-                                            beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+                                            beat.SetLyric(1, i < 14 ? "internationalisation" : "la");
                                         },
-                                        29 * 25.4 / 96}),
+                                        23 * 25.4 / 96}),
     [](const testing::TestParamInfo<PrintSixteenthsCase>& info) { return std::string(info.param.Name); });
 
-// A system too narrow for one bar squeezes it: its long syllables on sixteenths are printed smaller,
-// each ending before the next one of its line, and at full size again where the bar fits.
+// A bar too narrow for its long syllables on sixteenths at full size prints them smaller, each ending
+// before the next one of its line, and at full size again where the bar has their room. One bar a
+// system, so that the system makes the bar as wide as its line.
 TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrintedSmaller)
 {
     const char* const words[] = {"Extraordinarily", "counterrevolutionary"};
@@ -565,27 +606,35 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
         beat.SetLyric(2, "la");
     };
     Build(std::vector<BeatSpec>(16, S), lyrics);
+    ParamImp.ForcerNbMesuresParLigne = 1;
     cMesure& bar = *Score().FirstBar;
     LayoutPrintBar(bar, true);
     const double fixed =
         ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
-    // Unsqueezed, every sixteenth is as wide as the wider word and the gap after it (see above): the
-    // line gets 3/4 of the bar's content.
-    const double content = bar.PrintContentWidth;
-    ASSERT_GT(content, 16 * UnitsWide("Arial", 8, words[1]));
+    // The bar is widened for its lyrics at their least size, 6 points (8 pixels to the em), only: there
+    // the last word, "counterrevolutionary" on the last sixteenth, ends inside the bar. Arial is
+    // Liberation Sans: i l 455 units of 2048, t 569, r 682, c v y 1024, o u n e a 1139: 17,532 before its
+    // y (68.5 pixels, 68), the y 4: 72 pixels from half an "A" (2.5) left of the beat, then the blank
+    // (2) less the text gap, the gap and a pixel for rounding: 72.5 pixels a sixteenth, 1160 the bar.
+    EXPECT_NEAR(bar.PrintContentWidth, 1160 / PixelsPerUnit, 1e-9);
+    // At full size a sixteenth takes the wider word, the blank after it and a pixel for rounding (see
+    // above), far more.
+    const double content =
+        16 * (UnitsWide("Arial", 8, words[1]) + UnitsWide("Arial", 8, " ") + 1 / PixelsPerUnit);
+    ASSERT_GT(content, 1.3 * bar.PrintContentWidth);
     const double paperWidth = PaperWidthMM;
     const auto system = [&](double lineContent) {
         PaperWidthMM = ParamImp.MargeGaucheLignes + ParamImp.MargeDroiteLignes + fixed + lineContent;
         DrawPrintSystem(1, false);
         PaperWidthMM = paperWidth;
     };
-    system(0.75 * content);
-    ASSERT_NEAR(bar.PrintContentWidth, 0.75 * content, 1e-9);
+    system(0.85 * content);
+    ASSERT_NEAR(bar.PrintContentWidth, 0.85 * content, 1e-9);
 
-    // A quarter narrower, the words shrink about as much; the font is realised at whole pixels, so
-    // a little more or less.
-    EXPECT_GT(bar.PrintLyricScale, 0.6);
-    EXPECT_LT(bar.PrintLyricScale, 0.8);
+    // Some 15 % narrower, the words shrink about as much; the font is realised at whole pixels, so
+    // a little more or less, but stay above their least size: they still fit on their line.
+    EXPECT_GT(bar.PrintLyricScale, LeastPrintLyricScale);
+    EXPECT_LT(bar.PrintLyricScale, 0.9);
     const std::vector<double> positions = Positions();
     const int barEnd = Column(ContentStart + bar.PrintContentWidth);
     std::vector<InkSpan> ink;
@@ -647,6 +696,8 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
     ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
     ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;
+    // One bar a system, as wide as its line.
+    ParamImp.ForcerNbMesuresParLigne = 1;
     LayoutPrintBar(bar, true);
     const double fixed =
         ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;

@@ -10,6 +10,7 @@
 #include "score/uPiste.h"
 #include "score/uTexte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -84,6 +85,15 @@ protected:
                 if (Page.Canvas().Pixels(x, y) != clWhite)
                     return true;
         return false;
+    }
+
+    // The last bar of each system, the systems fitted from bar 1 to the score's last bar.
+    static std::vector<int> SystemEnds(int bars)
+    {
+        std::vector<int> ends;
+        for (int first = 1; first <= bars; first = ends.back() + 1)
+            ends.push_back(DrawPrintSystem(first, false));
+        return ends;
     }
 
     TBitmap Page;
@@ -572,10 +582,7 @@ TEST_P(PrintPagination, FillsSystemsAndPagesAsFarAsTheyGo)
         c.Dress(Score());
     PaperSize.Height = c.PaperHeight;
 
-    std::vector<int> ends;
-    for (int first = 1; first <= c.Bars; first = ends.back() + 1)
-        ends.push_back(DrawPrintSystem(first, false));
-    EXPECT_EQ(ends, c.SystemEnds);
+    EXPECT_EQ(SystemEnds(c.Bars), c.SystemEnds);
     EXPECT_EQ(Render(99), c.Pages);
     Render(1);
     EXPECT_EQ(SystemFirstBar, c.LastSystemOfPageOne);
@@ -624,6 +631,78 @@ INSTANTIATE_TEST_SUITE_P(
                                    2,
                                    131,
                                    SingUnderAndChordOverTheSecondBar}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Bars sung on sixteenths take a system with the bars their width leaves room for: a bar is widened for
+// its lyrics at their least size, 6 points (8 pixels to the em), where a syllable needs room up to the
+// third after it, the line's rows under it taking those between; it is not widened until they fit one
+// row at full size. On the page above, a syllable starts half an "A" left of its beat and three
+// sixteenths take its width, a blank's (2 pixels) and a pixel for rounding. Arial is Liberation Sans
+// (2048 units to the em); a text ends at its last glyph's place and that glyph's advance, each rounded.
+// - Long words: "internationalisation" on the first fourteen sixteenths (i l 455 units, t 569, r 682,
+//   s 1024, n o a e 1139: 15,939 before its last n, 62.3 pixels, 62, and the n 4), 66 pixels, so 23 a
+//   sixteenth, 97.37 units a bar; "la" on the last two. Bar 1 takes 97.37 + 5 + 5.5 = 107.87 and two bars
+//   of quarters 33 each: 173.87 (a fourth would make 206.87); bar 4, bar 5 sung (102.37) and bar 6 take
+//   168.37; bars 7-8 end the score. At full size a sixteenth would take some 25 units, the bar a line.
+// - Short words: "three" (18 pixels at 6 points) and "two" (12) need no more than the sixteenths' own 5
+//   units, so that sung bars take 80 a bar and two a system, as plain sixteenths do (see above), in page
+//   view and over quarters in multitrack view; at full size "three" took 7.67 units a sixteenth and
+//   each bar a system.
+struct SungSystemCase
+{
+    const char* Name;
+    bool Multitrack; // a second track plays quarters under the sung one
+    int Bars;
+    std::vector<int> SungBars;          // sixteenths with a syllable each; the other bars four quarters
+    std::vector<const char*> Syllables; // sung over and over
+    std::vector<int> SystemEnds;
+};
+
+void PrintTo(const SungSystemCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SungSystemTest : public PrintLayoutTest, public testing::WithParamInterface<SungSystemCase>
+{
+};
+
+TEST_P(SungSystemTest, TakesTheBarsThatFitWithTheLyricsAtTheirLeastSize)
+{
+    const SungSystemCase& c = GetParam();
+    GrowTo(c.Bars);
+    if (c.Multitrack) {
+        AddTracks(1);
+        for (int n = 1; n <= c.Bars; ++n)
+            SetBeats(Score().CellAt(n, 2), FourQuarters);
+    }
+    Affichage->MultitrackView = c.Multitrack;
+    for (int n = 1; n <= c.Bars; ++n) {
+        const bool sung = std::find(c.SungBars.begin(), c.SungBars.end(), n) != c.SungBars.end();
+        SetBeats(Score().CellAt(n, 1), sung ? SixteenSixteenths : FourQuarters);
+        std::size_t i = 0;
+        for (cAccord* beat = Score().CellAt(n, 1)->FirstBeat; sung && beat; beat = beat->Next, ++i)
+            beat->SetLyric(1, c.Syllables[i % c.Syllables.size()]);
+    }
+
+    EXPECT_EQ(SystemEnds(c.Bars), c.SystemEnds);
+}
+
+// Fourteen long words, then "la" on the bar's last two sixteenths.
+std::vector<const char*> LongWordsThenLa()
+{
+    std::vector<const char*> words(14, "internationalisation");
+    words.insert(words.end(), 2, "la");
+    return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, SungSystemTest,
+    testing::Values(
+        SungSystemCase{"long_words_beside_quarters", false, 8, {1, 5}, LongWordsThenLa(), {3, 6, 8}},
+        SungSystemCase{"short_words", false, 6, {1, 2, 3, 4, 5, 6}, {"three", "two"}, {2, 4, 6}},
+        SungSystemCase{
+            "short_words_over_quarters", true, 6, {1, 2, 3, 4, 5, 6}, {"three", "two"}, {2, 4, 6}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintLayoutTest, NothingIsDrawnRightOfOrBelowThePrintZone)
