@@ -303,20 +303,12 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
     PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
     // An alternate ending's hook and label stand at the height of the chord diagrams, before them.
-    int endingRoom = 0;
+    bar.EndingWidth = 0;
     for (const cMesurePiste* cell : cells) {
-        endingRoom = std::max(endingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
-    }
-    if (endingRoom > 0) {
-        for (cMesurePiste* cell : cells) {
-            for (cAccord* beat : BeatsOf(*cell)) {
-                beat->LayoutX += endingRoom;
-            }
-        }
-        bar.ContentWidth += endingRoom;
+        bar.EndingWidth = std::max(bar.EndingWidth, AlternateEndingRoom(*LayoutCanvas, *cell));
     }
 
-    int header = 23;
+    int header = 23 + bar.EndingWidth;
     if (bar.RepeatStart) {
         header += 10;
     } else if (!bar.Previous) {
@@ -1047,7 +1039,7 @@ void cAffichage::ScrollToCursorLinear()
     const cMesure* bar = cell->Bar;
     const int h = ScrollBar_TablatureH->Position();
     const int w = ViewWidth();
-    double m = ParamEcran.MargeGaucheLignes + bar->LayoutX + 23 + cell->SignatureWidth();
+    double m = ParamEcran.MargeGaucheLignes + bar->LayoutX + 23 + cell->SignatureWidth() + bar->EndingWidth;
     if (bar->RepeatStart || !cell->PreviousInTrack) {
         m += 10;
     }

@@ -77,18 +77,27 @@ int SignatureX(const cMesurePiste& cell, int lineX)
     return x;
 }
 
-// Where the cell's beats start: after the bar's header, and after the clef and key that a bar
-// opening a page-view line repeats.
-int ContentX(const cMesurePiste& cell, int lineX)
+// Where the cell's beats would start from its bar's start line before the room of an alternate
+// ending: after the bar's header and its signatures.
+int SignaturesEnd(const cMesurePiste& cell)
 {
     const cMesure& bar = *cell.Bar;
-    int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + 23 + lineX;
+    int x = 23;
     if (bar.RepeatStart) {
         x += 10;
     } else if (!bar.Previous) {
         x += 5;
     }
-    return x + cell.SignatureWidth() + bar.LineStartWidth;
+    return x + cell.SignatureWidth();
+}
+
+// Where the cell's beats start: after the bar's header, the room of its alternate ending, and the
+// clef and key that a bar opening a page-view line repeats.
+int ContentX(const cMesurePiste& cell, int lineX)
+{
+    const cMesure& bar = *cell.Bar;
+    return Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX + SignaturesEnd(cell) + bar.EndingWidth +
+           bar.LineStartWidth;
 }
 
 // An alternate ending's label starts this far right of its hook, or as little as LabelGap where a
@@ -353,9 +362,9 @@ int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell)
     // The diagram must start after the hook, the label at its nearest and the gap after it.
     const int need =
         LabelGap + canvas.TextWidth(AlternateEndingLabel(bar, bar.AlternateEnding)) + EndingDiagramGap;
-    // Where the beats start, from the bar's start line; a line's repeated clef and key only add room.
-    const int start =
-        ContentX(cell, 0) - bar.LineStartWidth - Rnd(bar.LayoutX) - ParamEcran.MargeGaucheLignes;
+    // Where the beats start without the room, from the bar's start line; a line's repeated clef and
+    // key only add room.
+    const int start = SignaturesEnd(cell);
     int room = 0;
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (ShowsChordDiagram(*beat)) {

@@ -1590,14 +1590,17 @@ INSTANTIATE_TEST_SUITE_P(
 // The ending's hook and label stand at the height of the chord diagrams, left of the bar's first one:
 // the layout moves the beats right far enough for four blank columns to part the hook's stroke and the
 // label from the diagram, so that the label's number never reads as one with a base fret number beside
-// it; with the base fret number that widens the diagram to the left or a label of a range of passes (the
-// diagram's sizes alone are the bar painter's cases).
+// it; with the base fret number that widens the diagram to the left, a label of a range of passes, or a
+// bar squeezed onto its line (the diagram's sizes alone are the bar painter's cases).
 struct EndingCase
 {
     const char* Name;
     int DiagramType; // "TypeDiag": 1 large, 2 medium, 3 small
     int BaseFret;
     int Ending; // after a first ending in the bar before: 2 reads "2", 4 reads "2 to 4"
+    // The factor the bar's line spaces its beats by: below 1 where a bar wider than the view is
+    // squeezed onto its line, which must not squeeze the room before the diagram.
+    double Stretch = 1;
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os)
@@ -1627,7 +1630,7 @@ TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
     });
     Affichage->LayoutBar(&bar);
     bar.LayoutX = 100;
-    bar.Stretch = 1;
+    bar.Stretch = c.Stretch;
     TBitmap& row = Row(cell);
     PaintBarCell(row, *cell, 0);
 
@@ -1650,7 +1653,8 @@ TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndingOverDiagramsTest,
     testing::Values(EndingCase{"BaseFretNumber", 3, 7, 2}, EndingCase{"MediumDiagramWithBaseFret", 2, 5, 2},
-                    EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4}),
+                    EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4},
+                    EndingCase{"SqueezedBar", 3, 5, 2, 0.45}, EndingCase{"SqueezedFar", 1, 9, 4, 0.2}),
     [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.Name); });
 
 // ---- a time signature on a staff of few strings --------------------------------------------------
