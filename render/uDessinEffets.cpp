@@ -151,7 +151,7 @@ void DrawBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, 
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     PaintRuns(canvas, colour, x0, y0, BendIcons()[type]);
-    DrawBendAmount(canvas, x0 + BendAmountShift(type), y0, 0, 0, amount, colour);
+    DrawBendAmount(canvas, x0 + BendAmountShift(type), y0, BendAmountRaise, 0, amount, colour);
 }
 
 std::string Trim(const std::string& text)

@@ -33,8 +33,12 @@ inline int BendAmountShift(TCurveType type)
 {
     return type == cvBend ? 0 : -1;
 }
-// An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters.
+// An amount in hundredths of a tone: "Full", or whole tones and a quarter, half or three quarters,
+// raised by dy.
 void PaintBendAmount(TBitmap& bitmap, int x, int y, int dy, int dx, int amount, TColor colour);
+// How far a bend icon's amount is raised over where it would touch the icon: the arrow points up into
+// it, and with a single blank row between "1½" reads as sitting on the arrow.
+inline constexpr int BendAmountRaise = 1;
 
 // Per note, at the y of its string; fretText is the note's text as the tablature shows it.
 // The arc and slide walk the string to the next note from the cell and beat given.

@@ -181,8 +181,8 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
         PaintBendIcon(paint.Bitmap, type, x0, y0, 0, colour);
         if (BendIconWidth(type) > 0) {
             const int lift = BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
-            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, 0, 0, effects.Bend->Value,
-                            colour);
+            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, BendAmountRaise, 0,
+                            effects.Bend->Value, colour);
         }
     }
     if (shown && effects.HammerOn) {

@@ -67,7 +67,7 @@ TBendExtent BendExtent(TCanvas& canvas, const cAccord& beat, const cNote& note)
     const TCurveType type = static_cast<TCurveType>(bend.Type);
     TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, beat, note)};
     const int lift = extent.Above;
-    for (const TAmountText& part : BendAmountTexts(bend.Value, 0, 0)) {
+    for (const TAmountText& part : BendAmountTexts(bend.Value, BendAmountRaise, 0)) {
         if (!part.Text.empty()) {
             SetScreenFont(canvas, part.Font, part.Points, 0, 0);
             extent.Right =
@@ -162,7 +162,7 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
                                  : quarters == 75 ? "\u00BE"
                                                   : "";
     if (wholeText == "1" && fraction.empty() && dx == 0) {
-        return {TAmountText{"Full", "Small Fonts", 6, 0, -9}, TAmountText{}};
+        return {TAmountText{"Full", "Small Fonts", 6, 0, -dy - 9}, TAmountText{}};
     }
     return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
             TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
@@ -234,7 +234,7 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
     }
     int top = std::numeric_limits<int>::max();
     int bottom = std::numeric_limits<int>::min();
-    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, 0, 0)) {
+    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, BendAmountRaise, 0)) {
         if (!part.Text.empty()) {
             SetScreenFont(canvas, part.Font, part.Points, 0, 0);
             top = std::min(top, part.Dy);

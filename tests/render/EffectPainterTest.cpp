@@ -1,3 +1,4 @@
+#include "InkSpans.h"
 #include "PainterFixture.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
@@ -255,6 +256,65 @@ INSTANTIATE_TEST_SUITE_P(
                     AmountCase{"TremoloBarNeverFull", 100, 6, "1", ""},
                     AmountCase{"NegativeShowsNoFraction", -150, 6, "-1", ""}),
     [](const testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.Name); });
+
+// An amount over its icon, of every kind of icon: "1½" and "½" over an arrow that points up
+// into them read as sitting on it with a single blank row between, so two part the amount's lowest ink
+// from the icon's highest.
+struct AmountOverIconCase
+{
+    const char* Name;
+    TCurveType Type;
+    int Amount;
+};
+
+void PrintTo(const AmountOverIconCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BendAmountOverIconTest : public PainterFixture, public testing::WithParamInterface<AmountOverIconCase>
+{
+protected:
+    std::vector<TColor> Picture() const
+    {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 150; ++x) {
+                pixels.push_back(PixelAt(x, y));
+            }
+        }
+        return pixels;
+    }
+};
+
+TEST_P(BendAmountOverIconTest, StandsClearOfTheIcon)
+{
+    const AmountOverIconCase& c = GetParam();
+    // The icon's origin as the tablature sets it, BendIconAbove over a string at 70.
+    constexpr int X0 = 100;
+    constexpr int Y0 = 70 - BendIconAbove;
+    const std::vector<TColor> blank = Picture();
+    PaintBendIcon(Bitmap, c.Type, X0, Y0, 0, clBlack);
+    const std::vector<TColor> icon = Picture();
+    PaintBendAmount(Bitmap, X0 + BendAmountShift(c.Type), Y0, BendAmountRaise, 0, c.Amount, clBlack);
+    const PixelBox amount = DifferenceBox(Picture(), icon, 150);
+    const PixelBox arrow = DifferenceBox(icon, blank, 150);
+    ASSERT_GE(amount.Right, amount.Left) << "no amount drawn";
+    EXPECT_GE(arrow.Top - amount.Bottom - 1, 2) << "blank rows between the amount and the icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendAmountOverIconTest,
+    testing::Values(AmountOverIconCase{"OneAndAHalfOverABend", cvBend, 150},
+                    AmountOverIconCase{"HalfOverABend", cvBend, 50},
+                    AmountOverIconCase{"QuarterOverABend", cvBend, 25},
+                    AmountOverIconCase{"FullOverABend", cvBend, 100},
+                    AmountOverIconCase{"OneAndThreeQuartersOverABendAndRelease", cvBendRelease, 175},
+                    AmountOverIconCase{"HalfOverABendAndRelease", cvBendRelease, 50},
+                    AmountOverIconCase{"OneAndAHalfOverABendReleaseBend", cvBendReleaseBend, 150},
+                    AmountOverIconCase{"HalfOverAPreBend", cvPreBend, 50},
+                    AmountOverIconCase{"TwoOverAPreBendAndRelease", cvPreBendRelease, 200}),
+    [](const testing::TestParamInfo<AmountOverIconCase>& info) { return std::string(info.param.Name); });
 
 // ---- hammer-on labels -----------------------------------------------------------------------------
 
