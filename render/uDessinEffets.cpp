@@ -582,7 +582,7 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
     TCanvasStateGuard guard(canvas);
     SelectTrillMarkFont(canvas, colour);
     canvas.Brush().SetStyle(bsClear);
-    TextCentredOn(canvas, beat.ScreenX, f - 19, TrillMark);
+    TextCentredOn(canvas, beat.ScreenX, f - TrillMarkAbove, TrillMark);
     static const std::vector<TPixelRun> unit{P(0, 0), P(1, 1),  P(2, 1), P(2, 0),  P(3, 1),
                                              P(3, 0), P(3, -1), P(4, 0), P(4, -1), P(5, -1)};
     PaintWave(canvas, colour, beat.ScreenX + 5, f - 13, WaveUnits(cell, beat, 6, 1, 3), 6, unit);
@@ -947,6 +947,15 @@ void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAc
     canvas.Pen().SetStyle(psSolid);
     canvas.Brush().SetColor(PureRed);
     canvas.Brush().SetStyle(bsSolid);
-    canvas.Rectangle(beat.ScreenX - 2, ParamEcran.FirstStringY - 20, beat.ScreenX + 2,
-                     ParamEcran.FirstStringY - 16);
+    // Centred on its beat, four pixels square, unless the beat trills: the "tr" stands centred at the
+    // same height, and the mark ends a blank column before it.
+    int right = beat.ScreenX + 2;
+    if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.TrillFret >= 0; })) {
+        const TFont font = canvas.Font();
+        SelectTrillMarkFont(canvas, PureRed);
+        right = std::min(right, beat.ScreenX - Rnd(canvas.TextWidth(TrillMark) / 2.0) - 1);
+        canvas.Font().Assign(font);
+    }
+    canvas.Rectangle(right - 4, ParamEcran.FirstStringY - TrillMarkAbove - 1, right,
+                     ParamEcran.FirstStringY - TrillMarkAbove + 3);
 }

@@ -50,8 +50,10 @@ inline constexpr int HarmonicMarkLeft = 8;
 // The label of a harmonic kind on the effect line, empty for none.
 std::string HarmonicText(THarmonicKind harmonic);
 
-// The "tr" of a trill above the staff, centred on the beat, in its own font.
+// The "tr" of a trill above the staff, centred on the beat, in its own font, its cell's top this far
+// over the first string; a mix change's mark stands at that height too.
 inline constexpr const char* TrillMark = "tr";
+inline constexpr int TrillMarkAbove = 19;
 void SelectTrillMarkFont(TCanvas& canvas, TColor colour);
 
 // One text of a bend amount, at (Dx, Dy) from the amount's anchor, in a face and size of its own.

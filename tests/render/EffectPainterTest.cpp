@@ -194,6 +194,42 @@ INSTANTIATE_TEST_SUITE_P(Painters, EffectRowTest, testing::ValuesIn(RowCases),
                              return std::string(info.param.Name);
                          });
 
+// ---- a mix change on a trilled beat --------------------------------------------------------------
+
+// The red mark of a mix change stands at the height of a trill's "tr", both centred on their beat: on a
+// beat that trills, on any string, the mark keeps a blank pixel all round from the trill's ink.
+class MixChangeOverTrillTest : public PainterFixture, public testing::WithParamInterface<int>
+{
+protected:
+    std::vector<TColor> Picture() const
+    {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                pixels.push_back(PixelAt(x, y));
+            }
+        }
+        return pixels;
+    }
+};
+
+TEST_P(MixChangeOverTrillTest, KeepsClearOfTheTrill)
+{
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    NoteEffects(*Play(Beat(1), GetParam(), 12)).TrillFret = 14;
+    Beat(1)->MixEvent() = std::make_unique<cTableMixEvent>();
+    Prepare();
+    PaintTrill(Bitmap, *Cell(), *Beat(1));
+    const std::vector<TColor> trill = Picture();
+    PaintMixChangeMark(Bitmap, *Cell(), *Beat(1));
+    ExpectAddedMarkStandsClear(Picture(), trill, trill, 300, clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, MixChangeOverTrillTest, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "String" + std::to_string(info.param);
+                         });
+
 // ---- bend amounts ---------------------------------------------------------------------------------
 
 // The amount's text drawn alone, compared with the text it should be.
