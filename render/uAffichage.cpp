@@ -302,13 +302,19 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
         std::any_of(cells.begin(), cells.end(), [](cMesurePiste* cell) { return CellShowsLabels(*cell); });
     const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
     PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
-    // An alternate ending's hook and label stand at the height of the chord diagrams, before them.
-    bar.EndingWidth = 0;
-    for (const cMesurePiste* cell : cells) {
-        bar.EndingWidth = std::max(bar.EndingWidth, AlternateEndingRoom(*LayoutCanvas, *cell));
+    // An alternate ending's hook and label stand at the height of the chord diagrams, before them; the
+    // header leaves room for one column of the first chord's accidentals, not for the further ones of
+    // a chord whose signs would overlap in one.
+    bar.LeadingRoom = 0;
+    for (cMesurePiste* cell : cells) {
+        bar.LeadingRoom = std::max(bar.LeadingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
+        if (ShowNotation && cell->FirstBeat) {
+            cPartition::ComputeStaffPositions(*cell);
+            bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignColumnsWidth(*cell->FirstBeat));
+        }
     }
 
-    int header = 23 + bar.EndingWidth;
+    int header = 23 + bar.LeadingRoom;
     if (bar.RepeatStart) {
         header += 10;
     } else if (!bar.Previous) {
@@ -1039,7 +1045,7 @@ void cAffichage::ScrollToCursorLinear()
     const cMesure* bar = cell->Bar;
     const int h = ScrollBar_TablatureH->Position();
     const int w = ViewWidth();
-    double m = ParamEcran.MargeGaucheLignes + bar->LayoutX + 23 + cell->SignatureWidth() + bar->EndingWidth;
+    double m = ParamEcran.MargeGaucheLignes + bar->LayoutX + 23 + cell->SignatureWidth() + bar->LeadingRoom;
     if (bar->RepeatStart || !cell->PreviousInTrack) {
         m += 10;
     }

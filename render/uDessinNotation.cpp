@@ -92,6 +92,19 @@ std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
     return columns;
 }
 
+} // namespace
+
+int FurtherSignColumnsWidth(const cAccord& beat)
+{
+    if (!beat.Notation()) {
+        return 0;
+    }
+    const std::array<int, MaxStrings + 1> columns = AccidentalColumns(beat);
+    return SignColumnWidth * *std::max_element(columns.begin(), columns.end());
+}
+
+namespace {
+
 void PaintLedgerLines(TCanvas& canvas, int x, int low, int high)
 {
     low += std::abs(low % 2);

@@ -27,6 +27,9 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
 // The heads of a beat on the staff at x in the canvas's font colour, with ledger lines, dots,
 // accidentals, grace heads and the cursor box of the staff.
 void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x);
+// How far left of the column nearest the heads the signs of a beat reach, in pixels: 0 for a beat with
+// one column of signs or none. The beat's notation entries are those last computed.
+int FurtherSignColumnsWidth(const cAccord& beat);
 // Stems, beams and flags of the cell's beats on the staff; stores each beat's stem direction and end.
 void PaintNotationRhythm(TBitmap& bitmap, const cMesurePiste& cell, int contentX);
 // Tuplet numbers and brackets under the tablature and on the staff; stores the tuplet grouping.

@@ -96,7 +96,7 @@ int SignaturesEnd(const cMesurePiste& cell)
 int ContentX(const cMesurePiste& cell, int lineX)
 {
     const cMesure& bar = *cell.Bar;
-    return Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX + SignaturesEnd(cell) + bar.EndingWidth +
+    return Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX + SignaturesEnd(cell) + bar.LeadingRoom +
            bar.LineStartWidth;
 }
 

@@ -39,7 +39,7 @@ void cMesure::CopyValues(const cMesure& source)
     ContentWidth = source.ContentWidth;
     HeaderWidth = source.HeaderWidth;
     LineStartWidth = source.LineStartWidth;
-    EndingWidth = source.EndingWidth;
+    LeadingRoom = source.LeadingRoom;
     Stretch = source.Stretch;
     Changed = source.Changed;
     LineNumber = source.LineNumber;

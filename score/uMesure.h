@@ -43,10 +43,11 @@ public:
     // Room added to the header when the bar opens a page-view line after the score's first bar: the
     // clef and the whole key come back there so that the line reads on its own. 0 in linear view.
     int LineStartWidth = 0;
-    // Room the screen layout leaves before the beats of a bar with an alternate ending, for its hook
-    // and label to stand clear of a chord diagram on the first beats. Part of HeaderWidth: a line that
+    // Room the screen layout leaves before the beats of a bar: for an alternate ending's hook and label
+    // to stand clear of a chord diagram on the first beats, and for the first chord's accidentals in
+    // columns to stand clear of the key signature or the bar line. Part of HeaderWidth: a line that
     // squeezes its beats must not squeeze this room.
-    int EndingWidth = 0;
+    int LeadingRoom = 0;
     double Stretch = 0;
     // The lyrics' size in points in a bar squeezed below its width on its line, small enough for its
     // syllables to stay apart; 0 where the lyrics font keeps its own.

@@ -383,6 +383,61 @@ INSTANTIATE_TEST_SUITE_P(
         SignCase{"BassThirdApart", true, 0, {{4, 6}, {3, 4}}, {{33, "D", 0}, {31, "D", 1}}}),
     [](const testing::TestParamInfo<SignCase>& info) { return std::string(info.param.Name); });
 
+// The signs of the bar's first chord stand left of its heads, after the key signature of the bar that
+// opens the score: two blank columns part the leftmost sign's ink from the key's last sign, or the two
+// read as one signature, with one sign or with signs in two columns.
+struct KeyAndSignsCase
+{
+    const char* Name;
+    int Key;
+    std::vector<std::pair<int, int>> Notes; // string and fret
+};
+
+void PrintTo(const KeyAndSignsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SignsAfterKeyTest : public PainterFixture, public testing::WithParamInterface<KeyAndSignsCase>
+{
+};
+
+TEST_P(SignsAfterKeyTest, TheFirstChordsSignsStandApartFromTheKey)
+{
+    const KeyAndSignsCase& c = GetParam();
+    SetBeats(Cell(), {{0}, {0}});
+    for (const auto& [string, fret] : c.Notes) {
+        Play(Beat(1), string, fret);
+    }
+    Play(Beat(2), 3, 1);
+    Cell()->Bar->Key = static_cast<int8_t>(c.Key);
+    Prepare();
+    const int x = Beat(1)->ScreenX;
+    const int top = ParamEcran.NotationTopY - 20;
+    const int bottom = ParamEcran.NotationBottomY + 20;
+    PaintClefAndKeySignature(Bitmap, *Cell(), 0);
+    const InkBox key = InkIn(0, top, x + 20, bottom);
+    ClearBitmap();
+    PaintNotationHeads(Bitmap, *Cell(), *Beat(1), x);
+    const InkBox signs = InkIn(0, top, x - 7, bottom);
+    ASSERT_FALSE(key.Empty());
+    ASSERT_FALSE(signs.Empty()) << "no sign drawn";
+    EXPECT_GE(signs.Left - key.Right - 1, 2) << "blank columns between the key and the chord's signs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SignsAfterKeyTest,
+    testing::Values(
+        // In C sharp major the C of the second string's first fret shows a natural.
+        KeyAndSignsCase{"SevenSharpsOneNatural", 7, {{2, 1}}},
+        // ... and the E of the open first string a third over it, in a column further left.
+        KeyAndSignsCase{"SevenSharpsTwoColumns", 7, {{2, 1}, {1, 0}}},
+        // In F sharp major the open first string's E shows a natural.
+        KeyAndSignsCase{"SixSharpsOneNatural", 6, {{1, 0}}},
+        // In C flat major the open second string's B shows a natural.
+        KeyAndSignsCase{"SevenFlatsOneNatural", -7, {{2, 0}}}),
+    [](const testing::TestParamInfo<KeyAndSignsCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(PainterFixture, AGraceHeadIsSmallerThanItsNoteAndLeftOfIt)
 {
     SetBeats(Cell(), {{0}});
