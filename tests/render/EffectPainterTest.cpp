@@ -200,17 +200,6 @@ INSTANTIATE_TEST_SUITE_P(Painters, EffectRowTest, testing::ValuesIn(RowCases),
 // beat that trills, on any string, the mark keeps a blank pixel all round from the trill's ink.
 class MixChangeOverTrillTest : public PainterFixture, public testing::WithParamInterface<int>
 {
-protected:
-    std::vector<TColor> Picture() const
-    {
-        std::vector<TColor> pixels;
-        for (int y = 0; y < 150; ++y) {
-            for (int x = 0; x < 300; ++x) {
-                pixels.push_back(PixelAt(x, y));
-            }
-        }
-        return pixels;
-    }
 };
 
 TEST_P(MixChangeOverTrillTest, KeepsClearOfTheTrill)
@@ -220,9 +209,9 @@ TEST_P(MixChangeOverTrillTest, KeepsClearOfTheTrill)
     Beat(1)->MixEvent() = std::make_unique<cTableMixEvent>();
     Prepare();
     PaintTrill(Bitmap, *Cell(), *Beat(1));
-    const std::vector<TColor> trill = Picture();
+    const std::vector<TColor> trill = TopLeftPixels(300, 150);
     PaintMixChangeMark(Bitmap, *Cell(), *Beat(1));
-    ExpectAddedMarkStandsClear(Picture(), trill, trill, 300, clWhite);
+    ExpectAddedMarkStandsClear(TopLeftPixels(300, 150), trill, trill, 300, clWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, MixChangeOverTrillTest, testing::Values(1, 4),
@@ -310,17 +299,6 @@ void PrintTo(const AmountOverIconCase& c, std::ostream* os)
 
 class BendAmountOverIconTest : public PainterFixture, public testing::WithParamInterface<AmountOverIconCase>
 {
-protected:
-    std::vector<TColor> Picture() const
-    {
-        std::vector<TColor> pixels;
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 150; ++x) {
-                pixels.push_back(PixelAt(x, y));
-            }
-        }
-        return pixels;
-    }
 };
 
 TEST_P(BendAmountOverIconTest, StandsClearOfTheIcon)
@@ -329,11 +307,11 @@ TEST_P(BendAmountOverIconTest, StandsClearOfTheIcon)
     // The icon's origin as the tablature sets it, BendIconAbove over a string at 70.
     constexpr int X0 = 100;
     constexpr int Y0 = 70 - BendIconAbove;
-    const std::vector<TColor> blank = Picture();
+    const std::vector<TColor> blank = TopLeftPixels(150, 100);
     PaintBendIcon(Bitmap, c.Type, X0, Y0, 0, clBlack);
-    const std::vector<TColor> icon = Picture();
+    const std::vector<TColor> icon = TopLeftPixels(150, 100);
     PaintBendAmount(Bitmap, X0 + BendAmountShift(c.Type), Y0, BendAmountRaise, 0, c.Amount, clBlack);
-    const PixelBox amount = DifferenceBox(Picture(), icon, 150);
+    const PixelBox amount = DifferenceBox(TopLeftPixels(150, 100), icon, 150);
     const PixelBox arrow = DifferenceBox(icon, blank, 150);
     ASSERT_GE(amount.Right, amount.Left) << "no amount drawn";
     EXPECT_GE(arrow.Top - amount.Bottom - 1, 2) << "blank rows between the amount and the icon";

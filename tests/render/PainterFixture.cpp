@@ -48,6 +48,17 @@ void PainterFixture::Prepare()
     }
 }
 
+std::vector<TColor> PainterFixture::TopLeftPixels(int width, int height) const
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(PixelAt(x, y));
+        }
+    }
+    return pixels;
+}
+
 InkBox PainterFixture::InkIn(int left, int top, int right, int bottom, TColor only) const
 {
     InkBox box{right + 1, bottom + 1, left - 1, top - 1};

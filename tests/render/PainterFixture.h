@@ -35,6 +35,8 @@ protected:
     // Ink (anything but white, or only the given colour) inside the rectangle, right and bottom included.
     InkBox InkIn(int left, int top, int right, int bottom, TColor only = clInvalidPixel) const;
     InkBox AllInk() const { return InkIn(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1); }
+    // The pixels of the bitmap's top-left width x height, row after row.
+    std::vector<TColor> TopLeftPixels(int width, int height) const;
 
     TBitmap Bitmap;
 };
