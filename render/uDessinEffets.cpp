@@ -267,6 +267,32 @@ std::pair<int, int> SignatureGap(TCanvas& canvas, const cMesurePiste& cell, cons
     return {1, 0};
 }
 
+// The cell of a note's fret text at the beat's column x, with its trill's fret in brackets and its
+// bend's icon, measured in the notes' font of the given style, which the canvas is left in.
+TRect FretTextBox(TCanvas& canvas, TFontStyles style, cMesurePiste& cell, cAccord& beat, cNote& note, int x)
+{
+    canvas.Font().SetStyle(style);
+    const TSize size = canvas.TextExtent(FretText(cell, beat, note));
+    const int y = ParamEcran.StringY(note.String);
+    TRect box = Rect(Rnd(x - size.cx / 2.0), Rnd(y - size.cy / 2.0) + 1, 0, 0);
+    box.Right = box.Left + size.cx;
+    box.Bottom = box.Top + size.cy;
+    const cEffets_Note* effects = note.Effects.get();
+    if (effects && effects->TrillFret >= 0) {
+        canvas.Font().SetStyle(0);
+        box.Right += canvas.TextWidth(TrillFretText(effects->TrillFret));
+        canvas.Font().SetStyle(style);
+    }
+    if (effects && effects->Bend && ParamEcran.AffEff) {
+        const int icon = BendIconWidth(static_cast<TCurveType>(effects->Bend->Type));
+        if (icon > 0) {
+            box.Right = std::max(box.Right, Rnd(x + size.cx / 2.0) + 1 + icon);
+            box.Top = std::min(box.Top, y - BendIconAbove);
+        }
+    }
+    return box;
+}
+
 // The cells of the fret texts that the notes between an arc's ends draw on this line, each with its
 // trill's fret in brackets and its bend's icon, measured in the notes' font the canvas holds; and
 // the starts of the bars the arc enters, with their lines and time signatures.
@@ -288,33 +314,50 @@ std::vector<TRect> NoteTextsUnderArc(TCanvas& canvas, cMesurePiste& cell, const 
         }
         const int x = BeatScreenX(*on, *other, lineX);
         for (cNote* note = other->FirstNote; note; note = note->Next) {
-            const std::string text = FretText(*on, *other, *note);
-            if (text == BlankFret) {
-                continue;
+            if (FretText(*on, *other, *note) != BlankFret) {
+                texts.push_back(FretTextBox(canvas, style, *on, *other, *note, x));
             }
-            canvas.Font().SetStyle(style);
-            const TSize size = canvas.TextExtent(text);
-            const int y = ParamEcran.StringY(note->String);
-            TRect box = Rect(Rnd(x - size.cx / 2.0), Rnd(y - size.cy / 2.0) + 1, 0, 0);
-            box.Right = box.Left + size.cx;
-            box.Bottom = box.Top + size.cy;
-            const cEffets_Note* effects = note->Effects.get();
-            if (effects && effects->TrillFret >= 0) {
-                canvas.Font().SetStyle(0);
-                box.Right += canvas.TextWidth(TrillFretText(effects->TrillFret));
-            }
-            if (effects && effects->Bend && ParamEcran.AffEff) {
-                const int icon = BendIconWidth(static_cast<TCurveType>(effects->Bend->Type));
-                if (icon > 0) {
-                    box.Right = std::max(box.Right, Rnd(x + size.cx / 2.0) + 1 + icon);
-                    box.Top = std::min(box.Top, y - BendIconAbove);
-                }
-            }
+        }
+    }
+    canvas.Font().SetStyle(style);
+    return texts;
+}
+
+// The cells of the fret texts that an arc's end beat, at column x, draws on the strings other than
+// the arc's own and whose rows reach into the arc's or the blank row around them: the numbers on the
+// string above, which stand over the arc's ends. Measured in the notes' font the canvas holds.
+std::vector<TRect> NoteTextsBesideArcEnd(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, int x,
+                                         int stringIndex, int y)
+{
+    std::vector<TRect> texts;
+    const TFontStyles style = canvas.Font().Style();
+    for (cNote* note = beat.FirstNote; note; note = note->Next) {
+        if (note->String == stringIndex || FretText(cell, beat, *note) == BlankFret) {
+            continue;
+        }
+        const TRect box = FretTextBox(canvas, style, cell, beat, *note, x);
+        if (box.Top <= y - LegatoArcBottom + 1 && box.Bottom >= y - LegatoArcAbove) {
             texts.push_back(box);
         }
     }
     canvas.Font().SetStyle(style);
     return texts;
+}
+
+// The top of a label of that size at that left column and top, lifted over each of the texts (cells,
+// right and bottom excluded) it meets, to stand a pixel above it, until it meets none.
+int TopClearOfTexts(const std::vector<TRect>& texts, int left, int top, TSize size)
+{
+    for (bool lifted = true; lifted;) {
+        lifted = false;
+        for (const TRect& text : texts) {
+            if (!LabelClearOf({text}, left, top, size)) {
+                top = text.Top - 1 - size.cy;
+                lifted = true;
+            }
+        }
+    }
+    return top;
 }
 
 std::string FretNumber(const cNote* note)
@@ -452,10 +495,24 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         IsNumber(t)) {
         label = std::stoi(t) < next.Note->Fret ? "H.O." : "P.O.";
     }
-    const int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
-    const std::vector<TRect> texts =
+    int x1 = Rnd(canvas.TextWidth(t) / 2.0) + x - 3;
+    std::vector<TRect> texts =
         label.empty() ? std::vector<TRect>{} : NoteTextsUnderArc(canvas, cell, beat, next, lineX);
-    const int x2 = NextX(next, x, lineX, x + 20) - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
+    const int nextX = NextX(next, x, lineX, x + 20);
+    int x2 = nextX - Rnd(canvas.TextWidth(nextText) / 2.0) + 1;
+    // A number on the string above, on the beat the arc leaves or the one it reaches, stands over
+    // the arc's end: the arc starts and ends a blank column clear of it.
+    for (const TRect& text : NoteTextsBesideArcEnd(canvas, cell, beat, x, stringIndex, y)) {
+        x1 = std::max(x1, text.Right + 1);
+        texts.push_back(text);
+    }
+    if (next.Cell && next.Beat && nextX == BeatScreenX(*next.Cell, *next.Beat, lineX)) {
+        for (const TRect& text :
+             NoteTextsBesideArcEnd(canvas, *next.Cell, *next.Beat, nextX, stringIndex, y)) {
+            x2 = std::min(x2, text.Left - 2);
+            texts.push_back(text);
+        }
+    }
     const auto [gapLeft, gapRight] = SignatureGap(canvas, cell, next, lineX, y, x1, x2);
     const int endRow = PixelArc(canvas, colour, x1, x2,
                                 {y - LegatoArcBottom, y - 6, y - 7, y - LegatoArcAbove}, gapLeft, gapRight);
@@ -470,8 +527,10 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         const int labelBase = x2 >= x1 ? endRow : y;
         const int above = labelBase - size.cy - LegatoLabelGap;
         const int left = LabelLeftClearOf(texts, Rnd((x1 + x2) / 2.0 - size.cx / 2.0), above, size, x1, x2);
+        // Where the arc leaves no free place, the label rises over the numbers it meets.
+        const int clear = TopClearOfTexts(texts, left, above, size);
         int top = TopClearOfBarNumbers(canvas, cell, next, lineX,
-                                       Rect(left, above, left + size.cx, labelBase - LegatoLabelGap));
+                                       Rect(left, clear, left + size.cx, clear + size.cy));
         if (stringIndex == 1) {
             top = TopClearOfTechniqueRow(canvas, cell, beat, next, lineX,
                                          Rect(left, top, left + size.cx, top + size.cy));

@@ -1510,6 +1510,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
                              return std::string(info.param.Name);
                          });
 
+// ---- a legato arc under a number on the string above ----------------------------------------------
+
+// A number on the string above stands over the ends of a hammer-on's or pull-off's arc: on the beat the
+// arc leaves it stands over the arc's first columns, on the beat it reaches over its last. The arc and
+// its label keep clear of it, a blank pixel between, on a staff of any number of strings. A bass: a
+// pull-off from 5 to 3 on its third string, two quarters at the columns given, and a 3 on the second
+// string on the beat given (0 the one the arc leaves, 1 the one it reaches). No pixel the pull-off adds
+// lies in or beside the box of what the 3 adds.
+struct ArcUnderNumberCase
+{
+    const char* Name;
+    int Spacing;
+    int NumberBeat;
+};
+
+void PrintTo(const ArcUnderNumberCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ArcUnderNumberTest : public LabelSpacingTest, public testing::WithParamInterface<ArcUnderNumberCase>
+{
+};
+
+TEST_P(ArcUnderNumberTest, ArcAndLabelClearTheNumber)
+{
+    const ArcUnderNumberCase& c = GetParam();
+    Score().FirstTrack->StringCount = 4;
+    const std::vector<int> positions{0, c.Spacing, 2 * c.Spacing, 3 * c.Spacing};
+    const auto picture = [&](bool pullOff, bool number) {
+        Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+            if (i < 2) {
+                NoteEffects(*Play(beat, 3, i == 0 ? 5 : 3)).HammerOn = pullOff && i == 0 ? 1 : 0;
+            }
+            if (number && i == c.NumberBeat) {
+                Play(beat, 2, 3);
+            }
+        });
+        LayOut();
+        Paint(positions);
+        return Pixels(Line);
+    };
+    const std::vector<TColor> whole = picture(true, true);
+    const std::vector<TColor> plain = picture(false, true);
+    const std::vector<TColor> bare = picture(false, false);
+    const int width = Line.Width();
+
+    const PixelBox number = DifferenceBox(plain, bare, width);
+    ASSERT_GE(number.Right, number.Left) << "no 3 drawn";
+    ExpectAddedPixelsClearOf(whole, plain, width, number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArcUnderNumberTest,
+                         testing::Values(ArcUnderNumberCase{"OnTheBeatItLeaves", 20, 0},
+                                         ArcUnderNumberCase{"OnTheBeatItReaches", 20, 1},
+                                         ArcUnderNumberCase{"WideOnTheBeatItLeaves", 40, 0},
+                                         ArcUnderNumberCase{"WideOnTheBeatItReaches", 40, 1}),
+                         [](const testing::TestParamInfo<ArcUnderNumberCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- a legato label over the technique row ----------------------------------------------------------
 
 // A hammer-on's or pull-off's label over an arc of the first string stands as high as the technique
