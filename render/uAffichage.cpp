@@ -378,25 +378,34 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
         bool hereMeasured = false;
         const std::span<cAccord* const> beats = BeatsOf(*cell);
         bool labelledHere = !beats.empty() && carriesLabels(beats.front());
-        // The last text of each row so far: where its beat stands unwidened, and its reach right.
-        std::array<std::optional<std::pair<double, int>>, TextRowCount> lastText;
+        // The texts of each row so far, where their beats stand unwidened. The page view gives lyrics
+        // room at their least size, where a line's syllables may step onto rows under it; the linear
+        // view, never squeezed, at full size on their line.
+        TTextRowsSoFar<int> textsSoFar(PageView ? WidenedLyricRows : 1);
+        const int lyricPoints = PageView ? LeastLyricPoints : 0;
+        // Where the cell's content ends unwidened: every text ends before it.
+        double cellEnd = 0;
+        for (const cAccord* beat : beats) {
+            cellEnd += column(*beat);
+        }
         double t = 0;
         for (std::size_t i = 0; i < beats.size(); ++i) {
             cAccord* beat = beats[i];
             cAccord* next = i + 1 < beats.size() ? beats[i + 1] : nullptr;
             if (hasTexts && CarriesTexts(*beat)) {
-                const TBeatTexts texts = MeasureBeatTexts(canvas, *cell, *beat);
-                for (int row = 0; row < TextRowCount; ++row) {
-                    const TLabelBand& text = texts[static_cast<std::size_t>(row)];
-                    auto& last = lastText[static_cast<std::size_t>(row)];
+                const TBeatTexts texts = MeasureBeatTexts(canvas, *cell, *beat, lyricPoints);
+                for (std::size_t row = 0; row < texts.size(); ++row) {
+                    const TLabelBand& text = texts[row];
                     if (!text.Labelled) {
                         continue;
                     }
                     // Beats are placed at whole pixels: two of them may end up a pixel closer.
-                    if (last) {
-                        widen(last->second + text.Left + LabelGap + 1, t - last->first);
+                    if (const auto& cleared = textsSoFar.ToClear(row)) {
+                        widen(cleared->second + text.Left + LabelGap + 1, t - cleared->first);
                     }
-                    last = std::make_pair(t, text.Right);
+                    textsSoFar.Add(row, t, text.Right);
+                    // A text ends inside its bar, clear of what stands by the bar's end line.
+                    widen(text.Right + LabelGap + 1 + barEndClearance(), cellEnd - t);
                 }
             }
             const double end = t + column(*beat);
@@ -418,12 +427,6 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
             hereMeasured = (labelledHere || labelledNext) && next;
             labelledHere = labelledNext;
             t = end;
-        }
-        // A row's last text ends inside its bar, clear of what stands by the bar's end line.
-        for (const auto& last : lastText) {
-            if (last) {
-                widen(last->second + LabelGap + 1 + barEndClearance(), t - last->first);
-            }
         }
     }
     return factor;
@@ -476,15 +479,12 @@ int LyricsEnd(const cMesure& bar, double stretch)
 int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
 {
     const int own = ParamEcran.FontLyrics.Size;
-    if (stretch >= 1) {
-        return 0;
-    }
     TCanvas& canvas = *LayoutCanvas;
     const int end = LyricsEnd(bar, stretch);
     const auto fits = [&] {
         for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-            // Read from the beats: only a squeezed bar comes here, and the cell's cached flags may
-            // predate lyrics applied after the score's first layout.
+            // Read from the beats: the cell's cached flags may predate lyrics applied after the
+            // score's first layout.
             if (!IsDrawnTrack(cell->Track)) {
                 continue;
             }

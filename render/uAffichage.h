@@ -238,9 +238,10 @@ private:
     // How far left of a bar's content end a label or text must stop: the closing double line, and at
     // the height of the technique row the next bar's number and the repeat count.
     int BarEndClearance(const cMesure& bar) const;
-    // The size the lyrics of a bar squeezed by the stretch take so that each syllable ends before the
+    // The size the lyrics of a bar placed at the stretch take so that each syllable ends before the
     // next one of its line and before the bar's end: the lyrics font's own size when they fit in it,
-    // at least LeastLyricPoints. 0 when the bar keeps the lyrics font.
+    // at least LeastLyricPoints (the page view widens a bar only for that size). 0 when the bar keeps
+    // the lyrics font.
     int SqueezedLyricPoints(const cMesure& bar, double stretch) const;
     // Takes the most lyric lines any bar staggers as what the lyrics row keeps room for; returns whether
     // that changed, which changes that row's height.

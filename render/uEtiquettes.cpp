@@ -476,7 +476,7 @@ bool CarriesTexts(const cAccord& beat)
     return beat.Text() || beat.Diagram() || beat.Lyrics();
 }
 
-TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int lyricPoints)
 {
     const TParamEcran& p = ParamEcran;
     TBeatTexts texts{};
@@ -506,6 +506,9 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
     }
     if (beat.Lyrics()) {
         SelectHolderFont(canvas, "FontLyrics", p.FontLyrics);
+        if (lyricPoints > 0) {
+            canvas.Font().SetSize(lyricPoints);
+        }
         // Neighbouring texts keep LabelGap apart; syllables keep a whole blank.
         const int blank = LyricGap(canvas) - LabelGap;
         for (int line = 1; line <= cAccord::LyricLines; ++line) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +195,39 @@ enum TTextRow
     TextRowCount = trLyrics + cAccord::LyricLines
 };
 
+// A bar is widened for its lyrics at their least size, on their line and the rows staggered under
+// it, this many in all, rather than until they fit one row at full size, which made a bar of long
+// syllables on short notes as wide as a line or more: a syllable needs room only up to the one this
+// many places on in its line, and every one ends inside the bar.
+inline constexpr std::size_t WidenedLyricRows = 3;
+
+// The texts of a cell's rows met so far, the latest of each row first, as where their beats stand and
+// how far they reach right: what a new text of a row must clear is the one before it, for a line of
+// lyrics the one WidenedLyricRows before, the rows of the line taking those between in turn.
+// A bar given room for its lyrics at full size on their line alone takes lyricRows 1.
+template <class Reach> class TTextRowsSoFar
+{
+public:
+    using TText = std::optional<std::pair<double, Reach>>;
+
+    explicit TTextRowsSoFar(std::size_t lyricRows = WidenedLyricRows) : LyricRows(lyricRows) {}
+
+    const TText& ToClear(std::size_t row) const
+    {
+        return Texts[row][row >= static_cast<std::size_t>(trLyrics) ? LyricRows - 1 : 0];
+    }
+    void Add(std::size_t row, double x, Reach right)
+    {
+        auto& texts = Texts[row];
+        std::rotate(texts.rbegin(), texts.rbegin() + 1, texts.rend());
+        texts.front() = std::make_pair(x, right);
+    }
+
+private:
+    std::size_t LyricRows;
+    std::array<std::array<TText, WidenedLyricRows>, TextRowCount> Texts;
+};
+
 // The columns a slanted text's last letter leans past the end of its cell.
 inline constexpr int ItalicLean = 2;
 
@@ -203,8 +238,9 @@ inline constexpr int LyricLeft = 4;
 // A lyric line as it is shown: its first "+" joins two syllables with a space.
 std::string ShownSyllable(const cAccord& beat, int line);
 
-// A bar wider than its whole line is squeezed onto it: its lyrics then take a smaller size, down to
-// this one, so that long syllables on short notes stay apart rather than run into one another. It is
+// A bar wider than its whole line is squeezed onto it, and a bar is widened for its lyrics only as far
+// as this size needs: long syllables on short notes then take a smaller size, down to this one, so that
+// they stay apart rather than run into one another. It is
 // the size of the effects' labels (palm mutes, bend amounts, grace notes): smaller, a syllable no
 // longer reads; syllables still too wide step onto rows under their line instead.
 inline constexpr int LeastLyricPoints = 6;
@@ -306,4 +342,6 @@ bool CarriesTexts(const cAccord& beat);
 // The free texts of a beat as reaches left and right of its x, in rows; Labelled marks a row that
 // holds a text.
 using TBeatTexts = std::array<TLabelBand, TextRowCount>;
-TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
+// The lyrics are measured at lyricPoints, at their font's own size when 0.
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
+                            int lyricPoints = 0);

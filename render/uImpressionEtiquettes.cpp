@@ -40,13 +40,6 @@ std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
     return texts;
 }
 
-// How many texts back in its row a text must clear: the one before it for beat texts and chord names;
-// for syllables the one PrintLyricRows before, the rows of a line taking the ones between in turn.
-std::size_t ClearedTextsBack(std::size_t row)
-{
-    return row >= static_cast<std::size_t>(trLyrics) ? PrintLyricRows : 1;
-}
-
 } // namespace
 
 double PrintLabelSpacingFactor(cMesure& bar)
@@ -61,9 +54,7 @@ double PrintLabelSpacingFactor(cMesure& bar)
     for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
         std::optional<std::pair<double, TPrintReach>> strings;
         std::optional<std::pair<double, TPrintReach>> effect;
-        // The last texts of each row so far, the latest first: their beats' x and their reach right.
-        std::array<std::array<std::optional<std::pair<double, double>>, PrintLyricRows>, TextRowCount>
-            lastTexts;
+        TTextRowsSoFar<double> textsSoFar;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -80,13 +71,11 @@ double PrintLabelSpacingFactor(cMesure& bar)
                 if (!texts[row].Labelled) {
                     continue;
                 }
-                auto& last = lastTexts[row];
-                if (const auto& cleared = last[ClearedTextsBack(row) - 1]) {
+                if (const auto& cleared = textsSoFar.ToClear(row)) {
                     widen(cleared->second + texts[row].Left + PrintLabelGap + PixelSlack(),
                           x - cleared->first);
                 }
-                std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
-                last.front() = std::make_pair(x, texts[row].Right);
+                textsSoFar.Add(row, x, texts[row].Right);
                 // Every text of the row ends inside the bar, on whichever row of a line it stands.
                 widen(texts[row].Right + PrintLabelGap + PixelSlack(), end - x);
             }

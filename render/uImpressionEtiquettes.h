@@ -2,8 +2,6 @@
 
 #include "render/uEtiquettes.h"
 
-#include <cstddef>
-
 class cMesure;
 class cMesurePiste;
 
@@ -22,14 +20,10 @@ inline constexpr double PrintLabelGap = 0.5;
 // How far a slanted text's last letter leans past the end of its cell, in print units.
 inline constexpr double PrintItalicLean = 0.5;
 
-// The rows a printed lyric line may take in a bar that is not squeezed into its system: the line and
-// the rows staggered under it. A syllable then needs room only up to the one this many places on.
-inline constexpr std::size_t PrintLyricRows = 3;
-
 // The factor that widens a printed bar's content until no two texts of its beats meet: the fret
 // numbers with their trill, harmonic mark, grace note and bend; the effect line; the beat texts and
 // chord names, each of which needs room only up to the next text of its row; and the lines of
-// lyrics at their least size, whose syllables step onto PrintLyricRows rows. Every text also ends
+// lyrics at their least size, whose syllables step onto WidenedLyricRows rows. Every text also ends
 // inside its bar. Measured on the print canvas at its scale; 1 when nothing meets.
 double PrintLabelSpacingFactor(cMesure& bar);
 

@@ -268,11 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       BeatEffects(beat).TapSlapPop = 1;
                                   }
                               }},
-                    // "onetwothreefour...": every sixteenth sings a word wider than its column.
+                    // "onetwothreefour...": every sixteenth sings a word wider than its column. The
+                    // linear view gives the words room at full size on their line; the page view only
+                    // at the least size, staggered (see SyllableRoomTest).
                     LabelCase{"LyricsOnSixteenths", Repeat(S, 16),
                               [](cAccord& beat, int i) {
                                   static const char* const words[] = {"one",  "two", "three", "four",
                                                                       "five", "six", "seven", "eight"};
+                                  Affichage->PageView = 0;
                                   Play(beat, 3, 5);
                                   beat.SetLyric(1, words[i % 8]);
                                   beat.SetLyric(2, i % 2 == 0 ? "la+la" : "");
@@ -449,21 +452,34 @@ INSTANTIATE_TEST_SUITE_P(
         SixteenthsCase{"ArtificialHarmonicsInRegularSpacing", [] { Affichage->RegularSpacing = 1; }, true,
                        [](cAccord& beat, int) { NoteEffects(*Play(beat, 1, 12)).Harmonic = hkArtificial12; },
                        29, 464},
-        // A syllable starts 4 left of its beat: the next one starts its width, a blank's width and a
-        // pixel for rounding after it. "three" at 9 pixels: t 803 (3.53), h 1298 (5.70), r 842
-        // (3.70), e 1260 (5.54) twice: the last e stands at 18.47, 18, and ends 6 further, 24; the
-        // blank, 651 units (2.86), 3: 28 in all.
+        // The linear view gives lyrics room at full size on their line: a syllable starts 4 left of
+        // its beat, the next one starts its width, a blank's width and a pixel for rounding after it.
+        // "three" at 9 pixels: t 803 (3.53), h 1298 (5.70), r 842 (3.70), e 1260 (5.54) twice: the
+        // last e stands at 18.47, 18, and ends 6 further, 24; the blank, 651 units (2.86), 3: 28 in all.
+        SixteenthsCase{"LyricsInTheLinearView", [] { Affichage->PageView = 0; }, false,
+                       [](cAccord& beat, int i) {
+                           Play(beat, 3, 5);
+                           beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
+                       },
+                       28, 448},
+        // The page view gives them room at the least size, 8 pixels, where a syllable need only clear
+        // the one three on, 45 away, and end inside the bar. "three": the last e stands at 4203 units,
+        // 16.42, 16, and ends 5 (4.92) further, 21; "two": t 803, w 1675, o 1253, the o at 2478
+        // (9.68), 10, and 5 (4.89) wide: 15; the blank 651 (2.54), 3. Three columns hold "three", its
+        // blank and a pixel (25). The last beat's "two" reaches 15 - 4 right of it, then its blank, a
+        // pixel and half of bar 2's number, centred on the end line (7 points: 1303 units, 5.73, 6
+        // wide): 11 + 3 + 1 + 3 = 18 in its column of 15, and every column widens alike.
         SixteenthsCase{"Lyrics", [] {}, false,
                        [](cAccord& beat, int i) {
                            Play(beat, 3, 5);
                            beat.SetLyric(1, i % 2 == 0 ? "three" : "two");
                        },
-                       28, 448}),
+                       18, 288}),
     [](const testing::TestParamInfo<SixteenthsCase>& info) { return std::string(info.param.Name); });
 
-// A page-view line too narrow for one bar squeezes it: its long syllables on sixteenths take the
+// A page-view line too narrow for a bar's long syllables on sixteenths at full size gives them the
 // largest size at which each still ends before the next one of its line, so that none is drawn over
-// another; a line wide enough for the bar gives the lyrics font its own size back.
+// another; a line wide enough for them gives the lyrics font its own size back.
 TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
 {
     Affichage->PageView = 1;
@@ -473,12 +489,16 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
         beat.SetLyric(1, words[i % 2]);
         beat.SetLyric(2, "la");
     };
+    // Bar 2 sings the same, so that bar 1 stands alone on its line, stretched to the line's width.
+    Build(Score().CellAt(2, 1), Repeat(S, 16), lyrics);
     Build(Cell(), Repeat(S, 16), lyrics);
     cMesure& bar = *Score().FirstBar;
-    // Unsqueezed, every column is the wider word's width + 4 (see above): "counterrevolutionary" is 94
-    // pixels wide at 7 points and 84 at 6 (see the staggered lyrics below), "internationalisation" 88
-    // and 78, so 98. The line gets 15/16 of that beside the bar's header, so the bar is drawn at 15/16
-    // of its width.
+    // "counterrevolutionary" is 94 pixels wide at 7 points and 84 at 6 (see the staggered lyrics
+    // below), "internationalisation" 88 and 78. The page view widens the bar for the least size: the
+    // last syllable, "internationalisation", starts 4 left of its beat and ends, with its blank (3), a
+    // pixel for rounding and half of bar 2's number (3), 78 - 4 + 3 + 1 + 3 = 81 right of it, in its
+    // column of 15: every column is 81. The line gives the bar 15 x 98 = 1470 beside its header, so
+    // that the beats stand 1470 / 16 = 91.875 apart.
     const auto widest = [&](int points) {
         return std::max(WidthIn("Small Fonts", points, words[0]), WidthIn("Small Fonts", points, words[1]));
     };
@@ -486,9 +506,11 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     ASSERT_EQ(widest(6), 84);
     const int column = 98;
     Affichage->LayoutBar(&bar);
+    ASSERT_DOUBLE_EQ(bar.ContentWidth, 16 * 81);
     SetAvailableWidth(bar.HeaderWidth + 15 * column);
     Layout();
-    ASSERT_DOUBLE_EQ(bar.Stretch, 0.9375);
+    ASSERT_EQ(bar.Next->LineNumber, 2);
+    ASSERT_DOUBLE_EQ(bar.Stretch, 1470.0 / (16 * 81));
 
     // A syllable starts 4 left of its beat; it must end a blank (3 pixels at 7 points and at 6) before
     // the next syllable, and the beats now stand round(91.875 i) apart: 0, 92, 184, 276, 368, 459 and
@@ -519,6 +541,71 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
     EXPECT_GE(bar.Stretch, 1);
     EXPECT_EQ(bar.LyricPoints, 0);
 }
+
+// Three page-view bars of sixteenths with "counterrevolutionary" on every Every-th one: a bar is widened
+// for its syllables at the least size only, so that a line holds the bars its width takes rather than
+// one a line. At 6 points the syllable is 84 wide; it starts 4 left of its beat and needs, to end inside
+// its bar, its blank (3), a pixel for rounding and half the next bar's number (6 wide at 7 points, so
+// 3; the last bar keeps 3 from its closing line instead): 84 - 4 + 3 + 1 + 3 = 87 after its beat.
+// Widened for full size instead, as before, a syllable had to end before the next one: 94 + 4 = 98.
+// The line is as wide as two bars' headers and 716 more; beats standing at least 87 apart at the
+// stretch take the lyrics at 6 points on their line.
+struct LyricLinesCase
+{
+    const char* Name;
+    int Every;
+    double ContentWidth;
+    std::array<int, 3> Lines;
+};
+
+void PrintTo(const LyricLinesCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LyricLinesTest : public LabelSpacingTest, public testing::WithParamInterface<LyricLinesCase>
+{
+};
+
+TEST_P(LyricLinesTest, ALineHoldsTheBarsItsWidthTakes)
+{
+    const LyricLinesCase& c = GetParam();
+    Affichage->PageView = 1;
+    GrowTo(3);
+    ASSERT_EQ(WidthIn("Small Fonts", 6, "counterrevolutionary"), 84);
+    for (int n = 1; n <= 3; ++n) {
+        Build(Score().CellAt(n, 1), Repeat(S, 16), [&](cAccord& beat, int i) {
+            Play(beat, 3, 5);
+            if (i % c.Every == 0) {
+                beat.SetLyric(1, "counterrevolutionary");
+            }
+        });
+        Affichage->LayoutBar(Score().Bars[n]);
+    }
+    SetAvailableWidth(Score().Bars[1]->HeaderWidth + Score().Bars[2]->HeaderWidth + 716);
+    Layout();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const cMesure& bar = *Score().Bars[n];
+        EXPECT_DOUBLE_EQ(bar.ContentWidth, c.ContentWidth);
+        EXPECT_EQ(bar.LineNumber, c.Lines[static_cast<std::size_t>(n - 1)]);
+        EXPECT_EQ(bar.LyricPoints, 6);
+        EXPECT_EQ(bar.StaggeredLyricRows, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LyricLinesTest,
+    testing::Values(
+        // The last syllable has 4 columns of 15, 60, for its 87: every column widens by 1.45, the bar to
+        // 16 x 15 x 1.45 = 348 (392 for full size). Two bars, 696, fit the line of 716, stretched
+        // by 716 / 696: their syllables stand 87 x 716 / 696 = 89.5 apart.
+        LyricLinesCase{"SyllablesOnQuarters", 4, 348, {1, 1, 2}},
+        // The last syllable has 2 columns, 30, for its 87: 2.9 a column, the bar 16 x 15 x 2.9 = 696
+        // (784 for full size), alone on its line, stretched by 716 / 696 but the last one: its
+        // syllables stand 87 apart, 89.5 on the stretched lines.
+        LyricLinesCase{"SyllablesOnEighths", 2, 696, {1, 2, 3}}),
+    [](const testing::TestParamInfo<LyricLinesCase>& info) { return std::string(info.param.Name); });
 
 // Lyrics typed in the score information widen the bars they reach at once, while the dialog is open and
 // after OK, as an open lays them out: laid at the bars' old widths, long syllables on sixteenths were
@@ -746,9 +833,12 @@ TEST_P(SyllableRoomTest, SyllablesKeepABlankApartAndALegibleSize)
         beat.SetLyric(1, "counterrevolutionary");
     });
     cMesure& bar = *Score().FirstBar;
-    // Unsqueezed the beats stand 94 + 4 = 98 apart (see above).
+    // Unsqueezed, the linear view's beats stand 94 + 4 = 98 apart (see above). The page view's make
+    // room for the least size only: the last syllable reaches 84 - 4 = 80 right of its beat, then its
+    // blank (3), a pixel for rounding and half of bar 2's number centred on the end line (3): 87 in the
+    // last column, and every column widens alike.
     Affichage->LayoutBar(&bar);
-    ASSERT_DOUBLE_EQ(bar.ContentWidth, 16 * 98);
+    ASSERT_DOUBLE_EQ(bar.ContentWidth, 16 * (c.PageView ? 87 : 98));
     SetAvailableWidth(bar.HeaderWidth + (c.PageView ? 16 * c.Spacing : 16 * 98 + 50));
     Layout();
     EXPECT_EQ(bar.LyricPoints, c.Points);
@@ -1091,7 +1181,8 @@ TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)
 }
 
 // An opened score gets the syllables of its stored lyric lines after it was read, and maybe laid out:
-// its first layout gives them room. "three" and "two" alternate on sixteenths 28 apart (see above).
+// its first layout gives them room. "three" and "two" alternate on sixteenths, in the page view 18
+// apart (see above).
 TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
 {
     Build(Cell(), Repeat(S, 16), [](cAccord& beat, int) { Play(beat, 3, 5); });
@@ -1108,8 +1199,8 @@ TEST_F(LabelSpacingTest, LyricsLaidIntoAnOpenedScoreGetRoomAtItsFirstLayout)
     LayOut();
     ASSERT_TRUE(Cell()->FirstBeat->Lyrics());
     ASSERT_EQ((*Cell()->FirstBeat->Lyrics())[0], "three");
-    EXPECT_EQ(BeatPositions(Cell())[1], 28);
-    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 28);
+    EXPECT_EQ(BeatPositions(Cell())[1], 18);
+    EXPECT_EQ(BeatPositions(Cell()).back(), 15 * 18);
 }
 
 TEST_F(LabelSpacingTest, RowsOfAMultitrackBarShareTheFactorOfTheLabelledOne)

@@ -158,12 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
 // one height for hit testing and scrolling, and the next line starts one row height down. A view wide
 // enough gives the room back.
 //
-// Unsqueezed, the beats stand the widest syllable's width at 7 points, a blank of 3 and a pixel apart:
-// 94 + 4 = 98 for "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest); at 6 points it
-// reaches 84 + 3 = 87, "internationalisation" (s 1067 units; 18,588 before its last n: 72.6 pixels,
-// 73, the n 1298 units, 5 wide) 78 + 3 = 81. Beats 0.7 x 87 apart part both lines' syllables on two
-// rows each; 0.4 x 87 apart, each syllable reaches the one after the next and three rows each part
-// them.
+// At 6 points "counterrevolutionary" (see the staggered lyrics of LabelSpacingTest) reaches 84 + 3 =
+// 87 with its blank, "internationalisation" (s 1067 units; 18,588 before its last n: 72.6 pixels, 73,
+// the n 1298 units, 5 wide) 78 + 3 = 81. The page view widens a bar for its lyrics at that size only:
+// the last syllable of line 1 starts 4 left of its beat and must end, with its blank, a pixel for
+// rounding and half of bar 2's number (3), inside its column: 84 - 4 + 3 + 1 + 3 = 87 a column.
+// Beats 0.7 x 87 apart part both lines' syllables on two rows each; 0.4 x 87 apart, each syllable
+// reaches the one after the next and three rows each part them.
 struct StaggeredRowCase
 {
     const char* Name;
@@ -212,7 +213,7 @@ TEST_P(StaggeredLyricsRowTest, EveryRowKeepsRoomWhileSomeBarStaggers)
     cMesure& bar1 = *Score().FirstBar;
     const cMesure& bar2 = *bar1.Next;
     Affichage->LayoutBar(&bar1);
-    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 98);
+    ASSERT_DOUBLE_EQ(bar1.ContentWidth, 16 * 87);
     SetAvailableWidth(bar1.HeaderWidth + static_cast<int>(std::lround(16 * c.Spread * 87)));
     Affichage->RelayoutTrack(Cell()->Track);
     ASSERT_EQ(bar1.StaggeredLyricLines, LyricLineBit(1) | LyricLineBit(2));
