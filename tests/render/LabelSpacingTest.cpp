@@ -547,15 +547,16 @@ TEST_F(LabelSpacingTest, LongSyllablesOfABarSqueezedOntoItsLineTakeASmallerSize)
 // one a line. At 6 points the syllable is 84 wide; it starts 4 left of its beat and needs, to end inside
 // its bar, its blank (3), a pixel for rounding and half the next bar's number (6 wide at 7 points, so
 // 3; the last bar keeps 3 from its closing line instead): 84 - 4 + 3 + 1 + 3 = 87 after its beat.
-// Widened for full size instead, as before, a syllable had to end before the next one: 94 + 4 = 98.
-// The line is as wide as two bars' headers and 716 more; beats standing at least 87 apart at the
-// stretch take the lyrics at 6 points on their line.
+// The linear view, which never squeezes a bar, widens it for full size instead: a syllable ends before
+// the next one, 94 + 4 = 98 after its beat. The page-view line is as wide as two bars' headers and 716
+// more; beats standing at least 87 apart at the stretch take the lyrics at 6 points on their line.
 struct LyricLinesCase
 {
     const char* Name;
     int Every;
     double ContentWidth;
     std::array<int, 3> Lines;
+    double LinearContentWidth;
 };
 
 void PrintTo(const LyricLinesCase& c, std::ostream* os)
@@ -592,19 +593,28 @@ TEST_P(LyricLinesTest, ALineHoldsTheBarsItsWidthTakes)
         EXPECT_EQ(bar.LyricPoints, 6);
         EXPECT_EQ(bar.StaggeredLyricRows, 0);
     }
+
+    // Switched to the linear view, every bar is widened again, for full size.
+    Affichage->PageView = 0;
+    Layout();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_DOUBLE_EQ(Score().Bars[n]->ContentWidth, c.LinearContentWidth);
+        EXPECT_EQ(Score().Bars[n]->LyricPoints, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LyricLinesTest,
     testing::Values(
         // The last syllable has 4 columns of 15, 60, for its 87: every column widens by 1.45, the bar to
-        // 16 x 15 x 1.45 = 348 (392 for full size). Two bars, 696, fit the line of 716, stretched
-        // by 716 / 696: their syllables stand 87 x 716 / 696 = 89.5 apart.
-        LyricLinesCase{"SyllablesOnQuarters", 4, 348, {1, 1, 2}},
-        // The last syllable has 2 columns, 30, for its 87: 2.9 a column, the bar 16 x 15 x 2.9 = 696
-        // (784 for full size), alone on its line, stretched by 716 / 696 but the last one: its
-        // syllables stand 87 apart, 89.5 on the stretched lines.
-        LyricLinesCase{"SyllablesOnEighths", 2, 696, {1, 2, 3}}),
+        // 16 x 15 x 1.45 = 348. Two bars, 696, fit the line of 716, stretched by 716 / 696: their
+        // syllables stand 87 x 716 / 696 = 89.5 apart. For full size, 98 over 60: 240 x 98 / 60 = 392.
+        LyricLinesCase{"SyllablesOnQuarters", 4, 348, {1, 1, 2}, 392},
+        // The last syllable has 2 columns, 30, for its 87: 2.9 a column, the bar 16 x 15 x 2.9 = 696,
+        // alone on its line, stretched by 716 / 696 but the last one: its syllables stand 87 apart,
+        // 89.5 on the stretched lines. For full size, 98 over 30: 240 x 98 / 30 = 784.
+        LyricLinesCase{"SyllablesOnEighths", 2, 696, {1, 2, 3}, 784}),
     [](const testing::TestParamInfo<LyricLinesCase>& info) { return std::string(info.param.Name); });
 
 // Lyrics typed in the score information widen the bars they reach at once, while the dialog is open and
