@@ -1129,13 +1129,18 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
     const TLyricHeights heights = MeasureLyricHeights(canvas);
     SelectPrintFont(canvas, "FontLyrics_Prt", p.FontLyrics_Prt, cell.Bar->PrintLyricScale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
+    // A bar squeezed onto its system cannot always give a long last syllable the room to end inside
+    // it: one that would run past the right margin moves left to end there, as a beat text does.
+    const int rightMargin = column(PrintPaperWidth() - p.MargeDroiteLignes);
     double lastTop = q;
     double lastPitch = 0;
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
         const double pitch = LyricLinePitch(heights, staggered.Depth(line));
         if (const std::string& syllable = beat.Lyric(line); !syllable.empty()) {
             const double drop = staggered.Row(beat.Index, line) * heights.Least;
-            PrintText(canvas, column(x - halfA), PrintRow(q + drop), ShownSyllable(beat, line));
+            const std::string shown = ShownSyllable(beat, line);
+            const int left = std::min(column(x - halfA), rightMargin - canvas.TextWidth(shown));
+            PrintText(canvas, left, PrintRow(q + drop), shown);
             lastTop = q;
             lastPitch = pitch;
         }

@@ -1,5 +1,6 @@
 #include "PrintFixture.h"
 #include "render/uImpressionCellule.h"
+#include "render/uImpressionNotes.h"
 #include "render/uImpressionPortee.h"
 #include "render/uImpressionRythme.h"
 #include "score/uDiagramme.h"
@@ -308,12 +309,20 @@ TEST_F(PrintCellTest, PrintsABeatTextAboveTheChords)
 
 // On a system's last beats a text would run past the right margin (x 168 from the left one, column
 // 712): it moves left to end there, an italic beat text with its last letter's lean of 0.5 (2 columns)
-// before it. At x 165 (column 700) "a tempo, rit." and "F#m7(b5)" reach past it; at x 100 (column
-// 440) they stand where they always do, half a "C" left of x.
+// before it. At x 165 (column 700) "a tempo, rit.", "F#m7(b5)" and the syllable "Thunderstruck" reach
+// past it; at x 100 (column 440) they stand where they always do, half a "C" (the syllable half an
+// "A") left of x.
+enum class MarginText
+{
+    BeatText,
+    ChordName,
+    Lyric
+};
+
 struct RightMarginCase
 {
     const char* Name;
-    bool ChordName;
+    MarginText Text;
     double X;
     bool Moved;
 };
@@ -333,7 +342,27 @@ TEST_P(PrintTextAtTheRightMargin, EndsInsideTheMargin)
     Place({{0}});
     PrintValuesOf(*Beat(1)).PrintX = c.X;
     const int column = Column(c.X);
-    if (c.ChordName) {
+    if (c.Text == MarginText::Lyric) {
+        // Where the syllable's ink lies across the page, against the same text written in the same
+        // picture at the place worked out: its rows are another test's.
+        Beat(1)->SetLyric(1, "Thunderstruck");
+        DrawPrintLyricsAndFingering(*Cell(), *Beat(1), c.X + 10);
+        const InkBox drawn = AllInk();
+        ClearBitmap();
+        const FontSpec font{"Arial", 8, 0};
+        const int left = c.Moved ? 712 - Width(font, "Thunderstruck") : column - Rnd(Width(font, "A") / 2.0);
+        TCanvas& canvas = Bitmap.Canvas();
+        canvas.Font().Assign(Reference(font).Font());
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(left, 10, "Thunderstruck");
+        const InkBox expected = AllInk();
+        ASSERT_FALSE(drawn.Empty());
+        EXPECT_EQ(drawn.Left, expected.Left);
+        EXPECT_EQ(drawn.Right, expected.Right);
+        EXPECT_LE(drawn.Right, 711);
+        return;
+    }
+    if (c.Text == MarginText::ChordName) {
         ChordOf(1).Name = "F#m7(b5)";
         DrawPrintChordAbove(*Cell(), 1);
         const FontSpec font{"Arial", 8, fsBold};
@@ -351,12 +380,15 @@ TEST_P(PrintTextAtTheRightMargin, EndsInsideTheMargin)
     EXPECT_TRUE(InkIn(712, 0, 751, 1079).Empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Print, PrintTextAtTheRightMargin,
-                         testing::Values(RightMarginCase{"BeatTextOnTheLastBeat", false, 165, true},
-                                         RightMarginCase{"BeatTextWithRoom", false, 100, false},
-                                         RightMarginCase{"ChordNameOnTheLastBeat", true, 165, true},
-                                         RightMarginCase{"ChordNameWithRoom", true, 100, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintTextAtTheRightMargin,
+    testing::Values(RightMarginCase{"BeatTextOnTheLastBeat", MarginText::BeatText, 165, true},
+                    RightMarginCase{"BeatTextWithRoom", MarginText::BeatText, 100, false},
+                    RightMarginCase{"ChordNameOnTheLastBeat", MarginText::ChordName, 165, true},
+                    RightMarginCase{"ChordNameWithRoom", MarginText::ChordName, 100, false},
+                    RightMarginCase{"LyricOnTheLastBeat", MarginText::Lyric, 165, true},
+                    RightMarginCase{"LyricWithRoom", MarginText::Lyric, 100, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The text's raise puts it over the lower frets of a chord diagram of the same beat (10.2 within 3.5 to
 // 11.5): the text stands clear above the diagram.
