@@ -219,8 +219,16 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     // design advance its ink eats into the blank after it, and words run together. So a word
     // after a blank stands no nearer than the hinted cells would set it: the previous glyph's
     // hinted cell (or its ink, should that reach further) and the blank's hinted advances.
+    // The reverse holds inside a word: a glyph that hinting narrowed below its design advance (an
+    // "i" or a "v" of a few pixels) would leave its share as a blank column between two letters,
+    // and two such shares rounded together break the word apart. So a glyph right after a drawn
+    // one stands no further than the previous glyph's hinted cell ends. The pen and the text's
+    // width keep to the design, so the next glyph returns to it as soon as the hinted cells let
+    // it, and a text measured at one size still keeps to its measure scaled at another: a glyph
+    // only ever moves left of where its width was counted.
     layout.positions.reserve(layout.glyphs.size());
     double pen = 0;
+    int cell = 0;       // where the last drawn glyph's hinted cell ends
     int reach = 0;      // where the last drawn glyph's hinted cell or ink ends
     int blank = 0;      // the hinted advances of the blank glyphs since, in whole pixels
     bool inked = false; // whether a drawn glyph came before
@@ -235,6 +243,9 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
                 position = reach + blank - std::min(0, ink.left);
                 pen = position;
             }
+            if (inked && blank == 0)
+                position = std::min(position, cell);
+            cell = position + hintedAdvance;
             reach = position + std::max(hintedAdvance, ink.right + 1);
             blank = 0;
             inked = true;
@@ -242,7 +253,8 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
             blank += hintedAdvance;
         }
         layout.positions.append(QPointF(position, 0));
-        layout.width = position + int(std::floor(advance + 0.5));
+        // Where the pen stands, not where the glyph was pulled back to.
+        layout.width = int(std::floor(pen + 0.5)) + int(std::floor(advance + 0.5));
         pen += advance;
     }
     return layout;

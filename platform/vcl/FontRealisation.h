@@ -13,7 +13,10 @@
 //   measure scaled; its glyphs still stand on whole pixels and the drawn text is as wide as
 //   TextWidth says;
 // - but a word after a blank stands no nearer than the font's hinted cells would set it, since
-//   the glyphs' pictures are hinted and a glyph widened by hinting would otherwise eat the space.
+//   the glyphs' pictures are hinted and a glyph widened by hinting would otherwise eat the space;
+// - and a glyph right after a drawn one stands no further than the hinted cell of the one before
+//   ends, since a glyph narrowed by hinting would otherwise leave a blank column inside a word;
+//   the width still counts it where its design puts it, so the ink only moves inside the width.
 // A realisation keeps the layouts of the texts it was asked for and the pixels of its glyphs:
 // the painters ask for the same few texts (fret numbers, note names) many times per repaint.
 

@@ -184,6 +184,62 @@ TEST(Font, ASpaceKeepsItsWidthAfterEveryLetter)
     }
 }
 
+// Inside a word the blank between two letters' ink is no wider than the font's hinted cells would
+// leave: the first letter's hinted advance less its ink, and the second letter's ink left of its
+// origin (none where the hinted cells overlap the ink). A hinted letter narrower than its design
+// advance (a v of Liberation Sans at 8 pixels takes 3 where its design gives it 4.00, an i of DejaVu
+// Sans 2 for 2.22) must not leave its share as a gap that reads as a word broken apart ("count errev
+// olutionary"). The hinted advances of each face at each size are the font's own, as its hinting
+// instructions set them; the ink is each letter's picture drawn alone. As for the space above, the
+// blank is counted from the rightmost ink of the word so far.
+struct HintedCellsCase
+{
+    const char* face;
+    int pixels;
+    const char* advances; // of the letters of hintedLetters, in order
+};
+
+const char hintedLetters[] = "abcdefghijklmnopqrstuvwxyzE-";
+
+const HintedCellsCase hintedCellsCases[] = {
+    {"MS Sans Serif", 6, "4434424422326444423244544342"},
+    {"MS Sans Serif", 7, "4444424422427444434344644443"},
+    {"MS Sans Serif", 8, "5545535522528555534355755453"},
+    {"MS Sans Serif", 9, "6666636633539666645465755663"},
+    {"Arial", 6, "3333323311315333323233433342"},
+    {"Arial", 7, "4444424422326444424243533352"},
+    {"Arial", 8, "4444425422326444534243533453"},
+    {"Arial", 9, "5555545522528555535356656463"},
+};
+
+TEST(Font, ALettersBlankInsideAWordIsNoWiderThanItsHintedCellLeaves)
+{
+    const char* const words[] = {"counterrevolutionary", "internationalisation", "lightning-",
+                                 "Extraordinarily", "telecommunications"};
+    for (const HintedCellsCase& c : hintedCellsCases) {
+        TFont font;
+        font.SetName(c.face);
+        font.SetHeight(-c.pixels);
+        for (const char* word : words) {
+            const std::string text = word;
+            for (size_t i = 1; i < text.size(); ++i) {
+                SCOPED_TRACE(std::string(c.face) + " at " + std::to_string(c.pixels) + ": \"" +
+                             text.substr(0, i) + "|" + text.substr(i) + "\"");
+                const char before = text[i - 1];
+                const std::vector<bool> after = InkedColumns(font, std::string(1, text[i]));
+                const int advance = c.advances[std::string(hintedLetters).find(before)] - '0';
+                const int beforeRight = InkRight(font, std::string(1, before));
+                const int afterLeft = int(std::find(after.begin(), after.end(), true) - after.begin());
+                const int allowed = advance - (beforeRight + 1) + afterLeft;
+                const int right = InkRight(font, text.substr(0, i));
+                const std::vector<bool> both = InkedColumns(font, text.substr(0, i + 1));
+                const int next = int(std::find(both.begin() + right + 1, both.end(), true) - both.begin());
+                EXPECT_LE(next - right - 1, std::max(0, allowed));
+            }
+        }
+    }
+}
+
 struct FaceCase
 {
     const char* asked;

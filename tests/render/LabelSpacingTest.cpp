@@ -860,7 +860,14 @@ TEST_P(SyllableRoomTest, SyllablesKeepABlankApartAndALegibleSize)
     for (const cAccord* b = Cell()->FirstBeat; b; b = b->Next, ++beat) {
         ClearLineBitmap(Line);
         PaintBelowTabMarks(Line, *Cell(), *b, clBlack, b->ScreenX);
-        const std::vector<PixelBox> drawn = SyllableBoxes(Line, L + 21);
+        std::vector<PixelBox> drawn = SyllableBoxes(Line, L + 21);
+        // A syllable cut at the line's end may keep only the tip of a descender under the rest of
+        // it, a blank row apart: still one syllable.
+        while (drawn.size() > 1 && drawn[1].Top <= drawn[0].Bottom + 2 && drawn[1].Left >= drawn[0].Left &&
+               drawn[1].Right <= drawn[0].Right) {
+            drawn[0].Bottom = drawn[1].Bottom;
+            drawn.erase(drawn.begin() + 1);
+        }
         ASSERT_EQ(drawn.size(), 1u) << "beat " << beat + 1;
         boxes.emplace_back(beat, drawn[0]);
     }
