@@ -167,22 +167,6 @@ int LineStartExtra(const cMesure& bar)
     return cell ? cell->SignatureWidth(true) - cell->SignatureWidth() : 0;
 }
 
-// The last lyric line any beat of the track carries a syllable on; 0 when none does.
-int LastLyricLineCarried(const cPiste& track)
-{
-    int last = 0;
-    for (const cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
-        for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-            for (int line = cAccord::LyricLines; line > last && beat->Lyrics(); --line) {
-                if (!beat->Lyric(line).empty()) {
-                    last = line;
-                }
-            }
-        }
-    }
-    return last;
-}
-
 } // namespace
 
 bool PausePlayback()
@@ -796,25 +780,23 @@ void cAffichage::UpdateScrollRanges()
     SetVerticalRange(RowCount() - 1);
 }
 
-int cAffichage::LyricLinesShown(const cPiste& track) const
+int cAffichage::LyricLinesShown() const
 {
-    if (!IsDrawnTrack(&track)) {
+    const cPartition& score = *CurrentScore;
+    const int lyricsTrack = score.Informations->LyricsTrack;
+    if (lyricsTrack < 1 || lyricsTrack > score.TrackCount ||
+        !IsDrawnTrack(score.Tracks[static_cast<std::size_t>(lyricsTrack)])) {
         return 0;
     }
-    const std::size_t number = static_cast<std::size_t>(track.Number);
-    const int shown = number < lyricLinesCarried.size() ? lyricLinesCarried[number] : 0;
-    if (track.Number != CurrentScore->Informations->LyricsTrack) {
-        return shown;
-    }
-    const auto& lines = CurrentScore->Informations->Lyrics;
-    for (int line = static_cast<int>(lines.size()); line > shown; --line) {
+    const auto& lines = score.Informations->Lyrics;
+    for (int line = static_cast<int>(lines.size()); line >= 1; --line) {
         const std::string& text = lines[static_cast<std::size_t>(line - 1)].Text;
         if (std::any_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
             return line;
         }
     }
-    return shown;
+    return 0;
 }
 
 void cAffichage::ComputeVerticalMetrics(const cPiste* track)
@@ -833,9 +815,9 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     // above them, under the lowest head the notation block holds, and 4 under their last line.
     p.LyricsBlockHeight = 0;
     p.LyricsUnderTabRoom = 0;
-    // Only a row with lyric lines makes room for them: the other rows keep their height.
-    const int lines = LyricLinesShown(*track);
-    if (lines > 0) {
+    // Only the lyrics track's row makes room for its lyric lines: the other rows keep their height.
+    const bool lyricsRow = track->Number == CurrentScore->Informations->LyricsTrack;
+    if (const int lines = lyricsRow ? LyricLinesShown() : 0; lines > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         const int lh = LayoutCanvas->TextHeight("A");
         const int linesHeight = 2 + (lines - 1) * (lh - 1) + lh + 4;
@@ -848,7 +830,7 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
     // A staggered row stands a least-size cell under its line and pushes what follows down as
     // far: the lines after it, and the marks under the tablature when the lyrics stand there.
     p.StaggeredLyricsRoom = 0;
-    if (lines > 0 && StaggeredLyricRows > 0) {
+    if (lyricsRow && StaggeredLyricRows > 0) {
         SelectHolderFont(*LayoutCanvas, "FontLyrics", p.FontLyrics);
         LayoutCanvas->Font().SetSize(LeastLyricPoints);
         p.StaggeredLyricsRoom = StaggeredLyricRows * StaggeredRowPitch(*LayoutCanvas);
@@ -866,7 +848,8 @@ void cAffichage::ComputeVerticalMetrics(const cPiste* track)
 int cAffichage::LyricsRowInkBottom(cMesurePiste* first, const cMesure* end)
 {
     ComputeVerticalMetrics(first->Track);
-    if (!PageView || ParamEcran.LyricsBlockHeight == 0) {
+    if (!PageView || ParamEcran.LyricsBlockHeight == 0 ||
+        first->Track->Number != CurrentScore->Informations->LyricsTrack) {
         return 0;
     }
     int bottom = 0;
@@ -887,12 +870,6 @@ bool cAffichage::UseCurrentRowHeights()
         return false;
     }
     const TRowStack before = rowStack;
-    lyricLinesCarried.assign(static_cast<std::size_t>(CurrentScore->TrackCount) + 1, 0);
-    for (const cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {
-        if (IsDrawnTrack(track)) {
-            lyricLinesCarried[static_cast<std::size_t>(track->Number)] = LastLyricLineCarried(*track);
-        }
-    }
     std::vector<int> heights;
     int top = 0;
     for (cPiste* track = CurrentScore->FirstTrack; track; track = track->Next) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 // One font setting as the settings file keeps it: face name, size in points, style and colour.
 struct TMyFont
@@ -251,17 +250,11 @@ private:
     void PlaceLines(int startLine, const cMesure* stopBar);
     int RowCount() const;
     int ViewWidth() const;
-    // How many lyric lines a drawn track's row keeps room for: for the lyrics track the last lyric line
-    // of the score that holds words, and for any track the last line its beats carry a syllable on (see
-    // lyricLinesCarried); 0 for a track without a row.
-    int LyricLinesShown(const cPiste& track) const;
-    // The last lyric line each track's beats carry a syllable on, by track number, 0 for none, as the
-    // last UseCurrentRowHeights found them: the painter draws whatever syllables the beats carry, and
-    // a track's beats keep theirs when it stops being the lyrics track (an undo brings back the cells
-    // of the old one, not the score's lyrics track), so its row keeps room for them as well.
-    std::vector<int> lyricLinesCarried;
-    // The most rows of staggered syllables one bar of the score takes under its lyric lines: a row with
-    // lyric lines keeps room for as many, so that its height stays one for every line.
+    // How many lyric lines the lyrics track's row keeps room for: the last lyric line of the score that
+    // holds words, when the lyrics track has a row; else 0.
+    int LyricLinesShown() const;
+    // The most rows of staggered syllables one bar of the score takes under its lyric lines: the lyrics
+    // track's row keeps room for as many, so that its height stays one for every line.
     int StaggeredLyricRows = 0;
     // The rows of a line, as UseCurrentRowHeights stacked them.
     TRowStack rowStack;

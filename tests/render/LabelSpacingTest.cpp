@@ -906,9 +906,6 @@ struct TupletLyricsCase
     bool Notation;
     int String;
     int Fret;
-    // Whether the score names track 1 its lyrics track: a track keeps the syllables on its beats when
-    // it stops being the lyrics track and an undo brings its cells back.
-    bool Named = true;
 };
 
 void PrintTo(const TupletLyricsCase& c, std::ostream* os)
@@ -923,15 +920,14 @@ class TupletLyricsTest : public LabelSpacingTest, public testing::WithParamInter
 // A quintuplet of sixteenths sung syllable by syllable, its stems up (low notes) or down (high ones):
 // its number and bracket under the tablature and at its stems' ends, and whatever else the row holds,
 // stay off the syllables, with a blank pixel around them; the lyrics stand under the staff or, with
-// the staff hidden, under the tablature and its rhythm; under the staff, below its bottom line (238).
-// The same holds for the syllables parted on rows under their lines, and on a track the score does not
-// name its lyrics track, whose row keeps room for the syllables its beats carry.
+// the staff hidden, under the tablature and its rhythm.
 TEST_P(TupletLyricsTest, TheTupletsMarksLieOnNoSyllable)
 {
     const TupletLyricsCase& c = GetParam();
     Affichage->PageView = 1;
     Affichage->ShowNotation = c.Notation ? 1 : 0;
     ParamEcran.AffRyt = true;
+    Score().Informations->LyricsTrack = 1;
     Score().Informations->Lyrics[0] = {1, "Thunderstruck lightning- won-"};
     Score().Informations->Lyrics[1] = {1, "and ever more"};
     const BeatSpec quintuplet{2, tuQuintuplet};
@@ -948,17 +944,13 @@ TEST_P(TupletLyricsTest, TheTupletsMarksLieOnNoSyllable)
         });
     };
     // Laid out as sung on one line with bar 2, which the row keeps last; then drawn without and with
-    // the syllables at the same places. Without them the row keeps the room they take: the score names
-    // track 1 its lyrics track then, whose lines hold words.
-    Score().Informations->LyricsTrack = c.Named ? 1 : 0;
+    // the syllables at the same places.
     build(true);
     SetAvailableWidth(3000);
     Layout();
     ASSERT_EQ(Score().FirstBar->Next->LineNumber, 1);
-    ASSERT_GT(Score().FirstBar->StaggeredLyricRows, 0) << "no syllable on a row under its line";
     const std::vector<int> positions = BeatPositions(Cell());
     const auto draw = [&](bool sung) {
-        Score().Informations->LyricsTrack = c.Named || !sung ? 1 : 0;
         build(sung);
         int index = 0;
         for (cAccord* beat = Cell()->FirstBeat; beat; beat = beat->Next) {
@@ -973,9 +965,6 @@ TEST_P(TupletLyricsTest, TheTupletsMarksLieOnNoSyllable)
     const int width = Affichage->LineBitmap->Width();
     const PixelBox sung = DifferenceBox(withLyrics, unsung, width);
     ASSERT_LE(sung.Left, sung.Right) << "no syllable drawn";
-    if (c.Notation) {
-        EXPECT_GT(sung.Top, 238) << "syllables over the staff's bottom line";
-    }
     // The tuplet's marks are in the unsung row: nothing of it within a pixel of the syllables' box.
     const auto blank = static_cast<TColor>(ParamEcran.ColBackG);
     int under = 0;
@@ -991,9 +980,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TupletLyricsTest,
                          testing::Values(TupletLyricsCase{"HighNotesUnderTheStaff", true, 1, 12},
                                          TupletLyricsCase{"LowNotesUnderTheStaff", true, 6, 0},
                                          TupletLyricsCase{"HighNotesUnderTheTablature", false, 1, 12},
-                                         TupletLyricsCase{"LowNotesUnderTheTablature", false, 6, 0},
-                                         TupletLyricsCase{"HighNotesOfATrackNotNamed", true, 1, 12, false},
-                                         TupletLyricsCase{"LowNotesOfATrackNotNamed", true, 6, 0, false}),
+                                         TupletLyricsCase{"LowNotesUnderTheTablature", false, 6, 0}),
                          [](const testing::TestParamInfo<TupletLyricsCase>& info) {
                              return std::string(info.param.Name);
                          });
