@@ -309,7 +309,7 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     for (cMesurePiste* cell : cells) {
         bar.LeadingRoom = std::max(bar.LeadingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
         if (ShowNotation && cell->FirstBeat) {
-            cPartition::ComputeStaffPositions(*cell);
+            cPartition::ComputeFirstBeatStaffPositions(*cell);
             bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignColumnsWidth(*cell->FirstBeat));
         }
     }
@@ -479,6 +479,24 @@ int LyricsEnd(const cMesure& bar, double stretch)
 int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
 {
     const int own = ParamEcran.FontLyrics.Size;
+    // Every bar of the page view comes here: one whose drawn beats carry no syllable keeps the
+    // lyrics' own size without a text measured.
+    const auto sung = [&] {
+        for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+            if (!IsDrawnTrack(cell->Track)) {
+                continue;
+            }
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                if (beat->Lyrics()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (!sung()) {
+        return 0;
+    }
     TCanvas& canvas = *LayoutCanvas;
     const int end = LyricsEnd(bar, stretch);
     const auto fits = [&] {

@@ -350,12 +350,14 @@ void FillNotationEntries(cMesurePiste& cell, cAccord& beat)
 
 // An accidental holds to the end of the bar, so each note shows only what differs from the last
 // accidental written on its step.
-void ComputeShownAccidentals(const cMesurePiste& cell)
+// The accidentals shown by the beats from the cell's first up to until (the end when null): a beat's
+// signs follow only from the beats before it in the bar.
+void ComputeShownAccidentals(const cMesurePiste& cell, const cAccord* until = nullptr)
 {
     std::array<int, AccidentalTableSize> written;
     written.fill(-1);
     const bool flatKey = cell.Bar->Key < 0;
-    for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+    for (const cAccord* beat = cell.FirstBeat; beat != until; beat = beat->Next) {
         TNotationEntries& notation = *beat->Notation();
         for (int e = 1; e <= notation.Count; ++e) {
             TNotationEntry& entry = notation.Entries[e];
@@ -717,6 +719,15 @@ void cPartition::ComputeStaffPositions(cMesurePiste& cell)
         FillNotationEntries(cell, *beat);
     }
     ComputeShownAccidentals(cell);
+}
+
+void cPartition::ComputeFirstBeatStaffPositions(cMesurePiste& cell)
+{
+    if (!cell.FirstBeat) {
+        return;
+    }
+    FillNotationEntries(cell, *cell.FirstBeat);
+    ComputeShownAccidentals(cell, cell.FirstBeat->Next);
 }
 
 int cPartition::NotationOctave(const cPiste& track)

@@ -246,6 +246,9 @@ public:
 
     // Fills the notation entries of every beat of the cell.
     static void ComputeStaffPositions(cMesurePiste& cell);
+    // Fills those of the cell's first beat alone, whose signs no beat before it decides: what the
+    // layout needs of a bar's start, for the price of one beat.
+    static void ComputeFirstBeatStaffPositions(cMesurePiste& cell);
     // 12 (steps) for a track read in the bass clef, else 0.
     static int NotationOctave(const cPiste& track);
     void ToggleStaff();
