@@ -2,6 +2,8 @@
 
 #include "platform/vcl/CanvasImpl.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -11,19 +13,84 @@ namespace {
 
 constexpr QRgb background = 0xFF000000;
 
-// The glyph drawn alone with its origin at (0, 0) of area, which is in pixels around the origin.
-QImage DrawAlone(const QRawFont& raw, quint32 glyph, const QRect& area)
+constexpr QRgb ink = 0xFFFFFFFF;
+
+void DrawGlyph(QPainter& painter, const QRawFont& raw, quint32 glyph, const QRect& area)
 {
-    QImage scratch(area.size(), QImage::Format_RGB32);
-    scratch.fill(background);
-    QPainter painter(&scratch);
-    PrepareAliasedPainter(painter);
     painter.setPen(Qt::white);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes({glyph});
     run.setPositions({QPointF(0, 0)});
     painter.drawGlyphRun(QPointF(-area.left(), -area.top()), run);
+}
+
+// A slanted face's glyph. Unsmoothed, the hinter snaps each row of a slanted stem to whole
+// columns, and at a few pixels to the em its steps jog a column left and back right: an italic
+// "t" reads as a "!". Drawn smoothly with only its rows hinted (so that crossbars stay whole
+// rows) and cut at half coverage, the stem follows its slant. A row the cut leaves empty keeps
+// its strongest pixel of a quarter or more that touches the ink of the row above or below, so
+// that a faint tip, such as the top of a "t", is not lost. A null picture when the face cannot be
+// had smoothed.
+QImage DrawSlanted(const QRawFont& raw, quint32 glyph, const QRect& area)
+{
+    QFont font(raw.familyName());
+    font.setPixelSize(int(raw.pixelSize()));
+    font.setWeight(QFont::Weight(raw.weight()));
+    font.setStyle(raw.style());
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const QRawFont smooth = QRawFont::fromFont(font, QFontDatabase::Latin);
+    if (smooth.familyName() != raw.familyName() || smooth.styleName() != raw.styleName())
+        return {};
+    QImage coverage(area.size(), QImage::Format_RGB32);
+    coverage.fill(background);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawGlyph(painter, smooth, glyph, area);
+    }
+    constexpr int half = 128;
+    constexpr int quarter = 64;
+    const auto solid = [&coverage](int x, int y) {
+        return y >= 0 && y < coverage.height() && qGray(coverage.pixel(x, y)) >= half;
+    };
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(background);
+    for (int y = 0; y < area.height(); ++y) {
+        int tip = -1;
+        int strongest = quarter;
+        bool inked = false;
+        for (int x = 0; x < area.width(); ++x) {
+            const int covered = qGray(coverage.pixel(x, y));
+            if (covered >= half) {
+                picture.setPixel(x, y, ink);
+                inked = true;
+            } else if (covered >= strongest && (solid(x, y - 1) || solid(x, y + 1))) {
+                tip = x;
+                strongest = covered;
+            }
+        }
+        if (!inked && tip >= 0)
+            picture.setPixel(tip, y, ink);
+    }
+    return picture;
+}
+
+// The glyph drawn alone with its origin at (0, 0) of area, which is in pixels around the origin.
+QImage DrawAlone(const QRawFont& raw, quint32 glyph, const QRect& area)
+{
+    if (raw.style() != QFont::StyleNormal) {
+        QImage slanted = DrawSlanted(raw, glyph, area);
+        if (!slanted.isNull())
+            return slanted;
+    }
+    QImage scratch(area.size(), QImage::Format_RGB32);
+    scratch.fill(background);
+    QPainter painter(&scratch);
+    PrepareAliasedPainter(painter);
+    DrawGlyph(painter, raw, glyph, area);
     return scratch;
 }
 

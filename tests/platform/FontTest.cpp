@@ -240,6 +240,51 @@ TEST(Font, ALettersBlankInsideAWordIsNoWiderThanItsHintedCellLeaves)
     }
 }
 
+// A slanted stem is a straight stroke leaning right as it rises: going down, each row of its ink
+// starts and ends no further right than the row above. A hinter that snaps the stroke to whole
+// columns may step one row a column left and the next back right; at 11 pixels to the em an italic
+// "t" so stepped reads as a "!" ("le! ring"). So no row of the letters' ink lies wholly left of
+// both the row above and the row below (a crossbar reaches further right than its neighbours, and
+// a one-pixel stem steps only one way). The letters are drawn alone; rows without ink (between an
+// "i" and its dot) part the strokes.
+TEST(Font, AnItalicStemHasNoJog)
+{
+    for (const int pixels : {10, 11, 12}) {
+        TFont font;
+        font.SetName("Arial");
+        font.SetHeight(-pixels);
+        font.SetStyle(fsItalic);
+        for (const char* letter : {"t", "l", "i"}) {
+            SCOPED_TRACE(std::string("\"") + letter + "\" at " + std::to_string(pixels) + " pixels");
+            const std::vector<std::vector<bool>> picture = InkedPixels(font, letter);
+            // Each row's first and last inked column, {-1, -1} for a row without ink.
+            std::vector<std::pair<int, int>> rows(picture.size(), {-1, -1});
+            std::string drawn; // the picture's top left corner, for the failure's message
+            for (size_t y = 0; y < picture.size(); ++y) {
+                const std::vector<bool>& row = picture[y];
+                const auto first = std::find(row.begin(), row.end(), true);
+                if (first != row.end())
+                    rows[y] = {int(first - row.begin()),
+                               int(std::find(row.rbegin(), row.rend(), true).base() - row.begin()) - 1};
+                for (size_t x = 0; y < 20 && x < 20; ++x)
+                    drawn += row[x] ? '#' : '.';
+                drawn += y < 20 ? "\n" : "";
+            }
+            int inkedRows = 0;
+            for (size_t y = 0; y < rows.size(); ++y) {
+                inkedRows += rows[y].second >= 0 ? 1 : 0;
+                if (y == 0 || y + 1 == rows.size() || rows[y].second < 0 || rows[y - 1].second < 0 ||
+                    rows[y + 1].second < 0)
+                    continue;
+                const bool leftOfBoth = rows[y].first < std::min(rows[y - 1].first, rows[y + 1].first) &&
+                                        rows[y].second < std::min(rows[y - 1].second, rows[y + 1].second);
+                EXPECT_FALSE(leftOfBoth) << "row " << y << " of\n" << drawn;
+            }
+            EXPECT_GE(inkedRows, pixels / 2);
+        }
+    }
+}
+
 struct FaceCase
 {
     const char* asked;

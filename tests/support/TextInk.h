@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// Whether each of the first 400 columns holds ink when a text is drawn in a font from column 0 of
-// a blank picture, in black.
-inline std::vector<bool> InkedColumns(const TFont& font, const std::string& text)
+// Which pixels of a 400 by 60 picture, row by row, hold ink when a text is drawn in a font from
+// the top left corner of the blank picture, in black.
+inline std::vector<std::vector<bool>> InkedPixels(const TFont& font, const std::string& text)
 {
     TBitmap picture;
     picture.SetSize(400, 60);
@@ -17,11 +17,24 @@ inline std::vector<bool> InkedColumns(const TFont& font, const std::string& text
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetStyle(bsClear);
     canvas.TextOut(0, 0, text);
-    std::vector<bool> columns(static_cast<std::size_t>(picture.Width()));
+    std::vector<std::vector<bool>> rows(static_cast<std::size_t>(picture.Height()),
+                                        std::vector<bool>(static_cast<std::size_t>(picture.Width())));
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            if (canvas.Pixels(x, y) != clWhite)
-                columns[static_cast<std::size_t>(x)] = true;
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = canvas.Pixels(x, y) != clWhite;
+    return rows;
+}
+
+// Whether each of the first 400 columns holds ink when a text is drawn in a font from column 0 of
+// a blank picture, in black.
+inline std::vector<bool> InkedColumns(const TFont& font, const std::string& text)
+{
+    const std::vector<std::vector<bool>> rows = InkedPixels(font, text);
+    std::vector<bool> columns(rows.front().size());
+    for (const std::vector<bool>& row : rows)
+        for (std::size_t x = 0; x < row.size(); ++x)
+            if (row[x])
+                columns[x] = true;
     return columns;
 }
 
