@@ -73,6 +73,16 @@ void ReadLabels(cMesurePiste& cell)
         std::any_of(beats.begin(), beats.end(), [](const cAccord* beat) { return CarriesTexts(*beat); });
 }
 
+bool SoundsTwoNotesOrMore(const cAccord& beat)
+{
+    int notes = 0;
+    for (int s = 1; s <= beat.NoteCount && notes < 2; ++s) {
+        const cNote* note = beat.Strings[s];
+        notes += note && note->Kind != nkNone ? 1 : 0;
+    }
+    return notes >= 2;
+}
+
 bool CellShowsLabels(cMesurePiste& cell)
 {
     ReadLabels(cell);
@@ -308,7 +318,8 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     bar.LeadingRoom = 0;
     for (cMesurePiste* cell : cells) {
         bar.LeadingRoom = std::max(bar.LeadingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
-        if (ShowNotation && cell->FirstBeat) {
+        // A further column takes two signs at least, so two notes: a single note's sign is not read.
+        if (ShowNotation && cell->FirstBeat && SoundsTwoNotesOrMore(*cell->FirstBeat)) {
             cPartition::ComputeFirstBeatStaffPositions(*cell);
             bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignColumnsWidth(*cell->FirstBeat));
         }
@@ -383,11 +394,18 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
         // view, never squeezed, at full size on their line.
         TTextRowsSoFar<int> textsSoFar(PageView ? WidenedLyricRows : 1);
         const int lyricPoints = PageView ? LeastLyricPoints : 0;
-        // Where the cell's content ends unwidened: every text ends before it.
-        double cellEnd = 0;
-        for (const cAccord* beat : beats) {
-            cellEnd += column(*beat);
-        }
+        // Where the cell's content ends unwidened: every text ends before it. Summed only for a cell
+        // with a text, as a beat's column costs a power.
+        std::optional<double> cellEnd;
+        const auto endOfCell = [&] {
+            if (!cellEnd) {
+                cellEnd = 0;
+                for (const cAccord* beat : beats) {
+                    *cellEnd += column(*beat);
+                }
+            }
+            return *cellEnd;
+        };
         double t = 0;
         for (std::size_t i = 0; i < beats.size(); ++i) {
             cAccord* beat = beats[i];
@@ -405,7 +423,7 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
                     }
                     textsSoFar.Add(row, t, text.Right);
                     // A text ends inside its bar, clear of what stands by the bar's end line.
-                    widen(text.Right + LabelGap + 1 + barEndClearance(), cellEnd - t);
+                    widen(text.Right + LabelGap + 1 + barEndClearance(), endOfCell() - t);
                 }
             }
             const double end = t + column(*beat);
