@@ -63,14 +63,14 @@ bool ShowsAccidental(const cAccord& beat, int entry)
 constexpr int SignReach = 5;
 constexpr int SignColumnWidth = 7;
 
-// The column of each entry's sign, 0 nearest the heads. As engravers do, the signs are placed from
-// the outside in (highest, lowest, second highest, second lowest, ...), each in the nearest column
-// where no sign already placed stands within reach.
-std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
+} // namespace
+
+std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat,
+                                                  const std::function<bool(int)>& carriesSign)
 {
     std::vector<int> rising;
     for (int e = 1; e <= EntryCount(beat); ++e) {
-        if (ShowsAccidental(beat, e)) {
+        if (carriesSign(e)) {
             rising.push_back(e);
         }
     }
@@ -92,6 +92,13 @@ std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat)
     return columns;
 }
 
+namespace {
+
+std::array<int, MaxStrings + 1> ScreenSignColumns(const cAccord& beat)
+{
+    return AccidentalColumns(beat, [&](int e) { return ShowsAccidental(beat, e); });
+}
+
 } // namespace
 
 int FurtherSignColumnsWidth(const cAccord& beat)
@@ -99,7 +106,7 @@ int FurtherSignColumnsWidth(const cAccord& beat)
     if (!beat.Notation()) {
         return 0;
     }
-    const std::array<int, MaxStrings + 1> columns = AccidentalColumns(beat);
+    const std::array<int, MaxStrings + 1> columns = ScreenSignColumns(beat);
     return SignColumnWidth * *std::max_element(columns.begin(), columns.end());
 }
 
@@ -189,7 +196,7 @@ void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
         PaintLedgerLines(canvas, x, low, high);
     }
 
-    const std::array<int, MaxStrings + 1> signColumns = AccidentalColumns(beat);
+    const std::array<int, MaxStrings + 1> signColumns = ScreenSignColumns(beat);
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation()->Entries[e];
         const cNote* note = EntryNote(beat, e);

@@ -3,6 +3,7 @@
 #include "platform/vcl/Graphics.h"
 #include "score/uAccord.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,12 @@ void PaintTie(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, co
 // The heads of a beat on the staff at x in the canvas's font colour, with ledger lines, dots,
 // accidentals, grace heads and the cursor box of the staff.
 void PaintNotationHeads(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int x);
+// The column of the sign of each notation entry for which carriesSign holds, 0 nearest the heads. As
+// engravers do, the signs are placed from the outside in (highest, lowest, second highest, second
+// lowest, ...), each in the nearest column where no sign already placed stands within reach, so that
+// the signs of a close chord stand staggered rather than one on the other.
+std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat,
+                                                  const std::function<bool(int)>& carriesSign);
 // How far left of the column nearest the heads the signs of a beat reach, in pixels: 0 for a beat with
 // one column of signs or none. The beat's notation entries are those last computed.
 int FurtherSignColumnsWidth(const cAccord& beat);

@@ -708,8 +708,21 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
     // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes, and
     // a label gap over the curve's top, where the arrow's tip stands on the string line above the note.
     std::vector<std::pair<int, int>> marks = MarksBesideNotes(canvas, cell, beat);
+    const int gap = PrintLength(PrintLabelGap);
     const int tip = Rnd(bend.My);
-    marks.emplace_back(tip - PrintLength(PrintLabelGap) + 1, tip + PrintLength(ParamImp.LineThickness_Prt));
+    marks.emplace_back(tip - gap + 1, tip + PrintLength(ParamImp.LineThickness_Prt));
+    // The bends of the strings above on the beat stand where the amount would, over the middle of its
+    // curve: it rises over their curves and amounts, a label gap clear.
+    for (int above = 1; above < string; ++above) {
+        const cNote* note = NoteOf(beat, above);
+        const cEffet_Bend* other = note && note->Effects ? note->Effects->Bend.get() : nullptr;
+        if (other && PrintedBend(other->Type)) {
+            for (const TRect& box :
+                 PlaceBend(canvas, cell, beat, above, other->Type, other->Value, x).Boxes()) {
+                marks.emplace_back(box.Top - gap + 1, box.Bottom + gap - 2);
+            }
+        }
+    }
     SelectPrintFont(canvas, FontEff_Prt);
     const TSize size{canvas.TextWidth(bend.Label), canvas.TextHeight(bend.Label)};
     int top = Rnd(bend.My - 1.2 * Scale() - size.cy / 2.0);

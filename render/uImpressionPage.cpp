@@ -194,8 +194,9 @@ void DrawSystem(int a, int i, TBandRange bands, double indent)
 
     if (Affichage->MultitrackView) {
         TCanvas& canvas = *PrintCanvas;
-        // Just left of the staves, measured from the page edge.
-        const int left = PrintLength(ParamImp.MargeGaucheLignes + indent - 4 * ParamImp.ThinBarLine_Prt);
+        // Just left of the staves, measured from the page edge, or of the tuning letters that the
+        // score's first system starts them after: the letters belong to the system.
+        const int left = PrintLength(ParamImp.MargeGaucheLignes - 4 * ParamImp.ThinBarLine_Prt);
         const int width = std::max(1, PrintLength(2 * ParamImp.ThinBarLine_Prt));
         canvas.Brush().SetStyle(bsSolid);
         canvas.Brush().SetColor(clBlack);
@@ -304,6 +305,17 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
         bar.PrintHeadWidth = ParamImp.FirstBarIndent_Prt;
     bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(
         PrintTimeSignatureWidth(bar.Numerator, bar.Denominator), lineStart);
+    // The header holds one column of the first chord's signs; a close chord's further columns
+    // widen it, or they would run into the key signature.
+    if (Affichage->ShowNotation) {
+        double further = 0;
+        for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell))
+            if (cell->FirstBeat) {
+                cPartition::ComputeFirstBeatStaffPositions(*cell);
+                further = std::max(further, PrintFurtherSignColumnsWidth(*cell->FirstBeat));
+            }
+        bar.PrintHeadWidth += further;
+    }
     if (bar.RepeatEnd > 0)
         bar.PrintTailWidth = ParamImp.RepeatEndTrail_Prt;
     else if (!bar.Next)
@@ -493,9 +505,6 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Whether a system starts on the page, rather than only the bands of one carried over from the
-    // page before.
-    bool pageStartsSystem = false;
     // Where what the page prints above the next band ends, 0 when nothing does: the last lyric line
     // of the band drawn last, or on the first page the chord list.
     double printedEnd = chordGridEnd > 0 ? chordGridEnd : 0;
@@ -512,7 +521,6 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         clearPage();
         p.PenY = pageTop(band);
         pageHoldsBands = false;
-        pageStartsSystem = false;
         printedEnd = 0;
         return true;
     };
@@ -536,12 +544,10 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
         // list before it.
         if (printedEnd > 0)
             p.PenY = std::max(p.PenY, printedEnd + LyricsClearance + reaches[0].Above);
-        // A system stays whole on a page, the next one when it fits there; only a system taller
-        // than a page is split between its bands, from where it starts down. A page that holds just
-        // the last bands of a system split from the page before goes on with the next system: moved
-        // whole, it would leave those bands alone on a page otherwise blank.
-        if (pageStartsSystem && fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() &&
-            !nextPage(0))
+        // A system stays whole on a page, the next one when it fits there (under the title and chord
+        // list of the first page too); only a system taller than a page is split between its bands,
+        // from where it starts down.
+        if (fitting(0, p.PenY) < bands.size() && fitting(0, pageTop(0)) == bands.size() && !nextPage(0))
             break;
         std::size_t first = 0;
         int last = bar;
@@ -558,7 +564,6 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             end = std::max(end, first + 1);
             last =
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
-            pageStartsSystem = pageStartsSystem || first == 0;
             for (; first < end; ++first) {
                 const double below = reaches[first].Below;
                 printedEnd = below > 0 ? p.PenY + below : 0;

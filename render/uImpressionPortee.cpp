@@ -356,7 +356,10 @@ void DrawPrintBarNumber(int barNumber, double x)
     TCanvas& canvas = Canvas();
     SelectPrintFont(canvas, FontNumM_Prt);
     const std::string text = std::to_string(barNumber);
-    TextCentred(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - 1) - canvas.TextHeight(text), text);
+    // Centred on x, but never starting in the left margin: a number of two digits centred on a
+    // system's start would.
+    const int left = std::max(PrintColumn(0), PrintColumn(x) - Rnd(canvas.TextWidth(text) / 2.0));
+    PrintText(canvas, left, PrintRow(ParamImp.PenY - 1) - canvas.TextHeight(text), text);
 }
 
 void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd)
@@ -519,8 +522,11 @@ std::array<TSignatureNumber, 2> PlaceTimeSignature(TCanvas& canvas, const cMesur
     // A number of two digits ("12/8") grows to the right, its left edge where one digit's is, so
     // that it stays clear of the bar line before it.
     xc += (PrintTimeSignatureWidth(numerator, denominator) - p.TimeSignatureWidth_Prt) / 2;
-    SelectPrintGlyphFont(canvas, 25);
+    // The digits fill a six-string staff, a quarter of its height from each end; a staff of fewer
+    // strings takes them smaller by its height, or its two digits would run into each other.
     const double span = (cell.Track->StringCount - 1) * p.StringGap_Prt;
+    const double fullSpan = 5 * p.StringGap_Prt;
+    SelectPrintGlyphFont(canvas, span >= fullSpan ? 25.0 : std::max(8.0, 25 * span / fullSpan));
     const auto place = [&](int value, double middle) {
         std::string text = std::to_string(value);
         const int left = PrintColumn(xc) - Rnd(canvas.TextWidth(text) / 2.0);

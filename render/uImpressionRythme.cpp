@@ -551,6 +551,34 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
+namespace {
+
+// A column of signs is as wide as a space of the staff, as on screen.
+double SignColumnWidth()
+{
+    return ParamImp.NotationLineGap_Prt;
+}
+
+// The columns of a beat's printed signs: a close chord's step left, as on screen.
+std::array<int, MaxStrings + 1> PrintSignColumns(const cAccord& beat)
+{
+    return AccidentalColumns(beat, [&](int e) {
+        const int sign = beat.Notation()->Entries[static_cast<std::size_t>(e)].ShownAccidental;
+        return EntryNote(beat, e) && sign >= 1 && sign <= 3;
+    });
+}
+
+} // namespace
+
+double PrintFurtherSignColumnsWidth(const cAccord& beat)
+{
+    if (!beat.Notation()) {
+        return 0;
+    }
+    const std::array<int, MaxStrings + 1> columns = PrintSignColumns(beat);
+    return SignColumnWidth() * *std::max_element(columns.begin(), columns.end());
+}
+
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
@@ -589,6 +617,7 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
     }
 
     static constexpr std::array<const char*, 4> signs{"", "D", "E", "F"};
+    const std::array<int, MaxStrings + 1> signColumns = PrintSignColumns(beat);
     for (int e = 1; e <= count; ++e) {
         const TNotationEntry& entry = beat.Notation()->Entries[static_cast<std::size_t>(e)];
         const cNote* note = EntryNote(beat, e);
@@ -615,7 +644,8 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
         if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3) {
             const std::string sign = signs[static_cast<std::size_t>(entry.ShownAccidental)];
             SelectPrintGlyphFont(canvas, 20);
-            PrintText(canvas, headLeft(-2), CentredTop(canvas, centre, sign), sign);
+            PrintText(canvas, headLeft(-2 - SignColumnWidth() * signColumns[static_cast<std::size_t>(e)]),
+                      CentredTop(canvas, centre, sign), sign);
         }
         if (entry.GraceStaffStep >= 0) {
             SelectPrintGlyphFont(canvas, 22);
@@ -642,12 +672,63 @@ void DrawPrintNotationStems(cMesurePiste& cell)
     }
 }
 
+namespace {
+
+// The tablature's tuplet line under its rhythm row, and how far under it the numbers there reach: a
+// number over the notation's stems stands clear of them.
+struct TTupletRows
+{
+    double Line;
+    double TextHeight;
+    double Clear() const { return Line + TextHeight / 2; }
+};
+
+TTupletRows TupletRows(const cMesurePiste& cell)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = Canvas();
+    TCanvasStateGuard guard(canvas);
+    SelectPrintFont(canvas, FontTriolet_Prt);
+    return {RhythmBase(cell) + p.TupletDrop_Prt + p.TupletBracket_Prt,
+            canvas.TextHeight("0") / static_cast<double>(p.Scale)};
+}
+
+// Whether a bracket over stems pointing up that end at stemTop stays under the tablature's tuplet
+// numbers; where it would not, it stands under the group's heads.
+bool BracketFitsOverStems(const TTupletRows& rows, double stemTop)
+{
+    return stemTop - 2 >= rows.Clear() + rows.TextHeight / 2;
+}
+
+// Where a bracket under the heads of a group whose stems point up stands: a unit and the bracket's
+// depth under the lowest head's lower half; none for a group without heads.
+std::optional<double> BracketUnderHeads(const cAccord& first, const cAccord& last, int octave)
+{
+    std::optional<int> low;
+    for (const cAccord* member = &first;; member = member->Next) {
+        if (HasHeads(*member)) {
+            low = std::min(low.value_or(member->LowestStaffPosition()), member->LowestStaffPosition());
+        }
+        if (member == &last) {
+            break;
+        }
+    }
+    if (!low) {
+        return std::nullopt;
+    }
+    const double halfHead = ParamImp.NotationLineGap_Prt / 2;
+    return StepY(*low, octave) + halfHead + ParamImp.TupletBracket_Prt + 1;
+}
+
+} // namespace
+
 double PrintNotationBottom(cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
     cPartition::ComputeStaffPositions(cell);
     Affichage->ComputeBeams(&cell);
     const int octave = cPartition::NotationOctave(*cell.Track);
+    const TTupletRows rows = TupletRows(cell);
     // The staff's bottom line, and a head's lower half under the lowest step.
     double bottom = p.PenY + p.NotationTop_Prt + 4 * p.NotationLineGap_Prt;
     const double halfHead = p.NotationLineGap_Prt / 2;
@@ -660,9 +741,14 @@ double PrintNotationBottom(cMesurePiste& cell)
             if (HasHeads(member)) {
                 bottom = std::max(bottom, StepY(member.LowestStaffPosition(), octave) + halfHead);
             }
-            // A tuplet's number stands under the end of stems that point down.
+            // A tuplet's number stands under the end of stems that point down, and under the heads
+            // of stems that point up too high for it over them.
             if (!group.Up) {
                 bottom = std::max(bottom, group.End + (member.Tuplet > tuNone ? 2 + p.TupletBracket_Prt : 0));
+            } else if (member.Tuplet > tuNone && !BracketFitsOverStems(rows, group.End)) {
+                if (const auto under = BracketUnderHeads(*group.First, *group.Last, octave)) {
+                    bottom = std::max(bottom, *under + rows.TextHeight / 2);
+                }
             }
         });
         beat = group.Last;
@@ -710,15 +796,16 @@ void DrawPrintTuplets(cMesurePiste& cell)
     const TZoneImpression& p = ParamImp;
     TCanvas& canvas = Canvas();
     TCanvasStateGuard guard(canvas);
+    const TTupletRows rows = TupletRows(cell);
     SelectPrintFont(canvas, FontTriolet_Prt);
-    const double line = RhythmBase(cell) + p.TupletDrop_Prt + p.TupletBracket_Prt;
+    const double line = rows.Line;
     const bool notation = Affichage->ShowNotation;
     // The notation staff hangs below the tablature, so the numbers over its stems pointing up meet
     // the tablature's own tuplet numbers when the notes are high: they then stop a text height below
     // those, where both can be read. Where the stems end higher still, a number there would stand on
-    // their flags or beam: it is left out, the tablature's number just above naming the same beats.
-    const double textHeight = canvas.TextHeight("0") / static_cast<double>(p.Scale);
-    const double clear = line + textHeight / 2;
+    // their flags or beam: it stands under the heads instead.
+    const double textHeight = rows.TextHeight;
+    const double clear = rows.Clear();
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         const TPrintValues& values = PrintValuesOf(*beat);
         if (beat->Tuplet <= tuNone || beat->Status == btEmpty || values.PrintTupletBracket) {
@@ -732,6 +819,9 @@ void DrawPrintTuplets(cMesurePiste& cell)
             if (values.PrintStemDir == StemUp) {
                 if (end >= PrintRow(clear + textHeight)) {
                     TextCentredOn(x, end - canvas.TextHeight(number), number);
+                } else if (const auto under =
+                               BracketUnderHeads(*beat, *beat, cPartition::NotationOctave(*cell.Track))) {
+                    TextCentredOn(x - 1, CentredTop(canvas, *under, number), number);
                 }
             } else {
                 TextCentredOn(x - 1.8, end, number);
@@ -768,8 +858,11 @@ void DrawPrintTuplets(cMesurePiste& cell)
                     break;
                 }
             }
-            if (stemTop - 2 >= clear + textHeight / 2) {
+            if (BracketFitsOverStems(rows, stemTop)) {
                 Bracket(xf, xl, stemTop - 2, -p.TupletBracket_Prt / 2, label);
+            } else if (const auto under =
+                           BracketUnderHeads(*first, *last, cPartition::NotationOctave(*cell.Track))) {
+                Bracket(xf - 1.8, xl - 0.2, *under, p.TupletBracket_Prt / 2, label);
             }
         } else if (stems.PrintStemDir == StemDown) {
             Bracket(xf - 1.8, xl - 1.8, stems.PrintStemEndY + 2, p.TupletBracket_Prt / 2, label);

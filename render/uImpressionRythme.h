@@ -25,6 +25,9 @@ TPrintReach PrintChordNameReach(const cAccord& beat);
 std::optional<int> PrintTextsTop(const cMesurePiste& cell);
 // The heads of a beat on the notation staff, with ledger lines, dots, accidentals and grace heads.
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
+// How far left of the column nearest the heads the printed signs of a beat reach, in print units: 0 for a
+// beat with one column of signs or none. The beat's notation entries are those last computed.
+double PrintFurtherSignColumnsWidth(const cAccord& beat);
 // Stems, flags and beams of the notation staff; stores each beat's stem direction and end.
 void DrawPrintNotationStems(cMesurePiste& cell);
 // How far below the first string line the cell's notation staff reaches: its lines, the heads with

@@ -1,6 +1,7 @@
 // The rich five-track score printed in multitrack view and in page view, on an A4 page picture of 794 x
-// 1123 pixels at 96 pixels per inch: a print unit (a millimetre) is 96 / 25.4 = 3.7795 pixels. Its
-// multitrack systems are taller than a page, so they are split between their bands. Every band must
+// 1123 pixels at 96 pixels per inch: a print unit (a millimetre) is 96 / 25.4 = 3.7795 pixels. With the
+// notation its multitrack systems are taller than a page, so they are split between their bands;
+// without it they fit a page and stay whole. Every band must
 // reach the paper whole and in order, with its bar number, inside the margins and clear of the footer.
 #include "RichScoreFixture.h"
 #include "render/uEtiquettes.h"
@@ -176,12 +177,17 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
             SCOPED_TRACE(page);
             Render(page);
             const std::vector<Staff> staves = Staves();
-            ASSERT_FALSE(staves.empty());
+            // A system that fits a page whole but not under the title and chord list starts on page 2.
+            if (staves.empty()) {
+                EXPECT_EQ(page, 1) << "a page after the first holds no staff";
+            }
             for (const Staff& staff : staves)
                 lines.push_back(staff.Lines);
             // Every page's first band has its bar number just above it by the left margin.
-            EXPECT_TRUE(HasInk(LeftMargin - 8, staves.front().Top - Pixel(5), LeftMargin + 8,
-                               staves.front().Top - 1));
+            if (!staves.empty()) {
+                EXPECT_TRUE(HasInk(LeftMargin - 8, staves.front().Top - Pixel(5), LeftMargin + 8,
+                                   staves.front().Top - 1));
+            }
 
             // The left margin holds the system's bracket and the tuning letters, 5 units at most.
             EXPECT_FALSE(HasInk(0, 0, LeftMargin - Pixel(5), PageHeight - 1));
@@ -225,32 +231,34 @@ TEST_F(MultitrackPrintTest, TheTuningLettersStayInsideTheLeftMargin)
     }
 }
 
-// With a bottom margin of 20 a multitrack system of tablature (bands of 6, 6, 4, 7 and 6 lines) fits
-// a page whole but not under another, and the first, under the title and chord list, is split: its
-// drum band goes over to page 2. Page 2 must then go on with bar 2's system, split as well, rather
-// than move that system whole to page 3 and leave the drums alone on a page otherwise blank. Each
-// page after the first so holds a carried drum band and the next system's four others; the 19
-// systems (bars 2-3, 6-7, 8-9, 18-19 and 22-23 share one) make 95 bands: 4 on page 1, 5 on each of
-// pages 2 to 19 and the last drum band on page 20.
-TEST_F(MultitrackPrintTest, APageHoldingTheEndOfASplitSystemGoesOnWithTheNextSystem)
+// A multitrack system of tablature (bands of 6, 6, 4, 7 and 6 lines) fits a page whole: it is never
+// split between pages, but starts on the next page where the page it would start on has no room left
+// for it, under the title and chord list of the first page too. Each page so holds whole systems, with
+// the default bottom margin of 10 and with one of 20, which leaves a page room for one system only.
+TEST_F(MultitrackPrintTest, ASystemThatFitsAPageStartsOnTheNextPageRatherThanBeingSplit)
 {
     Affichage->MultitrackView = true;
     Affichage->ShowNotation = false;
-    ParamImp.MargeBassePart = 20;
-    EXPECT_EQ(Render(999), 20);
-    struct Case
-    {
-        int Page;
-        std::vector<int> Lines;
-    };
-    for (const Case& c :
-         {Case{1, {6, 6, 4, 7}}, Case{2, {6, 6, 6, 4, 7}}, Case{19, {6, 6, 6, 4, 7}}, Case{20, {6}}}) {
-        SCOPED_TRACE(c.Page);
-        Render(c.Page);
-        std::vector<int> lines;
-        for (const Staff& staff : Staves())
-            lines.push_back(staff.Lines);
-        EXPECT_EQ(lines, c.Lines);
+    const std::vector<int> system{6, 6, 4, 7, 6};
+    for (double bottom : {10.0, 20.0}) {
+        SCOPED_TRACE(bottom);
+        ParamImp.MargeBassePart = bottom;
+        const int pages = Render(999);
+        ASSERT_GT(pages, 1);
+        std::size_t systems = 0;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            Render(page);
+            std::vector<int> lines;
+            for (const Staff& staff : Staves())
+                lines.push_back(staff.Lines);
+            ASSERT_EQ(lines.size() % system.size(), 0u) << "a system split";
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(lines[i], system[i % system.size()]) << "staff " << i + 1;
+            systems += lines.size() / system.size();
+        }
+        // The 24 bars make 19 systems: bars 2-3, 6-7, 8-9, 18-19 and 22-23 share one.
+        EXPECT_EQ(systems, 19u);
     }
 }
 
@@ -275,7 +283,11 @@ TEST_F(MultitrackPrintTest, ASystemHoldsTheBarsItsWidthTakes)
     const std::vector<int> tablature{1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 24};
     const std::vector<int> withStaff{1,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
                                      14, 15, 16, 17, 18, 19, 20, 21, 23, 24};
-    for (const Case& c : {Case{true, false, tablature}, Case{true, true, withStaff},
+    // The rhythm guitar's close chords stagger their signs over further columns before them, which
+    // widen bars 2-3 and 22-23 past a line.
+    const std::vector<int> allWithStaff{1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
+                                        14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    for (const Case& c : {Case{true, false, tablature}, Case{true, true, allWithStaff},
                           Case{false, false, tablature}, Case{false, true, withStaff}}) {
         SCOPED_TRACE(testing::Message() << (c.Multitrack ? "multitrack" : "page view")
                                         << (c.Notation ? " with the notation" : ", tablature only"));

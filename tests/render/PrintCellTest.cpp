@@ -176,9 +176,13 @@ TEST_F(PrintCellTest, NumbersALoneTripletWithoutBracket)
 // 172 (y 43), a text height h (in pixels) high; a stem-end number needs that much again under them,
 // and keeps 2 units over the group's highest stem end: its bracket line there (hooks 0.75 below, 3
 // rows), a lone number with its bottom at the stem end. High notes bring the stem ends up to y 44 (row
-// 176), where a number would stand on the beam or flags: only the tablature's are printed. Lower,
-// at y 52 (row 208), the bracket's line is at 50 (row 200); a beam rising to y 50 in the middle of
-// the group takes it up to 48 (row 192).
+// 176), where a number would stand on the beam or flags: it stands under the heads instead. The open
+// first string's heads (an E in the top space, step 37) are centred on 98 - 37 = 61: the bracket's line
+// is a half head, the bracket's 1.5 and a unit lower, at 64.5 (row 258), from 1.8 left of the first
+// beat to 0.2 left of the last (columns 73 and 159), its hooks 0.75 up (row 255) and its label on the
+// middle column, round(19) (column 116); a lone number is centred on the same row, a unit left of its
+// beat (column 76). Lower, at y 52 (row 208), the bracket's line is at 50 (row 200); a beam rising to
+// y 50 in the middle of the group takes it up to 48 (row 192).
 TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbersAndOfTheBeam)
 {
     const FontSpec font{"Arial", 8, fsItalic};
@@ -198,6 +202,12 @@ TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbersAndOfTheBeam
     };
     const int lone = Width(font, "3");
     const auto tablatureNumber = [&] { Write(font, 80 - Rnd(lone / 2.0), 172 - Rnd(h / 2.0), "3"); };
+    const auto underHeads = [&] {
+        Fill(73, 255, 73, 258);
+        Fill(73, 258, 159, 258);
+        Fill(159, 256, 159, 258);
+        Write(font, 116 - Rnd(w / 2.0), 258 - Rnd(h / 2.0), " 3 ", true);
+    };
     struct Case
     {
         const char* name;
@@ -206,7 +216,13 @@ TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbersAndOfTheBeam
         std::function<void()> expected;
     };
     const std::vector<Case> cases{
-        {"a bracketed triplet on high notes", {{1, 3}, {1, 3}, {1, 3}}, {44, 44, 44}, tablatureBracket},
+        {"a bracketed triplet on high notes",
+         {{1, 3}, {1, 3}, {1, 3}},
+         {44, 44, 44},
+         [&] {
+             tablatureBracket();
+             underHeads();
+         }},
         {"a bracketed triplet on lower notes",
          {{1, 3}, {1, 3}, {1, 3}},
          {52, 52, 52},
@@ -221,7 +237,13 @@ TEST_F(PrintCellTest, StemEndTupletsStandClearOfTheTablaturesNumbersAndOfTheBeam
              tablatureBracket();
              stemBracket(192);
          }},
-        {"a lone triplet number on a high note", {{1, 3}, {0}}, {44, 44}, tablatureNumber},
+        {"a lone triplet number on a high note",
+         {{1, 3}, {0}},
+         {44, 44},
+         [&] {
+             tablatureNumber();
+             Write(font, 76 - Rnd(lone / 2.0), 258 - Rnd(h / 2.0), "3");
+         }},
         {"a lone triplet number on a lower note",
          {{1, 3}, {0}},
          {52, 52},
@@ -508,6 +530,31 @@ TEST_P(PrintNotationHead, StandsAtItsStaffStep)
 INSTANTIATE_TEST_SUITE_P(Print, PrintNotationHead,
                          testing::Values(HeadCase{1, 243, {}}, HeadCase{6, 299, {280, 288, 296}}),
                          [](const auto& info) { return CaseName(info.param.String, "string"); });
+
+// A close chord's signs stand staggered, as on screen, not one on the other: F#4 on string 1 (fret 2)
+// and D#4 on string 2 (fret 4), written F#5 (step 38, the head's middle at 59.8, row 239) and D#5
+// (step 36, 61.8, row 247), two steps apart. The highest sign takes the column by the heads, its left
+// edge 2 units left of theirs (column 72 less the head's width); the other steps a column of 2 units
+// further left (column 64 less it).
+TEST_F(PrintCellTest, ACloseChordsSignsStandStaggered)
+{
+    Affichage->ShowNotation = 1;
+    SetBeats(Cell(), {{0}});
+    Play(Beat(1), 1, 2);
+    Play(Beat(1), 2, 4);
+    PrintValuesOf(*Beat(1)).PrintX = 10;
+    Prepare();
+    DrawPrintNotationHeads(*Cell(), 1);
+    const FontSpec head{MusicFontFace, 22};
+    const FontSpec sign{MusicFontFace, 20};
+    const int width = Width(head, "B");
+    for (const int row : {239, 247}) {
+        Write(head, 80 - width, row - Rnd(Height(head, "B") / 2.0), "B");
+    }
+    Write(sign, 72 - width, 239 - Rnd(Height(sign, "D") / 2.0), "D");
+    Write(sign, 64 - width, 247 - Rnd(Height(sign, "D") / 2.0), "D");
+    EXPECT_EQ(Differences(), 0);
+}
 
 // Stems on the staff for heads at step 37 (y 61): up, 0.1 left of x (x 9.9, column 80), from the head's
 // middle (60.8, row 243) to 6 units above it (54.8, row 219). A beamed pair shares a beam from the

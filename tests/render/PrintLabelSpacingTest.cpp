@@ -345,6 +345,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      NoteEffects(*::Play(beat, 2, i == 0 ? 13 : 15)).Slide =
                                          i == 0 ? skLegato : skNone;
                                      ::Play(beat, 3, 12);
+                                 }},
+                    // Two bends on the beat: the lower one's amount clear of the upper one's arrow and
+                    // amount, over which it stood.
+                    BendMarkCase{"ABendOnTheStringAbove", 3,
+                                 [](cAccord& beat, int i) {
+                                     ::Play(beat, 3, 9);
+                                     cEffets_Note& above = NoteEffects(*::Play(beat, 2, 10));
+                                     if (i == 0) {
+                                         above.Bend = std::make_unique<cEffet_Bend>();
+                                         above.Bend->Type = static_cast<uint8_t>(cvBend);
+                                         above.Bend->Value = 50;
+                                     }
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 

@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -278,6 +279,31 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintTimeSignature,
                                          TimeSignatureCase{"repeat_start", 2, true, 12, 66},
                                          TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 12, 66}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// On a bass's four strings (8.25 units high against a guitar's 13.75) the two numbers stand 4.1 units
+// apart: at the guitar's size the upper digit's foot ran into the lower one. They print smaller, with
+// blank rows between their ink, for a numerator of one digit or two.
+TEST_F(PrintPainterTest, ATimeSignaturesDigitsStandApartOnAFourStringStaff)
+{
+    Score().FirstTrack->StringCount = 4;
+    for (const auto& [numerator, denominator] : {std::pair{4, 4}, std::pair{7, 8}, std::pair{12, 8}}) {
+        SCOPED_TRACE(testing::Message() << numerator << "/" << denominator);
+        Clear(Bitmap);
+        DrawPrintTimeSignature(*Cell(), 1, numerator, denominator, 20, 0);
+        std::vector<int> inked;
+        for (int row = 0; row < Bitmap.Height(); ++row) {
+            if (!InkIn(0, row, Bitmap.Width() - 1, row).Empty()) {
+                inked.push_back(row);
+            }
+        }
+        ASSERT_FALSE(inked.empty());
+        int runs = 1;
+        for (std::size_t i = 1; i < inked.size(); ++i) {
+            runs += inked[i] > inked[i - 1] + 1 ? 1 : 0;
+        }
+        EXPECT_EQ(runs, 2) << "the digits run together";
+    }
+}
 
 TEST_F(PrintPainterTest, TwoDigitTimeSignatureStaysClearOfTheBarLineBeforeIt)
 {
