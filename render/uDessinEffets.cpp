@@ -243,28 +243,50 @@ int TopClearOfTechniqueRow(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, c
     return top;
 }
 
-// The columns, both included, that an arc over a string's row y breaks off over: a time signature's
-// at the start of a bar the arc enters on this line, and a blank column each side, when the arc's
-// rows reach into its digits. None (the left after the right) otherwise.
-std::pair<int, int> SignatureGap(TCanvas& canvas, const cMesurePiste& cell, const TScorePosition& next,
-                                 int lineX, int y, int from, int to)
+// The columns a repeat sign opening a bar takes right of the bar's line: its thick and thin lines and
+// its dots.
+constexpr int RepeatSignReach = 10;
+
+// Where an arc over a string's row y breaks off, at the start of a bar it enters on this line: the
+// columns, both included, of a repeat sign the bar opens with and of its time signature's digits when
+// the arc's rows reach into them, a blank column each side; none (the left after the right)
+// otherwise. Digits are also what the arc's label keeps clear of.
+struct TArcGap
 {
+    int Left = 1;
+    int Right = 0;
+    std::vector<TRect> Digits;
+};
+
+TArcGap HeaderGap(TCanvas& canvas, const cMesurePiste& cell, const TScorePosition& next, int lineX, int y,
+                  int from, int to)
+{
+    TArcGap gap;
+    const auto take = [&](int left, int right) {
+        gap.Left = gap.Right < gap.Left ? left : std::min(gap.Left, left);
+        gap.Right = std::max(gap.Right, right);
+    };
     // A bar that starts left of the one before it begins the next line.
     for (const cMesurePiste *before = &cell, *after = cell.NextInTrack;
          next.Cell && next.Cell != &cell && after && after->Bar->LayoutX > before->Bar->LayoutX;
          before = after, after = after->NextInTrack) {
+        const int line = Rnd(after->Bar->LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
+        if (after->Bar->RepeatStart && line <= to && line + RepeatSignReach > from) {
+            take(line - 1, line + RepeatSignReach + 1);
+        }
         if (OpensWithTimeSignature(*after)) {
             const TRect digits = TimeSignatureBox(canvas, *after, lineX);
             if (digits.Left <= to && digits.Right > from && y - LegatoArcAbove < digits.Bottom &&
                 y - LegatoArcBottom >= digits.Top) {
-                return {digits.Left - 1, digits.Right};
+                take(digits.Left - 1, digits.Right);
+                gap.Digits.push_back(digits);
             }
         }
         if (after == next.Cell) {
             break;
         }
     }
-    return {1, 0};
+    return gap;
 }
 
 // The cell of a note's fret text at the beat's column x, with its trill's fret in brackets and its
@@ -513,12 +535,17 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
             texts.push_back(text);
         }
     }
-    const auto [gapLeft, gapRight] = SignatureGap(canvas, cell, next, lineX, y, x1, x2);
+    const TArcGap gap = HeaderGap(canvas, cell, next, lineX, y, x1, x2);
     const int endRow = PixelArc(canvas, colour, x1, x2,
-                                {y - LegatoArcBottom, y - 6, y - 7, y - LegatoArcAbove}, gapLeft, gapRight);
+                                {y - LegatoArcBottom, y - 6, y - 7, y - LegatoArcAbove}, gap.Left, gap.Right);
     if (!slideForm) {
         // The legato arc is two pixels thick in its middle.
-        PixelArc(canvas, colour, x1, x2, {y - LegatoArcBottom, y - 6, y - 7, y - 7}, gapLeft, gapRight);
+        PixelArc(canvas, colour, x1, x2, {y - LegatoArcBottom, y - 6, y - 7, y - 7}, gap.Left, gap.Right);
+    }
+    // The label stands clear of the digits, a blank column and row around them: beside them it would
+    // read as one with them.
+    for (const TRect& digits : gap.Digits) {
+        texts.push_back(Rect(digits.Left - 1, digits.Top - 1, digits.Right + 1, digits.Bottom + 1));
     }
     if (!label.empty()) {
         SetScreenFont(canvas, "Small Fonts", 6, 0, colour);
@@ -896,15 +923,16 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     }
 }
 
-void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int lineEnd)
 {
     if (!beat.Text()) {
         return;
     }
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
-    const int left = beat.ScreenX - BeatTextLeft + BeatTextShift(canvas, cell, beat);
+    int left = beat.ScreenX - BeatTextLeft + BeatTextShift(canvas, cell, beat);
     SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
+    left = std::min(left, lineEnd - canvas.TextWidth(beat.Text()->Text));
     canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
     canvas.Brush().SetStyle(bsClear);
     canvas.TextOut(left, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text()->Text);

@@ -26,6 +26,8 @@ void PaintPreBendRelease(TBitmap& bitmap, int x0, int y0, int amount, TColor col
 void PaintBendIcon(TBitmap& bitmap, TCurveType type, int x0, int y0, int amount, TColor colour);
 // The icon's origin lies this far above its string, right of the fret number.
 inline constexpr int BendIconAbove = 11;
+// Rows of every icon from its origin.
+inline constexpr int BendIconHeight = 12;
 // Columns of a type's icon from its origin; 0 for a type without one.
 int BendIconWidth(TCurveType type);
 // Every icon but the plain bend starts its amount one pixel left of its origin.
@@ -53,7 +55,9 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 
 // Per beat.
 void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TColor colour, int x);
-void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+// The beat's text, moved left where it would run past lineEnd, the column its line ends at: a text on
+// a line's last beats would be cut at the view's edge.
+void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int lineEnd);
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 // Whether the beat's chord shows as a diagram ("AffDiag" on and the chord has a root or a played
 // string); otherwise it may show as its name.

@@ -270,12 +270,29 @@ void PaintTabNote(TCanvas& canvas, const TBeatPaint& paint, cNote& note, int y)
     }
 }
 
+// The column of the line that ends a bar which ends its line, as PaintBarLines draws it.
+int EndLineX(const cMesure& bar, int lineX)
+{
+    return Rnd(ParamEcran.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
+}
+
+// The column of the line that ends the line a bar stands on: the end line of the line's last bar, in
+// linear view the score's last.
+int LineEndX(const cMesure& bar, int lineX)
+{
+    const cMesure* last = Affichage->PageView ? &bar : CurrentScore->LastBar();
+    while (Affichage->PageView && last->Next && last->Next->LineNumber == bar.LineNumber) {
+        last = last->Next;
+    }
+    return EndLineX(*last, lineX);
+}
+
 // The text, chord and beat effects of a beat, as the settings allow them.
-void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
+void PaintBeatElements(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int lineX)
 {
     const bool effects = ParamEcran.AffEff;
     if (beat.Text() && ParamEcran.AffTxt) {
-        PaintBeatText(bitmap, cell, beat);
+        PaintBeatText(bitmap, cell, beat, LineEndX(*cell.Bar, lineX));
     }
     if (beat.Diagram()) {
         PaintBeatChord(bitmap, cell, beat);
@@ -396,12 +413,6 @@ void ClearPaintBoxBelow(TPaintBox& paintBox, int y)
 }
 
 namespace {
-
-// The column of the line that ends a bar which ends its line, as PaintBarLines draws it.
-int EndLineX(const cMesure& bar, int lineX)
-{
-    return Rnd(ParamEcran.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1 + lineX;
-}
 
 // Where the staff lines of a row end: at the row's end, or at the score's final bar line when the row
 // holds the score's last bar (lines past it would read as more music to come).
@@ -582,9 +593,13 @@ void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     }
     const TParamEcran& p = ParamEcran;
     TCanvas& canvas = bitmap.Canvas();
+    // The string lines inside the staff break off behind the digits, which they would cross.
+    const TRect digits = TimeSignatureBox(canvas, cell, lineX);
     const TCanvasStateGuard guard(canvas);
-    SetGlyphFont(canvas, TimeSignaturePoints(), FontSignColour());
     canvas.Brush().SetColor(p.ColBackG);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(Rect(digits.Left - 1, p.FirstStringY + 1, digits.Right + 1, p.LastStringY));
+    SetGlyphFont(canvas, TimeSignaturePoints(), FontSignColour());
     canvas.Brush().SetStyle(bsClear);
     canvas.Pen().SetColor(p.ColRythm);
     const int x = SignatureX(cell, lineX) + 14;
@@ -755,7 +770,7 @@ void PaintBarCell(TBitmap& bitmap, cMesurePiste& cell, int lineX)
                       followed ? PureRed : BarColour(cell, p.ColRythm), beat->Dotted, beat->Duration);
         }
         PaintBelowTabMarks(bitmap, cell, *beat, BarColour(cell, p.ColEff), x);
-        PaintBeatElements(bitmap, cell, *beat);
+        PaintBeatElements(bitmap, cell, *beat, lineX);
         if (Affichage->ShowNotation) {
             PaintNotationHeads(bitmap, cell, *beat, x);
             SelectHolderFont(canvas, "FontNotes", p.FontNotes);

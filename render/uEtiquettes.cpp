@@ -228,6 +228,20 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
                 marks.emplace_back(arcTop - LegatoLabelGap - legatoLabel, arcTop - LegatoLabelGap - 1);
             }
         }
+        // A bend on a string above stands where the amount would: its icon, and its amount over it.
+        const TCurveType type = effects->Bend ? static_cast<TCurveType>(effects->Bend->Type) : cvNone;
+        if (p.AffEff && other->String < note.String && BendIconWidth(type) > 0) {
+            const int y0 = p.StringY(other->String) - BendIconAbove;
+            marks.emplace_back(y0, y0 + BendIconHeight - 1);
+            const int lift = BendAmountLift(canvas, beat, *other);
+            for (const TAmountText& part : BendAmountTexts(effects->Bend->Value, BendAmountRaise, 0)) {
+                if (!part.Text.empty()) {
+                    SetScreenFont(canvas, part.Font, part.Points, 0, 0);
+                    const int top = y0 - lift + part.Dy;
+                    marks.emplace_back(top, top + canvas.TextHeight(part.Text) - 1);
+                }
+            }
+        }
     }
     if (marks.empty()) {
         return 0;

@@ -179,7 +179,7 @@ const std::vector<RowCase> RowCases{
      -4, 30},
     {"BeatText",
      [](PainterFixture&, cAccord& beat) { beat.Text() = std::make_unique<cTexte>(cTexte{"intro"}); },
-     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat); }, 33,
+     [](TBitmap& b, cMesurePiste& cell, cAccord& beat) { PaintBeatText(b, cell, beat, b.Width()); }, 33,
      47, // F - 6 - "EspTexte" 31 .. F - 6 - "EspTexte" 31 + 14
      -3, 40},
     {"MixChange",
@@ -778,6 +778,46 @@ INSTANTIATE_TEST_SUITE_P(Arcs, ArcOverSignatureTest,
                          [](const testing::TestParamInfo<ArcOverSignatureCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A pull-off from bar 1's last note into bar 2, which opens a repeat in a new time signature: the arc
+// breaks off over the repeat sign (its thick and thin lines from the bar's line on, its dots up to 10
+// columns right of it) as over the digits, and its "P.O." keeps a blank column and row from the
+// digits' ink, beside which it would read as one with them.
+class ArcIntoRepeatTest : public NewSignatureFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ArcIntoRepeatTest, BreaksOffOverTheRepeatSignAndItsLabelStandsApartFromTheDigits)
+{
+    const int string = GetParam();
+    IntoNewSignature(string).HammerOn = 1;
+    Score().Bars[2]->RepeatStart = 1;
+    ASSERT_NO_FATAL_FAILURE(LayOut());
+    const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
+    const int line = Rnd(Score().Bars[2]->LayoutX) + ParamEcran.MargeGaucheLignes;
+
+    PaintTimeSignature(Bitmap, *Next(), 0);
+    const InkBox digits = AllInk();
+    ASSERT_FALSE(digits.Empty());
+    ClearBitmap();
+    SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+    PaintLegatoArc(Bitmap, *Cell(), *Beat(2), false, 0, string, "7", y, Beat(2)->ScreenX - Beat(2)->LayoutX);
+    // The arc's rows run from 8 to 5 rows over the string.
+    const InkBox arc = InkIn(0, y - 8, Bitmap.Width() - 1, y - 5);
+    ASSERT_FALSE(arc.Empty());
+    EXPECT_LT(arc.Left, line - 1) << "the arc starts before the bar's line";
+    EXPECT_TRUE(InkIn(line - 1, y - 8, line + 11, y - 5).Empty()) << "the arc crosses the repeat sign";
+    const InkBox label = InkIn(0, 0, Bitmap.Width() - 1, y - 9);
+    ASSERT_FALSE(label.Empty());
+    const bool apart = label.Right + 1 < digits.Left || label.Left > digits.Right + 1 ||
+                       label.Bottom + 1 < digits.Top || label.Top > digits.Bottom + 1;
+    EXPECT_TRUE(apart) << "label " << label.Left << ".." << label.Right << ", " << label.Top << ".."
+                       << label.Bottom << "; digits " << digits.Left << ".." << digits.Right << ", "
+                       << digits.Top << ".." << digits.Bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, ArcIntoRepeatTest, testing::Values(2, 4),
+                         [](const auto& info) { return "String" + std::to_string(info.param); });
 
 // ---- a first-string arc under the technique row -------------------------------------------------
 

@@ -1372,13 +1372,44 @@ TEST_F(LabelSpacingTest, ABeatTextStandsBesideItsOwnChordDiagram)
     PaintBeatChord(row, *Cell(), beat);
     const Columns diagram = InkBetween(row, F - 62, F - 14);
     ClearLineBitmap(row);
-    PaintBeatText(row, *Cell(), beat);
+    PaintBeatText(row, *Cell(), beat, row.Width());
     const Columns text = InkBetween(row, F - 62, F - 14);
 
     ASSERT_FALSE(diagram.Empty());
     ASSERT_FALSE(text.Empty());
     EXPECT_GT(text.Left, diagram.Right + 1) << "the text on its diagram";
     EXPECT_LE(text.Left, diagram.Right + 1 + 2 + 3);
+}
+
+// A long text on the last beat of a bar that ends its line moves left to end by the line's end,
+// where the view would cut it: no ink of it right of the bar's end line, and the whole text drawn.
+TEST_F(LabelSpacingTest, ATextOnALinesLastBeatEndsByTheLinesEnd)
+{
+    const std::string text = "let ring until the very end of the bar";
+    Build(Cell(), {Q, Q, Q, Q}, [&](cAccord& beat, int i) {
+        Play(beat, 1, 0);
+        if (i == 3) {
+            beat.Text() = std::make_unique<cTexte>(cTexte{text});
+        }
+    });
+    // The bar, widened for its text past the view's 600 columns, is squeezed onto a line of its own.
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    const cMesure& bar = *Score().FirstBar;
+    ASSERT_EQ(bar.Next->LineNumber, 2);
+    ASSERT_LT(bar.Stretch, 1);
+    TBitmap& row = Row(Cell());
+    ClearLineBitmap(row);
+    PaintBarCell(row, *Cell(), 0);
+    const int end = Round(ParamEcran.MargeGaucheLignes + bar.LayoutX + bar.DrawnWidth()) + 1;
+    const Columns ink = InkBetween(row, F - 42, F - 20);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LE(ink.Right, end) << "the text runs past the line's end";
+    TCanvas italic;
+    italic.Font().SetName("Arial");
+    italic.Font().SetPixelsPerInch(96);
+    italic.Font().SetSize(8);
+    italic.Font().SetStyle(fsItalic);
+    EXPECT_GE(ink.Right - ink.Left + 1, italic.TextWidth(text) - 3) << "the text is cut";
 }
 
 // ---- a bend's amount over the other marks of its beat ---------------------------------------------
@@ -1465,6 +1496,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      cNote* note = Play(beat, 2, i == 0 ? 13 : 15);
                                      NoteEffects(*note).Slide = i == 0 ? skLegato : skNone;
                                      NoteEffects(*Play(beat, 1, 12)).Vibrato = i == 0;
+                                 }},
+                    // Two bends on the beat: the lower one's amount over the upper one's icon and
+                    // amount.
+                    BendMarkCase{"ABendOnTheStringAbove", 3,
+                                 [](cAccord& beat, int i) {
+                                     Play(beat, 3, 9);
+                                     cNote* above = Play(beat, 2, 10);
+                                     if (i == 0) {
+                                         Bend(*above, cvBend, 50);
+                                     }
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
@@ -1623,14 +1664,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
 // A number on the string above stands over the ends of a hammer-on's or pull-off's arc: on the beat the
 // arc leaves it stands over the arc's first columns, on the beat it reaches over its last. The arc and
 // its label keep clear of it, a blank pixel between, on a staff of any number of strings. A bass: a
-// pull-off from 5 to 3 on its third string, two quarters at the columns given, and a 3 on the second
-// string on the beat given (0 the one the arc leaves, 1 the one it reaches). No pixel the pull-off adds
-// lies in or beside the box of what the 3 adds.
+// pull-off from 5 to 3 on its third string, two quarters at the columns given, and a number (3 unless
+// given) on the second string on the beat given (0 the one the arc leaves, 1 the one it reaches). No
+// pixel the pull-off adds lies in or beside the box of what the number adds. A 1 and a 4 ink the last
+// column of their cells: an arc starting right after the cell would touch them.
 struct ArcUnderNumberCase
 {
     const char* Name;
     int Spacing;
     int NumberBeat;
+    int NumberFret = 3;
 };
 
 void PrintTo(const ArcUnderNumberCase& c, std::ostream* os)
@@ -1653,7 +1696,7 @@ TEST_P(ArcUnderNumberTest, ArcAndLabelClearTheNumber)
                 NoteEffects(*Play(beat, 3, i == 0 ? 5 : 3)).HammerOn = pullOff && i == 0 ? 1 : 0;
             }
             if (number && i == c.NumberBeat) {
-                Play(beat, 2, 3);
+                Play(beat, 2, c.NumberFret);
             }
         });
         LayOut();
@@ -1674,7 +1717,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcUnderNumberTest,
                          testing::Values(ArcUnderNumberCase{"OnTheBeatItLeaves", 20, 0},
                                          ArcUnderNumberCase{"OnTheBeatItReaches", 20, 1},
                                          ArcUnderNumberCase{"WideOnTheBeatItLeaves", 40, 0},
-                                         ArcUnderNumberCase{"WideOnTheBeatItReaches", 40, 1}),
+                                         ArcUnderNumberCase{"WideOnTheBeatItReaches", 40, 1},
+                                         ArcUnderNumberCase{"OneOnTheBeatItLeaves", 20, 0, 1},
+                                         ArcUnderNumberCase{"FourteenOnTheBeatItLeaves", 20, 0, 14}),
                          [](const testing::TestParamInfo<ArcUnderNumberCase>& info) {
                              return std::string(info.param.Name);
                          });
@@ -1825,6 +1870,40 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"LargeDiagramWithBaseFret", 1, 12, 2}, EndingCase{"RangeLabel", 3, 1, 4},
                     EndingCase{"SqueezedBar", 3, 5, 2, 0.45}, EndingCase{"SqueezedFar", 1, 9, 4, 0.2}),
     [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.Name); });
+
+// The room an ending keeps before the diagrams of its bar moves the bar's beats right: the bar must be
+// that much wider, or its last beat runs up to the line of the bar after it. Bars 1 to 3 of quarters on
+// one line, bar 2 under ending 2 with a diagram on each beat: its last beat keeps the whole of its
+// column (the bar's content past it, at the line's stretch) before bar 3's line, as bar 1's does.
+TEST_F(LabelSpacingTest, ABarUnderAnEndingOverDiagramsMidLineKeepsItsBeatsInsideIt)
+{
+    GrowTo(3);
+    Score().FirstBar->AlternateEnding = 1;
+    Score().FirstBar->Next->AlternateEnding = 2;
+    for (int n = 1; n <= 3; ++n) {
+        Build(Score().CellAt(n, 1), {Q, Q, Q, Q}, [&](cAccord& beat, int) {
+            Play(beat, 1, 0);
+            if (n == 2) {
+                beat.Diagram() = std::make_unique<cDiagramme>();
+                beat.Diagram()->Chord.Name = "Am";
+                beat.Diagram()->Chord.BaseFret = 5;
+                beat.Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+            }
+        });
+    }
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    const cMesure& third = *Score().Bars[3];
+    ASSERT_EQ(third.LineNumber, 1) << "the three bars share a line";
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const cMesurePiste& cell = *Score().CellAt(n, 1);
+        const cMesure& next = *Score().Bars[static_cast<std::size_t>(n + 1)];
+        const int nextLine = Round(next.LayoutX) + ParamEcran.MargeGaucheLignes;
+        const cAccord& last = *cell.LastBeat();
+        const int column = Round((cell.Bar->ContentWidth - last.LayoutX) * cell.Bar->Stretch);
+        EXPECT_GE(nextLine - BeatScreenX(cell, last, 0), column - 1);
+    }
+}
 
 // ---- a time signature on a staff of few strings --------------------------------------------------
 
