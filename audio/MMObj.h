@@ -320,8 +320,15 @@ public:
     void BeginLoading() { loading = true; }
     virtual void Loaded() { loading = false; }
 
+    // A form designer shows a component without bounds of its own as an icon of this size.
+    static constexpr int DesignIconSize = 28;
+    // Where a form designer shows the component's icon on its form: the icon's top-left corner.
+    TPoint DesignPosition() const { return designPosition; }
+    void SetDesignPosition(TPoint Value) { designPosition = Value; }
+
 private:
     bool loading = false;
+    TPoint designPosition;
 };
 
 // The root of every audio component that shows nothing.
