@@ -244,7 +244,8 @@ void TMMDesigner::Redraw()
     // The links are read anew each time: a form designer tells of no change of a property.
     FindConnections();
     BuildDrawing();
-    surface->SetBounds(0, 0, form.ClientWidth(), form.ClientHeight());
+    if (surface)
+        surface->SetBounds(0, 0, form.ClientWidth(), form.ClientHeight());
     ++drawings;
 }
 
