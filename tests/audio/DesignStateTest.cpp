@@ -145,6 +145,7 @@ template <class T> struct TMadeDesigned : TDesigned
     {
         owner.SetDesigning(true);
         made = new T(&owner);
+        EXPECT_TRUE(made->Designing());
     }
     TMMDesignState& State() override { return *made; }
     void Check(bool Designing) override
