@@ -257,7 +257,7 @@ void TMMPCMConverter::SetPWaveFormat(PWaveFormatEx Value)
 {
     if (Value == nullptr || Destroying())
         return;
-    if (!pcmIsValidFormat(Value))
+    if (!Designing() && !pcmIsValidFormat(Value))
         throw EMMConverterError("Invalid WaveFormat");
     TMMACMConverter::SetPWaveFormat(Value);
 }

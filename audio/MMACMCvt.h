@@ -100,7 +100,8 @@ public:
     TMMRequiredParams Required() const { return required; }
     void SetRequired(TMMRequiredParams Value);
 
-    // Raises "Invalid WaveFormat" for a format that is not PCM the kit handles.
+    // Raises "Invalid WaveFormat" for a format that is not PCM the kit handles, unless the converter
+    // is being designed.
     void SetPWaveFormat(PWaveFormatEx Value) override;
 
 protected:

@@ -60,7 +60,25 @@ private:
 TMMCustomLevelConnector::TMMCustomLevelConnector(TComponent* AOwner)
     : TMMNonVisualComponent(AOwner), serial(TMMConnectorWindow::Join(this))
 {
+    if (!Designing())
+        AddTimerClient();
+}
+
+void TMMCustomLevelConnector::AddTimerClient()
+{
     timerClient = AddSharedTimerClient(interval, !autoTrigger, &Poll, this);
+}
+
+void TMMCustomLevelConnector::DesigningChanged(bool Value)
+{
+    TMMNonVisualComponent::DesigningChanged(Value);
+    // Designed, the connector rests: its polls would cover the sample levels its bars show, and the
+    // writers leave the timer alone. Run again, it polls as Interval and AutoTrigger now say.
+    if (Value) {
+        RemoveSharedTimerClient(std::exchange(timerClient, nullptr));
+    } else if (!timerClient) {
+        AddTimerClient();
+    }
 }
 
 TMMCustomLevelConnector::~TMMCustomLevelConnector()
@@ -95,13 +113,13 @@ void TMMCustomLevelConnector::SetInterval(int Value)
 {
     if (Value <= 0)
         throw EMMLevelConnectorError("Interval should be > 0");
-    if (StoreChanged(interval, Value))
+    if (StoreChanged(interval, Value) && !Designing())
         SetSharedTimerClientInterval(timerClient, interval);
 }
 
 void TMMCustomLevelConnector::SetAutoTrigger(bool Value)
 {
-    if (!StoreChanged(autoTrigger, Value))
+    if (!StoreChanged(autoTrigger, Value) || Designing())
         return;
     if (autoTrigger)
         ResumeSharedTimerClient(timerClient);

@@ -85,6 +85,8 @@ protected:
     virtual void TriggerIfManual();
     // After any change of what the connector reads or feeds.
     virtual void ConnectorChanged();
+    // A connector polls on the timer only outside the design state.
+    void DesigningChanged(bool Value) override;
 
     // The last raw reading of the source, for telling a change.
     struct TReading
@@ -104,6 +106,7 @@ private:
         TComponent* Component = nullptr;
     };
     static void Poll(TSharedTimerClient* Client, void* Data);
+    void AddTimerClient();
     void HandlePoll();
     friend class TMMConnectorWindow;
 

@@ -731,6 +731,14 @@ void TMMDIBGraphicControl::SetUseBackGround(bool Value)
 void TMMDIBGraphicControl::SetBackGround(const TBitmap& Value)
 {
     backGround.Assign(Value);
+    if (Designing()) {
+        // Placing a picture on a designed control shows it at once; taking it away leaves the
+        // plain colour and palette.
+        useBackGround = backGround.Width() > 0 && backGround.Height() > 0;
+        dibCanvas->SetPaletteRealize(useBackGround);
+        if (!useBackGround)
+            dibCanvas->SetPaletteMapped(false);
+    }
     ApplyBackGround();
 }
 

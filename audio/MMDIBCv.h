@@ -199,6 +199,8 @@ public:
     bool UseBackGround() const { return useBackGround; }
     void SetUseBackGround(bool Value);
     const TBitmap& BackGround() const { return backGround; }
+    // While the control is designed, a picture also turns UseBackGround on, and an empty one
+    // turns it off.
     void SetBackGround(const TBitmap& Value);
 
     int Tag2() const { return tag2; }

@@ -18,13 +18,24 @@ TMMCustomLevel::TMMCustomLevel(TComponent* AOwner)
     SetColor(clBlack);
     Font().SetName("Small Fonts");
     Font().SetSize(7);
-    timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
+    if (!Designing())
+        timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
     SetBounds(Left(), Top(), 200, 17);
 }
 
 TMMCustomLevel::~TMMCustomLevel()
 {
     RemoveSharedTimerClient(timer);
+}
+
+void TMMCustomLevel::DesigningChanged(bool Value)
+{
+    TMMDIBGraphicControl::DesigningChanged(Value);
+    if (!Value && !timer)
+        timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
+    // The sample level comes, or goes.
+    UpdateLayout();
+    Invalidate();
 }
 
 void TMMCustomLevel::PeakTimer(TSharedTimerClient*, void* Data)
@@ -61,8 +72,16 @@ void TMMCustomLevel::UpdateLayout()
     zone1 = points[0] * segments / 100;
     zone2 = points[1] * segments / 100;
     BuildInactiveImage();
-    level = 0;
     hold.Clear();
+    // A designed bar shows how its zones light: half way into the highest zone it has.
+    if (!Designing() || !active)
+        level = 0;
+    else if (segments > zone2)
+        level = zone2 + (segments - zone2) / 2;
+    else if (segments > zone1)
+        level = zone1 + (segments - zone1) / 2;
+    else
+        level = segments - segments / 4;
 }
 
 int TMMCustomLevel::Zone(int Segment) const

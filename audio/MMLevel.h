@@ -88,6 +88,9 @@ public:
 protected:
     void Changed() override;
     void Paint() override;
+    // Designed, an active bar shows a sample level; run, it shows what it is given. A bar made while
+    // designed has no peak timer until the state ends.
+    void DesigningChanged(bool Value) override;
 
 private:
     static void PeakTimer(TSharedTimerClient* Client, void* Data);

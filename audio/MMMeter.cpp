@@ -36,13 +36,21 @@ TMMCustomMeter::TMMCustomMeter(TComponent* AOwner) : TMMGraphicControl(AOwner)
     Font().SetColor(clSilver);
     Font().SetStyle(fsBold);
     SetCaption("dB");
-    timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
+    if (!Designing())
+        timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
     SetBounds(Left(), Top(), 170, 90);
 }
 
 TMMCustomMeter::~TMMCustomMeter()
 {
     RemoveSharedTimerClient(timer);
+}
+
+void TMMCustomMeter::DesigningChanged(bool Value)
+{
+    TMMGraphicControl::DesigningChanged(Value);
+    if (!Value && !timer)
+        timer = AddSharedTimerClient(TMMPeakHold::TickInterval, false, &PeakTimer, this);
 }
 
 void TMMCustomMeter::PeakTimer(TSharedTimerClient*, void* Data)

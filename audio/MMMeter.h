@@ -42,6 +42,8 @@ public:
 protected:
     virtual void Overflow();
     void Changed() override;
+    // A meter made while designed has no peak timer until the state ends.
+    void DesigningChanged(bool Value) override;
     void Paint() override;
     void DefaultHandler(TMessage& Message) override;
 

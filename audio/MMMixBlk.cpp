@@ -46,6 +46,12 @@ void TMMBlockChild::SetKind(int Value)
     Tell(bcKindChanged);
 }
 
+void TMMBlockChild::SetBlockStyle(TMMBlockStyle Value)
+{
+    if (StoreChanged(blockStyle, Value))
+        ApplyBlockStyle();
+}
+
 // ---- TMMCustomBlockSlider, TMMCustomBlockLevel ----
 
 void TMMCustomBlockSlider::ApplyBlockStyle()
@@ -152,6 +158,18 @@ void TMMCustomMixerBlock::SetAutoSize(bool Value)
     Arrange();
 }
 
+void TMMCustomMixerBlock::SetStyle(TMMBlockStyle Value)
+{
+    if (StoreChanged(style, Value))
+        RefreshBlock();
+}
+
+void TMMCustomMixerBlock::DesigningChanged(bool Value)
+{
+    TMMCustomPanel::DesigningChanged(Value);
+    RefreshBlock();
+}
+
 TMMMuteKind TMMCustomMixerBlock::MuteKind() const
 {
     return checkBox && mixer && checkBox->Control() == mixer ? mkSelect : mkMute;
@@ -178,9 +196,29 @@ void TMMCustomMixerBlock::Notification(TComponent* AComponent)
 
 void TMMCustomMixerBlock::ChildChanged(TMMBlockChildCode Code, TControl* Child)
 {
+    if (Code == bcJoinedWithoutKind && Designing())
+        AssignChildKind(Child);
     if (Code == bcLeaving)
         excluded = Child;
     RefreshBlock();
+}
+
+void TMMCustomMixerBlock::AssignChildKind(TControl* Child)
+{
+    // The first empty slot of the sort, if any is left.
+    const auto assign = [](TMMBlockChild& child, const auto& slots) {
+        for (std::size_t kind = 0; kind < slots.size(); ++kind)
+            if (!slots[kind]) {
+                child.SetKind(int(kind));
+                return;
+            }
+    };
+    if (auto* slider = dynamic_cast<TMMBlockSlider*>(Child))
+        assign(*slider, sliders);
+    else if (auto* level = dynamic_cast<TMMBlockLevel*>(Child))
+        assign(*level, levels);
+    else if (auto* label = dynamic_cast<TMMCustomBlockLabel*>(Child))
+        assign(*label, labels);
 }
 
 void TMMCustomMixerBlock::RefreshBlock()
@@ -188,6 +226,14 @@ void TMMCustomMixerBlock::RefreshBlock()
     if (Destroying())
         return;
     ScanChildren();
+    if (Designing()) {
+        for (TMMBlockSlider* slider : sliders)
+            if (slider)
+                slider->SetBlockStyle(style);
+        for (TMMBlockLevel* level : levels)
+            if (level)
+                level->SetBlockStyle(style);
+    }
     BindChildren();
     Arrange();
 }
@@ -347,7 +393,8 @@ void TMMCustomMixerBlock::ArrangeChildren()
         r.Bottom = std::max(r.Top, r.Bottom - (checkBox->Height() + hh));
     }
 
-    const bool showLevels = (levels[0] || levels[1]) && peakControl->IsValid();
+    // A designed block shows where its levels go even when its line has no peak meter to feed them.
+    const bool showLevels = (levels[0] || levels[1]) && (Designing() || peakControl->IsValid());
     for (TMMBlockLevel* level : levels)
         if (level) {
             level->SetVertical();

@@ -29,6 +29,12 @@ enum TMMBlockChildCode
     bcKindChanged = 3
 };
 
+// How a block lays out and styles its children: the one way there is.
+enum TMMBlockStyle
+{
+    bsWin95
+};
+
 class TMMCustomMixerBlock;
 
 // What every control of a mixer block shares: it lives only inside a block, and tells its block
@@ -43,6 +49,10 @@ public:
     bool KindAssigned() const { return kindAssigned; }
     int Kind() const { return kind; }
     void SetKind(int Value);
+    // A block being designed gives its sliders and levels its own style; a child of another style
+    // takes the block's look again.
+    TMMBlockStyle BlockStyle() const { return blockStyle; }
+    void SetBlockStyle(TMMBlockStyle Value);
 
 protected:
     // For the control's SetParent: refuses a parent outside any block, then leaves the old block,
@@ -67,6 +77,7 @@ private:
     TControl& self;
     int kind = 0;
     bool kindAssigned = false;
+    TMMBlockStyle blockStyle = bsWin95;
 };
 
 // What the block asks of a block slider: kind 0 is the pan slider, 1 and 2 the volume sliders.
@@ -196,6 +207,8 @@ public:
     // The children are sized to the room too, not only placed.
     bool AutoSize() const { return autoSize; }
     void SetAutoSize(bool Value);
+    TMMBlockStyle Style() const { return style; }
+    void SetStyle(TMMBlockStyle Value);
     TMMMuteKind MuteKind() const;
 
     // The children found by the last scan.
@@ -212,10 +225,16 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     virtual void RefreshBlock();
+    // Gives a child placed in the block while it is designed the first free slot of its sort: the
+    // pan slider, then the volume sliders; the first level, then the second; the name label, then
+    // the balance and the volume labels.
+    virtual void AssignChildKind(TControl* Child);
     virtual void Arrange();
 
 protected:
     void Notification(TComponent* AComponent) override;
+    // Designed, the block shows its levels whether or not its line has a peak meter.
+    void DesigningChanged(bool Value) override;
 
 private:
     void ScanChildren();
@@ -226,6 +245,7 @@ private:
 
     bool autoArrange = true;
     bool autoSize = true;
+    TMMBlockStyle style = bsWin95;
     std::array<TMMBlockSlider*, 3> sliders{};
     std::array<TMMBlockLevel*, 2> levels{};
     std::array<TMMCustomBlockLabel*, 3> labels{};

@@ -190,11 +190,12 @@ private:
 
 // The design state of an audio component: while it is set the component is being placed and set
 // up on a form rather than run, and keeps its run-time machinery (timers, devices, hooks) at rest.
-// Components are run, not designed, unless the state is set.
+// Components are run, not designed, unless the state is set; one made by a component being designed
+// is designed from the start, so that it never starts what it would only have to stop.
 class TMMDesignState
 {
 public:
-    explicit TMMDesignState(TComponent& Self) : self(Self) {}
+    explicit TMMDesignState(TComponent& Self) : self(Self), designing(OwnerDesigning(Self)) {}
     virtual ~TMMDesignState() = default;
     TMMDesignState(const TMMDesignState&) = delete;
     TMMDesignState& operator=(const TMMDesignState&) = delete;
@@ -213,8 +214,14 @@ protected:
     virtual void DesigningChanged(bool Value);
 
 private:
+    static bool OwnerDesigning(const TComponent& Self)
+    {
+        const auto* owner = dynamic_cast<const TMMDesignState*>(Self.Owner());
+        return owner && owner->Designing();
+    }
+
     TComponent& self;
-    bool designing = false;
+    bool designing;
 };
 
 // What the kit's visual roots share: a bevel round the control, whose every change shows at once,
@@ -313,8 +320,15 @@ public:
     void BeginLoading() { loading = true; }
     virtual void Loaded() { loading = false; }
 
+    // A form designer shows a component without bounds of its own as an icon of this size.
+    static constexpr int DesignIconSize = 28;
+    // Where a form designer shows the component's icon on its form: the icon's top-left corner.
+    TPoint DesignPosition() const { return designPosition; }
+    void SetDesignPosition(TPoint Value) { designPosition = Value; }
+
 private:
     bool loading = false;
+    TPoint designPosition;
 };
 
 // The root of every audio component that shows nothing.

@@ -94,7 +94,8 @@ int TMMPeakDetect::FrameBytes() const
 void TMMPeakDetect::SetPWaveFormat(PWaveFormatEx Value)
 {
     if (Value) {
-        if (!Analysable(Value))
+        // A format set while the chain is designed is checked when the chain runs.
+        if (!Designing() && !Analysable(Value))
             throw EMMPeakError(LoadKitString(ktInvalidWaveFormat));
         silence = Value->wBitsPerSample == 8 ? 128 : 0;
         ResetPeaks();

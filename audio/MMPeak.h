@@ -62,7 +62,8 @@ public:
     int PeakLeft() const { return peakLeft; }
     int PeakRight() const { return peakRight; }
 
-    // Refuses, with "Invalid WaveFormat", a format the detector cannot analyse.
+    // Refuses, with "Invalid WaveFormat", a format the detector cannot analyse, unless the detector
+    // is being designed: then any format is kept, and one it cannot analyse leaves it idle.
     void SetPWaveFormat(PWaveFormatEx Value) override;
     void Opened() override;
     void Closed() override;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,11 @@ bool TMMCustomSlider::SetRawPosition(int Value, bool Force)
         return false;
     const int old = raw;
     raw = Clamp(Value);
+    // A designed slider only shows where its thumb goes: nothing is told of the change.
+    if (Designing()) {
+        Invalidate();
+        return raw != old;
+    }
     if (ThumbRect() != lastThumb)
         Invalidate();
     Change();
@@ -129,7 +135,11 @@ void TMMCustomSlider::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         bitmap = AcquireCachedBitmap(std::max(AWidth, 0), std::max(AHeight, 0));
         Invalidate();
     }
+    const bool wasHorizontal = Horizontal();
     TMMCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    // Turning a designed slider on its side turns its thumb with it.
+    if (Designing() && Horizontal() != wasHorizontal)
+        std::swap(thumbWidth, thumbHeight);
 }
 
 TRect TMMCustomSlider::TrackRect() const

@@ -26,14 +26,16 @@ public:
     void SetPosition(int Value) { SetPositionEx(Value, false); }
     // The thumb's place between Min and Max.
     int RawPosition() const { return raw; }
-    // Whether the position changed.
+    // Whether the position changed. A designed slider shows the new position without telling
+    // OnChange (a mixer slider writes no mixer).
     bool SetRawPosition(int Value, bool Force = false);
 
     int LineSize() const { return lineSize; }
     void SetLineSize(int Value) { lineSize = Value; }
     int PageSize() const { return pageSize; }
     void SetPageSize(int Value) { pageSize = Value; }
-    // Taken from the shape: a slider at least as wide as high runs left to right.
+    // Taken from the shape: a slider at least as wide as high runs left to right. A designed slider
+    // that turns from one to the other exchanges its thumb's width and height.
     bool Horizontal() const { return Width() >= Height(); }
 
     enum TThumbSide

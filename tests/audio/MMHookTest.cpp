@@ -152,6 +152,8 @@ TEST(MMDesigner, UpdateIsARequestThatReadsFalse)
 TEST(MMDesigner, DrawsOnlyInTheDesignState)
 {
     TForm form(nullptr);
+    // Room for the designer's icon: a designer draws only while its icon shows.
+    form.SetBounds(0, 0, 100, 100);
     TMMDesigner designer(&form);
     designer.SetColor(clBlue);
     designer.SetUpdate(true);
