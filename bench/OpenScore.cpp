@@ -21,6 +21,7 @@
 #include "shell/uConfig.h"
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -364,38 +365,54 @@ std::string WriteBenchScore()
 }
 
 // Twenty keys after File > Open, frets typed from the first beat on, each up to the window repainted,
-// with the automatic backup on as a user has it: the tenth and the twentieth key each ask for one.
-// WorstKeyMs is the slowest key's processor time on the window's thread, WorstKeyAllThreadsMs the same
-// key's in every thread (the sounding of the typed beat and the backup's writer among them), BackupMs
-// what the last backup took on its own thread. Argument 0: the 2048 x 16 benchmark score; 1: the
-// 2048 x 256 grid of single notes.
+// with the automatic backup on as a user has it: the tenth and the twentieth key each ask for one,
+// whose state is taken on the window's thread and written on a thread of its own. Key10Ms and Key20Ms
+// are those keys' processor time on the window's thread, WorstKeyMs the slowest key's there, and
+// WorstKeyAllThreadsMs the same key's in every thread (the sounding of the typed beat and the backup's
+// writer among them); BackupMs is what the last backup took on its own thread. WorstKeyMB is the most
+// resident memory one key added while the keys went on, MBPerKey what the twenty keys kept, a key, once
+// their backups were written. Argument 0: the 2048 x 16 benchmark score; 1: the 2048 x 256 grid of
+// single notes, four a cell, whose cells stay in the opened file's bytes until an edit needs them.
 void TwentyKeysWithBackupInWindow(benchmark::State& state)
 {
     constexpr int Keys = 20;
     const std::string path = state.range(0) == 0 ? WriteBenchScore() : WriteGrid(256, 4, btNotes);
     BenchMainWindow window(false);
-    double worst = 0;
+    std::array<double, Keys> keyMs{};
     double worstAll = 0;
+    double worstMB = 0;
+    double keptMB = 0;
     double backup = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchMainWindow::New();
         window.Open(path);
         UndoRedo->FinishBackup();
+        Application->ProcessMessages();
+        const double before = ResidentMB();
         state.ResumeTiming();
         for (int key = 0; key < Keys; ++key) {
             const double start = ThreadCpuSeconds();
             const double startAll = ProcessCpuSeconds();
+            const double startMB = ResidentMB();
             BenchMainWindow::Type('1');
-            worst = std::max(worst, ThreadCpuSeconds() - start);
-            worstAll = std::max(worstAll, ProcessCpuSeconds() - startAll);
+            keyMs[std::size_t(key)] = std::max(keyMs[std::size_t(key)], (ThreadCpuSeconds() - start) * 1000);
+            worstAll = std::max(worstAll, (ProcessCpuSeconds() - startAll) * 1000);
+            worstMB = std::max(worstMB, ResidentMB() - startMB);
         }
         UndoRedo->FinishBackup();
+        // The writer's message that its last write ended.
+        Application->ProcessMessages();
+        keptMB = std::max(keptMB, (ResidentMB() - before) / Keys);
         backup = std::max(backup, UndoRedo->Backup.LastWriteCpuSeconds());
     }
-    state.counters["WorstKeyMs"] = worst * 1000;
-    state.counters["WorstKeyAllThreadsMs"] = worstAll * 1000;
+    state.counters["Key10Ms"] = keyMs[9];
+    state.counters["Key20Ms"] = keyMs[19];
+    state.counters["WorstKeyMs"] = *std::max_element(keyMs.begin(), keyMs.end());
+    state.counters["WorstKeyAllThreadsMs"] = worstAll;
     state.counters["BackupMs"] = backup * 1000;
+    state.counters["WorstKeyMB"] = worstMB;
+    state.counters["MBPerKey"] = keptMB;
     ::unlink(path.c_str());
 }
 BENCHMARK(TwentyKeysWithBackupInWindow)

@@ -6,18 +6,48 @@
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uSnapshot.h"
+#include "shell/DlgMyMsg.h"
+#include "shell/WriteFailure.h"
+#include "shell/uTraduction.h"
 
 #include <exception>
 #include <system_error>
 #include <utility>
 
+namespace {
+
+// Posted by the writer's thread to the writer's window once a write has ended.
+constexpr UINT WM_BACKUPWRITTEN = WM_USER + 1;
+
+// Tells the user that backups cannot be written, what, where and why, or that one was written again.
+void Tell(const TBackupOutcome& outcome)
+{
+    if (outcome.Written) {
+        ShowMessageBox(Translate("Dlg-Information"),
+                       TranslateAboutFile("Gene-SauvegardeAutoRetablie", outcome.Path), MsgIconInformation,
+                       false, MsgDefaultOk, MsgButtonOk);
+        return;
+    }
+    std::string text = TranslateWriteFailure("Gene-SauvegardeAutoImpossible", outcome.Path, outcome.Fault);
+    if (outcome.OutOfMemory) {
+        text += '\n';
+        text += Translate("Gene-MemoireInsuffisante");
+    }
+    ShowErrorMessage(text);
+}
+
+} // namespace
+
 void TBackupJob::Write() noexcept
 {
     const double start = ThreadCpuSeconds();
+    Outcome.Path = Path;
     try {
-        WriteFileBytes(Path, BackupFileBytes(*State, Reserved, Chords));
+        Outcome.Written = WriteFileBytes(Path, BackupFileBytes(*State, Reserved, Chords));
+        Outcome.Fault = LastWriteFault();
     } catch (const std::exception&) {
-        // Out of memory for the file's bytes: the backup written before stays.
+        // No memory for the file's bytes: the backup written before stays.
+        Outcome.OutOfMemory = true;
     }
     CpuSeconds = ThreadCpuSeconds() - start;
 }
@@ -39,7 +69,8 @@ std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot
     return job;
 }
 
-cBackupWriter::cBackupWriter(TThreadStarter starter) : starter(std::move(starter))
+cBackupWriter::cBackupWriter(TThreadStarter starter)
+    : starter(std::move(starter)), window(AllocateHWnd([this](TMessage&) { TellNews(); }))
 {
     if (!this->starter) {
         this->starter = [](std::function<void()> work) { return std::thread(std::move(work)); };
@@ -49,6 +80,8 @@ cBackupWriter::cBackupWriter(TThreadStarter starter) : starter(std::move(starter
 cBackupWriter::~cBackupWriter()
 {
     Finish();
+    // What is still to be told goes with the writer.
+    DeallocateHWnd(window);
 }
 
 bool cBackupWriter::Busy()
@@ -88,19 +121,26 @@ void cBackupWriter::WriteJobs(TBackupJob* first)
 {
     for (TBackupJob* writing = first; writing;) {
         writing->Write();
-        const std::lock_guard lock(mutex);
-        writing = waiting.get();
-        if (waiting) {
-            jobs.push_back(std::move(waiting));
-        } else {
-            ended.store(true, std::memory_order_release);
+        {
+            const std::lock_guard lock(mutex);
+            ++written;
+            writing = waiting.get();
+            if (waiting) {
+                jobs.push_back(std::move(waiting));
+            } else {
+                ended.store(true, std::memory_order_release);
+            }
         }
+        PostMessage(window, WM_BACKUPWRITTEN, 0, 0);
     }
 }
 
 void cBackupWriter::Finish()
 {
     if (thread.joinable()) {
+        if (waitObserver) {
+            waitObserver();
+        }
         thread.join();
     }
     if (underWay) {
@@ -113,8 +153,54 @@ void cBackupWriter::ClearEnded()
     if (thread.joinable()) {
         thread.join();
     }
+    LookAtWritten();
     lastCpuSeconds = jobs.back()->CpuSeconds;
     // Freed here: their held beats go back to this thread's pools.
     jobs.clear();
+    written = 0;
+    seen = 0;
     underWay = false;
+}
+
+void cBackupWriter::LookAtWritten()
+{
+    const std::lock_guard lock(mutex);
+    for (; seen < written; ++seen) {
+        Note(jobs[seen]->Outcome);
+    }
+}
+
+void cBackupWriter::Report(const TBackupOutcome& outcome)
+{
+    Note(outcome);
+    // Told from the message loop, as the writer's thread's are.
+    PostMessage(window, WM_BACKUPWRITTEN, 0, 0);
+}
+
+void cBackupWriter::Note(const TBackupOutcome& outcome)
+{
+    if (outcome.Written != failing) {
+        return;
+    }
+    failing = !outcome.Written;
+    // A failure and a success the user was not told of yet cancel out.
+    if (news) {
+        news.reset();
+    } else {
+        news = outcome;
+    }
+}
+
+void cBackupWriter::TellNews()
+{
+    // Writes that ended are cleared away now rather than at the next backup: their states go.
+    if (Busy()) {
+        LookAtWritten();
+    }
+    if (!news) {
+        return;
+    }
+    const TBackupOutcome told = std::move(*news);
+    news.reset();
+    Tell(told);
 }

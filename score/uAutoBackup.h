@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/os/FileBytes.h"
+#include "platform/vcl/Messages.h"
 #include "score/uDiagramme.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +23,16 @@ class cSnapshot;
 // of the score (which shares every cell the ring keeps) is taken for it in the time of an edit, and a
 // thread of its own writes that state while the user goes on.
 
+// What became of the write of a backup.
+struct TBackupOutcome
+{
+    std::string Path;
+    bool Written = false;
+    // Why it was not, as far as the system told; or that no memory was left for the file's bytes.
+    WriteFault Fault = WriteFault::None;
+    bool OutOfMemory = false;
+};
+
 // A backup to write: the state and what the file takes besides it. The writer's thread only reads it,
 // and it is freed on the thread that made it, as the beats it holds come from that thread's pools.
 struct TBackupJob
@@ -29,9 +43,10 @@ struct TBackupJob
     std::vector<ChordRecord> Chords;
     // The processor time the write took on its thread, in seconds.
     double CpuSeconds = 0;
+    TBackupOutcome Outcome;
 
-    // Writes the file through a temporary renamed over it, so that a crash at any point leaves the
-    // backup written before; a failure is ignored, as the backup never reports anything.
+    // Writes the file through a temporary renamed over it, so that a crash or a failure at any point
+    // leaves the backup written before; what became of it is kept in Outcome.
     void Write() noexcept;
 };
 
@@ -45,6 +60,10 @@ std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot
 // later state holds all an earlier one would write), and the same thread writes it next: the last
 // change that asked for a backup is in the file once the writes end, whether or not another change
 // comes after it.
+//
+// A backup that cannot be written leaves the last one written where it is, and the user is told, on
+// the thread that made the writer, from its message loop: once when backups start to fail, not again
+// while they keep failing, and once when one is written again. The next backup due tries again.
 class cBackupWriter
 {
 public:
@@ -68,6 +87,10 @@ public:
     void Finish();
     // The processor time the last write that ended took on its thread, in seconds.
     double LastWriteCpuSeconds() const { return lastCpuSeconds; }
+    // What became of a backup written on this thread rather than the writer's, told as theirs are.
+    void Report(const TBackupOutcome& outcome);
+    // For tests: called on this thread each time it is about to wait for a write under way.
+    void SetWaitObserver(std::function<void()> observer) { waitObserver = std::move(observer); }
 
 private:
     TThreadStarter starter;
@@ -75,15 +98,30 @@ private:
     // The jobs the thread took, in the order written; freed on this thread once it has ended, as
     // their held beats belong to this thread's pools.
     std::vector<std::unique_ptr<TBackupJob>> jobs;
-    // Guards jobs and waiting while the thread runs, and the thread's decision to end.
+    // Guards jobs, waiting and written while the thread runs, and the thread's decision to end.
     std::mutex mutex;
     std::unique_ptr<TBackupJob> waiting;
+    // How many of the jobs have been written, and how many of those this thread has looked at.
+    std::size_t written = 0;
+    std::size_t seen = 0;
     // Whether jobs were started and not yet cleared away; read and written on this thread only.
     bool underWay = false;
     std::atomic<bool> ended{true};
     double lastCpuSeconds = 0;
+    // The window the writer's thread posts to once a write has ended, for this thread to tell what
+    // became of it from its message loop.
+    const HWND window;
+    // This thread's only: whether the user was last told that backups cannot be written, and what
+    // the user is still to be told of.
+    bool failing = false;
+    std::optional<TBackupOutcome> news;
+    std::function<void()> waitObserver;
 
     // The thread's work: the first job, then each that waited, until none waits.
     void WriteJobs(TBackupJob* first);
     void ClearEnded();
+    // Looks at the outcomes of the writes that have ended since last time.
+    void LookAtWritten();
+    void Note(const TBackupOutcome& outcome);
+    void TellNews();
 };

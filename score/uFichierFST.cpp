@@ -17,6 +17,7 @@
 #include "score/uSnapshot.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/WriteFailure.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"
@@ -1122,9 +1123,16 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
             outOfMemory = true;
         }
     }
-    if (!saved && !isBackup) {
-        ShowErrorMessage(TranslateAboutFile(
-            outOfMemory ? SaveOutOfMemoryKey : "MidiExp-EcritureFichierImpossibleEnregAb", path));
+    if (isBackup) {
+        if (UndoRedo) {
+            UndoRedo->Backup.Report(
+                {path, saved, saved || outOfMemory ? WriteFault::None : LastWriteFault(), outOfMemory});
+        }
+    } else if (outOfMemory) {
+        ShowErrorMessage(TranslateAboutFile(SaveOutOfMemoryKey, path));
+    } else if (!saved) {
+        ShowErrorMessage(
+            TranslateWriteFailure("MidiExp-EcritureFichierImpossibleEnregAb", path, LastWriteFault()));
     }
     return saved;
 }

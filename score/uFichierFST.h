@@ -39,7 +39,8 @@ int VersionOfBlock(std::string_view block);
 
 // Writes the score at 300 or 406 through a temporary file renamed over the target, so a failed write
 // leaves the previous file as it was. Before a normal save of the current score the automatic backup is
-// written too. A failure is reported with the path (except for a backup) and gives false.
+// written too. A failure is reported with the path and why, as far as the system told, and gives
+// false; a backup's is told as the backup writer's are (cBackupWriter).
 bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool isBackup);
 
 // Replaces the current score by the file's content, read into a score of its own first. On any failure
@@ -92,7 +93,7 @@ bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 // The backup file backup.tmp of the instance's temporary folder.
 std::string BackupPath();
 // Writes the score to the backup file here and now, once a backup being written on its thread has
-// ended; a failure is swallowed.
+// ended; a failure is told as one of the backup writer's is.
 void WriteBackup(cPartition* score);
 
 // The name a score never saved is proposed under: its title made fit for a file name, with the

@@ -260,7 +260,9 @@ std::shared_ptr<const cHeldBar> cHeldBar::ForWriting(const std::shared_ptr<const
         bar->Cells();
         return bar;
     }
-    auto copy = std::make_shared<cHeldBar>(bar->cells);
+    // A cell still in the records is written from its record, one read from it alone as well: the copy
+    // takes only the cells a bar that is another but for some took as its own.
+    auto copy = std::make_shared<cHeldBar>(bar->unread ? bar->cells : THeldCells());
     copy->records = bar->records;
     copy->bar = bar->bar;
     if (bar->unread) {

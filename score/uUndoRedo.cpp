@@ -630,7 +630,8 @@ cUndoRedo::cUndoRedo() = default;
 
 cUndoRedo::~cUndoRedo()
 {
-    Backup.Finish();
+    // The backup writer, a member, waits for the write under way as it ends; its job holds all it
+    // writes, none of it the states'.
     Clear();
 }
 

@@ -71,6 +71,9 @@ bool RecoverBackup(const std::string& backup)
     CurrentScore->FileName.clear();
     CurrentScore->AfterLoad();
     CurrentScore->SetModified(false);
+    // The score is what the backup holds: the changes are counted from here, as after an open.
+    CurrentScore->ChangeCount = 0;
+    CurrentScore->BackupDue = false;
     UndoRedo->Restart();
     return true;
 }

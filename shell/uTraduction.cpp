@@ -90,6 +90,8 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"GENE400_000", 21, "Gene-UpdateToolMissing", 1},
     {"GENE400_000", 22, "Gene-NoBrowser", 1},
     {"GENE400_000", 23, "Gene-NoVolumeControl", 1},
+    {"GENE400_000", 24, "Gene-SauvegardeAutoImpossible", 0},
+    {"GENE400_000", 25, "Gene-SauvegardeAutoRetablie", 0},
     {"DLG_PROP_000", 25, "Prop-PeutPasChangerDeNbDeCordes", 2},
     {"DLG_IMPM_000", 10, "MidiImp-RecherchePiste", 0},
     {"DLG_IMPM_000", 11, "MidiImp-NonPrecise", 0},

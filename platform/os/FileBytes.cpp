@@ -255,6 +255,8 @@ bool Failed()
         break;
     case ENOSPC:
     case EDQUOT:
+    // The file may grow no larger there: no room for it all the same.
+    case EFBIG:
         lastWriteFault = WriteFault::DiskFull;
         break;
     case EACCES:

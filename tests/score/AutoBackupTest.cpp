@@ -8,9 +8,14 @@
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
 #include "score/uSnapshot.h"
+#include "platform/vcl/Forms.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Translations.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -21,12 +26,20 @@
 
 namespace {
 
+// How long a write is held at its rename at most: a test that holds one longer has lost the release
+// and fails rather than hang.
+constexpr std::chrono::seconds HoldBound{60};
+
 class AutoBackupTest : public FichierFSTFixture
 {
 protected:
     void SetUp() override
     {
         FichierFSTFixture::SetUp();
+        for (const char* key : {"Gene-SauvegardeAutoImpossible", "Gene-SauvegardeAutoRetablie",
+                                "Fichier-DisquePlein", "Dlg-Information"}) {
+            SetTranslation(key, key);
+        }
         Config->AutoBackupEvery = 2;
         BuildRichScore(Score());
         UndoRedo->Restart();
@@ -35,8 +48,17 @@ protected:
     {
         Release();
         UndoRedo->FinishBackup();
+        UndoRedo->Backup.SetWaitObserver(nullptr);
         SetFileStepObserver(nullptr);
+        EXPECT_FALSE(heldPastBound) << "a backup was held at its rename past the bound";
         FichierFSTFixture::TearDown();
+    }
+
+    // The backups asked for are written and what the window is told of them has been told.
+    static void Settle()
+    {
+        UndoRedo->FinishBackup();
+        Application->ProcessMessages();
     }
 
     // A change of the tempo and of the fret of the note on string 1 of bar 1, track 1, as an edit does
@@ -65,10 +87,19 @@ protected:
     }
 
     // Holds every backup write at its rename until Release, noting how many are held at once and
-    // whether one ran on the test's own thread (where holding it would never end).
+    // whether one ran on the test's own thread (where holding it would never end). The test's thread
+    // waiting for the writes releases them too, so that a window's thread that waits where it should
+    // not is counted (WaitsForWrites) rather than held for ever.
     void HoldWritesAtRename()
     {
         const std::thread::id self = std::this_thread::get_id();
+        UndoRedo->Backup.SetWaitObserver([this] {
+            {
+                const std::lock_guard lock(mutex);
+                ++waits;
+            }
+            Release();
+        });
         SetFileStepObserver([this, self](FileStep step, std::string_view path) {
             if (step != FileStep::Replacing || path != BackupPath()) {
                 return;
@@ -81,7 +112,9 @@ protected:
             ++renamed;
             ++held;
             mostHeld = std::max(mostHeld, held);
-            released.wait(lock, [this] { return !holding; });
+            if (!released.wait_for(lock, HoldBound, [this] { return !holding; })) {
+                heldPastBound = true;
+            }
             --held;
         });
     }
@@ -104,6 +137,12 @@ protected:
         const std::lock_guard lock(mutex);
         return renamed;
     }
+    // How many times the test's thread waited for the writes under way since HoldWritesAtRename.
+    int WaitsForWrites()
+    {
+        const std::lock_guard lock(mutex);
+        return waits;
+    }
 
     bool WrittenOnTestThread = false;
 
@@ -111,9 +150,11 @@ private:
     std::mutex mutex;
     std::condition_variable released;
     bool holding = true;
+    bool heldPastBound = false;
     int held = 0;
     int mostHeld = 0;
     int renamed = 0;
+    int waits = 0;
 };
 
 // Where the score comes from: built in the program, or opened from a file of 4.06 (whose cells the ring
@@ -181,6 +222,7 @@ TEST_F(AutoBackupTest, IsWrittenOffTheWindowThreadOneAtATimeAndTheLastStays)
     EditTempoAndFret(95, 6);
     EditTempoAndFret(96, 7);
     EXPECT_EQ(Score().Tempo, 96);
+    EXPECT_EQ(WaitsForWrites(), 0) << "the window's thread waited for a backup being written";
     Release();
     UndoRedo->FinishBackup();
     EXPECT_FALSE(WrittenOnTestThread);
@@ -248,6 +290,100 @@ TEST_F(AutoBackupTest, TheTemporaryFilesGoOnceTheBackupBeingWrittenHasEnded)
     DeleteTempFiles();
     UndoRedo->FinishBackup();
     EXPECT_FALSE(FileExists(Folder.File("tmp/backup.tmp")));
+}
+
+// A backup that finds no room for its file leaves the backup written before whole, and the user is
+// told from the window's message loop, on its thread: once when backups start to fail, not again while
+// they keep failing, and once when the next one due is written again. So for the backups written on
+// the writer's thread and for those written at once, where there are no undo states to take them from.
+TEST_F(AutoBackupTest, ABackupWithoutRoomIsToldOnceAndTheLastWholeOneStays)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    SetModalResponder([this, self](TForm& form) {
+        if (const auto* box = dynamic_cast<TFMyMsg*>(&form)) {
+            Messages.push_back(box->Texte->Caption());
+            EXPECT_EQ(std::this_thread::get_id(), self) << "told off the window's thread";
+        }
+        return mrOk;
+    });
+    const std::string failed = "Gene-SauvegardeAutoImpossible\n" + BackupPath() + "\nFichier-DisquePlein";
+    const std::string writtenAgain = "Gene-SauvegardeAutoRetablie\n" + BackupPath();
+    struct Case
+    {
+        const char* Name;
+        bool NoUndoRedo;
+    };
+    for (const Case c : {Case{"on the writer's thread", false}, Case{"at once, without undo states", true}}) {
+        SCOPED_TRACE(c.Name);
+        Config->NoUndoRedo = c.NoUndoRedo;
+        Messages.clear();
+        EditTempoAndFret(90, 1);
+        EditTempoAndFret(91, 2);
+        Settle();
+        EXPECT_TRUE(Messages.empty());
+        const std::string whole = BackupBytes();
+        {
+            const FileSizeLimit full(whole.size() / 2);
+            EditTempoAndFret(92, 3);
+            EditTempoAndFret(93, 4);
+            UndoRedo->FinishBackup();
+            EXPECT_TRUE(Messages.empty()) << "told before the window's message loop came to it";
+            Application->ProcessMessages();
+            EXPECT_EQ(Messages, std::vector<std::string>{failed});
+            // Still no room: nothing more is said.
+            EditTempoAndFret(94, 5);
+            EditTempoAndFret(95, 6);
+            Settle();
+            EXPECT_EQ(Messages, std::vector<std::string>{failed});
+        }
+        EXPECT_TRUE(BackupBytes() == whole);
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder.File("tmp"))) {
+            ++files;
+        }
+        EXPECT_EQ(files, 1) << "a temporary of a failed backup stayed";
+        // The next backup due finds room.
+        EditTempoAndFret(96, 7);
+        EditTempoAndFret(97, 8);
+        Settle();
+        EXPECT_EQ(Messages, (std::vector<std::string>{failed, writtenAgain}));
+        EXPECT_EQ(ReadBackup()->Tempo, 97);
+        EditTempoAndFret(98, 9);
+        EditTempoAndFret(99, 10);
+        Settle();
+        EXPECT_EQ(Messages.size(), 2u);
+    }
+}
+
+// A backup that cannot be written and the next one that can, both ended before the window's message
+// loop comes to them: the user, never told of the failure, is told of nothing.
+TEST_F(AutoBackupTest, AFailureMendedBeforeItIsToldIsNotTold)
+{
+    EditTempoAndFret(90, 1);
+    {
+        const FileSizeLimit full(1);
+        EditTempoAndFret(91, 2);
+        UndoRedo->FinishBackup();
+    }
+    EXPECT_FALSE(FileExists(Folder.File("tmp/backup.tmp")));
+    EditTempoAndFret(92, 3);
+    EditTempoAndFret(93, 4);
+    Settle();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ReadBackup()->Tempo, 93);
+}
+
+// The undo ring ends as the program closes: the backup being written is whole in its file first.
+TEST_F(AutoBackupTest, TheRingsEndWaitsForTheBackupBeingWritten)
+{
+    HoldWritesAtRename();
+    EditTempoAndFret(90, 1);
+    EditTempoAndFret(91, 2);
+    delete UndoRedo;
+    UndoRedo = nullptr;
+    EXPECT_EQ(Renamed(), 1);
+    EXPECT_EQ(ReadBackup()->Tempo, 91);
+    UndoRedo = new cUndoRedo;
 }
 
 } // namespace

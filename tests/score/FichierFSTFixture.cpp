@@ -248,8 +248,9 @@ void FichierFSTFixture::SetUp()
 {
     ScoreFixture::SetUp();
     ForceDirectories(Folder.File("tmp"));
-    for (const char* key : {"Dlg-Erreur", "Fichier-Incorrect", "Fichier-VersionAncienne",
-                            "Fichier-AccesImpossible", "MidiExp-EcritureFichierImpossibleEnregAb"}) {
+    for (const char* key :
+         {"Dlg-Erreur", "Fichier-Incorrect", "Fichier-VersionAncienne", "Fichier-AccesImpossible",
+          "MidiExp-EcritureFichierImpossibleEnregAb", "Fichier-DisquePlein"}) {
         SetTranslation(key, key);
     }
     SetTranslation("Fichier-Introuvable", "Fichier-Introuvable #1");

@@ -436,7 +436,9 @@ TEST_F(FichierFST, InterruptedSaveLeavesTheOldFile)
     }
 
     EXPECT_FALSE(saved406);
-    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path});
+    // Why, as well as what and where.
+    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path +
+                                                 "\nFichier-DisquePlein"});
     EXPECT_EQ(ReadTestFile(path), before);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder.Path())) {

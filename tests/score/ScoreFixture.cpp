@@ -1,5 +1,6 @@
 #include "ScoreFixture.h"
 
+#include "platform/os/Paths.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/MainActions.h"
@@ -61,6 +62,9 @@ void ScoreFixture::SetUp()
     // The score's tests check the score; sounding the edited beat is the MIDI tests' business, and
     // keeping the synthesizer out spares every case its start-up.
     Config->JouerPendantSaisie = false;
+    // The automatic backup is on, as a user has it: it finds its folder, as in the program's, rather
+    // than tell the case that it cannot be written.
+    ForceDirectories(TempFilesFolder());
     Affichage = new cAffichage;
     CreateScoreSingletons();
 }

@@ -32,6 +32,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // The program makes its temporary files' folder as it starts: the backup a save writes first
+        // finds it rather than tell that it cannot be written.
+        ForceDirectories(Folder.File("tmp"));
         SetTranslation("Fichier-ExisteDeja", "#1 exists.");
         SetTranslation("Fichier-EnregistrerModif", "Save #1?");
         SetModalResponder([this](TForm& form) -> TModalResult {

@@ -1,4 +1,5 @@
 #include "midi/DlgMidiSetup.h"
+#include "platform/os/FileBytes.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
@@ -22,9 +23,12 @@
 #include "widgets/RzSplit.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +73,12 @@ protected:
     }
     void OpenWindow()
     {
+        MakeWindow();
+        MainForm->FormActivate();
+    }
+    // The window made, before its first activation.
+    void MakeWindow()
+    {
         SetTranslation("Gene-NotWellCloseda", "not closed well");
         SetTranslation("Gene-NotWellClosedb", "reopen?");
         SetTranslation("Fichier-EnregistrerModif", "Save #1?");
@@ -76,7 +86,6 @@ protected:
         FirstActivation = true;
         MainForm = new TMainForm(nullptr);
         MainForm->SetBounds(0, 0, 1000, 800);
-        MainForm->FormActivate();
     }
     // Closes the window as the user does; false when the close was refused.
     bool Close()
@@ -315,6 +324,93 @@ TEST_F(StartupTest, TheRecoveredBackupIsAnUntitledModifiedScore)
     EXPECT_EQ(CurrentScore->FileName, "");
     EXPECT_EQ(CurrentScore->Modified, 1);
     EXPECT_EQ(UndoRedo->Count, 1);
+}
+
+// The changes after a recovery are counted from the recovered score, as from an opened one: the
+// backup that follows comes at the count of changes the settings give, not one change sooner.
+TEST_F(StartupTest, TheChangesAfterARecoveryAreCountedAsAfterAnOpen)
+{
+    WriteSettings("[General]\r\nSoftIsOpen=1\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackupEvery=3\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup();
+    const std::string planted = ReadTestFile(Folder.File("tmp/backup.tmp"));
+    MessageAnswer = mrYes;
+    OpenWindow();
+    ASSERT_TRUE(RecoveryOffered());
+    for (int change = 1; change <= 3; ++change) {
+        CurrentScore->Tempo = 100 + change;
+        CurrentScore->SetModified(false);
+        UndoRedo->PushSnapshot(false);
+        UndoRedo->FinishBackup();
+        if (change < 3) {
+            EXPECT_TRUE(ReadTestFile(Folder.File("tmp/backup.tmp")) == planted)
+                << "a backup at change " << change;
+        }
+    }
+    cPartition backup;
+    backup.Reset();
+    std::vector<ChordRecord> chords;
+    ASSERT_EQ(ReadScoreFile(backup, ReadTestFile(Folder.File("tmp/backup.tmp")), chords), "");
+    EXPECT_EQ(backup.Tempo, 103);
+}
+
+// A backup still being written as the recovery starts: the recovery reads the backup once it is
+// whole, and reopens the score as the last backup asked for holds it. The write is held at its rename
+// until the window's thread waits for it or reads the file.
+TEST_F(StartupTest, TheRecoveryReadsTheBackupBeingWrittenOnceItIsWhole)
+{
+    WriteSettings("[General]\r\nSoftIsOpen=1\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackupEvery=1\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup();
+    MessageAnswer = mrYes;
+    MakeWindow();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = true;
+    bool held = false;
+    bool readWhileHeld = false;
+    const std::string backup = Folder.File("tmp/backup.tmp");
+    const auto release = [&] {
+        const std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    };
+    UndoRedo->Backup.SetWaitObserver(release);
+    SetFileStepObserver([&](FileStep step, std::string_view path) {
+        if (path != backup) {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        if (step == FileStep::Read) {
+            readWhileHeld = readWhileHeld || held;
+            lock.unlock();
+            release();
+            return;
+        }
+        held = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return !holding; });
+        held = false;
+    });
+    // The new score, grown to five bars, asks for a backup, held at its rename.
+    for (int bar = 2; bar <= 5; ++bar) {
+        CurrentScore->InsertBarAfter(CurrentScore->LastBar());
+    }
+    CurrentScore->SetModified(false);
+    UndoRedo->PushSnapshot(false);
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return held; }))
+            << "the backup was not written";
+    }
+    MainForm->FormActivate();
+    SetFileStepObserver(nullptr);
+    UndoRedo->Backup.SetWaitObserver(nullptr);
+    release();
+    EXPECT_FALSE(readWhileHeld) << "the recovery read the backup while it was being written";
+    ASSERT_TRUE(RecoveryOffered());
+    EXPECT_EQ(CurrentScore->BarCount, 5);
 }
 
 TEST_F(StartupTest, ADeclinedBackupStaysUntilTheNextCleanClose)
