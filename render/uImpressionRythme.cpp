@@ -662,7 +662,8 @@ double PrintNotationBottom(cMesurePiste& cell)
             }
             // A tuplet's number stands under the end of stems that point down.
             if (!group.Up) {
-                bottom = std::max(bottom, group.End + (member.Tuplet > tuNone ? 2 + p.TupletBracket_Prt : 0));
+                bottom = std::max(bottom,
+                                  group.End + (IsTimedTuplet(member.Tuplet) ? 2 + p.TupletBracket_Prt : 0));
             }
         });
         beat = group.Last;
@@ -675,7 +676,7 @@ double PrintTupletsBottom(const cMesurePiste& cell)
     const TZoneImpression& p = ParamImp;
     bool any = false;
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        any = any || (beat->Tuplet > tuNone && beat->Status != btEmpty);
+        any = any || (IsTimedTuplet(beat->Tuplet) && beat->Status != btEmpty);
     }
     if (!any || !p.AffRyt_Prt) {
         return 0;
@@ -695,7 +696,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
         values.PrintTupletPos = 0;
         values.PrintTupletSize = 0;
         values.PrintTupletBracket = false;
-        any = any || beat->Tuplet > tuNone;
+        any = any || IsTimedTuplet(beat->Tuplet);
     }
     if (!any) {
         return;
@@ -721,7 +722,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
     const double clear = line + textHeight / 2;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         const TPrintValues& values = PrintValuesOf(*beat);
-        if (beat->Tuplet <= tuNone || beat->Status == btEmpty || values.PrintTupletBracket) {
+        if (!IsTimedTuplet(beat->Tuplet) || beat->Status == btEmpty || values.PrintTupletBracket) {
             continue;
         }
         const std::string number = std::to_string(beat->Tuplet);
