@@ -258,16 +258,16 @@ private:
     std::unique_ptr<cTableMixEvent> pending_;
 };
 
-// Notes that start within a sixteenth of the first and then sound together are one strummed chord:
-// each is still held when the next starts, and all of them sound on together for at least as long as
-// they took to start. Notes released as the next one starts are a run, even where a legato player
-// overlaps them a little.
+// Notes that start within a sixteenth of the first, each within a thirty-second of the one before, and
+// then sound together are one strummed chord: each is still held when the next starts, and all of them
+// sound on together for at least as long as they took to start. The notes of an arpeggio let ring come
+// a note value apart, a sixteenth or nearly even when rushed, so that they stay notes of their own;
+// notes released as the next one starts are a run, even where a legato player overlaps them a little.
 constexpr double StrumSpan = TicksPerQuarter / 4.0;
-// A slow strum spreads its notes over up to an eighth. It is told from an arpeggio let ring by how it
-// crosses the strings: one way in pitch, rising or falling, each note following the one before within
-// a thirty-second, where the notes of an arpeggio come a note value apart.
+constexpr double StrumStep = TicksPerQuarter / 8.0;
+// A slow strum spreads its notes over up to an eighth, crossing the strings one way in pitch, rising
+// or falling.
 constexpr double SlowStrumSpan = TicksPerQuarter / 2.0;
-constexpr double SlowStrumStep = TicksPerQuarter / 8.0;
 
 // Whether the notes of a strum, one beat of the chain after another, go one way in pitch: each beat
 // wholly above the one before, or each wholly below it.
@@ -356,6 +356,18 @@ void MergeInto(TWorkBeat& beat, TWorkBeat& next, double offset, int stringCount,
     }
 }
 
+// Moves the beat's start later by the ticks, the beat before it lasting that much longer; its notes
+// keep their ends.
+void Delay(TWorkBeat& before, TWorkBeat& beat, double ticks)
+{
+    before.Ticks += ticks;
+    beat.Ticks -= ticks;
+    for (TWorkNote& note : beat.Notes) {
+        if (note.Sounds && note.Ticks > 0)
+            note.Ticks -= ticks;
+    }
+}
+
 // The start of each beat of the chain, in 480-tick units from the file's start.
 std::vector<double> BeatStarts(const TChain& chain)
 {
@@ -369,48 +381,32 @@ std::vector<double> BeatStarts(const TChain& chain)
     return starts;
 }
 
-// Joins each strum into the beat of its first note.
-void JoinStrums(TChain& chain, int stringCount, int& leftOut)
-{
-    const std::vector<double> starts = BeatStarts(chain);
-    std::size_t kept = 0;
-    for (std::size_t next = 0; next < chain.size();) {
-        if (kept != next)
-            chain[kept] = std::move(chain[next]);
-        TWorkBeat& beat = chain[kept];
-        const double first = starts[next];
-        double held = beat.Status == btNotes ? EarliestRelease(beat, first) : 0;
-        TStrumDirection direction(beat);
-        ++next;
-        while (next < chain.size() && chain[next].Status == btNotes) {
-            const double start = starts[next];
-            const double spread = start - first;
-            const double together = std::min(held, EarliestRelease(chain[next], start));
-            const bool oneWay = direction.Follow(chain[next]);
-            const bool strum =
-                spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks &&
-                                                   start - starts[next - 1] < SlowStrumStep - SameTicks);
-            if (!strum || held <= start + SameTicks || together - start < spread - SameTicks)
-                break;
-            MergeInto(beat, chain[next], start - first, stringCount, leftOut);
-            held = together;
-            ++next;
-        }
-        ++kept;
-    }
-    chain.resize(kept);
-}
+// A tuplet much finer than the chosen steps (more than three in the time of two) is not one to write,
+// such as the 20 ticks a player comes in late.
+constexpr double FinestTupletStep = 2.0 / 3.0;
+// A note start lies on a tuplet's step when it is within an eighth of the step of it.
+constexpr double TupletTolerance = 1.0 / 8.0;
+// The note starts off the chosen steps that a tuplet must put on its own to be the reading: one alone
+// is a note played early or late, which goes to the nearest chosen step. A start that lies on a step
+// of a triplet or a quintuplet to the tick of the file is one a notation program wrote, and is enough
+// alone.
+constexpr int TupletEvidence = 2;
+constexpr std::array<int, 2> ExactlyWrittenTuplets = {tuTriplet, tuQuintuplet};
 
 // The grids a played file is read on: in each quarter's time from a bar's start, either the steps the
-// user chose or the equal steps of a tuplet. A quarter takes a tuplet's steps when its note starts
-// lie on them nearly exactly (within an eighth of a step) and nearer than on the chosen steps; a
-// tuplet much finer than the chosen steps (more than three in the time of two) is not one to write,
-// such as the 20 ticks a player comes in late.
+// user chose or the equal steps of a tuplet. A quarter takes a tuplet's steps when they explain its note
+// starts together: every one lies on them nearly exactly, some on steps the chosen steps do not have,
+// and several do, counting those of the quarters on either side that the tuplet explains too; and its
+// steps lie nearer the starts than the chosen ones, in the quarter or in one beside it. Of such
+// tuplets the coarsest is the reading. So one note played early or late goes to the nearest chosen
+// step, while swung eighths read as triplets quarter after quarter, those that came out nearer the
+// chosen steps or a finer tuplet's too, unless the file put them on the chosen steps exactly.
 class TGridMap
 {
 public:
-    TGridMap(const cPartition& score, double positionStep, double durationStep)
-        : position_(positionStep), duration_(durationStep)
+    // The file's tick is its own time unit in the map's.
+    TGridMap(const cPartition& score, double positionStep, double durationStep, double fileTick)
+        : position_(positionStep), duration_(durationStep), fileTick_(fileTick)
     {
         double start = 0;
         for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
@@ -424,13 +420,31 @@ public:
     // Chooses the grid of each quarter from the note starts that lie in it, given in time order.
     void ChooseTuplets(const std::vector<double>& starts)
     {
+        std::vector<TQuarter> quarters;
         for (std::size_t i = 0; i < starts.size();) {
             const TWindow window = WindowAt(starts[i]);
             std::vector<double> inside;
             for (; i < starts.size() && starts[i] < window.Start + window.Length; ++i)
                 inside.push_back(starts[i] - window.Start);
-            if (const int tuplet = BestTuplet(inside, window.Length))
-                tuplets_[window.Start] = tuplet;
+            quarters.push_back({window, FittingTuplets(inside, window.Length)});
+        }
+        for (std::size_t q = 0; q < quarters.size(); ++q) {
+            const TQuarter* before =
+                q > 0 && Adjoin(quarters[q - 1], quarters[q]) ? &quarters[q - 1] : nullptr;
+            const TQuarter* after =
+                q + 1 < quarters.size() && Adjoin(quarters[q], quarters[q + 1]) ? &quarters[q + 1] : nullptr;
+            for (const TFit& fit : quarters[q].Fits) {
+                const TFit* fitBefore = FitOf(before, fit.Tuplet);
+                const TFit* fitAfter = FitOf(after, fit.Tuplet);
+                const int evidence = fit.OwnSteps + (fitBefore ? fitBefore->OwnSteps : 0) +
+                                     (fitAfter ? fitAfter->OwnSteps : 0);
+                const bool nearer = fit.Nearer || (!fit.OnChosenSteps && ((fitBefore && fitBefore->Nearer) ||
+                                                                          (fitAfter && fitAfter->Nearer)));
+                if (evidence >= TupletEvidence && nearer) {
+                    tuplets_[quarters[q].Window.Start] = fit.Tuplet;
+                    break;
+                }
+            }
         }
     }
 
@@ -455,6 +469,16 @@ public:
     // The end of the bar that holds the time.
     double BarEndAfter(double time) { return WindowAt(time).BarEnd; }
 
+    // The last step after first and not after last of the grid as the window shows it, four of the
+    // chosen steps from each bar's start; first when there is none.
+    double ShownStepWithin(double first, double last)
+    {
+        const double shown = position_ * GridStepsPerShownValue;
+        const double barStart = BarAt(last).first;
+        const double step = barStart + std::floor((last - barStart + SameTicks) / shown) * shown;
+        return step > first + SameTicks ? step : first;
+    }
+
 private:
     struct TWindow
     {
@@ -463,15 +487,55 @@ private:
         double BarEnd;
     };
 
+    // A tuplet on whose steps every note start of a quarter lies, some on steps the chosen steps do not
+    // have: how far the farthest start lies from its step, how many lie on those steps of its own,
+    // whether they lie nearer its steps than the chosen ones, and whether the file put them on the
+    // chosen steps exactly.
+    struct TFit
+    {
+        int Tuplet;
+        double Error;
+        int OwnSteps;
+        bool Nearer;
+        bool OnChosenSteps;
+    };
+
+    struct TQuarter
+    {
+        TWindow Window;
+        std::vector<TFit> Fits;
+    };
+
     static double TupletStep(int tuplet) { return double(TicksPerQuarter) / tuplet; }
 
-    TWindow WindowAt(double time)
+    static bool Adjoin(const TQuarter& before, const TQuarter& after)
+    {
+        return std::abs(before.Window.Start + before.Window.Length - after.Window.Start) < SameTicks;
+    }
+
+    static const TFit* FitOf(const TQuarter* quarter, int tuplet)
+    {
+        if (!quarter)
+            return nullptr;
+        for (const TFit& fit : quarter->Fits) {
+            if (fit.Tuplet == tuplet)
+                return &fit;
+        }
+        return nullptr;
+    }
+
+    // The bar that holds the time: its start and end.
+    std::pair<double, double> BarAt(double time)
     {
         while (time >= barStarts_.back())
             barStarts_.push_back(barStarts_.back() + lastLength_);
         const auto after = std::upper_bound(barStarts_.begin(), barStarts_.end(), time);
-        const double barStart = *(after - 1);
-        const double barEnd = *after;
+        return {*(after - 1), *after};
+    }
+
+    TWindow WindowAt(double time)
+    {
+        const auto [barStart, barEnd] = BarAt(time);
         const double start = barStart + std::floor((time - barStart) / TicksPerQuarter) * TicksPerQuarter;
         return {start, std::min(double(TicksPerQuarter), barEnd - start), barEnd};
     }
@@ -500,25 +564,36 @@ private:
         return largest;
     }
 
-    int BestTuplet(const std::vector<double>& offsets, double length) const
+    // The tuplets whose steps the offsets lie on, coarsest first.
+    std::vector<TFit> FittingTuplets(const std::vector<double>& offsets, double length) const
     {
-        double best = LargestError(offsets, position_, length);
-        int chosen = 0;
+        const double plain = LargestError(offsets, position_, length);
+        std::vector<TFit> fits;
         // Each tuplet divides a quarter's time into that many equal steps, the length of one of its
         // notes.
         for (const int tuplet : WrittenTuplets) {
             const double step = TupletStep(tuplet);
-            if (step * 3 < position_ * 2)
+            if (step < position_ * FinestTupletStep - SameTicks)
                 break;
-            // A tuplet whose steps lie as near as the chosen ones, or nearer only by a rounding (the
-            // eleventh of eleven steps a rounding short of the quarter's end), is not taken.
             const double error = LargestError(offsets, step, length);
-            if (error <= step / 8 + SameTicks && error < best - SameTicks) {
-                best = error;
-                chosen = tuplet;
+            if (error > step * TupletTolerance + SameTicks)
+                continue;
+            const bool writable = std::find(ExactlyWrittenTuplets.begin(), ExactlyWrittenTuplets.end(),
+                                            tuplet) != ExactlyWrittenTuplets.end();
+            int own = 0;
+            for (const double offset : offsets) {
+                const double onStep = Nearest(offset, step, length);
+                if (std::abs(onStep - Nearest(onStep, position_, length)) > SameTicks)
+                    own += writable && std::abs(offset - onStep) <= fileTick_ / 2 + SameTicks ? TupletEvidence
+                                                                                              : 1;
             }
+            // Steps that lie as near as the chosen ones, or nearer only by a rounding (the eleventh of
+            // eleven steps a rounding short of the quarter's end), are not nearer.
+            if (own > 0)
+                fits.push_back(
+                    {tuplet, error, own, error < plain - SameTicks, plain <= fileTick_ / 2 + SameTicks});
         }
-        return chosen;
+        return fits;
     }
 
     double Snap(double time, double straightStep)
@@ -531,10 +606,47 @@ private:
 
     double position_;
     double duration_;
+    double fileTick_;
     std::vector<double> barStarts_; // each bar's start, and the end of the last
     double lastLength_;
     std::map<double, int> tuplets_; // by the start of the quarter
 };
+
+// Joins each strum into the beat of its first note. A strum played across a step of the grid the
+// window shows lands on that step, so that a chord strummed into a beat is on it rather than just
+// before it; one wholly before a step starts where its first note does.
+void JoinStrums(TChain& chain, TGridMap& grids, int stringCount, int& leftOut)
+{
+    const std::vector<double> starts = BeatStarts(chain);
+    std::size_t kept = 0;
+    for (std::size_t next = 0; next < chain.size();) {
+        if (kept != next)
+            chain[kept] = std::move(chain[next]);
+        TWorkBeat& beat = chain[kept];
+        const double first = starts[next];
+        double held = beat.Status == btNotes ? EarliestRelease(beat, first) : 0;
+        TStrumDirection direction(beat);
+        ++next;
+        while (next < chain.size() && chain[next].Status == btNotes) {
+            const double start = starts[next];
+            const double spread = start - first;
+            const double together = std::min(held, EarliestRelease(chain[next], start));
+            const bool oneWay = direction.Follow(chain[next]);
+            const bool strum =
+                start - starts[next - 1] < StrumStep - SameTicks &&
+                (spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks));
+            if (!strum || held <= start + SameTicks || together - start < spread - SameTicks)
+                break;
+            MergeInto(beat, chain[next], start - first, stringCount, leftOut);
+            held = together;
+            ++next;
+        }
+        if (const double step = grids.ShownStepWithin(first, starts[next - 1]); kept > 0 && step > first)
+            Delay(chain[kept - 1], beat, step - first);
+        ++kept;
+    }
+    chain.resize(kept);
+}
 
 // Puts every beat start and note end on the grids; a beat that shrinks to nothing joins the next one
 // as a chord. A note shorter than half a step still sounds one.
@@ -580,13 +692,15 @@ void EndOpenNotes(TChain& chain)
     }
 }
 
-// Silence of at least a grid step after a beat's longest note becomes a rest; the last beat lasts as
-// long as its longest note, up to the grid.
+// Silence of at least a grid step after a beat's longest note becomes a rest; the last beat lasts, up
+// to the grid, until the last note of the chain is released, which may be one held from a beat before
+// it, such as a drone under the last notes.
 TChain RestsForGaps(TChain chain, TGridMap& grids)
 {
     TChain spaced;
     spaced.reserve(chain.size() * 2);
     double start = 0;
+    double lastRelease = 0;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         TWorkBeat& beat = chain[i];
         double gap = 0;
@@ -596,8 +710,9 @@ TChain RestsForGaps(TChain chain, TGridMap& grids)
                 if (note.Sounds)
                     longest = std::max(longest, note.Ticks);
             }
+            lastRelease = std::max(lastRelease, start + longest);
             if (i + 1 == chain.size())
-                beat.Ticks = grids.SnapStart(start + longest) - start;
+                beat.Ticks = grids.SnapStart(lastRelease) - start;
             if (longest < beat.Ticks - SameTicks) {
                 const double step = grids.StepAt(start + longest);
                 gap = std::trunc((beat.Ticks - longest + SameTicks) / step) * step;
@@ -615,22 +730,22 @@ TChain RestsForGaps(TChain chain, TGridMap& grids)
     return spaced;
 }
 
-// A last note held a little past the bar line where it started, less than the value the user chose
-// for the grid, ends at that bar line: a played file's last note is often let go late, and what it
-// holds over is no bar of the music.
+// A last beat held a little past the bar line where it started, less than the value the user chose
+// for the grid, ends at that bar line, and so do the notes held into it: a played file's last notes
+// are often let go late, and what they hold over is no bar of the music.
 void CutShortTail(TChain& chain, TGridMap& grids, double shortest)
 {
-    double start = 0;
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        start += chain[i].Ticks;
+    const std::vector<double> starts = BeatStarts(chain);
     TWorkBeat& last = chain.back();
-    const double barEnd = grids.BarEndAfter(start);
-    const double over = start + last.Ticks - barEnd;
+    const double barEnd = grids.BarEndAfter(starts.back());
+    const double over = starts.back() + last.Ticks - barEnd;
     if (!(over > SameTicks) || over >= shortest)
         return;
-    last.Ticks = barEnd - start;
-    for (TWorkNote& note : last.Notes)
-        note.Ticks = std::min(note.Ticks, last.Ticks);
+    last.Ticks = barEnd - starts.back();
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        for (TWorkNote& note : chain[i].Notes)
+            note.Ticks = std::min(note.Ticks, barEnd - starts[i]);
+    }
 }
 
 } // namespace
@@ -706,10 +821,10 @@ TMidiItemNotes SurveyItemNotes(const TMidiImportSource& source, int item)
 }
 
 TChain QuantiseChain(TChain chain, const cPartition& score, int stringCount, const TMidiImportGrids& grids,
-                     TChainCounts& counts)
+                     double fileTick, TChainCounts& counts)
 {
-    JoinStrums(chain, stringCount, counts.LeftOut);
-    TGridMap map(score, grids.Position, std::min(grids.Duration, grids.Position));
+    TGridMap map(score, grids.Position, std::min(grids.Duration, grids.Position), fileTick);
+    JoinStrums(chain, map, stringCount, counts.LeftOut);
     QuantisePositions(chain, map, stringCount, grids.Position, counts.LeftOut);
     EndOpenNotes(chain);
     chain = RestsForGaps(std::move(chain), map);

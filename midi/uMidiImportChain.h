@@ -85,8 +85,9 @@ TChain ReadBeatChain(const TMidiImportSource& source, int item, cPartition& scor
 // Joins strummed notes into chords, puts the chain's beat starts and note ends on the grids of the
 // score's bars (the chosen steps or a tuplet's in each quarter), makes the silences rests, gives the
 // notes that never ended their beat's length, and ends a last note held a little over a bar line at it.
+// The file's tick is its time unit in the chain's 480 to the quarter.
 TChain QuantiseChain(TChain chain, const cPartition& score, int stringCount, const TMidiImportGrids& grids,
-                     TChainCounts& counts);
+                     double fileTick, TChainCounts& counts);
 
 // The values the change sets (those not -1) replace the target's.
 void MergeMixChange(cTableMixEvent& target, const cTableMixEvent& change);

@@ -276,18 +276,24 @@ bool IsFreeString(const cAccord& beat, int string)
 
 // A note that outlasts its beat is held on as tied notes on its string, as far as it reaches: through
 // rests, and through beats of other notes that leave its string free, so that a note held under a
-// moving voice sounds as long as it was played. Where its string is taken it keeps the length it has
-// left as its own. A drum track's strings are only places for its keys, so there a note is held on
-// through rests alone.
+// moving voice sounds as long as it was played. It ends where its string is played again, so that no
+// two notes sound on one string. A drum track's strings are only places for its keys, so there a
+// note is held on through rests alone, and keeps the rest of its length as its own.
 void HoldNotesOn(cPiste& track)
 {
     cAccord* before = nullptr;
     ForEachBeat(track, [&](cMesurePiste&, cAccord& beat) {
         const bool holdsOn = beat.Status == btRest || (beat.Status == btNotes && !track.Drum);
-        if (before && before->Status == btNotes && holdsOn) {
+        if (before && before->Status == btNotes) {
             for (cNote* note = before->FirstNote; note; note = note->Next) {
-                if (note->Kind == nkNone || !(note->Ticks > before->Ticks + SameTicks) ||
-                    (beat.Status == btNotes && !IsFreeString(beat, note->String)))
+                if (note->Kind == nkNone || !(note->Ticks > before->Ticks + SameTicks))
+                    continue;
+                if (beat.Status == btNotes && !IsFreeString(beat, note->String)) {
+                    if (!track.Drum)
+                        note->Ticks = before->Ticks;
+                    continue;
+                }
+                if (!holdsOn)
                     continue;
                 cNote& tied = beat.NoteAt(note->String);
                 tied.Kind = nkTied;
@@ -452,7 +458,8 @@ int ConvertMidiToTrack(const TMidiImportSource& source, int checkedCount, int it
     TChainCounts counts;
     TChain chain = ReadBeatChain(source, item, score, track, transpose, counts);
     AddToReport(report, FillBars(score, track,
-                                 QuantiseChain(std::move(chain), score, track.StringCount, grids, counts)));
+                                 QuantiseChain(std::move(chain), score, track.StringCount, grids,
+                                               double(TicksPerQuarter) / source.Resolution, counts)));
     CursorToTrackStart(score);
 
     const int written = CountNormalNotes(track);

@@ -482,7 +482,7 @@ int NotationInkBottom(const cMesurePiste& cell)
                     std::max(bottom, StaffStepToY(member.LowestStaffPosition() + clefOffset) + HeadDepth);
             }
             if (group.Direction == StemDown && HasHeads(member)) {
-                bottom = std::max(bottom, lowest + (member.Tuplet > tuNone
+                bottom = std::max(bottom, lowest + (IsTimedTuplet(member.Tuplet)
                                                         ? TupletDepth
                                                         : StemDepth + 3 * FlagCount(member.Duration)));
             }
@@ -679,25 +679,28 @@ void GroupTupletBeats(const cMesurePiste& cell, const std::function<void(cAccord
     cAccord* first = cell.FirstBeat;
     int n = 1;
     double sum = first->Ticks;
-    int tuplet = first->Tuplet;
+    // The 4 and 8 some files hold time the plain value: their beats group as plain ones.
+    const auto timed = [](const cAccord& beat) {
+        return IsTimedTuplet(beat.Tuplet) ? beat.Tuplet : int{tuNone};
+    };
+    int tuplet = timed(*first);
     place(*first, 1);
     for (cAccord* beat = first->Next; beat; beat = beat->Next) {
         ++n;
         place(*beat, n);
         sum += beat->Ticks;
-        if (beat->Tuplet != tuplet) {
+        if (timed(*beat) != tuplet) {
             place(*beat, 1);
             n = 1;
             sum = beat->Ticks;
-            tuplet = beat->Tuplet;
+            tuplet = timed(*beat);
             continue;
         }
         const double rounded = std::nearbyint(sum * 10000) / 10000;
-        if (n >= beat->Tuplet &&
-            std::find(plainValues.begin(), plainValues.end(), rounded) != plainValues.end()) {
+        if (n >= tuplet && std::find(plainValues.begin(), plainValues.end(), rounded) != plainValues.end()) {
             cAccord* member = beat;
             for (int i = 0; i < n && member; ++i, member = member->Previous) {
-                close(*member, n, beat->Tuplet > tuNone);
+                close(*member, n, tuplet != tuNone);
             }
             n = 0;
             sum = 0;
@@ -739,7 +742,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
     bool any = false;
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         beat->TupletBracket = 0;
-        any = any || beat->Tuplet > tuNone;
+        any = any || IsTimedTuplet(beat->Tuplet);
     }
     if (!any) {
         return;
@@ -758,7 +761,7 @@ void PaintTupletMarks(TBitmap& bitmap, const cMesurePiste& cell)
 
     canvas.Brush().SetStyle(bsClear);
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        if (beat->Tuplet <= tuNone || beat->TupletBracket ||
+        if (!IsTimedTuplet(beat->Tuplet) || beat->TupletBracket ||
             (beat->Status == btEmpty && beat != CurrentScore->CursorBeat)) {
             continue;
         }

@@ -275,7 +275,8 @@ void UpdateEnabledStates(const TMainFormLink& window, const cPartition& score, c
     EnableAll(window, RightFingers, playedOrDead);
     SetEnabled(window, A::Track_Remove, score.TrackCount > 1);
     SetEnabled(window, A::Edition_Coller, true);
-    SetEnabled(window, A::Duree_Note_XTuplet, beat.Tuplet > tuNone && Enabled(window, A::Duree_Note_Pointe));
+    SetEnabled(window, A::Duree_Note_XTuplet,
+               IsTimedTuplet(beat.Tuplet) && Enabled(window, A::Duree_Note_Pointe));
 }
 
 void UpdateDurationStates(const TMainFormLink& window, const cAccord& beat, const cNote& note)
@@ -294,7 +295,7 @@ void UpdateDurationStates(const TMainFormLink& window, const cAccord& beat, cons
     PartOf(window, I::TBSI_NoteDuration).SetImageIndex(PartOf(window, I::TBSI_BTNoteDuration).ImageIndex());
     TAction& noteTuplet = PartOf(window, A::Duree_Note_XTuplet);
     noteTuplet.SetImageIndex(PartOf(window, I::TBSI_BTDureeAccord).ImageIndex());
-    noteTuplet.SetChecked(note.Tuplet > tuNone);
+    noteTuplet.SetChecked(IsTimedTuplet(note.Tuplet));
     SetChecked(window, A::Duree_Note_Pointe, note.Dotted != 0);
     SetChecked(window, A::Duree_Note_Liee, note.Kind == nkTied);
 }

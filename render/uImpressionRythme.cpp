@@ -744,8 +744,9 @@ double PrintNotationBottom(cMesurePiste& cell)
             // A tuplet's number stands under the end of stems that point down, and under the heads
             // of stems that point up too high for it over them.
             if (!group.Up) {
-                bottom = std::max(bottom, group.End + (member.Tuplet > tuNone ? 2 + p.TupletBracket_Prt : 0));
-            } else if (member.Tuplet > tuNone && !BracketFitsOverStems(rows, group.End)) {
+                bottom = std::max(bottom,
+                                  group.End + (IsTimedTuplet(member.Tuplet) ? 2 + p.TupletBracket_Prt : 0));
+            } else if (IsTimedTuplet(member.Tuplet) && !BracketFitsOverStems(rows, group.End)) {
                 if (const auto under = BracketUnderHeads(*group.First, *group.Last, octave)) {
                     bottom = std::max(bottom, *under + rows.TextHeight / 2);
                 }
@@ -761,7 +762,7 @@ double PrintTupletsBottom(const cMesurePiste& cell)
     const TZoneImpression& p = ParamImp;
     bool any = false;
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
-        any = any || (beat->Tuplet > tuNone && beat->Status != btEmpty);
+        any = any || (IsTimedTuplet(beat->Tuplet) && beat->Status != btEmpty);
     }
     if (!any || !p.AffRyt_Prt) {
         return 0;
@@ -781,7 +782,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
         values.PrintTupletPos = 0;
         values.PrintTupletSize = 0;
         values.PrintTupletBracket = false;
-        any = any || beat->Tuplet > tuNone;
+        any = any || IsTimedTuplet(beat->Tuplet);
     }
     if (!any) {
         return;
@@ -808,7 +809,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
     const double clear = rows.Clear();
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         const TPrintValues& values = PrintValuesOf(*beat);
-        if (beat->Tuplet <= tuNone || beat->Status == btEmpty || values.PrintTupletBracket) {
+        if (!IsTimedTuplet(beat->Tuplet) || beat->Status == btEmpty || values.PrintTupletBracket) {
             continue;
         }
         const std::string number = std::to_string(beat->Tuplet);

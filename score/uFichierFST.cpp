@@ -598,11 +598,11 @@ void WriteToFile(const cNote& note, TFileWriter& file)
     }
 }
 
-// A tuplet field no tuplet is written in (some files hold 4 or 8) times the plain value, as none does:
-// it is read as none, so that no beat or note carries a tuplet the score cannot write.
+// A tuplet field keeps what the file holds, the 4 or 8 of some files included, so that it is written
+// back as it came; a value no score holds times the plain value, and is read as none, which does too.
 uint8_t ReadTuplet(int32_t stored)
 {
-    return IsWrittenTuplet(stored) ? uint8_t(stored) : uint8_t{tuNone};
+    return IsStoredTuplet(stored) ? uint8_t(stored) : uint8_t{tuNone};
 }
 
 void ReadFromFile(cNote& note, TFileReader& file)

@@ -18,35 +18,48 @@ enum TDurationCode : int8_t
     dcThirtySecond = 3,
     dcSixtyFourth = 4
 };
-// Tuplets: so many notes in the time of the next lower power of two.
+// Tuplets: so many notes in the time of the next lower power of two. Some files hold 4 or 8, four or
+// eight notes in the time of as many: the plain value's ticks, kept as the file holds them, written
+// back and never drawn; nothing else gives a beat or a note either.
 enum TTuplet : uint8_t
 {
     tuNone = 1,
     tuTriplet = 3,
+    tuQuadruplet = 4,
     tuQuintuplet = 5,
     tuSextuplet = 6,
     tuSeptuplet = 7,
+    tuOctuplet = 8,
     tuNonuplet = 9,
     tuDecuplet = 10,
     tuUndecuplet = 11,
     tuDodecuplet = 12,
     tuTredecuplet = 13
 };
-// The tuplets a beat or a note is written in, coarsest first. A file may hold other values (some
-// hold 4 or 8), whose ticks are those of the plain value; nothing writes them.
+// The tuplets a beat or a note is written in, coarsest first.
 constexpr std::array<int, 9> WrittenTuplets = {tuTriplet,    tuQuintuplet, tuSextuplet,
                                                tuSeptuplet,  tuNonuplet,   tuDecuplet,
                                                tuUndecuplet, tuDodecuplet, tuTredecuplet};
-// Whether the value is none or one of the written tuplets.
-constexpr bool IsWrittenTuplet(int tuplet)
+// Whether the value is one of the written tuplets, which alone change the ticks of their value and
+// are shown with their number.
+constexpr bool IsTimedTuplet(int tuplet)
 {
-    if (tuplet == tuNone)
-        return true;
     for (const int written : WrittenTuplets) {
         if (written == tuplet)
             return true;
     }
     return false;
+}
+// Whether the value is none or one of the written tuplets.
+constexpr bool IsWrittenTuplet(int tuplet)
+{
+    return tuplet == tuNone || IsTimedTuplet(tuplet);
+}
+// Whether a file's tuplet field holds a value a score keeps: none, a written tuplet, or the 4 or 8
+// some files hold.
+constexpr bool IsStoredTuplet(int tuplet)
+{
+    return IsWrittenTuplet(tuplet) || tuplet == tuQuadruplet || tuplet == tuOctuplet;
 }
 
 // A written duration: duration code, dotted flag, tuplet.

@@ -413,7 +413,7 @@ void cPartition::SetDuration(TDurationTarget target, TDurationChange kind, int v
         } else if (kind == dkToggleDot) {
             note.Dotted = !note.Dotted;
         } else {
-            note.Tuplet = static_cast<uint8_t>(note.Tuplet == tuNone ? beat.Tuplet : int{tuNone});
+            note.Tuplet = static_cast<uint8_t>(IsTimedTuplet(note.Tuplet) ? int{tuNone} : beat.Tuplet);
         }
         note.ComputeTicks();
         note.OwnDuration = note.Ticks != beat.Ticks;

@@ -9,6 +9,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -481,11 +483,21 @@ TEST_F(MidiImportConversionTest, LongNotesAreTiedOverBarLines)
     EXPECT_EQ(Bars(), "1920:1=60 960:~1=60 120:~1=60 240r 120r | 1920r");
 }
 
+// The triplet's step the file puts its one start off the chosen steps on, to its tick, makes the
+// quarter a triplet at every resolution; a tick off it, the start is a note played late.
 TEST_F(MidiImportConversionTest, AQuarterTripletBeforeAnEighthTripletReadsAsThreeEighths)
 {
     MakeDrumTrack();
-    ConvertTrack({On(0, 60), Off(320, 60), On(0, 62), Off(160, 62), On(0, 64), Off(480, 64)});
-    EXPECT_EQ(Bars(), "160:1=60 160:~1=60 160:1=62 480:1=64 960r");
+    for (const uint32_t resolution : {96u, 480u, 960u, 1024u}) {
+        const uint32_t third = uint32_t(std::lround(resolution * 2 / 3.0));
+        Convert(SmfBytes(1, int(resolution),
+                         {{On(0, 60), Off(third, 60), On(0, 62), Off(resolution - third, 62), On(0, 64),
+                           Off(resolution, 64)}}),
+                {{"Guitar"}}, 1);
+        EXPECT_EQ(Bars(), "160:1=60 160:~1=60 160:1=62 480:1=64 960r") << resolution;
+    }
+    ConvertTrack({On(0, 60), Off(321, 60), On(0, 62), Off(159, 62), On(0, 64), Off(480, 64)});
+    EXPECT_EQ(Bars(), "240:1=60 60:~1=60 180:1=62 480:1=64 960r");
 }
 
 TEST_F(MidiImportConversionTest, APlayedBeatOfATupletLengthStaysOnTheGrid)
@@ -707,12 +719,13 @@ TEST_F(MidiImportConversionTest, NoBeatOrNoteTakesATupletTheScoreDoesNotWrite)
         {"a note of 800 ticks",
          {On(0, 60), Off(800, 60), On(0, 62), Off(640, 62)},
          "640:1=60 160:~1=60 640:1=62 480r"},
-        // 440 ticks: the second note lies on the eleventh step of a quarter's twelve. A quarter triplet
-        // (320) and a sixteenth (120), tied, rather than a dotted eighth "of 4" (360) and a sixteenth
-        // triplet (80). The second note, of 760, is a half triplet and a sixteenth.
+        // 440 ticks: the second note lies on the eleventh step of a quarter's twelve, but alone, a note
+        // played early: it goes to the nearest of the chosen steps, 420, a dotted eighth and a
+        // thirty-second, tied, rather than a dotted eighth "of 4" (360) and a sixteenth triplet (80).
+        // The second note, of 780 from there, is a dotted quarter and a thirty-second.
         {"a note of 440 ticks",
          {On(0, 60), Off(440, 60), On(0, 62), Off(760, 62)},
-         "320:1=60 120:~1=60 640:1=62 120:~1=62 480r 240r"},
+         "360:1=60 60:~1=60 720:1=62 60:~1=62 480r 240r"},
     };
     for (const TBarsCase& c : cases) {
         ConvertTrack(c.Messages);
@@ -745,12 +758,19 @@ TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLon
          "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0 240:1=0,~6=0 240:2=0,~6=0 240:3=0,~6=0 240:4=2,~6=0 "
          "240:3=0,~6=0 | 240:4=2,~6=0 240:3=0,~6=0 240:2=0,~6=0 240:1=0,~6=0 240:2=0,~6=0 240:3=0,~6=0 "
          "240:4=2,~6=0 240:3=0,~6=0"},
-        // F (41) on the low string takes the E's string: the E stops being held there and keeps what
-        // it has left as its own length.
+        // F (41) on the low string takes the E's string: the E ends there, so that the two never sound
+        // on one string.
         {"a drone whose string is taken",
          {52, 55, 59, 41, 59, 55, 52, 55},
          1920,
-         "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0/1440 240:6=1 240:2=0 240:3=0 240:4=2 240:3=0 | 1920r"},
+         "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0 240:6=1 240:2=0 240:3=0 240:4=2 240:3=0 | 1920r"},
+        // The arpeggio stops with bar 1 and the E is held through bar 2: the track goes on until it is
+        // released, the E held over the bar line.
+        {"a drone held a bar after the arpeggio",
+         {52, 55, 59, 64, 59, 55, 52, 55},
+         3840,
+         "240:4=2,6=0 240:3=0,~6=0 240:2=0,~6=0 240:1=0,~6=0 240:2=0,~6=0 240:3=0,~6=0 240:4=2,~6=0 "
+         "240:3=0,~6=0 | 1920:~6=0"},
     };
     for (const Case& c : cases) {
         std::vector<TMessage> messages = {On(0, 40)};
@@ -763,6 +783,304 @@ TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLon
             messages.push_back(Off(c.Held - played, 40));
         ConvertTrack(messages);
         EXPECT_EQ(Bars(), c.Bars) << c.Name;
+    }
+}
+
+// The file's times scaled from 480 to the quarter to its resolution, rounded to its ticks.
+std::vector<TMessage> AtResolution(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& timed,
+                                   uint32_t resolution)
+{
+    std::vector<TMessage> messages;
+    uint32_t time = 0;
+    for (const auto& [at, bytes] : timed) {
+        const uint32_t scaled = uint32_t(std::lround(double(at) * resolution / 480));
+        messages.push_back({scaled - time, bytes});
+        time = scaled;
+    }
+    return messages;
+}
+
+// Where the first beat that plays the key starts, in ticks from the track's start.
+double StartOfKey(const cPiste& track, int key)
+{
+    double start = 0;
+    for (const cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                if (note->Kind == nkNormal && note->Fret == key)
+                    return start;
+            }
+            start += beat->Ticks;
+        }
+    }
+    return -1;
+}
+
+bool AnyTuplet(const cPiste& track)
+{
+    for (const cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+        for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+            if (beat->Tuplet != tuNone)
+                return true;
+            for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                if (note->Kind != nkNone && note->OwnDuration && note->Tuplet != tuNone)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+int NormalNotes(const cAccord& beat)
+{
+    int count = 0;
+    for (const cNote* note = beat.FirstNote; note; note = note->Next)
+        count += note->Kind == nkNormal;
+    return count;
+}
+
+// A drum track's strings are only places for its keys: a stroke that rings on is tied into the rests
+// after it (LongNotesAreTiedOverBarLines), but not into the next strokes, even on a free place. A kick
+// and a cymbal at once, the cymbal ringing over the hi-hat after them: it keeps its length as its own.
+TEST_F(MidiImportConversionTest, ADrumStrokeIsNotHeldIntoTheNextStrokes)
+{
+    MakeDrumTrack();
+    ConvertTrack({On(0, 36), On(0, 49), Off(480, 36), On(0, 42), Off(240, 42), Off(240, 49)});
+    EXPECT_EQ(Bars(), "480:1=36,2=49/960 240:1=42 960r 240r");
+}
+
+// Four sixteenths up the strings, each let ring to 470, against their bar of eighth rests after:
+// played on the grid, rushed a little more at each note, or each let go before the next, they stay
+// four notes, never a chord: an arpeggio's notes stand a sixteenth or nearly apart.
+TEST_F(MidiImportConversionTest, ALetRingArpeggioStaysNotesHoweverItIsPlayed)
+{
+    MakeDrumTrack();
+    for (uint32_t rushed = 0; rushed <= 10; ++rushed) {
+        for (const bool letRing : {true, false}) {
+            std::vector<TMessage> messages;
+            uint32_t time = 0;
+            const int keys[] = {40, 45, 50, 55};
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t start = 120 * uint32_t(k) - rushed * uint32_t(k);
+                messages.push_back(On(start - time, keys[k]));
+                time = start;
+                if (!letRing) {
+                    messages.push_back(Off(100 - rushed, keys[k]));
+                    time += 100 - rushed;
+                }
+            }
+            if (letRing) {
+                messages.push_back(Off(470 - time, 40));
+                for (int k = 1; k < 4; ++k)
+                    messages.push_back(Off(0, keys[k]));
+            }
+            ConvertTrack(messages);
+            const std::string name = std::string(letRing ? "let ring" : "let go") + ", rushed " +
+                                     std::to_string(rushed) + ": " + Bars();
+            // Let ring, each note ends with the quarter, 480 on the grid of lengths.
+            if (letRing) {
+                EXPECT_EQ(Bars(), "120:1=40/480 120:1=45/360 120:1=50/240 120:1=55 960r 480r") << name;
+            }
+            // Let go, the ends go to the grid's nearest steps; the starts stay a sixteenth apart.
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(StartOfKey(Track(), keys[k]), 120 * k) << name;
+            for (const cAccord* beat = Track().FirstCell->FirstBeat; beat; beat = beat->Next)
+                EXPECT_LE(NormalNotes(*beat), 1) << name;
+        }
+    }
+}
+
+// A quarter on beat 3, then a note played up to an eighth early or late for beat 4, held to the bar's
+// end: the one start off the chosen steps lies on some tuplet's step (44 early on the tenth of eleven),
+// but no tuplet explains more of the quarter than the chosen steps; the note goes to the nearest of
+// those, at every resolution.
+TEST_F(MidiImportConversionTest, OneNoteOffTheBeatTakesNoTuplet)
+{
+    MakeDrumTrack();
+    for (const uint32_t resolution : {96u, 480u, 960u, 1024u}) {
+        for (int off = -60; off <= 60; ++off) {
+            if (off == 0)
+                continue;
+            const uint32_t beat4 = uint32_t(1440 + off);
+            Convert(SmfBytes(1, int(resolution),
+                             {AtResolution({{960, {0x90, 60, 100}},
+                                            {beat4, {0x80, 60, 0}},
+                                            {beat4, {0x90, 62, 100}},
+                                            {1920 + 240, {0x80, 62, 0}}},
+                                           resolution)}),
+                    {{"Guitar"}}, 1);
+            EXPECT_FALSE(AnyTuplet(Track())) << resolution << " " << off << ": " << Bars();
+            // The file's time of the note, to the nearest 60 ticks (halves to even).
+            const double file = double(std::lround(double(beat4) * resolution / 480)) * 480 / resolution;
+            EXPECT_EQ(StartOfKey(Track(), 62), std::nearbyint(file / 60) * 60)
+                << resolution << " " << off << ": " << Bars();
+        }
+    }
+}
+
+// A quarter of eighth triplets or sixteenth quintuplets between plain quarters, played a few ticks off
+// each step (at most an eighth of it): a tuplet of the quarter alone, at every resolution.
+TEST_F(MidiImportConversionTest, PlayedTripletsAndQuintupletsStayTuplets)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        const char* Name;
+        std::vector<int> Starts; // of the quarter's notes, from its start
+        std::string Bars;
+    };
+    const Case cases[] = {
+        {"triplets", {0, 164, 314}, "480:1=60 160:1=61 160:1=62 160:1=63 480:1=64 480:1=65"},
+        {"quintuplets",
+         {3, 90, 199, 283, 389},
+         "480:1=60 96:1=61 96:1=62 96:1=63 96:1=64 96:1=65 480:1=66 480:1=67"},
+    };
+    for (const uint32_t resolution : {96u, 480u, 960u, 1024u}) {
+        for (const Case& c : cases) {
+            std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed = {{0, {0x90, 60, 100}}};
+            int key = 60;
+            for (const int start : c.Starts) {
+                timed.push_back({uint32_t(480 + start), {0x80, uint8_t(key), 0}});
+                timed.push_back({uint32_t(480 + start), {0x90, uint8_t(++key), 100}});
+            }
+            for (const uint32_t at : {960u, 1440u}) {
+                timed.push_back({at, {0x80, uint8_t(key), 0}});
+                timed.push_back({at, {0x90, uint8_t(++key), 100}});
+            }
+            timed.push_back({1920, {0x80, uint8_t(key), 0}});
+            Convert(SmfBytes(1, int(resolution), {AtResolution(timed, resolution)}), {{"Guitar"}}, 1);
+            EXPECT_EQ(Bars(), c.Bars) << c.Name << " at " << resolution;
+        }
+    }
+}
+
+// Eighths swung over two bars, the second of each pair played from 15 early to 15 late of the
+// triplet's third: triplets in every quarter, though a note 15 early lies on a step of eleven.
+TEST_F(MidiImportConversionTest, SwungEighthsReadAsTripletsAlone)
+{
+    MakeDrumTrack();
+    const int swing[] = {-15, 8, -10, 12, 15, -12, 5, -6};
+    std::vector<TMessage> messages;
+    uint32_t time = 0;
+    std::string expected;
+    for (int q = 0; q < 8; ++q) {
+        const uint32_t start = 480 * uint32_t(q);
+        const uint32_t offbeat = uint32_t(int(start) + 320 + swing[q]);
+        messages.push_back(On(start - time, 60));
+        messages.push_back(Off(offbeat - start, 60));
+        messages.push_back(On(0, 62));
+        messages.push_back(Off(start + 480 - offbeat, 62));
+        time = start + 480;
+        expected += std::string(q == 0 ? "" : q == 4 ? " | " : " ") + "160:1=60 160:~1=60 160:1=62";
+    }
+    ConvertTrack(messages);
+    EXPECT_EQ(Bars(), expected);
+}
+
+// Triplets in the first quarter, then a dotted sixteenth, a sixteenth and a dotted sixteenth that the
+// file puts on the chosen steps exactly: the second quarter keeps them, though its starts lie within
+// the triplet's reach.
+TEST_F(MidiImportConversionTest, ADottedRhythmBesideTripletsStaysOnTheChosenSteps)
+{
+    MakeDrumTrack();
+    ConvertTrack({On(0, 60), Off(160, 60), On(3, 62), Off(153, 62), On(4, 64), Off(160, 64), On(0, 65),
+                  Off(180, 65), On(0, 67), Off(120, 67), On(0, 69), Off(180, 69)});
+    EXPECT_EQ(Bars(), "160:1=60 160:1=62 160:1=64 180:1=65 120:1=67 180:1=69 960r");
+}
+
+// Five notes up the strings from a little before bar 2's line to as far after it, at even steps, all
+// let go a quarter after it, after a quarter on beat 4 held to the bar line: one chord on the downbeat,
+// the quarter before it untouched, no tuplet. Four notes that end before the line are a chord before
+// it, on the grid.
+TEST_F(MidiImportConversionTest, AStrumAcrossABeatLandsOnIt)
+{
+    MakeDrumTrack();
+    for (uint32_t before = 10; before <= 100; before += 10) {
+        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed = {{1440, {0x90, 64, 100}}};
+        const uint8_t keys[] = {40, 45, 50, 55, 59};
+        for (uint32_t k = 0; k < 5; ++k)
+            timed.push_back({1920 - before + k * before / 2, {0x90, keys[k], 100}});
+        timed.push_back({1920, {0x80, 64, 0}});
+        for (const uint8_t key : keys)
+            timed.push_back({2400, {0x80, key, 0}});
+        std::stable_sort(timed.begin(), timed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ConvertTrack(AtResolution(timed, 480));
+        EXPECT_EQ(Bars(), "1440r 480:1=64 | 480:1=40,2=45,3=50,4=55,5=59 960r 480r") << before;
+        EXPECT_FALSE(AnyTuplet(Track())) << before;
+    }
+    ConvertTrack(
+        {On(1820, 40), On(25, 45), On(25, 50), On(25, 55), Off(505, 40), Off(0, 45), Off(0, 50), Off(0, 55)});
+    EXPECT_EQ(Bars(), "1440r 360r 120:1=40,2=45,3=50,4=55 | 480:~1=40,~2=45,~3=50,~4=55 960r 480r");
+}
+
+// Each rule of the strums at the tick on either side of its limits: notes join as one chord only when
+// each follows the one before within a thirty-second, and all within a sixteenth, or within an eighth
+// crossing the strings one way; a strum lands on a step of the grid the window shows (four of the
+// chosen steps) when its last note reaches the step.
+TEST_F(MidiImportConversionTest, StrumsJoinAndLandToTheTickOfTheirLimits)
+{
+    MakeDrumTrack();
+    // Notes at the given times, all let go at 480.
+    const auto strum = [](std::vector<std::pair<uint32_t, int>> notes) {
+        std::vector<TMessage> messages;
+        uint32_t time = 0;
+        for (const auto& [at, key] : notes) {
+            messages.push_back(On(at - time, key));
+            time = at;
+        }
+        messages.push_back(Off(480 - time, notes.front().second));
+        for (std::size_t n = 1; n < notes.size(); ++n)
+            messages.push_back(Off(0, notes[n].second));
+        return messages;
+    };
+    const TBarsCase cases[] = {
+        {"a thirty-second less a tick apart", strum({{0, 40}, {59, 45}}), "480:1=40,2=45 960r 480r"},
+        {"a thirty-second apart", strum({{0, 40}, {60, 45}}), "60:1=40/480 360:1=45 60:~1=45 960r 480r"},
+        // Up and down: a strum only within a sixteenth.
+        {"up and down, a sixteenth less a tick", strum({{0, 40}, {40, 50}, {80, 45}, {119, 55}}),
+         "480:1=40,2=50,3=45,4=55 960r 480r"},
+        {"up and down over a sixteenth", strum({{0, 40}, {40, 50}, {80, 45}, {120, 55}}),
+         "120:1=40/480,2=50/480,3=45/480 360:1=55 960r 480r"},
+        // One way: a strum within an eighth.
+        {"up, an eighth less a tick", strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {239, 64}}),
+         "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
+        {"up over an eighth", strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {240, 64}}),
+         "240:1=40/480,2=45/480,3=50/480,4=55/480,5=59/480 240:1=64 960r 480r"},
+        // The strum's last note on the eighth's step, or a tick before it.
+        {"onto an eighth's step", strum({{200, 40}, {220, 45}, {240, 50}}),
+         "240r 240:1=40,2=45,3=50 960r 480r"},
+        {"a tick short of an eighth's step", strum({{199, 40}, {219, 45}, {239, 50}}),
+         "180r 240:1=40,2=45,3=50 60:~1=40,~2=45,~3=50 960r 480r"},
+        {"across a sixteenth's step only", strum({{70, 40}, {100, 45}, {130, 50}}),
+         "60r 360:1=40,2=45,3=50 60:~1=40,~2=45,~3=50 960r 480r"},
+    };
+    for (const TBarsCase& c : cases) {
+        ConvertTrack(c.Messages);
+        EXPECT_EQ(Bars(), c.Bars) << c.Name;
+    }
+}
+
+// The finest tuplet read is three steps in the time of two of the chosen ones: twelve notes in a
+// quarter on the default steps of 60 ticks are a tuplet (written as thirty-second triplets), thirteen
+// are not.
+TEST_F(MidiImportConversionTest, TheFinestTupletReadHasStepsTwoThirdsOfTheChosenOnes)
+{
+    MakeDrumTrack();
+    for (const int count : {12, 13}) {
+        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed;
+        for (int n = 0; n < count; ++n) {
+            const uint32_t at = uint32_t(std::lround(480.0 * n / count));
+            timed.push_back({at, {0x90, uint8_t(40 + n), 100}});
+            timed.push_back({uint32_t(std::lround(480.0 * (n + 1) / count)) - 2, {0x80, uint8_t(40 + n), 0}});
+        }
+        std::stable_sort(timed.begin(), timed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ConvertTrack(AtResolution(timed, 480));
+        EXPECT_EQ(AnyTuplet(Track()), count == 12) << count << ": " << Bars();
+        if (count == 12) {
+            EXPECT_EQ(Score().CellAt(1, 1)->BeatCount, 12 + 2) << Bars();
+        }
     }
 }
 

@@ -227,6 +227,18 @@ TEST_F(CommandAvailabilityTest, DurationButtonsShowTheBeatAndTheNote)
     Update();
     EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &ActionNamed("Duree_Accord_Triolet_5"));
     EXPECT_FALSE(Checked("Duree_Accord_Triolet_5"));
+
+    // The 4 or 8 a file holds times the plain value: no tuplet is shown, and the note has none to take.
+    Beat().Tuplet = 3;
+    Update();
+    ASSERT_TRUE(On("Duree_Note_XTuplet"));
+    Beat().Tuplet = 4;
+    Note().Tuplet = 8;
+    Update();
+    EXPECT_EQ(Item("TBSI_BTDureeAccord").Action(), &ActionNamed("Duree_Accord_Triolet_3"));
+    EXPECT_FALSE(Checked("Duree_Accord_Triolet_3"));
+    EXPECT_FALSE(On("Duree_Note_XTuplet"));
+    EXPECT_FALSE(Checked("Duree_Note_XTuplet"));
 }
 
 TEST_F(CommandAvailabilityTest, DynamicsAndFingeringsShowTheNote)

@@ -622,6 +622,27 @@ TEST_F(PainterFixture, ThreeTripletEighthsGetABracketUnderTheTablature)
     EXPECT_TRUE(InkIn(0, 0, Bitmap.Width() - 1, u).Empty()) << "nothing above the rhythm row";
 }
 
+// The 4 and 8 some files hold time the plain value: neither a number nor a bracket, alone or before a
+// triplet, which keeps its own.
+TEST_F(PainterFixture, BeatsOfFourOrEightShowNoTupletMark)
+{
+    ParamEcran = TParamEcran{};
+    Affichage->ShowNotation = 0;
+    SetBeats(Cell(), {{1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 8}, {1, 8}});
+    Prepare();
+    PaintTupletMarks(Bitmap, *Cell());
+    EXPECT_TRUE(AllInk().Empty());
+
+    SetBeats(Cell(), {{1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 3}, {1, 3}, {1, 3}});
+    Prepare();
+    PaintTupletMarks(Bitmap, *Cell());
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_FALSE(Beat(b)->TupletBracket) << b;
+    for (int b = 5; b <= 7; ++b)
+        EXPECT_TRUE(Beat(b)->TupletBracket) << b;
+    EXPECT_TRUE(InkIn(0, 0, Beat(5)->ScreenX - 8, Bitmap.Height() - 1).Empty()) << "nothing under the fours";
+}
+
 TEST_F(PainterFixture, ALoneTripletShowsItsNumberWithoutBracket)
 {
     Affichage->ShowNotation = 0;

@@ -172,6 +172,15 @@ TEST_F(PrintCellTest, NumbersALoneTripletWithoutBracket)
     EXPECT_EQ(Differences(), 0);
 }
 
+// The 4 and 8 some files hold time the plain value: nothing is printed for them.
+TEST_F(PrintCellTest, PrintsNoMarkForBeatsOfFourOrEight)
+{
+    Place({{1, 4}, {1, 4}, {1, 8}, {1, 8}});
+    DrawPrintTuplets(*Cell());
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(PrintTupletsBottom(*Cell()), 0);
+}
+
 // Stem-end tuplets of the notation staff below, stems up. The tablature's own numbers stand on row
 // 172 (y 43), a text height h (in pixels) high; a stem-end number needs that much again under them,
 // and keeps 2 units over the group's highest stem end: its bracket line there (hooks 0.75 below, 3

@@ -673,9 +673,8 @@ TEST_F(FichierFSTBytes, Version300ExportLeavesOutWhatItCannotCarry)
     ExpectSameBytes(ScoreFileBytes(score, Version300), expected);
 }
 
-// A file of one bar of one guitar track at 3.00 or 4.06 whose cell holds the beats named in order: 'N' a
-// quarter note (fret 3 on string 6), 'E' an empty quarter beat.
-Bytes OneCellImage(std::string_view beats, int version = Version406)
+// A file of one bar of one guitar track at 3.00, 4.00 or 4.06, up to its one cell's beat count.
+Bytes OneCellHead(int beatCount, int version)
 {
     Bytes file;
     if (version == Version300) {
@@ -686,7 +685,8 @@ Bytes OneCellImage(std::string_view beats, int version = Version406)
         file.I32(1).I32(1);        // bars, tracks
         file.U8(0x03).U8(4).U8(4); // bar 1: 4/4
     } else {
-        file.Short("FICHIER FRETSCRIPT v4.06", VersionBlock);
+        file.Short(version == Version400 ? "FICHIER FRETSCRIPT v4.00" : "FICHIER FRETSCRIPT v4.06",
+                   VersionBlock);
         EmptyInformation(file, version);
         file.I32(120).I32(0).U8(0); // tempo, key, reserved byte
         NewScoreChannels(file, 0, 63);
@@ -694,7 +694,15 @@ Bytes OneCellImage(std::string_view beats, int version = Version406)
         file.U8(0x43).U8(4).U8(4).U8(0).U8(0); // bar 1: 4/4, C major
     }
     GuitarTrack(file, "Gtr");
-    file.I32(static_cast<int32_t>(beats.size()));
+    file.I32(beatCount);
+    return file;
+}
+
+// The one cell's beats named in order: 'N' a quarter note (fret 3 on string 6), 'E' an empty quarter
+// beat.
+Bytes OneCellImage(std::string_view beats, int version = Version406)
+{
+    Bytes file = OneCellHead(static_cast<int>(beats.size()), version);
     for (char beat : beats) {
         if (beat == 'N') {
             file.U8(0x00).U8(0).U8(0x02).U8(0x20).U8(1).U8(3); // quarter, string 6: normal, fret 3
@@ -704,6 +712,56 @@ Bytes OneCellImage(std::string_view beats, int version = Version406)
     }
     file.I32(0); // chord table
     return file;
+}
+
+// The one cell's two beats, each an eighth of the beat's tuplet value (none when it is 1) with fret 3
+// on string 6, the first note plain, the second's with a sixteenth of its own of the note's tuplet value.
+Bytes TupletCellImage(int beatTuplet, int noteTuplet, int version)
+{
+    Bytes file = OneCellHead(2, version);
+    for (const bool own : {false, true}) {
+        if (beatTuplet == tuNone) {
+            file.U8(0x00).U8(1); // eighth
+        } else {
+            file.U8(0x20).U8(1).I32(beatTuplet); // bit 5: eighth, then its tuplet
+        }
+        file.U8(0x02); // string 6
+        if (own) {
+            file.U8(0x21).U8(1).U8(2).U8(static_cast<uint8_t>(noteTuplet)).U8(3); // normal, sixteenth, fret 3
+        } else {
+            file.U8(0x20).U8(1).U8(3); // normal, fret 3
+        }
+    }
+    file.I32(0); // chord table
+    return file;
+}
+
+// A tuplet value of 4 or 8 on a beat or a note times the plain value and comes back as the file holds
+// it, from every version into both written ones; a value no score holds reads as none.
+TEST_F(FichierFSTBytes, TupletsOfFourAndEightAreWrittenBackAsTheFileHoldsThem)
+{
+    const struct
+    {
+        int Stored;
+        int Kept;
+        double Eighth; // the beat's ticks and the note's sixteenth, times two
+    } cases[] = {
+        {4, 4, 240}, {8, 8, 240}, {3, 3, 160},  {13, 13, 240 * 8 / 13.0},
+        {0, 1, 240}, {2, 1, 240}, {14, 1, 240}, {255, 1, 240},
+    };
+    for (const auto& c : cases) {
+        for (const int version : {Version406, Version400, Version300}) {
+            SCOPED_TRACE(testing::Message() << c.Stored << " at " << version);
+            cPartition& score = Read(TupletCellImage(c.Stored, c.Stored, version));
+            cAccord& beat = *score.CellAt(1, 1)->Beats[2];
+            EXPECT_EQ(beat.Tuplet, c.Kept);
+            EXPECT_EQ(beat.NoteAt(6).Tuplet, c.Kept);
+            EXPECT_NEAR(beat.Ticks, c.Eighth, 1e-9);
+            EXPECT_NEAR(beat.NoteAt(6).Ticks, c.Eighth / 2, 1e-9);
+            for (const int written : {Version406, Version300})
+                ExpectSameBytes(ScoreFileBytes(score, written), TupletCellImage(c.Kept, c.Kept, written));
+        }
+    }
 }
 
 TEST_F(FichierFSTBytes, CellsEndingInEmptyBeatsSaveTheSameBytesEveryTime)

@@ -139,16 +139,17 @@ TEST_F(FichierFSTDamage, DynamicsPastTheirLimitsAreClamped)
     }
 }
 
-// The other is a tuplet no value is written in, of a beat or of a note with its own duration: such a
-// value (files hold 4 and 8) times the plain value, so the file is read, with no tuplet there.
-TEST_F(FichierFSTDamage, TupletsNoValueIsWrittenInAreReadAsNone)
+// The other is a tuplet no score holds, of a beat or of a note with its own duration: such a value
+// times the plain value, so the file is read, with no tuplet there; the 4 and 8 some files hold are
+// kept, and time the plain value too.
+TEST_F(FichierFSTDamage, TupletsNoScoreHoldsAreReadAsNone)
 {
     struct Case
     {
         int Stored;
         int Read;
     };
-    const Case cases[] = {{4, 1}, {8, 1}, {0, 1}, {2, 1}, {14, 1}, {255, 1}, {3, 3}, {7, 7}, {13, 13}};
+    const Case cases[] = {{4, 4}, {8, 8}, {0, 1}, {2, 1}, {14, 1}, {255, 1}, {3, 3}, {7, 7}, {13, 13}};
     BuildRichScore(Score());
     for (const Case c : cases) {
         auto damaged = CopyOf(Score());
@@ -162,9 +163,10 @@ TEST_F(FichierFSTDamage, TupletsNoValueIsWrittenInAreReadAsNone)
         cAccord& read = *FirstBeat(*ClipboardScore, 1, 1);
         EXPECT_EQ(read.Tuplet, c.Read) << c.Stored;
         EXPECT_EQ(read.NoteAt(1).Tuplet, c.Read) << c.Stored;
-        // The note's eighth in the tuplet read: 240 ticks plain, 160 as a triplet, 137.14 as a
-        // septuplet, 147.69 as a tredecuplet.
-        const double eighths[14] = {0, 240, 0, 160, 0, 0, 0, 240 * 4 / 7.0, 0, 0, 0, 0, 0, 240 * 8 / 13.0};
+        // The note's eighth in the tuplet read: 240 ticks plain and with 4 or 8, 160 as a triplet,
+        // 137.14 as a septuplet, 147.69 as a tredecuplet.
+        const double eighths[14] = {0, 240, 0, 160, 240,           0, 0, 240 * 4 / 7.0, 240,
+                                    0, 0,   0, 0,   240 * 8 / 13.0};
         EXPECT_NEAR(read.NoteAt(1).Ticks, eighths[c.Read], 1e-9) << c.Stored;
     }
 }
