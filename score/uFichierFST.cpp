@@ -60,6 +60,12 @@ constexpr const char* SaveOutOfMemoryKey = "Fichier-MemoireInsuffisanteEnreg";
 // megabytes for most scores, some tens for the largest grid; a save that needs more and finds no
 // more is told all the same.
 constexpr std::size_t SavingRoomBytes = std::size_t(32) << 20;
+// The room saving a score read from a file of this size takes: its bytes and the backup's, each
+// built whole in a buffer that doubles as it grows.
+constexpr std::size_t SavingRoomOf(std::size_t fileBytes)
+{
+    return std::max(SavingRoomBytes, 4 * fileBytes);
+}
 
 struct TVersionRow
 {
@@ -1155,6 +1161,7 @@ bool OpenScoreFile(const std::string& path)
             TLargeBytes bytes;
             TCellStarts cellStarts;
             const ReadOutcome outcome = ReadFileBytes(path, bytes, MaxScoreFileBytes);
+            const std::size_t fileBytes = bytes.size();
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
             } else if (outcome == ReadOutcome::Failed) {
@@ -1175,8 +1182,9 @@ bool OpenScoreFile(const std::string& path)
                 }
                 UndoRedo->PrepareRestart(*opened, std::move(records));
             }
-            // The score must leave room to work in once it is open.
-            outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes);
+            // The score must leave room to work in once it is open, and to be saved again: a score that
+            // opens but cannot be saved would hold the user's next edits hostage.
+            outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes + SavingRoomOf(fileBytes));
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.
             outOfMemory = true;

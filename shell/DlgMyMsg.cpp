@@ -3,11 +3,13 @@
 #include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Toolkit.h"
 #include "shell/DlgSplash.h"
 #include "shell/uTraduction.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -147,6 +149,15 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
 void ShowErrorMessage(const std::string& text)
 {
     ShowMessageBox(Translate("Dlg-Erreur"), text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+}
+
+void ReportStartRefusal(const std::string& title, const std::string& text)
+{
+    std::string line = text;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (WindowsAreSeen() || ModalResponderSet())
+        ShowMessageBox(title, text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
 }
 
 bool ConfirmReplaceFile(const std::string& path)

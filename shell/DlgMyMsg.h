@@ -64,6 +64,11 @@ int ShowMessageBox(const std::string& title, const std::string& text, unsigned c
 // An error with an OK button, the box centred, titled with the translated word for error.
 void ShowErrorMessage(const std::string& text);
 
+// An error that ends the start. It is written on the error output, where it is read when the program
+// runs without a display, and shown in the box wherever the box can be answered: without a display
+// nobody sees the box, and the start would wait for ever on it instead of ending.
+void ReportStartRefusal(const std::string& title, const std::string& text);
+
 // The question before a file is overwritten: true when nothing is at path, or when the user answers
 // Yes to replacing it; any other answer abandons silently.
 bool ConfirmReplaceFile(const std::string& path);

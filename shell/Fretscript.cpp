@@ -42,9 +42,10 @@ bool BuiltInSynthChosen()
 void ReportNoMemoryToStart(bool canShowBox)
 {
     constexpr const char* text = "There is not enough memory to start the program.";
-    std::fprintf(stderr, "%s\n", text);
     if (canShowBox)
-        ShowMessageBox(ProductName, text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+        ReportStartRefusal(ProductName, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
 }
 
 } // namespace

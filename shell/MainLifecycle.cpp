@@ -106,8 +106,7 @@ void EnsureFolderExists(const std::string& folder)
     if (DirectoryExists(folder) || ForceDirectories(folder)) {
         return;
     }
-    ShowMessageBox(Translate("Dlg-Erreur"), ReplaceFirst(Translate("Gene-CreateDir"), "%s", folder),
-                   MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+    ReportStartRefusal(Translate("Dlg-Erreur"), ReplaceFirst(Translate("Gene-CreateDir"), "%s", folder));
     AskToTerminate();
 }
 

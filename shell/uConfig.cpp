@@ -271,10 +271,8 @@ std::string LanguageOfLocale(const std::string& startLanguage, LANGID locale)
 
 void ShowNoPatchMessage()
 {
-    ShowMessageBox(ProductName,
-                   "No language patch installed (files fsl\\*.fsl).\r\n\r\n"
-                   "Please install at least one patch to start correctly the software.",
-                   MsgIconError, false, MsgDefaultOk, MsgButtonOk);
+    ReportStartRefusal(ProductName, "No language patch installed (files fsl\\*.fsl).\r\n\r\n"
+                                    "Please install at least one patch to start correctly the software.");
 }
 
 // Chooses the language and loads its patch; false when no patch is installed.

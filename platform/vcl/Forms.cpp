@@ -94,6 +94,11 @@ void SetModalResponder(TModalResponder Responder)
     ModalResponder() = std::move(Responder);
 }
 
+bool ModalResponderSet()
+{
+    return static_cast<bool>(ModalResponder());
+}
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     QWidget& window = Impl().Widget();

@@ -91,6 +91,7 @@ using TModalResponder = std::function<TModalResult(TForm& Form)>;
 
 // Installs a responder for every following ShowModal; an empty one restores the real modal loop.
 void SetModalResponder(TModalResponder Responder);
+bool ModalResponderSet();
 
 // The form whose modal loop runs innermost, the one the user answers now; none while no form is
 // shown modally.

@@ -58,3 +58,8 @@ bool ToolkitInitialized()
 {
     return QCoreApplication::instance() != nullptr;
 }
+
+bool WindowsAreSeen()
+{
+    return QGuiApplication::platformName() != QStringLiteral("offscreen");
+}

@@ -10,3 +10,7 @@ void FinalizeToolkit();
 
 // True once InitializeToolkit has run.
 bool ToolkitInitialized();
+
+// Whether the display shows windows to anyone. On the offscreen platform (a run without a display)
+// nothing is seen, so a window that waits for an answer would wait for ever.
+bool WindowsAreSeen();

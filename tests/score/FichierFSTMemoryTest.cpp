@@ -161,6 +161,29 @@ TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
     EXPECT_TRUE(Messages.empty());
 }
 
+// The room an open leaves must also let the score be saved again: saving builds the file's bytes and the
+// backup's whole, each in a buffer that doubles as it grows, four times the file's size. A score that
+// opened but could not be saved would take the user's edits with it.
+TEST_F(FichierFSTMemory, OpenLeavesRoomToSaveWhatItOpened)
+{
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    EditRichScore();
+    const std::string path = Folder.File("grid.fs4");
+    // 2048 x 16 cells of 127 beats, 385 bytes a cell: 12.6 MB, to be saved in about 50 MB.
+    WriteTestFile(path, MinimalBeatsFile(2048, 16));
+    constexpr std::size_t WorkingRoom = std::size_t(256) << 20;
+
+    NoRoomFrom(WorkingRoom + (std::size_t(40) << 20));
+    EXPECT_FALSE(OpenScoreFile(path));
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open grid.fs4."});
+    EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
+
+    Messages.clear();
+    NoRoomFrom(WorkingRoom + (std::size_t(56) << 20));
+    EXPECT_TRUE(OpenScoreFile(path));
+    EXPECT_TRUE(Messages.empty());
+}
+
 // A file that reads whole but whose first undo state does not fit is refused before it replaces anything:
 // the score being edited, its undo ring and its file stay. Reading copies no beat; the undo state takes a
 // block for each bar of the file, to be read from the file's bytes later, and the first block fails.
