@@ -187,6 +187,6 @@ bool TFExportASCII::SaveToFile(const std::string& fileName)
     if (WriteFileBytes(fileName, bytes)) {
         return true;
     }
-    ShowErrorMessage(Translate("ASCIIExp-EcritureFichierImpossibleExportAb"));
+    ShowErrorMessage(TranslateWriteFailure("ASCIIExp-EcritureFichierImpossibleExportAb", fileName));
     return false;
 }

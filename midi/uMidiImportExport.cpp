@@ -201,6 +201,6 @@ bool ExportMidiFile(const std::string& path)
     GiveBackExportMemory(midi);
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     if (!written)
-        ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));
+        ShowErrorMessage(TranslateWriteFailure("MidiExp-EcritureFichierImpossibleEnregAb", path));
     return written;
 }

@@ -87,7 +87,7 @@ bool CopyToClipboard(const cPartition& score, int firstBar, int lastBar, int fir
     if (WriteClipboardFile()) {
         return true;
     }
-    ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", ClipboardPath()));
+    ShowErrorMessage(TranslateWriteFailure("MidiExp-EcritureFichierImpossibleEnregAb", ClipboardPath()));
     return false;
 }
 

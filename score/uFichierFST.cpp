@@ -1123,7 +1123,7 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
         }
     }
     if (!saved && !isBackup) {
-        ShowErrorMessage(TranslateAboutFile(
+        ShowErrorMessage(TranslateWriteFailure(
             outOfMemory ? SaveOutOfMemoryKey : "MidiExp-EcritureFichierImpossibleEnregAb", path));
     }
     return saved;

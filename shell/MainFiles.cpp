@@ -114,24 +114,6 @@ bool WritePagePicture(const TPrinter& printer, int dpi, int page, const std::str
     }
 }
 
-// The file a write could not make and, where the system told, why.
-std::string WriteFailureText(const std::string& file)
-{
-    static constexpr std::pair<WriteFault, const char*> reasons[] = {
-        {WriteFault::NameTooLong, "Fichier-NomTropLong"},
-        {WriteFault::DiskFull, "Fichier-DisquePlein"},
-        {WriteFault::NotPermitted, "Fichier-EcritureInterdite"},
-        {WriteFault::NoFolder, "Fichier-DossierIntrouvable"},
-    };
-    std::string text = TranslateAboutFile("Fichier-AccesImpossible", file);
-    for (const auto& [fault, key] : reasons)
-        if (fault == LastWriteFault()) {
-            text += '\n';
-            text += Translate(key);
-        }
-    return text;
-}
-
 void ShowLoaded(const std::string& path)
 {
     OpenScoreFile(path);
@@ -353,7 +335,7 @@ void TMainForm::ExportPictures()
     for (std::size_t page = 0; page < files.size(); ++page) {
         if (!WritePagePicture(printer, dpi, static_cast<int>(page) + 1, files[page])) {
             progress.reset();
-            ShowErrorMessage(WriteFailureText(files[page]));
+            ShowErrorMessage(TranslateWriteFailure("Fichier-AccesImpossible", files[page]));
             return;
         }
         progress->SetProgress(static_cast<int>(page) + 1, static_cast<int>(files.size()));

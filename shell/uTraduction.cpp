@@ -1,6 +1,7 @@
 #include "shell/uTraduction.h"
 
 #include "platform/os/Codec1252.h"
+#include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Forms.h"
@@ -51,6 +52,8 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"DLG_000", 11, "Dlg-Attention", 0},
     {"DLG_000", 12, "Dlg-Erreur", 0},
     {"DLG_000", 13, "Dlg-SaisieIncorrecte", 0},
+    {"DLG_000", 14, "Dlg-NombreEntre", 2},
+    {"DLG_000", 15, "Dlg-PlageInversee", 2},
     {"GENE_000", 7, "Gene-Piste", 0},
     {"GENE_000", 8, "Gene-Percussions", 0},
     {"GENE_000", 9, "Gene-MesureComplete", 0},
@@ -260,6 +263,23 @@ std::string NumberedName(std::string_view key, const std::string& number)
 std::string TranslateAboutFile(std::string_view key, std::string_view path)
 {
     return Translate(key) + "\n" + std::string(path);
+}
+
+std::string TranslateWriteFailure(std::string_view key, std::string_view path)
+{
+    static constexpr std::pair<WriteFault, const char*> reasons[] = {
+        {WriteFault::NameTooLong, "Fichier-NomTropLong"},
+        {WriteFault::DiskFull, "Fichier-DisquePlein"},
+        {WriteFault::NotPermitted, "Fichier-EcritureInterdite"},
+        {WriteFault::NoFolder, "Fichier-DossierIntrouvable"},
+    };
+    std::string text = TranslateAboutFile(key, path);
+    for (const auto& [fault, reason] : reasons)
+        if (fault == LastWriteFault()) {
+            text += '\n';
+            text += Translate(reason);
+        }
+    return text;
 }
 
 std::string FillPlaceholder(const std::string& text, const std::string& argument)

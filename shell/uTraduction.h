@@ -57,6 +57,10 @@ std::string NumberedName(std::string_view key, const std::string& number);
 // The text of key with, on a line of its own, the path of the file it is about: the file messages
 // of the patch name no file themselves.
 std::string TranslateAboutFile(std::string_view key, std::string_view path);
+// The same for a file that the last write of this thread failed to make, with a line saying why
+// where the system told: a user who is only told that a file cannot be written cannot tell a full
+// disk from a folder that is gone.
+std::string TranslateWriteFailure(std::string_view key, std::string_view path);
 
 // text with its first "#1" replaced by argument; a text without "#1" gets the argument in front.
 std::string FillPlaceholder(const std::string& text, const std::string& argument);

@@ -28,7 +28,8 @@ protected:
         EntryFixture::SetUp();
         ForceDirectories(Folder.File("tmp"));
         for (const char* key : {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
-                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte"}) {
+                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte",
+                                "Fichier-DossierIntrouvable"}) {
             SetTranslation(key, key);
         }
         SetModalResponder([this](TForm& form) {
@@ -196,7 +197,8 @@ TEST_F(BarCommandsTest, CutAndCopyReportAClipboardFileThatCannotBeWrittenAndCutK
     EXPECT_EQ(Score().Modified, 0);
     ASSERT_EQ(Messages.size(), 2u);
     for (const std::string& message : Messages) {
-        EXPECT_EQ(message.rfind("MidiExp-EcritureFichierImpossibleEnregAb", 0), 0u) << message;
+        EXPECT_EQ(message, "MidiExp-EcritureFichierImpossibleEnregAb\n" + ClipboardPath() +
+                               "\nFichier-DossierIntrouvable");
     }
 }
 
