@@ -667,6 +667,41 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
     }
 }
 
+// A refused range says which numbers were wrong and why; the dialog stays open, the copy waits.
+TEST_F(BarCommandsTest, ARefusedBarRangeSaysWhatIsWrongWithIt)
+{
+    SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
+    SetTranslation("Dlg-PlageInversee", "#1 comes after #2");
+    MakeScore(4, 1);
+    const struct
+    {
+        const char* From;
+        const char* To;
+        std::string Said;
+    } cases[] = {
+        {"3", "2", "Dlg-SaisieIncorrecte\n3 comes after 2"},
+        {"0", "2", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+        {"2", "5", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+        {"", "2", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " to " + c.To);
+        Messages.clear();
+        bool refused = false;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureCopier&>(form);
+            dialog.MesDeb->SetText(c.From);
+            dialog.MesFin->SetText(c.To);
+            dialog.BT_OK->Click();
+            refused = dialog.CanCloseFlag == 0;
+            return mrCancel;
+        };
+        Score().CopyBars();
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
+    }
+}
+
 TEST_F(BarCommandsTest, PassAndRepeatDialogsRefuseCountsOutsideTheirRange)
 {
     struct Case
