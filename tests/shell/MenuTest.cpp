@@ -202,6 +202,41 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
     EXPECT_EQ(opened, 2);
 }
 
+// The bar's "Insert" and the marker's "Insert..." stand side by side in the score's menu, which
+// tells them apart by what they insert, as their hints say, in the patch's words as in the built-in
+// ones. The other entries read as in the menus.
+TEST_F(MenuTest, TheRightClickMenuTellsTheTwoInsertsApart)
+{
+    std::vector<std::string> captions;
+    const auto rightClick = [&] {
+        captions.clear();
+        TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+            const TTBView& view = *menu.View();
+            for (int i = 0; i < view.ViewerCount(); ++i)
+                if (view.Viewers(i)->Show && view.Viewers(i)->Item->Action())
+                    captions.push_back(view.Viewers(i)->Item->Caption());
+            QueueKey(menu, VK_ESCAPE, 0);
+        });
+        MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+        EXPECT_TRUE(HandleQueuedMessages());
+    };
+    rightClick();
+    ASSERT_EQ(captions.size(), 10u);
+    EXPECT_EQ(captions[0], "Insert");
+    EXPECT_EQ(captions[5], "Insert a Marker...");
+    EXPECT_EQ(captions[1], MainFormLink.Action(A::Edition_Couper)->Caption());
+
+    // A language that names both: each shows its hint.
+    MainFormLink.Action(A::Bar_Insert)->SetCaption("Einfügen");
+    MainFormLink.Action(A::Bar_Insert)->SetHint("Takt einfügen");
+    MainFormLink.Action(A::Marker_Ajouter)->SetCaption("Einfügen...");
+    MainFormLink.Action(A::Marker_Ajouter)->SetHint("Marker einfügen");
+    rightClick();
+    ASSERT_EQ(captions.size(), 10u);
+    EXPECT_EQ(captions[0], "Takt einfügen");
+    EXPECT_EQ(captions[5], "Marker einfügen...");
+}
+
 TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
 {
     std::vector<const TTBCustomItem*> shown;
