@@ -15,6 +15,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
+#include "tests/support/Unprivileged.h"
 #include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
@@ -721,14 +722,16 @@ TEST_P(UnusableSettingsTest, IsToldAtStartAndKeptAsItIs)
                   ReadTestFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     const std::string path = Folder.File("data/Frsc400.ini");
     c.Make(path);
-    if (std::string(c.Name) == "NotPermitted" && ::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold for root, who reads any file";
-    }
     std::error_code error;
     const auto sizeBefore = std::filesystem::file_size(path, error);
     const std::string bytesBefore = std::filesystem::is_regular_file(path) ? ReadTestFile(path) : "";
 
-    Start();
+    {
+        // Read as an ordinary user reads them: root reads any file.
+        const TUnprivileged user({Folder.Path()});
+        ASSERT_TRUE(LoadSettings());
+    }
+    OpenWindow();
     if (c.Told) {
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
