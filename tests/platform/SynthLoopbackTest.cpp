@@ -177,4 +177,34 @@ TEST(SynthLoopback, TheRecordingStartsFromSilence)
     EXPECT_EQ(recorded, std::vector<std::uint8_t>(2756, 0x80));
 }
 
+// A recording paused and started again goes on with what sounds: a note held across the pause is
+// recorded on both sides of it. Only the first start silences what a stopped playback left.
+TEST(SynthLoopback, ARecordingResumedAfterAPauseKeepsTheNotesThatSound)
+{
+    TManualPace pace;
+    const auto line = MakeRecordingLine(nullptr, pace.Maker());
+    std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
+    ASSERT_TRUE(synth);
+    ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
+    std::unique_ptr<TWaveCapture> capture;
+    ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
+    // Twice half a second, 5512 frames each, fit into six buffers of 2048.
+    const LentBuffers buffers(*capture, 6);
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    synth->Send({0x90, 60, 100});
+    for (int step = 0; step < 50; ++step)
+        pace.Advance(10ms);
+    capture->Stop();
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    for (int step = 0; step < 50; ++step)
+        pace.Advance(10ms);
+    capture->Stop();
+
+    const std::vector<std::uint8_t> recorded = Recorded(*capture);
+    ASSERT_EQ(recorded.size(), 11024u);
+    // The note before the pause, and still after it.
+    EXPECT_GT(Rms8(recorded.data() + 1000, 4000), 1.5);
+    EXPECT_GT(Rms8(recorded.data() + 5512, 4000), 1.0);
+}
+
 } // namespace
