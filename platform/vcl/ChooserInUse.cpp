@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -102,4 +103,15 @@ int TChooserInUse::Width() const
 int TChooserInUse::ScreenWidth() const
 {
     return chooser->screen()->availableGeometry().width();
+}
+
+int TChooserInUse::LeastWidth() const
+{
+    return chooser->layout()->minimumSize().width();
+}
+
+void TChooserInUse::Widen(int Width)
+{
+    chooser->resize(Width, chooser->height());
+    QApplication::processEvents();
 }

@@ -139,6 +139,10 @@ public:
     // The chooser's width, and that of the screen's room for windows.
     int Width() const;
     int ScreenWidth() const;
+    // The least width at which the chooser shows each of its controls whole.
+    int LeastWidth() const;
+    // The user drawing the chooser's edge out until it is Width wide, as far as it goes.
+    void Widen(int Width);
 
 private:
     std::unique_ptr<TFileChooser> chooser;

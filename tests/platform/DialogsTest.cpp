@@ -389,7 +389,9 @@ TEST_F(FileDialogs, AFolderTypedIntoTheSaveChooserKeepsTheNameProposed)
     EXPECT_EQ(open.NameBoxText(), "");
 }
 
-// However deep the folder, the chooser stays within the screen: the path is cut in its box.
+// However deep the folder, the chooser stays within the screen with every control shown whole: the
+// path is cut in its box rather than pushing the tools and buttons out. Drawn out past the screen,
+// the chooser stops at its edge.
 TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
 {
     TempFolder folder;
@@ -399,6 +401,9 @@ TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
     std::filesystem::create_directories(deep);
     scores.InitialDir = deep;
     TChooserInUse chooser(scores, false);
+    EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
+    EXPECT_LE(chooser.LeastWidth(), chooser.ScreenWidth());
+    chooser.Widen(2 * chooser.ScreenWidth());
     EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
 }
 
