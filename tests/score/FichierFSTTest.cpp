@@ -7,6 +7,7 @@
 #include "score/uFluxBinaire.h"
 #include "score/uUndoRedo.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Translations.h"
 
 #include <filesystem>
 
