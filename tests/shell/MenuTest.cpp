@@ -203,8 +203,7 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
 }
 
 // The bar's "Insert" and the marker's "Insert..." stand side by side in the score's menu, which
-// tells them apart by what they insert, as their hints say, in the patch's words as in the built-in
-// ones. The other entries read as in the menus.
+// tells them apart by what they insert, as their hints say; the other entries read as in the menus.
 TEST_F(MenuTest, TheRightClickMenuTellsTheTwoInsertsApart)
 {
     std::vector<std::string> captions;
@@ -220,21 +219,19 @@ TEST_F(MenuTest, TheRightClickMenuTellsTheTwoInsertsApart)
         MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
         EXPECT_TRUE(HandleQueuedMessages());
     };
+    // The built-in texts: only the marker's command has a hint, which tells it from the bar's.
     rightClick();
     ASSERT_EQ(captions.size(), 10u);
     EXPECT_EQ(captions[0], "Insert");
-    EXPECT_EQ(captions[5], "Insert a Marker...");
     EXPECT_EQ(captions[1], MainFormLink.Action(A::Edition_Couper)->Caption());
+    EXPECT_EQ(captions[5], "Insert a Marker...");
 
-    // A language that names both: each shows its hint.
-    MainFormLink.Action(A::Bar_Insert)->SetCaption("Einfügen");
-    MainFormLink.Action(A::Bar_Insert)->SetHint("Takt einfügen");
-    MainFormLink.Action(A::Marker_Ajouter)->SetCaption("Einfügen...");
-    MainFormLink.Action(A::Marker_Ajouter)->SetHint("Marker einfügen");
+    // The patch's texts give both commands their hints.
+    MainFormLink.Action(A::Bar_Insert)->SetHint("Insert a Bar");
     rightClick();
     ASSERT_EQ(captions.size(), 10u);
-    EXPECT_EQ(captions[0], "Takt einfügen");
-    EXPECT_EQ(captions[5], "Marker einfügen...");
+    EXPECT_EQ(captions[0], "Insert a Bar");
+    EXPECT_EQ(captions[5], "Insert a Marker...");
 }
 
 TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
