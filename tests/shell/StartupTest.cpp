@@ -727,22 +727,21 @@ TEST_P(UnusableSettingsTest, IsToldAtStartAndKeptAsItIs)
     const std::string bytesBefore = std::filesystem::is_regular_file(path) ? ReadTestFile(path) : "";
 
     {
-        // Read as an ordinary user reads them: root reads any file.
+        // Run as an ordinary user runs it: root reads and writes any file.
         const TUnprivileged user({Folder.Path()});
-        ASSERT_TRUE(LoadSettings());
+        Start();
+        if (c.Told) {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
+            EXPECT_TRUE(ModalWindows.empty());
+        } else {
+            EXPECT_TRUE(Messages.empty());
+            EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMIDISetup"});
+        }
+        Config->NbColASCII = 99;
+        ASSERT_TRUE(Close());
+        Stop();
     }
-    OpenWindow();
-    if (c.Told) {
-        ASSERT_EQ(Messages.size(), 1u);
-        EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
-        EXPECT_TRUE(ModalWindows.empty());
-    } else {
-        EXPECT_TRUE(Messages.empty());
-        EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMIDISetup"});
-    }
-    Config->NbColASCII = 99;
-    ASSERT_TRUE(Close());
-    Stop();
     if (c.Told) {
         EXPECT_EQ(std::filesystem::file_size(path, error), sizeBefore);
         if (!bytesBefore.empty() && sizeBefore < (1u << 20)) {
