@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -105,9 +104,9 @@ int TChooserInUse::ScreenWidth() const
     return chooser->screen()->availableGeometry().width();
 }
 
-int TChooserInUse::LeastWidth() const
+int TChooserInUse::WantedWidth() const
 {
-    return chooser->layout()->minimumSize().width();
+    return chooser->sizeHint().width();
 }
 
 void TChooserInUse::Widen(int Width)

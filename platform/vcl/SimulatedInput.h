@@ -139,8 +139,8 @@ public:
     // The chooser's width, and that of the screen's room for windows.
     int Width() const;
     int ScreenWidth() const;
-    // The least width at which the chooser shows each of its controls whole.
-    int LeastWidth() const;
+    // The width the chooser asks for when laid out afresh: its controls at the sizes they ask for.
+    int WantedWidth() const;
     // The user drawing the chooser's edge out until it is Width wide, as far as it goes.
     void Widen(int Width);
 

@@ -389,9 +389,8 @@ TEST_F(FileDialogs, AFolderTypedIntoTheSaveChooserKeepsTheNameProposed)
     EXPECT_EQ(open.NameBoxText(), "");
 }
 
-// However deep the folder, the chooser stays within the screen with every control shown whole: the
-// path is cut in its box rather than pushing the tools and buttons out. Drawn out past the screen,
-// the chooser stops at its edge.
+// However deep the folder, the chooser stays within the screen and asks for no more: the path is cut
+// in its box rather than widening it. Drawn out past the screen, the chooser stops at its edge.
 TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
 {
     TempFolder folder;
@@ -402,7 +401,7 @@ TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
     scores.InitialDir = deep;
     TChooserInUse chooser(scores, false);
     EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
-    EXPECT_LE(chooser.LeastWidth(), chooser.ScreenWidth());
+    EXPECT_LE(chooser.WantedWidth(), chooser.ScreenWidth());
     chooser.Widen(2 * chooser.ScreenWidth());
     EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
 }
