@@ -13,6 +13,7 @@
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/WriteFailure.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
@@ -187,6 +188,7 @@ bool TFExportASCII::SaveToFile(const std::string& fileName)
     if (WriteFileBytes(fileName, bytes)) {
         return true;
     }
-    ShowErrorMessage(Translate("ASCIIExp-EcritureFichierImpossibleExportAb"));
+    ShowErrorMessage(
+        TranslateWriteFailure("ASCIIExp-EcritureFichierImpossibleExportAb", fileName, LastWriteFault()));
     return false;
 }

@@ -75,5 +75,5 @@ bool TFImprimer::ValidateInput()
 {
     // Pages are numbered like bars, from 1 to the last.
     return ValidateBarNumber(Ed_From, pageCount) && ValidateBarNumber(Ed_To, pageCount) &&
-           (FirstPage() <= LastPage() || RefuseSelected(Ed_To));
+           (FirstPage() <= LastPage() || RefuseSelected(Ed_To, ReversedRangeText(FirstPage(), LastPage())));
 }

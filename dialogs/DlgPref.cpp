@@ -358,9 +358,10 @@ void TFPref::BuildDisplayPage()
     AffListChord->SetVisible(false);
 
     DiagSize_Lab = AddControl<TLabel>(Display, "Chord diagram size", 12, 296, 200, 13);
-    TypeDiag1 = AddControl<TRadioButton>(Display, "Small", 12, 314, 80, 17);
+    // The stored size counts down: 1 draws the widest grid, 3 the narrowest.
+    TypeDiag1 = AddControl<TRadioButton>(Display, "Large", 12, 314, 80, 17);
     TypeDiag2 = AddControl<TRadioButton>(Display, "Medium", 96, 314, 80, 17);
-    TypeDiag3 = AddControl<TRadioButton>(Display, "Large", 180, 314, 80, 17);
+    TypeDiag3 = AddControl<TRadioButton>(Display, "Small", 180, 314, 80, 17);
     for (TRadioButton* radio : {TypeDiag1, TypeDiag2, TypeDiag3})
         radio->OnClick = changed;
 

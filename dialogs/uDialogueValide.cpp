@@ -76,16 +76,16 @@ void TValidatedForm::FocusOnActivate(TWinControl* control)
     OnEachActivation([control] { control->SetFocus(); });
 }
 
-bool TValidatedForm::Refuse(TWinControl* field)
+bool TValidatedForm::Refuse(TWinControl* field, const std::string& detail)
 {
-    ShowInvalidInputMessage();
+    ShowInvalidInputMessage(detail);
     field->SetFocus();
     return false;
 }
 
-bool TValidatedForm::RefuseSelected(TEdit* edit)
+bool TValidatedForm::RefuseSelected(TEdit* edit, const std::string& detail)
 {
-    Refuse(edit);
+    Refuse(edit, detail);
     edit->SelectAll();
     return false;
 }
@@ -93,7 +93,18 @@ bool TValidatedForm::RefuseSelected(TEdit* edit)
 bool TValidatedForm::ValidateWholeNumber(TEdit* edit, int lowest, int highest)
 {
     int n = 0;
-    return (ReadWholeNumber(edit->Text(), n) && n >= lowest && n <= highest) || RefuseSelected(edit);
+    return (ReadWholeNumber(edit->Text(), n) && n >= lowest && n <= highest) ||
+           RefuseSelected(edit, NumberRangeText(lowest, highest));
+}
+
+std::string NumberRangeText(int lowest, int highest)
+{
+    return FillTwoPlaceholders(Translate("Dlg-NombreEntre"), std::to_string(lowest), std::to_string(highest));
+}
+
+std::string ReversedRangeText(int from, int to)
+{
+    return FillTwoPlaceholders(Translate("Dlg-PlageInversee"), std::to_string(from), std::to_string(to));
 }
 
 void TValidatedForm::PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top)

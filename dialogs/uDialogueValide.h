@@ -74,10 +74,11 @@ protected:
     // Gives the control the focus each time the dialog shows, after the first edit's turn.
     void FocusOnActivate(TWinControl* control);
 
-    // Reports a refused entry and gives the focus back to its field; always false.
-    static bool Refuse(TWinControl* field);
+    // Reports a refused entry, with the detail saying what was wrong where one is given, and gives
+    // the focus back to its field; always false.
+    static bool Refuse(TWinControl* field, const std::string& detail = {});
     // Like Refuse, and selects the edit's text so that typing replaces it.
-    static bool RefuseSelected(TEdit* edit);
+    static bool RefuseSelected(TEdit* edit, const std::string& detail = {});
     // True when the edit holds a whole number from lowest to highest; otherwise refuses it, selected.
     static bool ValidateWholeNumber(TEdit* edit, int lowest, int highest);
     // True when the edit holds a bar number from 1 to barCount; otherwise refuses it, selected.
@@ -88,6 +89,11 @@ protected:
     // Places a label and its edit on one row of the form.
     void PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top);
 };
+
+// What a refused entry should have been: a whole number from lowest to highest; a range whose first
+// number, from, is not after its last, to.
+std::string NumberRangeText(int lowest, int highest);
+std::string ReversedRangeText(int from, int to);
 
 // A validated dialog with OK and Cancel side by side near its bottom.
 class TOkCancelForm : public TValidatedForm

@@ -53,7 +53,18 @@ bool TBarSpanForm::ValidateInput()
     // Both are bar numbers: only their order can be wrong.
     int from = 0;
     int to = 0;
-    return ReadRange(from, to) || RefuseSelected(MesFin);
+    return ReadRange(from, to) || RefuseSelected(MesFin, ReversedRangeText(from, to));
+}
+
+std::string TBarSpanForm::RangeFault() const
+{
+    int from = 0;
+    int to = 0;
+    const auto isBar = [this](int n) { return n >= 1 && n <= barCount(); };
+    if (!ReadWholeNumber(MesDeb->Text(), from) || !ReadWholeNumber(MesFin->Text(), to) || !isBar(from) ||
+        !isBar(to))
+        return NumberRangeText(1, barCount());
+    return ReversedRangeText(from, to);
 }
 
 TBarRangeForm::TBarRangeForm(TComponent* AOwner, const char* caption, int height)
@@ -68,7 +79,8 @@ TBarRangeForm::TBarRangeForm(TComponent* AOwner, const char* caption, int height
 
 bool TBarRangeForm::ValidateInput()
 {
+    // The first edit takes the focus whichever one was wrong; the message says which.
     int from = 0;
     int to = 0;
-    return ReadRange(from, to) || RefuseSelected(MesDeb);
+    return ReadRange(from, to) || RefuseSelected(MesDeb, RangeFault());
 }

@@ -39,6 +39,8 @@ public:
     // The numbers in MesDeb and MesFin; false unless both are integers with 1 <= from <= to <= the bar
     // count.
     bool ReadRange(int& from, int& to) const;
+    // What is wrong with a range that ReadRange refuses, for the message that refuses it.
+    std::string RangeFault() const;
     // True when both edits hold bar numbers up to the bar count and the last is not before the first;
     // otherwise reports the refusal and refocuses the edit at fault, its text selected.
     bool ValidateInput() override;

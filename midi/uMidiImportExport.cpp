@@ -11,6 +11,7 @@
 #include "score/uMesure.h"
 #include "score/uPartition.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/WriteFailure.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 
@@ -201,6 +202,7 @@ bool ExportMidiFile(const std::string& path)
     GiveBackExportMemory(midi);
     MainFormLink.ExecuteAction(TMainAction::Lecture_Stop);
     if (!written)
-        ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", path));
+        ShowErrorMessage(
+            TranslateWriteFailure("MidiExp-EcritureFichierImpossibleEnregAb", path, LastWriteFault()));
     return written;
 }

@@ -15,6 +15,7 @@
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/WriteFailure.h"
 #include "shell/uTraduction.h"
 #include "tools/DlgScales.h"
 
@@ -87,7 +88,8 @@ bool CopyToClipboard(const cPartition& score, int firstBar, int lastBar, int fir
     if (WriteClipboardFile()) {
         return true;
     }
-    ShowErrorMessage(TranslateAboutFile("MidiExp-EcritureFichierImpossibleEnregAb", ClipboardPath()));
+    ShowErrorMessage(
+        TranslateWriteFailure("MidiExp-EcritureFichierImpossibleEnregAb", ClipboardPath(), LastWriteFault()));
     return false;
 }
 

@@ -181,7 +181,8 @@ bool ChooseFileToWrite(TSaveDialog& chooser, const std::string& ownPath)
     return false;
 }
 
-void ShowInvalidInputMessage()
+void ShowInvalidInputMessage(const std::string& detail)
 {
-    ShowErrorMessage(Translate("Dlg-SaisieIncorrecte"));
+    ShowErrorMessage(detail.empty() ? Translate("Dlg-SaisieIncorrecte")
+                                    : Translate("Dlg-SaisieIncorrecte") + "\n" + detail);
 }

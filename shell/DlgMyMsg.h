@@ -80,4 +80,4 @@ class TSaveDialog;
 bool ChooseFileToWrite(TSaveDialog& chooser, const std::string& ownPath = {});
 
 // The refusal of an entry a dialog cannot take; the dialog then gives the field the focus again.
-void ShowInvalidInputMessage();
+void ShowInvalidInputMessage(const std::string& detail = {});

@@ -7,6 +7,7 @@
 #include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgWaveExportSetup.h"
 #include "midi/DlgMIDIImport.h"
+#include "midi/FS_Mix1Piste.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
@@ -156,9 +157,14 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     RefreshMixerTable();
     CreateMixerPopups(*this);
 
-    mixerPanelWidth = Config->SidePanelWidth;
-    FitMixerPanel();
+    // The track panel's height gives the mixer its strips, whose columns its width is fitted to.
     Affichage->SetTrackPanelHeight(false);
+    // The mixer opens as wide as the settings say, and at least as wide as its columns: in this
+    // system's fonts they reach further than the settings' width, which cut the phaser's title.
+    const int mixerFrame = RzSizePanel_V->Width() - TableMixage->Width();
+    const int mixerColumns = TableMixage->StripCount() > 0 ? TableMixage->Strip(1)->ContentWidth() : 0;
+    mixerPanelWidth = std::max(Config->SidePanelWidth, mixerColumns + mixerFrame);
+    FitMixerPanel();
     MainFormLink.Action(TMainAction::Lecture_JouerPendantSaisie)->SetChecked(Config->JouerPendantSaisie);
     LoadRecentFiles();
     // The docked fretboard and keyboard views live inside their toolbars.

@@ -369,6 +369,39 @@ const char* const ToolbarNames[] = {
 
 // Puts the nodes into parent: commands as items bound to their actions, owned by the window, and the
 // named submenus, which exist already, filled in turn.
+// A caption as it reads: without its accelerator mark and the "..." of a command that opens a dialog.
+std::string ReadCaption(const std::string& caption)
+{
+    std::string read;
+    for (const char c : caption)
+        if (c != '&')
+            read += c;
+    while (!read.empty() && read.back() == '.')
+        read.pop_back();
+    return read;
+}
+
+// The menus of the menu bar tell commands of the same name apart by the submenu they stand in (Bar
+// and Marker both have an "Insert"); the score's menu lists them side by side, where such a command
+// shows its hint, which names what it acts on, keeping the "..." of one that opens a dialog.
+void TellEntriesApart(TTBCustomItem& menu)
+{
+    for (int i = 0; i < menu.Count(); ++i) {
+        TTBCustomItem& item = *menu.GetItem(i);
+        const TAction* action = item.Action();
+        if (!action)
+            continue;
+        bool shared = false;
+        for (int j = 0; j < menu.Count() && !shared; ++j) {
+            const TAction* other = menu.GetItem(j)->Action();
+            shared = j != i && other && ReadCaption(other->Caption()) == ReadCaption(action->Caption());
+        }
+        const bool dialog = action->Caption().ends_with("...");
+        item.SetCaption(shared && !action->Hint().empty() ? action->Hint() + (dialog ? "..." : "")
+                                                          : action->Caption());
+    }
+}
+
 void AddMenuNodes(TMainForm& owner, TTBCustomItem& parent, const std::vector<TMenuNode>& nodes)
 {
     for (const TMenuNode& node : nodes) {
@@ -534,6 +567,8 @@ void TMainForm::PaintBox_PartitionMouseUp(TMouseButton Button, int X, int Y)
     }
     // The fret list serves a note on a string only.
     MainFormLink.Item(I::TBSubmenuItem_Notes)->SetVisible(CurrentScore->CursorStringNumber > 0);
+    // The captions follow the language chosen since the last time.
+    TellEntriesApart(*PopMn_ZoneSaisie->Items());
     const TPoint at = PaintBox_Partition->ClientToScreen(Point(X, Y));
     PopMn_ZoneSaisie->Popup(at.X, at.Y);
 }

@@ -37,6 +37,9 @@ constexpr int MarkFontSize = 7;
 // anywhere (the effects' labels).
 constexpr int LeastMarkFontSize = 5;
 constexpr const char* MarkFont = "Small Fonts";
+// The face a label takes where the frets crowd, before any smaller size: at the least sizes the
+// regular face's letters run together ("G#" reads "O#").
+constexpr const char* NarrowMarkFont = "Liberation Sans Narrow";
 // The neck left showing between the marks of two neighbouring frets, so that their labels read apart.
 constexpr int MarkGap = 2;
 
@@ -572,12 +575,15 @@ void TFFretBoard::DrawMark(int fret, int string, TColor colour, bool filled, boo
         label = fret == DeadNote ? "X" : NoteName(pitch, Sharps());
     }
     if (labelled) {
-        // Towards the body the frets close up: a label takes a smaller size rather than a wider mark
-        // that would run into the marks beside it and over the dots between them. One that is too
-        // wide even at the least size widens its mark, whole.
+        // Towards the body the frets close up: a label takes the narrow face, then a smaller size,
+        // rather than a wider mark that would run into the marks beside it and over the dots between
+        // them. One that is too wide even at the least size widens its mark, whole.
         const int room = LabelRoom(f);
-        for (int points = MarkFontSize - 1;
-             points >= LeastMarkFontSize && canvas.TextWidth(label) > 2 * room + 1; --points) {
+        const auto fits = [&] { return canvas.TextWidth(label) <= 2 * room + 1; };
+        if (!fits()) {
+            canvas.Font().SetName(NarrowMarkFont);
+        }
+        for (int points = MarkFontSize - 1; points >= LeastMarkFontSize && !fits(); --points) {
             canvas.Font().SetSize(points);
         }
         const int width = canvas.TextWidth(label);

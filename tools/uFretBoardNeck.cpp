@@ -1,5 +1,7 @@
 #include "tools/uFretBoardNeck.h"
 
+#include <algorithm>
+
 namespace Neck {
 
 namespace {
@@ -86,9 +88,13 @@ void VerticalLine(TCanvas& canvas, int x, int height, TColor colour)
     canvas.LineTo(x, height);
 }
 
-void Dot(TCanvas& canvas, int x, int y)
+// The largest dot, and the least one, around its centre.
+constexpr int DotRadius = 3;
+constexpr int LeastDotRadius = 1;
+
+void Dot(TCanvas& canvas, int x, int y, int radius)
 {
-    canvas.Ellipse(x - 3, y - 3, x + 4, y + 4);
+    canvas.Ellipse(x - radius, y - radius, x + radius + 1, y + radius + 1);
 }
 
 } // namespace
@@ -127,11 +133,15 @@ void Paint(TBitmap& picture, int strings, int look)
         const int pairEdge = strings / 3;
         for (int f : DottedFrets) {
             const int x = (fretX(f - 1) + fretX(f)) / 2;
+            // A dot keeps to the neck that the marks of the frets on either side leave between them,
+            // so that towards the body, where the frets close up, their labels do not cover it.
+            const int free = fretX(f) - fretX(f - 1) - 2 * geometry.MarkHalfSize - 1;
+            const int radius = std::clamp(free / 2, LeastDotRadius, DotRadius);
             if (Doubled(f)) {
-                Dot(canvas, x, between(pairEdge - 1));
-                Dot(canvas, x, between(strings - pairEdge - 1));
+                Dot(canvas, x, between(pairEdge - 1), radius);
+                Dot(canvas, x, between(strings - pairEdge - 1), radius);
             } else {
-                Dot(canvas, x, between(strings / 2 - 1));
+                Dot(canvas, x, between(strings / 2 - 1), radius);
             }
         }
     }

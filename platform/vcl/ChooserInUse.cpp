@@ -103,3 +103,14 @@ int TChooserInUse::ScreenWidth() const
 {
     return chooser->screen()->availableGeometry().width();
 }
+
+int TChooserInUse::WantedWidth() const
+{
+    return chooser->sizeHint().width();
+}
+
+void TChooserInUse::Widen(int Width)
+{
+    chooser->resize(Width, chooser->height());
+    QApplication::processEvents();
+}

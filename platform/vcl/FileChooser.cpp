@@ -22,6 +22,7 @@
 #include <QMimeDatabase>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -302,6 +303,15 @@ void TFileChooser::Confirm()
     }
     chosen = path;
     accept();
+}
+
+void TFileChooser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Shown, the window has its frame: the cap leaves room for it, so that the whole window stays
+    // within the screen, and not only what the frame holds.
+    if (const QScreen* shown = screen())
+        setMaximumSize(shown->availableGeometry().size() - (frameGeometry().size() - size()));
 }
 
 void TFileChooser::keyPressEvent(QKeyEvent* event)

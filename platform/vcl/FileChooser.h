@@ -22,6 +22,7 @@ class QComboBox;
 class QHBoxLayout;
 class QInputDialog;
 class QKeyEvent;
+class QShowEvent;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -56,6 +57,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct TKind

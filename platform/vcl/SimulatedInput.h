@@ -139,6 +139,10 @@ public:
     // The chooser's width, and that of the screen's room for windows.
     int Width() const;
     int ScreenWidth() const;
+    // The width the chooser asks for when laid out afresh: its controls at the sizes they ask for.
+    int WantedWidth() const;
+    // The user drawing the chooser's edge out until it is Width wide, as far as it goes.
+    void Widen(int Width);
 
 private:
     std::unique_ptr<TFileChooser> chooser;

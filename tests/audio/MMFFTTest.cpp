@@ -186,11 +186,9 @@ TEST(FFTTables, WindowValuesAtTheirKnownPoints)
 
 namespace {
 
-// Runs Debian's numpy over every input in the folder; false when it is not there.
+// Runs Debian's numpy over every input in the folder; false when it could not.
 bool RunNumpy(const std::string& folder)
 {
-    if (std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") != 0)
-        return false;
     const std::string command =
         "/usr/bin/python3 " FRETSCRIPT_SOURCE_DIR "/tests/audio/rfft_check.py '" + folder + "'";
     return std::system(command.c_str()) == 0;
@@ -223,8 +221,9 @@ TEST(RealFFT, AgreesWithNumpyOnRandomImpulseAndChirpInputs)
     }
     for (const auto& [name, samples] : inputs)
         WriteTestFile(folder.File(name + ".in"), Bytes(samples));
-    if (!RunNumpy(folder.Path()))
-        GTEST_SKIP() << "python3-numpy is missing";
+    // The system's python, which scripts/install-deps.sh gives numpy; a python of the user's own
+    // found first on the path may lack it.
+    ASSERT_TRUE(RunNumpy(folder.Path())) << "/usr/bin/python3 with numpy (python3-numpy) is needed";
 
     for (const auto& [name, samples] : inputs) {
         SCOPED_TRACE(name);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -278,6 +279,10 @@ TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
     std::filesystem::create_directories(Folder.File("scores"));
     std::filesystem::create_directories(Folder.File("saved"));
     WriteTestFile(Folder.File("scores/song.fs4"), score.Data);
+    // Before any chooser was answered the settings name no folder: the first one starts in the
+    // user's home folder, where the user keeps files.
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
 
     Start();
     AnswerChooser("saved/new.fs4");
@@ -297,6 +302,8 @@ TEST_F(FilesJourney, TheChoosersStartWhereTheScoresAreAfterANewScoreAndARestart)
     ChooseFromMenu('F', {"Exit"});
     ASSERT_TRUE(Go());
     ASSERT_EQ(ChoosersAsked.size(), 3u);
+    EXPECT_EQ(ChoosersAsked[0].Folder, std::string(home)) << "the first chooser";
+    EXPECT_EQ(ChoosersAsked[1].Folder, Folder.File("saved/")) << "beside the score saved there";
     EXPECT_EQ(ChoosersAsked[2].Folder, Folder.File("scores/")) << "after File > New";
     EXPECT_NE(SettingsText().find("R\xE9pertoire=" + Folder.File("scores") + "\r\n"), std::string::npos);
     Stop();

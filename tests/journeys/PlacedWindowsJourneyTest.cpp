@@ -9,6 +9,7 @@
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
 #include "shell/DlgMyMsg.h"
+#include "shell/Main.h"
 #include "tests/journeys/Journey.h"
 
 #include <algorithm>
@@ -74,10 +75,13 @@ TEST_F(PlacedWindowsJourney, TheOpenChooserOfADeepFolderLiesOnTheScreenWithItsBu
     Press("Ctrl+O");
     WaitFor("the chooser is shown whole", [] { return ShownModalWindowPlace().has_value(); });
     Do("look at the chooser", [this] { LookAtPlace({"Open", "Cancel"}); });
-    Do("cancel the chooser", [] { CancelShownToolkitDialog(); });
+    // Tied to the main window, which the window manager keeps it above.
+    TForm* owner = nullptr;
+    Do("cancel the chooser", [&owner] { owner = CancelShownToolkitDialog(); });
     WaitFor("the chooser closes", [] { return !ShownModalWindowPlace().has_value(); });
     ASSERT_TRUE(Go());
     EXPECT_TRUE(Faults.empty()) << testing::PrintToString(Faults);
+    EXPECT_EQ(owner, MainForm);
 }
 
 TEST_F(PlacedWindowsJourney, APictureExportOfALongNameWritesItsPagesOrSaysWhichFileFailedAndWhy)

@@ -112,11 +112,13 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     // Space plays again, and a second Space stops: played in a loop, the riff never ends by itself.
     Do("the first playback is forgotten", [this] { Sound.Clear(); });
     ChooseFromMenu('S', {"Loop"});
+    Do("the loop is on", [] { EXPECT_EQ(Midi->Loop, 1); });
     Press("Space");
     WaitFor("the notes sound", [this] { return IsPlaying() && !KeysHeard(Sound).empty(); });
     Press("Space");
     WaitFor("the playback stops", [] { return !IsPlaying(); });
     ChooseFromMenu('S', {"Loop"});
+    Do("the second Loop turns the loop off", [] { EXPECT_EQ(Midi->Loop, 0); });
     // Saved under a new name, then the program is left.
     AnswerChooser("riff.fs4");
     ChooseFromMenu('F', {"Save As..."});

@@ -133,8 +133,8 @@ TEST_F(ExportTest, AFolderThatDoesNotExistFailsAndLeavesNothing)
     EXPECT_FALSE(ExportMidiFile(folder + "/song.mid"));
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(Midi->Exporting);
-    EXPECT_EQ(Messages,
-              std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + folder + "/song.mid"});
+    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + folder +
+                                                 "/song.mid\n" + "Fichier-DossierIntrouvable"});
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenInFullIsReportedAndTheOldOneKept)

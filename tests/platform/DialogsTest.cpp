@@ -389,7 +389,8 @@ TEST_F(FileDialogs, AFolderTypedIntoTheSaveChooserKeepsTheNameProposed)
     EXPECT_EQ(open.NameBoxText(), "");
 }
 
-// However deep the folder, the chooser stays within the screen: the path is cut in its box.
+// However deep the folder, the chooser stays within the screen and asks for no more: the path is cut
+// in its box rather than widening it. Drawn out past the screen, the chooser stops at its edge.
 TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
 {
     TempFolder folder;
@@ -399,6 +400,9 @@ TEST_F(FileDialogs, TheChooserOfADeepFolderFitsTheScreen)
     std::filesystem::create_directories(deep);
     scores.InitialDir = deep;
     TChooserInUse chooser(scores, false);
+    EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
+    EXPECT_LE(chooser.WantedWidth(), chooser.ScreenWidth());
+    chooser.Widen(2 * chooser.ScreenWidth());
     EXPECT_LE(chooser.Width(), chooser.ScreenWidth());
 }
 

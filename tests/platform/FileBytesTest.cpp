@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -93,9 +94,8 @@ TEST_F(FileKinds, OnlyRegularFilesAreReadAndNothingElseBlocks)
 TEST_F(FileKinds, UnreadableFileFailsAndStillExists)
 {
     ::chmod(folder.File("file").c_str(), 0);
+    const TUnprivileged user({folder.Path()});
     EXPECT_TRUE(FileExists(folder.File("file")));
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root, who reads any file";
     EXPECT_EQ(Read(folder.File("file")), "failed ");
 }
 

@@ -2,10 +2,12 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +139,21 @@ TEST_F(InstanceLockTest, AKilledCopysFolderIsTakenOnlyFromItsOwnProgramFolder)
     EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_EQ(ReadTestFile(otherEnded + "backup.tmp"), "the killed copy's work");
     EXPECT_EQ(StartThatRemovesWhatItTakes(other.Path(), shared.Path()), otherEnded + "\n");
+}
+
+// The shared temporary folder holds the private folders of every user's instances. Another user's,
+// left behind, is that user's work: it is never taken, even by root, who could reach into it.
+TEST_F(InstanceLockTest, AnotherUsersLeftFolderIsNotTaken)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    TInstanceLock owner(program.Path(), shared.Path());
+    const std::string ended = EndedInstanceFolder(shared.Path());
+    ASSERT_EQ(::chown(ended.c_str(), TUnprivileged::OtherId, TUnprivileged::OtherId), 0);
+    EXPECT_TRUE(owner.TakeOrphanFolders().empty());
+    // This user's again, the same folder is taken.
+    ASSERT_EQ(::chown(ended.c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_EQ(Paths(owner.TakeOrphanFolders()), std::vector<std::string>{ended});
 }
 
 // A private folder is taken only when its lock file names this program folder and nothing else:

@@ -173,7 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           TFontDialog chooser(nullptr);
                                           chooser.Execute();
                                       }},
-                    ToolkitDialogCase{"MessageBox", [] { MessageDlg("Done.", mtInformation); }}),
+                    ToolkitDialogCase{"MessageBox", [] { MessageDlg("Done.", mtInformation); }},
+                    ToolkitDialogCase{"OpenChooser",
+                                      [] {
+                                          TOpenDialog chooser(nullptr);
+                                          chooser.Execute();
+                                      }},
+                    ToolkitDialogCase{"SaveChooser",
+                                      [] {
+                                          TSaveDialog chooser(nullptr);
+                                          chooser.Execute();
+                                      }}),
     [](const testing::TestParamInfo<ToolkitDialogCase>& info) { return info.param.Name; });
 
 struct BelongingCase

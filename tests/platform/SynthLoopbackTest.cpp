@@ -115,28 +115,43 @@ TEST(SynthLoopback, DeviceZeroRecordsWhatTheSelectorChooses)
     SetSynthesizerRecorded(false);
 }
 
+// The built-in synthesizer recorded without a sound device, rendered as the test moves the pace on,
+// into 8-bit mono frames at 11025 Hz.
+class SynthRecording : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(synth);
+        // A note must sound from its start.
+        ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
+    }
+    // The capture of the recording line, opened once the synthesizer has been given what comes first.
+    void OpenCapture() { ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone); }
+    void Advance(int steps)
+    {
+        for (int step = 0; step < steps; ++step)
+            pace.Advance(10ms);
+    }
+
+    TManualPace pace;
+    const std::unique_ptr<TWaveInService> line = MakeRecordingLine(nullptr, pace.Maker());
+    const std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
+    std::unique_ptr<TWaveCapture> capture;
+};
+
 // Without a sound device the synthesizer is rendered as the pace moves: the recording is exactly
 // as long as the time that passed, holds the note while it sounds and silence after it has died.
-TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
+TEST_F(SynthRecording, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
 {
-    TManualPace pace;
-    const auto line = MakeRecordingLine(nullptr, pace.Maker());
-    std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
-    ASSERT_TRUE(synth);
-    // The note must sound from its start.
-    ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
-    std::unique_ptr<TWaveCapture> capture;
-    ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
-
+    OpenCapture();
     // Four seconds fit into 22 buffers of 2048 bytes (45056 frames).
     const LentBuffers buffers(*capture, 22);
     ASSERT_EQ(capture->Start(), CaptureDone);
     synth->Send({0x90, 60, 100});
-    for (int step = 0; step < 100; ++step)
-        pace.Advance(10ms);
+    Advance(100);
     synth->Send({0x80, 60, 0});
-    for (int step = 0; step < 300; ++step)
-        pace.Advance(10ms);
+    Advance(300);
     capture->Stop();
 
     const std::vector<std::uint8_t> recorded = Recorded(*capture);
@@ -151,30 +166,45 @@ TEST(SynthLoopback, RecordsTheSynthesizerAsLongAsTheTimeThatPassed)
 // Without a sound device nothing renders the synthesizer between recordings: notes it was given
 // before, which a stopped playback ended and whose releases are still all to come, are not
 // recorded. The recording starts from silence.
-TEST(SynthLoopback, TheRecordingStartsFromSilence)
+TEST_F(SynthRecording, TheRecordingStartsFromSilence)
 {
-    TManualPace pace;
-    const auto line = MakeRecordingLine(nullptr, pace.Maker());
-    std::unique_ptr<MidiOutput> synth = BuiltInSynthDevice().Open();
-    ASSERT_TRUE(synth);
-    ASSERT_TRUE(BuiltInSoundFonts().WaitForFont());
     for (std::uint8_t key = 40; key < 64; ++key)
         synth->Send({0x90, key, 127});
     for (std::uint8_t key = 40; key < 64; ++key)
         synth->Send({0x80, key, 0});
 
-    std::unique_ptr<TWaveCapture> capture;
-    ASSERT_EQ(line->Open(0, {1, 11025, 8}, 0, capture), CaptureDone);
+    OpenCapture();
     // A quarter of a second, 2756 frames, fits into two buffers of 2048.
     const LentBuffers buffers(*capture, 2);
     ASSERT_EQ(capture->Start(), CaptureDone);
-    for (int step = 0; step < 25; ++step)
-        pace.Advance(10ms);
+    Advance(25);
     capture->Stop();
 
     const std::vector<std::uint8_t> recorded = Recorded(*capture);
     ASSERT_EQ(recorded.size(), 2756u);
     EXPECT_EQ(recorded, std::vector<std::uint8_t>(2756, 0x80));
+}
+
+// A recording paused and started again goes on with what sounds: a note held across the pause is
+// recorded on both sides of it. Only the first start silences what a stopped playback left.
+TEST_F(SynthRecording, ARecordingResumedAfterAPauseKeepsTheNotesThatSound)
+{
+    OpenCapture();
+    // Twice half a second, 5512 frames each, fit into six buffers of 2048.
+    const LentBuffers buffers(*capture, 6);
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    synth->Send({0x90, 60, 100});
+    Advance(50);
+    capture->Stop();
+    ASSERT_EQ(capture->Start(), CaptureDone);
+    Advance(50);
+    capture->Stop();
+
+    const std::vector<std::uint8_t> recorded = Recorded(*capture);
+    ASSERT_EQ(recorded.size(), 11024u);
+    // The note before the pause, and still after it.
+    EXPECT_GT(Rms8(recorded.data() + 1000, 4000), 1.5);
+    EXPECT_GT(Rms8(recorded.data() + 5512, 4000), 1.0);
 }
 
 } // namespace

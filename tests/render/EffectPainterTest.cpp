@@ -1,5 +1,7 @@
 #include "InkSpans.h"
 #include "PainterFixture.h"
+#include "dialogs/DlgPref.h"
+#include "platform/vcl/Forms.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
@@ -414,6 +416,41 @@ TEST_P(BeatChordTest, EveryGridSizeEndsAboveTheTablatureByTheSetting)
 
 INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3),
                          [](const auto& info) { return CaseName("Size", info.param); });
+
+// The preferences name each diagram size after the grid the score then draws. A six-string grid is
+// five pitches wide with its last line: 7 x 5 + 1 = 36 columns large, 31 medium and 26 small; its
+// lowest row is its last fret line, the whole width of the grid.
+TEST_F(PainterFixture, EachDiagramSizeOfThePreferencesDrawsTheGridItNames)
+{
+    const std::pair<std::string, int> sizes[] = {{"Large", 36}, {"Medium", 31}, {"Small", 26}};
+    ParamEcran.AffChordsName = false;
+    SetBeats(Cell(), {{0}});
+    Beat(1)->Diagram() = std::make_unique<cDiagramme>();
+    Beat(1)->Diagram()->Chord.Frets = {0, 0, 1, 2, 2, 0, -1, -1};
+    for (const auto& [caption, width] : sizes) {
+        SCOPED_TRACE(caption);
+        SetModalResponder([&caption](TForm& form) {
+            auto& dialog = dynamic_cast<TFPref&>(form);
+            for (TRadioButton* radio : {dialog.TypeDiag1, dialog.TypeDiag2, dialog.TypeDiag3}) {
+                std::string shown = radio->Caption();
+                std::erase(shown, '&');
+                if (shown == caption)
+                    radio->SetChecked(true);
+            }
+            dialog.BT_OK->Click();
+            return dialog.ModalResult();
+        });
+        ASSERT_TRUE(Score().RunPreferences());
+        SetModalResponder(nullptr);
+        Prepare();
+        ClearBitmap();
+        PaintBeatChord(Bitmap, *Cell(), *Beat(1));
+        const InkBox ink = AllInk();
+        ASSERT_FALSE(ink.Empty());
+        const InkBox lastFret = InkIn(0, ink.Bottom, Bitmap.Width() - 1, ink.Bottom);
+        EXPECT_EQ(lastFret.Right - lastFret.Left + 1, width);
+    }
+}
 
 TEST_F(PainterFixture, ChordNameAloneWithoutDiagrams)
 {

@@ -453,7 +453,7 @@ protected:
         AsciiExportTest::SetUp();
         SetTranslation("Fichier-ExisteDeja", "File #1 exists.");
         for (const char* key : {"Fichier-Remplacer", "Dlg-Avertissement", "Dlg-Erreur",
-                                "ASCIIExp-EcritureFichierImpossibleExportAb"}) {
+                                "ASCIIExp-EcritureFichierImpossibleExportAb", "Fichier-DossierIntrouvable"}) {
             SetTranslation(key, key);
         }
         MainFormLink.SaveDialog_ASCII = &Chooser;
@@ -540,7 +540,8 @@ TEST_F(AsciiExportSaveTest, AFailedWriteIsReportedAndKeepsTheDialogOpen)
 {
     Chosen = Folder.File("missing/folder.tab");
     EXPECT_FALSE(Score().RunAsciiExport());
-    EXPECT_EQ(Messages, Lines{"ASCIIExp-EcritureFichierImpossibleExportAb"});
+    EXPECT_EQ(Messages, Lines{"ASCIIExp-EcritureFichierImpossibleExportAb\n" + Chosen +
+                              "\nFichier-DossierIntrouvable"});
 }
 
 TEST_F(AsciiExportSaveTest, ProposesTheScoreFileNameInLowerCase)

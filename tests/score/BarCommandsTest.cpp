@@ -28,7 +28,8 @@ protected:
         EntryFixture::SetUp();
         ForceDirectories(Folder.File("tmp"));
         for (const char* key : {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
-                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte"}) {
+                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte",
+                                "Fichier-DossierIntrouvable"}) {
             SetTranslation(key, key);
         }
         SetModalResponder([this](TForm& form) {
@@ -196,7 +197,8 @@ TEST_F(BarCommandsTest, CutAndCopyReportAClipboardFileThatCannotBeWrittenAndCutK
     EXPECT_EQ(Score().Modified, 0);
     ASSERT_EQ(Messages.size(), 2u);
     for (const std::string& message : Messages) {
-        EXPECT_EQ(message.rfind("MidiExp-EcritureFichierImpossibleEnregAb", 0), 0u) << message;
+        EXPECT_EQ(message, "MidiExp-EcritureFichierImpossibleEnregAb\n" + ClipboardPath() +
+                               "\nFichier-DossierIntrouvable");
     }
 }
 
@@ -662,6 +664,41 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
         };
         ExpectNoChange([&] { (Score().*c.Command)(); });
         EXPECT_EQ(Messages, (std::vector<std::string>{"Dlg-SaisieIncorrecte"}));
+    }
+}
+
+// A refused range says which numbers were wrong and why; the dialog stays open, the copy waits.
+TEST_F(BarCommandsTest, ARefusedBarRangeSaysWhatIsWrongWithIt)
+{
+    SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
+    SetTranslation("Dlg-PlageInversee", "#1 comes after #2");
+    MakeScore(4, 1);
+    const struct
+    {
+        const char* From;
+        const char* To;
+        std::string Said;
+    } cases[] = {
+        {"3", "2", "Dlg-SaisieIncorrecte\n3 comes after 2"},
+        {"0", "2", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+        {"2", "5", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+        {"", "2", "Dlg-SaisieIncorrecte\na number from 1 to 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " to " + c.To);
+        Messages.clear();
+        bool refused = false;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureCopier&>(form);
+            dialog.MesDeb->SetText(c.From);
+            dialog.MesFin->SetText(c.To);
+            dialog.BT_OK->Click();
+            refused = dialog.CanCloseFlag == 0;
+            return mrCancel;
+        };
+        Score().CopyBars();
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
     }
 }
 

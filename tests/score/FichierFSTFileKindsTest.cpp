@@ -5,6 +5,7 @@
 #include "platform/os/Paths.h"
 #include "score/uFichierFST.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Unprivileged.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -79,8 +80,7 @@ TEST_F(OpenSpecialFile, UnreadableFileCannotBeOpened)
     const std::string path = Folder.File("locked.fs4");
     WriteTestFile(path, ScoreFileBytes(Score(), Version406));
     ::chmod(path.c_str(), 0);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root, who reads any file";
+    const TUnprivileged user({Folder.Path()});
     EXPECT_EQ(Open(path), "refused | Fichier-AccesImpossible\n" + path + " | path ''");
 }
 

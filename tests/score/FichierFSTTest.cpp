@@ -7,6 +7,7 @@
 #include "score/uFluxBinaire.h"
 #include "score/uUndoRedo.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Translations.h"
 
 #include <filesystem>
 
@@ -445,6 +446,32 @@ TEST_F(FichierFST, InterruptedSaveLeavesTheOldFile)
         ++files;
     }
     EXPECT_EQ(files, 2); // the score and tmp/
+}
+
+// A save that fails says which file and, where the system told, why, as the other writers' messages do.
+TEST_F(FichierFST, AFailedSaveSaysWhy)
+{
+    for (const char* key : {"Fichier-NomTropLong", "Fichier-DossierIntrouvable"}) {
+        SetTranslation(key, key);
+    }
+    // A file where a folder of the path should be: no user, root included, writes below it.
+    WriteTestFile(Folder.File("plain"), "x");
+    const struct
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {Folder.File("missing/song.fs4"), "Fichier-DossierIntrouvable"},
+        {Folder.File("plain/song.fs4"), "Fichier-DossierIntrouvable"},
+        {Folder.File(std::string(300, 'a') + ".fs4"), "Fichier-NomTropLong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Messages.clear();
+        EXPECT_FALSE(SaveScoreFile(CurrentScore, c.path, Version406, false));
+        EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + c.path +
+                                                     "\n" + c.reason});
+    }
 }
 
 TEST_F(FichierFST, ClipboardFileRoundTrip)

@@ -353,6 +353,37 @@ TEST_F(FretBoardTest, AHiddenViewCollectsDrawsAndBuildsNothing)
     EXPECT_TRUE(View->IsShown());
 }
 
+// The neck shows the strings of the cursor's track that the cursor moved to: its picture of four to seven
+// strings, with a line for each string and no more.
+TEST_F(FretBoardTest, TheNeckShowsTheStringsOfTheCursorsTrack)
+{
+    MakeGrid(2, 4);
+    const int strings[] = {0, 6, 4, 7, 5};
+    const int heights[] = {0, 0, 0, 0, 56, 70, 83, 96};
+    for (int t = 1; t <= 4; ++t) {
+        Score().Tracks[t]->StringCount = strings[t];
+    }
+    FretBoard = View.get();
+    Show();
+    // The lines met going down the neck between frets 1 and 2, clear of every dot.
+    const auto lines = [this] {
+        const int x = (GuitarFretX[1] + GuitarFretX[2]) / 2;
+        const TColor wood = Pixel(x, StringY(1) + 7);
+        int count = 0;
+        for (int y = 1; y < View->Img->Height(); ++y) {
+            count += Pixel(x, y) != wood && Pixel(x, y - 1) == wood;
+        }
+        return count;
+    };
+    for (const int t : {2, 3, 4, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "track " << t);
+        Score().MoveCursor(ctTrack, cwNumber, t);
+        EXPECT_EQ(View->Img->Height(), heights[strings[t]]);
+        EXPECT_EQ(lines(), strings[t]);
+    }
+    FretBoard = nullptr;
+}
+
 // Files hold signed frets: a fret past column 30, also once the capo is added, has no mark, and a
 // negative fret counts as the open string.
 TEST_F(FretBoardTest, FretsPastTheLastColumnAreNotMarked)
@@ -382,9 +413,10 @@ struct CrowdedCase
     int nextX;
 };
 
-// Towards the body the frets close up to 13 pixels: with every fret's note named, each label keeps
-// to its own mark, the neck shows between neighbouring marks, and the dots between the frets stay in
-// sight half-way between two strings, clear of the labels on those strings.
+// Towards the body the frets close up to 13 pixels: with every fret's note named, or every fret
+// labelled with an interval of two characters, each label keeps to its own mark, the neck shows
+// between neighbouring marks, and the dots between the frets stay in sight half-way between two
+// strings, clear of the labels on those strings.
 TEST_F(FretBoardTest, CrowdedFretsKeepTheirLabelsApartAndTheDotsInSight)
 {
     Config->FretBoard_DisplayMode = 5;
@@ -393,55 +425,66 @@ TEST_F(FretBoardTest, CrowdedFretsKeepTheirLabelsApartAndTheDotsInSight)
         {6, 17, 498, 518}, {6, 19, 538, 555}, {6, 20, 555, 573}, {6, 21, 573, 588},
         {6, 22, 588, 601}, {6, 23, 601, 614}, {4, 23, 601, 614}, {7, 22, 588, 601},
     };
-    for (const CrowdedCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.strings << " strings, frets " << c.fret << " and " << c.fret + 1);
-        Track().StringCount = c.strings;
-        Show();
-        View->ScaleMarks.clear();
-        for (int s = 1; s <= c.strings; ++s) {
-            for (int f = 17; f <= 24; ++f) {
-                View->ScaleMarks.push_back({s, f, 1, ""});
-            }
-        }
-        View->Redraw();
-        for (int s = 1; s <= c.strings; ++s) {
-            const int y = StringY(s);
-            // A column between the two marks, their whole height, of neck alone.
-            bool apart = false;
-            for (int x = c.markX + 1; x < c.nextX && !apart; ++x) {
-                bool neck = true;
-                for (int py = y - 5; py <= y + 5; ++py) {
-                    neck = neck && Pixel(x, py) != clWhite && Pixel(x, py) != clRed;
+    // Note names alternate wide sharps with narrow naturals; an interval is as wide on every fret.
+    for (const std::string interval : {"", "b7"})
+        for (const CrowdedCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.strings << " strings, frets " << c.fret << " and "
+                                            << c.fret + 1 << ", labels '" << interval << "'");
+            Config->FretBoard_DisplayGammeMode = interval.empty() ? 1 : 2;
+            Track().StringCount = c.strings;
+            Show();
+            View->ScaleMarks.clear();
+            for (int s = 1; s <= c.strings; ++s) {
+                for (int f = 17; f <= 24; ++f) {
+                    View->ScaleMarks.push_back({s, f, 1, interval});
                 }
-                apart = neck;
             }
-            EXPECT_TRUE(apart) << "string " << s;
-            // The label is drawn, its letters at least five pixels high.
-            int top = y + 6;
-            int bottom = y - 6;
-            for (int py = y - 5; py <= y + 5; ++py) {
-                for (int x = c.markX - 4; x <= c.markX + 4; ++x) {
-                    if (Pixel(x, py) == clRed) {
-                        top = std::min(top, py);
-                        bottom = std::max(bottom, py);
+            View->Redraw();
+            for (int s = 1; s <= c.strings; ++s) {
+                const int y = StringY(s);
+                // A column between the two marks, their whole height, of neck alone.
+                bool apart = false;
+                for (int x = c.markX + 1; x < c.nextX && !apart; ++x) {
+                    bool neck = true;
+                    for (int py = y - 5; py <= y + 5; ++py) {
+                        neck = neck && Pixel(x, py) != clWhite && Pixel(x, py) != clRed;
+                    }
+                    apart = neck;
+                }
+                EXPECT_TRUE(apart) << "string " << s;
+                // The label is drawn, its letters at least five pixels high.
+                int top = y + 6;
+                int bottom = y - 6;
+                for (int py = y - 5; py <= y + 5; ++py) {
+                    for (int x = c.markX - 4; x <= c.markX + 4; ++x) {
+                        if (Pixel(x, py) == clRed) {
+                            top = std::min(top, py);
+                            bottom = std::max(bottom, py);
+                        }
                     }
                 }
+                EXPECT_GE(bottom - top + 1, 5) << "string " << s;
             }
-            EXPECT_GE(bottom - top + 1, 5) << "string " << s;
         }
-    }
     // The dots before frets 21 and 24 (the pair of the 24th between the second and third and the
-    // fourth and fifth of six strings) show as the one before fret 3, where no mark lies, shows.
+    // fourth and fifth of six strings) show whole as the one before fret 3, where no mark lies, shows:
+    // the 24th's, between frets 13 pixels apart, as a dot of three pixels in the two columns the marks
+    // leave free.
     Track().StringCount = 6;
     Show();
     const TColor inlay = Pixel(103, StringY(3) + 7);
     EXPECT_NE(inlay, Pixel(103, StringY(3) + 3)) << "no dot before fret 3";
-    const int dots[][2] = {{564, StringY(3) + 7}, {607, StringY(2) + 7}, {607, StringY(4) + 7}};
+    const struct
+    {
+        int x;
+        int y;
+        int reach;
+    } dots[] = {{564, StringY(3) + 7, 3}, {607, StringY(2) + 7, 1}, {607, StringY(4) + 7, 1}};
     for (const auto& dot : dots) {
-        for (const int dy : {-2, 0, 2}) {
-            EXPECT_EQ(Pixel(dot[0], dot[1] + dy), inlay) << dot[0] << ", " << dot[1] + dy;
+        for (const int dy : {-dot.reach, 0, dot.reach}) {
+            EXPECT_EQ(Pixel(dot.x, dot.y + dy), inlay) << dot.x << ", " << dot.y + dy;
         }
+        EXPECT_EQ(Pixel(dot.x + 1, dot.y), inlay) << dot.x + 1 << ", " << dot.y;
     }
 }
 

@@ -330,9 +330,21 @@ std::vector<std::string> Moved(const std::vector<std::string>& before, const std
     return moved;
 }
 
+// The mixer opens showing every column whole, titles and numbers: nothing to scroll.
+TEST_F(MainWindowTest, TheMixerOpensWithEveryColumnInView)
+{
+    TMainForm& window = *MainForm;
+    EXPECT_GE(window.RzSizePanel_V->Width(), 574);
+    EXPECT_LE(window.TableMixage->Strip(1)->ContentWidth(), window.TableMixage->Width());
+    EXPECT_EQ(window.ScrollBarH_Orchestre_Gauche->Max(), 0);
+    EXPECT_EQ(WholeMixerTitles(),
+              (std::vector<std::string>{"S", "M", "Name", "Port", "Ch", "Ch2", "Instrument", "Volume", "Pan",
+                                        "Cho", "Rev", "Pha", "Tre"}));
+}
+
 // A window made small and then large again lays every panel out as it was: the mixer takes back its
-// own width (the settings' 574 pixels, or the width the user dragged it to) and shows the same titles
-// and columns; the track panel, the overview, the status bar and the docks stand where they stood.
+// own width (the one it opened at, or the width the user dragged it to) and shows the same titles and
+// columns; the track panel, the overview, the status bar and the docks stand where they stood.
 TEST_F(MainWindowTest, AWindowMadeSmallAndLargeAgainShowsItsPanelsAsBefore)
 {
     TMainForm& window = *MainForm;
@@ -342,13 +354,9 @@ TEST_F(MainWindowTest, AWindowMadeSmallAndLargeAgainShowsItsPanelsAsBefore)
         int drag;
         int width;
     } cases[] = {
-        {"the settings' width", 0, 574},
+        {"the width it opened at", 0, window.RzSizePanel_V->Width()},
         {"a width the user dragged it to", 400, 400},
     };
-    // The settings' width shows the volume and pan titles whole.
-    const std::vector<std::string> titles = WholeMixerTitles();
-    EXPECT_NE(std::find(titles.begin(), titles.end(), "Volume"), titles.end());
-    EXPECT_NE(std::find(titles.begin(), titles.end(), "Pan"), titles.end());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.drag > 0)

@@ -202,6 +202,38 @@ TEST_F(MenuTest, TheRightClickMenuOffersFretsOnAStringOnlyAndNothingWhilePlaying
     EXPECT_EQ(opened, 2);
 }
 
+// The bar's "Insert" and the marker's "Insert..." stand side by side in the score's menu, which
+// tells them apart by what they insert, as their hints say; the other entries read as in the menus.
+TEST_F(MenuTest, TheRightClickMenuTellsTheTwoInsertsApart)
+{
+    std::vector<std::string> captions;
+    const auto rightClick = [&] {
+        captions.clear();
+        TWhenMenuOpens opens([&](TTBPopupWindow& menu) {
+            const TTBView& view = *menu.View();
+            for (int i = 0; i < view.ViewerCount(); ++i)
+                if (view.Viewers(i)->Show && view.Viewers(i)->Item->Action())
+                    captions.push_back(view.Viewers(i)->Item->Caption());
+            QueueKey(menu, VK_ESCAPE, 0);
+        });
+        MainForm->PaintBox_Partition->OnMouseUp(nullptr, mbRight, 0, 100, 100);
+        EXPECT_TRUE(HandleQueuedMessages());
+    };
+    // The built-in texts: only the marker's command has a hint, which tells it from the bar's.
+    rightClick();
+    ASSERT_EQ(captions.size(), 10u);
+    EXPECT_EQ(captions[0], "Insert");
+    EXPECT_EQ(captions[1], MainFormLink.Action(A::Edition_Couper)->Caption());
+    EXPECT_EQ(captions[5], "Insert a Marker...");
+
+    // The patch's texts give both commands their hints.
+    MainFormLink.Action(A::Bar_Insert)->SetHint("Insert a Bar");
+    rightClick();
+    ASSERT_EQ(captions.size(), 10u);
+    EXPECT_EQ(captions[0], "Insert a Bar");
+    EXPECT_EQ(captions[5], "Insert a Marker...");
+}
+
 TEST_F(MenuTest, TheOptionsMenuDoesNotShowTheWaveExportSetup)
 {
     std::vector<const TTBCustomItem*> shown;

@@ -16,6 +16,7 @@
 #include "tests/shell/SettingsFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Translations.h"
+#include "tests/support/Unprivileged.h"
 #include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
@@ -817,25 +818,26 @@ TEST_P(UnusableSettingsTest, IsToldAtStartAndKeptAsItIs)
                   ReadTestFile(FRETSCRIPT_SOURCE_DIR "/resources/fsl/English.fsl"));
     const std::string path = Folder.File("data/Frsc400.ini");
     c.Make(path);
-    if (std::string(c.Name) == "NotPermitted" && ::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold for root, who reads any file";
-    }
     std::error_code error;
     const auto sizeBefore = std::filesystem::file_size(path, error);
     const std::string bytesBefore = std::filesystem::is_regular_file(path) ? ReadTestFile(path) : "";
 
-    Start();
-    if (c.Told) {
-        ASSERT_EQ(Messages.size(), 1u);
-        EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
-        EXPECT_TRUE(ModalWindows.empty());
-    } else {
-        EXPECT_TRUE(Messages.empty());
-        EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMIDISetup"});
+    {
+        // Run as an ordinary user runs it: root reads and writes any file.
+        const TUnprivileged user({Folder.Path()});
+        Start();
+        if (c.Told) {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].rfind("The settings in " + path + " cannot be read", 0), 0u) << Messages[0];
+            EXPECT_TRUE(ModalWindows.empty());
+        } else {
+            EXPECT_TRUE(Messages.empty());
+            EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMIDISetup"});
+        }
+        Config->NbColASCII = 99;
+        ASSERT_TRUE(Close());
+        Stop();
     }
-    Config->NbColASCII = 99;
-    ASSERT_TRUE(Close());
-    Stop();
     if (c.Told) {
         EXPECT_EQ(std::filesystem::file_size(path, error), sizeBefore);
         if (!bytesBefore.empty() && sizeBefore < (1u << 20)) {

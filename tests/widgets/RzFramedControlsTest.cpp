@@ -2,6 +2,7 @@
 // that takes them, and the link goes when either side does.
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 #include "widgets/RzChkLst.h"
 #include "widgets/RzCmboBx.h"
@@ -24,6 +25,12 @@ protected:
 using FramedKinds = testing::Types<TRzListBox, TRzCheckList, TRzCustomTreeView, TRzDirectoryTree,
                                    TRzFileListBox, TRzColorComboBox, TRzLineComboBox>;
 TYPED_TEST_SUITE(FramedControl, FramedKinds);
+
+// Whether a kind shows the controller's colour behind its entries. The tree views have no colour of
+// their own: they keep the window's.
+template <class T> constexpr bool TakesTheControllersColour = true;
+template <> constexpr bool TakesTheControllersColour<TRzCustomTreeView> = false;
+template <> constexpr bool TakesTheControllersColour<TRzDirectoryTree> = false;
 
 } // namespace
 
@@ -63,10 +70,14 @@ TYPED_TEST(FramedControl, TheControllersColourGoesIntoAControlThatHasOne)
     auto* controller = new TRzFrameController(&this->form);
     this->control->SetFrameController(controller);
     controller->SetColor(clYellow);
-    if constexpr (requires(TypeParam & c) { c.SetColor(clWindow); })
+    if constexpr (TakesTheControllersColour<TypeParam>) {
         EXPECT_EQ(this->control->Color(), clYellow);
-    else
-        SUCCEED() << "the control has no colour of its own";
+    } else {
+        // Beside the entries, clear of the scroll bar: the window's colour, not the controller's.
+        const TColor shown = ShownPixel(
+            *this->control, Point(this->control->ClientWidth() - 24, this->control->ClientHeight() / 2));
+        EXPECT_EQ(shown, ColorToRGB(clWindow));
+    }
 }
 
 TYPED_TEST(FramedControl, TheLinkGoesWithTheControllerAndWithTheControl)
