@@ -770,8 +770,11 @@ void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
     if (score.NoDraw) {
         return;
     }
-    // Rows of another height move every line and what stands in them.
-    if (UseCurrentRowHeights()) {
+    // Rows of another height move every line and what stands in them; a view that draws the cursor's
+    // track draws another track in every bar once the cursor went to another track.
+    const cPiste* drawnBefore = LastCursorCell ? LastCursorCell->Track : nullptr;
+    const bool followsCursor = !MultitrackView || noTrackShown;
+    if (UseCurrentRowHeights() || (followsCursor && (!drawnBefore || drawnBefore != CursorTrack()))) {
         RedrawAll = 1;
         RelayoutTrack(score.FirstTrack);
         return;

@@ -111,6 +111,10 @@ protected:
     }
 
 public:
+    using RichScoreFixture::Bass;
+    using RichScoreFixture::Lead;
+    using RichScoreFixture::Rhythm;
+
     // The command protocol around a change that lays out what it changed itself.
     void Protocol(const std::function<void(cPartition&)>& change)
     {
@@ -120,7 +124,13 @@ public:
         Score().SetModified(false);
         UndoRedo->PushSnapshot(false);
     }
-    void Cursor(int bar, int track) { PutCursor(bar, track); }
+    // The cursor put on a cell as a click puts it, the view laid out again for its track.
+    void Cursor(int bar, int track)
+    {
+        PutCursor(bar, track);
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Score().Refresh();
+    }
     void Resize(int width)
     {
         SetAvailableWidth(width);
@@ -153,19 +163,19 @@ const EditCase EditCases[] = {
     // A bar of the rhythm guitar's takes a two-digit fret.
     {"FretTyped",
      [](UndoRelayoutTest& test) {
-         test.Cursor(7, RichScoreFixture::Rhythm);
+         test.Cursor(7, UndoRelayoutTest::Rhythm);
          CurrentScore->EnterFret(12, true);
      }},
     // A beat more in the lead's 7/8 bar: the bar grows, and shrinks back on the undo.
     {"BeatInserted",
      [](UndoRelayoutTest& test) {
-         test.Cursor(9, RichScoreFixture::Lead);
+         test.Cursor(9, UndoRelayoutTest::Lead);
          CurrentScore->InsertBeat();
      }},
     // Flats in bar 6 of sharps: bar 7 goes back to sharps, with naturals, in its header.
     {"KeyOfABar",
      [](UndoRelayoutTest& test) {
-         test.Cursor(6, RichScoreFixture::Lead);
+         test.Cursor(6, UndoRelayoutTest::Lead);
          test.Protocol([](cPartition& score) {
              score.Bars[6]->Key = -3;
              Affichage->RelayoutTrack(score.CursorCell->Track);
@@ -173,7 +183,7 @@ const EditCase EditCases[] = {
      }},
     {"RepeatOpened",
      [](UndoRelayoutTest& test) {
-         test.Cursor(21, RichScoreFixture::Bass);
+         test.Cursor(21, UndoRelayoutTest::Bass);
          CurrentScore->ToggleRepeatOpen();
      }},
     // The view shows one track less.
@@ -191,7 +201,7 @@ const EditCase EditCases[] = {
     {"SyllablesOfTheLead",
      [](UndoRelayoutTest& test) {
          test.Protocol([](cPartition& score) {
-             score.ApplyLyrics("a b c d e f g h i j k l m n o p", RichScoreFixture::Lead, 5, 1);
+             score.ApplyLyrics("a b c d e f g h i j k l m n o p", UndoRelayoutTest::Lead, 5, 1);
              Affichage->RelayoutTrack(score.FirstTrack);
          });
      }},
@@ -199,11 +209,11 @@ const EditCase EditCases[] = {
     {"LyricsTrack",
      [](UndoRelayoutTest& test) {
          test.Protocol([](cPartition& score) {
-             score.ClearLyrics(RichScoreFixture::Lead);
-             score.Informations->LyricsTrack = RichScoreFixture::Rhythm;
+             score.ClearLyrics(UndoRelayoutTest::Lead);
+             score.Informations->LyricsTrack = UndoRelayoutTest::Rhythm;
              score.Informations->Lyrics = {};
              score.Informations->Lyrics[0] = {2, "one two three"};
-             score.ApplyLyrics("one two three", RichScoreFixture::Rhythm, 2, 1);
+             score.ApplyLyrics("one two three", UndoRelayoutTest::Rhythm, 2, 1);
              Affichage->RelayoutTrack(score.FirstTrack);
          });
      }},
@@ -212,17 +222,24 @@ const EditCase EditCases[] = {
     {"CursorMovedOnWithRegularSpacing",
      [](UndoRelayoutTest& test) {
          Affichage->RegularSpacing = 1;
-         test.Cursor(15, RichScoreFixture::Lead);
+         test.Cursor(15, UndoRelayoutTest::Lead);
          test.Resize(1100);
          CurrentScore->EnterFret(5, true);
-         test.Cursor(2, RichScoreFixture::Lead);
+         test.Cursor(2, UndoRelayoutTest::Lead);
          Affichage->RelayoutCell(CurrentScore->CursorCell);
          CurrentScore->Refresh();
+     }},
+    // The cursor goes to another track after the edit: the undo takes it back to the edited one.
+    {"CursorToAnotherTrackAfterTheEdit",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(5, UndoRelayoutTest::Lead);
+         CurrentScore->EnterFret(7, true);
+         test.Cursor(5, UndoRelayoutTest::Bass);
      }},
     // The view is narrowed after the edit: the state given back was taken at the old width.
     {"ViewNarrowedAfterTheEdit",
      [](UndoRelayoutTest& test) {
-         test.Cursor(12, RichScoreFixture::Lead);
+         test.Cursor(12, UndoRelayoutTest::Lead);
          CurrentScore->EnterFret(3, true);
          test.Resize(700);
      }},
