@@ -1,8 +1,10 @@
 // Undo and redo as the user runs them on the largest score, with the undo ring on: the state given
 // back and the view laid out and painted with it, and the push each edit ends with. The time is the
-// processor time of the whole process, helper threads included.
+// processor time of the whole process, helper threads included; window_ms is the window's thread's
+// alone.
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
+#include "bench/support/WindowThreadMeter.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -31,6 +33,7 @@ void UndoOrRedo(benchmark::State& state, TWorldEdit edit, bool multitrack, bool 
     const BenchScoreView view;
     ChooseView(multitrack);
     const bool sounding = std::exchange(Config->JouerPendantSaisie, false);
+    TWindowThreadMeter meter;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -38,17 +41,22 @@ void UndoOrRedo(benchmark::State& state, TWorldEdit edit, bool multitrack, bool 
         if (redo) {
             UndoRedo->Undo();
         }
+        meter.Start();
         state.ResumeTiming();
         if (redo) {
             UndoRedo->Redo();
-            // The deleted bar or track comes back, so that every round starts from the whole grid.
-            state.PauseTiming();
-            UndoRedo->Undo();
-            state.ResumeTiming();
         } else {
             UndoRedo->Undo();
         }
+        state.PauseTiming();
+        meter.Stop();
+        if (redo) {
+            // The deleted bar or track comes back, so that every round starts from the whole grid.
+            UndoRedo->Undo();
+        }
+        state.ResumeTiming();
     }
+    meter.Report(state);
     Config->JouerPendantSaisie = sounding;
 }
 
@@ -84,19 +92,23 @@ void PushAfterAnEdit(benchmark::State& state)
 {
     UseWorld(2048, 16);
     const auto edit = static_cast<TWorldEdit>(state.range(0));
+    TWindowThreadMeter meter;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const TChangedCells changed = ChangeWorld(edit, ++n);
+        meter.Start();
         state.ResumeTiming();
         UndoRedo->PushSnapshot(false, changed);
+        state.PauseTiming();
+        meter.Stop();
         if (edit == weBarDeleted || edit == weTrackDeleted) {
             // The bar or track comes back, so that every round deletes from the whole grid.
-            state.PauseTiming();
             UndoRedo->Undo();
-            state.ResumeTiming();
         }
+        state.ResumeTiming();
     }
+    meter.Report(state);
 }
 BENCHMARK(PushAfterAnEdit)
     ->ArgName("edit")

@@ -69,8 +69,12 @@ void ReadLabels(cMesurePiste& cell)
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
-    cell.HasTexts =
-        std::any_of(beats.begin(), beats.end(), [](const cAccord* beat) { return CarriesTexts(*beat); });
+    cell.HasTexts = false;
+    cell.HasLyrics = false;
+    for (const cAccord* beat : beats) {
+        cell.HasTexts = cell.HasTexts || CarriesTexts(*beat);
+        cell.HasLyrics = cell.HasLyrics || beat->Lyrics();
+    }
 }
 
 bool SoundsTwoNotesOrMore(const cAccord& beat)
@@ -310,6 +314,9 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     // column widened by one factor, so that beats sounding together stay lined up across rows.
     const bool labelled =
         std::any_of(cells.begin(), cells.end(), [](cMesurePiste* cell) { return CellShowsLabels(*cell); });
+    // Read with the labels above: the lines placed later measure the lyrics of these bars alone.
+    bar.Sung =
+        std::any_of(cells.begin(), cells.end(), [](const cMesurePiste* cell) { return cell->HasLyrics; });
     const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
     PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
     // An alternate ending's hook and label stand at the height of the chord diagrams, before them; the
@@ -477,12 +484,12 @@ template <class Place>
 void ForEachSyllable(TCanvas& canvas, const cMesurePiste& cell, int line, double stretch, Place place)
 {
     for (int n = 1; n <= cell.BeatCount; ++n) {
-        const std::string syllable = ShownSyllable(*cell.Beats[static_cast<std::size_t>(n)], line);
-        if (syllable.empty()) {
+        const cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        if (beat.Lyric(line).empty()) {
             continue;
         }
-        const int left = Rnd(cell.Beats[static_cast<std::size_t>(n)]->LayoutX * stretch) - LyricLeft;
-        place(n, left, left + canvas.TextWidth(syllable) + LyricGap(canvas));
+        const int left = Rnd(beat.LayoutX * stretch) - LyricLeft;
+        place(n, left, left + ShownSyllableWidth(canvas, beat, line) + LyricGap(canvas));
     }
 }
 
@@ -498,30 +505,15 @@ int cAffichage::SqueezedLyricPoints(const cMesure& bar, double stretch) const
 {
     const int own = ParamEcran.FontLyrics.Size;
     // Every bar of the page view comes here: one whose drawn beats carry no syllable keeps the
-    // lyrics' own size without a text measured.
-    const auto sung = [&] {
-        for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-            if (!IsDrawnTrack(cell->Track)) {
-                continue;
-            }
-            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-                if (beat->Lyrics()) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    if (!sung()) {
+    // lyrics' own size without a beat read or a text measured.
+    if (!bar.Sung) {
         return 0;
     }
     TCanvas& canvas = *LayoutCanvas;
     const int end = LyricsEnd(bar, stretch);
     const auto fits = [&] {
         for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
-            // Read from the beats: the cell's cached flags may predate lyrics applied after the
-            // score's first layout.
-            if (!IsDrawnTrack(cell->Track)) {
+            if (!cell->HasLyrics || !IsDrawnTrack(cell->Track)) {
                 continue;
             }
             for (int line = 1; line <= cAccord::LyricLines; ++line) {
@@ -605,6 +597,7 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
     int line = first->LineNumber;
     int y = ParamEcran.LineHeight * (startLine - 1);
     bool stopSeen = false;
+    bool endedLine = false;
 
     while (first) {
         // Fill the line while it fits, then give back the bar that overflowed; a single bar stays.
@@ -652,6 +645,9 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
             }
             bar->LayoutX = x;
             bar->LayoutY = y;
+            // Whether the line ended with this bar before: the line after it then starts with the
+            // same bar as before.
+            endedLine = !bar->Next || bar->Next->LineNumber != bar->LineNumber;
             bar->LineNumber = line;
             bar->LineStartWidth = extra;
             x += bar->DrawnWidth();
@@ -660,9 +656,9 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
             }
         }
 
-        // Once the edited bar is placed, the first line that did not move ends the work: every
-        // line after it starts where it started before.
-        if (stopBar && stopSeen && !last->Changed) {
+        // Once the edited bar is placed, the first line that did not move, and ends where it ended
+        // before, ends the work: every line after it starts where it started before.
+        if (stopBar && stopSeen && !last->Changed && endedLine) {
             return;
         }
         first = last->Next;
@@ -756,6 +752,59 @@ void cAffichage::RelayoutTrack(cPiste* track)
     }
     if (PageView) {
         BreakLines(1, nullptr);
+        UpdateVerticalScrollRange();
+        if (KeepCurrentBarVisible) {
+            ScrollToCursorPage();
+        }
+    } else {
+        LayoutLinear();
+        if (KeepCurrentBarVisible) {
+            ScrollToCursorLinear();
+        }
+    }
+}
+
+void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
+{
+    cPartition& score = *CurrentScore;
+    if (score.NoDraw) {
+        return;
+    }
+    // Rows of another height move every line and what stands in them; a view that draws the cursor's
+    // track draws another track in every bar once the cursor went to another track.
+    const cPiste* drawnBefore = LastCursorCell ? LastCursorCell->Track : nullptr;
+    const bool followsCursor = !MultitrackView || noTrackShown;
+    if (UseCurrentRowHeights() || (followsCursor && (!drawnBefore || drawnBefore != CursorTrack()))) {
+        RedrawAll = 1;
+        RelayoutTrack(score.FirstTrack);
+        return;
+    }
+    // A bar's signatures follow the bar before it and an arc may run on into the bar after it; the
+    // edited bar is spaced apart, the cursor's now and the one the last repaint showed it in.
+    std::vector<cMesure*> laidOut;
+    const auto add = [&](cMesure* bar) {
+        if (bar) {
+            laidOut.insert(laidOut.end(), {bar->Previous, bar, bar->Next});
+        }
+    };
+    for (cMesure* bar : bars) {
+        add(bar);
+    }
+    add(score.CursorCell ? score.CursorCell->Bar : nullptr);
+    add(LastCursorCell ? LastCursorCell->Bar : nullptr);
+    std::erase(laidOut, nullptr);
+    std::sort(laidOut.begin(), laidOut.end(),
+              [](const cMesure* a, const cMesure* b) { return a->Number < b->Number; });
+    laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
+    for (cMesure* bar : laidOut) {
+        LayoutBar(bar);
+    }
+
+    if (PageView) {
+        if (!laidOut.empty()) {
+            // Starting a line early lets a bar that shrank move up to the line before.
+            BreakLines(std::max(laidOut.front()->LineNumber - 1, 1), laidOut.back());
+        }
         UpdateVerticalScrollRange();
         if (KeepCurrentBarVisible) {
             ScrollToCursorPage();

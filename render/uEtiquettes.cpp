@@ -458,6 +458,14 @@ std::string ShownSyllable(const cAccord& beat, int line)
     return syllable;
 }
 
+int ShownSyllableWidth(TCanvas& canvas, const cAccord& beat, int line)
+{
+    // The layout measures every syllable of a score with lyrics: one without a "+" is measured where
+    // it stands, without a copy.
+    const std::string& syllable = beat.Lyric(line);
+    return canvas.TextWidth(syllable.find('+') == std::string::npos ? syllable : ShownSyllable(beat, line));
+}
+
 int LyricGap(TCanvas& canvas)
 {
     return std::max(LabelGap, canvas.TextWidth(" "));
@@ -495,10 +503,13 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
     const TParamEcran& p = ParamEcran;
     TBeatTexts texts{};
     // A slanted text's last letter leans past the end of its cell.
+    const auto place = [&](TTextRow row, int left, int width) {
+        const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
+        texts[row] = TLabelBand{left, width - left + lean, true};
+    };
     const auto measure = [&](TTextRow row, int left, const std::string& text) {
         if (!text.empty()) {
-            const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
-            texts[row] = TLabelBand{left, canvas.TextWidth(text) - left + lean, true};
+            place(row, left, canvas.TextWidth(text));
         }
     };
     if (beat.Text() && p.AffTxt) {
@@ -527,8 +538,8 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
         const int blank = LyricGap(canvas) - LabelGap;
         for (int line = 1; line <= cAccord::LyricLines; ++line) {
             const auto row = static_cast<TTextRow>(trLyrics + line - 1);
-            measure(row, LyricLeft, ShownSyllable(beat, line));
-            if (texts[row].Labelled) {
+            if (!beat.Lyric(line).empty()) {
+                place(row, LyricLeft, ShownSyllableWidth(canvas, beat, line));
                 texts[row].Right += blank;
             }
         }

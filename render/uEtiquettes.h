@@ -237,6 +237,8 @@ inline constexpr int LyricLeft = 4;
 
 // A lyric line as it is shown: its first "+" joins two syllables with a space.
 std::string ShownSyllable(const cAccord& beat, int line);
+// Its width in the canvas' font.
+int ShownSyllableWidth(TCanvas& canvas, const cAccord& beat, int line);
 
 // A bar wider than its whole line is squeezed onto it, and a bar is widened for its lyrics only as far
 // as this size needs: long syllables on short notes then take a smaller size, down to this one, so that

@@ -70,7 +70,9 @@ cNote cAccord::EmptyNote() const
 
 bool cAccord::IsEmptyNote(const cNote& note) const
 {
-    return note == EmptyNote();
+    // A note played or marked is no empty one: copying a large score's beats asks this of every note,
+    // which then need not be compared field by field.
+    return note.Kind == nkNone && note == EmptyNote();
 }
 
 void cAccord::ComputeTicks()

@@ -28,12 +28,17 @@ void cMesure::CopyMetreAndKey(const cMesure& source)
     Length = source.Length;
 }
 
-void cMesure::CopyValues(const cMesure& source)
+void cMesure::CopyHeader(const cMesure& source)
 {
     CopyMetreAndKey(source);
     RepeatStart = source.RepeatStart;
     RepeatEnd = source.RepeatEnd;
     AlternateEnding = source.AlternateEnding;
+}
+
+void cMesure::CopyValues(const cMesure& source)
+{
+    CopyHeader(source);
     LayoutX = source.LayoutX;
     LayoutY = source.LayoutY;
     ContentWidth = source.ContentWidth;

@@ -49,6 +49,9 @@ public:
     // squeezes its beats must not squeeze this room.
     int LeadingRoom = 0;
     double Stretch = 0;
+    // Whether a beat of a drawn cell holds lyric syllables, as the bar's last layout found: the lines
+    // placed after it measure the lyrics of such bars alone.
+    bool Sung = false;
     // The lyrics' size in points in a bar squeezed below its width on its line, small enough for its
     // syllables to stay apart; 0 where the lyrics font keeps its own.
     int LyricPoints = 0;
@@ -90,7 +93,10 @@ public:
     void ComputeLength();
     // Takes the source's time signature, key and double bar, the header a pasted bar brings along.
     void CopyMetreAndKey(const cMesure& source);
-    // The source's values, metre, key, repeats and layout, but not its links, number or marker.
+    // The source's own values, metre, key, repeats and ending, but not its layout, links, number or
+    // marker.
+    void CopyHeader(const cMesure& source);
+    // Those and its layout.
     void CopyValues(const cMesure& source);
     void UpdateCompleteness();
     void ClearCells();

@@ -143,6 +143,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     LabelsStamp = std::exchange(other.LabelsStamp, 0);
     HasLabels = other.HasLabels;
     HasTexts = other.HasTexts;
+    HasLyrics = other.HasLyrics;
     LabelsOfKept = std::exchange(other.LabelsOfKept, false);
 }
 

@@ -33,12 +33,13 @@ public:
     cMesurePiste* NextInBar = nullptr;
     cMesure* Bar = nullptr;
     cPiste* Track = nullptr;
-    // Whether a beat of the cell shows a label, and whether one holds a free text, as the layout
-    // found them when the score's EditStamp was LabelsStamp: reading every note of a large score each
-    // time it is laid out would cost more than the rest of its layout.
+    // Whether a beat of the cell shows a label, whether one holds a free text, and whether one holds
+    // lyric syllables, as the layout found them when the score's EditStamp was LabelsStamp: reading
+    // every note of a large score each time it is laid out would cost more than the rest of its layout.
     uint64_t LabelsStamp = 0;
     bool HasLabels = false;
     bool HasTexts = false;
+    bool HasLyrics = false;
     // Whether those were read from beats equal to the held beats the undo ring keeps the cell as
     // (KeptBeats): they then hold through edits elsewhere for as long as the cell equals those. They
     // move with the beats.

@@ -14,6 +14,7 @@
 #include "tools/uFretBoard.h"
 
 #include <atomic>
+#include <type_traits>
 
 namespace {
 
@@ -595,7 +596,13 @@ template <class TSource> void cPartition::CopyAllButBeats(const TSource& source,
     for (int i = 1; i <= source.BarCount; ++i) {
         const cMesure& s = *source.Bars[i];
         cMesure& t = *target.Bars[i];
-        t.CopyValues(s);
+        // A state of the undo ring holds the layout of the view it was taken in: the bars given back
+        // keep the current one, which the view lays out again where the state changed them.
+        if constexpr (std::is_same_v<TSource, cSnapshot>) {
+            t.CopyHeader(s);
+        } else {
+            t.CopyValues(s);
+        }
         if (s.Marker) {
             t.Marker = new cMarker;
             t.Marker->Bar = &t;
@@ -755,7 +762,7 @@ void cPartition::AfterLoad()
     SetSaved();
 }
 
-void cPartition::ShowWholeScore()
+void cPartition::ShowWholeScore(std::optional<std::span<cMesure* const>> changedBars)
 {
     if (Midi) {
         Midi->RebuildMarkerMenus();
@@ -763,9 +770,13 @@ void cPartition::ShowWholeScore()
     MainFormLink.SetActionCaption(TMainAction::Tempo_Tempo, std::to_string(Tempo));
     Informations->UpdateStatusCaption();
     Affichage->CountVisibleTracks();
-    // Every track has a cell in every bar and a bar is laid out with all its drawn cells, so one track's
-    // pass lays out the whole score; a pass per track would lay it out once per track.
-    Affichage->RelayoutTrack(FirstTrack);
+    if (changedBars) {
+        Affichage->RelayoutBars(*changedBars);
+    } else {
+        // Every track has a cell in every bar and a bar is laid out with all its drawn cells, so one
+        // track's pass lays out the whole score; a pass per track would lay it out once per track.
+        Affichage->RelayoutTrack(FirstTrack);
+    }
     Affichage->SetTrackPanelHeight(false);
     Affichage->RedrawAll = 1;
     Refresh();

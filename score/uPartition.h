@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 // One entry of the MIDI channel table (12 bytes, stored as they are in score files).
@@ -265,8 +267,10 @@ public:
     void AfterLoad();
     // Brings every view in line with a score whose content was replaced whole (read, restored by undo
     // or redo, or new), keeping its cursor: marker menus, tempo caption, status title, layout of every
-    // track, the track panel, score view, mixer, overview and fretboard.
-    void ShowWholeScore();
+    // track, the track panel, score view, mixer, overview and fretboard. Given the bars that alone
+    // changed, the grid, the tracks and the score's own values staying (an undo or a redo may know
+    // them), the layout takes only those bars again.
+    void ShowWholeScore(std::optional<std::span<cMesure* const>> changedBars = std::nullopt);
 
     // Entry at the cursor: notes, beats, durations, dynamics, fingerings and effects. Each command is
     // one undo step; a quiet call makes only the change, inside the undo step of the command that

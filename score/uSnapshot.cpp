@@ -184,6 +184,15 @@ std::shared_ptr<const cMesurePiste> cHeldBar::CellIfRead(std::size_t track) cons
     return unread ? unread->CellIfRead(std::size_t(SourceOf(track))) : nullptr;
 }
 
+bool cHeldBar::Shows(std::size_t track, const std::weak_ptr<const cMesurePiste>& link) const
+{
+    if (track < cells.size() && cells[track]) {
+        // The same owner: a link to held beats that some state still holds is to those beats.
+        return !link.owner_before(cells[track]) && !cells[track].owner_before(link);
+    }
+    return unread && unread->Shows(std::size_t(SourceOf(track)), link);
+}
+
 THeldOrigin cHeldBar::OriginOf(std::size_t track) const
 {
     if (track < cells.size() && cells[track]) {

@@ -98,6 +98,9 @@ public:
     const std::shared_ptr<const cMesurePiste>& Cell(std::size_t track) const;
     // Those of the cell if they were read, else nil.
     std::shared_ptr<const cMesurePiste> CellIfRead(std::size_t track) const;
+    // Whether the link is to the held beats of the cell, read: found without following the link, which
+    // for every cell of a large score would be a cache miss each.
+    bool Shows(std::size_t track, const std::weak_ptr<const cMesurePiste>& link) const;
     THeldOrigin OriginOf(std::size_t track) const;
     // Whether some cells are still to be read from a file's records.
     bool InRecords() const { return records || (unread && unread->InRecords()); }

@@ -14,6 +14,7 @@
 #include <cassert>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -59,11 +60,15 @@ public:
         if (cell.ChangedSinceKept) {
             return {};
         }
+        // Read at its place, as KeptBeatsOf reads them: the cell's own link to them is followed only
+        // for a cell without one, as on a large score it is a cache miss a cell.
+        if (const auto [bar, track] = CellPlaceOf(cell); track) {
+            return state->Cells[std::size_t(bar)]->OriginOf(std::size_t(track - 1));
+        }
         if (const std::shared_ptr<const cMesurePiste> kept = cell.KeptBeats.lock()) {
             return {kept.get(), 0};
         }
-        const auto [bar, track] = CellPlaceOf(cell);
-        return track ? state->Cells[std::size_t(bar)]->OriginOf(std::size_t(track - 1)) : THeldOrigin{};
+        return {};
     }
 
 private:
@@ -196,6 +201,16 @@ public:
     TStateTaker(cPartition& score, const TKeptPlaces& places, const cSnapshot* previous)
         : score(score), places(places)
     {
+        if (places.State() && !places.TracksAsKept()) {
+            trackPlaces.emplace();
+            for (const cPiste* track = score.FirstTrack; track && trackPlaces; track = track->Next) {
+                if (const int place = places.PlaceOf(*track)) {
+                    trackPlaces->push_back(place - 1);
+                } else {
+                    trackPlaces.reset();
+                }
+            }
+        }
         if (!places.State() && previous) {
             for (int i = 1; i <= previous->BarCount; ++i) {
                 // Held beats still in a file's records are no cell's yet.
@@ -216,7 +231,10 @@ public:
             // No cell of the bar changed since the ring kept it.
             return places.State()->Cells[place];
         }
-        if (place && places.State()->Cells[place]->InRecords()) {
+        // Once tracks were linked in or out, every bar's block changes: one that is the block the bar
+        // is kept as, but for the cells changed and the tracks that came or went, reads none of the
+        // held beats that stay, which would cost a cache miss for each cell of the grid.
+        if (place && (!places.TracksAsKept() || places.State()->Cells[place]->InRecords())) {
             return TakeChangedCells(bar, places.State()->Cells[place]);
         }
         THeldCells cells;
@@ -235,15 +253,25 @@ private:
     std::unordered_map<const cMesurePiste*, std::shared_ptr<const cHeldBar>> byFirstCell;
     std::shared_ptr<const cMesurePiste> lastCopy;
     std::shared_ptr<const cHeldBar> lastBar;
+    // Once tracks were linked in or out, and while each track of the score has a place in the state the
+    // cells are kept as: where each track's cells are kept there (0 the first track), the same in every
+    // bar.
+    std::optional<std::vector<int>> trackPlaces;
 
     // The block of a bar whose cells are kept as held beats still in a file's records, some of which
-    // changed since or whose tracks were linked in or out: only the cells changed and those of tracks
-    // linked in are taken, the others stay in the records with the rest of the bar, where their tracks
-    // had their places (a bar of the lyrics track's cells, given their syllables after the read, is not
-    // read whole, nor is every bar once a track is deleted).
+    // changed since, or whose tracks were linked in or out: only the cells changed and those of tracks
+    // linked in are taken, the others stay where the bar is kept, in the records or in the block, where
+    // their tracks had their places (a bar of the lyrics track's cells, given their syllables after the
+    // read, is not read whole, nor is every bar once a track is deleted).
     std::shared_ptr<const cHeldBar> TakeChangedCells(cMesure& bar,
                                                      const std::shared_ptr<const cHeldBar>& kept)
     {
+        // A bar none of whose cells changed is its block with the tracks in their new order: its cells
+        // are not visited, which for every bar of a large score would cost a cache miss for each.
+        if (!bar.CellsMarked && trackPlaces) {
+            return std::make_shared<const cHeldBar>(kept, THeldCells(std::size_t(score.TrackCount)),
+                                                    *trackPlaces);
+        }
         THeldCells taken(std::size_t(score.TrackCount));
         std::vector<int> from;
         auto entry = taken.begin();
@@ -326,6 +354,21 @@ void TakeState(cPartition& score, cSnapshot& target, TChangedCells changed, cons
     }
     // An edit that fails to mark a cell it changed would make undo give back a score that never was.
     assert(changed != ccMarked || target == score);
+}
+
+// Whether the score's own values and its tracks' are the state's, but for the tempo and the channels,
+// which the layout does not read: a restore that changed them may change every bar's layout.
+bool ValuesBesideBarsEqual(const cSnapshot& state, const cPartition& score)
+{
+    if (!(*state.Informations == *score.Informations) || state.Key != score.Key) {
+        return false;
+    }
+    for (int t = 1; t <= score.TrackCount; ++t) {
+        if (!(*state.Tracks[std::size_t(t)] == *score.Tracks[std::size_t(t)])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 using TMovingBeats = std::vector<std::pair<const cMesurePiste*, std::unique_ptr<cMesurePiste>>>;
@@ -523,8 +566,22 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
 //
 // The held beats of the bars visited that are still in a file's records are read before the score is
 // touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
-void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSinceKept, TKeptPlaces places)
+//
+// Returns the bars whose values or cells' beats the restore changed, for the view to lay out again, or
+// nothing when the grid, a track or the score's own values changed, which may move every bar.
+std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cPartition& score,
+                                                  bool unchangedSinceKept, TKeptPlaces places)
 {
+    const bool gridStays = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
+    std::optional<std::vector<cMesure*>> changedBars;
+    if (gridStays && ValuesBesideBarsEqual(state, score)) {
+        changedBars.emplace();
+        for (int i = 1; i <= score.BarCount; ++i) {
+            if (!(*state.Bars[i] == *score.Bars[i])) {
+                changedBars->push_back(score.Bars[i]);
+            }
+        }
+    }
     if (!unchangedSinceKept) {
         MarkUnequalCells(score, places);
     }
@@ -604,12 +661,16 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
     }
     std::size_t k = 0;
     for (const int i : bars) {
+        bool given = false;
         int track = 1;
         for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track, ++k) {
+            given = given || !stays[k];
             if (stays[k]) {
                 // Kept as the held beats the state shows there, or by its place in the state while
-                // those are still in a file's records.
-                cell->KeptBeats = state.Cells[i]->CellIfRead(std::size_t(track - 1));
+                // those are still in a file's records; a cell kept as them already is left alone.
+                if (!state.Cells[i]->Shows(std::size_t(track - 1), cell->KeptBeats)) {
+                    cell->KeptBeats = state.Cells[i]->CellIfRead(std::size_t(track - 1));
+                }
             } else {
                 const std::shared_ptr<const cMesurePiste>& held = state.HeldBeats(i, track);
                 TakeBeatsFor(*cell, *held, moving);
@@ -619,9 +680,13 @@ void RestoreState(const cSnapshot& state, cPartition& score, bool unchangedSince
             cell->LabelsOnHold = false;
         }
         score.Bars[i]->CellsMarked = false;
+        if (given && changedBars) {
+            changedBars->push_back(score.Bars[i]);
+        }
     }
     // A restore that moved the wrong beats would give back a score that never was.
     assert(state == score);
+    return changedBars;
 }
 
 } // namespace
@@ -875,8 +940,12 @@ bool cUndoRedo::Restore(int slot)
 {
     cPartition& score = *CurrentScore;
     const cSnapshot& state = *Snapshots[slot];
+    // The bar the cursor leaves is spaced apart when the edited bar is.
+    cMesure* cursorBar = score.CursorCell ? score.CursorCell->Bar : nullptr;
+    std::optional<std::vector<cMesure*>> changedBars;
     try {
-        RestoreState(state, score, KeepsCellsOf(score), KeptPlacesOf(score, Snapshots[Undone + 1].get()));
+        changedBars =
+            RestoreState(state, score, KeepsCellsOf(score), KeptPlacesOf(score, Snapshots[Undone + 1].get()));
     } catch (const std::bad_alloc&) {
         // The score stays as it was; the ring starts again from it if memory allows.
         RecoverFromLowMemory();
@@ -916,7 +985,14 @@ bool cUndoRedo::Restore(int slot)
     }
     score.EndPendingInput();
 
-    score.ShowWholeScore();
+    if (changedBars) {
+        if (cursorBar) {
+            changedBars->push_back(cursorBar);
+        }
+        score.ShowWholeScore(*changedBars);
+    } else {
+        score.ShowWholeScore();
+    }
     return true;
 }
 

@@ -219,6 +219,27 @@ void MakeWorldEdit(TWorldEdit edit, int n)
     }
 }
 
+WorldLyrics::WorldLyrics()
+{
+    cPartition& score = *CurrentScore;
+    // A line of the text for each bar: a line break ends the search for the next syllable's end.
+    std::string text;
+    for (int bar = 1; bar <= score.BarCount; ++bar) {
+        text += "la so- mi re long+sung do ti- fa\r\n";
+    }
+    score.Informations->LyricsTrack = 1;
+    score.Informations->Lyrics[0] = {1, text};
+    score.ApplyLyrics(text, 1, 1, 1);
+}
+
+WorldLyrics::~WorldLyrics()
+{
+    cPartition& score = *CurrentScore;
+    score.ClearLyrics(1);
+    score.Informations->LyricsTrack = 0;
+    score.Informations->Lyrics[0] = {};
+}
+
 void UseWorld(int bars, int tracks)
 {
     if (!World || WorldSize != std::pair{bars, tracks}) {

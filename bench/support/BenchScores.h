@@ -52,6 +52,18 @@ void MakeWorldEdit(TWorldEdit edit, int n);
 // push cannot be parted from it).
 TChangedCells ChangeWorld(TWorldEdit edit, int n);
 
+// Lyric line 1 of the current score on its first track, made its lyrics track, while this lives: a
+// syllable on every beat, some of them long or joined by a "+", as the score information dialog applies
+// them. The score gets its beats back without syllables when it goes.
+class WorldLyrics
+{
+public:
+    WorldLyrics();
+    ~WorldLyrics();
+    WorldLyrics(const WorldLyrics&) = delete;
+    WorldLyrics& operator=(const WorldLyrics&) = delete;
+};
+
 // The singletons hold one world at a time; a benchmark of another size replaces it.
 void UseWorld(int bars, int tracks);
 // Frees the world, so that a measurement after it starts from an empty heap.

@@ -1,0 +1,260 @@
+// Undo and redo lay out again only what they changed where the grid, the tracks and the view stay as
+// they were: the layout they leave must be the one laying out the whole score gives.
+#include "RichScoreFixture.h"
+#include "score/uMesure.h"
+#include "score/uMesurePiste.h"
+#include "score/uPiste.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Every value the screen layout leaves in the score, one named entry each: each bar's place, widths,
+// stretch, line and lyrics' size, each beat's x, the row of each drawn track and the line height.
+std::vector<std::string> LayoutOf(const cPartition& score)
+{
+    std::vector<std::string> values;
+    const auto add = [&values](const std::string& name, auto value) {
+        std::ostringstream text;
+        text << name << " " << value;
+        values.push_back(text.str());
+    };
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        const std::string at = "bar " + std::to_string(bar->Number) + " ";
+        add(at + "LayoutX", bar->LayoutX);
+        add(at + "LayoutY", bar->LayoutY);
+        add(at + "ContentWidth", bar->ContentWidth);
+        add(at + "HeaderWidth", bar->HeaderWidth);
+        add(at + "LineStartWidth", bar->LineStartWidth);
+        add(at + "LeadingRoom", bar->LeadingRoom);
+        add(at + "Stretch", bar->Stretch);
+        add(at + "LineNumber", bar->LineNumber);
+        add(at + "LyricPoints", bar->LyricPoints);
+        add(at + "StaggeredLyricLines", int(bar->StaggeredLyricLines));
+        add(at + "StaggeredLyricRows", bar->StaggeredLyricRows);
+        for (const cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+            if (!Affichage->IsDrawnTrack(cell->Track)) {
+                continue;
+            }
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                add(at + "track " + std::to_string(cell->Track->Number) + " beat " +
+                        std::to_string(beat->Index) + " LayoutX",
+                    beat->LayoutX);
+            }
+        }
+    }
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+        if (Affichage->IsDrawnTrack(track)) {
+            add("track " + std::to_string(track->Number) + " RowOffset", track->RowOffset);
+        }
+    }
+    add("LineHeight", ParamEcran.LineHeight);
+    add("LinearWidth", Affichage->LinearWidth);
+    return values;
+}
+
+// The first entry where two layouts differ, as "left | right"; empty when they are the same.
+std::string FirstDifference(const std::vector<std::string>& left, const std::vector<std::string>& right)
+{
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const std::string a = i < left.size() ? left[i] : "(none)";
+        const std::string b = i < right.size() ? right[i] : "(none)";
+        if (a != b) {
+            return a + " | " + b;
+        }
+    }
+    return {};
+}
+
+class UndoRelayoutTest;
+
+// An edit made as its command makes it, ending with its push.
+struct EditCase
+{
+    const char* Name;
+    std::function<void(UndoRelayoutTest&)> Edit;
+};
+
+// The views an undo is laid out in.
+enum TView
+{
+    vwPageMultitrack,
+    vwPageSingleTrack,
+    vwLinearMultitrack
+};
+
+class UndoRelayoutTest : public RichScoreFixture,
+                         public testing::WithParamInterface<std::tuple<EditCase, TView>>
+{
+protected:
+    void SetUp() override
+    {
+        RichScoreFixture::SetUp();
+        BuildRichScore();
+        // The lead's syllables are the score's lyrics: its row keeps room for two lines.
+        Score().Informations->LyricsTrack = Lead;
+        Score().Informations->Lyrics[0] = {1, "counterrevolutionary internationalisation"};
+        Score().Informations->Lyrics[1] = {1, "plays the blues"};
+        const TView view = std::get<1>(GetParam());
+        Affichage->PageView = view == vwLinearMultitrack ? 0 : 1;
+        Affichage->MultitrackView = view == vwPageSingleTrack ? 0 : 1;
+        SetAvailableWidth(1100);
+        Affichage->CountVisibleTracks();
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Score().Refresh();
+        UndoRedo->Clear();
+        UndoRedo->PushSnapshot(true);
+    }
+
+public:
+    using RichScoreFixture::Bass;
+    using RichScoreFixture::Lead;
+    using RichScoreFixture::Rhythm;
+
+    // The command protocol around a change that lays out what it changed itself.
+    void Protocol(const std::function<void(cPartition&)>& change)
+    {
+        UndoRedo->StoreCursor();
+        change(Score());
+        Score().Refresh();
+        Score().SetModified(false);
+        UndoRedo->PushSnapshot(false);
+    }
+    // The cursor put on a cell as a click puts it, the view laid out again for its track.
+    void Cursor(int bar, int track)
+    {
+        PutCursor(bar, track);
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Score().Refresh();
+    }
+    void Resize(int width)
+    {
+        SetAvailableWidth(width);
+        Affichage->RelayoutTrack(Score().FirstTrack);
+        Score().Refresh();
+    }
+};
+
+// After the undo or the redo the layout is checked against the whole score laid out again.
+void ExpectWholeLayout(const char* step)
+{
+    SCOPED_TRACE(step);
+    const std::vector<std::string> restored = LayoutOf(*CurrentScore);
+    Affichage->RelayoutTrack(CurrentScore->FirstTrack);
+    EXPECT_EQ(FirstDifference(restored, LayoutOf(*CurrentScore)), "");
+}
+
+TEST_P(UndoRelayoutTest, UndoAndRedoLeaveTheLayoutOfTheWholeScore)
+{
+    std::get<0>(GetParam()).Edit(*this);
+    UndoRedo->Undo();
+    ExpectWholeLayout("undo");
+    UndoRedo->Redo();
+    ExpectWholeLayout("redo");
+    UndoRedo->Undo();
+    ExpectWholeLayout("undo again");
+}
+
+const EditCase EditCases[] = {
+    // A bar of the rhythm guitar's takes a two-digit fret.
+    {"FretTyped",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(7, UndoRelayoutTest::Rhythm);
+         CurrentScore->EnterFret(12, true);
+     }},
+    // A beat more in the lead's 7/8 bar: the bar grows, and shrinks back on the undo.
+    {"BeatInserted",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(9, UndoRelayoutTest::Lead);
+         CurrentScore->InsertBeat();
+     }},
+    // Flats in bar 6 of sharps: bar 7 goes back to sharps, with naturals, in its header.
+    {"KeyOfABar",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(6, UndoRelayoutTest::Lead);
+         test.Protocol([](cPartition& score) {
+             score.Bars[6]->Key = -3;
+             Affichage->RelayoutTrack(score.CursorCell->Track);
+         });
+     }},
+    {"RepeatOpened",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(21, UndoRelayoutTest::Bass);
+         CurrentScore->ToggleRepeatOpen();
+     }},
+    // The view shows one track less.
+    {"TrackHidden",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             score.Tracks[3]->ShownInMultitrack = 0;
+             Affichage->CountVisibleTracks();
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+     }},
+    // No bar changes.
+    {"Tempo", [](UndoRelayoutTest& test) { test.Protocol([](cPartition& score) { score.Tempo = 93; }); }},
+    // Other syllables under the lead from bar 5 on, the score's lyric lines as they were.
+    {"SyllablesOfTheLead",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             score.ApplyLyrics("a b c d e f g h i j k l m n o p", UndoRelayoutTest::Lead, 5, 1);
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+     }},
+    // The rhythm guitar becomes the lyrics track, with a line of its own.
+    {"LyricsTrack",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             score.ClearLyrics(UndoRelayoutTest::Lead);
+             score.Informations->LyricsTrack = UndoRelayoutTest::Rhythm;
+             score.Informations->Lyrics = {};
+             score.Informations->Lyrics[0] = {2, "one two three"};
+             score.ApplyLyrics("one two three", UndoRelayoutTest::Rhythm, 2, 1);
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+     }},
+    // The edited bar spaced apart, the cursor moved on after the edit: the undo takes it back, and the
+    // bar it leaves goes back to proportional spacing.
+    {"CursorMovedOnWithRegularSpacing",
+     [](UndoRelayoutTest& test) {
+         Affichage->RegularSpacing = 1;
+         test.Cursor(15, UndoRelayoutTest::Lead);
+         test.Resize(1100);
+         CurrentScore->EnterFret(5, true);
+         test.Cursor(2, UndoRelayoutTest::Lead);
+         Affichage->RelayoutCell(CurrentScore->CursorCell);
+         CurrentScore->Refresh();
+     }},
+    // The cursor goes to another track after the edit: the undo takes it back to the edited one.
+    {"CursorToAnotherTrackAfterTheEdit",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(5, UndoRelayoutTest::Lead);
+         CurrentScore->EnterFret(7, true);
+         test.Cursor(5, UndoRelayoutTest::Bass);
+     }},
+    // The view is narrowed after the edit: the state given back was taken at the old width.
+    {"ViewNarrowedAfterTheEdit",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(12, UndoRelayoutTest::Lead);
+         CurrentScore->EnterFret(3, true);
+         test.Resize(700);
+     }},
+};
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<EditCase, TView>>& info)
+{
+    static const char* const Views[] = {"PageMultitrack", "PageSingleTrack", "LinearMultitrack"};
+    return std::string(std::get<0>(info.param).Name) + "_" + Views[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UndoRelayoutTest,
+                         testing::Combine(testing::ValuesIn(EditCases),
+                                          testing::Values(vwPageMultitrack, vwPageSingleTrack,
+                                                          vwLinearMultitrack)),
+                         CaseName);
+
+} // namespace
