@@ -37,7 +37,9 @@
 #include "tools/DlgScales.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/ClipIcon.h"
 #include "widgets/RXCConst.h"
+#include "widgets/RxGIF.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"
@@ -118,6 +120,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
     RegisterProgramCursors();
     RegisterRxCursors();
+    // The widget kit's kinds of picture, which the program registers but never loads.
+    RegisterGifImage();
+    RegisterClipIcon();
     // The audio kit's cursors and file classes, as its start-up gives them.
     LoadKitCursors();
     RegisterAudioClasses();
@@ -212,6 +217,7 @@ TMainForm::~TMainForm()
     delete Batterie;
     delete MIDIImport;
     FreeAudioClasses();
+    UnregisterGifImage();
     if (MainForm == this) {
         MainForm = nullptr;
         // What fails once the window has gone is no command of the user's: the standard error stream

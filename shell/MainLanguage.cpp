@@ -1,5 +1,6 @@
 // The main window's Language submenu, the run-time language switch and the help commands.
 
+#include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
@@ -72,5 +73,16 @@ void TMainForm::AttachHelpCommands()
             UpdateHelpLanguageChecks();
         });
     }
+    // The site the packager named, in the desktop's browser; without one, the help's page on where
+    // the program and its updates come from, so that the update messages that send the user here
+    // lead somewhere.
+    AttachAction(TMainAction::Aide_Site, [](TObject*) {
+        const std::string site = WebSiteAddress();
+        if (site.empty()) {
+            ShowHelpPage(WebSiteHelpPage);
+        } else if (!OpenUrl(site, [site] { ReportNoBrowser(site); })) {
+            ReportNoBrowser(site);
+        }
+    });
     AttachAction(TMainAction::Aide_APropos, [](TObject*) { ShowAboutBox(); });
 }

@@ -126,6 +126,9 @@ void ShowInstalledHelpLanguages(const PatchSection&)
         HelpFilePath.clear();
     if (TAction* index = MainFormLink.Action(A::Aide_Index))
         index->SetEnabled(anyHelp);
+    // Without a site named, the site's entry shows a page of the help.
+    if (TAction* site = MainFormLink.Action(A::Aide_Site))
+        site->SetEnabled(anyHelp || !WebSiteAddress().empty());
 }
 
 const std::vector<Section>& Sections()

@@ -4,6 +4,7 @@
 #include "platform/os/Codec1252.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Process.h"
 #include "platform/vcl/IniFiles.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
@@ -515,6 +516,12 @@ void KeepLastFolder(const std::string& folder)
 std::string SettingsFilePath()
 {
     return ProgramFolder() + "data/Frsc400.ini";
+}
+
+std::string WebSiteAddress()
+{
+    const std::string address = TMemIniFile(SettingsFilePath()).ReadString("Config", WebSiteKey, "");
+    return IsWebAddress(address) ? address : "";
 }
 
 std::vector<std::string> FontHolderNames()

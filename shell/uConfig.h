@@ -131,6 +131,14 @@ extern std::vector<ChordRecord> ChordLibrary;
 // The path of the settings file under the program folder.
 std::string SettingsFilePath();
 
+// The program's web site, as its packager names it in the settings file's [Config] section under
+// WebSiteKey; empty when none is named there or what is named is no web address.
+inline constexpr const char* WebSiteKey = "WebSite";
+std::string WebSiteAddress();
+// The page of the help folder that Help, Fretscript on the Web shows when no web site is named:
+// what the program is and where its updates come from.
+inline constexpr const char* WebSiteHelpPage = "website.html";
+
 // Creates Config and reads the whole settings file, choosing and loading the language patch on the
 // way. False when the program must end at once: no language patch is installed (the user has been
 // told). A file that is there but cannot be read gives the defaults, and the user is told that it

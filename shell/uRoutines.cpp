@@ -77,18 +77,23 @@ void SelectHelpFile()
     }
 }
 
-bool ShowContextHelp(int topic)
+bool ShowHelpPage(const std::string& page)
 {
     if (HelpFilePath.empty())
         return false;
-    const std::string page = ExtractFilePath(HelpFilePath) + std::to_string(topic) + ".html";
-    const std::string shown = FileExists(page) ? page : HelpFilePath;
+    const std::string path = ExtractFilePath(HelpFilePath) + page;
+    const std::string shown = FileExists(path) ? path : HelpFilePath;
     // F1 or a help button that does nothing would look like a dead key: the user hears of a desktop
     // that has no browser at once, or once its opener has given up.
     if (OpenHelpPage(shown, [shown] { ReportNoBrowser(shown); }))
         return true;
     ReportNoBrowser(shown);
     return false;
+}
+
+bool ShowContextHelp(int topic)
+{
+    return ShowHelpPage(std::to_string(topic) + ".html");
 }
 
 void ReportNoBrowser(const std::string& target)

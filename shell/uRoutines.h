@@ -27,9 +27,11 @@ bool AnyHelpFileExists();
 // HelpFilePath stays empty).
 void SelectHelpFile();
 
-// Shows the help page of the topic number, or the help's index when the topic has no page of its
-// own. False when there is no help or nothing could be started to show it; in the second case the
-// user is told, as when what was started finds no browser later.
+// Shows the page of that file name in the chosen help's folder, or the help's index when the folder
+// has no such page. False when there is no help or nothing could be started to show it; in the
+// second case the user is told, as when what was started finds no browser later.
+bool ShowHelpPage(const std::string& page);
+// ShowHelpPage of the topic number's page, <topic>.html.
 bool ShowContextHelp(int topic);
 
 // Tells the user that the page or address could not be shown: the desktop has no browser for it.

@@ -156,12 +156,12 @@ void RunAnimation(std::stop_token stop, TTBAnimationClock& clock, HWND window, W
         }
         state.level = step.Level;
         if (!state.stepPending.exchange(true))
-            PostMessage(window, WM_TB2K_STEPANIMATION, sequence, 0);
+            PostMessage(window, WM_TB_STEPANIMATION, sequence, 0);
     }
     state.finished = true;
     // A stopped worker is being waited for by whoever stopped it, who finishes the animation.
     if (!stop.stop_requested())
-        PostMessage(window, WM_TB2K_STEPANIMATION, sequence, 0);
+        PostMessage(window, WM_TB_STEPANIMATION, sequence, 0);
 }
 
 void StepAnimation(TWinControl& window, WPARAM sequence)
@@ -189,8 +189,8 @@ void FinishAnimation(TAnimationState& state)
         window->SetPopupOpacity(255);
     else
         window->ShowOwnPicture();
-    window->SetMessageHandler(WM_TB2K_STEPANIMATION, nullptr);
-    SendMessage(handle, WM_TB2K_ANIMATIONENDED, 0, 0);
+    window->SetMessageHandler(WM_TB_STEPANIMATION, nullptr);
+    SendMessage(handle, WM_TB_ANIMATIONENDED, 0, 0);
 }
 
 } // namespace
@@ -214,7 +214,7 @@ void StartMenuAnimation(TWinControl& Window, int Milliseconds, bool Fade, int Di
     state.level = Fade ? MenuFadeStartLevel : 0;
     state.stepPending = false;
     state.finished = false;
-    Window.SetMessageHandler(WM_TB2K_STEPANIMATION,
+    Window.SetMessageHandler(WM_TB_STEPANIMATION,
                              [&Window](TMessage& message) { StepAnimation(Window, message.WParam); });
     ShowLevel(Window, state, state.level);
     // The control's own showing, past any class of popup whose showing is what starts the animation.

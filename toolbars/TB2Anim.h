@@ -73,9 +73,9 @@ TPoint SlideOffset(int direction, int level, TSize size);
 
 // Posted by the worker to the animated window when a level is due; WParam is the animation's
 // sequence number, so that a step of an animation that has ended since is recognised.
-inline constexpr UINT WM_TB2K_STEPANIMATION = 0x0955;
+inline constexpr UINT WM_TB_STEPANIMATION = 0x0955;
 // Sent to the window once its animation has ended and it shows completely.
-inline constexpr UINT WM_TB2K_ANIMATIONENDED = 0x0956;
+inline constexpr UINT WM_TB_ANIMATIONENDED = 0x0956;
 
 // The worker's time: the steady clock and a plain sleep, unless a test puts in its own.
 class TTBAnimationClock
@@ -99,6 +99,6 @@ void SetMenuAnimationClock(TTBAnimationClock* Clock);
 void StartMenuAnimation(TWinControl& Window, int Milliseconds, bool Fade, int Direction);
 
 // Ends the running animation, when it is Window's or Window is none: the window shows completely
-// and is sent WM_TB2K_ANIMATIONENDED. A window that is freed while it animates stops its animation
+// and is sent WM_TB_ANIMATIONENDED. A window that is freed while it animates stops its animation
 // this way first; one freed without it only leaves the worker to end unseen.
 void StopMenuAnimation(TWinControl* Window);

@@ -446,6 +446,9 @@ bool TTBCustomDockableWindow::ShouldBeShown() const
 
 void TTBCustomDockableWindow::UpdateVisibility()
 {
+    const bool inactive = Floating() && !hideWhenInactive && !applicationActive;
+    if (StoreChanged(inactiveCaption, inactive) && Floating())
+        floatingParent->RedrawNCArea();
     if (!Floating())
         return;
     const bool shown = ShouldBeShown();

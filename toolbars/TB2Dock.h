@@ -230,6 +230,9 @@ public:
     // A floating window hides while the application is inactive.
     bool HideWhenInactive() const { return hideWhenInactive; }
     void SetHideWhenInactive(bool value);
+    // A floating window that stays shown while the application is inactive has its frame's
+    // caption drawn inactive, as the desktop draws the captions of an inactive program's windows.
+    bool InactiveCaption() const { return inactiveCaption; }
     // Resizes the floating frame by one of its edges or corners (SizeHandle: HTLEFT..HTBOTTOMRIGHT
     // less HTLEFT), following the mouse with an outline until the left button is released; Escape
     // or another click of the left button leaves the size as it was. Does nothing unless floating.
@@ -398,6 +401,7 @@ private:
     // A smooth drag is under way: its steps do not make the dock's layout the windows' own.
     bool smoothDragging = false;
     bool hideWhenInactive = true;
+    bool inactiveCaption = false;
     TTBFloatingMode floatingMode = fmOnTopOfParentForm;
     bool autoResize = true;
     bool activateParent = true;

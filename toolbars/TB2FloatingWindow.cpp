@@ -162,9 +162,11 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
         return;
     const bool closeButton = dockableWindow.CloseButton();
     const TRect caption = GetCaptionRect(true, closeButton);
-    Canvas.Brush().SetColor(ColorToRGB(clActiveCaption));
+    const bool inactive = dockableWindow.InactiveCaption();
+    const TColor captionColor = inactive ? clInactiveCaption : clActiveCaption;
+    Canvas.Brush().SetColor(ColorToRGB(captionColor));
     Canvas.FillRect(caption);
-    Canvas.Font().SetColor(ColorToRGB(clCaptionText));
+    Canvas.Font().SetColor(ColorToRGB(inactive ? clInactiveCaptionText : clCaptionText));
     Canvas.Font().SetStyle(fsBold);
     Canvas.Brush().SetStyle(bsClear);
     Canvas.TextRect(caption, caption.Left + 2, caption.Top + (caption.Height() - Canvas.TextHeight("Ag")) / 2,
@@ -177,7 +179,7 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
     if (!closeButton)
         return;
     const TRect close = GetCloseButtonRect(true);
-    Canvas.Brush().SetColor(ColorToRGB(clActiveCaption));
+    Canvas.Brush().SetColor(ColorToRGB(captionColor));
     Canvas.FillRect(close);
     TRect button = Rect(close.Left, close.Top + 2, close.Right - 2, close.Bottom - 2);
     DrawEdge(Canvas, button, closeButtonDown ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);

@@ -10,6 +10,16 @@ bool TolerateDamagedData = true;
 TReductionMethod DefaultReduction = rdPopularity;
 const TClipboardFormat CF_GIF = RegisterClipboardFormat("GIF Image");
 
+void RegisterGifImage()
+{
+    RegisterPictureKind({"TGIFImage", "gif", "CompuServe GIF Image", CF_GIF});
+}
+
+void UnregisterGifImage()
+{
+    UnregisterPictureKind("TGIFImage");
+}
+
 namespace {
 
 constexpr char readError[] = "Erreur de lecture du flux";
@@ -181,6 +191,8 @@ class CodeReader
 {
 public:
     explicit CodeReader(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
+    // How much of the codes has been read, in whole percent.
+    int PercentRead() const { return bytes.empty() ? 100 : static_cast<int>(pos * 100 / bytes.size()); }
     // The next code of width bits, least significant bit first; -1 when the data has run out.
     int Read(int width)
     {
@@ -204,8 +216,10 @@ private:
 };
 
 // Decodes a frame's LZW data into its pixels. Data that runs out, a first code that is no pixel
-// and a code beyond the next free one all end the frame as damaged.
-void DecodeLzw(TGIFFrame& frame, const TGIFItem& item, TPalettePixels& out)
+// and a code beyond the next free one all end the frame as damaged. Progress hears how much of the
+// data has been read after each code that moves it on by a whole percent.
+void DecodeLzw(TGIFFrame& frame, const TGIFItem& item, TPalettePixels& out,
+               const std::function<void(int PercentDone)>& Progress)
 {
     int codeSize = static_cast<std::uint8_t>(item.data[0]);
     if (codeSize < 2 || codeSize > 9) {
@@ -228,8 +242,13 @@ void DecodeLzw(TGIFFrame& frame, const TGIFItem& item, TPalettePixels& out)
     std::size_t x = 0;
     int next = clear + 2, codeWidth = codeSize + 1, previous = -1;
     std::uint8_t first = 0;
+    int reported = 0;
     while (!rows.Done()) {
         int code = reader.Read(codeWidth);
+        if (const int percent = reader.PercentRead(); percent != reported) {
+            reported = percent;
+            Progress(percent);
+        }
         if (code == clear) {
             next = clear + 2;
             codeWidth = codeSize + 1;
@@ -287,13 +306,20 @@ public:
         Restart();
     }
 
-    std::string Encode(const TPalettePixels& pixels)
+    // Progress hears the share of the rows written after each row.
+    std::string Encode(const TPalettePixels& pixels, const std::function<void(int PercentDone)>& Progress)
     {
         out.push_back(static_cast<char>(initialWidth - 1));
         Write(clear);
         const std::uint8_t mask = static_cast<std::uint8_t>((1 << pixels.bitsPerPixel) - 1);
-        for (std::uint8_t raw : pixels.indices)
-            Add(raw & mask);
+        const auto width = static_cast<std::size_t>(pixels.width);
+        for (int row = 0; row < pixels.height; ++row) {
+            const auto start =
+                pixels.indices.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * width);
+            for (auto raw = start; raw != start + static_cast<std::ptrdiff_t>(width); ++raw)
+                Add(*raw & mask);
+            Progress((row + 1) * 100 / pixels.height);
+        }
         if (open)
             Write(current);
         Write(end);
@@ -649,6 +675,11 @@ void TGIFFrame::AssignTo(TBitmap& dest)
 
 void TGIFFrame::Decode()
 {
+    owner->WithProgress([this] { DecodeProgressing(); });
+}
+
+void TGIFFrame::DecodeProgressing()
+{
     const TGIFItem& it = *item;
     TPalettePixels pixels;
     pixels.width = it.width;
@@ -662,11 +693,24 @@ void TGIFFrame::Decode()
     pixels.indices.assign(static_cast<std::size_t>(it.width) * static_cast<std::size_t>(it.height), 0);
     // A frame with no area (its own size and the screen's both 0) has nothing to decode into.
     if (!it.data.empty() && !pixels.indices.empty())
-        DecodeLzw(*this, it, pixels);
+        DecodeLzw(*this, it, pixels, [this](int percent) { owner->Progress(percent); });
     picture = std::move(pixels);
 }
 
 void TGIFFrame::Encode()
+{
+    owner->WithProgress([this] {
+        try {
+            EncodeProgressing();
+        } catch (...) {
+            // An encoding given up half-way leaves no half-made data behind.
+            item = std::make_shared<TGIFItem>();
+            throw;
+        }
+    });
+}
+
+void TGIFFrame::EncodeProgressing()
 {
     if (!picture || Size().cx <= 0 || Size().cy <= 0)
         throw EInvalidGraphicOperation(noData);
@@ -691,7 +735,7 @@ void TGIFFrame::Encode()
     it.width = pixels.width;
     it.height = pixels.height;
     FrameInterlaced = false;
-    it.data = LzwEncoder(depth).Encode(pixels);
+    it.data = LzwEncoder(depth).Encode(pixels, [this](int percent) { owner->Progress(percent); });
     TGIFData& shared = *owner->data;
     OwnColorTable = shared.table.count != 0;
     if (!OwnColorTable) {
@@ -931,6 +975,27 @@ std::string TGIFImage::SaveToBytes()
     }
     out.push_back(';');
     return out;
+}
+
+void TGIFImage::WithProgress(const std::function<void()>& Work)
+{
+    if (OnProgress)
+        OnProgress(psStarting, 0, {});
+    try {
+        Work();
+    } catch (const std::exception& failure) {
+        if (OnProgress)
+            OnProgress(psEnding, 0, failure.what());
+        throw;
+    }
+    if (OnProgress)
+        OnProgress(psEnding, 100, {});
+}
+
+void TGIFImage::Progress(int percentDone)
+{
+    if (OnProgress)
+        OnProgress(psRunning, percentDone, {});
 }
 
 TGIFFrame& TGIFImage::AddFrame()

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/PictureKinds.h"
 #include "widgets/RxGraph.h"
 
 #include <array>
@@ -32,6 +33,11 @@ extern TReductionMethod DefaultReduction;
 
 // The clipboard format a GIF picture travels under: a 32-bit length, then the GIF bytes.
 extern const TClipboardFormat CF_GIF;
+
+// Enters the GIF picture among the kinds of picture the program knows (files ending in ".gif",
+// "CompuServe GIF Image", the clipboard's CF_GIF), as the program does at start; and takes it out.
+void RegisterGifImage();
+void UnregisterGifImage();
 
 struct TGifColorTable
 {
@@ -124,8 +130,11 @@ private:
     bool HasData() const { return !item->data.empty(); }
     TSize Size();
     void Reset();
+    // Decoding and encoding with their progress told by the owner.
     void Decode();
     void Encode();
+    void DecodeProgressing();
+    void EncodeProgressing();
     void UpdateGraphicControl();
 
     TGIFImage* owner;
@@ -191,6 +200,9 @@ public:
     const std::vector<std::string>& Comment() const { return data->comment; }
     std::vector<std::string>& Comment() { return data->comment; }
 
+    // Told while a frame is decoded or encoded: its start, each step, and its end.
+    TProgressEvent OnProgress;
+
     TGifVersion GifVersion = gvNone;
     int ActiveFrame = -1;
     std::uint16_t CanvasWidth = 0;
@@ -206,6 +218,10 @@ private:
     void Read(std::string_view bytes, bool decodeFirst);
     TGIFFrame& AddFrame();
     void RecomputeCanvas();
+    // Runs Work between the starting and the ending notices of OnProgress, Work telling its steps
+    // through Progress; a failure ends the notices with its message and passes on.
+    void WithProgress(const std::function<void()>& Work);
+    void Progress(int percentDone);
 
     std::shared_ptr<TGIFData> data = std::make_shared<TGIFData>();
     std::vector<std::unique_ptr<TGIFFrame>> frames;

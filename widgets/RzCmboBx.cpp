@@ -404,6 +404,20 @@ void TRzCustomComboBox::SetFrameFlat(bool value)
         UpdateFrameHot();
 }
 
+void TRzCustomComboBox::SetParentColor(bool value)
+{
+    StoreParentColor(value);
+    if (value)
+        Change(color, ParentColorOf(*this));
+}
+
+void TRzCustomComboBox::SetParent(TWinControl* AParent)
+{
+    TComboBox::SetParent(AParent);
+    if (ParentColor())
+        Change(color, ParentColorOf(*this));
+}
+
 void TRzCustomComboBox::SetDropDownWidth(int value)
 {
     dropDownWidth = value;
@@ -627,7 +641,8 @@ void TRzColorComboBox::DrawColorItem(int index, TRect rect, TOwnerDrawState stat
 TRzLineComboBox::TRzLineComboBox(TComponent* AOwner) : TRzCustomComboBox(AOwner)
 {
     SetStyle(csDropDownList);
-    SetColor(clBtnFace);
+    // The face colour until it is placed, then its parent's.
+    SetParentColor(true);
 }
 
 void TRzLineComboBox::PaintOver(TCanvas& Canvas)

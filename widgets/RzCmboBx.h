@@ -25,9 +25,16 @@ public:
 
     bool BeepOnInvalidKey() const { return beepOnInvalidKey; }
     void SetBeepOnInvalidKey(bool value) { beepOnInvalidKey = value; }
-    // The colour the frame and the line combo's edge are erased with.
+    // The colour the frame and the line combo's edge are erased with, the box's own until
+    // ParentColor takes its parent's.
     TColor Color() const { return color; }
-    void SetColor(TColor value) { Change(color, value); }
+    void SetColor(TColor value)
+    {
+        StoreParentColor(false);
+        Change(color, value);
+    }
+    void SetParentColor(bool value);
+    void SetParent(TWinControl* AParent) override;
     bool FrameVisible() const { return frameVisible; }
     virtual void SetFrameVisible(bool value) { Change(frameVisible, value); }
     TFrameStyle FrameStyle() const { return frameStyle; }

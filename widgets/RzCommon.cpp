@@ -2,6 +2,7 @@
 
 #include "platform/vcl/DrawText.h"
 #include "platform/vcl/Messages.h"
+#include "widgets/RzPanel.h"
 
 #include <algorithm>
 #include <array>
@@ -513,6 +514,19 @@ void TRzFrameController::SetFrameFlat(bool value)
 {
     if (StoreFrameFlat(value, [this] { SetFrameVisible(true); }))
         ApplyToAll(fcsFrameFlat);
+}
+
+TColor ParentColorOf(const TControl& control)
+{
+    const TWinControl* parent = control.Parent();
+    if (const auto* panel = dynamic_cast<const TRzCustomPanel*>(parent))
+        return panel->Color();
+    if (const auto* published = dynamic_cast<const TRzPublishedProperties*>(parent)) {
+        const TRzPublishedProperty* color = published->FindProperty("Color");
+        if (color && color->Read)
+            return static_cast<TColor>(color->Read());
+    }
+    return clBtnFace;
 }
 
 TRzFrameControllerClient::TRzFrameControllerClient(TComponent& AControl) : control(AControl)

@@ -299,6 +299,9 @@ public:
     void SetFrameController(TRzFrameController* value);
     bool UseFrameController() const { return useFrameController; }
     void SetUseFrameController(bool value) { useFrameController = value; }
+    // The control takes its parent's colour (ParentColorOf): at once, and again whenever it is put
+    // in another parent. Writing the control's own colour turns it off.
+    bool ParentColor() const { return parentColor; }
 
 protected:
     explicit TRzFrameControllerClient(TComponent& AControl);
@@ -308,6 +311,7 @@ protected:
 
     // From the control's Notification: the controller went away.
     void FrameControllerGone(const TComponent* AComponent);
+    void StoreParentColor(bool value) { parentColor = value; }
     // Publishes the control's frame settings, its colour and its flat buttons where it has them.
     template <class Control> void PublishFrameProperties(Control& control)
     {
@@ -321,18 +325,21 @@ protected:
         PublishProperty(pkEnumeration, "FrameStyle", control, &Control::FrameStyle, &Control::SetFrameStyle);
         PublishProperty(pkBoolean, "FrameVisible", control, &Control::FrameVisible,
                         &Control::SetFrameVisible);
-        if constexpr (requires(Control & c) { c.SetColor(clWindow); })
+        if constexpr (requires(Control & c) { c.SetColor(clWindow); }) {
             PublishProperty(pkInteger, "Color", control, &Control::Color, &Control::SetColor);
+            PublishProperty(pkBoolean, "ParentColor", control, &Control::ParentColor,
+                            &Control::SetParentColor);
+        }
         if constexpr (requires(Control & c) { c.SetFlatButtons(true); })
             PublishProperty(pkBoolean, "FlatButtons", control, &Control::FlatButtons,
                             &Control::SetFlatButtons);
     }
 
 private:
-    // Owner is the class that declares the accessors: the control's own, or one of its bases.
-    template <class Control, class Owner, class Value>
+    // The owners are the classes that declare the accessors: the control's own, or its bases.
+    template <class Control, class ReadOwner, class WriteOwner, class Value>
     void PublishProperty(TRzPropertyKind kind, const char* name, Control& control,
-                         Value (Owner::*read)() const, void (Owner::*write)(Value))
+                         Value (ReadOwner::*read)() const, void (WriteOwner::*write)(Value))
     {
         Publish(name, {kind, [&control, read] { return static_cast<int>((control.*read)()); },
                        [&control, write](int value) { (control.*write)(static_cast<Value>(value)); }});
@@ -341,7 +348,12 @@ private:
     TComponent& control;
     TRzFrameController* frameController = nullptr;
     bool useFrameController = true;
+    bool parentColor = false;
 };
+
+// The colour a control with ParentColor takes: its parent's when the parent is a kit control with a
+// colour of its own, else the face colour of the form or toolkit control it stands on.
+TColor ParentColorOf(const TControl& control);
 
 // Asks a blink-capable control whether it blinks: it answers 1 when it does.
 inline constexpr UINT CM_QUERYBLINK = 0xB3E8;

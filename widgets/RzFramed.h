@@ -46,6 +46,25 @@ public:
         this->SetFrameWidth(value ? 2 : 0);
     }
 
+    // The colour behind the entries, the control's own until ParentColor takes its parent's.
+    void SetColor(TColor value)
+    {
+        StoreParentColor(false);
+        Base::SetColor(value);
+    }
+    void SetParentColor(bool value)
+    {
+        StoreParentColor(value);
+        if (value)
+            Base::SetColor(ParentColorOf(*this));
+    }
+    void SetParent(TWinControl* AParent) override
+    {
+        Base::SetParent(AParent);
+        if (this->ParentColor())
+            Base::SetColor(ParentColorOf(*this));
+    }
+
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
@@ -106,13 +125,7 @@ private:
         this->RepaintFrame();
     }
     // The colour behind the entries, which the rings outside the frame take.
-    TColor Ground() const
-    {
-        if constexpr (requires(const Base& control) { control.Color(); })
-            return this->Color();
-        else
-            return clWindow;
-    }
+    TColor Ground() const { return this->Color(); }
 
     bool mouseOver = false;
 };

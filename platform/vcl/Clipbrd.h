@@ -10,6 +10,8 @@
 
 using TClipboardFormat = unsigned;
 
+// No format: what has none travels under none.
+constexpr TClipboardFormat NoClipboardFormat = 0;
 // A picture in the platform's own bitmap form.
 constexpr TClipboardFormat CF_BITMAP = 2;
 

@@ -6,6 +6,8 @@
 #include "platform/vcl/Graphics.h"
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 inline QColor ToQColor(TColor color)
 {
@@ -23,4 +25,12 @@ inline QRgb ToQRgb(TColor color)
 inline TColor FromQRgb(QRgb rgb)
 {
     return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
+}
+
+// The colour behind the entries of a list or a tree.
+inline void SetEntriesColor(QWidget& widget, TColor color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    widget.setPalette(palette);
 }

@@ -1,6 +1,7 @@
 #include "platform/vcl/ComCtrls.h"
 
 #include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ColorConversion.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/HoverWidget.h"
 #include "platform/vcl/Reporting.h"
@@ -1045,6 +1046,12 @@ void TTreeView::SetHideSelection(bool value)
 {
     hideSelection = value;
     static_cast<PaintedTree&>(Native<QTreeWidget>(*this)).SetHideSelection(value);
+}
+
+void TTreeView::SetColor(TColor value)
+{
+    color = value;
+    SetEntriesColor(Native<QTreeWidget>(*this), value);
 }
 
 int TTreeView::Indent() const

@@ -400,6 +400,10 @@ public:
     bool HideSelection() const { return hideSelection; }
     void SetHideSelection(bool value);
 
+    // The colour behind the nodes.
+    TColor Color() const { return color; }
+    void SetColor(TColor value);
+
     // How many pixels each level of nodes stands further right than the level above it.
     int Indent() const;
     void SetIndent(int value);
@@ -451,6 +455,7 @@ private:
     bool autoExpand = false;
     bool readOnly = true;
     bool hideSelection = true;
+    TColor color = clWindow;
     TCanvas overCanvas;
     TFrameBand frameBand{*this, [this](TCanvas& Canvas) { PaintFrame(Canvas); }};
 };

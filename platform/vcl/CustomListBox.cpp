@@ -155,10 +155,7 @@ void TCustomListBox::SetHorzScrollBar(bool value)
 void TCustomListBox::SetColor(TColor value)
 {
     color = value;
-    QListWidget& list = Native<QListWidget>(*this);
-    QPalette palette = list.palette();
-    palette.setColor(QPalette::Base, ToQColor(ColorToRGB(value)));
-    list.setPalette(palette);
+    SetEntriesColor(Native<QListWidget>(*this), value);
 }
 
 void TCustomListBox::PostTabKey()

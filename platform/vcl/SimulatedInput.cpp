@@ -193,10 +193,22 @@ void QueueKeyChange(TControl& Control, WORD Key, bool Down, TShiftState Shift)
     PostKey(Control, Key, Shift, {Down ? QEvent::KeyPress : QEvent::KeyRelease});
 }
 
+namespace {
+void SimulateApplicationState(Qt::ApplicationState state)
+{
+    QApplicationStateChangeEvent event(state);
+    QApplication::sendEvent(QApplication::instance(), &event);
+}
+} // namespace
+
 void SimulateOtherProgramActivated()
 {
-    QApplicationStateChangeEvent event(Qt::ApplicationInactive);
-    QApplication::sendEvent(QApplication::instance(), &event);
+    SimulateApplicationState(Qt::ApplicationInactive);
+}
+
+void SimulateProgramActivated()
+{
+    SimulateApplicationState(Qt::ApplicationActive);
 }
 
 void SimulateDesktopFontChange()

@@ -54,6 +54,8 @@ void QueueKeyChange(TControl& Control, WORD Key, bool Down, TShiftState Shift);
 
 // The user turns to another program: the application loses the activation.
 void SimulateOtherProgramActivated();
+// The user comes back to the program: the application takes the activation again.
+void SimulateProgramActivated();
 
 // The desktop's interface font changes: the notice the toolkit gives the application then.
 void SimulateDesktopFontChange();

@@ -1,6 +1,7 @@
 // A window to look at: a form at (100, 80) with a toolbar in its top dock and another floating in
 // its frame at (420, 120), to resize by the frame's edges and watch the outline, and to
-// double-click the docked toolbar's grip to float it.
+// double-click the docked toolbar's grip to float it. The floating one stays shown while another
+// program is active, as most of the main window's toolbars do, its caption then drawn inactive.
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Toolkit.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     form->Show();
     TTBToolbar* floating = NewToolbar(*form, "Floating", 100);
     floating->SetParent(form);
+    floating->SetHideWhenInactive(false);
     floating->SetFloatPoint(Point(420, 120));
     floating->SetFloating(true);
     Application->Run();

@@ -3,6 +3,7 @@
 #include "midi/FS_MixTable.h"
 #include "platform/os/Help.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Process.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -600,6 +601,74 @@ TEST_F(MainTranslationTest, F1WithoutABrowserSaysSo)
     EXPECT_EQ(offered, std::vector<std::string>{Folder.File("Help/Fretscript_EN/index.html")});
     EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
     EXPECT_EQ(MessageText, Folder.File("Help/Fretscript_EN/index.html") + ": no browser.");
+}
+
+// Help, Fretscript on the Web opens the site the settings name in the browser; without a site, or
+// with something named that is no web address, the help's page on where the program's updates come
+// from, or the help's index in a help that has no such page.
+TEST_F(MainTranslationTest, TheWebSiteEntryOpensTheNamedSiteOrTheHelpsPageOnUpdates)
+{
+    InstallHelp("Fretscript_EN");
+    InstallHelp("Fretscript_DE");
+    WriteTestFile(Folder.File("Help/Fretscript_EN/website.html"), "<html></html>");
+    Load(MainPatch(""));
+    std::vector<std::string> opened;
+    SetHelpHook([&](const std::string& path) {
+        opened.push_back("page " + path);
+        return true;
+    });
+    SetUrlOpenerHook([&](const std::string& address) {
+        opened.push_back("site " + address);
+        return true;
+    });
+    const struct
+    {
+        const char* settings;
+        int language;
+        std::string opened;
+    } cases[] = {
+        {"", HelpEnglish, "page " + Folder.File("Help/Fretscript_EN/website.html")},
+        {"[Config]\r\nWebSite=https://fretscript.test/news\r\n", HelpEnglish,
+         "site https://fretscript.test/news"},
+        {"[Config]\r\nWebSite=fretscript.test\r\n", HelpEnglish,
+         "page " + Folder.File("Help/Fretscript_EN/website.html")},
+        {"[Config]\r\nWebSite=\r\n", HelpGerman, "page " + Folder.File("Help/Fretscript_DE/index.html")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteSettings(c.settings);
+        HelpLanguage = c.language;
+        SelectHelpFile();
+        TranslateMainWindow();
+        opened.clear();
+        ASSERT_TRUE(Action(TMainAction::Aide_Site)->Execute());
+        EXPECT_EQ(opened, std::vector<std::string>{c.opened});
+    }
+    SetUrlOpenerHook(nullptr);
+}
+
+// The entry leads somewhere whenever the program has a site or a help to show, and a site the
+// desktop cannot open is said.
+TEST_F(MainTranslationTest, TheWebSiteEntryIsEnabledWithASiteOrAHelpAndABrowserThatFailsIsSaid)
+{
+    Load(MainPatch(""));
+    TranslateMainWindow();
+    EXPECT_FALSE(Action(TMainAction::Aide_Site)->Enabled());
+
+    WriteSettings("[Config]\r\nWebSite=http://fretscript.test/\r\n");
+    TranslateMainWindow();
+    ASSERT_TRUE(Action(TMainAction::Aide_Site)->Enabled());
+    SetTranslation("Gene-NoBrowser", "#1: no browser.");
+    SetUrlOpenerHook([](const std::string&) { return false; });
+    ASSERT_TRUE(Action(TMainAction::Aide_Site)->Execute());
+    SetUrlOpenerHook(nullptr);
+    EXPECT_EQ(ModalWindows, std::vector<std::string>{"TFMyMsg"});
+    EXPECT_EQ(MessageText, "http://fretscript.test/: no browser.");
+
+    WriteSettings("");
+    InstallHelp("Fretscript_FR");
+    TranslateMainWindow();
+    EXPECT_TRUE(Action(TMainAction::Aide_Site)->Enabled());
 }
 
 TEST_F(MainTranslationTest, HelpLanguageActionsChooseTheHelpAndCheckThemselves)

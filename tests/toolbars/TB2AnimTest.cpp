@@ -185,7 +185,7 @@ protected:
         auto made = std::make_unique<TQuadrantControl>(nullptr);
         made->MakePopup();
         made->SetBounds(100, 100, 40, 20);
-        made->SetMessageHandler(WM_TB2K_ANIMATIONENDED, [&endings](TMessage&) { ++endings; });
+        made->SetMessageHandler(WM_TB_ANIMATIONENDED, [&endings](TMessage&) { ++endings; });
         return made;
     }
 
@@ -264,7 +264,7 @@ TEST_F(AnimationRun, AWorkerAheadOfTheWindowPostsOneStepThatShowsItsLatestLevel)
     int stepsRetrieved = 0;
     const HHOOK hook = HookInstaller().Install(WH_GETMESSAGE, [&](int, WPARAM, LPARAM lParam) {
         const auto& message = *reinterpret_cast<const MSG*>(lParam);
-        if (message.hwnd == popup->Handle() && message.message == WM_TB2K_STEPANIMATION)
+        if (message.hwnd == popup->Handle() && message.message == WM_TB_STEPANIMATION)
             ++stepsRetrieved;
     });
     ASSERT_NE(hook, 0u);

@@ -234,11 +234,45 @@ TEST_F(FloatingFixture, WithHideWhenInactiveTheFrameHidesWhileAnotherProgramIsAc
         ASSERT_TRUE(frame.Visible());
         SimulateOtherProgramActivated();
         EXPECT_EQ(frame.Visible(), !hideWhenInactive);
-        // The user comes back: the application is told it is active again.
-        TB2HookClients().Dispatch(hcActivateApp, form.Handle(), 1, 0);
+        SimulateProgramActivated();
         EXPECT_TRUE(frame.Visible());
         window->SetFloating(false);
     }
+}
+
+TEST_F(FloatingFixture, AFrameThatStaysWhileAnotherProgramIsActiveDrawsItsCaptionInactive)
+{
+    window->SetHideWhenInactive(false);
+    TTBFloatingWindowParent& frame = Float();
+    // The caption left of the close button, and right of it beside the button.
+    const TPoint points[] = {ClientPoint(Point(60, 5)), ClientPoint(Point(83, 10))};
+    const auto captionIs = [&](TColor colour) {
+        for (TPoint at : points)
+            if (ShownPixel(frame, at) != ColorToRGB(colour))
+                return false;
+        return true;
+    };
+    ASSERT_NE(ColorToRGB(clActiveCaption), ColorToRGB(clInactiveCaption));
+    EXPECT_TRUE(captionIs(clActiveCaption));
+    SimulateOtherProgramActivated();
+    ASSERT_TRUE(frame.Visible());
+    EXPECT_TRUE(captionIs(clInactiveCaption));
+    SimulateProgramActivated();
+    EXPECT_TRUE(captionIs(clActiveCaption));
+
+    // A window that hides while the program is inactive comes back with an active caption; one
+    // that stays docks and floats again with the caption the program's state gives.
+    SimulateOtherProgramActivated();
+    window->SetHideWhenInactive(true);
+    EXPECT_FALSE(frame.Visible());
+    window->SetHideWhenInactive(false);
+    EXPECT_TRUE(captionIs(clInactiveCaption));
+    window->SetFloating(false);
+    EXPECT_FALSE(window->InactiveCaption());
+    TTBFloatingWindowParent& again = Float();
+    EXPECT_EQ(ShownPixel(again, points[0]), ColorToRGB(clInactiveCaption));
+    SimulateProgramActivated();
+    EXPECT_EQ(ShownPixel(again, points[0]), ColorToRGB(clActiveCaption));
 }
 
 TEST_F(FloatingFixture, DraggingAnEdgeResizesTheFrameAndBelowTheMinimumTheOppositeEdgeStays)

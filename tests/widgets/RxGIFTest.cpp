@@ -1,9 +1,13 @@
 #include "widgets/RxGIF.h"
 
+#include "platform/vcl/ExceptionMessage.h"
+#include "platform/vcl/PictureKinds.h"
 #include "tests/widgets/GifBytes.h"
 #include "tests/widgets/RedBluePixels.h"
+#include "widgets/ClipIcon.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -457,6 +461,116 @@ TEST(GifWriting, LongRunsRestartTheTableAndReadBack)
     again.LoadFromBytes(image.SaveToBytes());
     EXPECT_FALSE(again.Frame(0).FrameDamaged);
     EXPECT_EQ(pixels.indices, again.Frame(0).Pixels().indices);
+}
+
+// What a GIF picture's progress notices told, in order.
+struct Notice
+{
+    TProgressStage stage;
+    int percent;
+    std::string message;
+    bool operator==(const Notice&) const = default;
+};
+
+struct ProgressLog
+{
+    explicit ProgressLog(TGIFImage& image)
+    {
+        image.OnProgress = [this](TProgressStage stage, int percent, const std::string& message) {
+            notices.push_back({stage, percent, message});
+            if (stage == abortAt)
+                Abort();
+        };
+    }
+    std::vector<Notice> notices;
+    // A handler that gives the work up at the first notice of that stage.
+    std::optional<TProgressStage> abortAt;
+};
+
+TEST(GifProgress, DecodingTellsItsStartTheShareOfTheCodesReadAndItsEnd)
+{
+    // The five interlaced rows: 3 bytes of codes. The clear code brings in the first byte, the
+    // third code the second, the sixth (the last pixel, after which decoding ends) the third.
+    TGIFImage image;
+    ProgressLog log(image);
+    image.LoadFromBytes(Screen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
+    EXPECT_EQ(log.notices, (std::vector<Notice>{{psStarting, 0, ""},
+                                                {psRunning, 33, ""},
+                                                {psRunning, 66, ""},
+                                                {psRunning, 100, ""},
+                                                {psEnding, 100, ""}}));
+
+    // A refusal ends the notices with its message.
+    StrictReading strict;
+    log.notices.clear();
+    EXPECT_THROW(image.LoadFromBytes(Screen("GIF87a", 2, 1) + Descriptor(2, 1) + "\x0C\x01\x00\x00;"s),
+                 EInvalidGraphicOperation);
+    EXPECT_EQ(log.notices,
+              (std::vector<Notice>{{psStarting, 0, ""}, {psEnding, 0, "GIF code size not in range 2 to 9"}}));
+}
+
+TEST(GifProgress, EncodingTellsItsStartTheShareOfTheRowsWrittenAndItsEnd)
+{
+    TGIFImage image;
+    image.AppendFrame(ThreeColours());
+    ProgressLog log(image);
+    const std::string written = image.SaveToBytes();
+    EXPECT_EQ(log.notices,
+              (std::vector<Notice>{
+                  {psStarting, 0, ""}, {psRunning, 50, ""}, {psRunning, 100, ""}, {psEnding, 100, ""}}));
+
+    // A frame with nothing in it is refused, and the notices end with the refusal.
+    TGIFImage empty;
+    empty.AppendFrame(TTrueColorPixels{});
+    ProgressLog refused(empty);
+    EXPECT_THROW(empty.SaveToBytes(), EInvalidGraphicOperation);
+    EXPECT_EQ(refused.notices,
+              (std::vector<Notice>{{psStarting, 0, ""}, {psEnding, 0, "No GIF Data to write"}}));
+}
+
+TEST(GifProgress, AnEncodingGivenUpFromTheHandlerLeavesNoDataBehind)
+{
+    TGIFImage image;
+    image.AppendFrame(ThreeColours());
+    ProgressLog log(image);
+    log.abortAt = psRunning;
+    EXPECT_THROW(image.SaveToBytes(), EAbort);
+    EXPECT_EQ(
+        log.notices,
+        (std::vector<Notice>{{psStarting, 0, ""}, {psRunning, 50, ""}, {psEnding, 0, "Operation aborted"}}));
+    EXPECT_TRUE(image.Frame(0).item->data.empty());
+    EXPECT_EQ(image.Frame(0).item->table.count, 0);
+
+    // Written again without the handler giving up, the image is whole.
+    log.abortAt.reset();
+    TGIFImage again;
+    again.LoadFromBytes(image.SaveToBytes());
+    EXPECT_EQ(again.Frame(0).Width(), 2);
+    EXPECT_FALSE(again.Frame(0).FrameDamaged);
+}
+
+TEST(PictureKinds, TheGifAndIconKindsAreFoundOnceRegisteredAndTheBitmapAlways)
+{
+    EXPECT_EQ(FindPictureKindByExtension("gif"), std::nullopt);
+    RegisterGifImage();
+    RegisterClipIcon();
+    const TPictureKind gif{"TGIFImage", "gif", "CompuServe GIF Image", CF_GIF};
+    for (const char* extension : {"gif", ".gif", "GIF", ".Gif"})
+        EXPECT_EQ(FindPictureKindByExtension(extension), gif) << extension;
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_GIF), gif);
+    EXPECT_EQ(FindPictureKindByExtension("bmp")->Name, "TBitmap");
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_BITMAP)->Name, "TBitmap");
+    ASSERT_NE(CF_ICON, CF_GIF);
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_ICON)->Name, "TIcon");
+    EXPECT_EQ(FindPictureKindByExtension("png"), std::nullopt);
+    EXPECT_EQ(FindPictureKindByExtension(""), std::nullopt);
+    EXPECT_EQ(FindPictureKindByClipboardFormat(NoClipboardFormat), std::nullopt);
+
+    UnregisterGifImage();
+    EXPECT_EQ(FindPictureKindByExtension("gif"), std::nullopt);
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_GIF), std::nullopt);
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_ICON)->Name, "TIcon");
+    UnregisterPictureKind("TIcon");
 }
 
 } // namespace

@@ -2,16 +2,17 @@
 // that takes them, and the link goes when either side does.
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 #include "widgets/RzChkLst.h"
 #include "widgets/RzCmboBx.h"
 #include "widgets/RzCommon.h"
 #include "widgets/RzFilSys.h"
 #include "widgets/RzLstBox.h"
+#include "widgets/RzPanel.h"
 #include "widgets/RzTreeVw.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -25,12 +26,6 @@ protected:
 using FramedKinds = testing::Types<TRzListBox, TRzCheckList, TRzCustomTreeView, TRzDirectoryTree,
                                    TRzFileListBox, TRzColorComboBox, TRzLineComboBox>;
 TYPED_TEST_SUITE(FramedControl, FramedKinds);
-
-// Whether a kind shows the controller's colour behind its entries. The tree views have no colour of
-// their own: they keep the window's.
-template <class T> constexpr bool TakesTheControllersColour = true;
-template <> constexpr bool TakesTheControllersColour<TRzCustomTreeView> = false;
-template <> constexpr bool TakesTheControllersColour<TRzDirectoryTree> = false;
 
 } // namespace
 
@@ -65,19 +60,56 @@ TYPED_TEST(FramedControl, TakesTheControllersSettingsOnLinkingAndEachChangeWhile
     EXPECT_EQ(control->FrameColor(), clBlue);
 }
 
-TYPED_TEST(FramedControl, TheControllersColourGoesIntoAControlThatHasOne)
+TYPED_TEST(FramedControl, TheControllersColourGoesIntoTheControl)
 {
     auto* controller = new TRzFrameController(&this->form);
     this->control->SetFrameController(controller);
     controller->SetColor(clYellow);
-    if constexpr (TakesTheControllersColour<TypeParam>) {
-        EXPECT_EQ(this->control->Color(), clYellow);
-    } else {
-        // Beside the entries, clear of the scroll bar: the window's colour, not the controller's.
-        const TColor shown = ShownPixel(
-            *this->control, Point(this->control->ClientWidth() - 24, this->control->ClientHeight() / 2));
-        EXPECT_EQ(shown, ColorToRGB(clWindow));
-    }
+    EXPECT_EQ(this->control->Color(), clYellow);
+}
+
+// ParentColor: the control takes the colour of what it stands on, a panel's own colour or a form's
+// face colour, until a colour of its own is written into it.
+TYPED_TEST(FramedControl, WithParentColorTheControlTakesItsParentsColour)
+{
+    TypeParam* control = this->control;
+    // Only the line combo box starts with its parent's colour.
+    constexpr bool startsWithParents = std::is_same_v<TypeParam, TRzLineComboBox>;
+    EXPECT_EQ(control->ParentColor(), startsWithParents);
+    EXPECT_EQ(control->Color(), startsWithParents ? clBtnFace : clWindow);
+
+    auto* controller = new TRzFrameController(&this->form);
+    controller->SetParentColor(true);
+    control->SetFrameController(controller);
+    EXPECT_TRUE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clBtnFace);
+
+    // Put on a panel of another colour, it takes the panel's.
+    auto* panel = PlaceControl<TRzPanel>(this->form, 0, 0, 300, 200);
+    panel->SetColor(clTeal);
+    control->SetParent(panel);
+    EXPECT_EQ(control->Color(), clTeal);
+
+    // A colour written into the controller goes in as the control's own.
+    controller->SetColor(clYellow);
+    EXPECT_FALSE(controller->ParentColor());
+    EXPECT_FALSE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clYellow);
+    control->SetParent(&this->form);
+    EXPECT_EQ(control->Color(), clYellow);
+
+    // Turned on and off again: the parent's colour, then the controller's own again.
+    controller->SetParentColor(true);
+    EXPECT_EQ(control->Color(), clBtnFace);
+    controller->SetParentColor(false);
+    EXPECT_FALSE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clYellow);
+
+    // A control that does not take the controller's settings keeps its own.
+    control->SetUseFrameController(false);
+    controller->SetParentColor(true);
+    EXPECT_FALSE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clYellow);
 }
 
 TYPED_TEST(FramedControl, TheLinkGoesWithTheControllerAndWithTheControl)
