@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
 fonts-liberation fonts-dejavu-core
 lilypond-fonts python3 python3-fonttools python3-pil
-clang libclang-rt-14-dev
+clang libclang-rt-14-dev lld
 xvfb openbox x11-utils imagemagick poppler-utils sox
 libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido python3-numpy
 libjpeg62-turbo-dev
