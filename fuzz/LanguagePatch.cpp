@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string_view line = LanguageDictionary[i];
         const std::size_t equals = line.find('=');
         const std::string text = Translate(line.substr(0, equals));
-        FuzzCheck(line.substr(equals + 1).starts_with(text) && Utf8Characters(text).size() <= MaxValueCharacters);
+        FuzzCheck(line.substr(equals + 1).starts_with(text) &&
+                  Utf8Characters(text).size() <= MaxValueCharacters);
         FillTwoPlaceholders(text, "first", "second");
     }
     std::string used;
