@@ -12,8 +12,8 @@
 void ExportFixture::SetUp()
 {
     EventsFixture::SetUp();
-    for (const char* key :
-         {"Dlg-Erreur", "MidiExp-EcritureFichierImpossibleEnregAb", "Fichier-DossierIntrouvable"})
+    for (const char* key : {"Dlg-Erreur", "MidiExp-EcritureFichierImpossibleEnregAb",
+                            "Fichier-DossierIntrouvable", "Fichier-DisquePlein"})
         SetTranslation(key, key);
     SetModalResponder([this](TForm& form) {
         if (const auto* box = dynamic_cast<TFMyMsg*>(&form))

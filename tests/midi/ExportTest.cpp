@@ -148,7 +148,9 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenInFullIsReportedAndTheOldOneKept)
         written = ExportMidiFile(path);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path});
+    // The system tells a write stopped at the file-size limit as it tells a full disk.
+    EXPECT_EQ(Messages, std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb\n" + path +
+                                                 "\nFichier-DisquePlein"});
     EXPECT_EQ(ReadTestFile(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.Path()), {}), 1);
     EXPECT_FALSE(Midi->Exporting);

@@ -310,13 +310,23 @@ TEST_F(AssistantsTest, BarRangeIsCheckedStartFirstThenEndThenOrder)
         const char* From;
         const char* To;
         bool Accepted;
-        bool EndFocused; // when refused
+        bool EndFocused;  // when refused
+        const char* Said; // why, when refused: the score has three bars
     };
+    const char* const barNumber = "a whole number from 1 to 3";
     const Case cases[] = {
-        {"3", "2", false, true},  {"1", "3", true, false}, {"3", "3", true, false},
-        {"0", "2", false, false}, {"", "2", false, false}, {"4", "9", false, false},
-        {"1", "4", false, true},  {"2", "", false, true},  {"2", "0", false, true},
+        {"3", "2", false, true, "3 comes after 2"},
+        {"1", "3", true, false, ""},
+        {"3", "3", true, false, ""},
+        {"0", "2", false, false, barNumber},
+        {"", "2", false, false, barNumber},
+        {"4", "9", false, false, barNumber},
+        {"1", "4", false, true, barNumber},
+        {"2", "", false, true, barNumber},
+        {"2", "0", false, true, barNumber},
     };
+    SetTranslation("Dlg-NombreEntre", "a whole number from #1 to #2");
+    SetTranslation("Dlg-PlageInversee", "#1 comes after #2");
     using Make = std::function<std::unique_ptr<TBarSpanForm>()>;
     const std::pair<const char*, Make> dialogs[] = {
         {"let ring", [] { return std::make_unique<TFAssistantLetRing>(nullptr); }},
@@ -345,7 +355,7 @@ TEST_F(AssistantsTest, BarRangeIsCheckedStartFirstThenEndThenOrder)
             if (c.Accepted) {
                 EXPECT_TRUE(Messages.empty());
             } else {
-                EXPECT_EQ(Messages, std::vector<std::string>{"Invalid entry"});
+                EXPECT_EQ(Messages, std::vector<std::string>{std::string("Invalid entry\n") + c.Said});
                 EXPECT_EQ(focused, c.EndFocused ? dialog->MesFin : dialog->MesDeb);
             }
         }
