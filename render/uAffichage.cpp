@@ -750,18 +750,7 @@ void cAffichage::RelayoutTrack(cPiste* track)
             drawnCell = drawnCell->NextInTrack;
         }
     }
-    if (PageView) {
-        BreakLines(1, nullptr);
-        UpdateVerticalScrollRange();
-        if (KeepCurrentBarVisible) {
-            ScrollToCursorPage();
-        }
-    } else {
-        LayoutLinear();
-        if (KeepCurrentBarVisible) {
-            ScrollToCursorLinear();
-        }
-    }
+    PlaceLinesAndScroll(1, nullptr);
 }
 
 void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
@@ -799,11 +788,16 @@ void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
     for (cMesure* bar : laidOut) {
         LayoutBar(bar);
     }
+    // Starting a line early lets a bar that shrank move up to the line before.
+    const int startLine = laidOut.empty() ? 0 : std::max(laidOut.front()->LineNumber - 1, 1);
+    PlaceLinesAndScroll(startLine, laidOut.empty() ? nullptr : laidOut.back());
+}
 
+void cAffichage::PlaceLinesAndScroll(int startLine, const cMesure* stopBar)
+{
     if (PageView) {
-        if (!laidOut.empty()) {
-            // Starting a line early lets a bar that shrank move up to the line before.
-            BreakLines(std::max(laidOut.front()->LineNumber - 1, 1), laidOut.back());
+        if (startLine > 0) {
+            BreakLines(startLine, stopBar);
         }
         UpdateVerticalScrollRange();
         if (KeepCurrentBarVisible) {

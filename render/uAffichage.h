@@ -254,6 +254,10 @@ private:
     bool UseStaggeredLyricRows();
     // Places the bars on lines from the given line on (see BreakLines).
     void PlaceLines(int startLine, const cMesure* stopBar);
+    // Once bars were laid out again: in page view the lines from startLine on (as BreakLines places
+    // them; none with a startLine of 0) and the vertical range, in linear view the one line and the
+    // scroll ranges; then the cursor's bar is brought into view where it is kept visible.
+    void PlaceLinesAndScroll(int startLine, const cMesure* stopBar);
     int RowCount() const;
     int ViewWidth() const;
     // How many lyric lines the lyrics track's row keeps room for: the last lyric line of the score that
