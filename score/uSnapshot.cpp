@@ -93,17 +93,21 @@ std::string_view cCellRecords::RecordOf(int bar, int track) const
     return std::string_view(bytes).substr(cellStarts[k], cellStarts[k + 1] - cellStarts[k]);
 }
 
-cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from)
+cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, TTrackSources from)
     : cells(std::move(taken)), unread(unread), from(std::move(from))
 {
     // One step from the records, not a chain of the bar's edits: the cells the other one took come
     // along, unless this one took them again, and the others come from where it had them.
     if (unread->unread) {
+        const std::size_t tracks = TrackCount();
         this->unread = unread->unread;
-        const bool sameTracks = this->from.empty() && unread->from.empty();
-        std::vector<int> composed(sameTracks ? 0 : cells.size(), Taken);
-        for (std::size_t track = 0; track < cells.size(); ++track) {
-            if (cells[track]) {
+        const bool sameTracks = !this->from && !unread->from;
+        std::vector<int> composed(sameTracks ? 0 : tracks, Taken);
+        if (!unread->cells.empty()) {
+            cells.resize(tracks);
+        }
+        for (std::size_t track = 0; track < tracks; ++track) {
+            if (track < cells.size() && cells[track]) {
                 continue;
             }
             const int source = SourceOf(track);
@@ -113,21 +117,32 @@ cHeldBar::cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells tak
                 composed[track] = unread->SourceOf(std::size_t(source));
             }
         }
-        this->from = std::move(composed);
+        this->from = sameTracks ? nullptr : std::make_shared<const std::vector<int>>(std::move(composed));
     }
+}
+
+std::size_t cHeldBar::TrackCount() const
+{
+    if (from) {
+        return from->size();
+    }
+    if (unread) {
+        return unread->TrackCount();
+    }
+    return records ? std::size_t(records->TrackCount()) : cells.size();
 }
 
 namespace {
 
 // The unread bar's cells but for those taken (not nil), each track's from where it had it.
-THeldCells WithCellsTaken(const THeldCells& unread, const THeldCells& taken, const std::vector<int>& from)
+THeldCells WithCellsTaken(const THeldCells& unread, const THeldCells& taken, const std::vector<int>* from)
 {
-    THeldCells cells = from.empty() ? unread : THeldCells(taken.size());
+    THeldCells cells = from ? THeldCells(from->size()) : unread;
     for (std::size_t track = 0; track < cells.size(); ++track) {
         if (track < taken.size() && taken[track]) {
             cells[track] = taken[track];
-        } else if (!from.empty()) {
-            cells[track] = unread[std::size_t(from[track])];
+        } else if (from) {
+            cells[track] = unread[std::size_t((*from)[track])];
         }
     }
     return cells;
@@ -151,9 +166,9 @@ void cHeldBar::ReadFromRecords() const
         records.reset();
     } else {
         // The other bar's cells are read once for every bar that is it but for some cells.
-        cells = WithCellsTaken(unread->Cells(), cells, from);
+        cells = WithCellsTaken(unread->Cells(), cells, from.get());
         unread.reset();
-        from.clear();
+        from.reset();
     }
 }
 
@@ -212,7 +227,7 @@ const THeldCells& cHeldBar::Peek(THeldCells& read) const
     }
     if (unread) {
         THeldCells inner;
-        read = WithCellsTaken(unread->Peek(inner), cells, from);
+        read = WithCellsTaken(unread->Peek(inner), cells, from.get());
         return read;
     }
     return cells;

@@ -79,11 +79,13 @@ public:
     explicit cHeldBar(THeldCells cells) : cells(std::move(cells)) {}
     cHeldBar(std::shared_ptr<const cCellRecords> records, int bar) : records(std::move(records)), bar(bar) {}
     // The held beats of the bar still in the records, but for the cells of the tracks whose entries
-    // in taken (one a track) are not nil, which hold those instead. from: for each track, the unread
-    // bar's track (0 the first) whose cell it shows, or Taken; empty when the tracks are the unread
-    // bar's, in its order.
+    // in taken (one a track, or fewer: none past its end) are not nil, which hold those instead. from:
+    // for each track, the unread bar's track (0 the first) whose cell it shows, or Taken; nil when the
+    // tracks are the unread bar's, in its order. The bars of a state whose tracks were linked in or
+    // out share one: each bar's own would cost the push an allocation a bar, and its drop a free.
     static constexpr int Taken = -1;
-    cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, std::vector<int> from = {});
+    using TTrackSources = std::shared_ptr<const std::vector<int>>;
+    cHeldBar(const std::shared_ptr<const cHeldBar>& unread, THeldCells taken, TTrackSources from = nullptr);
 
     // Read first when they are still in the records; may throw std::bad_alloc.
     const THeldCells& Cells() const
@@ -129,10 +131,12 @@ private:
     mutable int cellsRead = 0;
     // The bar this one is but for some cells, until it is read, and where its cells come from there.
     mutable std::shared_ptr<const cHeldBar> unread;
-    mutable std::vector<int> from;
+    mutable TTrackSources from;
 
     // The unread bar's track (0 the first) whose cell this one's track shows, unless it took its own.
-    int SourceOf(std::size_t track) const { return from.empty() ? int(track) : from[track]; }
+    int SourceOf(std::size_t track) const { return from ? (*from)[track] : int(track); }
+    // How many tracks the bar has cells of.
+    std::size_t TrackCount() const;
     // The records its cells that are not held yet are read from, or nil.
     const cCellRecords* Records() const
     {

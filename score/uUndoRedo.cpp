@@ -202,13 +202,17 @@ public:
         : score(score), places(places)
     {
         if (places.State() && !places.TracksAsKept()) {
-            trackPlaces.emplace();
-            for (const cPiste* track = score.FirstTrack; track && trackPlaces; track = track->Next) {
-                if (const int place = places.PlaceOf(*track)) {
-                    trackPlaces->push_back(place - 1);
-                } else {
-                    trackPlaces.reset();
+            std::vector<int> sources;
+            for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+                const int place = places.PlaceOf(*track);
+                if (place == 0) {
+                    sources.clear();
+                    break;
                 }
+                sources.push_back(place - 1);
+            }
+            if (!sources.empty()) {
+                trackPlaces = std::make_shared<const std::vector<int>>(std::move(sources));
             }
         }
         if (!places.State() && previous) {
@@ -255,8 +259,8 @@ private:
     std::shared_ptr<const cHeldBar> lastBar;
     // Once tracks were linked in or out, and while each track of the score has a place in the state the
     // cells are kept as: where each track's cells are kept there (0 the first track), the same in every
-    // bar.
-    std::optional<std::vector<int>> trackPlaces;
+    // bar, which the blocks of the bars none of whose cells changed share.
+    cHeldBar::TTrackSources trackPlaces;
 
     // The block of a bar whose cells are kept as held beats still in a file's records, some of which
     // changed since, or whose tracks were linked in or out: only the cells changed and those of tracks
@@ -269,8 +273,7 @@ private:
         // A bar none of whose cells changed is its block with the tracks in their new order: its cells
         // are not visited, which for every bar of a large score would cost a cache miss for each.
         if (!bar.CellsMarked && trackPlaces) {
-            return std::make_shared<const cHeldBar>(kept, THeldCells(std::size_t(score.TrackCount)),
-                                                    *trackPlaces);
+            return std::make_shared<const cHeldBar>(kept, THeldCells(), trackPlaces);
         }
         THeldCells taken(std::size_t(score.TrackCount));
         std::vector<int> from;
@@ -286,7 +289,9 @@ private:
             cell->LabelsOnHold = false;
         }
         bar.CellsMarked = false;
-        return std::make_shared<const cHeldBar>(kept, std::move(taken), std::move(from));
+        return std::make_shared<const cHeldBar>(
+            kept, std::move(taken),
+            from.empty() ? nullptr : std::make_shared<const std::vector<int>>(std::move(from)));
     }
 
     // The cell's held beats: those it is kept as while it still holds them (atPlace: those of its
@@ -427,19 +432,12 @@ struct TTrackLines
     static int Count(const cPartition& score) { return score.TrackCount; }
     static int Count(const cSnapshot& state) { return state.TrackCount; }
     static cPiste* Line(const cPartition& score, int i) { return score.Tracks[std::size_t(i)]; }
-    static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInTrack; }
-    static THeldOrigin OriginIn(const cSnapshot& state, int line, int across)
-    {
-        return state.Cells[std::size_t(across)]->OriginOf(std::size_t(line - 1));
-    }
     static cPiste* AddAfter(cPartition& score, cPiste* line)
     {
         return line ? score.InsertTrackAfter(line) : score.InsertTrackBefore(nullptr);
     }
     static void Delete(cPartition& score, cPiste* line) { score.DeleteTrack(line); }
     static void RebuildTable(cPartition& score) { score.RebuildTrackTable(); }
-    // The ring keeps held beats in blocks of a bar's cells, not of a track's.
-    static bool ShowsBlock(const TKeptPlaces&, const cPiste&, const cSnapshot&, int) { return false; }
 };
 
 // Whether every cell of the score's line i is kept as the held beats the state shows in its line j.
@@ -483,6 +481,56 @@ TLineFit PlanFit(const cSnapshot& state, const cPartition& score, const TKeptPla
         ++fit.Tail;
     }
     return fit;
+}
+
+// The tracks at the start and at the end of the score that show the state's held beats already, found
+// as PlanFit finds the lines, but bar by bar: the held beats are kept in blocks of a bar's cells, and a
+// bar none of whose cells changed since the ring kept it tells what each cell is kept as from its block
+// and the track's place, without a cell being read. Track by track, each cell of the grid would cost a
+// cache miss, and each block one for every track.
+TLineFit PlanTrackFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places)
+{
+    const int common = std::min(score.TrackCount, state.TrackCount);
+    std::vector<int> trackPlaces;
+    trackPlaces.reserve(std::size_t(score.TrackCount));
+    for (int t = 1; t <= score.TrackCount; ++t) {
+        trackPlaces.push_back(places.PlaceOf(*score.Tracks[std::size_t(t)]));
+    }
+    // A track linked in since has cells kept as nothing, or as held beats of their own.
+    const bool everyTrackPlaced = std::find(trackPlaces.begin(), trackPlaces.end(), 0) == trackPlaces.end();
+    int head = common;
+    int tail = common;
+    std::vector<const cMesurePiste*> cells;
+    for (int i = 1; i <= score.BarCount && (head > 0 || tail > 0); ++i) {
+        const cMesure& bar = *score.Bars[std::size_t(i)];
+        const int place = places.PlaceOf(bar);
+        const bool byBlock = place && everyTrackPlaced && !bar.CellsMarked;
+        cells.clear();
+        if (!byBlock) {
+            for (const cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+                cells.push_back(cell);
+            }
+        }
+        // Whether the score's cell of track t is kept as the held beats the state shows in track j.
+        const auto shows = [&](int t, int j) {
+            const THeldOrigin kept =
+                byBlock
+                    ? places.State()->Cells[std::size_t(place)]->OriginOf(std::size_t(trackPlaces[t - 1] - 1))
+                    : places.OriginOf(*cells[std::size_t(t - 1)]);
+            return kept.Source && kept == state.Cells[std::size_t(i)]->OriginOf(std::size_t(j - 1));
+        };
+        int shown = 0;
+        while (shown < head && shows(shown + 1, shown + 1)) {
+            ++shown;
+        }
+        head = shown;
+        shown = 0;
+        while (shown < tail && shows(score.TrackCount - shown, state.TrackCount - shown)) {
+            ++shown;
+        }
+        tail = shown;
+    }
+    return {head, std::min(tail, common - head)};
 }
 
 // Gives the score as many lines as the state, where the state has lines (bars or tracks) the score has
@@ -591,7 +639,7 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
     // of theirs shows the state's held beats already.
     TLineFit fit;
     if (tracksFit) {
-        fit = PlanFit<TTrackLines>(state, score, places);
+        fit = PlanTrackFit(state, score, places);
         ReadAcrossTrackFit(state, score, places, fit);
         FitLinesTo<TTrackLines>(state, score, fit);
         // The cells of the tracks that stay are still kept where the state shows them, by their
@@ -627,13 +675,48 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
         }
     }
 
+    // The cells visited, bar by bar, each with its track. After a fit of the tracks, a bar none of whose
+    // cells changed since the ring kept them has the cells of the tracks the fit left in place kept as
+    // the state's held beats already, and none on hold: only its cells of the tracks between are
+    // visited, reached along their tracks, as reaching them along the bar would read every cell of a
+    // large grid.
+    std::vector<std::pair<cMesurePiste*, int>> barCells;
+    const auto forEachBar = [&](const auto& visitBar) {
+        std::vector<cMesurePiste*> between;
+        if (tracksFit) {
+            // Every bar is visited, in order.
+            assert(bars.size() == std::size_t(score.BarCount));
+            for (int t = fit.Head + 1; t <= score.TrackCount - fit.Tail; ++t) {
+                between.push_back(score.Tracks[std::size_t(t)]->FirstCell);
+            }
+        }
+        for (const int i : bars) {
+            cMesure& bar = *score.Bars[std::size_t(i)];
+            barCells.clear();
+            if (tracksFit && !bar.CellsMarked) {
+                int track = fit.Head;
+                for (cMesurePiste* cell : between) {
+                    barCells.emplace_back(cell, ++track);
+                }
+            } else {
+                int track = 0;
+                for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
+                    barCells.emplace_back(cell, ++track);
+                }
+            }
+            for (cMesurePiste*& cell : between) {
+                cell = cell->NextInTrack;
+            }
+            visitBar(i, bar);
+        }
+    };
+
     // The beats that move, by the held beats they equal; a cell whose beats stay is marked. Whether
     // they stay is found without reading held beats still in a file's records.
     TMovingBeats moving;
     std::vector<char> stays;
-    for (const int i : bars) {
-        int track = 1;
-        for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track) {
+    forEachBar([&](int i, const cMesure&) {
+        for (const auto& [cell, track] : barCells) {
             bool stay = track <= fit.Head || track > score.TrackCount - fit.Tail;
             if (!stay && sameGrid) {
                 const THeldOrigin kept = places.OriginOf(*cell);
@@ -648,7 +731,7 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
                 moving.emplace_back(held.get(), std::move(beats));
             }
         }
-    }
+    });
     std::sort(moving.begin(), moving.end(),
               [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
 
@@ -660,12 +743,11 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
         stays.assign(std::size_t(state.BarCount) * std::size_t(state.TrackCount), 0);
     }
     std::size_t k = 0;
-    for (const int i : bars) {
+    forEachBar([&](int i, cMesure& bar) {
         bool given = false;
-        int track = 1;
-        for (cMesurePiste* cell = score.Bars[i]->FirstCell; cell; cell = cell->NextInBar, ++track, ++k) {
+        for (const auto& [cell, track] : barCells) {
             given = given || !stays[k];
-            if (stays[k]) {
+            if (stays[k++]) {
                 // Kept as the held beats the state shows there, or by its place in the state while
                 // those are still in a file's records; a cell kept as them already is left alone.
                 if (!state.Cells[i]->Shows(std::size_t(track - 1), cell->KeptBeats)) {
@@ -679,11 +761,11 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
             cell->ChangedSinceKept = false;
             cell->LabelsOnHold = false;
         }
-        score.Bars[i]->CellsMarked = false;
+        bar.CellsMarked = false;
         if (given && changedBars) {
-            changedBars->push_back(score.Bars[i]);
+            changedBars->push_back(&bar);
         }
-    }
+    });
     // A restore that moved the wrong beats would give back a score that never was.
     assert(state == score);
     return changedBars;
