@@ -198,6 +198,13 @@ public:
         MainForm->OnKeyDown(MainForm, key, 0);
         Application->ProcessMessages();
     }
+    // Track > Remove of the cursor's track, its question answered Yes.
+    static void RemoveTrack()
+    {
+        SetModalResponder([](TForm&) { return mrYes; });
+        Run(TMainAction::Track_Remove);
+        SetModalResponder([](TForm&) { return mrNo; });
+    }
 
 private:
     std::filesystem::path folder;
@@ -371,12 +378,17 @@ std::string WriteBenchScore()
 // WorstKeyAllThreadsMs the same key's in every thread (the sounding of the typed beat and the backup's
 // writer among them); BackupMs is what the last backup took on its own thread. WorstKeyMB is the most
 // resident memory one key added while the keys went on, MBPerKey what the twenty keys kept, a key, once
-// their backups were written. Argument 0: the 2048 x 16 benchmark score; 1: the 2048 x 256 grid of
-// single notes, four a cell, whose cells stay in the opened file's bytes until an edit needs them.
+// their backups were written. Arguments: the score, 0 the 2048 x 16 benchmark score, 1 the 2048 x 256
+// grid of single notes, four a cell, whose cells stay in the opened file's bytes until an edit needs
+// them; and what comes with the keys, 0 nothing, 1 Edit > Undo as the fifth and the fourteenth key
+// (the undo reads the cells it gives back from the file's bytes), 2 Track > Remove of the first track
+// before the first key, which leaves every bar's cells in the file's bytes but for that track's, and
+// makes the keys' backups come on the ninth and the nineteenth key.
 void TwentyKeysWithBackupInWindow(benchmark::State& state)
 {
     constexpr int Keys = 20;
     const std::string path = state.range(0) == 0 ? WriteBenchScore() : WriteGrid(256, 4, btNotes);
+    const int with = int(state.range(1));
     BenchMainWindow window(false);
     std::array<double, Keys> keyMs{};
     double worstAll = 0;
@@ -387,6 +399,9 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
         state.PauseTiming();
         BenchMainWindow::New();
         window.Open(path);
+        if (with == 2) {
+            BenchMainWindow::RemoveTrack();
+        }
         UndoRedo->FinishBackup();
         Application->ProcessMessages();
         const double before = ResidentMB();
@@ -395,7 +410,11 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
             const double start = ThreadCpuSeconds();
             const double startAll = ProcessCpuSeconds();
             const double startMB = ResidentMB();
-            BenchMainWindow::Type('1');
+            if (with == 1 && (key == 4 || key == 13)) {
+                BenchMainWindow::Run(TMainAction::Edition_Annuler);
+            } else {
+                BenchMainWindow::Type('1');
+            }
             keyMs[std::size_t(key)] = std::max(keyMs[std::size_t(key)], (ThreadCpuSeconds() - start) * 1000);
             worstAll = std::max(worstAll, (ProcessCpuSeconds() - startAll) * 1000);
             worstMB = std::max(worstMB, ResidentMB() - startMB);
@@ -416,9 +435,11 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
     ::unlink(path.c_str());
 }
 BENCHMARK(TwentyKeysWithBackupInWindow)
-    ->ArgName("grid")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"grid", "with"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
     ->Iterations(3)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
