@@ -12,9 +12,10 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 # Line tables (-g1) are all the sanitizers' reports need; full debug information would cost a third
-# of the build.
+# of the build. A unity build compiles eight sources as one, so that the headers' inline code and the
+# templates they share are made once rather than once a source: half the compilation of the tests.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_SANITIZE=ON -DFRETSCRIPT_BENCH=OFF
+      -DCMAKE_UNITY_BUILD=ON -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_SANITIZE=ON -DFRETSCRIPT_BENCH=OFF
 cmake --build build/test
 
 export QT_QPA_PLATFORM=offscreen

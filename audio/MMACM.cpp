@@ -167,7 +167,7 @@ TACMResult acmFormatChoose(TACMFormatChoose& Choose)
         return ACMERR_CANCELED;
     std::memset(Choose.pwfx, 0, Choose.cbwfx);
     std::memcpy(Choose.pwfx, &offered[chooser.Formats->ItemIndex()], sizeof(TWaveFormatEx));
-    return MMSYSERR_NOERROR;
+    return ACM_NOERROR;
 }
 
 namespace {

@@ -34,7 +34,7 @@ int acmMetrics(TACMMetric Metric);
 // Result codes of the compression manager's calls.
 enum TACMResult
 {
-    MMSYSERR_NOERROR = 0,
+    ACM_NOERROR = 0,
     ACMERR_NOTPOSSIBLE = 512,
     ACMERR_CANCELED = 515
 };
@@ -79,7 +79,7 @@ public:
 // each in 8 then 16 bits, each mono then stereo.
 std::vector<TWaveFormatEx> ChooserPCMFormats();
 
-// Lets the user choose a format in a modal dialog: MMSYSERR_NOERROR with the format in pwfx,
+// Lets the user choose a format in a modal dialog: ACM_NOERROR with the format in pwfx,
 // ACMERR_CANCELED when the user cancelled or no format was offered, ACMERR_NOTPOSSIBLE when pwfx
 // cannot hold a format.
 TACMResult acmFormatChoose(TACMFormatChoose& Choose);

@@ -76,10 +76,10 @@ bool TMMACM::ChooseFormat(const TWaveFormatEx* Format, const std::string& Title)
     }
     // A chooser that failed is given one more try, as the failure left it, before it is reported.
     TACMResult result = CallACMFormatChoose(choose);
-    if (result != MMSYSERR_NOERROR && result != ACMERR_CANCELED)
+    if (result != ACM_NOERROR && result != ACMERR_CANCELED)
         result = CallACMFormatChoose(choose);
     switch (result) {
-    case MMSYSERR_NOERROR:
+    case ACM_NOERROR:
         return true;
     case ACMERR_CANCELED:
         return false;

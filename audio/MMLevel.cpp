@@ -6,7 +6,7 @@
 namespace {
 
 // The decibel scale runs from here to 0 dB.
-constexpr float FloorDecibels = 35;
+constexpr float LevelFloorDecibels = 35;
 // The pixel between two segments.
 constexpr int SegmentGap = 1;
 
@@ -224,10 +224,10 @@ int TMMCustomLevel::ValueToLevel(int Value) const
     if (logarithmic) {
         const float x = static_cast<float>(Value) / FullScale;
         const float db = 20 * std::log10(std::max(x, 0.000001f));
-        return std::max(static_cast<int>(std::lrint((db + FloorDecibels) * segments / FloorDecibels)), 0);
+        return std::max(static_cast<int>(std::lrint((db + LevelFloorDecibels) * segments / LevelFloorDecibels)), 0);
     }
     // The value at the foot of the decibel scale, about 582.7.
-    const double floor = FullScale / std::pow(10.0, FloorDecibels / 20);
+    const double floor = FullScale / std::pow(10.0, LevelFloorDecibels / 20);
     return std::max(static_cast<int>(std::lrint((Value - floor) * segments / (FullScale - floor))), 0);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 // The scale runs from here to 0 dB.
-constexpr float FloorDecibels = 50;
+constexpr float MeterFloorDecibels = 50;
 // The needle swings from this angle to its mirror image, counted from 3 o'clock.
 constexpr float StartAngle = static_cast<float>(M_PI / 4);
 // How far below the inner rectangle the needles turn.
@@ -115,7 +115,7 @@ void TMMCustomMeter::SetValue(int Value)
         return;
     const float x = static_cast<float>(lastValue) / FullScale;
     const float db = 20 * std::log10(std::max(x, 0.00001f));
-    int next = std::max(0, Nearest((db + FloorDecibels) * FullScale / FloorDecibels));
+    int next = std::max(0, Nearest((db + MeterFloorDecibels) * FullScale / MeterFloorDecibels));
     if (next >= FullScale) {
         Overflow();
         next = FullScale;
@@ -167,7 +167,7 @@ void TMMCustomMeter::DrawLabels(TCanvas& Canvas) const
     font.SetColor(Font().Color());
     const int digitHeight = Canvas.TextHeight("0");
     for (int i = 0; i < TickCount; i += LabelEvery) {
-        const int decibels = (TickCount - 1 - i) * -static_cast<int>(FloorDecibels) / (TickCount - 1);
+        const int decibels = (TickCount - 1 - i) * -static_cast<int>(MeterFloorDecibels) / (TickCount - 1);
         const std::string text = std::to_string(decibels);
         // The digits, not the sign, are centred over the tick.
         const TPoint at = NeedlePoint(FullScale * i / (TickCount - 1), NeedleLength() - 2);

@@ -23,6 +23,8 @@ enum TRiffListResult
 
 inline constexpr FOURCC FOURCC_INFO = MakeFourCC('I', 'N', 'F', 'O');
 inline constexpr FOURCC FOURCC_DISP = MakeFourCC('D', 'I', 'S', 'P');
+// The form type of a wave file's RIFF chunk.
+inline constexpr FOURCC FOURCC_WAVE = MakeFourCC('W', 'A', 'V', 'E');
 
 // The INFO chunk ids the kit knows, in the order in which their values are kept and written.
 struct TInfoChunkId

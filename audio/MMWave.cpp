@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int MinIOBufferSize = 8192;
-constexpr FOURCC FOURCC_WAVE = MakeFourCC('W', 'A', 'V', 'E');
 // The least a finished recording holds, in bytes, rounded up to whole blocks.
 constexpr int EmptyRecordingBytes = 4;
 // Free space the disk must keep beside a recording's I/O buffer and the bytes about to be written.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr FOURCC FOURCC_WAVE = MakeFourCC('W', 'A', 'V', 'E');
 constexpr FOURCC FOURCC_fmt = MakeFourCC('f', 'm', 't', ' ');
 constexpr FOURCC FOURCC_data = MakeFourCC('d', 'a', 't', 'a');
 constexpr FOURCC FOURCC_fact = MakeFourCC('f', 'a', 'c', 't');

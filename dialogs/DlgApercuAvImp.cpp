@@ -35,7 +35,7 @@ constexpr int KeyScrollPixels = 2;
 constexpr int KeyScrollInterval = 10;
 constexpr int ShadowThickness = 4;
 constexpr int PreviewHelpContext = 42;
-constexpr int HelpTopic = 1052;
+constexpr int PreviewHelpTopic = 1052;
 constexpr const char* PositionSection = "Window Position";
 constexpr const char* PositionKey = "PrintPreview";
 
@@ -57,7 +57,7 @@ TShape* Shadow(TComponent* owner, TWinControl* parent)
 
 // The preview's texts beyond the window title and the two buttons of the shared layout, by item
 // of their section in the language patch.
-constexpr const char* OwnSection = "DLG400_PRW_000";
+constexpr const char* PreviewSection = "DLG400_PRW_000";
 enum TPreviewText
 {
     NoText = 0,
@@ -136,7 +136,7 @@ TFApercuAvImp::TFApercuAvImp(TComponent* AOwner) : TForm(AOwner)
     Bevel1->SetBounds(254, 6, 2, 25);
     BT_ZoomIn = ToolButton(PanelBouton, "+", 264, 25);
     BT_ZoomOut = ToolButton(PanelBouton, "-", 292, 25);
-    const PatchSection own(OwnSection);
+    const PatchSection own(PreviewSection);
     BT_PageWidth = ToolButton(PanelBouton, "", 320, 50);
     BT_PageWidth->SetCaption(own.Item(PageWidthCaption));
     BT_FullScreen = ToolButton(PanelBouton, "", 373, 50);
@@ -216,7 +216,7 @@ TFApercuAvImp::~TFApercuAvImp()
 
 void TFApercuAvImp::ShowPopupMenu(TPoint at)
 {
-    const PatchSection own(OwnSection);
+    const PatchSection own(PreviewSection);
     std::vector<TMenuEntry> entries;
     for (const TPopupCommand& command : PopupCommands) {
         TMenuEntry entry;
@@ -421,7 +421,7 @@ void TFApercuAvImp::BT_SetupClick()
 
 void TFApercuAvImp::BT_AideClick()
 {
-    ShowContextHelp(HelpFilePath.empty() ? HelpContext() : HelpTopic);
+    ShowContextHelp(HelpFilePath.empty() ? HelpContext() : PreviewHelpTopic);
 }
 
 std::string FormatPreviewPosition(int left, int top, int width, int height, bool maximised)

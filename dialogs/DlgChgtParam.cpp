@@ -22,8 +22,8 @@ constexpr int GaugeStepsPerLevel = 3;
 // A MIDI port has this many programs, 0..127, whether or not its patch file names them all.
 constexpr int MidiProgramCount = 128;
 
-constexpr int FormWidth = 480;
-constexpr int RowHeight = 26;
+constexpr int ChangeFormWidth = 480;
+constexpr int ChangeRowHeight = 26;
 constexpr int FirstRowTop = 64;
 constexpr int ValueLeft = 144;
 constexpr int TransitionLeft = 224;
@@ -31,7 +31,7 @@ constexpr int AllTracksLeft = 344;
 
 int RowTop(int row)
 {
-    return FirstRowTop + RowHeight * row;
+    return FirstRowTop + ChangeRowHeight * row;
 }
 
 TComboBox* MakeTransitionList(TForm* form, int row)
@@ -68,7 +68,7 @@ template <class Event> auto LevelsOf(Event& event)
 } // namespace
 
 TFChgtParam::TFChgtParam(TComponent* AOwner)
-    : TOkCancelForm(AOwner, "Mix Table Change Event", FormWidth, RowTop(8) + 82),
+    : TOkCancelForm(AOwner, "Mix Table Change Event", ChangeFormWidth, RowTop(8) + 82),
       Intro(AddControl<TLabel>(this, "Choose the settings that change on this beat:", 16, 12, 448, 28)),
       Lab_NewValue(AddControl<TLabel>(this, "New value", ValueLeft, 44, 76, 13)),
       Lab_Transition(AddControl<TLabel>(this, "Transition", TransitionLeft, 44, 110, 13)),
@@ -92,7 +92,7 @@ TFChgtParam::TFChgtParam(TComponent* AOwner)
       BT_TempoDown(MakeSpinButton(this, -1, ValueLeft + 41, RowTop(7) + 11)), Timer2(new TTimer(this)),
       L_Tempo(MakeTransitionList(this, 7)), CB_Tempo_All(MakeRowBox(this, "", 7, AllTracksLeft)),
       BT_Clear(AddControl<TButton>(this, "Effacer", 16, RowTop(8) + 16, 75, 25)),
-      BT_Aide(MakeHelpButton(this, FormWidth - 32, RowTop(8) + 20, MixHelpContext, MixHelpTopic)),
+      BT_Aide(MakeHelpButton(this, ChangeFormWidth - 32, RowTop(8) + 20, MixHelpContext, MixHelpTopic)),
       TempoSpin(
           J_Tempo, BT_TempoUp, BT_TempoDown, Timer2, [] { return MaxTempo; }, TSpinPace::Accelerating)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int HelpTopic = 1007;
+constexpr int BrushHelpTopic = 1007;
 constexpr int OptionPitch = 60;
 
 } // namespace
@@ -27,7 +27,7 @@ TFEffetBrush::TFEffetBrush(TComponent* AOwner)
       Image5(PlaceNoteValueOption(GBDuration, CDuration6, 0, 16 + 5 * OptionPitch, 24)),
       CB_Rasgueado(AddControl<TCheckBox>(this, "Rasgueado", 16, 74, 150, 17)),
       Ecouter(MakeListenButton(this, 16, 104)), BT_OK(new TButton(this)), BT_Annuler(new TButton(this)),
-      BT_Aide(MakeHelpButton(this, 54, 108, 0, HelpTopic))
+      BT_Aide(MakeHelpButton(this, 54, 108, 0, BrushHelpTopic))
 {
     ShapeDialog(this, "Brush", 400, 170);
     PlaceOkCancel(this, BT_OK, BT_Annuler, 104);

@@ -24,7 +24,7 @@ int Round(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-void Line(TCanvas& canvas, int x1, int y1, int x2, int y2)
+void CurveLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
 {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
@@ -41,7 +41,7 @@ void DrawModelGlyph(TBitmap& glyph, const TCurveModel& model, bool isSigned)
     const int zero = isSigned ? ModelGlyphHeight / 2 : ModelGlyphHeight - 4;
     const int height = isSigned ? ModelGlyphHeight / 2 - 3 : ModelGlyphHeight - 8;
     canvas.Pen().SetColor(clGray);
-    Line(canvas, 2, zero, ModelGlyphWidth - 2, zero);
+    CurveLine(canvas, 2, zero, ModelGlyphWidth - 2, zero);
     canvas.Pen().SetColor(clBlack);
     canvas.Pen().SetWidth(2);
     std::vector<TPoint> points;
@@ -306,7 +306,7 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
     if (kind.Signed) {
         canvas.Pen().SetColor(clBlack);
         for (int row = OriginY - 1; row <= OriginY + 1; ++row)
-            Line(canvas, OriginX, row, right + 1, row);
+            CurveLine(canvas, OriginX, row, right + 1, row);
     }
     // The sides below the zero line, for a curve that goes there.
     const std::vector<int> sides = kind.Signed ? std::vector<int>{-1, 1} : std::vector<int>{-1};
@@ -322,14 +322,14 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
         const int x = OriginX + 25 * i;
         if (i % 3 == 0) {
             for (const int side : sides)
-                Line(canvas, x, OriginY + side * 119, x, OriginY);
+                CurveLine(canvas, x, OriginY + side * 119, x, OriginY);
             continue;
         }
         for (int j = 0; j <= 11; ++j)
-            Line(canvas, x, OriginY - (10 * j + 3), x, OriginY - (10 * j + 8));
+            CurveLine(canvas, x, OriginY - (10 * j + 3), x, OriginY - (10 * j + 8));
         if (kind.Signed)
             for (int j = 0; j <= 12; ++j)
-                Line(canvas, x, OriginY + 10 * j - 3, x, OriginY + 10 * j - 8);
+                CurveLine(canvas, x, OriginY + 10 * j - 3, x, OriginY + 10 * j - 8);
     }
 
     // A line every whole tone, and for bends a dashed one between them at the half tones.
@@ -339,9 +339,9 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
             const int y = OriginY + side * 20 * i;
             if (!kind.Signed && i % 2 == 1) {
                 for (int j = 0; j < 30; ++j)
-                    Line(canvas, OriginX + 10 * j + 3, y, OriginX + 10 * j + 8, y);
+                    CurveLine(canvas, OriginX + 10 * j + 3, y, OriginX + 10 * j + 8, y);
             } else {
-                Line(canvas, OriginX + 1, y, right, y);
+                CurveLine(canvas, OriginX + 1, y, right, y);
             }
         }
     }
@@ -363,17 +363,17 @@ void TFEffetCourbe::DrawSegments(TCanvas& canvas) const
                 canvas.Pen().SetColor(clSilver);
                 canvas.Pen().SetWidth(3);
                 canvas.Pen().SetStyle(psSolid);
-                Line(canvas, x1, y1, x2, y2);
+                CurveLine(canvas, x1, y1, x2, y2);
             } else {
                 // Vibrato: a dotted line, doubled below from level 2 and tripled above at level 3.
                 canvas.Pen().SetColor(clBlack);
                 canvas.Pen().SetWidth(1);
                 canvas.Pen().SetStyle(psDot);
-                Line(canvas, x1, y1, x2, y2);
+                CurveLine(canvas, x1, y1, x2, y2);
                 if (level >= 2)
-                    Line(canvas, x1, y1 + 1, x2, y2 + 1);
+                    CurveLine(canvas, x1, y1 + 1, x2, y2 + 1);
                 if (level == 3)
-                    Line(canvas, x1, y1 - 1, x2, y2 - 1);
+                    CurveLine(canvas, x1, y1 - 1, x2, y2 - 1);
             }
         }
         start = position;

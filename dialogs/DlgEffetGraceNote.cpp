@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int HelpTopic = 1005;
+constexpr int GraceNoteHelpTopic = 1005;
 constexpr int Forte = 6;
 constexpr int ThirtySecond = 2;
 constexpr int TransitionCount = 4;
@@ -26,7 +26,7 @@ bool ReadNoteFret(const std::string& text, int& fret)
 } // namespace
 
 TFEffetGraceNote::TFEffetGraceNote(TComponent* AOwner)
-    : TFretEffectForm(AOwner, "Grace Note", 392, 290, 74, 48, HelpTopic), Radio1(new TRadioButton(GBNote)),
+    : TFretEffectForm(AOwner, "Grace Note", 392, 290, 74, 48, GraceNoteHelpTopic), Radio1(new TRadioButton(GBNote)),
       Radio2(new TRadioButton(GBNote)), CDuration1(new TRadioButton(GBDuration)),
       CDuration2(new TRadioButton(GBDuration)), CDuration3(new TRadioButton(GBDuration)),
       // A sixty-fourth, a thirty-second and a sixteenth note: four, three and two flags.

@@ -6,12 +6,12 @@ int LastTrillPeriod = 1;
 
 namespace {
 
-constexpr int HelpTopic = 1028;
+constexpr int TrillHelpTopic = 1028;
 
 } // namespace
 
 TFEffetTrill::TFEffetTrill(TComponent* AOwner)
-    : TFretEffectForm(AOwner, "Trill", 264, 206, 64, 22, HelpTopic),
+    : TFretEffectForm(AOwner, "Trill", 264, 206, 64, 22, TrillHelpTopic),
       Lab_Fret(AddControl<TLabel>(GBNote, "Fret:", 12, 26, 48, 13)), CDuration1(new TRadioButton(GBDuration)),
       CDuration2(new TRadioButton(GBDuration)), CDuration3(new TRadioButton(GBDuration)),
       // A thirty-second, a sixteenth and an eighth note: three, two and one flags.

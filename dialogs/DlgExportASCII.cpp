@@ -22,7 +22,7 @@ namespace {
 constexpr int ExportHelpContext = 36;
 // The memo's frame, text margins and vertical scroll bar, in pixels, with some room to spare.
 constexpr int MemoChrome = 40;
-constexpr int HelpTopic = 1035;
+constexpr int AsciiExportHelpTopic = 1035;
 
 } // namespace
 
@@ -83,7 +83,7 @@ TFExportASCII::TFExportASCII(TComponent* AOwner)
     BT_Annuler->SetCancel(true);
     BT_Annuler->SetModalResult(mrCancel);
     BT_Annuler->SetBounds(478, 8, 90, 25);
-    BT_Aide = MakeHelpButton(this, 0, 0, ExportHelpContext, HelpTopic);
+    BT_Aide = MakeHelpButton(this, 0, 0, ExportHelpContext, AsciiExportHelpTopic);
     BT_Aide->SetParent(bottom);
     BT_Aide->SetBounds(580, 12, 16, 16);
     Default->SetParent(bottom);

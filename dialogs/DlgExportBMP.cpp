@@ -16,7 +16,7 @@ constexpr int UsualResolutions[] = {72, 96, 150, 200, 300};
 constexpr int DefaultResolution = 150;
 
 // The dialog's texts in the language patch, by item of its section.
-constexpr const char* OwnSection = "DLG400_EXPBMP_000";
+constexpr const char* ExportBmpSection = "DLG400_EXPBMP_000";
 enum TExportBMPText
 {
     ResolutionText = 3,
@@ -30,7 +30,7 @@ enum TExportBMPText
 
 std::string PictureExportProgressText()
 {
-    return PatchSection(OwnSection).Item(ProgressText);
+    return PatchSection(ExportBmpSection).Item(ProgressText);
 }
 
 TFExportBMP::TFExportBMP(TComponent* AOwner)
@@ -46,7 +46,7 @@ TFExportBMP::TFExportBMP(TComponent* AOwner)
     Label_Resolution->SetFocusControl(CB_Resolution);
     Lib_Pages->SetParent(this);
     Lib_Pages->SetBounds(16, 48, 290, 13);
-    TranslateOwnSection(OwnSection, nullptr, Label_Resolution, true);
+    TranslateOwnSection(ExportBmpSection, nullptr, Label_Resolution, true);
     FocusOnActivate(CB_Resolution);
 }
 
@@ -58,7 +58,7 @@ void TFExportBMP::Prepare(const TPrinter& printer)
     if (std::ranges::find(resolutions, own) == resolutions.end()) {
         resolutions.insert(std::ranges::upper_bound(resolutions, own), own);
     }
-    const PatchSection texts(OwnSection);
+    const PatchSection texts(ExportBmpSection);
     CB_Resolution->ClearItems();
     for (const int dpi : resolutions) {
         CB_Resolution->AddItem(ReplaceFirst(texts.Item(dpi == own ? PrinterResolutionText : ResolutionText),
@@ -86,7 +86,7 @@ void TFExportBMP::ShowPages()
     const int dpi = Resolution();
     const TSize size = PagePictureSize(*paper, dpi);
     const int pages = CountPicturePages(*paper, dpi);
-    const PatchSection own(OwnSection);
+    const PatchSection own(ExportBmpSection);
     const std::string pixels = std::to_string(size.cx) + " x " + std::to_string(size.cy);
     if (pages == 1) {
         Lib_Pages->SetCaption(ReplaceFirst(own.Item(OnePictureText), "%s", pixels));

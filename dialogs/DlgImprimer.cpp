@@ -9,14 +9,14 @@
 namespace {
 
 // The dialog's texts in the language patch, by item of its section.
-constexpr const char* OwnSection = "DLG400_PRINT_000";
+constexpr const char* PrintDialogSection = "DLG400_PRINT_000";
 enum TPrintText
 {
     ToPageText = 3,
     PreviewText = 4,
     PrinterText = 5,
     NoPrinterText = 6,
-    ProgressText = 7
+    PrintingProgressText = 7
 };
 
 int NumberIn(const TEdit* edit)
@@ -30,7 +30,7 @@ int NumberIn(const TEdit* edit)
 
 std::string PrintProgressText()
 {
-    return PatchSection(OwnSection).Item(ProgressText);
+    return PatchSection(PrintDialogSection).Item(PrintingProgressText);
 }
 
 TFImprimer::TFImprimer(TComponent* AOwner)
@@ -45,18 +45,18 @@ TFImprimer::TFImprimer(TComponent* AOwner)
     BT_Apercu->SetParent(this);
     BT_Apercu->SetBounds(216, 50, 90, 25);
     BT_Apercu->OnClick = [](TObject*) { CurrentScore->RunPrintPreview(); };
-    if (TranslateOwnSection(OwnSection, nullptr, Label_From, false)) {
-        Label_To->SetCaption(PatchSection(OwnSection).Item(ToPageText));
-        BT_Apercu->SetCaption(PatchSection(OwnSection).Item(PreviewText));
+    if (TranslateOwnSection(PrintDialogSection, nullptr, Label_From, false)) {
+        Label_To->SetCaption(PatchSection(PrintDialogSection).Item(ToPageText));
+        BT_Apercu->SetCaption(PatchSection(PrintDialogSection).Item(PreviewText));
     }
 }
 
 void TFImprimer::Prepare(const TPrinter& printer, int count)
 {
     pageCount = count;
-    Lib_Destination->SetCaption(printer.Exists() ? ReplaceFirst(PatchSection(OwnSection).Item(PrinterText),
+    Lib_Destination->SetCaption(printer.Exists() ? ReplaceFirst(PatchSection(PrintDialogSection).Item(PrinterText),
                                                                 "%s", printer.PrinterName())
-                                                 : PatchSection(OwnSection).Item(NoPrinterText));
+                                                 : PatchSection(PrintDialogSection).Item(NoPrinterText));
     Ed_From->SetText("1");
     Ed_To->SetText(std::to_string(count));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-TButton* MakeButton(TForm* form, const char* caption, int top)
+TButton* MakeMarkerButton(TForm* form, const char* caption, int top)
 {
     return AddControl<TButton>(form, caption, 300, top, 90, 25);
 }
@@ -23,9 +23,9 @@ TButton* MakeButton(TForm* form, const char* caption, int top)
 } // namespace
 
 TFListMarkers::TFListMarkers(TComponent* AOwner)
-    : TForm(AOwner), ListMarkers(new TListView(this)), BT_Add(MakeButton(this, "Add...", 16)),
-      BT_Edit(MakeButton(this, "Edit...", 48)), BT_Delete(MakeButton(this, "Delete", 80)),
-      BT_Go2(MakeButton(this, "Go", 112)), BT_Close(MakeButton(this, "&Close", 200)),
+    : TForm(AOwner), ListMarkers(new TListView(this)), BT_Add(MakeMarkerButton(this, "Add...", 16)),
+      BT_Edit(MakeMarkerButton(this, "Edit...", 48)), BT_Delete(MakeMarkerButton(this, "Delete", 80)),
+      BT_Go2(MakeMarkerButton(this, "Go", 112)), BT_Close(MakeMarkerButton(this, "&Close", 200)),
       BT_Aide(MakeHelpButton(this, 374, 236, MarkerHelpContext, MarkerHelpTopic)),
       DeleteConfirmText("Delete the marker \"%s\"?")
 {

@@ -26,11 +26,11 @@ constexpr int LyricsSpaceKey = 32;
 constexpr int LyricsSixKey = 54;
 constexpr int LyricsKeypadMinusKey = 109;
 
-constexpr int FormWidth = 520;
+constexpr int ScoreFormWidth = 520;
 constexpr int PagesHeight = 410;
 constexpr int EditLeft = 112;
 constexpr int EditWidth = 360;
-constexpr int RowHeight = 26;
+constexpr int ScoreRowHeight = 26;
 
 template <class Control>
 Control* LabelledRow(TWinControl* sheet, TLabel*& label, const char* caption, int top, int height = 21)
@@ -64,10 +64,10 @@ struct TNoticeRows
 void PlaceTextPage(TWinControl* sheet, int first, std::initializer_list<TTextRow> rows,
                    const TNoticeRows& notice)
 {
-    int top = 10 + first * RowHeight;
+    int top = 10 + first * ScoreRowHeight;
     for (const TTextRow& row : rows) {
         *row.Edit = LabelledRow<TEdit>(sheet, *row.Label, row.Caption, top);
-        top += RowHeight;
+        top += ScoreRowHeight;
     }
     notice.Notice = LabelledRow<TMemo>(sheet, notice.Label, "Notice:", top, 100);
     notice.Notice->SetScrollBars(ssVertical);
@@ -143,8 +143,8 @@ void LoadActionGlyph(TSpeedButton* button, const TBitmap& strip, const char* act
 
 TFPartitionProprietes::TFPartitionProprietes(TComponent* AOwner) : TForm(AOwner)
 {
-    ShapeDialog(this, "Score Information", FormWidth, PagesHeight + 60);
-    PageControl1 = AddControl<TPageControl>(this, "", 8, 8, FormWidth - 16, PagesHeight);
+    ShapeDialog(this, "Score Information", ScoreFormWidth, PagesHeight + 60);
+    PageControl1 = AddControl<TPageControl>(this, "", 8, 8, ScoreFormWidth - 16, PagesHeight);
     TabSheet1 = AddPage(PageControl1, "Score Information");
     TabSheet3 = AddPage(PageControl1, "Lyrics");
     TabSheet2 = AddPage(PageControl1, "Default Information");

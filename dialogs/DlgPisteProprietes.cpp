@@ -29,7 +29,7 @@ constexpr int LowestNote = 0;
 constexpr int HighestNote = 119;
 constexpr int HighestMidiNote = 127;
 constexpr int ListenTempo = 120;
-constexpr int RowHeight = 26;
+constexpr int TrackRowHeight = 26;
 constexpr int FirstRowTop = 20;
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Yellow = 0x00FFFF;
@@ -116,10 +116,10 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
       ModeleList(AddControl<TComboBox>(this, "", 110, 114, 226, 21)),
       Add_Lib(MakeFlatButton(this, "+", 340, 114, 21)), Suppr_Lib(MakeFlatButton(this, "-", 362, 114, 21)),
       LabAccordage(
-          AddControl<TGroupBox>(this, "Tuning", 12, 146, 370, FirstRowTop + (Rows + 1) * RowHeight + 8)),
-      EcouterTout(MakeFlatButton(LabAccordage, "All", 8, FirstRowTop + Rows * RowHeight, 40)),
-      ToutUp(MakeSpinButton(LabAccordage, 1, 58, FirstRowTop + Rows * RowHeight)),
-      ToutDown(MakeSpinButton(LabAccordage, -1, 58, FirstRowTop + Rows * RowHeight + 11)),
+          AddControl<TGroupBox>(this, "Tuning", 12, 146, 370, FirstRowTop + (Rows + 1) * TrackRowHeight + 8)),
+      EcouterTout(MakeFlatButton(LabAccordage, "All", 8, FirstRowTop + Rows * TrackRowHeight, 40)),
+      ToutUp(MakeSpinButton(LabAccordage, 1, 58, FirstRowTop + Rows * TrackRowHeight)),
+      ToutDown(MakeSpinButton(LabAccordage, -1, 58, FirstRowTop + Rows * TrackRowHeight + 11)),
       Lab_NbFrets(AddControl<TLabel>(this, "Frets", 12, 400, 95, 13)),
       NbFrets(MakeNumberEdit(this, 110, 396, 2)), BT_FretUp(MakeSpinButton(this, 1, 151, 396)),
       BT_FretDown(MakeSpinButton(this, -1, 151, 407)),
@@ -149,7 +149,7 @@ TFPisteProprietes::TFPisteProprietes(TComponent* AOwner)
     Suppr_Lib->OnClick = [this](TObject*) { RemoveFromLibrary(); };
 
     for (int r = 0; r < Rows; ++r) {
-        const int top = FirstRowTop + r * RowHeight;
+        const int top = FirstRowTop + r * TrackRowHeight;
         Ecouter[r] = MakeFlatButton(LabAccordage, "", 8, top, 21);
         LoadActionPicture(Ecouter[r]->Glyph(), "Lecture_JouerPosEC");
         Ecouter[r]->SetTag(r + 1);
@@ -409,7 +409,7 @@ void TFPisteProprietes::CloseUpRows()
 {
     const int hidden = Rows - StringCount;
     for (int r = 0; r < Rows; ++r) {
-        const int top = FirstRowTop + (r - hidden) * RowHeight;
+        const int top = FirstRowTop + (r - hidden) * TrackRowHeight;
         const std::size_t i = std::size_t(r);
         Ecouter[i]->SetTop(top);
         NoteCorde[i]->SetTop(top);
@@ -417,7 +417,7 @@ void TFPisteProprietes::CloseUpRows()
         BT_CDown[i]->SetTop(top + 11);
         Cordes[i]->SetTop(top + 10);
     }
-    const int lift = hidden * RowHeight - raised;
+    const int lift = hidden * TrackRowHeight - raised;
     raised += lift;
     LabAccordage->SetHeight(LabAccordage->Height() - lift);
     for (TControl* control : std::initializer_list<TControl*>{

@@ -31,8 +31,8 @@ namespace {
 using A = TMainAction;
 
 constexpr int HelpContextNumber = 33;
-constexpr int HelpTopic = 1043;
-constexpr int FormWidth = 500;
+constexpr int MidiImportHelpTopic = 1043;
+constexpr int ImportFormWidth = 500;
 constexpr int FormHeight = 332;
 // The preview hands the port its events in batches of this many; the notification window sends the
 // next batch each time the port can take more.
@@ -324,11 +324,11 @@ TFMIDIImport::TFMIDIImport(TComponent* AOwner)
       BT_Import(PictureButton(this, 236, 248, "Import the Selected Track(s) on the Current Track ...")),
       BT_Reduce(AddControl<TButton>(this, "", 300, 300, 80, 25)),
       BT_Close(AddControl<TButton>(this, "&Close", 388, 300, 76, 25)),
-      BT_Aide(MakeHelpButton(this, 472, 304, HelpContextNumber, HelpTopic)),
+      BT_Aide(MakeHelpButton(this, 472, 304, HelpContextNumber, MidiImportHelpTopic)),
       Panel_Hide(AddControl<TPanel>(this, "", 0, 0, 100, 30)),
       BT_Expand(AddControl<TButton>(Panel_Hide, "", 4, 3, 92, 24)), TempoList(std::make_unique<cBasePile>())
 {
-    ShapeDialog(this, captionText.c_str(), FormWidth, FormHeight);
+    ShapeDialog(this, captionText.c_str(), ImportFormWidth, FormHeight);
     SetBorderStyle(bsToolWindow);
     SetFormStyle(fsStayOnTop);
     ListePistes->SetParent(this);
@@ -877,7 +877,7 @@ void TFMIDIImport::BT_ReduceClick()
 void TFMIDIImport::BT_ExpandClick()
 {
     // Two pixels more each way than at creation, as the window has always come back.
-    SetBounds(Left(), Top(), FormWidth + 2, FormHeight + 2);
+    SetBounds(Left(), Top(), ImportFormWidth + 2, FormHeight + 2);
     Panel_Hide->SetVisible(false);
 }
 

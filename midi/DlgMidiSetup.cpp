@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int HelpTopic = 1033;
+constexpr int MidiSetupHelpTopic = 1033;
 constexpr int RowTop = 40;
 constexpr int RowPitch = 28;
 constexpr int DeviceLeft = 40;
@@ -64,7 +64,7 @@ TFMIDISetup::TFMIDISetup(TComponent* AOwner)
                                        "Notes played less than this time apart make one chord at the cursor.",
                                        8, 118, 600)),
       MidiThru(AddControl<TCheckBox>(GroupBox_MIDIInput, "MIDI Thru", 8, 90, 100, 17)),
-      BT_Aide(MakeHelpButton(this, 640 - 30, 460 - 62, 39, HelpTopic))
+      BT_Aide(MakeHelpButton(this, 640 - 30, 460 - 62, 39, MidiSetupHelpTopic))
 {
     for (int port = 1; port <= MidiPortCount; ++port) {
         const std::size_t k = std::size_t(port);

@@ -10,6 +10,14 @@
 
 // The colour helpers the mixer and the multitrack overview share, and the types of the mixer.
 
+// A held control of the mixer repeats first after FirstRepeat ms, then RepeatSpeedUp ms sooner each
+// time, down to every FastestRepeat ms.
+constexpr int FirstRepeat = 200;
+constexpr int RepeatSpeedUp = 30;
+constexpr int FastestRepeat = 50;
+// The height of one track's strip, the mixer table's row.
+constexpr int StripHeight = 20;
+
 // A lighter (factor above 1) or darker shade: red, green and blue each multiplied by the factor,
 // rounded and kept within 0..255. The sign and the top byte of the colour are dropped first.
 TColor ScaleColor(TColor colour, double factor);

@@ -18,9 +18,6 @@ constexpr int GaugeHeight = 18;
 constexpr int ThumbCentre = 9;
 // A held number steps by one level.
 constexpr int LevelStep = 3;
-constexpr int FirstRepeat = 200;
-constexpr int RepeatSpeedUp = 30;
-constexpr int FastestRepeat = 50;
 
 int ClampedPosition(int value)
 {

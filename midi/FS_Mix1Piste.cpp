@@ -1,5 +1,6 @@
 #include "midi/FS_Mix1Piste.h"
 
+#include "midi/FS_Common.h"
 #include "midi/FS_Jauge.h"
 #include "midi/FS_MixCheckBox.h"
 #include "platform/vcl/Forms.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int StripWidth = 500;
-constexpr int StripHeight = 20;
 constexpr int BackgroundWidth = 2000;
 constexpr int ToggleSize = 12;
 constexpr int SeparatorWidth = 2;
@@ -20,9 +20,6 @@ constexpr int InstrumentWideWidth = 140;
 constexpr int InstrumentNarrowWidth = 27;
 // The instrument held under the right button steps down on the label's lower half.
 constexpr int InstrumentUpperHalf = 8;
-constexpr int FirstRepeat = 200;
-constexpr int RepeatSpeedUp = 30;
-constexpr int FastestRepeat = 50;
 
 struct TNumberRange
 {

@@ -1,5 +1,6 @@
 #include "midi/FS_MixTable.h"
 
+#include "midi/FS_Common.h"
 #include "midi/FS_Mix1Piste.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int StripHeight = 20;
 // The header's height above the first strip.
 constexpr int HeaderHeight = 20;
 constexpr int SizeButtonSize = 15;

@@ -4,6 +4,8 @@
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "score/Variables.h"
+#include "score/uMesurePiste.h"
+#include "score/uPiste.h"
 #include "shell/uConfig.h"
 
 #include <algorithm>
@@ -206,6 +208,16 @@ TPrintValues& PrintValuesOf(cAccord& beat)
     if (!beat.Print())
         beat.Print() = std::make_unique<TPrintValues>();
     return *beat.Print();
+}
+
+double PrintBeatX(cAccord& beat)
+{
+    return PrintValuesOf(beat).PrintX;
+}
+
+int PrintStringCount(const cMesurePiste& cell)
+{
+    return std::clamp(cell.Track->StringCount, 1, MaxStrings);
 }
 
 void BlackInk(TCanvas& canvas, int penWidth)

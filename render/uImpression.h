@@ -242,3 +242,7 @@ int PrintPixelsPerInch();
 
 // The print values of a beat, made on first use: most beats are never printed.
 TPrintValues& PrintValuesOf(cAccord& beat);
+// The x of a beat on the page, once the cell's beats were placed.
+double PrintBeatX(cAccord& beat);
+// The strings a cell's staff is printed with: its track's, one to the most a staff has.
+int PrintStringCount(const cMesurePiste& cell);

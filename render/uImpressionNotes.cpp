@@ -22,11 +22,6 @@
 
 namespace {
 
-TCanvas& Canvas()
-{
-    return *PrintCanvas;
-}
-
 double Scale()
 {
     return static_cast<double>(ParamImp.Scale);
@@ -45,19 +40,9 @@ double Row(int string)
 }
 
 // Strings come from files: a beat never has more than the track's strings, nor more than a beat holds.
-int StringCount(const cMesurePiste& cell)
-{
-    return std::clamp(cell.Track->StringCount, 1, MaxStrings);
-}
-
 cNote* NoteOf(const cAccord& beat, int string)
 {
     return string >= 1 && string <= MaxStrings ? beat.Strings[string] : nullptr;
-}
-
-double BeatX(cAccord& beat)
-{
-    return PrintValuesOf(beat).PrintX;
 }
 
 void SelectNotesFont(TCanvas& canvas)
@@ -68,15 +53,15 @@ void SelectNotesFont(TCanvas& canvas)
 // A fret text's width in print units, in the notes font.
 double FretWidth(const std::string& text)
 {
-    SelectNotesFont(Canvas());
-    return Units(Canvas().TextWidth(text));
+    SelectNotesFont(*PrintCanvas);
+    return Units(PrintCanvas->TextWidth(text));
 }
 
 // The widest fret text of a beat, in print units: what grace notes and stroke arrows keep clear of.
 double WidestFretText(const cMesurePiste& cell, const cAccord& beat)
 {
     double widest = 0;
-    for (int s = 1; s <= StringCount(cell); ++s) {
+    for (int s = 1; s <= PrintStringCount(cell); ++s) {
         widest = std::max(widest, FretWidth(FormatFretText(NoteOf(beat, s))));
     }
     return widest;
@@ -197,7 +182,7 @@ double TowardNext(const TScorePosition& next, double start, double otherwise)
     if (!next.Note || next.Note->Kind == nkNone) {
         return otherwise;
     }
-    const double nextX = BeatX(*next.Beat);
+    const double nextX = PrintBeatX(*next.Beat);
     const double end = nextX - FretWidth(FormatFretText(next.Note)) / 2 - 0.5;
     return nextX > start ? end : otherwise;
 }
@@ -250,8 +235,8 @@ void DrawGraceNote(TCanvas& canvas, const cMesurePiste& cell, const cAccord& bea
 void DrawRestOnTab(const cMesurePiste& cell, int code, bool dotted, double u)
 {
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
-    const int n = StringCount(cell);
+    TCanvas& canvas = *PrintCanvas;
+    const int n = PrintStringCount(cell);
     const double t = p.PenY + (n - 1) * p.StringGap_Prt / 2;
     const double half = p.StringGap_Prt / 2;
     if (code == dcWhole) {
@@ -282,7 +267,7 @@ void DrawRestOnTab(const cMesurePiste& cell, int code, bool dotted, double u)
 void DrawRestOnStaff(int code, bool dotted, double u)
 {
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const double v = p.PenY + p.NotationTop_Prt + 2 * p.NotationLineGap_Prt;
     if (code == dcWhole || code == dcHalf) {
         const bool whole = code == dcWhole;
@@ -318,7 +303,7 @@ TNoteMarks CollectNoteMarks(const cMesurePiste& cell, const cAccord& beat)
 {
     TNoteMarks marks;
     // From the last string up, so that the first string's harmonic is the one kept.
-    for (int s = StringCount(cell); s >= 1; --s) {
+    for (int s = PrintStringCount(cell); s >= 1; --s) {
         const cNote* note = NoteOf(beat, s);
         if (!note || note->Kind != nkNormal) {
             continue;
@@ -343,7 +328,7 @@ void DrawStroke(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, 
     const double g = p.StringGap_Prt / 3;
     const double lineX = x + 1.5 + WidestFretText(cell, beat) / 2;
     const double top = p.PenY + g;
-    const double bottom = Row(StringCount(cell)) - g;
+    const double bottom = Row(PrintStringCount(cell)) - g;
     BlackInk(canvas, PrintLength(0.15));
     PrintLine(canvas, lineX, top, lineX, bottom);
     if (effects.StrokeDown > 0) {
@@ -353,7 +338,7 @@ void DrawStroke(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, 
     }
     if (effects.Rasgueado) {
         SelectPrintFont(canvas, FontValEff_Prt);
-        PrintText(canvas, PrintColumn(lineX), PrintRow(Row(StringCount(cell))), "R");
+        PrintText(canvas, PrintColumn(lineX), PrintRow(Row(PrintStringCount(cell))), "R");
     }
 }
 
@@ -384,7 +369,7 @@ std::string EffectText(const TNoteMarks& marks, const cEffets_Accord* effects)
 void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wide, double x, double start)
 {
     const double line = ParamImp.PenY - ParamImp.EffectRaise_Prt;
-    const double next = beat.Next ? BeatX(*beat.Next) : x + 8;
+    const double next = beat.Next ? PrintBeatX(*beat.Next) : x + 8;
     SelectPrintGlyphFont(canvas, 20);
     const std::string wave = wide ? "[" : "Z";
     const double width = Units(canvas.TextWidth(wave));
@@ -481,7 +466,7 @@ int SlurLabelBottom(double top, int height)
 std::pair<int, int> PrintSignatureGap(const cMesurePiste& cell, const TScorePosition& next, double start,
                                       int top, int bottom, int left, int right)
 {
-    if (!next.Beat || BeatX(*next.Beat) <= start) {
+    if (!next.Beat || PrintBeatX(*next.Beat) <= start) {
         return {1, 0};
     }
     for (const cMesurePiste *before = &cell, *after = cell.NextInTrack; next.Cell != &cell && after;
@@ -516,14 +501,14 @@ int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, co
             other = on->FirstBeat;
         }
         // A beat left of the slur's own note is printed in a later system.
-        if (!other || BeatX(*other) < BeatX(beat)) {
+        if (!other || PrintBeatX(*other) < PrintBeatX(beat)) {
             break;
         }
         if (const std::string text = EffectText(CollectNoteMarks(*on, *other), other->Effects().get());
             !text.empty()) {
             SelectEffectTextFont(canvas, text);
             const TSize size = canvas.TextExtent(text);
-            const int left = PrintColumn(BeatX(*other)) - Rnd(size.cx / 2.0);
+            const int left = PrintColumn(PrintBeatX(*other)) - Rnd(size.cx / 2.0);
             const int textTop = PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt) - Rnd(size.cy / 2.0);
             if (label.Left <= left + size.cx && left <= label.Right && top <= textTop + size.cy &&
                 textTop <= top + label.Height()) {
@@ -578,8 +563,8 @@ std::vector<TRect> FretTextsAfter(TCanvas& canvas, const cMesurePiste& cell, con
     std::vector<TRect> texts;
     SelectNotesFont(canvas);
     for (cAccord* other = beat.Next; other && other != until; other = other->Next) {
-        const int x = PrintColumn(BeatX(*other));
-        for (int string = 1; string <= StringCount(cell); ++string) {
+        const int x = PrintColumn(PrintBeatX(*other));
+        for (int string = 1; string <= PrintStringCount(cell); ++string) {
             const cNote* note = NoteOf(*other, string);
             std::string shown = FormatFretText(note);
             if (shown.empty()) {
@@ -625,7 +610,7 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
         }
     }
     const double gap = ParamImp.StringGap_Prt;
-    for (int string = 1; string <= StringCount(cell); ++string) {
+    for (int string = 1; string <= PrintStringCount(cell); ++string) {
         const cNote* note = NoteOf(beat, string);
         const cEffets_Note* noteEffects = note ? note->Effects.get() : nullptr;
         if (!noteEffects || (!noteEffects->HammerOn && noteEffects->Slide != skLegato)) {
@@ -739,12 +724,12 @@ std::vector<TRect> BendsAlongSlur(TCanvas& canvas, const cMesurePiste& cell, cAc
 {
     std::vector<TRect> bends;
     for (cAccord* other = &beat; other && other != until; other = other->Next) {
-        for (int string = 1; string <= StringCount(cell); ++string) {
+        for (int string = 1; string <= PrintStringCount(cell); ++string) {
             const cNote* note = NoteOf(*other, string);
             const cEffet_Bend* bend = note && note->Effects ? note->Effects->Bend.get() : nullptr;
             if (bend && PrintedBend(bend->Type)) {
                 const std::vector<TRect> boxes =
-                    PlaceBend(canvas, cell, *other, string, bend->Type, bend->Value, BeatX(*other)).Boxes();
+                    PlaceBend(canvas, cell, *other, string, bend->Type, bend->Value, PrintBeatX(*other)).Boxes();
                 bends.insert(bends.end(), boxes.begin(), boxes.end());
             }
         }
@@ -763,7 +748,7 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
         }
         return;
     }
-    if (string < 1 || string > StringCount(cell)) {
+    if (string < 1 || string > PrintStringCount(cell)) {
         return;
     }
     cNote* note = NoteOf(beat, string);
@@ -772,9 +757,9 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
     if (!note || (note->Kind == nkNone && !grace)) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const TZoneImpression& p = ParamImp;
-    const double x = BeatX(beat);
+    const double x = PrintBeatX(beat);
     const double row = Row(string);
     // A tie from nothing, or from a dead note, is printed as a letter instead of the fret.
     bool tiedFromNothing = false;
@@ -833,7 +818,7 @@ void DrawPrintTabNote(cMesurePiste& cell, int beatIndex, int string)
 void DrawPrintRest(cMesurePiste& cell, int beatIndex, int durationCode, bool dotted)
 {
     const int code = std::clamp(durationCode, int{dcWhole}, int{dcSixtyFourth});
-    const double u = BeatX(*cell.Beats[static_cast<std::size_t>(beatIndex)]);
+    const double u = PrintBeatX(*cell.Beats[static_cast<std::size_t>(beatIndex)]);
     DrawRestOnTab(cell, code, dotted, u);
     if (Affichage->ShowNotation) {
         DrawRestOnStaff(code, dotted, u);
@@ -845,12 +830,12 @@ void DrawPrintTie(cMesurePiste& cell, int /*barNumber*/, int beatIndex, const TS
 {
     const TZoneImpression& p = ParamImp;
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
-    const double end = BeatX(beat);
+    const double end = PrintBeatX(beat);
     // A note printed in an earlier system leaves the tie to start just before the tied note.
     const double start = previous.Cell->Bar->Number < SystemFirstBar
                              ? end - 5
-                             : BeatX(*previous.Beat) + FretWidth(FormatFretText(previous.Note)) / 2;
-    TCanvas& canvas = Canvas();
+                             : PrintBeatX(*previous.Beat) + FretWidth(FormatFretText(previous.Note)) / 2;
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas, PrintLength(p.TieThickness_Prt));
     const double b = p.TupletBracket_Prt * 0.75;
     const double top = p.PenY + (string - 1 + 0.4) * p.StringGap_Prt;
@@ -915,7 +900,7 @@ void DrawPrintSlide(cMesurePiste& cell, cAccord& beat, const std::string& fretTe
     default:
         break;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
     PrintLine(canvas, noteEnd, row + noteDy, farEnd, row + farDy);
 }
@@ -943,7 +928,7 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const int left = PrintColumn(start);
     const int right = PrintColumn(end);
     const int ends = PrintRow(row - 0.12 * gap);
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const auto [gapLeft, gapRight] = PrintSignatureGap(cell, next, x, PrintRow(top), ends, left, right);
     BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
     PrintUpperArc(canvas, Rect(left, PrintRow(top), right, PrintRow(row + 0.15 * gap)), ends, gapLeft,
@@ -966,9 +951,9 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     const int centred = Rnd((left + right) / 2.0) - Rnd(size.cx / 2.0);
     int labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, left, right);
     if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
-        const bool nextAfter = next.Beat && BeatX(*next.Beat) > end;
+        const bool nextAfter = next.Beat && PrintBeatX(*next.Beat) > end;
         labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, std::min(left, PrintColumn(x)),
-                                     nextAfter ? std::max(right, PrintColumn(BeatX(*next.Beat))) : right);
+                                     nextAfter ? std::max(right, PrintColumn(PrintBeatX(*next.Beat))) : right);
     }
     if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
         labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
@@ -983,10 +968,10 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
 
 void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, int bendAmount, double x)
 {
-    if (!PrintedBend(bendType) || string < 1 || string > StringCount(cell)) {
+    if (!PrintedBend(bendType) || string < 1 || string > PrintStringCount(cell)) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
     const TBendPlace bend = PlaceBend(canvas, cell, beat, string, bendType, bendAmount, x);
     const double l = bend.L;
@@ -1046,8 +1031,8 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     if (!marks.Any() && !effects) {
         return;
     }
-    TCanvas& canvas = Canvas();
-    const double x = BeatX(beat);
+    TCanvas& canvas = *PrintCanvas;
+    const double x = PrintBeatX(beat);
     if (effects && (effects->StrokeDown > 0 || effects->StrokeUp > 0)) {
         DrawStroke(canvas, cell, beat, *effects, x);
     }
@@ -1075,7 +1060,7 @@ double LyricsTop(const cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
     const double underRhythm =
-        StringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+        PrintStringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
     return std::max(underRhythm, cell.Track->PrintLyricsTop);
 }
 
@@ -1120,7 +1105,7 @@ double PrintLyricsBottom(const cMesurePiste& cell)
         return 0;
     }
     const TStaggeredLyrics staggered = StaggeredPrintLyrics(cell);
-    const TLyricHeights heights = MeasureLyricHeights(Canvas());
+    const TLyricHeights heights = MeasureLyricHeights(*PrintCanvas);
     double top = LyricsTop(cell);
     for (int line = 1; line < lines; ++line) {
         top += LyricLinePitch(heights, staggered.Depth(line));
@@ -1131,8 +1116,8 @@ double PrintLyricsBottom(const cMesurePiste& cell)
 void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x)
 {
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
-    const int n = StringCount(cell);
+    TCanvas& canvas = *PrintCanvas;
+    const int n = PrintStringCount(cell);
     double q = p.PenY + LyricsTop(cell);
     // x is from the page edge here.
     const auto column = [](double at) { return Rnd(at * Scale()); };
@@ -1204,13 +1189,13 @@ TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat)
         return reach;
     }
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const auto widen = [&](double left, double right, bool label) {
         reach.Left = std::max(reach.Left, left);
         reach.Right = std::max(reach.Right, right);
         reach.Labelled = reach.Labelled || label;
     };
-    for (int s = 1; s <= StringCount(cell); ++s) {
+    for (int s = 1; s <= PrintStringCount(cell); ++s) {
         const cNote* note = NoteOf(beat, s);
         if (!note) {
             continue;
@@ -1249,8 +1234,8 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     if (text.empty()) {
         return {};
     }
-    SelectEffectTextFont(Canvas(), text);
-    const double half = Units(Canvas().TextWidth(text)) / 2;
+    SelectEffectTextFont(*PrintCanvas, text);
+    const double half = Units(PrintCanvas->TextWidth(text)) / 2;
     return {half, half, true};
 }
 
@@ -1260,7 +1245,7 @@ TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale)
     if (syllable.empty()) {
         return {};
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, scale);
     const double halfA = Units(canvas.TextWidth("A")) / 2;
     // Neighbouring texts keep PrintLabelGap apart; syllables keep a whole blank, so that two words

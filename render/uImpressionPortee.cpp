@@ -26,11 +26,6 @@ namespace {
 // The room between an alternate ending's foot and the texts under it, in print units.
 constexpr double EndingClearance = 1;
 
-TCanvas& Canvas()
-{
-    return *PrintCanvas;
-}
-
 // The y of a string line, string 1 at y.
 double StringY(double y, int string)
 {
@@ -78,20 +73,20 @@ std::string SingleTrackName()
 // The face of a holder font, for texts drawn in that face at sizes of their own.
 std::string HolderFace(const char* holder, const TMyFont& setting)
 {
-    SelectPrintFont(Canvas(), holder, setting);
-    return Canvas().Font().Name();
+    SelectPrintFont(*PrintCanvas, holder, setting);
+    return PrintCanvas->Font().Name();
 }
 
 void HolderFaceFont(const std::string& face, double size)
 {
-    SelectPrintFont(Canvas(), TPrintFixedFont{face.c_str(), size, 0});
+    SelectPrintFont(*PrintCanvas, TPrintFixedFont{face.c_str(), size, 0});
 }
 
 // Two beamed eighths equal a triplet of a quarter and an eighth: the figure of the triplet feel,
 // its origin at the left margin and the heads' top at y1.
 void DrawTripletFeel(double y1)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas);
     for (const double left : {0.0, 3.0, 8.0, 12.0}) {
         canvas.Ellipse(PrintColumn(left), PrintRow(y1), PrintColumn(left + 1.2), PrintRow(y1 + 0.8));
@@ -235,7 +230,7 @@ void DrawDiagramBarres(TCanvas& canvas, const TDiagramGrid& grid, const ChordRec
 
 void DrawPageHeader()
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const TZoneImpression& p = ParamImp;
     const cInformations& info = *CurrentScore->Informations;
     const double y0 = p.PenY;
@@ -278,7 +273,7 @@ void DrawPageFooter(int page)
     if (!p.AffNumP_Prt) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     std::string text = CurrentScore->Informations->Title;
     if (const std::string name = SingleTrackName(); !name.empty()) {
         text += " (" + name + ")";
@@ -296,7 +291,7 @@ double PageFooterHeight()
         return 0;
     }
     const TLayoutMeasuring measuring;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectPrintFont(canvas, "FontNumPage_Prt", ParamImp.FontNumPage_Prt);
     // A blank print unit keeps the music clear of the footer's line.
     constexpr double clearance = 1;
@@ -324,7 +319,7 @@ double PrintTuningReach(const cMesurePiste& cell)
         return 0;
     }
     const TLayoutMeasuring measuring;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectTuningFont(canvas);
     int widest = 0;
     for (int s = 1; s <= track.StringCount; ++s) {
@@ -339,7 +334,7 @@ void DrawPrintTuning(const cMesurePiste& cell, double x)
     if (IsStandardTuning(track)) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectTuningFont(canvas);
     for (int s = 1; s <= track.StringCount; ++s) {
         const std::string name = PitchClassName(track.Tuning[s], true);
@@ -353,7 +348,7 @@ void DrawPrintBarNumber(int barNumber, double x)
     if (!ParamImp.AffNum_Prt) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectPrintFont(canvas, FontNumM_Prt);
     const std::string text = std::to_string(barNumber);
     // Centred on x, but never starting in the left margin: a number of two digits centred on a
@@ -364,7 +359,7 @@ void DrawPrintBarNumber(int barNumber, double x)
 
 void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const int height = PrintLength(ParamImp.LineThickness_Prt) + 1;
     const int left = PrintColumn(xStart);
     const int right = PrintColumn(xEnd) + 1;
@@ -390,7 +385,7 @@ void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBa
     const int bottom = PrintRow(StaffBottom(cell, y)) + 1;
     const int px = PrintColumn(x);
     const int left = side == bsRightOfX ? px : px + 1 - width;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     FillBlack(canvas, left, top, left + width, bottom);
     if (doubled && side == bsLeftOfX) {
         const int shift = PrintLength(ParamImp.BarLineGap_Prt + t);
@@ -400,7 +395,7 @@ void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBa
 
 void DrawPrintDot(double radius, double y, double x)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas);
     const int cx = PrintColumn(x);
     const int cy = PrintRow(y);
@@ -434,7 +429,7 @@ void DrawPrintRepeatSign(const cMesurePiste& cell, TPrintBarEnd kind, double y, 
     }
     const int count = cell.Bar->RepeatEnd;
     if (kind == beEnd && count > 1) {
-        TCanvas& canvas = Canvas();
+        TCanvas& canvas = *PrintCanvas;
         SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
         const std::string text = std::to_string(count) + "x";
         TextRightAligned(canvas, PrintColumn(x), CentredTop(canvas, y - p.RepeatCountRaise_Prt, text), text,
@@ -477,7 +472,7 @@ void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int e
 {
     const TZoneImpression& p = ParamImp;
     const double base = EndingBase(cell, y);
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas, PrintLength(p.EndingThickness_Prt));
     const int hookTop = PrintRow(base - p.EndingHook_Prt);
     canvas.MoveTo(PrintColumn(x), PrintRow(base));
@@ -491,7 +486,7 @@ void DrawPrintAlternateEnding(const cMesurePiste& cell, int /*barNumber*/, int e
 
 double PrintTimeSignatureWidth(int numerator, int denominator)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectPrintGlyphFont(canvas, 25);
     const std::size_t digits = std::max(std::to_string(numerator).size(), std::to_string(denominator).size());
     const double digit = canvas.TextWidth("0") / static_cast<double>(ParamImp.Scale);
@@ -541,7 +536,7 @@ std::array<TSignatureNumber, 2> PlaceTimeSignature(TCanvas& canvas, const cMesur
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     for (const TSignatureNumber& number :
          PlaceTimeSignature(canvas, cell, barNumber, numerator, denominator, y, x)) {
         PrintText(canvas, number.Left, number.Top, number.Text);
@@ -550,7 +545,7 @@ void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerat
 
 TRect PrintTimeSignatureBox(const cMesurePiste& cell, double x)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const cMesure& bar = *cell.Bar;
     const TCanvasStateGuard guard(canvas);
     const auto [top, bottom] =
@@ -573,7 +568,7 @@ void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
     }
     const TZoneImpression& p = ParamImp;
     const cPiste& track = *cell.Track;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const double xc = SignatureColumn(x);
     const int octave = cPartition::NotationOctave(track);
     const double repeat = bar.RepeatStart ? 1 : 0;
@@ -610,7 +605,7 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
     const double s = PrintChordScale();
     const double r = p.DiagramGap_Prt * s;
     const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const TPrintFixedFont numberFont{"Arial", 6 * s, 0};
     const bool named = withName && !chord.Name.empty() && p.AffChordsName_Prt;
     // The grid stands centred in the width of six strings, shifted by whole print units.

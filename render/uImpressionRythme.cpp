@@ -27,11 +27,6 @@ constexpr int MaxFlags = 4;
 constexpr int StemUp = 1;
 constexpr int StemDown = 2;
 
-TCanvas& Canvas()
-{
-    return *PrintCanvas;
-}
-
 int FlagCount(int code)
 {
     return std::clamp(code, 0, MaxFlags);
@@ -43,16 +38,6 @@ int Beams(const cAccord& beat)
     return std::clamp(int{beat.BeamCount}, 0, MaxFlags);
 }
 
-int StringCount(const cMesurePiste& cell)
-{
-    return std::clamp(cell.Track->StringCount, 1, MaxStrings);
-}
-
-double BeatX(cAccord& beat)
-{
-    return PrintValuesOf(beat).PrintX;
-}
-
 double StringLine(int string)
 {
     return ParamImp.PenY + (string - 1) * ParamImp.StringGap_Prt;
@@ -61,7 +46,7 @@ double StringLine(int string)
 // The baseline of the rhythm row under the tablature, where the first beam lies.
 double RhythmBase(const cMesurePiste& cell)
 {
-    return ParamImp.PenY + StringCount(cell) * ParamImp.StringGap_Prt + ParamImp.RhythmDrop_Prt;
+    return ParamImp.PenY + PrintStringCount(cell) * ParamImp.StringGap_Prt + ParamImp.RhythmDrop_Prt;
 }
 
 // The height of a notation staff step, the track's octave shift included.
@@ -73,7 +58,7 @@ double StepY(int step, int octave)
 // A band across the columns of x1 to x2, both included, and the rows from top to bottom.
 void Band(double x1, double x2, double top, double bottom)
 {
-    FillBlack(Canvas(), PrintColumn(std::min(x1, x2)), PrintRow(std::min(top, bottom)),
+    FillBlack(*PrintCanvas, PrintColumn(std::min(x1, x2)), PrintRow(std::min(top, bottom)),
               PrintColumn(std::max(x1, x2)) + 1, PrintRow(std::max(top, bottom)));
 }
 
@@ -83,13 +68,13 @@ void Stem(double x, double y1, double y2)
 {
     const int width = std::max(1, PrintLength(ParamImp.StemThickness_Prt));
     const int left = PrintColumn(x) - (width - 1) / 2;
-    FillBlack(Canvas(), left, PrintRow(std::min(y1, y2)), left + width, PrintRow(std::max(y1, y2)));
+    FillBlack(*PrintCanvas, left, PrintRow(std::min(y1, y2)), left + width, PrintRow(std::max(y1, y2)));
 }
 
 // A text centred on the column of x, its cell's top row given.
 void TextCentredOn(double x, int top, const std::string& text)
 {
-    PrintText(Canvas(), PrintColumn(x) - Rnd(Canvas().TextWidth(text) / 2.0), top, text);
+    PrintText(*PrintCanvas, PrintColumn(x) - Rnd(PrintCanvas->TextWidth(text) / 2.0), top, text);
 }
 
 // The flag characters: "H" to "K" on an upward stem, "L" to "O" on a downward one.
@@ -101,10 +86,10 @@ std::string FlagGlyph(bool up, int flags)
 // A flag with its left edge at x, centred 0.4 units per flag beyond the stem end.
 void Flag(bool up, int flags, double x, double end)
 {
-    SelectPrintGlyphFont(Canvas(), 22);
+    SelectPrintGlyphFont(*PrintCanvas, 22);
     const std::string glyph = FlagGlyph(up, flags);
     const double middle = end + (up ? -0.4 : 0.4) * flags;
-    PrintText(Canvas(), PrintColumn(x), CentredTop(Canvas(), middle, glyph), glyph);
+    PrintText(*PrintCanvas, PrintColumn(x), CentredTop(*PrintCanvas, middle, glyph), glyph);
 }
 
 // Beam level k (from 1) of the rhythm row: the first on the baseline, further ones above it.
@@ -123,14 +108,14 @@ void RhythmBeam(const cMesurePiste& cell, int k, double x1, double x2)
 // the beat text's common anchor, with its cell's middle at y.
 int AnchoredLeft(double x)
 {
-    return PrintColumn(x) - Rnd(Canvas().TextWidth("C") / 2.0);
+    return PrintColumn(x) - Rnd(PrintCanvas->TextWidth("C") / 2.0);
 }
 
 // The left column of that text anchored at x: on a system's last beats a text that would run past
 // the right margin moves left to end inside it, a slanted one with its last letter's lean.
 int AnchoredLeftInside(double x, const std::string& text)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const TZoneImpression& p = ParamImp;
     const int lean = (canvas.Font().Style() & fsItalic) ? PrintLength(PrintItalicLean) : 0;
     const int end = PrintColumn(PrintPaperWidth() - p.MargeGaucheLignes - p.MargeDroiteLignes);
@@ -184,9 +169,9 @@ std::optional<int> ChordMarkTop(const cAccord& beat)
 {
     switch (ChordMarkOf(beat)) {
     case TChordMark::Name: {
-        SelectPrintFont(Canvas(), "FontAcc_Prt", ParamImp.FontAcc_Prt);
+        SelectPrintFont(*PrintCanvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
         const std::string& name = beat.Diagram()->Chord.Name;
-        return CentredTop(Canvas(), ChordNameMiddle(), name);
+        return CentredTop(*PrintCanvas, ChordNameMiddle(), name);
     }
     case TChordMark::Diagram: {
         const double r = ParamImp.DiagramGap_Prt * PrintChordScale();
@@ -254,7 +239,7 @@ TStemGroup MakeGroup(cAccord* first, int octave)
 // Down stems stand on the left of the heads.
 double StemX(cAccord& beat, bool up)
 {
-    return BeatX(beat) + (up ? -0.1 : -1.9);
+    return PrintBeatX(beat) + (up ? -0.1 : -1.9);
 }
 
 void DrawGroupStems(const cMesurePiste& cell, const TStemGroup& group, int octave)
@@ -329,7 +314,7 @@ void DrawGroupFlags(const TStemGroup& group)
         }
         const bool single = Beams(beat) == 0 && (&beat != group.Last || beat.BeamSide == 2);
         if (single) {
-            Flag(group.Up, flags, BeatX(beat) - 0.1 - ParamImp.StemThickness_Prt / 2, group.End);
+            Flag(group.Up, flags, PrintBeatX(beat) - 0.1 - ParamImp.StemThickness_Prt / 2, group.End);
             return;
         }
         const double x = StemX(beat, group.Up);
@@ -344,7 +329,7 @@ void DrawGroupFlags(const TStemGroup& group)
 // when hook is negative), and the tuplet on a white box in its middle.
 void Bracket(double x1, double x2, double y, double hook, const std::string& label)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas, PrintLength(ParamImp.TupletThickness_Prt));
     const int line = PrintRow(y);
     const int ends = PrintRow(y - hook);
@@ -364,12 +349,12 @@ void DrawPrintRhythmBeams(cMesurePiste& cell, int beatIndex)
     if (rest && beat.Duration <= dcQuarter) {
         return;
     }
-    TCanvasStateGuard guard(Canvas());
+    TCanvasStateGuard guard(*PrintCanvas);
     const TZoneImpression& p = ParamImp;
-    const double x = BeatX(beat);
+    const double x = PrintBeatX(beat);
     const int joined = beat.Previous ? Beams(*beat.Previous) : 0;
     for (int k = 1; k <= joined; ++k) {
-        RhythmBeam(cell, k, BeatX(*beat.Previous), x);
+        RhythmBeam(cell, k, PrintBeatX(*beat.Previous), x);
     }
     if (rest) {
         return;
@@ -397,15 +382,15 @@ void DrawPrintRhythmStem(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
-    const double x = BeatX(beat);
+    const double x = PrintBeatX(beat);
     const double base = RhythmBase(cell);
     if (beat.Status == btRest) {
         Stem(x, base - p.ShortStem_Prt - 2, base);
         return;
     }
-    const int n = StringCount(cell);
+    const int n = PrintStringCount(cell);
     SelectPrintFont(canvas, "FontNotes_Prt", p.FontNotes_Prt);
     // Stems stop short of the fret numbers they join.
     const double clearance =
@@ -442,19 +427,19 @@ void DrawPrintRhythmStem(cMesurePiste& cell, int beatIndex)
 void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     switch (ChordMarkOf(beat)) {
     case TChordMark::Name: {
         SelectPrintFont(canvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
         const std::string& name = beat.Diagram()->Chord.Name;
-        PrintText(canvas, AnchoredLeftInside(BeatX(beat), name), CentredTop(canvas, ChordNameMiddle(), name),
+        PrintText(canvas, AnchoredLeftInside(PrintBeatX(beat), name), CentredTop(canvas, ChordNameMiddle(), name),
                   name);
         break;
     }
     case TChordMark::Diagram:
         DrawPrintChordDiagram(cell, beat.Diagram()->Chord, true, ChordDiagramAnchor(),
-                              BeatX(beat) + ParamImp.MargeGaucheLignes);
+                              PrintBeatX(beat) + ParamImp.MargeGaucheLignes);
         break;
     case TChordMark::None:
         break;
@@ -471,7 +456,7 @@ int BeatTextTop(const cAccord& beat)
     const TZoneImpression& p = ParamImp;
     const std::optional<int> chordTop =
         p.AffDiag_Prt || p.AffChordsName_Prt ? ChordMarkTop(beat) : std::nullopt;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
     const int height = canvas.TextHeight("C");
     int top = PrintRow(p.PenY - p.TextRaise_Prt - p.EspTexte_Prt / 3.0) - Rnd(height / 2.0);
@@ -489,16 +474,16 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex)
     if (!beat.Text()) {
         return;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     const int top = BeatTextTop(beat);
-    PrintText(canvas, AnchoredLeftInside(BeatX(beat), beat.Text()->Text), top, beat.Text()->Text);
+    PrintText(canvas, AnchoredLeftInside(PrintBeatX(beat), beat.Text()->Text), top, beat.Text()->Text);
 }
 
 std::optional<int> PrintTextsTop(const cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
-    TCanvasStateGuard guard(Canvas());
+    TCanvasStateGuard guard(*PrintCanvas);
     std::optional<int> top;
     const auto raise = [&](std::optional<int> row) {
         if (row && (!top || *row < *top)) {
@@ -522,7 +507,7 @@ namespace {
 // The reach of a text placed by AnchoredLeft, in the canvas's font; a slanted one leans past its cell.
 TPrintReach AnchoredReach(const std::string& text)
 {
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     const double scale = ParamImp.Scale;
     const double left = Rnd(canvas.TextWidth("C") / 2.0) / scale;
     const double lean = (canvas.Font().Style() & fsItalic) ? PrintItalicLean : 0;
@@ -536,7 +521,7 @@ TPrintReach PrintBeatTextReach(const cAccord& beat)
     if (!beat.Text() || !ParamImp.AffTxt_Prt || beat.Text()->Text.empty()) {
         return {};
     }
-    SelectPrintFont(Canvas(), "FontTxt_Prt", ParamImp.FontTxt_Prt);
+    SelectPrintFont(*PrintCanvas, "FontTxt_Prt", ParamImp.FontTxt_Prt);
     return AnchoredReach(beat.Text()->Text);
 }
 
@@ -547,7 +532,7 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
         beat.Diagram()->Chord.Name.empty()) {
         return {};
     }
-    SelectPrintFont(Canvas(), "FontAcc_Prt", p.FontAcc_Prt);
+    SelectPrintFont(*PrintCanvas, "FontAcc_Prt", p.FontAcc_Prt);
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
@@ -589,11 +574,11 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
     const TZoneImpression& p = ParamImp;
     const cPiste& track = *cell.Track;
     const int octave = cPartition::NotationOctave(track);
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     SelectPrintGlyphFont(canvas, 22);
     const int width = canvas.TextWidth("B");
-    const double x = BeatX(beat);
+    const double x = PrintBeatX(beat);
     const auto headLeft = [&](double offset) { return PrintColumn(x + offset) - width; };
 
     // Ledger lines 3 units long, centred on the heads, at every line outside the staff up to the
@@ -657,7 +642,7 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
 
 void DrawPrintNotationStems(cMesurePiste& cell)
 {
-    TCanvasStateGuard guard(Canvas());
+    TCanvasStateGuard guard(*PrintCanvas);
     const int octave = cPartition::NotationOctave(*cell.Track);
     for (cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (beat->Status != btNotes || EntryCount(*beat) == 0) {
@@ -686,7 +671,7 @@ struct TTupletRows
 TTupletRows TupletRows(const cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     SelectPrintFont(canvas, FontTriolet_Prt);
     return {RhythmBase(cell) + p.TupletDrop_Prt + p.TupletBracket_Prt,
@@ -767,7 +752,7 @@ double PrintTupletsBottom(const cMesurePiste& cell)
     if (!any || !p.AffRyt_Prt) {
         return 0;
     }
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     SelectPrintFont(canvas, FontTriolet_Prt);
     const double line = RhythmBase(cell) - p.PenY + p.TupletDrop_Prt + p.TupletBracket_Prt;
@@ -795,7 +780,7 @@ void DrawPrintTuplets(cMesurePiste& cell)
         });
 
     const TZoneImpression& p = ParamImp;
-    TCanvas& canvas = Canvas();
+    TCanvas& canvas = *PrintCanvas;
     TCanvasStateGuard guard(canvas);
     const TTupletRows rows = TupletRows(cell);
     SelectPrintFont(canvas, FontTriolet_Prt);

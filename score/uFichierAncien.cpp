@@ -22,9 +22,9 @@ constexpr int FlagsBVersion = 220;       // strokes, mix changes, grace notes an
 constexpr int EightTracks = 8;
 constexpr int DrumTrack = 8;
 constexpr std::size_t HeaderCapacity = 255;
-constexpr std::size_t TrackNameCapacity = 40;
-constexpr std::size_t TextCapacity = 40;
-constexpr int MaxKey = 7;
+constexpr std::size_t OldTrackNameCapacity = 40;
+constexpr std::size_t OldTextCapacity = 40;
+constexpr int OldMaxKey = 7;
 constexpr int DeadFret = 100;
 constexpr int EmptyFret = 255;
 constexpr int Yellow = 65535;
@@ -40,7 +40,7 @@ constexpr std::array<std::pair<int, int>, EightTracks> TrackChannels = {
 constexpr std::size_t BarHeadSize = 2 + 8 + 1;
 constexpr std::size_t CellHeadSize = 4 + 8;
 
-bool Bit(unsigned flags, int bit)
+bool FlagSet(unsigned flags, int bit)
 {
     return ((flags >> bit) & 1u) != 0;
 }
@@ -97,7 +97,7 @@ void ReadHeader(cPartition& score, int version, TFileReader& file)
     Require(score.Tempo >= 1); // playback divides by it
     info.TripletFeel = version >= TripletFeelVersion && file.Int32() == 1 ? 1 : 0;
     score.Key = version >= EightTracksVersion ? file.Int32() : 0;
-    Require(score.Key >= -MaxKey && score.Key <= MaxKey);
+    Require(score.Key >= -OldMaxKey && score.Key <= OldMaxKey);
 }
 
 // The fixed tracks with their channels and tunings, in place of the one the new score started with.
@@ -149,8 +149,8 @@ void ReadTrackSettings(cPartition& score, int version, TFileReader& file)
     for (cPiste* track = score.FirstTrack; track; track = track->Next) {
         const int32_t instrument = file.Int32();
         track->FretCount = file.Int32();
-        track->Name = file.ByteCountedString(TrackNameCapacity);
-        track->TwelveString = Bit(file.Byte(), 3) ? 1 : 0;
+        track->Name = file.ByteCountedString(OldTrackNameCapacity);
+        track->TwelveString = FlagSet(file.Byte(), 3) ? 1 : 0;
         std::array<uint8_t, 4> mixer{}; // volume, pan, chorus, reverb
         for (uint8_t& value : mixer) {
             value = static_cast<uint8_t>(Eighth(file.Int32()));
@@ -173,7 +173,7 @@ void ReadMixChange(cTableMixEvent& mix, TFileReader& file)
 {
     const uint8_t mask = file.Byte();
     // The transitions of the model are in the order volume, pan, chorus, reverb, phaser, tremolo, tempo.
-    if (Bit(mask, 5)) {
+    if (FlagSet(mask, 5)) {
         mix.Tempo = file.Int32();
         Require(mix.Tempo >= 1); // playback divides by it
         mix.Transitions[6] = file.Byte();
@@ -181,12 +181,12 @@ void ReadMixChange(cTableMixEvent& mix, TFileReader& file)
     const std::pair<int8_t*, int> mixer[] = {
         {&mix.Reverb, 3}, {&mix.Chorus, 2}, {&mix.Pan, 1}, {&mix.Volume, 0}};
     for (int bit = 4; const auto& [value, transition] : mixer) {
-        if (Bit(mask, bit--)) {
+        if (FlagSet(mask, bit--)) {
             *value = static_cast<int8_t>(Eighth(file.Byte()));
             mix.Transitions[static_cast<std::size_t>(transition)] = file.Byte();
         }
     }
-    if (Bit(mask, 0)) {
+    if (FlagSet(mask, 0)) {
         mix.Instrument = file.SignedByte();
     }
 }
@@ -272,7 +272,7 @@ uint8_t ReadNotes(cAccord& beat, int stringCount, int version, TFileReader& file
     uint8_t read = 0;
     for (int s = 1; s <= stringCount; ++s) {
         const int bit = stringCount - s;
-        if (Bit(strings, bit)) {
+        if (FlagSet(strings, bit)) {
             read |= static_cast<uint8_t>(1u << (7 - s));
             cNote& note = beat.NoteAt(s);
             const uint8_t fret = file.Byte();
@@ -289,11 +289,11 @@ uint8_t ReadNotes(cAccord& beat, int stringCount, int version, TFileReader& file
             if (note.Kind != nkNone) {
                 beat.Status = btNotes;
             }
-            if (Bit(effects, bit)) {
+            if (FlagSet(effects, bit)) {
                 ReadNoteEffect(note, file);
             }
         }
-        if (Bit(graces, bit)) {
+        if (FlagSet(graces, bit)) {
             auto grace = std::make_unique<cEffet_Appogiature>();
             const uint8_t fret = file.Byte();
             grace->Fret = static_cast<int8_t>(fret == DeadFret ? EmptyFret : fret);
@@ -329,32 +329,32 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
     Require(ValidDurationCode(beat.Duration));
     const uint8_t flagsA = file.Byte();
     const uint8_t flagsB = version >= FlagsBVersion ? file.Byte() : 0;
-    const bool rest = Bit(flagsA, 3);
-    const bool tied = Bit(flagsA, 6);
+    const bool rest = FlagSet(flagsA, 3);
+    const bool tied = FlagSet(flagsA, 6);
     beat.Status = rest ? btRest : btEmpty;
-    beat.Dotted = Bit(flagsA, 4) ? 1 : 0;
-    if (Bit(flagsB, 1)) {
+    beat.Dotted = FlagSet(flagsA, 4) ? 1 : 0;
+    if (FlagSet(flagsB, 1)) {
         beat.MixEvent() = std::make_unique<cTableMixEvent>();
         ReadMixChange(*beat.MixEvent(), file);
     }
-    if (Bit(flagsB, 0)) {
+    if (FlagSet(flagsB, 0)) {
         ReadStroke(beat, file);
     }
     beat.Tuplet = tuNone;
-    if (Bit(flagsA, 5)) {
+    if (FlagSet(flagsA, 5)) {
         beat.Tuplet = tuTriplet;
         Skip(file, 1);
     }
-    if (Bit(flagsA, 2)) {
+    if (FlagSet(flagsA, 2)) {
         ReadBeatEffect(beat, file);
     }
-    if (Bit(flagsA, 1)) {
+    if (FlagSet(flagsA, 1)) {
         beat.Diagram() = std::make_unique<cDiagramme>();
         beat.Diagram()->Chord = ReadLegacyChord(version, file);
     }
-    if (Bit(flagsA, 0)) {
+    if (FlagSet(flagsA, 0)) {
         std::string text =
-            version >= CharacterRunVersion ? file.CharacterRun(TextCapacity) : file.ShortString(TextCapacity);
+            version >= CharacterRunVersion ? file.CharacterRun(OldTextCapacity) : file.ShortString(OldTextCapacity);
         if (!text.empty()) {
             beat.Text() = std::make_unique<cTexte>();
             beat.Text()->Text = std::move(text);
@@ -397,9 +397,9 @@ void ReadBar(cMesure& bar, int headerKey, int version, TFileReader& file)
         Skip(file, 8);
     }
     const uint8_t flags = file.Byte();
-    bar.RepeatStart = Bit(flags, 0) ? 1 : 0;
-    bar.RepeatEnd = Bit(flags, 1) ? file.SignedByte() : 0;
-    bar.AlternateEnding = Bit(flags, 2) ? file.SignedByte() : 0;
+    bar.RepeatStart = FlagSet(flags, 0) ? 1 : 0;
+    bar.RepeatEnd = FlagSet(flags, 1) ? file.SignedByte() : 0;
+    bar.AlternateEnding = FlagSet(flags, 2) ? file.SignedByte() : 0;
     for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
         const int strings = cell->Track->StringCount;
         cAccord* beat = cell->FirstBeat;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int HighestFret = 30;
+constexpr int HighestTypedFret = 30;
 // Two typed digits make a percussion note of 0..99.
 constexpr int HighestTypedDrumNote = 99;
 
@@ -58,7 +58,7 @@ int CombineDigits(const cPiste& track, bool banjoString, int f, int value)
 {
     if (banjoString) {
         int fret = (f - 5) * 10 + value;
-        if (fret < 0 || fret > HighestFret) {
+        if (fret < 0 || fret > HighestTypedFret) {
             fret = value;
         }
         return fret >= 1 && fret <= 5 ? fret + 5 : fret;
@@ -67,7 +67,7 @@ int CombineDigits(const cPiste& track, bool banjoString, int f, int value)
         return value;
     }
     const int fret = f * 10 + value;
-    const int highest = track.Drum ? HighestTypedDrumNote : HighestFret;
+    const int highest = track.Drum ? HighestTypedDrumNote : HighestTypedFret;
     return fret >= 0 && fret <= highest ? fret : value;
 }
 
@@ -90,7 +90,7 @@ bool EnterByChannel(cMesurePiste& cell, cAccord& beat, const cPartition::TCaptur
             continue;
         }
         const int fret = record.Notes[i] - track.Tuning[s];
-        if (fret < 0 || fret > HighestFret) {
+        if (fret < 0 || fret > HighestTypedFret) {
             continue;
         }
         beat.Status = btNotes;
@@ -305,7 +305,7 @@ void cPartition::ShiftFret(TFretShift direction)
 {
     cNote& note = *CursorNote;
     const bool up = direction == fdUp;
-    if (note.Kind != nkNormal || (up && note.Fret >= HighestFret) || (!up && note.Fret <= 0)) {
+    if (note.Kind != nkNormal || (up && note.Fret >= HighestTypedFret) || (!up && note.Fret <= 0)) {
         return;
     }
     UndoRedo->StoreCursor();

@@ -9,11 +9,12 @@ cd "$(dirname "$0")/.."
 
 # The benchmarks are built here rather than in the test build: ctest never runs them, and at -O3
 # without the sanitizers they cost a fraction of the time.
-cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DFRETSCRIPT_TESTS=OFF \
+# Unity builds, as the test build's (./test.sh).
+cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DFRETSCRIPT_TESTS=OFF \
       -DFRETSCRIPT_BENCH=ON -DFRETSCRIPT_WERROR=ON -DFRETSCRIPT_PROGRAM_DIR="$PWD/build/release-check/program" >/dev/null
 cmake --build build/release-check
 
-CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
       -DFRETSCRIPT_TESTS=OFF -DFRETSCRIPT_FUZZ=ON >/dev/null
 cmake --build build/fuzz
 

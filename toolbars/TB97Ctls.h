@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -14,15 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Where the glyph stands beside the caption.
-enum TButtonLayout
-{
-    blGlyphLeft,
-    blGlyphRight,
-    blGlyphTop,
-    blGlyphBottom
-};
 
 enum TButtonDisplayMode
 {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int HelpContextNumber = 30;
-constexpr int HelpTopic = 1206;
+constexpr int DrumsHelpTopic = 1206;
 
 // The sounds of notes 27..87: the General MIDI percussion key map (35..81) and the extended sounds
 // around it.
@@ -56,10 +56,10 @@ constexpr TKitPart KitParts[TFBatterie::KitButtonCount + 1] = {
 constexpr int KitButtonWidth = 24;
 constexpr int KitHeight = 82;
 constexpr int KitWidth = TFBatterie::KitButtonCount * KitButtonWidth;
-constexpr int FormWidth = 640;
+constexpr int DrumsFormWidth = 640;
 constexpr int ListHeight = 280;
 constexpr int KitTop = ListHeight + 16;
-constexpr int KitLeft = (FormWidth - KitWidth) / 2;
+constexpr int KitLeft = (DrumsFormWidth - KitWidth) / 2;
 // Left out of every button's slice of the picture, so the button's face shows there.
 constexpr TColor KitBackground = clFuchsia;
 constexpr TColor Brass = 0x30B0E0;
@@ -133,9 +133,9 @@ TFBatterie::TFBatterie(TComponent* AOwner) : TForm(AOwner)
     SetCaption("Percussion");
     SetBorderStyle(bsToolWindow);
     SetFormStyle(fsStayOnTop);
-    SetBounds(0, 0, FormWidth, KitTop + KitHeight + 40);
+    SetBounds(0, 0, DrumsFormWidth, KitTop + KitHeight + 40);
 
-    Liste = AddControl<TListBox>(this, "", 8, 8, FormWidth - 16, ListHeight);
+    Liste = AddControl<TListBox>(this, "", 8, 8, DrumsFormWidth - 16, ListHeight);
     Liste->SetItemHeight(16);
     Liste->SetColumns(4);
     for (int i = 0; i < NoteCount; ++i)
@@ -163,7 +163,7 @@ TFBatterie::TFBatterie(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->SetDefault(true);
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
 
-    BT_Aide = MakeHelpButton(this, FormWidth - 26, KitTop + KitHeight + 10, HelpContextNumber, HelpTopic);
+    BT_Aide = MakeHelpButton(this, DrumsFormWidth - 26, KitTop + KitHeight + 10, HelpContextNumber, DrumsHelpTopic);
     CloseOnEscape(this);
     OnClose = [this](TObject*, TCloseAction& action) {
         if (Batterie == this)

@@ -33,7 +33,7 @@ namespace {
 constexpr const char* Section = "Browser";
 constexpr const char* PositionSection = "Window Position";
 constexpr int BrowserHelpContext = 50;
-constexpr int HelpTopic = 1215;
+constexpr int BrowserHelpTopic = 1215;
 constexpr int MinimumSize = 300;
 // The columns of the file list, in order.
 enum TBrowserColumn
@@ -153,7 +153,7 @@ TFBrowser::TFBrowser(TComponent* AOwner)
     : TForm(AOwner), Panel1(new TPanel(this)), BT_ScannerSousRep(new TSpeedButton(this)),
       BT_Fermer(new TSpeedButton(this)), Ecouter(new TSpeedButton(this)),
       JumpAfter(new TRzLineComboBox(this)),
-      BT_Aide(MakeHelpButton(this, 0, 0, BrowserHelpContext, HelpTopic)), Panel_Gauche(new TPanel(this)),
+      BT_Aide(MakeHelpButton(this, 0, 0, BrowserHelpContext, BrowserHelpTopic)), Panel_Gauche(new TPanel(this)),
       SystemTreeView1(new TRzDirectoryTree(this)), Splitter1(new TSplitter(this)),
       Panel_Droite(new TPanel(this)), ListView1(new TListView(this)), Panel3(new TPanel(this)),
       Lab_Title(new TLabel(this)), Lab_Author(new TLabel(this)), Lab_Note(new TLabel(this)),

@@ -24,7 +24,7 @@ using enum TChordBuilder::Degree;
 constexpr int FormWidth = 660;
 constexpr int FormHeight = 520;
 constexpr int ChordHelpContext = 13;
-constexpr int HelpTopic = 1204;
+constexpr int DiagramHelpTopic = 1204;
 // While the editor is open every chord is heard quickly, one string after the other.
 constexpr int ListeningTempo = 360;
 constexpr int MaxNameLength = 20;
@@ -222,7 +222,7 @@ void TFDiagramme::CreateButtons()
     BT_OK->SetBounds(498, 492, 74, 25);
     BT_Annuler->SetBounds(578, 492, 74, 25);
     BT_OK->OnClick = [this](TObject*) { BT_OKClick(); };
-    BT_Aide = MakeHelpButton(this, 396, 10, ChordHelpContext, HelpTopic);
+    BT_Aide = MakeHelpButton(this, 396, 10, ChordHelpContext, DiagramHelpTopic);
 }
 
 void TFDiagramme::TranslateCaptions()

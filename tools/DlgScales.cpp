@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int FormWidth = 600;
-constexpr int HelpTopic = 1205;
+constexpr int ScalesHelpTopic = 1205;
 // The finder button's arrows: open the finder part, fold it.
 constexpr const char* FinderOpenSuffix = "   >>";
 constexpr const char* FinderFoldSuffix = "   <<";
@@ -224,7 +224,7 @@ TFScales::TFScales(TComponent* AOwner) : TForm(AOwner)
         };
         DegreeButtons[std::size_t(degree)] = button;
     }
-    BT_Aide = MakeHelpButton(this, FormWidth - 24, 8, HelpContext(), HelpTopic);
+    BT_Aide = MakeHelpButton(this, FormWidth - 24, 8, HelpContext(), ScalesHelpTopic);
 
     BT_ScaleFinder = AddControl<TSpeedButton>(this, "Scale Finder   >>", 266, 150, 140, 25);
     BT_ScaleFinder->SetGroupIndex(2);

@@ -25,7 +25,7 @@ constexpr std::string_view ListMarker = "[searchweblist]";
 constexpr std::size_t MaxTemplateLength = 2000;
 // Only so much of a reply is read: a site list is far shorter, anything longer is no list.
 constexpr std::size_t MaxListLength = 50000;
-constexpr int HelpTopic = 1215;
+constexpr int SearchOnWebHelpTopic = 1215;
 
 std::string SiteKey(int n)
 {
@@ -224,7 +224,7 @@ void TFSearchOnWeb::BT_RefreshClick(TObject*)
 
 void TFSearchOnWeb::BT_AideClick(TObject*)
 {
-    ShowContextHelp(HelpFilePath.empty() ? HelpContext() : HelpTopic);
+    ShowContextHelp(HelpFilePath.empty() ? HelpContext() : SearchOnWebHelpTopic);
 }
 
 void TFSearchOnWeb::LoadSiteList()

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int HelpContextId = 36;
-constexpr int HelpTopic = 1051;
+constexpr int TunerHelpTopic = 1051;
 
 // The tuner hears 10 buffers of 2048 one-byte samples at 8000 Hz; each buffer padded to one frame
 // of 16384 points gives bins of about 0.488 Hz, fine enough for a tenth of a semitone at low E.
@@ -194,7 +194,7 @@ TFTuner::TFTuner(TComponent* AOwner) : TForm(AOwner)
     Image_Exit->SetCursor(crHandPoint);
     DrawExit(*Image_Exit);
     Image_Exit->OnClick = [this](TObject*) { Close(); };
-    BT_Aide = MakeHelpButton(this, 14, CornerButtonTop, HelpContextId, HelpTopic);
+    BT_Aide = MakeHelpButton(this, 14, CornerButtonTop, HelpContextId, TunerHelpTopic);
     CloseOnEscape(this);
 
     Timer1 = new TTimer(this);

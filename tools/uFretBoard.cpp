@@ -31,7 +31,7 @@ namespace {
 
 constexpr int ImgTop = 19;
 constexpr int ButtonHeight = 18;
-constexpr int HelpTopic = 1055;
+constexpr int FretBoardHelpTopic = 1055;
 constexpr int MarkFontSize = 7;
 // The smallest size a label steps down to where the frets crowd: the smallest the program draws
 // anywhere (the effects' labels).
@@ -86,7 +86,7 @@ int InRange(int value, int lowest, int highest, int fallback)
     return value >= lowest && value <= highest ? value : fallback;
 }
 
-TToolbarButton97* MakeButton(TWinControl* parent, const char* caption, int left, int width)
+TToolbarButton97* MakeFretBoardButton(TWinControl* parent, const char* caption, int left, int width)
 {
     return MakeViewButton(parent, caption, left, width, ButtonHeight);
 }
@@ -117,15 +117,15 @@ void TFFretBoard::CreateControls()
     PopupMenu_DisplayNom = RadioMenu({"No Names", "Names for Beat", "Names for All Notes"});
     PopupMenu_DisplayManche = RadioMenu({"Electric", "Acoustic", "Classic", "Basic"});
 
-    BT_MoveLeft = MakeButton(this, "<=", 0, 24);
-    BT_MoveRight = MakeButton(this, "=>", 24, 24);
+    BT_MoveLeft = MakeFretBoardButton(this, "<=", 0, 24);
+    BT_MoveRight = MakeFretBoardButton(this, "=>", 24, 24);
     BT_DisplayMode = MakeMenuButton(this, 52, 150);
     BT_DisplayNom = MakeMenuButton(this, 204, 130);
     BT_DisplayManche = MakeMenuButton(this, 336, 70);
-    BT_DisplaySens = MakeButton(this, "<--->", 408, 40);
-    BT_Scales = MakeButton(this, "Scales", 452, 56);
+    BT_DisplaySens = MakeFretBoardButton(this, "<--->", 408, 40);
+    BT_Scales = MakeFretBoardButton(this, "Scales", 452, 56);
     Lab_Survol = AddControl<TLabel>(this, "", 514, 2, 60, 15);
-    BT_Aide = MakeHelpButton(this, 600, 1, HelpTopic, HelpTopic);
+    BT_Aide = MakeHelpButton(this, 600, 1, FretBoardHelpTopic, FretBoardHelpTopic);
     Img = AddControl<TPaintBox>(this, "", 0, ImgTop, 0, 0);
     Img->SetCursor(crMainClick);
 

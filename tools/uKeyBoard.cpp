@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int HelpTopic = 1202;
+constexpr int KeyBoardHelpTopic = 1202;
 constexpr int HighestFret = 30;
 constexpr int DefaultDisplayMode = 2;
 constexpr int MarkHalfSize = 3;
@@ -136,7 +136,7 @@ const cPiste& CursorTrack()
     return *CurrentScore->CursorCell->Track;
 }
 
-TToolbarButton97* MakeButton(TWinControl* parent, const char* caption, int left, int width)
+TToolbarButton97* MakeKeyBoardButton(TWinControl* parent, const char* caption, int left, int width)
 {
     return MakeViewButton(parent, caption, left, width, TFKeyBoard::ImgTop);
 }
@@ -151,12 +151,12 @@ TFKeyBoard::TFKeyBoard(TComponent* AOwner)
 {
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
-    BT_MoveLeft = MakeButton(this, "<=", 0, 24);
-    BT_MoveRight = MakeButton(this, "=>", 24, 24);
+    BT_MoveLeft = MakeKeyBoardButton(this, "<=", 0, 24);
+    BT_MoveRight = MakeKeyBoardButton(this, "=>", 24, 24);
     BT_DisplayMode = MakeViewMenuButton(this, 52, 170, ImgTop);
-    BT_Scales = MakeButton(this, "Scales", 226, 60);
+    BT_Scales = MakeKeyBoardButton(this, "Scales", 226, 60);
     Lab_Survol = AddControl<TLabel>(this, "", 294, 3, 60, 15);
-    BT_Aide = MakeHelpButton(this, KeyboardWidth + 2 - 18, 1, 0, HelpTopic);
+    BT_Aide = MakeHelpButton(this, KeyboardWidth + 2 - 18, 1, 0, KeyBoardHelpTopic);
     Panel_Img = AddControl<TPanel>(this, "", 0, ImgTop, KeyboardWidth + 2, KeyboardHeight + 2);
     Img = AddControl<TPaintBox>(Panel_Img, "", 1, 1, KeyboardWidth, KeyboardHeight);
 

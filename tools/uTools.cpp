@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int HighestFret = 30;
+constexpr int HighestToolFret = 30;
 
 // Ends an undo step whose cursor was stored, after a tool rewrote notes of the tracks in place, which
 // marks no cell: their cells that changed are marked, so that the ring compares no cell of another
@@ -121,7 +121,7 @@ std::optional<int> FretOnString(const cPiste& track, int s0, int f0, int s)
     if (track.Drum) {
         return fret; // a drum "string" holds any percussion key
     }
-    if (fret < 0 || fret > HighestFret) {
+    if (fret < 0 || fret > HighestToolFret) {
         return std::nullopt;
     }
     if (banjo && s == BanjoFifthString) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
@@ -61,14 +62,6 @@ enum TButtonStyle
     bsAutoDetect,
     bsWin31,
     bsNew
-};
-
-enum TButtonLayout
-{
-    blGlyphLeft,
-    blGlyphRight,
-    blGlyphTop,
-    blGlyphBottom
 };
 
 // What the button sends every control of its parent when it goes down in a group: WParam is the

@@ -4,7 +4,7 @@
 
 namespace {
 
-TMixerService* replacement = nullptr;
+TMixerService* mixerReplacement = nullptr;
 
 // The channel count a control's values are held with: one for a uniform control.
 int HeldChannels(const TTableMixer::TControlEntry& Control, const TMixerLine& Line)
@@ -361,10 +361,10 @@ TMixerService& MixerService()
 {
     // Never freed: the system's mixer may watch the card from a thread of its own until the end.
     static TMixerService* system = MakeAlsaMixer().release();
-    return replacement ? *replacement : *system;
+    return mixerReplacement ? *mixerReplacement : *system;
 }
 
 void SetMixerService(TMixerService* Service)
 {
-    replacement = Service;
+    mixerReplacement = Service;
 }

@@ -55,7 +55,7 @@ private:
     std::map<TTimerId, std::unique_ptr<TPeriodicTimer>> timers;
 };
 
-TTimerService* replacement = nullptr;
+TTimerService* timerReplacement = nullptr;
 
 } // namespace
 
@@ -64,10 +64,10 @@ TTimerService& TimerService()
     // Never freed: a timer still running at the end of the program is killed by the statics
     // that own it, which may go after this function's own statics would.
     static auto* system = new TSystemTimerService;
-    return replacement ? *replacement : *system;
+    return timerReplacement ? *timerReplacement : *system;
 }
 
 void SetTimerService(TTimerService* Service)
 {
-    replacement = Service;
+    timerReplacement = Service;
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::atomic<WPARAM> lastHandle{0};
-TWaveInService* replacement = nullptr;
+std::atomic<WPARAM> lastWaveInHandle{0};
+TWaveInService* waveInReplacement = nullptr;
 
 } // namespace
 
@@ -17,7 +17,7 @@ bool TCaptureFormat::Valid() const
 }
 
 TWaveCapture::TWaveCapture(const TCaptureFormat& Format, HWND Window)
-    : format(Format), window(Window), handle(++lastHandle)
+    : format(Format), window(Window), handle(++lastWaveInHandle)
 {
 }
 
@@ -95,10 +95,10 @@ TWaveInService& WaveInService()
 {
     // Never freed: a capture may still be closing while the program's statics go.
     static TWaveInService* system = MakeRecordingLine(MakeAlsaWaveIn()).release();
-    return replacement ? *replacement : *system;
+    return waveInReplacement ? *waveInReplacement : *system;
 }
 
 void SetWaveInService(TWaveInService* Service)
 {
-    replacement = Service;
+    waveInReplacement = Service;
 }

@@ -4,13 +4,13 @@
 
 namespace {
 
-std::atomic<WPARAM> lastHandle{0};
-TWaveOutService* replacement = nullptr;
+std::atomic<WPARAM> lastWaveOutHandle{0};
+TWaveOutService* waveOutReplacement = nullptr;
 
 } // namespace
 
 TWavePlayback::TWavePlayback(const TPlaybackFormat& Format, HWND Window)
-    : format(Format), window(Window), handle(++lastHandle)
+    : format(Format), window(Window), handle(++lastWaveOutHandle)
 {
 }
 
@@ -105,10 +105,10 @@ TWaveOutService& WaveOutService()
 {
     // Never freed: a playback may still be closing while the program's statics go.
     static TWaveOutService* system = MakeAlsaWaveOut().release();
-    return replacement ? *replacement : *system;
+    return waveOutReplacement ? *waveOutReplacement : *system;
 }
 
 void SetWaveOutService(TWaveOutService* Service)
 {
-    replacement = Service;
+    waveOutReplacement = Service;
 }

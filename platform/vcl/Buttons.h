@@ -4,6 +4,15 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 
+// Where a button's glyph stands beside its caption.
+enum TButtonLayout
+{
+    blGlyphLeft,
+    blGlyphRight,
+    blGlyphTop,
+    blGlyphBottom
+};
+
 // What a button shows in place of its caption: nothing, or an arrow pointing up or down, as on
 // the buttons of a spin edit.
 enum TButtonArrow

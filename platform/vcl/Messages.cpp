@@ -25,7 +25,7 @@ std::unordered_map<HWND, TMessageHandler>& MessageWindows()
     return windows;
 }
 
-std::atomic<HWND> lastHandle{0};
+std::atomic<HWND> lastWindowHandle{0};
 
 LRESULT Deliver(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -78,14 +78,14 @@ TWinControl* FindControl(HWND Handle)
 
 HWND AllocateWindowHandle(TWinControl& Control)
 {
-    const HWND handle = ++lastHandle;
+    const HWND handle = ++lastWindowHandle;
     Windows().emplace(handle, &Control);
     return handle;
 }
 
 HWND AllocateHWnd(TMessageHandler Handler)
 {
-    const HWND handle = ++lastHandle;
+    const HWND handle = ++lastWindowHandle;
     MessageWindows().emplace(handle, std::move(Handler));
     return handle;
 }

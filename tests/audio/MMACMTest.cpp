@@ -15,16 +15,16 @@
 namespace {
 
 // A format record as a file stores it, field by field.
-TWaveFormatEx Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t avg,
+TWaveFormatEx AcmFormat(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t avg,
                      std::uint16_t align, std::uint16_t bits, std::uint16_t extra = 0)
 {
     return TWaveFormatEx{tag, channels, rate, avg, align, bits, extra};
 }
 
-const TWaveFormatEx Pcm11k8Mono = Format(1, 1, 11025, 11025, 1, 8);
-const TWaveFormatEx Pcm44k16Stereo = Format(1, 2, 44100, 176400, 4, 16);
+const TWaveFormatEx Pcm11k8Mono = AcmFormat(1, 1, 11025, 11025, 1, 8);
+const TWaveFormatEx Pcm44k16Stereo = AcmFormat(1, 2, 44100, 176400, 4, 16);
 
-std::vector<std::uint8_t> Bytes(const TWaveFormatEx* format, std::size_t size = sizeof(TWaveFormatEx))
+std::vector<std::uint8_t> FormatBytes(const TWaveFormatEx* format, std::size_t size = sizeof(TWaveFormatEx))
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(format);
     return {p, p + size};
@@ -125,7 +125,7 @@ TEST(FormatNames, TagNamesComeFromTheKitsTableFirstRowFirst)
         {0x0004, "Unknown"},
     };
     for (const auto& c : cases) {
-        const TWaveFormatEx format = Format(c.tag, 1, 8000, 8000, 1, 8);
+        const TWaveFormatEx format = AcmFormat(c.tag, 1, 8000, 8000, 1, 8);
         EXPECT_EQ(GetFormatTagName(&format), c.name) << std::hex << c.tag;
     }
     EXPECT_EQ(GetFormatTagName(nullptr), "Unknown");
@@ -140,13 +140,13 @@ TEST(FormatNames, DescriptionsGiveRateBitsAndChannels)
     } cases[] = {
         {Pcm11k8Mono, "11.025 kHz, 8 Bit, Mono"},
         {Pcm44k16Stereo, "44.100 kHz, 16 Bit, Stereo"},
-        {Format(1, 4, 22050, 176400, 8, 16), "22.050 kHz, 16 Bit, 4 Channels"},
-        {Format(1, 1, 8000, 8000, 1, 8), "8.000 kHz, 8 Bit, Mono"},
+        {AcmFormat(1, 4, 22050, 176400, 8, 16), "22.050 kHz, 16 Bit, 4 Channels"},
+        {AcmFormat(1, 1, 8000, 8000, 1, 8), "8.000 kHz, 8 Bit, Mono"},
         // The bits follow from the byte rate, not from wBitsPerSample: 4-bit ADPCM at 22050 Hz mono.
-        {Format(2, 1, 22050, 11179, 512, 4, 32), "22.050 kHz, 4 Bit, Mono"},
+        {AcmFormat(2, 1, 22050, 11179, 512, 4, 32), "22.050 kHz, 4 Bit, Mono"},
         // Nothing to divide by: no description.
-        {Format(1, 0, 8000, 8000, 1, 8), "Unknown"},
-        {Format(1, 1, 0, 8000, 1, 8), "Unknown"},
+        {AcmFormat(1, 0, 8000, 8000, 1, 8), "Unknown"},
+        {AcmFormat(1, 1, 0, 8000, 1, 8), "Unknown"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetFormatDescription(&c.format), c.text);
@@ -180,7 +180,7 @@ TEST(ACMSupport, FormatsDifferOnlyInTagBitsChannelsOrRate)
 
 TEST(ACMSupport, ConvertsPcmToPcmAndTheKitsAdpcmTagsToPcmOnly)
 {
-    const auto withTag = [](std::uint16_t tag) { return Format(tag, 1, 22050, 11179, 512, 4, 32); };
+    const auto withTag = [](std::uint16_t tag) { return AcmFormat(tag, 1, 22050, 11179, 512, 4, 32); };
     const struct
     {
         TWaveFormatEx source;
@@ -214,20 +214,20 @@ TEST(ACMSupport, PcmEquivalentIsSixteenBitPcmOfTheSameChannelsAndRate)
 {
     TWaveFormatEx pcm;
     std::memset(&pcm, 0xAA, sizeof pcm);
-    const TWaveFormatEx adpcmStereo = Format(2, 2, 22050, 22311, 1024, 4, 32);
+    const TWaveFormatEx adpcmStereo = AcmFormat(2, 2, 22050, 22311, 1024, 4, 32);
     GetPCMEquivalent(&adpcmStereo, pcm);
-    EXPECT_EQ(Bytes(&pcm), (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x22, 0x56, 0x00, 0x00, 0x88,
+    EXPECT_EQ(FormatBytes(&pcm), (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x22, 0x56, 0x00, 0x00, 0x88,
                                                       0x58, 0x01, 0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
 
-    const TWaveFormatEx mpeg = Format(0x55, 2, 44100, 16000, 1, 0, 12);
+    const TWaveFormatEx mpeg = AcmFormat(0x55, 2, 44100, 16000, 1, 0, 12);
     GetPCMEquivalent(&mpeg, pcm);
-    EXPECT_EQ(Bytes(&pcm), std::vector<std::uint8_t>(18, 0));
+    EXPECT_EQ(FormatBytes(&pcm), std::vector<std::uint8_t>(18, 0));
 
     // A PCM format is its own equivalent, without the extra-bytes count.
     TWaveFormatEx pcmWithCount = Pcm44k16Stereo;
     pcmWithCount.cbSize = 22;
     GetPCMEquivalent(&pcmWithCount, pcm);
-    EXPECT_EQ(Bytes(&pcm), Bytes(&Pcm44k16Stereo));
+    EXPECT_EQ(FormatBytes(&pcm), FormatBytes(&Pcm44k16Stereo));
 }
 
 TEST_F(FormatChooserTest, ListsTheFormatsAnyRecordingDeviceAcceptsNamedByTheKit)
@@ -269,8 +269,8 @@ TEST_F(FormatChooserTest, WithoutARecordingDeviceOffersNothingAndOkChoosesNothin
 TEST_F(FormatChooserTest, RestrictionsReferToTheInitialFormat)
 {
     // Without extra bytes: the chooser copies the initial format whole.
-    const TWaveFormatEx mpeg = Format(0x55, 2, 44100, 16000, 1, 0);
-    const TWaveFormatEx adpcm = Format(2, 1, 22050, 11179, 512, 4);
+    const TWaveFormatEx mpeg = AcmFormat(0x55, 2, 44100, 16000, 1, 0);
+    const TWaveFormatEx adpcm = AcmFormat(2, 1, 22050, 11179, 512, 4);
     const struct
     {
         TMMACMEnumFormats restriction;
@@ -303,11 +303,11 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     // The recorder's format, 8-bit mono at 11025 Hz, is chosen first.
     EXPECT_EQ(ChosenFirst, "PCM 11.025 kHz, 8 Bit, Mono");
     EXPECT_TRUE(OkEnabledFirst);
-    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()), Bytes(&Pcm11k8Mono));
+    EXPECT_EQ(FormatBytes(recorder.GetPWaveFormat()), FormatBytes(&Pcm11k8Mono));
 
     Result = mrOk;
     EXPECT_TRUE(recorder.SelectFormat());
-    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()),
+    EXPECT_EQ(FormatBytes(recorder.GetPWaveFormat()),
               (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02,
                                          0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
     // The wave input records in it.
@@ -319,7 +319,7 @@ TEST_F(FormatChooserTest, OkGivesTheFormatChosenAndCancelKeepsTheRecordersFormat
     Answer.clear();
     EXPECT_TRUE(recorder.SelectFormat());
     EXPECT_EQ(ChosenFirst, "PCM 44.100 kHz, 16 Bit, Stereo");
-    EXPECT_EQ(Bytes(recorder.GetPWaveFormat()), Bytes(&Pcm44k16Stereo));
+    EXPECT_EQ(FormatBytes(recorder.GetPWaveFormat()), FormatBytes(&Pcm44k16Stereo));
     EXPECT_EQ(Shown, 3);
 }
 
@@ -335,12 +335,12 @@ TEST(FormatChoice, AFailedChoiceIsTriedOnceMore)
         std::size_t calls;
         const char* error;
     } cases[] = {
-        {"cancelled", {ACMERR_CANCELED, MMSYSERR_NOERROR}, false, 1, nullptr},
-        {"chosen", {MMSYSERR_NOERROR}, true, 1, nullptr},
-        {"failed, then chosen", {ACMERR_NOTPOSSIBLE, MMSYSERR_NOERROR}, true, 2, nullptr},
+        {"cancelled", {ACMERR_CANCELED, ACM_NOERROR}, false, 1, nullptr},
+        {"chosen", {ACM_NOERROR}, true, 1, nullptr},
+        {"failed, then chosen", {ACMERR_NOTPOSSIBLE, ACM_NOERROR}, true, 2, nullptr},
         {"failed, then cancelled", {ACMERR_NOTPOSSIBLE, ACMERR_CANCELED}, false, 2, nullptr},
         {"failed twice",
-         {ACMERR_NOTPOSSIBLE, ACMERR_NOTPOSSIBLE, MMSYSERR_NOERROR},
+         {ACMERR_NOTPOSSIBLE, ACMERR_NOTPOSSIBLE, ACM_NOERROR},
          false,
          2,
          "acmFormatChoose failed with error 512"},
@@ -384,7 +384,7 @@ TEST_F(FormatChooserTest, ADoubleClickOnAFormatChoosesIt)
     Answer = "PCM 16.000 kHz, 16 Bit, Mono";
     DoubleClick = true;
     EXPECT_TRUE(acm.ChooseFormat(&Pcm44k16Stereo, ""));
-    EXPECT_EQ(Bytes(acm.Format()),
+    EXPECT_EQ(FormatBytes(acm.Format()),
               (std::vector<std::uint8_t>{0x01, 0x00, 0x01, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x7D, 0x00,
                                          0x00, 0x02, 0x00, 0x10, 0x00, 0x00, 0x00}));
 }
@@ -393,14 +393,14 @@ TEST_F(FormatChooserTest, AnInitialFormatNotOfferedStartsFromTheFirstAndAGrownBu
 {
     // 50 bytes at most are known; this format takes 18 + 40.
     std::vector<std::uint8_t> large(58, 0x11);
-    TWaveFormatEx head = Format(0x55, 2, 44100, 16000, 1, 0, 40);
+    TWaveFormatEx head = AcmFormat(0x55, 2, 44100, 16000, 1, 0, 40);
     std::memcpy(large.data(), &head, sizeof head);
     const auto* initial = reinterpret_cast<const TWaveFormatEx*>(large.data());
     TMMACM acm(nullptr);
     Result = mrCancel;
     EXPECT_FALSE(acm.ChooseFormat(initial, ""));
     EXPECT_EQ(ChosenFirst, "PCM 8.000 kHz, 8 Bit, Mono");
-    EXPECT_EQ(Bytes(acm.Format(), large.size()), large);
+    EXPECT_EQ(FormatBytes(acm.Format(), large.size()), large);
 }
 
 TEST(ACMFacade, ChoosingIntoNoRoomIsRefusedWithoutADialog)

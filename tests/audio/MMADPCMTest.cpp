@@ -7,12 +7,12 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using AdpcmBytes = std::vector<std::uint8_t>;
 
 // 16-bit values as stored: little-endian.
-Bytes Le16(std::initializer_list<int> values)
+AdpcmBytes Le16(std::initializer_list<int> values)
 {
-    Bytes bytes;
+    AdpcmBytes bytes;
     for (const int v : values) {
         bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
@@ -20,10 +20,10 @@ Bytes Le16(std::initializer_list<int> values)
     return bytes;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
+AdpcmBytes Cat(std::initializer_list<AdpcmBytes> parts)
 {
-    Bytes all;
-    for (const Bytes& part : parts)
+    AdpcmBytes all;
+    for (const AdpcmBytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
@@ -55,13 +55,13 @@ TWaveFormatEx Pcm(int bits, int channels)
 // Mono blocks of 9 bytes: a header of 7 and two bytes of codes, 6 samples.
 // Block 1: predictor 0 (256, 0), delta 16, sample 1 = 1000, sample 2 = -300; codes 1, 2, -1, -8:
 // 1000 + 16 = 1016 (delta stays 16), + 32 = 1048, - 16 = 1032, - 128 = 904.
-const Bytes MonoBlock1 = Cat({{0}, Le16({16, 1000, -300}), {0x12, 0xF8}});
+const AdpcmBytes MonoBlock1 = Cat({{0}, Le16({16, 1000, -300}), {0x12, 0xF8}});
 // Block 2: predictor 1 (512, -256), delta 20, sample 1 = 1000, sample 2 = 900; codes 7, 0, 0, 0:
 // 2 x 1000 - 900 + 7 x 20 = 1240; then no change from the prediction: 2 x 1240 - 1000 = 1480,
 // 2 x 1480 - 1240 = 1720, 2 x 1720 - 1480 = 1960.
-const Bytes MonoBlock2 = Cat({{1}, Le16({20, 1000, 900}), {0x70, 0x00}});
+const AdpcmBytes MonoBlock2 = Cat({{1}, Le16({20, 1000, 900}), {0x70, 0x00}});
 
-std::vector<int> Samples16(const Bytes& bytes, int count)
+std::vector<int> Samples16(const AdpcmBytes& bytes, int count)
 {
     std::vector<int> samples;
     for (int i = 0; i + 1 < count; i += 2)
@@ -69,7 +69,7 @@ std::vector<int> Samples16(const Bytes& bytes, int count)
     return samples;
 }
 
-int Decode(const TADPCMWaveFormat& format, const TWaveFormatEx& dest, const Bytes& data, Bytes& output)
+int Decode(const TADPCMWaveFormat& format, const TWaveFormatEx& dest, const AdpcmBytes& data, AdpcmBytes& output)
 {
     return MSADPCMDecode(&format.wfx, &dest, data.data(), int(data.size()), output.data(),
                          int(output.size()));
@@ -81,7 +81,7 @@ TEST(MSADPCM, DecodesBlockByBlockHeaderSamplesFirst)
 {
     const TADPCMWaveFormat format = MSFormat(1, 9, 6);
     const TWaveFormatEx pcm16 = Pcm(16, 1);
-    Bytes output(100, 0xEE);
+    AdpcmBytes output(100, 0xEE);
     const int bytes = Decode(format, pcm16, Cat({MonoBlock1, MonoBlock2}), output);
     ASSERT_EQ(bytes, 24);
     EXPECT_EQ(Samples16(output, bytes),
@@ -89,9 +89,9 @@ TEST(MSADPCM, DecodesBlockByBlockHeaderSamplesFirst)
     EXPECT_EQ(output[24], 0xEE);
 
     // 8 bits: the sample / 256 toward zero, + 128: -300 gives 127, not 126.
-    Bytes output8(12);
+    AdpcmBytes output8(12);
     ASSERT_EQ(Decode(format, Pcm(8, 1), MonoBlock1, output8), 6);
-    EXPECT_EQ(Bytes(output8.begin(), output8.begin() + 6), (Bytes{127, 131, 131, 132, 132, 131}));
+    EXPECT_EQ(AdpcmBytes(output8.begin(), output8.begin() + 6), (AdpcmBytes{127, 131, 131, 132, 132, 131}));
 }
 
 TEST(MSADPCM, StereoBytesHoldLeftThenRight)
@@ -100,8 +100,8 @@ TEST(MSADPCM, StereoBytesHoldLeftThenRight)
     // samples 100 and 10; right: predictor 0, delta 32, samples -100 and -10. Byte 0x1F: left
     // 100 + 16 = 116, right -100 - 32 = -132 (delta 230 x 32 / 256 = 28); byte 0x20: left
     // 116 + 2 x 16 = 148, right unchanged.
-    const Bytes block = Cat({{0, 0}, Le16({16, 32, 100, -100, 10, -10}), {0x1F, 0x20}});
-    Bytes output(64);
+    const AdpcmBytes block = Cat({{0, 0}, Le16({16, 32, 100, -100, 10, -10}), {0x1F, 0x20}});
+    AdpcmBytes output(64);
     const int bytes = Decode(MSFormat(2, 16, 4), Pcm(16, 2), block, output);
     EXPECT_EQ(Samples16(output, bytes), (std::vector<int>{10, -10, 100, -100, 116, -132, 148, -132}));
 }
@@ -110,7 +110,7 @@ TEST(MSADPCM, StopsAtTheEndOfTheDataAndOfTheOutput)
 {
     const TADPCMWaveFormat format = MSFormat(1, 9, 6);
     const TWaveFormatEx pcm16 = Pcm(16, 1);
-    const Bytes data = Cat({MonoBlock1, MonoBlock2});
+    const AdpcmBytes data = Cat({MonoBlock1, MonoBlock2});
     const struct
     {
         const char* name;
@@ -128,7 +128,7 @@ TEST(MSADPCM, StopsAtTheEndOfTheDataAndOfTheOutput)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes output(std::size_t(c.outputBytes) + 4, 0xEE);
+        AdpcmBytes output(std::size_t(c.outputBytes) + 4, 0xEE);
         const int bytes =
             MSADPCMDecode(&format.wfx, &pcm16, data.data(), c.dataBytes, output.data(), c.outputBytes);
         EXPECT_EQ(Samples16(output, bytes), c.samples);
@@ -138,15 +138,15 @@ TEST(MSADPCM, StopsAtTheEndOfTheDataAndOfTheOutput)
 
 TEST(MSADPCM, APredictorTheFormatLacksGivesNothingForTheWholeCall)
 {
-    Bytes badBlock = MonoBlock2;
+    AdpcmBytes badBlock = MonoBlock2;
     badBlock[0] = 7;
-    Bytes output(100);
+    AdpcmBytes output(100);
     EXPECT_EQ(Decode(MSFormat(1, 9, 6), Pcm(16, 1), Cat({MonoBlock1, badBlock}), output), 0);
 }
 
 TEST(MSADPCM, OnlyFormatsWithTheStandardTableAndConsistentBlocksAreDecoded)
 {
-    const Bytes data = Cat({MonoBlock1, MonoBlock2});
+    const AdpcmBytes data = Cat({MonoBlock1, MonoBlock2});
     const struct
     {
         const char* name;
@@ -176,11 +176,11 @@ TEST(MSADPCM, OnlyFormatsWithTheStandardTableAndConsistentBlocksAreDecoded)
     eightBits.wfx.wBitsPerSample = 8;
     for (const TADPCMWaveFormat* f : {&six, &otherPair, &shortExtra, &eightBits}) {
         EXPECT_FALSE(MSADPCMIsValid(&f->wfx));
-        Bytes output(100);
+        AdpcmBytes output(100);
         EXPECT_EQ(Decode(*f, Pcm(16, 1), data, output), 0);
     }
     // Nor is a destination other than 8 or 16-bit PCM decoded into.
-    Bytes output(100);
+    AdpcmBytes output(100);
     EXPECT_EQ(Decode(MSFormat(1, 9, 6), Pcm(24, 1), data, output), 0);
     TWaveFormatEx notPcm = Pcm(16, 1);
     notPcm.wFormatTag = 2;
@@ -248,7 +248,7 @@ struct IMACase
     const char* name;
     int (*decode)(TIMAState&, int, const void*, void*);
     TIMAState start;
-    Bytes input;
+    AdpcmBytes input;
     std::vector<int> samples;
     TIMAState end;
 };
@@ -323,7 +323,7 @@ TEST(IMADecode, DecodesEachCodecsNibblesAndCarriesTheState)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TIMAState state = c.start;
-        Bytes output(c.input.size() * 4 + 2, 0xEE);
+        AdpcmBytes output(c.input.size() * 4 + 2, 0xEE);
         const int bytes = c.decode(state, int(c.input.size()), c.input.data(), output.data());
         EXPECT_EQ(bytes, int(c.input.size() * 4));
         EXPECT_EQ(Samples16(output, bytes), c.samples);
@@ -335,13 +335,13 @@ TEST(IMADecode, DecodesEachCodecsNibblesAndCarriesTheState)
 
 TEST(IMADecode, ABufferSplitInTwoDecodesAsOne)
 {
-    const Bytes input = {0x12, 0x34, 0x9A, 0x7F, 0x08, 0xC3};
+    const AdpcmBytes input = {0x12, 0x34, 0x9A, 0x7F, 0x08, 0xC3};
     for (auto decode : {IMADecodeMonoA, IMADecodeStereoA, IMADecodeMonoB, IMADecodeStereoB}) {
         TIMAState whole{};
-        Bytes once(24);
+        AdpcmBytes once(24);
         decode(whole, 6, input.data(), once.data());
         TIMAState split{};
-        Bytes twice(24);
+        AdpcmBytes twice(24);
         decode(split, 2, input.data(), twice.data());
         decode(split, 4, input.data() + 2, twice.data() + 8);
         EXPECT_EQ(once, twice);
@@ -438,15 +438,15 @@ TEST(IMAEncode, CodesEachSampleAgainstTheDecodersPrediction)
 TEST(IMAEncode, CodesPackedHighNibbleFirstDecodeToThePredictions)
 {
     TIMAChannelState encoder{};
-    Bytes packed;
+    AdpcmBytes packed;
     const int samples[] = {0, 1000, 3000, -2000, 500, 20000, -20000, 0};
     for (std::size_t i = 0; i < std::size(samples); i += 2) {
         const int high = IMAEncodeStepB(encoder, std::int16_t(samples[i]));
         packed.push_back(std::uint8_t(high << 4 | IMAEncodeStepB(encoder, std::int16_t(samples[i + 1]))));
     }
-    EXPECT_EQ(packed, (Bytes{0x07, 0x7F, 0x77, 0xF1}));
+    EXPECT_EQ(packed, (AdpcmBytes{0x07, 0x7F, 0x77, 0xF1}));
     TIMAState decoder{};
-    Bytes output(16);
+    AdpcmBytes output(16);
     ASSERT_EQ(IMADecodeMonoB(decoder, 4, packed.data(), output.data()), 16);
     EXPECT_EQ(Samples16(output, 16), (std::vector<int>{0, 13, 43, -20, 116, 410, -221, 50}));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-TWaveFormatEx Format(int bits, int channels)
+TWaveFormatEx FadeFormat(int bits, int channels)
 {
     TWaveFormatEx format{};
     return pcmBuildFormat(format, bits, channels, 11025);
@@ -59,7 +59,7 @@ TEST(Envelope, ConstantGainsScaleEverySample)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TWaveFormatEx format = Format(c.bits, c.channels);
+        const TWaveFormatEx format = FadeFormat(c.bits, c.channels);
         std::vector<std::int16_t> data16 = c.samples16;
         std::vector<std::uint8_t> data8 = c.samples8;
         const int bytes = c.bits == 16 ? int(data16.size()) * 2 : int(data8.size());
@@ -82,7 +82,7 @@ TEST(Envelope, RampRaisesTheGainOneUnitPerSample)
     TMMEnvelope envelope;
     envelope.Points.Add({0, 0, 0, 0, 0});
     envelope.Points.Add({2 * count, 0, 16384, 16384, 0});
-    const TWaveFormatEx format = Format(16, 1);
+    const TWaveFormatEx format = FadeFormat(16, 1);
     // Read in two buffers, as a wave delivers it: the second goes on from where the first ended.
     EXPECT_FALSE(ApplyEnvelope(&format, data.data(), count, envelope));
     EXPECT_FALSE(ApplyEnvelope(&format, data.data() + count / 2, count, envelope));
@@ -96,7 +96,7 @@ TEST(Envelope, LeavesDataAfterTheLastPointAndNonPcmAlone)
     std::vector<std::int16_t> data{100, 100, 100};
     TMMEnvelope envelope;
     SetFlat(envelope, 0, 2);
-    const TWaveFormatEx pcm = Format(16, 1);
+    const TWaveFormatEx pcm = FadeFormat(16, 1);
     ApplyEnvelope(&pcm, data.data(), 6, envelope);
     EXPECT_EQ(data, (std::vector<std::int16_t>{0, 100, 100}));
 

@@ -10,7 +10,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TWaveFormatEx Format(int bits, int channels, int rate)
+TWaveFormatEx PcmFormat(int bits, int channels, int rate)
 {
     TWaveFormatEx format{};
     return pcmBuildFormat(format, bits, channels, rate);
@@ -48,7 +48,7 @@ TEST(PcmFormat, IsCheckedAgainstTheKitsBounds)
         {"tag 2", [](TWaveFormatEx& f) { f.wFormatTag = 2; }, false},
     };
     for (const Case& c : cases) {
-        TWaveFormatEx format = Format(16, 2, 44100);
+        TWaveFormatEx format = PcmFormat(16, 2, 44100);
         c.change(format);
         EXPECT_EQ(pcmIsValidFormat(&format), c.valid) << c.name;
     }
@@ -59,13 +59,13 @@ TEST(PcmFormat, IsBuiltWithItsFrameSizeAndByteRate)
 {
     // 16 bits, 2 channels, 22050 a second: 4-byte frames, 88200 bytes a second, as a format chunk
     // stores it.
-    const TWaveFormatEx stereo = Format(16, 2, 22050);
+    const TWaveFormatEx stereo = PcmFormat(16, 2, 22050);
     const Bytes expected{0x01, 0x00, 0x02, 0x00, 0x22, 0x56, 0x00, 0x00, 0x88,
                          0x58, 0x01, 0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00};
     Bytes stored(sizeof stereo);
     std::memcpy(stored.data(), &stereo, sizeof stereo);
     EXPECT_EQ(stored, expected);
-    const TWaveFormatEx mono = Format(8, 1, 8000);
+    const TWaveFormatEx mono = PcmFormat(8, 1, 8000);
     EXPECT_EQ(mono.nBlockAlign, 1);
     EXPECT_EQ(mono.nAvgBytesPerSec, 8000u);
 }
@@ -114,8 +114,8 @@ TEST(PcmConvert, MixesChannelsBeforeChangingBits)
         {"8 mono to 16 stereo", 8, 1, 16, 2, {77}, Samples16({-51 * 256, -51 * 256})},
     };
     for (const Case& c : cases) {
-        const TWaveFormatEx from = Format(c.fromBits, c.fromChannels, 22050);
-        const TWaveFormatEx to = Format(c.toBits, c.toChannels, 22050);
+        const TWaveFormatEx from = PcmFormat(c.fromBits, c.fromChannels, 22050);
+        const TWaveFormatEx to = PcmFormat(c.toBits, c.toChannels, 22050);
         Bytes written(c.expected.size() + 1, 0xEE);
         EXPECT_EQ(pcmConvert(to, written.data(), from, c.source.data(), static_cast<int>(c.source.size())),
                   static_cast<int>(c.expected.size()))
@@ -146,7 +146,7 @@ TEST(PcmConvert, DropsOrRepeatsFramesForAnotherRate)
     for (const Case& c : cases) {
         Bytes written(c.expected.size(), 0);
         EXPECT_EQ(
-            pcmConvert(Format(8, 1, c.toRate), written.data(), Format(8, 1, c.fromRate), source.data(), 6),
+            pcmConvert(PcmFormat(8, 1, c.toRate), written.data(), PcmFormat(8, 1, c.fromRate), source.data(), 6),
             static_cast<int>(c.expected.size()))
             << c.fromRate << " to " << c.toRate;
         EXPECT_EQ(written, c.expected) << c.fromRate << " to " << c.toRate;
@@ -157,11 +157,11 @@ TEST(PcmConvert, RefusesFormatsItCannotHandle)
 {
     Bytes written(8);
     const Bytes source(8, 128);
-    EXPECT_EQ(pcmConvert(Format(8, 1, 8000), written.data(), Format(24, 1, 8000), source.data(), 8), -1);
-    EXPECT_EQ(pcmConvert(Format(8, 4, 8000), written.data(), Format(8, 1, 8000), source.data(), 8), -1);
-    EXPECT_EQ(pcmConvertedSize(Format(8, 1, 8000), Format(8, 1, 0), 8), -1);
-    EXPECT_EQ(pcmConvert(Format(8, 1, 8000), written.data(), Format(8, 1, 8000), source.data(), 0), 0);
-    EXPECT_EQ(pcmConvertedSize(Format(8, 1, 8000), Format(8, 1, 8000), 0), 0);
+    EXPECT_EQ(pcmConvert(PcmFormat(8, 1, 8000), written.data(), PcmFormat(24, 1, 8000), source.data(), 8), -1);
+    EXPECT_EQ(pcmConvert(PcmFormat(8, 4, 8000), written.data(), PcmFormat(8, 1, 8000), source.data(), 8), -1);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 8000), PcmFormat(8, 1, 0), 8), -1);
+    EXPECT_EQ(pcmConvert(PcmFormat(8, 1, 8000), written.data(), PcmFormat(8, 1, 8000), source.data(), 0), 0);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 8000), PcmFormat(8, 1, 8000), 0), 0);
 }
 
 // A destination of the size given is never too small: the size counts the frames the
@@ -170,17 +170,17 @@ TEST(PcmConvertedSize, IsWhatTheConversionWrites)
 {
     // 8000 to 11025: 2 frames in, 3 out; 44100 to 11025: 3 in, 1 out; 16-bit stereo to 8-bit mono,
     // 44100 to 11025: 4 frames (16 bytes) in, 1 out.
-    EXPECT_EQ(pcmConvertedSize(Format(8, 1, 11025), Format(8, 1, 8000), 2), 3);
-    EXPECT_EQ(pcmConvertedSize(Format(8, 1, 11025), Format(8, 1, 44100), 3), 1);
-    EXPECT_EQ(pcmConvertedSize(Format(8, 1, 11025), Format(16, 2, 44100), 16), 1);
-    EXPECT_EQ(pcmConvertedSize(Format(16, 2, 22050), Format(8, 1, 11025), 3), 24);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 11025), PcmFormat(8, 1, 8000), 2), 3);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 11025), PcmFormat(8, 1, 44100), 3), 1);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 11025), PcmFormat(16, 2, 44100), 16), 1);
+    EXPECT_EQ(pcmConvertedSize(PcmFormat(16, 2, 22050), PcmFormat(8, 1, 11025), 3), 24);
 
     const int rates[] = {4000, 8000, 11025, 22050, 44100, 48000, 100000};
     for (const int from : rates)
         for (const int to : rates)
             for (int frames = 0; frames <= 40; ++frames) {
-                const TWaveFormatEx source = Format(16, 2, from);
-                const TWaveFormatEx dest = Format(8, 1, to);
+                const TWaveFormatEx source = PcmFormat(16, 2, from);
+                const TWaveFormatEx dest = PcmFormat(8, 1, to);
                 const Bytes samples(4 * frames, 0);
                 const int size = pcmConvertedSize(dest, source, 4 * frames);
                 // A guard byte after the destination shows any write past it.
@@ -253,7 +253,7 @@ TEST(PcmPeak, IsTheFirstSampleFarthestFromSilenceAsStored)
         int left = -1;
         int right = -1;
         pcmFindPeak(left, right, static_cast<int>(c.data.size()), c.data.data(),
-                    Format(c.bits, c.channels, 8000));
+                    PcmFormat(c.bits, c.channels, 8000));
         EXPECT_EQ(left, c.left) << c.name;
         EXPECT_EQ(right, c.right) << c.name;
     }
@@ -279,7 +279,7 @@ TEST(PcmMinMax, GivesEachChannelsExtremesInTimeOrder)
     for (const Case& c : cases) {
         int got[4] = {-1, -1, -1, -1};
         pcmFindMinMax(got[0], got[1], got[2], got[3], static_cast<int>(c.data.size()), c.data.data(),
-                      Format(c.bits, c.channels, 8000));
+                      PcmFormat(c.bits, c.channels, 8000));
         EXPECT_EQ(got[0], c.leftFirst) << c.name;
         EXPECT_EQ(got[1], c.leftSecond) << c.name;
         EXPECT_EQ(got[2], c.rightFirst) << c.name;

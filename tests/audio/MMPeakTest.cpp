@@ -10,7 +10,7 @@
 
 namespace {
 
-TWaveFormatEx Format(int bits, int channels, int rate = 8000)
+TWaveFormatEx PeakFormat(int bits, int channels, int rate = 8000)
 {
     TWaveFormatEx format{};
     return pcmBuildFormat(format, bits, channels, rate);
@@ -95,7 +95,7 @@ TEST(MMPeakDetect, FFTLengthIsAPowerOfTwoInRange)
 
 TEST(MMPeakDetect, ANewLengthClearsTheHeldPeaksAndTheSameLengthDoesNot)
 {
-    OpenDetector detector(Format(8, 1), 128);
+    OpenDetector detector(PeakFormat(8, 1), 128);
     detector.Feed(std::vector<std::uint8_t>(128, 129));
     ASSERT_GT(detector.peak.GetPeak(0), 0);
     detector.peak.SetFFTLength(128);
@@ -117,16 +117,16 @@ TEST(MMPeakDetect, ScalesAndPicksTheChannelOfEachFormat)
         std::vector<std::uint8_t> bytes;
         int bin0;
     } cases[] = {
-        {"8-bit mono", Format(8, 1), chBoth, std::vector<std::uint8_t>(8, 129), 510},
+        {"8-bit mono", PeakFormat(8, 1), chBoth, std::vector<std::uint8_t>(8, 129), 510},
         // 130 - 128 = 2 -> 511; 120 - 128 = -8 -> -2047; (130 + 120) / 2 = 125, -3 -> -767.
-        {"8-bit left", Format(8, 2), chLeft, Stereo8(8, 130, 120), 1022},
-        {"8-bit right", Format(8, 2), chRight, Stereo8(8, 130, 120), 4094},
-        {"8-bit both", Format(8, 2), chBoth, Stereo8(8, 130, 120), 1534},
+        {"8-bit left", PeakFormat(8, 2), chLeft, Stereo8(8, 130, 120), 1022},
+        {"8-bit right", PeakFormat(8, 2), chRight, Stereo8(8, 130, 120), 4094},
+        {"8-bit both", PeakFormat(8, 2), chBoth, Stereo8(8, 130, 120), 1534},
         // 1000 -> 999; 100 -> 99; (1000 + 100) / 2 = 550 -> 549; -1001 / 2 = -500 -> -499.
-        {"16-bit left", Format(16, 2), chLeft, Stereo16(8, 1000, 100), 1998},
-        {"16-bit right", Format(16, 2), chRight, Stereo16(8, 1000, 100), 198},
-        {"16-bit both", Format(16, 2), chBoth, Stereo16(8, 1000, 100), 1098},
-        {"16-bit both, negative mean", Format(16, 2), chBoth, Stereo16(8, -1000, -1), 998},
+        {"16-bit left", PeakFormat(16, 2), chLeft, Stereo16(8, 1000, 100), 1998},
+        {"16-bit right", PeakFormat(16, 2), chRight, Stereo16(8, 1000, 100), 198},
+        {"16-bit both", PeakFormat(16, 2), chBoth, Stereo16(8, 1000, 100), 1098},
+        {"16-bit both, negative mean", PeakFormat(16, 2), chBoth, Stereo16(8, -1000, -1), 998},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(MMPeakDetect, ScalesAndPicksTheChannelOfEachFormat)
 
 TEST(MMPeakDetect, HoldsTheLargestMagnitudeOfTheBuffersFrames)
 {
-    OpenDetector detector(Format(8, 1));
+    OpenDetector detector(PeakFormat(8, 1));
     int reports = 0;
     detector.peak.OnPeakReady = [&](TObject*, int, int) { ++reports; };
     // Two frames: 130 gives 2 x 32767 / 128 = 511 -> 4088 / 4 = 1022; 129 gives 510.
@@ -160,7 +160,7 @@ TEST(MMPeakDetect, HoldsTheLargestMagnitudeOfTheBuffersFrames)
 
 TEST(MMPeakDetect, FindsEachChannelsPeakSample)
 {
-    OpenDetector detector(Format(16, 2));
+    OpenDetector detector(PeakFormat(16, 2));
     std::vector<std::uint8_t> bytes = Stereo16(3, 10, -20);
     const std::vector<std::uint8_t> loud = Stereo16(1, -1000, 300);
     bytes.insert(bytes.begin() + 4, loud.begin(), loud.end());
@@ -178,7 +178,7 @@ TEST(MMPeakDetect, FindsEachChannelsPeakSample)
 // 8000 / 16384 Hz, so 1000 Hz falls on bin 1000 x 16384 / 8000 = 2048.
 TEST(MMPeakDetect, ASineOf1000HzPeaksAtBin2048)
 {
-    OpenDetector detector(Format(8, 1), 16384, fwHamming);
+    OpenDetector detector(PeakFormat(8, 1), 16384, fwHamming);
     EXPECT_FLOAT_EQ(detector.peak.BinWidth(), 0.48828125f);
     EXPECT_EQ(detector.peak.FrequencyToBin(1000), 2048);
     detector.Feed(Sine1000(2048));
@@ -201,7 +201,7 @@ TEST(MMPeakDetect, AShortBufferIsPaddedWithSilence)
         const char* name;
         TWaveFormatEx format;
         std::uint8_t silence;
-    } cases[] = {{"8-bit", Format(8, 1), 128}, {"16-bit", Format(16, 1), 0}};
+    } cases[] = {{"8-bit", PeakFormat(8, 1), 128}, {"16-bit", PeakFormat(16, 1), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenDetector detector(c.format, 128, fwHamming);
@@ -212,7 +212,7 @@ TEST(MMPeakDetect, AShortBufferIsPaddedWithSilence)
 
 TEST(MMPeakDetect, DisabledItPassesBuffersOnWithoutAnalysis)
 {
-    OpenDetector detector(Format(8, 1));
+    OpenDetector detector(PeakFormat(8, 1));
     TMMPeakDetect output(nullptr);
     detector.peak.SetOutput(&output);
     int passed = 0;
@@ -234,22 +234,22 @@ TEST(MMPeakDetect, DisabledItPassesBuffersOnWithoutAnalysis)
 
 TEST(MMPeakDetect, RefusesFormatsItCannotRead)
 {
-    TWaveFormatEx adpcm = Format(16, 1);
+    TWaveFormatEx adpcm = PeakFormat(16, 1);
     adpcm.wFormatTag = 2;
     const struct
     {
         const char* name;
         TWaveFormatEx format;
     } cases[] = {
-        {"24-bit", Format(24, 1)},
+        {"24-bit", PeakFormat(24, 1)},
         {"ADPCM", adpcm},
         // 16384 frames of it would take twice the frame buffer.
-        {"4 channels", Format(16, 4)},
+        {"4 channels", PeakFormat(16, 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMMPeakDetect peak(nullptr);
-        TWaveFormatEx held = Format(8, 1);
+        TWaveFormatEx held = PeakFormat(8, 1);
         peak.SetPWaveFormat(&held);
         TWaveFormatEx format = c.format;
         try {
@@ -274,7 +274,7 @@ TEST(MMPeakDetect, WithoutAFormatMeasuresNothing)
 
 TEST(MMPeakDetect, AnalysesOnlyWhileOpenedAndClearsThePeaksOnStart)
 {
-    OpenDetector detector(Format(8, 1));
+    OpenDetector detector(PeakFormat(8, 1));
     detector.Feed(std::vector<std::uint8_t>(8, 129));
     ASSERT_EQ(detector.peak.GetPeak(0), 510);
     detector.peak.Started();

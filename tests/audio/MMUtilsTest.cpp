@@ -74,30 +74,30 @@ TEST(KitRanges, TheUnorderedFormsAcceptTheBoundsEitherWayRound)
     EXPECT_EQ(Max(3, -2), 3);
 }
 
-using Bytes = std::array<std::uint8_t, 8>;
+using EightBytes = std::array<std::uint8_t, 8>;
 
 TEST(KitMemory, FillsWriteExactlyTheirCount)
 {
-    Bytes bytes{};
+    EightBytes bytes{};
     bytes.fill(0xEE);
     FillByte(bytes.data(), 0, 0x11);
     FillByte(nullptr, 4, 0x11);
-    EXPECT_EQ(bytes, Bytes({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(bytes, EightBytes({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
     FillByte(bytes.data() + 1, 3, 0x11);
-    EXPECT_EQ(bytes, Bytes({0xEE, 0x11, 0x11, 0x11, 0xEE, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(bytes, EightBytes({0xEE, 0x11, 0x11, 0x11, 0xEE, 0xEE, 0xEE, 0xEE}));
     // Six bytes: the value once, low byte first, then its low byte twice.
     FillLong(bytes.data(), 6, 0x44332211);
-    EXPECT_EQ(bytes, Bytes({0x11, 0x22, 0x33, 0x44, 0x11, 0x11, 0xEE, 0xEE}));
+    EXPECT_EQ(bytes, EightBytes({0x11, 0x22, 0x33, 0x44, 0x11, 0x11, 0xEE, 0xEE}));
 }
 
 TEST(KitMemory, MoveCopiesOverlappingRangesEitherWay)
 {
-    Bytes up{1, 2, 3, 4, 5, 6, 7, 8};
+    EightBytes up{1, 2, 3, 4, 5, 6, 7, 8};
     Move(up.data(), up.data() + 2, 5);
-    EXPECT_EQ(up, Bytes({1, 2, 1, 2, 3, 4, 5, 8}));
-    Bytes down{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(up, EightBytes({1, 2, 1, 2, 3, 4, 5, 8}));
+    EightBytes down{1, 2, 3, 4, 5, 6, 7, 8};
     Move(down.data() + 2, down.data(), 5);
-    EXPECT_EQ(down, Bytes({3, 4, 5, 6, 7, 6, 7, 8}));
+    EXPECT_EQ(down, EightBytes({3, 4, 5, 6, 7, 6, 7, 8}));
     EXPECT_TRUE(Compare(up.data(), down.data() + 5, 0));
     EXPECT_FALSE(Compare(up.data() + 3, down.data(), 1));
     EXPECT_TRUE(Compare(up.data() + 4, down.data(), 3));

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Bytes counting up from 0, wrapping at 256.
-std::string Counting(std::size_t from, std::size_t to)
+std::string CountingFromTo(std::size_t from, std::size_t to)
 {
     std::string bytes;
     for (std::size_t i = from; i < to; ++i)
@@ -24,9 +24,9 @@ std::string Counting(std::size_t from, std::size_t to)
 }
 
 // 1000 bytes of 8-bit mono at 8000 a second: a buffer of 100 bytes plays in 12.5 ms.
-const std::string PcmFile =
+const std::string PlayedFile =
     Riff(Chunk("fmt ", Le16(1) + Le16(1) + Le32(8000) + Le32(8000) + Le16(1) + Le16(8)) +
-         Chunk("data", Counting(0, 1000)));
+         Chunk("data", CountingFromTo(0, 1000)));
 constexpr auto BufferTime = 12500us;
 
 // The seven standard coefficient pairs of tag 2.
@@ -57,8 +57,8 @@ std::vector<CodedFile> CodedFiles()
                          "\x12", std::string("\x02\x00\x06\x00", 4)};
     };
     return {
-        {"pcm", Le16(1) + Le16(1) + Le32(8000) + Le32(8000) + Le16(1) + Le16(8), Counting(0, 300),
-         Counting(0, 300)},
+        {"pcm", Le16(1) + Le16(1) + Le32(8000) + Le32(8000) + Le16(1) + Le16(8), CountingFromTo(0, 300),
+         CountingFromTo(0, 300)},
         // One block: predictor 0, delta 16, sample 1 1000, sample 2 -300, codes 1, 2, -1, -8: the
         // samples -300, 1000, 1016, 1048, 1032, 904.
         {"tag 2",
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(WavePlayer, PlaysTheFileOnceThroughAndStartsAgainFromTheStart)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     player.Play();
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));
@@ -131,14 +131,14 @@ TEST_F(WavePlayer, PlaysTheFileOnceThroughAndStartsAgainFromTheStart)
     PlayBuffer();
     EXPECT_EQ(player.GetPosition(), 300);
     PlayToTheEnd();
-    EXPECT_EQ(service.Played, Counting(0, 1000));
+    EXPECT_EQ(service.Played, CountingFromTo(0, 1000));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "stop"}));
     // Closing the wave's file takes its position back to the start.
     EXPECT_EQ(player.GetPosition(), 0);
 
     player.Play();
     PlayToTheEnd();
-    EXPECT_EQ(service.Played, Counting(0, 1000) + Counting(0, 1000));
+    EXPECT_EQ(service.Played, CountingFromTo(0, 1000) + CountingFromTo(0, 1000));
 }
 
 TEST_F(WavePlayer, PlayFromTheEndOfTheDataStartsAgainFromTheStart)
@@ -148,9 +148,9 @@ TEST_F(WavePlayer, PlayFromTheEndOfTheDataStartsAgainFromTheStart)
         int position;
         std::string played;
     };
-    for (const Case& c : {Case{999, Counting(999, 1000)}, Case{1000, Counting(0, 1000)}}) {
+    for (const Case& c : {Case{999, CountingFromTo(999, 1000)}, Case{1000, CountingFromTo(0, 1000)}}) {
         SCOPED_TRACE(c.position);
-        Load("a.wav", PcmFile);
+        Load("a.wav", PlayedFile);
         service.Played.clear();
         player.SetPosition(c.position);
         player.Play();
@@ -167,17 +167,17 @@ TEST_F(WavePlayer, PassesThePlayedBuffersOn)
         sender = Sender;
         data.append(Header->lpData, Header->dwBytesRecorded);
     };
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     PlayToTheEnd();
     EXPECT_EQ(sender, &player);
-    EXPECT_EQ(data, Counting(0, 1000));
+    EXPECT_EQ(data, CountingFromTo(0, 1000));
 }
 
 TEST_F(WavePlayer, ANewFileWhilePlayingStopsAndClosesFirst)
 {
-    Load("a.wav", PcmFile);
-    WriteTestFile(folder.File("b.wav"), PcmFile);
+    Load("a.wav", PlayedFile);
+    WriteTestFile(folder.File("b.wav"), PlayedFile);
     player.Play();
     PlayBuffer();
     player.Wave().SetFileName(folder.File("b.wav"));
@@ -187,7 +187,7 @@ TEST_F(WavePlayer, ANewFileWhilePlayingStopsAndClosesFirst)
 
 TEST_F(WavePlayer, SetPositionWhilePausedStaysPaused)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     player.WaveOut().Pause();
     player.SetPosition(500);
@@ -195,25 +195,25 @@ TEST_F(WavePlayer, SetPositionWhilePausedStaysPaused)
     EXPECT_EQ(player.GetPosition(), 500);
     player.WaveOut().Restart();
     PlayToTheEnd();
-    EXPECT_EQ(service.Played, Counting(500, 1000));
+    EXPECT_EQ(service.Played, CountingFromTo(500, 1000));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "pause", "restart", "stop"}));
 }
 
 TEST_F(WavePlayer, SetPositionWhilePlayingGoesOnFromThereWithoutEvents)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     PlayBuffer();
     player.SetPosition(600);
     EXPECT_EQ(player.GetPosition(), 600);
     PlayToTheEnd();
-    EXPECT_EQ(service.Played, Counting(0, 100) + Counting(600, 1000));
+    EXPECT_EQ(service.Played, CountingFromTo(0, 100) + CountingFromTo(600, 1000));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "stop"}));
 }
 
 TEST_F(WavePlayer, LoopingStartsThePositionAgainAtTheStart)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.SetLooping(true);
     player.SetLoopCount(1);
     player.Play();
@@ -222,12 +222,12 @@ TEST_F(WavePlayer, LoopingStartsThePositionAgainAtTheStart)
     EXPECT_EQ(player.GetPosition(), 200);
     PlayToTheEnd();
     // One loop: the file twice.
-    EXPECT_EQ(service.Played, Counting(0, 1000) + Counting(0, 1000));
+    EXPECT_EQ(service.Played, CountingFromTo(0, 1000) + CountingFromTo(0, 1000));
 }
 
 TEST_F(WavePlayer, StopGoesBackToWhatWasPlayingWithoutResetPosition)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     PlayBuffer();
     player.Stop();
@@ -257,7 +257,7 @@ TEST_F(WavePlayer, DecodesADPCMFiles)
 
 TEST_F(WavePlayer, AutoConvertStaysWhileTheDeviceIsOpen)
 {
-    Load("a.wav", PcmFile);
+    Load("a.wav", PlayedFile);
     player.Play();
     EXPECT_THROW(player.SetAutoConvert(false), std::runtime_error);
     EXPECT_TRUE(player.AutoConvert());
@@ -318,7 +318,7 @@ TEST_F(WavePlayerOverAlsa, PausedMovedRestartedAndLooped)
     // Paused at once, moved to 600 and restarted, with one loop: what the device took before the
     // pause (a start of the file) is followed by 600 to the end and then the whole file again.
     const std::string played = PlayFile(
-        PcmFile,
+        PlayedFile,
         [](TMMWavePlayer& player) {
             player.SetLooping(true);
             player.SetLoopCount(1);
@@ -329,7 +329,7 @@ TEST_F(WavePlayerOverAlsa, PausedMovedRestartedAndLooped)
             EXPECT_TRUE(player.WaveOut().State() & wosPaused);
             player.WaveOut().Restart();
         });
-    const std::string after = Counting(600, 1000) + Counting(0, 1000);
+    const std::string after = CountingFromTo(600, 1000) + CountingFromTo(0, 1000);
     ASSERT_GE(played.size(), after.size());
-    EXPECT_EQ(played, Counting(0, played.size() - after.size()) + after);
+    EXPECT_EQ(played, CountingFromTo(0, played.size() - after.size()) + after);
 }

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The bytes the fake device records, counting up from 0 whatever the format.
-std::string Counting(std::size_t n)
+std::string RecordedCounting(std::size_t n)
 {
     std::string bytes(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
@@ -106,7 +106,7 @@ TEST_F(WaveRecorder, TheFileHoldsExactlyWhatTheDeviceDelivered)
     ASSERT_TRUE(PumpMessagesUntil([&] { return delivered == 6144; }));
     recorder->Stop();
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, Counting(6144)));
+    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, RecordedCounting(6144)));
 
     // Recording again into the same name replaces the file.
     recorder->SetMode(mStereo);
@@ -115,7 +115,7 @@ TEST_F(WaveRecorder, TheFileHoldsExactlyWhatTheDeviceDelivered)
     service.Advance(64ms);
     ASSERT_TRUE(PumpMessagesUntil([&] { return delivered == 6144 + 2048; }));
     recorder->Stop();
-    EXPECT_EQ(ReadTestFile(path), PcmFile(2, 8000, 16, Counting(2048)));
+    EXPECT_EQ(ReadTestFile(path), PcmFile(2, 8000, 16, RecordedCounting(2048)));
 }
 
 TEST_F(WaveRecorder, ANewFileNameWhileRecordingCompletesTheOldFileFirst)
@@ -132,7 +132,7 @@ TEST_F(WaveRecorder, ANewFileNameWhileRecordingCompletesTheOldFileFirst)
     EXPECT_EQ(recorder->State(), wisClosed);
     EXPECT_EQ(stops, 1);
     EXPECT_GT(changes, changesBefore);
-    EXPECT_EQ(ReadTestFile(first), PcmFile(1, 8000, 8, Counting(2048)));
+    EXPECT_EQ(ReadTestFile(first), PcmFile(1, 8000, 8, RecordedCounting(2048)));
     EXPECT_EQ(recorder->GetFileName(), second);
     EXPECT_FALSE(std::filesystem::exists(second));
 }
@@ -205,7 +205,7 @@ TEST_F(WaveRecorder, MaxRecordTimeEndsTheRecordingWithACompleteFile)
     service.Advance(1s);
     ASSERT_TRUE(PumpMessagesUntil([&] { return stops == 1; }));
     EXPECT_EQ(recorder->State(), wisClosed);
-    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, Counting(3000)));
+    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, RecordedCounting(3000)));
 }
 
 // A file that reaches the largest size a WAVE file can have refuses the next write: the recording
@@ -249,7 +249,7 @@ TEST_F(WaveRecorder, AtTheSizeLimitTheRecordingStopsAndSaysSo)
     std::string tail(276, '\0');
     file.seekg(std::streamoff(44) + oldData - 40);
     file.read(tail.data(), 276);
-    EXPECT_EQ(tail, Counting(276));
+    EXPECT_EQ(tail, RecordedCounting(276));
     file.close();
 
     PMMWaveIORec rec = nullptr;

@@ -70,7 +70,7 @@ protected:
     int errors = 0;
 };
 
-std::string Counting(int count)
+std::string InputCounting(int count)
 {
     std::string bytes;
     for (int i = 0; i < count; ++i)
@@ -169,7 +169,7 @@ TEST_F(WaveIn, AChangeWhileOpenRaisesAndRecordingGoesOn)
     service.Advance(256ms);
     ASSERT_TRUE(HandleQueuedMessages());
     EXPECT_EQ(Sizes(), (std::vector<std::size_t>{2048, 2048}));
-    EXPECT_EQ(buffers[0] + buffers[1], Counting(4096));
+    EXPECT_EQ(buffers[0] + buffers[1], InputCounting(4096));
     EXPECT_EQ(stops, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(WaveIn, RecordingStopsAtMaxRecordTimeWithTheLastBufferCut)
     std::string recorded;
     for (const std::string& buffer : buffers)
         recorded += buffer;
-    EXPECT_EQ(recorded, Counting(8000));
+    EXPECT_EQ(recorded, InputCounting(8000));
     EXPECT_FALSE(in->IsStarted());
     EXPECT_TRUE(in->IsOpened());
 
@@ -393,7 +393,7 @@ TEST_F(WaveInThread, DeliversEveryBufferOnTheWorkerAndNoneAfterTheStop)
     service.Advance(512ms);
     ASSERT_TRUE(WaitForBuffers(2));
     EXPECT_EQ(Sizes(), (std::vector<std::size_t>{2048, 2048}));
-    EXPECT_EQ(buffers[0] + buffers[1], Counting(4096));
+    EXPECT_EQ(buffers[0] + buffers[1], InputCounting(4096));
     EXPECT_NE(workers[0], std::this_thread::get_id());
     EXPECT_EQ(workers[0], workers[1]);
 
@@ -408,7 +408,7 @@ TEST_F(WaveInThread, DeliversEveryBufferOnTheWorkerAndNoneAfterTheStop)
     in->Start();
     service.Advance(256ms);
     ASSERT_TRUE(WaitForBuffers(3));
-    EXPECT_EQ(buffers[2], Counting(2048));
+    EXPECT_EQ(buffers[2], InputCounting(2048));
 }
 
 // While the worker is inside the chain, a stop or a close from the user-interface thread waits for

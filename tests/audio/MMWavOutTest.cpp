@@ -46,7 +46,7 @@ private:
     std::uint8_t next = 0;
 };
 
-std::string Counting(std::size_t count)
+std::string OutputCounting(std::size_t count)
 {
     std::string bytes;
     for (std::size_t i = 0; i < count; ++i)
@@ -150,7 +150,7 @@ TEST_F(WaveOut, ASourceThatEndsPlaysItsRingAndStopsAfterTheLastBuffer)
     UntilStopped();
     EXPECT_EQ(log, (std::vector<std::string>{"played 0", "played 100", "played 200", "stop"}));
     EXPECT_EQ(out.State(), wosOpen);
-    EXPECT_EQ(service.Played, Counting(300));
+    EXPECT_EQ(service.Played, OutputCounting(300));
 }
 
 TEST_F(WaveOut, NothingToPlayFailsToStartAndCloses)
@@ -179,7 +179,7 @@ TEST_F(WaveOut, PauseHoldsThePositionAndRestartGoesOnFromIt)
     out.Restart();
     Play(100ms);
     EXPECT_EQ(out.GetPosition(), 2204);
-    EXPECT_EQ(service.Played, Counting(2204));
+    EXPECT_EQ(service.Played, OutputCounting(2204));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "pause"}));
 }
 
@@ -201,7 +201,7 @@ TEST_F(WaveOut, ASecondOfPlayingIsCountedInTheTimeFormat)
         out.SetTimeFormat(c.format);
         EXPECT_EQ(out.GetPosition(), c.position) << c.format;
     }
-    EXPECT_EQ(service.Played, Counting(11025));
+    EXPECT_EQ(service.Played, OutputCounting(11025));
 }
 
 TEST_F(WaveOut, AStopDuringABufferHandlerCompletesAfterIt)
@@ -220,7 +220,7 @@ TEST_F(WaveOut, AStopDuringABufferHandlerCompletesAfterIt)
     EXPECT_EQ(out.State(), wosOpen);
     // The stop dropped what the device held: the clock plays nothing more.
     Play(1s);
-    EXPECT_EQ(service.Played, Counting(110));
+    EXPECT_EQ(service.Played, OutputCounting(110));
 }
 
 TEST(WaveOutOverAlsa, EveryBytePlaysAndTheOutputStopsAtTheEnd)
@@ -247,7 +247,7 @@ TEST(WaveOutOverAlsa, EveryBytePlaysAndTheOutputStopsAtTheEnd)
     std::ifstream file(folder.File("output.raw"), std::ios::binary);
     const std::string played(std::istreambuf_iterator<char>(file), {});
     ASSERT_EQ(played.size(), 2800u);
-    EXPECT_EQ(played, Counting(2800));
+    EXPECT_EQ(played, OutputCounting(2800));
 }
 
 // The load meter counts the output as a running device from its start to its stop, and the time

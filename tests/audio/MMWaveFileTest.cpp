@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Counting(std::size_t n, int step = 7)
+std::string SteppedCounting(std::size_t n, int step = 7)
 {
     std::string bytes(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
@@ -110,7 +110,7 @@ TEST(WaveFileRecording, WritesEveryBufferAndPassesItOn)
     Recording rec(Pcm(1, 11025, 8));
     rec.file.SetFileName(path);
     rec.Start();
-    const std::string data = Counting(1001);
+    const std::string data = SteppedCounting(1001);
     rec.Push(data.substr(0, 600));
     rec.Push(data.substr(600));
     rec.Stop();
@@ -131,14 +131,14 @@ TEST(WaveFileRecording, OverwriteExistingReplacesAnyFileOfTheName)
 {
     const TempFolder folder;
     const std::string path = folder.File("take.wav");
-    const std::string data = Counting(10);
+    const std::string data = SteppedCounting(10);
     const std::string recorded = PcmFile(1, 8000, 8, data);
     const struct
     {
         const char* name;
         std::string old;
     } cases[] = {
-        {"a WAVE file of another format", PcmFile(2, 44100, 16, Counting(400))},
+        {"a WAVE file of another format", PcmFile(2, 44100, 16, SteppedCounting(400))},
         // Once the user agreed to replace it, a file that is no WAVE file is replaced too.
         {"no WAVE file", "RIFF but not a wave"},
         {"an empty file", ""},
@@ -179,9 +179,9 @@ TEST(WaveFileRecording, WithoutOverwriteExistingAFileWithDataIsOverwrittenFromTh
     EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, "abc3456789"));
 
     rec.Start();
-    rec.Push(Counting(12));
+    rec.Push(SteppedCounting(12));
     rec.Stop();
-    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, Counting(12)));
+    EXPECT_EQ(ReadTestFile(path), PcmFile(1, 8000, 8, SteppedCounting(12)));
 }
 
 // The free space is read once for every 32 KiB: each reading must find that much besides the
@@ -215,7 +215,7 @@ TEST(WaveFileRecording, StopsWhereTheDiskHasNoRoomLeft)
         rec.Start();
         std::string data;
         for (int i = 0; i < 40; ++i) {
-            const std::string buffer = Counting(2048, i + 1);
+            const std::string buffer = SteppedCounting(2048, i + 1);
             if (std::size_t(i) < c.buffersKept)
                 data += buffer;
             rec.Push(buffer);
@@ -269,7 +269,7 @@ TEST(WaveFilePlayback, TakesACopyOfTheWaveGiven)
 {
     const TempFolder folder;
     const std::string path = folder.File("song.wav");
-    WriteTestFile(path, PcmFile(2, 8000, 16, Counting(40)));
+    WriteTestFile(path, PcmFile(2, 8000, 16, SteppedCounting(40)));
     TMMWave wave;
     wave.SetFileName(path);
     TMMWaveFile file(nullptr);
@@ -298,7 +298,7 @@ TEST(WaveFilePlayback, DisabledItGivesBuffersOfSilence)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
         const std::string path = folder.File("play" + std::to_string(c.bits) + ".wav");
-        WriteTestFile(path, PcmFile(1, 8000, c.bits, Counting(64)));
+        WriteTestFile(path, PcmFile(1, 8000, c.bits, SteppedCounting(64)));
         TMMWaveFile file(nullptr);
         file.SetFileName(path);
         EXPECT_EQ(file.SilenceByte(), c.silence);
@@ -309,7 +309,7 @@ TEST(WaveFilePlayback, DisabledItGivesBuffersOfSilence)
         EXPECT_EQ(PullBuffer(file, 16, more), Bytes(16, c.silence));
         EXPECT_TRUE(more);
         file.SetEnabled(true);
-        const std::string first = Counting(64).substr(0, 16);
+        const std::string first = SteppedCounting(64).substr(0, 16);
         EXPECT_EQ(PullBuffer(file, 16, more), Bytes(first.begin(), first.end()));
         file.Closed();
     }
@@ -318,7 +318,7 @@ TEST(WaveFilePlayback, DisabledItGivesBuffersOfSilence)
 TEST(WaveFileOperations, AnswerForAFileByItsName)
 {
     const TempFolder folder;
-    const std::string wave = PcmFile(1, 8000, 8, Counting(12000));
+    const std::string wave = PcmFile(1, 8000, 8, SteppedCounting(12000));
     for (const char* name : {"song.wav", "song.WAV", "song", "song.txt", "song.wa"})
         WriteTestFile(folder.File(name), wave);
     WriteTestFile(folder.File("text.wav"), "no wave");
@@ -362,7 +362,7 @@ TEST(WaveFileOperations, LengthAndPositionInMilliseconds)
 {
     const TempFolder folder;
     const std::string path = folder.File("song.wav");
-    WriteTestFile(path, PcmFile(2, 8000, 16, Counting(4 * 8000 * 2)));
+    WriteTestFile(path, PcmFile(2, 8000, 16, SteppedCounting(4 * 8000 * 2)));
     TMMWaveFile file(nullptr);
     EXPECT_EQ(file.GetLengthMs(), 0);
     EXPECT_EQ(file.GetBlockAlign(), 0);

@@ -12,11 +12,11 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ImageBytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(const TWaveFormatEx* format, int size)
+ImageBytes BytesOf(const TWaveFormatEx* format, int size)
 {
-    Bytes bytes(size);
+    ImageBytes bytes(size);
     std::memcpy(bytes.data(), format, size);
     return bytes;
 }
@@ -27,9 +27,9 @@ TEST(WaveFormatCopy, TakesTheExtraBytesOfCompressedFormatsOnly)
     struct Case
     {
         const char* name;
-        Bytes stored;
+        ImageBytes stored;
         int size;
-        Bytes copied;
+        ImageBytes copied;
     };
     const Case cases[] = {
         // PCM, mono, 8000 a second, 8 bits, claiming 2 extra bytes: the copy says none.
@@ -100,7 +100,7 @@ void WriteWave(const std::string& path, const TWaveFormatEx* format, const std::
     ASSERT_EQ(FinishWaveFile(rec.Rec), wioNoError);
 }
 
-std::string Counting(std::size_t n)
+std::string ImageCounting(std::size_t n)
 {
     std::string bytes(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
@@ -116,10 +116,10 @@ TEST(WaveFileIO, WritesTheHeaderTheDataAndTheTrailingChunks)
     // A compressed format with 32 extra bytes: 8000 samples a second in 4096 bytes.
     std::vector<TWaveFormatEx> compressed(3);
     compressed[0] = {2, 1, 8000, 4096, 256, 4, 32};
-    std::string extra = Counting(32);
+    std::string extra = ImageCounting(32);
     std::memcpy(reinterpret_cast<char*>(compressed.data()) + 18, extra.data(), 32);
-    const std::string odd = Counting(1001);
-    const std::string blocks = Counting(512);
+    const std::string odd = ImageCounting(1001);
+    const std::string blocks = ImageCounting(512);
     const struct
     {
         const char* name;
@@ -173,25 +173,25 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
          "RIFF" + Le32(0) + "WAVE" + fmt16 + "data" + Le32(0) + std::string(11, '\xFF'), 44, 10, 5, 2, 16000},
         // Measured in blocks of 3 (9 and 6 bytes), then kept in whole frames of 4.
         {"block align 3 for 16-bit stereo",
-         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(10))), 44, 8, 2, 4,
+         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", ImageCounting(10))), 44, 8, 2, 4,
          32000},
         {"block align 3, 8 bytes",
-         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", Counting(8))), 44, 4, 1, 4,
+         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", ImageCounting(8))), 44, 4, 1, 4,
          32000},
         // The data runs to the next chunk's header, but for the pad byte of its odd size.
         {"odd data before another chunk",
-         Riff(Chunk("data", Counting(5)) + Chunk("cue ", "abcd") +
+         Riff(Chunk("data", ImageCounting(5)) + Chunk("cue ", "abcd") +
               Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8))),
          20, 5, 5, 1, 8000},
         // 4 bytes stated and 10 to the end of the file: the header of a next chunk would need 8 of
         // the 6 behind the stated size, so the data runs to the end.
-        {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + Counting(10)), 44, 10, 5, 2,
+        {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + ImageCounting(10)), 44, 10, 5, 2,
          16000},
         // A data size left at 0, and another chunk straight after its header: no data at all.
         {"data size 0 before another chunk", Riff(fmt16 + "data" + Le32(0) + Chunk("cue ", "abcd")), 44, 0, 0,
          2, 16000},
-        {"data size beyond the file", Riff(fmt16 + "data" + Le32(5000) + Counting(7)), 44, 6, 3, 2, 16000},
-        {"RIFF size beyond the file", "RIFF" + Le32(5000) + "WAVE" + fmt16 + Chunk("data", Counting(6)), 44,
+        {"data size beyond the file", Riff(fmt16 + "data" + Le32(5000) + ImageCounting(7)), 44, 6, 3, 2, 16000},
+        {"RIFF size beyond the file", "RIFF" + Le32(5000) + "WAVE" + fmt16 + Chunk("data", ImageCounting(6)), 44,
          6, 3, 2, 16000},
     };
     for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST(WaveFileIO, RefusesMalformedFiles)
 {
     const TempFolder folder;
     const std::string fmt = Chunk("fmt ", Fields(1, 1, 8000, 8000, 1, 8));
-    const std::string data = Chunk("data", Counting(8));
+    const std::string data = Chunk("data", ImageCounting(8));
     const auto compressed = [&](std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate,
                                 std::uint16_t blockAlign) {
         return Riff(Chunk("fmt ", Fields(2, channels, rate, byteRate, blockAlign, 4) + Le16(0)) + data);
@@ -236,7 +236,7 @@ TEST(WaveFileIO, RefusesMalformedFiles)
         {"extra bytes beyond the format chunk",
          Riff(Chunk("fmt ", Fields(2, 1, 8000, 4096, 256, 4) + Le16(32)) + data), wioInvalidWave},
         {"no data chunk", Riff(fmt), wioInvalidWave},
-        {"no data chunk, bytes after the format", Riff(fmt + Counting(8)), wioInvalidWave},
+        {"no data chunk, bytes after the format", Riff(fmt + ImageCounting(8)), wioInvalidWave},
         {"no channel", compressed(0, 8000, 4096, 256), wioInvalidWave},
         {"rate 0", compressed(1, 0, 4096, 256), wioInvalidWave},
         {"byte rate 0", compressed(1, 8000, 0, 256), wioInvalidWave},
@@ -262,7 +262,7 @@ TEST(WaveFileIO, RefusesMalformedFiles)
         EXPECT_FALSE(WaveIOIsWaveFile(path, wioNamedFile));
         // The same bytes as an image in memory, allocated to their exact length so that reading
         // beyond them shows.
-        Bytes image(c.file.begin(), c.file.end());
+        ImageBytes image(c.file.begin(), c.file.end());
         EXPECT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), c.result);
         EXPECT_EQ(rec.Rec, nullptr);
     }
@@ -470,7 +470,7 @@ TEST(WaveFileIO, ReadsToTheLastByteAndSeeksByWholeFrames)
 {
     const TempFolder folder;
     const std::string path = folder.File("in.wav");
-    const std::string samples = Counting(10);
+    const std::string samples = ImageCounting(10);
     WriteTestFile(path, Riff(Chunk("fmt ", Fields(1, 1, 8000, 16000, 2, 16)) + Chunk("data", samples)));
     Record rec;
     ASSERT_EQ(WaveIOOpen(rec.Rec, path, WaveForm, wioNamedFile), wioNoError);
@@ -567,7 +567,7 @@ TEST(WaveFileIO, ReadsAnImageInMemory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes image(c.image.begin(), c.image.end());
+        ImageBytes image(c.image.begin(), c.image.end());
         Record rec;
         ASSERT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), wioNoError);
         EXPECT_EQ(rec->Mode, wioMemory);
@@ -586,7 +586,7 @@ TEST(WaveFileIO, ReadsAnImageInMemory)
         ASSERT_EQ(WaveIORead(rec.Rec, buffer, 16), 3);
         EXPECT_EQ(std::string(buffer, 3), "789");
         EXPECT_EQ(FinishWaveFile(rec.Rec), wioNoError);
-        EXPECT_EQ(Bytes(c.image.begin(), c.image.end()), image) << "reading leaves the image as it was";
+        EXPECT_EQ(ImageBytes(c.image.begin(), c.image.end()), image) << "reading leaves the image as it was";
     }
 }
 
@@ -606,7 +606,7 @@ TEST(WaveFileIO, WritesIntoAnImageInMemory)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.written);
         const std::string original = header + "data" + Le32(10) + "0123456789";
-        Bytes image(original.begin(), original.end());
+        ImageBytes image(original.begin(), original.end());
         Record rec;
         ASSERT_EQ(WaveIOOpenMemory(rec.Rec, image.data(), std::uint32_t(image.size())), wioNoError);
         rec->Position = step.position;
@@ -614,7 +614,7 @@ TEST(WaveFileIO, WritesIntoAnImageInMemory)
         EXPECT_EQ(WaveIOWrite(rec.Rec, step.written.data(), std::int32_t(step.written.size())), step.result);
         EXPECT_EQ(FinishWaveFile(rec.Rec), wioNoError);
         const std::string expected = header + "data" + Le32(10) + step.data;
-        EXPECT_EQ(image, Bytes(expected.begin(), expected.end()));
+        EXPECT_EQ(image, ImageBytes(expected.begin(), expected.end()));
         EXPECT_EQ(rec->SampleCount, 10u);
     }
 }

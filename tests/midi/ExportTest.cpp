@@ -241,7 +241,7 @@ TEST_F(ExportTest, TitleAndTrackNamesAreWrittenInWindows1252)
               std::string::npos);
 }
 
-struct TempoCase
+struct ExportTempoCase
 {
     int Bpm;
     uint8_t B1, B2, B3;
@@ -251,10 +251,10 @@ struct TempoCase
 // three bytes; 250 bpm 240,000 (03 A9 80). Slower tempos, and those of no sense, take FF FF FF.
 TEST(TempoBytesTest, AreTheMicrosecondsPerQuarterClampedToThreeBytes)
 {
-    const TempoCase cases[] = {{120, 0x07, 0xA1, 0x20}, {4, 0xE4, 0xE1, 0xC0}, {250, 0x03, 0xA9, 0x80},
+    const ExportTempoCase cases[] = {{120, 0x07, 0xA1, 0x20}, {4, 0xE4, 0xE1, 0xC0}, {250, 0x03, 0xA9, 0x80},
                                {3, 0xFF, 0xFF, 0xFF},   {1, 0xFF, 0xFF, 0xFF}, {0, 0xFF, 0xFF, 0xFF},
                                {-60, 0xFF, 0xFF, 0xFF}};
-    for (const TempoCase& c : cases) {
+    for (const ExportTempoCase& c : cases) {
         uint8_t b1 = 0, b2 = 0, b3 = 0;
         TempoToBytes(c.Bpm, b1, b2, b3);
         EXPECT_EQ((std::array<int, 3>{b1, b2, b3}), (std::array<int, 3>{c.B1, c.B2, c.B3}))

@@ -19,25 +19,25 @@
 namespace {
 
 // One channel message of a file track, after its delta time in file ticks.
-struct TMessage
+struct TImportMessage
 {
     uint32_t Delta;
     std::vector<uint8_t> Bytes;
 };
 
-TMessage On(uint32_t delta, int key, int velocity = 100, int channel = 1)
+TImportMessage On(uint32_t delta, int key, int velocity = 100, int channel = 1)
 {
     return {delta, {uint8_t(0x90 + channel - 1), uint8_t(key), uint8_t(velocity)}};
 }
-TMessage Off(uint32_t delta, int key, int channel = 1)
+TImportMessage Off(uint32_t delta, int key, int channel = 1)
 {
     return {delta, {uint8_t(0x80 + channel - 1), uint8_t(key), 0}};
 }
-TMessage Program(uint32_t delta, int program)
+TImportMessage Program(uint32_t delta, int program)
 {
     return {delta, {0xC0, uint8_t(program)}};
 }
-TMessage Controller(uint32_t delta, int controller, int value)
+TImportMessage Controller(uint32_t delta, int controller, int value)
 {
     return {delta, {0xB0, uint8_t(controller), uint8_t(value)}};
 }
@@ -58,10 +58,10 @@ std::string VariableLength(uint32_t value)
     return out;
 }
 
-std::string TrackChunk(const std::vector<TMessage>& messages)
+std::string TrackChunk(const std::vector<TImportMessage>& messages)
 {
     std::string body;
-    for (const TMessage& m : messages)
+    for (const TImportMessage& m : messages)
         body += VariableLength(m.Delta) + std::string(m.Bytes.begin(), m.Bytes.end());
     body += std::string("\x00\xFF\x2F\x00", 4);
     return "MTrk" + BigEndian(uint32_t(body.size()), 4) + body;
@@ -69,7 +69,7 @@ std::string TrackChunk(const std::vector<TMessage>& messages)
 
 // A format 1 file whose track 0 is empty and whose tracks 1.. hold the messages; format 0 holds the
 // first list alone.
-std::string SmfBytes(int format, int division, const std::vector<std::vector<TMessage>>& tracks)
+std::string SmfBytes(int format, int division, const std::vector<std::vector<TImportMessage>>& tracks)
 {
     std::string file = "MThd" + BigEndian(6, 4) + BigEndian(uint32_t(format), 2);
     file += BigEndian(uint32_t(format == 0 ? 1 : tracks.size() + 1), 2) + BigEndian(uint32_t(division), 2);
@@ -84,7 +84,7 @@ std::string SmfBytes(int format, int division, const std::vector<std::vector<TMe
 struct TBarsCase
 {
     const char* Name;
-    std::vector<TMessage> Messages;
+    std::vector<TImportMessage> Messages;
     const char* Bars;
 };
 
@@ -159,7 +159,7 @@ protected:
     }
 
     // A format 1 file of one track at 480 per quarter, converted on its own.
-    int ConvertTrack(const std::vector<TMessage>& messages, TMidiImportGrids grids = {})
+    int ConvertTrack(const std::vector<TImportMessage>& messages, TMidiImportGrids grids = {})
     {
         return Convert(SmfBytes(1, 480, {messages}), {{"Guitar"}}, 1, grids);
     }
@@ -223,7 +223,7 @@ TEST_F(MidiImportConversionTest, NotesBecomeBeatsFromTheFileStart)
     struct Case
     {
         const char* Name;
-        std::vector<TMessage> Messages;
+        std::vector<TImportMessage> Messages;
         int NoteOns;
         const char* Bars;
     };
@@ -334,7 +334,7 @@ TEST_F(MidiImportConversionTest, NoteLengthsFollowTheDurationGridNoFinerThanTheP
     // A note of 180 in a quarter's beat leaves a rest. With the duration grid at 240 but positions
     // at 60, both grids are 60: the note keeps 180 and the rest is 300 (an eighth and a thirty-second);
     // at 240 it would be 240 + 240.
-    const std::vector<TMessage> messages = {On(0, 60), Off(180, 60), On(300, 62), Off(480, 62)};
+    const std::vector<TImportMessage> messages = {On(0, 60), Off(180, 60), On(300, 62), Off(480, 62)};
     ConvertTrack(messages, {60, 240, false});
     EXPECT_EQ(Bars(), "180:1=60 240r 60r 480:1=62 960r");
     ConvertTrack(messages, {240, 240, false});
@@ -386,7 +386,7 @@ TEST_F(MidiImportConversionTest, NoteOffsMatchTheNearestBeatHoldingTheKey)
 TEST_F(MidiImportConversionTest, NotesBeyondTheStringsCountButAreNotPlaced)
 {
     MakeDrumTrack();
-    std::vector<TMessage> messages;
+    std::vector<TImportMessage> messages;
     for (int key = 60; key < 67; ++key)
         messages.push_back(On(0, key));
     for (int key = 66; key >= 60; --key)
@@ -404,7 +404,7 @@ TEST_F(MidiImportConversionTest, NotesNoStringCanTakeAreLeftOutAndCountedByCause
     struct Case
     {
         const char* Name;
-        std::vector<TMessage> Messages;
+        std::vector<TImportMessage> Messages;
         std::vector<std::string> Said;
         const char* Bars; // nil: not looked at
     };
@@ -597,7 +597,7 @@ TEST_F(MidiImportConversionTest, TheImportStopsAtTheLastBeatABarCanHold)
     MakeDrumTrack();
     SetSignature(1, 32, 4);
     // 130 sixty-fourths in a bar long enough for 256: the bar takes 127 of them.
-    std::vector<TMessage> messages;
+    std::vector<TImportMessage> messages;
     for (int n = 0; n < 130; ++n) {
         messages.push_back(On(0, 60 + n % 2));
         messages.push_back(Off(30, 60 + n % 2));
@@ -700,7 +700,7 @@ TEST_F(MidiImportConversionTest, ANoteAFewTicksEarlyLeavesTheQuarterBeforeItOnTh
     };
     for (const Case c : cases) {
         const uint32_t quarter = c.Resolution;
-        const std::vector<TMessage> messages = {On(0, 60), Off(quarter / 2, 60),
+        const std::vector<TImportMessage> messages = {On(0, 60), Off(quarter / 2, 60),
                                                 On(quarter / 2 - c.Early, 62), Off(quarter + c.Early, 62)};
         Convert(SmfBytes(1, int(c.Resolution), {messages}), {{"Guitar"}}, 1, {c.Grid, c.Grid, false});
         EXPECT_EQ(Bars(), "240:1=60 240r 480:1=62 960r") << c.Resolution << " " << c.Early << " " << c.Grid;
@@ -773,7 +773,7 @@ TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLon
          "240:3=0,~6=0 | 1920:~6=0"},
     };
     for (const Case& c : cases) {
-        std::vector<TMessage> messages = {On(0, 40)};
+        std::vector<TImportMessage> messages = {On(0, 40)};
         for (const int key : c.Keys) {
             messages.push_back(On(0, key));
             messages.push_back(Off(240, key));
@@ -787,10 +787,10 @@ TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLon
 }
 
 // The file's times scaled from 480 to the quarter to its resolution, rounded to its ticks.
-std::vector<TMessage> AtResolution(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& timed,
+std::vector<TImportMessage> AtResolution(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& timed,
                                    uint32_t resolution)
 {
-    std::vector<TMessage> messages;
+    std::vector<TImportMessage> messages;
     uint32_t time = 0;
     for (const auto& [at, bytes] : timed) {
         const uint32_t scaled = uint32_t(std::lround(double(at) * resolution / 480));
@@ -857,7 +857,7 @@ TEST_F(MidiImportConversionTest, ALetRingArpeggioStaysNotesHoweverItIsPlayed)
     MakeDrumTrack();
     for (uint32_t rushed = 0; rushed <= 10; ++rushed) {
         for (const bool letRing : {true, false}) {
-            std::vector<TMessage> messages;
+            std::vector<TImportMessage> messages;
             uint32_t time = 0;
             const int keys[] = {40, 45, 50, 55};
             for (int k = 0; k < 4; ++k) {
@@ -960,7 +960,7 @@ TEST_F(MidiImportConversionTest, SwungEighthsReadAsTripletsAlone)
 {
     MakeDrumTrack();
     const int swing[] = {-15, 8, -10, 12, 15, -12, 5, -6};
-    std::vector<TMessage> messages;
+    std::vector<TImportMessage> messages;
     uint32_t time = 0;
     std::string expected;
     for (int q = 0; q < 8; ++q) {
@@ -1023,7 +1023,7 @@ TEST_F(MidiImportConversionTest, StrumsJoinAndLandToTheTickOfTheirLimits)
     MakeDrumTrack();
     // Notes at the given times, all let go at 480.
     const auto strum = [](std::vector<std::pair<uint32_t, int>> notes) {
-        std::vector<TMessage> messages;
+        std::vector<TImportMessage> messages;
         uint32_t time = 0;
         for (const auto& [at, key] : notes) {
             messages.push_back(On(at - time, key));
@@ -1106,7 +1106,7 @@ TEST_F(MidiImportConversionTest, ALastNoteHeldALittleOverTheBarLineEndsThere)
 // three-note chords, no two beats in a row sharing a key; the last beat an eighth. Played: every
 // note-on up to 20 ticks early or late, chords strummed over up to 10 ticks, notes released up to 110
 // ticks early, less than half the grid of eighths that the piece is read on.
-std::vector<TMessage> Piece(bool played, std::vector<int>& lengths)
+std::vector<TImportMessage> Piece(bool played, std::vector<int>& lengths)
 {
     static const int bars[][8] = {{480, 240, 240, 960}, {720, 240, 480, 480}, {240, 240, 240, 240, 960},
                                   {960, 480, 240, 240}, {480, 480, 720, 240}, {240, 720, 480, 480},
@@ -1142,7 +1142,7 @@ std::vector<TMessage> Piece(bool played, std::vector<int>& lengths)
     std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : (a.second[0] == 0x80 && b.second[0] == 0x90);
     });
-    std::vector<TMessage> messages;
+    std::vector<TImportMessage> messages;
     int time = 0;
     for (const auto& [at, bytes] : timed) {
         messages.push_back({uint32_t(at - time), bytes});

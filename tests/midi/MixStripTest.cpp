@@ -12,12 +12,12 @@
 
 namespace {
 
-struct TAction
+struct TStripAction
 {
     TMixList Qui;
     TMixActionQuoi Quoi;
     int32_t Valeur;
-    bool operator==(const TAction&) const = default;
+    bool operator==(const TStripAction&) const = default;
 };
 
 // A strip on a form, with every column shown and every gauge a slider, recording what it reports.
@@ -69,7 +69,7 @@ protected:
 
     TForm form{nullptr};
     TFS_Mix1Piste* strip = nullptr;
-    std::vector<TAction> actions;
+    std::vector<TStripAction> actions;
 };
 
 TEST_F(MixStripTest, PortChannelsAndInstrumentStayInTheirRanges)
@@ -200,7 +200,7 @@ TEST_F(MixStripTest, ARightButtonHoldStepsTheInstrumentAtOnceThenFaster)
     SimulateMouse(*strip, maUp, mbRight, ssRight, Point(x, 4));
     EXPECT_EQ(RepeatTimer(), nullptr);
 
-    const std::vector<TAction> expected = {
+    const std::vector<TStripAction> expected = {
         {mInstrument, maNouvelleValeur, 39}, {mInstrument, maNouvelleValeur, 38},
         {mInstrument, maNouvelleValeur, 37}, {mInstrument, maNouvelleValeur, 36},
         {mInstrument, maNouvelleValeur, 35}, {mInstrument, maNouvelleValeur, 34},
@@ -227,7 +227,7 @@ TEST_F(MixStripTest, ClicksOnTheLabelsAndRightOfTheColumnsReportTheirColumn)
     SimulateMouse(*strip, maUp, mbLeft, 0, onName);
     // Right of the last column the row stands for its track.
     SimulateMouse(*strip, maDown, mbLeft, 0, Point(strip->ContentWidth() + 10, 10));
-    const std::vector<TAction> expected = {
+    const std::vector<TStripAction> expected = {
         {mNumPiste, maSelectionPiste, 0}, {mNomPiste, maSelectionPiste, 0}, {mChannel, maClicDroit, 0},
         {mPort, maClicGauche, 0},         {mInstrument, maClicGauche, 0},   {mNomPiste, maDblClic, 0},
         {mNomPiste, maSelectionPiste, 0}, {mMixLine, maSelectionPiste, 0},
@@ -239,7 +239,7 @@ TEST_F(MixStripTest, TogglesAndGaugesReportTheirNewValue)
 {
     SimulateMouse(*strip, maDown, mbLeft, 0, Point(strip->ColumnControl(mSolo)->Left() + 5, 8));
     static_cast<TFS_Jauge*>(strip->ColumnControl(mPan))->SetPosition(30);
-    const std::vector<TAction> expected = {{mSolo, maNouvelleValeur, 1}, {mPan, maNouvelleValeur, 30}};
+    const std::vector<TStripAction> expected = {{mSolo, maNouvelleValeur, 1}, {mPan, maNouvelleValeur, 30}};
     EXPECT_EQ(actions, expected);
     EXPECT_EQ(strip->Values().Solo, 1);
     EXPECT_EQ(strip->Values().Pan, 30);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT WM_MARKER = WM_USER + 7;
+constexpr UINT WM_PLAYER_MARKER = WM_USER + 7;
 
 // Half a second of 16-bit mono silence at 22050 Hz, written byte by byte.
 std::string SilentWave()
@@ -60,8 +60,8 @@ protected:
     {
         TWinControl witness(nullptr);
         bool seen = false;
-        witness.SetMessageHandler(WM_MARKER, [&](TMessage&) { seen = true; });
-        PostMessage(witness.Handle(), WM_MARKER, 0, 0);
+        witness.SetMessageHandler(WM_PLAYER_MARKER, [&](TMessage&) { seen = true; });
+        PostMessage(witness.Handle(), WM_PLAYER_MARKER, 0, 0);
         ASSERT_TRUE(PumpMessagesUntil([&] { return seen; }));
     }
 

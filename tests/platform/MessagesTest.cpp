@@ -11,7 +11,7 @@
 
 namespace {
 constexpr UINT WM_TEST = WM_USER + 1;
-constexpr UINT WM_MARKER = WM_USER + 2;
+constexpr UINT WM_MESSAGES_MARKER = WM_USER + 2;
 } // namespace
 
 TEST(Messages, PostedFromSeveralThreadsArriveOnTheInterfaceThreadInPostingOrder)
@@ -64,8 +64,8 @@ TEST(Messages, PostedToAFreedWindowAreDropped)
     // Messages are handled in order, so once the marker is in, the earlier message was handled.
     TWinControl witness(nullptr);
     bool markerSeen = false;
-    witness.SetMessageHandler(WM_MARKER, [&](TMessage&) { markerSeen = true; });
-    PostMessage(witness.Handle(), WM_MARKER, 0, 0);
+    witness.SetMessageHandler(WM_MESSAGES_MARKER, [&](TMessage&) { markerSeen = true; });
+    PostMessage(witness.Handle(), WM_MESSAGES_MARKER, 0, 0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return markerSeen; }));
 
     EXPECT_EQ(delivered, 0);
@@ -111,7 +111,7 @@ TEST(Messages, PerformUsesTheRegisteredHandlerUntilItIsRemoved)
     TControl control(nullptr);
     control.SetMessageHandler(WM_TEST, [](TMessage& message) { message.Result = 7; });
     EXPECT_EQ(control.Perform(WM_TEST), 7);
-    EXPECT_EQ(control.Perform(WM_MARKER), 0);
+    EXPECT_EQ(control.Perform(WM_MESSAGES_MARKER), 0);
 
     // A handler may remove itself while it runs.
     control.SetMessageHandler(WM_TEST, [&](TMessage& message) {
@@ -130,17 +130,17 @@ TEST(Messages, AMessageWindowGetsWhatIsPostedOrSentToItUntilItIsReleased)
         message.Result = 42;
     });
     EXPECT_EQ(SendMessage(window, WM_TEST, 0, 0), 42);
-    PostMessage(window, WM_MARKER, 0, 0);
+    PostMessage(window, WM_MESSAGES_MARKER, 0, 0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return received.size() == 2; }));
-    EXPECT_EQ(received, (std::vector<UINT>{WM_TEST, WM_MARKER}));
+    EXPECT_EQ(received, (std::vector<UINT>{WM_TEST, WM_MESSAGES_MARKER}));
 
     // Released with a message still queued: the message is dropped.
     PostMessage(window, WM_TEST, 0, 0);
     DeallocateHWnd(window);
     TWinControl witness(nullptr);
     bool markerSeen = false;
-    witness.SetMessageHandler(WM_MARKER, [&](TMessage&) { markerSeen = true; });
-    PostMessage(witness.Handle(), WM_MARKER, 0, 0);
+    witness.SetMessageHandler(WM_MESSAGES_MARKER, [&](TMessage&) { markerSeen = true; });
+    PostMessage(witness.Handle(), WM_MESSAGES_MARKER, 0, 0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return markerSeen; }));
     EXPECT_EQ(received.size(), 2u);
     EXPECT_EQ(SendMessage(window, WM_TEST, 0, 0), 0);

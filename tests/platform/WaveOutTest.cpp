@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const TPlaybackFormat Mono8{1, 8000, 8};
-const TPlaybackFormat Stereo16{2, 44100, 16};
+const TPlaybackFormat PlaybackMono8{1, 8000, 8};
+const TPlaybackFormat PlaybackStereo16{2, 44100, 16};
 
 // A window that counts the buffers a playback says it handed back.
 class PlaybackWindow
@@ -39,10 +39,10 @@ private:
     HWND handle;
 };
 
-// Buffers cut from one run of bytes, queued in turn.
-struct Buffers
+// OutputBuffers cut from one run of bytes, queued in turn.
+struct OutputBuffers
 {
-    Buffers(const std::string& bytes, std::size_t size) : headers(bytes.size() / size)
+    OutputBuffers(const std::string& bytes, std::size_t size) : headers(bytes.size() / size)
     {
         for (std::size_t i = 0; i < headers.size(); ++i)
             headers[i] = {reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * size, size};
@@ -66,7 +66,7 @@ std::string FileDevice(const std::string& path)
            "\" format \"raw\" }\npcm.silent { type null }\n";
 }
 
-std::string Noise(std::size_t size)
+std::string OutputNoise(std::size_t size)
 {
     std::string bytes(size, '\0');
     std::uint32_t seed = 11;
@@ -93,20 +93,20 @@ TEST(AlsaWaveOut, PlaysEveryByteQueuedInOrder)
         TPlaybackFormat format;
         std::size_t bufferSize;
     } cases[] = {
-        {"8-bit mono", Mono8, 1000},
-        {"16-bit stereo", Stereo16, 1200},
+        {"8-bit mono", PlaybackMono8, 1000},
+        {"16-bit stereo", PlaybackStereo16, 1200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const std::string played = Noise(3 * c.bufferSize);
+        const std::string played = OutputNoise(3 * c.bufferSize);
         const auto service = MakeAlsaWaveOut(FileDevice(folder.File("output.raw")));
         PlaybackWindow window;
         std::unique_ptr<TWavePlayback> playback;
         ASSERT_EQ(service->Open(WaveOutMapper, c.format, window.Handle(), playback), PlaybackDone);
         // Queued while paused, nothing plays until the restart.
         playback->Pause();
-        Buffers buffers(played, c.bufferSize);
+        OutputBuffers buffers(played, c.bufferSize);
         for (TPlaybackBuffer& header : buffers.headers)
             ASSERT_EQ(playback->Write(&header), PlaybackDone);
         ASSERT_TRUE(HandleQueuedMessages());
@@ -131,13 +131,13 @@ TEST(AlsaWaveOut, PlaysEveryByteQueuedInOrder)
 TEST(AlsaWaveOut, PlaysTheBuffersQueuedAfterAResetFromItsStart)
 {
     TempFolder folder;
-    const std::string first = Noise(2000);
-    const std::string second = Noise(3000).substr(1000);
+    const std::string first = OutputNoise(2000);
+    const std::string second = OutputNoise(3000).substr(1000);
     const auto service = MakeAlsaWaveOut(FileDevice(folder.File("output.raw")));
     PlaybackWindow window;
     std::unique_ptr<TWavePlayback> playback;
-    ASSERT_EQ(service->Open(WaveOutMapper, Mono8, window.Handle(), playback), PlaybackDone);
-    Buffers before(first, 1000);
+    ASSERT_EQ(service->Open(WaveOutMapper, PlaybackMono8, window.Handle(), playback), PlaybackDone);
+    OutputBuffers before(first, 1000);
     for (TPlaybackBuffer& header : before.headers)
         ASSERT_EQ(playback->Write(&header), PlaybackDone);
     ASSERT_TRUE(PumpMessagesUntil([&] { return window.notices.size() == 2; }));
@@ -146,7 +146,7 @@ TEST(AlsaWaveOut, PlaysTheBuffersQueuedAfterAResetFromItsStart)
     playback->Pause();
     playback->Reset();
     EXPECT_EQ(playback->Position(), 0u);
-    Buffers after(second, 1000);
+    OutputBuffers after(second, 1000);
     for (TPlaybackBuffer& header : after.headers)
         ASSERT_EQ(playback->Write(&header), PlaybackDone);
     playback->Restart();
@@ -165,14 +165,14 @@ TEST(AlsaWaveOut, ListsTheDefaultDeviceAndAsksItsParameters)
     ASSERT_EQ(service->DeviceCount(), 1);
     EXPECT_EQ(service->DeviceName(0), "default");
     EXPECT_EQ(service->DeviceName(1), "");
-    EXPECT_TRUE(service->Supports(WaveOutMapper, Mono8));
-    EXPECT_TRUE(service->Supports(0, Stereo16));
-    EXPECT_FALSE(service->Supports(1, Mono8));
+    EXPECT_TRUE(service->Supports(WaveOutMapper, PlaybackMono8));
+    EXPECT_TRUE(service->Supports(0, PlaybackStereo16));
+    EXPECT_FALSE(service->Supports(1, PlaybackMono8));
     EXPECT_FALSE(service->Supports(0, {3, 8000, 8}));
 
     PlaybackWindow window;
     std::unique_ptr<TWavePlayback> playback;
-    const int result = service->Open(1, Mono8, window.Handle(), playback);
+    const int result = service->Open(1, PlaybackMono8, window.Handle(), playback);
     EXPECT_NE(result, PlaybackDone);
     EXPECT_EQ(playback, nullptr);
     EXPECT_NE(service->ErrorText(result), "");
@@ -188,7 +188,7 @@ class FakePlayback : public ::testing::Test
 protected:
     FakePlayback() : bytes(Counting(0, 200)), buffers(bytes, 100)
     {
-        EXPECT_EQ(WaveOutService().Open(WaveOutMapper, Mono8, window.Handle(), playback), PlaybackDone);
+        EXPECT_EQ(WaveOutService().Open(WaveOutMapper, PlaybackMono8, window.Handle(), playback), PlaybackDone);
     }
 
     static std::string Counting(int from, int count)
@@ -211,7 +211,7 @@ protected:
     TFakeWaveOut service;
     PlaybackWindow window;
     std::string bytes;
-    Buffers buffers;
+    OutputBuffers buffers;
     std::unique_ptr<TWavePlayback> playback;
 };
 
@@ -271,7 +271,7 @@ TEST_F(FakePlayback, RefusesBuffersThatAreNoWholeFrames)
 {
     std::uint8_t data[4] = {};
     std::unique_ptr<TWavePlayback> stereo;
-    ASSERT_EQ(service.Open(0, Stereo16, window.Handle(), stereo), PlaybackDone);
+    ASSERT_EQ(service.Open(0, PlaybackStereo16, window.Handle(), stereo), PlaybackDone);
     const struct
     {
         const char* name;
@@ -299,18 +299,18 @@ TEST(FakeWaveOut, FailsAndRefusesFormatsAsTheTestSays)
     };
     EXPECT_EQ(WaveOutService().DeviceCount(), 2);
     EXPECT_EQ(service.DeviceName(1), "Second");
-    EXPECT_TRUE(service.Supports(WaveOutMapper, Stereo16));
-    EXPECT_FALSE(service.Supports(1, Stereo16));
-    EXPECT_FALSE(service.Supports(2, Mono8));
+    EXPECT_TRUE(service.Supports(WaveOutMapper, PlaybackStereo16));
+    EXPECT_FALSE(service.Supports(1, PlaybackStereo16));
+    EXPECT_FALSE(service.Supports(2, PlaybackMono8));
 
     PlaybackWindow window;
     std::unique_ptr<TWavePlayback> playback;
     service.OpenFailure = 5;
-    EXPECT_EQ(service.Open(0, Mono8, window.Handle(), playback), 5);
+    EXPECT_EQ(service.Open(0, PlaybackMono8, window.Handle(), playback), 5);
     EXPECT_EQ(playback, nullptr);
     EXPECT_EQ(service.ErrorText(5), "Fake error 5");
     service.OpenFailure = 0;
-    ASSERT_EQ(service.Open(1, Mono8, window.Handle(), playback), PlaybackDone);
+    ASSERT_EQ(service.Open(1, PlaybackMono8, window.Handle(), playback), PlaybackDone);
     EXPECT_EQ(service.OpenPlaybacks(), 1u);
     playback.reset();
     EXPECT_EQ(service.OpenPlaybacks(), 0u);

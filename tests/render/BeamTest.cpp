@@ -105,10 +105,6 @@ TEST_P(BeamTest, JoinsTheBeatsOfEachGroup)
     EXPECT_EQ(sides, c.Sides);
 }
 
-const BeatSpec E{1};  // eighth
-const BeatSpec S{2};  // sixteenth
-const BeatSpec Q{0};  // quarter
-const BeatSpec H{-1}; // half
 const BeatSpec R8{1, 1, 0, Rest};
 const BeatSpec T8{1, 3};    // eighth triplet
 const BeatSpec S7{2, 7};    // sixteenth in a 7-tuplet

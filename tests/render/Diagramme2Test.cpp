@@ -127,7 +127,7 @@ const SizeCase Sizes[] = {
     {"Large", DrawChordDiagramLarge, 7, -2, -12, 24, 2},
 };
 
-constexpr int X = 60;
+constexpr int DiagramX = 60;
 constexpr int Y = 60;
 constexpr TColor Ink = clBlue;
 
@@ -152,14 +152,14 @@ protected:
 
     bool InkAt(int x, int y) const { return Bitmap.Canvas().Pixels(x, y) != clWhite; }
 
-    // Draws the chord at (X, Y) and gives the grid's left and top.
+    // Draws the chord at (DiagramX, Y) and gives the grid's left and top.
     std::pair<int, int> Draw(const SizeCase& size, const ChordRecord& chord, int strings,
                              bool fingering = true, bool name = true)
     {
-        size.Draw(chord, Bitmap.Canvas(), X, strings, Ink, fingering, name, Y);
+        size.Draw(chord, Bitmap.Canvas(), DiagramX, strings, Ink, fingering, name, Y);
         const int n = std::min(strings, 7);
         const double centring = (6.0 * size.Pitch - size.Pitch * n) / 2;
-        return {X + static_cast<int>(std::nearbyint(centring)) + size.LeftShift, Y + size.TopShift};
+        return {DiagramX + static_cast<int>(std::nearbyint(centring)) + size.LeftShift, Y + size.TopShift};
     }
 
     // Ink anywhere inside the rectangle, right and bottom included.
@@ -355,11 +355,11 @@ TEST_F(DiagramTest, AFourStringDiagramIsCentredInTheSixStringWidth)
     ChordRecord chord;
     chord.BaseFret = 5;
     const auto [xl, t] = Draw(Sizes[0], chord, 4);
-    EXPECT_EQ(xl, X + 5);
-    EXPECT_TRUE(InkAt(X + 5, t + 1));
-    EXPECT_FALSE(InkAt(X + 4, t + 1));
-    EXPECT_TRUE(InkAt(X + 20, t + 1));
-    EXPECT_FALSE(InkAt(X + 21, t + 1));
+    EXPECT_EQ(xl, DiagramX + 5);
+    EXPECT_TRUE(InkAt(DiagramX + 5, t + 1));
+    EXPECT_FALSE(InkAt(DiagramX + 4, t + 1));
+    EXPECT_TRUE(InkAt(DiagramX + 20, t + 1));
+    EXPECT_FALSE(InkAt(DiagramX + 21, t + 1));
 }
 
 TEST_F(DiagramTest, AStringCountOfZeroTakesTheCursorTrack)
@@ -368,8 +368,8 @@ TEST_F(DiagramTest, AStringCountOfZeroTakesTheCursorTrack)
     ChordRecord chord;
     chord.BaseFret = 5;
     Draw(Sizes[0], chord, 0);
-    EXPECT_TRUE(InkAt(X + 5, Y + 1));
-    EXPECT_FALSE(InkAt(X, Y + 1));
+    EXPECT_TRUE(InkAt(DiagramX + 5, Y + 1));
+    EXPECT_FALSE(InkAt(DiagramX, Y + 1));
 }
 
 TEST_F(DiagramTest, UndefinedAndUnplayedFingersBothShowADash)

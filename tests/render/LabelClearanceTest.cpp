@@ -40,7 +40,7 @@ TEST(LabelClearance, ALabelRisesOverEveryMarkItMeetsOrTouches)
 
 // Syllables in beat order, each from its start to its reach (its end and the gap it keeps): the row
 // under the line each stands on, 0 on the line itself.
-struct StaggerCase
+struct ClearanceStaggerCase
 {
     const char* Name;
     std::vector<std::pair<int, int>> Syllables;
@@ -50,7 +50,7 @@ struct StaggerCase
 
 TEST(LabelClearance, SyllablesThatWouldMeetStepOntoRowsUnderTheirLine)
 {
-    const StaggerCase cases[] = {
+    const ClearanceStaggerCase cases[] = {
         {"apart", {{0, 10}, {12, 20}, {22, 30}}, 40, {0, 0, 0}},
         // A reach that ends where the next syllable starts keeps the gap whole: they do not meet.
         {"just meeting", {{0, 10}, {10, 20}, {20, 30}}, 40, {0, 0, 0}},
@@ -60,7 +60,7 @@ TEST(LabelClearance, SyllablesThatWouldMeetStepOntoRowsUnderTheirLine)
         // The last one runs past the bar's end, and the row under it is free there.
         {"past the bar's end", {{0, 10}, {12, 30}}, 25, {0, 1}},
     };
-    for (const StaggerCase& c : cases) {
+    for (const ClearanceStaggerCase& c : cases) {
         TStaggeredLyrics staggered;
         staggered.Beats.resize(c.Syllables.size());
         TLyricLineStagger<int> stagger(staggered, 1);

@@ -16,24 +16,10 @@
 
 namespace {
 
-const BeatSpec W{-2}; // whole
-const BeatSpec H{-1}; // half
-const BeatSpec Q{0};  // quarter
-const BeatSpec E{1};  // eighth
-const BeatSpec S{2};  // sixteenth
 
 // With the default spacings the first string lies at y = 70 and the sixth at 120.
 constexpr int F = 70;
 constexpr int L = 120;
-
-std::vector<int> BeatPositions(const cMesurePiste* cell)
-{
-    std::vector<int> positions;
-    for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-        positions.push_back(beat->LayoutX);
-    }
-    return positions;
-}
 
 int Round(double v)
 {

@@ -91,3 +91,12 @@ void LayoutFixture::ShowFiveTracksWithLyricsOnTheSecond()
     Affichage->MultitrackView = 1;
     Affichage->CountVisibleTracks();
 }
+
+std::vector<int> BeatPositions(const cMesurePiste* cell)
+{
+    std::vector<int> positions;
+    for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+        positions.push_back(beat->LayoutX);
+    }
+    return positions;
+}

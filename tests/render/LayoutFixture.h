@@ -16,6 +16,16 @@ struct BeatSpec
     int Status = 1;
 };
 
+// The plain beats the layout tests write most.
+inline const BeatSpec W{-2}; // whole
+inline const BeatSpec H{-1}; // half
+inline const BeatSpec Q{0};  // quarter
+inline const BeatSpec E{1};  // eighth
+inline const BeatSpec S{2};  // sixteenth
+
+// The layout x of each beat of the cell, in order.
+std::vector<int> BeatPositions(const cMesurePiste* cell);
+
 // The singletons of a score with the score view linked to the display state: a paint box of a
 // chosen size and the two scroll bars. The live screen parameters start from their defaults.
 class LayoutFixture : public ScoreFixture

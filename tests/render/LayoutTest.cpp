@@ -7,21 +7,7 @@
 
 namespace {
 
-const BeatSpec Q{0};  // quarter
-const BeatSpec H{-1}; // half
-const BeatSpec E{1};  // eighth
-const BeatSpec S{2};  // sixteenth
-
 constexpr int RowHeight = 280; // a six-string row with the notation staff, default spacing
-
-std::vector<int> BeatPositions(const cMesurePiste* cell)
-{
-    std::vector<int> positions;
-    for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
-        positions.push_back(beat->LayoutX);
-    }
-    return positions;
-}
 
 // BeatColumnWidth
 

@@ -51,7 +51,7 @@ std::vector<std::string> LabelShape(const std::string& text)
     return InkShape(bitmap, 0, 0, 59, 29);
 }
 
-struct LabelCase
+struct LegatoLabelCase
 {
     const char* Name;
     int From;
@@ -60,18 +60,18 @@ struct LabelCase
     const char* Label; // "H.O." going up the neck, "P.O." going down
 };
 
-void PrintTo(const LabelCase& c, std::ostream* os)
+void PrintTo(const LegatoLabelCase& c, std::ostream* os)
 {
     *os << c.Name;
 }
 
-class LegatoLabelTextTest : public PainterFixture, public testing::WithParamInterface<LabelCase>
+class LegatoLabelTextTest : public PainterFixture, public testing::WithParamInterface<LegatoLabelCase>
 {
 };
 
 TEST_P(LegatoLabelTextTest, NamesTheDirectionOfTheLegato)
 {
-    const LabelCase& c = GetParam();
+    const LegatoLabelCase& c = GetParam();
     ASSERT_NE(LabelShape("H.O."), LabelShape("P.O.")) << "the two labels must be told apart";
     SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
     Play(Beat(1), 1, c.From)->Ghost = c.Ghost;
@@ -87,8 +87,8 @@ TEST_P(LegatoLabelTextTest, NamesTheDirectionOfTheLegato)
 
 INSTANTIATE_TEST_SUITE_P(
     Frets, LegatoLabelTextTest,
-    testing::Values(LabelCase{"Up", 5, false, 7, "H.O."}, LabelCase{"UpFromAGhostNote", 5, true, 7, "H.O."},
-                    LabelCase{"Down", 7, false, 5, "P.O."}, LabelCase{"UpToTwoDigits", 9, false, 10, "H.O."}),
-    [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.Name); });
+    testing::Values(LegatoLabelCase{"Up", 5, false, 7, "H.O."}, LegatoLabelCase{"UpFromAGhostNote", 5, true, 7, "H.O."},
+                    LegatoLabelCase{"Down", 7, false, 5, "P.O."}, LegatoLabelCase{"UpToTwoDigits", 9, false, 10, "H.O."}),
+    [](const testing::TestParamInfo<LegatoLabelCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr double PixelsPerUnit = 96 / 25.4;
+constexpr double MultitrackPixelsPerUnit = 96 / 25.4;
 constexpr int PageWidth = 794;
 constexpr int PageHeight = 1123;
-constexpr TPaperSize Paper{PageWidth / PixelsPerUnit, PageHeight / PixelsPerUnit};
+constexpr TPaperSize Paper{PageWidth / MultitrackPixelsPerUnit, PageHeight / MultitrackPixelsPerUnit};
 
 int Pixel(double units)
 {
-    return static_cast<int>(std::lround(units * PixelsPerUnit));
+    return static_cast<int>(std::lround(units * MultitrackPixelsPerUnit));
 }
 
 // Margins of 10 left, right and bottom and 15 at the top: the left margin's column is 38, the
@@ -126,8 +126,8 @@ protected:
         const TLayoutMeasuring measuring;
         TCanvas canvas;
         SelectPrintFont(canvas, "FontLyrics_Prt", ParamImp.FontLyrics_Prt, bar.PrintLyricScale);
-        const double blank = canvas.TextWidth(" ") / PixelsPerUnit;
-        const double halfA = canvas.TextWidth("A") / PixelsPerUnit / 2;
+        const double blank = canvas.TextWidth(" ") / MultitrackPixelsPerUnit;
+        const double halfA = canvas.TextWidth("A") / MultitrackPixelsPerUnit / 2;
         for (int line = 1; line <= cAccord::LyricLines; ++line) {
             // Where the last syllable of each row ends.
             std::vector<double> rowEnds;
@@ -138,7 +138,7 @@ protected:
                     continue;
                 const auto row = static_cast<std::size_t>(staggered.Row(n, line));
                 const double start = PrintValuesOf(beat).PrintX - halfA;
-                const double end = start + canvas.TextWidth(syllable) / PixelsPerUnit;
+                const double end = start + canvas.TextWidth(syllable) / MultitrackPixelsPerUnit;
                 if (row >= rowEnds.size())
                     rowEnds.resize(row + 1, -1000);
                 EXPECT_GE(start - rowEnds[row], blank)
@@ -308,7 +308,7 @@ TEST_F(MultitrackPrintTest, ASystemHoldsTheBarsItsWidthTakes)
         }
         cMesure& sung = *Score().Bars[4];
         LayoutPrintBar(sung);
-        EXPECT_NEAR(sung.PrintContentWidth, 400 / PixelsPerUnit, 1e-9);
+        EXPECT_NEAR(sung.PrintContentWidth, 400 / MultitrackPixelsPerUnit, 1e-9);
     }
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double PixelsPerUnit = 96 / 25.4;
+constexpr double LabelPixelsPerUnit = 96 / 25.4;
 // Where the bar's content starts on the page, in print units from the left margin.
 constexpr double ContentStart = 20;
 
@@ -121,8 +121,8 @@ protected:
         return pixels;
     }
 
-    static int Column(double x) { return static_cast<int>(std::nearbyint((x + 10) * PixelsPerUnit)); }
-    static int Row(double y) { return static_cast<int>(std::nearbyint(y * PixelsPerUnit)); }
+    static int Column(double x) { return static_cast<int>(std::nearbyint((x + 10) * LabelPixelsPerUnit)); }
+    static int Row(double y) { return static_cast<int>(std::nearbyint(y * LabelPixelsPerUnit)); }
 };
 
 // Text widths of the print fonts at zoom 1, in print units.
@@ -132,7 +132,7 @@ double UnitsWide(const char* face, int points, const std::string& text)
     canvas.Font().SetName(face);
     canvas.Font().SetPixelsPerInch(96);
     canvas.Font().SetSize(points);
-    return canvas.TextWidth(text) / PixelsPerUnit;
+    return canvas.TextWidth(text) / LabelPixelsPerUnit;
 }
 
 class CrowdedPrintedBarTest : public PrintLabelSpacingTest, public testing::WithParamInterface<PrintCase>
@@ -628,11 +628,11 @@ TEST_F(PrintLabelSpacingTest, LongSyllablesOfABarSqueezedIntoItsSystemArePrinted
     // Liberation Sans: i l 455 units of 2048, t 569, r 682, c v y 1024, o u n e a 1139: 17,532 before its
     // y (68.5 pixels, 68), the y 4: 72 pixels from half an "A" (2.5) left of the beat, then the blank
     // (2) less the text gap, the gap and a pixel for rounding: 72.5 pixels a sixteenth, 1160 the bar.
-    EXPECT_NEAR(bar.PrintContentWidth, 1160 / PixelsPerUnit, 1e-9);
+    EXPECT_NEAR(bar.PrintContentWidth, 1160 / LabelPixelsPerUnit, 1e-9);
     // At full size a sixteenth takes the wider word, the blank after it and a pixel for rounding (see
     // above), far more.
     const double content =
-        16 * (UnitsWide("Arial", 8, words[1]) + UnitsWide("Arial", 8, " ") + 1 / PixelsPerUnit);
+        16 * (UnitsWide("Arial", 8, words[1]) + UnitsWide("Arial", 8, " ") + 1 / LabelPixelsPerUnit);
     ASSERT_GT(content, 1.3 * bar.PrintContentWidth);
     const double paperWidth = PaperWidthMM;
     const auto system = [&](double lineContent) {
@@ -703,8 +703,8 @@ TEST_P(StaggeredPrintedLyricsTest, NoTwoSyllablesMeetAndTheNextBandStartsUnderTh
         beat.SetLyric(1, c.First[static_cast<std::size_t>(i) % c.First.size()]);
         beat.SetLyric(2, c.Second[static_cast<std::size_t>(i) % c.Second.size()]);
     });
-    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 42 / PixelsPerUnit, 1e-9);
-    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 46 / PixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "internationalisation"), 42 / LabelPixelsPerUnit, 1e-9);
+    ASSERT_NEAR(UnitsWide("Arial", 4, "counterrevolutionary"), 46 / LabelPixelsPerUnit, 1e-9);
     ASSERT_GT(UnitsWide("Arial", 4, "internationalisation"), 8 + PrintLabelGap);
     ASSERT_LT(UnitsWide("Arial", 4, "counterrevolutionary") + PrintLabelGap + 1, 16);
     cMesure& bar = *Score().FirstBar;
@@ -839,7 +839,7 @@ TEST_P(PrintedArcOverSignatureTest, LeavesTheDigitsClear)
     cMesurePiste* next = Score().CellAt(2, 1);
     // A page as wide as the bitmap holds both bars.
     const double paperWidth = PaperWidthMM;
-    PaperWidthMM = Bitmap.Width() / PixelsPerUnit;
+    PaperWidthMM = Bitmap.Width() / LabelPixelsPerUnit;
     const auto print = [&](bool arc) {
         SetBeats(Cell(), {BeatSpec{dcHalf}, BeatSpec{dcHalf}});
         SetBeats(next, {BeatSpec{dcHalf}, BeatSpec{dcHalf}});

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int X = -1;
+constexpr int Muted = -1;
 
 // The chord editor opened on the cursor beat of a one-track score, driven as the user would.
 class ChordEditorTest : public EntryFixture
@@ -45,7 +45,7 @@ protected:
     {
         Beat().DeleteAllNotes();
         for (std::size_t s = 0; s < frets.size(); ++s) {
-            if (frets[s] != X) {
+            if (frets[s] != Muted) {
                 Play(Beat(), int(s + 1), frets[s]);
             }
         }
@@ -111,21 +111,21 @@ TEST_F(ChordEditorTest, OpeningOnNotesBuildsTheirDiagramAndAppliesTheSimplestNam
 
 TEST_F(ChordEditorTest, OpeningOnHighNotesStartsTheWindowAtTheLowestFret)
 {
-    SetBeatFrets({7, 9, 12, X, X, X});
+    SetBeatFrets({7, 9, 12, Muted, Muted, Muted});
     Open();
     EXPECT_EQ(CurrentChord.BaseFret, 7);
-    EXPECT_EQ(Frets(), (std::vector<int>{7, 9, X, X, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{7, 9, Muted, Muted, Muted, Muted}));
 
-    SetBeatFrets({5, 3, X, X, X, X});
+    SetBeatFrets({5, 3, Muted, Muted, Muted, Muted});
     Open();
     EXPECT_EQ(CurrentChord.BaseFret, 1);
-    EXPECT_EQ(Frets(), (std::vector<int>{5, 3, X, X, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{5, 3, Muted, Muted, Muted, Muted}));
 }
 
 TEST_F(ChordEditorTest, NoteNamesUnderTheStringsKeepClearOfEachOther)
 {
     // F# on string 1, D# on string 2, A# on string 3: the widest names, on neighbouring strings.
-    SetBeatFrets({2, 4, 3, X, X, X});
+    SetBeatFrets({2, 4, 3, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     TCanvas& canvas = editor.ImDiag->Picture().Canvas();
     // At 96 dpi the grid ends at y 133 and strings 3, 2, 1 stand at x 93, 113, 133; the names lie
@@ -163,16 +163,16 @@ TEST_F(ChordEditorTest, NoteNamesUnderTheStringsKeepClearOfEachOther)
 
 TEST_F(ChordEditorTest, TheMouseTogglesFretsAndDragsBarres)
 {
-    SetBeatFrets({X, X, X, X, X, X});
+    SetBeatFrets({Muted, Muted, Muted, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     Press(3, 2);
     EXPECT_EQ(CurrentChord.Frets[3], 2);
     Press(3, 2);
-    EXPECT_EQ(CurrentChord.Frets[3], X);
+    EXPECT_EQ(CurrentChord.Frets[3], Muted);
     Press(2, 0);
     EXPECT_EQ(CurrentChord.Frets[2], 0);
     Press(2, 0);
-    EXPECT_EQ(CurrentChord.Frets[2], X);
+    EXPECT_EQ(CurrentChord.Frets[2], Muted);
 
     // One gesture from string 1 to string 3 on the first row.
     editor.ImDiagMouseDown(At(1, 1));
@@ -181,7 +181,7 @@ TEST_F(ChordEditorTest, TheMouseTogglesFretsAndDragsBarres)
     editor.ImDiagMouseMove(At(3, 1));
     editor.ImDiagMouseUp();
     editor.ImDiagMouseMove(At(4, 1)); // released: no more painting
-    EXPECT_EQ(Frets(), (std::vector<int>{1, 1, 1, X, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{1, 1, 1, Muted, Muted, Muted}));
     ASSERT_EQ(CurrentChord.BarreCount, 1);
     EXPECT_EQ(CurrentChord.BarreFret[1], 1);
     EXPECT_EQ(CurrentChord.BarreFirstString[1], 1);
@@ -191,7 +191,7 @@ TEST_F(ChordEditorTest, TheMouseTogglesFretsAndDragsBarres)
     // A click outside the band changes nothing.
     editor.ImDiagMouseDown({180, 60});
     editor.ImDiagMouseUp();
-    EXPECT_EQ(Frets(), (std::vector<int>{1, 1, 1, X, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{1, 1, 1, Muted, Muted, Muted}));
 }
 
 TEST_F(ChordEditorTest, EditingABuiltChordMakesItFree)
@@ -209,7 +209,7 @@ TEST_F(ChordEditorTest, EditingABuiltChordMakesItFree)
 TEST_F(ChordEditorTest, AFingerIsPickedFromTheMenuBelowTheStringsButton)
 {
     const TempProgramFolder folder; // the pick is stored with the user's fingerings
-    SetBeatFrets({X, X, X, X, X, X});
+    SetBeatFrets({Muted, Muted, Muted, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     Press(3, 2);
     // One fretted string: the automatic fingering gives it finger 1; the open and silent strings none.
@@ -236,7 +236,7 @@ TEST_F(ChordEditorTest, AFingerIsPickedFromTheMenuBelowTheStringsButton)
 
 TEST_F(ChordEditorTest, TheBaseFretMovesFrettedStringsAndBarres)
 {
-    SetBeatFrets({X, X, X, X, X, X});
+    SetBeatFrets({Muted, Muted, Muted, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     editor.ScrollFret->SetPosition(3);
     editor.ImDiagMouseDown(At(1, 1));
@@ -244,10 +244,10 @@ TEST_F(ChordEditorTest, TheBaseFretMovesFrettedStringsAndBarres)
     editor.ImDiagMouseMove(At(3, 1));
     editor.ImDiagMouseUp();
     Press(4, 0);
-    ASSERT_EQ(Frets(), (std::vector<int>{3, 3, 3, 0, X, X}));
+    ASSERT_EQ(Frets(), (std::vector<int>{3, 3, 3, 0, Muted, Muted}));
     editor.ScrollFret->SetPosition(5);
     EXPECT_EQ(CurrentChord.BaseFret, 5);
-    EXPECT_EQ(Frets(), (std::vector<int>{5, 5, 5, 0, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{5, 5, 5, 0, Muted, Muted}));
     ASSERT_EQ(CurrentChord.BarreCount, 1);
     EXPECT_EQ(CurrentChord.BarreFret[1], 5);
     EXPECT_EQ(CurrentChord.BarreLastString[1], 3);
@@ -255,12 +255,12 @@ TEST_F(ChordEditorTest, TheBaseFretMovesFrettedStringsAndBarres)
 
 TEST_F(ChordEditorTest, StoredShapesOutsideTheirWindowStayWithinTheBoxesAndTheNeck)
 {
-    SetBeatFrets({X, X, X, X, X, X});
+    SetBeatFrets({Muted, Muted, Muted, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     // A diagram from a file: fret 2 below its window at base fret 5, a barre at fret 11 above it.
     ChordRecord stored = Named("odd");
     stored.BaseFret = 5;
-    stored.Frets = {0, 2, 5, 6, X, X, X, X};
+    stored.Frets = {0, 2, 5, 6, Muted, Muted, Muted, Muted};
     stored.BarreCount = 2;
     stored.BarreFret = {0, 5, 11, 0, 0, 0};
     stored.BarreFirstString = {0, 1, 1, 0, 0, 0};
@@ -272,20 +272,20 @@ TEST_F(ChordEditorTest, StoredShapesOutsideTheirWindowStayWithinTheBoxesAndTheNe
     }
     editor.ScrollFret->SetPosition(3);
     // Fret 2 would fall to fret 0, which is no fret but the open string: the string goes silent.
-    EXPECT_EQ(Frets(), (std::vector<int>{X, 3, 4, X, X, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{Muted, 3, 4, Muted, Muted, Muted}));
     EXPECT_EQ(CurrentChord.BarreFret[1], 3);
 }
 
 TEST_F(ChordEditorTest, BuildingAChordListsItsVoicingsAndAPickShowsOne)
 {
-    SetBeatFrets({X, X, X, X, X, X});
+    SetBeatFrets({Muted, Muted, Muted, Muted, Muted, Muted});
     TFDiagramme& editor = Open();
     editor.Fondamentale->SetItemIndex(0);
     editor.FondamentaleClick();
     EXPECT_EQ(editor.Ed_Accord->Text(), "C");
     ASSERT_EQ(FingeringSolutionCount, 15);
     EXPECT_EQ(SelectedSolution, 1);
-    EXPECT_EQ(Frets(), (std::vector<int>{0, 1, 0, 2, 3, X}));
+    EXPECT_EQ(Frets(), (std::vector<int>{0, 1, 0, 2, 3, Muted}));
     EXPECT_EQ(editor.NbComb->Caption(), "1/15");
     // Solution 9 lies in the second cell of the second row.
     editor.ImListeDiagMouseDown({70, 50});
@@ -327,7 +327,7 @@ TEST_F(ChordEditorTest, OkStoresTheBuilderChordAndOffersItToTheUsedList)
     EXPECT_EQ(chord.Bass, 9);
     EXPECT_EQ(chord.Omitted, (std::array<uint8_t, 7>{0, 0, 0, 1, 1, 1, 1}));
     EXPECT_EQ(std::vector<int>(chord.Frets.begin() + 1, chord.Frets.begin() + 7),
-              (std::vector<int>{0, 2, 2, 2, 0, X}));
+              (std::vector<int>{0, 2, 2, 2, 0, Muted}));
     EXPECT_EQ(Beat().Status, btNotes);
     EXPECT_EQ(Beat().NoteAt(2).Fret, 2);
     EXPECT_EQ(Beat().NoteAt(6).Kind, nkNone);
@@ -467,7 +467,7 @@ TEST_F(ChordEditorTest, TheUsedListTakesEachChordOnce)
     TFDiagramme& editor = Open();
     ChordRecord c = Named("C");
     c.Root = 0;
-    c.Frets = {0, 0, 1, 0, 2, 3, X, X};
+    c.Frets = {0, 0, 1, 0, 2, 3, Muted, Muted};
     editor.AddToUsedChords(c);
     editor.AddToUsedChords(c);
     ChordRecord fingered = c; // fingers and barres do not count

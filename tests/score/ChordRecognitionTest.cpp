@@ -177,7 +177,7 @@ TEST_F(ChordRecognitionTest, ComplexityWeighsTypeExtensionAlterationsAddAndOmiss
     }
 }
 
-// Textbook chords as semitones above the root, each with a voicing from a chord book on standard tuning
+// TextbookVoicings chords as semitones above the root, each with a voicing from a chord book on standard tuning
 // and the name the builder's vocabulary gives it.
 struct TextbookVoicing
 {
@@ -188,7 +188,7 @@ struct TextbookVoicing
     const char* Name;
 };
 
-const TextbookVoicing Textbook[] = {
+const TextbookVoicing TextbookVoicings[] = {
     {"major", 0, {0, 4, 7}, {0, 1, 0, 2, 3, X}, "C"},
     {"minor", 9, {0, 3, 7}, {0, 1, 2, 2, 0, X}, "Am"},
     {"diminished triad", 11, {0, 3, 6}, {X, 3, 4, 3, 2, X}, "Bm/5-"},
@@ -221,7 +221,7 @@ const TextbookVoicing Textbook[] = {
 
 TEST_F(ChordRecognitionTest, TextbookVoicingsAreRecognisedWithTheirRootAndBuildTheirPitchClasses)
 {
-    for (const TextbookVoicing& t : Textbook) {
+    for (const TextbookVoicing& t : TextbookVoicings) {
         SCOPED_TRACE(t.Chord);
         const std::vector<int>& tuning = t.Frets.size() == 7 ? SevenStringTuning : StandardTuning;
         std::set<int> sounding;

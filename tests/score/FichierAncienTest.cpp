@@ -135,7 +135,7 @@ struct Legacy
     Bytes File;
 };
 
-std::vector<int> PointsOf(const cEffet_Bend& curve)
+std::vector<int> OldPointsOf(const cEffet_Bend& curve)
 {
     std::vector<int> points;
     for (const cEffet_Forme* p = curve.FirstPoint; p; p = p->Next) {
@@ -392,11 +392,11 @@ TEST_F(FichierAncien, NotesTheirFretsDynamicsEffectsAndGraceNotes)
     EXPECT_EQ(bent.Dynamic, 8);
     EXPECT_EQ(bent.Effects->Bend->Type, cvBend);
     EXPECT_EQ(bent.Effects->Bend->Value, 150);
-    EXPECT_EQ(PointsOf(*bent.Effects->Bend), (std::vector<int>{0, 0, 30, 150, 60, 150}));
+    EXPECT_EQ(OldPointsOf(*bent.Effects->Bend), (std::vector<int>{0, 0, 30, 150, 60, 150}));
     const cNote& released = *beat.Strings[4];
     EXPECT_EQ(released.Dynamic, 1);
     EXPECT_EQ(released.Effects->Bend->Type, cvBendRelease);
-    EXPECT_EQ(PointsOf(*released.Effects->Bend), (std::vector<int>{0, 0, 15, 50, 30, 50, 45, 0, 60, 0}));
+    EXPECT_EQ(OldPointsOf(*released.Effects->Bend), (std::vector<int>{0, 0, 15, 50, 30, 50, 45, 0, 60, 0}));
     EXPECT_EQ(beat.Strings[5]->Effects->Slide, skShift);
     EXPECT_EQ(beat.Strings[6]->Fret, 0);
     EXPECT_EQ(beat.Strings[6]->Effects->LetRing, 1);
@@ -478,7 +478,7 @@ TEST_F(FichierAncien, BeatEffectCodes)
              const cEffet_Bend& bar = *b.Effects()->TremoloBar;
              EXPECT_EQ(bar.Type, cvDip);
              EXPECT_EQ(bar.Value, 250);
-             EXPECT_EQ(PointsOf(bar), (std::vector<int>{0, 0, 30, -250, 60, 0}));
+             EXPECT_EQ(OldPointsOf(bar), (std::vector<int>{0, 0, 30, -250, 60, 0}));
          }},
         {4, [](const cAccord& b) { EXPECT_EQ(b.Effects()->FadeIn, 1); }},
         {5, [](const cAccord& b) { EXPECT_EQ(b.Effects()->TapSlapPop, tsTapping); }},

@@ -127,7 +127,7 @@ TEST_F(ScalesTest, TheLanguagesSectionIsPreferredAndTheChoiceSurvivesAReload)
     EXPECT_EQ(tool.ListGamme->ItemIndex(), -1);
 }
 
-struct LabelCase
+struct ScaleLabelCase
 {
     std::string Name;
     int Key; // of the first bar
@@ -137,11 +137,11 @@ struct LabelCase
     std::vector<std::string> Labels;
 };
 
-class LabelTest : public ScalesTest, public testing::WithParamInterface<LabelCase>
+class LabelTest : public ScalesTest, public testing::WithParamInterface<ScaleLabelCase>
 {
 };
 
-const std::vector<LabelCase> LabelCases{
+const std::vector<ScaleLabelCase> LabelCases{
     // C is the seventh letter from D.
     {"RootDWrapsToAMinorSeventh",
      0,
@@ -166,7 +166,7 @@ const std::vector<LabelCase> LabelCases{
 
 TEST_P(LabelTest, DegreesAreNamedAndLabelledByTheirSpelling)
 {
-    const LabelCase& c = GetParam();
+    const ScaleLabelCase& c = GetParam();
     Score().FirstBar->Key = int8_t(c.Key);
     TFScales& tool = Open("[Scales]\r\nS=" + c.Positions + "\r\n");
     Choose(c.Root, 0);
@@ -184,7 +184,7 @@ TEST_P(LabelTest, DegreesAreNamedAndLabelledByTheirSpelling)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, LabelTest, testing::ValuesIn(LabelCases),
-                         [](const testing::TestParamInfo<LabelCase>& info) { return info.param.Name; });
+                         [](const testing::TestParamInfo<ScaleLabelCase>& info) { return info.param.Name; });
 
 TEST(ScaleStepTest, StepsAreWholeTonesAndAHalf)
 {

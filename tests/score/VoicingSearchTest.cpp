@@ -11,7 +11,7 @@ namespace {
 
 using enum TChordBuilder::Degree;
 
-constexpr int X = -1;
+constexpr int Unplayed = -1;
 
 // Frets as written in a chord book, string 1 first.
 using Shape = std::vector<int>;
@@ -40,7 +40,7 @@ int Search(TChordBuilder builder, const std::vector<int>& tuning = StandardTunin
 int LowestPlayed(const Shape& shape)
 {
     int low = int(shape.size());
-    while (low > 0 && shape[std::size_t(low - 1)] == X) {
+    while (low > 0 && shape[std::size_t(low - 1)] == Unplayed) {
         --low;
     }
     return low;
@@ -54,14 +54,14 @@ TEST(VoicingSearchTest, CMajorOnStandardTuningAtEachLevel)
     ASSERT_EQ(FingeringSolutionCount, 15);
     EXPECT_EQ(SelectedSolution, 1);
     const ChordRecord& open = FingeringSolutions[1];
-    EXPECT_EQ(ShapeOf(open, 6), (Shape{0, 1, 0, 2, 3, X}));
+    EXPECT_EQ(ShapeOf(open, 6), (Shape{0, 1, 0, 2, 3, Unplayed}));
     EXPECT_EQ(open.BaseFret, 1);
     EXPECT_EQ(open.BarreCount, 0);
     EXPECT_EQ(open.Name, "C major with a name ");
     EXPECT_EQ(open.Sharps, 1);
     // The search fills nothing else: the remaining fields are zero, not a new diagram's defaults.
     EXPECT_EQ(open.Root, 0);
-    EXPECT_EQ(open.Frets[7], X);
+    EXPECT_EQ(open.Frets[7], Unplayed);
     EXPECT_EQ(open.Fingers, (std::array<uint8_t, 8>{}));
     EXPECT_EQ(open.Omitted, (std::array<uint8_t, 7>{}));
 
@@ -147,7 +147,7 @@ TEST(VoicingSearchTest, PowerChordsPlayThreeNeighbouringStrings)
         ASSERT_GE(low, 3);
         int played = 0;
         for (int f : shape) {
-            played += f != X;
+            played += f != Unplayed;
         }
         EXPECT_EQ(played, 3) << i;
         EXPECT_GT(shape[std::size_t(low - 2)], 0) << i;
@@ -157,7 +157,7 @@ TEST(VoicingSearchTest, PowerChordsPlayThreeNeighbouringStrings)
         if (r.BaseFret >= 2) {
             EXPECT_NE(shape[std::size_t(low - 1)], 0) << i;
         }
-        if (shape == Shape{X, X, 5, 5, 3, X}) {
+        if (shape == Shape{Unplayed, Unplayed, 5, 5, 3, Unplayed}) {
             EXPECT_EQ(r.BaseFret, listedAtOneAndThree == 0 ? 1 : 3);
             ++listedAtOneAndThree;
         }
@@ -175,8 +175,8 @@ TEST(VoicingSearchTest, LevelsDifferInSilentStringsBetweenPlayedOnes)
             bool playedSeen = false;
             bool gap = false;
             for (int s = 0; s < LowestPlayed(shape); ++s) {
-                gap = gap || (playedSeen && shape[std::size_t(s)] == X);
-                playedSeen = playedSeen || shape[std::size_t(s)] != X;
+                gap = gap || (playedSeen && shape[std::size_t(s)] == Unplayed);
+                playedSeen = playedSeen || shape[std::size_t(s)] != Unplayed;
             }
             withGap += gap;
         }
@@ -214,9 +214,9 @@ TEST(VoicingSearchTest, AFourStringTrackCarriesTheBassOnItsFourthString)
     for (int i = 1; i <= FingeringSolutionCount; ++i) {
         const ChordRecord& r = FingeringSolutions[std::size_t(i)];
         EXPECT_EQ((28 + r.Frets[4]) % 12, 0) << i;
-        EXPECT_EQ(r.Frets[5], X);
-        EXPECT_EQ(r.Frets[6], X);
-        EXPECT_EQ(r.Frets[7], X);
+        EXPECT_EQ(r.Frets[5], Unplayed);
+        EXPECT_EQ(r.Frets[6], Unplayed);
+        EXPECT_EQ(r.Frets[7], Unplayed);
     }
 }
 
@@ -253,25 +253,25 @@ TEST(VoicingSearchTest, PlayabilityRules)
         bool Simple, Medium, All;
     };
     const Case cases[] = {
-        {"span of three frets", {3, 1, 2, 3, X, X}, 1, noBarres, true, true, true},
-        {"span of four frets", {4, 1, 2, 3, X, X}, 1, noBarres, false, true, true},
-        {"span of five frets", {5, 1, 2, 3, X, X}, 1, noBarres, false, false, true},
-        {"five fingers", {1, 2, 3, 4, 1, X}, 1, noBarres, false, false, false},
+        {"span of three frets", {3, 1, 2, 3, Unplayed, Unplayed}, 1, noBarres, true, true, true},
+        {"span of four frets", {4, 1, 2, 3, Unplayed, Unplayed}, 1, noBarres, false, true, true},
+        {"span of five frets", {5, 1, 2, 3, Unplayed, Unplayed}, 1, noBarres, false, false, true},
+        {"five fingers", {1, 2, 3, 4, 1, Unplayed}, 1, noBarres, false, false, false},
         {"a barre holds several strings", {1, 3, 3, 3, 1, 1}, 1, barreAtOne, true, true, true},
-        {"four fingers over the whole window", {1, 5, 1, 2, X, X}, 1, noBarres, false, false, false},
+        {"four fingers over the whole window", {1, 5, 1, 2, Unplayed, Unplayed}, 1, noBarres, false, false, false},
         {"string 3 at fret 4 doubles the open string 2",
-         {0, 0, 4, 2, X, X},
+         {0, 0, 4, 2, Unplayed, Unplayed},
          1,
          noBarres,
          false,
          false,
          false},
-        {"within the first window at base fret 4", {5, 5, 4, 4, X, X}, 4, noBarres, false, false, false},
-        {"beyond the first window at base fret 4", {6, 5, 4, 4, X, X}, 4, noBarres, true, true, true},
+        {"within the first window at base fret 4", {5, 5, 4, 4, Unplayed, Unplayed}, 4, noBarres, false, false, false},
+        {"beyond the first window at base fret 4", {6, 5, 4, 4, Unplayed, Unplayed}, 4, noBarres, true, true, true},
     };
     for (const Case& c : cases) {
         VoicingFrets frets;
-        frets.fill(X);
+        frets.fill(Unplayed);
         for (std::size_t s = 0; s < c.Frets.size(); ++s) {
             frets[s + 1] = c.Frets[s];
         }

@@ -76,7 +76,7 @@ struct PositionsTest : ::testing::Test, Layout
 {
 };
 
-std::string ErrorOf(const std::function<void()>& action)
+std::string DockErrorOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -263,14 +263,14 @@ TEST_F(PositionsTest, RowsAndPlacesThatOverlapStillGiveAValidLayoutMadeOnce)
 TEST_F(PositionsTest, AWindowWithoutNameStopsTheSaveAndTheLoadAndTheDocksStillLayOut)
 {
     NewToolbar("", bottom, 0);
-    EXPECT_EQ(ErrorOf([this] { Save(); }), UnnamedWindow);
+    EXPECT_EQ(DockErrorOf([this] { Save(); }), UnnamedWindow);
     // What was written before stays written.
     const TMemIniFile saved(path);
     EXPECT_EQ(saved.ReadString("ToolBarsTBToolbar_C", "DockedTo", ""), "TBDock_Top");
 
     // A moves to the left dock before the load stops at the nameless window; the docks it left
     // and joined are laid out all the same.
-    EXPECT_EQ(ErrorOf([this] { Load("[ToolBarsTBToolbar_A]\r\nRev=2000\r\nDockedTo=TBDock_Left\r\n"); }),
+    EXPECT_EQ(DockErrorOf([this] { Load("[ToolBarsTBToolbar_A]\r\nRev=2000\r\nDockedTo=TBDock_Left\r\n"); }),
               UnnamedWindow);
     EXPECT_EQ(a->CurrentDock(), left);
     EXPECT_EQ(left->Width(), 14);
@@ -281,13 +281,13 @@ TEST_F(PositionsTest, AWindowInANamelessDockThatDragsStopsTheSave)
 {
     TTBDock* nameless = NewDock("", dpBottom);
     c->SetCurrentDock(nameless);
-    EXPECT_EQ(ErrorOf([this] { Save(); }), UnnamedDock);
+    EXPECT_EQ(DockErrorOf([this] { Save(); }), UnnamedDock);
     const TMemIniFile saved(path);
     EXPECT_TRUE(saved.SectionExists("ToolBarsTBToolbar_B"));
     EXPECT_FALSE(saved.SectionExists("ToolBarsTBToolbar_C"));
 
     // A dock that drags nothing is not named anyway.
     nameless->SetAllowDrag(false);
-    EXPECT_EQ(ErrorOf([this] { Save(); }), "");
+    EXPECT_EQ(DockErrorOf([this] { Save(); }), "");
     EXPECT_EQ(TMemIniFile(path).ReadString("ToolBarsTBToolbar_C", "Rev", ""), "2000");
 }

@@ -13,10 +13,10 @@
 namespace {
 // What the views of an item heard, one line per notification: kind, item's caption, index, and
 // "relayed" with the caption of the item that started it when it came from an embedded group.
-class Heard
+class HeardItems
 {
 public:
-    explicit Heard(TTBCustomItem& item) : item(item)
+    explicit HeardItems(TTBCustomItem& item) : item(item)
     {
         item.AddViewLink(this, [this](TTBCustomItem* sender, bool relayed, TTBCustomItem* changed, int index,
                                       TTBItemChangeKind kind) {
@@ -30,9 +30,9 @@ public:
             lines.push_back(line);
         });
     }
-    ~Heard() { item.RemoveViewLink(this); }
-    Heard(const Heard&) = delete;
-    Heard& operator=(const Heard&) = delete;
+    ~HeardItems() { item.RemoveViewLink(this); }
+    HeardItems(const HeardItems&) = delete;
+    HeardItems& operator=(const HeardItems&) = delete;
 
     std::vector<std::string> lines;
 
@@ -89,7 +89,7 @@ TEST(ToolbarItem, InsertRefusesAnItemThatHasAParentFirstThenAnIndexOutsideTheCou
         {other, 3, "Toolbar item index out of range"},
         {other, -1, "Toolbar item index out of range"},
     };
-    Heard heard(root);
+    HeardItems heard(root);
     for (const auto& c : cases)
         EXPECT_EQ(ErrorText([&] { root.Insert(c.index, c.item); }), c.error) << c.index;
     EXPECT_TRUE(heard.lines.empty());
@@ -119,8 +119,8 @@ TEST(ToolbarItem, ClearAndRemoveWithNothingToTakeDoNothing)
     TTBRootItem root;
     TTBItem* child = NewItem(owner, root, "child");
     auto* stranger = new TTBItem(&owner);
-    Heard heardRoot(root);
-    Heard heardChild(*child);
+    HeardItems heardRoot(root);
+    HeardItems heardChild(*child);
     child->Clear();
     root.Remove(stranger);
     EXPECT_EQ(root.Count(), 1);
@@ -138,7 +138,7 @@ TEST(ToolbarItem, DestroyingAnItemDestroysItsChildrenAndTakesItOutOfItsParent)
     NewItem(owner, *middle, "leaf");
     NewItem(owner, *middle, "leaf 2");
     ASSERT_EQ(owner.ComponentCount(), 3);
-    Heard heard(root);
+    HeardItems heard(root);
     delete middle;
     EXPECT_EQ(root.Count(), 0);
     EXPECT_EQ(owner.ComponentCount(), 0);
@@ -195,7 +195,7 @@ TEST(ToolbarItem, AChangeRepaintsOrRemeasuresAsItMayChangeTheSize)
     TComponent owner(nullptr);
     TTBRootItem root;
     TTBItem* item = NewItem(owner, root, "x");
-    Heard heard(root);
+    HeardItems heard(root);
     TTBImageList small(nullptr);
     TTBImageList alsoSmall(nullptr);
     TTBImageList large(nullptr);
@@ -279,7 +279,7 @@ TEST(ToolbarItem, ABoundItemCopiesItsActionAndFollowsItOnlyWhereItStillMirrorsIt
     EXPECT_FALSE(action->Checked());
     EXPECT_EQ(action->Hint(), "Triplet");
 
-    Heard heard(root);
+    HeardItems heard(root);
     action->SetChecked(true);  // the item's own value already: nothing to follow
     action->SetHint("Tuplet"); // no longer mirrored
     action->SetEnabled(false);
@@ -566,8 +566,8 @@ TEST(ToolbarItem, AnEmbeddedGroupRelaysItsChangesToItsParentsViews)
     linked->SetLinkSubitems(container);
     otherMenu.Add(linked);
 
-    Heard heard(root);
-    Heard heardOther(otherMenu);
+    HeardItems heard(root);
+    HeardItems heardOther(otherMenu);
     NewItem(owner, *submenu, "x"); // a submenu shows its children apart
     EXPECT_TRUE(heard.lines.empty());
     TTBItem* y = NewItem(owner, *group, "y");

@@ -28,7 +28,7 @@ std::string Frames(std::initializer_list<std::string> icons)
     return Chunk("LIST", list);
 }
 
-std::string ErrorOf(const std::string& bytes)
+std::string AniErrorOf(const std::string& bytes)
 {
     TAnimatedCursor cursor;
     try {
@@ -108,7 +108,7 @@ TEST(AnimatedCursor, LengthsAndCountsThatDoNotHoldTogetherAreRefused)
         {"sequence names a missing frame", Form(Header(2, 2, 1, 3) + Chunk("seq ", Dwords({0, 2})) + frames)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ("Animated cursor is not valid", ErrorOf(c.bytes)) << c.what;
+        EXPECT_EQ("Animated cursor is not valid", AniErrorOf(c.bytes)) << c.what;
 }
 
 TEST(AnimatedCursor, RefusedFileLeavesTheCursorAsItWas)

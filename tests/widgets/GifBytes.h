@@ -7,7 +7,7 @@
 #include <string>
 
 // A screen of width x height with a two-colour global table: index 0 red, index 1 blue.
-inline std::string Screen(const std::string& signature, int width, int height)
+inline std::string LogicalScreen(const std::string& signature, int width, int height)
 {
     using namespace std::string_literals;
     return signature + std::string{static_cast<char>(width), 0, static_cast<char>(height), 0} +

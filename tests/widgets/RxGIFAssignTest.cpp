@@ -15,7 +15,7 @@ namespace {
 using namespace std::string_literals;
 
 // Red, blue on a 2 x 1 screen.
-const std::string redBlue = Screen("GIF87a", 2, 1) + Descriptor(2, 1) + pixels01 + ";";
+const std::string redBlue = LogicalScreen("GIF87a", 2, 1) + Descriptor(2, 1) + pixels01 + ";";
 
 std::vector<TColor> Row(const TBitmap& bitmap)
 {
@@ -28,7 +28,7 @@ std::vector<TColor> Row(const TBitmap& bitmap)
 TEST(GifAssignment, ImageFromOneOfItsOwnFramesKeepsThatFrameAndTheColours)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0, 7, 0) + Descriptor(2, 1) + pixels01 +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 7, 0) + Descriptor(2, 1) + pixels01 +
                         GraphicControl(0x01, 9, 1) + Descriptor(2, 1) + pixels01 + ";");
     ASSERT_EQ(2, image.FrameCount());
     // The source frame is dropped by the reset it causes, and must still be read afterwards.
@@ -57,7 +57,7 @@ TEST(GifAssignment, FrameOfAnotherImageBringsItsImagesColoursAndATableOfItsOwn)
 TEST(GifAssignment, FrameFromAnImageTakesItsActiveFrameOrFrameZero)
 {
     TGIFImage source;
-    source.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0, 1, 0) + Descriptor(2, 1) + pixels01 +
+    source.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 1, 0) + Descriptor(2, 1) + pixels01 +
                          GraphicControl(0, 2, 0) + Descriptor(2, 1) + pixels01 + ";");
     TGIFImage target;
     target.AppendFrame(RedBluePixels({0}, 8));
@@ -101,7 +101,7 @@ TEST(GifAssignment, BitmapBecomesOneTrueColourFrameWithItsKeyColour)
 TEST(GifAssignment, ImageIntoABitmapCarriesTheActiveFramesKeyColour)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
                         ";");
     TBitmap bitmap;
     image.AssignTo(bitmap);

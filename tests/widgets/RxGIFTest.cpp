@@ -42,10 +42,10 @@ struct StrictReading
 TEST(GifReading, SignatureAndVersionIgnoreCaseAndOthersAreRefused)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("gIf89A", 2, 1) + Descriptor(2, 1) + pixels01 + ";");
+    image.LoadFromBytes(LogicalScreen("gIf89A", 2, 1) + Descriptor(2, 1) + pixels01 + ";");
     EXPECT_EQ(TGIFImage::gv89a, image.GifVersion);
     EXPECT_EQ((std::vector<int>{0, 1}), Indices(image.Frame(0)));
-    EXPECT_EQ("Unknown GIF version", ErrorOf(Screen("GIF90a", 2, 1) + ";"));
+    EXPECT_EQ("Unknown GIF version", ErrorOf(LogicalScreen("GIF90a", 2, 1) + ";"));
     EXPECT_EQ("Unknown GIF version", ErrorOf("GIF8"));
 }
 
@@ -63,7 +63,7 @@ TEST(GifReading, HeaderAndScreenAloneGiveAnEmptyImage)
 TEST(GifReading, FrameOfSizeZeroTakesTheScreenSize)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF87a", 2, 1) + Descriptor(0, 0) + pixels01 + ";");
+    image.LoadFromBytes(LogicalScreen("GIF87a", 2, 1) + Descriptor(0, 0) + pixels01 + ";");
     EXPECT_EQ(2, image.Width());
     EXPECT_EQ(1, image.Height());
     EXPECT_EQ((std::vector<int>{0, 1}), Indices(image.Frame(0)));
@@ -90,7 +90,7 @@ TEST(GifReading, LoopCountIsCappedAndZeroLoopsForever)
         SCOPED_TRACE(c.value);
         TGIFImage image;
         image.LoadFromBytes(
-            Screen("GIF89a", 2, 1) + "\x21\xFF\x0BNETSCAPE2.0\x03\x01"s +
+            LogicalScreen("GIF89a", 2, 1) + "\x21\xFF\x0BNETSCAPE2.0\x03\x01"s +
             std::string{static_cast<char>(c.value & 0xFF), static_cast<char>(c.value >> 8), 0} +
             Descriptor(2, 1) + pixels01 + ";");
         EXPECT_TRUE(image.LoopEnabled);
@@ -102,7 +102,7 @@ TEST(GifReading, ApplicationBlockSizeBeyondItsFixedPartIsComparedOverElevenBytes
 {
     // A block size of 200 may not make the identifier comparison read past the 11 bytes there are.
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + "\x21\xFF\xC8NETSCAPE2.0\x03\x01\x05\x00\x00"s +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + "\x21\xFF\xC8NETSCAPE2.0\x03\x01\x05\x00\x00"s +
                         Descriptor(2, 1) + pixels01 + ";");
     EXPECT_EQ(5, image.LoopCount);
 }
@@ -110,7 +110,7 @@ TEST(GifReading, ApplicationBlockSizeBeyondItsFixedPartIsComparedOverElevenBytes
 TEST(GifReading, GraphicControlOnTheGlobalTableGivesTheKeyColour)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
                         ";");
     EXPECT_EQ(blue, image.Frame(0).KeyColor);
     EXPECT_TRUE(image.Transparent());
@@ -119,7 +119,7 @@ TEST(GifReading, GraphicControlOnTheGlobalTableGivesTheKeyColour)
 TEST(GifReading, TwoGraphicControlsTakeTheLastTransparencyAndDisposalAndTheLargerDelay)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0x01 | 3 << 2, 50, 1) +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01 | 3 << 2, 50, 1) +
                         GraphicControl(2 << 2, 20, 0) + Descriptor(2, 1) + pixels01 + ";");
     TGIFFrame& frame = image.Frame(0);
     EXPECT_EQ(clNone, frame.KeyColor);
@@ -131,7 +131,7 @@ TEST(GifReading, TwoGraphicControlsTakeTheLastTransparencyAndDisposalAndTheLarge
 TEST(GifReading, TruncatedSubBlockMarksTheFrameAndDecodesWhatItHas)
 {
     // The sub-block claims two bytes and has one: clear and pixel 0 are there, the rest is not.
-    const std::string bytes = Screen("GIF87a", 2, 1) + Descriptor(2, 1) + "\x02\x02\x44"s;
+    const std::string bytes = LogicalScreen("GIF87a", 2, 1) + Descriptor(2, 1) + "\x02\x02\x44"s;
     TGIFImage image;
     image.LoadFromBytes(bytes);
     EXPECT_TRUE(image.Frame(0).FrameDamaged);
@@ -144,7 +144,7 @@ TEST(GifReading, TruncatedSubBlockMarksTheFrameAndDecodesWhatItHas)
 TEST(GifReading, InterlacedSingleRowDecodesInTheFirstPass)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF87a", 2, 1) + Descriptor(2, 1, 0x40) + pixels01 + ";");
+    image.LoadFromBytes(LogicalScreen("GIF87a", 2, 1) + Descriptor(2, 1, 0x40) + pixels01 + ";");
     EXPECT_TRUE(image.Frame(0).FrameInterlaced);
     EXPECT_EQ((std::vector<int>{0, 1}), Indices(image.Frame(0)));
 }
@@ -155,7 +155,7 @@ TEST(GifReading, InterlacedRowsArriveInFourPasses)
     // size 2, codes clear, 0, 0, 1 in 3 bits, then (the next free code having reached 8) 1, 0, end
     // in 4 bits -> bytes 0x04 0x12 0x50.
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
+    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
     EXPECT_FALSE(image.Frame(0).FrameDamaged);
     EXPECT_EQ((std::vector<int>{0, 1, 1, 0, 0}), Indices(image.Frame(0)));
 }
@@ -179,7 +179,7 @@ TEST(GifReading, BadCodesAndCodeSizesEndTheFrameDamagedOrAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes = Screen("GIF87a", 2, 1) + Descriptor(2, 1) + c.data + ";";
+        const std::string bytes = LogicalScreen("GIF87a", 2, 1) + Descriptor(2, 1) + c.data + ";";
         TGIFImage image;
         image.LoadFromBytes(bytes);
         EXPECT_TRUE(image.Frame(0).FrameDamaged);
@@ -196,7 +196,7 @@ TEST(GifReading, RefusesWhatItCannotRead)
         std::string bytes;
         std::string error;
     };
-    const std::string screen = Screen("GIF89a", 2, 1);
+    const std::string screen = LogicalScreen("GIF89a", 2, 1);
     const Case cases[] = {
         {"unknown label", screen + "\x21\x3C\x00"s + Descriptor(2, 1) + pixels01 + ";",
          "Unrecognized extension block: 3c"},
@@ -279,7 +279,7 @@ TEST(GifReading, FewBytesDeclaringAHugeFrameAreRefusedBeforeDecoding)
 TEST(GifReading, CommentsAfterTheLastImageBelongToTheImage)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + Descriptor(2, 1) + pixels01 +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + Descriptor(2, 1) + pixels01 +
                         "\x21\xFE\x02"
                         "ab\x01"
                         "c\x00"s +
@@ -291,7 +291,7 @@ TEST(GifReading, CommentsAfterTheLastImageBelongToTheImage)
 TEST(GifDrawing, KeyColourLeavesTheGroundShowing)
 {
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
                         ";");
     TBitmap target;
     target.SetSize(2, 1);
@@ -413,9 +413,9 @@ TEST(GifWriting, ReadThenWrittenKeepsEachFramesData)
 {
     const std::string frameData = "\x02\x02\x44\x0A\x00"s;
     TGIFImage image;
-    image.LoadFromBytes(Screen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
                         Descriptor(2, 1, 0x40) + frameData + ";");
-    EXPECT_EQ(Screen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
+    EXPECT_EQ(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
                   Descriptor(2, 1, 0x40) + frameData + ";",
               image.SaveToBytes());
 }
@@ -493,7 +493,7 @@ TEST(GifProgress, DecodingTellsItsStartTheShareOfTheCodesReadAndItsEnd)
     // third code the second, the sixth (the last pixel, after which decoding ends) the third.
     TGIFImage image;
     ProgressLog log(image);
-    image.LoadFromBytes(Screen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
+    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
     EXPECT_EQ(log.notices, (std::vector<Notice>{{psStarting, 0, ""},
                                                 {psRunning, 33, ""},
                                                 {psRunning, 66, ""},
@@ -503,7 +503,7 @@ TEST(GifProgress, DecodingTellsItsStartTheShareOfTheCodesReadAndItsEnd)
     // A refusal ends the notices with its message.
     StrictReading strict;
     log.notices.clear();
-    EXPECT_THROW(image.LoadFromBytes(Screen("GIF87a", 2, 1) + Descriptor(2, 1) + "\x0C\x01\x00\x00;"s),
+    EXPECT_THROW(image.LoadFromBytes(LogicalScreen("GIF87a", 2, 1) + Descriptor(2, 1) + "\x0C\x01\x00\x00;"s),
                  EInvalidGraphicOperation);
     EXPECT_EQ(log.notices,
               (std::vector<Notice>{{psStarting, 0, ""}, {psEnding, 0, "GIF code size not in range 2 to 9"}}));

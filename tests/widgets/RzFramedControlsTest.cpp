@@ -16,7 +16,7 @@
 
 namespace {
 
-template <class T> class FramedControl : public testing::Test
+template <class T> class FramedControlTest : public testing::Test
 {
 protected:
     TForm form{nullptr};
@@ -25,11 +25,11 @@ protected:
 
 using FramedKinds = testing::Types<TRzListBox, TRzCheckList, TRzCustomTreeView, TRzDirectoryTree,
                                    TRzFileListBox, TRzColorComboBox, TRzLineComboBox>;
-TYPED_TEST_SUITE(FramedControl, FramedKinds);
+TYPED_TEST_SUITE(FramedControlTest, FramedKinds);
 
 } // namespace
 
-TYPED_TEST(FramedControl, TakesTheControllersSettingsOnLinkingAndEachChangeWhileItUsesThem)
+TYPED_TEST(FramedControlTest, TakesTheControllersSettingsOnLinkingAndEachChangeWhileItUsesThem)
 {
     auto* controller = new TRzFrameController(&this->form);
     controller->SetFrameStyle(fsRaised);
@@ -60,7 +60,7 @@ TYPED_TEST(FramedControl, TakesTheControllersSettingsOnLinkingAndEachChangeWhile
     EXPECT_EQ(control->FrameColor(), clBlue);
 }
 
-TYPED_TEST(FramedControl, TheControllersColourGoesIntoTheControl)
+TYPED_TEST(FramedControlTest, TheControllersColourGoesIntoTheControl)
 {
     auto* controller = new TRzFrameController(&this->form);
     this->control->SetFrameController(controller);
@@ -70,7 +70,7 @@ TYPED_TEST(FramedControl, TheControllersColourGoesIntoTheControl)
 
 // ParentColor: the control takes the colour of what it stands on, a panel's own colour or a form's
 // face colour, until a colour of its own is written into it.
-TYPED_TEST(FramedControl, WithParentColorTheControlTakesItsParentsColour)
+TYPED_TEST(FramedControlTest, WithParentColorTheControlTakesItsParentsColour)
 {
     TypeParam* control = this->control;
     // Only the line combo box starts with its parent's colour.
@@ -112,7 +112,7 @@ TYPED_TEST(FramedControl, WithParentColorTheControlTakesItsParentsColour)
     EXPECT_EQ(control->Color(), clYellow);
 }
 
-TYPED_TEST(FramedControl, TheLinkGoesWithTheControllerAndWithTheControl)
+TYPED_TEST(FramedControlTest, TheLinkGoesWithTheControllerAndWithTheControl)
 {
     auto* controller = new TRzFrameController(&this->form);
     this->control->SetFrameController(controller);
