@@ -4,6 +4,7 @@
 #include "platform/midi/MidiLibrary.h"
 #include "platform/os/Paths.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Toolkit.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
@@ -81,6 +82,11 @@ void PrepareFuzzProgram()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     InitializeToolkit(argc, argv);
+    // The toolkit keeps its font caches in stores of its own, made the first time a face is
+    // loaded and freed by the static destructors. Made here, before the toolkit's end is
+    // registered, they go after it; made by a later input, they would go first, and the end would
+    // find them gone.
+    TCanvas().TextWidth("0");
     // The toolkit cannot be torn down by the static destructors: it goes first when the run ends.
     std::atexit(FinalizeToolkit);
     FolderOfRun() = MakeFolderOfRun();
