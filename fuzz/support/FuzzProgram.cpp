@@ -3,6 +3,7 @@
 #include "midi/uMidi.h"
 #include "platform/midi/MidiLibrary.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Toolkit.h"
@@ -71,7 +72,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libharfbuzz\n";
 }
 
-void PrepareFuzzProgram()
+void PrepareFuzzProgram(const std::function<void()>& firstUse)
 {
     static bool prepared = false;
     if (prepared)
@@ -82,13 +83,6 @@ void PrepareFuzzProgram()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     InitializeToolkit(argc, argv);
-    // The toolkit keeps its font caches in stores of its own, made the first time a face is
-    // loaded and freed by the static destructors. Made here, before the toolkit's end is
-    // registered, they go after it; made by a later input, they would go first, and the end would
-    // find them gone.
-    TCanvas().TextWidth("0");
-    // The toolkit cannot be torn down by the static destructors: it goes first when the run ends.
-    std::atexit(FinalizeToolkit);
     FolderOfRun() = MakeFolderOfRun();
     std::atexit(RemoveFolderOfRun);
     SetProgramFolder(FolderOfRun());
@@ -97,8 +91,20 @@ void PrepareFuzzProgram()
     // The program starts only with a language patch installed: a minimal one.
     WriteProgramFile("fsl/English.fsl", "### PATCH CONFIGURATION ###\r\n\"Fuzz\"\r\n");
     SetModalResponder([](TForm&) { return mrNo; });
+    SetMessageDlgResponder([](const std::string&, TMsgDlgType) {});
+    SetOpenDialogResponder([](TOpenDialog&) { return false; });
+    SetSaveDialogResponder([](TSaveDialog&) { return false; });
+    SetColorDialogResponder([](TColorDialog&) { return false; });
+    SetFontDialogResponder([](TFontDialog&) { return false; });
     // The engine and the program's start never reach a device of the machine.
     SetMidiDevices({});
+    // Every target draws or measures text: the toolkit's font caches are among the statics made at
+    // first use.
+    TCanvas().TextWidth("0");
+    if (firstUse)
+        firstUse();
+    // The toolkit cannot be torn down by the static destructors: it goes first when the run ends.
+    std::atexit(FinalizeToolkit);
 }
 
 void PrepareFuzzScore()
