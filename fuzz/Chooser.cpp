@@ -48,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const std::string& folder = ChooserFolder();
-    std::filesystem::current_path(folder);
+    // Relative names are taken from the scores' folder; the run's own relative paths (the seeds
+    // named on its command line) from where it started.
+    static const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(ChooserFolder());
     const bool save = (data[0] & 1) != 0;
     const std::string_view rest = FuzzBytes(data + 1, size - 1);
     const std::size_t split = rest.find('\0');
@@ -64,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzCheck(save ? std::filesystem::is_directory(path.parent_path())
                        : std::filesystem::exists(path) && !std::filesystem::is_directory(path));
     }
+    std::filesystem::current_path(startFolder);
     return 0;
 }
