@@ -25,7 +25,7 @@ inputs_of() {
     case "$1" in
         SettingsStart) echo 8 ;;
         Settings) echo 40 ;;
-        Chooser) echo 150 ;;
+        Chooser) echo 120 ;;
         MidiImport | Scales | MusicFont) echo 500 ;;
         LanguagePatch | MidiImportList) echo 800 ;;
         MidiInput | UndoAfterOpen) echo 1000 ;;
