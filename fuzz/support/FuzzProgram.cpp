@@ -26,21 +26,17 @@ std::string& FolderOfRun()
     return folder;
 }
 
-void RemoveFolderOfRun()
+std::vector<std::string>& MadeFolders()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(FolderOfRun(), ignored);
+    static auto* const folders = new std::vector<std::string>;
+    return *folders;
 }
 
-// A memory file system where there is one: the readers reread their files for every input.
-std::string MakeFolderOfRun()
+void RemoveMadeFolders()
 {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "fretscript-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    return pattern + "/";
+    std::error_code ignored;
+    for (const std::string& folder : MadeFolders())
+        std::filesystem::remove_all(folder, ignored);
 }
 
 std::vector<TComponent*>& KeptWindows()
@@ -83,8 +79,7 @@ void PrepareFuzzProgram(const std::function<void()>& firstUse)
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     InitializeToolkit(argc, argv);
-    FolderOfRun() = MakeFolderOfRun();
-    std::atexit(RemoveFolderOfRun);
+    FolderOfRun() = MakeFolderOfRun("fretscript-fuzz");
     SetProgramFolder(FolderOfRun());
     for (const char* folder : {"data", "fsl", "fsp", "tmp"})
         std::filesystem::create_directories(FolderOfRun() + folder);
@@ -127,6 +122,19 @@ void PrepareFuzzEngine()
         return;
     Midi = new cMidi;
     UndoRedo = new cUndoRedo;
+}
+
+std::string MakeFolderOfRun(std::string_view name)
+{
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(name) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    if (MadeFolders().empty())
+        std::atexit(RemoveMadeFolders);
+    MadeFolders().push_back(pattern);
+    return pattern + "/";
 }
 
 std::string WriteProgramFile(std::string_view relative, std::string_view bytes)

@@ -27,6 +27,11 @@ void PrepareFuzzEngine();
 class TComponent;
 void KeepUntilExit(TComponent* window);
 
+// Makes a folder of the run's own, named after name, and returns its path ending in '/'. It lies on
+// a memory file system where there is one, since the targets write, sync and reread files for every
+// input, and is removed when the run ends.
+std::string MakeFolderOfRun(std::string_view name);
+
 // Writes the bytes to the file at relative (e.g. "data/Scales.dat") under the program folder and
 // returns its path. A plain write: the program's own writer syncs the file to disk, which would cost
 // more than the rest of a run, and a fuzz input needs no crash safety.
