@@ -23,7 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 # fixed seed, about five seconds' worth on one core. Longer, random runs are scripts/fuzz.sh's.
 inputs_of() {
     case "$1" in
-        SettingsStart) echo 8 ;;
+        SettingsStart) echo 12 ;;
         Settings) echo 40 ;;
         Chooser) echo 120 ;;
         MidiImport | Scales | MusicFont) echo 500 ;;
