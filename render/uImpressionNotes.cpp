@@ -620,7 +620,10 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
         for (const std::string& glyph :
              {std::string(wide ? "[" : "Z"), std::string(marks.Trill ? "\\" : "")}) {
             if (!glyph.empty()) {
-                add(CentredTop(canvas, line, glyph), glyph);
+                // The wave's ink, not its glyph's cell, which reaches far over it.
+                const int top = CentredTop(canvas, line, glyph);
+                const auto [inkTop, inkBottom] = InkRows(canvas, glyph);
+                rows.emplace_back(top + inkTop, top + inkBottom);
             }
         }
     }
