@@ -319,6 +319,14 @@ TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
     const std::vector<TColor> whole = print(175);
 
     ExpectAddedMarkStandsClear(whole, curve, marks, Bitmap.Width(), clWhite);
+    // And it rises no further than a text's cell over the highest mark: over a wave the music font's
+    // cell reaches far above the ink, and the amount stood over that cell, two amounts higher.
+    const PixelBox amount = DifferenceBox(whole, curve, Bitmap.Width());
+    const auto inked = std::find_if(curve.begin(), curve.end(), [](TColor p) { return p != clWhite; });
+    ASSERT_NE(inked, curve.end());
+    SelectPrintFont(Bitmap.Canvas(), FontEff_Prt);
+    EXPECT_GE(amount.Bottom,
+              static_cast<int>(inked - curve.begin()) / Bitmap.Width() - Bitmap.Canvas().TextHeight("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,55 +367,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      }
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
-
-// Over a trill's or a vibrato's wave an amount rises only a blank row clear of the wave's ink, its own
-// cell's blank rows under its digits aside: the music font's cell reaches far over and under the wave
-// it centres, and the amount stood over that cell, the height of two more amounts above the wave.
-TEST_F(PrintLabelSpacingTest, ABendsAmountRisesOnlyClearOfTheWaveBesideIt)
-{
-    for (const bool trill : {true, false}) {
-        SCOPED_TRACE(trill ? "trill" : "vibrato");
-        const auto content = [trill](int amount) {
-            return [trill, amount](cAccord& beat, int i) {
-                cEffets_Note& effects = NoteEffects(*::Play(beat, 1, 12));
-                if (i != 0) {
-                    return;
-                }
-                effects.TrillFret = trill ? 14 : -1;
-                effects.Vibrato = !trill;
-                if (amount >= 0) {
-                    effects.Bend = std::make_unique<cEffet_Bend>();
-                    effects.Bend->Type = static_cast<uint8_t>(cvBend);
-                    effects.Bend->Value = amount;
-                }
-            };
-        };
-        const std::vector<BeatSpec> beats(4, E);
-        Build(beats, content(175));
-        LayoutPrintBar(*Score().FirstBar);
-        const std::vector<double> positions = Positions();
-        const auto print = [&](int amount) {
-            ClearBitmap();
-            Build(beats, content(amount));
-            Print(positions);
-            return Pixels();
-        };
-        const std::vector<TColor> marks = print(-1);
-        const std::vector<TColor> curve = print(0);
-        const std::vector<TColor> whole = print(175);
-        const int width = Bitmap.Width();
-        const PixelBox amount = DifferenceBox(whole, curve, width);
-        ASSERT_GE(amount.Right, amount.Left) << "no amount printed";
-        // The wave is the beat's highest mark.
-        const auto inked = std::find_if(marks.begin(), marks.end(), [](TColor c) { return c != clWhite; });
-        ASSERT_NE(inked, marks.end());
-        const int waveTop = static_cast<int>(inked - marks.begin()) / width;
-        SelectPrintFont(Bitmap.Canvas(), FontEff_Prt);
-        const int cell = Bitmap.Canvas().TextHeight("1");
-        EXPECT_LT(amount.Bottom, waveTop - 1);
-        EXPECT_GE(amount.Bottom, waveTop - cell) << "the amount stands higher than the wave needs";
-    }
-}
 
 // A trill prints the trilled fret in brackets after the note's own ("15(15)", centred on the beat).
 // The arc of a hammer-on or pull-off keeps clear of that text, and so does its label: the arc of a
