@@ -226,17 +226,10 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     // width keep to the design, so the next glyph returns to it as soon as the hinted cells let
     // it, and a text measured at one size still keeps to its measure scaled at another: a glyph
     // only ever moves left of where its width was counted.
-    // At a few pixels to the em even the hinted cells leave uneven blanks: a "v" or a "w" of 8 or 9
-    // pixels inks a column less than its cell, and with the next letter's own blank column the word
-    // reads as two ("counterrev olutionary", "w on"). There, as a pixel font sets them, the letters of
-    // a word stand one blank column after the ink before them at most.
-    constexpr int evenlySpacedPixels = 12;
-    const bool evenlySpaced = pixelSize <= evenlySpacedPixels;
     layout.positions.reserve(layout.glyphs.size());
     double pen = 0;
     int cell = 0;       // where the last drawn glyph's hinted cell ends
     int reach = 0;      // where the last drawn glyph's hinted cell or ink ends
-    int inkEnd = 0;     // where the ink of the word so far ends
     int blank = 0;      // the hinted advances of the blank glyphs since, in whole pixels
     bool inked = false; // whether a drawn glyph came before
     for (qsizetype i = 0; i < layout.glyphs.size(); ++i) {
@@ -252,13 +245,8 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
             }
             if (inked && blank == 0)
                 position = std::min(position, cell);
-            if (inked && blank == 0 && evenlySpaced && !ink.empty)
-                position = std::min(position, inkEnd + 1 - ink.left);
             cell = position + hintedAdvance;
             reach = position + std::max(hintedAdvance, ink.right + 1);
-            if (!ink.empty)
-                inkEnd = blank == 0 && inked ? std::max(inkEnd, position + ink.right + 1)
-                                             : position + ink.right + 1;
             blank = 0;
             inked = true;
         } else {

@@ -240,41 +240,6 @@ TEST(Font, ALettersBlankInsideAWordIsNoWiderThanItsHintedCellLeaves)
     }
 }
 
-// At a few pixels to the em the letters of a word stand one blank column after the ink before them at
-// most, as a pixel font sets them: the hinted cells of a "v" or a "w" of 8 or 9 pixels left two, and
-// the word read as two ("counterrev olutionary", "w on"). Upright and italic, the faces of the lyrics,
-// the beat texts and the chord names at the sizes the screen gives them; the blank is counted from the
-// rightmost ink of the word so far.
-TEST(Font, ASmallWordsLettersStandOneBlankColumnApartAtMost)
-{
-    const char* const words[] = {
-        "counterrevolutionary", "won", "ring", "tempo,", "rit.", "A7sus4", "F#m7(b5)"};
-    for (const char* face : {"Small Fonts", "Arial", "MS Sans Serif"}) {
-        for (const int pixels : {8, 9, 10, 11, 12}) {
-            for (const TFontStyles style : {TFontStyles{0}, TFontStyles{fsItalic}}) {
-                TFont font;
-                font.SetName(face);
-                font.SetHeight(-pixels);
-                font.SetStyle(style);
-                for (const std::string word : words) {
-                    for (size_t i = 1; i < word.size(); ++i) {
-                        SCOPED_TRACE(std::string(face) + " at " + std::to_string(pixels) +
-                                     (style ? " italic" : "") + ": \"" + word.substr(0, i) + "|" +
-                                     word.substr(i) + "\"");
-                        const int right = InkRight(font, word.substr(0, i));
-                        const std::vector<bool> both = InkedColumns(font, word.substr(0, i + 1));
-                        const int next =
-                            int(std::find(both.begin() + right + 1, both.end(), true) - both.begin());
-                        if (next < int(both.size())) {
-                            EXPECT_LE(next - right - 1, 1);
-                        }
-                    }
-                }
-            }
-        }
-    }
-}
-
 // A slanted stem is a straight stroke leaning right as it rises: going down, each row of its ink
 // starts and ends no further right than the row above. A hinter that snaps the stroke to whole
 // columns may step one row a column left and the next back right; at 11 pixels to the em an italic
