@@ -6,12 +6,12 @@
 // that the seeds reach what a start takes.
 #include "platform/os/InstanceLock.h"
 
+#include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,14 +29,9 @@ struct TFolders
 const TFolders& Folders()
 {
     static const TFolders folders = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_InstanceLock_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        const std::string base = pattern + "/";
+        const std::string base = MakeFolderOfRun("fuzz_InstanceLock");
         std::filesystem::create_directories(base + "program/tmp");
         std::filesystem::create_directories(base + "shared");
-        static const std::string removed = base;
-        std::atexit([] { std::filesystem::remove_all(removed); });
         return TFolders{base + "program/", base + "shared/"};
     }();
     return folders;

@@ -4,6 +4,7 @@
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Forms.h"
 #include "score/Variables.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The close wrote the toolbars; what the window writes as it goes is checked alone.
     std::filesystem::remove(path);
     delete MainForm;
+    // What the window system queued for the window (its showing, its state) is handled, as the
+    // program's event loop would: left waiting, it would pile up from one input to the next.
+    Application->ProcessMessages();
     // The start goes to the folder the settings name: the run's own files stay where they were.
     std::filesystem::current_path(startFolder);
     FuzzCheck(FileExists(path));

@@ -2,11 +2,11 @@
 // the file saved, the others are files already there, among them what killed saves of this or other
 // programs left. The save clears away only temporaries of its own kind whose writer is gone: every
 // other name stays, and the file saved holds what was written, with no temporary of its own left.
+#include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/FileBytes.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,14 +17,7 @@ namespace {
 
 const std::string& FolderOfRun()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_Temporaries_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static const std::string removed = pattern;
-        std::atexit([] { std::filesystem::remove_all(removed); });
-        return pattern + "/";
-    }();
+    static const std::string folder = MakeFolderOfRun("fuzz_Temporaries");
     return folder;
 }
 

@@ -984,6 +984,13 @@ int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccor
     return ChordDiagramLeft(beat.Diagram()->Chord, canvas, size.Pitch, x + size.Dx, cell.Track->StringCount);
 }
 
+int BeatChordDiagramTop(const cAccord& beat)
+{
+    const TBeatDiagram& size = BeatDiagram();
+    return ChordDiagramTop(beat.Diagram()->Chord, size.Pitch,
+                           ParamEcran.FirstStringY + size.Dy - ParamEcran.EspDiagAc);
+}
+
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
 {
     const TBeatDiagram& size = BeatDiagram();

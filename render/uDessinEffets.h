@@ -65,6 +65,8 @@ bool ShowsChordDiagram(const cAccord& beat);
 // The leftmost column of the diagram of a beat standing at x, for one that shows; leaves the
 // diagram's font on the canvas.
 int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x);
+// The top row of the marks over that diagram, in the row.
+int BeatChordDiagramTop(const cAccord& beat);
 // The columns of that diagram with its name, right end excluded, as reaches left and right of x.
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
 // The diagram of a beat stands at the height of its text: the text then starts this many pixels

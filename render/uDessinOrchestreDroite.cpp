@@ -328,6 +328,8 @@ void MoveCursorToOverviewCell(int x, int y)
     }
     ResumePlaybackOrRefresh(score, wasPlaying);
     if (track != oldTrack) {
+        // The fretboard and the percussion assistant follow the cursor's track.
+        score.CursorChanged();
         RefreshOverview(oldTrack, oldNumber, 1);
     }
     RefreshOverview(track, score.CursorTrackNumber, 1);

@@ -106,6 +106,8 @@ constexpr int EndingLabelInset = 4;
 // The blank columns between an ending and the chord diagram under its bracket: wider than between
 // two labels, since the label's number beside a diagram's base fret number would read as one number.
 constexpr int EndingDiagramGap = 4;
+// The columns the bracket's top stroke runs right of its hook.
+constexpr int EndingStrokeLength = 38;
 
 void SelectEndingLabelFont(TCanvas& canvas)
 {
@@ -117,19 +119,27 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const cMesure& bar = *cell.Bar;
     const int top = ParamEcran.FirstStringY;
     const int x = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
-    // The stroke stops short of the chord diagrams under it, or it would run through their grids and
-    // into their base fret numbers.
+    const int strokeEnd = x + EndingStrokeLength;
+    // The stroke would run through the grids of the chord diagrams under it and into their base fret
+    // numbers: it rises over their marks, a blank row clear, where the row leaves room above them, and
+    // otherwise stops short of them.
     int diagramLeft = std::numeric_limits<int>::max();
+    int diagramTop = std::numeric_limits<int>::max();
     for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
         if (ShowsChordDiagram(*beat)) {
-            diagramLeft = std::min(
-                diagramLeft, BeatChordDiagramLeft(canvas, cell, *beat, BeatScreenX(cell, *beat, lineX)));
+            const int left = BeatChordDiagramLeft(canvas, cell, *beat, BeatScreenX(cell, *beat, lineX));
+            diagramLeft = std::min(diagramLeft, left);
+            if (left <= strokeEnd) {
+                diagramTop = std::min(diagramTop, BeatChordDiagramTop(*beat));
+            }
         }
     }
+    const bool rises = diagramTop != std::numeric_limits<int>::max() && diagramTop - 2 >= 0;
+    const int strokeRow = rises ? std::min(top - 47, diagramTop - 2) : top - 47;
     canvas.Pen().SetColor(clBlack);
     canvas.MoveTo(x, top - 30);
-    canvas.LineTo(x, top - 47);
-    canvas.LineTo(std::clamp(diagramLeft - EndingDiagramGap, x, x + 38), top - 47);
+    canvas.LineTo(x, strokeRow);
+    canvas.LineTo(rises ? strokeEnd : std::clamp(diagramLeft - EndingDiagramGap, x, strokeEnd), strokeRow);
 
     const std::string label = AlternateEndingLabel(bar, bar.AlternateEnding);
     canvas.Brush().SetStyle(bsClear);

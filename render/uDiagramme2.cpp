@@ -266,6 +266,15 @@ int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x
     return std::min(xl - size.MarkReach, BaseFretLabelLeft(canvas, size, std::to_string(chord.BaseFret), xl));
 }
 
+int ChordDiagramTop(const ChordRecord& chord, int pitch, int y)
+{
+    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    // An open string's mark is as high as a muted one's cross, and both stand a nut's rows higher at
+    // the first fret.
+    const int nut = chord.BaseFret == 1 ? 2 : 0;
+    return y + size.TopShift - nut - size.MutedHeight;
+}
+
 TColumnSpan ChordDiagramColumns(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount,
                                 bool showName)
 {

@@ -31,6 +31,9 @@ void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int
 // draw at x: the marks and barres on its lowest string, or the base fret's number. Leaves the
 // diagram's font on the canvas.
 int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount);
+// The top row of the marks over such a diagram's grid drawn at y, by its pitch: the open and muted
+// strings' marks over the nut, or over the grid's top when it starts at a higher fret.
+int ChordDiagramTop(const ChordRecord& chord, int pitch, int y);
 // The columns such a diagram spans, its right end excluded: from ChordDiagramLeft to the marks on its
 // highest string, widened to its name when the name is shown. Leaves the diagram's font on the canvas.
 struct TColumnSpan

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 TZoneImpression ParamImp;
 TZoneImpression ParamImp_US1;
@@ -248,4 +250,43 @@ void TextCentred(TCanvas& canvas, int x, int top, const std::string& text)
 int CentredTop(TCanvas& canvas, double y, const std::string& text)
 {
     return PrintRow(y) - Rnd(canvas.TextHeight(text) / 2.0);
+}
+
+std::pair<int, int> InkRows(TCanvas& canvas, const std::string& text)
+{
+    // A music-font glyph stands centred in a cell many times its height (a vibrato wave's cell is ten
+    // times the wave), so what keeps clear of the glyph keeps clear of its ink. Drawn once for each
+    // font and text.
+    const TFont& font = canvas.Font();
+    using Key = std::tuple<std::string, int, int, std::string>;
+    static std::map<Key, std::pair<int, int>> measured;
+    const Key key{font.Name(), font.Height(), static_cast<int>(font.Style()), text};
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    const TSize cell = canvas.TextExtent(text);
+    TBitmap scratch;
+    // Wider than the cell, for a slanted or overhanging glyph.
+    const int width = 2 * std::max(1, cell.cx);
+    scratch.SetSize(width, std::max(1, cell.cy));
+    TCanvas& drawn = scratch.Canvas();
+    drawn.Brush().SetColor(clWhite);
+    drawn.Brush().SetStyle(bsSolid);
+    drawn.FillRect(TRect{0, 0, width, scratch.Height()});
+    drawn.Font().Assign(font);
+    drawn.Font().SetColor(clBlack);
+    drawn.Brush().SetStyle(bsClear);
+    drawn.TextOut(cell.cx / 2, 0, text);
+    std::pair<int, int> rows{0, cell.cy - 1};
+    bool inked = false;
+    for (int y = 0; y < scratch.Height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (drawn.Pixels(x, y) != clWhite) {
+                rows = {inked ? rows.first : y, y};
+                inked = true;
+                break;
+            }
+        }
+    }
+    return measured.emplace(key, rows).first->second;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class cMesure;
 class cMesurePiste;
@@ -231,6 +232,9 @@ void TextRightAligned(TCanvas& canvas, int x, int top, const std::string& text, 
 void TextCentred(TCanvas& canvas, int x, int top, const std::string& text);
 // The top row of a text cell whose middle is at y (print units), in the canvas's font.
 int CentredTop(TCanvas& canvas, double y, const std::string& text);
+// The first and last rows a text inks, from its cell's top, in the canvas's font; the cell's rows where
+// it inks none.
+std::pair<int, int> InkRows(TCanvas& canvas, const std::string& text);
 
 // How far below PenY a notation staff step lies (30 the bottom line, 38 the top line).
 double NotationStaffOffset(int step);

@@ -605,7 +605,10 @@ std::vector<std::pair<int, int>> MarksBesideNotes(TCanvas& canvas, const cMesure
         for (const std::string& glyph :
              {std::string(wide ? "[" : "Z"), std::string(marks.Trill ? "\\" : "")}) {
             if (!glyph.empty()) {
-                add(CentredTop(canvas, line, glyph), glyph);
+                // The wave's ink, not its glyph's cell, which reaches far over it.
+                const int top = CentredTop(canvas, line, glyph);
+                const auto [inkTop, inkBottom] = InkRows(canvas, glyph);
+                rows.emplace_back(top + inkTop, top + inkBottom);
             }
         }
     }
@@ -902,7 +905,30 @@ void DrawPrintSlide(cMesurePiste& cell, cAccord& beat, const std::string& fretTe
     }
     TCanvas& canvas = *PrintCanvas;
     BlackInk(canvas, PrintLength(ParamImp.SlideThickness_Prt));
-    PrintLine(canvas, noteEnd, row + noteDy, farEnd, row + farDy);
+    // A slide into a bar that opens with a time signature breaks off over its digits, as an arc does,
+    // the pen's reach clear of them.
+    const int x1 = PrintColumn(noteEnd);
+    const int y1 = PrintRow(row + noteDy);
+    const int x2 = PrintColumn(farEnd);
+    const int y2 = PrintRow(row + farDy);
+    const int reach = (std::max(1, canvas.Pen().Width()) + 1) / 2;
+    const auto [gapLeft, gapRight] =
+        PrintSignatureGap(cell, next, x, std::min(y1, y2) - reach, std::max(y1, y2) + reach, std::min(x1, x2),
+                          std::max(x1, x2));
+    if (gapLeft > gapRight || x2 <= x1) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+        return;
+    }
+    const auto rowAt = [&](int column) { return y1 + Rnd(double(column - x1) * (y2 - y1) / (x2 - x1)); };
+    if (const int end = gapLeft - reach; end > x1) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(end, rowAt(end));
+    }
+    if (const int start = gapRight + reach; start < x2) {
+        canvas.MoveTo(start, rowAt(start));
+        canvas.LineTo(x2, y2);
+    }
 }
 
 void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretText, int string, double x)

@@ -89,8 +89,9 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
     if (bar.AlternateEnding > 0)
         DrawPrintAlternateEnding(cell, j, bar.AlternateEnding, y, x);
     const cMesure* previous = bar.Previous;
-    if (j == 1 || !previous || previous->Numerator != bar.Numerator ||
-        previous->Denominator != bar.Denominator)
+    const bool timeSignature = j == 1 || !previous || previous->Numerator != bar.Numerator ||
+                               previous->Denominator != bar.Denominator;
+    if (timeSignature)
         DrawPrintTimeSignature(cell, j, bar.Numerator, bar.Denominator, y, x);
     DrawPrintClefAndKey(cell, y, x);
 
@@ -112,7 +113,14 @@ double DrawBarFrame(cMesurePiste& cell, int j, int lastOfSystem, double x, bool 
         const bool keyChange = Affichage->ShowNotation && cell.NextInTrack && next && next->Key != bar.Key;
         DrawPrintBarLine(cell, bwThin, bsLeftOfX, bar.DoubleBar || keyChange, y, xe);
     }
-    DrawPrintStaffLines(cell, y, x, xe);
+    // The string lines inside the staff break off behind the time signature's digits, a blank column
+    // each side, which they would cross.
+    if (timeSignature) {
+        const TRect digits = PrintTimeSignatureBox(cell, x);
+        DrawPrintStaffLines(cell, y, x, xe, digits.Left - 1, digits.Right);
+    } else {
+        DrawPrintStaffLines(cell, y, x, xe);
+    }
     return xe;
 }
 

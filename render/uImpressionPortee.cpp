@@ -357,7 +357,8 @@ void DrawPrintBarNumber(int barNumber, double x)
     PrintText(canvas, left, PrintRow(ParamImp.PenY - 1) - canvas.TextHeight(text), text);
 }
 
-void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd)
+void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd, int gapLeft,
+                         int gapRight)
 {
     TCanvas& canvas = *PrintCanvas;
     const int height = PrintLength(ParamImp.LineThickness_Prt) + 1;
@@ -366,8 +367,15 @@ void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, doub
     const auto band = [&](double top) {
         FillBlack(canvas, left, PrintRow(top), right, PrintRow(top) + height);
     };
-    for (int s = 1; s <= cell.Track->StringCount; ++s) {
-        band(StringY(y, s));
+    const int strings = cell.Track->StringCount;
+    for (int s = 1; s <= strings; ++s) {
+        if (s == 1 || s == strings || gapLeft > gapRight) {
+            band(StringY(y, s));
+            continue;
+        }
+        const int top = PrintRow(StringY(y, s));
+        FillBlack(canvas, left, top, std::max(left, gapLeft), top + height);
+        FillBlack(canvas, std::min(right, gapRight + 1), top, right, top + height);
     }
     if (Affichage->ShowNotation) {
         for (int k = 0; k < 5; ++k) {

@@ -41,7 +41,10 @@ double PageFooterHeight();
 double PrintTuningReach(const cMesurePiste& cell);
 void DrawPrintTuning(const cMesurePiste& cell, double x);
 void DrawPrintBarNumber(int barNumber, double x);
-void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd);
+// The string lines inside the staff break off over the pixel columns from gapLeft to gapRight, both
+// included, where a time signature's digits stand; none where gapLeft is after gapRight.
+void DrawPrintStaffLines(const cMesurePiste& cell, double y, double xStart, double xEnd, int gapLeft = 1,
+                         int gapRight = 0);
 void DrawPrintBarLine(const cMesurePiste& cell, TPrintBarWeight weight, TPrintBarSide side, bool doubled,
                       double y, double x);
 // A filled black circle of that radius centred at (x, y), x from the left margin.

@@ -24,9 +24,10 @@ export QT_QPA_PLATFORM=offscreen
 # fixed seed, about five seconds' worth on one core. Longer, random runs are scripts/fuzz.sh's.
 inputs_of() {
     case "$1" in
-        SettingsStart) echo 20 ;;
-        Settings) echo 150 ;;
-        MidiImport | Scales) echo 500 ;;
+        SettingsStart) echo 12 ;;
+        Settings) echo 40 ;;
+        Chooser) echo 120 ;;
+        MidiImport | Scales | MusicFont) echo 500 ;;
         LanguagePatch | MidiImportList) echo 800 ;;
         MidiInput | UndoAfterOpen) echo 1000 ;;
         *) echo 2000 ;;

@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
-"""Writes the binary seeds of the fuzz targets that read MIDI files and chord shapes, and of the one
-that undoes edits of an opened score: scripts/make-fuzz-seeds.py, from the top of the tree. Each seed
-is small, so that the fuzzer's runs stay fast, and valid, so that it reaches past the readers' first
-checks from its first run."""
+#!/usr/bin/python3
+"""Writes the binary seeds of the fuzz targets that read MIDI files, chord shapes and the music font,
+and of the one that undoes edits of an opened score: scripts/make-fuzz-seeds.py, from the top of the
+tree. Each seed is small, so that the fuzzer's runs stay fast, and valid, so that it reaches past the
+readers' first checks from its first run."""
 import os
 import struct
 
@@ -93,3 +93,36 @@ for score, script in [("rich.fs4", "track-deleted-then-fret"),
     steps = UNDO_SCRIPTS[script]
     head = bytes([len(steps)] + [byte for step in steps for byte in step])
     write("UndoAfterOpen", score.replace(".", "-") + "-" + script, head + file)
+
+# A small font with the music font's face name and three of the characters the painters draw in it (the
+# treble clef ":", the sharp "D" and the digit "0"), each a plain box of its own size: the loader and
+# the text routines reach every table of a valid font from the first run. Needs Debian's fontTools
+# (/usr/bin/python3).
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+
+
+def box_glyph(width, height):
+    pen = T2CharStringPen(width, None)
+    pen.moveTo((50, 0))
+    pen.lineTo((width - 50, 0))
+    pen.lineTo((width - 50, height))
+    pen.lineTo((50, height))
+    pen.closePath()
+    return pen.getCharString()
+
+
+GLYPHS = {".notdef": (500, 700), "clef": (700, 1500), "sharp": (400, 900), "zero": (500, 700)}
+font = FontBuilder(1000, isTTF=False)
+font.setupGlyphOrder(list(GLYPHS))
+font.setupCharacterMap({ord(":"): "clef", ord("D"): "sharp", ord("0"): "zero"})
+font.setupCFF("Fretscript", {"FullName": "Fretscript"},
+              {name: box_glyph(*size) for name, size in GLYPHS.items()}, {})
+font.setupHorizontalMetrics({name: (size[0], 50) for name, size in GLYPHS.items()})
+font.setupHorizontalHeader(ascent=800, descent=-200)
+font.setupNameTable({"familyName": "Fretscript", "styleName": "Regular"})
+font.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
+font.setupPost()
+folder = os.path.join(SEEDS, "MusicFont")
+os.makedirs(folder, exist_ok=True)
+font.save(os.path.join(folder, "three-glyphs.otf"))

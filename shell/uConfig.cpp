@@ -458,19 +458,12 @@ struct TSettingsAtStart
 };
 std::unique_ptr<TSettingsAtStart> SettingsAtStart;
 
-void KeepSettingsAtStart(const TMemIniFile& found)
+void KeepSettingsAtStart(TMemIniFile found)
 {
-    SettingsAtStart.reset(new TSettingsAtStart{Config, found, found});
+    TMemIniFile saved(found);
+    SettingsAtStart.reset(new TSettingsAtStart{Config, std::move(found), std::move(saved)});
     // The file choosers start in the folder read, where a run that never moves still stands at its end.
     WriteSettingsInto(SettingsAtStart->Saved, LastFolder);
-}
-
-// A key's value, or nothing when the file does not hold it.
-std::optional<std::string> ValueOf(const TMemIniFile& ini, const std::string& section, const std::string& key)
-{
-    if (!ini.ValueExists(section, key))
-        return std::nullopt;
-    return ini.ReadString(section, key, "");
 }
 
 // Brings into file, as it is on disk now, the entries in which this run's settings (run: the file
@@ -489,10 +482,13 @@ void MergeChanges(TMemIniFile& file, const TSettingsAtStart& atStart, const TMem
             listed->ReadSection(section, keys);
             for (int k = 0; k < keys.Count(); ++k) {
                 const std::string& key = keys[k];
-                const std::optional<std::string> ours = ValueOf(run, section, key);
-                const std::optional<std::string> now = ValueOf(file, section, key);
-                if (ours == now || (ours == ValueOf(atStart.Saved, section, key) &&
-                                    now != ValueOf(atStart.Found, section, key)))
+                // The run's entries are mostly those of the start's save, already brought in.
+                if (listed == &run && atStart.Saved.ValueExists(section, key))
+                    continue;
+                const std::optional<std::string> ours = run.ReadValue(section, key);
+                const std::optional<std::string> now = file.ReadValue(section, key);
+                if (ours == now || (ours == atStart.Saved.ReadValue(section, key) &&
+                                    now != atStart.Found.ReadValue(section, key)))
                     continue;
                 if (ours)
                     file.WriteString(section, key, *ours);
@@ -573,7 +569,7 @@ bool LoadSettings()
     delete Config;
     Config = new cConfig;
     // One read of the file for the thousand-odd keys below.
-    const TMemIniFile ini(SettingsFilePath());
+    TMemIniFile ini(SettingsFilePath());
     SettingsAtStart.reset();
 
     for (int port = 1; port <= MidiPortCount; ++port) {
@@ -620,7 +616,7 @@ bool LoadSettings()
     ReadChordLibrary(ini);
     if (startAllowed && !ini.Readable())
         ReportUnreadableSettings(ini.FileName());
-    KeepSettingsAtStart(ini);
+    KeepSettingsAtStart(std::move(ini));
     return startAllowed;
 }
 

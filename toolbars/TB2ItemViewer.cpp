@@ -385,8 +385,12 @@ void TTBItemViewer::Paint(TCanvas& Canvas, const TRect& ClientAreaRect, bool IsS
             area = Rect(r.Left, r.Top, r.Left + row.ImageColumn, r.Bottom);
             if (hot || checked)
                 Edge(Canvas, area, checked ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
+            // The menu's ground is the button face, on which a dither of the face and the highlight
+            // barely shows: a checked entry's image, such as the current language's flag, read as
+            // unchecked. Around an image the dither takes the shadow, which shows the box pressed; a
+            // check mark shows the state itself.
             if (checked && !IsSelected)
-                FillDither(Canvas, Inflate(area, -1), clBtnFace, clBtnHighlight);
+                FillDither(Canvas, Inflate(area, -1), clBtnFace, imageShown ? clBtnShadow : clBtnHighlight);
             if (checked)
                 area = OffsetRect(area, 1, 1);
         }

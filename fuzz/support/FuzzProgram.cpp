@@ -3,7 +3,9 @@
 #include "midi/uMidi.h"
 #include "platform/midi/MidiLibrary.h"
 #include "platform/os/Paths.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Toolkit.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
@@ -24,21 +26,17 @@ std::string& FolderOfRun()
     return folder;
 }
 
-void RemoveFolderOfRun()
+std::vector<std::string>& MadeFolders()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(FolderOfRun(), ignored);
+    static auto* const folders = new std::vector<std::string>;
+    return *folders;
 }
 
-// A memory file system where there is one: the readers reread their files for every input.
-std::string MakeFolderOfRun()
+void RemoveMadeFolders()
 {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "fretscript-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    return pattern + "/";
+    std::error_code ignored;
+    for (const std::string& folder : MadeFolders())
+        std::filesystem::remove_all(folder, ignored);
 }
 
 std::vector<TComponent*>& KeptWindows()
@@ -70,7 +68,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libharfbuzz\n";
 }
 
-void PrepareFuzzProgram()
+void PrepareFuzzProgram(const std::function<void()>& firstUse)
 {
     static bool prepared = false;
     if (prepared)
@@ -81,18 +79,27 @@ void PrepareFuzzProgram()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     InitializeToolkit(argc, argv);
-    // The toolkit cannot be torn down by the static destructors: it goes first when the run ends.
-    std::atexit(FinalizeToolkit);
-    FolderOfRun() = MakeFolderOfRun();
-    std::atexit(RemoveFolderOfRun);
+    FolderOfRun() = MakeFolderOfRun("fretscript-fuzz");
     SetProgramFolder(FolderOfRun());
     for (const char* folder : {"data", "fsl", "fsp", "tmp"})
         std::filesystem::create_directories(FolderOfRun() + folder);
     // The program starts only with a language patch installed: a minimal one.
     WriteProgramFile("fsl/English.fsl", "### PATCH CONFIGURATION ###\r\n\"Fuzz\"\r\n");
     SetModalResponder([](TForm&) { return mrNo; });
+    SetMessageDlgResponder([](const std::string&, TMsgDlgType) {});
+    SetOpenDialogResponder([](TOpenDialog&) { return false; });
+    SetSaveDialogResponder([](TSaveDialog&) { return false; });
+    SetColorDialogResponder([](TColorDialog&) { return false; });
+    SetFontDialogResponder([](TFontDialog&) { return false; });
     // The engine and the program's start never reach a device of the machine.
     SetMidiDevices({});
+    // Every target draws or measures text: the toolkit's font caches are among the statics made at
+    // first use.
+    TCanvas().TextWidth("0");
+    if (firstUse)
+        firstUse();
+    // The toolkit cannot be torn down by the static destructors: it goes first when the run ends.
+    std::atexit(FinalizeToolkit);
 }
 
 void PrepareFuzzScore()
@@ -115,6 +122,19 @@ void PrepareFuzzEngine()
         return;
     Midi = new cMidi;
     UndoRedo = new cUndoRedo;
+}
+
+std::string MakeFolderOfRun(std::string_view name)
+{
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(name) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    if (MadeFolders().empty())
+        std::atexit(RemoveMadeFolders);
+    MadeFolders().push_back(pattern);
+    return pattern + "/";
 }
 
 std::string WriteProgramFile(std::string_view relative, std::string_view bytes)

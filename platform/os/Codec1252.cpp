@@ -14,6 +14,13 @@ constexpr std::array<char32_t, 32> kHighControls = {
 // Above every code point, so a malformed byte never equals a real character.
 constexpr char32_t kMalformedBase = 0x110000;
 
+// ASCII is the same in the code page and in UTF-8, and most text is nothing else: such text is
+// copied as it stands rather than converted a character at a time.
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 char32_t UnicodeOf(unsigned char byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t(byte);
@@ -176,6 +183,8 @@ std::string Utf16ToUtf8(std::string_view bytes, TUtf16Order order)
 
 std::string AnsiToUtf8(std::string_view bytes)
 {
+    if (IsAscii(bytes))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes)
@@ -185,6 +194,8 @@ std::string AnsiToUtf8(std::string_view bytes)
 
 std::string Utf8ToAnsi(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -206,7 +206,10 @@ public:
         if (const auto existing = section.firstKey.find(FoldedName(key));
             existing != section.firstKey.end()) {
             IniLine& line = section.lines[existing->second];
-            line = ClassifyLine(line.name + "=" + std::string(value));
+            std::string text = line.name + "=" + std::string(value);
+            // The settings are written whole at every close, mostly as the file already holds them.
+            if (text != line.text)
+                line = ClassifyLine(std::move(text));
             return;
         }
         // Only blank lines follow the place, so no key's index moves.
@@ -334,13 +337,21 @@ TMemIniFile::TMemIniFile(const TMemIniFile& other)
 {
 }
 
+TMemIniFile::TMemIniFile(TMemIniFile&& other) noexcept = default;
+
 TMemIniFile::~TMemIniFile() = default;
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const
 {
+    std::optional<std::string> value = ReadValue(section, key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
+std::optional<std::string> TMemIniFile::ReadValue(std::string_view section, std::string_view key) const
+{
     const IniLine* line = contents_->FindValue(StoredName(section), StoredName(key));
-    return line ? AnsiToUtf8(line->value) : std::string(defaultValue);
+    return line ? std::optional(AnsiToUtf8(line->value)) : std::nullopt;
 }
 
 int TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
@@ -378,10 +389,10 @@ bool TMemIniFile::WriteString(std::string_view section, std::string_view key, st
 std::string TMemIniFile::ReadPath(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const
 {
-    if (!ValueExists(section, key))
+    const std::optional<std::string> value = ReadValue(section, key);
+    if (!value)
         return std::string(defaultValue);
-    const std::string value = ReadString(section, key, "");
-    return value.starts_with(kFileUrlStart) ? PathOfFileUrl(value) : value;
+    return value->starts_with(kFileUrlStart) ? PathOfFileUrl(*value) : *value;
 }
 
 bool TMemIniFile::WritePath(std::string_view section, std::string_view key, std::string_view path)

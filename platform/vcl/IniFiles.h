@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
     explicit TMemIniFile(std::string fileName);
     // A copy of the contents in memory, for the same file: changing one leaves the other as it is.
     TMemIniFile(const TMemIniFile& other);
+    // Takes the contents over; what is left may only be destroyed.
+    TMemIniFile(TMemIniFile&& other) noexcept;
     ~TMemIniFile();
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
@@ -46,6 +49,9 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
+    // The key's value, or nothing when the file does not hold the key: one look-up where
+    // ValueExists and ReadString would take two.
+    std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
     // A decimal integer with an optional sign; an absent, empty, malformed or out-of-range value
     // gives the default.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;

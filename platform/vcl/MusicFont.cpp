@@ -31,6 +31,13 @@ bool LoadMusicFont(const std::string& path)
     return true;
 }
 
+void UnloadMusicFonts()
+{
+    QFontDatabase::removeAllApplicationFonts();
+    loadedPaths.clear();
+    ReleaseRealizedFonts();
+}
+
 bool MusicFontSupports(char32_t character)
 {
     TFont font;

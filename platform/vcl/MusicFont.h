@@ -14,6 +14,11 @@ inline constexpr const char* MusicFontFile = "fonts/Fretscript.otf";
 // Loading the same file again does nothing more.
 bool LoadMusicFont(const std::string& path);
 
+// Forgets every file LoadMusicFont made available, so that text in the face falls back to an
+// ordinary font until a file is loaded again: for a run that reads many files in turn, which would
+// otherwise keep them all.
+void UnloadMusicFonts();
+
 // True when the loaded music font itself has a glyph for the character (fallback fonts do not
 // count).
 bool MusicFontSupports(char32_t character);

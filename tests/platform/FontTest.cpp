@@ -373,6 +373,17 @@ TEST(MusicFont, CellIsSymmetricAroundTheBaseline)
     EXPECT_NEAR((top + bottom) / 2.0, 39.5, 1.0);
 }
 
+// A run that reads font files in turn forgets each before the next: the face is then an ordinary
+// font's until the same file is loaded again, which loads it anew rather than take it as known.
+TEST(MusicFont, AnUnloadedFileIsForgottenUntilLoadedAgain)
+{
+    ASSERT_TRUE(MusicFontSupports(U':'));
+    UnloadMusicFonts();
+    EXPECT_FALSE(MusicFontSupports(U':'));
+    EXPECT_TRUE(LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile));
+    EXPECT_TRUE(MusicFontSupports(U':'));
+}
+
 TEST(MusicFont, LoadingAMissingFileFailsQuietly)
 {
     EXPECT_FALSE(LoadMusicFont("/nonexistent/Fretscript.otf"));

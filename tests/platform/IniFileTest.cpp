@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -78,6 +79,8 @@ TEST_F(IniFileTest, ReadsTheWayTheProfileFunctionsDo)
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.value ? c.value : "default");
         EXPECT_EQ(ini.ValueExists(c.section, c.key), c.value != nullptr);
+        EXPECT_EQ(ini.ReadValue(c.section, c.key),
+                  c.value ? std::optional<std::string>(c.value) : std::nullopt);
     }
     EXPECT_TRUE(ini.SectionExists("tunings 6"));
     EXPECT_FALSE(ini.SectionExists("Missing"));
@@ -203,9 +206,13 @@ TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
                         "free text\r\n"
                         "\r\n"
                         "[Config]\r\n"
-                        "A=1\r\n");
+                        "A=1\r\n"
+                        "B = 2\r\n");
     TMemIniFile ini(path);
     ASSERT_TRUE(ini.WriteString("GENERAL", "version", "400")); // keeps the stored spelling
+    // The same value is written in the writer's form, whether or not the line already held it so.
+    ASSERT_TRUE(ini.WriteString("Config", "A", "1"));
+    ASSERT_TRUE(ini.WriteString("Config", "B", "2"));
     ASSERT_TRUE(ini.WriteString("General", "New", "x")); // after the section's last line, before the blank
     ASSERT_TRUE(ini.WriteString("Window Position", "PrintPreview", "1,2,3,4,0"));
     ASSERT_TRUE(ini.UpdateFile());
@@ -217,6 +224,7 @@ TEST_F(IniFileTest, WritesChangeOneLineAndKeepEverythingElse)
                           "\r\n"
                           "[Config]\r\n"
                           "A=1\r\n"
+                          "B=2\r\n"
                           "[Window Position]\r\n"
                           "PrintPreview=1,2,3,4,0\r\n");
 }

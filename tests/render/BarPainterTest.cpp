@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -580,20 +581,31 @@ struct EndingCase
 {
     const char* Name;
     int TypeDiag; // 0: no diagram
-    // The last column of the bracket's top stroke from the bar's start line: the beat of bar 2 stands
-    // 23 columns after the line, the diagram's routine 13, 15 or 17 left of it, its grid further 0, 1
-    // or 2 left, its marks and barres on string 6 reach 1, 2 or 2 more, so the diagram would start 9,
-    // 5 or 2 columns after the line. The label "1", 7 columns wide in Arial 9, needs 2 + 7 + 2: the
-    // beats move right until the diagram starts at 11, and the stroke stops 2 columns before it (its
-    // end column left out).
+    // The row of the bracket's top stroke, above the first string's line: 47, or a blank row over the
+    // marks of the diagram under it where the row has room above them. The small diagram's grid starts
+    // 29 + 25 rows over the string, the medium one's 27 + 25 + 7 and the large one's 27 + 25 + 12; the
+    // nut stands 2 rows higher and the open strings' marks 4, 5 or 6 over it: the marks' tops are 60,
+    // 66 and 72 rows up, the last past the row's top 70 rows over the string.
+    int StrokeRise;
+    // The last column of the stroke from the bar's start line: 37 over the diagram or without one.
+    // Under the large diagram's marks it stops short of the diagram: the beat of bar 2 stands 23
+    // columns after the line, the diagram's routine 17 left of it, its grid 2 further left, its marks
+    // and barres on string 6 reach 2 more, so the diagram would start 2 columns after the line. The
+    // label "1", 7 columns wide in Arial 9, needs 2 + 7 + 2: the beats move right until the diagram
+    // starts at 11, and the stroke stops 2 columns before it (its end column left out).
     int StrokeEnd;
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class EndingOverDiagramTest : public BarPainterTest, public testing::WithParamInterface<EndingCase>
 {
 };
 
-TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
+TEST_P(EndingOverDiagramTest, TheBracketRisesOverTheDiagramOrStopsBeforeIt)
 {
     const EndingCase& c = GetParam();
     ParamEcran.TypeDiag = std::max(c.TypeDiag, 1);
@@ -618,19 +630,25 @@ TEST_P(EndingOverDiagramTest, TheBracketStopsBeforeTheDiagram)
     const TRect diagram = InkBounds(Line.Canvas(), Rect(0, 0, Line.Width(), FirstStringY));
 
     PaintBarLines(Row(Cell(2)), *Cell(2), 0);
-    const int row = FirstStringY - 47;
+    const int row = FirstStringY - c.StrokeRise;
     for (int col = x; col <= c.StrokeEnd + x; ++col) {
         EXPECT_EQ(Line.Canvas().Pixels(col, row), Black) << "column " << col - x;
     }
     EXPECT_EQ(Ink(Line.Canvas(), Rect(x + c.StrokeEnd + 1, row, x + 60, row + 1)), 0);
-    EXPECT_EQ(Line.Canvas().Pixels(x, row + 1), Black) << "the hook";
+    for (int y = row + 1; y <= FirstStringY - 30; ++y) {
+        EXPECT_EQ(Line.Canvas().Pixels(x, y), Black) << "the hook, " << FirstStringY - y << " rows up";
+    }
+    if (c.TypeDiag > 0) {
+        // The stroke keeps a blank row over the diagram, or a blank column before it.
+        EXPECT_FALSE(Meet(Rect(x, row - 1, x + c.StrokeEnd + 1, row + 1), diagram));
+    }
     // The label "1" finds room before the diagram in every size.
-    EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, 0, Line.Width(), FirstStringY)), diagram));
+    EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, row + 2, Line.Width(), FirstStringY)), diagram));
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeDiag, EndingOverDiagramTest,
-                         testing::Values(EndingCase{"NoDiagram", 0, 37}, EndingCase{"Small", 3, 8},
-                                         EndingCase{"Medium", 2, 8}, EndingCase{"Large", 1, 8}),
+                         testing::Values(EndingCase{"NoDiagram", 0, 47, 37}, EndingCase{"Small", 3, 62, 37},
+                                         EndingCase{"Medium", 2, 68, 37}, EndingCase{"Large", 1, 47, 8}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The label over an ending names the passes it is played on, as the printed page names them: the

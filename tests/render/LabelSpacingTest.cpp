@@ -1834,10 +1834,17 @@ TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
     TBitmap& row = Row(cell);
     PaintBarCell(row, *cell, 0);
 
-    // Above the first string, where the bar lines do not reach and the bar number stands lower.
+    // Above the first string, where the bar lines do not reach and the bar number stands lower. The
+    // bracket's top stroke may pass over the diagrams, a blank row clear; its hook and label, under it,
+    // stand before them.
     ClearLineBitmap(row);
     PaintBarLines(row, *cell, 0);
-    const Columns ending = InkBetween(row, 0, F - 15);
+    int stroke = 0;
+    while (stroke < F - 15 && InkBetween(row, stroke, stroke).Empty()) {
+        ++stroke;
+    }
+    const Columns ending = InkBetween(row, stroke + 1, F - 15);
+    const Columns strokeColumns = InkBetween(row, stroke, stroke);
     ClearLineBitmap(row);
     for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
         PaintBeatChord(row, *cell, *beat);
@@ -1848,6 +1855,9 @@ TEST_P(EndingOverDiagramsTest, StandsApartFromTheFirstDiagram)
     ASSERT_FALSE(diagrams.Empty());
     EXPECT_EQ(ending.Left, 100 + ParamEcran.MargeGaucheLignes) << "the hook left its bar line";
     EXPECT_GE(diagrams.Left - ending.Right - 1, 4) << "the ending nearly touches the diagram";
+    if (strokeColumns.Right >= diagrams.Left) {
+        EXPECT_TRUE(InkBetween(row, 0, stroke + 1).Empty()) << "the stroke runs into the diagram's marks";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

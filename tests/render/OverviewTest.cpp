@@ -307,6 +307,24 @@ TEST_F(OverviewTest, AClickOnATrackHiddenFromTheMultitrackViewShowsIt)
     EXPECT_EQ(Affichage->VisibleTrackCount, 3);
 }
 
+// A click on another track's cell tells the tools of the cursor's track, as a click on the score does:
+// the fretboard took the strings of the track it showed before, a bass's neck its guitar's six, and the
+// percussion assistant stayed as it was.
+TEST_F(OverviewTest, AClickOnAnotherTrackTellsTheToolsOfTheCursorsTrack)
+{
+    MakeScore(2, 2);
+    Score().Tracks[2]->Drum = 1;
+    PutCursor(1, 1);
+    int told = 0;
+    MainFormLink.OnUpdatePercussionAssistant = [&told] { ++told; };
+    MoveCursorToOverviewCell(25, 5);
+    EXPECT_EQ(told, 0) << "the same track";
+    MoveCursorToOverviewCell(5, 25);
+    ASSERT_EQ(Score().CursorTrackNumber, 2);
+    EXPECT_EQ(told, 1);
+    MainFormLink.OnUpdatePercussionAssistant = nullptr;
+}
+
 TEST_F(OverviewTest, AClickDuringPlaybackPlaysOnFromTheNewCell)
 {
     MakeScore(4, 1);

@@ -319,6 +319,14 @@ TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
     const std::vector<TColor> whole = print(175);
 
     ExpectAddedMarkStandsClear(whole, curve, marks, Bitmap.Width(), clWhite);
+    // And it rises no further than a text's cell over the highest mark: over a wave the music font's
+    // cell reaches far above the ink, and the amount stood over that cell, two amounts higher.
+    const PixelBox amount = DifferenceBox(whole, curve, Bitmap.Width());
+    const auto inked = std::find_if(curve.begin(), curve.end(), [](TColor p) { return p != clWhite; });
+    ASSERT_NE(inked, curve.end());
+    SelectPrintFont(Bitmap.Canvas(), FontEff_Prt);
+    EXPECT_GE(amount.Bottom,
+              static_cast<int>(inked - curve.begin()) / Bitmap.Width() - Bitmap.Canvas().TextHeight("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -726,6 +726,48 @@ TEST_F(PrintLayoutTest, NothingIsDrawnRightOfOrBelowThePrintZone)
     }
 }
 
+// The string lines inside a staff break off behind the time signature's digits, which they would cross,
+// whatever the strings' count: on a bass's four strings each digit stands on an inner line. Between the
+// staff's start and the first beat each inner line has a blank column each side of the digits; the outer
+// lines run whole.
+class PrintedTimeSignatureTest : public PrintLayoutTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PrintedTimeSignatureTest, TheInnerStringLinesBreakOffBehindItsDigits)
+{
+    const int strings = GetParam();
+    Score().FirstTrack->StringCount = strings;
+    FillBars(2, FourQuarters);
+    Render(1);
+    const TCanvas& page = Page.Canvas();
+    // The string lines are the first rows inked between the first two beats.
+    const int between = (PrintColumn(BeatX(1, 1)) + PrintColumn(BeatX(1, 2))) / 2;
+    std::vector<int> lines;
+    for (int y = 1; y < 1080 && static_cast<int>(lines.size()) < strings; ++y)
+        if (page.Pixels(between, y) != clWhite && page.Pixels(between, y - 1) == clWhite)
+            lines.push_back(y);
+    ASSERT_EQ(static_cast<int>(lines.size()), strings);
+    // The staff starts where the first string's line does, right of the tuning letters.
+    const int right = PrintColumn(BeatX(1, 1)) - 6;
+    int left = right;
+    while (left > 0 && page.Pixels(left - 1, lines[0]) != clWhite)
+        --left;
+    ASSERT_LT(left + 20, right);
+    for (int s = 1; s <= strings; ++s) {
+        int blank = 0;
+        for (int x = left; x < right; ++x)
+            blank += page.Pixels(x, lines[static_cast<std::size_t>(s - 1)]) == clWhite ? 1 : 0;
+        if (s == 1 || s == strings)
+            EXPECT_EQ(blank, 0) << "string " << s;
+        else
+            EXPECT_GE(blank, 2) << "string " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintedTimeSignatureTest, testing::Values(4, 5, 6, 7),
+                         [](const auto& info) { return std::to_string(info.param) + "_strings"; });
+
 TEST_F(PrintLayoutTest, AOneBarScoreIsOnePageWithoutAFooter)
 {
     // The footer's corner above the bottom right margin stays white; a second page has it.

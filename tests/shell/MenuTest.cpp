@@ -15,6 +15,7 @@
 #include "toolbars/TB2MRU.h"
 #include "toolbars/TB2Toolbar.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -423,6 +424,21 @@ TEST_F(MenuTest, TheFlagsAreTheFourKnownLanguagesAndTheLanguageMenuShowsThem)
     EXPECT_TRUE(shown.contains(unionRed));
     EXPECT_TRUE(shown.contains(unionBlue));
     EXPECT_FALSE(shown.contains(clFuchsia));
+
+    // The current language's entry reads as chosen: its flag stands in a pressed box dithered with the
+    // button shadow, every other pixel of the box's rows around the flag, where a dither with the
+    // highlight hardly parted from the menu's ground.
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    int shaded = 0;
+    TWhenMenuOpens again([&](TTBPopupWindow& menu) {
+        for (const std::vector<TColor>& row : ShownPixels(*menu.Client()))
+            shaded += static_cast<int>(
+                std::count(row.begin(), row.begin() + std::min<std::size_t>(row.size(), 24), shadow));
+        QueueKey(menu, VK_ESCAPE, 0);
+    });
+    MainFormLink.Item(TMainItem::TBSI_Language)->Popup(0, 0, false, TTBPopupAlignment::Left, false);
+    EXPECT_TRUE(HandleQueuedMessages());
+    EXPECT_GT(shaded, 80);
 }
 
 } // namespace
