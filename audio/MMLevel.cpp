@@ -224,7 +224,8 @@ int TMMCustomLevel::ValueToLevel(int Value) const
     if (logarithmic) {
         const float x = static_cast<float>(Value) / FullScale;
         const float db = 20 * std::log10(std::max(x, 0.000001f));
-        return std::max(static_cast<int>(std::lrint((db + LevelFloorDecibels) * segments / LevelFloorDecibels)), 0);
+        return std::max(
+            static_cast<int>(std::lrint((db + LevelFloorDecibels) * segments / LevelFloorDecibels)), 0);
     }
     // The value at the foot of the decibel scale, about 582.7.
     const double floor = FullScale / std::pow(10.0, LevelFloorDecibels / 20);

@@ -26,9 +26,10 @@ bool ReadNoteFret(const std::string& text, int& fret)
 } // namespace
 
 TFEffetGraceNote::TFEffetGraceNote(TComponent* AOwner)
-    : TFretEffectForm(AOwner, "Grace Note", 392, 290, 74, 48, GraceNoteHelpTopic), Radio1(new TRadioButton(GBNote)),
-      Radio2(new TRadioButton(GBNote)), CDuration1(new TRadioButton(GBDuration)),
-      CDuration2(new TRadioButton(GBDuration)), CDuration3(new TRadioButton(GBDuration)),
+    : TFretEffectForm(AOwner, "Grace Note", 392, 290, 74, 48, GraceNoteHelpTopic),
+      Radio1(new TRadioButton(GBNote)), Radio2(new TRadioButton(GBNote)),
+      CDuration1(new TRadioButton(GBDuration)), CDuration2(new TRadioButton(GBDuration)),
+      CDuration3(new TRadioButton(GBDuration)),
       // A sixty-fourth, a thirty-second and a sixteenth note: four, three and two flags.
       Image4(PlaceNoteValueOption(GBDuration, CDuration1, 4, 40, 24)),
       Image5(PlaceNoteValueOption(GBDuration, CDuration2, 3, 160, 24)),

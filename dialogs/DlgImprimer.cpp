@@ -54,9 +54,10 @@ TFImprimer::TFImprimer(TComponent* AOwner)
 void TFImprimer::Prepare(const TPrinter& printer, int count)
 {
     pageCount = count;
-    Lib_Destination->SetCaption(printer.Exists() ? ReplaceFirst(PatchSection(PrintDialogSection).Item(PrinterText),
-                                                                "%s", printer.PrinterName())
-                                                 : PatchSection(PrintDialogSection).Item(NoPrinterText));
+    Lib_Destination->SetCaption(
+        printer.Exists()
+            ? ReplaceFirst(PatchSection(PrintDialogSection).Item(PrinterText), "%s", printer.PrinterName())
+            : PatchSection(PrintDialogSection).Item(NoPrinterText));
     Ed_From->SetText("1");
     Ed_To->SetText(std::to_string(count));
 }

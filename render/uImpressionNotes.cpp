@@ -732,7 +732,8 @@ std::vector<TRect> BendsAlongSlur(TCanvas& canvas, const cMesurePiste& cell, cAc
             const cEffet_Bend* bend = note && note->Effects ? note->Effects->Bend.get() : nullptr;
             if (bend && PrintedBend(bend->Type)) {
                 const std::vector<TRect> boxes =
-                    PlaceBend(canvas, cell, *other, string, bend->Type, bend->Value, PrintBeatX(*other)).Boxes();
+                    PlaceBend(canvas, cell, *other, string, bend->Type, bend->Value, PrintBeatX(*other))
+                        .Boxes();
                 bends.insert(bends.end(), boxes.begin(), boxes.end());
             }
         }
@@ -978,8 +979,9 @@ void DrawPrintSlur(cMesurePiste& cell, cAccord& beat, const std::string& fretTex
     int labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, left, right);
     if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
         const bool nextAfter = next.Beat && PrintBeatX(*next.Beat) > end;
-        labelLeft = LabelLeftClearOf(marks, centred, labelTop, size, std::min(left, PrintColumn(x)),
-                                     nextAfter ? std::max(right, PrintColumn(PrintBeatX(*next.Beat))) : right);
+        labelLeft =
+            LabelLeftClearOf(marks, centred, labelTop, size, std::min(left, PrintColumn(x)),
+                             nextAfter ? std::max(right, PrintColumn(PrintBeatX(*next.Beat))) : right);
     }
     if (!LabelClearOf(marks, labelLeft, labelTop, size)) {
         labelLeft = LabelLeftClearOf(texts, centred, labelTop, size, left, right);
@@ -1085,8 +1087,8 @@ namespace {
 double LyricsTop(const cMesurePiste& cell)
 {
     const TZoneImpression& p = ParamImp;
-    const double underRhythm =
-        PrintStringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt + p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
+    const double underRhythm = PrintStringCount(cell) * p.StringGap_Prt + p.RhythmDrop_Prt +
+                               p.TupletDrop_Prt + p.TupletBracket_Prt + 1.3;
     return std::max(underRhythm, cell.Track->PrintLyricsTop);
 }
 

@@ -433,8 +433,8 @@ void DrawPrintChordAbove(cMesurePiste& cell, int beatIndex)
     case TChordMark::Name: {
         SelectPrintFont(canvas, "FontAcc_Prt", ParamImp.FontAcc_Prt);
         const std::string& name = beat.Diagram()->Chord.Name;
-        PrintText(canvas, AnchoredLeftInside(PrintBeatX(beat), name), CentredTop(canvas, ChordNameMiddle(), name),
-                  name);
+        PrintText(canvas, AnchoredLeftInside(PrintBeatX(beat), name),
+                  CentredTop(canvas, ChordNameMiddle(), name), name);
         break;
     }
     case TChordMark::Diagram:

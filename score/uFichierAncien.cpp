@@ -353,8 +353,8 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
         beat.Diagram()->Chord = ReadLegacyChord(version, file);
     }
     if (FlagSet(flagsA, 0)) {
-        std::string text =
-            version >= CharacterRunVersion ? file.CharacterRun(OldTextCapacity) : file.ShortString(OldTextCapacity);
+        std::string text = version >= CharacterRunVersion ? file.CharacterRun(OldTextCapacity)
+                                                          : file.ShortString(OldTextCapacity);
         if (!text.empty()) {
             beat.Text() = std::make_unique<cTexte>();
             beat.Text()->Text = std::move(text);

@@ -163,7 +163,8 @@ TFBatterie::TFBatterie(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->SetDefault(true);
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
 
-    BT_Aide = MakeHelpButton(this, DrumsFormWidth - 26, KitTop + KitHeight + 10, HelpContextNumber, DrumsHelpTopic);
+    BT_Aide =
+        MakeHelpButton(this, DrumsFormWidth - 26, KitTop + KitHeight + 10, HelpContextNumber, DrumsHelpTopic);
     CloseOnEscape(this);
     OnClose = [this](TObject*, TCloseAction& action) {
         if (Batterie == this)

@@ -153,14 +153,14 @@ TFBrowser::TFBrowser(TComponent* AOwner)
     : TForm(AOwner), Panel1(new TPanel(this)), BT_ScannerSousRep(new TSpeedButton(this)),
       BT_Fermer(new TSpeedButton(this)), Ecouter(new TSpeedButton(this)),
       JumpAfter(new TRzLineComboBox(this)),
-      BT_Aide(MakeHelpButton(this, 0, 0, BrowserHelpContext, BrowserHelpTopic)), Panel_Gauche(new TPanel(this)),
-      SystemTreeView1(new TRzDirectoryTree(this)), Splitter1(new TSplitter(this)),
-      Panel_Droite(new TPanel(this)), ListView1(new TListView(this)), Panel3(new TPanel(this)),
-      Lab_Title(new TLabel(this)), Lab_Author(new TLabel(this)), Lab_Note(new TLabel(this)),
-      Lab_Bars(new TLabel(this)), Lab_GBD(new TLabel(this)), TitleLib(new TLabel(this)),
-      AuthorLib(new TLabel(this)), NoteLib(new TLabel(this)), NbBarLib(new TLabel(this)),
-      NbGBDLib(new TLabel(this)), StatusBar1(new TStatusBar(this)), StopButton(new TSpeedButton(this)),
-      SubDir(new TSpeedButton(this))
+      BT_Aide(MakeHelpButton(this, 0, 0, BrowserHelpContext, BrowserHelpTopic)),
+      Panel_Gauche(new TPanel(this)), SystemTreeView1(new TRzDirectoryTree(this)),
+      Splitter1(new TSplitter(this)), Panel_Droite(new TPanel(this)), ListView1(new TListView(this)),
+      Panel3(new TPanel(this)), Lab_Title(new TLabel(this)), Lab_Author(new TLabel(this)),
+      Lab_Note(new TLabel(this)), Lab_Bars(new TLabel(this)), Lab_GBD(new TLabel(this)),
+      TitleLib(new TLabel(this)), AuthorLib(new TLabel(this)), NoteLib(new TLabel(this)),
+      NbBarLib(new TLabel(this)), NbGBDLib(new TLabel(this)), StatusBar1(new TStatusBar(this)),
+      StopButton(new TSpeedButton(this)), SubDir(new TSpeedButton(this))
 {
     SetCaption("Browser");
     SetBounds(0, 0, 760, 520);

@@ -16,7 +16,7 @@ namespace {
 
 // A format record as a file stores it, field by field.
 TWaveFormatEx AcmFormat(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t avg,
-                     std::uint16_t align, std::uint16_t bits, std::uint16_t extra = 0)
+                        std::uint16_t align, std::uint16_t bits, std::uint16_t extra = 0)
 {
     return TWaveFormatEx{tag, channels, rate, avg, align, bits, extra};
 }
@@ -216,8 +216,9 @@ TEST(ACMSupport, PcmEquivalentIsSixteenBitPcmOfTheSameChannelsAndRate)
     std::memset(&pcm, 0xAA, sizeof pcm);
     const TWaveFormatEx adpcmStereo = AcmFormat(2, 2, 22050, 22311, 1024, 4, 32);
     GetPCMEquivalent(&adpcmStereo, pcm);
-    EXPECT_EQ(FormatBytes(&pcm), (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x22, 0x56, 0x00, 0x00, 0x88,
-                                                      0x58, 0x01, 0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(FormatBytes(&pcm),
+              (std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00, 0x22, 0x56, 0x00, 0x00, 0x88, 0x58, 0x01,
+                                         0x00, 0x04, 0x00, 0x10, 0x00, 0x00, 0x00}));
 
     const TWaveFormatEx mpeg = AcmFormat(0x55, 2, 44100, 16000, 1, 0, 12);
     GetPCMEquivalent(&mpeg, pcm);

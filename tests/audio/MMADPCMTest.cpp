@@ -69,7 +69,8 @@ std::vector<int> Samples16(const AdpcmBytes& bytes, int count)
     return samples;
 }
 
-int Decode(const TADPCMWaveFormat& format, const TWaveFormatEx& dest, const AdpcmBytes& data, AdpcmBytes& output)
+int Decode(const TADPCMWaveFormat& format, const TWaveFormatEx& dest, const AdpcmBytes& data,
+           AdpcmBytes& output)
 {
     return MSADPCMDecode(&format.wfx, &dest, data.data(), int(data.size()), output.data(),
                          int(output.size()));

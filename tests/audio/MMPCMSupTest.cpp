@@ -145,9 +145,9 @@ TEST(PcmConvert, DropsOrRepeatsFramesForAnotherRate)
     const Bytes source{1, 2, 3, 4, 5, 6};
     for (const Case& c : cases) {
         Bytes written(c.expected.size(), 0);
-        EXPECT_EQ(
-            pcmConvert(PcmFormat(8, 1, c.toRate), written.data(), PcmFormat(8, 1, c.fromRate), source.data(), 6),
-            static_cast<int>(c.expected.size()))
+        EXPECT_EQ(pcmConvert(PcmFormat(8, 1, c.toRate), written.data(), PcmFormat(8, 1, c.fromRate),
+                             source.data(), 6),
+                  static_cast<int>(c.expected.size()))
             << c.fromRate << " to " << c.toRate;
         EXPECT_EQ(written, c.expected) << c.fromRate << " to " << c.toRate;
     }
@@ -157,7 +157,8 @@ TEST(PcmConvert, RefusesFormatsItCannotHandle)
 {
     Bytes written(8);
     const Bytes source(8, 128);
-    EXPECT_EQ(pcmConvert(PcmFormat(8, 1, 8000), written.data(), PcmFormat(24, 1, 8000), source.data(), 8), -1);
+    EXPECT_EQ(pcmConvert(PcmFormat(8, 1, 8000), written.data(), PcmFormat(24, 1, 8000), source.data(), 8),
+              -1);
     EXPECT_EQ(pcmConvert(PcmFormat(8, 4, 8000), written.data(), PcmFormat(8, 1, 8000), source.data(), 8), -1);
     EXPECT_EQ(pcmConvertedSize(PcmFormat(8, 1, 8000), PcmFormat(8, 1, 0), 8), -1);
     EXPECT_EQ(pcmConvert(PcmFormat(8, 1, 8000), written.data(), PcmFormat(8, 1, 8000), source.data(), 0), 0);

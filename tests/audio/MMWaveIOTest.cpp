@@ -173,8 +173,8 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
          "RIFF" + Le32(0) + "WAVE" + fmt16 + "data" + Le32(0) + std::string(11, '\xFF'), 44, 10, 5, 2, 16000},
         // Measured in blocks of 3 (9 and 6 bytes), then kept in whole frames of 4.
         {"block align 3 for 16-bit stereo",
-         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", ImageCounting(10))), 44, 8, 2, 4,
-         32000},
+         Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", ImageCounting(10))), 44, 8, 2,
+         4, 32000},
         {"block align 3, 8 bytes",
          Riff(Chunk("fmt ", Fields(1, 2, 8000, 24000, 3, 16)) + Chunk("data", ImageCounting(8))), 44, 4, 1, 4,
          32000},
@@ -185,14 +185,15 @@ TEST(WaveFileIO, MeasuresTheDataAndNormalisesPcmFormats)
          20, 5, 5, 1, 8000},
         // 4 bytes stated and 10 to the end of the file: the header of a next chunk would need 8 of
         // the 6 behind the stated size, so the data runs to the end.
-        {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + ImageCounting(10)), 44, 10, 5, 2,
-         16000},
+        {"data size short of the file's end", Riff(fmt16 + "data" + Le32(4) + ImageCounting(10)), 44, 10, 5,
+         2, 16000},
         // A data size left at 0, and another chunk straight after its header: no data at all.
         {"data size 0 before another chunk", Riff(fmt16 + "data" + Le32(0) + Chunk("cue ", "abcd")), 44, 0, 0,
          2, 16000},
-        {"data size beyond the file", Riff(fmt16 + "data" + Le32(5000) + ImageCounting(7)), 44, 6, 3, 2, 16000},
-        {"RIFF size beyond the file", "RIFF" + Le32(5000) + "WAVE" + fmt16 + Chunk("data", ImageCounting(6)), 44,
-         6, 3, 2, 16000},
+        {"data size beyond the file", Riff(fmt16 + "data" + Le32(5000) + ImageCounting(7)), 44, 6, 3, 2,
+         16000},
+        {"RIFF size beyond the file", "RIFF" + Le32(5000) + "WAVE" + fmt16 + Chunk("data", ImageCounting(6)),
+         44, 6, 3, 2, 16000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -252,8 +252,8 @@ struct ExportTempoCase
 TEST(TempoBytesTest, AreTheMicrosecondsPerQuarterClampedToThreeBytes)
 {
     const ExportTempoCase cases[] = {{120, 0x07, 0xA1, 0x20}, {4, 0xE4, 0xE1, 0xC0}, {250, 0x03, 0xA9, 0x80},
-                               {3, 0xFF, 0xFF, 0xFF},   {1, 0xFF, 0xFF, 0xFF}, {0, 0xFF, 0xFF, 0xFF},
-                               {-60, 0xFF, 0xFF, 0xFF}};
+                                     {3, 0xFF, 0xFF, 0xFF},   {1, 0xFF, 0xFF, 0xFF}, {0, 0xFF, 0xFF, 0xFF},
+                                     {-60, 0xFF, 0xFF, 0xFF}};
     for (const ExportTempoCase& c : cases) {
         uint8_t b1 = 0, b2 = 0, b3 = 0;
         TempoToBytes(c.Bpm, b1, b2, b3);

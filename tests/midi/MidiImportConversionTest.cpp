@@ -700,8 +700,8 @@ TEST_F(MidiImportConversionTest, ANoteAFewTicksEarlyLeavesTheQuarterBeforeItOnTh
     };
     for (const Case c : cases) {
         const uint32_t quarter = c.Resolution;
-        const std::vector<TImportMessage> messages = {On(0, 60), Off(quarter / 2, 60),
-                                                On(quarter / 2 - c.Early, 62), Off(quarter + c.Early, 62)};
+        const std::vector<TImportMessage> messages = {
+            On(0, 60), Off(quarter / 2, 60), On(quarter / 2 - c.Early, 62), Off(quarter + c.Early, 62)};
         Convert(SmfBytes(1, int(c.Resolution), {messages}), {{"Guitar"}}, 1, {c.Grid, c.Grid, false});
         EXPECT_EQ(Bars(), "240:1=60 240r 480:1=62 960r") << c.Resolution << " " << c.Early << " " << c.Grid;
     }
@@ -788,7 +788,7 @@ TEST_F(MidiImportConversionTest, ANoteHeldUnderMovingNotesIsTiedOnItsStringAsLon
 
 // The file's times scaled from 480 to the quarter to its resolution, rounded to its ticks.
 std::vector<TImportMessage> AtResolution(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& timed,
-                                   uint32_t resolution)
+                                         uint32_t resolution)
 {
     std::vector<TImportMessage> messages;
     uint32_t time = 0;

@@ -188,7 +188,8 @@ class FakePlayback : public ::testing::Test
 protected:
     FakePlayback() : bytes(Counting(0, 200)), buffers(bytes, 100)
     {
-        EXPECT_EQ(WaveOutService().Open(WaveOutMapper, PlaybackMono8, window.Handle(), playback), PlaybackDone);
+        EXPECT_EQ(WaveOutService().Open(WaveOutMapper, PlaybackMono8, window.Handle(), playback),
+                  PlaybackDone);
     }
 
     static std::string Counting(int from, int count)

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // With the default spacings the first string lies at y = 70 and the sixth at 120.
 constexpr int F = 70;
 constexpr int L = 120;

@@ -85,10 +85,13 @@ TEST_P(LegatoLabelTextTest, NamesTheDirectionOfTheLegato)
     EXPECT_EQ(InkShape(Bitmap, 0, 0, Bitmap.Width() - 1, y - 9), LabelShape(c.Label));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frets, LegatoLabelTextTest,
-    testing::Values(LegatoLabelCase{"Up", 5, false, 7, "H.O."}, LegatoLabelCase{"UpFromAGhostNote", 5, true, 7, "H.O."},
-                    LegatoLabelCase{"Down", 7, false, 5, "P.O."}, LegatoLabelCase{"UpToTwoDigits", 9, false, 10, "H.O."}),
-    [](const testing::TestParamInfo<LegatoLabelCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Frets, LegatoLabelTextTest,
+                         testing::Values(LegatoLabelCase{"Up", 5, false, 7, "H.O."},
+                                         LegatoLabelCase{"UpFromAGhostNote", 5, true, 7, "H.O."},
+                                         LegatoLabelCase{"Down", 7, false, 5, "P.O."},
+                                         LegatoLabelCase{"UpToTwoDigits", 9, false, 10, "H.O."}),
+                         [](const testing::TestParamInfo<LegatoLabelCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace

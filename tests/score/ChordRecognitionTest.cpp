@@ -177,8 +177,8 @@ TEST_F(ChordRecognitionTest, ComplexityWeighsTypeExtensionAlterationsAddAndOmiss
     }
 }
 
-// TextbookVoicings chords as semitones above the root, each with a voicing from a chord book on standard tuning
-// and the name the builder's vocabulary gives it.
+// TextbookVoicings chords as semitones above the root, each with a voicing from a chord book on standard
+// tuning and the name the builder's vocabulary gives it.
 struct TextbookVoicing
 {
     const char* Chord;

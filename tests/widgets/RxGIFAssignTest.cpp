@@ -28,8 +28,8 @@ std::vector<TColor> Row(const TBitmap& bitmap)
 TEST(GifAssignment, ImageFromOneOfItsOwnFramesKeepsThatFrameAndTheColours)
 {
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 7, 0) + Descriptor(2, 1) + pixels01 +
-                        GraphicControl(0x01, 9, 1) + Descriptor(2, 1) + pixels01 + ";");
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 7, 0) + Descriptor(2, 1) +
+                        pixels01 + GraphicControl(0x01, 9, 1) + Descriptor(2, 1) + pixels01 + ";");
     ASSERT_EQ(2, image.FrameCount());
     // The source frame is dropped by the reset it causes, and must still be read afterwards.
     image.Assign(image.Frame(1));
@@ -57,8 +57,8 @@ TEST(GifAssignment, FrameOfAnotherImageBringsItsImagesColoursAndATableOfItsOwn)
 TEST(GifAssignment, FrameFromAnImageTakesItsActiveFrameOrFrameZero)
 {
     TGIFImage source;
-    source.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 1, 0) + Descriptor(2, 1) + pixels01 +
-                         GraphicControl(0, 2, 0) + Descriptor(2, 1) + pixels01 + ";");
+    source.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0, 1, 0) + Descriptor(2, 1) +
+                         pixels01 + GraphicControl(0, 2, 0) + Descriptor(2, 1) + pixels01 + ";");
     TGIFImage target;
     target.AppendFrame(RedBluePixels({0}, 8));
     for (const int active : {1, -1, 5}) {
@@ -101,8 +101,8 @@ TEST(GifAssignment, BitmapBecomesOneTrueColourFrameWithItsKeyColour)
 TEST(GifAssignment, ImageIntoABitmapCarriesTheActiveFramesKeyColour)
 {
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
-                        ";");
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) +
+                        pixels01 + ";");
     TBitmap bitmap;
     image.AssignTo(bitmap);
     EXPECT_EQ((std::vector<TColor>{red, blue}), Row(bitmap));

@@ -110,8 +110,8 @@ TEST(GifReading, ApplicationBlockSizeBeyondItsFixedPartIsComparedOverElevenBytes
 TEST(GifReading, GraphicControlOnTheGlobalTableGivesTheKeyColour)
 {
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
-                        ";");
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) +
+                        pixels01 + ";");
     EXPECT_EQ(blue, image.Frame(0).KeyColor);
     EXPECT_TRUE(image.Transparent());
 }
@@ -155,7 +155,8 @@ TEST(GifReading, InterlacedRowsArriveInFourPasses)
     // size 2, codes clear, 0, 0, 1 in 3 bits, then (the next free code having reached 8) 1, 0, end
     // in 4 bits -> bytes 0x04 0x12 0x50.
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
+    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) +
+                        "\x02\x03\x04\x12\x50\x00;"s);
     EXPECT_FALSE(image.Frame(0).FrameDamaged);
     EXPECT_EQ((std::vector<int>{0, 1, 1, 0, 0}), Indices(image.Frame(0)));
 }
@@ -291,8 +292,8 @@ TEST(GifReading, CommentsAfterTheLastImageBelongToTheImage)
 TEST(GifDrawing, KeyColourLeavesTheGroundShowing)
 {
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) + pixels01 +
-                        ";");
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x01, 0, 1) + Descriptor(2, 1) +
+                        pixels01 + ";");
     TBitmap target;
     target.SetSize(2, 1);
     target.Canvas().Brush().SetColor(clLime);
@@ -413,8 +414,8 @@ TEST(GifWriting, ReadThenWrittenKeepsEachFramesData)
 {
     const std::string frameData = "\x02\x02\x44\x0A\x00"s;
     TGIFImage image;
-    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
-                        Descriptor(2, 1, 0x40) + frameData + ";");
+    image.LoadFromBytes(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) +
+                        frameData + Descriptor(2, 1, 0x40) + frameData + ";");
     EXPECT_EQ(LogicalScreen("GIF89a", 2, 1) + GraphicControl(0x05, 7, 1) + Descriptor(2, 1) + frameData +
                   Descriptor(2, 1, 0x40) + frameData + ";",
               image.SaveToBytes());
@@ -493,7 +494,8 @@ TEST(GifProgress, DecodingTellsItsStartTheShareOfTheCodesReadAndItsEnd)
     // third code the second, the sixth (the last pixel, after which decoding ends) the third.
     TGIFImage image;
     ProgressLog log(image);
-    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) + "\x02\x03\x04\x12\x50\x00;"s);
+    image.LoadFromBytes(LogicalScreen("GIF87a", 1, 5) + Descriptor(1, 5, 0x40) +
+                        "\x02\x03\x04\x12\x50\x00;"s);
     EXPECT_EQ(log.notices, (std::vector<Notice>{{psStarting, 0, ""},
                                                 {psRunning, 33, ""},
                                                 {psRunning, 66, ""},

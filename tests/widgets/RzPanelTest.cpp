@@ -334,12 +334,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 200 x 300 down the left: the zones are stacked, each under a bar 13 high; One's close
         // button is (186, 1, 199, 12), its raised edge leaving (188, 3, 197, 10) and a 5-pixel
         // cross from (190, 4).
-        PanelDockCase{"Left", alLeft, Rect(0, 13, 200, 150), Rect(0, 163, 200, 300), Point(192, 6), Point(150, 6),
-                 Rect(0, 13, 200, 300)},
+        PanelDockCase{"Left", alLeft, Rect(0, 13, 200, 150), Rect(0, 163, 200, 300), Point(192, 6),
+                      Point(150, 6), Rect(0, 13, 200, 300)},
         // 400 x 100 at the top: the zones stand side by side, each right of a bar 13 wide; One's
         // close button is (1, 1, 12, 13), inside (3, 3, 10, 11), a 5-pixel cross from (4, 4).
         PanelDockCase{"Top", alTop, Rect(13, 0, 200, 100), Rect(213, 0, 400, 100), Point(6, 6), Point(6, 60),
-                 Rect(13, 0, 400, 100)}),
+                      Rect(13, 0, 400, 100)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelDockSite, WithoutItsDockManagerTakesDockedControlsAsTheyAre)
