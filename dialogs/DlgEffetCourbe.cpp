@@ -2,6 +2,7 @@
 
 #include "dialogs/uDialogueValide.h"
 #include "midi/uMidi.h"
+#include "render/uDessinOutils.h"
 #include "score/Variables.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
@@ -24,12 +25,6 @@ int Round(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-void CurveLine(TCanvas& canvas, int x1, int y1, int x2, int y2)
-{
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 // The model's shape as its button's picture, at full amplitude; the white of the bottom-left corner
 // is left out.
 void DrawModelGlyph(TBitmap& glyph, const TCurveModel& model, bool isSigned)
@@ -41,7 +36,7 @@ void DrawModelGlyph(TBitmap& glyph, const TCurveModel& model, bool isSigned)
     const int zero = isSigned ? ModelGlyphHeight / 2 : ModelGlyphHeight - 4;
     const int height = isSigned ? ModelGlyphHeight / 2 - 3 : ModelGlyphHeight - 8;
     canvas.Pen().SetColor(clGray);
-    CurveLine(canvas, 2, zero, ModelGlyphWidth - 2, zero);
+    Line(canvas, 2, zero, ModelGlyphWidth - 2, zero);
     canvas.Pen().SetColor(clBlack);
     canvas.Pen().SetWidth(2);
     std::vector<TPoint> points;
@@ -306,7 +301,7 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
     if (kind.Signed) {
         canvas.Pen().SetColor(clBlack);
         for (int row = OriginY - 1; row <= OriginY + 1; ++row)
-            CurveLine(canvas, OriginX, row, right + 1, row);
+            Line(canvas, OriginX, row, right + 1, row);
     }
     // The sides below the zero line, for a curve that goes there.
     const std::vector<int> sides = kind.Signed ? std::vector<int>{-1, 1} : std::vector<int>{-1};
@@ -322,14 +317,14 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
         const int x = OriginX + 25 * i;
         if (i % 3 == 0) {
             for (const int side : sides)
-                CurveLine(canvas, x, OriginY + side * 119, x, OriginY);
+                Line(canvas, x, OriginY + side * 119, x, OriginY);
             continue;
         }
         for (int j = 0; j <= 11; ++j)
-            CurveLine(canvas, x, OriginY - (10 * j + 3), x, OriginY - (10 * j + 8));
+            Line(canvas, x, OriginY - (10 * j + 3), x, OriginY - (10 * j + 8));
         if (kind.Signed)
             for (int j = 0; j <= 12; ++j)
-                CurveLine(canvas, x, OriginY + 10 * j - 3, x, OriginY + 10 * j - 8);
+                Line(canvas, x, OriginY + 10 * j - 3, x, OriginY + 10 * j - 8);
     }
 
     // A line every whole tone, and for bends a dashed one between them at the half tones.
@@ -339,9 +334,9 @@ void TFEffetCourbe::DrawGrid(TCanvas& canvas) const
             const int y = OriginY + side * 20 * i;
             if (!kind.Signed && i % 2 == 1) {
                 for (int j = 0; j < 30; ++j)
-                    CurveLine(canvas, OriginX + 10 * j + 3, y, OriginX + 10 * j + 8, y);
+                    Line(canvas, OriginX + 10 * j + 3, y, OriginX + 10 * j + 8, y);
             } else {
-                CurveLine(canvas, OriginX + 1, y, right, y);
+                Line(canvas, OriginX + 1, y, right, y);
             }
         }
     }
@@ -363,17 +358,17 @@ void TFEffetCourbe::DrawSegments(TCanvas& canvas) const
                 canvas.Pen().SetColor(clSilver);
                 canvas.Pen().SetWidth(3);
                 canvas.Pen().SetStyle(psSolid);
-                CurveLine(canvas, x1, y1, x2, y2);
+                Line(canvas, x1, y1, x2, y2);
             } else {
                 // Vibrato: a dotted line, doubled below from level 2 and tripled above at level 3.
                 canvas.Pen().SetColor(clBlack);
                 canvas.Pen().SetWidth(1);
                 canvas.Pen().SetStyle(psDot);
-                CurveLine(canvas, x1, y1, x2, y2);
+                Line(canvas, x1, y1, x2, y2);
                 if (level >= 2)
-                    CurveLine(canvas, x1, y1 + 1, x2, y2 + 1);
+                    Line(canvas, x1, y1 + 1, x2, y2 + 1);
                 if (level == 3)
-                    CurveLine(canvas, x1, y1 - 1, x2, y2 - 1);
+                    Line(canvas, x1, y1 - 1, x2, y2 - 1);
             }
         }
         start = position;

@@ -12,7 +12,6 @@ bool NoBeatPlacedYet = false;
 
 namespace {
 
-constexpr int HighestImportedFret = 30;
 constexpr int HighestPitch = 127;
 // The starts of the lowest fretted and highest offsets, beyond any offset.
 constexpr int NoLowest = 5000;
@@ -23,9 +22,9 @@ constexpr std::array<int, 3> EarlierWeights{70, 30, 0};
 constexpr int OpenStringWeight = 7;
 
 // A span of d frets costs d^(d/2): a stretch grows much faster than the frets it covers.
-const std::array<double, HighestImportedFret + 1> StretchCost = [] {
-    std::array<double, HighestImportedFret + 1> cost{};
-    for (int span = 0; span <= HighestImportedFret; ++span) {
+const std::array<double, HighestFret + 1> StretchCost = [] {
+    std::array<double, HighestFret + 1> cost{};
+    for (int span = 0; span <= HighestFret; ++span) {
         cost[span] = std::pow(span, span * 0.5);
     }
     return cost;
@@ -47,7 +46,7 @@ bool IsPitch(int pitch)
 bool Plays(const cPiste& track, int pitch, int string)
 {
     const int offset = pitch - track.Tuning[string];
-    return IsPitch(pitch) && offset >= 0 && offset <= HighestImportedFret;
+    return IsPitch(pitch) && offset >= 0 && offset <= HighestFret;
 }
 
 // The beats before and after one along its track, across cell boundaries; nil past either end.
@@ -93,14 +92,14 @@ int LookAheadFret(cMesurePiste* cell, cAccord* beat)
     const TPlacementArea area = beat->Placement() ? *beat->Placement() : PlacementAreaOfNotes(track, *beat);
     int reference = 0;
     for (int k = 1; k <= area.PitchCount; ++k) {
-        int lowest = HighestImportedFret + 1;
+        int lowest = HighestFret + 1;
         for (int s = 1; s <= track.StringCount; ++s) {
             const int fret = WrittenFret(track, area.Pitch[k], s);
             if (IsPitch(area.Pitch[k]) && fret >= 0 && fret < lowest) {
                 lowest = fret;
             }
         }
-        if (lowest <= HighestImportedFret) {
+        if (lowest <= HighestFret) {
             reference = std::max(reference, lowest);
         }
     }
@@ -115,13 +114,13 @@ struct TEarlierTerm
     int Sum = 0;
     int Count = 0;
 };
-using TEarlierTerms = std::array<TEarlierTerm, HighestImportedFret + 1>;
+using TEarlierTerms = std::array<TEarlierTerm, HighestFret + 1>;
 
 TEarlierTerms EarlierTerms(cMesurePiste* cell, cAccord* beat)
 {
     // The weights of the fretted notes by fret, those below fret 1 at 1 and those above 30 at 31: one
     // fret up, a pitch moves away from every note at or below its fret and towards every other.
-    std::array<int, HighestImportedFret + 2> weightAt{};
+    std::array<int, HighestFret + 2> weightAt{};
     int weights = 0;
     int fretted = 0;
     int open = 0;
@@ -144,7 +143,7 @@ TEarlierTerms EarlierTerms(cMesurePiste* cell, cAccord* beat)
                 continue;
             }
             ++fretted;
-            weightAt[std::clamp<int>(n->Fret, 1, HighestImportedFret + 1)] += weight;
+            weightAt[std::clamp<int>(n->Fret, 1, HighestFret + 1)] += weight;
             weights += weight;
             distance += weight * std::abs(1 - n->Fret);
         }
@@ -153,7 +152,7 @@ TEarlierTerms EarlierTerms(cMesurePiste* cell, cAccord* beat)
     // An open pitch weighs 0.7 of each note's fret, once per note; against an open note, once more.
     terms[0] = {OpenStringWeight * fretSum, fretted + 2 * open};
     int below = 0;
-    for (int fret = 1; fret <= HighestImportedFret; ++fret) {
+    for (int fret = 1; fret <= HighestFret; ++fret) {
         terms[fret] = {distance + OpenStringWeight * fret * open, 2 * fretted + open};
         below += weightAt[fret];
         distance += below - (weights - below);
@@ -233,7 +232,7 @@ private:
         if (fret > 0) {
             t.Lowest = fret;
         }
-        if (fret > HighestImportedFret) {
+        if (fret > HighestFret) {
             return t;
         }
         t.Highest = fret;

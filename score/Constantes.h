@@ -10,6 +10,8 @@ constexpr int MaxBars = 2048;
 constexpr int MaxTracks = 256;
 constexpr int MaxIndexedBeats = 127;
 constexpr int MaxStrings = 7;
+// The highest fret a note stands on, typed, imported or chosen in a tool.
+constexpr int HighestFret = 30;
 
 // The channel table: 4 MIDI ports of 16 channels; channel 10 is the percussion channel.
 constexpr int MidiPortCount = 4;

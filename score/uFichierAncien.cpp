@@ -40,11 +40,6 @@ constexpr std::array<std::pair<int, int>, EightTracks> TrackChannels = {
 constexpr std::size_t BarHeadSize = 2 + 8 + 1;
 constexpr std::size_t CellHeadSize = 4 + 8;
 
-bool FlagSet(unsigned flags, int bit)
-{
-    return ((flags >> bit) & 1u) != 0;
-}
-
 void Skip(TFileReader& file, std::size_t count)
 {
     file.Raw(count);
@@ -150,7 +145,7 @@ void ReadTrackSettings(cPartition& score, int version, TFileReader& file)
         const int32_t instrument = file.Int32();
         track->FretCount = file.Int32();
         track->Name = file.ByteCountedString(OldTrackNameCapacity);
-        track->TwelveString = FlagSet(file.Byte(), 3) ? 1 : 0;
+        track->TwelveString = Bit(file.Byte(), 3) ? 1 : 0;
         std::array<uint8_t, 4> mixer{}; // volume, pan, chorus, reverb
         for (uint8_t& value : mixer) {
             value = static_cast<uint8_t>(Eighth(file.Int32()));
@@ -173,7 +168,7 @@ void ReadMixChange(cTableMixEvent& mix, TFileReader& file)
 {
     const uint8_t mask = file.Byte();
     // The transitions of the model are in the order volume, pan, chorus, reverb, phaser, tremolo, tempo.
-    if (FlagSet(mask, 5)) {
+    if (Bit(mask, 5)) {
         mix.Tempo = file.Int32();
         Require(mix.Tempo >= 1); // playback divides by it
         mix.Transitions[6] = file.Byte();
@@ -181,12 +176,12 @@ void ReadMixChange(cTableMixEvent& mix, TFileReader& file)
     const std::pair<int8_t*, int> mixer[] = {
         {&mix.Reverb, 3}, {&mix.Chorus, 2}, {&mix.Pan, 1}, {&mix.Volume, 0}};
     for (int bit = 4; const auto& [value, transition] : mixer) {
-        if (FlagSet(mask, bit--)) {
+        if (Bit(mask, bit--)) {
             *value = static_cast<int8_t>(Eighth(file.Byte()));
             mix.Transitions[static_cast<std::size_t>(transition)] = file.Byte();
         }
     }
-    if (FlagSet(mask, 0)) {
+    if (Bit(mask, 0)) {
         mix.Instrument = file.SignedByte();
     }
 }
@@ -272,7 +267,7 @@ uint8_t ReadNotes(cAccord& beat, int stringCount, int version, TFileReader& file
     uint8_t read = 0;
     for (int s = 1; s <= stringCount; ++s) {
         const int bit = stringCount - s;
-        if (FlagSet(strings, bit)) {
+        if (Bit(strings, bit)) {
             read |= static_cast<uint8_t>(1u << (7 - s));
             cNote& note = beat.NoteAt(s);
             const uint8_t fret = file.Byte();
@@ -289,11 +284,11 @@ uint8_t ReadNotes(cAccord& beat, int stringCount, int version, TFileReader& file
             if (note.Kind != nkNone) {
                 beat.Status = btNotes;
             }
-            if (FlagSet(effects, bit)) {
+            if (Bit(effects, bit)) {
                 ReadNoteEffect(note, file);
             }
         }
-        if (FlagSet(graces, bit)) {
+        if (Bit(graces, bit)) {
             auto grace = std::make_unique<cEffet_Appogiature>();
             const uint8_t fret = file.Byte();
             grace->Fret = static_cast<int8_t>(fret == DeadFret ? EmptyFret : fret);
@@ -329,30 +324,30 @@ void ReadBeat(cAccord& beat, const cMesurePiste& cell, int version, TFileReader&
     Require(ValidDurationCode(beat.Duration));
     const uint8_t flagsA = file.Byte();
     const uint8_t flagsB = version >= FlagsBVersion ? file.Byte() : 0;
-    const bool rest = FlagSet(flagsA, 3);
-    const bool tied = FlagSet(flagsA, 6);
+    const bool rest = Bit(flagsA, 3);
+    const bool tied = Bit(flagsA, 6);
     beat.Status = rest ? btRest : btEmpty;
-    beat.Dotted = FlagSet(flagsA, 4) ? 1 : 0;
-    if (FlagSet(flagsB, 1)) {
+    beat.Dotted = Bit(flagsA, 4) ? 1 : 0;
+    if (Bit(flagsB, 1)) {
         beat.MixEvent() = std::make_unique<cTableMixEvent>();
         ReadMixChange(*beat.MixEvent(), file);
     }
-    if (FlagSet(flagsB, 0)) {
+    if (Bit(flagsB, 0)) {
         ReadStroke(beat, file);
     }
     beat.Tuplet = tuNone;
-    if (FlagSet(flagsA, 5)) {
+    if (Bit(flagsA, 5)) {
         beat.Tuplet = tuTriplet;
         Skip(file, 1);
     }
-    if (FlagSet(flagsA, 2)) {
+    if (Bit(flagsA, 2)) {
         ReadBeatEffect(beat, file);
     }
-    if (FlagSet(flagsA, 1)) {
+    if (Bit(flagsA, 1)) {
         beat.Diagram() = std::make_unique<cDiagramme>();
         beat.Diagram()->Chord = ReadLegacyChord(version, file);
     }
-    if (FlagSet(flagsA, 0)) {
+    if (Bit(flagsA, 0)) {
         std::string text = version >= CharacterRunVersion ? file.CharacterRun(OldTextCapacity)
                                                           : file.ShortString(OldTextCapacity);
         if (!text.empty()) {
@@ -397,9 +392,9 @@ void ReadBar(cMesure& bar, int headerKey, int version, TFileReader& file)
         Skip(file, 8);
     }
     const uint8_t flags = file.Byte();
-    bar.RepeatStart = FlagSet(flags, 0) ? 1 : 0;
-    bar.RepeatEnd = FlagSet(flags, 1) ? file.SignedByte() : 0;
-    bar.AlternateEnding = FlagSet(flags, 2) ? file.SignedByte() : 0;
+    bar.RepeatStart = Bit(flags, 0) ? 1 : 0;
+    bar.RepeatEnd = Bit(flags, 1) ? file.SignedByte() : 0;
+    bar.AlternateEnding = Bit(flags, 2) ? file.SignedByte() : 0;
     for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
         const int strings = cell->Track->StringCount;
         cAccord* beat = cell->FirstBeat;

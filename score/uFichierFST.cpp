@@ -82,11 +82,6 @@ constexpr TVersionRow VersionTable[] = {
     {"FICHIER FRETSCRIPT L4.06", 406},
 };
 
-bool Bit(unsigned flags, int bit)
-{
-    return ((flags >> bit) & 1u) != 0;
-}
-
 uint8_t Flag(bool condition, int bit)
 {
     return condition ? static_cast<uint8_t>(1u << bit) : 0;

@@ -23,6 +23,12 @@ inline void Require(bool condition)
     }
 }
 
+// Whether the given bit (0 the lowest) of a record's flags is set.
+inline bool Bit(unsigned flags, int bit)
+{
+    return ((flags >> bit) & 1u) != 0;
+}
+
 // Appends records to a byte buffer that is written to disk in one piece.
 class TFileWriter
 {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int HighestTypedFret = 30;
 // Two typed digits make a percussion note of 0..99.
 constexpr int HighestTypedDrumNote = 99;
 
@@ -58,7 +57,7 @@ int CombineDigits(const cPiste& track, bool banjoString, int f, int value)
 {
     if (banjoString) {
         int fret = (f - 5) * 10 + value;
-        if (fret < 0 || fret > HighestTypedFret) {
+        if (fret < 0 || fret > HighestFret) {
             fret = value;
         }
         return fret >= 1 && fret <= 5 ? fret + 5 : fret;
@@ -67,7 +66,7 @@ int CombineDigits(const cPiste& track, bool banjoString, int f, int value)
         return value;
     }
     const int fret = f * 10 + value;
-    const int highest = track.Drum ? HighestTypedDrumNote : HighestTypedFret;
+    const int highest = track.Drum ? HighestTypedDrumNote : HighestFret;
     return fret >= 0 && fret <= highest ? fret : value;
 }
 
@@ -90,7 +89,7 @@ bool EnterByChannel(cMesurePiste& cell, cAccord& beat, const cPartition::TCaptur
             continue;
         }
         const int fret = record.Notes[i] - track.Tuning[s];
-        if (fret < 0 || fret > HighestTypedFret) {
+        if (fret < 0 || fret > HighestFret) {
             continue;
         }
         beat.Status = btNotes;
@@ -305,7 +304,7 @@ void cPartition::ShiftFret(TFretShift direction)
 {
     cNote& note = *CursorNote;
     const bool up = direction == fdUp;
-    if (note.Kind != nkNormal || (up && note.Fret >= HighestTypedFret) || (!up && note.Fret <= 0)) {
+    if (note.Kind != nkNormal || (up && note.Fret >= HighestFret) || (!up && note.Fret <= 0)) {
         return;
     }
     UndoRedo->StoreCursor();

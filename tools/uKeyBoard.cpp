@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int KeyBoardHelpTopic = 1202;
-constexpr int HighestFret = 30;
 constexpr int DefaultDisplayMode = 2;
 constexpr int MarkHalfSize = 3;
 constexpr int WhiteKeyWidth = 12;

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr int HighestToolFret = 30;
-
 // Ends an undo step whose cursor was stored, after a tool rewrote notes of the tracks in place, which
 // marks no cell: their cells that changed are marked, so that the ring compares no cell of another
 // track. Bar and track values need no mark: every step takes them whole.
@@ -121,7 +119,7 @@ std::optional<int> FretOnString(const cPiste& track, int s0, int f0, int s)
     if (track.Drum) {
         return fret; // a drum "string" holds any percussion key
     }
-    if (fret < 0 || fret > HighestToolFret) {
+    if (fret < 0 || fret > HighestFret) {
         return std::nullopt;
     }
     if (banjo && s == BanjoFifthString) {
