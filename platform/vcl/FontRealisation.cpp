@@ -11,6 +11,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <tuple>
 
 QString MappedFace(const std::string& face)
@@ -147,6 +149,37 @@ GlyphInk InkOf(const GlyphMask& mask)
     return ink;
 }
 
+// Per row of a glyph's picture, the first and last column it inks, from its origin.
+using RowInk = std::map<int, std::pair<int, int>>;
+
+RowInk RowsInked(const GlyphMask& mask)
+{
+    RowInk rows;
+    for (const GlyphSpan& span : mask.spans) {
+        const int right = span.x + span.length - 1;
+        const auto [row, added] = rows.try_emplace(span.y, span.x, right);
+        if (!added)
+            row->second = {std::min(row->second.first, span.x), std::max(row->second.second, right)};
+    }
+    return rows;
+}
+
+// The blank columns between a glyph's ink and the ink of one standing offset further on, on the
+// rows both ink: the least of them, which is what the eye reads as the space between two letters,
+// upright or slanted. None when no row holds both.
+std::optional<int> BlankBetween(const RowInk& before, const RowInk& after, int offset)
+{
+    std::optional<int> blank;
+    for (const auto& [y, columns] : after) {
+        const auto row = before.find(y);
+        if (row == before.end())
+            continue;
+        const int gap = offset + columns.first - row->second.second - 1;
+        blank = blank ? std::min(*blank, gap) : gap;
+    }
+    return blank;
+}
+
 } // namespace
 
 RealizedFont::RealizedFont(const QRawFont& raw, int pixelSize) : raw(raw), pixelSize(pixelSize)
@@ -224,9 +257,22 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     // and two such shares rounded together break the word apart. So a glyph right after a drawn
     // one stands no further than the previous glyph's hinted cell ends. The pen and the text's
     // width keep to the design, so the next glyph returns to it as soon as the hinted cells let
-    // it, and a text measured at one size still keeps to its measure scaled at another: a glyph
-    // only ever moves left of where its width was counted.
+    // it, and a text measured at one size still keeps to its measure scaled at another: no glyph
+    // moves right of where the last one's width was counted.
     layout.positions.reserve(layout.glyphs.size());
+    // At a few pixels to the em the hinted cells still leave uneven blanks between letters: a "v"
+    // or a "w" of 8 or 9 pixels inks a column less than its cell and the next letter keeps its own
+    // blank column, so the word reads as two ("counterrev olutionary"), while an italic "r" may
+    // touch the "i" after it ("let ning"). There the letters of each word share out the blank
+    // columns between them as a pixel font sets them, evenly, with the word's first and last
+    // letters where they stand, so that the word keeps its measure.
+    constexpr int evenlySpacedPixels = 12;
+    int wordStart = -1; // the first drawn glyph of the word being laid out
+    const auto endWord = [&](qsizetype end) {
+        if (wordStart >= 0 && pixelSize <= evenlySpacedPixels)
+            ShareOutBlanks(layout, wordStart, int(end));
+        wordStart = -1;
+    };
     double pen = 0;
     int cell = 0;       // where the last drawn glyph's hinted cell ends
     int reach = 0;      // where the last drawn glyph's hinted cell or ink ends
@@ -249,15 +295,58 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
             reach = position + std::max(hintedAdvance, ink.right + 1);
             blank = 0;
             inked = true;
+            if (wordStart < 0)
+                wordStart = int(i);
         } else {
             blank += hintedAdvance;
+            endWord(i);
         }
         layout.positions.append(QPointF(position, 0));
         // Where the pen stands, not where the glyph was pulled back to.
         layout.width = int(std::floor(pen + 0.5)) + int(std::floor(advance + 0.5));
         pen += advance;
     }
+    endWord(layout.glyphs.size());
     return layout;
+}
+
+void RealizedFont::ShareOutBlanks(TextLayout& layout, int first, int end) const
+{
+    // The blank columns between each letter and the next, where both ink a common row; two letters
+    // whose ink overlaps or shares no row keep their places to each other.
+    std::vector<RowInk> rows;
+    for (int i = first; i < end; ++i)
+        rows.push_back(RowsInked(Mask(layout.glyphs[i])));
+    std::vector<int> shared; // the letters whose blank before them is shared out
+    std::vector<int> blanks;
+    for (int i = first + 1; i < end; ++i) {
+        const int offset = int(layout.positions[i].x() - layout.positions[i - 1].x());
+        const std::optional<int> blank = BlankBetween(rows[i - 1 - first], rows[i - first], offset);
+        if (blank && *blank >= 0) {
+            shared.push_back(i);
+            blanks.push_back(*blank);
+        }
+    }
+    if (shared.size() < 2)
+        return;
+    // Each blank gets its even share; the columns left over go to the blanks widest by design.
+    const int count = int(shared.size());
+    const int total = std::accumulate(blanks.begin(), blanks.end(), 0);
+    std::vector<int> widest(count);
+    std::iota(widest.begin(), widest.end(), 0);
+    std::stable_sort(widest.begin(), widest.end(), [&](int a, int b) { return blanks[a] > blanks[b]; });
+    std::vector<int> share(count, total / count);
+    for (int k = 0; k < total % count; ++k)
+        ++share[widest[k]];
+    int shift = 0;
+    int k = 0;
+    for (int i = first + 1; i < end; ++i) {
+        if (k < count && shared[k] == i) {
+            shift += share[k] - blanks[k];
+            ++k;
+        }
+        layout.positions[i].rx() += shift;
+    }
 }
 
 double RealizedFont::DesignAdvance(quint32 glyph, double toolkit) const

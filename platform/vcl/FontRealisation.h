@@ -16,7 +16,9 @@
 //   the glyphs' pictures are hinted and a glyph widened by hinting would otherwise eat the space;
 // - and a glyph right after a drawn one stands no further than the hinted cell of the one before
 //   ends, since a glyph narrowed by hinting would otherwise leave a blank column inside a word;
-//   the width still counts it where its design puts it, so the ink only moves inside the width.
+//   the width still counts it where its design puts it, so the ink only moves inside the width;
+// - and at a few pixels to the em, where even the hinted cells leave uneven blanks, the letters of
+//   a word share the blank columns between them evenly, its first and last letters in place.
 // A realisation keeps the layouts of the texts it was asked for and the pixels of its glyphs:
 // the painters ask for the same few texts (fret numbers, note names) many times per repaint.
 
@@ -63,6 +65,8 @@ public:
 
 private:
     TextLayout MakeLayout(const std::string& utf8) const;
+    // Shares the blank columns between the letters glyphs first to end - 1 of a word evenly.
+    void ShareOutBlanks(TextLayout& layout, int first, int end) const;
     // A glyph's advance in pixels: its design advance from the font's horizontal metrics scaled to
     // the pixel size, or the toolkit's when the font has no such table.
     double DesignAdvance(quint32 glyph, double toolkit) const;

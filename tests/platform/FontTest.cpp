@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -236,6 +237,109 @@ TEST(Font, ALettersBlankInsideAWordIsNoWiderThanItsHintedCellLeaves)
                 const int next = int(std::find(both.begin() + right + 1, both.end(), true) - both.begin());
                 EXPECT_LE(next - right - 1, std::max(0, allowed));
             }
+        }
+    }
+}
+
+// At a few pixels to the em even the hinted cells leave uneven blanks inside a word: a "v" or a "w"
+// of 8 or 9 pixels inks a column less than its cell, the next letter keeps its own blank column, and
+// "counterrevolutionary" read as "counterrev olutionary" while other letters of it touched; an italic
+// "r" touched the "i" after it ("let ning"). So the letters of a word share the blank columns between
+// them evenly: on the rows two neighbouring letters both ink, the least blank between them (what the
+// eye reads, upright or slanted) is within one column of every other such blank of the word. Each
+// letter is found in the drawn word by its own picture, drawn alone, searched for left to right; two
+// letters whose pictures overlap or share no row (an apostrophe) are not compared. The faces and
+// sizes of the lyrics (7 points and their least size, 6), the beat texts and the chord names.
+TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
+{
+    struct FaceCase
+    {
+        const char* face;
+        int pixels;
+        TFontStyles style;
+    };
+    const FaceCase faces[] = {{"Small Fonts", 8, 0},   {"Small Fonts", 9, 0},   {"Arial", 9, 0},
+                              {"Arial", 10, fsItalic}, {"Arial", 11, fsItalic}, {"Arial", 12, fsItalic}};
+    const char* const words[] = {"counterrevolutionary", "won", "ring", "internationalisation", "somewhat"};
+    using Picture = std::vector<std::vector<bool>>;
+    constexpr int margin = 4; // columns left of each text, for ink left of its first glyph's origin
+    // Whether every inked pixel of the letter is inked in the word with the letter moved right by x.
+    const auto liesAt = [](const Picture& word, const Picture& letter, int x) {
+        for (size_t y = 0; y < letter.size(); ++y)
+            for (size_t c = 0; c + x < word[y].size(); ++c)
+                if (letter[y][c] && !word[y][c + x])
+                    return false;
+        return true;
+    };
+    // The picture the letters make together, each moved right by its place.
+    const auto drawnBy = [](const std::vector<Picture>& letters, const std::vector<int>& at) {
+        Picture picture(letters.front().size(), std::vector<bool>(letters.front().front().size()));
+        for (size_t i = 0; i < letters.size(); ++i)
+            for (size_t y = 0; y < picture.size(); ++y)
+                for (size_t c = 0; c + at[i] < picture[y].size(); ++c)
+                    if (letters[i][y][c])
+                        picture[y][c + at[i]] = true;
+        return picture;
+    };
+    for (const FaceCase& f : faces) {
+        TFont font;
+        font.SetName(f.face);
+        font.SetHeight(-f.pixels);
+        font.SetStyle(f.style);
+        for (const std::string word : words) {
+            SCOPED_TRACE(std::string(f.face) + " at " + std::to_string(f.pixels) +
+                         (f.style ? " italic" : "") + ": \"" + word + "\"");
+            const Picture drawn = InkedPixels(font, word, margin);
+            TCanvas measure;
+            measure.Font().Assign(font);
+            std::vector<Picture> letters;
+            std::vector<std::vector<int>> candidates; // where each letter may lie, nearest its measure first
+            for (size_t i = 0; i < word.size(); ++i) {
+                letters.push_back(InkedPixels(font, word.substr(i, 1), margin));
+                const int measured = measure.TextWidth(word.substr(0, i));
+                candidates.emplace_back();
+                for (int d = -6; d <= 6; ++d)
+                    if (measured + d >= 0 && liesAt(drawn, letters.back(), measured + d))
+                        candidates.back().push_back(measured + d);
+            }
+            // The places of the letters whose pictures together make the word's, pixel for pixel.
+            std::vector<int> at;
+            const std::function<bool()> place = [&]() {
+                if (at.size() == word.size())
+                    return drawnBy(letters, at) == drawn;
+                for (const int x : candidates[at.size()]) {
+                    if (!at.empty() && x <= at.back())
+                        continue;
+                    at.push_back(x);
+                    if (place())
+                        return true;
+                    at.pop_back();
+                }
+                return false;
+            };
+            if (!place()) {
+                ADD_FAILURE() << "the letters do not make the word";
+                continue;
+            }
+            int least = 1000;
+            int most = -1;
+            for (size_t i = 1; i < word.size(); ++i) {
+                int blank = 1000;
+                for (size_t y = 0; y < drawn.size(); ++y) {
+                    const std::vector<bool>& before = letters[i - 1][y];
+                    const std::vector<bool>& after = letters[i][y];
+                    const auto right = std::find(before.rbegin(), before.rend(), true);
+                    const auto left = std::find(after.begin(), after.end(), true);
+                    if (right != before.rend() && left != after.end())
+                        blank = std::min(blank, at[i] + int(left - after.begin()) -
+                                                    (at[i - 1] + int(right.base() - before.begin())));
+                }
+                if (blank >= 0 && blank < 1000) {
+                    least = std::min(least, blank);
+                    most = std::max(most, blank);
+                }
+            }
+            EXPECT_LE(most - least, 1) << "blanks from " << least << " to " << most;
         }
     }
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Which pixels of a 400 by 60 picture, row by row, hold ink when a text is drawn in a font from
-// the top left corner of the blank picture, in black.
-inline std::vector<std::vector<bool>> InkedPixels(const TFont& font, const std::string& text)
+// the top of the blank picture, left columns in (for ink left of the first glyph's origin), in black.
+inline std::vector<std::vector<bool>> InkedPixels(const TFont& font, const std::string& text, int left = 0)
 {
     TBitmap picture;
     picture.SetSize(400, 60);
@@ -16,7 +16,7 @@ inline std::vector<std::vector<bool>> InkedPixels(const TFont& font, const std::
     canvas.Font().Assign(font);
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(0, 0, text);
+    canvas.TextOut(left, 0, text);
     std::vector<std::vector<bool>> rows(static_cast<std::size_t>(picture.Height()),
                                         std::vector<bool>(static_cast<std::size_t>(picture.Width())));
     for (int y = 0; y < picture.Height(); ++y)
