@@ -171,7 +171,7 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
         return {TAmountText{"Full", "Small Fonts", 6, 0, -dy - 9}, TAmountText{}};
     }
     return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
-            TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
+            TAmountText{fraction, "MS Sans Serif", 7, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
 }
 
 int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks)

@@ -230,7 +230,7 @@ struct AmountCase
     int Amount;
     int Dx;
     std::string Whole;    // "Small Fonts" 7 pt, or "Full" in 6 pt
-    std::string Fraction; // "MS Sans Serif" 6 pt
+    std::string Fraction; // "MS Sans Serif" 7 pt, the whole number's size: at 6 its digits ran together
 };
 
 void PrintTo(const AmountCase& c, std::ostream* os)
@@ -263,7 +263,7 @@ TEST_P(BendAmountTest, ShowsWholeTonesAndQuarters)
     } else {
         SetScreenFont(canvas, "Small Fonts", 7, 0, clBlack);
         canvas.TextOut(c.Fraction.empty() ? 100 - c.Dx + 3 : 100 - c.Dx, 50, c.Whole);
-        SetScreenFont(canvas, "MS Sans Serif", 6, 0, clBlack);
+        SetScreenFont(canvas, "MS Sans Serif", 7, 0, clBlack);
         canvas.TextOut(c.Whole.empty() ? 100 - c.Dx + 3 : 100 - c.Dx + 5, 49, c.Fraction);
     }
     std::vector<TColor> expected;
