@@ -978,19 +978,29 @@ struct TBeatDiagram
     int Dy;
 };
 
+constexpr TBeatDiagram LargeDiagram{DrawChordDiagramLarge, 7, -17, -27};
+constexpr TBeatDiagram MediumDiagram{DrawChordDiagramMedium, 6, -15, -27};
+constexpr TBeatDiagram SmallDiagram{DrawChordDiagram, 5, -13, -29};
+
 const TBeatDiagram& BeatDiagram()
 {
-    static constexpr TBeatDiagram large{DrawChordDiagramLarge, 7, -17, -27};
-    static constexpr TBeatDiagram medium{DrawChordDiagramMedium, 6, -15, -27};
-    static constexpr TBeatDiagram small{DrawChordDiagram, 5, -13, -29};
     switch (ParamEcran.TypeDiag) {
     case 1:
-        return large;
+        return LargeDiagram;
     case 2:
-        return medium;
+        return MediumDiagram;
     default:
-        return small;
+        return SmallDiagram;
     }
+}
+
+// The top row of a diagram of that size standing on the first string's row 0, at no diagram spacing:
+// the marks over the open and muted strings of a chord at the first fret, lifted over the nut.
+int DiagramTopOverFirstString(const TBeatDiagram& size)
+{
+    ChordRecord open;
+    open.BaseFret = 1;
+    return ChordDiagramTop(open, size.Pitch, size.Dy);
 }
 
 } // namespace
@@ -1017,6 +1027,11 @@ int BeatChordDiagramTop(const cAccord& beat)
     const TBeatDiagram& size = BeatDiagram();
     return ChordDiagramTop(beat.Diagram()->Chord, size.Pitch,
                            ParamEcran.FirstStringY + size.Dy - ParamEcran.EspDiagAc);
+}
+
+int ChordDiagramRise()
+{
+    return DiagramTopOverFirstString(SmallDiagram) - DiagramTopOverFirstString(BeatDiagram());
 }
 
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
