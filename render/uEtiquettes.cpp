@@ -206,12 +206,14 @@ int WaveLift(const cAccord& beat, int lowestAbove)
 int TrillWaveTop(const cAccord& beat)
 {
     const int f = ParamEcran.FirstStringY;
+    // The trill's wave is 3 rows high: over a wave whose top is given, with a blank row between.
+    const auto over = [](int waveTop) { return waveTop - 3 - 1; };
     int top = f - TrillWaveAbove;
     if (ParamEcran.AffEff && AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; })) {
-        top = std::min(top, f - VibratoAbove - WaveLift(beat, VibratoAbove - 2) - 4);
+        top = std::min(top, over(f - VibratoAbove - WaveLift(beat, VibratoAbove - 2)));
     }
     if (ParamEcran.AffEff && beat.Effects() && beat.Effects()->WideVibrato) {
-        top = std::min(top, f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4) - 4);
+        top = std::min(top, over(f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4)));
     }
     return top;
 }
