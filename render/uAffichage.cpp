@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "render/uDessinEffets.h"
 #include "render/uDessinNotation.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
@@ -881,9 +882,13 @@ int cAffichage::LyricLinesShown() const
 void cAffichage::ComputeVerticalMetrics(const cPiste* track)
 {
     TParamEcran& p = ParamEcran;
-    p.TabBlockHeight = p.EspPortees + (ShowNotation ? 100 : 70);
+    // The staff spacing leaves room over the first string for the small chord diagrams; the larger
+    // ones reach higher, and the row grows by as much rather than cutting them at its top or drawing
+    // them over the row above.
+    const int diagramRise = p.AffDiag ? ChordDiagramRise() : 0;
+    p.TabBlockHeight = p.EspPortees + (ShowNotation ? 100 : 70) + diagramRise;
     p.NotationBlockHeight = 80;
-    p.FirstStringY = Rnd(p.EspPortees / 2.0) + 20;
+    p.FirstStringY = Rnd(p.EspPortees / 2.0) + 20 + diagramRise;
     p.LastStringY = p.FirstStringY + p.EspLignes * (track->StringCount - 1);
     p.UnderTabY = p.LastStringY + 20;
     p.UnderTabTextY = p.LastStringY + 27;

@@ -390,21 +390,44 @@ std::string FretNumber(const cNote* note)
     return note->Kind == nkDead ? "x" : std::to_string(note->Fret);
 }
 
-// Waves of vibrato and trill: units of a pixel pattern repeated along the beat's column.
-int WaveUnits(const cMesurePiste& cell, const cAccord& beat, int unitWidth, int withoutNext, int shorten)
+// The technique row of a beat; leaves the technique font on the canvas.
+TTechniqueRow RowOf(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
 {
-    if (!beat.Next) {
-        return withoutNext;
-    }
-    const int k = Rnd((beat.Next->LayoutX - beat.LayoutX) * cell.Bar->Stretch) / unitWidth;
-    return k >= shorten + 1 ? k - shorten : 1;
+    SelectTechniqueFont(canvas, canvas.Font().Color());
+    return TechniqueRow(canvas, cell, beat, ParamEcran.AffEff);
 }
 
-void PaintWave(TCanvas& canvas, TColor colour, int x, int y, int units, int unitWidth,
+// Where a wave starts from the beat's x, and its last unit (from 0).
+struct TWavePlace
+{
+    int Start;
+    int Last;
+};
+
+// The wave starts after the labels of its beat's row and ends a blank column before those of the next
+// beat, down to its two least units, for which the layout leaves room. Leaves the technique font on
+// the canvas.
+TWavePlace PlaceWave(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const TWaveShape& shape)
+{
+    const int start = WaveStart(RowOf(canvas, cell, beat), shape);
+    if (!beat.Next) {
+        return {start, shape.WithoutNext};
+    }
+    const int distance = Rnd((beat.Next->LayoutX - beat.LayoutX) * cell.Bar->Stretch);
+    const int k = (distance - (start - shape.Own)) / shape.UnitWidth;
+    int last = k >= shape.Shorten + 1 ? k - shape.Shorten : 1;
+    if (const TTechniqueRow next = RowOf(canvas, cell, *beat.Next); !next.Empty()) {
+        last = std::min(last, std::max(1, (distance + next.Left - LabelGap - 1 - start - shape.UnitReach) /
+                                              shape.UnitWidth));
+    }
+    return {start, last};
+}
+
+void PaintWave(TCanvas& canvas, TColor colour, int x, int y, const TWavePlace& place, int unitWidth,
                const std::vector<TPixelRun>& unit)
 {
-    for (int i = 0; i <= units; ++i) {
-        PaintRuns(canvas, colour, x + unitWidth * i, y, unit);
+    for (int i = 0; i <= place.Last; ++i) {
+        PaintRuns(canvas, colour, x + place.Start + unitWidth * i, y, unit);
     }
 }
 
@@ -671,7 +694,8 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
     TextCentredOn(canvas, beat.ScreenX, f - TrillMarkAbove, TrillMark);
     static const std::vector<TPixelRun> unit{P(0, 0), P(1, 1),  P(2, 1), P(2, 0),  P(3, 1),
                                              P(3, 0), P(3, -1), P(4, 0), P(4, -1), P(5, -1)};
-    PaintWave(canvas, colour, beat.ScreenX + 5, f - 13, WaveUnits(cell, beat, 6, 1, 3), 6, unit);
+    const TWavePlace place = PlaceWave(canvas, cell, beat, TrillWave);
+    PaintWave(canvas, colour, beat.ScreenX, TrillWaveTop(beat) + 1, place, 6, unit);
 }
 
 void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
@@ -681,9 +705,11 @@ void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat
     }
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -11), P(2, -10), P(3, -11),
                                              P(3, -10), P(3, -9),  P(4, -10), P(4, -9),  P(5, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
-              ParamEcran.FirstStringY - WaveLift(beat, VibratoAbove - 2), WaveUnits(cell, beat, 6, 2, 2), 6,
-              unit);
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    const TWavePlace place = PlaceWave(canvas, cell, beat, VibratoWave);
+    PaintWave(canvas, EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, VibratoAbove - 2), place, 6, unit);
 }
 
 void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
@@ -691,9 +717,11 @@ void PaintWideVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& 
     static const std::vector<TPixelRun> unit{P(0, -10), P(1, -11), P(2, -12), P(3, -12), P(3, -11),
                                              P(4, -11), P(4, -10), P(5, -10), P(5, -9),  P(6, -9),
                                              P(6, -8),  P(7, -8),  P(8, -9)};
-    PaintWave(bitmap.Canvas(), EffectColour(cell), beat.ScreenX,
-              ParamEcran.FirstStringY - WaveLift(beat, WideVibratoAbove - 4), WaveUnits(cell, beat, 9, 1, 2),
-              9, unit);
+    TCanvas& canvas = bitmap.Canvas();
+    TCanvasStateGuard guard(canvas);
+    const TWavePlace place = PlaceWave(canvas, cell, beat, WideVibratoWave);
+    PaintWave(canvas, EffectColour(cell), beat.ScreenX,
+              ParamEcran.FirstStringY - WaveLift(beat, WideVibratoAbove - 4), place, 9, unit);
 }
 
 void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
@@ -950,19 +978,29 @@ struct TBeatDiagram
     int Dy;
 };
 
+constexpr TBeatDiagram LargeDiagram{DrawChordDiagramLarge, 7, -17, -27};
+constexpr TBeatDiagram MediumDiagram{DrawChordDiagramMedium, 6, -15, -27};
+constexpr TBeatDiagram SmallDiagram{DrawChordDiagram, 5, -13, -29};
+
 const TBeatDiagram& BeatDiagram()
 {
-    static constexpr TBeatDiagram large{DrawChordDiagramLarge, 7, -17, -27};
-    static constexpr TBeatDiagram medium{DrawChordDiagramMedium, 6, -15, -27};
-    static constexpr TBeatDiagram small{DrawChordDiagram, 5, -13, -29};
     switch (ParamEcran.TypeDiag) {
     case 1:
-        return large;
+        return LargeDiagram;
     case 2:
-        return medium;
+        return MediumDiagram;
     default:
-        return small;
+        return SmallDiagram;
     }
+}
+
+// The top row of a diagram of that size standing on the first string's row 0, at no diagram spacing:
+// the marks over the open and muted strings of a chord at the first fret, lifted over the nut.
+int DiagramTopOverFirstString(const TBeatDiagram& size)
+{
+    ChordRecord open;
+    open.BaseFret = 1;
+    return ChordDiagramTop(open, size.Pitch, size.Dy);
 }
 
 } // namespace
@@ -989,6 +1027,11 @@ int BeatChordDiagramTop(const cAccord& beat)
     const TBeatDiagram& size = BeatDiagram();
     return ChordDiagramTop(beat.Diagram()->Chord, size.Pitch,
                            ParamEcran.FirstStringY + size.Dy - ParamEcran.EspDiagAc);
+}
+
+int ChordDiagramRise()
+{
+    return DiagramTopOverFirstString(SmallDiagram) - DiagramTopOverFirstString(BeatDiagram());
 }
 
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)

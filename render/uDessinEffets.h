@@ -67,6 +67,9 @@ bool ShowsChordDiagram(const cAccord& beat);
 int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int x);
 // The top row of the marks over that diagram, in the row.
 int BeatChordDiagramTop(const cAccord& beat);
+// How many rows higher the diagrams of the size "TypeDiag" picks reach than the small ones, for which
+// the staff spacing leaves room over the first string: their bottom lines stand at one height.
+int ChordDiagramRise();
 // The columns of that diagram with its name, right end excluded, as reaches left and right of x.
 std::pair<int, int> BeatChordDiagramReach(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
 // The diagram of a beat stands at the height of its text: the text then starts this many pixels

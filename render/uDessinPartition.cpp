@@ -190,7 +190,12 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
         const TColor colour = BarColour(paint.Cell, ParamEcran.ColEff);
         PaintBendIcon(paint.Bitmap, type, x0, y0, 0, colour);
         if (BendIconWidth(type) > 0) {
-            const int lift = BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
+            // The lift is measured in the amount's fonts; the arcs after it measure the fret texts in
+            // the notes' font the canvas holds.
+            const int lift = [&] {
+                TCanvasStateGuard guard(paint.Bitmap.Canvas());
+                return BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
+            }();
             PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, BendAmountRaise, 0,
                             effects.Bend->Value, colour);
         }

@@ -78,6 +78,12 @@ TBendExtent BendExtent(TCanvas& canvas, const cAccord& beat, const cNote& note)
     return extent;
 }
 
+bool DrawsTremoloBar(const cAccord& beat)
+{
+    const cEffet_Bend* bar = beat.Effects() ? beat.Effects()->TremoloBar.get() : nullptr;
+    return bar && bar->Type >= cvDip && bar->Type <= cvReleaseDown;
+}
+
 } // namespace
 
 std::string HarmonicText(THarmonicKind harmonic)
@@ -165,7 +171,7 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
         return {TAmountText{"Full", "Small Fonts", 6, 0, -dy - 9}, TAmountText{}};
     }
     return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
-            TAmountText{fraction, "MS Sans Serif", 6, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
+            TAmountText{fraction, "MS Sans Serif", 7, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
 }
 
 int RiseClearOf(int top, int bottom, const std::vector<std::pair<int, int>>& marks)
@@ -197,6 +203,21 @@ int WaveLift(const cAccord& beat, int lowestAbove)
     return std::max(0, BendIconAbove + 2 - lowestAbove);
 }
 
+int TrillWaveTop(const cAccord& beat)
+{
+    const int f = ParamEcran.FirstStringY;
+    // The trill's wave is 3 rows high: over a wave whose top is given, with a blank row between.
+    const auto over = [](int waveTop) { return waveTop - 3 - 1; };
+    int top = f - TrillWaveAbove;
+    if (ParamEcran.AffEff && AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; })) {
+        top = std::min(top, over(f - VibratoAbove - WaveLift(beat, VibratoAbove - 2)));
+    }
+    if (ParamEcran.AffEff && beat.Effects() && beat.Effects()->WideVibrato) {
+        top = std::min(top, over(f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4)));
+    }
+    return top;
+}
+
 int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
 {
     const TParamEcran& p = ParamEcran;
@@ -215,7 +236,7 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
             continue;
         }
         if (effects->TrillFret >= 0) {
-            marks.emplace_back(f - TrillWaveAbove, f - TrillWaveAbove + 2);
+            marks.emplace_back(TrillWaveTop(beat), TrillWaveTop(beat) + 2);
         }
         if (p.AffEff && effects->Vibrato) {
             const int top = f - VibratoAbove - WaveLift(beat, VibratoAbove - 2);
@@ -358,6 +379,9 @@ void SelectTechniqueFont(TCanvas& canvas, TColor colour)
 TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown)
 {
     TTechniqueRow row;
+    if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.TrillFret >= 0; })) {
+        row.Labels[tlTrill].Text = TrillMark;
+    }
     if (effectsShown) {
         row.Labels[tlTapSlapPop].Text = TapSlapPopLetter(beat);
         if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.PalmMute != 0; })) {
@@ -365,15 +389,26 @@ TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAcc
         }
     }
     row.Labels[tlTechnique].Text = TechniqueText(cell, beat);
+    const bool barFigure = effectsShown && DrawsTremoloBar(beat);
     bool first = true;
     for (int kind = 0; kind < TechniqueLabelCount; ++kind) {
         TRowLabel& label = row.Labels[kind];
         if (label.Text.empty()) {
             continue;
         }
-        label.Width = canvas.TextWidth(label.Text);
+        if (kind == tlTrill) {
+            const TFont font = canvas.Font();
+            SelectTrillMarkFont(canvas, font.Color());
+            label.Width = canvas.TextWidth(label.Text);
+            canvas.Font().Assign(font);
+        } else {
+            label.Width = canvas.TextWidth(label.Text);
+        }
         if (first) {
             label.Left = kind == tlTapSlapPop ? -3 : -Rnd(label.Width / 2.0);
+            if (barFigure) {
+                label.Left = std::max(label.Left, TremoloBarReach + LabelGap);
+            }
             row.Left = label.Left;
         } else {
             label.Left = row.Right + LabelGap;
@@ -384,6 +419,23 @@ TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAcc
     return row;
 }
 
+int WaveStart(const TTechniqueRow& row, const TWaveShape& wave)
+{
+    int start = wave.Own;
+    for (int kind = wave.After; kind < TechniqueLabelCount; ++kind) {
+        const TRowLabel& label = row.Labels[kind];
+        if (!label.Text.empty()) {
+            start = std::max(start, label.Left + label.Width + LabelGap);
+        }
+    }
+    return start;
+}
+
+int WaveLeastReach(const TTechniqueRow& row, const TWaveShape& wave)
+{
+    return WaveStart(row, wave) + wave.UnitWidth + wave.UnitReach + 1;
+}
+
 TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat)
 {
     const TParamEcran& p = ParamEcran;
@@ -392,6 +444,21 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
     const TTechniqueRow row = TechniqueRow(canvas, cell, beat, p.AffEff);
     if (!row.Empty()) {
         Widen(labels.Technique, -row.Left, row.Right, true);
+    }
+    // The beat's waves and tremolo-bar figure are no labels, but the labels of the beats beside it must
+    // leave them room.
+    if (p.AffEff && DrawsTremoloBar(beat)) {
+        Widen(labels.Technique, TremoloBarReach, TremoloBarReach, false);
+    }
+    const bool trill = !row.Labels[tlTrill].Text.empty();
+    const bool vibrato =
+        p.AffEff && AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.Vibrato != 0; });
+    const bool wide = p.AffEff && beat.Effects() && beat.Effects()->WideVibrato;
+    for (const auto& [drawn, wave] :
+         {std::pair{trill, TrillWave}, std::pair{vibrato, VibratoWave}, std::pair{wide, WideVibratoWave}}) {
+        if (drawn) {
+            Widen(labels.Technique, 0, WaveLeastReach(row, wave), false);
+        }
     }
     // The technique texts end here; a bend whose amount starts higher reaches into their row.
     const int techniqueBottom = TechniqueRowTop(cell) + canvas.TextHeight("P");
@@ -433,9 +500,6 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
             canvas.Font().Assign(notes);
             canvas.Font().SetStyle(0);
             Widen(labels.Strings, 0, half + canvas.TextWidth(TrillFretText(effects->TrillFret)), true);
-            SelectTrillMarkFont(canvas, 0);
-            const int mark = canvas.TextWidth(TrillMark);
-            Widen(labels.Technique, Rnd(mark / 2.0), mark - Rnd(mark / 2.0), true);
         }
         if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
             const TBendExtent bend = BendExtent(canvas, beat, *note);

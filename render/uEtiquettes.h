@@ -89,6 +89,9 @@ inline constexpr int LegatoLabelGap = 3;
 // vibrato's (WideVibratoAbove - 4) is raised by, to end a blank row above the icon of a bend on the
 // first string of its beat, which starts as high; 0 without such a bend.
 int WaveLift(const cAccord& beat, int lowestAbove);
+// The top row of a trill's wave: TrillWaveAbove over the first string, or higher, to end a blank row
+// above the vibrato's or wide vibrato's wave of its beat, which runs beside it.
+int TrillWaveTop(const cAccord& beat);
 
 // How far a bend's amount is raised over its place above the bend's icon so that it stands clear of
 // what the note's beat draws right of its notes at the amount's height: the waves of a vibrato or
@@ -119,9 +122,11 @@ int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSiz
 // fonts, that spares the measuring for most beats.
 bool CarriesLabels(const cAccord& beat, bool effectsShown);
 
-// The labels of the technique row, in the order the bar painter draws them.
+// The labels of the technique row, left to right: a trill's "tr" first, drawn by the trill's painter in
+// its own font, then the texts the bar painter draws in the technique font.
 enum TTechniqueLabel
 {
+    tlTrill,
     tlTapSlapPop,
     tlPalmMute,
     tlTechnique,
@@ -138,7 +143,8 @@ struct TRowLabel
 
 // A beat's technique row: the first label stands where it always stands (a tap letter 3 pixels left
 // of the beat, the others centred on it), each further one 2 pixels right of the one before, so
-// that two techniques of one beat never print over each other.
+// that two techniques of one beat never print over each other, nor over the "tr" of its trill, which
+// stands as high.
 struct TTechniqueRow
 {
     std::array<TRowLabel, TechniqueLabelCount> Labels;
@@ -146,6 +152,10 @@ struct TTechniqueRow
     int Right = 0;
     bool Empty() const { return Left == Right; }
 };
+
+// A tremolo bar's figure spans the columns up to this far either side of its beat, the end excluded,
+// at the height of the technique row: the row's labels start a label gap after it.
+inline constexpr int TremoloBarReach = 11;
 
 // The technique row's texts sit 15 pixels above the first string, in this font.
 inline constexpr int TechniqueRowAbove = 15;
@@ -158,9 +168,31 @@ int TechniqueRowTop(const cMesurePiste& cell);
 // Whether a legato arc (a hammer-on's, a pull-off's or a legato slide's) of the first string runs
 // over a bar: from one of its notes, or from the previous bar's last note on that string.
 bool FirstStringArcOver(const cMesurePiste& cell);
-// The row of a beat, measured in the canvas's current font (the technique font); the tap letter and
-// "P.M." count only when the effects are shown, the accent, harmonic or fade-in text always.
+// The row of a beat, measured in the canvas's current font (the technique font) and the "tr" in its
+// own; the tap letter and "P.M." count only when the effects are shown, the trill and the accent,
+// harmonic or fade-in text always.
 TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, bool effectsShown);
+// The waves of a trill, a vibrato and a wide vibrato stand at the height of the technique row's texts,
+// right of the beat: units of a pixel pattern, as many as the room to the next beat takes less some,
+// two at least. A wave starts at its own column from the beat's x, or a label gap after the texts of
+// the beat's row from the label given on where they reach that far: a trill's wave follows its "tr"
+// and the labels after it, a vibrato's all the labels.
+struct TWaveShape
+{
+    int Own;
+    int UnitWidth;
+    int UnitReach;   // the last column a unit inks
+    int WithoutNext; // the last unit (from 0) of a beat without a next one
+    int Shorten;     // units fewer than the room to the next beat takes
+    TTechniqueLabel After;
+};
+inline constexpr TWaveShape TrillWave{5, 6, 5, 1, 3, tlTapSlapPop};
+inline constexpr TWaveShape VibratoWave{0, 6, 5, 2, 2, tlTrill};
+inline constexpr TWaveShape WideVibratoWave{0, 9, 8, 1, 2, tlTrill};
+int WaveStart(const TTechniqueRow& row, const TWaveShape& wave);
+// Where a wave's two least units end, from the beat's x, the end excluded: the room it needs before
+// the texts of the next beat's row.
+int WaveLeastReach(const TTechniqueRow& row, const TWaveShape& wave);
 
 // How far a beat's drawing reaches left and right of its x in one band of rows, and whether it
 // holds a label there (fret numbers alone are no label).

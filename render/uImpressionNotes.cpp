@@ -137,24 +137,36 @@ std::string HarmonicMark(int harmonic)
 // of the fret text, its arrowhead half its 0.8 / sqrt 2 and half a pen further; its amount ends inside.
 constexpr double BendReach = 3.5 + 0.6 + 0.1;
 
-// A bend amount in hundredths of a tone: whole tones then the quarter, half or three quarters.
-std::string BendAmountText(int amount)
+// A bend amount in hundredths of a tone: whole tones then the quarter, half or three quarters, each
+// part in its font; "Full" for one tone.
+struct TAmountLabel
+{
+    std::string Whole;
+    std::string Fraction;
+    bool Empty() const { return Whole.empty() && Fraction.empty(); }
+};
+
+TAmountLabel BendAmountLabel(int amount)
 {
     if (amount == 100) {
-        return "Full";
+        return {"Full", ""};
     }
-    std::string text = amount / 100 != 0 ? std::to_string(amount / 100) : std::string();
+    std::string whole = amount / 100 != 0 ? std::to_string(amount / 100) : std::string();
     switch (amount % 100) {
     case 25:
-        return text + "\u00BC";
+        return {whole, "\u00BC"};
     case 50:
-        return text + "\u00BD";
+        return {whole, "\u00BD"};
     case 75:
-        return text + "\u00BE";
+        return {whole, "\u00BE"};
     default:
-        return text;
+        return {whole, ""};
     }
 }
+
+// A fraction's glyph stacks its two digits in the height of one: at the effects' size they could not be
+// read on paper, so it takes a larger one, where they read as the whole number beside them does.
+constexpr TPrintFixedFont FontFraction_Prt{"Arial", 7, 0};
 
 // The label of a tremolo-bar move: tones as a plain real number.
 std::string WhammyAmountText(int amount)
@@ -644,8 +656,9 @@ struct TBendPlace
     double Mx = 0;
     double My = 0;
     double LabelRight = 0;
-    std::string Label;
+    TAmountLabel Label;
     TRect LabelBox;
+    int WholeWidth = 0;
 
     // The curve with its arrowheads (tips at half height or on the line, wings an arrowhead's length
     // further) and the amount.
@@ -653,7 +666,7 @@ struct TBendPlace
     {
         const int wing = Rnd(0.8 * Scale() / std::sqrt(2.0)) + 1;
         std::vector<TRect> boxes{Rect(Rnd(L), Rnd(My), Rnd(LabelRight) + wing, Rnd(A) + 1)};
-        if (!Label.empty()) {
+        if (!Label.Empty()) {
             boxes.push_back(LabelBox);
         }
         return boxes;
@@ -689,8 +702,8 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
     bend.LabelRight = bendType == cvBendRelease       ? bend.R + bend.W / 2
                       : bendType == cvBendReleaseBend ? bend.R + bend.W
                                                       : bend.R;
-    bend.Label = BendAmountText(bendAmount);
-    if (bend.Label.empty()) {
+    bend.Label = BendAmountLabel(bendAmount);
+    if (bend.Label.Empty()) {
         return bend;
     }
     // Over the middle of the curve, or higher, clear of the waves and slurs beside the beat's notes, and
@@ -712,7 +725,12 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
         }
     }
     SelectPrintFont(canvas, FontEff_Prt);
-    const TSize size{canvas.TextWidth(bend.Label), canvas.TextHeight(bend.Label)};
+    const TSize whole = canvas.TextExtent(bend.Label.Whole);
+    SelectPrintFont(canvas, FontFraction_Prt);
+    const TSize fraction = canvas.TextExtent(bend.Label.Fraction);
+    bend.WholeWidth = whole.cx;
+    const TSize size{whole.cx + fraction.cx, std::max(bend.Label.Whole.empty() ? 0 : whole.cy,
+                                                      bend.Label.Fraction.empty() ? 0 : fraction.cy)};
     int top = Rnd(bend.My - 1.2 * Scale() - size.cy / 2.0);
     top -= RiseClearOf(top, top + size.cy - 1, marks);
     const int right = Rnd(bend.LabelRight - 0.5 * Scale());
@@ -1045,9 +1063,16 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
         DownHead(canvas, r, a);
         break;
     }
-    if (!bend.Label.empty()) {
+    // The parts stand on the box's bottom.
+    const TRect& box = bend.LabelBox;
+    if (!bend.Label.Whole.empty()) {
         SelectPrintFont(canvas, FontEff_Prt);
-        PrintText(canvas, bend.LabelBox.Left, bend.LabelBox.Top, bend.Label);
+        PrintText(canvas, box.Left, box.Bottom - canvas.TextHeight(bend.Label.Whole), bend.Label.Whole);
+    }
+    if (!bend.Label.Fraction.empty()) {
+        SelectPrintFont(canvas, FontFraction_Prt);
+        PrintText(canvas, box.Left + bend.WholeWidth, box.Bottom - canvas.TextHeight(bend.Label.Fraction),
+                  bend.Label.Fraction);
     }
 }
 

@@ -585,15 +585,18 @@ struct EndingCase
     // marks of the diagram under it where the row has room above them. The small diagram's grid starts
     // 29 + 25 rows over the string, the medium one's 27 + 25 + 7 and the large one's 27 + 25 + 12; the
     // nut stands 2 rows higher and the open strings' marks 4, 5 or 6 over it: the marks' tops are 60,
-    // 66 and 72 rows up, the last past the row's top 70 rows over the string.
+    // 66 and 72 rows up. The row leaves 70 over the string for the small diagram and grows by 6 and 12
+    // for the larger ones: every size's marks start 10 rows under the row's top. A diagram spacing of
+    // 35 lifts the large diagram's marks to the row's top, with no room above them.
     int StrokeRise;
     // The last column of the stroke from the bar's start line: 37 over the diagram or without one.
-    // Under the large diagram's marks it stops short of the diagram: the beat of bar 2 stands 23
-    // columns after the line, the diagram's routine 17 left of it, its grid 2 further left, its marks
-    // and barres on string 6 reach 2 more, so the diagram would start 2 columns after the line. The
-    // label "1", 7 columns wide in Arial 9, needs 2 + 7 + 2: the beats move right until the diagram
+    // Under the large diagram's marks at the row's top it stops short of the diagram: the beat of bar 2
+    // stands 23 columns after the line, the diagram's routine 17 left of it, its grid 2 further left, its
+    // marks and barres on string 6 reach 2 more, so the diagram would start 2 columns after the line.
+    // The label "1", 7 columns wide in Arial 9, needs 2 + 7 + 2: the beats move right until the diagram
     // starts at 11, and the stroke stops 2 columns before it (its end column left out).
     int StrokeEnd;
+    int DiagramSpace = 25;
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os)
@@ -609,6 +612,7 @@ TEST_P(EndingOverDiagramTest, TheBracketRisesOverTheDiagramOrStopsBeforeIt)
 {
     const EndingCase& c = GetParam();
     ParamEcran.TypeDiag = std::max(c.TypeDiag, 1);
+    ParamEcran.EspDiagAc = c.DiagramSpace;
     Score().Bars[2]->AlternateEnding = 1;
     cAccord* beat = Cell(2)->FirstBeat;
     if (c.TypeDiag > 0) {
@@ -624,31 +628,33 @@ TEST_P(EndingOverDiagramTest, TheBracketRisesOverTheDiagramOrStopsBeforeIt)
         chord.BarreLastString[1] = 6;
     }
     Layout();
+    const int firstString = ParamEcran.FirstStringY;
     const int x = StartX(2);
     beat->ScreenX = BeatScreenX(*Cell(2), *beat, 0);
     PaintBeatChord(Row(Cell(2)), *Cell(2), *beat);
-    const TRect diagram = InkBounds(Line.Canvas(), Rect(0, 0, Line.Width(), FirstStringY));
+    const TRect diagram = InkBounds(Line.Canvas(), Rect(0, 0, Line.Width(), firstString));
 
     PaintBarLines(Row(Cell(2)), *Cell(2), 0);
-    const int row = FirstStringY - c.StrokeRise;
+    const int row = firstString - c.StrokeRise;
     for (int col = x; col <= c.StrokeEnd + x; ++col) {
         EXPECT_EQ(Line.Canvas().Pixels(col, row), Black) << "column " << col - x;
     }
     EXPECT_EQ(Ink(Line.Canvas(), Rect(x + c.StrokeEnd + 1, row, x + 60, row + 1)), 0);
-    for (int y = row + 1; y <= FirstStringY - 30; ++y) {
-        EXPECT_EQ(Line.Canvas().Pixels(x, y), Black) << "the hook, " << FirstStringY - y << " rows up";
+    for (int y = row + 1; y <= firstString - 30; ++y) {
+        EXPECT_EQ(Line.Canvas().Pixels(x, y), Black) << "the hook, " << firstString - y << " rows up";
     }
     if (c.TypeDiag > 0) {
         // The stroke keeps a blank row over the diagram, or a blank column before it.
         EXPECT_FALSE(Meet(Rect(x, row - 1, x + c.StrokeEnd + 1, row + 1), diagram));
     }
     // The label "1" finds room before the diagram in every size.
-    EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, row + 2, Line.Width(), FirstStringY)), diagram));
+    EXPECT_FALSE(Meet(InkBounds(Line.Canvas(), Rect(x + 1, row + 2, Line.Width(), firstString)), diagram));
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeDiag, EndingOverDiagramTest,
                          testing::Values(EndingCase{"NoDiagram", 0, 47, 37}, EndingCase{"Small", 3, 62, 37},
-                                         EndingCase{"Medium", 2, 68, 37}, EndingCase{"Large", 1, 47, 8}),
+                                         EndingCase{"Medium", 2, 68, 37}, EndingCase{"Large", 1, 74, 37},
+                                         EndingCase{"LargeAtTheRowsTop", 1, 47, 8, 35}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The label over an ending names the passes it is played on, as the printed page names them: the

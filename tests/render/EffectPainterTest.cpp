@@ -230,7 +230,7 @@ struct AmountCase
     int Amount;
     int Dx;
     std::string Whole;    // "Small Fonts" 7 pt, or "Full" in 6 pt
-    std::string Fraction; // "MS Sans Serif" 6 pt
+    std::string Fraction; // "MS Sans Serif" 7 pt, the whole number's size: at 6 its digits ran together
 };
 
 void PrintTo(const AmountCase& c, std::ostream* os)
@@ -263,7 +263,7 @@ TEST_P(BendAmountTest, ShowsWholeTonesAndQuarters)
     } else {
         SetScreenFont(canvas, "Small Fonts", 7, 0, clBlack);
         canvas.TextOut(c.Fraction.empty() ? 100 - c.Dx + 3 : 100 - c.Dx, 50, c.Whole);
-        SetScreenFont(canvas, "MS Sans Serif", 6, 0, clBlack);
+        SetScreenFont(canvas, "MS Sans Serif", 7, 0, clBlack);
         canvas.TextOut(c.Whole.empty() ? 100 - c.Dx + 3 : 100 - c.Dx + 5, 49, c.Fraction);
     }
     std::vector<TColor> expected;
@@ -386,7 +386,21 @@ TEST_F(PainterFixture, AHammerOnToTheNextLineDrawsATwentyPixelArc)
 
 // ---- chord diagrams over the beat ---------------------------------------------------------------
 
-class BeatChordTest : public PainterFixture, public testing::WithParamInterface<int>
+// The three sizes of "TypeDiag" at the default spacings: the staff spacing of 100 leaves 70 rows over
+// the first string, room for the small diagram, whose grid starts 29 + 25 rows over the string and its
+// nut and marks 2 + 4 higher, 60 in all. The medium grid starts 27 + 25 + 7 over the string and its
+// marks 2 + 5 higher, 66; the large one 27 + 25 + 12 and 2 + 6, 72: the row grows by the 6 and 12 rows
+// they reach higher than the small one, as does the tablature block (200 with the staff). Every grid
+// ends 4 + 25 rows over the string, and every size's highest mark (Am's open string 1 and muted string
+// 6) stands 10 rows under the row's top.
+struct ChordSizeCase
+{
+    int TypeDiag;
+    int FirstString;
+    int TabBlock;
+};
+
+class BeatChordTest : public PainterFixture, public testing::WithParamInterface<ChordSizeCase>
 {
 protected:
     void Arrange(bool frets, int root)
@@ -403,19 +417,25 @@ protected:
     }
 };
 
-TEST_P(BeatChordTest, EveryGridSizeEndsAboveTheTablatureByTheSetting)
+TEST_P(BeatChordTest, EveryGridSizeLiesInTheRoomItsRowReserves)
 {
-    ParamEcran.TypeDiag = GetParam();
+    const ChordSizeCase& c = GetParam();
+    ParamEcran.TypeDiag = c.TypeDiag;
     ParamEcran.AffChordsName = false;
     Arrange(true, 9);
+    EXPECT_EQ(ParamEcran.FirstStringY, c.FirstString);
+    EXPECT_EQ(ParamEcran.TabBlockHeight, c.TabBlock);
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));
     const InkBox ink = AllInk();
     ASSERT_FALSE(ink.Empty());
-    EXPECT_EQ(ink.Bottom, 41); // the first string at 70, less 4, less the diagram spacing of 25
+    EXPECT_EQ(ink.Top, 10);
+    EXPECT_EQ(ink.Bottom, c.FirstString - 29);
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest, testing::Values(1, 2, 3),
-                         [](const auto& info) { return CaseName("Size", info.param); });
+INSTANTIATE_TEST_SUITE_P(TypeDiag, BeatChordTest,
+                         testing::Values(ChordSizeCase{1, 82, 212}, ChordSizeCase{2, 76, 206},
+                                         ChordSizeCase{3, 70, 200}),
+                         [](const auto& info) { return CaseName("Size", info.param.TypeDiag); });
 
 // The preferences name each diagram size after the grid the score then draws. A six-string grid is
 // five pitches wide with its last line: 7 x 5 + 1 = 36 columns large, 31 medium and 26 small; its

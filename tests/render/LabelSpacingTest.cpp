@@ -1644,6 +1644,134 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrillArcTest,
                              return std::string(info.param.Name);
                          });
 
+// ---- the marks over the first string ------------------------------------------------------------
+
+// A beat's technique text ("P.M.", a harmonic, a tap letter, an accent), its trill's "tr" with its wave,
+// its vibrato's wave and its tremolo bar's figure all stand a dozen rows over the first string. Each
+// mark a painter draws alone keeps a blank pixel all round from every other ink of the bar, the marks
+// of its own beat and of the beat before or after it among them. Four quarters, laid out; the content
+// plays them with their marks, and the painter draws the mark of beat Beat (from 0).
+struct OverStringsCase
+{
+    const char* Name;
+    int Beat;
+    std::function<void(TBitmap&, const cMesurePiste&, const cAccord&)> Painter;
+    BeatContent Content;
+};
+
+void PrintTo(const OverStringsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class MarksOverTheStringsTest : public LabelSpacingTest, public testing::WithParamInterface<OverStringsCase>
+{
+};
+
+TEST_P(MarksOverTheStringsTest, EachMarkKeepsABlankPixelFromTheOthers)
+{
+    const OverStringsCase& c = GetParam();
+    Build(Cell(), {Q, Q, Q, Q}, c.Content);
+    LayOut();
+    Paint(BeatPositions(Cell()));
+    const std::vector<TColor> whole = Pixels(Line);
+    ClearLineBitmap(Line);
+    const std::vector<TColor> blank = Pixels(Line);
+    cAccord* beat = Cell()->FirstBeat;
+    for (int i = 0; i < c.Beat; ++i) {
+        beat = beat->Next;
+    }
+    c.Painter(Line, *Cell(), *beat);
+    const std::vector<TColor> mark = Pixels(Line);
+
+    const int width = Line.Width();
+    const PixelBox box = DifferenceBox(mark, blank, width);
+    ASSERT_GE(box.Right, box.Left) << "the mark is not drawn";
+    int touching = 0;
+    for (int y = box.Top - 1; y <= box.Bottom + 1; ++y) {
+        for (int x = box.Left - 1; x <= box.Right + 1; ++x) {
+            const auto i = static_cast<std::size_t>(y * width + x);
+            touching += whole[i] != ParamEcran.ColBackG && mark[i] == ParamEcran.ColBackG ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(touching, 0) << "pixels of other marks in or beside the box of the mark";
+}
+
+// Plays 12 on the first string of every beat, with a trill to 14 on the beats given (bits from beat 0).
+cNote* TwelveTrilledOn(cAccord& beat, int i, int trilled)
+{
+    cNote* note = Play(beat, 1, 12);
+    if ((trilled >> i) & 1) {
+        NoteEffects(*note).TrillFret = 14;
+    }
+    return note;
+}
+
+void TremoloBar(cAccord& beat, int type)
+{
+    auto bar = std::make_unique<cEffet_Bend>();
+    bar->Type = static_cast<uint8_t>(type);
+    bar->Value = 100;
+    BeatEffects(beat).TremoloBar = std::move(bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarksOverTheStringsTest,
+    testing::Values(OverStringsCase{"PalmMuteOfATrilledBeat", 1, PaintPalmMute,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*TwelveTrilledOn(beat, i, 0b0010)).PalmMute = i >= 1;
+                                    }},
+                    OverStringsCase{"HarmonicOfATrilledBeat", 0, PaintBeatTechniqueText,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*TwelveTrilledOn(beat, i, 0b1111)).Harmonic = hkNatural;
+                                    }},
+                    OverStringsCase{"TapOfATrilledBeat", 2, PaintTapSlapPop,
+                                    [](cAccord& beat, int i) {
+                                        TwelveTrilledOn(beat, i, 0b1111);
+                                        BeatEffects(beat).TapSlapPop = i == 2 ? 1 : 0;
+                                    }},
+                    OverStringsCase{
+                        "AccentOfATrilledBeat", 0, PaintBeatTechniqueText,
+                        [](cAccord& beat, int i) { TwelveTrilledOn(beat, i, 0b0001)->Accent = 1; }},
+                    OverStringsCase{"PalmMuteWithItsVibrato", 1, PaintPalmMute,
+                                    [](cAccord& beat, int i) {
+                                        cEffets_Note& effects = NoteEffects(*Play(beat, 1, 12));
+                                        effects.PalmMute = 1;
+                                        effects.Vibrato = i == 1;
+                                    }},
+                    // The widest label of the row after a vibrato: "A.H.12".
+                    OverStringsCase{"HarmonicAfterAVibrato", 1, PaintBeatTechniqueText,
+                                    [](cAccord& beat, int i) {
+                                        cEffets_Note& effects = NoteEffects(*Play(beat, 1, 12));
+                                        effects.Vibrato = i == 0;
+                                        effects.Harmonic = i == 1 ? hkArtificial12 : hkNone;
+                                    }},
+                    OverStringsCase{"HarmonicWithAWideVibrato", 2, PaintBeatTechniqueText,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*Play(beat, 1, 12)).Harmonic = hkPitch;
+                                        BeatEffects(beat).WideVibrato = i == 2;
+                                    }},
+                    OverStringsCase{"HarmonicOnADive", 0, PaintBeatTechniqueText,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*Play(beat, 1, 12)).Harmonic = i == 0 ? hkPitch : hkNone;
+                                        if (i == 0) {
+                                            TremoloBar(beat, cvDive);
+                                        }
+                                    }},
+                    OverStringsCase{"PalmMuteBeforeADip", 0, PaintPalmMute,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*Play(beat, 1, 12)).PalmMute = 1;
+                                        if (i == 1) {
+                                            TremoloBar(beat, cvDip);
+                                        }
+                                    }},
+                    // A vibrato beside a trill's wave, which rises over it.
+                    OverStringsCase{"VibratoOfATrilledBeat", 1, PaintVibrato,
+                                    [](cAccord& beat, int i) {
+                                        NoteEffects(*TwelveTrilledOn(beat, i, 0b0010)).Vibrato = i == 1;
+                                    }}),
+    [](const testing::TestParamInfo<OverStringsCase>& info) { return std::string(info.param.Name); });
+
 // ---- a legato arc under a number on the string above ----------------------------------------------
 
 // A number on the string above stands over the ends of a hammer-on's or pull-off's arc: on the beat the

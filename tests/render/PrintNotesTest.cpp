@@ -232,12 +232,16 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintLegatoSlideArc, testing::Values(2, 5),
 // is 0.5 units (2 pixels) left of the box's right, its middle 1.2 units (4.8 pixels) above row 69, or
 // higher: its cell keeps a label gap of 0.5 units (rows 67 and 68) over the arrow's tip on row 69, where
 // a cell ending on row 67 or 68 read as standing on the tip and, over a lower string, on the first
-// string's line.
+// string's line. A quarter, half or three quarters follows the whole tones at 7 points, where its
+// stacked digits read, the two cells standing on one bottom row.
 struct BendCase
 {
     int Amount;
-    const char* Label;
+    const char* Whole;
+    const char* Fraction;
 };
+
+constexpr FontSpec FractionFont{"Arial", 7};
 
 class PrintBend : public PrintNotesTest, public testing::WithParamInterface<BendCase>
 {
@@ -248,17 +252,27 @@ TEST_P(PrintBend, WritesTheAmountAboveTheArrow)
     Play(Beat(1), 1, 5);
     DrawPrintBend(*Cell(), 1, 1, cvBend, GetParam().Amount, 20);
     const double right = 130 + HalfWidth("5");
-    const std::string label = GetParam().Label;
-    const int height = Height(EffectFont, label);
-    WriteRightOf(EffectFont, Rnd(right - 2), std::min(Rnd(69 - 4.8 - height / 2.0), 67 - height), label);
+    const std::string whole = GetParam().Whole;
+    const std::string fraction = GetParam().Fraction;
+    const int height = fraction.empty() ? Height(EffectFont, whole) : Height(FractionFont, fraction);
+    const int bottom = std::min(Rnd(69 - 4.8 - height / 2.0), 67 - height) + height;
+    const int fractionWidth = fraction.empty() ? 0 : Width(FractionFont, fraction);
+    const int left = Rnd(right - 2) - fractionWidth - (whole.empty() ? 0 : Width(EffectFont, whole));
+    if (!whole.empty()) {
+        Write(EffectFont, left, bottom - Height(EffectFont, whole), whole);
+    }
+    if (!fraction.empty()) {
+        Write(FractionFont, Rnd(right - 2) - fractionWidth, bottom - height, fraction);
+    }
     EXPECT_EQ(DifferencesIn(0, 0, 751, 68), 0);
     // The arrow's tip at the box's right, middle height.
     EXPECT_EQ(PixelAt(Rnd(right), 69), clBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, PrintBend,
-                         testing::Values(BendCase{150, "1\u00BD"}, BendCase{100, "Full"},
-                                         BendCase{25, "\u00BC"}, BendCase{275, "2\u00BE"}),
+                         testing::Values(BendCase{150, "1", "\u00BD"}, BendCase{100, "Full", ""},
+                                         BendCase{25, "", "\u00BC"}, BendCase{275, "2", "\u00BE"},
+                                         BendCase{200, "2", ""}),
                          [](const auto& info) { return CaseName(info.param.Amount); });
 
 // Rests of a six-string tablature: its middle t = 20 + 5 x 2.75 / 2 = 26.875. Glyphs stand with
