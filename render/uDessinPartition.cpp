@@ -194,7 +194,7 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
             // the notes' font the canvas holds.
             const int lift = [&] {
                 TCanvasStateGuard guard(paint.Bitmap.Canvas());
-                return BendAmountLift(paint.Bitmap.Canvas(), paint.Beat, note);
+                return BendAmountLift(paint.Bitmap.Canvas(), paint.Cell, paint.Beat, note);
             }();
             PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, BendAmountRaise, 0,
                             effects.Bend->Value, colour);

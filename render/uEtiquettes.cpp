@@ -61,11 +61,11 @@ struct TBendExtent
     int Above = 0;
 };
 
-TBendExtent BendExtent(TCanvas& canvas, const cAccord& beat, const cNote& note)
+TBendExtent BendExtent(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note)
 {
     const cEffet_Bend& bend = *note.Effects->Bend;
     const TCurveType type = static_cast<TCurveType>(bend.Type);
-    TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, beat, note)};
+    TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, cell, beat, note)};
     const int lift = extent.Above;
     for (const TAmountText& part : BendAmountTexts(bend.Value, BendAmountRaise, 0)) {
         if (!part.Text.empty()) {
@@ -218,12 +218,18 @@ int TrillWaveTop(const cAccord& beat)
     return top;
 }
 
-int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
+int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note)
 {
     const TParamEcran& p = ParamEcran;
     const int f = p.FirstStringY;
     // The rows (both included) of the marks drawn right of the beat's notes.
     std::vector<std::pair<int, int>> marks;
+    // The technique row's first text is centred on the beat: it reaches right over the notes.
+    SelectTechniqueFont(canvas, 0);
+    if (!TechniqueRow(canvas, cell, beat, p.AffEff).Empty()) {
+        const int rowTop = TechniqueRowTop(cell);
+        marks.emplace_back(rowTop, rowTop + canvas.TextHeight("P") - 1);
+    }
     if (p.AffEff && beat.Effects() && beat.Effects()->WideVibrato) {
         const int top = f - WideVibratoAbove - WaveLift(beat, WideVibratoAbove - 4);
         marks.emplace_back(top, top + 4);
@@ -254,7 +260,7 @@ int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note)
         if (p.AffEff && other->String < note.String && BendIconWidth(type) > 0) {
             const int y0 = p.StringY(other->String) - BendIconAbove;
             marks.emplace_back(y0, y0 + BendIconHeight - 1);
-            const int lift = BendAmountLift(canvas, beat, *other);
+            const int lift = BendAmountLift(canvas, cell, beat, *other);
             for (const TAmountText& part : BendAmountTexts(effects->Bend->Value, BendAmountRaise, 0)) {
                 if (!part.Text.empty()) {
                     SetScreenFont(canvas, part.Font, part.Points, 0, 0);
@@ -502,7 +508,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
             Widen(labels.Strings, 0, half + canvas.TextWidth(TrillFretText(effects->TrillFret)), true);
         }
         if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
-            const TBendExtent bend = BendExtent(canvas, beat, *note);
+            const TBendExtent bend = BendExtent(canvas, cell, beat, *note);
             const int right = half + 1 + bend.Right;
             Widen(labels.Strings, 0, right, true);
             if (y - BendIconAbove - bend.Above < techniqueBottom) {

@@ -94,10 +94,10 @@ int WaveLift(const cAccord& beat, int lowestAbove);
 int TrillWaveTop(const cAccord& beat);
 
 // How far a bend's amount is raised over its place above the bend's icon so that it stands clear of
-// what the note's beat draws right of its notes at the amount's height: the waves of a vibrato or
-// trill, and the legato arcs with their labels. 0 when it meets none. Measured with the canvas, which
-// it leaves in some font of its own choosing.
-int BendAmountLift(TCanvas& canvas, const cAccord& beat, const cNote& note);
+// what the note's beat draws right of its notes at the amount's height: the technique row's texts,
+// the waves of a vibrato or trill, and the legato arcs with their labels. 0 when it meets none.
+// Measured with the canvas, which it leaves in some font of its own choosing.
+int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note);
 
 template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
 {

@@ -1491,6 +1491,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      if (i == 0) {
                                          Bend(*above, cvBend, 50);
                                      }
+                                 }},
+                    // "P.M." centred on the beat reaches right over where the amount starts.
+                    BendMarkCase{"PalmMute", 1,
+                                 [](cAccord& beat, int i) {
+                                     cNote* note = Play(beat, 1, 12);
+                                     NoteEffects(*note).PalmMute = i == 0;
+                                 }},
+                    BendMarkCase{"PalmMuteOverTheStringAbove", 2,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*Play(beat, 1, 12)).PalmMute = i == 0;
+                                     Play(beat, 2, 9);
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
