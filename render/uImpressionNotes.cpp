@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -566,6 +567,24 @@ void PrintUpperArc(TCanvas& canvas, const TRect& box, int ends, int gapLeft, int
     }
 }
 
+// The box of the fret text a note prints on a string of a beat at column x, with its trill's fret in
+// brackets; none without a note. Measured in the notes font the canvas holds.
+std::optional<TRect> FretTextBox(TCanvas& canvas, const cAccord& beat, int string, int x)
+{
+    const cNote* note = NoteOf(beat, string);
+    std::string shown = FormatFretText(note);
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    if (note->Effects && note->Effects->TrillFret != -1) {
+        shown += TrillFretText(note->Effects->TrillFret);
+    }
+    const TSize size = canvas.TextExtent(shown);
+    const int left = x - Rnd(size.cx / 2.0);
+    const int top = CentredTop(canvas, Row(string), shown);
+    return Rect(left, top, left + size.cx, top + size.cy);
+}
+
 // The cells, in pixels, of the fret texts that the notes of a bar's beats after a slur's note print
 // before the beat it ends on, each with its trill's fret in brackets. Leaves the notes font on the
 // canvas.
@@ -577,18 +596,9 @@ std::vector<TRect> FretTextsAfter(TCanvas& canvas, const cMesurePiste& cell, con
     for (cAccord* other = beat.Next; other && other != until; other = other->Next) {
         const int x = PrintColumn(PrintBeatX(*other));
         for (int string = 1; string <= PrintStringCount(cell); ++string) {
-            const cNote* note = NoteOf(*other, string);
-            std::string shown = FormatFretText(note);
-            if (shown.empty()) {
-                continue;
+            if (const std::optional<TRect> text = FretTextBox(canvas, *other, string, x)) {
+                texts.push_back(*text);
             }
-            if (note->Effects && note->Effects->TrillFret != -1) {
-                shown += TrillFretText(note->Effects->TrillFret);
-            }
-            const TSize size = canvas.TextExtent(shown);
-            const int left = x - Rnd(size.cx / 2.0);
-            const int top = CentredTop(canvas, Row(string), shown);
-            texts.push_back(Rect(left, top, left + size.cx, top + size.cy));
         }
     }
     return texts;
@@ -731,9 +741,18 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
     bend.WholeWidth = whole.cx;
     const TSize size{whole.cx + fraction.cx, std::max(bend.Label.Whole.empty() ? 0 : whole.cy,
                                                       bend.Label.Fraction.empty() ? 0 : fraction.cy)};
+    const int right = Rnd(bend.LabelRight - 0.5 * Scale());
+    // Over the curves above, the amount reaches the rows of the strings above: it rises over their fret
+    // texts where they reach its columns (a two-digit fret, a trill's fret in brackets).
+    SelectNotesFont(canvas);
+    for (int above = 1; above < string; ++above) {
+        const std::optional<TRect> text = FretTextBox(canvas, beat, above, PrintColumn(x));
+        if (text && text->Right + gap > right - size.cx && text->Left < right + gap) {
+            marks.emplace_back(text->Top - gap + 1, text->Bottom + gap - 2);
+        }
+    }
     int top = Rnd(bend.My - 1.2 * Scale() - size.cy / 2.0);
     top -= RiseClearOf(top, top + size.cy - 1, marks);
-    const int right = Rnd(bend.LabelRight - 0.5 * Scale());
     bend.LabelBox = Rect(right - size.cx, top, right, top + size.cy);
     return bend;
 }

@@ -277,6 +277,8 @@ struct BendMarkCase
     const char* Name;
     int BendString;
     BeatContent Marks; // plays the beats' notes, the bend's among them
+    int Amount = 175;
+    int PixelsPerInch = 96; // of the page picture
 };
 
 void PrintTo(const BendMarkCase& c, std::ostream* os)
@@ -302,8 +304,16 @@ TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
             }
         };
     };
+    if (c.PixelsPerInch != 96) {
+        // As a printer prints it: the same page, more pixels to the inch.
+        Bitmap.SetSize(752 * c.PixelsPerInch / 96, 400 * c.PixelsPerInch / 96);
+        PageWidthPx = Bitmap.Width();
+        PageHeightPx = Bitmap.Height();
+        Bitmap.Canvas().Font().SetPixelsPerInch(c.PixelsPerInch);
+        PreparePrintCanvas();
+    }
     const std::vector<BeatSpec> beats(4, E);
-    Build(beats, content(175));
+    Build(beats, content(c.Amount));
     LayoutPrintBar(*Score().FirstBar);
     const std::vector<double> positions = Positions();
 
@@ -316,7 +326,7 @@ TEST_P(PrintedBendAmountTest, StandsClearOfTheMarksBesideItsNotes)
     };
     const std::vector<TColor> marks = print(-1);
     const std::vector<TColor> curve = print(0);
-    const std::vector<TColor> whole = print(175);
+    const std::vector<TColor> whole = print(c.Amount);
 
     ExpectAddedMarkStandsClear(whole, curve, marks, Bitmap.Width(), clWhite);
     // And it rises no further than a text's cell over the highest mark: over a wave the music font's
@@ -365,7 +375,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          above.Bend->Type = static_cast<uint8_t>(cvBend);
                                          above.Bend->Value = 50;
                                      }
-                                 }}),
+                                 }},
+                    // Over the bend above, the amount reaches the first string's fret text, with its
+                    // trill's fret in brackets.
+                    BendMarkCase{"ABendUnderATrilledFret", 3,
+                                 [](cAccord& beat, int i) {
+                                     NoteEffects(*::Play(beat, 1, 12)).TrillFret = i == 0 ? 15 : -1;
+                                     ::Play(beat, 3, 10);
+                                     cEffets_Note& above = NoteEffects(*::Play(beat, 2, 9));
+                                     if (i == 0) {
+                                         above.Bend = std::make_unique<cEffet_Bend>();
+                                         above.Bend->Type = static_cast<uint8_t>(cvBend);
+                                         above.Bend->Value = 50;
+                                     }
+                                 },
+                                 100, 600}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
 // A trill prints the trilled fret in brackets after the note's own ("15(15)", centred on the beat).
