@@ -312,6 +312,9 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
 
 void RealizedFont::ShareOutBlanks(TextLayout& layout, int first, int end) const
 {
+    // Two letters have one blank between them, which has nothing to share with (most fret numbers).
+    if (end - first < 3)
+        return;
     // The blank columns between each letter and the next, where both ink a common row; two letters
     // whose ink overlaps or shares no row keep their places to each other.
     std::vector<RowInk> rows;
