@@ -4,8 +4,8 @@
 #include "audio/MMPCMSup.h"
 #include "audio/MMWaveIO.h"
 #include "platform/audio/WaveIn.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <cstring>

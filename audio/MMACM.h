@@ -6,8 +6,8 @@
 // offers the PCM formats the recording devices can record.
 
 #include "audio/MMSystem.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <cstdint>
 #include <functional>

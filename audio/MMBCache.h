@@ -2,7 +2,7 @@
 
 // Work bitmaps shared among the controls of one size, each freed when its last user lets it go.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 // The cache exists while it holds a bitmap.
 class TBitmapCache;

@@ -1,8 +1,8 @@
 #include "audio/MMCCon.h"
 
 #include "audio/MMTimer.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
 
 #include <map>
 #include <utility>

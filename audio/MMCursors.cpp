@@ -1,7 +1,7 @@
 #include "audio/MMCursors.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 #include <cmath>
 #include <initializer_list>

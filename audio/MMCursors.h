@@ -11,7 +11,7 @@
 //   2027, 2028  a bar with arrows to either side, upright and lying
 //   2029 - 2031 a position marker, alone, with a plus and with a minus
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 constexpr TCursor crKitFirst = 2001;
 constexpr int KitCursorCount = 31;

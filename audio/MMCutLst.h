@@ -4,7 +4,7 @@
 // play segments that remain between them.
 
 #include "audio/MMObj.h"
-#include "platform/vcl/ListError.h"
+#include "platform/ui/ListError.h"
 
 #include <cstdint>
 #include <vector>

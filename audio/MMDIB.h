@@ -3,7 +3,7 @@
 // Device-independent bitmap headers and the system palette, for the DIB canvas and for pictures
 // stored in wave files.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <array>
 #include <cstdint>

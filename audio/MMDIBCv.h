@@ -5,7 +5,7 @@
 
 #include "audio/MMDIB.h"
 #include "audio/MMObj.h"
-#include "platform/vcl/DIBSection.h"
+#include "platform/ui/DIBSection.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // client height once the form is loaded.
 
 #include "audio/MMHook.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "audio/MMDesign.h"
 #include "audio/MMPanel.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 class TMMDesignerForm : public TForm
 {

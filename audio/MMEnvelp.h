@@ -3,7 +3,7 @@
 // A point object that stores itself in a stream as exactly nine bytes: two 32-bit values and one
 // byte, little-endian, with no header. The kit gives the values no meaning of its own.
 
-#include "platform/vcl/Classes.h"
+#include "platform/ui/Classes.h"
 
 #include <cstdint>
 #include <istream>

@@ -2,7 +2,7 @@
 
 #include "audio/MMObj.h"
 #include "platform/audio/MultimediaTimer.h"
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 #include <atomic>
 #include <stdexcept>

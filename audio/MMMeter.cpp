@@ -1,6 +1,6 @@
 #include "audio/MMMeter.h"
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "audio/MMCCon.h"
 #include "audio/MMMixer.h"
 #include "audio/MMSlider.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "audio/MMMixer.h"
 
 #include "audio/MMUtils.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "audio/MMObj.h"
 
-#include "platform/vcl/DrawText.h"
+#include "platform/ui/DrawText.h"
 
 #include <charconv>
 #include <strings.h>

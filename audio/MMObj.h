@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Threads.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Threads.h"
 
 #include <cstdint>
 #include <optional>

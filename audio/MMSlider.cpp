@@ -2,8 +2,8 @@
 
 #include "audio/MMBCache.h"
 #include "audio/MMMulDiv.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
 #include <cmath>

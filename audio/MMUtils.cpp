@@ -1,8 +1,8 @@
 #include "audio/MMUtils.h"
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 // The audio kit's shared small routines: integer ranges, memory filling and copying, waiting,
 // memory blocks, disk space and file sizes, the kit's message texts and a few bitmap helpers.
 
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Types.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "audio/MMACM.h"
 #include "audio/MMACMDlg.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include <cstring>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include "audio/MMPCMSup.h"
 #include "audio/MMUtils.h"
 #include "audio/MMWaveIO.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 #include <system_error>
 #include <thread>

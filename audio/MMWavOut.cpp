@@ -2,8 +2,8 @@
 
 #include "audio/MMDSPMtr.h"
 #include "audio/MMUtils.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 
 #include <utility>
 

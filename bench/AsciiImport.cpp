@@ -6,7 +6,7 @@
 #include "dialogs/DlgImportASCII.h"
 #include "dialogs/uAsciiTabReader.h"
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

@@ -2,7 +2,7 @@
 // line: the string lines, a bar line per bar and one fret number per beat with the string line
 // erased behind it. Reports the time per bar.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The chord editor while the user works in it: every cell the mouse paints recomputes barres and
 // fingers, redraws the diagram and recognises its names; every search redraws the grid of voicings.
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"

@@ -2,8 +2,8 @@
 // move runs it: the outline for every dock and the hit test, the row a drop would go to, and the
 // outline moved on the screen. The cursor swings between the top dock's rows and the window's
 // middle, so every step both finds a dock and moves the outline.
-#include "platform/vcl/DragOutline.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/DragOutline.h"
+#include "platform/ui/Forms.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2DockDrag.h"
 

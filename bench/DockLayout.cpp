@@ -2,7 +2,7 @@
 // resize of the window does: eight in three rows of the top dock (two of them squeezed behind
 // their chevrons), the others on the bottom, side and middle docks. And restoring where those
 // windows stand from a settings file, as the start of the program does.
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2DockPositions.h"
 

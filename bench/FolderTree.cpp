@@ -1,6 +1,6 @@
 // The folder tree opening a folder of 5,000 subfolders, each of which it probes for a subfolder
 // of its own, and selecting a folder 12 levels down in a fresh tree.
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "widgets/RzFilSys.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The fretboard view as the cursor moves: every move collects the beat under the cursor and redraws
 // the neck with its marks. In bar mode a move into another cell also collects that whole bar.
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 #include "tools/uFretBoard.h"

@@ -1,7 +1,7 @@
 // The keyboard view as the score painter updates it at every cursor move in the bar mode: the beat under
 // the cursor, and the bar, collected again since the move reached another cell, all marked on the keys.
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"
 #include "score/uMesurePiste.h"

@@ -1,9 +1,9 @@
 // The menu bar at work: from Alt+F typed in the window to the File menu painted on the screen, for
 // a menu bar of nine titles whose menus hold 24 entries each, as the main window's do.
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Popup.h"
 #include "toolbars/TB2Toolbar.h"

@@ -1,7 +1,7 @@
 #include "bench/support/BenchScores.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uTableMixage.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -1,10 +1,10 @@
 // Popup menus at work: from the request to the painted window, for a menu of 40 entries and for
 // the score's "Note" submenu of 31 frets opened from its right-click menu; and how long after the
 // pointer came to rest on "Note" its submenu stands painted, against the desktop's delay.
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/Tracking.h"
 #include "toolbars/TB2Common.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Popup.h"

@@ -1,7 +1,7 @@
 // Printing: a page is laid out from bar 1 every time it is shown, so the last page of a long score
 // costs the most.
 #include "bench/support/BenchScores.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"

@@ -2,8 +2,8 @@
 // ground, with round windows and a row of slots cut out of it, so that most rows hold several runs.
 // Measured twice: the runs alone, and the whole shaping of a form (runs and window region).
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "widgets/dxfShapedForm.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The cost of starting the program: the whole process from its start to a main window that takes the
 // user's input, and the settings file read and written in one go.
 #include "platform/os/Paths.h"
-#include "platform/vcl/FirstFrame.h"
+#include "platform/ui/FirstFrame.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"
 

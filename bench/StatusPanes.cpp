@@ -1,7 +1,7 @@
 // The status bar after a cursor move: the five panes of the main window's bar told their captions
 // (and the bar-state pane its picture) again, once with nothing changed, once with everything
 // changed and repainted.
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzStatus.h"
 

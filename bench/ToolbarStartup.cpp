@@ -1,7 +1,7 @@
 // The toolbar kit's share of the program's start: making a main window's item tree (a menu bar of
 // eleven menus of 24 commands, thirteen toolbars of ten image buttons), its fourteen toolbars on
 // five docks, and restoring where they stand from the settings file.
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2DockPositions.h"
 #include "toolbars/TB2ImageList.h"

@@ -4,7 +4,7 @@
 // harmonic, recorded from a fake device.
 #include "bench/support/BenchScores.h"
 #include "platform/audio/FakeWaveIn.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tools/DlgTuner.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Type-ahead in a list box of 10,000 entries: one typed letter, from the key to the selected
 // entry. The search runs from the first entry, so a letter that matches only the last entries
 // walks them all.
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "widgets/RzLstBox.h"
 
 #include <benchmark/benchmark.h>

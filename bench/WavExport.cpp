@@ -15,7 +15,7 @@
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "tests/support/ManualPace.h"

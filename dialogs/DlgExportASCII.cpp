@@ -6,7 +6,7 @@
 #include "dialogs/uImpressionTexte.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "score/Variables.h"
 #include "score/uHourglass.h"
 #include "score/uInformations.h"

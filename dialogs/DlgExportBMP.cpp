@@ -1,6 +1,6 @@
 #include "dialogs/DlgExportBMP.h"
 
-#include "platform/vcl/Printers.h"
+#include "platform/ui/Printers.h"
 #include "render/uImpressionImprimante.h"
 #include "score/uHourglass.h"
 #include "shell/uTraduction.h"

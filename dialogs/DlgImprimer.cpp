@@ -1,7 +1,7 @@
 #include "dialogs/DlgImprimer.h"
 
 #include "dialogs/uBoutonsRadio.h"
-#include "platform/vcl/Printers.h"
+#include "platform/ui/Printers.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/uTraduction.h"

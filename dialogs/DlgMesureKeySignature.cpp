@@ -1,7 +1,7 @@
 #include "dialogs/DlgMesureKeySignature.h"
 
-#include "platform/vcl/Concat.h"
-#include "platform/vcl/MusicFont.h"
+#include "platform/ui/Concat.h"
+#include "platform/ui/MusicFont.h"
 #include "shell/uTraduction.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "dialogs/DlgPartitionProprietes.h"
 
 #include "dialogs/uDialogueValide.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"

@@ -3,7 +3,7 @@
 #include "dialogs/DlgApercuAvImp.h"
 #include "dialogs/uDialogueValide.h"
 #include "midi/uTableMixage.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DlgTransposition.h"
 
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "shell/uTraduction.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "audio/MMMixer.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgExportWAVE.h"
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgMyMsg.h"

@@ -1,7 +1,7 @@
 #include "dialogs/uAsciiTabReader.h"
 
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/StringList.h"
+#include "platform/ui/StringList.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uPartition.h"

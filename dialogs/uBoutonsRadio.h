@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "dialogs/uDialogueValide.h"
 
 #include "dialogs/uBoutonsRadio.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uRoutines.h"
 #include "shell/uTraduction.h"

@@ -1,8 +1,8 @@
 #include "dialogs/uImpressionTexte.h"
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Printers.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Printers.h"
+#include "platform/ui/StdCtrls.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uHourglass.h"

@@ -1,7 +1,7 @@
 #include "dialogs/uSpinEdit.h"
 
 #include "dialogs/uBoutonsRadio.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <functional>
 

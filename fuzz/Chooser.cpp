@@ -6,8 +6,8 @@
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // and performs one write, which must then read back as written; the same write again must leave
 // the section as it is.
 #include "fuzz/support/FuzzScores.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 
 #include <cstdint>
 #include <cstdlib>

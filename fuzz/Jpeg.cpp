@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder: it must refuse what it cannot decode in full, never
 // end the process or read outside the bytes, and a picture it accepts must have a size.
 #include "fuzz/support/FuzzScores.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "shell/uJpeg.h"
 
 #include <cstdint>

@@ -21,7 +21,7 @@
 #include "midi/uMidi.h"
 #include "platform/midi/CaptureDevice.h"
 #include "platform/midi/MidiLibrary.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uMainFormLink.h"

@@ -4,7 +4,7 @@
 #include "fuzz/support/FuzzScores.h"
 #include "midi/uMidi.h"
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/StringList.h"
+#include "platform/ui/StringList.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes as the music font's file, which the program reads from its folder at every
 // start: a damaged or foreign file is refused or loaded, never a crash, and text in the face is then
 // measured and drawn whatever font came of it.
-#include "platform/vcl/MusicFont.h"
+#include "platform/ui/MusicFont.h"
 
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <cstdint>
 #include <string>

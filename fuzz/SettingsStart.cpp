@@ -4,7 +4,7 @@
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"

@@ -5,7 +5,7 @@
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzScores.h"
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "shell/uConfig.h"
 #include "tools/DlgSearchOnWeb.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 // The hidden window that receives the MIDI library's messages: a port can take more events, a port
 // has played everything, input has arrived. Created by the application shell after the main window.

@@ -8,7 +8,7 @@
 #include "midi/uTableMixage.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "midi/uMidiImportConversion.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzLabel.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/uDialogueValide.h"
-#include "platform/vcl/Buttons.h"
+#include "platform/ui/Buttons.h"
 #include "score/Constantes.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/Graphics.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 
 // A level gauge of the mixer with 49 positions, 0..48, that shows the position divided by three, so
 // that the MIDI levels 0..16 appear in thirds. Wide (ExtendedView) it is a slider whose thumb follows

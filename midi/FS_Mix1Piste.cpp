@@ -3,8 +3,8 @@
 #include "midi/FS_Common.h"
 #include "midi/FS_Jauge.h"
 #include "midi/FS_MixCheckBox.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StringList.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StringList.h"
 #include "toolbars/TB2Item.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "midi/FS_Common.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzLabel.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 
 // The looks of a mixer toggle: the track shown in the overview, solo, mute.
 enum TMixCheckBoxType

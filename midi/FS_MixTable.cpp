@@ -2,10 +2,10 @@
 
 #include "midi/FS_Common.h"
 #include "midi/FS_Mix1Piste.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/StringList.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/StringList.h"
 #include "widgets/RzLabel.h"
 
 #include <algorithm>

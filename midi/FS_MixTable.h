@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/FS_Common.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "score/Constantes.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "platform/os/Codec1252.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uMesurePiste.h"

@@ -5,7 +5,7 @@
 #include "midi/uMidiImportChain.h"
 #include "midi/uMidiImportExport.h"
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
 #include "score/uPartition.h"

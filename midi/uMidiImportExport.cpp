@@ -5,7 +5,7 @@
 #include "midi/uMxMidiDef.h"
 #include "platform/os/Codec1252.h"
 #include "platform/os/LargeBlocks.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uMesure.h"

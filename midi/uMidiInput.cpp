@@ -1,6 +1,6 @@
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 

@@ -2,7 +2,7 @@
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

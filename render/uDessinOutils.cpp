@@ -1,6 +1,6 @@
 #include "render/uDessinOutils.h"
 
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "render/uDessinPartition.h"
 #include "score/Variables.h"

@@ -1,6 +1,6 @@
 #include "render/uDessinPartition.h"
 
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "render/uAffichage.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinNotation.h"

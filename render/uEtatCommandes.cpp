@@ -1,6 +1,6 @@
 #include "render/uEtatCommandes.h"
 
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "score/uMainFormLink.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"

@@ -1,6 +1,6 @@
 #include "render/uEtiquettes.h"
 
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"

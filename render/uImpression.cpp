@@ -1,6 +1,6 @@
 #include "render/uImpression.h"
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"
 #include "score/Variables.h"

@@ -1,7 +1,7 @@
 #include "render/uImpressionImprimante.h"
 
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Printers.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Printers.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Types.h"
+#include "platform/ui/Types.h"
 
 #include <functional>
 

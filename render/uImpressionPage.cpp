@@ -1,6 +1,6 @@
 #include "render/uImpressionPage.h"
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionCellule.h"

@@ -6,7 +6,7 @@
 // the left margin, y from the page top, y being the first string line of the track's band (PenY).
 // The system layout decides when each is called; each only draws.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 struct ChordRecord;
 class cMesurePiste;

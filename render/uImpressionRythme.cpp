@@ -1,6 +1,6 @@
 #include "render/uImpressionRythme.h"
 
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "render/uAffichage.h"
 #include "render/uDessinNotation.h"
 #include "render/uDessinOutils.h"

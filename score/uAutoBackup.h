@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/os/FileBytes.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 #include "score/uDiagramme.h"
 
 #include <atomic>

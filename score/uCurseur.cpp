@@ -3,7 +3,7 @@
 #include "dialogs/DlgMesureAllerA.h"
 #include "midi/uMidi.h"
 #include "midi/uTableMixage.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uPositionPortee.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 // Shows the busy cursor while a long task runs and puts back the one it replaced, however the task
 // ends.

@@ -1,8 +1,8 @@
 #include "score/uMainFormLink.h"
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "toolbars/TB2Item.h"
 #include "widgets/RzSplit.h"
 #include "widgets/RzStatus.h"

@@ -1,4 +1,4 @@
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "score/Variables.h"
 #include "shell/ActionImages.h"
 #include "shell/uConfig.h"

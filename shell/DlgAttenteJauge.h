@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 // The progress window of a long operation: a borderless window on top of the others, in the middle
 // of the screen, with a status line and a bar. The operation creates it, sets the status, shows it

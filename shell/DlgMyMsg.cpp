@@ -2,8 +2,8 @@
 
 #include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Toolkit.h"
 #include "shell/DlgSplash.h"
 #include "shell/uTraduction.h"
 

@@ -1,7 +1,7 @@
 #include "shell/DlgSplash.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "score/Variables.h"
 #include "shell/SplashPicture.h"
 #include "shell/uConfig.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 // The first-start language chooser, shown before any patch is loaded, so its texts are fixed.
 // One large button, with its flag, for each of the four main languages whose patch is installed, and a list

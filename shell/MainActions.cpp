@@ -1,7 +1,7 @@
 #include "shell/MainActions.h"
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/VirtualKeys.h"
 #include "score/Variables.h"
 #include "shell/ActionImages.h"
 #include "toolbars/TB2Item.h"

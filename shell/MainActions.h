@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
+#include "platform/ui/Classes.h"
 #include "score/uMainFormLink.h"
 
 #include <vector>

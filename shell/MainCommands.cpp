@@ -4,7 +4,7 @@
 #include "dialogs/DlgListMarkers.h"
 #include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uMidi.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

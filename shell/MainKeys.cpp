@@ -1,9 +1,9 @@
 // The keyboard of the main window: action shortcuts first, then the key map of the score view.
 
 #include "midi/uMidi.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

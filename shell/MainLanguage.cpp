@@ -1,7 +1,7 @@
 // The main window's Language submenu, the run-time language switch and the help commands.
 
 #include "platform/os/Process.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgApropos.h"

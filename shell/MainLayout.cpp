@@ -1,8 +1,8 @@
 #include "shell/MainLayout.h"
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzPanel.h"
 
 class TSpeedButton;

@@ -1,8 +1,8 @@
 // The menus, toolbars, dock sites and popup menus of the main window, built from the action table, and
 // the commands that show, hide and place the toolbars.
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Graphics.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/ActionImages.h"

@@ -1,6 +1,6 @@
 #include "midi/FS_MixTable.h"
 #include "midi/uTableMixage.h"
-#include "platform/vcl/Buttons.h"
+#include "platform/ui/Buttons.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

@@ -5,7 +5,7 @@
 #include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"
 #include "score/uMesurePiste.h"

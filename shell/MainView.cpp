@@ -2,8 +2,8 @@
 
 #include "midi/FS_MixTable.h"
 #include "midi/uTableMixage.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Buttons.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Buttons.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"

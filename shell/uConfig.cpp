@@ -5,7 +5,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"

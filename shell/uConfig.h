@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/StringList.h"
+#include "platform/ui/StringList.h"
 #include "score/Constantes.h"
 #include "score/uDiagramme.h"
 #include "score/uInformations.h"

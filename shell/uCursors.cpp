@@ -1,7 +1,7 @@
 #include "shell/uCursors.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 namespace {
 // Left out of the cursor: the picture's bottom-left pixel has it, and the hands do not use it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 // The program's own cursors, in the screen's cursor slots: a hand that points at what a click
 // chooses, and an open hand over what can be dragged, which closes while it drags.

@@ -1,6 +1,6 @@
 #include "shell/uJpeg.h"
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <csetjmp>
 #include <cstdint>

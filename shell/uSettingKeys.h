@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uAffichage.h"
 
 #include <span>

@@ -2,8 +2,8 @@
 
 #include "platform/os/Codec1252.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Forms.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

@@ -5,7 +5,7 @@
 // it. A fixed set of message texts is copied into a key dictionary when the patch is loaded; each
 // window reads its own captions straight from the patch lines.
 
-#include "platform/vcl/StringList.h"
+#include "platform/ui/StringList.h"
 
 #include <string>
 #include <string_view>

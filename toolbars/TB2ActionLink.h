@@ -2,7 +2,7 @@
 
 // What menu items and flat buttons share in following an action.
 
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "toolbars/TB2Anim.h"
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Tracking.h"
 #include "toolbars/TB2Common.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // take the time as an argument, and the worker's clock can be replaced, so tests run it step by
 // step.
 
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/Types.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Types.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "toolbars/TB2Common.h"
 
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/SystemSettings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The desktop rules the toolbar kit shares: how long a submenu waits before it opens and where
 // a popup window goes on its monitor's work area.
 
-#include "platform/vcl/Types.h"
+#include "platform/ui/Types.h"
 
 #include <vector>
 

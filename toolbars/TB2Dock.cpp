@@ -1,8 +1,8 @@
 #include "toolbars/TB2Dock.h"
 
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SystemSettings.h"
 #include "toolbars/TB2FloatingWindow.h"
 #include "toolbars/TB2Item.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "toolbars/TB2Hook.h"
 
 #include <functional>

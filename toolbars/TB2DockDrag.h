@@ -3,7 +3,7 @@
 // The geometry of dragging a dockable window: where its outline stands under the cursor, whether
 // a dock catches it, and which row of that dock a drop goes to.
 
-#include "platform/vcl/Types.h"
+#include "platform/ui/Types.h"
 
 #include <vector>
 

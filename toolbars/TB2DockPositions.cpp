@@ -1,7 +1,7 @@
 #include "toolbars/TB2DockPositions.h"
 
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 
 #include <algorithm>
 #include <optional>

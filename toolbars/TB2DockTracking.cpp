@@ -1,10 +1,10 @@
 // The two mouse loops of a dockable window: moving it between docks and floating, and resizing
 // its floating frame.
 
-#include "platform/vcl/DragOutline.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SystemSettings.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/DragOutline.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SystemSettings.h"
+#include "platform/ui/Tracking.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2DockDrag.h"
 #include "toolbars/TB2FloatingWindow.h"

@@ -1,8 +1,8 @@
 #include "toolbars/TB2FloatingWindow.h"
 
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/SystemSettings.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/SystemSettings.h"
+#include "platform/ui/Tracking.h"
 
 namespace {
 // The sizing code of a point on the frame's border: corners reach corner pixels along each edge.

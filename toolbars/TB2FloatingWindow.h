@@ -3,7 +3,7 @@
 // The small frame a dockable window floats in: a tool window above the window's form, with a
 // frame, a small caption and a close button drawn by the kit.
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "toolbars/TB2Dock.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/WindowHooks.h"
+#include "platform/ui/WindowHooks.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/ImgList.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 
 // An image list filled from one strip bitmap it keeps as a property, which can name three other
 // lists that supply each picture's checked, disabled and hot variants. Replacing the strip changes

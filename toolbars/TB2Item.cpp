@@ -1,8 +1,8 @@
 #include "toolbars/TB2Item.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Messages.h"
 #include "toolbars/TB2ActionLink.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Types.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/Types.h"
 #include "toolbars/TB2Common.h"
 #include "toolbars/TB2ImageList.h"
 

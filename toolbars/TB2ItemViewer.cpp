@@ -1,8 +1,8 @@
 #include "toolbars/TB2ItemViewer.h"
 
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/SystemSettings.h"
 #include "toolbars/TB2ImageList.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2View.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Types.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Types.h"
 
 #include <memory>
 #include <string>

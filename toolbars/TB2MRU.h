@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/IniFiles.h"
-#include "platform/vcl/Listeners.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/IniFiles.h"
+#include "platform/ui/Listeners.h"
 #include "toolbars/TB2Item.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "toolbars/TB2Popup.h"
 
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Hints.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/SystemSettings.h"
 #include "toolbars/TB2Anim.h"
 #include "toolbars/TB2ItemViewer.h"
 

@@ -3,7 +3,7 @@
 // The windows submenus and popup menus open in: a frameless window above every other, with a
 // 3-pixel frame around the view of the item's children.
 
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "toolbars/TB2Common.h"
 #include "toolbars/TB2View.h"
 

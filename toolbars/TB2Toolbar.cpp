@@ -1,12 +1,12 @@
 #include "toolbars/TB2Toolbar.h"
 
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/FormInput.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Hints.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/SystemSettings.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/FormInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/SystemSettings.h"
+#include "platform/ui/Tracking.h"
 #include "toolbars/TB2FloatingWindow.h"
 
 #include <algorithm>

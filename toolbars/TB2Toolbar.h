@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2ItemViewer.h"

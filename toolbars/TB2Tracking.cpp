@@ -1,10 +1,10 @@
 // How a view selects its viewers, takes keys and runs the modal loop in which a toolbar button is
 // pressed or a menu is used.
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Hints.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/SystemSettings.h"
 #include "toolbars/TB2Common.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Popup.h"

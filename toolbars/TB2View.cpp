@@ -1,7 +1,7 @@
 #include "toolbars/TB2View.h"
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/SystemSettings.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Tracking.h"
-#include "platform/vcl/Types.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Tracking.h"
+#include "platform/ui/Types.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2ItemViewer.h"
 

@@ -1,9 +1,9 @@
 #include "toolbars/TB97Ctls.h"
 
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/Tracking.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/Tracking.h"
+#include "platform/ui/VirtualKeys.h"
 #include "toolbars/TB2ActionLink.h"
 #include "toolbars/TB97Cmn.h"
 #include "toolbars/TB97Vers.h"

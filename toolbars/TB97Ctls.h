@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/ImgList.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 #include "toolbars/TB2Hook.h"
 #include "toolbars/TB2Item.h"
 

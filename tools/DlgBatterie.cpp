@@ -2,8 +2,8 @@
 
 #include "dialogs/uDialogueValide.h"
 #include "midi/uMidi.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uMesurePiste.h"

@@ -6,7 +6,7 @@
 #include "platform/os/DateTime.h"
 #include "platform/os/FileFind.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uInformations.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/uDialogueValide.h"
 #include "midi/uMidi.h"
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uNote.h"

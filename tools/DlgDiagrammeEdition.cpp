@@ -1,6 +1,6 @@
 // The chord editor's diagram, edited with the mouse, its base fret, barre boxes and fingers, its
 // recognised names, and the grid of voicings found for the builder's chord.
-#include "platform/vcl/Menus.h"
+#include "platform/ui/Menus.h"
 #include "render/uDessinOutils.h"
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"

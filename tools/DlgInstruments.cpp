@@ -3,7 +3,7 @@
 #include "dialogs/uDialogueValide.h"
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
-#include "platform/vcl/ComCtrls.h"
+#include "platform/ui/ComCtrls.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"

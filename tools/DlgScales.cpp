@@ -5,7 +5,7 @@
 #include "midi/uCanauxMidi.h"
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uDessinOutils.h"
 #include "score/Variables.h"
 #include "score/uAccord.h"

@@ -1,8 +1,8 @@
 #include "tools/DlgTuner.h"
 
 #include "dialogs/uDialogueValide.h"
-#include "platform/vcl/Concat.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Concat.h"
+#include "platform/ui/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uMesurePiste.h"
 #include "score/uNoteNames.h"

@@ -2,8 +2,8 @@
 
 #include "audio/MMPeak.h"
 #include "audio/MMWavIn.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "widgets/RzBmpBtn.h"
 #include "widgets/dxfShapedForm.h"
 

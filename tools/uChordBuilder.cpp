@@ -1,6 +1,6 @@
 #include "tools/uChordBuilder.h"
 
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 #include "render/uDiagramme2.h"
 #include "score/Variables.h"
 #include "score/uDiagramme.h"

@@ -1,7 +1,7 @@
 #include "tools/uChordFingering.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uDiagramme2.h"
 
 #include <algorithm>

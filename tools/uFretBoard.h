@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "score/Constantes.h"
 #include "toolbars/TB97Ctls.h"
 #include "tools/uFretBoardNeck.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/uDialogueValide.h"
 #include "midi/uMidi.h"
-#include "platform/vcl/Menus.h"
+#include "platform/ui/Menus.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

@@ -1,7 +1,7 @@
 #include "tools/uViewEntry.h"
 
 #include "midi/uMidi.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "render/uAffichage.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "score/Variables.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 #include "toolbars/TB97Ctls.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "widgets/ClipIcon.h"
 
-#include "platform/vcl/PictureKinds.h"
+#include "platform/ui/PictureKinds.h"
 
 // Nothing outside the program reads this format, so its name is the program's own.
 const TClipboardFormat CF_ICON = RegisterClipboardFormat("Fretscript Icon");

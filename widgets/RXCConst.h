@@ -3,7 +3,7 @@
 // The widget kit's own cursors, in the screen's cursor slots: a pointing hand, and an arrow
 // carrying a sheet for dragging.
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 constexpr TCursor crHand = 14000;
 constexpr TCursor crDragHand = 14001;

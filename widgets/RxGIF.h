@@ -4,9 +4,9 @@
 // lazily into palette pixels (and a bitmap when one is drawn), and writing the image back. The
 // bytes come from outside, so every read checks what remains and every frame size is bounded.
 
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/PictureKinds.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/PictureKinds.h"
 #include "widgets/RxGraph.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "widgets/RxGraph.h"
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExceptionMessage.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExceptionMessage.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "widgets/RzBmpBtn.h"
 
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/VirtualKeys.h"
 #include "widgets/RzCommon.h"
 #include "widgets/RzGrafx.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 
 // The five faces of a bitmap button, drawn with TransparentColor left out. Writing a face copies
 // the picture; OnChange fires after any write.

@@ -1,6 +1,6 @@
 #include "widgets/RzChkLst.h"
 
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
 #include <array>

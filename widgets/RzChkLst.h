@@ -4,7 +4,7 @@
 // an enabled flag; a click on the glyph (or on the whole entry, with ToggleOnItemClick) or the
 // space bar moves the state on, after OnChanging may refuse it.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "widgets/RzLstBox.h"
 
 #include <functional>

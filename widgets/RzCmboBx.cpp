@@ -1,11 +1,11 @@
 #include "widgets/RzCmboBx.h"
 
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SystemSettings.h"
-#include "platform/vcl/Tracking.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SystemSettings.h"
+#include "platform/ui/Tracking.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
 #include <cctype>

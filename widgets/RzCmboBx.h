@@ -3,8 +3,8 @@
 // The kit's combo boxes: a base that chooses entries by typed text and by the wheel and may draw a
 // flat frame, a chooser of colours and a box drawn flat with a line under it.
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzCommon.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "widgets/RzCommon.h"
 
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Messages.h"
 #include "widgets/RzPanel.h"
 
 #include <algorithm>

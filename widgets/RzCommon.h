@@ -5,9 +5,9 @@
 // luminance, a few font and string measurements, the frame controller that pushes one set of
 // frame settings into many controls, and the one blink timer that all blinking controls share.
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 
 #include <cstdint>
 #include <functional>

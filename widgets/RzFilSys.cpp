@@ -3,10 +3,10 @@
 #include "platform/os/FileFind.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/FileCtrl.h"
-#include "platform/vcl/FileIcons.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FileCtrl.h"
+#include "platform/ui/FileIcons.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <cctype>

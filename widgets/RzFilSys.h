@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/os/MountTable.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzLstBox.h"
 #include "widgets/RzTreeVw.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 #include "widgets/RzCommon.h"
 
 // The framed-control behaviour the kit's scrolling controls share, over a platform control Base

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 // Drawing a picture with one colour left out, so that what the canvas held shows there.
 

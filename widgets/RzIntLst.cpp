@@ -1,6 +1,6 @@
 #include "widgets/RzIntLst.h"
 
-#include "platform/vcl/Concat.h"
+#include "platform/ui/Concat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // An ordered list of 32-bit integers with an optional value range and an optional sorted mode,
 // and the three properties it keeps in a form: "Min", "Max" and "Integers".
 
-#include "platform/vcl/ListError.h"
+#include "platform/ui/ListError.h"
 
 #include <cstdint>
 #include <string>

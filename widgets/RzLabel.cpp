@@ -1,8 +1,8 @@
 #include "widgets/RzLabel.h"
 
 #include "platform/os/Process.h"
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // Labels of the widget kit: a label with the panels' layered edge and raised, recessed or
 // shadowed text, and a label drawn as a link.
 
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "widgets/RzCommon.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/Messages.h"
 
 #include <functional>
 #include <string>

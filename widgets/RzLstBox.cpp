@@ -1,8 +1,8 @@
 #include "widgets/RzLstBox.h"
 
 #include "platform/os/Codec1252.h"
-#include "platform/vcl/Tracking.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Tracking.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
 #include <climits>

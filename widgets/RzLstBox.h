@@ -4,9 +4,9 @@
 // entries by the letters typed, Return as Tab, and, in the tabbed list box, columns of
 // tab-separated texts at tab stops counted in average character widths.
 
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/CustomListBox.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/CustomListBox.h"
+#include "platform/ui/ExtCtrls.h"
 #include "widgets/RzCommon.h"
 #include "widgets/RzFramed.h"
 #include "widgets/RzIntLst.h"

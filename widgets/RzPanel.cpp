@@ -1,8 +1,8 @@
 #include "widgets/RzPanel.h"
 
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Tracking.h"
 
 #include <cmath>
 

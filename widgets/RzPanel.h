@@ -2,8 +2,8 @@
 
 // A container panel whose edge is built of up to four layers, and the status bar made of it.
 
-#include "platform/vcl/DockTree.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/DockTree.h"
+#include "platform/ui/ExtCtrls.h"
 #include "widgets/RzCommon.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "widgets/RzSplit.h"
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 #include "widgets/RzSplitCursors.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // a vertical bar ("RZSPLIT_HORZ") or a horizontal one ("RZSPLIT_VERT"), each also with a round
 // button below for the hot spot ("RZSPLIT_HORZHOTSPOT", "RZSPLIT_VERTHOTSPOT").
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 // The screen's cursor slots they take; the program's own cursors keep to slots below 100.
 constexpr TCursor crRzSplitHorz = 101;

@@ -1,6 +1,6 @@
 #include "widgets/RzStatus.h"
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 #include "widgets/RzPanel.h"
 
 #include <algorithm>

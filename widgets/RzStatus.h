@@ -3,7 +3,7 @@
 // The panes of a status bar: light controls side by side on a TRzStatusBar, each showing a
 // caption in a frame, sizing itself to it when asked, and, for the glyph pane, a picture beside it.
 
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "widgets/RzCommon.h"
 
 #include <string>

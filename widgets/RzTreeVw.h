@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/ComCtrls.h"
+#include "platform/ui/ComCtrls.h"
 #include "widgets/RzFramed.h"
 
 // The kit's tree view. With AutoSelect a node that opens or closes by its button is selected as

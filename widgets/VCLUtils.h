@@ -2,7 +2,7 @@
 
 // Drawing a bitmap with one colour left out, as pictures with a key colour are drawn.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 // Draws the source part of bitmap stretched over the destination, leaving the pixels of
 // transparentColor out so the canvas shows through. A destination width or height below 1 takes

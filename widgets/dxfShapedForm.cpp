@@ -1,6 +1,6 @@
 #include "widgets/dxfShapedForm.h"
 
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Tracking.h"
 
 #include <typeinfo>
 

@@ -1,5 +1,5 @@
-#include "platform/vcl/MusicFont.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/MusicFont.h"
+#include "platform/ui/Toolkit.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The main of the benchmarks that need the running toolkit but not the program: controls of the
 // kits, which paint on the toolkit's surfaces.
 
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Toolkit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include <cstdint>
 #include <memory>

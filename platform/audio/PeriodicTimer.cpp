@@ -1,6 +1,6 @@
 #include "platform/audio/PeriodicTimer.h"
 
-#include "platform/vcl/Threads.h"
+#include "platform/ui/Threads.h"
 
 #include <unistd.h>
 

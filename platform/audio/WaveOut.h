@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/WaveIn.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "platform/os/MountTable.h"
 
-#include "platform/vcl/Reporting.h"
+#include "platform/ui/Reporting.h"
 
 #include <QSocketNotifier>
 #include <algorithm>

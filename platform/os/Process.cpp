@@ -1,6 +1,6 @@
 #include "platform/os/Process.h"
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include <algorithm>
 #include <cctype>

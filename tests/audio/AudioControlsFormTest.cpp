@@ -1,7 +1,7 @@
 #include "tests/forms/AudioControlsForm.h"
 
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/audio/FakeTimerService.h"
 #include "tests/platform/PumpMessages.h"
 

@@ -1,9 +1,9 @@
 #include "audio/MMCursors.h"
 
 #include "../support/PlaceControl.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <gtest/gtest.h>
 #include <set>

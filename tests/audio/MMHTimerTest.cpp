@@ -1,8 +1,8 @@
 #include "audio/MMHTimer.h"
 
 #include "FakeTimerService.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

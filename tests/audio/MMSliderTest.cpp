@@ -1,6 +1,6 @@
 #include "audio/MMSlider.h"
 
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "../support/TempFolder.h"
 #include "audio/MMMath.h"
 #include "audio/MMMulDiv.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "audio/MMWRec.h"
 
 #include "platform/audio/FakeWaveIn.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/audio/WaveBytes.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/TempFolder.h"

@@ -2,7 +2,7 @@
 
 #include "audio/MMPeak.h"
 #include "platform/audio/FakeWaveIn.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <chrono>

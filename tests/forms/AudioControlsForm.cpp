@@ -7,8 +7,8 @@
 
 #include "tests/forms/AudioControlsForm.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Toolkit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "audio/MMLevel.h"
 #include "audio/MMMeter.h"
 #include "audio/MMMixCtl.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/audio/TypicalMixer.h"
 
 #include <initializer_list>

@@ -4,7 +4,7 @@
 // designer's settings window beside it. It stands at (100, 80) on the screen until it is closed.
 
 #include "audio/MMDesignForm.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Toolkit.h"
 #include "tests/forms/AudioControlsForm.h"
 
 #include <initializer_list>

@@ -3,8 +3,8 @@
 // given as the argument (the current folder without one) and may rename folders; a double click on
 // a folder in the list enters it, and the tree follows. It stands at (100, 80) until it is closed.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Toolkit.h"
 #include "widgets/RzFilSys.h"
 
 #include <filesystem>

@@ -3,8 +3,8 @@
 // double-click the docked toolbar's grip to float it. The floating one stays shown while another
 // program is active, as most of the main window's toolbars do, its caption then drawn inactive.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Toolkit.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Toolbar.h"
 

@@ -4,8 +4,8 @@
 // at (100, 80) on the screen until it is closed. With the argument --whole the window keeps its
 // rectangle, magenta and all, to compare a screenshot of it with one of the shaped window.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Toolkit.h"
 #include "widgets/RzBmpBtn.h"
 #include "widgets/dxfShapedForm.h"
 

@@ -2,8 +2,8 @@
 // raised and shadowed styles, and one whose characters run along an arc. Each label's edge shows
 // the box AutoSize gave it. It stands at (100, 80) on the screen until it is closed.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Toolkit.h"
 #include "widgets/RzLabel.h"
 
 #include <string>

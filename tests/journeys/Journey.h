@@ -8,8 +8,8 @@
 
 #include "platform/midi/CaptureDevice.h"
 #include "platform/os/InstanceLock.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "tests/shell/SettingsFixture.h"

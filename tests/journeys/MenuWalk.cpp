@@ -1,8 +1,8 @@
 #include "tests/journeys/MenuWalk.h"
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/Tracking.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "shell/Main.h"

@@ -1,7 +1,7 @@
 // Every entry of every menu of the menu bar, reached with the keys and chosen, and whatever it opens
 // closed again with Escape; and the menus used with the mouse, then left to the keys.
 
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "shell/Main.h"
 #include "tests/journeys/MenuWalk.h"
 #include "toolbars/TB2Toolbar.h"

@@ -3,9 +3,9 @@
 // (the journeys' own run on a virtual display) the frames are the manager's; offscreen they are the
 // toolkit's own.
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
 #include "shell/DlgMyMsg.h"

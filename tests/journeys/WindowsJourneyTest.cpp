@@ -4,7 +4,7 @@
 
 #include "dialogs/DlgPisteInserer.h"
 #include "midi/DlgMIDIImport.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "tests/journeys/MenuWalk.h"

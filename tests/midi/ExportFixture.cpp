@@ -1,7 +1,7 @@
 #include "tests/midi/ExportFixture.h"
 
 #include "platform/os/FileBytes.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/uTableMixageEvent.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"

@@ -1,6 +1,6 @@
 #include "tests/midi/ImportWindowFixture.h"
 
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"

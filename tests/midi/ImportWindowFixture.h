@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/DlgMIDIImport.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/midi/MidiFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 // Every file is written byte by byte here.
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMxMidiDef.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"

@@ -1,6 +1,6 @@
 #include "midi/uMidi.h"
 #include "platform/midi/MidiLibrary.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uMainFormLink.h"
 #include "score/uUndoRedo.h"

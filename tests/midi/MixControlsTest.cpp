@@ -1,8 +1,8 @@
 #include "midi/FS_Common.h"
 #include "midi/FS_Jauge.h"
 #include "midi/FS_MixCheckBox.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

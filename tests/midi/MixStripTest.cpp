@@ -1,8 +1,8 @@
 #include "midi/FS_Jauge.h"
 #include "midi/FS_Mix1Piste.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StringList.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StringList.h"
 #include "tests/support/PlaceControl.h"
 
 #include <algorithm>

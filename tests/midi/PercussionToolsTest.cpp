@@ -1,6 +1,6 @@
 #include "midi/uMidi.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/VirtualKeys.h"
 #include "score/Variables.h"
 #include "score/uNote.h"
 #include "score/uPartition.h"

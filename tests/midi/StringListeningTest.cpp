@@ -1,7 +1,7 @@
 #include "dialogs/DlgPisteProprietes.h"
 #include "midi/uMidi.h"
 #include "platform/midi/MidiLibrary.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uPiste.h"

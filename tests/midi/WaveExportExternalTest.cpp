@@ -9,7 +9,7 @@
 #include "platform/audio/SynthLoopback.h"
 #include "platform/midi/BuiltInSynth.h"
 #include "platform/midi/MidiLibrary.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"

@@ -1,6 +1,6 @@
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 #include <string>

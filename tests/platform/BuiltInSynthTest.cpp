@@ -4,7 +4,7 @@
 #include "platform/midi/SequencerDevices.h"
 #include "platform/midi/SoundFontSource.h"
 #include "platform/os/MemoryRoom.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "platform/vcl/Buttons.h"
+#include "platform/ui/Buttons.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <gtest/gtest.h>
 #include <set>

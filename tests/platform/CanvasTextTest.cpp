@@ -1,7 +1,7 @@
 // Text written straight into a bitmap's pixels: the same picture wherever it lands, cut exactly by
 // the bitmap's edges and by a TextRect's rect, at every size including the large ones.
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Graphics.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/vcl/DrawText.h"
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/DrawText.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/SystemSettings.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/vcl/Clipbrd.h"
+#include "platform/ui/Clipbrd.h"
 #include "tests/support/FilledBitmap.h"
 
 #include <gtest/gtest.h>

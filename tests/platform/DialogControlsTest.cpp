@@ -1,8 +1,8 @@
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

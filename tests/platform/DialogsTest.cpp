@@ -1,7 +1,7 @@
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 

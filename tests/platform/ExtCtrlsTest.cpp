@@ -1,8 +1,8 @@
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

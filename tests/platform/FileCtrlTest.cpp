@@ -1,4 +1,4 @@
-#include "platform/vcl/FileCtrl.h"
+#include "platform/ui/FileCtrl.h"
 
 #include <gtest/gtest.h>
 #include <string>

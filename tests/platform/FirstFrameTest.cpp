@@ -2,11 +2,11 @@
 // maximised size: not while it shows at its designed size, and only once what it holds has been
 // painted at the new size.
 
-#include "platform/vcl/FirstFrame.h"
+#include "platform/ui/FirstFrame.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/PlaceControl.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 

@@ -1,5 +1,5 @@
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/MusicFont.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/MusicFont.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextInk.h"

@@ -1,11 +1,11 @@
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/ExceptionMessage.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ExceptionMessage.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/support/ModalKeys.h"
 #include "tests/support/PlaceControl.h"
 

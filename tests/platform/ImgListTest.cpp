@@ -1,4 +1,4 @@
-#include "platform/vcl/ImgList.h"
+#include "platform/ui/ImgList.h"
 
 #include "tests/support/FilledBitmap.h"
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "tests/support/FilePasses.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // The report list view's ordering by data, its deletion events and its columns.
 
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "PumpMessages.h"
-#include "platform/vcl/MPlayer.h"
+#include "platform/ui/MPlayer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/vcl/Menus.h"
+#include "platform/ui/Menus.h"
 
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

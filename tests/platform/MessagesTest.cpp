@@ -1,7 +1,7 @@
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

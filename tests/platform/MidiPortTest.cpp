@@ -2,7 +2,7 @@
 #include "platform/midi/CaptureDevice.h"
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 // owners with it and comes back with them; the mouse is taken from the control that held it when a
 // modal window opens or the program loses the activation.
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/Tracking.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 

@@ -1,7 +1,7 @@
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>

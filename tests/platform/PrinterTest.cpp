@@ -1,4 +1,4 @@
-#include "platform/vcl/Printers.h"
+#include "platform/ui/Printers.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 

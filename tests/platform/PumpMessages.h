@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <alsa/asoundlib.h>

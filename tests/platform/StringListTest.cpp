@@ -1,4 +1,4 @@
-#include "platform/vcl/StringList.h"
+#include "platform/ui/StringList.h"
 
 #include "tests/support/TempFolder.h"
 

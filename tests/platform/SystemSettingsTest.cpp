@@ -1,6 +1,6 @@
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/SystemSettings.h"
 
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <gtest/gtest.h>
 

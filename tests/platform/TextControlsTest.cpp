@@ -1,6 +1,6 @@
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 #include <string>

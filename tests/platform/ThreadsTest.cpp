@@ -1,4 +1,4 @@
-#include "platform/vcl/Threads.h"
+#include "platform/ui/Threads.h"
 
 #include "PumpMessages.h"
 

@@ -1,13 +1,13 @@
 // Tool windows (where toolbars float), a control moving between parents alive, Alt+F4, and the
 // outline that follows a dragged window.
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/DragOutline.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DragOutline.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/platform/FocusedEdit.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"

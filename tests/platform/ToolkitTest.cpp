@@ -1,11 +1,11 @@
-#include "platform/vcl/Toolkit.h"
+#include "platform/ui/Toolkit.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/ExceptionMessage.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/ExceptionMessage.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Tracking.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/EscapeDialog.h"
 #include "tests/support/PlaceControl.h"

@@ -1,9 +1,9 @@
-#include "platform/vcl/WindowHooks.h"
+#include "platform/ui/WindowHooks.h"
 
 #include "PumpMessages.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "LayoutFixture.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "render/uEtatCommandes.h"
 #include "shell/MainActions.h"
 #include "tests/support/CaseName.h"

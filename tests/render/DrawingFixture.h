@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LayoutFixture.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 // A laid-out score with a line bitmap to paint rows into, and ways to look at the pixels.
 class DrawingFixture : public LayoutFixture

@@ -1,7 +1,7 @@
 #include "InkSpans.h"
 #include "PainterFixture.h"
 #include "dialogs/DlgPref.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"

@@ -1,7 +1,7 @@
 #include "DrawingFixture.h"
 #include "InkSpans.h"
 #include "dialogs/DlgPartitionProprietes.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uDessinEffets.h"
 #include "render/uDessinOutils.h"
 #include "render/uDessinPartition.h"

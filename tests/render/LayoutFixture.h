@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/score/ScoreFixture.h"
 
 #include <memory>

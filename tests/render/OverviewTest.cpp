@@ -1,7 +1,7 @@
 #include "LayoutFixture.h"
 #include "dialogs/DlgMesureMarker.h"
 #include "midi/FS_Common.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uDessinOrchestreDroite.h"
 #include "render/uDessinOutils.h"
 #include "tests/support/CaseName.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PainterFixture.h"
-#include "platform/vcl/MusicFont.h"
+#include "platform/ui/MusicFont.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 

@@ -1,5 +1,5 @@
 #include "PrintFixture.h"
-#include "platform/vcl/MusicFont.h"
+#include "platform/ui/MusicFont.h"
 #include "render/uDessinOutils.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPortee.h"

@@ -2,7 +2,7 @@
 #include "dialogs/DlgExportASCII.h"
 #include "dialogs/uAsciiTabReader.h"
 #include "dialogs/uAsciiTabWriter.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "score/uEffets_Note.h"
 #include "score/uMainFormLink.h"
 #include "shell/DlgMyMsg.h"

@@ -1,7 +1,7 @@
 // The note-range assistants: let ring, palm mute and dynamics over the ticked strings of a range of bars,
 // and the range of the automatic finger placement; each launcher's OK is one undo step.
 #include "EntryFixture.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "score/uEffets_Note.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"

@@ -8,7 +8,7 @@
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
 #include "score/uSnapshot.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "tests/support/FileSizeLimit.h"

@@ -6,7 +6,7 @@
 #include "dialogs/DlgMesureSignature.h"
 #include "dialogs/DlgTempo.h"
 #include "dialogs/DlgText.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "EntryFixture.h"
-#include "platform/vcl/Menus.h"
+#include "platform/ui/Menus.h"
 #include "render/uDiagramme2.h"
 #include "score/uNote.h"
 #include "shell/DlgMyMsg.h"

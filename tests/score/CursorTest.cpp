@@ -1,6 +1,6 @@
 #include "CursorFixture.h"
 #include "dialogs/DlgMesureAllerA.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "shell/DlgMyMsg.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CursorFixture.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/uSnapshot.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "EntryFixture.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Menus.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "score/uNote.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"

@@ -8,7 +8,7 @@
 #include "dialogs/DlgWaveExportSetup.h"
 #include "platform/audio/FakeWaveIn.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "render/uImpression.h"
 #include "score/uMainFormLink.h"
 #include "score/uUndoRedo.h"

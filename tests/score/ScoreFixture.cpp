@@ -1,8 +1,8 @@
 #include "ScoreFixture.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "shell/MainActions.h"
 #include "tests/support/Translations.h"
 #include "widgets/RzSplit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/uMidi.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"

@@ -3,7 +3,7 @@
 #include "EntryFixture.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCouper.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/support/SpinButtons.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/DlgTransposition.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tools/DlgAssistantDoigte.h"
 #include "tools/uAssistantCordes.h"
 

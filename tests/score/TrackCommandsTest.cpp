@@ -6,7 +6,7 @@
 #include "dialogs/DlgPisteProprietesBat.h"
 #include "dialogs/uBoutonsRadio.h"
 #include "platform/os/Paths.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "score/uFichierFST.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"

@@ -3,7 +3,7 @@
 // alone; and the transposition dialog's choices and texts.
 #include "EntryFixture.h"
 #include "dialogs/DlgTransposition.h"
-#include "platform/vcl/DrawText.h"
+#include "platform/ui/DrawText.h"
 #include "score/uMesure.h"
 #include "shell/uTraduction.h"
 #include "tools/uTools.h"

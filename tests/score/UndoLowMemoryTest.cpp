@@ -3,7 +3,7 @@
 // beats fail where the test says.
 #include "ScoreFixture.h"
 #include "platform/os/MemoryRoom.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "score/uSnapshot.h"
 #include "shell/DlgMyMsg.h"
 #include "tests/support/Translations.h"

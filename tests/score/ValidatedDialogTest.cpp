@@ -1,7 +1,7 @@
 #include "dialogs/DlgMesureAllerA.h"
 #include "dialogs/DlgMesureColler.h"
 #include "dialogs/DlgMesureCouper.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "shell/DlgMyMsg.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "shell/ActionImages.h"
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "score/uMainFormLink.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "platform/os/Paths.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "shell/uConfig.h"

@@ -1,4 +1,4 @@
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/IniFiles.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "shell/Main.h"

@@ -1,4 +1,4 @@
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "shell/SplashPicture.h"
 #include "shell/uJpeg.h"
 

@@ -1,6 +1,6 @@
 #include "midi/uMidi.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/VirtualKeys.h"
 #include "render/uAffichage.h"
 #include "score/uAccord.h"
 #include "score/uMesurePiste.h"

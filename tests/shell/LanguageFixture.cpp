@@ -1,7 +1,7 @@
 #include "tests/shell/LanguageFixture.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
 #include "shell/uRoutines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Messages.h"
+#include "platform/ui/Messages.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "shell/Main.h"

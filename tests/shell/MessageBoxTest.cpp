@@ -1,5 +1,5 @@
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 #include "tests/platform/PumpMessages.h"

@@ -3,8 +3,8 @@
 #include "platform/midi/CaptureDevice.h"
 #include "platform/midi/MidiLibrary.h"
 #include "platform/midi/SequencerDevices.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Forms.h"
 #include "tests/shell/MainWindowFixture.h"
 
 #include <memory>

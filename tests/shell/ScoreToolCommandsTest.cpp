@@ -2,7 +2,7 @@
 // before they ask anything.
 #include "dialogs/DlgTransposition.h"
 #include "platform/audio/FakeWaveIn.h"
-#include "platform/vcl/ActnList.h"
+#include "platform/ui/ActnList.h"
 #include "score/uAccord.h"
 #include "score/uMesurePiste.h"
 #include "score/uSnapshot.h"

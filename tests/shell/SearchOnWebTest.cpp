@@ -2,8 +2,8 @@
 // server, and the address a search opens.
 
 #include "platform/os/Process.h"
-#include "platform/vcl/IniFiles.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/IniFiles.h"
+#include "platform/ui/SimulatedInput.h"
 #include "shell/uConfig.h"
 #include "shell/uTraduction.h"
 #include "tests/platform/PumpMessages.h"

@@ -1,7 +1,7 @@
 #include "tests/shell/SettingsFixture.h"
 
 #include "platform/os/Paths.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "shell/DlgMyMsg.h"

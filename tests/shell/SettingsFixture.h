@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>

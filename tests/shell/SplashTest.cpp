@@ -1,5 +1,5 @@
 #include "platform/os/Paths.h"
-#include "platform/vcl/MPlayer.h"
+#include "platform/ui/MPlayer.h"
 #include "score/Variables.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/DlgSplash.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "render/uAffichage.h"
 #include "render/uImpression.h"
 #include "score/uInformations.h"

@@ -1,6 +1,6 @@
 // The hints the main window's toolbar buttons show by the pointer, with the English patch.
 
-#include "platform/vcl/Hints.h"
+#include "platform/ui/Hints.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "toolbars/TB2Item.h"
 #include "toolbars/TB2Toolbar.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/support/PlaceControl.h"
 
 // A dialog that runs its real modal loop and tells whether it got the Escape key queued for it:

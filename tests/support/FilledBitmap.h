@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 // Makes the bitmap width x height pixels of one colour, whatever it held before.
 inline void FillBitmap(TBitmap& bitmap, int width, int height, TColor colour)

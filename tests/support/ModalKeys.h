@@ -2,10 +2,10 @@
 
 // Keys the user types into a window shown modally in its own message loop, as they meet it.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <vector>
 

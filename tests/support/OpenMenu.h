@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Tracking.h"
 #include "toolbars/TB2Popup.h"
 #include "toolbars/TB2Toolbar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
+#include "platform/ui/Controls.h"
 
 // A new control of kind T, owned by its parent and shown on it at the given bounds.
 template <class T> T* PlaceControl(TWinControl& parent, int left, int top, int width, int height)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 
 // A window painted in four colours, one to a quarter, so that a picture of it that was moved or cut
 // shows where each part went: red top left, blue top right, lime bottom left, yellow bottom right.

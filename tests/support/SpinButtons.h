@@ -3,8 +3,8 @@
 // A spin edit's button held down by hand: its mouse events and its repeat timer's ticks, with no real
 // time passing.
 
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
 
 inline void PressSpin(TSpeedButton* button)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <algorithm>
 #include <string>

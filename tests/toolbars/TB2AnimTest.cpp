@@ -1,7 +1,7 @@
 #include "toolbars/TB2Anim.h"
 
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/WindowHooks.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/WindowHooks.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/QuadrantControl.h"
 #include "toolbars/TB2Common.h"

@@ -1,9 +1,9 @@
 // The form's menu and dialog keys reach a window that floats out of a dock through that dock, and a
 // dock stands only on a form or a panel.
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Dock.h"
 

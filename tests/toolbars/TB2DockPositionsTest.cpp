@@ -1,7 +1,7 @@
 #include "toolbars/TB2DockPositions.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/IniFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2FloatingWindow.h"

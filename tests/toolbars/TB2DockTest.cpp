@@ -1,7 +1,7 @@
 #include "toolbars/TB2Dock.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Item.h"

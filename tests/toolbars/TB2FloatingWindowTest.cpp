@@ -1,7 +1,7 @@
 #include "toolbars/TB2FloatingWindow.h"
 
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Dock.h"

@@ -1,8 +1,8 @@
 #include "toolbars/TB2Hook.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "toolbars/TB97Cmn.h"
 
 #include <algorithm>

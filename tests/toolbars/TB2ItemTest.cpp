@@ -1,8 +1,8 @@
 #include "toolbars/TB2Item.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <gtest/gtest.h>

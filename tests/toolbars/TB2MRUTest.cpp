@@ -1,7 +1,7 @@
 #include "toolbars/TB2MRU.h"
 
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/OpenMenu.h"
 #include "tests/support/TempFolder.h"

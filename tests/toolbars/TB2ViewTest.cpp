@@ -1,7 +1,7 @@
 #include "toolbars/TB2View.h"
 
-#include "platform/vcl/Edges.h"
-#include "platform/vcl/SystemSettings.h"
+#include "platform/ui/Edges.h"
+#include "platform/ui/SystemSettings.h"
 #include "toolbars/TB2ImageList.h"
 #include "toolbars/TB2Item.h"
 

@@ -2,7 +2,7 @@
 
 // GIF bytes written out by hand for the tests of the GIF picture.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "widgets/RXCConst.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "widgets/RxGIF.h"
 
-#include "platform/vcl/ExceptionMessage.h"
-#include "platform/vcl/PictureKinds.h"
+#include "platform/ui/ExceptionMessage.h"
+#include "platform/ui/PictureKinds.h"
 #include "tests/widgets/GifBytes.h"
 #include "tests/widgets/RedBluePixels.h"
 #include "widgets/ClipIcon.h"

@@ -1,6 +1,6 @@
 #include "widgets/RzBmpBtn.h"
 
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "widgets/RzChkLst.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 

@@ -1,11 +1,11 @@
 #include "widgets/RzCmboBx.h"
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Tracking.h"
-#include "platform/vcl/VirtualKeys.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/Tracking.h"
+#include "platform/ui/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/RzFilSys.h"
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // A frame controller reaches the kit's own framed controls: its settings go into each linked one
 // that takes them, and the link goes when either side does.
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/PlaceControl.h"
 #include "widgets/RzChkLst.h"
 #include "widgets/RzCmboBx.h"

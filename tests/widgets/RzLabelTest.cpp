@@ -1,7 +1,7 @@
 #include "widgets/RzLabel.h"
 
 #include "platform/os/Process.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/FakeDesktopOpener.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/RzLstBox.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/Tracking.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/Tracking.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 

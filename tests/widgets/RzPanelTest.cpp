@@ -1,8 +1,8 @@
 #include "widgets/RzPanel.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 #include <set>

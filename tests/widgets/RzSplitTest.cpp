@@ -1,7 +1,7 @@
 #include "widgets/RzSplit.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <functional>
 #include <gtest/gtest.h>

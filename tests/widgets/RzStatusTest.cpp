@@ -1,8 +1,8 @@
 #include "widgets/RzStatus.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
 #include "widgets/RzPanel.h"
 
 #include <gtest/gtest.h>

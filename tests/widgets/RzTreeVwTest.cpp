@@ -1,8 +1,8 @@
 #include "widgets/RzTreeVw.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SimulatedInput.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/platform/PumpMessages.h"
 
 #include <algorithm>

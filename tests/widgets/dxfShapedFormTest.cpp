@@ -1,7 +1,7 @@
 #include "widgets/dxfShapedForm.h"
 
-#include "platform/vcl/Messages.h"
-#include "platform/vcl/SimulatedInput.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SimulatedInput.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "tests/score/EntryFixture.h"
 #include "tests/support/CaseName.h"
 

@@ -39,7 +39,7 @@
 #include "midi/DlgMIDIImport.h"
 #include "midi/DlgMidiSetup.h"
 #include "midi/DlgSpeedTrainer.h"
-#include "platform/vcl/Forms.h"
+#include "platform/ui/Forms.h"
 #include "shell/DlgApropos.h"
 #include "shell/DlgWelcome.h"
 #include "tools/DlgAssistantDoigte.h"

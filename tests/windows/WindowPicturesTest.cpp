@@ -1,7 +1,7 @@
 // Windows drawn offscreen as they show, compared with pictures of them that were checked by eye:
 // every control whole and readable, no band left empty.
 
-#include "platform/vcl/Graphics.h"
+#include "platform/ui/Graphics.h"
 #include "score/uPartition.h"
 #include "shell/uConfig.h"
 #include "tests/score/EntryFixture.h"

@@ -1,0 +1,69 @@
+#include "platform/ui/PaintThreads.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtGlobal>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// The toolkit tells of a thread it could not make only by this warning, so the warnings are
+// watched while the pool's threads are made.
+constexpr std::string_view CreationError = "QThread::start: Thread creation error";
+
+std::atomic<int> creationErrors{0};
+QtMessageHandler previousHandler = nullptr;
+
+void CountCreationErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.toStdString().starts_with(CreationError))
+        ++creationErrors;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+int PaintThreadCount()
+{
+    return QThreadPool::globalInstance()->maxThreadCount();
+}
+
+int PreparePaintThreads()
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    // Threads left idle would otherwise end after a while, to be made again at the next paint.
+    pool.setExpiryTimeout(-1);
+    const int count = pool.maxThreadCount();
+    // Each task holds its thread until every task has one, so that each is given a thread of its
+    // own. A task whose thread was never made never runs: what it shares outlives this call.
+    struct Gates
+    {
+        QSemaphore arrived;
+        QSemaphore leave;
+    };
+    const auto gates = std::make_shared<Gates>();
+    creationErrors = 0;
+    previousHandler = qInstallMessageHandler(CountCreationErrors);
+    for (int i = 0; i < count; ++i)
+        pool.start([gates] {
+            gates->arrived.release();
+            gates->leave.acquire();
+        });
+    qInstallMessageHandler(previousHandler);
+    const int made = count - creationErrors;
+    // Only the threads that were made are waited for: each of them runs its task.
+    gates->arrived.acquire(made);
+    gates->leave.release(count);
+    return made;
+}
+
+void EndWithoutPaintThreads(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}

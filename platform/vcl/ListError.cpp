@@ -1,6 +1,0 @@
-#include "platform/vcl/ListError.h"
-
-std::string ListIndexError(int Index)
-{
-    return "Indice de liste hors limites (" + std::to_string(Index) + ")";
-}
