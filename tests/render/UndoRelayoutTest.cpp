@@ -143,6 +143,24 @@ public:
         Affichage->RelayoutTrack(Score().FirstTrack);
         Score().Refresh();
     }
+    // The last bar of the page view's second line.
+    static int EndOfTheSecondLine()
+    {
+        const cMesure* bar = CurrentScore->FirstBar;
+        while (bar->Next && bar->Next->LineNumber <= 2) {
+            bar = bar->Next;
+        }
+        return bar->Number;
+    }
+    // The lead's cell of the bar filled with sixteen sixteenths, laid out as the cursor's.
+    void SixteenSixteenths(int bar)
+    {
+        Cursor(bar, Lead);
+        Protocol([this, bar](cPartition& score) {
+            SetBeats(score.CellAt(bar, Lead), std::vector<BeatSpec>(16, S));
+            Affichage->RelayoutCell(score.CursorCell);
+        });
+    }
     // The bars cut as the cut dialog cuts them when the user gives it the range.
     static void Cut(int from, int to)
     {
@@ -281,6 +299,25 @@ const EditCase EditCases[] = {
     // The cursor goes to another track after the edit: the undo takes it back to the edited one.
     {"CursorToAnotherTrackAfterTheEdit",
      [](UndoRelayoutTest& test) {
+         test.Cursor(5, UndoRelayoutTest::Lead);
+         CurrentScore->EnterFret(7, true);
+         test.Cursor(5, UndoRelayoutTest::Bass);
+     }},
+    // The cursor on the last bar of a line, which the edit widens onto the next line: the undo gives
+    // the line back its end.
+    {"LineEndWidened",
+     [](UndoRelayoutTest& test) { test.SixteenSixteenths(UndoRelayoutTest::EndOfTheSecondLine()); }},
+    // No track shown: the view draws the cursor's track, and the undo takes the cursor back to the
+    // edited one from another.
+    {"CursorToAnotherTrackWithNoTrackShown",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+                 track->ShownInMultitrack = 0;
+             }
+             Affichage->CountVisibleTracks();
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
          test.Cursor(5, UndoRelayoutTest::Lead);
          CurrentScore->EnterFret(7, true);
          test.Cursor(5, UndoRelayoutTest::Bass);
