@@ -120,6 +120,7 @@ public:
     using RichScoreFixture::Lead;
     using RichScoreFixture::Rhythm;
     using RichScoreFixture::RichBars;
+    using RichScoreFixture::SevenString;
 
     // The command protocol around a change that lays out what it changed itself.
     void Protocol(const std::function<void(cPartition&)>& change)
@@ -308,7 +309,7 @@ const EditCase EditCases[] = {
     {"LineEndWidened",
      [](UndoRelayoutTest& test) { test.SixteenSixteenths(UndoRelayoutTest::EndOfTheSecondLine()); }},
     // No track shown: the view draws the cursor's track, and the undo takes the cursor back to the
-    // edited one from another.
+    // edited one from another whose row is as high.
     {"CursorToAnotherTrackWithNoTrackShown",
      [](UndoRelayoutTest& test) {
          test.Protocol([](cPartition& score) {
@@ -318,7 +319,7 @@ const EditCase EditCases[] = {
              Affichage->CountVisibleTracks();
              Affichage->RelayoutTrack(score.FirstTrack);
          });
-         test.Cursor(5, UndoRelayoutTest::Lead);
+         test.Cursor(5, UndoRelayoutTest::SevenString);
          CurrentScore->EnterFret(7, true);
          test.Cursor(5, UndoRelayoutTest::Bass);
      }},
