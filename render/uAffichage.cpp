@@ -313,8 +313,13 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
 
     // Placed by the durations alone, unless beats carry labels: such a bar is measured and every
     // column widened by one factor, so that beats sounding together stay lined up across rows.
-    const bool labelled =
-        std::any_of(cells.begin(), cells.end(), [](cMesurePiste* cell) { return CellShowsLabels(*cell); });
+    // Every drawn cell is read, not only those up to the first with labels: whether the bar is sung
+    // comes from all of them, and a cell left unread would keep what it held before an undo or a
+    // change of its syllables.
+    bool labelled = false;
+    for (cMesurePiste* cell : cells) {
+        labelled = CellShowsLabels(*cell) || labelled;
+    }
     // Read with the labels above: the lines placed later measure the lyrics of these bars alone.
     bar.Sung =
         std::any_of(cells.begin(), cells.end(), [](const cMesurePiste* cell) { return cell->HasLyrics; });
@@ -588,14 +593,16 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
 {
     const double available = ViewWidth() - ParamEcran.MargeGaucheLignes - ParamEcran.MargeDroiteLignes;
 
+    // The first line starts at the first bar whatever line it held: bars an undo gives back, or a grid
+    // made anew, hold no line yet, and a search for the line's first bar would leave them out.
     cMesure* first = CurrentScore->FirstBar;
-    while (first && first->LineNumber < startLine) {
+    while (startLine > 1 && first && first->LineNumber < startLine) {
         first = first->Next;
     }
     if (!first) {
         return;
     }
-    int line = first->LineNumber;
+    int line = startLine > 1 ? first->LineNumber : 1;
     int y = ParamEcran.LineHeight * (startLine - 1);
     bool stopSeen = false;
     bool endedLine = false;

@@ -2,9 +2,11 @@
 
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
+#include "render/uAffichage.h"
 #include "score/uAccord.h"
 #include "score/uDiagramme.h"
 #include "score/uEffets_Note.h"
+#include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
 #include "tests/journeys/Journey.h"
@@ -153,6 +155,50 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     ASSERT_GE(numbers.size(), frets.size()) << testing::PrintToString(text);
     EXPECT_EQ(std::vector<std::string>(numbers.end() - std::ptrdiff_t(frets.size()), numbers.end()), frets)
         << testing::PrintToString(text);
+}
+
+// The undo of a cut of the score's first bar gives the bar back where the view draws it: on the first
+// line, its beats apart as laying out the whole score puts them.
+TEST_F(WritingJourney, TheUndoOfACutOfTheFirstBarLaysItOutWhole)
+{
+    Start();
+    ExpectDialog("MIDI Setup");
+    EscapeDialog();
+    Press("Ctrl+N");
+    ExpectDialog("Score Information");
+    EscapeDialog();
+    for (const char* fret : {"3", "5", "7", "8", "9"}) {
+        Press(fret);
+        Press("Right");
+    }
+    Press("Ctrl+Home");
+    Press("Ctrl+X");
+    ExpectDialog("Cut bars");
+    Press("Return");
+    ExpectNoDialog();
+    Press("Ctrl+Z");
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(Score().BarCount, 2);
+    // Four quarters fill the 4/4 bar; the fifth fret opened the second bar.
+    EXPECT_EQ(Tablature(1), "1:3 1:5 1:7 1:8");
+    const cMesure& bar = *Score().FirstBar;
+    EXPECT_EQ(bar.LineNumber, 1);
+    EXPECT_EQ(bar.LayoutX, 0);
+    EXPECT_EQ(bar.LayoutY, 0);
+    // Where each beat stands on the line, left to right.
+    const auto beatsAt = [&bar] {
+        std::vector<double> at;
+        for (const cAccord* beat = bar.FirstCell->FirstBeat; beat; beat = beat->Next)
+            at.push_back(bar.LayoutX + bar.HeaderWidth + beat->LayoutX * bar.Stretch);
+        return at;
+    };
+    const std::vector<double> restored = beatsAt();
+    ASSERT_EQ(restored.size(), 4u);
+    for (std::size_t i = 1; i < restored.size(); ++i)
+        EXPECT_GT(restored[i], restored[i - 1]) << "beat " << i + 1;
+    Affichage->RelayoutTrack(Score().FirstTrack);
+    EXPECT_EQ(restored, beatsAt());
+    EXPECT_EQ(bar.LineNumber, 1);
 }
 
 } // namespace

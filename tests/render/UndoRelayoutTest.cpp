@@ -1,6 +1,7 @@
 // Undo and redo lay out again only what they changed where the grid, the tracks and the view stay as
 // they were: the layout they leave must be the one laying out the whole score gives.
 #include "RichScoreFixture.h"
+#include "dialogs/uPlageMesures.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uPiste.h"
@@ -32,7 +33,11 @@ std::vector<std::string> LayoutOf(const cPartition& score)
         add(at + "LineStartWidth", bar->LineStartWidth);
         add(at + "LeadingRoom", bar->LeadingRoom);
         add(at + "Stretch", bar->Stretch);
-        add(at + "LineNumber", bar->LineNumber);
+        // The linear view's single line leaves the page view's line numbers alone.
+        if (Affichage->PageView) {
+            add(at + "LineNumber", bar->LineNumber);
+        }
+        add(at + "Sung", int(bar->Sung));
         add(at + "LyricPoints", bar->LyricPoints);
         add(at + "StaggeredLyricLines", int(bar->StaggeredLyricLines));
         add(at + "StaggeredLyricRows", bar->StaggeredLyricRows);
@@ -114,6 +119,8 @@ public:
     using RichScoreFixture::Bass;
     using RichScoreFixture::Lead;
     using RichScoreFixture::Rhythm;
+    using RichScoreFixture::RichBars;
+    using RichScoreFixture::SevenString;
 
     // The command protocol around a change that lays out what it changed itself.
     void Protocol(const std::function<void(cPartition&)>& change)
@@ -137,13 +144,74 @@ public:
         Affichage->RelayoutTrack(Score().FirstTrack);
         Score().Refresh();
     }
+    // The last bar of the page view's second line.
+    static int EndOfTheSecondLine()
+    {
+        const cMesure* bar = CurrentScore->FirstBar;
+        while (bar->Next && bar->Next->LineNumber <= 2) {
+            bar = bar->Next;
+        }
+        return bar->Number;
+    }
+    // The lead's cell of the bar filled with sixteen sixteenths, laid out as the cursor's.
+    void SixteenSixteenths(int bar)
+    {
+        Cursor(bar, Lead);
+        Protocol([this, bar](cPartition& score) {
+            SetBeats(score.CellAt(bar, Lead), std::vector<BeatSpec>(16, S));
+            Affichage->RelayoutCell(score.CursorCell);
+        });
+    }
+    // The bars cut as the cut dialog cuts them when the user gives it the range.
+    static void Cut(int from, int to)
+    {
+        SetModalResponder([from, to](TForm& form) {
+            auto& dialog = dynamic_cast<TBarRangeForm&>(form);
+            dialog.MesDeb->SetText(std::to_string(from));
+            dialog.MesFin->SetText(std::to_string(to));
+            return mrOk;
+        });
+        CurrentScore->CutBars();
+        SetModalResponder({});
+    }
 };
 
-// After the undo or the redo the layout is checked against the whole score laid out again.
+// Takes from the bars, their cells and beats every value an earlier layout left there, as in a score
+// just read: the whole layout checked against owes nothing to what the edit, the undo or the layouts
+// before them left.
+void ForgetEveryLayout(cPartition& score)
+{
+    for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        bar->LayoutX = 0;
+        bar->LayoutY = 0;
+        bar->ContentWidth = 0;
+        bar->HeaderWidth = 0;
+        bar->LineStartWidth = 0;
+        bar->LeadingRoom = 0;
+        bar->Stretch = 0;
+        bar->LineNumber = 0;
+        bar->Sung = false;
+        bar->LyricPoints = 0;
+        bar->StaggeredLyricLines = 0;
+        bar->StaggeredLyricRows = 0;
+        for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+            cell->ForgetLabels();
+            cell->HasLabels = false;
+            cell->HasTexts = false;
+            cell->HasLyrics = false;
+            for (cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                beat->LayoutX = 0;
+            }
+        }
+    }
+}
+
+// After the undo or the redo the layout is checked against the whole score laid out anew.
 void ExpectWholeLayout(const char* step)
 {
     SCOPED_TRACE(step);
     const std::vector<std::string> restored = LayoutOf(*CurrentScore);
+    ForgetEveryLayout(*CurrentScore);
     Affichage->RelayoutTrack(CurrentScore->FirstTrack);
     EXPECT_EQ(FirstDifference(restored, LayoutOf(*CurrentScore)), "");
 }
@@ -235,6 +303,42 @@ const EditCase EditCases[] = {
          test.Cursor(5, UndoRelayoutTest::Lead);
          CurrentScore->EnterFret(7, true);
          test.Cursor(5, UndoRelayoutTest::Bass);
+     }},
+    // The cursor on the last bar of a line, which the edit widens onto the next line: the undo gives
+    // the line back its end.
+    {"LineEndWidened",
+     [](UndoRelayoutTest& test) { test.SixteenSixteenths(UndoRelayoutTest::EndOfTheSecondLine()); }},
+    // No track shown: the view draws the cursor's track, and the undo takes the cursor back to the
+    // edited one from another whose row is as high.
+    {"CursorToAnotherTrackWithNoTrackShown",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             for (cPiste* track = score.FirstTrack; track; track = track->Next) {
+                 track->ShownInMultitrack = 0;
+             }
+             Affichage->CountVisibleTracks();
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+         test.Cursor(5, UndoRelayoutTest::SevenString);
+         CurrentScore->EnterFret(7, true);
+         test.Cursor(5, UndoRelayoutTest::Bass);
+     }},
+    // The bars given back by the undo of a cut open the score, end it, or open it three at a time:
+    // those before the first bar the layout kept must be placed as well as those after it.
+    {"FirstBarCut",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(1, UndoRelayoutTest::Lead);
+         UndoRelayoutTest::Cut(1, 1);
+     }},
+    {"LastBarCut",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(UndoRelayoutTest::RichBars, UndoRelayoutTest::Lead);
+         UndoRelayoutTest::Cut(UndoRelayoutTest::RichBars, UndoRelayoutTest::RichBars);
+     }},
+    {"FirstThreeBarsCut",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(2, UndoRelayoutTest::Rhythm);
+         UndoRelayoutTest::Cut(1, 3);
      }},
     // The view is narrowed after the edit: the state given back was taken at the old width.
     {"ViewNarrowedAfterTheEdit",

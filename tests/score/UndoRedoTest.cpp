@@ -737,23 +737,51 @@ INSTANTIATE_TEST_SUITE_P(
                                [](cPartition& score) { Play(*score.CellAt(2, 1)->FirstBeat, 2, 9); }, true}),
     [](const auto& info) { return CaseName(info.param.Name); });
 
-// A bar inserted before bar 2, then a note changed in place and counted without a step of its own,
-// before, in or after the new bar: undo gives back the score before the insertion, the changed cell's
-// beats included, though the bars around the new one keep their cells.
-TEST_F(UndoSharingTest, UndoAcrossAnInsertedBarGivesBackACellChangedSinceUntold)
+// A bar inserted before bar 2, or a track after track 1, then a note changed in place and counted
+// without a step of its own, before, in or after the new line: undo gives back the score before the
+// insertion, the changed cell's beats included, though the lines around the new one keep their cells.
+// The change marks the cell's bar, whose block no longer tells what the cell holds.
+struct LinkedInCase
 {
-    for (const int bar : {1, 2, 4}) {
-        SCOPED_TRACE(bar);
-        UndoRedo->Restart();
-        const auto before = CopyOf(Score());
-        Edit([](cPartition& score) { score.InitBarHeader(score.InsertBarBefore(score.Bars[2])); });
-        Play(*Score().CellAt(bar, 2)->FirstBeat, 1, 9);
-        Score().SetModified(false);
-        UndoRedo->Undo();
-        EXPECT_TRUE(Score() == *before);
-        ExpectConsistentGrid(Score());
-    }
+    const char* Name;
+    void (*Insert)(cPartition& score);
+    int Bar;
+    int Track;
+};
+
+class UndoAcrossALineLinkedInTest : public UndoSharingTest, public testing::WithParamInterface<LinkedInCase>
+{
+};
+
+TEST_P(UndoAcrossALineLinkedInTest, UndoGivesBackACellChangedSinceUntold)
+{
+    const auto before = CopyOf(Score());
+    Edit(GetParam().Insert);
+    Play(*Score().CellAt(GetParam().Bar, GetParam().Track)->FirstBeat, 1, 9);
+    Score().SetModified(false);
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+    ExpectConsistentGrid(Score());
 }
+
+void InsertBarBeforeTheSecond(cPartition& score)
+{
+    score.InitBarHeader(score.InsertBarBefore(score.Bars[2]));
+}
+
+void InsertTrackAfterTheFirst(cPartition& score)
+{
+    score.InitTrack(score.InsertTrackAfter(score.Tracks[1]), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UndoAcrossALineLinkedInTest,
+                         testing::Values(LinkedInCase{"bar before", InsertBarBeforeTheSecond, 1, 2},
+                                         LinkedInCase{"bar inserted", InsertBarBeforeTheSecond, 2, 2},
+                                         LinkedInCase{"bar after", InsertBarBeforeTheSecond, 4, 2},
+                                         LinkedInCase{"track before", InsertTrackAfterTheFirst, 2, 1},
+                                         LinkedInCase{"track inserted", InsertTrackAfterTheFirst, 2, 2},
+                                         LinkedInCase{"track after", InsertTrackAfterTheFirst, 2, 3}),
+                         [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST_F(UndoRedoTest, ALargeScoreComparedInSharesKeepsApartTheCellsThatDiffer)
 {
