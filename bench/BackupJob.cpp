@@ -1,7 +1,8 @@
 // The automatic backup's job as a change that asks for one takes it on the window's thread, from the
 // undo ring's state of the 2048 x 256 grid of single notes, four a cell, opened from its file (the
-// cells stay in the file's bytes) after a fret typed into bar 1, or after every bar's cells were read
-// (arg 1). What the job allocates and the page faults it takes are counted a job.
+// cells stay in the file's bytes) after a fret typed into bar 1 (what 0), then every bar's cells read
+// (1), or track 8 deleted (2: every bar is the opened one but for its tracks). What the job allocates
+// and the page faults it takes are counted a job.
 #include "bench/support/BenchScores.h"
 #include "platform/os/CpuTime.h"
 #include "score/Variables.h"
@@ -77,8 +78,11 @@ void BackupJobOfOpenedGrid(benchmark::State& state)
     cell.FirstBeat->NoteAt(1).Fret = 3;
     cell.MarkChanged();
     UndoRedo->PushSnapshot(false, ccMarked);
+    if (state.range(0) == 2) {
+        UndoRedo->PushSnapshot(false, ChangeWorld(weTrackDeleted, 1));
+    }
     const std::shared_ptr<cSnapshot> shown = UndoRedo->Snapshots[1];
-    if (state.range(0) != 0) {
+    if (state.range(0) == 1) {
         for (int i = 1; i <= shown->BarCount; ++i) {
             shown->Cells[std::size_t(i)]->Cells();
         }
@@ -101,9 +105,10 @@ void BackupJobOfOpenedGrid(benchmark::State& state)
     DropWorld();
 }
 BENCHMARK(BackupJobOfOpenedGrid)
-    ->ArgName("read")
+    ->ArgName("what")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(20)
     ->Unit(benchmark::kMicrosecond);
 
