@@ -26,6 +26,8 @@ namespace {
 
 TFS_MixTable* Table = nullptr;
 TChannelMenuState MenuState;
+// How wide the mixer's columns were when its panel was last fitted to them.
+int FittedColumnsWidth = 0;
 
 // The columns that the mixer's horizontal scroll bar hides one by one, in order.
 constexpr std::array<TMixList, 10> ScrolledColumns = {mPort, mChannel, mChannelE, mInstrument, mVolume,
@@ -329,6 +331,17 @@ void UpdateMixerPanelMargin()
     panel.SetMarginMin(Table->NameHeaderRight() + 8);
     if (panel.Width() < panel.MarginMin())
         panel.SetWidth(panel.MarginMin() + 8);
+    // A mixer that showed all its columns goes on showing them when they widen, by the multitrack
+    // view's column or a longer name: its last title was cut, "Tre" to "Tr". One the user narrowed
+    // keeps its width and scrolls.
+    if (Table->StripCount() > 0) {
+        const int columns = Table->Strip(1)->ContentWidth();
+        if (columns > FittedColumnsWidth && Table->Width() >= FittedColumnsWidth &&
+            Table->Width() < columns && MainForm->ScrollBarH_Orchestre_Gauche &&
+            MainForm->ScrollBarH_Orchestre_Gauche->Position() == 0)
+            panel.SetWidth(panel.Width() + columns - Table->Width());
+        FittedColumnsWidth = columns;
+    }
     FitMixerScrollRange();
 }
 

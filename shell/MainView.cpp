@@ -217,6 +217,8 @@ void TMainForm::ToggleMultitrackView(TAction& action)
     Affichage->MultitrackView = on ? 1 : 0;
     const TVisibleMix columns = TableMixage->VisibleMix();
     TableMixage->SetVisibleMix(on ? columns | MixBit(mView) : columns & ~MixBit(mView));
+    // The view column widens the mixer's columns, which its panel widens to show.
+    UpdateMixerPanelMargin();
     cPiste* track = CurrentScore->CursorCell->Track;
     if (!track->ShownInMultitrack) {
         track->ShownInMultitrack = 1;

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -130,6 +131,9 @@ const RealizedFont& RealizeRequest(const TFont& font, bool bold, bool italic)
     return Realize(face, std::max(1, pixelSize), bold, italic);
 }
 
+// Two letters that, touching, read as one other letter: "rn" as "m", "cl" as "d", "vv" as "w".
+constexpr std::array<const char*, 5> MisreadWhenTouching{"rn", "rm", "cl", "vv", "VV"};
+
 // The columns a glyph's picture inks, from its origin.
 struct GlyphInk
 {
@@ -238,7 +242,10 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     TextLayout layout;
     if (!raw.isValid() || utf8.empty())
         return layout;
-    layout.glyphs = raw.glyphIndexesForString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    layout.glyphs = raw.glyphIndexesForString(text);
+    // The letters of each glyph, where they go one to one.
+    const QString letters = text.size() == layout.glyphs.size() ? text : QString();
     const QVector<QPointF> advances = raw.advancesForGlyphIndexes(
         layout.glyphs, QRawFont::LayoutFlags(QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics));
     const QVector<QPointF> hinted = raw.advancesForGlyphIndexes(layout.glyphs, QRawFont::SeparateAdvances);
@@ -270,7 +277,7 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     int wordStart = -1; // the first drawn glyph of the word being laid out
     const auto endWord = [&](qsizetype end) {
         if (wordStart >= 0 && pixelSize <= evenlySpacedPixels)
-            ShareOutBlanks(layout, wordStart, int(end));
+            ShareOutBlanks(layout, letters, wordStart, int(end));
         wordStart = -1;
     };
     double pen = 0;
@@ -310,7 +317,7 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     return layout;
 }
 
-void RealizedFont::ShareOutBlanks(TextLayout& layout, int first, int end) const
+void RealizedFont::ShareOutBlanks(TextLayout& layout, const QString& text, int first, int end) const
 {
     // Two letters have one blank between them, which has nothing to share with (most fret numbers).
     if (end - first < 3)
@@ -332,12 +339,25 @@ void RealizedFont::ShareOutBlanks(TextLayout& layout, int first, int end) const
     }
     if (shared.size() < 2)
         return;
-    // Each blank gets its even share; the columns left over go to the blanks widest by design.
+    // Each blank gets its even share; the columns left over go first to the letters that touching
+    // would read as another letter, then to the blanks widest by design. A word too tight for a blank
+    // between every two letters so keeps the r and the n of "internationalisation" apart, where they
+    // read "intemationalisation".
     const int count = int(shared.size());
     const int total = std::accumulate(blanks.begin(), blanks.end(), 0);
+    const auto misread = [&](int k) {
+        if (text.isEmpty())
+            return false;
+        const QStringView pair = QStringView(text).mid(shared[std::size_t(k)] - 1, 2);
+        return std::ranges::any_of(MisreadWhenTouching, [&](const char* letters) {
+            return pair.compare(QLatin1String(letters)) == 0;
+        });
+    };
     std::vector<int> widest(count);
     std::iota(widest.begin(), widest.end(), 0);
-    std::stable_sort(widest.begin(), widest.end(), [&](int a, int b) { return blanks[a] > blanks[b]; });
+    std::stable_sort(widest.begin(), widest.end(), [&](int a, int b) {
+        return std::pair(misread(a), blanks[a]) > std::pair(misread(b), blanks[b]);
+    });
     std::vector<int> share(count, total / count);
     for (int k = 0; k < total % count; ++k)
         ++share[widest[k]];

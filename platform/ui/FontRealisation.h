@@ -65,8 +65,9 @@ public:
 
 private:
     TextLayout MakeLayout(const std::string& utf8) const;
-    // Shares the blank columns between the letters glyphs first to end - 1 of a word evenly.
-    void ShareOutBlanks(TextLayout& layout, int first, int end) const;
+    // Shares the blank columns between the letters glyphs first to end - 1 of a word evenly; text
+    // holds the letters, one to a glyph, or nothing where they are not known one to a glyph.
+    void ShareOutBlanks(TextLayout& layout, const QString& text, int first, int end) const;
     // A glyph's advance in pixels: its design advance from the font's horizontal metrics scaled to
     // the pixel size, or the toolkit's when the font has no such table.
     double DesignAdvance(quint32 glyph, double toolkit) const;

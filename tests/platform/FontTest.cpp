@@ -235,7 +235,9 @@ TEST(Font, ALettersBlankInsideAWordIsNoWiderThanItsHintedCellLeaves)
                 const int right = InkRight(font, text.substr(0, i));
                 const std::vector<bool> both = InkedColumns(font, text.substr(0, i + 1));
                 const int next = int(std::find(both.begin() + right + 1, both.end(), true) - both.begin());
-                EXPECT_LE(next - right - 1, std::max(0, allowed));
+                // An "r" whose hinted cell leaves no blank before an "n" still keeps one, taken
+                // from the word's other blanks, or the two read as an "m".
+                EXPECT_LE(next - right - 1, std::max(text.compare(i - 1, 2, "rn") == 0 ? 1 : 0, allowed));
             }
         }
     }
@@ -337,6 +339,11 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
                 if (blank >= 0 && blank < 1000) {
                     least = std::min(least, blank);
                     most = std::max(most, blank);
+                }
+                // A word too tight for a blank between every two letters keeps one where touching
+                // letters read as another: "rn" as "m" at the lyrics' least size.
+                if (word.compare(i - 1, 2, "rn") == 0) {
+                    EXPECT_GE(blank, 1) << "the r touches the n";
                 }
             }
             EXPECT_LE(most - least, 1) << "blanks from " << least << " to " << most;

@@ -6,6 +6,7 @@
 #include "midi/FS_Mix1Piste.h"
 #include "midi/FS_MixTable.h"
 #include "midi/uMidi.h"
+#include "midi/uTableMixage.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -562,6 +563,24 @@ TEST_F(ViewCommandTest, TheMultitrackViewShowsTheCursorTrackAndTheMixerViewColum
     Action("Affichage_Vue_Multipiste").Execute();
     EXPECT_EQ(Affichage->MultitrackView, 0);
     EXPECT_EQ(MainForm->TableMixage->VisibleMix() & MixBit(mView), 0u);
+}
+
+// The mixer goes on showing every column whole as they widen: the multitrack view adds its view column
+// and a track named "Percussion" widens the names. The tremolo's title was cut to "Tr", and beside that
+// name to "-".
+TEST_F(ViewCommandTest, TheMixerKeepsEveryColumnInViewAsItsColumnsWiden)
+{
+    const std::vector<std::string> titles{"S",      "M",   "Name", "Port", "Ch",  "Ch2", "Instrument",
+                                          "Volume", "Pan", "Cho",  "Rev",  "Pha", "Tre"};
+    ASSERT_EQ(WholeMixerTitles(), titles);
+    Action("Affichage_Vue_Multipiste").Execute();
+    std::vector<std::string> withView{"V"};
+    withView.insert(withView.end(), titles.begin(), titles.end());
+    EXPECT_EQ(WholeMixerTitles(), withView);
+    Score().FirstTrack->Name = "Percussion";
+    RefreshMixerTable();
+    EXPECT_EQ(WholeMixerTitles(), withView);
+    EXPECT_LE(MainForm->TableMixage->Strip(1)->ContentWidth(), MainForm->TableMixage->Width());
 }
 
 TEST_F(ViewCommandTest, HidingTheStaffPutsTheCursorOnTheStringOfItsNote)
