@@ -2,6 +2,8 @@
 
 #include "platform/ui/Graphics.h"
 
+#include <string_view>
+
 class TPaintBox;
 class cAccord;
 class cMesure;
@@ -14,6 +16,9 @@ class cPiste;
 
 // The screen tablature's glyph font: face "Fretscript", single characters, always plain.
 inline constexpr const char* GlyphFont = "Fretscript";
+// Every character the painters, on the screen and in print, draw in that face: clefs, accidentals,
+// note heads of the notation and of the drums, time-signature digits, flags and rests.
+inline constexpr std::u32string_view NotationGlyphs = U":;DEF=AB0123456789]CUVG^_`ab.HIJKLMNOPQRSTZ[\\YXW";
 
 // Red + 256 x green + 65536 x blue.
 constexpr TColor MakeRGB(int red, int green, int blue)

@@ -26,6 +26,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <utility>
 
 thread_local int FileVersion = Version406;
 
@@ -1042,6 +1043,26 @@ void ReadChordTable(TFileReader& file, std::vector<ChordRecord>& chordTable)
     }
 }
 
+namespace {
+
+// Why a file that is there was not read, on a line of its own after what says so; nothing where the
+// system gave no reason of its own.
+std::string ReasonNotRead(ReadFault fault)
+{
+    static constexpr std::pair<ReadFault, const char*> reasons[] = {
+        {ReadFault::Folder, "Fichier-EstUnDossier"},
+        {ReadFault::Pipe, "Fichier-EstUnTube"},
+        {ReadFault::Device, "Fichier-EstUnPeripherique"},
+        {ReadFault::TooLarge, "Fichier-TropGrand"},
+    };
+    for (const auto& [known, reason] : reasons)
+        if (known == fault)
+            return "\n" + Translate(reason);
+    return {};
+}
+
+} // namespace
+
 std::string ScoreFileBytes(cPartition& score, int version)
 {
     FileVersion = version;
@@ -1162,7 +1183,8 @@ bool OpenScoreFile(const std::string& path)
             if (outcome == ReadOutcome::Missing) {
                 message = FillPlaceholder(Translate("Fichier-Introuvable"), ExtractFileName(path));
             } else if (outcome == ReadOutcome::Failed) {
-                message = TranslateAboutFile("Fichier-AccesImpossible", path);
+                message =
+                    TranslateAboutFile("Fichier-AccesImpossible", path) + ReasonNotRead(LastReadFault());
             } else if (const std::string failure = ReadOpenedScore(path, bytes, opened, chords, cellStarts);
                        !failure.empty()) {
                 message = TranslateAboutFile(failure, path);
@@ -1278,13 +1300,13 @@ bool ReadClipboardFile()
     return true;
 }
 
-void WriteBackup(cPartition* score)
+bool WriteBackup(cPartition* score)
 {
     // One writer of the file at a time: a backup still being written on its thread ends first.
     if (UndoRedo) {
         UndoRedo->FinishBackup();
     }
-    SaveScoreFile(score, BackupPath(), Version406, true);
+    return SaveScoreFile(score, BackupPath(), Version406, true);
 }
 
 namespace {

@@ -97,8 +97,8 @@ bool ReadClipboardBytes(cPartition& clipboard, std::string_view bytes);
 // The backup file backup.tmp of the instance's temporary folder.
 std::string BackupPath();
 // Writes the score to the backup file here and now, once a backup being written on its thread has
-// ended; a failure is told as one of the backup writer's is.
-void WriteBackup(cPartition* score);
+// ended; a failure is told as one of the backup writer's is. False when it was not written.
+bool WriteBackup(cPartition* score);
 
 // The name a score never saved is proposed under: its title made fit for a file name, with the
 // extension (without its dot); empty without a title.

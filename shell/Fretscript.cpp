@@ -76,6 +76,9 @@ int main(int argc, char** argv)
         FSplash->Show();
         FSplash->Repaint();
         CreateProgramFolders();
+        if (StartAllowed) {
+            CheckMusicFont();
+        }
         // The main window's first activation opens the command-line score, once.
         FirstActivation = true;
         if (StartAllowed) {

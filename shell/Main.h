@@ -325,12 +325,19 @@ void CreateProgramFolders();
 // A folder that does not exist and cannot be created is reported, clears StartAllowed and ends the
 // program.
 void EnsureFolderExists(const std::string& folder);
+// The notation is drawn in the music font of the program folder: without it, or with a font that
+// lacks any of its glyphs, clefs, heads and time signatures would be missing or drawn as boxes. Such a
+// start is refused with the reason and the font's path, as EnsureFolderExists refuses one.
+void CheckMusicFont();
 
 // The running marker "General"/"SoftIsOpen" of the settings file, each call one read or write of the
 // file: 1 from the first activation to a clean close, so a 1 found at start tells of a run that did not
 // end cleanly.
 bool ReadRunningMarker();
 void WriteRunningMarker(bool on);
+// Whether the run before may not have ended cleanly: the marker says so, or the settings file cannot
+// be read, and then the marker neither: what a killed run left is offered all the same.
+bool UncleanEndPossible();
 // True when another running instance owns the program folder: its tmp/ and the running marker are then
 // not this instance's.
 bool FindOtherInstance();

@@ -9,6 +9,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/IniFiles.h"
+#include "platform/ui/MusicFont.h"
+#include "render/uDessinPartition.h"
 #include "render/uImpression.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
@@ -81,7 +83,10 @@ bool RecoverBackup(const std::string& backup)
 // The backups in the private folders of other instances that were killed or crashed, offered one
 // after the other until one is taken: the program holds one score, so the rest wait for a later
 // start. A folder is removed once its question is answered, or at once when it holds nothing to
-// offer; one whose backup cannot be read stays, to be offered again.
+// offer; one whose backup cannot be read stays, to be offered again. A backup taken lives on in this
+// instance's own backup, written at once: its folder goes only then, so that a kill of this instance
+// before its first backup still leaves the score for the next start. Where it cannot be written (the
+// user is told), the folder stays for a later start to offer.
 void OfferBackupsLeftBehind()
 {
     if (!InstanceLock) {
@@ -90,7 +95,7 @@ void OfferBackupsLeftBehind()
     for (const std::unique_ptr<TOrphanFolder>& orphan : InstanceLock->TakeOrphanFolders()) {
         const std::string backup = orphan->Path() + BackupFileName;
         if (Config->AutoBackup && FileExists(backup) && RecoveryWanted()) {
-            if (RecoverBackup(backup)) {
+            if (RecoverBackup(backup) && WriteBackup(CurrentScore)) {
                 orphan->Remove();
             }
             return;
@@ -110,6 +115,16 @@ void EnsureFolderExists(const std::string& folder)
     AskToTerminate();
 }
 
+void CheckMusicFont()
+{
+    if (MusicFontSupportsAll(NotationGlyphs)) {
+        return;
+    }
+    ReportStartRefusal(Translate("Dlg-Erreur"),
+                       Translate("Gene-FontFS") + "\n" + ProgramFolder() + MusicFontFile);
+    AskToTerminate();
+}
+
 void CreateProgramFolders()
 {
     for (const char* folder : {"data/", "fsp/", "fsl/", "Help/", "tmp/"}) {
@@ -120,6 +135,12 @@ void CreateProgramFolders()
 bool ReadRunningMarker()
 {
     return TMemIniFile(SettingsFilePath()).ReadBool(MarkerSection, MarkerKey, false);
+}
+
+bool UncleanEndPossible()
+{
+    const TMemIniFile ini(SettingsFilePath());
+    return !ini.Readable() || ini.ReadBool(MarkerSection, MarkerKey, false);
 }
 
 void WriteRunningMarker(bool on)
@@ -257,8 +278,8 @@ void TMainForm::OpenCommandLineScore()
     for (int i = 2; i <= ParamCount(); ++i) {
         path.append(" ").append(ParamStr(i));
     }
-    // A missing file gets the "cannot be found" message from the open itself; a folder, pipe or
-    // device there gets "cannot be opened", so a check of its own here could only give the wrong one.
+    // The open itself tells a missing file, and a folder, pipe, device or file too large there, in
+    // the words it uses for the File menu's Open: a check of its own here could only differ.
     if (!OpenScoreFile(path)) {
         return;
     }
@@ -281,8 +302,9 @@ void TMainForm::ChangeToStartFolder()
 void TMainForm::OfferCrashRecovery()
 {
     // The change counter writes the backup only after some changes: a run that ended sooner left
-    // nothing to offer.
-    if (ReadRunningMarker() && Config->AutoBackup && !FindOtherInstance()) {
+    // nothing to offer. A clean close removes it: one found where the marker cannot be read was left
+    // by a run that did not end cleanly.
+    if (Config->AutoBackup && !FindOtherInstance() && UncleanEndPossible()) {
         const std::string backup = TempFilesFolder() + BackupFileName;
         if (FileExists(backup) && RecoveryWanted()) {
             // One score at a time: what other instances left waits for a later start.

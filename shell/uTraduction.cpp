@@ -148,6 +148,10 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"FILES_000", 25, "Fichier-DisquePlein", 0},
     {"FILES_000", 26, "Fichier-EcritureInterdite", 0},
     {"FILES_000", 27, "Fichier-DossierIntrouvable", 0},
+    {"FILES_000", 28, "Fichier-EstUnDossier", 0},
+    {"FILES_000", 29, "Fichier-EstUnTube", 0},
+    {"FILES_000", 30, "Fichier-EstUnPeripherique", 0},
+    {"FILES_000", 31, "Fichier-TropGrand", 0},
     {"DLG_DIFE_000", 2, "Repet-A", 0},
     {"DLG300_ZEDEVORE_000", 1, "ZEDevore", 0},
     {"DLG300_ZEDEVORE_000", 9, "Mess1ZEDevore", 0},
@@ -263,7 +267,16 @@ std::string NumberedName(std::string_view key, const std::string& number)
 
 std::string TranslateAboutFile(std::string_view key, std::string_view path)
 {
-    return Translate(key) + "\n" + std::string(path);
+    if (path.size() <= ShownPathBytes)
+        return Translate(key) + "\n" + std::string(path);
+    // Cut where characters start, so that neither half ends in part of one.
+    std::size_t head = ShownPathBytes / 2;
+    while (head > 0 && IsContinuationByte(path[head]))
+        --head;
+    std::size_t tail = path.size() - ShownPathBytes / 2;
+    while (tail < path.size() && IsContinuationByte(path[tail]))
+        ++tail;
+    return Translate(key) + "\n" + std::string(path.substr(0, head)) + "..." + std::string(path.substr(tail));
 }
 
 std::string FillPlaceholder(const std::string& text, const std::string& argument)

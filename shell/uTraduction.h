@@ -55,7 +55,10 @@ std::string TranslateName(std::string_view key);
 std::string NumberedName(std::string_view key, const std::string& number);
 
 // The text of key with, on a line of its own, the path of the file it is about: the file messages
-// of the patch name no file themselves.
+// of the patch name no file themselves. A path longer than ShownPathBytes is cut in its middle, its
+// start and its end (the file's name) kept, so that the box that shows it stays within the screen
+// however deep the folder.
+inline constexpr std::size_t ShownPathBytes = 512;
 std::string TranslateAboutFile(std::string_view key, std::string_view path);
 
 // text with its first "#1" replaced by argument; a text without "#1" gets the argument in front.

@@ -189,6 +189,32 @@ bool IsReadableFile(const struct stat& info, std::size_t maxBytes)
     return S_ISREG(info.st_mode) && std::size_t(info.st_size) <= maxBytes;
 }
 
+thread_local ReadFault lastReadFault = ReadFault::None;
+
+// Keeps why a file that is there is refused, for LastReadFault.
+ReadOutcome Refused(const struct stat& info, std::size_t maxBytes)
+{
+    if (S_ISDIR(info.st_mode))
+        lastReadFault = ReadFault::Folder;
+    else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        lastReadFault = ReadFault::Pipe;
+    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        lastReadFault = ReadFault::Device;
+    else if (S_ISREG(info.st_mode) && std::size_t(info.st_size) > maxBytes)
+        lastReadFault = ReadFault::TooLarge;
+    else
+        lastReadFault = ReadFault::Other;
+    return ReadOutcome::Failed;
+}
+
+ReadOutcome FailedOrMissing()
+{
+    if (errno == ENOENT)
+        return ReadOutcome::Missing;
+    lastReadFault = ReadFault::Other;
+    return ReadOutcome::Failed;
+}
+
 // What ReadFileBytes does, into either kind of buffer.
 template <class Bytes> ReadOutcome ReadInto(std::string_view path, Bytes& bytes, std::size_t maxBytes)
 {
@@ -201,16 +227,18 @@ template <class Bytes> ReadOutcome ReadInto(std::string_view path, Bytes& bytes,
     {
     };
     if (::stat(name.c_str(), &info) != 0)
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+        return FailedOrMissing();
     if (!IsReadableFile(info, maxBytes))
-        return ReadOutcome::Failed;
+        return Refused(info, maxBytes);
     // Another file may have taken the name since: the open must not wait even on a pipe or take a
     // terminal, and what was opened is checked again.
     const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.Get() < 0)
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    if (::fstat(file.Get(), &info) != 0 || !IsReadableFile(info, maxBytes))
-        return ReadOutcome::Failed;
+        return FailedOrMissing();
+    if (::fstat(file.Get(), &info) != 0)
+        return FailedOrMissing();
+    if (!IsReadableFile(info, maxBytes))
+        return Refused(info, maxBytes);
     bytes.resize(std::size_t(info.st_size));
     std::size_t done = 0;
     // The size is only a hint: the file may shrink or grow while it is read.
@@ -220,6 +248,7 @@ template <class Bytes> ReadOutcome ReadInto(std::string_view path, Bytes& bytes,
             continue;
         if (got < 0) {
             bytes.clear();
+            lastReadFault = ReadFault::Other;
             return ReadOutcome::Failed;
         }
         if (got == 0)
@@ -240,6 +269,16 @@ ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t
 ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t maxBytes)
 {
     return ReadInto(path, bytes, maxBytes);
+}
+
+ReadFault LastReadFault()
+{
+    return lastReadFault;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {

@@ -24,6 +24,18 @@ ReadOutcome ReadFileBytes(std::string_view path, std::string& bytes, std::size_t
 // The same into the large blocks, for files that may be large.
 ReadOutcome ReadFileBytes(std::string_view path, TLargeBytes& bytes, std::size_t maxBytes);
 
+// Why the last ReadFileBytes of this thread that failed refused the file, as far as it can tell.
+enum class ReadFault
+{
+    None,
+    Folder,
+    Pipe, // a named pipe or a socket
+    Device,
+    TooLarge, // larger than the reader allows
+    Other     // not permitted, or the system failed to read it
+};
+ReadFault LastReadFault();
+
 // Replaces the file's contents with bytes through a temporary file in the same folder, flushed to
 // the disk and then renamed over it, so a crash, a power cut or a full disk never leaves half a
 // file behind. The temporaries that killed saves left in the folder are removed first
@@ -49,6 +61,11 @@ enum class WriteFault
     Other
 };
 WriteFault LastWriteFault();
+
+// A file that would grow past the process's file-size limit (ulimit -f) ends the process with
+// SIGXFSZ unless the signal is ignored; ignored, the write fails with EFBIG, and the save or backup
+// says so as it says a full disk. Called once as the process starts, before any file is written.
+void IgnoreFileSizeSignal();
 
 // Removes from the folder (ending with '/'; empty for the current folder) the temporaries of
 // WriteFileBytes, of any file, whose writer no longer runs: a save of this user killed before its

@@ -286,8 +286,10 @@ TextLayout RealizedFont::MakeLayout(const std::string& utf8) const
     int blank = 0;      // the hinted advances of the blank glyphs since, in whole pixels
     bool inked = false; // whether a drawn glyph came before
     for (qsizetype i = 0; i < layout.glyphs.size(); ++i) {
-        const double advance = DesignAdvance(layout.glyphs[i], advances[i].x());
-        const int hintedAdvance = int(std::floor(hinted[i].x() + 0.5));
+        // A damaged font may give a glyph a negative advance, by its metrics or its hinting: text
+        // runs left to right here, and a width below zero would lay out nothing after it.
+        const double advance = std::max(0.0, DesignAdvance(layout.glyphs[i], advances[i].x()));
+        const int hintedAdvance = std::max(0, int(std::floor(hinted[i].x() + 0.5)));
         int position = int(std::floor(pen + 0.5));
         // A blank has no outline; a glyph with one may still ink nothing at a few pixels to the em.
         if (raw.boundingRect(layout.glyphs[i]).width() > 0) {

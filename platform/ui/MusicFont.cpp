@@ -38,11 +38,31 @@ void UnloadMusicFonts()
     ReleaseRealizedFonts();
 }
 
-bool MusicFontSupports(char32_t character)
+namespace {
+
+// The face's font as text in it is realised: a fallback when the music font is not loaded.
+const QRawFont& MusicRawFont()
 {
     TFont font;
     font.SetName(MusicFontFace);
     font.SetSize(20);
-    const QRawFont& raw = RealizeFont(font).Raw();
-    return raw.isValid() && raw.familyName() == MusicFontFace && raw.supportsCharacter(character);
+    return RealizeFont(font).Raw();
+}
+
+} // namespace
+
+bool MusicFontSupports(char32_t character)
+{
+    return MusicFontSupportsAll(std::u32string_view(&character, 1));
+}
+
+bool MusicFontSupportsAll(std::u32string_view characters)
+{
+    const QRawFont& raw = MusicRawFont();
+    if (!raw.isValid() || raw.familyName() != MusicFontFace)
+        return false;
+    for (const char32_t character : characters)
+        if (!raw.supportsCharacter(character))
+            return false;
+    return true;
 }

@@ -5,6 +5,7 @@
 // an ordinary font.
 
 #include <string>
+#include <string_view>
 
 inline constexpr const char* MusicFontFace = "Fretscript";
 // The font file, below the program folder.
@@ -22,3 +23,5 @@ void UnloadMusicFonts();
 // True when the loaded music font itself has a glyph for the character (fallback fonts do not
 // count).
 bool MusicFontSupports(char32_t character);
+// True when it has one for each of the characters: false without the font.
+bool MusicFontSupportsAll(std::u32string_view characters);

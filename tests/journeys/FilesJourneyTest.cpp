@@ -9,6 +9,7 @@
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/StdCtrls.h"
 #include "score/uPiste.h"
+#include "score/uUndoRedo.h"
 #include "tests/audio/TypicalMixer.h"
 #include "tests/journeys/Journey.h"
 #include "tests/midi/ManualTime.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -268,6 +270,59 @@ TEST_F(FilesJourney, ScoresOfAnyNameOpenFromTheCommandLineSaveOverThemselvesAndC
         Stop();
         std::filesystem::remove(path);
     }
+}
+
+// Under a limit of the file size (as `ulimit -f` sets it) a backup and a save that would pass it
+// fail and are told as a full disk is; the program goes on, and the file saved before stays as it
+// was, with no temporary beside it. Nothing of the test ignores the signal such a write raises: the
+// program must, or the signal ends it, and this test with it.
+TEST_F(FilesJourney, UnderAFileSizeLimitABackupAndASaveThatPassItAreToldAsAFullDisk)
+{
+    WriteSettings("[Config]\r\nPremMidiSetup=0\r\nAutoBackup=1\r\nAutoBackupEvery=1\r\n");
+    Start();
+    Do("the score grows to 800 bars", [] {
+        for (int bar = 2; bar <= 800; ++bar)
+            Score().InsertBarAfter(Score().LastBar());
+        UndoRedo->Restart();
+    });
+    AnswerChooser("large.fs4");
+    Press("Ctrl+S");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    const std::string saved = ReadTestFile(Folder.File("large.fs4"));
+    ASSERT_GT(saved.size(), 4000u);
+    DialogsSeen.clear();
+
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    Do("the files may grow to half the score's size", [&] {
+        const rlimit half{rlim_t(saved.size() / 2), unlimited.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &half);
+    });
+    // The change asks for a backup, which its own thread fails to write.
+    Press("5");
+    ExpectDialog("Error");
+    Press("Return");
+    Press("Ctrl+S");
+    ExpectDialog("Error");
+    Press("Return");
+    ExpectNoDialog();
+    Do("the limit goes", [&] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
+    const bool played = Go();
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ASSERT_TRUE(played);
+    const std::string full = "The disk is full.";
+    ASSERT_EQ(DialogsSeen.size(), 2u) << testing::PrintToString(DialogsSeen);
+    EXPECT_NE(DialogsSeen[0].find("The automatic backup of the score cannot be written"), std::string::npos)
+        << DialogsSeen[0];
+    EXPECT_NE(DialogsSeen[0].find(full), std::string::npos) << DialogsSeen[0];
+    EXPECT_NE(DialogsSeen[1].find(Folder.File("large.fs4")), std::string::npos) << DialogsSeen[1];
+    EXPECT_NE(DialogsSeen[1].find(full), std::string::npos) << DialogsSeen[1];
+    EXPECT_EQ(Tablature(1), "1:5");
+    EXPECT_TRUE(ReadTestFile(Folder.File("large.fs4")) == saved) << "the saved score was changed";
+    for (const char* folder : {"", "tmp/"})
+        for (const auto& entry : std::filesystem::directory_iterator(Folder.File(folder)))
+            EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
 // The choosers start where the scores are: Open in the folder of the score opened last, also after

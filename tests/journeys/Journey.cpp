@@ -321,6 +321,8 @@ void Journey::Start(const std::vector<std::string>& arguments)
     FSplash->Show();
     FSplash->Repaint();
     CreateProgramFolders();
+    CheckMusicFont();
+    ASSERT_TRUE(StartAllowed) << "the program refused its music font";
     FirstActivation = true;
     Application->CreateForm(MainForm);
     Application->CreateForm(FEvtRecipient);

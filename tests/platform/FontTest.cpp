@@ -1,5 +1,6 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/MusicFont.h"
+#include "render/uDessinPartition.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextInk.h"
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -493,6 +495,29 @@ TEST(MusicFont, AnUnloadedFileIsForgottenUntilLoadedAgain)
     EXPECT_FALSE(MusicFontSupports(U':'));
     EXPECT_TRUE(LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile));
     EXPECT_TRUE(MusicFontSupports(U':'));
+}
+
+// The characters a start requires of the music font are those its map gives a glyph, each once: the
+// program's own font has all of them, a font of the face's name with three of them does not.
+TEST(MusicFont, TheGlyphsTheStartRequiresAreThoseOfTheMapAndTheProgramsFontHasThem)
+{
+    std::ifstream map(FRETSCRIPT_SOURCE_DIR "/resources/fonts/Fretscript.map");
+    std::set<char32_t> mapped;
+    for (std::string line; std::getline(map, line);)
+        if (line.rfind("U+", 0) == 0)
+            mapped.insert(char32_t(std::stoul(line.substr(2, 4), nullptr, 16)));
+    ASSERT_EQ(mapped.size(), 48u);
+    EXPECT_EQ(std::set<char32_t>(NotationGlyphs.begin(), NotationGlyphs.end()), mapped);
+    EXPECT_EQ(NotationGlyphs.size(), mapped.size());
+    EXPECT_TRUE(MusicFontSupportsAll(NotationGlyphs));
+
+    UnloadMusicFonts();
+    EXPECT_FALSE(MusicFontSupportsAll(NotationGlyphs)) << "without any font";
+    ASSERT_TRUE(LoadMusicFont(FRETSCRIPT_SOURCE_DIR "/fuzz/seeds/MusicFont/three-glyphs.otf"));
+    EXPECT_TRUE(MusicFontSupportsAll(U":0D"));
+    EXPECT_FALSE(MusicFontSupportsAll(NotationGlyphs));
+    UnloadMusicFonts();
+    EXPECT_TRUE(LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile));
 }
 
 TEST(MusicFont, LoadingAMissingFileFailsQuietly)

@@ -45,6 +45,7 @@ protected:
     }
 };
 
+// The reason is the open's own, so the command line and the File menu's Open give the same one.
 TEST_F(OpenSpecialFile, EachIsRefusedWithItsOwnMessageNamingIt)
 {
     WriteTestFile(Folder.File("good.fs4"), ScoreFileBytes(Score(), Version406));
@@ -62,12 +63,12 @@ TEST_F(OpenSpecialFile, EachIsRefusedWithItsOwnMessageNamingIt)
     } cases[] = {
         {Folder.File("good.fs4"), "opened | path '" + Folder.File("good.fs4") + "'"},
         {Folder.File("pipe.fs4"),
-         "refused | Fichier-AccesImpossible\n" + Folder.File("pipe.fs4") + " | path ''"},
-        {Folder.File("folder.fs4"),
-         "refused | Fichier-AccesImpossible\n" + Folder.File("folder.fs4") + " | path ''"},
-        {"/dev/null", "refused | Fichier-AccesImpossible\n/dev/null | path ''"},
+         "refused | Fichier-AccesImpossible\n" + Folder.File("pipe.fs4") + "\nFichier-EstUnTube | path ''"},
+        {Folder.File("folder.fs4"), "refused | Fichier-AccesImpossible\n" + Folder.File("folder.fs4") +
+                                        "\nFichier-EstUnDossier | path ''"},
+        {"/dev/null", "refused | Fichier-AccesImpossible\n/dev/null\nFichier-EstUnPeripherique | path ''"},
         {Folder.File("large.fs4"),
-         "refused | Fichier-AccesImpossible\n" + Folder.File("large.fs4") + " | path ''"},
+         "refused | Fichier-AccesImpossible\n" + Folder.File("large.fs4") + "\nFichier-TropGrand | path ''"},
         {Folder.File("missing.fs4"), "refused | Fichier-Introuvable missing.fs4 | path ''"},
     };
     for (const auto& c : cases)

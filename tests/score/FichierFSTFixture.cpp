@@ -250,7 +250,8 @@ void FichierFSTFixture::SetUp()
     ForceDirectories(Folder.File("tmp"));
     for (const char* key :
          {"Dlg-Erreur", "Fichier-Incorrect", "Fichier-VersionAncienne", "Fichier-AccesImpossible",
-          "MidiExp-EcritureFichierImpossibleEnregAb", "Fichier-DisquePlein"}) {
+          "MidiExp-EcritureFichierImpossibleEnregAb", "Fichier-DisquePlein", "Fichier-EstUnDossier",
+          "Fichier-EstUnTube", "Fichier-EstUnPeripherique", "Fichier-TropGrand"}) {
         SetTranslation(key, key);
     }
     SetTranslation("Fichier-Introuvable", "Fichier-Introuvable #1");

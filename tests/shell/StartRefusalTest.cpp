@@ -68,6 +68,7 @@ void CopyProgram(const TempFolder& folder)
     std::filesystem::copy_file(built + "fretscript", folder.File("fretscript"));
     std::filesystem::copy(built + "fsl", folder.File("fsl"), std::filesystem::copy_options::recursive);
     std::filesystem::copy(built + "data", folder.File("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(built + "fonts", folder.File("fonts"), std::filesystem::copy_options::recursive);
 }
 
 TEST(StartRefusalTest, AStartThatCannotMakeItsThreadsSaysSoAndEnds)
@@ -120,7 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A file where a program folder must be: no user, not even the administrator, can make the folder.
         TRefusalCase{"AFolderThatCannotBeMade",
                      [](const TempFolder& folder) { std::ofstream(folder.File("Help")) << "not a folder"; },
-                     "/Help/"}),
+                     "/Help/"},
+        TRefusalCase{
+            "NoMusicFont",
+            [](const TempFolder& folder) { std::filesystem::remove(folder.File("fonts/Fretscript.otf")); },
+            "The music font of Fretscript cannot be found.\n"},
+        // A font of the face's name with three of the glyphs the notation is drawn with: the clefs,
+        // heads and most digits would come out as boxes.
+        TRefusalCase{"AMusicFontWithoutItsGlyphs",
+                     [](const TempFolder& folder) {
+                         std::filesystem::copy_file(FRETSCRIPT_SOURCE_DIR
+                                                    "/fuzz/seeds/MusicFont/three-glyphs.otf",
+                                                    folder.File("fonts/Fretscript.otf"),
+                                                    std::filesystem::copy_options::overwrite_existing);
+                     },
+                     "The music font of Fretscript cannot be found.\n"}),
     [](const testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

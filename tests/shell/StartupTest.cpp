@@ -600,6 +600,43 @@ TEST_F(LeftBehindTest, AKilledCopyOfAnotherProgramFolderIsLeftToIt)
     EXPECT_EQ(taken[0]->Path(), killed);
 }
 
+// A second copy that takes back what a killed copy left holds it in a backup of its own at once, and
+// only then removes the killed copy's folder: killed in its turn before any change of its own, it
+// leaves the score for the next start, which offers it once.
+TEST_F(LeftBehindTest, ARecoveredScoreOutlivesAKillOfTheCopyThatRecoveredIt)
+{
+    WriteSettings("[General]\r\nSoftIsOpen=1\r\n[Config]\r\nPremMidiSetup=0\r\nAutoBackup=1\r\n");
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup(Folder.File("three bars.fs4"));
+    const std::string backup = ReadTestFile(Folder.File("three bars.fs4"));
+    TInstanceLock first(Folder.Path(), PrivateParent);
+    ASSERT_TRUE(first.Owned());
+    const std::string killed = KillASecondInstance(backup);
+    ASSERT_TRUE(FileExists(killed + "backup.tmp"));
+
+    // The second copy takes the score back and is killed: its process ends without a close.
+    const std::optional<std::string> recovered = RunInChild([&] {
+        auto* second = new TInstanceLock(Folder.Path(), PrivateParent);
+        InstanceLock = second;
+        MessageAnswer = mrYes;
+        OpenWindow();
+        return std::to_string(CurrentScore->BarCount) + " bars, its own backup " +
+               (FileExists(second->TempFolder() + "backup.tmp") ? "written" : "missing");
+    });
+    ASSERT_TRUE(recovered) << "the second copy did not come up";
+    EXPECT_EQ(*recovered, "3 bars, its own backup written");
+    EXPECT_FALSE(DirectoryExists(killed));
+
+    TInstanceLock third(Folder.Path(), PrivateParent);
+    InstanceLock = &third;
+    MessageAnswer = mrYes;
+    OpenWindow();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "not closed well\r\rreopen?"), 1);
+    EXPECT_EQ(CurrentScore->BarCount, 3);
+    Stop();
+    InstanceLock = nullptr;
+}
+
 struct SharedSettingsCase
 {
     const char* Name;
@@ -876,6 +913,51 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const std::string& path) { std::filesystem::create_directory(path); }, true},
         // Empty is a file with nothing stored yet: the defaults, as at a first start.
         UnusableSettingsCase{"Empty", [](const std::string& path) { WriteTestFile(path, ""); }, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct UnreadableSettingsCase
+{
+    const char* Name;
+    std::function<void(const std::string& path)> Make;
+};
+
+class BackupBesideUnreadableSettingsTest : public StartupTest,
+                                           public testing::WithParamInterface<UnreadableSettingsCase>
+{
+};
+
+// Whatever the settings file, a backup that a run left is offered at the next start: a clean close
+// removes it, so one found where the running marker cannot be read is a killed run's.
+TEST_P(BackupBesideUnreadableSettingsTest, IsOfferedAndComesBack)
+{
+    const std::string path = Folder.File("data/Frsc400.ini");
+    GetParam().Make(path);
+    // Run as an ordinary user runs it: root reads any file.
+    const TUnprivileged user({Folder.Path()});
+    ASSERT_TRUE(LoadSettings());
+    PlantBackup();
+    MessageAnswer = mrYes;
+    OpenWindow();
+    EXPECT_TRUE(RecoveryOffered()) << testing::PrintToString(Messages);
+    EXPECT_EQ(CurrentScore->BarCount, 3);
+    Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackupBesideUnreadableSettingsTest,
+    testing::Values(UnreadableSettingsCase{"TooLarge",
+                                           [](const std::string& path) {
+                                               WriteTestFile(path, "[General]\r\nSoftIsOpen=0\r\n");
+                                               std::filesystem::resize_file(path,
+                                                                            TMemIniFile::MaxFileBytes + 1);
+                                           }},
+                    UnreadableSettingsCase{"NotPermitted",
+                                           [](const std::string& path) {
+                                               WriteTestFile(path, "[General]\r\nSoftIsOpen=1\r\n");
+                                               ::chmod(path.c_str(), 0);
+                                           }},
+                    UnreadableSettingsCase{
+                        "AFolder", [](const std::string& path) { std::filesystem::create_directory(path); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct PanelSizeCase

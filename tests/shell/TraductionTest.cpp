@@ -185,6 +185,42 @@ TEST(PlaceholderTest, TextsAgreeWithTheirCount)
         EXPECT_EQ(AgreeWithCount(c.text, c.count), c.agreed) << c.text << " " << c.count;
 }
 
+struct TShownPathCase
+{
+    const char* Name;
+    std::string Path;
+    std::string Shown;
+};
+
+std::string Repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A file message shows the path whole up to 512 bytes; a longer one keeps its first and last 256 bytes
+// about "...", each cut moved to where a character starts.
+TEST(AboutFileTest, ALongPathIsCutInItsMiddleWhereCharactersStart)
+{
+    const TShownPathCase cases[] = {
+        {"Short", "/music/a.fs4", "/music/a.fs4"},
+        {"JustFits", "/" + std::string(503, 'd') + "/a.fs4", "/" + std::string(503, 'd') + "/a.fs4"},
+        // 4,012 bytes: "/", 3,000 d's, "/", 1,000 e's, "/score.fs4".
+        {"Deep", "/" + std::string(3000, 'd') + "/" + std::string(1000, 'e') + "/score.fs4",
+         "/" + std::string(255, 'd') + "..." + std::string(246, 'e') + "/score.fs4"},
+        // 607 bytes: "/", 300 two-byte letters from byte 1, "/x.fs4": byte 256 is the second byte of a
+        // letter, byte 351 the first of one.
+        {"TwoByteLetters", "/" + Repeated("\xC3\xA9", 300) + "/x.fs4",
+         "/" + Repeated("\xC3\xA9", 127) + "..." + Repeated("\xC3\xA9", 125) + "/x.fs4"},
+    };
+    for (const TShownPathCase& c : cases) {
+        const std::string text = TranslateAboutFile("Fichier-AccesImpossible", c.Path);
+        EXPECT_EQ(text.substr(text.find('\n') + 1), c.Shown) << c.Name;
+    }
+}
+
 TEST(AutoAcceleratorTest, PlacesOneMarkPerCaptionAcrossAForm)
 {
     AutoShortcuts = true;
