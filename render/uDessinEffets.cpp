@@ -274,6 +274,18 @@ TArcGap HeaderGap(TCanvas& canvas, const cMesurePiste& cell, const TScorePositio
         if (after->Bar->RepeatStart && line <= to && line + RepeatSignReach > from) {
             take(line - 1, line + RepeatSignReach + 1);
         }
+        // The bar's number stands over the first string's arc rows: the arc leaves it a blank column
+        // each side, as it leaves the digits.
+        if (ParamEcran.AffNum) {
+            const TFont font = canvas.Font();
+            SelectHolderFont(canvas, "FontNum", ParamEcran.FontNum);
+            const TRect number = BarNumberBox(canvas, *after->Bar, lineX);
+            canvas.Font().Assign(font);
+            if (number.Left <= to && number.Right > from && y - LegatoArcAbove < number.Bottom &&
+                y - LegatoArcBottom >= number.Top) {
+                take(number.Left - 1, number.Right);
+            }
+        }
         if (OpensWithTimeSignature(*after)) {
             const TRect digits = TimeSignatureBox(canvas, *after, lineX);
             if (digits.Left <= to && digits.Right > from && y - LegatoArcAbove < digits.Bottom &&
@@ -551,7 +563,20 @@ void PaintLegatoArc(TBitmap& bitmap, cMesurePiste& cell, cAccord& beat, bool sli
         x1 = std::max(x1, text.Right + 1);
         texts.push_back(text);
     }
-    if (next.Cell && next.Beat && nextX == BeatScreenX(*next.Cell, *next.Beat, lineX)) {
+    const bool nextOnLine = next.Cell && next.Beat && nextX == BeatScreenX(*next.Cell, *next.Beat, lineX);
+    if (!nextOnLine && cell.Bar->RepeatEnd > 0) {
+        // The note it joins stands on a later line: over a repeat's end the arc stops a blank column
+        // before its dots and lines, and before its count on the count's rows, which it would strike.
+        x2 = std::min(x2, BarEndLineX(cell, lineX) - RepeatSignReach - 2);
+        if (cell.Bar->RepeatEnd > 1) {
+            const TRect count = RepeatCountBox(canvas, cell, lineX);
+            if (y - LegatoArcAbove < count.Bottom && y - LegatoArcBottom >= count.Top) {
+                x2 = std::min(x2, count.Left - 2);
+            }
+            texts.push_back(count);
+        }
+    }
+    if (nextOnLine) {
         for (const TRect& text :
              NoteTextsBesideArcEnd(canvas, *next.Cell, *next.Beat, nextX, stringIndex, y)) {
             x2 = std::min(x2, text.Left - 2);

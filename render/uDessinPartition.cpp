@@ -623,6 +623,38 @@ void PaintTimeSignature(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     CentredText(canvas, x, p.FirstStringY + Rnd(3 * span / 4.0), std::to_string(bar.Denominator));
 }
 
+int BarEndLineX(const cMesurePiste& cell, int lineX)
+{
+    const cMesurePiste* next = cell.NextInTrack;
+    if (!next || Affichage->BeginsLaterLine(*next->Bar)) {
+        return EndLineX(*cell.Bar, lineX);
+    }
+    return Rnd(next->Bar->LayoutX) + ParamEcran.MargeGaucheLignes + lineX;
+}
+
+TRect RepeatCountBox(TCanvas& canvas, const cMesurePiste& cell, int lineX)
+{
+    const TParamEcran& p = ParamEcran;
+    const cMesurePiste* next = cell.NextInTrack;
+    // Painters bracket themselves with the one state slot: the font is kept by hand.
+    const TFont font = canvas.Font();
+    SelectHolderFont(canvas, "FontRenv", p.FontRenv);
+    // The count ends 3 pixels before the thick line (two right of the thin one, 3 left of the bar's
+    // line), and a label's gap before the cell of the next bar's number on the same line, which a
+    // long number brings further left; a slanted count leans that much further right.
+    int right = BarEndLineX(cell, lineX) - 4;
+    if (p.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar)) {
+        const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
+        SelectHolderFont(canvas, "FontNum", p.FontNum);
+        right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - LabelGap - lean);
+        SelectHolderFont(canvas, "FontRenv", p.FontRenv);
+    }
+    const TSize size = canvas.TextExtent(RepeatCountText(*cell.Bar));
+    canvas.Font().Assign(font);
+    constexpr int countAbove = 15;
+    return Rect(right - size.cx, p.FirstStringY - countAbove, right, p.FirstStringY - countAbove + size.cy);
+}
+
 void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
 {
     const TParamEcran& p = ParamEcran;
@@ -651,13 +683,10 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
         RepeatDots(canvas, x + 5);
     }
 
-    int xe = 0;
+    int xe = BarEndLineX(cell, lineX);
     // A bar that ends its line draws its own end line; otherwise the next bar's start line serves.
     if (!next || Affichage->BeginsLaterLine(*next->Bar)) {
-        xe = EndLineX(bar, lineX);
         VerticalBar(canvas, xe, top, bottom);
-    } else {
-        xe = Rnd(next->Bar->LayoutX) + p.MargeGaucheLignes + lineX;
     }
     const bool thickEnd = bar.RepeatEnd > 0 || !next;
     if (thickEnd || bar.DoubleBar || keyChange) {
@@ -670,20 +699,10 @@ void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)
     if (bar.RepeatEnd > 0) {
         RepeatDots(canvas, xe - 5);
         if (bar.RepeatEnd > 1) {
-            // The count ends 3 pixels before the thick line (two right of the thin one at xe), and
-            // a label's gap before the cell of the next bar's number on the same line, which a long
-            // number brings further left; a slanted count leans that much further right.
-            int right = xe + 2 - 3;
-            if (p.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar)) {
-                const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
-                SelectHolderFont(canvas, "FontNum", p.FontNum);
-                right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - LabelGap - lean);
-                SelectHolderFont(canvas, "FontRenv", p.FontRenv);
-            }
-            const std::string count = RepeatCountText(bar);
+            const TRect count = RepeatCountBox(canvas, cell, lineX);
             canvas.Brush().SetColor(p.ColBackG);
             canvas.Brush().SetStyle(bsSolid);
-            canvas.TextOut(right - canvas.TextWidth(count), p.FirstStringY - 15, count);
+            canvas.TextOut(count.Left, count.Top, RepeatCountText(bar));
         }
     }
     if (bar.AlternateEnding > 0) {

@@ -57,6 +57,12 @@ int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell);
 // Where PaintBarCell writes the bar's number, measured in the bar-number font the canvas holds:
 // centred on the bar's start line, its top 14 pixels above the first string.
 TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);
+// The column of the line that ends a bar: its own end line where it ends its line, else the next
+// bar's start line.
+int BarEndLineX(const cMesurePiste& cell, int lineX);
+// The cell of the count ("2x") PaintBarLines writes over a repeat's end, measured in its own font;
+// the canvas keeps its font.
+TRect RepeatCountBox(TCanvas& canvas, const cMesurePiste& cell, int lineX);
 // What PaintBarCell draws over the strings at a bar's start: its opening line or lines, a repeat's
 // dots and a time signature that changes there, as a box from the first string to the last.
 TRect BarStartBox(const cMesurePiste& cell, int lineX);

@@ -170,7 +170,10 @@ std::array<TAmountText, 2> BendAmountTexts(int amount, int dy, int dx)
     if (wholeText == "1" && fraction.empty() && dx == 0) {
         return {TAmountText{"Full", "Small Fonts", 6, 0, -dy - 9}, TAmountText{}};
     }
-    return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx, -dy - 10},
+    // Beside a fraction the whole tones stand on its top row: a row lower, "1" read as smaller than
+    // the fraction after it.
+    return {TAmountText{wholeText, "Small Fonts", 7, fraction.empty() ? 3 - dx : -dx,
+                        fraction.empty() ? -dy - 10 : -dy - 11},
             TAmountText{fraction, "MS Sans Serif", 7, wholeText.empty() ? 3 - dx : 5 - dx, -dy - 11}};
 }
 
@@ -269,6 +272,11 @@ int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& bea
                 }
             }
         }
+    }
+    // The lines of the strings above the bend's own, where the amount over a lower string's bend
+    // would stand struck through.
+    for (int string = 1; string < note.String; ++string) {
+        marks.emplace_back(p.StringY(string), p.StringY(string));
     }
     if (marks.empty()) {
         return 0;

@@ -169,6 +169,13 @@ TAmountLabel BendAmountLabel(int amount)
 // read on paper, so it takes a larger one, where they read as the whole number beside them does.
 constexpr TPrintFixedFont FontFraction_Prt{"Arial", 7, 0};
 
+// The whole tones of an amount: in the effects' font, or beside a fraction in the fraction's, where
+// the smaller effects' size read as a lesser number than the fraction after it.
+void SelectBendWholeFont(TCanvas& canvas, const TAmountLabel& label)
+{
+    SelectPrintFont(canvas, label.Fraction.empty() ? FontEff_Prt : FontFraction_Prt);
+}
+
 // The label of a tremolo-bar move: tones as a plain real number.
 std::string WhammyAmountText(int amount)
 {
@@ -377,8 +384,8 @@ std::string EffectText(const TNoteMarks& marks, const cEffets_Accord* effects)
     return marks.Accent ? ">" : "";
 }
 
-// The vibrato or trill waves from x (from the text's right edge when a text shares the line, so that
-// the two stay readable) up to 3 units before the next beat.
+// The vibrato or trill waves from x (a label gap after the text's right edge when a text shares the
+// line, so that the two stay readable) up to 3 units before the next beat.
 void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wide, double x, double start)
 {
     const double line = ParamImp.PenY - ParamImp.EffectRaise_Prt;
@@ -722,6 +729,12 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
     const int gap = PrintLength(PrintLabelGap);
     const int tip = Rnd(bend.My);
     marks.emplace_back(tip - gap + 1, tip + PrintLength(ParamImp.LineThickness_Prt));
+    // The lines of the strings above the bend's own: an amount between them stood struck through, in
+    // the staff, where it reads as one of its numbers.
+    for (int above = 1; above < string; ++above) {
+        const int line = PrintRow(Row(above));
+        marks.emplace_back(line - gap + 1, line + PrintLength(ParamImp.LineThickness_Prt));
+    }
     // The bends of the strings above on the beat stand where the amount would, over the middle of its
     // curve: it rises over their curves and amounts, a label gap clear.
     for (int above = 1; above < string; ++above) {
@@ -734,7 +747,7 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
             }
         }
     }
-    SelectPrintFont(canvas, FontEff_Prt);
+    SelectBendWholeFont(canvas, bend.Label);
     const TSize whole = canvas.TextExtent(bend.Label.Whole);
     SelectPrintFont(canvas, FontFraction_Prt);
     const TSize fraction = canvas.TextExtent(bend.Label.Fraction);
@@ -1085,7 +1098,7 @@ void DrawPrintBend(cMesurePiste& cell, int string, int beatIndex, int bendType, 
     // The parts stand on the box's bottom.
     const TRect& box = bend.LabelBox;
     if (!bend.Label.Whole.empty()) {
-        SelectPrintFont(canvas, FontEff_Prt);
+        SelectBendWholeFont(canvas, bend.Label);
         PrintText(canvas, box.Left, box.Bottom - canvas.TextHeight(bend.Label.Whole), bend.Label.Whole);
     }
     if (!bend.Label.Fraction.empty()) {
@@ -1113,7 +1126,9 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     if (!text.empty()) {
         SelectEffectTextFont(canvas, text);
         TextCentredAt(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt), text);
-        wavesFrom = x + Units(canvas.TextWidth(text)) / 2;
+        // A label gap after the text: the trill's sign or a wave right against it read as one
+        // word with it ("P.M.tr").
+        wavesFrom = x + Units(canvas.TextWidth(text)) / 2 + PrintLabelGap;
     }
     const bool wide = effects && effects->WideVibrato;
     if (marks.Vibrato || marks.Trill || wide) {

@@ -261,8 +261,10 @@ TEST_P(BendAmountTest, ShowsWholeTonesAndQuarters)
         SetScreenFont(canvas, "Small Fonts", 6, 0, clBlack);
         canvas.TextOut(100, 51, "Full");
     } else {
+        // Beside a fraction the whole tones stand on its top row.
         SetScreenFont(canvas, "Small Fonts", 7, 0, clBlack);
-        canvas.TextOut(c.Fraction.empty() ? 100 - c.Dx + 3 : 100 - c.Dx, 50, c.Whole);
+        canvas.TextOut(c.Fraction.empty() ? 100 - c.Dx + 3 : 100 - c.Dx, c.Fraction.empty() ? 50 : 49,
+                       c.Whole);
         SetScreenFont(canvas, "MS Sans Serif", 7, 0, clBlack);
         canvas.TextOut(c.Whole.empty() ? 100 - c.Dx + 3 : 100 - c.Dx + 5, 49, c.Fraction);
     }
@@ -382,6 +384,42 @@ TEST_F(PainterFixture, AHammerOnToTheNextLineDrawsATwentyPixelArc)
     const int w = Bitmap.Canvas().TextWidth("5");
     EXPECT_EQ(arc.Left, x + (w + 1) / 2 - 3);
     EXPECT_EQ(arc.Right, x + 21);
+}
+
+// A pull-off from the last note of a bar that ends a repeat of two passes and its line, an eighth
+// before its end, to the first note of the next line: the arc, 20 columns long where the bar leaves
+// room, stops a blank column
+// before the repeat's dots and lines (10 columns left of the bar's end line) and, on the first string,
+// before the "2x" over them; its "P.O." keeps clear of the count, which it touched.
+TEST_F(PainterFixture, AnArcToTheNextLineStopsBeforeTheRepeatsEndAndItsCount)
+{
+    for (const int string : {1, 3}) {
+        SCOPED_TRACE(string);
+        GrowTo(2);
+        cMesurePiste* second = Score().CellAt(2, 1);
+        SetBeats(Cell(), {{-1}, {0}, {1}, {1}});
+        SetBeats(second, {{-1}, {-1}});
+        Play(Beat(4), string, 7);
+        Play(second->Beats[1], string, 5);
+        FirstNoteEffects(*Beat(4)).HammerOn = 1;
+        Score().FirstBar->RepeatEnd = 2;
+        Prepare();
+        Score().Bars[2]->LineNumber = Score().FirstBar->LineNumber + 1;
+        Score().Bars[2]->LayoutX = 0;
+        ClearBitmap();
+        const int y = ParamEcran.StringY(string);
+        const int end = BarEndLineX(*Cell(), 0);
+        const TRect count = RepeatCountBox(Bitmap.Canvas(), *Cell(), 0);
+        SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
+        PaintLegatoArc(Bitmap, *Cell(), *Beat(4), false, 0, string, "7", y,
+                       Beat(4)->ScreenX - Beat(4)->LayoutX);
+        const InkBox arc = InkIn(0, y - 8, Bitmap.Width() - 1, y - 5);
+        ASSERT_FALSE(arc.Empty());
+        EXPECT_LE(arc.Right, end - 10 - 2) << "the arc runs into the repeat's sign";
+        const InkBox overCount = InkIn(count.Left - 1, count.Top - 1, count.Right, count.Bottom);
+        EXPECT_TRUE(overCount.Empty()) << "ink on the count, from column " << overCount.Left;
+        EXPECT_FALSE(InkIn(0, 0, Bitmap.Width() - 1, y - 9).Empty()) << "no label";
+    }
 }
 
 // ---- chord diagrams over the beat ---------------------------------------------------------------
@@ -670,6 +708,10 @@ TEST_P(LegatoLabelLiftTest, ClearsTheNumberOfTheBarItRunsInto)
     const bool apart = label.Right < numberBox.Left || label.Left >= numberBox.Right ||
                        label.Bottom < numberBox.Top || label.Top >= numberBox.Bottom;
     EXPECT_TRUE(apart);
+    // The arc's own rows (8 to 5 over the string) leave the number's cell a blank column each side.
+    const InkBox arcOnNumber = InkIn(numberBox.Left - 1, std::max(numberBox.Top, y - 8), numberBox.Right,
+                                     std::min(numberBox.Bottom - 1, y - 5));
+    EXPECT_TRUE(arcOnNumber.Empty()) << "the arc runs through the bar's number";
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, LegatoLabelLiftTest,
@@ -836,18 +878,37 @@ INSTANTIATE_TEST_SUITE_P(Arcs, ArcOverSignatureTest,
                              return std::string(info.param.Name);
                          });
 
-// A pull-off from bar 1's last note into bar 2, which opens a repeat in a new time signature: the arc
-// breaks off over the repeat sign (its thick and thin lines from the bar's line on, its dots up to 10
-// columns right of it) as over the digits, and its "P.O." keeps a blank column and row from the
-// digits' ink, beside which it would read as one with them.
-class ArcIntoRepeatTest : public NewSignatureFixture, public testing::WithParamInterface<int>
+// A pull-off from bar 1's last note into bar 2, which opens a repeat, in a new time signature or in
+// the same one: the arc breaks off over the repeat sign (its thick and thin lines from the bar's line
+// on, its dots up to 10 columns right of it, and a blank column each side) as over the digits, and its
+// "P.O." keeps a blank column and row from the digits' ink, beside which it would read as one with
+// them.
+struct ArcIntoRepeatCase
+{
+    const char* Name;
+    int String;
+    bool NewSignature;
+};
+
+void PrintTo(const ArcIntoRepeatCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ArcIntoRepeatTest : public NewSignatureFixture, public testing::WithParamInterface<ArcIntoRepeatCase>
 {
 };
 
 TEST_P(ArcIntoRepeatTest, BreaksOffOverTheRepeatSignAndItsLabelStandsApartFromTheDigits)
 {
-    const int string = GetParam();
+    const ArcIntoRepeatCase& c = GetParam();
+    const int string = c.String;
     IntoNewSignature(string).HammerOn = 1;
+    if (!c.NewSignature) {
+        Score().Bars[2]->Numerator = 4;
+        Score().Bars[2]->Denominator = 4;
+        Score().Bars[2]->ComputeLength();
+    }
     Score().Bars[2]->RepeatStart = 1;
     ASSERT_NO_FATAL_FAILURE(LayOut());
     const int y = ParamEcran.FirstStringY + (string - 1) * ParamEcran.EspLignes;
@@ -855,15 +916,20 @@ TEST_P(ArcIntoRepeatTest, BreaksOffOverTheRepeatSignAndItsLabelStandsApartFromTh
 
     PaintTimeSignature(Bitmap, *Next(), 0);
     const InkBox digits = AllInk();
-    ASSERT_FALSE(digits.Empty());
+    ASSERT_EQ(digits.Empty(), !c.NewSignature);
     ClearBitmap();
     SelectHolderFont(Bitmap.Canvas(), "FontNotes", ParamEcran.FontNotes);
     PaintLegatoArc(Bitmap, *Cell(), *Beat(2), false, 0, string, "7", y, Beat(2)->ScreenX - Beat(2)->LayoutX);
     // The arc's rows run from 8 to 5 rows over the string.
     const InkBox arc = InkIn(0, y - 8, Bitmap.Width() - 1, y - 5);
     ASSERT_FALSE(arc.Empty());
-    EXPECT_LT(arc.Left, line - 1) << "the arc starts before the bar's line";
+    EXPECT_LT(arc.Left, line - 2) << "the arc starts before the bar's line";
     EXPECT_TRUE(InkIn(line - 1, y - 8, line + 11, y - 5).Empty()) << "the arc crosses the repeat sign";
+    EXPECT_FALSE(InkIn(line - 2, y - 8, line - 2, y - 5).Empty()) << "the arc stops short of the sign";
+    if (!c.NewSignature) {
+        EXPECT_FALSE(InkIn(line + 12, y - 8, line + 12, y - 5).Empty()) << "the arc goes on late";
+        return;
+    }
     const InkBox label = InkIn(0, 0, Bitmap.Width() - 1, y - 9);
     ASSERT_FALSE(label.Empty());
     const bool apart = label.Right + 1 < digits.Left || label.Left > digits.Right + 1 ||
@@ -873,8 +939,13 @@ TEST_P(ArcIntoRepeatTest, BreaksOffOverTheRepeatSignAndItsLabelStandsApartFromTh
                        << digits.Top << ".." << digits.Bottom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, ArcIntoRepeatTest, testing::Values(2, 4),
-                         [](const auto& info) { return "String" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Strings, ArcIntoRepeatTest,
+                         testing::Values(ArcIntoRepeatCase{"String2", 2, true},
+                                         ArcIntoRepeatCase{"String4", 4, true},
+                                         ArcIntoRepeatCase{"String3OfTheSameSignature", 3, false}),
+                         [](const testing::TestParamInfo<ArcIntoRepeatCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // ---- a first-string arc under the technique row -------------------------------------------------
 

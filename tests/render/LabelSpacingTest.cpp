@@ -1397,7 +1397,95 @@ TEST_F(LabelSpacingTest, ATextOnALinesLastBeatEndsByTheLinesEnd)
     EXPECT_GE(ink.Right - ink.Left + 1, italic.TextWidth(text) - 3) << "the text is cut";
 }
 
+// A text of 39 letters on a beat at column 100 starts 3 columns left of it where the line leaves it
+// room, and otherwise moves left until its cell ends on the line's end (the column given, excluded):
+// its ink is that of the text written by hand there, in the texts' font, Arial 8 italic.
+TEST_F(LabelSpacingTest, ABeatTextsCellEndsOnTheLinesEnd)
+{
+    const std::string text = "accelerando poco a poco al fine, forte!";
+    Build(Cell(), {W}, [&](cAccord& beat, int) {
+        Play(beat, 1, 0);
+        beat.Text() = std::make_unique<cTexte>(cTexte{text});
+    });
+    LayOut();
+    TBitmap& row = Row(Cell());
+    cAccord& beat = *Cell()->FirstBeat;
+    beat.ScreenX = 100;
+    TCanvas& canvas = row.Canvas();
+    const auto written = [&](int left) {
+        ClearLineBitmap(row);
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetPixelsPerInch(96);
+        canvas.Font().SetSize(8);
+        canvas.Font().SetStyle(fsItalic);
+        canvas.Font().SetColor(clBlack);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(left, F - 6 - ParamEcran.EspTexte, text);
+        return InkBetween(row, F - 42, F - 5);
+    };
+    written(0);
+    const int width = canvas.TextWidth(text);
+    ASSERT_LT(100 - 3 + width, row.Width() - 20);
+    struct Case
+    {
+        const char* Name;
+        int LineEnd;
+        int Left; // of the text's cell
+    };
+    for (const Case& c :
+         {Case{"room to the line's end", row.Width(), 97}, Case{"exactly the room", 97 + width, 97},
+          Case{"cut by the line's end", 97 + width - 40, 97 - 40}}) {
+        SCOPED_TRACE(c.Name);
+        const Columns expected = written(c.Left);
+        ClearLineBitmap(row);
+        PaintBeatText(row, *Cell(), beat, c.LineEnd);
+        const Columns ink = InkBetween(row, F - 42, F - 5);
+        EXPECT_EQ(ink.Left, expected.Left);
+        EXPECT_EQ(ink.Right, expected.Right);
+    }
+}
+
 // ---- a bend's amount over the other marks of its beat ---------------------------------------------
+
+// A bend on a lower string stands its amount over the line of the string above, where that line ran
+// through "3/4": the amount's ink (right of the icon's first column and over its top, 11 rows over the
+// bend's string) keeps a blank row from every line of the strings above (rows 70, 80, ...).
+TEST_F(LabelSpacingTest, ABendsAmountStandsClearOfTheLinesOfTheStringsAbove)
+{
+    for (const int string : {2, 3}) {
+        for (const int amount : {75, 150}) {
+            SCOPED_TRACE(testing::Message() << "string " << string << ", amount " << amount);
+            Build(Cell(), {H, H}, [&](cAccord& beat, int i) {
+                if (i == 0) {
+                    Bend(*Play(beat, string, 12), cvBend, amount);
+                }
+            });
+            LayOut();
+            TBitmap& row = Row(Cell());
+            ClearLineBitmap(row);
+            PaintBarCell(row, *Cell(), 0);
+            const int y = F + (string - 1) * 10;
+            const int x = Cell()->FirstBeat->ScreenX;
+            std::vector<int> inked;
+            for (int r = 0; r < y - 11; ++r) {
+                for (int c = x + 4; c < x + 30; ++c) {
+                    if (row.Canvas().Pixels(c, r) != ParamEcran.ColBackG) {
+                        inked.push_back(r);
+                        break;
+                    }
+                }
+            }
+            ASSERT_FALSE(inked.empty()) << "no amount";
+            for (int above = 1; above < string; ++above) {
+                const int line = F + (above - 1) * 10;
+                for (const int r : inked) {
+                    EXPECT_TRUE(r < line - 1 || r > line + 1)
+                        << "ink on row " << r << " by the line at " << line;
+                }
+            }
+        }
+    }
+}
 
 // A bend of 1 3/4 on the first beat, with marks of that beat to the right of its notes at the amount's
 // height: the amount ("1" and "3/4" over the icon) keeps a blank pixel all round from every other mark

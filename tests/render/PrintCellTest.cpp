@@ -54,6 +54,17 @@ protected:
         Beat(beat)->Text()->Text = text;
     }
 
+    // The bracket of a triplet of eighths on the first three beats, as BracketsACompleteTripletUnderTheRhythm
+    // works it out.
+    void ExpectTripletBracket()
+    {
+        Fill(80, 168, 80, 172);
+        Fill(80, 172, 160, 172);
+        Fill(160, 169, 160, 172);
+        const FontSpec font{"Arial", 8, fsItalic};
+        Write(font, 120 - Rnd(Width(font, " 3 ") / 2.0), 172 - Rnd(Height(font, " 3 ") / 2.0), " 3 ", true);
+    }
+
     // How far a stem keeps from the middle of a fret number's line: 0.2 plus half the height of "0" in
     // the bold 9-point notes font.
     double Clearance() { return 0.2 + Height(FontSpec{"Arial", 9, fsBold}, "0") / 4.0 / 2; }
@@ -154,11 +165,7 @@ TEST_F(PrintCellTest, BracketsACompleteTripletUnderTheRhythm)
 {
     Place({{1, 3}, {1, 3}, {1, 3}});
     DrawPrintTuplets(*Cell());
-    Fill(80, 168, 80, 172);
-    Fill(80, 172, 160, 172);
-    Fill(160, 169, 160, 172);
-    const FontSpec font{"Arial", 8, fsItalic};
-    Write(font, 120 - Rnd(Width(font, " 3 ") / 2.0), 172 - Rnd(Height(font, " 3 ") / 2.0), " 3 ", true);
+    ExpectTripletBracket();
     EXPECT_EQ(Differences(), 0);
 }
 
@@ -179,6 +186,16 @@ TEST_F(PrintCellTest, PrintsNoMarkForBeatsOfFourOrEight)
     DrawPrintTuplets(*Cell());
     EXPECT_EQ(Differences(), 0);
     EXPECT_EQ(PrintTupletsBottom(*Cell()), 0);
+}
+
+// Beside a triplet that does print, beats of 4 and 8 still print no number under them (columns 200
+// and 240): the triplet's bracket alone, as above.
+TEST_F(PrintCellTest, PrintsNoNumberForBeatsOfFourOrEightAfterATriplet)
+{
+    Place({{1, 3}, {1, 3}, {1, 3}, {1, 4}, {1, 8}});
+    DrawPrintTuplets(*Cell());
+    ExpectTripletBracket();
+    EXPECT_EQ(Differences(), 0);
 }
 
 // Stem-end tuplets of the notation staff below, stems up. The tablature's own numbers stand on row

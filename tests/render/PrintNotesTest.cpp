@@ -254,12 +254,14 @@ TEST_P(PrintBend, WritesTheAmountAboveTheArrow)
     const double right = 130 + HalfWidth("5");
     const std::string whole = GetParam().Whole;
     const std::string fraction = GetParam().Fraction;
+    // Beside a fraction the whole tones take its font.
+    const FontSpec wholeFont = fraction.empty() ? EffectFont : FractionFont;
     const int height = fraction.empty() ? Height(EffectFont, whole) : Height(FractionFont, fraction);
     const int bottom = std::min(Rnd(69 - 4.8 - height / 2.0), 67 - height) + height;
     const int fractionWidth = fraction.empty() ? 0 : Width(FractionFont, fraction);
-    const int left = Rnd(right - 2) - fractionWidth - (whole.empty() ? 0 : Width(EffectFont, whole));
+    const int left = Rnd(right - 2) - fractionWidth - (whole.empty() ? 0 : Width(wholeFont, whole));
     if (!whole.empty()) {
-        Write(EffectFont, left, bottom - Height(EffectFont, whole), whole);
+        Write(wholeFont, left, bottom - Height(wholeFont, whole), whole);
     }
     if (!fraction.empty()) {
         Write(FractionFont, Rnd(right - 2) - fractionWidth, bottom - height, fraction);
@@ -274,6 +276,22 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintBend,
                                          BendCase{25, "", "\u00BC"}, BendCase{275, "2", "\u00BE"},
                                          BendCase{200, "2", ""}),
                          [](const auto& info) { return CaseName(info.param.Amount); });
+
+// A bend on string 3 (row 102) rises to its middle on string 2's line (row 91), where its amount
+// stood between the lines of strings 1 and 2, struck by the first (row 80): it rises over that line
+// too, its cell ending over the rows a label gap (2 rows) clear of the line: by row 77, out of the
+// staff.
+TEST_F(PrintNotesTest, ABendsAmountRisesOverTheLinesOfTheStringsAbove)
+{
+    for (const int amount : {75, 150}) {
+        SCOPED_TRACE(amount);
+        ClearBitmap();
+        Play(Beat(1), 3, 5);
+        DrawPrintBend(*Cell(), 3, 1, cvBend, amount, 20);
+        EXPECT_FALSE(InkIn(0, 0, 751, 76).Empty()) << "no amount over the first string";
+        EXPECT_TRUE(InkIn(0, 78, 751, 83).Empty()) << "the amount by the first string's line";
+    }
+}
 
 // Rests of a six-string tablature: its middle t = 20 + 5 x 2.75 / 2 = 26.875. Glyphs stand with
 // their left edge on the beat (column 120).
@@ -394,6 +412,26 @@ TEST_F(PrintNotesTest, TrillSignAndWavesStayAboveTheFretNumbers)
     EXPECT_NEAR(ink.Left, 120, 1);
     EXPECT_LE(ink.Right, 188);
     EXPECT_GT(ink.Right, 170);
+}
+
+// A palm mute and a trill on one beat: "P.M." centred on the beat (its ink as the effect text case
+// above draws it), then the trill's sign and waves a label gap (0.5, 2 pixels) after its cell, so
+// that a blank column at least parts their ink and "P.M.tr" does not read as one word.
+TEST_F(PrintNotesTest, TrillSignKeepsABlankColumnAfterThePalmMute)
+{
+    cNote& note = *Play(Beat(1), 1, 5);
+    NoteEffects(note).PalmMute = 1;
+    DrawPrintBeatEffects(*Cell(), 1);
+    const InkBox palmMute = AllInk();
+    ASSERT_FALSE(palmMute.Empty());
+    ClearBitmap();
+    NoteEffects(note).TrillFret = 7;
+    DrawPrintBeatEffects(*Cell(), 1);
+    const InkBox both = AllInk();
+    EXPECT_EQ(both.Left, palmMute.Left);
+    EXPECT_GT(both.Right, palmMute.Right + 8) << "no trill sign";
+    EXPECT_TRUE(InkIn(palmMute.Right + 1, 0, palmMute.Right + 1, Bitmap.Height() - 1).Empty())
+        << "the trill's sign touches the P.M.";
 }
 
 // Lyrics start at q = 20 + 6 x 2.75 + 4 + 1 + 1.5 + 1.3 = 44.3 (row 177.2), x given from the page

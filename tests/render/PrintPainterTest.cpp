@@ -245,6 +245,8 @@ TEST_F(PrintPainterTest, EndingOverFewStringsStaysClearOfTheBarNumber)
 // bar 1, plus 3.5 where a repeat opens) and on a quarter and three quarters of the tablature's height:
 // y 23.4375 and 30.3125 for six strings at y 20 (rows 93.75 and 121.25: 94 and 121). A number of two
 // digits moves that column right by half a digit, so that its left edge stays where one digit's is.
+// A bass's four strings span 8.25 units against six strings' 13.75: its digits take 25 x 8.25 / 13.75
+// = 15 points, centred on y 22.0625 and 26.1875 (rows 88.25 and 104.75: 88 and 105).
 struct TimeSignatureCase
 {
     const char* Name;
@@ -252,6 +254,10 @@ struct TimeSignatureCase
     bool RepeatStart;
     int Numerator;
     int Column; // of x 0, for single digits
+    int Strings = 6;
+    FontSpec Font = Glyphs25;
+    int NumeratorRow = 94;
+    int DenominatorRow = 121;
 };
 
 class PrintTimeSignature : public PrintPainterTest, public testing::WithParamInterface<TimeSignatureCase>
@@ -262,13 +268,14 @@ TEST_P(PrintTimeSignature, CentresTheDigitsOnTheTablature)
 {
     const TimeSignatureCase& c = GetParam();
     GrowTo(2);
+    Score().FirstTrack->StringCount = c.Strings;
     cMesurePiste* cell = Score().CellAt(c.Bar, 1);
     cell->Bar->RepeatStart = c.RepeatStart;
     DrawPrintTimeSignature(*cell, c.Bar, c.Numerator, 8, 20, 0);
     const std::string numerator = std::to_string(c.Numerator);
-    const int column = numerator.size() == 1 ? c.Column : Rnd(c.Column + Width(Glyphs25, "0") / 2.0);
-    WriteMiddleAt(Glyphs25, column, 94 - Rnd(Height(Glyphs25, numerator) / 2.0), numerator);
-    WriteMiddleAt(Glyphs25, column, 121 - Rnd(Height(Glyphs25, "8") / 2.0), "8");
+    const int column = numerator.size() == 1 ? c.Column : Rnd(c.Column + Width(c.Font, "0") / 2.0);
+    WriteMiddleAt(c.Font, column, c.NumeratorRow - Rnd(Height(c.Font, numerator) / 2.0), numerator);
+    WriteMiddleAt(c.Font, column, c.DenominatorRow - Rnd(Height(c.Font, "8") / 2.0), "8");
     EXPECT_EQ(Differences(), 0);
 }
 
@@ -277,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(Print, PrintTimeSignature,
                                          TimeSignatureCase{"later_bar", 2, false, 12, 52},
                                          TimeSignatureCase{"later_bar_one_digit", 2, false, 6, 52},
                                          TimeSignatureCase{"repeat_start", 2, true, 12, 66},
-                                         TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 12, 66}),
+                                         TimeSignatureCase{"repeat_start_at_bar_1", 1, true, 12, 66},
+                                         TimeSignatureCase{"four_strings", 2, false, 7, 52, 4,
+                                                           FontSpec{MusicFontFace, 15}, 88, 105}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // On a bass's four strings (8.25 units high against a guitar's 13.75) the two numbers stand 4.1 units
