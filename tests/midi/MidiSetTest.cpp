@@ -1,7 +1,7 @@
 // The quick import of the file set in fixtures/midi-set (recorded and notation-style files made by
 // make_midi_set.py there): per file, how many of its notes come in, how many are left out and why,
-// and which tempos, signatures and instruments it keeps. The numbers are worked out from how the
-// generator writes each file, as its README gives them.
+// and which tempos, signatures and instruments it keeps; every bar of every track adds up. The numbers
+// are worked out from how the generator writes each file, as its README gives them.
 #include "midi/DlgMIDIImport.h"
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
@@ -11,6 +11,7 @@
 #include "score/uPiste.h"
 #include "score/uTableMixageEvent.h"
 #include "tests/midi/ImportWindowFixture.h"
+#include "tests/midi/ImportedBars.h"
 #include "tests/support/Translations.h"
 
 #include <map>
@@ -136,6 +137,7 @@ TEST_P(MidiSetTest, KeepsEveryNoteItCanAndSaysWhyItLeftTheOthersOut)
     for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
         imported += NormalNotes(*track);
         instruments.push_back(track->Drum ? "drums" : std::to_string(track->StringCount));
+        EXPECT_EQ(BarFaults(*track), std::vector<std::string>{}) << track->Name;
     }
     EXPECT_EQ(imported, expected.Imported);
     EXPECT_EQ(LeftOut(), expected.LeftOut);
