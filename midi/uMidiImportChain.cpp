@@ -599,12 +599,15 @@ private:
     }
 
     // The offbeat of swung eighths: the quarter holds two starts, one on its beat within a triplet's
-    // reach and one after its middle, before SwingLatest.
-    static std::optional<double> SwingOffbeat(const std::vector<double>& offsets, const TWindow& window)
+    // reach and one after its middle, before SwingLatest; a start within that reach of its end is the
+    // next beat's, played early.
+    static std::optional<double> SwingOffbeat(std::vector<double> offsets, const TWindow& window)
     {
+        const double reach = TupletStep(tuTriplet) * TupletTolerance;
+        std::erase_if(offsets, [&](double offset) { return offset > window.Length - reach - SameTicks; });
         if (offsets.size() != 2 || window.Length < TicksPerQuarter - SameTicks ||
-            offsets[0] > TupletStep(tuTriplet) * TupletTolerance + SameTicks ||
-            offsets[1] < TicksPerQuarter / 2.0 + SameTicks || offsets[1] > SwingLatest - SameTicks)
+            offsets[0] > reach + SameTicks || offsets[1] < TicksPerQuarter / 2.0 + SameTicks ||
+            offsets[1] > SwingLatest - SameTicks)
             return std::nullopt;
         return offsets[1];
     }
