@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -268,6 +269,10 @@ constexpr double StrumStep = TicksPerQuarter / 8.0;
 // A slow strum spreads its notes over up to an eighth, crossing the strings one way in pitch, rising
 // or falling.
 constexpr double SlowStrumSpan = TicksPerQuarter / 2.0;
+// A strum of two notes or more crossing the strings one way keeps a last string that comes late: more
+// than a thirty-second after the one before it within the strum's sixteenth, or past the slow strum's
+// eighth within a thirty-second of the one before it, all of them sounding on together for a sixteenth
+// at least. That note ends the strum.
 
 // Whether the notes of a strum, one beat of the chain after another, go one way in pitch: each beat
 // wholly above the one before, or each wholly below it.
@@ -388,19 +393,25 @@ constexpr double FinestTupletStep = 2.0 / 3.0;
 constexpr double TupletTolerance = 1.0 / 8.0;
 // The note starts off the chosen steps that a tuplet must put on its own to be the reading: one alone
 // is a note played early or late, which goes to the nearest chosen step. A start that lies on a step
-// of a triplet or a quintuplet to the tick of the file is one a notation program wrote, and is enough
-// alone.
+// of a triplet to the tick of the file is one a notation program wrote, and is enough alone; one of a
+// quintuplet lets the quintuplet be nearer its starts than an offset, where several lie on its steps.
 constexpr int TupletEvidence = 2;
 constexpr std::array<int, 2> ExactlyWrittenTuplets = {tuTriplet, tuQuintuplet};
+// Swung eighths: a quarter's note on its beat and one after its middle, up to the middle of the
+// triplet's last step and a dotted eighth's place. Swing is read from two such quarters side by side
+// at least; each offbeat goes to the straight eighth's place or the triplet's, whichever is nearer.
+constexpr double SwingLatest = TicksPerQuarter * 17.0 / 24.0;
+constexpr int StraightEighths = 2;
 
 // The grids a played file is read on: in each quarter's time from a bar's start, either the steps the
-// user chose or the equal steps of a tuplet. A quarter takes a tuplet's steps when they explain its note
-// starts together: every one lies on them nearly exactly, some on steps the chosen steps do not have,
-// and several do, counting those of the quarters on either side that the tuplet explains too; and its
-// steps lie nearer the starts than the chosen ones, in the quarter or in one beside it. Of such
-// tuplets the coarsest is the reading. So one note played early or late goes to the nearest chosen
-// step, while swung eighths read as triplets quarter after quarter, those that came out nearer the
-// chosen steps or a finer tuplet's too, unless the file put them on the chosen steps exactly.
+// user chose, the equal steps of a tuplet, or, in swing, straight eighths. Swung eighths read as
+// triplets or straight eighths, whichever their offbeats lie nearer. Elsewhere a quarter takes a
+// tuplet's steps when they explain its note starts together: every one lies on them nearly exactly,
+// several on steps the chosen steps do not have, and they lie nearer its steps than the chosen ones;
+// a tuplet of 5 or more, on average, nearer than the chosen ones moved all by one amount, too, which
+// is the player's offset and no tuplet. A triplet counts the starts of a quarter beside it that is a
+// triplet by its own starts, and is nearer where that one is. Of such tuplets the coarsest is the reading. So
+// one note played early or late, or a whole track, goes to the nearest chosen step.
 class TGridMap
 {
 public:
@@ -426,22 +437,25 @@ public:
             std::vector<double> inside;
             for (; i < starts.size() && starts[i] < window.Start + window.Length; ++i)
                 inside.push_back(starts[i] - window.Start);
-            quarters.push_back({window, FittingTuplets(inside, window.Length)});
+            quarters.push_back({window, FittingTuplets(inside, window.Length), SwingOffbeat(inside, window)});
         }
         for (std::size_t q = 0; q < quarters.size(); ++q) {
             const TQuarter* before =
                 q > 0 && Adjoin(quarters[q - 1], quarters[q]) ? &quarters[q - 1] : nullptr;
             const TQuarter* after =
                 q + 1 < quarters.size() && Adjoin(quarters[q], quarters[q + 1]) ? &quarters[q + 1] : nullptr;
-            for (const TFit& fit : quarters[q].Fits) {
-                const TFit* fitBefore = FitOf(before, fit.Tuplet);
-                const TFit* fitAfter = FitOf(after, fit.Tuplet);
-                const int evidence = fit.OwnSteps + (fitBefore ? fitBefore->OwnSteps : 0) +
-                                     (fitAfter ? fitAfter->OwnSteps : 0);
-                const bool nearer = fit.Nearer || (!fit.OnChosenSteps && ((fitBefore && fitBefore->Nearer) ||
-                                                                          (fitAfter && fitAfter->Nearer)));
-                if (evidence >= TupletEvidence && nearer) {
-                    tuplets_[quarters[q].Window.Start] = fit.Tuplet;
+            const TQuarter& quarter = quarters[q];
+            if (quarter.Offbeat && ((before && before->Offbeat) || (after && after->Offbeat))) {
+                const double straight = TicksPerQuarter / 2.0;
+                const double triplet = TupletStep(tuTriplet) * 2;
+                divisions_[quarter.Window.Start] =
+                    *quarter.Offbeat - straight > triplet - *quarter.Offbeat + SameTicks ? tuTriplet
+                                                                                         : StraightEighths;
+                continue;
+            }
+            for (const TFit& fit : quarter.Fits) {
+                if (IsTuplet(fit, before, after)) {
+                    divisions_[quarter.Window.Start] = fit.Tuplet;
                     break;
                 }
             }
@@ -455,15 +469,29 @@ public:
     // The shortest length a note that starts there can have.
     double ShortestAt(double time)
     {
-        const int tuplet = TupletAt(WindowAt(time));
-        return tuplet ? TupletStep(tuplet) : duration_;
+        const int division = DivisionAt(WindowAt(time));
+        return division ? TupletStep(division) : duration_;
     }
 
-    // The step of the grid at the time for silences: a tuplet's, or the chosen position step.
-    double StepAt(double time)
+    // The first place of the grid at or after the time for silences: a step of its quarter's tuplet,
+    // its straight eighths or the chosen position steps, or the quarter's end.
+    double StepOnOrAfter(double time)
     {
-        const int tuplet = TupletAt(WindowAt(time));
-        return tuplet ? TupletStep(tuplet) : position_;
+        const TWindow window = WindowAt(time);
+        const int division = DivisionAt(window);
+        const double step = division ? TupletStep(division) : position_;
+        const double onStep = std::ceil((time - window.Start - SameTicks) / step) * step;
+        return window.Start + std::min(onStep, window.Length);
+    }
+
+    // The time, or the end of its quarter where it lies within a quarter of a tuplet's steps: a place
+    // that plain values reach from the bar's start.
+    double PlainOnOrAfter(double time)
+    {
+        const TWindow window = WindowAt(time);
+        const int division = DivisionAt(window);
+        const bool tuplet = division != 0 && division != StraightEighths;
+        return tuplet && time - window.Start > SameTicks ? window.Start + window.Length : time;
     }
 
     // The end of the bar that holds the time.
@@ -488,15 +516,16 @@ private:
     };
 
     // A tuplet on whose steps every note start of a quarter lies, some on steps the chosen steps do not
-    // have: how far the farthest start lies from its step, how many lie on those steps of its own,
-    // whether they lie nearer its steps than the chosen ones, and whether the file put them on the
-    // chosen steps exactly.
+    // have: how many lie on those steps of its own, whether they lie nearer its steps than the chosen
+    // ones, whether a tuplet of 5 or more lies nearer, at its farthest or on average, than the chosen
+    // ones moved by any one amount (or the file wrote them there), and whether the file put them on
+    // the chosen steps exactly.
     struct TFit
     {
         int Tuplet;
-        double Error;
         int OwnSteps;
         bool Nearer;
+        bool NearerThanOffset;
         bool OnChosenSteps;
     };
 
@@ -504,6 +533,8 @@ private:
     {
         TWindow Window;
         std::vector<TFit> Fits;
+        // The offbeat of swung eighths, where the quarter holds them.
+        std::optional<double> Offbeat;
     };
 
     static double TupletStep(int tuplet) { return double(TicksPerQuarter) / tuplet; }
@@ -540,10 +571,66 @@ private:
         return {start, std::min(double(TicksPerQuarter), barEnd - start), barEnd};
     }
 
-    int TupletAt(const TWindow& window) const
+    // The equal steps the quarter is divided into, a tuplet's or straight eighths; 0 for the chosen
+    // steps.
+    int DivisionAt(const TWindow& window) const
     {
-        const auto found = tuplets_.find(window.Start);
-        return found == tuplets_.end() ? 0 : found->second;
+        const auto found = divisions_.find(window.Start);
+        return found == divisions_.end() ? 0 : found->second;
+    }
+
+    // Whether the tuplet is the reading of the quarter between the quarters beside it (nil where none
+    // adjoins it): a triplet counts the starts of one that is a triplet by its own, and is nearer
+    // where that one is and the file did not put the quarter's starts on the chosen steps exactly.
+    static bool IsTuplet(const TFit& fit, const TQuarter* before, const TQuarter* after)
+    {
+        int evidence = fit.OwnSteps;
+        bool nearer = fit.Nearer;
+        if (fit.Tuplet == tuTriplet) {
+            for (const TQuarter* beside : {before, after}) {
+                const TFit* other = FitOf(beside, fit.Tuplet);
+                if (!other || other->OwnSteps < TupletEvidence)
+                    continue;
+                evidence += other->OwnSteps;
+                nearer = nearer || (!fit.OnChosenSteps && other->Nearer);
+            }
+        }
+        return evidence >= TupletEvidence && nearer && fit.NearerThanOffset;
+    }
+
+    // The offbeat of swung eighths: the quarter holds two starts, one on its beat within a triplet's
+    // reach and one after its middle, before SwingLatest; a start within that reach of its end is the
+    // next beat's, played early.
+    static std::optional<double> SwingOffbeat(std::vector<double> offsets, const TWindow& window)
+    {
+        const double reach = TupletStep(tuTriplet) * TupletTolerance;
+        std::erase_if(offsets, [&](double offset) { return offset > window.Length - reach - SameTicks; });
+        if (offsets.size() != 2 || window.Length < TicksPerQuarter - SameTicks ||
+            offsets[0] > reach + SameTicks || offsets[1] < TicksPerQuarter / 2.0 + SameTicks ||
+            offsets[1] > SwingLatest - SameTicks)
+            return std::nullopt;
+        return offsets[1];
+    }
+
+    // How far the offsets lie from the chosen steps all moved by one amount, the farthest and on
+    // average, each for the amount that brings them nearest: an amount that puts one of the offsets on
+    // a step.
+    std::pair<double, double> OffsetErrors(const std::vector<double>& offsets) const
+    {
+        double largest = std::numeric_limits<double>::infinity();
+        double mean = largest;
+        for (const double shift : offsets) {
+            double farthest = 0;
+            double sum = 0;
+            for (const double offset : offsets) {
+                const double within = std::abs(std::remainder(offset - shift, position_));
+                farthest = std::max(farthest, within);
+                sum += within;
+            }
+            largest = std::min(largest, farthest);
+            mean = std::min(mean, sum / double(offsets.size()));
+        }
+        return {largest, mean};
     }
 
     // The step nearest the time in a quarter of the given length: a multiple of step, or its end.
@@ -554,6 +641,14 @@ private:
         if (std::abs(length - onStep) < SameTicks)
             return length;
         return std::abs(length - offset) < std::abs(offset - onStep) ? length : onStep;
+    }
+
+    static double MeanError(const std::vector<double>& offsets, double step, double length)
+    {
+        double sum = 0;
+        for (const double offset : offsets)
+            sum += std::abs(offset - Nearest(offset, step, length));
+        return sum / double(offsets.size());
     }
 
     static double LargestError(const std::vector<double>& offsets, double step, double length)
@@ -568,6 +663,7 @@ private:
     std::vector<TFit> FittingTuplets(const std::vector<double>& offsets, double length) const
     {
         const double plain = LargestError(offsets, position_, length);
+        const std::pair<double, double> offset = OffsetErrors(offsets);
         std::vector<TFit> fits;
         // Each tuplet divides a quarter's time into that many equal steps, the length of one of its
         // notes.
@@ -581,17 +677,23 @@ private:
             const bool writable = std::find(ExactlyWrittenTuplets.begin(), ExactlyWrittenTuplets.end(),
                                             tuplet) != ExactlyWrittenTuplets.end();
             int own = 0;
+            bool written = false;
             for (const double offset : offsets) {
                 const double onStep = Nearest(offset, step, length);
-                if (std::abs(onStep - Nearest(onStep, position_, length)) > SameTicks)
-                    own += writable && std::abs(offset - onStep) <= fileTick_ / 2 + SameTicks ? TupletEvidence
-                                                                                              : 1;
+                if (std::abs(onStep - Nearest(onStep, position_, length)) <= SameTicks)
+                    continue;
+                // Of a tuplet of 5 or more, only several starts tell it from notes played early or late.
+                const bool exact = writable && std::abs(offset - onStep) <= fileTick_ / 2 + SameTicks;
+                own += exact && tuplet == tuTriplet ? TupletEvidence : 1;
+                written = written || exact;
             }
             // Steps that lie as near as the chosen ones, or nearer only by a rounding (the eleventh of
             // eleven steps a rounding short of the quarter's end), are not nearer.
             if (own > 0)
-                fits.push_back(
-                    {tuplet, error, own, error < plain - SameTicks, plain <= fileTick_ / 2 + SameTicks});
+                fits.push_back({tuplet, own, error < plain - SameTicks,
+                                written || tuplet == tuTriplet || error < offset.first - SameTicks ||
+                                    MeanError(offsets, step, length) < offset.second - SameTicks,
+                                plain <= fileTick_ / 2 + SameTicks});
         }
         return fits;
     }
@@ -599,9 +701,9 @@ private:
     double Snap(double time, double straightStep)
     {
         const TWindow window = WindowAt(time);
-        const int tuplet = TupletAt(window);
+        const int division = DivisionAt(window);
         return window.Start +
-               Nearest(time - window.Start, tuplet ? TupletStep(tuplet) : straightStep, window.Length);
+               Nearest(time - window.Start, division ? TupletStep(division) : straightStep, window.Length);
     }
 
     double position_;
@@ -609,12 +711,13 @@ private:
     double fileTick_;
     std::vector<double> barStarts_; // each bar's start, and the end of the last
     double lastLength_;
-    std::map<double, int> tuplets_; // by the start of the quarter
+    std::map<double, int> divisions_; // by the start of the quarter
 };
 
 // Joins each strum into the beat of its first note. A strum played across a step of the grid the
-// window shows lands on that step, so that a chord strummed into a beat is on it rather than just
-// before it; one wholly before a step starts where its first note does.
+// window shows, less than a sixteenth after its first note, lands on that step, so that a chord
+// strummed into a beat is on it rather than just before it; one wholly before a step starts where its
+// first note does, and so does a slow roll from a step across the next.
 void JoinStrums(TChain& chain, TGridMap& grids, int stringCount, int& leftOut)
 {
     const std::vector<double> starts = BeatStarts(chain);
@@ -626,22 +729,30 @@ void JoinStrums(TChain& chain, TGridMap& grids, int stringCount, int& leftOut)
         const double first = starts[next];
         double held = beat.Status == btNotes ? EarliestRelease(beat, first) : 0;
         TStrumDirection direction(beat);
+        const std::size_t strumStart = next;
         ++next;
         while (next < chain.size() && chain[next].Status == btNotes) {
             const double start = starts[next];
             const double spread = start - first;
             const double together = std::min(held, EarliestRelease(chain[next], start));
             const bool oneWay = direction.Follow(chain[next]);
-            const bool strum =
-                start - starts[next - 1] < StrumStep - SameTicks &&
-                (spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks));
-            if (!strum || held <= start + SameTicks || together - start < spread - SameTicks)
+            const bool closeBehind = start - starts[next - 1] < StrumStep - SameTicks;
+            const bool withinSpan =
+                spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks);
+            const bool lateString =
+                next - strumStart >= 2 && oneWay && (closeBehind || spread < StrumSpan - SameTicks);
+            const double ringing = closeBehind && withinSpan ? spread : StrumSpan;
+            if (!((closeBehind && withinSpan) || lateString) || held <= start + SameTicks ||
+                together - start < ringing - SameTicks)
                 break;
             MergeInto(beat, chain[next], start - first, stringCount, leftOut);
             held = together;
             ++next;
+            if (!(closeBehind && withinSpan))
+                break;
         }
-        if (const double step = grids.ShownStepWithin(first, starts[next - 1]); kept > 0 && step > first)
+        const double reach = std::min(starts[next - 1], first + StrumSpan - SameTicks);
+        if (const double step = grids.ShownStepWithin(first, reach); kept > 0 && step > first)
             Delay(chain[kept - 1], beat, step - first);
         ++kept;
     }
@@ -692,9 +803,9 @@ void EndOpenNotes(TChain& chain)
     }
 }
 
-// Silence of at least a grid step after a beat's longest note becomes a rest; the last beat lasts, up
-// to the grid, until the last note of the chain is released, which may be one held from a beat before
-// it, such as a drone under the last notes.
+// Silence from the first step of the grid after a beat's longest note becomes a rest; the last beat
+// lasts, up to the grid, until the last note of the chain is released, which may be one held from a beat
+// before it, such as a drone under the last notes.
 TChain RestsForGaps(TChain chain, TGridMap& grids)
 {
     TChain spaced;
@@ -711,12 +822,15 @@ TChain RestsForGaps(TChain chain, TGridMap& grids)
                     longest = std::max(longest, note.Ticks);
             }
             lastRelease = std::max(lastRelease, start + longest);
-            if (i + 1 == chain.size())
-                beat.Ticks = grids.SnapStart(lastRelease) - start;
-            if (longest < beat.Ticks - SameTicks) {
-                const double step = grids.StepAt(start + longest);
-                gap = std::trunc((beat.Ticks - longest + SameTicks) / step) * step;
-            }
+            const bool last = i + 1 == chain.size();
+            if (last)
+                beat.Ticks = grids.PlainOnOrAfter(grids.SnapStart(lastRelease)) - start;
+            // The track's end is completed with plain rests, from a place plain values reach.
+            double silence = grids.StepOnOrAfter(start + longest);
+            if (last)
+                silence = grids.PlainOnOrAfter(silence);
+            if (start + beat.Ticks - silence > SameTicks)
+                gap = start + beat.Ticks - silence;
         }
         start += beat.Ticks;
         beat.Ticks -= gap;

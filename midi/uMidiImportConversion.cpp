@@ -14,6 +14,7 @@
 #include "tools/uTools.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -63,22 +64,8 @@ std::string TrackName(const TMidiImportSource& source, int checkedCount, int ite
     return {};
 }
 
-// The tuplet value of exactly these ticks, of any tuplet the score writes.
-std::optional<TWrittenDuration> ExactTupletValue(double ticks)
-{
-    for (const int tuplet : WrittenTuplets) {
-        for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
-            for (const int dotted : {0, 1}) {
-                const TWrittenDuration value{code, dotted, tuplet};
-                if (std::abs(DurationTicks(value) - ticks) < SameTicks)
-                    return value;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// Whether the ticks are a whole number of sixty-fourths, which plain values write.
+// Whether the ticks are a whole number of sixty-fourths, which plain values write: a length, or a place
+// in a bar that plain values reach from its start.
 bool IsPlainLength(double ticks)
 {
     const double sixtyFourths = ticks / DurationTicks({dcSixtyFourth, 0, tuNone});
@@ -86,44 +73,94 @@ bool IsPlainLength(double ticks)
            SameTicks;
 }
 
-// The longest tuplet value within the ticks that leaves a length plain values or one value write: a
-// beat from a tuplet's step to a plain one.
-std::optional<TWrittenDuration> TupletPart(double ticks)
+// The values plain lengths are written in, longest first; the longest written value is a whole.
+constexpr std::array<std::pair<int, int>, 13> PlainValues = {{{dcWhole, 0},
+                                                              {dcHalf, 1},
+                                                              {dcHalf, 0},
+                                                              {dcQuarter, 1},
+                                                              {dcQuarter, 0},
+                                                              {dcEighth, 1},
+                                                              {dcEighth, 0},
+                                                              {dcSixteenth, 1},
+                                                              {dcSixteenth, 0},
+                                                              {dcThirtySecond, 1},
+                                                              {dcThirtySecond, 0},
+                                                              {dcSixtyFourth, 1},
+                                                              {dcSixtyFourth, 0}}};
+
+// What the tuplet makes of its values' ticks.
+double TupletFactor(int tuplet)
 {
-    std::optional<TWrittenDuration> longest;
-    for (const int tuplet : WrittenTuplets) {
-        for (int code = dcWhole; code <= dcSixtyFourth; ++code) {
-            for (const int dotted : {0, 1}) {
-                const TWrittenDuration value{code, dotted, tuplet};
-                const double left = ticks - DurationTicks(value);
-                if (left > SameTicks && (IsPlainLength(left) || ExactTupletValue(left)) &&
-                    (!longest || DurationTicks(value) > DurationTicks(*longest)))
-                    longest = value;
-            }
-        }
-    }
-    return longest;
+    return DurationTicks({dcQuarter, 0, tuplet}) / TicksPerQuarter;
 }
 
-// The written values a length is cut into: plain lengths as the longest plain value that fits, then
-// the same for what remains; a tuplet length as its own value, or as a tuplet value and what remains.
-std::vector<TWrittenDuration> WrittenValues(double ticks)
+// Appends the values of the tuplet (or plain ones) that make up the ticks, longest first; false when
+// they leave a remainder no value writes.
+bool AppendValues(double ticks, int tuplet, std::vector<TWrittenDuration>& values)
 {
-    std::vector<TWrittenDuration> values;
-    for (;;) {
-        std::optional<TWrittenDuration> value;
-        if (!IsPlainLength(ticks)) {
-            value = ExactTupletValue(ticks);
-            if (!value)
-                value = TupletPart(ticks);
-        }
-        if (!value)
-            value = SnapTicks(ticks, {});
-        values.push_back(*value);
-        ticks -= DurationTicks(*value);
-        if (!(ticks > SameTicks))
-            return values;
+    double plain = ticks / TupletFactor(tuplet);
+    for (const auto& [code, dotted] : PlainValues) {
+        const double value = DurationTicks({code, dotted, tuNone});
+        for (; plain > value - SameTicks; plain -= value)
+            values.push_back({code, dotted, tuplet});
     }
+    return plain < SameTicks;
+}
+
+// The coarsest of the tuplets on whose steps across a span (a quarter, or a half for quarter triplets)
+// both places lie, a step or the span's end where a bar cuts it short, and whose values write the time
+// between them; none when there is none.
+int TupletBetween(double from, double to, double length, double span, const std::vector<int>& tuplets)
+{
+    for (const int tuplet : tuplets) {
+        const double step = span / tuplet;
+        const auto onStep = [&](double place) {
+            return std::abs(place - length) < SameTicks ||
+                   std::abs(place - std::nearbyint(place / step) * step) < SameTicks;
+        };
+        if (onStep(from) && onStep(to) && IsPlainLength((to - from) / TupletFactor(tuplet)))
+            return tuplet;
+    }
+    return tuNone;
+}
+
+// The written values from one place of a bar to a later one: plain values between places plain values
+// reach, and from or to a place on a tuplet's steps the values of that tuplet up to the end or from
+// the start of its quarter (or its half, for quarter triplets across a beat), so that every tuplet's
+// group is whole within the quarters whose steps it takes. None when no values reach the later place.
+std::optional<std::vector<TWrittenDuration>> WrittenValues(double from, double to, double barLength)
+{
+    const std::vector<int> everyTuplet(WrittenTuplets.begin(), WrittenTuplets.end());
+    constexpr double Half = 2.0 * TicksPerQuarter;
+    std::vector<TWrittenDuration> values;
+    while (to - from > SameTicks) {
+        const double quarterStart = std::floor((from + SameTicks) / TicksPerQuarter) * TicksPerQuarter;
+        const double quarterEnd = std::min(quarterStart + TicksPerQuarter, barLength);
+        double end = to;
+        int tuplet = tuNone;
+        if (IsPlainLength(from) && !IsPlainLength(to) && to > quarterEnd + SameTicks) {
+            end = std::floor((to + SameTicks) / TicksPerQuarter) * TicksPerQuarter;
+        } else if (!IsPlainLength(from) || !IsPlainLength(to)) {
+            if (to > quarterEnd + SameTicks) {
+                const double halfStart = std::floor((from + SameTicks) / Half) * Half;
+                const double halfEnd = std::min(halfStart + Half, barLength);
+                end = std::min(to, halfEnd);
+                tuplet =
+                    TupletBetween(from - halfStart, end - halfStart, halfEnd - halfStart, Half, {tuTriplet});
+            }
+            if (tuplet == tuNone) {
+                end = std::min(to, quarterEnd);
+                tuplet = TupletBetween(from - quarterStart, end - quarterStart, quarterEnd - quarterStart,
+                                       TicksPerQuarter, everyTuplet);
+            }
+            if (tuplet == tuNone)
+                return std::nullopt;
+        }
+        if (!AppendValues(end - from, tuplet, values))
+            return std::nullopt;
+        from = end;
+    }
+    return values;
 }
 
 enum class TLimit
@@ -136,8 +173,8 @@ enum class TLimit
 // Pours the chain into the track's bars, from the first: a beat that crosses a bar line ends its bar
 // and what is left of it starts the next as a rest, which the ties fill later; a beat longer than the
 // longest written value leaves the excess as a rest after it. Each piece enters its bar already cut
-// into written values. Stops at the score's last possible bar or when a bar would hold more beats
-// than a cell can.
+// into written values, by where it lies in the bar. Stops at the score's last possible bar or when a
+// bar would hold more beats than a cell can.
 class TBarFiller
 {
 public:
@@ -150,40 +187,54 @@ public:
 
     bool Place(const TWorkBeat& beat)
     {
+        end_ += beat.Ticks;
         const TWorkBeat* content = &beat;
-        double ticks = beat.Ticks;
         for (;;) {
             if (full_ && !NextCell())
                 return false;
             const double length = RoundToEven(cell_->Bar->Length);
-            double share = ticks;
-            double rest = 0;
-            if (RoundToEven(ticks) > LongestBeatTicks && length - RoundToEven(filled_) > LongestBeatTicks) {
-                share = LongestBeatTicks;
-                rest = ticks - LongestBeatTicks;
-            } else if (const double end = RoundToEven(filled_ + ticks); end >= length) {
-                // A beat that ends the bar exactly keeps its own length; one that overruns it is cut.
-                if (end > length) {
-                    share = length - RoundToEven(filled_);
-                    rest = end - length;
-                }
-                full_ = true;
-            }
-            if (!Append(content, share))
+            double to = std::min(end_ - barStart_, length);
+            if (to - filled_ > LongestBeatTicks + SameTicks &&
+                length - filled_ > LongestBeatTicks + SameTicks)
+                to = filled_ + LongestBeatTicks;
+            const auto [values, reached] = Writable(to, length);
+            if (!Append(content, values))
                 return false;
-            filled_ += share;
-            if (full_)
+            filled_ = reached;
+            if (length - filled_ < SameTicks) {
+                full_ = true;
                 cell_->UpdateCompleteness();
-            if (!(rest > 0))
+            }
+            if (end_ - barStart_ - filled_ < SameTicks)
                 return true;
             content = nullptr;
-            ticks = rest;
         }
     }
 
     void Finish() { cell_->UpdateCompleteness(); }
 
 private:
+    // The values from where the bar is filled to the place, and the place they reach. Every place of
+    // the chain lies on the steps of its quarter, which the values reach; should one not, the piece
+    // ends at the nearest place they do reach, the next piece starting there, so that every bar holds
+    // exactly its length whatever the places.
+    std::pair<std::vector<TWrittenDuration>, double> Writable(double to, double length) const
+    {
+        const double shortest = DurationTicks({dcSixtyFourth, 0, tuNone});
+        const double quarterEnd = std::min(
+            std::floor((filled_ + SameTicks) / TicksPerQuarter) * TicksPerQuarter + TicksPerQuarter, length);
+        for (const double place :
+             {to, std::nearbyint(to / shortest) * shortest,
+              std::floor((filled_ + SameTicks) / shortest) * shortest + shortest, quarterEnd, length}) {
+            if (place > filled_ + SameTicks && place < length + SameTicks) {
+                if (auto values = WrittenValues(filled_, place, length))
+                    return {std::move(*values), place};
+            }
+        }
+        // Unreachable while the bar is filled from its start by written values alone.
+        return {{}, length};
+    }
+
     bool NextCell()
     {
         if (!cell_->NextInTrack) {
@@ -194,6 +245,7 @@ private:
             }
             score_.InitBarHeader(bar);
         }
+        barStart_ += RoundToEven(cell_->Bar->Length);
         cell_ = cell_->NextInTrack;
         cell_->DeleteAllBeats();
         filled_ = 0;
@@ -203,9 +255,8 @@ private:
 
     // The beat's notes and mix change go to its first piece; the other pieces, and a piece without
     // content, are rests.
-    bool Append(const TWorkBeat* content, double ticks)
+    bool Append(const TWorkBeat* content, const std::vector<TWrittenDuration>& values)
     {
-        const std::vector<TWrittenDuration> values = WrittenValues(ticks);
         if (cell_->BeatCount + int(values.size()) > MaxIndexedBeats) {
             Limit = TLimit::Beats;
             return false;
@@ -244,7 +295,9 @@ private:
     cPartition& score_;
     cPiste& track_;
     cMesurePiste* cell_;
-    double filled_ = 0;
+    double barStart_ = 0; // where the cell's bar starts, from the track's start
+    double end_ = 0;      // where the chain's beats placed so far end
+    double filled_ = 0;   // where the written values of the cell end, from its start
     bool full_ = false;
 };
 
@@ -366,9 +419,10 @@ void SplitTripletPairs(cPiste& track)
                 continue;
             cell->ResetBeat(added, track.StringCount);
             MakeEighthTriplet(*added);
-            added->Status = btNotes;
+            added->Status = beat->Status;
+            // A note, played or tied into the beat, goes on sounding into the second eighth.
             for (const cNote* note = beat->FirstNote; note; note = note->Next) {
-                if (note->Kind != nkNormal)
+                if (note->Kind != nkNormal && note->Kind != nkTied)
                     continue;
                 cNote& tied = added->NoteAt(note->String);
                 tied.Kind = nkTied;

@@ -5,6 +5,7 @@
 #include "midi/uMxMidiDef.h"
 #include "score/uMesure.h"
 #include "shell/DlgMyMsg.h"
+#include "tests/midi/ImportedBars.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Translations.h"
@@ -155,6 +156,10 @@ protected:
         AttachTempoChanges(Score(), TempoList);
         CloseSMF(source.File);
         ShowImportReport(report);
+        // Every bar adds up and every tuplet group is whole, but where a bar ran out of beats.
+        if (!report.BeatLimit) {
+            EXPECT_EQ(BarFaults(*Score().CursorCell->Track), std::vector<std::string>{}) << Bars();
+        }
         return noteOns;
     }
 
@@ -713,12 +718,13 @@ TEST_F(MidiImportConversionTest, NoBeatOrNoteTakesATupletTheScoreDoesNotWrite)
 {
     MakeDrumTrack();
     const TBarsCase cases[] = {
-        // 800 ticks: the second note at 320 into the second quarter lies on its triplet steps. A half
-        // triplet (640) and an eighth triplet (160), tied, rather than a dotted quarter "of 4" (720)
-        // and a sixteenth triplet (80). The second note, to the bar's third quarter, is a half triplet.
+        // 800 ticks: the second note at 320 into the second quarter lies on its triplet steps. A
+        // quarter and, in the second quarter's triplet, two eighth triplets tied, rather than a dotted
+        // quarter "of 4" (720) and a sixteenth triplet (80), or a half triplet across the beat. The
+        // second note, to the bar's third quarter, is the triplet's last eighth and a quarter.
         {"a note of 800 ticks",
          {On(0, 60), Off(800, 60), On(0, 62), Off(640, 62)},
-         "640:1=60 160:~1=60 640:1=62 480r"},
+         "480:1=60 160:~1=60 160:~1=60 160:1=62 480:~1=62 480r"},
         // 440 ticks: the second note lies on the eleventh step of a quarter's twelve, but alone, a note
         // played early: it goes to the nearest of the chosen steps, 420, a dotted eighth and a
         // thirty-second, tied, rather than a dotted eighth "of 4" (360) and a sixteenth triplet (80).
@@ -1045,8 +1051,21 @@ TEST_F(MidiImportConversionTest, StrumsJoinAndLandToTheTickOfTheirLimits)
         // One way: a strum within an eighth.
         {"up, an eighth less a tick", strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {239, 64}}),
          "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
-        {"up over an eighth", strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {240, 64}}),
+        // Past the eighth, the last string joins within a thirty-second of the one before it.
+        {"up, the last string past an eighth",
+         strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {251, 64}}),
+         "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r"},
+        {"up, the last string a thirty-second past the one before, over an eighth",
+         strum({{0, 40}, {48, 45}, {96, 50}, {144, 55}, {192, 59}, {252, 64}}),
          "240:1=40/480,2=45/480,3=50/480,4=55/480,5=59/480 240:1=64 960r 480r"},
+        // Within a sixteenth, a third note and more join one late string, one way only.
+        {"a late string within a sixteenth", strum({{0, 40}, {20, 45}, {40, 50}, {119, 55}}),
+         "480:1=40,2=45,3=50,4=55 960r 480r"},
+        {"a late string a sixteenth after the first", strum({{0, 40}, {20, 45}, {40, 50}, {120, 55}}),
+         "120:1=40/480,2=45/480,3=50/480 360:1=55 960r 480r"},
+        {"a late string the other way", strum({{0, 40}, {20, 45}, {40, 50}, {119, 48}}),
+         "120:1=40/480,2=45/480,3=50/480 360:1=48 960r 480r"},
+
         // The strum's last note on the eighth's step, or a tick before it.
         {"onto an eighth's step", strum({{200, 40}, {220, 45}, {240, 50}}),
          "240r 240:1=40,2=45,3=50 960r 480r"},
@@ -1099,6 +1118,181 @@ TEST_F(MidiImportConversionTest, ALastNoteHeldALittleOverTheBarLineEndsThere)
         ConvertTrack({On(0, 60), Off(960, 60), On(0, 62), Off(960 + uint32_t(c.Over), 62)});
         EXPECT_EQ(Bars(), c.Bars) << c.Over;
         EXPECT_EQ(Score().BarCount, c.Over == 120 ? 1 : 2) << c.Over;
+    }
+}
+
+// The file's times of notes played legato, each let go as the next starts, the last at its end, at
+// 480 to the quarter: the keys from 40 up, one each.
+std::vector<std::pair<uint32_t, std::vector<uint8_t>>> Legato(const std::vector<int>& starts, int end)
+{
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const int key = 40 + int(k);
+        if (k > 0)
+            timed.push_back({uint32_t(starts[k]), {0x80, uint8_t(key - 1), 0}});
+        timed.push_back({uint32_t(starts[k]), {0x90, uint8_t(key), 100}});
+    }
+    timed.push_back({uint32_t(end), {0x80, uint8_t(40 + starts.size() - 1), 0}});
+    return timed;
+}
+
+// The nearest of the chosen 60-tick steps to a time of the file at the resolution (halves to even).
+double NearestStep(int time, uint32_t resolution)
+{
+    const double file = double(std::lround(double(time) * resolution / 480)) * 480 / resolution;
+    return std::nearbyint(file / 60) * 60;
+}
+
+// A melody of quarters, eighths, sixteenths and a dotted quarter from beat 2, the whole track played
+// from 70 ticks early to 70 late, as a recording's latency puts it: every note goes to the nearest
+// chosen step of where it was played, the rhythm whole, no tuplet read from the offset, at every
+// resolution. The sixteenths 40 late lie on twelve steps of a quarter too, but so do they on the chosen
+// steps moved by 40.
+TEST_F(MidiImportConversionTest, AWholeTrackPlayedLateOrEarlyTakesNoTuplet)
+{
+    MakeDrumTrack();
+    const std::vector<int> written = {480, 960, 1200, 1440, 1560, 1680, 1920, 2640, 2880, 3360, 3600, 3840};
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        for (int offset = -70; offset <= 70; offset += 10) {
+            if (offset == 0)
+                continue;
+            std::vector<int> played;
+            for (const int start : written)
+                played.push_back(start + offset);
+            Convert(SmfBytes(1, int(resolution), {AtResolution(Legato(played, 4320 + offset), resolution)}),
+                    {{"Guitar"}}, 1);
+            const std::string name =
+                std::to_string(resolution) + " " + std::to_string(offset) + ": " + Bars();
+            EXPECT_FALSE(AnyTuplet(Track())) << name;
+            for (std::size_t k = 0; k < written.size(); ++k)
+                EXPECT_EQ(StartOfKey(Track(), 40 + int(k)), NearestStep(played[k], resolution))
+                    << k << " " << name;
+        }
+    }
+}
+
+// Quarters on every beat from beat 2 over eight bars, each played 20 to 70 ticks early, four of them
+// at 2847, 3299, 3791 and 4271: each goes to the nearest chosen step, no tuplet comes of them, and
+// every bar adds up.
+TEST_F(MidiImportConversionTest, QuartersPlayedEarlyGoToTheNearestStep)
+{
+    MakeDrumTrack();
+    const int early[] = {20, 45, 70, 25, 58, 33, 61, 49, 49, 37, 66, 52, 29, 41, 20, 70,
+                         33, 61, 49, 49, 58, 25, 45, 37, 66, 29, 52, 41, 70, 20, 61};
+    std::vector<int> played;
+    for (int k = 1; k < 32; ++k)
+        played.push_back(480 * k - early[k - 1]);
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        Convert(SmfBytes(1, int(resolution), {AtResolution(Legato(played, 480 * 32), resolution)}),
+                {{"Guitar"}}, 1);
+        EXPECT_FALSE(AnyTuplet(Track())) << resolution << ": " << Bars();
+        for (std::size_t k = 0; k < played.size(); ++k)
+            EXPECT_EQ(StartOfKey(Track(), 40 + int(k)), NearestStep(played[k], resolution))
+                << resolution << " " << k;
+        EXPECT_EQ(Score().BarCount, 8) << resolution;
+    }
+}
+
+// Eighths swung over two bars, every offbeat at one place from the straight eighth's (240) to a dotted
+// eighth's (360): up to 280 straight eighths, from 290 to 330 triplets, whichever is nearer; past the
+// middle of the triplet's last step and a dotted eighth's (340), the nearest chosen step. Never a
+// finer tuplet, at every resolution.
+TEST_F(MidiImportConversionTest, SwingReadsAsStraightEighthsOrTripletsWhicheverIsNearer)
+{
+    MakeDrumTrack();
+    const std::string straight = "240:1=60 240:1=62";
+    const std::string triplets = "160:1=60 160:~1=60 160:1=62";
+    const std::string dotted = "360:1=60 120:1=62";
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        for (int offbeat = 240; offbeat <= 360; offbeat += 10) {
+            std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed;
+            for (uint32_t q = 0; q < 8; ++q) {
+                timed.push_back({480 * q, {0x90, 60, 100}});
+                timed.push_back({480 * q + uint32_t(offbeat), {0x80, 60, 0}});
+                timed.push_back({480 * q + uint32_t(offbeat), {0x90, 62, 100}});
+                timed.push_back({480 * q + 480, {0x80, 62, 0}});
+            }
+            std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first < b.first : a.second[0] == 0x80 && b.second[0] == 0x90;
+            });
+            Convert(SmfBytes(1, int(resolution), {AtResolution(timed, resolution)}), {{"Guitar"}}, 1);
+            const std::string& pair = offbeat <= 280 ? straight : offbeat <= 330 ? triplets : dotted;
+            std::string expected;
+            for (int q = 0; q < 8; ++q)
+                expected += std::string(q == 0 ? "" : q == 4 ? " | " : " ") + pair;
+            EXPECT_EQ(Bars(), expected) << resolution << " " << offbeat;
+        }
+    }
+}
+
+// A six-note strum down at 0, 13, 23, 32 and 36 whose top string comes 60 to 100 ticks after the
+// first, and slow rolls of 50 to 58 ticks a string whose top string comes past the eighth, all let go
+// at 480: one chord on the beat, at every resolution.
+TEST_F(MidiImportConversionTest, AStrumWithOneLateStringStaysOneChord)
+{
+    MakeDrumTrack();
+    std::vector<std::vector<int>> strums;
+    for (int last = 60; last <= 100; last += 10)
+        strums.push_back({0, 13, 23, 32, 36, last});
+    strums.push_back({0, 13, 23, 32, 36, 96});
+    // At 96 to the quarter a tick is 5: rolls of 56 and 58 a string are written up to 60 apart, so
+    // the rolls are read at the finer resolutions.
+    const std::size_t fast = strums.size();
+    for (int step = 50; step <= 58; step += 2)
+        strums.push_back({0, step, 2 * step, 3 * step, 4 * step, 5 * step});
+    const uint8_t keys[] = {40, 45, 50, 55, 59, 64};
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        for (std::size_t s = 0; s < (resolution == 96 ? fast : strums.size()); ++s) {
+            const std::vector<int>& strum = strums[s];
+            std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed;
+            for (std::size_t k = 0; k < strum.size(); ++k)
+                timed.push_back({uint32_t(strum[k]), {0x90, keys[k], 100}});
+            for (const uint8_t key : keys)
+                timed.push_back({480, {0x80, key, 0}});
+            Convert(SmfBytes(1, int(resolution), {AtResolution(timed, resolution)}), {{"Guitar"}}, 1);
+            EXPECT_EQ(Bars(), "480:1=40,2=45,3=50,4=55,5=59,6=64 960r 480r")
+                << resolution << " " << strum[1] << " " << strum[5];
+        }
+    }
+}
+
+// Played tuplets in the second quarter between plain quarters: triplets 20 ticks off their steps,
+// quintuplets and sextuplets 10 off, and a triplet and a quintuplet a notation program wrote to the
+// tick, stay tuplets at every resolution.
+TEST_F(MidiImportConversionTest, PlayedTupletsWithJitterStayTuplets)
+{
+    MakeDrumTrack();
+    struct Case
+    {
+        const char* Name;
+        std::vector<int> Starts; // of the quarter's notes, from its start
+        int Tuplet;
+    };
+    const Case cases[] = {
+        {"triplets 20 off", {0, 140, 335}, tuTriplet},
+        {"triplets 18 off the other way", {0, 145, 338}, tuTriplet},
+        {"quintuplets 10 off", {0, 106, 182, 298, 374}, tuQuintuplet},
+        {"sextuplets 10 off", {0, 90, 150, 250, 310, 410}, tuSextuplet},
+        {"written triplets", {0, 160, 320}, tuTriplet},
+        {"written quintuplets", {0, 96, 192, 288, 384}, tuQuintuplet},
+    };
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        for (const Case& c : cases) {
+            std::vector<int> starts = {0};
+            for (const int start : c.Starts)
+                starts.push_back(480 + start);
+            starts.push_back(960);
+            starts.push_back(1440);
+            Convert(SmfBytes(1, int(resolution), {AtResolution(Legato(starts, 1920), resolution)}),
+                    {{"Guitar"}}, 1);
+            const std::string name =
+                std::string(c.Name) + " at " + std::to_string(resolution) + ": " + Bars();
+            EXPECT_EQ(Beat(1, 2).Tuplet, c.Tuplet) << name;
+            for (std::size_t k = 0; k < c.Starts.size(); ++k)
+                EXPECT_NEAR(StartOfKey(Track(), 41 + int(k)), 480 + 480.0 * double(k) / double(c.Tuplet),
+                            1e-6)
+                    << name;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/uConfig.h"
 #include "tests/midi/ExportFixture.h"
 #include "tests/midi/ImportWindowFixture.h"
+#include "tests/midi/ImportedBars.h"
 #include "tests/score/ScoreFixture.h"
 #include "widgets/RzChkLst.h"
 
@@ -131,6 +132,7 @@ void ExpectScore(const TExpectedScore& expected)
         EXPECT_EQ(track.Drum, e.Drum) << "track " << t;
         EXPECT_EQ(track.Channel, e.Channel) << "track " << t;
         EXPECT_EQ(DescribeBars(track), e.Bars) << "track " << t;
+        EXPECT_EQ(BarFaults(track), std::vector<std::string>{}) << "track " << t;
     }
 }
 

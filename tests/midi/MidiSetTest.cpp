@@ -1,8 +1,10 @@
 // The quick import of the file set in fixtures/midi-set (recorded and notation-style files made by
 // make_midi_set.py there): per file, how many of its notes come in, how many are left out and why,
-// and which tempos, signatures and instruments it keeps. The numbers are worked out from how the
-// generator writes each file, as its README gives them.
+// and which tempos, signatures and instruments it keeps; every bar of every track adds up, and a
+// recorded performance comes in again as it came in once exported. The numbers are worked out from how
+// the generator writes each file, as its README gives them.
 #include "midi/DlgMIDIImport.h"
+#include "midi/uMidiImportExport.h"
 #include "midi/uMxMidiDef.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
@@ -11,9 +13,11 @@
 #include "score/uPiste.h"
 #include "score/uTableMixageEvent.h"
 #include "tests/midi/ImportWindowFixture.h"
+#include "tests/midi/ImportedBars.h"
 #include "tests/support/Translations.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,8 @@ struct TSetFile
     std::vector<std::string> Signatures;
     // Each track: "drums", or its string count.
     std::vector<std::string> Instruments;
+    // A recorded performance, whose import, exported and imported again, gives the same score.
+    bool Played = false;
 };
 
 void PrintTo(const TSetFile& file, std::ostream* out)
@@ -80,6 +86,28 @@ int NormalNotes(const cPiste& track)
         }
     }
     return count;
+}
+
+// Every beat of every track, bar by bar: its value, status and notes (kind, string, fret).
+std::vector<std::string> BeatsOf(const cPartition& score)
+{
+    std::vector<std::string> bars;
+    for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
+        for (const cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
+            std::string text;
+            for (const cAccord* beat = cell->FirstBeat; beat; beat = beat->Next) {
+                text += " " + std::to_string(beat->Duration) + (beat->Dotted ? "." : "") + "/" +
+                        std::to_string(beat->Tuplet) + ":" + std::to_string(beat->Status);
+                for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                    if (note->Kind != nkNone)
+                        text += "," + std::to_string(note->Kind) + "s" + std::to_string(note->String) + "f" +
+                                std::to_string(note->Fret);
+                }
+            }
+            bars.push_back(text);
+        }
+    }
+    return bars;
 }
 
 std::vector<int> Tempos(const cPartition& score)
@@ -136,6 +164,7 @@ TEST_P(MidiSetTest, KeepsEveryNoteItCanAndSaysWhyItLeftTheOthersOut)
     for (const cPiste* track = score.FirstTrack; track; track = track->Next) {
         imported += NormalNotes(*track);
         instruments.push_back(track->Drum ? "drums" : std::to_string(track->StringCount));
+        EXPECT_EQ(BarFaults(*track), std::vector<std::string>{}) << track->Name;
     }
     EXPECT_EQ(imported, expected.Imported);
     EXPECT_EQ(LeftOut(), expected.LeftOut);
@@ -147,16 +176,26 @@ TEST_P(MidiSetTest, KeepsEveryNoteItCanAndSaysWhyItLeftTheOthersOut)
     for (const auto& [cause, count] : expected.LeftOut)
         leftOut += count;
     EXPECT_EQ(expected.Imported + leftOut, expected.FileNotes);
+    if (!expected.Played)
+        return;
+    const std::vector<std::string> once = BeatsOf(score);
+    const std::string exported = files.File("again.mid");
+    ASSERT_TRUE(ExportMidiFile(exported));
+    window = std::make_unique<TFMIDIImport>(nullptr);
+    window->FilePath = exported;
+    ASSERT_TRUE(window->LoadTrackList());
+    window->VT_QuickImportClick();
+    EXPECT_EQ(BeatsOf(*CurrentScore), once);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MidiSetTest,
     testing::Values(
         // Four bars of an E major strum (6 notes) and an A major strum (5), 480 per quarter.
-        TSetFile{"recorded-strums.mid", 44, 44, {}, {100}, {"1:4/4"}, {"6"}},
+        TSetFile{"recorded-strums.mid", 44, 44, {}, {100}, {"1:4/4"}, {"6"}, true},
         // 32 sixteenths at 960 per quarter, 89 and 91 past the 24th fret, and a whole note; 140 bpm
         // on bar 3's note.
-        TSetFile{"recorded-lead.mid", 33, 31, {{"above", 2}}, {120, 140}, {"1:4/4"}, {"6"}},
+        TSetFile{"recorded-lead.mid", 33, 31, {{"above", 2}}, {120, 140}, {"1:4/4"}, {"6"}, true},
         // Two D5 chords of 3 notes whose low D (38) lies below the guitar's low E, and 32 eighths.
         TSetFile{"dropd-rhythm.mid", 38, 36, {{"below", 2}}, {110}, {"1:4/4"}, {"6"}},
         // Pickup 1, triplets and a quarter 7, dotted quarter, eighth and quarter 3, a quarter and a
@@ -184,9 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1:4/4"},
                  {"6", "4", "6", "drums", "6"}},
         // 24 jittered triplet eighths, a septuplet and three quarters.
-        TSetFile{"recorded-triplets-septuplets.mid", 34, 34, {}, {90}, {"1:4/4"}, {"6"}},
+        TSetFile{"recorded-triplets-septuplets.mid", 34, 34, {}, {90}, {"1:4/4"}, {"6"}, true},
         // A pickup eighth, 12 eighths over 4 dotted-quarter bass notes, in a bar of 1/8 then 6/8.
-        TSetFile{"notation-two-voices-pickup.mid", 17, 17, {}, {120, 100}, {"1:1/8", "2:6/8"}, {"6"}}),
+        TSetFile{"notation-two-voices-pickup.mid", 17, 17, {}, {120, 100}, {"1:1/8", "2:6/8"}, {"6"}},
+        // Swing, quarters played early, strums with a late string, a passage 40 ticks late and
+        // quintuplets 10 off: 16 + 8 + 12 + 11 + 8 notes.
+        TSetFile{"recorded-swing-offsets.mid", 55, 55, {}, {100}, {"1:4/4"}, {"6"}, true}),
     [](const testing::TestParamInfo<TSetFile>& info) { return std::to_string(info.index); });
 
 } // namespace
