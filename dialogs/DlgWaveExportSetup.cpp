@@ -3,6 +3,7 @@
 #include "audio/MMMixBlk.h"
 #include "audio/MMMixCtl.h"
 #include "audio/MMMixer.h"
+#include "audio/MMWPlay.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgExportWAVE.h"
 #include "platform/ui/Concat.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int WaveExportHelpTopic = 1039;
+// How long the trial recording lasts.
+constexpr int SampleMilliseconds = 2000;
 
 // The recording source selected when the recording started, counted among the recording
 // destination's sources; NoSource when none was selected, so that none is put back.
@@ -38,7 +41,10 @@ TFWaveExportSetup::TFWaveExportSetup(TComponent* AOwner)
       LigneSortie(new TMMAudioLine(this)), MMMixerDevice1(new TMMMixerDevice(this)),
       MMAudioLine1(new TMMAudioLine(this)), MMAudioLine2(new TMMAudioLine(this)),
       MMMixerControl1(new TMMMixerControl(this)), MMMixerBlock1(new TMMMixerBlock(this)),
-      MMMixerBlockCheck1(new TMMMixerBlockCheck(this))
+      MMMixerBlockCheck1(new TMMMixerBlockCheck(this)), MMAudioLine3(new TMMAudioLine(this)),
+      MMMixerControl2(new TMMMixerControl(this)), cbMute(new TMMMixerCheckBox(this)),
+      Recorder(new TMMWaveRecorder(this)), Player(new TMMWavePlayer(this)), SampleTimer(new TTimer(this)),
+      BT_Test(new TButton(this))
 {
     GroupBox_WAVEInput->SetParent(this);
     GroupBox_WAVEInput->SetCaption(" WAVE Input ");
@@ -66,6 +72,33 @@ TFWaveExportSetup::TFWaveExportSetup(TComponent* AOwner)
     MMMixerBlockCheck1->SetParent(MMMixerBlock1);
     MMMixerBlock1->SetLine(MMAudioLine2);
     MMMixerBlock1->SetMixer(MMMixerControl1);
+
+    MMAudioLine3->SetMixer(MMMixerDevice1);
+    MMAudioLine3->SetComponentType(ctDstSpeakers);
+    MMMixerControl2->SetAudioLine(MMAudioLine3);
+    MMMixerControl2->SetControlType(ctMute);
+    cbMute->SetParent(this);
+    cbMute->SetVisible(false);
+    cbMute->SetItemLine(MMAudioLine3);
+    cbMute->SetControl(MMMixerControl2);
+    SetUpExportRecorder(*Recorder);
+    Recorder->GetWave().SetTimeFormat(tfByte);
+    Player->Wave().SetTimeFormat(tfByte);
+    Player->SetBufferSize(2048);
+    Player->SetNumBuffers(10);
+    Player->SetDeviceID(0);
+    Player->SetTimeFormat(tfByte);
+    Player->SetCallBackMode(cmWindow);
+    Player->SetLooping(false);
+    Player->SetLoopCount(0);
+    SampleTimer->SetEnabled(false);
+    SampleTimer->SetInterval(SampleMilliseconds);
+    SampleTimer->OnTimer = [this](TObject*) { SampleRecorded(); };
+    BT_Test->SetParent(this);
+    BT_Test->SetVisible(false);
+    BT_Test->SetCaption("Test");
+    BT_Test->SetBounds(8, 134, 85, 25);
+    BT_Test->OnClick = [this](TObject*) { BT_TestClick(); };
 
     OnShow = [this](TObject*) { ListSources(); };
     OnClose = [this](TObject*, TCloseAction&) { FreeSources(); };
@@ -136,6 +169,24 @@ bool TFWaveExportSetup::ValidateInput()
     const bool chosen = ValidateSelection();
     Config->WAVEExportDevice = cbLignes->ItemIndex();
     return chosen;
+}
+
+void TFWaveExportSetup::BT_TestClick()
+{
+    Player->Stop();
+    Recorder->SetFileName(TempFilesFolder() + "sample.wav");
+    Recorder->Record();
+    SampleTimer->SetEnabled(true);
+}
+
+void TFWaveExportSetup::SampleRecorded()
+{
+    SampleTimer->SetEnabled(false);
+    Recorder->Stop();
+    Player->Wave().SetFileName(Recorder->GetFileName());
+    Player->Play();
+    // Muted speakers would play the trial unheard.
+    cbMute->SetChecked(false);
 }
 
 void SetUpExportRecorder(TMMWaveRecorder& Recorder)

@@ -11,7 +11,10 @@ class TMMAudioLine;
 class TMMMixerControl;
 class TMMMixerBlock;
 class TMMMixerBlockCheck;
+class TMMMixerCheckBox;
 class TMMWaveRecorder;
+class TMMWavePlayer;
+class TTimer;
 
 // The WAV export set-up: which recording source of the system mixer carries the synthesizer's
 // output. It shows the source kept in the settings, or the synthesizer's output when none of this
@@ -37,6 +40,17 @@ public:
     TMMMixerBlock* MMMixerBlock1;
     TMMMixerBlockCheck* MMMixerBlockCheck1;
 
+    // A trial of the recording, which no button the user sees starts: BT_Test records two seconds
+    // into tmp/sample.wav with Recorder (set as the main window's), plays them back with Player and
+    // unticks cbMute, the speakers' mute box, so that the trial is heard. All of them are hidden.
+    TMMAudioLine* MMAudioLine3;
+    TMMMixerControl* MMMixerControl2;
+    TMMMixerCheckBox* cbMute;
+    TMMWaveRecorder* Recorder;
+    TMMWavePlayer* Player;
+    TTimer* SampleTimer;
+    TButton* BT_Test;
+
     explicit TFWaveExportSetup(TComponent* AOwner);
     ~TFWaveExportSetup() override;
 
@@ -45,6 +59,9 @@ public:
     bool ValidateSelection();
     // OK also keeps the choice, chosen or not.
     bool ValidateInput() override;
+    // Starts the trial recording; SampleRecorded ends it once its two seconds are over.
+    void BT_TestClick();
+    void SampleRecorded();
 
 private:
     void ListSources();

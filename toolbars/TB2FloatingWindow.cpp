@@ -24,6 +24,23 @@ LRESULT SizingCode(TPoint at, TSize border, int width, int height, int corner)
     return HTNOWHERE;
 }
 
+// A caption shaded from left at its left column to right at its right one, column by column.
+void FillCaptionGradient(TCanvas& canvas, const TRect& area, TColor left, TColor right)
+{
+    const int columns = area.Width();
+    const auto channel = [&](int shift, int column) {
+        const int from = (int(left) >> shift) & 0xFF;
+        const int to = (int(right) >> shift) & 0xFF;
+        return columns > 1 ? from + (to - from) * column / (columns - 1) : from;
+    };
+    for (int column = 0; column < columns; ++column) {
+        canvas.Pen().SetColor(
+            static_cast<TColor>(channel(0, column) | channel(8, column) << 8 | channel(16, column) << 16));
+        canvas.MoveTo(area.Left + column, area.Top);
+        canvas.LineTo(area.Left + column, area.Bottom);
+    }
+}
+
 // The cross of a caption's close button, from corner to corner of its inside.
 void DrawCloseMark(TCanvas& canvas, const TRect& inside)
 {
@@ -163,9 +180,17 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
     const bool closeButton = dockableWindow.CloseButton();
     const TRect caption = GetCaptionRect(true, closeButton);
     const bool inactive = dockableWindow.InactiveCaption();
-    const TColor captionColor = inactive ? clInactiveCaption : clActiveCaption;
-    Canvas.Brush().SetColor(ColorToRGB(captionColor));
-    Canvas.FillRect(caption);
+    const TColor captionColor = ColorToRGB(inactive ? clInactiveCaption : clActiveCaption);
+    // With gradient captions the caption shades towards its gradient colour, which the square
+    // round the close button continues.
+    const bool gradient = SystemSettings().GradientCaptions;
+    const TColor gradientColor = ColorToRGB(inactive ? clGradientInactiveCaption : clGradientActiveCaption);
+    if (gradient) {
+        FillCaptionGradient(Canvas, caption, captionColor, gradientColor);
+    } else {
+        Canvas.Brush().SetColor(captionColor);
+        Canvas.FillRect(caption);
+    }
     Canvas.Font().SetColor(ColorToRGB(inactive ? clInactiveCaptionText : clCaptionText));
     Canvas.Font().SetStyle(fsBold);
     Canvas.Brush().SetStyle(bsClear);
@@ -179,7 +204,7 @@ void TTBFloatingWindowParent::PaintNonClient(TCanvas& Canvas)
     if (!closeButton)
         return;
     const TRect close = GetCloseButtonRect(true);
-    Canvas.Brush().SetColor(ColorToRGB(captionColor));
+    Canvas.Brush().SetColor(gradient ? gradientColor : captionColor);
     Canvas.FillRect(close);
     TRect button = Rect(close.Left, close.Top + 2, close.Right - 2, close.Bottom - 2);
     DrawEdge(Canvas, button, closeButtonDown ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);

@@ -212,6 +212,10 @@ TFTuner::TFTuner(TComponent* AOwner) : TForm(AOwner)
     MMWaveIn1->SetOutput(MMPeakDetect1);
     MMWaveIn1->Loaded();
     MMPeakDetect1->Loaded();
+    MMDesigner1 = new TMMDesigner(this);
+    MMDesigner1->SetUpdate(false);
+    MMDesigner1->SetRuntimeHeight(-1);
+    MMDesigner1->Loaded();
 
     OnShow = [this](TObject*) { ShowStrings(); };
     OnActivate = [this](TObject*) { FormActivate(); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/MMDesign.h"
 #include "audio/MMPeak.h"
 #include "audio/MMWavIn.h"
 #include "platform/ui/ExtCtrls.h"
@@ -42,6 +43,9 @@ public:
     TImage* Image_Exit;
     TImage* BT_Aide;
     TdxfShapedForm* dxfShapedForm1;
+    // Shows the audio components' links while the form is designed; at run time it takes its
+    // defaults and leaves the window alone.
+    TMMDesigner* MMDesigner1;
 
     explicit TFTuner(TComponent* AOwner);
 

@@ -370,6 +370,12 @@ void TRzCustomComboBox::DefaultHandler(TMessage& Message)
     case CM_ENTER:
         UpdateFrameHot();
         break;
+    case CM_PARENTCOLORCHANGED:
+        // The parent took another colour after the box was put on it; the box, frame included,
+        // is painted again in it.
+        if (ParentColor())
+            Change(color, ParentColorOf(*this));
+        break;
     case CM_EXIT:
         // The open list takes the focus while the user is still in the box.
         if (Style() == csDropDown && !DroppedDown() && OnTextNotInList) {

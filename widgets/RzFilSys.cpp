@@ -245,8 +245,9 @@ void TRzDirectoryTree::SetOpenCurrentDir(bool value)
     openCurrentDir = value;
     if (!value || Selected())
         return;
+    // A current folder on a drive whose kind does not show leaves the tree without a selection.
     std::error_code error;
-    SetDirectory(std::filesystem::current_path(error).string());
+    SelectFolder(std::filesystem::current_path(error).string());
 }
 
 void TRzDirectoryTree::Change(TTreeNode* Node)
@@ -317,7 +318,9 @@ void TRzDirectoryTree::Refresh()
     folders.clear();
     tops.clear();
     UpdateDrives();
-    SetDirectory(selected);
+    // The folder's volume may have gone meanwhile, leaving it below no top node shown: then
+    // nothing stays selected.
+    SelectFolder(selected);
 }
 
 void TRzDirectoryTree::AddTop(const TTopFolder& top, TTreeNode* Sibling)
@@ -374,10 +377,16 @@ std::string TRzDirectoryTree::GetDirectory() const
 
 void TRzDirectoryTree::SetDirectory(const std::string& path)
 {
+    if (!SelectFolder(path))
+        throw EInOutError("The " + path + " directory does not exist");
+}
+
+bool TRzDirectoryTree::SelectFolder(const std::string& path)
+{
     const std::string shown = ShownFolder(path);
     const TFolderInfo* selected = SelectedFolder();
     if (shown.empty() || (selected && selected->FullPath == shown))
-        return;
+        return true;
     // The top node of the longest path that starts shown; none when the kind of drive that holds it
     // does not show.
     TTreeNode* node = nullptr;
@@ -387,16 +396,17 @@ void TRzDirectoryTree::SetDirectory(const std::string& path)
             node = Item(i);
     }
     if (!node)
-        return;
+        return false;
     LoadChildrenOnce(node);
     for (std::size_t end = shown.find('/', FolderOf(node)->FullPath.size()); end != std::string::npos;
          end = shown.find('/', end + 1)) {
         node = ChildFolder(node, shown.substr(0, end + 1));
         if (!node)
-            return;
+            return true;
         LoadChildrenOnce(node);
     }
     SetSelected(node);
+    return true;
 }
 
 bool TRzDirectoryTree::CanExpand(TTreeNode* Node)

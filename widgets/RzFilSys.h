@@ -100,8 +100,9 @@ public:
     // node). A relative path is taken from the current folder, and a path through symbolic links
     // as the folder they lead to, which is where the tree shows it. A folder that does not exist
     // selects its deepest existing ancestor. Nothing happens for an empty path, for the folder
-    // already selected, for one below no top node (its kind of drive not among DriveTypes), or when
-    // a folder on the way does not show in the tree (a hidden one).
+    // already selected, or when a folder on the way does not show in the tree (a hidden one). A
+    // path below no top node (its kind of drive not among DriveTypes), which the tree cannot show,
+    // raises EInOutError "The <path> directory does not exist" and leaves the tree as it was.
     void SetDirectory(const std::string& path);
 
     // The path of the top node that holds the selected folder, ending in "/" (the tree's drive);
@@ -159,6 +160,8 @@ protected:
     void Notification(TComponent* AComponent) override;
 
 private:
+    // SetDirectory's selecting; false, with nothing changed, for a path below no top node.
+    bool SelectFolder(const std::string& path);
     // A top node's folder: "/", home or a volume's mount point, with the volume that holds it.
     struct TTopFolder
     {

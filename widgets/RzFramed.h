@@ -88,6 +88,14 @@ protected:
             if (OnMouseLeave)
                 OnMouseLeave(this);
             break;
+        case CM_PARENTCOLORCHANGED:
+            // The parent took another colour after the control was put on it.
+            if (this->ParentColor()) {
+                Base::SetColor(ParentColorOf(*this));
+                if (frameVisible)
+                    this->RepaintFrame();
+            }
+            break;
         default:
             break;
         }

@@ -1,5 +1,7 @@
 #include "widgets/RzLabel.h"
 
+#include "platform/os/Codec1252.h"
+#include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/ui/DrawText.h"
 #include "platform/ui/Messages.h"
@@ -388,12 +390,19 @@ void TRzURLLabel::Click()
     if (IsBlank(target))
         return;
     const bool visitedBefore = visited;
-    const auto failed = [target, visitedBefore, label = std::weak_ptr(self), told = OnOpenFailed] {
+    // A page of the web that no program opened may still be opened by one the user picks, where
+    // the desktop offers its chooser; then nothing more is said.
+    const bool page = AnsiSameText(ExtractFileExt(target), ".htm");
+    const auto failed = [target, page, visitedBefore, label = std::weak_ptr(self), told = OnOpenFailed] {
         if (const auto alive = label.lock())
             (*alive)->SetVisited(visitedBefore);
+        if (page && OfferOpenWith(target))
+            return;
         if (told)
             told(target);
     };
     if (OpenUrl(target, failed))
         SetVisited(true);
+    else if (page)
+        OfferOpenWith(target);
 }

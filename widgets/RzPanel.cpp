@@ -20,6 +20,14 @@ void TRzCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+void TRzCustomPanel::SetColor(TColor value)
+{
+    if (!StoreChanged(color, value))
+        return;
+    Invalidate();
+    Perform(CM_COLORCHANGED);
+}
+
 TRzLayeredEdge TRzCustomPanel::Edge() const
 {
     TRzLayeredEdge edge;

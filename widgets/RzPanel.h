@@ -21,7 +21,8 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TColor Color() const { return color; }
-    void SetColor(TColor value) { Change(color, value); }
+    // A change tells the children, so that those that take the panel's colour take it again.
+    void SetColor(TColor value);
     TAlignment Alignment() const { return alignment; }
     void SetAlignment(TAlignment value) { Change(alignment, value); }
     TAlignmentVertical AlignmentVertical() const { return alignmentVertical; }

@@ -335,6 +335,24 @@ void SetUrlOpenerHook(TUrlOpenerHook hook)
     UrlOpenerHook() = std::move(hook);
 }
 
+namespace {
+TOpenWithHook& OpenWithHook()
+{
+    static TOpenWithHook hook;
+    return hook;
+}
+} // namespace
+
+bool OfferOpenWith(const std::string& url)
+{
+    return OpenWithHook() && OpenWithHook()(url);
+}
+
+void SetOpenWithHook(TOpenWithHook hook)
+{
+    OpenWithHook() = std::move(hook);
+}
+
 bool StartVolumeControl()
 {
     for (const char* name : VolumeControls) {

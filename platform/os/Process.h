@@ -103,6 +103,16 @@ TDesktopOpen OpenDocumentAndWait(const std::string& target, int timeoutMs);
 using TUrlOpenerHook = std::function<bool(const std::string& url)>;
 void SetUrlOpenerHook(TUrlOpenerHook hook);
 
+// Offers the user the desktop's chooser of the program that opens addresses like url, once the
+// desktop found none for it; true when the chooser came up. Linux desktops give a program no such
+// chooser to start, so here it never comes up and the caller tells the user instead; tests may put
+// a chooser in its place.
+bool OfferOpenWith(const std::string& url);
+// For tests: while set, OfferOpenWith hands the address to the hook and returns its answer. An
+// empty hook restores the desktop's.
+using TOpenWithHook = std::function<bool(const std::string& url)>;
+void SetOpenWithHook(TOpenWithHook hook);
+
 // The desktop's volume controls this layer knows, in the order they are tried.
 inline constexpr const char* VolumeControls[] = {"pavucontrol", "pavucontrol-qt", "xfce4-mixer", "kmix"};
 

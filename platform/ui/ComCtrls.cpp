@@ -1050,8 +1050,11 @@ void TTreeView::SetHideSelection(bool value)
 
 void TTreeView::SetColor(TColor value)
 {
+    if (value == color)
+        return;
     color = value;
     SetEntriesColor(Native<QTreeWidget>(*this), value);
+    Perform(CM_COLORCHANGED);
 }
 
 int TTreeView::Indent() const

@@ -364,8 +364,21 @@ TRect TWinControl::ClientRect() const
                 std::max(0, Height() - insets.Top - insets.Bottom));
 }
 
+void TWinControl::NotifyControls(UINT Msg)
+{
+    // A copy: a child may leave its parent on hearing it.
+    const std::vector<TControl*> children = controls;
+    for (TControl* child : children)
+        if (std::find(controls.begin(), controls.end(), child) != controls.end())
+            child->Perform(Msg);
+}
+
 void TWinControl::DefaultHandler(TMessage& Message)
 {
+    if (Message.Msg == CM_COLORCHANGED) {
+        NotifyControls(CM_PARENTCOLORCHANGED);
+        return;
+    }
     if (Message.Msg == CM_DIALOGCHAR && impl->pressAccelerator && CanFocus() &&
         IsAccelerator(static_cast<unsigned>(Message.WParam), Caption())) {
         impl->pressAccelerator();

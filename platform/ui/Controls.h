@@ -271,6 +271,8 @@ public:
 
     int ControlCount() const { return static_cast<int>(controls.size()); }
     TControl* Controls(int index) const { return controls.at(static_cast<size_t>(index)); }
+    // Delivers the message, without parameters, to each child control in turn.
+    void NotifyControls(UINT Msg);
 
     // True while this control and every parent up to its window are visible and enabled.
     bool CanFocus() const;

@@ -154,8 +154,11 @@ void TCustomListBox::SetHorzScrollBar(bool value)
 
 void TCustomListBox::SetColor(TColor value)
 {
+    if (value == color)
+        return;
     color = value;
     SetEntriesColor(Native<QListWidget>(*this), value);
+    Perform(CM_COLORCHANGED);
 }
 
 void TCustomListBox::PostTabKey()

@@ -195,8 +195,6 @@ TFileChooser::TFileChooser(const TFileDialog& dialog, TChooserMode mode)
     grid->addWidget(buttons, 2, 2, 2, 1);
     grid->addWidget(hiddenBox, 4, 1);
     grid->setColumnStretch(1, 1);
-    if (const QScreen* shown = screen())
-        setMaximumSize(shown->availableGeometry().size());
 
     // A proposed name with a folder of its own opens there.
     const std::string proposedFolder = ExtractFilePath(dialog.FileName);
@@ -309,7 +307,8 @@ void TFileChooser::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Shown, the window has its frame: the cap leaves room for it, so that the whole window stays
-    // within the screen, and not only what the frame holds.
+    // within the screen, and not only what the frame holds. It also brings a window that the
+    // toolkit sized wider than the screen (a deep folder's path) back within it.
     if (const QScreen* shown = screen())
         setMaximumSize(shown->availableGeometry().size() - (frameGeometry().size() - size()));
 }

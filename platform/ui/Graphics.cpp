@@ -29,6 +29,8 @@ struct PaletteSource
 {
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
+    // A colour the palette has no role for lies halfway between role and this one.
+    QPalette::ColorRole halfwayTo = QPalette::NoRole;
 };
 
 constexpr int SystemColourCount = 31;
@@ -60,10 +62,12 @@ constexpr PaletteSource SystemColourSources[SystemColourCount] = {
     {QPalette::Active, QPalette::ToolTipBase},     // tooltip background
     {QPalette::Active, QPalette::NoRole},          // unused
     {QPalette::Active, QPalette::Link},            // hot-tracked item
-    {QPalette::Active, QPalette::Highlight},       // active caption gradient
-    {QPalette::Inactive, QPalette::Mid},           // inactive caption gradient
-    {QPalette::Active, QPalette::Highlight},       // flat menu highlight
-    {QPalette::Active, QPalette::Window},          // flat menu bar
+    // A caption's gradient shades it towards the window's colour, as the desktops that draw
+    // gradient captions shade them.
+    {QPalette::Active, QPalette::Highlight, QPalette::Base}, // active caption gradient
+    {QPalette::Inactive, QPalette::Mid, QPalette::Base},     // inactive caption gradient
+    {QPalette::Active, QPalette::Highlight},                 // flat menu highlight
+    {QPalette::Active, QPalette::Window},                    // flat menu bar
 };
 
 } // namespace
@@ -79,7 +83,13 @@ TColor ColorToRGB(TColor color)
     if (source.role == QPalette::NoRole)
         return clBlack;
     // The palette is asked each time: the desktop's colours may change while the program runs.
-    return FromQRgb(QGuiApplication::palette().color(source.group, source.role).rgb());
+    const QPalette palette = QGuiApplication::palette();
+    const QColor colour = palette.color(source.group, source.role);
+    if (source.halfwayTo == QPalette::NoRole)
+        return FromQRgb(colour.rgb());
+    const QColor other = palette.color(source.group, source.halfwayTo);
+    return FromQRgb(qRgb((colour.red() + other.red()) / 2, (colour.green() + other.green()) / 2,
+                         (colour.blue() + other.blue()) / 2));
 }
 
 int TFont::Size() const

@@ -59,7 +59,11 @@ constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
 // button had the focus, WParam the key (the upper-case letter): the control whose caption's
 // accelerator it is acts on it and answers 1.
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
+// The control's parent changed its colour: a control that takes its parent's colour takes it again.
+constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
+// The control's own colour changed; a windowed control tells its children (CM_PARENTCOLORCHANGED).
+constexpr UINT CM_COLORCHANGED = CM_BASE + 13;
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 // The desktop's colours changed: the control rebuilds what it made of them.
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 25;

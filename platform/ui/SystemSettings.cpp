@@ -18,6 +18,8 @@ void ReadDesktop(TSystemSettings& settings)
     const QStyle* style = QApplication::style();
     settings.KeyboardCues = style->styleHint(QStyle::SH_UnderlineShortcut) != 0;
     settings.MenuShowDelay = style->styleHint(QStyle::SH_Menu_SubMenuPopupDelay);
+    settings.MenuAnimation = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    settings.MenuFade = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
     settings.VScrollWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 

@@ -23,10 +23,15 @@ struct TSystemSettings
     // How long the pointer rests on a submenu item before its submenu opens, in milliseconds;
     // none when the desktop does not say.
     std::optional<int> MenuShowDelay;
-    // Menus open animated, faded in with MenuFade, else slid in. This desktop has no such setting:
-    // menus just appear.
+    // Menus open animated, faded in with MenuFade, else slid in: the toolkit's menu effects, which
+    // a desktop that animates its menus turns on. Off where the desktop says nothing: menus just
+    // appear.
     bool MenuAnimation = false;
     bool MenuFade = false;
+    // Captions shade from their colour at the left to their gradient colour at the right. No
+    // desktop this layer runs on tells the toolkit such a thing, so it stays off: captions are of
+    // one colour.
+    bool GradientCaptions = false;
     // The height of a tool window's small caption, the line below it included.
     int SmallCaptionHeight = 16;
     // The width of a window's frame on each side: one that sizes the window, and a fixed one.

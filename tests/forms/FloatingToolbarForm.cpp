@@ -2,11 +2,15 @@
 // its frame at (420, 120), to resize by the frame's edges and watch the outline, and to
 // double-click the docked toolbar's grip to float it. The floating one stays shown while another
 // program is active, as most of the main window's toolbars do, its caption then drawn inactive.
+// With the argument --gradient the captions are drawn as a desktop with gradient captions has them.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/SystemSettings.h"
 #include "platform/ui/Toolkit.h"
 #include "toolbars/TB2Dock.h"
 #include "toolbars/TB2Toolbar.h"
+
+#include <string_view>
 
 namespace {
 TTBToolbar* NewToolbar(TForm& form, const char* caption, int width)
@@ -24,6 +28,8 @@ TTBToolbar* NewToolbar(TForm& form, const char* caption, int width)
 int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--gradient")
+        SystemSettings().GradientCaptions = true;
     TForm* form = nullptr;
     Application->CreateForm(form);
     form->SetBounds(100, 80, 300, 200);

@@ -264,7 +264,14 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
     };
     const FaceCase faces[] = {{"Small Fonts", 8, 0},   {"Small Fonts", 9, 0},   {"Arial", 9, 0},
                               {"Arial", 10, fsItalic}, {"Arial", 11, fsItalic}, {"Arial", 12, fsItalic}};
-    const char* const words[] = {"counterrevolutionary", "won", "ring", "internationalisation", "somewhat"};
+    const char* const words[] = {"counterrevolutionary",
+                                 "won",
+                                 "ring",
+                                 "internationalisation",
+                                 "somewhat",
+                                 "interview",
+                                 "overdrawn",
+                                 "eyebrows"};
     using Picture = std::vector<std::vector<bool>>;
     constexpr int margin = 4; // columns left of each text, for ink left of its first glyph's origin
     // Whether every inked pixel of the letter is inked in the word with the letter moved right by x.
@@ -327,6 +334,7 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
             }
             int least = 1000;
             int most = -1;
+            std::vector<int> blanks(word.size(), -1); // before each letter
             for (size_t i = 1; i < word.size(); ++i) {
                 int blank = 1000;
                 for (size_t y = 0; y < drawn.size(); ++y) {
@@ -341,6 +349,7 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
                 if (blank >= 0 && blank < 1000) {
                     least = std::min(least, blank);
                     most = std::max(most, blank);
+                    blanks[i] = blank;
                 }
                 // A word too tight for a blank between every two letters keeps one where touching
                 // letters read as another: "rn" as "m" at the lyrics' least size.
@@ -349,6 +358,13 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
                 }
             }
             EXPECT_LE(most - least, 1) << "blanks from " << least << " to " << most;
+            // The columns that do not share out evenly go to the blanks widest by design: at 8 and
+            // 9 pixels those after a "v" or a "w", whose ink is a column narrower than its cell.
+            for (size_t i = 1; i < word.size() && std::string(f.face) == "Small Fonts"; ++i) {
+                if (word[i - 1] == 'v' || word[i - 1] == 'w') {
+                    EXPECT_EQ(blanks[i], most) << "after the " << word[i - 1];
+                }
+            }
         }
     }
 }

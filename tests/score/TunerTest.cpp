@@ -151,6 +151,22 @@ TEST_F(TunerTest, ASixStringTrackShowsItsStringsAndStartsOnTheLowE)
 // As soon as it shows, before its input is open and any sound has come in, the tuner names its
 // strings, lights the low E and paints its display: the needle upright from (125, 23) down and the
 // lit centre lamp at (117, 2), centre (125, 10); side lamp k = 1 at (132, 4), centre (140, 12), off.
+// The window holds a designer, for the form designer's sake: at run time it keeps the window's
+// height, draws nothing and leaves the window's messages alone.
+TEST_F(TunerTest, ItsDesignerLeavesTheWindowAlone)
+{
+    TFTuner& tuner = Open();
+    ASSERT_NE(tuner.MMDesigner1, nullptr);
+    EXPECT_EQ(tuner.MMDesigner1->Owner(), &tuner);
+    EXPECT_EQ(tuner.MMDesigner1->RuntimeHeight(), -1);
+    EXPECT_FALSE(tuner.MMDesigner1->Update());
+    EXPECT_FALSE(tuner.MMDesigner1->Hooked());
+    EXPECT_EQ(tuner.MMDesigner1->DesignTimer(), nullptr);
+    EXPECT_EQ(tuner.MMDesigner1->Drawings(), 0);
+    // The skin's height.
+    EXPECT_EQ(tuner.Height(), 160);
+}
+
 TEST_F(TunerTest, ShowsItsStringsAndItsDisplayAtOnce)
 {
     Tuner = std::make_unique<TFTuner>(Application);

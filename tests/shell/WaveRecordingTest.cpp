@@ -1,10 +1,17 @@
+#include "audio/MMMixBlk.h"
+#include "audio/MMMixCtl.h"
+#include "audio/MMMixer.h"
+#include "audio/MMWPlay.h"
 #include "audio/MMWRec.h"
 #include "dialogs/DlgExportWAVE.h"
 #include "dialogs/DlgWaveExportSetup.h"
 #include "midi/uMidi.h"
+#include "platform/audio/FakeWaveOut.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TimerTicks.h"
+#include "score/Variables.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/uTraduction.h"
 #include "tests/audio/TypicalMixer.h"
@@ -14,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -276,6 +284,52 @@ TEST_F(WaveRecordingTest, TheSetUpOpensOnTheSynthesizerOutputWhenNoSourceIsKept)
     setup.OnShow(&setup);
     EXPECT_EQ(setup.cbLignes->ItemCount(), 3);
     EXPECT_EQ(setup.cbLignes->ItemIndex(), -1);
+}
+
+// Besides what the user sees (the source list with its texts, OK, Cancel and help), the set-up
+// holds a trial of the recording that no button the user sees starts: a recorder set as the main
+// window's, a player, and the speakers' mute box, all hidden. Its button records two seconds into
+// the sample file, then plays them back and unticks the mute box, so that the trial is heard.
+TEST_F(WaveRecordingTest, TheSetUpsHiddenTrialRecordsTwoSecondsPlaysThemAndUnmutesTheSpeakers)
+{
+    TFakeWaveOut speakers;
+    TFWaveExportSetup setup(nullptr);
+    std::set<const TControl*> shown;
+    for (int i = 0; i < setup.ControlCount(); ++i)
+        if (setup.Controls(i)->Visible())
+            shown.insert(setup.Controls(i));
+    EXPECT_EQ(shown, (std::set<const TControl*>{setup.GroupBox_WAVEInput, setup.BT_OK, setup.BT_Annuler,
+                                                setup.BT_Aide}));
+    EXPECT_FALSE(setup.BT_Test->Visible());
+    EXPECT_FALSE(setup.cbMute->Visible());
+    EXPECT_FALSE(setup.MMMixerBlock1->Visible());
+    EXPECT_EQ(setup.MMAudioLine3->ComponentType(), ctDstSpeakers);
+    EXPECT_EQ(setup.cbMute->ItemLine(), setup.MMAudioLine3);
+    EXPECT_EQ(setup.cbMute->Control(), setup.MMMixerControl2);
+    EXPECT_EQ(setup.MMMixerControl2->ControlType(), ctMute);
+    EXPECT_EQ(setup.Recorder->GetBufferSize(), 2048);
+    EXPECT_EQ(setup.Recorder->SampleRate(), MainForm->MMWaveRecorder1->SampleRate());
+    EXPECT_EQ(setup.Player->GetBufferSize(), 2048);
+    EXPECT_EQ(setup.Player->NumBuffers(), 10);
+    EXPECT_FALSE(setup.Player->Looping());
+
+    // The program makes its temporary folder as it starts.
+    std::filesystem::create_directories(TempFilesFolder());
+    Values& mute = typical.mixer.ValuesOf(0, TTypicalMixer::MuteId);
+    mute = {1};
+    setup.BT_Test->Click();
+    EXPECT_TRUE(Recording());
+    AdvanceTimers(1999);
+    EXPECT_TRUE(Recording());
+    EXPECT_EQ(mute, Values{1});
+    AdvanceTimers(1);
+    EXPECT_FALSE(Recording());
+    EXPECT_TRUE(std::filesystem::exists(TempFilesFolder() + "sample.wav"));
+    EXPECT_EQ(setup.Player->Wave().FileName(), TempFilesFolder() + "sample.wav");
+    EXPECT_EQ(speakers.OpenPlaybacks(), 1U);
+    EXPECT_EQ(mute, Values{0});
+    setup.Player->Stop();
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(WaveRecordingTest, AMixerWithoutARecordingDestinationListsNothing)

@@ -1,11 +1,13 @@
 #include "toolbars/TB2FloatingWindow.h"
 
 #include "platform/ui/SimulatedInput.h"
+#include "platform/ui/SystemSettings.h"
 #include "platform/ui/VirtualKeys.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/toolbars/FakeDockableWindow.h"
 #include "toolbars/TB2Dock.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -252,27 +254,101 @@ TEST_F(FloatingFixture, AFrameThatStaysWhileAnotherProgramIsActiveDrawsItsCaptio
                 return false;
         return true;
     };
+    // The colours along the row through the middle of the caption's text ("Tools", from x 6).
+    const auto textRow = [&] {
+        std::vector<TColor> row;
+        for (int x = 6; x < 40; ++x)
+            row.push_back(ShownPixel(frame, ClientPoint(Point(x, 11))));
+        return row;
+    };
+    const auto textIn = [&](TColor colour) {
+        const std::vector<TColor> row = textRow();
+        return std::count(row.begin(), row.end(), ColorToRGB(colour));
+    };
     ASSERT_NE(ColorToRGB(clActiveCaption), ColorToRGB(clInactiveCaption));
+    ASSERT_NE(ColorToRGB(clCaptionText), ColorToRGB(clInactiveCaptionText));
     EXPECT_TRUE(captionIs(clActiveCaption));
+    EXPECT_GT(textIn(clCaptionText), 0);
+    EXPECT_EQ(textIn(clInactiveCaptionText), 0);
     SimulateOtherProgramActivated();
     ASSERT_TRUE(frame.Visible());
     EXPECT_TRUE(captionIs(clInactiveCaption));
+    EXPECT_GT(textIn(clInactiveCaptionText), 0);
+    EXPECT_EQ(textIn(clCaptionText), 0);
     SimulateProgramActivated();
     EXPECT_TRUE(captionIs(clActiveCaption));
 
-    // A window that hides while the program is inactive comes back with an active caption; one
-    // that stays docks and floats again with the caption the program's state gives.
+    // A window that hides while the program is inactive does not take the inactive caption while
+    // hidden, and comes back with an active one when the program is active again.
     SimulateOtherProgramActivated();
     window->SetHideWhenInactive(true);
     EXPECT_FALSE(frame.Visible());
+    EXPECT_FALSE(window->InactiveCaption());
+    SimulateProgramActivated();
+    ASSERT_TRUE(frame.Visible());
+    EXPECT_TRUE(captionIs(clActiveCaption));
+    // Told to stay while the program is still inactive, it shows again at once, inactive.
+    SimulateOtherProgramActivated();
+    ASSERT_FALSE(frame.Visible());
     window->SetHideWhenInactive(false);
+    EXPECT_TRUE(frame.Visible());
     EXPECT_TRUE(captionIs(clInactiveCaption));
+    // One that stays docks and floats again with the caption the program's state gives.
     window->SetFloating(false);
     EXPECT_FALSE(window->InactiveCaption());
     TTBFloatingWindowParent& again = Float();
     EXPECT_EQ(ShownPixel(again, points[0]), ColorToRGB(clInactiveCaption));
     SimulateProgramActivated();
     EXPECT_EQ(ShownPixel(again, points[0]), ColorToRGB(clActiveCaption));
+}
+
+// With the desktop's gradient captions the caption shades from its colour at its left column to
+// its gradient colour at its right one (x 4 to 68 of the frame), and the square round the close
+// button (x 69 to 83) is of the gradient colour; without, all of it is of the caption's colour.
+TEST_F(FloatingFixture, GradientCaptionsShadeTheCaptionTowardsTheCloseButton)
+{
+    struct Case
+    {
+        bool gradient;
+        bool inactive;
+        TColor left;
+        TColor right;
+    };
+    const Case cases[] = {
+        {false, false, clActiveCaption, clActiveCaption},
+        {false, true, clInactiveCaption, clInactiveCaption},
+        {true, false, clActiveCaption, clGradientActiveCaption},
+        {true, true, clInactiveCaption, clGradientInactiveCaption},
+    };
+    ASSERT_NE(ColorToRGB(clActiveCaption), ColorToRGB(clGradientActiveCaption));
+    ASSERT_NE(ColorToRGB(clInactiveCaption), ColorToRGB(clGradientInactiveCaption));
+    window->SetHideWhenInactive(false);
+    TTBFloatingWindowParent& frame = Float();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gradient ? "gradient" : "plain") +
+                     (c.inactive ? ", inactive" : ", active"));
+        SystemSettings().GradientCaptions = c.gradient;
+        if (c.inactive)
+            SimulateOtherProgramActivated();
+        else
+            SimulateProgramActivated();
+        ASSERT_EQ(window->InactiveCaption(), c.inactive);
+        const TColor left = ShownPixel(frame, ClientPoint(Point(4, 12)));
+        const TColor middle = ShownPixel(frame, ClientPoint(Point(50, 16)));
+        EXPECT_EQ(left, ColorToRGB(c.left));
+        EXPECT_EQ(ShownPixel(frame, ClientPoint(Point(68, 12))), ColorToRGB(c.right));
+        EXPECT_EQ(ShownPixel(frame, ClientPoint(Point(83, 10))), ColorToRGB(c.right));
+        EXPECT_EQ(ShownPixel(frame, ClientPoint(Point(70, 4))), ColorToRGB(c.right));
+        // Between the ends, right of the text, the shade is neither end's colour.
+        if (c.gradient) {
+            EXPECT_NE(middle, ColorToRGB(c.left));
+            EXPECT_NE(middle, ColorToRGB(c.right));
+        } else {
+            EXPECT_EQ(middle, ColorToRGB(c.left));
+        }
+    }
+    SystemSettings().GradientCaptions = false;
+    SimulateProgramActivated();
 }
 
 TEST_F(FloatingFixture, DraggingAnEdgeResizesTheFrameAndBelowTheMinimumTheOppositeEdgeStays)

@@ -568,6 +568,12 @@ TEST(PictureKinds, TheGifAndIconKindsAreFoundOnceRegisteredAndTheBitmapAlways)
     EXPECT_EQ(FindPictureKindByExtension(""), std::nullopt);
     EXPECT_EQ(FindPictureKindByClipboardFormat(NoClipboardFormat), std::nullopt);
 
+    // Registered again under its name, a kind takes the place of the one before.
+    RegisterPictureKind({"TIcon", "icon", "Icons again", CF_ICON});
+    EXPECT_EQ(FindPictureKindByExtension("ico"), std::nullopt);
+    EXPECT_EQ(FindPictureKindByClipboardFormat(CF_ICON),
+              (TPictureKind{"TIcon", "icon", "Icons again", CF_ICON}));
+
     UnregisterGifImage();
     EXPECT_EQ(FindPictureKindByExtension("gif"), std::nullopt);
     EXPECT_EQ(FindPictureKindByClipboardFormat(CF_GIF), std::nullopt);

@@ -311,16 +311,23 @@ TEST_F(DirectoryTree, ShowsTheTopFoldersOfTheKindsOfDriveAskedFor)
               (std::vector<const TTreeNode*>{before[0], before[2], before[3], before[4], before[5]}));
 }
 
-TEST_F(DirectoryTree, SelectsNothingForAFolderOnNoTopFolderShown)
+TEST_F(DirectoryTree, AFolderOnNoTopFolderShownIsSaidNotToExistAndTheTreeStaysAsItWas)
 {
-    tree.SetDirectory(root + "Scores");
-    ASSERT_EQ(tree.GetDirectory(), root + "Scores");
     // With "/" hidden only the share's folders can be reached; with nothing shown, none.
     for (TDriveTypes types : {DriveTypeBit(dtNetwork), DriveTypeBit(dtNoDrive)}) {
         SCOPED_TRACE(types);
+        tree.SetDriveTypes(DefaultDriveTypes);
+        tree.SetDirectory(root + "Scores");
+        ASSERT_EQ(tree.GetDirectory(), root + "Scores");
         tree.SetDriveTypes(types);
-        tree.SetDirectory(root + "Scores/Rock");
-        EXPECT_NE(tree.GetDirectory(), root + "Scores/Rock");
+        const std::string kept = tree.GetDirectory();
+        try {
+            tree.SetDirectory(root + "Scores/Rock");
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(std::string(error.what()), "The " + root + "Scores/Rock directory does not exist");
+        }
+        EXPECT_EQ(tree.GetDirectory(), kept);
     }
     tree.SetDriveTypes(DriveTypeBit(dtNetwork));
     tree.SetDirectory(root + "net/Music");

@@ -2,6 +2,7 @@
 // that takes them, and the link goes when either side does.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/SimulatedInput.h"
 #include "tests/support/PlaceControl.h"
 #include "widgets/RzChkLst.h"
 #include "widgets/RzCmboBx.h"
@@ -110,6 +111,37 @@ TYPED_TEST(FramedControlTest, WithParentColorTheControlTakesItsParentsColour)
     controller->SetParentColor(true);
     EXPECT_FALSE(control->ParentColor());
     EXPECT_EQ(control->Color(), clYellow);
+}
+
+// A panel that changes its colour once the control stands on it: a control with ParentColor takes
+// the new colour, the rings of its frame with it; one with a colour of its own keeps it.
+TYPED_TEST(FramedControlTest, APanelsLaterColourReachesTheControlsThatTakeTheirParentsColour)
+{
+    TypeParam* control = this->control;
+    auto* panel = PlaceControl<TRzPanel>(this->form, 0, 0, 300, 200);
+    panel->SetColor(clTeal);
+    control->SetParent(panel);
+    control->SetFrameVisible(true);
+    control->SetFrameStyle(fsFlat);
+    control->SetFrameSides(SideBit(sdLeft));
+    control->SetParentColor(true);
+    ASSERT_EQ(control->Color(), clTeal);
+
+    panel->SetColor(clYellow);
+    EXPECT_TRUE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clYellow);
+    // The lists show it in the inner ring of their frame, on the top side that its flat line
+    // leaves out, in the band round their entries; the combo boxes inside their own edge; the
+    // trees below their nodes.
+    constexpr bool combo = std::is_base_of_v<TRzCustomComboBox, TypeParam>;
+    constexpr bool tree = std::is_base_of_v<TRzCustomTreeView, TypeParam>;
+    const TPoint shows = combo ? Point(20, 1) : tree ? Point(140, 90) : Point(20, -1);
+    EXPECT_EQ(ShownPixel(*control, shows), ColorToRGB(clYellow));
+
+    control->SetColor(clRed);
+    panel->SetColor(clAqua);
+    EXPECT_FALSE(control->ParentColor());
+    EXPECT_EQ(control->Color(), clRed);
 }
 
 TYPED_TEST(FramedControlTest, TheLinkGoesWithTheControllerAndWithTheControl)

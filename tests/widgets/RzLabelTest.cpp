@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -524,6 +525,61 @@ TEST_F(URLLabelTest, AnAddressTheDesktopFindsNoBrowserForIsToldAndLeavesTheLinkA
         if (label) {
             EXPECT_EQ(label->Visited(), c.visitedBefore);
         }
+    }
+}
+
+// A page (".htm", in any letter case) that no program opened is offered to the desktop's chooser
+// of a program for it, and once the chooser came up nothing more is said; other addresses, or a
+// desktop without a chooser, tell the click's handler as before. The desktop refuses the address at
+// once, or takes it and then finds no browser (its opener ends with 4).
+TEST_F(URLLabelTest, APageNoProgramOpenedGoesToTheDesktopsChooserWhereItHasOne)
+{
+    struct Case
+    {
+        const char* url;
+        bool refusedAtOnce;
+        bool chooser;
+        std::vector<std::string> offered;
+        std::vector<std::string> told;
+    };
+    const std::string page = "http://site.test/index.htm";
+    const std::string upper = "http://site.test/INDEX.HTM";
+    const std::string other = "http://site.test/page.html";
+    const Case cases[] = {
+        {page.c_str(), true, true, {page}, {}},  {upper.c_str(), true, true, {upper}, {}},
+        {page.c_str(), false, true, {page}, {}}, {page.c_str(), false, false, {page}, {page}},
+        {other.c_str(), true, true, {}, {}},     {other.c_str(), false, true, {}, {other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.refusedAtOnce ? ", refused" : ", no browser") +
+                     (c.chooser ? ", chooser" : ", no chooser"));
+        std::vector<std::string> offered;
+        SetOpenWithHook([&](const std::string& url) {
+            offered.push_back(url);
+            return c.chooser;
+        });
+        std::optional<FakeDesktopOpener> desktop;
+        if (c.refusedAtOnce) {
+            DesktopTakes = false;
+        } else {
+            SetUrlOpenerHook(nullptr);
+            desktop.emplace("4");
+        }
+        TRzURLLabel label(nullptr);
+        label.SetURL(c.url);
+        std::vector<std::string> told;
+        label.OnOpenFailed = [&told](const std::string& target) { told.push_back(target); };
+        label.Click();
+        if (!c.refusedAtOnce) {
+            EXPECT_TRUE(PumpMessagesUntil([&] { return !told.empty() || !offered.empty(); }));
+        }
+        EXPECT_TRUE(HandleQueuedMessages());
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(label.Visited());
+        SetOpenWithHook(nullptr);
+        SetUp();
+        DesktopTakes = true;
     }
 }
 
