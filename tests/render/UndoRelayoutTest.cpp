@@ -340,6 +340,19 @@ const EditCase EditCases[] = {
          test.Cursor(2, UndoRelayoutTest::Rhythm);
          UndoRelayoutTest::Cut(1, 3);
      }},
+    // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
+    // on a line yet.
+    {"BarAndTrackAdded",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(3, UndoRelayoutTest::Lead);
+         test.Protocol([](cPartition& score) {
+             score.InitTrack(score.InsertTrackAfter(score.LastTrack()), false);
+             score.InitBarHeader(score.InsertBarBefore(score.FirstBar));
+             score.SetCursorBar(4);
+             Affichage->CountVisibleTracks();
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+     }},
     // The view is narrowed after the edit: the state given back was taken at the old width.
     {"ViewNarrowedAfterTheEdit",
      [](UndoRelayoutTest& test) {
