@@ -524,6 +524,8 @@ TEST_F(AutoBackupTest, TheJobSharesTheRingsStateAndItsBars)
 // the cells where they went, and the file holds the score as it was.
 TEST_F(AutoBackupTest, TheWriterFindsTheCellsTheWindowReadSinceTheJob)
 {
+    // The ring's own backups, which the undo below would ask for, write the same file.
+    Config->AutoBackupEvery = 100;
     SaveSongs();
     StartFrom(TOrigin::Opened406);
     EditFret(7);
