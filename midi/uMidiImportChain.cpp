@@ -408,9 +408,9 @@ constexpr int StraightEighths = 2;
 // triplets or straight eighths, whichever their offbeats lie nearer. Elsewhere a quarter takes a
 // tuplet's steps when they explain its note starts together: every one lies on them nearly exactly,
 // several on steps the chosen steps do not have, and they lie nearer its steps than the chosen ones;
-// a tuplet of 5 or more, on average, nearer than the chosen ones moved all by one amount, too, which
-// is the player's offset and no tuplet. A triplet counts the starts of a quarter beside it that is a
-// triplet by its own starts, and is nearer where that one is. Of such tuplets the coarsest is the reading. So
+// a tuplet of 5 or more nearer than the chosen ones moved all by one amount, too, which is the
+// player's offset and no tuplet. A triplet counts the starts of a quarter beside it that is a triplet
+// by its own starts, and is nearer where that one is. Of such tuplets the coarsest is the reading. So
 // one note played early or late, or a whole track, goes to the nearest chosen step.
 class TGridMap
 {
@@ -579,7 +579,7 @@ private:
         return found == divisions_.end() ? 0 : found->second;
     }
 
-    // Whether the tuplet is the reading of the quarter between the quarters beside it (nil where none
+    // Whether the tuplet is the reading of the quarter between the quarters beside it (null where none
     // adjoins it): a triplet counts the starts of one that is a triplet by its own, and is nearer
     // where that one is and the file did not put the quarter's starts on the chosen steps exactly.
     static bool IsTuplet(const TFit& fit, const TQuarter* before, const TQuarter* after)
@@ -613,24 +613,26 @@ private:
     }
 
     // How far the offsets lie from the chosen steps all moved by one amount, the farthest and on
-    // average, each for the amount that brings them nearest: an amount that puts one of the offsets on
-    // a step.
+    // average, each for the amount that brings them nearest. The farthest is least with the steps
+    // in the middle of the widest gap between the offsets' places within a step, taken on a circle;
+    // the average, with a step on one of the offsets.
     std::pair<double, double> OffsetErrors(const std::vector<double>& offsets) const
     {
-        double largest = std::numeric_limits<double>::infinity();
-        double mean = largest;
-        for (const double shift : offsets) {
-            double farthest = 0;
+        std::vector<double> within;
+        for (const double offset : offsets)
+            within.push_back(offset - std::floor(offset / position_) * position_);
+        std::sort(within.begin(), within.end());
+        double widest = within.front() + position_ - within.back();
+        for (std::size_t i = 1; i < within.size(); ++i)
+            widest = std::max(widest, within[i] - within[i - 1]);
+        double mean = std::numeric_limits<double>::infinity();
+        for (const double shift : within) {
             double sum = 0;
-            for (const double offset : offsets) {
-                const double within = std::abs(std::remainder(offset - shift, position_));
-                farthest = std::max(farthest, within);
-                sum += within;
-            }
-            largest = std::min(largest, farthest);
-            mean = std::min(mean, sum / double(offsets.size()));
+            for (const double place : within)
+                sum += std::abs(std::remainder(place - shift, position_));
+            mean = std::min(mean, sum / double(within.size()));
         }
-        return {largest, mean};
+        return {(position_ - widest) / 2, mean};
     }
 
     // The step nearest the time in a quarter of the given length: a multiple of step, or its end.
