@@ -260,10 +260,12 @@ private:
 };
 
 // Notes that start within a sixteenth of the first, each within a thirty-second of the one before, and
-// then sound together are one strummed chord: each is still held when the next starts, and all of them
-// sound on together for at least as long as they took to start. The notes of an arpeggio let ring come
-// a note value apart, a sixteenth or nearly even when rushed, so that they stay notes of their own;
-// notes released as the next one starts are a run, even where a legato player overlaps them a little.
+// then sound together are one strummed chord: each is still held when the next starts, and the first
+// two sound on together for at least as long as the second took to start, where a third note finds
+// them all still sounding. The notes of an arpeggio let ring come a note value apart, a sixteenth or
+// nearly even when rushed, so that they stay notes of their own; notes released as the next one
+// starts are a run, even where a legato player overlaps them a little. A short strum let go as the
+// next is played is still a strum.
 constexpr double StrumSpan = TicksPerQuarter / 4.0;
 constexpr double StrumStep = TicksPerQuarter / 8.0;
 // A slow strum spreads its notes over up to an eighth, crossing the strings one way in pitch, rising
@@ -271,8 +273,7 @@ constexpr double StrumStep = TicksPerQuarter / 8.0;
 constexpr double SlowStrumSpan = TicksPerQuarter / 2.0;
 // A strum of two notes or more crossing the strings one way keeps a last string that comes late: more
 // than a thirty-second after the one before it within the strum's sixteenth, or past the slow strum's
-// eighth within a thirty-second of the one before it, all of them sounding on together for a sixteenth
-// at least. That note ends the strum.
+// eighth within a thirty-second of the one before it. That note ends the strum.
 
 // Whether the notes of a strum, one beat of the chain after another, go one way in pitch: each beat
 // wholly above the one before, or each wholly below it.
@@ -743,9 +744,9 @@ void JoinStrums(TChain& chain, TGridMap& grids, int stringCount, int& leftOut)
                 spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks);
             const bool lateString =
                 next - strumStart >= 2 && oneWay && (closeBehind || spread < StrumSpan - SameTicks);
-            const double ringing = closeBehind && withinSpan ? spread : StrumSpan;
+            const bool second = next - strumStart == 1;
             if (!((closeBehind && withinSpan) || lateString) || held <= start + SameTicks ||
-                together - start < ringing - SameTicks)
+                (second && together - start < spread - SameTicks))
                 break;
             MergeInto(beat, chain[next], start - first, stringCount, leftOut);
             held = together;
