@@ -260,10 +260,12 @@ private:
 };
 
 // Notes that start within a sixteenth of the first, each within a thirty-second of the one before, and
-// then sound together are one strummed chord: each is still held when the next starts, and all of them
-// sound on together for at least as long as they took to start. The notes of an arpeggio let ring come
-// a note value apart, a sixteenth or nearly even when rushed, so that they stay notes of their own;
-// notes released as the next one starts are a run, even where a legato player overlaps them a little.
+// then sound together are one strummed chord: each is still held when the next starts, and the first
+// two sound on together for at least as long as the second took to start, where a third note finds
+// them all still sounding. The notes of an arpeggio let ring come a note value apart, a sixteenth or
+// nearly even when rushed, so that they stay notes of their own; notes released as the next one
+// starts are a run, even where a legato player overlaps them a little. A short strum let go as the
+// next is played is still a strum.
 constexpr double StrumSpan = TicksPerQuarter / 4.0;
 constexpr double StrumStep = TicksPerQuarter / 8.0;
 // A slow strum spreads its notes over up to an eighth, crossing the strings one way in pitch, rising
@@ -271,8 +273,7 @@ constexpr double StrumStep = TicksPerQuarter / 8.0;
 constexpr double SlowStrumSpan = TicksPerQuarter / 2.0;
 // A strum of two notes or more crossing the strings one way keeps a last string that comes late: more
 // than a thirty-second after the one before it within the strum's sixteenth, or past the slow strum's
-// eighth within a thirty-second of the one before it, all of them sounding on together for a sixteenth
-// at least. That note ends the strum.
+// eighth within a thirty-second of the one before it. That note ends the strum.
 
 // Whether the notes of a strum, one beat of the chain after another, go one way in pitch: each beat
 // wholly above the one before, or each wholly below it.
@@ -408,9 +409,9 @@ constexpr int StraightEighths = 2;
 // triplets or straight eighths, whichever their offbeats lie nearer. Elsewhere a quarter takes a
 // tuplet's steps when they explain its note starts together: every one lies on them nearly exactly,
 // several on steps the chosen steps do not have, and they lie nearer its steps than the chosen ones;
-// a tuplet of 5 or more, on average, nearer than the chosen ones moved all by one amount, too, which
-// is the player's offset and no tuplet. A triplet counts the starts of a quarter beside it that is a
-// triplet by its own starts, and is nearer where that one is. Of such tuplets the coarsest is the reading. So
+// a tuplet of 5 or more nearer than the chosen ones moved all by one amount, too, which is the
+// player's offset and no tuplet. A triplet counts the starts of a quarter beside it that is a triplet
+// by its own starts, and is nearer where that one is. Of such tuplets the coarsest is the reading. So
 // one note played early or late, or a whole track, goes to the nearest chosen step.
 class TGridMap
 {
@@ -579,7 +580,7 @@ private:
         return found == divisions_.end() ? 0 : found->second;
     }
 
-    // Whether the tuplet is the reading of the quarter between the quarters beside it (nil where none
+    // Whether the tuplet is the reading of the quarter between the quarters beside it (null where none
     // adjoins it): a triplet counts the starts of one that is a triplet by its own, and is nearer
     // where that one is and the file did not put the quarter's starts on the chosen steps exactly.
     static bool IsTuplet(const TFit& fit, const TQuarter* before, const TQuarter* after)
@@ -613,24 +614,26 @@ private:
     }
 
     // How far the offsets lie from the chosen steps all moved by one amount, the farthest and on
-    // average, each for the amount that brings them nearest: an amount that puts one of the offsets on
-    // a step.
+    // average, each for the amount that brings them nearest. The farthest is least with the steps
+    // in the middle of the widest gap between the offsets' places within a step, taken on a circle;
+    // the average, with a step on one of the offsets.
     std::pair<double, double> OffsetErrors(const std::vector<double>& offsets) const
     {
-        double largest = std::numeric_limits<double>::infinity();
-        double mean = largest;
-        for (const double shift : offsets) {
-            double farthest = 0;
+        std::vector<double> within;
+        for (const double offset : offsets)
+            within.push_back(offset - std::floor(offset / position_) * position_);
+        std::sort(within.begin(), within.end());
+        double widest = within.front() + position_ - within.back();
+        for (std::size_t i = 1; i < within.size(); ++i)
+            widest = std::max(widest, within[i] - within[i - 1]);
+        double mean = std::numeric_limits<double>::infinity();
+        for (const double shift : within) {
             double sum = 0;
-            for (const double offset : offsets) {
-                const double within = std::abs(std::remainder(offset - shift, position_));
-                farthest = std::max(farthest, within);
-                sum += within;
-            }
-            largest = std::min(largest, farthest);
-            mean = std::min(mean, sum / double(offsets.size()));
+            for (const double place : within)
+                sum += std::abs(std::remainder(place - shift, position_));
+            mean = std::min(mean, sum / double(within.size()));
         }
-        return {largest, mean};
+        return {(position_ - widest) / 2, mean};
     }
 
     // The step nearest the time in a quarter of the given length: a multiple of step, or its end.
@@ -741,9 +744,9 @@ void JoinStrums(TChain& chain, TGridMap& grids, int stringCount, int& leftOut)
                 spread < StrumSpan - SameTicks || (oneWay && spread < SlowStrumSpan - SameTicks);
             const bool lateString =
                 next - strumStart >= 2 && oneWay && (closeBehind || spread < StrumSpan - SameTicks);
-            const double ringing = closeBehind && withinSpan ? spread : StrumSpan;
+            const bool second = next - strumStart == 1;
             if (!((closeBehind && withinSpan) || lateString) || held <= start + SameTicks ||
-                together - start < ringing - SameTicks)
+                (second && together - start < spread - SameTicks))
                 break;
             MergeInto(beat, chain[next], start - first, stringCount, leftOut);
             held = together;

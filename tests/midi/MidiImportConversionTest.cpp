@@ -1256,6 +1256,44 @@ TEST_F(MidiImportConversionTest, AStrumWithOneLateStringStaysOneChord)
     }
 }
 
+// Down-strums on the beats of bar 2 and up-strums between them, started 80 to 100 ticks before the
+// next beat, six strings 10 ticks apart, each let go as the next strum starts: each strum is one
+// chord, a down-strum on its beat and an up-strum on the chosen step nearest its first note, and no
+// tuplet comes of up-strums early quarter after quarter, at every resolution.
+TEST_F(MidiImportConversionTest, UpStrumsPlayedEarlyTakeNoTuplet)
+{
+    MakeDrumTrack();
+    for (const uint32_t resolution : {96u, 480u, 960u}) {
+        for (int early = 80; early <= 100; early += 10) {
+            std::vector<int> firsts;
+            for (int beat = 0; beat < 4; ++beat) {
+                firsts.push_back(1920 + 480 * beat);
+                firsts.push_back(1920 + 480 * beat + 480 - early);
+            }
+            std::vector<std::pair<uint32_t, std::vector<uint8_t>>> timed;
+            for (std::size_t k = 0; k < firsts.size(); ++k) {
+                for (int s = 0; s < 6 && k > 0; ++s)
+                    timed.push_back({uint32_t(firsts[k]), {0x80, uint8_t(40 + 6 * (k - 1) + s), 0}});
+                // Down from the low string, up from the high one.
+                for (int s = 0; s < 6; ++s)
+                    timed.push_back({uint32_t(firsts[k] + 10 * s),
+                                     {0x90, uint8_t(40 + 6 * k + (k % 2 ? 5 - s : s)), 100}});
+            }
+            for (int s = 0; s < 6; ++s)
+                timed.push_back({4320, {0x80, uint8_t(82 + s), 0}});
+            std::stable_sort(timed.begin(), timed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            Convert(SmfBytes(1, int(resolution), {AtResolution(timed, resolution)}), {{"Guitar"}}, 1);
+            const std::string name = std::to_string(resolution) + " " + std::to_string(early) + ": " + Bars();
+            EXPECT_FALSE(AnyTuplet(Track())) << name;
+            for (int key = 40; key < 88; ++key)
+                EXPECT_EQ(StartOfKey(Track(), key),
+                          NearestStep(firsts[std::size_t(key - 40) / 6], resolution))
+                    << key << " " << name;
+        }
+    }
+}
+
 // Played tuplets in the second quarter between plain quarters: triplets 20 ticks off their steps,
 // quintuplets and sextuplets 10 off, and a triplet and a quintuplet a notation program wrote to the
 // tick, stay tuplets at every resolution.
