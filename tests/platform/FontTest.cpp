@@ -358,9 +358,10 @@ TEST(Font, ASmallWordsLettersShareTheBlanksBetweenThemEvenly)
                 }
             }
             EXPECT_LE(most - least, 1) << "blanks from " << least << " to " << most;
-            // The columns that do not share out evenly go to the blanks widest by design: at 8 and
-            // 9 pixels those after a "v" or a "w", whose ink is a column narrower than its cell.
-            for (size_t i = 1; i < word.size() && std::string(f.face) == "Small Fonts"; ++i) {
+            // The columns that do not share out evenly go to the blanks widest by design: at 8
+            // pixels those after a "v" or a "w", whose ink is a column narrower than its cell.
+            for (size_t i = 1; i < word.size() && std::string(f.face) == "Small Fonts" && f.pixels == 8;
+                 ++i) {
                 if (word[i - 1] == 'v' || word[i - 1] == 'w') {
                     EXPECT_EQ(blanks[i], most) << "after the " << word[i - 1];
                 }

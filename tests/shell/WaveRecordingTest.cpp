@@ -293,7 +293,11 @@ TEST_F(WaveRecordingTest, TheSetUpOpensOnTheSynthesizerOutputWhenNoSourceIsKept)
 TEST_F(WaveRecordingTest, TheSetUpsHiddenTrialRecordsTwoSecondsPlaysThemAndUnmutesTheSpeakers)
 {
     TFakeWaveOut speakers;
+    // The speakers are muted: the mute box shows them so.
+    Values& mute = typical.mixer.ValuesOf(0, TTypicalMixer::MuteId);
+    mute = {1};
     TFWaveExportSetup setup(nullptr);
+    EXPECT_TRUE(setup.cbMute->Checked());
     std::set<const TControl*> shown;
     for (int i = 0; i < setup.ControlCount(); ++i)
         if (setup.Controls(i)->Visible())
@@ -315,8 +319,6 @@ TEST_F(WaveRecordingTest, TheSetUpsHiddenTrialRecordsTwoSecondsPlaysThemAndUnmut
 
     // The program makes its temporary folder as it starts.
     std::filesystem::create_directories(TempFilesFolder());
-    Values& mute = typical.mixer.ValuesOf(0, TTypicalMixer::MuteId);
-    mute = {1};
     setup.BT_Test->Click();
     EXPECT_TRUE(Recording());
     AdvanceTimers(1999);
