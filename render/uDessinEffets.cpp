@@ -714,9 +714,11 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
     const int f = ParamEcran.FirstStringY;
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
+    // The "tr" stands where the beat's technique row puts it, after the row's texts.
+    const int left = RowOf(canvas, cell, beat).Labels[tlTrill].Left;
     SelectTrillMarkFont(canvas, colour);
     canvas.Brush().SetStyle(bsClear);
-    TextCentredOn(canvas, beat.ScreenX, f - TrillMarkAbove, TrillMark);
+    canvas.TextOut(beat.ScreenX + left, f - TrillMarkAbove, TrillMark);
     static const std::vector<TPixelRun> unit{P(0, 0), P(1, 1),  P(2, 1), P(2, 0),  P(3, 1),
                                              P(3, 0), P(3, -1), P(4, 0), P(4, -1), P(5, -1)};
     const TWavePlace place = PlaceWave(canvas, cell, beat, TrillWave);
@@ -1101,7 +1103,7 @@ void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
 }
 
 // Pure red whatever the bar: the mark stands out from the notes it sits on.
-void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAccord& beat)
+void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat)
 {
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
@@ -1113,10 +1115,7 @@ void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& /*cell*/, const cAc
     // same height, and the mark ends a blank column before it.
     int right = beat.ScreenX + 2;
     if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.TrillFret >= 0; })) {
-        const TFont font = canvas.Font();
-        SelectTrillMarkFont(canvas, PureRed);
-        right = std::min(right, beat.ScreenX - Rnd(canvas.TextWidth(TrillMark) / 2.0) - 1);
-        canvas.Font().Assign(font);
+        right = std::min(right, beat.ScreenX + RowOf(canvas, cell, beat).Labels[tlTrill].Left - 1);
     }
     canvas.Rectangle(right - 4, ParamEcran.FirstStringY - TrillMarkAbove - 1, right,
                      ParamEcran.FirstStringY - TrillMarkAbove + 3);

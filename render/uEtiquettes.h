@@ -122,14 +122,15 @@ int LabelLeftClearOf(const std::vector<TRect>& texts, int centred, int top, TSiz
 // fonts, that spares the measuring for most beats.
 bool CarriesLabels(const cAccord& beat, bool effectsShown);
 
-// The labels of the technique row, left to right: a trill's "tr" first, drawn by the trill's painter in
-// its own font, then the texts the bar painter draws in the technique font.
+// The labels of the technique row, left to right: the texts the bar painter draws in the technique
+// font, then a trill's "tr", drawn by the trill's painter in its own font, which its wave follows: a
+// text between the "tr" and its wave stood on the trill's line ("tr P.M. ~~").
 enum TTechniqueLabel
 {
-    tlTrill,
     tlTapSlapPop,
     tlPalmMute,
     tlTechnique,
+    tlTrill,
     TechniqueLabelCount
 };
 
@@ -175,8 +176,8 @@ TTechniqueRow TechniqueRow(TCanvas& canvas, const cMesurePiste& cell, const cAcc
 // The waves of a trill, a vibrato and a wide vibrato stand at the height of the technique row's texts,
 // right of the beat: units of a pixel pattern, as many as the room to the next beat takes less some,
 // two at least. A wave starts at its own column from the beat's x, or a label gap after the texts of
-// the beat's row from the label given on where they reach that far: a trill's wave follows its "tr"
-// and the labels after it, a vibrato's all the labels.
+// the beat's row from the label given on where they reach that far: a trill's wave follows its "tr",
+// the row's last label, a vibrato's all the labels.
 struct TWaveShape
 {
     int Own;
@@ -186,9 +187,9 @@ struct TWaveShape
     int Shorten;     // units fewer than the room to the next beat takes
     TTechniqueLabel After;
 };
-inline constexpr TWaveShape TrillWave{5, 6, 5, 1, 3, tlTapSlapPop};
-inline constexpr TWaveShape VibratoWave{0, 6, 5, 2, 2, tlTrill};
-inline constexpr TWaveShape WideVibratoWave{0, 9, 8, 1, 2, tlTrill};
+inline constexpr TWaveShape TrillWave{5, 6, 5, 1, 3, tlTrill};
+inline constexpr TWaveShape VibratoWave{0, 6, 5, 2, 2, tlTapSlapPop};
+inline constexpr TWaveShape WideVibratoWave{0, 9, 8, 1, 2, tlTapSlapPop};
 int WaveStart(const TTechniqueRow& row, const TWaveShape& wave);
 // Where a wave's two least units end, from the beat's x, the end excluded: the room it needs before
 // the texts of the next beat's row.

@@ -1314,7 +1314,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  NoteEffects(*Play(beat, 6, 0)).PalmMute = 1;
                                  BeatEffects(beat).TapSlapPop = 2;
                              },
-                             PaintTapSlapPop, PaintPalmMute, "S", -3, false, "P.M."}),
+                             PaintTapSlapPop, PaintPalmMute, "S", -3, false, "P.M."},
+                    // The trill's "tr" comes last, its wave after it: between them "P.M." stood on the
+                    // trill's line.
+                    PairCase{"PalmMuteThenTrill",
+                             [](cAccord& beat) {
+                                 cEffets_Note& effects = NoteEffects(*Play(beat, 1, 5));
+                                 effects.PalmMute = 1;
+                                 effects.TrillFret = 7;
+                             },
+                             PaintPalmMute, PaintTrill, "P.M.", 0, true, "tr"}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(LabelSpacingTest, ASingleLabelStaysCentredOnItsBeat)
