@@ -262,12 +262,13 @@ bool TFChgtParam::ValidateInput()
     int tempo = 0;
     if (ReadWholeNumber(J_Tempo->Text(), tempo) && tempo >= 1 && tempo <= MaxTempo)
         return true;
+    const std::string range = NumberRangeText(1, MaxTempo);
     // With the tempo row unchecked the edit is hidden: the refusal alone keeps the dialog open.
     if (!CB_Tempo->Checked()) {
-        ShowInvalidInputMessage();
+        ShowInvalidInputMessage(range);
         return false;
     }
-    return RefuseSelected(J_Tempo);
+    return RefuseSelected(J_Tempo, range);
 }
 
 std::unique_ptr<cTableMixEvent> TFChgtParam::BuildMixEvent() const

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The count typed takes four digits, more than the spin buttons reach; the room for the bars is
+// checked as they are pasted.
+constexpr int MaxTypedCountDigits = 4;
+constexpr int MaxTypedCount = 9999;
+
 template <class Control> Control* Place(TForm* form, const char* caption, int left, int top, int width)
 {
     return AddControl<Control>(form, caption, left, top, width, 17);
@@ -53,7 +58,7 @@ TFMesureColler::TFMesureColler(TComponent* AOwner)
     NbPasting->SetParent(this);
     NbPasting->SetBounds(150, 144, 60, 21);
     NbPasting->SetText("1");
-    NbPasting->SetMaxLength(4);
+    NbPasting->SetMaxLength(MaxTypedCountDigits);
     LibNbFois->SetFocusControl(NbPasting);
     OpAtSel->SetChecked(true);
 
@@ -101,5 +106,5 @@ int TFMesureColler::Mode() const
 bool TFMesureColler::ValidateInput()
 {
     int count = 0;
-    return ReadCount(count) || RefuseSelected(NbPasting);
+    return ReadCount(count) || RefuseSelected(NbPasting, NumberRangeText(1, MaxTypedCount));
 }

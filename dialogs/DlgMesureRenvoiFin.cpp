@@ -39,5 +39,5 @@ bool TFMesureRenvoiFin::ReadRepeatCount(int& count) const
 bool TFMesureRenvoiFin::ValidateInput()
 {
     int count = 0;
-    return ReadRepeatCount(count) || Refuse(Ed_NbRenv);
+    return ReadRepeatCount(count) || Refuse(Ed_NbRenv, NumberRangeText(0, MaxRepeats));
 }

@@ -41,5 +41,5 @@ bool TFMesureRepet::ReadLastPass(int& pass) const
 bool TFMesureRepet::ValidateInput()
 {
     int pass = 0;
-    return ReadLastPass(pass) || RefuseSelected(Ed_NbRepet);
+    return ReadLastPass(pass) || RefuseSelected(Ed_NbRepet, NumberRangeText(1, MaxPass));
 }

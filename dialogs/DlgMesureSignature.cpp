@@ -10,7 +10,14 @@ namespace {
 
 constexpr int MaxNumerator = 32;
 constexpr std::array Denominators{1, 2, 4, 8, 16, 32};
+
 constexpr int SignatureHelpTopic = 1040;
+
+// The numerator in the text, when it is one the dialog takes.
+bool ReadNumerator(const std::string& text, int& numerator)
+{
+    return ReadWholeNumber(text, numerator) && numerator >= 1 && numerator <= MaxNumerator;
+}
 
 TComboBox* SignatureEdit(TForm* form, int left)
 {
@@ -58,8 +65,7 @@ void TFMesureSignature::ShowSignature(int numerator, int denominator)
 
 bool TFMesureSignature::ReadSignature(int& numerator, int& denominator) const
 {
-    return ReadWholeNumber(SignNum->Text(), numerator) && numerator >= 1 && numerator <= MaxNumerator &&
-           ReadWholeNumber(SignDen->Text(), denominator) &&
+    return ReadNumerator(SignNum->Text(), numerator) && ReadWholeNumber(SignDen->Text(), denominator) &&
            std::ranges::find(Denominators, denominator) != Denominators.end();
 }
 
@@ -69,7 +75,9 @@ bool TFMesureSignature::ValidateInput()
     int denominator = 0;
     if (ReadSignature(numerator, denominator))
         return true;
-    Refuse(SignNum);
+    // The numerator takes the focus whichever number was wrong; the message says which.
+    Refuse(SignNum, ReadNumerator(SignNum->Text(), numerator) ? NumberChoiceText(Denominators)
+                                                              : NumberRangeText(1, MaxNumerator));
     SignNum->SelectAll();
     return false;
 }

@@ -59,5 +59,5 @@ bool TFTempo::ReadTempo(int& tempo) const
 bool TFTempo::ValidateInput()
 {
     int tempo = 0;
-    return ReadTempo(tempo) || Refuse(Ed_NbRenv);
+    return ReadTempo(tempo) || Refuse(Ed_NbRenv, NumberRangeText(1, MaxTempo));
 }

@@ -107,6 +107,14 @@ std::string ReversedRangeText(int from, int to)
     return FillTwoPlaceholders(Translate("Dlg-PlageInversee"), std::to_string(from), std::to_string(to));
 }
 
+std::string NumberChoiceText(std::span<const int> choices)
+{
+    std::string list;
+    for (const int choice : choices)
+        list += (list.empty() ? "" : ", ") + std::to_string(choice);
+    return FillPlaceholder(Translate("Dlg-NombreParmi"), list);
+}
+
 void TValidatedForm::PlaceLabelledEdit(TLabel* label, const char* caption, TEdit* edit, int top)
 {
     label->SetParent(this);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 // A control of a dialog, owned and shown by the parent, with its caption and bounds.
@@ -91,9 +92,10 @@ protected:
 };
 
 // What a refused entry should have been: a whole number from lowest to highest; a range whose first
-// number, from, is not after its last, to.
+// number, from, is not after its last, to; one of the numbers given.
 std::string NumberRangeText(int lowest, int highest);
 std::string ReversedRangeText(int from, int to);
+std::string NumberChoiceText(std::span<const int> choices);
 
 // A validated dialog with OK and Cancel side by side near its bottom.
 class TOkCancelForm : public TValidatedForm

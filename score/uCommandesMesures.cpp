@@ -104,30 +104,63 @@ bool AskRange(const cPartition& score, TBarRangeForm& dialog, int& from, int& to
     return dialog.ShowModal() == mrOk && dialog.ReadRange(from, to);
 }
 
-bool CompatibleTracks(const cPiste& a, const cPiste& b)
+// Why the clipboard's bars cannot be pasted, each told by a text of its own but the track count.
+enum class TPasteFault
 {
-    return (a.Drum != 0) == (b.Drum != 0) && a.StringCount == b.StringCount;
+    None,
+    TrackCount,
+    FromDrums,
+    ToDrums,
+    StringCount
+};
+
+// What keeps bars of the clipboard's track from going into the score's track.
+TPasteFault TrackFault(const cPiste& clipboard, const cPiste& target)
+{
+    if ((clipboard.Drum != 0) != (target.Drum != 0)) {
+        return clipboard.Drum != 0 ? TPasteFault::FromDrums : TPasteFault::ToDrums;
+    }
+    return clipboard.StringCount == target.StringCount ? TPasteFault::None : TPasteFault::StringCount;
 }
 
-// Whether the clipboard's tracks can go into the score: a one-track clipboard into the cursor track,
-// an all-tracks clipboard into a score of as many tracks, each compatible with its namesake.
-bool ClipboardFits(const cPartition& score, const cPartition& clipboard)
+// What keeps the clipboard's tracks from going into the score: a one-track clipboard goes into the
+// cursor track, an all-tracks clipboard into a score of as many tracks, each into its namesake.
+TPasteFault ClipboardFault(const cPartition& score, const cPartition& clipboard)
 {
     const int first = clipboard.ClipFirstTrack;
     const int last = clipboard.ClipLastTrack;
     if (first == last) {
-        return CompatibleTracks(*clipboard.Tracks[first], *score.CursorCell->Track);
+        return TrackFault(*clipboard.Tracks[first], *score.CursorCell->Track);
     }
     // Paste copies the bars whole, one cell per track.
     if (last - first + 1 != score.TrackCount) {
-        return false;
+        return TPasteFault::TrackCount;
     }
     for (int i = first; i <= last; ++i) {
-        if (!CompatibleTracks(*clipboard.Tracks[i], *score.Tracks[i])) {
-            return false;
+        if (const TPasteFault fault = TrackFault(*clipboard.Tracks[i], *score.Tracks[i]);
+            fault != TPasteFault::None) {
+            return fault;
         }
     }
-    return true;
+    return TPasteFault::None;
+}
+
+// The refusal of a paste, with the reason where the language file has one.
+std::string PasteFaultText(TPasteFault fault)
+{
+    const std::string refusal = Translate("Gene-ClipboardNotCompatible");
+    switch (fault) {
+    case TPasteFault::None:
+    case TPasteFault::TrackCount:
+        return refusal;
+    case TPasteFault::FromDrums:
+        return refusal + "\n" + Translate("Paste-ImpossibleCollerDepuisPercussions");
+    case TPasteFault::ToDrums:
+        return refusal + "\n" + Translate("Paste-ImpossibleCollerVersPercussions");
+    case TPasteFault::StringCount:
+        return refusal + "\n" + Translate("Paste-CollageImpNbCordesDiff");
+    }
+    return refusal;
 }
 
 // Bars of the clipboard pasted over a target bar: from a one-track clipboard the header's metre, key
@@ -318,8 +351,8 @@ void cPartition::PasteBars()
         return;
     }
     const cPartition& clipboard = *ClipboardScore;
-    if (!ClipboardFits(*this, clipboard)) {
-        ShowErrorMessage(Translate("Gene-ClipboardNotCompatible"));
+    if (const TPasteFault fault = ClipboardFault(*this, clipboard); fault != TPasteFault::None) {
+        ShowErrorMessage(PasteFaultText(fault));
         return;
     }
     const int n = clipboard.ClipLastBar - clipboard.ClipFirstBar + 1;

@@ -53,6 +53,7 @@ constexpr DictionaryEntry DictionaryEntries[] = {
     {"DLG_000", 13, "Dlg-SaisieIncorrecte", 0},
     {"DLG_000", 14, "Dlg-NombreEntre", 2},
     {"DLG_000", 15, "Dlg-PlageInversee", 2},
+    {"DLG_000", 16, "Dlg-NombreParmi", 1},
     {"GENE_000", 7, "Gene-Piste", 0},
     {"GENE_000", 8, "Gene-Percussions", 0},
     {"GENE_000", 9, "Gene-MesureComplete", 0},

@@ -53,9 +53,6 @@ void TRzCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TRzCustomListBox::KeyPress(char& Key)
 {
     const unsigned char typed = static_cast<unsigned char>(Key);
-    // Tab belongs to the focus chain, as the dialog keys of the window system take it first.
-    if (typed == '\t')
-        return;
     if (typed == '\b') {
         if (searchText.empty()) {
             if (beepOnInvalidKey)

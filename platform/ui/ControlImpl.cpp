@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRawFont>
 #include <QRegion>
@@ -38,6 +39,13 @@ char TypedCharacter(const QString& text)
 }
 
 namespace {
+// Whether the widget types Tab into its text instead of moving the focus on.
+bool TakesTabAsText(QWidget& widget)
+{
+    const auto* text = qobject_cast<QPlainTextEdit*>(&widget);
+    return text && !text->isReadOnly() && !text->tabChangesFocus();
+}
+
 // Alt went down and nothing else has happened on the keyboard since: its release asks for the menu.
 bool altAlone = false;
 
@@ -647,6 +655,11 @@ bool TControlImpl::KeyEvent(QKeyEvent& event)
     char typed = TypedCharacter(event.text());
     if (!alive)
         return true;
+    // Tab belongs to the focus chain, as the window system's dialog keys take it before a control sees
+    // it typed: a key filter that refuses every character but digits must not keep the focus. Only a
+    // text that takes Tab as a character of its own sees it.
+    if (typed == '\t' && (shift & (ssAlt | ssCtrl)) == 0 && !TakesTabAsText(*widget))
+        return false;
     if (typed != 0 && !FireKey(form, *windowed, &TWinControl::OnKeyPress, &TWinControl::KeyPress, typed))
         return true;
     // A button has nothing to type into: the letter alone is an accelerator, as Alt with it is.

@@ -176,6 +176,10 @@ void PostKey(TControl& Control, WORD Key, TShiftState Shift, std::initializer_li
     // The keypad's keys type their digit or sign, which is the toolkit's key for them.
     if (!(Shift & (ssAlt | ssCtrl)) && IsKeypadKey(Key))
         text = QChar(QtKeyFromVirtualKey(Key));
+    // Tab types its character, as the window system gives it; Shift+Tab is the left tab, which types
+    // none.
+    if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl | ssShift)))
+        text = QChar('\t');
     Qt::KeyboardModifiers modifiers = Modifiers(Shift);
     modifiers.setFlag(Qt::KeypadModifier, IsKeypadKey(Key));
     for (QEvent::Type type : Types)

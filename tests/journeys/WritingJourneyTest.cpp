@@ -3,9 +3,11 @@
 #include "midi/uMidi.h"
 #include "platform/os/Paths.h"
 #include "render/uAffichage.h"
+#include "score/Variables.h"
 #include "score/uAccord.h"
 #include "score/uDiagramme.h"
 #include "score/uEffets_Note.h"
+#include "score/uFichierFST.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
@@ -199,6 +201,52 @@ TEST_F(WritingJourney, TheUndoOfACutOfTheFirstBarLaysItOutWhole)
     Affichage->RelayoutTrack(Score().FirstTrack);
     EXPECT_EQ(restored, beatsAt());
     EXPECT_EQ(bar.LineNumber, 1);
+}
+
+// The bars the clipboard file holds, as "first-last", or "none" when there is no clipboard file.
+std::string BarsOnTheClipboard()
+{
+    if (!ReadClipboardFile())
+        return "none";
+    return std::to_string(ClipboardScore->ClipFirstBar) + "-" + std::to_string(ClipboardScore->ClipLastBar);
+}
+
+// Copy bars filled by the keys alone: digits into its number fields, Tab and Shift+Tab between them,
+// Return for OK; Escape leaves it without copying.
+TEST_F(WritingJourney, CopyBarsIsFilledByKeysAlone)
+{
+    Start();
+    ExpectDialog("MIDI Setup");
+    EscapeDialog();
+    // Two bars inserted make three.
+    Press("Ctrl+Insert");
+    Press("Ctrl+Insert");
+    ASSERT_TRUE(Go());
+    ASSERT_EQ(Score().BarCount, 3);
+
+    // The first field's number is selected as the dialog opens, the other's as Tab or Shift+Tab
+    // reaches it: each digit typed replaces it.
+    Press("Ctrl+C");
+    ExpectDialog("Copy bars");
+    Type("2");
+    Press("Tab");
+    Type("3");
+    Press("Shift+Tab");
+    Type("1");
+    Press("Return");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(BarsOnTheClipboard(), "1-3");
+
+    Press("Ctrl+C");
+    ExpectDialog("Copy bars");
+    Type("2");
+    Press("Tab");
+    Type("2");
+    Press("Escape");
+    ExpectNoDialog();
+    ASSERT_TRUE(Go());
+    EXPECT_EQ(BarsOnTheClipboard(), "1-3");
 }
 
 } // namespace

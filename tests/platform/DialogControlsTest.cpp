@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/platform/PumpMessages.h"
 #include "tests/support/PlaceControl.h"
 
 #include <gtest/gtest.h>
@@ -575,6 +576,44 @@ TEST_F(DialogControls, AnEditsKeyFilterSwallowsTheCharactersItRefuses)
     Type(form, "1a2-34");
     EXPECT_EQ(edit->Text(), "123");
     EXPECT_EQ(changes, 3);
+}
+
+// Tab and Shift+Tab move the focus on and back from edits whose filters refuse every key but digits,
+// or every key; Return and Escape reach the default and cancel buttons from them; a memo types Tab.
+TEST_F(DialogControls, NavigationKeysLeaveEditsWhoseKeyFiltersRefuseThem)
+{
+    auto* digits = PlaceControl<TEdit>(form, 10, 10, 60, 21);
+    auto* none = PlaceControl<TEdit>(form, 10, 40, 60, 21);
+    auto* memo = PlaceControl<TMemo>(form, 10, 70, 120, 60);
+    auto* ok = PlaceControl<TButton>(form, 200, 10, 75, 25);
+    auto* cancel = PlaceControl<TButton>(form, 200, 40, 75, 25);
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    std::string pressed;
+    ok->OnClick = [&](TObject*) { pressed += "ok "; };
+    cancel->OnClick = [&](TObject*) { pressed += "cancel "; };
+    digits->OnKeyPress = [](TObject*, char& key) {
+        if ((key < '0' || key > '9') && key != '\b')
+            key = 0;
+    };
+    none->OnKeyPress = [](TObject*, char& key) { key = 0; };
+    digits->SetFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return digits->Focused(); }));
+
+    Type(form, "1\t");
+    EXPECT_TRUE(none->Focused());
+    SimulateKey(form, '\t', ssShift);
+    EXPECT_TRUE(digits->Focused());
+    // Its number selected as the focus came back, the digit replaces it.
+    Type(form, "2\r\x1b");
+    EXPECT_EQ(digits->Text(), "2");
+    EXPECT_EQ(none->Text(), "");
+    EXPECT_EQ(pressed, "ok cancel ");
+    Type(form, "\t\t");
+    EXPECT_TRUE(memo->Focused());
+    Type(form, "a\tb");
+    EXPECT_TRUE(memo->Focused());
+    EXPECT_EQ(memo->Text(), "a\tb");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "dialogs/DlgTempo.h"
 #include "dialogs/DlgText.h"
 #include "render/uDiagramme2.h"
+#include "shell/DlgMyMsg.h"
 #include "shell/uConfig.h"
+#include "tests/support/Translations.h"
 #include "tools/DlgDiagramme.h"
 
 #include <optional>
@@ -292,6 +294,8 @@ TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedO
     } cases[] = {{"1", true, true},    {"999", true, true}, {"0", true, false},
                  {"-5", true, false},  {"", true, false},   {"12a", true, false},
                  {"-5", false, false}, {"", false, false},  {"140", false, true}};
+    SetTranslation("Dlg-SaisieIncorrecte", "invalid");
+    SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Typed) + (c.RowChecked ? " checked" : " unchecked"));
         Beat().MixEvent().reset();
@@ -301,7 +305,8 @@ TEST_F(AttachmentCommandsTest, MixTempoMustBeFromOneTo999WhetherItsRowIsCheckedO
         SetModalResponder([&](TForm& form) {
             auto* dialog = dynamic_cast<TFChgtParam*>(&form);
             if (!dialog) {
-                ++refusals; // the invalid-input message
+                ++refusals; // the invalid-input message, which says the range whether the row shows or not
+                EXPECT_EQ(dynamic_cast<TFMyMsg&>(form).Texte->Caption(), "invalid\na number from 1 to 999");
                 return mrOk;
             }
             tempoEdit = dialog->J_Tempo;

@@ -27,9 +27,11 @@ protected:
     {
         EntryFixture::SetUp();
         ForceDirectories(Folder.File("tmp"));
-        for (const char* key : {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
-                                "MidiExp-EcritureFichierImpossibleEnregAb", "Dlg-SaisieIncorrecte",
-                                "Fichier-DossierIntrouvable"}) {
+        for (const char* key :
+             {"Gene-MaxMesures", "Gene-EmptyClipboard", "Gene-ClipboardNotCompatible",
+              "Paste-ImpossibleCollerDepuisPercussions", "Paste-ImpossibleCollerVersPercussions",
+              "Paste-CollageImpNbCordesDiff", "MidiExp-EcritureFichierImpossibleEnregAb",
+              "Dlg-SaisieIncorrecte", "Fichier-DossierIntrouvable"}) {
             SetTranslation(key, key);
         }
         SetModalResponder([this](TForm& form) {
@@ -241,7 +243,75 @@ TEST_F(BarCommandsTest, OneTrackCopyKeepsTheCursorTrackAndRefusesOtherKindsOfTra
         ExpectNoChange([&] { Score().PasteBars(); });
         EXPECT_EQ(DialogsShown, 0);
     }
-    EXPECT_EQ(Messages, (std::vector<std::string>(2, "Gene-ClipboardNotCompatible")));
+    EXPECT_EQ(Messages,
+              (std::vector<std::string>{"Gene-ClipboardNotCompatible\nPaste-ImpossibleCollerVersPercussions",
+                                        "Gene-ClipboardNotCompatible\nPaste-CollageImpNbCordesDiff"}));
+}
+
+// A refused paste says why the tracks do not fit, from one track or from all of them; a score of
+// another track count has no reason of its own.
+TEST_F(BarCommandsTest, ARefusedPasteSaysWhyTheTracksDoNotFit)
+{
+    struct Case
+    {
+        const char* Name;
+        int CopiedTrack; // 0: all tracks
+        int CursorTrack;
+        // Made of the score's tracks after the copy: drum tracks, and a string count of a track.
+        std::vector<int> DrumTracks;
+        int SevenStrings;
+        std::string Said;
+    };
+    const Case cases[] = {
+        {"guitar bars into a drum track",
+         1,
+         2,
+         {2},
+         0,
+         "Gene-ClipboardNotCompatible\nPaste-ImpossibleCollerVersPercussions"},
+        {"drum bars into a guitar track",
+         2,
+         1,
+         {},
+         0,
+         "Gene-ClipboardNotCompatible\nPaste-ImpossibleCollerDepuisPercussions"},
+        {"six strings into seven", 1, 1, {}, 1, "Gene-ClipboardNotCompatible\nPaste-CollageImpNbCordesDiff"},
+        {"all tracks, the second now a drum track",
+         0,
+         1,
+         {2},
+         0,
+         "Gene-ClipboardNotCompatible\nPaste-ImpossibleCollerVersPercussions"},
+        {"all tracks, the first now seven strings",
+         0,
+         1,
+         {},
+         1,
+         "Gene-ClipboardNotCompatible\nPaste-CollageImpNbCordesDiff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeScore(2, 2);
+        if (c.CopiedTrack == 2) {
+            Score().Tracks[2]->Drum = 1;
+        }
+        PlaceCursor(1, c.CopiedTrack == 0 ? 1 : c.CopiedTrack, 1);
+        Answer = Range(1, 2, c.CopiedTrack == 0);
+        Score().CopyBars();
+        Score().Tracks[2]->Drum = 0;
+        for (int track : c.DrumTracks) {
+            Score().Tracks[track]->Drum = 1;
+        }
+        if (c.SevenStrings > 0) {
+            Score().Tracks[c.SevenStrings]->StringCount = 7;
+        }
+        PlaceCursor(1, c.CursorTrack, 1);
+        Messages.clear();
+        DialogsShown = 0;
+        ExpectNoChange([&] { Score().PasteBars(); });
+        EXPECT_EQ(DialogsShown, 0);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
+    }
 }
 
 TEST_F(BarCommandsTest, AllTracksPasteIntoAScoreOfOtherTrackCountIsRefused)
@@ -646,13 +716,17 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
         const char* Name;
         void (cPartition::*Command)();
         std::function<void(TForm&)> Spoil;
+        const char* Said;
     };
     const Case cases[] = {
         {"numerator 33", &cPartition::EditTimeSignature,
-         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetText("33"); }},
+         [](TForm& form) { dynamic_cast<TFMesureSignature&>(form).SignNum->SetText("33"); },
+         "Dlg-SaisieIncorrecte\na number from 1 to 32"},
         {"last pass 0", &cPartition::EditAlternateEnding,
-         [](TForm& form) { dynamic_cast<TFMesureRepet&>(form).Ed_NbRepet->SetText("0"); }},
+         [](TForm& form) { dynamic_cast<TFMesureRepet&>(form).Ed_NbRepet->SetText("0"); },
+         "Dlg-SaisieIncorrecte\na number from 1 to 99"},
     };
+    SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
     MakeScore(2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -663,7 +737,7 @@ TEST_F(BarCommandsTest, OkOnARefusedEntryKeepsTheDialogOpenAndChangesNothing)
             return form.ModalResult();
         };
         ExpectNoChange([&] { (Score().*c.Command)(); });
-        EXPECT_EQ(Messages, (std::vector<std::string>{"Dlg-SaisieIncorrecte"}));
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
     }
 }
 
@@ -699,6 +773,30 @@ TEST_F(BarCommandsTest, ARefusedBarRangeSaysWhatIsWrongWithIt)
         Score().CopyBars();
         EXPECT_TRUE(refused);
         EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
+    }
+}
+
+// A refused paste count says the counts that can be typed; the dialog stays open, the paste waits.
+TEST_F(BarCommandsTest, ARefusedPasteCountSaysTheCountsItTakes)
+{
+    SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
+    MakeScore(2, 1);
+    Answer = Range(1, 1);
+    Score().CopyBars();
+    for (const char* typed : {"0", "", "2x"}) {
+        SCOPED_TRACE(typed);
+        Messages.clear();
+        bool refused = false;
+        Answer = [&](TForm& form) {
+            auto& dialog = dynamic_cast<TFMesureColler&>(form);
+            dialog.NbPasting->SetText(typed);
+            dialog.BT_Oui->Click();
+            refused = dialog.CanCloseFlag == 0;
+            return mrNo;
+        };
+        Score().PasteBars();
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Dlg-SaisieIncorrecte\na number from 1 to 9999"});
     }
 }
 

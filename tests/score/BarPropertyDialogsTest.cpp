@@ -7,6 +7,8 @@
 #include "dialogs/DlgTempo.h"
 #include "dialogs/DlgText.h"
 #include "platform/ui/Forms.h"
+#include "shell/DlgMyMsg.h"
+#include "tests/support/Translations.h"
 
 #include <algorithm>
 #include <array>
@@ -19,20 +21,31 @@
 
 namespace {
 
-// Counts the invalid-input messages instead of showing them.
+// Counts the invalid-input messages instead of showing them, and keeps the last one's text.
 class BarPropertyDialogsTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        SetModalResponder([this](TForm&) {
+        SetTranslation("Dlg-SaisieIncorrecte", "invalid");
+        SetTranslation("Dlg-NombreEntre", "a number from #1 to #2");
+        SetTranslation("Dlg-NombreParmi", "one of #1");
+        SetModalResponder([this](TForm& form) {
             ++Refusals;
+            if (const auto* box = dynamic_cast<TFMyMsg*>(&form))
+                Said = box->Texte->Caption();
             return mrOk;
         });
     }
-    void TearDown() override { SetModalResponder({}); }
+    void TearDown() override
+    {
+        SetModalResponder({});
+        for (const char* key : {"Dlg-SaisieIncorrecte", "Dlg-NombreEntre", "Dlg-NombreParmi"})
+            RemoveTranslation(key);
+    }
 
     int Refusals = 0;
+    std::string Said;
 };
 
 struct EntryCase
@@ -40,6 +53,8 @@ struct EntryCase
     const char* Name;
     std::function<std::unique_ptr<TValidatedForm>()> Fill;
     bool Taken;
+    // The refusal's text; empty for an entry taken.
+    const char* Said = "";
 };
 
 // A new dialog with text typed into one or two of its fields.
@@ -77,34 +92,42 @@ auto Tempo(const char* typed)
 
 TEST_F(BarPropertyDialogsTest, OkTakesOrRefusesTheEntry)
 {
+    const char* numerators = "invalid\na number from 1 to 32";
+    const char* denominators = "invalid\none of 1, 2, 4, 8, 16, 32";
+    const char* repeats = "invalid\na number from 0 to 99";
+    const char* passes = "invalid\na number from 1 to 99";
+    const char* tempos = "invalid\na number from 1 to 400";
     const EntryCase cases[] = {
-        {"signature 33/4", Signature("33", "4"), false},
-        {"signature 0/4", Signature("0", "4"), false},
-        {"signature 4/3", Signature("4", "3"), false},
+        {"signature 33/4", Signature("33", "4"), false, numerators},
+        {"signature 0/4", Signature("0", "4"), false, numerators},
+        {"signature 4/3", Signature("4", "3"), false, denominators},
         {"signature 32/32", Signature("32", "32"), true},
         {"signature 1/1", Signature("1", "1"), true},
         {"signature 4/4", Signature("4", "4"), true},
-        {"signature typed as words", Signature("four", "4"), false},
-        {"signature without a denominator", Signature("4", ""), false},
+        {"signature typed as words", Signature("four", "4"), false, numerators},
+        {"signature without a denominator", Signature("4", ""), false, denominators},
         {"repeat count 0", RepeatCount("0"), true},
-        {"repeat count empty", RepeatCount(""), false},
-        {"repeat count pasted text", RepeatCount("3x"), false},
-        {"last pass 0", LastPass("2", "0"), false},
-        {"last pass empty", LastPass("2", ""), false},
+        {"repeat count empty", RepeatCount(""), false, repeats},
+        {"repeat count pasted text", RepeatCount("3x"), false, repeats},
+        {"last pass 0", LastPass("2", "0"), false, passes},
+        {"last pass empty", LastPass("2", ""), false, passes},
         {"last pass below the first", LastPass("3", "2"), true},
-        {"last pass not a number", LastPass("1", "+"), false},
-        {"tempo 401", Tempo("401"), false},
-        {"tempo 0", Tempo("0"), false},
+        {"last pass not a number", LastPass("1", "+"), false, passes},
+        {"tempo 401", Tempo("401"), false, tempos},
+        {"tempo 999", Tempo("999"), false, tempos},
+        {"tempo 0", Tempo("0"), false, tempos},
         {"tempo 400", Tempo("400"), true},
         {"tempo 1", Tempo("1"), true},
-        {"tempo pasted text", Tempo("12a"), false},
+        {"tempo pasted text", Tempo("12a"), false, tempos},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Refusals = 0;
+        Said.clear();
         const std::unique_ptr<TValidatedForm> dialog = c.Fill();
         EXPECT_EQ(dialog->ValidateInput(), c.Taken);
         EXPECT_EQ(Refusals, c.Taken ? 0 : 1);
+        EXPECT_EQ(Said, c.Said);
     }
 }
 

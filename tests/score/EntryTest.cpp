@@ -475,6 +475,33 @@ TEST_F(EntryTest, NoteDurationMarksItsOwnDurationOnlyWhenItDiffers)
     EXPECT_EQ(note.OwnDuration, 0);
 }
 
+// The note's tuplet command on a quarter of a triplet beat: a note in a written tuplet loses it, any
+// other note takes the beat's, also the 4 or 8 that a file may hold, which times the plain value.
+TEST_F(EntryTest, NoteTupletCommandTakesTheBeatsTupletUnlessTheNoteHasAWrittenOne)
+{
+    struct Case
+    {
+        int Before, After, Ticks, OwnDuration;
+    };
+    const Case cases[] = {
+        {1, 3, 320, 0}, {3, 1, 480, 1}, {5, 1, 480, 1}, {4, 3, 320, 0}, {8, 3, 320, 0},
+    };
+    cAccord& beat = BeatAt(1, 1, 2);
+    beat.Tuplet = 3;
+    beat.ComputeTicks();
+    beat.PropagateDuration();
+    cNote& note = beat.NoteAt(1);
+    PlaceCursor(1, 1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Before);
+        note.Tuplet = static_cast<uint8_t>(c.Before);
+        Score().SetDuration(dtNote, dkTuplet, 0);
+        EXPECT_EQ(note.Tuplet, c.After);
+        EXPECT_EQ(note.Ticks, c.Ticks);
+        EXPECT_EQ(note.OwnDuration, c.OwnDuration);
+    }
+}
+
 TEST_F(EntryTest, DynamicGoesToTheWholeBeatWhileDynamicAccordIsChecked)
 {
     PlaceCursor(1, 1, 2, 3);

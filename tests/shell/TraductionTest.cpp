@@ -77,7 +77,7 @@ TEST_F(TraductionTest, ItemsArePlacesBelowTheFirstMarker)
 TEST_F(TraductionTest, DictionaryStopsAtTheFirstMissingSection)
 {
     LoadPatch(Joined({{Header, Quoted("Someone")},
-                      Section("DLG_000", 15),
+                      Section("DLG_000", 16),
                       Section("GENE_000", 11),
                       Section("GENE400_000", 16),
                       Section("FILES_000", 18)}));
@@ -89,7 +89,7 @@ TEST_F(TraductionTest, DictionaryStopsAtTheFirstMissingSection)
     EXPECT_EQ(Translate("Gene-MaxPistes"), TranslationNotFound);
     EXPECT_EQ(Translate("Gene-CreateDir"), TranslationNotFound);
     EXPECT_EQ(Translate("Fichier-SansNom"), TranslationNotFound);
-    EXPECT_EQ(LanguageDictionary.Count(), 13);
+    EXPECT_EQ(LanguageDictionary.Count(), 14);
 }
 
 TEST_F(TraductionTest, PatchWithoutHeaderChangesNothing)
