@@ -223,8 +223,8 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
 // 0.6 units (2.3 pixels) left of the staves: nothing left of column 34.
 // What a band prints under its staff (its rhythm row's stems, the stems and ledger lines hanging from
 // its notation, its lyrics) and what the band under it prints above its own (the rhythm guitar's texts
-// and chord diagrams, and the endings 1 to 3 over them in bars 18 to 20) stay apart: between a band's
-// last staff line and the next band's first a blank row runs from margin to margin. The endings over
+// and chord diagrams at their largest, and the endings 1 to 3 over them in bars 18 to 20) stay apart: between
+// a band's last staff line and the next band's first a blank row runs from margin to margin. The endings over
 // the diagrams rose into the stems of the system above. A staff line is a row inked over half the line
 // between the margins (its fret numbers clear it behind them); a band's lines lie 10.4 pixels apart at
 // most, and fewer than four such rows together are beams; with the notation a band ends with the
@@ -245,6 +245,8 @@ TEST_F(MultitrackPrintTest, ABlankRowPartsEveryBandFromTheNext)
         Affichage->MultitrackView = c.Multitrack;
         Affichage->ShowNotation = c.Notation;
         PutCursor(1, Rhythm);
+        // The largest diagrams, which rise highest.
+        ParamImp.ChordSize_Prt = 40;
         const int pages = Render(999);
         int parted = 0;
         for (int page = 1; page <= pages; ++page) {
