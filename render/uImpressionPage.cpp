@@ -47,6 +47,9 @@ void ScaleContent(cMesure& bar, double factor)
     bar.PrintContentWidth *= factor;
 }
 
+// The blank between a key signature's last sign and the first chord's signs, in print units.
+constexpr double SignatureClearance_Prt = 1;
+
 double FixedWidth(const cMesure& bar)
 {
     return ParamImp.BarLeftPad_Prt + ParamImp.BarRightPad_Prt + bar.PrintHeadWidth + bar.PrintTailWidth;
@@ -147,8 +150,8 @@ void PlaceSystemLyrics(int a, int i)
 constexpr double LyricsClearance = 1;
 
 // How far what a system prints reaches above a band's first string line (the effect row at least;
-// texts, chord names and diagrams, an ending) and below it (the tuplet numbers under its rhythm, its
-// lyrics), in print units.
+// texts, chord names and diagrams, an ending) and below it (its staff with the stems hanging from it,
+// its rhythm row and the tuplet numbers under it, its lyrics), in print units.
 struct TBandReach
 {
     double Above = 0;
@@ -167,10 +170,14 @@ std::vector<TBandReach> SystemReach(int a, std::size_t bandCount)
     std::vector<TBandReach> reaches(bandCount, TBandReach{p.BandHeadroom_Prt, 0});
     for (int j = a; j <= last; ++j) {
         for (std::size_t band = 0; band < bandCount; ++band) {
-            const cMesurePiste& cell = *PrintedCellAt(j, band);
+            cMesurePiste& cell = *PrintedCellAt(j, band);
             reaches[band].Above = std::max(reaches[band].Above, PrintHeadroom(cell));
-            reaches[band].Below =
-                std::max({reaches[band].Below, PrintTupletsBottom(cell), PrintLyricsBottom(cell)});
+            // The staff and the stems under it count too: a system with no lyrics would otherwise
+            // let the next one's diagrams and ending rise into its rhythm row.
+            const double staff =
+                Affichage->ShowNotation ? PrintNotationBottom(cell) : StaffDepth(*cell.Track);
+            reaches[band].Below = std::max({reaches[band].Below, staff, PrintRhythmBottom(cell),
+                                            PrintTupletsBottom(cell), PrintLyricsBottom(cell)});
         }
     }
     return reaches;
@@ -314,13 +321,21 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
     bar.PrintHeadWidth += bar.FirstCell->SignatureWidthPrint(
         PrintTimeSignatureWidth(bar.Numerator, bar.Denominator), lineStart);
     // The header holds one column of the first chord's signs; a close chord's further columns
-    // widen it, or they would run into the key signature.
+    // widen it, or they would run into the key signature. Where the signature's signs reach further
+    // than the header allows for (a system opening on six sharps), the header widens until the
+    // first chord's signs stand clear of its last one.
     if (Affichage->ShowNotation) {
         double further = 0;
         for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell))
             if (cell->FirstBeat) {
                 cPartition::ComputeFirstBeatStaffPositions(*cell);
-                further = std::max(further, PrintFurtherSignColumnsWidth(*cell->FirstBeat));
+                const double columns = PrintFurtherSignColumnsWidth(*cell->FirstBeat);
+                further = std::max(further, columns);
+                const double signsStart = ParamImp.BarLeftPad_Prt + bar.PrintHeadWidth - columns -
+                                          PrintHeadsAndSignsReach(*cell->FirstBeat);
+                const double keyEnd = PrintClefAndKeyEnd(*cell, lineStart);
+                if (keyEnd > 0)
+                    further = std::max(further, keyEnd + SignatureClearance_Prt - signsStart);
             }
         bar.PrintHeadWidth += further;
     }
@@ -513,8 +528,8 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
     };
     const bool framed = !p.FullPage && p.TracerCadre_Prt;
     bool pageHoldsBands = false;
-    // Where what the page prints above the next band ends, 0 when nothing does: the last lyric line
-    // of the band drawn last, or on the first page the chord list.
+    // Where what the page prints above the next band ends, 0 when nothing does: the lowest the band
+    // drawn last prints (its stems, rhythm or lyrics), or on the first page the chord list.
     double printedEnd = chordGridEnd > 0 ? chordGridEnd : 0;
     // Ends the page; false when it was the requested one, which ends the render. The next page
     // starts with that band of the system from bar on.
@@ -540,16 +555,16 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             continue;
         }
         reaches = SystemReach(bar, bands.size());
-        // Within the system too, a band's lyrics and tuplet numbers stay clear of the texts and diagrams
-        // of the band under it.
+        // Within the system too, a band's stems, lyrics and tuplet numbers stay clear of the texts,
+        // diagrams and ending of the band under it.
         for (std::size_t band = 0; band < bands.size(); ++band) {
             bands[band]->PrintHeight = plainHeights[band];
-            if (band + 1 < bands.size() && reaches[band].Below > 0)
+            if (band + 1 < bands.size())
                 bands[band]->PrintHeight = std::max(
                     plainHeights[band], reaches[band].Below + LyricsClearance + reaches[band + 1].Above);
         }
-        // A system sits as low as what it prints above its staff needs, under the lyrics or the chord
-        // list before it.
+        // A system sits as low as what it prints above its staff needs, under the stems, lyrics or
+        // chord list before it.
         if (printedEnd > 0)
             p.PenY = std::max(p.PenY, printedEnd + LyricsClearance + reaches[0].Above);
         // A system stays whole on a page, the next one when it fits there (under the title and chord
@@ -573,8 +588,7 @@ int RenderPrintPage(TCanvas& canvas, int width, int height, TPaperSize paper, in
             last =
                 DrawPrintSystem(bar, page == requestedPage, {static_cast<int>(first), static_cast<int>(end)});
             for (; first < end; ++first) {
-                const double below = reaches[first].Below;
-                printedEnd = below > 0 ? p.PenY + below : 0;
+                printedEnd = p.PenY + reaches[first].Below;
                 p.PenY += bands[first]->PrintHeight;
             }
             pageHoldsBands = true;

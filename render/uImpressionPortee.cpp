@@ -564,46 +564,99 @@ TRect PrintTimeSignatureBox(const cMesurePiste& cell, double x)
                 std::max(top.Left + upper.cx, bottom.Left + lower.cx), bottom.Top + lower.cy);
 }
 
-void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
+namespace {
+
+// What a bar prints at its start on the notation staff: the clef at the start of a system (and of the
+// score), the key signature with it and where the key changes, the old key's cancelling naturals
+// after the new key's signs.
+struct TClefAndKey
 {
+    const char* Clef = nullptr;
+    double ClefLine = 0;
+    double ClefLeft = 0;
+    double KeyStart = 0;
+    int Signs = 0;
+};
+
+// Placed from a bar starting at x; nothing when the staff is hidden or the bar changes neither.
+TClefAndKey PlaceClefAndKey(const cMesurePiste& cell, bool systemStart, double x)
+{
+    TClefAndKey placed;
     const cMesure& bar = *cell.Bar;
     const cMesure* previous = cell.PreviousInTrack ? cell.PreviousInTrack->Bar : nullptr;
     // Every system starts with its clef and whole key, so that each line reads on its own.
-    const bool clef = !previous || bar.Number == SystemFirstBar;
+    const bool clef = !previous || systemStart;
     const bool keyChange = previous && previous->Key != bar.Key;
     if (!Affichage->ShowNotation || !(clef || keyChange)) {
-        return;
+        return placed;
     }
-    const TZoneImpression& p = ParamImp;
     const cPiste& track = *cell.Track;
-    TCanvas& canvas = *PrintCanvas;
     const double xc = SignatureColumn(x);
     const int octave = cPartition::NotationOctave(track);
     const double repeat = bar.RepeatStart ? 1 : 0;
-    double keyStart = xc;
+    placed.KeyStart = xc;
     if (clef) {
-        SelectPrintGlyphFont(canvas, 25);
-        const char* clef = track.Drum ? "]" : octave == 12 ? ";" : ":";
-        const double line = track.Drum ? 2 : octave == 12 ? 1 : 3;
-        PrintText(canvas, PrintColumn(xc + repeat), CentredTop(canvas, NotationLineY(y, line), clef), clef);
-        keyStart = xc + p.TimeSignatureWidth_Prt + 3 + repeat;
+        placed.Clef = track.Drum ? "]" : octave == 12 ? ";" : ":";
+        placed.ClefLine = track.Drum ? 2 : octave == 12 ? 1 : 3;
+        placed.ClefLeft = xc + repeat;
+        placed.KeyStart = xc + ParamImp.TimeSignatureWidth_Prt + 3 + repeat;
     }
-    if (track.Drum) {
+    if (!track.Drum) {
+        placed.Signs = keyChange ? std::max(std::abs(bar.Key), std::abs(previous->Key)) : std::abs(bar.Key);
+    }
+    return placed;
+}
+
+// The key signature's i-th sign: the new key's sharps or flats, then the old key's naturals.
+const char* KeySignGlyph(const cMesure& bar, int i)
+{
+    return i >= std::abs(bar.Key) ? "F" : bar.Key >= 0 ? "D" : "E";
+}
+
+} // namespace
+
+void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x)
+{
+    const TClefAndKey placed = PlaceClefAndKey(cell, cell.Bar->Number == SystemFirstBar, x);
+    if (!placed.Clef && placed.Signs == 0) {
         return;
+    }
+    TCanvas& canvas = *PrintCanvas;
+    if (placed.Clef) {
+        SelectPrintGlyphFont(canvas, 25);
+        PrintText(canvas, PrintColumn(placed.ClefLeft),
+                  CentredTop(canvas, NotationLineY(y, placed.ClefLine), placed.Clef), placed.Clef);
     }
     SelectPrintGlyphFont(canvas, 20);
     static constexpr std::array<int, 7> flatSteps{34, 37, 33, 36, 32, 35, 31};
     static constexpr std::array<int, 7> sharpSteps{38, 35, 39, 36, 33, 37, 34};
-    const int v = bar.Key;
-    const int w = std::abs(v);
-    const int count = keyChange ? std::max(w, std::abs(previous->Key)) : w;
-    const auto& steps = v > 0 ? sharpSteps : flatSteps;
-    const int lowered = octave == 12 ? 2 : 0;
-    for (int i = 0; i < count; ++i) {
-        const char* sign = i >= w ? "F" : v >= 0 ? "D" : "E";
+    const cMesure& bar = *cell.Bar;
+    const auto& steps = bar.Key > 0 ? sharpSteps : flatSteps;
+    const int lowered = cPartition::NotationOctave(*cell.Track) == 12 ? 2 : 0;
+    for (int i = 0; i < placed.Signs; ++i) {
+        const char* sign = KeySignGlyph(bar, i);
         const double middle = y + NotationStaffOffset(steps[static_cast<std::size_t>(i)] - lowered);
-        PrintText(canvas, PrintColumn(keyStart + 2 * i), CentredTop(canvas, middle, sign), sign);
+        PrintText(canvas, PrintColumn(placed.KeyStart + 2 * i), CentredTop(canvas, middle, sign), sign);
     }
+}
+
+double PrintClefAndKeyEnd(const cMesurePiste& cell, bool systemStart)
+{
+    const TClefAndKey placed = PlaceClefAndKey(cell, systemStart, 0);
+    TCanvas& canvas = *PrintCanvas;
+    const TCanvasStateGuard guard(canvas);
+    double end = 0;
+    if (placed.Clef) {
+        SelectPrintGlyphFont(canvas, 25);
+        end = placed.ClefLeft + canvas.TextWidth(placed.Clef) / static_cast<double>(ParamImp.Scale);
+    }
+    if (placed.Signs > 0) {
+        SelectPrintGlyphFont(canvas, 20);
+        const int last = placed.Signs - 1;
+        end = placed.KeyStart + 2 * last +
+              canvas.TextWidth(KeySignGlyph(*cell.Bar, last)) / static_cast<double>(ParamImp.Scale);
+    }
+    return end;
 }
 
 void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,

@@ -63,6 +63,9 @@ TRect PrintTimeSignatureBox(const cMesurePiste& cell, double x);
 void DrawPrintTimeSignature(const cMesurePiste& cell, int barNumber, int numerator, int denominator, double y,
                             double x);
 void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x);
+// How far right of the start of a bar its clef and key signature reach on the notation staff, in print
+// units; 0 when it prints neither. A system's first bar prints the clef and the whole key.
+double PrintClefAndKeyEnd(const cMesurePiste& cell, bool systemStart);
 // x from the page edge: the caller adds the left margin.
 void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
                            double x);

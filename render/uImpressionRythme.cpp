@@ -564,6 +564,27 @@ double PrintFurtherSignColumnsWidth(const cAccord& beat)
     return SignColumnWidth() * *std::max_element(columns.begin(), columns.end());
 }
 
+double PrintHeadsAndSignsReach(const cAccord& beat)
+{
+    if (!HasHeads(beat)) {
+        return 0;
+    }
+    TCanvas& canvas = *PrintCanvas;
+    TCanvasStateGuard guard(canvas);
+    SelectPrintGlyphFont(canvas, 22);
+    // The heads end at the beat's x; a sign stands 2 units left of them, a grace head 2.5.
+    double reach = 0;
+    for (int e = 1; e <= EntryCount(beat); ++e) {
+        const TNotationEntry& entry = beat.Notation()->Entries[static_cast<std::size_t>(e)];
+        if (entry.GraceStaffStep >= 0) {
+            reach = std::max(reach, 2.5);
+        } else if (entry.ShownAccidental >= 1 && entry.ShownAccidental <= 3) {
+            reach = std::max(reach, 2.0);
+        }
+    }
+    return reach + canvas.TextWidth("B") / static_cast<double>(ParamImp.Scale);
+}
+
 void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex)
 {
     cAccord& beat = *cell.Beats[static_cast<std::size_t>(beatIndex)];
@@ -740,6 +761,11 @@ double PrintNotationBottom(cMesurePiste& cell)
         beat = group.Last;
     }
     return bottom - p.PenY;
+}
+
+double PrintRhythmBottom(const cMesurePiste& cell)
+{
+    return ParamImp.AffRyt_Prt ? RhythmBase(cell) - ParamImp.PenY : 0;
 }
 
 double PrintTupletsBottom(const cMesurePiste& cell)

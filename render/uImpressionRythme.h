@@ -28,6 +28,9 @@ void DrawPrintNotationHeads(cMesurePiste& cell, int beatIndex);
 // How far left of the column nearest the heads the printed signs of a beat reach, in print units: 0 for a
 // beat with one column of signs or none. The beat's notation entries are those last computed.
 double PrintFurtherSignColumnsWidth(const cAccord& beat);
+// How far left of a beat's x its heads, the column of signs nearest them and its grace heads reach, in
+// print units. The beat's notation entries are those last computed.
+double PrintHeadsAndSignsReach(const cAccord& beat);
 // Stems, flags and beams of the notation staff; stores each beat's stem direction and end.
 void DrawPrintNotationStems(cMesurePiste& cell);
 // How far below the first string line the cell's notation staff reaches: its lines, the heads with
@@ -38,3 +41,6 @@ void DrawPrintTuplets(cMesurePiste& cell);
 // How far below the first string line the tuplet numbers under the cell's rhythm row reach, 0 when it
 // prints none.
 double PrintTupletsBottom(const cMesurePiste& cell);
+// How far below the first string line the cell's rhythm row reaches (its stems end on its baseline),
+// 0 when the rhythm is not printed.
+double PrintRhythmBottom(const cMesurePiste& cell);

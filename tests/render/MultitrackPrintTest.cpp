@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,75 @@ TEST_F(MultitrackPrintTest, EveryTrackReachesThePaperWholeInsideTheMarginsAndCle
 // they reached 4 units past it, 6 from the paper's edge; the first system now starts its staves after
 // them, and the margin of page 1, which holds that system, keeps nothing but the system's bracket,
 // 0.6 units (2.3 pixels) left of the staves: nothing left of column 34.
+// What a band prints under its staff (its rhythm row's stems, the stems and ledger lines hanging from
+// its notation, its lyrics) and what the band under it prints above its own (the rhythm guitar's texts
+// and chord diagrams at their largest, and the endings 1 to 3 over them in bars 18 to 20) stay apart: between
+// a band's last staff line and the next band's first a blank row runs from margin to margin. The endings over
+// the diagrams rose into the stems of the system above. A staff line is a row inked over half the line
+// between the margins (its fret numbers clear it behind them); a band's lines lie 10.4 pixels apart at
+// most, and fewer than four such rows together are beams; with the notation a band ends with the
+// staff's five lines.
+TEST_F(MultitrackPrintTest, ABlankRowPartsEveryBandFromTheNext)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Multitrack;
+        bool Notation;
+    };
+    const Case cases[] = {{"the rhythm guitar", false, false},
+                          {"the rhythm guitar with the notation", false, true},
+                          {"every track", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Affichage->MultitrackView = c.Multitrack;
+        Affichage->ShowNotation = c.Notation;
+        PutCursor(1, Rhythm);
+        // The largest diagrams, which rise highest.
+        ParamImp.ChordSize_Prt = 40;
+        const int pages = Render(999);
+        int parted = 0;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            Render(page);
+            struct Lines
+            {
+                int Top;
+                int Bottom;
+                int Count;
+            };
+            std::vector<Lines> staves;
+            for (int y = 0; y < PageHeight; ++y) {
+                int inked = 0;
+                for (int x = LeftMargin; x <= RightMargin; ++x)
+                    inked += Ink(x, y);
+                if (inked * 2 < RightMargin - LeftMargin ||
+                    (!staves.empty() && staves.back().Bottom == y - 1))
+                    continue;
+                if (!staves.empty() && y - staves.back().Bottom <= 12) {
+                    staves.back().Bottom = y;
+                    ++staves.back().Count;
+                } else {
+                    staves.push_back({y, y, 1});
+                }
+            }
+            // Fewer lines are beams.
+            std::erase_if(staves, [](const Lines& lines) { return lines.Count < 4; });
+            for (std::size_t k = 0; k + 1 < staves.size(); ++k) {
+                if (c.Notation && staves[k].Count != 5)
+                    continue;
+                bool blankRow = false;
+                for (int y = staves[k].Bottom + 1; y < staves[k + 1].Top && !blankRow; ++y)
+                    blankRow = !HasInk(LeftMargin, y, RightMargin, y);
+                EXPECT_TRUE(blankRow)
+                    << "between the staves at rows " << staves[k].Top << " and " << staves[k + 1].Top;
+                ++parted;
+            }
+        }
+        EXPECT_GE(parted, 3);
+    }
+}
+
 TEST_F(MultitrackPrintTest, TheTuningLettersStayInsideTheLeftMargin)
 {
     Affichage->MultitrackView = true;
@@ -281,12 +351,14 @@ TEST_F(MultitrackPrintTest, ASystemHoldsTheBarsItsWidthTakes)
         std::vector<int> SystemEnds;
     };
     const std::vector<int> tablature{1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 24};
-    const std::vector<int> withStaff{1,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
-                                     14, 15, 16, 17, 18, 19, 20, 21, 23, 24};
+    // A system opening on six or seven sharps keeps its first chord's naturals clear of the last
+    // sharp: bar 2 so widened leaves no room for bar 3.
+    const std::vector<int> withStaff{1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12,
+                                     13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24};
     // The rhythm guitar's close chords stagger their signs over further columns before them, which
-    // widen bars 2-3 and 22-23 past a line.
-    const std::vector<int> allWithStaff{1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13,
-                                        14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    // widen bars 2-3 and 22-23 past a line, and its naturals after the key widen bars 6-7.
+    std::vector<int> allWithStaff(RichBars);
+    std::iota(allWithStaff.begin(), allWithStaff.end(), 1);
     for (const Case& c : {Case{true, false, tablature}, Case{true, true, allWithStaff},
                           Case{false, false, tablature}, Case{false, true, withStaff}}) {
         SCOPED_TRACE(testing::Message() << (c.Multitrack ? "multitrack" : "page view")

@@ -4,9 +4,12 @@
 #include "LayoutFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
+#include "render/uImpressionPortee.h"
+#include "render/uImpressionRythme.h"
 #include "score/uDiagramme.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
+#include "score/uPartition.h"
 #include "score/uPiste.h"
 #include "score/uTexte.h"
 
@@ -232,6 +235,61 @@ TEST_F(PrintLayoutTest, HeadAndTailWidthsComeFromTheBarsPlaceAndSigns)
     Affichage->ShowNotation = 0;
     LayoutPrintBar(Bar(3), true);
     EXPECT_DOUBLE_EQ(Bar(3).PrintHeadWidth, 0);
+}
+
+// A system that opens on many sharps prints its clef and whole key, and then its first chord with
+// the signs its notes need: no column holds ink of both, and a blank one at least parts them. On six
+// sharps the last sharp stood on the natural of an open E chord's E and B (strings 1, 2, 5 and 6).
+TEST_F(PrintLayoutTest, AKeyOpeningASystemStandsClearOfTheFirstChordsSigns)
+{
+    struct Case
+    {
+        const char* Name;
+        int Key;
+        std::vector<std::pair<int, int>> Notes; // string and fret of the first beat
+    };
+    const std::vector<std::pair<int, int>> openE{{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 2}, {6, 0}};
+    const Case cases[] = {
+        {"six sharps, open E", 6, openE},         {"seven sharps, open E", 7, openE},
+        {"six sharps, one natural", 6, {{1, 0}}}, {"two sharps, open C", 2, {{2, 1}, {3, 0}, {4, 2}, {5, 3}}},
+        {"one flat, open E", -1, openE},
+    };
+    Affichage->ShowNotation = 1;
+    // The columns a drawing inks on the page, left to right.
+    const auto inkedColumns = [this](const auto& draw) {
+        Page.Canvas().Brush().SetStyle(bsSolid);
+        Page.Canvas().Brush().SetColor(clWhite);
+        Page.Canvas().FillRect(TRect{0, 0, 752, 1080});
+        draw();
+        std::vector<int> columns;
+        for (int x = 0; x < 752; ++x)
+            for (int y = 0; y < 1080; ++y)
+                if (Page.Canvas().Pixels(x, y) != clWhite) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FillBars(2, FourQuarters);
+        Bar(1).Key = static_cast<int8_t>(c.Key);
+        Bar(2).Key = static_cast<int8_t>(c.Key);
+        cMesurePiste& cell = *Score().CellAt(2, 1);
+        for (const auto& [string, fret] : c.Notes)
+            Play(*cell.FirstBeat, string, fret);
+        // Bar 2 opens a system drawn from the left margin.
+        SystemFirstBar = 2;
+        ParamImp.PenY = 20;
+        LayoutPrintBar(Bar(2), true);
+        const std::vector<int> key = inkedColumns([&] { DrawPrintClefAndKey(cell, 20, 0); });
+        PrintValuesOf(*cell.FirstBeat).PrintX += ParamImp.BarLeftPad_Prt + Bar(2).PrintHeadWidth;
+        cPartition::ComputeStaffPositions(cell);
+        const std::vector<int> chord = inkedColumns([&] { DrawPrintNotationHeads(cell, 1); });
+        ASSERT_FALSE(key.empty());
+        ASSERT_FALSE(chord.empty());
+        EXPECT_GT(chord.front(), key.back() + 1) << "the key's last sign touches the chord";
+    }
 }
 
 TEST_F(PrintLayoutTest, ForcedBarsPerSystemKeepTheirCountAndTheLastSystemItsSpacing)
@@ -509,17 +567,16 @@ TEST_F(PrintLayoutTest, MultitrackPagesStackTheShownTracks)
 // - A system taller than a page under another: two six-string tracks, one bar a system, on a paper
 //   131 high, whose music ends by 131 - 10 - 3.44 - 1 = 116.56. With the spaces under the title at
 //   their least, -40 each, the first system stands at 15 + 55 - 20 - 20 - 8 = 22; with the space
-//   between the staves at its least a band is 30 - 20 + 13.75 = 23.75. Bar 1, plain, takes 22 and
-//   45.75 and its marks end at 45.75 + 35.75 = 81.5. Bar 2 sings five lines under track 1, ending
+//   between the staves at its least a band is 30 - 20 + 13.75 = 23.75. Bar 1 stands at 22; its
+//   first band's stems, which end 5 x 2.75 + 4 = 20.5 under its first string line, keep a unit
+//   clear of the 10 the second band prints over its own at least: the first band is 31.5 high, the
+//   second stands at 53.5 and its stems end at 74. Bar 2 sings five lines under track 1, ending
 //   24.3 + 4.6 x 3.44 = 40.1 under its string line, and prints over track 2 a diagram reaching 8.5
 //   + 1.6 x (5 + 1/3 + 3/3.5) = 18.4 high with a text 3.44 high over it, 21.8 in all: its first
-//   band is 40.1 + 1 + 21.8 = 62.9 high and the system 62.9 + 35.75 = 98.65 deep. A page's first
-//   band of it stands at 15 + 10 = 25, so no page holds it whole (25 + 98.65 = 123.65), and it
-//   is split where it comes: its first band at 69.5, under bar 1, its lyrics ending at 109.6, the
-//   second band on page 2. Moved to page 2 before being split, it would make three pages. No paper
-//   brings this about with the default spaces: what the system reaches past its first band's lyrics
-//   (1 + 21.8 + 35.75 here) must outgo how much lower bar 2 stands under bar 1 on page 1 than at a
-//   later page's top, 69.5 - 25 here but 62 + 87.5 - 25 = 124.5 by default.
+//   band is 40.1 + 1 + 21.8 = 62.9 high and the system 62.9 + 35.75 = 98.65 deep. It stands a unit
+//   and 10 under bar 1's stems, at 85, where its first band's lyrics would end at 125.1: that band
+//   goes to page 2, at 25, whole; no page holds the system whole (25 + 98.65 = 123.65), so it is
+//   split there and its second band goes on to page 3.
 struct PaginationCase
 {
     const char* Name;
@@ -627,8 +684,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {6, 6},
                                    {FourQuarters, FourQuarters},
                                    {1, 2},
-                                   2,
-                                   2,
+                                   3,
+                                   1,
                                    131,
                                    SingUnderAndChordOverTheSecondBar}),
     [](const auto& info) { return std::string(info.param.Name); });
