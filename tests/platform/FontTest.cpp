@@ -537,6 +537,24 @@ TEST(MusicFont, TheGlyphsTheStartRequiresAreThoseOfTheMapAndTheProgramsFontHasTh
     EXPECT_TRUE(LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile));
 }
 
+// A damaged font of 729 bytes that the fuzzer found, whose glyphs' advances summed below zero: text in
+// it measures no less than nothing, as it is laid out left to right.
+TEST(MusicFont, TextInADamagedFontNeverMeasuresBelowZero)
+{
+    UnloadMusicFonts();
+    ASSERT_TRUE(LoadMusicFont(FRETSCRIPT_SOURCE_DIR "/fuzz/seeds/MusicFont/negative-advance.otf"));
+    TBitmap bitmap;
+    bitmap.SetWidth(64);
+    bitmap.SetHeight(64);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font().SetName(MusicFontFace);
+    canvas.Font().SetSize(24);
+    for (const char* text : {":", ":D0123", "0123456789"})
+        EXPECT_GE(canvas.TextWidth(text), 0) << text;
+    UnloadMusicFonts();
+    EXPECT_TRUE(LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile));
+}
+
 TEST(MusicFont, LoadingAMissingFileFailsQuietly)
 {
     EXPECT_FALSE(LoadMusicFont("/nonexistent/Fretscript.otf"));

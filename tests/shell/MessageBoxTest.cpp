@@ -219,6 +219,25 @@ TEST_F(MessageBoxTest, LongTextGrowsTheBoxInHeightOnly)
     EXPECT_EQ(shown.bounds.Height(), shown.buttonBounds[0].Bottom + 12);
 }
 
+// The backup's failure box about a folder 4,070 characters deep, of names with blanks: the path is
+// cut, so the whole box, its reason and its OK button stand within the screen.
+TEST_F(MessageBoxTest, AFileMessageAboutADeepFolderStaysWithinTheScreen)
+{
+    std::string folder;
+    while (folder.size() < 4070)
+        folder += "/my scores of 2026";
+    folder.resize(4070);
+    const std::string text =
+        TranslateAboutFile("Gene-SauvegardeAutoImpossible", folder + "/backup.tmp") + "\nThe disk is full.";
+    Show(
+        MsgIconError, MsgDefaultOk, MsgButtonOk, [](TFMyMsg&) { return mrOk; }, text);
+    EXPECT_EQ(shown.text.substr(shown.text.size() - 29), "/backup.tmp\nThe disk is full.");
+    EXPECT_GE(shown.bounds.Top, 0);
+    EXPECT_LE(shown.bounds.Bottom, Screen->Height());
+    ASSERT_EQ(shown.buttonBounds.size(), 1u);
+    EXPECT_LE(shown.bounds.Top + shown.buttonBounds[0].Bottom, Screen->Height());
+}
+
 TEST_F(MessageBoxTest, PlacedInTheMiddleOrAtTheTopLeft)
 {
     Show(
