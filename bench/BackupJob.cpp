@@ -3,6 +3,7 @@
 // cells stay in the file's bytes) after a fret typed into bar 1 (what 0), then every bar's cells read
 // (1), or track 8 deleted (2: every bar is the opened one but for its tracks). What the job allocates
 // and the page faults it takes are counted a job.
+#include "bench/allocations/CountedAllocations.h"
 #include "bench/support/BenchScores.h"
 #include "platform/os/CpuTime.h"
 #include "score/Variables.h"
@@ -14,48 +15,12 @@
 #include "score/uSnapshot.h"
 #include "score/uUndoRedo.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
-// Every allocation of the program is counted. The replacements pair malloc with free, which the
-// compiler cannot see through its inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
-
-long PageFaultsOfThisThread()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 void BackupJobOfOpenedGrid(benchmark::State& state)
 {
@@ -90,11 +55,11 @@ void BackupJobOfOpenedGrid(benchmark::State& state)
     long allocated = 0;
     long faults = 0;
     for (auto _ : state) {
-        const long allocationsBefore = allocations.load();
-        const long faultsBefore = PageFaultsOfThisThread();
+        const long allocationsBefore = AllocationsSoFar();
+        const long faultsBefore = ThreadPageFaults();
         std::unique_ptr<TBackupJob> job = BackupJobOf(*CurrentScore, shown);
-        allocated += allocations.load() - allocationsBefore;
-        faults += PageFaultsOfThisThread() - faultsBefore;
+        allocated += AllocationsSoFar() - allocationsBefore;
+        faults += ThreadPageFaults() - faultsBefore;
         state.PauseTiming();
         job.reset();
         state.ResumeTiming();

@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -358,15 +357,6 @@ BENCHMARK(FirstTenKeysInWindow)
     ->Iterations(3)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
-
-// The page faults of the calling thread so far: memory it touched for the first time, or touched again
-// once the system had taken it back.
-long ThreadPageFaults()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 // Twenty keys after File > Open, frets typed from the first beat on, each up to the window repainted,
 // with the automatic backup on as a user has it: the tenth and the twentieth key each ask for one,

@@ -1,38 +1,11 @@
 #include "audio/MMWRec.h"
+#include "bench/allocations/CountedAllocations.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
-
-// Every allocation of the program is counted, so that the recording loop can show it takes none.
-// The replacements pair malloc with free, which the compiler cannot see through its inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -68,12 +41,12 @@ void BM_Record256MiBThroughTheRecordersChain(benchmark::State& state)
     for (auto _ : state) {
         file.Opened();
         file.Started();
-        const long before = allocations;
+        const long before = AllocationsSoFar();
         for (std::int64_t written = 0; written < RecordedBytes; written += BufferBytes) {
             header.dwBytesRecorded = BufferBytes;
             file.BufferReady(&header);
         }
-        perBuffer = allocations - before;
+        perBuffer = AllocationsSoFar() - before;
         file.Closed();
     }
     state.SetBytesProcessed(state.iterations() * RecordedBytes);

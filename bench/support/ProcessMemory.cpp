@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,4 +32,11 @@ void ResetPeakResident()
 {
     // 5 resets the peak resident size to the present one.
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long ThreadPageFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
