@@ -25,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -50,20 +50,24 @@ bool OpenAndShow(const std::string& path)
     return true;
 }
 
-// The peak memory of opening the 2048 x 16 benchmark score in a process that never held it: the file is
-// written by a child process, since the note and beat pools keep their memory once grown. Runs first in
-// its program for the same reason.
-void OpenPeakMemory(benchmark::State& state)
+// The 2048 x 16 benchmark score, as the program writes it, written by a child process; empty when it
+// could not be written.
+std::string WriteBenchScore()
 {
     const std::string path = BenchFilePath();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const bool written = WrittenByChild(path, [](const std::string& file) {
         UseWorld(2048, 16);
-        ::_exit(WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406)) ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        return WriteFileBytes(file, ScoreFileBytes(*CurrentScore, Version406));
+    });
+    return written ? path : std::string();
+}
+
+// The peak memory of opening the 2048 x 16 benchmark score in a process that never held it (the note and
+// beat pools keep their memory once grown). Runs first in its program for the same reason.
+void OpenPeakMemory(benchmark::State& state)
+{
+    const std::string path = WriteBenchScore();
+    if (path.empty()) {
         state.SkipWithError("the file could not be written");
         return;
     }
@@ -213,17 +217,11 @@ private:
 };
 
 // A score file of 2048 bars x tracks with beats quarter beats of the status in every cell, as the
-// program writes it.
+// program writes it, written by a child process; empty when it could not be written.
 std::string WriteGrid(int tracks, int beats, TBeatStatus status)
 {
-    UseWorld(1, 1);
     const std::string path = BenchFilePath();
-    cPartition grid;
-    grid.Reset();
-    GrowGrid(grid, 2048, tracks);
-    FillWithBeats(grid, beats, status);
-    WriteFileBytes(path, ScoreFileBytes(grid, Version406));
-    return path;
+    return WriteGridByChild(path, tracks, beats, status) ? path : std::string();
 }
 
 // The file's size, and what the parts of one more open from a new score cost in processor time:
@@ -361,20 +359,20 @@ BENCHMARK(FirstTenKeysInWindow)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The 2048 x 16 benchmark score, as the program writes it.
-std::string WriteBenchScore()
+// The page faults of the calling thread so far: memory it touched for the first time, or touched again
+// once the system had taken it back.
+long ThreadPageFaults()
 {
-    UseWorld(2048, 16);
-    const std::string path = BenchFilePath();
-    WriteFileBytes(path, ScoreFileBytes(*CurrentScore, Version406));
-    DropWorld();
-    return path;
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // Twenty keys after File > Open, frets typed from the first beat on, each up to the window repainted,
 // with the automatic backup on as a user has it: the tenth and the twentieth key each ask for one,
 // whose state is taken on the window's thread and written on a thread of its own. Key10Ms and Key20Ms
-// are those keys' processor time on the window's thread, WorstKeyMs the slowest key's there, and
+// are those keys' processor time on the window's thread (KeyNNMs each key's, KeyNNFaults its page faults
+// there: the memory it touched for the first time), WorstKeyMs the slowest key's there, and
 // WorstKeyAllThreadsMs the same key's in every thread (the sounding of the typed beat and the backup's
 // writer among them); BackupMs is what the last backup took on its own thread. WorstKeyMB is the most
 // resident memory one key added while the keys went on, MBPerKey what the twenty keys kept, a key, once
@@ -388,9 +386,14 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
 {
     constexpr int Keys = 20;
     const std::string path = state.range(0) == 0 ? WriteBenchScore() : WriteGrid(256, 4, btNotes);
+    if (path.empty()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
     const int with = int(state.range(1));
     BenchMainWindow window(false);
     std::array<double, Keys> keyMs{};
+    std::array<long, Keys> keyFaults{};
     double worstAll = 0;
     double worstMB = 0;
     double keptMB = 0;
@@ -408,6 +411,7 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
         state.ResumeTiming();
         for (int key = 0; key < Keys; ++key) {
             const double start = ThreadCpuSeconds();
+            const long startFaults = ThreadPageFaults();
             const double startAll = ProcessCpuSeconds();
             const double startMB = ResidentMB();
             if (with == 1 && (key == 4 || key == 13)) {
@@ -416,6 +420,8 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
                 BenchMainWindow::Type('1');
             }
             keyMs[std::size_t(key)] = std::max(keyMs[std::size_t(key)], (ThreadCpuSeconds() - start) * 1000);
+            keyFaults[std::size_t(key)] =
+                std::max(keyFaults[std::size_t(key)], ThreadPageFaults() - startFaults);
             worstAll = std::max(worstAll, (ProcessCpuSeconds() - startAll) * 1000);
             worstMB = std::max(worstMB, ResidentMB() - startMB);
         }
@@ -425,8 +431,11 @@ void TwentyKeysWithBackupInWindow(benchmark::State& state)
         keptMB = std::max(keptMB, (ResidentMB() - before) / Keys);
         backup = std::max(backup, UndoRedo->Backup.LastWriteCpuSeconds());
     }
-    state.counters["Key10Ms"] = keyMs[9];
-    state.counters["Key20Ms"] = keyMs[19];
+    for (std::size_t key = 0; key < Keys; ++key) {
+        const std::string name = "Key" + std::string(key < 9 ? "0" : "") + std::to_string(key + 1);
+        state.counters[name + "Ms"] = keyMs[key];
+        state.counters[name + "Faults"] = double(keyFaults[key]);
+    }
     state.counters["WorstKeyMs"] = *std::max_element(keyMs.begin(), keyMs.end());
     state.counters["WorstKeyAllThreadsMs"] = worstAll;
     state.counters["BackupMs"] = backup * 1000;

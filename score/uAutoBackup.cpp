@@ -43,7 +43,7 @@ void TBackupJob::Write() noexcept
     const double start = ThreadCpuSeconds();
     Outcome.Path = Path;
     try {
-        Outcome.Written = WriteFileBytes(Path, BackupFileBytes(*State, Reserved, Chords));
+        Outcome.Written = WriteFileBytes(Path, BackupFileBytes(*State, Reserved, Chords, RecordsWritten));
         Outcome.Fault = LastWriteFault();
     } catch (const std::exception&) {
         // No memory for the file's bytes: the backup written before stays.
@@ -52,18 +52,14 @@ void TBackupJob::Write() noexcept
     CpuSeconds = ThreadCpuSeconds() - start;
 }
 
-std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot& state)
+std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, std::shared_ptr<const cSnapshot> state)
 {
+    for (int i = 1; i <= state->BarCount; ++i) {
+        state->Cells[std::size_t(i)]->ReadUnlessWritable();
+    }
     auto job = std::make_unique<TBackupJob>();
     job->Path = BackupPath();
-    job->State = std::make_unique<cSnapshot>();
-    cSnapshot& copy = *job->State;
-    copy.TakeValuesOf(score);
-    copy.Cells.reserve(std::size_t(state.BarCount) + 1);
-    copy.Cells.emplace_back();
-    for (int i = 1; i <= state.BarCount; ++i) {
-        copy.Cells.push_back(cHeldBar::ForWriting(state.Cells[std::size_t(i)]));
-    }
+    job->State = std::move(state);
     job->Reserved = score.Reserved;
     job->Chords = ChordTable;
     return job;

@@ -15,13 +15,14 @@
 #include <thread>
 #include <vector>
 
+class cCellRecords;
 class cPartition;
 class cSnapshot;
 
 // The automatic backup of the current score, every so many changes. Writing a large score takes far
 // longer than an edit, so it is not written on the window's thread: at the change, the undo ring's state
-// of the score (which shares every cell the ring keeps) is taken for it in the time of an edit, and a
-// thread of its own writes that state while the user goes on.
+// of the score is shared with it, which costs the same whatever the score's size, and a thread of its
+// own writes that state while the user goes on.
 
 // What became of the write of a backup.
 struct TBackupOutcome
@@ -38,7 +39,12 @@ struct TBackupOutcome
 struct TBackupJob
 {
     std::string Path;
-    std::unique_ptr<cSnapshot> State;
+    // The undo ring's own state, which nothing changes but the cursor's numbers (which a file does not
+    // hold) and the reading of its cells from a file's records, which a writer finds as it was or as it
+    // became (cHeldBar::CellsToWrite).
+    std::shared_ptr<const cSnapshot> State;
+    // The file records the writer's thread wrote cells from, kept until the job is freed.
+    std::vector<std::shared_ptr<const cCellRecords>> RecordsWritten;
     uint8_t Reserved = 0;
     std::vector<ChordRecord> Chords;
     // The processor time the write took on its thread, in seconds.
@@ -51,9 +57,9 @@ struct TBackupJob
 };
 
 // The job of the backup file of the score, from the ring's state of it (which must hold what the score
-// holds). Cells of the state still in a file's records are written from those; only records of an
-// older format are read first. May throw std::bad_alloc.
-std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, const cSnapshot& state);
+// holds), which the job shares rather than copies. Cells of the state still in a file's records are
+// written from those; only records of an older format are read first. May throw std::bad_alloc.
+std::unique_ptr<TBackupJob> BackupJobOf(const cPartition& score, std::shared_ptr<const cSnapshot> state);
 
 // Writes one backup at a time on a thread of its own; only the thread that made it uses it. A backup
 // asked for while one is being written waits its turn, in the place of any that waited before it (a

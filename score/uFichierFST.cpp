@@ -1052,17 +1052,19 @@ std::string ScoreFileBytes(cPartition& score, int version)
     return std::move(file.Bytes);
 }
 
-std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords)
+std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords,
+                            std::vector<std::shared_ptr<const cCellRecords>>& recordsWritten)
 {
     FileVersion = Version406;
     TFileWriter file;
     WriteVersionBlock(Header406, file);
+    std::vector<THeldOrRecord> cells;
     WriteBodyOf(
         state, reserved,
-        [&state, &file](int i) {
-            const cHeldBar& bar = *state.Cells[std::size_t(i)];
-            for (std::size_t track = 0; track < std::size_t(state.TrackCount); ++track) {
-                if (const THeldOrRecord cell = bar.CellOrRecord(track); cell.Held) {
+        [&state, &file, &cells, &recordsWritten](int i) {
+            state.Cells[std::size_t(i)]->CellsToWrite(cells, recordsWritten);
+            for (const THeldOrRecord& cell : cells) {
+                if (cell.Held) {
                     WriteToFile(*cell.Held, file);
                 } else {
                     file.Raw(cell.Record);

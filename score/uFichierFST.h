@@ -10,6 +10,7 @@
 #include <vector>
 
 class cAccord;
+class cCellRecords;
 class cEffet_Bend;
 class cEffets_Accord;
 class cMesurePiste;
@@ -65,7 +66,10 @@ std::string ScoreFileBytes(cPartition& score, int version);
 // The bytes of the backup file of a state the undo ring took, at 406, with the score's reserved header
 // byte (which the states leave to the score) and its chord table. Reads nothing a later edit or the
 // ring changes, and makes and frees no beat: fit for a thread of its own while the program goes on.
-std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords);
+// The file records its cells were written from are kept in recordsWritten, for the thread that took the
+// state to free them.
+std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords,
+                            std::vector<std::shared_ptr<const cCellRecords>>& recordsWritten);
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
                           TCellStarts* cellStarts = nullptr);
 

@@ -5,6 +5,7 @@
 #include "score/uFluxBinaire.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,11 @@ public:
 private:
     int before;
 };
+
+// A backup's writer reads the bars of a state on a thread of its own while the window's thread may read
+// their cells from a file's records, which changes where a bar keeps them: the window's thread holds
+// this while it changes that, and the writer while it finds where a bar's cells are.
+std::mutex HeldBarsChanging;
 
 } // namespace
 
@@ -154,22 +160,29 @@ void cHeldBar::ReadFromRecords() const
 {
     // Where a test makes memory run out, as it does for each beat a copy of a cell takes.
     ThrowWhereAllocationFails();
+    THeldCells read;
     if (records) {
-        THeldCells read = records->ReadBar(bar);
+        read = records->ReadBar(bar);
         // The cells read one by one stay those held: cells of the score are kept as them.
         for (std::size_t track = 0; track < cells.size(); ++track) {
             if (cells[track]) {
                 read[track] = cells[track];
             }
         }
-        cells = std::move(read);
-        records.reset();
     } else {
         // The other bar's cells are read once for every bar that is it but for some cells.
-        cells = WithCellsTaken(unread->Cells(), cells, from.get());
-        unread.reset();
-        from.reset();
+        read = WithCellsTaken(unread->Cells(), cells, from.get());
     }
+    // What the bar lets go is freed once a writer may look at it again: the held beats it gave one
+    // stay, as the cells read hold them too.
+    std::shared_ptr<const cCellRecords> readFrom;
+    std::shared_ptr<const cHeldBar> readUnread;
+    TTrackSources readVia;
+    const std::lock_guard lock(HeldBarsChanging);
+    cells.swap(read);
+    readFrom.swap(records);
+    readUnread.swap(unread);
+    readVia.swap(from);
 }
 
 const std::shared_ptr<const cMesurePiste>& cHeldBar::Cell(std::size_t track) const
@@ -182,10 +195,20 @@ const std::shared_ptr<const cMesurePiste>& cHeldBar::Cell(std::size_t track) con
     }
     if (records) {
         ThrowWhereAllocationFails();
-        cells.resize(std::size_t(records->TrackCount()));
-        cells[track] = records->ReadCell(bar, int(track) + 1);
+        std::shared_ptr<const cMesurePiste> read = records->ReadCell(bar, int(track) + 1);
+        THeldCells grown;
+        if (cells.empty()) {
+            // Grown before a writer may look, which finds the cells of the tracks not read yet nil.
+            grown.resize(std::size_t(records->TrackCount()));
+        }
+        std::shared_ptr<const cCellRecords> readFrom;
+        const std::lock_guard lock(HeldBarsChanging);
+        if (!grown.empty()) {
+            cells.swap(grown);
+        }
+        cells[track] = std::move(read);
         if (++cellsRead == records->TrackCount()) {
-            records.reset();
+            readFrom.swap(records);
         }
     }
     return cells[track];
@@ -275,25 +298,25 @@ void cSnapshot::TakeValuesOf(const cPartition& score)
     }
 }
 
-std::shared_ptr<const cHeldBar> cHeldBar::ForWriting(const std::shared_ptr<const cHeldBar>& bar)
+void cHeldBar::ReadUnlessWritable() const
 {
-    if (!bar->records && !bar->unread) {
-        return bar;
+    if (const cCellRecords* read = Records().get(); read && !read->WritableAsRead()) {
+        Cells();
     }
-    if (const cCellRecords* records = bar->Records(); records && !records->WritableAsRead()) {
-        bar->Cells();
-        return bar;
+}
+
+void cHeldBar::CellsToWrite(std::vector<THeldOrRecord>& written,
+                            std::vector<std::shared_ptr<const cCellRecords>>& recordsKept) const
+{
+    const std::lock_guard lock(HeldBarsChanging);
+    written.resize(TrackCount());
+    for (std::size_t track = 0; track < written.size(); ++track) {
+        written[track] = CellOrRecord(track);
     }
-    // A cell still in the records is written from its record, one read from it alone as well: the copy
-    // takes only the cells a bar that is another but for some took as its own.
-    auto copy = std::make_shared<cHeldBar>(bar->unread ? bar->cells : THeldCells());
-    copy->records = bar->records;
-    copy->bar = bar->bar;
-    if (bar->unread) {
-        copy->unread = ForWriting(bar->unread);
-        copy->from = bar->from;
+    if (const std::shared_ptr<const cCellRecords>& read = Records();
+        read && (recordsKept.empty() || recordsKept.back() != read)) {
+        recordsKept.push_back(read);
     }
-    return copy;
 }
 
 THeldOrRecord cHeldBar::CellOrRecord(std::size_t track) const

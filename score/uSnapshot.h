@@ -111,14 +111,17 @@ public:
     // cells hold these beats. Reading the records may throw std::bad_alloc.
     bool Holds(const cMesure& bar) const;
 
-    // For another thread to write the bar's cells from while this one goes on (which may read the bar
-    // from its records meanwhile): the bar itself once read, as nothing changes it then, else a copy
-    // of where its cells are, which only the writer reads. Cells whose records cannot be written as
-    // they are (an older format) are read first, on this thread. May throw std::bad_alloc.
-    static std::shared_ptr<const cHeldBar> ForWriting(const std::shared_ptr<const cHeldBar>& bar);
-    // Where a writer finds the cell of a bar ForWriting gave (track 0 the first): reads nothing and
-    // changes nothing.
-    THeldOrRecord CellOrRecord(std::size_t track) const;
+    // Before a writer on another thread is given the bar: cells still in the records of a file of an
+    // older format, which the writer could not write as they are, are read here. May throw
+    // std::bad_alloc.
+    void ReadUnlessWritable() const;
+    // For a writer on another thread, while the bar's own thread goes on and may read its cells from
+    // the records meanwhile: where each of its cells is found (track 0 the first), its held beats or
+    // its record, as the bar was or as it became. The records those are in are added to recordsKept
+    // (unless last there), which keep the record's bytes until the writer is done with them. Reads
+    // nothing from the records, changes nothing, and holds the held beats it gives as long as the bar.
+    void CellsToWrite(std::vector<THeldOrRecord>& cells,
+                      std::vector<std::shared_ptr<const cCellRecords>>& recordsKept) const;
 
 private:
     // For a bar that is another but for some cells, until it is read: those cells, nil for the others.
@@ -138,10 +141,13 @@ private:
     // How many tracks the bar has cells of.
     std::size_t TrackCount() const;
     // The records its cells that are not held yet are read from, or nil.
-    const cCellRecords* Records() const
+    const std::shared_ptr<const cCellRecords>& Records() const
     {
-        return records ? records.get() : unread ? unread->Records() : nullptr;
+        return records || !unread ? records : unread->Records();
     }
+    // Where the cell of the track is found, as CellsToWrite gives it; the caller holds the lock
+    // on the bars' reading.
+    THeldOrRecord CellOrRecord(std::size_t track) const;
 
     void ReadFromRecords() const;
     // The cells, without keeping those read from the records: the held ones, or those read into read.

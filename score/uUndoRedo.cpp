@@ -844,7 +844,7 @@ void cUndoRedo::Restart()
     const TKeptPlaces places = KeptPlacesOf(*CurrentScore, prepared.get());
     const bool unchanged = places.State() && KeepsCellsOf(*CurrentScore);
     Clear();
-    auto first = std::make_unique<cSnapshot>();
+    auto first = std::make_shared<cSnapshot>();
     try {
         TakeState(*CurrentScore, *first, unchanged ? ccMarked : ccUnknown, places, nullptr);
     } catch (const std::bad_alloc&) {
@@ -890,7 +890,7 @@ void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
         Snapshots[UndoSlotCount].reset();
         --Count;
     }
-    auto newest = std::make_unique<cSnapshot>();
+    auto newest = std::make_shared<cSnapshot>();
     try {
         // An edit that names its cells leaves the others where the state shows them, tracks linked in
         // or out or not; one that names none has them compared, which reads them.
@@ -927,7 +927,7 @@ void cUndoRedo::RecoverFromLowMemory()
     Clear();
     GiveBackScoreMemory();
     try {
-        auto first = std::make_unique<cSnapshot>();
+        auto first = std::make_shared<cSnapshot>();
         TakeState(*CurrentScore, *first, ccUnknown, {}, nullptr);
         Snapshots[1] = std::move(first);
         Count = 1;
@@ -1089,7 +1089,7 @@ void cUndoRedo::BackUpIfDue()
     }
     std::unique_ptr<TBackupJob> job;
     try {
-        job = BackupJobOf(score, *Snapshots[Undone + 1]);
+        job = BackupJobOf(score, Snapshots[Undone + 1]);
     } catch (const std::bad_alloc&) {
         // The backup never reports anything; the next change tries again.
         return;

@@ -33,8 +33,9 @@ enum TChangedCells
 class cUndoRedo
 {
 public:
-    // Slots 1..Count are in use; entry 0 is unused.
-    std::array<std::unique_ptr<cSnapshot>, UndoSlotCount + 1> Snapshots;
+    // Slots 1..Count are in use; entry 0 is unused. A backup being written shares the state it writes,
+    // which goes with the last of the two.
+    std::array<std::shared_ptr<cSnapshot>, UndoSlotCount + 1> Snapshots;
     int Count = 0;
     int Undone = 0;
 

@@ -2,8 +2,10 @@
 
 #include "midi/uMidi.h"
 #include "midi/uMxMidiDef.h"
+#include "platform/os/FileBytes.h"
 #include "render/uAffichage.h"
 #include "score/Variables.h"
+#include "score/uFichierFST.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
 #include "shell/uConfig.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -268,4 +272,27 @@ double ProcessCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+bool WrittenByChild(const std::string& path, const std::function<bool(const std::string&)>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(write(path) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+bool WriteGridByChild(const std::string& path, int tracks, int beats, TBeatStatus status)
+{
+    return WrittenByChild(path, [tracks, beats, status](const std::string& file) {
+        UseWorld(1, 1);
+        cPartition grid;
+        grid.Reset();
+        GrowGrid(grid, 2048, tracks);
+        FillWithBeats(grid, beats, status);
+        return WriteFileBytes(file, ScoreFileBytes(grid, Version406));
+    });
 }

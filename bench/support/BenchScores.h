@@ -6,6 +6,9 @@
 #include "score/uAccord.h"
 #include "score/uUndoRedo.h"
 
+#include <functional>
+#include <string>
+
 class cPartition;
 
 // Grows a score fresh from Reset to bars x tracks, every track with a channel and every cell with the
@@ -14,6 +17,15 @@ void GrowGrid(cPartition& score, int bars, int tracks);
 // Gives every cell of the score beats quarter beats of the status, in place of what it held: a beat of
 // notes holds one note, on the first string.
 void FillWithBeats(cPartition& score, int beats, TBeatStatus status);
+
+// Writes the score file that write makes at the path in a child process, and gives whether it was
+// written: the benchmark's process then opens a file it never held as a score, as the program does
+// one given on its command line, and the memory the score took to build is not there, touched
+// already, for what comes after the open to take.
+bool WrittenByChild(const std::string& path, const std::function<bool(const std::string&)>& write);
+// The file of a grid of 2048 bars x tracks with beats quarter beats of the status in every cell, as
+// the program writes it, written by a child process.
+bool WriteGridByChild(const std::string& path, int tracks, int beats, TBeatStatus status);
 
 // The singletons around one current score: bars x tracks, every cell holding eight beats of six notes,
 // some of them with note or beat effects, and a full undo ring.

@@ -3,12 +3,12 @@
 #include "FichierFSTFixture.h"
 #include "platform/os/FileBytes.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Forms.h"
 #include "score/uAccord.h"
 #include "score/uFichierFST.h"
 #include "score/uMesurePiste.h"
 #include "score/uNote.h"
 #include "score/uSnapshot.h"
-#include "platform/ui/Forms.h"
 #include "shell/DlgMyMsg.h"
 #include "shell/Main.h"
 #include "tests/support/FileSizeLimit.h"
@@ -19,7 +19,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -29,6 +31,15 @@ namespace {
 // How long a write is held at its rename at most: a test that holds one longer has lost the release
 // and fails rather than hang.
 constexpr std::chrono::seconds HoldBound{60};
+
+// Where the score comes from: built in the program, or opened from a file of 4.06 (whose cells the ring
+// keeps as the file's records, written as they are) or of 3.00 (whose records are of another format).
+enum class TOrigin
+{
+    Built,
+    Opened406,
+    Opened300
+};
 
 class AutoBackupTest : public FichierFSTFixture
 {
@@ -71,6 +82,34 @@ protected:
             cell.FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(fret);
             cell.MarkChanged();
         });
+    }
+    // The score saved at 4.06 and at 3.00, for StartFrom to open.
+    void SaveSongs()
+    {
+        ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs4"), Version406, false));
+        ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs3"), Version300, false));
+    }
+    // The ring starts again from the score as it comes from there, no change counted since.
+    void StartFrom(TOrigin origin)
+    {
+        if (origin != TOrigin::Built) {
+            ASSERT_TRUE(OpenScoreFile(Folder.File(origin == TOrigin::Opened300 ? "song.fs3" : "song.fs4")));
+            CurrentScore->ResetCursor();
+            CurrentScore->AfterLoad();
+        }
+        UndoRedo->Restart();
+        Score().ChangeCount = 0;
+    }
+    // A change of that fret alone, whose push names the cell it changed: the ring reads no other cell.
+    void EditFret(int fret)
+    {
+        UndoRedo->StoreCursor();
+        cMesurePiste& cell = *Score().CellAt(1, 1);
+        cell.FirstBeat->NoteAt(1).Fret = static_cast<int8_t>(fret);
+        cell.MarkChanged();
+        Score().Refresh();
+        Score().SetModified(false);
+        UndoRedo->PushSnapshot(false, ccMarked);
     }
     static int FretOf(const cPartition& score) { return score.CellAt(1, 1)->FirstBeat->NoteAt(1).Fret; }
 
@@ -157,15 +196,6 @@ private:
     int waits = 0;
 };
 
-// Where the score comes from: built in the program, or opened from a file of 4.06 (whose cells the ring
-// keeps as the file's records, written as they are) or of 3.00 (whose records are of another format).
-enum class TOrigin
-{
-    Built,
-    Opened406,
-    Opened300
-};
-
 TEST_F(AutoBackupTest, HoldsTheScoreAsItWasAtTheChangeThatAskedForIt)
 {
     struct Case
@@ -173,19 +203,12 @@ TEST_F(AutoBackupTest, HoldsTheScoreAsItWasAtTheChangeThatAskedForIt)
         const char* Name;
         TOrigin Origin;
     };
-    ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs4"), Version406, false));
-    ASSERT_TRUE(SaveScoreFile(CurrentScore, Folder.File("song.fs3"), Version300, false));
+    SaveSongs();
     // The built score comes first, before any open replaces it.
     for (const Case c : {Case{"built", TOrigin::Built}, Case{"opened at 4.06", TOrigin::Opened406},
                          Case{"opened at 3.00", TOrigin::Opened300}}) {
         SCOPED_TRACE(c.Name);
-        if (c.Origin != TOrigin::Built) {
-            ASSERT_TRUE(OpenScoreFile(Folder.File(c.Origin == TOrigin::Opened300 ? "song.fs3" : "song.fs4")));
-            CurrentScore->ResetCursor();
-            CurrentScore->AfterLoad();
-        }
-        UndoRedo->Restart();
-        Score().ChangeCount = 0;
+        StartFrom(c.Origin);
         std::filesystem::remove(Folder.File("tmp/backup.tmp"));
 
         EditTempoAndFret(90, 7);
@@ -263,7 +286,7 @@ TEST_F(AutoBackupTest, WithoutAThreadTheBackupIsWrittenAtOnce)
     cBackupWriter writer([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
-    writer.Start(BackupJobOf(Score(), *UndoRedo->Snapshots[1]));
+    writer.Start(BackupJobOf(Score(), UndoRedo->Snapshots[1]));
     EXPECT_FALSE(writer.Busy());
     EXPECT_EQ(ReadBackup()->Tempo, 93);
 }
@@ -373,17 +396,156 @@ TEST_F(AutoBackupTest, AFailureMendedBeforeItIsToldIsNotTold)
     EXPECT_EQ(ReadBackup()->Tempo, 93);
 }
 
-// The undo ring ends as the program closes: the backup being written is whole in its file first.
+// The undo ring ends as the program closes: the backup being written is whole in its file first. In a
+// fresh run of this program, so that an end that forgets the write under way, which ends the process,
+// fails here and leaves the other tests' results.
 TEST_F(AutoBackupTest, TheRingsEndWaitsForTheBackupBeingWritten)
 {
-    HoldWritesAtRename();
-    EditTempoAndFret(90, 1);
-    EditTempoAndFret(91, 2);
-    delete UndoRedo;
-    UndoRedo = nullptr;
-    EXPECT_EQ(Renamed(), 1);
-    EXPECT_EQ(ReadBackup()->Tempo, 91);
-    UndoRedo = new cUndoRedo;
+    const auto endWhileWriting = [this] {
+        HoldWritesAtRename();
+        EditTempoAndFret(90, 1);
+        EditTempoAndFret(91, 2);
+        delete UndoRedo;
+        UndoRedo = nullptr;
+        const bool whole = Renamed() == 1 && ReadBackup()->Tempo == 91;
+        UndoRedo = new cUndoRedo;
+        return whole;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(endWhileWriting() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+// The writer of a test's own, whose thread waits to start until Start is called on the test's thread,
+// and says when it has ended: the writes have ended and their messages are posted to the window.
+class TGatedWriter
+{
+    // Before the writer, which waits for its thread as it goes.
+    std::promise<void> go;
+    std::promise<void> ended;
+    bool released = false;
+
+public:
+    cBackupWriter Writer{[this](std::function<void()> work) {
+        return std::thread([this, work = std::move(work)] {
+            go.get_future().wait();
+            work();
+            ended.set_value();
+        });
+    }};
+
+    TGatedWriter() = default;
+    TGatedWriter(const TGatedWriter&) = delete;
+    TGatedWriter& operator=(const TGatedWriter&) = delete;
+    // A test that stopped before letting the thread go does not wait for it for ever.
+    ~TGatedWriter()
+    {
+        if (!released) {
+            go.set_value();
+        }
+    }
+
+    // Lets the writer's thread go, and waits until it has ended; false when it did not end in time.
+    bool RunToItsEnd()
+    {
+        go.set_value();
+        released = true;
+        const bool done = ended.get_future().wait_for(HoldBound) == std::future_status::ready;
+        if (done) {
+            go = {};
+            ended = {};
+            released = false;
+        }
+        return done;
+    }
+};
+
+// A write that ends while no backup is due and nothing else waits for it is told as soon as the
+// window's message loop comes to the message the writer posted: a failure, then the success after it.
+TEST_F(AutoBackupTest, AWriteEndedIsToldFromTheMessageLoopWithoutAnotherBackup)
+{
+    const std::string failed = "Gene-SauvegardeAutoImpossible\n" + BackupPath() + "\nFichier-DisquePlein";
+    const std::string writtenAgain = "Gene-SauvegardeAutoRetablie\n" + BackupPath();
+    struct Case
+    {
+        const char* Name;
+        bool Room;
+        std::string Told;
+    };
+    TGatedWriter gated;
+    for (const Case& c : {Case{"a failure", false, failed}, Case{"a success after it", true, writtenAgain}}) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        {
+            std::optional<FileSizeLimit> full;
+            if (!c.Room) {
+                full.emplace(1);
+            }
+            gated.Writer.Start(BackupJobOf(Score(), UndoRedo->Snapshots[1]));
+            ASSERT_TRUE(gated.RunToItsEnd());
+        }
+        Application->ProcessMessages();
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Told});
+    }
+}
+
+// The job holds the ring's own state, whatever the score's size: its bars are not copied, and cells
+// still in the records of a 4.06 file stay there, for the writer to write as they are. Those of a 3.00
+// file, which the writer could not write so, are read first, into the state's own bars.
+TEST_F(AutoBackupTest, TheJobSharesTheRingsStateAndItsBars)
+{
+    struct Case
+    {
+        const char* Name;
+        TOrigin Origin;
+        bool InRecords;
+    };
+    SaveSongs();
+    for (const Case c :
+         {Case{"built", TOrigin::Built, false}, Case{"opened at 4.06", TOrigin::Opened406, true},
+          Case{"opened at 3.00", TOrigin::Opened300, false}}) {
+        SCOPED_TRACE(c.Name);
+        StartFrom(c.Origin);
+        // Bar 1 becomes another but for a cell; bars 2 to 4 stay as the open left them.
+        EditFret(7);
+        const std::shared_ptr<cSnapshot> state = UndoRedo->Snapshots[1];
+        const std::vector<std::shared_ptr<const cHeldBar>> bars = state->Cells;
+        const std::unique_ptr<TBackupJob> job = BackupJobOf(Score(), state);
+        ASSERT_EQ(job->State.get(), state.get());
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(job->State->Cells[std::size_t(i)], bars[std::size_t(i)]) << "bar " << i;
+        }
+        EXPECT_EQ(bars[2]->InRecords(), c.InRecords);
+        EXPECT_EQ(bars[4]->InRecords(), c.InRecords);
+    }
+}
+
+// The window's thread reads the cells of the job's state from the file's records after the job was
+// made and before the writer's thread comes to them, and the ring lets every state go: the writer finds
+// the cells where they went, and the file holds the score as it was.
+TEST_F(AutoBackupTest, TheWriterFindsTheCellsTheWindowReadSinceTheJob)
+{
+    // The ring's own backups, which the undo below would ask for, write the same file.
+    Config->AutoBackupEvery = 100;
+    SaveSongs();
+    StartFrom(TOrigin::Opened406);
+    EditFret(7);
+    const std::string expected = ScoreFileBytes(Score(), Version406);
+    TGatedWriter gated;
+    {
+        std::shared_ptr<cSnapshot> state = UndoRedo->Snapshots[1];
+        gated.Writer.Start(BackupJobOf(Score(), state));
+        ASSERT_TRUE(state->Cells[2]->InRecords());
+        for (int i = 1; i <= state->BarCount; ++i) {
+            state->Cells[std::size_t(i)]->Cells();
+        }
+        // The undo reads the cell it gives back alone, from the first state's bar 1.
+        UndoRedo->Undo();
+        UndoRedo->Clear();
+    }
+    ASSERT_TRUE(gated.RunToItsEnd());
+    Application->ProcessMessages();
+    EXPECT_TRUE(BackupBytes() == expected);
+    EXPECT_EQ(FretOf(*ReadBackup()), 7);
 }
 
 } // namespace
