@@ -68,26 +68,29 @@ constexpr int SignColumnWidth = 7;
 std::array<int, MaxStrings + 1> AccidentalColumns(const cAccord& beat,
                                                   const std::function<bool(int)>& carriesSign)
 {
-    std::vector<int> rising;
-    for (int e = 1; e <= EntryCount(beat); ++e) {
+    // A beat has an entry a string at most: the entries are held in place rather than in vectors,
+    // as the layout asks this of the first beat of every drawn cell.
+    std::array<int, MaxStrings> rising{};
+    std::size_t signs = 0;
+    for (int e = 1; e <= std::min(EntryCount(beat), MaxStrings); ++e) {
         if (carriesSign(e)) {
-            rising.push_back(e);
+            rising[signs++] = e;
         }
     }
     const auto step = [&](int e) { return beat.Notation()->Entries[e].StaffStep; };
     std::array<int, MaxStrings + 1> columns{};
-    std::vector<int> placed;
-    for (size_t i = 0; i < rising.size(); ++i) {
-        const int e = i % 2 == 0 ? rising[rising.size() - 1 - i / 2] : rising[i / 2];
+    std::array<int, MaxStrings> placed{};
+    for (std::size_t i = 0; i < signs; ++i) {
+        const int e = i % 2 == 0 ? rising[signs - 1 - i / 2] : rising[i / 2];
         const auto blocks = [&](int column) {
-            return std::any_of(placed.begin(), placed.end(), [&](int p) {
+            return std::any_of(placed.begin(), placed.begin() + std::ptrdiff_t(i), [&](int p) {
                 return columns[p] == column && std::abs(step(p) - step(e)) <= SignReach;
             });
         };
         while (blocks(columns[e])) {
             ++columns[e];
         }
-        placed.push_back(e);
+        placed[i] = e;
     }
     return columns;
 }

@@ -333,11 +333,16 @@ void FillNotationEntries(cMesurePiste& cell, cAccord& beat)
         }
     }
 
-    // Rising staff step; notes on one step keep their string order.
-    auto first = notation.Entries.begin() + 1;
-    std::stable_sort(first, first + notation.Count, [](const TNotationEntry& a, const TNotationEntry& b) {
-        return a.StaffStep < b.StaffStep;
-    });
+    // Rising staff step; notes on one step keep their string order. A beat has a few entries, sorted
+    // in place: a stable sort from the library takes a buffer from the heap, for every beat laid out.
+    for (int e = 2; e <= notation.Count; ++e) {
+        const TNotationEntry moving = notation.Entries[e];
+        int to = e;
+        for (; to > 1 && notation.Entries[to - 1].StaffStep > moving.StaffStep; --to) {
+            notation.Entries[to] = notation.Entries[to - 1];
+        }
+        notation.Entries[to] = moving;
+    }
 
     // Neighbouring heads one step apart alternate sides of the stem.
     for (int e = 1; e <= notation.Count; ++e) {

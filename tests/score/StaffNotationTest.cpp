@@ -24,6 +24,20 @@ protected:
 
     const TNotationEntry& Entry(int beat, int entry) { return BeatAt(1, 1, beat).Notation()->Entries[entry]; }
 
+    // The beat's notation entries in order: their steps, strings and heads set aside, and no grace note.
+    static void ExpectEntries(const cAccord& beat, const std::vector<int>& steps,
+                              const std::vector<int>& strings, const std::vector<int>& displaced)
+    {
+        const TNotationEntries& notation = *beat.Notation();
+        ASSERT_EQ(notation.Count, int(steps.size()));
+        for (int e = 1; e <= notation.Count; ++e) {
+            EXPECT_EQ(notation.Entries[e].StaffStep, steps[std::size_t(e - 1)]) << "entry " << e;
+            EXPECT_EQ(notation.Entries[e].String, strings[std::size_t(e - 1)]) << "entry " << e;
+            EXPECT_EQ(notation.Entries[e].DisplacedHead, displaced[std::size_t(e - 1)]) << "entry " << e;
+            EXPECT_EQ(notation.Entries[e].GraceStaffStep, -1) << "entry " << e;
+        }
+    }
+
     void MakeBass()
     {
         Track().StringCount = 4;
@@ -157,21 +171,24 @@ TEST_F(StaffNotationTest, EntriesRiseAndNeighbouringHeadsAlternate)
     Play(beat, 1, 3);  // G, step 39
     cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
 
-    const TNotationEntries& notation = *beat.Notation();
-    ASSERT_EQ(notation.Count, 4);
-    const int steps[] = {33, 34, 35, 39};
-    const int strings[] = {3, 2, 4, 1};
-    const int displaced[] = {0, 1, 0, 0};
-    for (int e = 1; e <= 4; ++e) {
-        EXPECT_EQ(notation.Entries[e].StaffStep, steps[e - 1]);
-        EXPECT_EQ(notation.Entries[e].String, strings[e - 1]);
-        EXPECT_EQ(notation.Entries[e].DisplacedHead, displaced[e - 1]);
-        EXPECT_EQ(notation.Entries[e].GraceStaffStep, -1);
-    }
+    ExpectEntries(beat, {33, 34, 35, 39}, {3, 2, 4, 1}, {0, 1, 0, 0});
     EXPECT_EQ(beat.HighestStaffPosition(), 39);
     EXPECT_EQ(beat.LowestStaffPosition(), 33);
     EXPECT_EQ(beat.StaffPositionOfString(4), 35);
     EXPECT_EQ(beat.StaffPositionOfString(5), 0);
+}
+
+TEST_F(StaffNotationTest, NotesOnOneStepKeepTheirStringOrder)
+{
+    cMesure::ClearCell(Score().CellAt(1, 1));
+    cAccord& beat = *AddBeat(1, 1, 0, 1);
+    Play(beat, 1, 0);  // E, step 37
+    Play(beat, 2, 5);  // E, step 37
+    Play(beat, 3, 2);  // A, step 33: comes first, past the three unisons
+    Play(beat, 4, 14); // E, step 37
+    cPartition::ComputeStaffPositions(*Score().CellAt(1, 1));
+
+    ExpectEntries(beat, {33, 37, 37, 37}, {3, 1, 2, 4}, {0, 0, 1, 0});
 }
 
 TEST_F(StaffNotationTest, NotesLongerThanTheirBeatDoNotBoundIt)
