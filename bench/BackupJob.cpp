@@ -5,6 +5,7 @@
 // and the page faults it takes are counted a job.
 #include "bench/allocations/CountedAllocations.h"
 #include "bench/support/BenchScores.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/os/CpuTime.h"
 #include "score/Variables.h"
 #include "score/uAutoBackup.h"
