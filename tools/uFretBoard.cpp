@@ -33,15 +33,11 @@ constexpr int ImgTop = 19;
 constexpr int ButtonHeight = 18;
 constexpr int FretBoardHelpTopic = 1055;
 constexpr int MarkFontSize = 7;
-// The smallest size a label steps down to where the frets crowd: the smallest the program draws
-// anywhere (the effects' labels).
+// The size a label steps down to where the frets crowd: the smallest the program draws anywhere (the
+// effects' labels). It keeps a column between the letter and its sharp; the sizes between close the
+// G into an O, and narrow faces run the letters together or drop strokes ("G#" reads "C#").
 constexpr int LeastMarkFontSize = 5;
 constexpr const char* MarkFont = "Small Fonts";
-// The face a label takes where the frets crowd, before any smaller size: at the least sizes the
-// regular face's letters run together ("G#" reads "O#").
-constexpr const char* NarrowMarkFont = "Liberation Sans Narrow";
-// The neck left showing between the marks of two neighbouring frets, so that their labels read apart.
-constexpr int MarkGap = 2;
 
 constexpr const char* RomanDegrees[] = {"I",   "II",   "III", "IV", "V",  "VI",
                                         "VII", "VIII", "IX",  "X",  "XI", "XII"};
@@ -464,20 +460,6 @@ int TFFretBoard::MarkX(int column, int string) const
     return Orientation == 2 ? NeckWidth - x - 1 : x;
 }
 
-int TFFretBoard::LabelRoom(int column) const
-{
-    // The nearest column that the picture shows on either side decides the room.
-    const auto& fretX = Geometry.FretX;
-    int spacing = NeckWidth;
-    for (const int neighbour : {column - 1, column + 1}) {
-        if (neighbour >= 0 && neighbour < Neck::FretColumns &&
-            fretX[std::size_t(neighbour)] != Neck::NoColumn) {
-            spacing = std::min(spacing, std::abs(fretX[std::size_t(neighbour)] - fretX[std::size_t(column)]));
-        }
-    }
-    return std::max(Geometry.MarkHalfSize, (spacing - MarkGap - 1) / 2);
-}
-
 void TFFretBoard::DrawCapo(int capo, TColor colour)
 {
     if (capo >= Neck::FretColumns) {
@@ -575,26 +557,21 @@ void TFFretBoard::DrawMark(int fret, int string, TColor colour, bool filled, boo
         label = fret == DeadNote ? "X" : NoteName(pitch, Sharps());
     }
     if (labelled) {
-        // Towards the body the frets close up: a label takes the narrow face, then a smaller size,
-        // rather than a wider mark that would run into the marks beside it and over the dots between
-        // them. One that is too wide even at the least size widens its mark, whole.
-        const int room = LabelRoom(f);
-        const auto fits = [&] { return canvas.TextWidth(label) <= 2 * room + 1; };
-        if (!fits()) {
-            canvas.Font().SetName(NarrowMarkFont);
+        // Towards the body the frets close up: a label takes a smaller size rather than a wider mark
+        // that would run into the marks beside it and over the dots between them. One that is too
+        // wide even at the least size widens its mark, whole. The mark holds the whole label, which
+        // starts at its left edge, so that no mark drawn later covers part of a letter.
+        const int room = Neck::LabelRoom(Geometry, f);
+        if (canvas.TextWidth(label) / 2 > room) {
+            canvas.Font().SetSize(LeastMarkFontSize);
         }
-        for (int points = MarkFontSize - 1; points >= LeastMarkFontSize && !fits(); --points) {
-            canvas.Font().SetSize(points);
-        }
-        const int width = canvas.TextWidth(label);
-        const int half = RoundEven(width / 2.0);
-        halfWidth = std::max(halfWidth, width <= 2 * room + 1 ? std::min(room, half) : half);
+        halfWidth = std::max(halfWidth, canvas.TextWidth(label) / 2);
     }
     canvas.RoundRect(x - halfWidth, y - halfSize, x + halfWidth + 1, y + halfSize + 1, 2, 2);
     if (labelled) {
         canvas.Brush().SetStyle(bsClear);
-        canvas.TextOut(x - RoundEven(canvas.TextWidth(label) / 2.0),
-                       y - RoundEven(canvas.TextHeight(label) / 2.0) + 1, label);
+        canvas.TextOut(x - canvas.TextWidth(label) / 2, y - RoundEven(canvas.TextHeight(label) / 2.0) + 1,
+                       label);
     }
 }
 

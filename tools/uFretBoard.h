@@ -121,9 +121,6 @@ private:
     void DrawMark(int fret, int string, TColor colour, bool filled, bool forceLabel, const std::string& text);
     // The mark's x for a fret column, or the open fifth string of a banjo, mirrored with the picture.
     int MarkX(int column, int string) const;
-    // The half width a labelled mark of the column may take and still leave the neck showing
-    // between it and the marks of the neighbouring columns; never less than the mark's half-size.
-    int LabelRoom(int column) const;
     int StringY(int string) const;
     bool BanjoFifthString(int string) const;
 

@@ -1,6 +1,7 @@
 #include "tools/uFretBoardNeck.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Neck {
 
@@ -11,6 +12,11 @@ constexpr TColor Rgb(int red, int green, int blue)
     return red + green * 256 + blue * 65536;
 }
 
+// The neck left showing between the marks of two neighbouring frets, so that their labels read apart.
+constexpr int MarkGap = 2;
+// Half the width of the widest note name ("D#", 15 pixels) in the labels' regular face: where the
+// frets leave more room, no mark with a note name grows past it.
+constexpr int WidestNameHalf = 7;
 // The last fret the pictures draw; the columns past it lie outside them.
 constexpr int LastFret = 24;
 constexpr int NeckWidth = 624;
@@ -99,6 +105,19 @@ void Dot(TCanvas& canvas, int x, int y, int radius)
 
 } // namespace
 
+int LabelRoom(const TGeometry& geometry, int column)
+{
+    // The nearest column that the picture shows on either side decides the room.
+    const auto& fretX = geometry.FretX;
+    int spacing = NeckWidth;
+    for (const int neighbour : {column - 1, column + 1}) {
+        if (neighbour >= 0 && neighbour < FretColumns && fretX[std::size_t(neighbour)] != NoColumn) {
+            spacing = std::min(spacing, std::abs(fretX[std::size_t(neighbour)] - fretX[std::size_t(column)]));
+        }
+    }
+    return std::max(geometry.MarkHalfSize, (spacing - MarkGap - 1) / 2);
+}
+
 const TGeometry& Geometry(int look)
 {
     return Geometries[std::size_t(look - 1)];
@@ -133,10 +152,14 @@ void Paint(TBitmap& picture, int strings, int look)
         const int pairEdge = strings / 3;
         for (int f : DottedFrets) {
             const int x = (fretX(f - 1) + fretX(f)) / 2;
-            // A dot keeps to the neck that the marks of the frets on either side leave between them,
-            // so that towards the body, where the frets close up, their labels do not cover it.
-            const int free = fretX(f) - fretX(f - 1) - 2 * geometry.MarkHalfSize - 1;
-            const int radius = std::clamp(free / 2, LeastDotRadius, DotRadius);
+            // A dot keeps to the neck that the labelled marks of the frets on either side leave
+            // between them, so that towards the body, where the frets close up, their labels do not
+            // cover it. The least dot fits between the marks of two strings whatever their width.
+            const auto reach = [&](int column) {
+                return std::min(LabelRoom(geometry, column), WidestNameHalf);
+            };
+            const int free = std::min(x - fretX(f - 1) - reach(f - 1), fretX(f) - reach(f) - x) - 1;
+            const int radius = std::clamp(free, LeastDotRadius, DotRadius);
             if (Doubled(f)) {
                 Dot(canvas, x, between(pairEdge - 1), radius);
                 Dot(canvas, x, between(strings - pairEdge - 1), radius);

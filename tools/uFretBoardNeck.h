@@ -27,6 +27,10 @@ struct TGeometry
 // The geometry of a look 1..4.
 const TGeometry& Geometry(int look);
 
+// The half width a labelled mark of the column may take and still leave the neck showing between
+// it and the marks of the neighbouring columns; never less than the mark's half-size.
+int LabelRoom(const TGeometry& geometry, int column);
+
 // Makes the picture the neck of that string count 4..7 in that look.
 void Paint(TBitmap& picture, int strings, int look);
 

@@ -411,77 +411,160 @@ struct CrowdedCase
     int fret;
     int markX; // the centre of the fret's mark, and of the next fret's
     int nextX;
+    int look = 1;
+    int hand = 1;
 };
 
 // Towards the body the frets close up to 13 pixels: with every fret's note named, or every fret
 // labelled with an interval of two characters, each label keeps to its own mark, the neck shows
 // between neighbouring marks, and the dots between the frets stay in sight half-way between two
-// strings, clear of the labels on those strings.
+// strings, clear of the labels on those strings. Each label is whole, as it reads on its own (no
+// mark drawn after it covers a stroke), with a blank column, its mark's white or bare wood and
+// string, on either side, so that no fret wire, dot or other label touches it; and no label covers a dot.
 TEST_F(FretBoardTest, CrowdedFretsKeepTheirLabelsApartAndTheDotsInSight)
 {
     Config->FretBoard_DisplayMode = 5;
     Config->FretBoard_DisplayNom = 2;
+    // The mirrored neck's mark x is 623 - x, the schematic six-string neck's 625 - x; the schematic
+    // neck's frets 19..24 lie at 474, 499, .., 599.
     const CrowdedCase cases[] = {
-        {6, 17, 498, 518}, {6, 19, 538, 555}, {6, 20, 555, 573}, {6, 21, 573, 588},
-        {6, 22, 588, 601}, {6, 23, 601, 614}, {4, 23, 601, 614}, {7, 22, 588, 601},
+        {6, 17, 498, 518},     {6, 19, 538, 555},     {6, 20, 555, 573},     {6, 21, 573, 588},
+        {6, 22, 588, 601},     {6, 23, 601, 614},     {4, 23, 601, 614},     {7, 22, 588, 601},
+        {6, 19, 85, 68, 1, 2}, {6, 20, 68, 50, 1, 2}, {6, 21, 50, 35, 1, 2}, {6, 22, 35, 22, 1, 2},
+        {6, 23, 22, 9, 1, 2},  {6, 20, 555, 573, 2},  {6, 22, 588, 601, 2},  {7, 21, 573, 588, 3},
+        {6, 23, 601, 614, 3},  {6, 19, 474, 499, 4},  {6, 21, 524, 549, 4},  {6, 23, 574, 599, 4},
+        {6, 23, 51, 26, 4, 2},
+    };
+    const auto paintMarks = [&](const std::vector<TNoteGamme>& marks) {
+        View->ScaleMarks = marks;
+        View->Redraw();
     };
     // Note names alternate wide sharps with narrow naturals; an interval is as wide on every fret.
     for (const std::string interval : {"", "b7"})
         for (const CrowdedCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.strings << " strings, frets " << c.fret << " and "
-                                            << c.fret + 1 << ", labels '" << interval << "'");
+            SCOPED_TRACE(testing::Message()
+                         << c.strings << " strings, look " << c.look << ", hand " << c.hand << ", frets "
+                         << c.fret << " and " << c.fret + 1 << ", labels '" << interval << "'");
             Config->FretBoard_DisplayGammeMode = interval.empty() ? 1 : 2;
+            Config->FretBoard_DisplayManche = c.look;
+            Config->FretBoard_DisplaySens = c.hand;
             Track().StringCount = c.strings;
             Show();
-            View->ScaleMarks.clear();
-            for (int s = 1; s <= c.strings; ++s) {
-                for (int f = 17; f <= 24; ++f) {
-                    View->ScaleMarks.push_back({s, f, 1, interval});
+            // The bare neck's dots: the one before fret 3 gives their colour (none on the ebony neck).
+            paintMarks({});
+            const int dot3X = c.look == 4 ? (SchematicFretX[2] + SchematicFretX[3]) / 2
+                                          : (GuitarFretX[2] + GuitarFretX[3]) / 2;
+            const TColor inlay =
+                Pixel(c.hand == 1 ? dot3X : View->Img->Width() - 1 - dot3X, StringY(c.strings / 2) + 7);
+            // A column of bare wood and strings, between the first two frets, where no dot lies.
+            const int woodX = c.look == 4 ? (SchematicFretX[1] + SchematicFretX[2]) / 2
+                                          : (GuitarFretX[1] + GuitarFretX[2]) / 2;
+            std::vector<TColor> plain;
+            for (int py = 0; py < View->Img->Height(); ++py) {
+                plain.push_back(Pixel(c.hand == 1 ? woodX : View->Img->Width() - 1 - woodX, py));
+            }
+            std::vector<std::pair<int, int>> dotPixels;
+            for (int py = 0; py < View->Img->Height(); ++py) {
+                for (int x = 0; x < View->Img->Width(); ++x) {
+                    if (c.look != 3 && Pixel(x, py) == inlay) {
+                        dotPixels.emplace_back(x, py);
+                    }
                 }
             }
-            View->Redraw();
+            // Each label alone, then all of them, drawn from the body towards the nut so that a
+            // mark drawn later would cover the label of the one before.
+            std::vector<std::vector<TColor>> alone;
+            for (int s = 1; s <= c.strings; ++s) {
+                paintMarks({{s, c.fret, 1, interval}});
+                alone.push_back(Block(c.markX, StringY(s), 9));
+            }
+            std::vector<TNoteGamme> marks;
+            for (int s = 1; s <= c.strings; ++s) {
+                for (int f = 24; f >= 17; --f) {
+                    marks.push_back({s, f, 1, interval});
+                }
+            }
+            paintMarks(marks);
+            for (const auto& [x, py] : dotPixels) {
+                ASSERT_EQ(Pixel(x, py), inlay) << "dot under a label at " << x << ", " << py;
+            }
             for (int s = 1; s <= c.strings; ++s) {
                 const int y = StringY(s);
                 // A column between the two marks, their whole height, of neck alone.
                 bool apart = false;
-                for (int x = c.markX + 1; x < c.nextX && !apart; ++x) {
+                for (int x = std::min(c.markX, c.nextX) + 1; x < std::max(c.markX, c.nextX) && !apart; ++x) {
                     bool neck = true;
                     for (int py = y - 5; py <= y + 5; ++py) {
                         neck = neck && Pixel(x, py) != clWhite && Pixel(x, py) != clRed;
                     }
-                    apart = neck;
+                    apart = neck || c.look == 4; // the schematic neck is white: its marks lie far apart
                 }
                 EXPECT_TRUE(apart) << "string " << s;
-                // The label is drawn, its letters at least five pixels high.
+                // The label is drawn, its letters at least five pixels high, and whole.
                 int top = y + 6;
                 int bottom = y - 6;
-                for (int py = y - 5; py <= y + 5; ++py) {
-                    for (int x = c.markX - 4; x <= c.markX + 4; ++x) {
-                        if (Pixel(x, py) == clRed) {
+                int left = c.markX + 10;
+                int right = c.markX - 10;
+                const std::vector<TColor>& own = alone[std::size_t(s - 1)];
+                for (int py = y - 9; py <= y + 9; ++py) {
+                    for (int x = c.markX - 9; x <= c.markX + 9; ++x) {
+                        if (own[std::size_t((py - y + 9) * 19 + x - c.markX + 9)] == clRed) {
                             top = std::min(top, py);
                             bottom = std::max(bottom, py);
+                            left = std::min(left, x);
+                            right = std::max(right, x);
                         }
                     }
                 }
                 EXPECT_GE(bottom - top + 1, 5) << "string " << s;
+                // The two characters of an interval or a sharp note stand apart, a column between
+                // them, so that neither runs into the other ("G#" reads "C#").
+                const int pitchClass = (Track().Tuning[std::size_t(s)] + c.fret) % 12;
+                const bool sharp = pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 ||
+                                   pitchClass == 10;
+                if (!interval.empty() || sharp) {
+                    bool blank = false;
+                    for (int x = left + 1; x < right && !blank; ++x) {
+                        blank = true;
+                        for (int py = top; py <= bottom; ++py) {
+                            blank = blank && own[std::size_t((py - y + 9) * 19 + x - c.markX + 9)] != clRed;
+                        }
+                    }
+                    EXPECT_TRUE(blank) << "string " << s << ": the characters run together";
+                }
+                for (int py = y - 5; py <= y + 5; ++py) {
+                    for (int x = left; x <= right; ++x) {
+                        ASSERT_EQ(Pixel(x, py), own[std::size_t((py - y + 9) * 19 + x - c.markX + 9)])
+                            << "string " << s << ": label cut at " << x << ", " << py;
+                    }
+                    for (const int x : {left - 1, right + 1}) {
+                        if (py < top || py > bottom) {
+                            continue; // the mark's corners are round
+                        }
+                        const TColor beside = Pixel(x, py);
+                        ASSERT_TRUE(beside == clWhite || beside == plain[std::size_t(py)])
+                            << "string " << s << ": no blank beside the label at " << x << ", " << py;
+                    }
+                }
             }
         }
     // The dots before frets 21 and 24 (the pair of the 24th between the second and third and the
     // fourth and fifth of six strings) show whole as the one before fret 3, where no mark lies, shows:
-    // the 24th's, between frets 13 pixels apart, as a dot of three pixels in the two columns the marks
-    // leave free.
+    // between frets 18 and 13 pixels apart, as dots of three pixels in the columns the marks leave free.
+    Config->FretBoard_DisplayManche = 1;
+    Config->FretBoard_DisplaySens = 1;
     Track().StringCount = 6;
     Show();
+    paintMarks({});
     const TColor inlay = Pixel(103, StringY(3) + 7);
     EXPECT_NE(inlay, Pixel(103, StringY(3) + 3)) << "no dot before fret 3";
     const struct
     {
         int x;
         int y;
-        int reach;
-    } dots[] = {{564, StringY(3) + 7, 3}, {607, StringY(2) + 7, 1}, {607, StringY(4) + 7, 1}};
+    } dots[] = {{564, StringY(3) + 7}, {607, StringY(2) + 7}, {607, StringY(4) + 7}};
     for (const auto& dot : dots) {
-        for (const int dy : {-dot.reach, 0, dot.reach}) {
+        for (const int dy : {-1, 0, 1}) {
             EXPECT_EQ(Pixel(dot.x, dot.y + dy), inlay) << dot.x << ", " << dot.y + dy;
         }
         EXPECT_EQ(Pixel(dot.x + 1, dot.y), inlay) << dot.x + 1 << ", " << dot.y;
