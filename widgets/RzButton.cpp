@@ -37,8 +37,9 @@ const std::string& ButtonKindCaption(TRzButtonKind Kind)
 
 const TBitmap* ButtonKindGlyph(TRzButtonKind Kind)
 {
-    if (Kind == bkCustom)
+    if (Kind == bkCustom) {
         return nullptr;
+    }
     std::unique_ptr<TBitmap>& glyph = Glyphs[static_cast<std::size_t>(Kind)];
     if (!glyph) {
         glyph = std::make_unique<TBitmap>();
@@ -55,6 +56,7 @@ int CachedButtonKindGlyphs()
 
 void FreeButtonKindGlyphs()
 {
-    for (std::unique_ptr<TBitmap>& glyph : Glyphs)
+    for (std::unique_ptr<TBitmap>& glyph : Glyphs) {
         glyph.reset();
+    }
 }

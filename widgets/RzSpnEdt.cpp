@@ -28,8 +28,9 @@ void LoadSpinEditPictures()
 
 void FreeSpinEditPictures()
 {
-    for (std::unique_ptr<TBitmap>& picture : Pictures)
+    for (std::unique_ptr<TBitmap>& picture : Pictures) {
         picture.reset();
+    }
 }
 
 const TBitmap* SpinEditPicture(TRzSpinPicture Picture)
