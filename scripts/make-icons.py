@@ -2,7 +2,9 @@
 """Draws the main window's two toolbar image strips, resources/icons/ActionImagesFS4.png and
 ActionImagesFS3.png: one 16 x 16 picture per line of resources/icons/ActionImages.txt, side by side
 in the list's order, on a transparent ground; and the strip of the language menu's flags,
-resources/icons/LanguageFlags.png, on a fuchsia ground that the menu leaves out.
+resources/icons/LanguageFlags.png, on a fuchsia ground that the menu leaves out. And the widget
+kit's named pictures, one file each in resources/icons/widgets named after the picture: the glyphs
+of the standard button kinds and the spin edit's button pictures.
 
 Both strips show the same subjects. The FS4 set is the modern one: smooth edges and a soft palette
 whose shapes are edged in a darker shade of their own colour. The FS3 set is the classic one: hard
@@ -936,12 +938,132 @@ FLAGS = [
 ]
 
 
-def render(draws, palette, output, ground="none"):
+# The widget kit's pictures. The button glyphs are 16 x 16 in the modern palette, on a transparent
+# ground so that they show on a button of any colour.
+
+def edged_line(d, points, role, width=2.0):
+    """A stroke edged in the darker shade of its colour, so that it stands out on any face."""
+    d.line(points, role + "D", width + 1.4)
+    d.line(points, role, width)
+
+
+def tick(d, dx=0.0, dy=0.0):
+    edged_line(d, [(2.5 + dx, 8.5 + dy), (6 + dx, 12 + dy), (13 + dx, 4 + dy)], "green")
+
+
+def cross(d):
+    edged_line(d, [(3.5, 3.5), (11.5, 11.5)], "red", 2.2)
+    edged_line(d, [(11.5, 3.5), (3.5, 11.5)], "red", 2.2)
+
+
+def help_mark(d):
+    d.disc(7.5, 7.5, 6.5, fill="blue", edge="blueD")
+    d.text("?", 11, "paper", 0, 0.5, SANS)
+
+
+def yes(d):
+    d.disc(7.5, 7.5, 6.5, fill="green", edge="greenD")
+    d.line([(4, 7.5), (6.5, 10.5), (11, 4.5)], "paper", 2.0)
+
+
+def no(d):
+    """A red ring crossed out, the sign of what is not allowed."""
+    d.disc(7.5, 7.5, 5.5, fill="paper", edge="red", width=2.4)
+    d.line([(3.8, 11.2), (11.2, 3.8)], "red", 2.4)
+
+
+def abort(d):
+    """A stop sign: a red octagon with a white bar."""
+    points = [(7.5 + 7 * math.cos(math.pi * (2 * i + 1) / 8), 7.5 + 7 * math.sin(math.pi * (2 * i + 1) / 8))
+              for i in range(8)]
+    d.shape(points, "red")
+    d.box(3.5, 6.5, 11.5, 8.5, "paper", None)
+
+
+def ignore(d):
+    """An arrow jumping over a bar: the obstacle passed by."""
+    d.box(6.5, 7.5, 8.5, 14.5, "grey")
+    d.path("M 1.5,12 Q 7,0 11.5,8.5", "blue", 1.8)
+    d.shape([(9.3, 9.7), (13.7, 7.3), (13.4, 12)], "blue")
+
+
+def all_ticks(d):
+    tick(d, -1.5, 1.5)
+    tick(d, 1.5, -2.5)
+
+
+# The glyph of each standard button kind but the custom one, by picture name.
+BUTTON_GLYPHS = {
+    "RZBTNBMP_OK": tick,
+    "RZBTNBMP_CANCEL": cross,
+    "RZBTNBMP_HELP": help_mark,
+    "RZBTNBMP_YES": yes,
+    "RZBTNBMP_NO": no,
+    "RZBTNBMP_CLOSE": exit_door,
+    "RZBTNBMP_ABORT": abort,
+    "RZBTNBMP_RETRY": turn_arrow(False),
+    "RZBTNBMP_IGNORE": ignore,
+    "RZBTNBMP_ALL": all_ticks,
+}
+
+
+# The spin edit's button pictures: small and pixel-sharp in the classic palette's black, as the
+# arrows of a scroll bar. Each is given as its rows of pixels, '#' drawn and ' ' left transparent.
+SPIN_PICTURES = {
+    "RZSPNEDT_UPARROW": ["   #   ",
+                         "  ###  ",
+                         " ##### ",
+                         "#######"],
+    "RZSPNEDT_DOWNARROW": ["#######",
+                           " ##### ",
+                           "  ###  ",
+                           "   #   "],
+    "RZSPNEDT_LEFTARROW": ["   #",
+                           "  ##",
+                           " ###",
+                           "####",
+                           " ###",
+                           "  ##",
+                           "   #"],
+    "RZSPNEDT_RIGHTARROW": ["#   ",
+                            "##  ",
+                            "### ",
+                            "####",
+                            "### ",
+                            "##  ",
+                            "#   "],
+    "RZSPNEDT_MINUS": ["       ",
+                       "       ",
+                       "       ",
+                       "#######",
+                       "       ",
+                       "       ",
+                       "       "],
+    "RZSPNEDT_PLUS": ["   #   ",
+                      "   #   ",
+                      "   #   ",
+                      "#######",
+                      "   #   ",
+                      "   #   ",
+                      "   #   "],
+}
+
+
+def pixel_art(rows):
+    def draw(d):
+        for y, row in enumerate(rows):
+            for x, pixel in enumerate(row):
+                if pixel == "#":
+                    d.box(x + 0.5, y + 0.5, x + 0.5, y + 0.5, "ink", None)
+    return draw
+
+
+def render(draws, palette, output, ground="none", size=(SIZE, SIZE)):
     command = ["convert", "-background", ground]
     for draw in draws:
         picture = Picture(palette)
         draw(picture)
-        command += ["(", "-size", f"{SIZE}x{SIZE}", f"xc:{ground}", "-draw", "\n".join(picture.cmds), ")"]
+        command += ["(", "-size", f"{size[0]}x{size[1]}", f"xc:{ground}", "-draw", "\n".join(picture.cmds), ")"]
     command += ["+append", "-strip", "-define", "png:color-type=6", f"PNG32:{output}"]
     subprocess.run(command, check=True)
 
@@ -958,6 +1080,12 @@ def main():
     for palette, suffix in ((MODERN, "FS4"), (CLASSIC, "FS3")):
         render([table[name] for name in names], palette, os.path.join(folder_path, f"ActionImages{suffix}.png"))
     render(FLAGS, CLASSIC, os.path.join(folder_path, "LanguageFlags.png"), FLAG_GROUND)
+    kit_folder = os.path.join(folder_path, "widgets")
+    os.makedirs(kit_folder, exist_ok=True)
+    for name, draw in BUTTON_GLYPHS.items():
+        render([draw], MODERN, os.path.join(kit_folder, name + ".png"))
+    for name, rows in SPIN_PICTURES.items():
+        render([pixel_art(rows)], CLASSIC, os.path.join(kit_folder, name + ".png"), size=(len(rows[0]), len(rows)))
 
 
 if __name__ == "__main__":

@@ -40,8 +40,10 @@
 #include "widgets/ClipIcon.h"
 #include "widgets/RXCConst.h"
 #include "widgets/RxGIF.h"
+#include "widgets/RzButton.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
+#include "widgets/RzSpnEdt.h"
 #include "widgets/RzStatus.h"
 
 #include <algorithm>
@@ -123,6 +125,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     // The widget kit's kinds of picture, which the program registers but never loads.
     RegisterGifImage();
     RegisterClipIcon();
+    // The kit reads the spin edit's button pictures at start, whether or not a spin edit shows.
+    LoadSpinEditPictures();
     // The audio kit's cursors and file classes, as its start-up gives them.
     LoadKitCursors();
     RegisterAudioClasses();
@@ -218,6 +222,8 @@ TMainForm::~TMainForm()
     delete MIDIImport;
     FreeAudioClasses();
     UnregisterGifImage();
+    FreeSpinEditPictures();
+    FreeButtonKindGlyphs();
     if (MainForm == this) {
         MainForm = nullptr;
         // What fails once the window has gone is no command of the user's: the standard error stream

@@ -31,9 +31,11 @@
 #include "toolbars/TB2Toolbar.h"
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
+#include "widgets/RzButton.h"
 #include "widgets/RzLabel.h"
 #include "widgets/RzPanel.h"
 #include "widgets/RzSplit.h"
+#include "widgets/RzSpnEdt.h"
 #include "widgets/RzStatus.h"
 
 #include <algorithm>
@@ -171,6 +173,21 @@ TEST_F(MainWindowTest, MakesTheSingletonsAndLinksTheScoreView)
     EXPECT_EQ(CurrentScore, nullptr);
     EXPECT_EQ(ClipboardScore, nullptr);
     EXPECT_EQ(Midi, nullptr);
+}
+
+TEST_F(MainWindowTest, HoldsTheWidgetKitsButtonPicturesUntilItGoes)
+{
+    constexpr TRzSpinPicture spinPictures[] = {spUpArrow,    spDownArrow, spLeftArrow,
+                                               spRightArrow, spMinus,     spPlus};
+    for (const TRzSpinPicture picture : spinPictures)
+        EXPECT_NE(SpinEditPicture(picture), nullptr) << picture;
+    ASSERT_NE(ButtonKindGlyph(bkOK), nullptr);
+
+    delete MainForm;
+    MainForm = nullptr;
+    for (const TRzSpinPicture picture : spinPictures)
+        EXPECT_EQ(SpinEditPicture(picture), nullptr) << picture;
+    EXPECT_EQ(CachedButtonKindGlyphs(), 0);
 }
 
 TEST_F(MainWindowTest, TheMixerShowsTheFirstScoresTrack)
