@@ -1055,9 +1055,15 @@ std::string ReasonNotRead(ReadFault fault)
         {ReadFault::Device, "Fichier-EstUnPeripherique"},
         {ReadFault::TooLarge, "Fichier-TropGrand"},
     };
-    for (const auto& [known, reason] : reasons)
-        if (known == fault)
-            return "\n" + Translate(reason);
+    for (const auto& [known, reason] : reasons) {
+        if (known == fault) {
+            // Appended rather than "\n" + text: the release build's GCC takes the inlined insert
+            // for a copy of unbounded length and warns.
+            std::string line = "\n";
+            line += Translate(reason);
+            return line;
+        }
+    }
     return {};
 }
 
