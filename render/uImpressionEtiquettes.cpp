@@ -42,7 +42,30 @@ std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
 
 } // namespace
 
-double PrintLabelSpacingFactor(cMesure& bar)
+namespace {
+
+// The first beat of a cell that prints a text or a chord mark over its staff, as a row of the bar's
+// texts starts: where it stands and how far left of it what it prints starts.
+std::optional<TBarTextRow> FirstTextOrChord(const cMesurePiste& cell)
+{
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        const TPrintReach text = PrintBeatTextReach(beat);
+        const std::optional<double> chord = PrintChordMarkLeft(cell, beat);
+        if (text.Labelled || chord) {
+            double left = text.Labelled ? text.Left : *chord;
+            if (chord) {
+                left = std::max(left, *chord);
+            }
+            return TBarTextRow{cell.Track, PrintValuesOf(beat).PrintX, left};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PrintLabelSpacing(cMesure& bar)
 {
     double factor = 1;
     const auto widen = [&](double need, double distance) {
@@ -51,10 +74,14 @@ double PrintLabelSpacingFactor(cMesure& bar)
         }
     };
     const double end = bar.PrintContentWidth;
+    TBarTextRoom& room = bar.PrintTextRoom;
+    room.Rows.clear();
     for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
         std::optional<std::pair<double, TPrintReach>> strings;
         std::optional<std::pair<double, TPrintReach>> effect;
         TTextRowsSoFar<double> textsSoFar;
+        // The row's latest beat text, which ends inside the bar unless it is the row's last.
+        std::optional<std::pair<double, TPrintReach>> latest;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -76,6 +103,13 @@ double PrintLabelSpacingFactor(cMesure& bar)
                           x - cleared->first);
                 }
                 textsSoFar.Add(row, x, texts[row].Right);
+                if (row == trBeatText) {
+                    if (latest) {
+                        widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
+                    }
+                    latest = std::make_pair(x, texts[row]);
+                    continue;
+                }
                 // Every text of the row ends inside the bar, on whichever row of a line it stands.
                 widen(texts[row].Right + PrintLabelGap + PixelSlack(), end - x);
             }
@@ -86,8 +120,27 @@ double PrintLabelSpacingFactor(cMesure& bar)
                 widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
             }
         }
+        std::optional<TBarTextRow> row = FirstTextOrChord(*cell);
+        if (latest && end > latest->first) {
+            // The row's last text may run on past the bar, a pixel's slack more for the bar it reaches
+            // being placed at whole pixels too.
+            row->Runs = true;
+            row->LastAt = latest->first;
+            row->LastNeed = latest->second.Right + PrintLabelGap + 2 * PixelSlack();
+            row->InsideFactor = (latest->second.Right + PrintLabelGap + PixelSlack()) / (end - latest->first);
+        }
+        if (row) {
+            room.Rows.push_back(*row);
+        }
     }
-    return factor;
+    room.Compact = factor;
+    room.Full = factor;
+    for (TBarTextRow& row : room.Rows) {
+        row.Runs = row.Runs && row.InsideFactor > factor;
+        if (row.Runs) {
+            room.Full = std::max(room.Full, row.InsideFactor);
+        }
+    }
 }
 
 double SqueezedPrintLyricScale(cMesure& bar)

@@ -536,6 +536,28 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
+std::optional<double> PrintChordMarkLeft(const cMesurePiste& cell, const cAccord& beat)
+{
+    const TZoneImpression& p = ParamImp;
+    if (!(p.AffDiag_Prt || p.AffChordsName_Prt)) {
+        return std::nullopt;
+    }
+    switch (ChordMarkOf(beat)) {
+    case TChordMark::Name:
+        if (const TPrintReach name = PrintChordNameReach(beat); name.Labelled) {
+            return name.Left;
+        }
+        break;
+    case TChordMark::Diagram: {
+        const TPrintDiagramLeft left = PrintDiagramLeft(cell, beat.Diagram()->Chord, true);
+        return left.Grid + left.Reach;
+    }
+    case TChordMark::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // A column of signs is as wide as a space of the staff, as on screen.
