@@ -262,6 +262,49 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 1, 1, 1}}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.Name); });
 
+// ---- laid out again after an edit ----------------------------------------------------------------
+
+// Every place and width the layout gives the bars and the beats, with the lines.
+std::vector<double> LayoutValues(const cPartition& score)
+{
+    std::vector<double> values;
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        values.insert(values.end(),
+                      {static_cast<double>(bar->LineNumber), bar->LayoutX, bar->ContentWidth, bar->Stretch});
+        for (const cAccord* beat = bar->FirstCell->FirstBeat; beat; beat = beat->Next) {
+            values.push_back(beat->LayoutX);
+        }
+    }
+    return values;
+}
+
+// Bar 2's text has no room before bar 3's first text: bar 2 widens past what the first line can hold
+// beside bar 1 (148 + 23 + 4 (T - 17) with T some 200), and the line stays bar 1 alone, having tried
+// bars 2 to 5 beside it (at their least widths, 4 x 123 beside bar 1's 148, they would have fitted).
+// Bar 2 ends up alone on line 2. Once bar 3's text goes, bar 2's text runs on over bars 3 and 4, and
+// bars 1 to 4 fit the first line: the edit of bar 3 lays the lines out from the one before it, line 2,
+// and must place line 1 again too, which tried it.
+TEST_F(TextRunsTest, AnEditPlacesAgainTheLinesThatTriedItsBar)
+{
+    QuarterBars(8);
+    Write(2, 4, LongText);
+    Write(3, 1, "rit.");
+    SetAvailableWidth(600);
+    PutCursor(3, 1);
+    Layout();
+    Score().Refresh();
+    ASSERT_EQ(Bar(1).LineNumber, 1);
+    ASSERT_EQ(Bar(2).LineNumber, 2);
+    ASSERT_EQ(Bar(3).LineNumber, 3);
+
+    BeatOf(3, 1).Text().reset();
+    Affichage->RelayoutCell(Score().CursorCell);
+    const std::vector<double> edited = LayoutValues(Score());
+    Layout();
+    EXPECT_EQ(edited, LayoutValues(Score()));
+    EXPECT_EQ(Bar(4).LineNumber, 1);
+}
+
 // ---- painting ------------------------------------------------------------------------------------
 
 // A line repainted for a change in a bar that the text of the bar before runs on over shows the text
