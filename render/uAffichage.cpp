@@ -746,6 +746,9 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
             }
         }
 
+        // The texts of a line stretched to the view run on further, and their bars narrow.
+        const double textStretch =
+            running && last->Next ? SettledStretch(runs, *first, *last, available - headers, content) : 1;
         double stretch = content > 0 ? (available - headers) / content : 1;
         // The last line keeps its natural spacing, but a bar wider than the view is still compressed.
         if (!last->Next && stretch > 1) {
@@ -759,8 +762,8 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
         for (cMesure* bar = first;; bar = bar->Next) {
             stopSeen = stopSeen || bar == stopBar;
             const int extra = bar == first ? lineStart : 0;
-            const bool respaced =
-                PlaceBeatsOnLine(*bar, running ? LineFactor(runs, *bar, *last) : bar->TextRoom.Full);
+            const bool respaced = PlaceBeatsOnLine(*bar, running ? LineFactor(runs, *bar, *last, textStretch)
+                                                                 : bar->TextRoom.Full);
             const int lyricPoints = SqueezedLyricPoints(*bar, stretch);
             const bool moved = respaced || bar->Stretch != stretch || bar->LayoutX != x ||
                                bar->LayoutY != y || bar->LineStartWidth != extra ||

@@ -458,19 +458,24 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
         for (int j = a; j <= i; ++j)
             content += barAt(j).PrintContentWidth;
     }
-    if (running) {
-        for (int j = a; j <= i; ++j) {
-            TBarTextRoom& room = barAt(j).PrintTextRoom;
-            const double factor = LineFactor(runs, barAt(j), barAt(i));
-            ScaleContent(barAt(j), factor / room.Factor);
-            room.Factor = factor;
-        }
-    }
 
     // A score's last system keeps its natural spacing rather than stretch far; every other system
     // fills the line, compressed when its bars overflow. Fixed widths never scale; when they alone
     // overflow a forced system its beats stay at their bars' starts rather than run backwards.
     const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
+    if (running) {
+        // The texts of a stretched system run on further, and their bars narrow.
+        const double textStretch =
+            natural ? 1 : SettledStretch(runs, barAt(a), barAt(i), lineWidth - fixed, content);
+        content = 0;
+        for (int j = a; j <= i; ++j) {
+            TBarTextRoom& room = barAt(j).PrintTextRoom;
+            const double factor = LineFactor(runs, barAt(j), barAt(i), textStretch);
+            ScaleContent(barAt(j), factor / room.Factor);
+            room.Factor = factor;
+            content += barAt(j).PrintContentWidth;
+        }
+    }
     if (!natural) {
         const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
         for (int j = a; j <= i; ++j)

@@ -111,6 +111,8 @@ struct RunCase
     std::function<void(TextRunTest&)> Score;
     std::function<std::vector<double>(const Measures&)> Content;
     std::vector<int> Lines;
+    // The first line's stretch, where the case looks at it.
+    double Stretch = 0;
 };
 
 void PrintTo(const RunCase& c, std::ostream* os)
@@ -134,6 +136,10 @@ public:
 TEST_P(TextRunTest, TheBarWidensOnlyWhereTheTextFindsNoRoomAfterIt)
 {
     const RunCase& c = GetParam();
+    // The cases are worked out for a text that reaches past the next bar but not past two (T - 22
+    // between 123 and 246) and finds room on a line stretched as FindsMoreRoom... stretches it.
+    ASSERT_GT(M.T - 22, 143);
+    ASSERT_LT(M.T, 222);
     QuarterBars(c.Bars);
     Write(c.TextBar, 4, LongText);
     c.Score(*this);
@@ -145,6 +151,9 @@ TEST_P(TextRunTest, TheBarWidensOnlyWhereTheTextFindsNoRoomAfterIt)
         SCOPED_TRACE(testing::Message() << "bar " << n);
         EXPECT_NEAR(Bar(n).ContentWidth, content[static_cast<std::size_t>(n - 1)], 1e-9);
         EXPECT_EQ(Bar(n).LineNumber, c.Lines[static_cast<std::size_t>(n - 1)]);
+    }
+    if (c.Stretch > 0) {
+        EXPECT_NEAR(Bar(1).Stretch, c.Stretch, 1e-9);
     }
     // The text's beats stand at the bar's widening, before any stretch.
     const double factor = content[static_cast<std::size_t>(c.TextBar - 1)] / 100;
@@ -202,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::vector<double>{100, 100 * (m.T + 3 - 20) / 25.0, 100, 100};
                 },
                 {1, 1, 1, 1}},
+        // On its natural widths bar 2's text finds 123 + 23 - 3 = 143 before bar 4's "rit.", short of
+        // T - 22, and bar 2 would take 4 (T - 140) for its 100. Bar 5 (32 thirty-seconds, 407) does not
+        // join the first line, which is stretched to 900 - 117 for the bars' headers: at its stretch s,
+        // "rit." stands 43 + 100 s after bar 2's end line and the text ends T + 3 - 25 s after it, which
+        // leaves bar 2 its own width for s = 783 / (300 + 4 (T - 140)) and more (T under 222). The line
+        // then takes its four bars of 100, stretched by 783 / 400.
+        RunCase{"FindsMoreRoomOnALineStretchedToTheView",
+                5,
+                900,
+                2,
+                [](TextRunTest& t) {
+                    t.Write(4, 1, "rit.");
+                    t.SetBar(5, std::vector<BeatSpec>(32, BeatSpec{3}));
+                },
+                [](const Measures&) {
+                    return std::vector<double>{100, 100, 100, 100, 384};
+                },
+                {1, 1, 1, 1, 2},
+                783 / 400.0},
         // The score's last bar ends its line: its text ends inside it, T - 1 + 2 + 1 and the final bar's
         // inner line (3) after its last beat.
         RunCase{"WidensAtTheScoresEnd",
