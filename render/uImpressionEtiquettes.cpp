@@ -44,18 +44,18 @@ std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
 
 namespace {
 
-// The first beat of a cell that prints a text or a chord mark over its staff, as a row of the bar's
+// The first beat of a cell that prints a text or a chord diagram over its staff, as a row of the bar's
 // texts starts: where it stands and how far left of it what it prints starts.
-std::optional<TBarTextRow> FirstTextOrChord(const cMesurePiste& cell)
+std::optional<TBarTextRow> FirstTextOrDiagram(const cMesurePiste& cell)
 {
     for (int n = 1; n <= cell.BeatCount; ++n) {
         cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
         const TPrintReach text = PrintBeatTextReach(beat);
-        const std::optional<double> chord = PrintChordMarkLeft(cell, beat);
-        if (text.Labelled || chord) {
-            double left = text.Labelled ? text.Left : *chord;
-            if (chord) {
-                left = std::max(left, *chord);
+        const std::optional<double> diagram = PrintChordDiagramLeft(cell, beat);
+        if (text.Labelled || diagram) {
+            double left = text.Labelled ? text.Left : *diagram;
+            if (diagram) {
+                left = std::max(left, *diagram);
             }
             return TBarTextRow{cell.Track, PrintValuesOf(beat).PrintX, left};
         }
@@ -80,8 +80,10 @@ void PrintLabelSpacing(cMesure& bar)
         std::optional<std::pair<double, TPrintReach>> strings;
         std::optional<std::pair<double, TPrintReach>> effect;
         TTextRowsSoFar<double> textsSoFar;
-        // The row's latest beat text, which ends inside the bar unless it is the row's last.
+        // The row's latest beat text, which ends inside the bar unless it is the row's last and no
+        // chord diagram of a later beat stops it there.
         std::optional<std::pair<double, TPrintReach>> latest;
+        bool stopped = false;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -93,6 +95,11 @@ void PrintLabelSpacing(cMesure& bar)
             }
             strings = std::make_pair(x, fretsHere);
             effect = std::make_pair(x, effectHere);
+            // A diagram stands as high as the texts of the beats before it: they end before it.
+            if (const std::optional<double> diagram = PrintChordDiagramLeft(*cell, beat); diagram && latest) {
+                widen(latest->second.Right + *diagram + PrintLabelGap + PixelSlack(), x - latest->first);
+                stopped = true;
+            }
             const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat);
             for (std::size_t row = 0; row < texts.size(); ++row) {
                 if (!texts[row].Labelled) {
@@ -108,6 +115,7 @@ void PrintLabelSpacing(cMesure& bar)
                         widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
                     }
                     latest = std::make_pair(x, texts[row]);
+                    stopped = false;
                     continue;
                 }
                 // Every text of the row ends inside the bar, on whichever row of a line it stands.
@@ -120,8 +128,10 @@ void PrintLabelSpacing(cMesure& bar)
                 widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
             }
         }
-        std::optional<TBarTextRow> row = FirstTextOrChord(*cell);
-        if (latest && end > latest->first) {
+        std::optional<TBarTextRow> row = FirstTextOrDiagram(*cell);
+        if (latest && stopped) {
+            widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
+        } else if (latest && end > latest->first) {
             // The row's last text may run on past the bar, a pixel's slack more for the bar it reaches
             // being placed at whole pixels too.
             row->Runs = true;

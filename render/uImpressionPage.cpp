@@ -29,9 +29,10 @@ bool IsPrinted(const cPiste& track)
 }
 
 // A printed system's bars, for the beat texts that run on over them: what stands at the texts' height
-// by their bar lines is an alternate ending by its bar's start line, whose bracket rises over the
-// texts of its own bar, and a repeat count before its bar's end line where it stands as high as a
-// text. A system's bars carry no numbers but its first.
+// is a text or a chord diagram of a later beat (a chord's name stands under the texts), and by their
+// bar lines an alternate ending by its bar's start line, whose bracket rises over the texts of its own
+// bar, and a repeat count before its bar's end line where it stands as high as a text. A system's bars
+// carry no numbers but its first.
 class TPrintTextRuns
 {
 public:

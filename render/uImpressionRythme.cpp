@@ -536,26 +536,13 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
-std::optional<double> PrintChordMarkLeft(const cMesurePiste& cell, const cAccord& beat)
+std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat)
 {
-    const TZoneImpression& p = ParamImp;
-    if (!(p.AffDiag_Prt || p.AffChordsName_Prt)) {
+    if (!ParamImp.AffDiag_Prt || ChordMarkOf(beat) != TChordMark::Diagram) {
         return std::nullopt;
     }
-    switch (ChordMarkOf(beat)) {
-    case TChordMark::Name:
-        if (const TPrintReach name = PrintChordNameReach(beat); name.Labelled) {
-            return name.Left;
-        }
-        break;
-    case TChordMark::Diagram: {
-        const TPrintDiagramLeft left = PrintDiagramLeft(cell, beat.Diagram()->Chord, true);
-        return left.Grid + left.Reach;
-    }
-    case TChordMark::None:
-        break;
-    }
-    return std::nullopt;
+    const TPrintDiagramLeft left = PrintDiagramLeft(cell, beat.Diagram()->Chord, true);
+    return left.Grid + left.Reach;
 }
 
 namespace {
