@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,22 +37,6 @@ bool IsPrinted(const cPiste& track)
 class TPrintTextRuns
 {
 public:
-    TPrintTextRuns()
-    {
-        const TLayoutMeasuring measuring;
-        const TZoneImpression& p = ParamImp;
-        TCanvas& canvas = *PrintCanvas;
-        const double scale = p.Scale;
-        SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
-        const double textHeight = canvas.TextHeight("C") / scale;
-        SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
-        const double countHeight = canvas.TextHeight("2x") / scale;
-        // A text stands at its raise, or higher over its beat's chord mark; the count stands under it
-        // unless their cells share some row there.
-        counts =
-            p.TextRaise_Prt + p.EspTexte_Prt / 3.0 - p.RepeatCountRaise_Prt < (textHeight + countHeight) / 2;
-    }
-
     const TBarTextRoom& Room(const cMesure& bar) const { return bar.PrintTextRoom; }
     static double Content(const cMesure& bar, double factor)
     {
@@ -62,7 +47,7 @@ public:
     bool EndingAt(const cMesure& bar) const { return bar.AlternateEnding > 0; }
     double EndLineLimit(const cMesure& bar, bool) const
     {
-        if (!counts || bar.RepeatEnd <= 1)
+        if (bar.RepeatEnd <= 1 || !CountsMeetTexts())
             return NoLimit;
         const TLayoutMeasuring measuring;
         SelectPrintFont(*PrintCanvas, "FontRenv_Prt", ParamImp.FontRenv_Prt);
@@ -70,7 +55,27 @@ public:
     }
 
 private:
-    bool counts = false;
+    // Measured once, when a text first runs on over a repeat's end.
+    bool CountsMeetTexts() const
+    {
+        if (!counts) {
+            const TLayoutMeasuring measuring;
+            const TZoneImpression& p = ParamImp;
+            TCanvas& canvas = *PrintCanvas;
+            const double scale = p.Scale;
+            SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
+            const double textHeight = canvas.TextHeight("C") / scale;
+            SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
+            const double countHeight = canvas.TextHeight("2x") / scale;
+            // A text stands at its raise, or higher over its beat's chord mark; the count stands under
+            // it unless their cells share some row there.
+            counts = p.TextRaise_Prt + p.EspTexte_Prt / 3.0 - p.RepeatCountRaise_Prt <
+                     (textHeight + countHeight) / 2;
+        }
+        return *counts;
+    }
+
+    mutable std::optional<bool> counts;
 };
 
 cMesurePiste* PrintedFrom(cMesurePiste* cell)

@@ -16,12 +16,16 @@ bool InTextRows(int top, int bottom, int textTop, int textBottom)
 
 } // namespace
 
-TScreenTextRuns::TScreenTextRuns(TCanvas& canvas) : canvas(canvas)
+const TScreenTextRuns::TMeets& TScreenTextRuns::Meets() const
 {
+    if (meets) {
+        return *meets;
+    }
     const TParamEcran& p = ParamEcran;
     SelectHolderFont(canvas, "FontTxt", p.FontTxt);
     const int textTop = BeatTextTop();
     const int textBottom = textTop + canvas.TextHeight("Ag");
+    bool numbers = false;
     if (p.AffNum) {
         SelectHolderFont(canvas, "FontNum", p.FontNum);
         const int top = p.FirstStringY - BarNumberAbove;
@@ -29,10 +33,11 @@ TScreenTextRuns::TScreenTextRuns(TCanvas& canvas) : canvas(canvas)
     }
     SelectHolderFont(canvas, "FontRenv", p.FontRenv);
     const int countTop = p.FirstStringY - RepeatCountAbove;
-    counts = InTextRows(countTop, countTop + canvas.TextHeight("2x"), textTop, textBottom);
+    const bool counts = InTextRows(countTop, countTop + canvas.TextHeight("2x"), textTop, textBottom);
     // An ending's bracket rises as high as the diagrams under it need: whatever stands over its foot
     // meets it.
-    endings = textTop <= p.FirstStringY - EndingFootAbove;
+    meets = TMeets{numbers, counts, textTop <= p.FirstStringY - EndingFootAbove};
+    return *meets;
 }
 
 double TScreenTextRuns::Trail(const cMesure& bar)
@@ -49,10 +54,10 @@ double TScreenTextRuns::Lead(const cMesure& bar) const
 double TScreenTextRuns::EndLineLimit(const cMesure& bar, bool lineGoesOn) const
 {
     double limit = NoLimit;
-    if (counts && bar.RepeatEnd > 1) {
+    if (bar.RepeatEnd > 1 && Meets().Counts) {
         limit = RepeatCountBoxAt(canvas, bar, 0, ParamEcran.AffNum && lineGoesOn).Left;
     }
-    if (numbers && lineGoesOn && bar.Next) {
+    if (lineGoesOn && bar.Next && Meets().Numbers) {
         SelectHolderFont(canvas, "FontNum", ParamEcran.FontNum);
         limit = std::min<double>(limit, BarNumberBoxAt(canvas, *bar.Next, 0).Left);
     }

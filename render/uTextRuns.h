@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 class TCanvas;
 
@@ -118,12 +119,12 @@ double SettledStretch(const Lines& lines, const cMesure& first, const cMesure& l
     return stretch;
 }
 
-// The screen's lines: what stands at the height of the beat texts by the bar lines, measured once for
-// a layout of the lines with the canvas, whose font it changes.
+// The screen's lines: what stands at the height of the beat texts by the bar lines, measured with the
+// canvas, whose font it changes, once for a layout of the lines when a text first runs on.
 class TScreenTextRuns
 {
 public:
-    explicit TScreenTextRuns(TCanvas& canvas);
+    explicit TScreenTextRuns(TCanvas& canvas) : canvas(canvas) {}
 
     const TBarTextRoom& Room(const cMesure& bar) const { return bar.TextRoom; }
     // A bar whose texts end inside it keeps the width it was laid out with.
@@ -133,15 +134,21 @@ public:
     }
     double Lead(const cMesure& bar) const;
     static double Trail(const cMesure& bar);
-    bool EndingAt(const cMesure& bar) const { return endings && bar.AlternateEnding > 0; }
+    bool EndingAt(const cMesure& bar) const { return bar.AlternateEnding > 0 && Meets().Endings; }
     double EndLineLimit(const cMesure& bar, bool lineGoesOn) const;
 
 private:
-    TCanvas& canvas;
     // Whether the bar numbers, the repeat counts and the endings reach the rows of the texts.
-    bool numbers = false;
-    bool counts = false;
-    bool endings = false;
+    struct TMeets
+    {
+        bool Numbers;
+        bool Counts;
+        bool Endings;
+    };
+    const TMeets& Meets() const;
+
+    TCanvas& canvas;
+    mutable std::optional<TMeets> meets;
 };
 
 // How far past its end line a bar's texts reach at the factor its beats stand at, unstretched; 0 when

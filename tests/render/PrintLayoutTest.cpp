@@ -1,6 +1,7 @@
 // The print layout: spacing, bar layout, systems and pages, on an A4-sized page picture of 752 x
 // 1080 pixels at 96 pixels per inch, where a print unit (a millimetre) is 96 / 25.4 pixels. The
 // line width for bars is then 752 / (96 / 25.4) - 10 - 10 = 178.967 units.
+#include "InkSpans.h"
 #include "LayoutFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
@@ -405,20 +406,13 @@ TEST_F(LongTextPrintTest, BarsWithALongTextShareTheirSystem)
                 picture->push_back(Page.Canvas().Pixels(x, y));
         Score().CellAt(1, 1)->Beats[4]->Text().reset();
     }
-    int left = 752, right = -1, top = 1080, bottom = -1;
-    for (int i = 0; i < 752 * 1080; ++i)
-        if (with[static_cast<std::size_t>(i)] != without[static_cast<std::size_t>(i)]) {
-            left = std::min(left, i % 752);
-            right = std::max(right, i % 752);
-            top = std::min(top, i / 752);
-            bottom = std::max(bottom, i / 752);
-        }
-    ASSERT_LE(left, right);
-    EXPECT_GE(right - left + 1, UnitsWide(LongText) * PixelsPerUnit - 3) << "the text is cut";
+    const PixelBox text = DifferenceBox(with, without, 752);
+    ASSERT_LE(text.Left, text.Right);
+    EXPECT_GE(text.Right - text.Left + 1, UnitsWide(LongText) * PixelsPerUnit - 3) << "the text is cut";
     const int barTwo = static_cast<int>(std::lround((10 + 10.5 + 28 * stretch) * PixelsPerUnit));
-    EXPECT_GT(right, barTwo) << "the text ends inside bar 1";
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left - 1; x <= right + 1; ++x)
+    EXPECT_GT(text.Right, barTwo) << "the text ends inside bar 1";
+    for (int y = text.Top; y <= text.Bottom; ++y)
+        for (int x = text.Left - 1; x <= text.Right + 1; ++x)
             ASSERT_EQ(without[static_cast<std::size_t>(y * 752 + x)], clWhite) << x << ", " << y;
 }
 
