@@ -14,6 +14,7 @@
 #include "render/uDessinPartition.h"
 #include "render/uEtatCommandes.h"
 #include "render/uEtiquettes.h"
+#include "render/uTextRuns.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
 #include "score/uUndoRedo.h"
@@ -273,18 +274,23 @@ void cAffichage::CountVisibleTracks()
     VisibleTrackCount = std::max(count, 1);
 }
 
-void cAffichage::LayoutBar(cMesure* bar)
+std::vector<cMesurePiste*> cAffichage::DrawnCells(const cMesure& bar) const
 {
     std::vector<cMesurePiste*> cells;
-    for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
+    for (cMesurePiste* cell = bar.FirstCell; cell; cell = cell->NextInBar) {
         if (IsDrawnTrack(cell->Track)) {
             cells.push_back(cell);
         }
     }
-    LayoutCells(*bar, cells);
+    return cells;
 }
 
-void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
+void cAffichage::LayoutBar(cMesure* bar)
+{
+    LayoutCells(*bar, DrawnCells(*bar));
+}
+
+cAffichage::TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const
 {
     double p = ParamEcran.CoefPImp - 1;
     // Strictly proportional spacing lines up the beats that sound together in different rows.
@@ -303,13 +309,16 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     // only guards the division below against a beat without length.
     shortest = std::max(shortest, 15.0);
 
-    int columnWidth = BeatColumnWidth(shortest);
-    double q = p;
     const cMesurePiste* cursorCell = CurrentScore->CursorCell;
     if (RegularSpacing && cursorCell && &bar == cursorCell->Bar && !IsPlaying()) {
-        q = 0;
-        columnWidth = BeatColumnWidth(480);
+        return {BeatColumnWidth(480), shortest, 0};
     }
+    return {BeatColumnWidth(shortest), shortest, p};
+}
+
+void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
+{
+    const TBarColumns columns = Columns(bar, cells);
 
     // Placed by the durations alone, unless beats carry labels: such a bar is measured and every
     // column widened by one factor, so that beats sounding together stay lined up across rows.
@@ -323,8 +332,15 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     // Read with the labels above: the lines placed later measure the lyrics of these bars alone.
     bar.Sung =
         std::any_of(cells.begin(), cells.end(), [](const cMesurePiste* cell) { return cell->HasLyrics; });
-    const double factor = labelled ? LabelSpacingFactor(bar, cells, columnWidth, shortest, q) : 1;
-    PlaceBeats(bar, cells, columnWidth, shortest, q, factor);
+    TBarTextRoom& room = bar.TextRoom;
+    room.Compact = 1;
+    room.Full = 1;
+    room.Rows.clear();
+    if (labelled) {
+        LabelSpacing(bar, cells, columns);
+    }
+    // Until its line is placed the bar ends its texts inside it.
+    PlaceBeats(bar, cells, columns, room.Full);
     // An alternate ending's hook and label stand at the height of the chord diagrams, before them; the
     // header leaves room for one column of the first chord's accidentals, not for the further ones of
     // a chord whose signs would overlap in one.
@@ -345,33 +361,63 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
         header += 5;
     }
     if (bar.RepeatEnd > 0) {
-        header += 10;
+        header += RepeatEndRoom;
     }
     bar.HeaderWidth = header + (bar.FirstCell ? bar.FirstCell->SignatureWidth() : 0);
 }
 
-void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
-                            double shortest, double q, double factor)
+void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, const TBarColumns& columns,
+                            double factor)
 {
-    TColumnPower power(shortest, q);
-    bar.ContentWidth = 0;
+    // The content's width is its width before widening times the factor, worked out alike wherever the
+    // bar is placed, so that a line holds the same bars whichever layout placed it.
+    TColumnPower power(columns.Shortest, columns.Exponent);
+    double base = 0;
     for (cMesurePiste* cell : cells) {
         double t = 0;
         for (cAccord* beat : BeatsOf(*cell)) {
-            beat->LayoutX = Rnd(t);
-            t += factor * columnWidth * power(beat->Ticks);
+            beat->LayoutX = Rnd(t * factor);
+            t += columns.Width * power(beat->Ticks);
         }
-        bar.ContentWidth = std::max(bar.ContentWidth, t);
+        base = std::max(base, t);
     }
+    bar.TextRoom.Base = base;
+    bar.TextRoom.Factor = factor;
+    bar.ContentWidth = base * factor;
 }
 
-double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste* const> cells,
-                                      int columnWidth, double shortest, double q) const
+bool cAffichage::PlaceBeatsOnLine(cMesure& bar, double factor)
+{
+    if (bar.TextRoom.Factor == factor) {
+        return false;
+    }
+    const std::vector<cMesurePiste*> cells = DrawnCells(bar);
+    PlaceBeats(bar, cells, Columns(bar, cells), factor);
+    return true;
+}
+
+namespace {
+
+// A text whose beat stands at At (unwidened) and that asks the bar to widen by Need / Distance to end
+// inside it.
+struct TTextEnd
+{
+    double At;
+    int Right;
+    double Need;
+    double Distance;
+    bool Text; // a beat text, not a chord diagram alone
+};
+
+} // namespace
+
+void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells,
+                              const TBarColumns& columns) const
 {
     double factor = 1;
     TCanvas& canvas = *LayoutCanvas;
-    TColumnPower power(shortest, q);
-    const auto column = [&](const cAccord& beat) { return columnWidth * power(beat.Ticks); };
+    TColumnPower power(columns.Shortest, columns.Exponent);
+    const auto column = [&](const cAccord& beat) { return columns.Width * power(beat.Ticks); };
     const auto widen = [&](double need, double distance) {
         if (need > 0 && distance > 0) {
             factor = std::max(factor, need / distance);
@@ -385,6 +431,7 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
         }
         return *clearance;
     };
+    std::vector<TBarTextRow>& rows = bar.TextRoom.Rows;
     for (cMesurePiste* cell : cells) {
         // The notes of a cell none of whose beats could show a label are not read again, nor its
         // beats' texts when none holds one: such a cell asks for no room.
@@ -419,6 +466,10 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
             }
             return *cellEnd;
         };
+        // The row of beat texts: its first text or diagram, and its latest, which ends inside the bar
+        // unless it is the row's last beat text.
+        std::optional<TBarTextRow> textRow;
+        std::optional<TTextEnd> latest;
         double t = 0;
         for (std::size_t i = 0; i < beats.size(); ++i) {
             cAccord* beat = beats[i];
@@ -436,7 +487,20 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
                     }
                     textsSoFar.Add(row, t, text.Right);
                     // A text ends inside its bar, clear of what stands by the bar's end line.
-                    widen(text.Right + LabelGap + 1 + barEndClearance(), endOfCell() - t);
+                    const double need = text.Right + LabelGap + 1 + barEndClearance();
+                    const double distance = endOfCell() - t;
+                    if (row != trBeatText) {
+                        widen(need, distance);
+                        continue;
+                    }
+                    if (!textRow) {
+                        textRow = TBarTextRow{cell->Track, t, static_cast<double>(text.Left)};
+                    }
+                    if (latest) {
+                        widen(latest->Need, latest->Distance);
+                    }
+                    const bool written = beat->Text() && ParamEcran.AffTxt && !beat->Text()->Text.empty();
+                    latest = TTextEnd{t, text.Right, need, distance, written};
                 }
             }
             const double end = t + column(*beat);
@@ -459,8 +523,28 @@ double cAffichage::LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste
             labelledHere = labelledNext;
             t = end;
         }
+        if (latest && !latest->Text) {
+            widen(latest->Need, latest->Distance);
+        } else if (latest && latest->Distance > 0) {
+            // The row's last text may run on past the bar; LineFactor decides.
+            textRow->Runs = true;
+            textRow->LastAt = latest->At;
+            textRow->LastNeed = latest->Right + LabelGap + RunSlack;
+            textRow->InsideFactor = latest->Need / latest->Distance;
+        }
+        if (textRow) {
+            rows.push_back(*textRow);
+        }
     }
-    return factor;
+    TBarTextRoom& room = bar.TextRoom;
+    room.Compact = factor;
+    room.Full = factor;
+    for (TBarTextRow& row : rows) {
+        row.Runs = row.Runs && row.InsideFactor > factor;
+        if (row.Runs) {
+            room.Full = std::max(room.Full, row.InsideFactor);
+        }
+    }
 }
 
 int cAffichage::BarEndClearance(const cMesure& bar) const
@@ -602,28 +686,69 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
     if (!first) {
         return;
     }
+    // A line's filling may try bars of the lines after the next one, where the bars laid out again lie
+    // (past line startLine): a line that tried them is placed again too.
+    while (startLine > 1 && first->LineNumber == startLine && first->Previous) {
+        const cMesure* after = first;
+        while (after && after->LineNumber == startLine) {
+            after = after->Next;
+        }
+        const cMesure* reached = first->Previous;
+        for (int k = reached->LineTriedPast; k > 0 && reached != after; --k) {
+            reached = reached->Next;
+        }
+        if (!after || reached != after) {
+            break;
+        }
+        --startLine;
+        while (first->Previous && first->Previous->LineNumber == startLine) {
+            first = first->Previous;
+        }
+    }
     int line = startLine > 1 ? first->LineNumber : 1;
     int y = ParamEcran.LineHeight * (startLine - 1);
     bool stopSeen = false;
     bool endedLine = false;
 
+    const TScreenTextRuns runs(*LayoutCanvas);
     while (first) {
-        // Fill the line while it fits, then give back the bar that overflowed; a single bar stays.
+        // The line takes the most bars that fit; a single bar stays. Each bar takes the width that
+        // ends its texts inside it until a bar follows it on the line, over which they may run on:
+        // from then on the line's content is summed anew with the width each bar takes on it, and a
+        // bar that overflows the line may still narrow the one before it enough for a later one to
+        // fit, as long as the bars up to it would fit at their least widths.
         cMesure* last = first;
         const int lineStart = LineStartExtra(*first);
-        double content = first->ContentWidth;
+        double content = runs.Content(*first, first->TextRoom.Full);
         double headers = first->HeaderWidth + lineStart;
-        while (headers + content < available && last->Next) {
-            last = last->Next;
-            content += last->ContentWidth;
-            headers += last->HeaderWidth;
-        }
-        if (last != first && headers + content >= available) {
-            content -= last->ContentWidth;
-            headers -= last->HeaderWidth;
-            last = last->Previous;
+        bool running = false;
+        cMesure* tried = first;
+        int triedPast = 0;
+        double triedHeaders = headers;
+        double triedContent = content;
+        double least = runs.Content(*first, first->TextRoom.Compact);
+        while (tried->Next && triedHeaders + least < available) {
+            running = running || tried->TextRoom.RunsOn();
+            tried = tried->Next;
+            ++triedPast;
+            triedHeaders += tried->HeaderWidth;
+            least += runs.Content(*tried, tried->TextRoom.Compact);
+            triedContent = running ? LineContent(runs, *first, *tried)
+                                   : triedContent + runs.Content(*tried, tried->TextRoom.Full);
+            if (triedHeaders + triedContent < available) {
+                last = tried;
+                triedPast = 0;
+                headers = triedHeaders;
+                content = triedContent;
+            } else if (!running && !tried->TextRoom.RunsOn()) {
+                // No bar of the line can narrow for the bars after it.
+                break;
+            }
         }
 
+        // The texts of a line stretched to the view run on further, and their bars narrow.
+        const double textStretch =
+            running && last->Next ? SettledStretch(runs, *first, *last, available - headers, content) : 1;
         double stretch = content > 0 ? (available - headers) / content : 1;
         // The last line keeps its natural spacing, but a bar wider than the view is still compressed.
         if (!last->Next && stretch > 1) {
@@ -637,9 +762,12 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
         for (cMesure* bar = first;; bar = bar->Next) {
             stopSeen = stopSeen || bar == stopBar;
             const int extra = bar == first ? lineStart : 0;
+            const bool respaced = PlaceBeatsOnLine(*bar, running ? LineFactor(runs, *bar, *last, textStretch)
+                                                                 : bar->TextRoom.Full);
             const int lyricPoints = SqueezedLyricPoints(*bar, stretch);
-            const bool moved = bar->Stretch != stretch || bar->LayoutX != x || bar->LayoutY != y ||
-                               bar->LineStartWidth != extra || bar->LyricPoints != lyricPoints;
+            const bool moved = respaced || bar->Stretch != stretch || bar->LayoutX != x ||
+                               bar->LayoutY != y || bar->LineStartWidth != extra ||
+                               bar->LyricPoints != lyricPoints;
             bar->Changed = moved ? 1 : 0;
             bar->Stretch = stretch;
             bar->LyricPoints = lyricPoints;
@@ -651,6 +779,7 @@ void cAffichage::PlaceLines(int startLine, const cMesure* stopBar)
                 bar->StaggeredLyricLines |= staggered.Lines;
                 bar->StaggeredLyricRows = std::max(bar->StaggeredLyricRows, staggered.RowsUnder());
             }
+            bar->LineTriedPast = bar == last ? triedPast : 0;
             bar->LayoutX = x;
             bar->LayoutY = y;
             // Whether the line ended with this bar before: the line after it then starts with the
@@ -821,8 +950,12 @@ void cAffichage::PlaceLinesAndScroll(int startLine, const cMesure* stopBar)
 
 void cAffichage::LayoutLinear()
 {
+    // The single line is never stretched: each text runs on over the bars after it at their widths.
+    const TScreenTextRuns runs(*LayoutCanvas);
+    const cMesure* last = CurrentScore->LastBar();
     double x = 0;
     for (cMesure* bar = CurrentScore->FirstBar; bar; bar = bar->Next) {
+        PlaceBeatsOnLine(*bar, LineFactor(runs, *bar, *last));
         bar->LayoutY = 0;
         bar->LayoutX = x;
         bar->LineStartWidth = 0;
@@ -1257,8 +1390,10 @@ void cAffichage::DrawLinear()
     const int top = -rowStack.Y(Position(ScrollBar_TablatureV));
     const int h = Position(ScrollBar_TablatureH);
 
+    // A bar whose text runs on into the view is painted too, left of it.
     cMesure* first = CurrentScore->FirstBar;
-    while (first->Next && first->LayoutX + first->HeaderWidth + first->ContentWidth - h < 0) {
+    while (first->Next &&
+           first->LayoutX + first->HeaderWidth + first->ContentWidth + TextOverhang(*first) - h < 0) {
         first = first->Next;
     }
     cMesure* last = first;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 // One font setting as the settings file keeps it: face name, size in points, style and colour.
 struct TMyFont
@@ -113,6 +114,9 @@ struct TBeatLabels;
 
 // Column width for the shortest beat of a bar, in ticks (480 to the quarter note).
 int BeatColumnWidth(double ticks);
+// The room a repeat's end takes in its bar's header, for its dots before the closing lines: it
+// follows the bar's beats.
+inline constexpr int RepeatEndRoom = 10;
 
 // The display state: the view options, the screen layout of the current score and the images and
 // scratch values that the painters share. One instance lives with the main window.
@@ -232,15 +236,27 @@ private:
     // being the y of the line and x0 its horizontal offset.
     void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
+    // A beat's column before any widening is Width x (its ticks / Shortest)^Exponent.
+    struct TBarColumns
+    {
+        int Width;
+        double Shortest;
+        double Exponent;
+    };
+    // The drawn cells of a bar, in bar order.
+    std::vector<cMesurePiste*> DrawnCells(const cMesure& bar) const;
+    TBarColumns Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const;
     // Lays out a bar whose drawn cells are given, in bar order.
     void LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells);
     // Places the beats of the drawn cells with every column widened by the factor.
-    static void PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
-                           double shortest, double q, double factor);
-    // The factor that widens every column of a bar until each beat's labels clear the next beat's
-    // and the bar's end; 1 for a bar whose drawn beats carry no label.
-    double LabelSpacingFactor(const cMesure& bar, std::span<cMesurePiste* const> cells, int columnWidth,
-                              double shortest, double q) const;
+    static void PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, const TBarColumns& columns,
+                           double factor);
+    // Places the beats of a laid-out bar at the factor its line gives it, where they stand at another;
+    // returns whether they moved.
+    bool PlaceBeatsOnLine(cMesure& bar, double factor);
+    // The factors that widen every column of a bar until each beat's labels clear the next beat's and
+    // the bar's end (the bar's TextRoom): 1 for a bar whose drawn beats carry no label.
+    void LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells, const TBarColumns& columns) const;
     // How far left of a bar's content end a label or text must stop: the closing double line, and at
     // the height of the technique row the next bar's number and the repeat count.
     int BarEndClearance(const cMesure& bar) const;

@@ -978,6 +978,11 @@ void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     }
 }
 
+int BeatTextTop()
+{
+    return ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte;
+}
+
 void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int lineEnd)
 {
     if (!beat.Text()) {
@@ -990,7 +995,7 @@ void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
     left = std::min(left, lineEnd - canvas.TextWidth(beat.Text()->Text));
     canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(left, ParamEcran.FirstStringY - 6 - ParamEcran.EspTexte, beat.Text()->Text);
+    canvas.TextOut(left, BeatTextTop(), beat.Text()->Text);
 }
 
 namespace {

@@ -56,7 +56,9 @@ void PaintTrill(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 // Per beat.
 void PaintBelowTabMarks(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, TColor colour, int x);
 // The beat's text, moved left where it would run past lineEnd, the column its line ends at: a text on
-// a line's last beats would be cut at the view's edge.
+// a line's last beats would be cut at the view's edge. Its cell's top row in the track's row is
+// BeatTextTop.
+int BeatTextTop();
 void PaintBeatText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, int lineEnd);
 void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 // Whether the beat's chord shows as a diagram ("AffDiag" on and the chord has a root or a played

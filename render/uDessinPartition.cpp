@@ -137,7 +137,7 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     const bool rises = diagramTop != std::numeric_limits<int>::max() && diagramTop - 2 >= 0;
     const int strokeRow = rises ? std::min(top - 47, diagramTop - 2) : top - 47;
     canvas.Pen().SetColor(clBlack);
-    canvas.MoveTo(x, top - 30);
+    canvas.MoveTo(x, top - EndingFootAbove);
     canvas.LineTo(x, strokeRow);
     canvas.LineTo(rises ? strokeEnd : std::clamp(diagramLeft - EndingDiagramGap, x, strokeEnd), strokeRow);
 
@@ -149,7 +149,7 @@ void PaintAlternateEnding(TCanvas& canvas, const cMesurePiste& cell, int lineX)
     // before the diagram.
     const int left = std::clamp(diagramLeft - EndingDiagramGap - canvas.TextWidth(label), x + LabelGap,
                                 x + EndingLabelInset);
-    canvas.TextOut(left, top - canvas.TextHeight(label) - 30, label);
+    canvas.TextOut(left, top - canvas.TextHeight(label) - EndingFootAbove, label);
 }
 
 // The grey of a dynamic, from near white at ppp to black at fff.
@@ -361,9 +361,14 @@ int StaffStepToY(int step)
 
 TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX)
 {
+    return BarNumberBoxAt(canvas, bar, Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX);
+}
+
+TRect BarNumberBoxAt(TCanvas& canvas, const cMesure& bar, int column)
+{
     const TSize size = canvas.TextExtent(std::to_string(bar.Number));
-    const int left = Rnd(bar.LayoutX) + ParamEcran.MargeGaucheLignes + lineX - Rnd(size.cx / 2.0);
-    const int top = ParamEcran.FirstStringY - 14;
+    const int left = column - Rnd(size.cx / 2.0);
+    const int top = ParamEcran.FirstStringY - BarNumberAbove;
     return Rect(left, top, left + size.cx, top + size.cy);
 }
 
@@ -634,25 +639,31 @@ int BarEndLineX(const cMesurePiste& cell, int lineX)
 
 TRect RepeatCountBox(TCanvas& canvas, const cMesurePiste& cell, int lineX)
 {
-    const TParamEcran& p = ParamEcran;
     const cMesurePiste* next = cell.NextInTrack;
+    return RepeatCountBoxAt(canvas, *cell.Bar, BarEndLineX(cell, lineX),
+                            ParamEcran.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar));
+}
+
+TRect RepeatCountBoxAt(TCanvas& canvas, const cMesure& bar, int endColumn, bool nextNumberOnLine)
+{
+    const TParamEcran& p = ParamEcran;
     // Painters bracket themselves with the one state slot: the font is kept by hand.
     const TFont font = canvas.Font();
     SelectHolderFont(canvas, "FontRenv", p.FontRenv);
     // The count ends 3 pixels before the thick line (two right of the thin one, 3 left of the bar's
     // line), and a label's gap before the cell of the next bar's number on the same line, which a
     // long number brings further left; a slanted count leans that much further right.
-    int right = BarEndLineX(cell, lineX) - 4;
-    if (p.AffNum && next && !Affichage->BeginsLaterLine(*next->Bar)) {
+    int right = endColumn - 4;
+    if (nextNumberOnLine && bar.Next) {
         const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
         SelectHolderFont(canvas, "FontNum", p.FontNum);
-        right = std::min(right, BarNumberBox(canvas, *next->Bar, lineX).Left - LabelGap - lean);
+        right = std::min(right, BarNumberBoxAt(canvas, *bar.Next, endColumn).Left - LabelGap - lean);
         SelectHolderFont(canvas, "FontRenv", p.FontRenv);
     }
-    const TSize size = canvas.TextExtent(RepeatCountText(*cell.Bar));
+    const TSize size = canvas.TextExtent(RepeatCountText(bar));
     canvas.Font().Assign(font);
-    constexpr int countAbove = 15;
-    return Rect(right - size.cx, p.FirstStringY - countAbove, right, p.FirstStringY - countAbove + size.cy);
+    const int top = p.FirstStringY - RepeatCountAbove;
+    return Rect(right - size.cx, top, right, top + size.cy);
 }
 
 void PaintBarLines(TBitmap& bitmap, const cMesurePiste& cell, int lineX)

@@ -55,14 +55,25 @@ int BeatScreenX(const cMesurePiste& cell, const cAccord& beat, int lineX);
 // placed unstretched, with the canvas, whose state it keeps.
 int AlternateEndingRoom(TCanvas& canvas, const cMesurePiste& cell);
 // Where PaintBarCell writes the bar's number, measured in the bar-number font the canvas holds:
-// centred on the bar's start line, its top 14 pixels above the first string.
+// centred on the bar's start line, its top BarNumberAbove pixels above the first string; the same for
+// a start line at the column given.
+inline constexpr int BarNumberAbove = 14;
 TRect BarNumberBox(TCanvas& canvas, const cMesure& bar, int lineX);
+TRect BarNumberBoxAt(TCanvas& canvas, const cMesure& bar, int column);
 // The column of the line that ends a bar: its own end line where it ends its line, else the next
 // bar's start line.
 int BarEndLineX(const cMesurePiste& cell, int lineX);
 // The cell of the count ("2x") PaintBarLines writes over a repeat's end, measured in its own font;
-// the canvas keeps its font.
+// the canvas keeps its font. The same for a bar whose end line stands at the column given, with or
+// without the next bar's number on that line.
 TRect RepeatCountBox(TCanvas& canvas, const cMesurePiste& cell, int lineX);
+TRect RepeatCountBoxAt(TCanvas& canvas, const cMesure& bar, int endColumn, bool nextNumberOnLine);
+// The count's top stands this many pixels above the first string.
+inline constexpr int RepeatCountAbove = 15;
+// An alternate ending's hook rises from this many pixels above the first string, at its bar's start
+// line, to its bracket's stroke, which stands higher where chord diagrams under it rise higher, with
+// its label between them.
+inline constexpr int EndingFootAbove = 30;
 // What PaintBarCell draws over the strings at a bar's start: its opening line or lines, a repeat's
 // dots and a time signature that changes there, as a box from the first string to the last.
 TRect BarStartBox(const cMesurePiste& cell, int lineX);

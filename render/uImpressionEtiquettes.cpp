@@ -42,7 +42,30 @@ std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
 
 } // namespace
 
-double PrintLabelSpacingFactor(cMesure& bar)
+namespace {
+
+// The first beat of a cell that prints a text or a chord diagram over its staff, as a row of the bar's
+// texts starts: where it stands and how far left of it what it prints starts.
+std::optional<TBarTextRow> FirstTextOrDiagram(const cMesurePiste& cell)
+{
+    for (int n = 1; n <= cell.BeatCount; ++n) {
+        cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
+        const TPrintReach text = PrintBeatTextReach(beat);
+        const std::optional<double> diagram = PrintChordDiagramLeft(cell, beat);
+        if (text.Labelled || diagram) {
+            double left = text.Labelled ? text.Left : *diagram;
+            if (diagram) {
+                left = std::max(left, *diagram);
+            }
+            return TBarTextRow{cell.Track, PrintValuesOf(beat).PrintX, left};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PrintLabelSpacing(cMesure& bar)
 {
     double factor = 1;
     const auto widen = [&](double need, double distance) {
@@ -51,10 +74,16 @@ double PrintLabelSpacingFactor(cMesure& bar)
         }
     };
     const double end = bar.PrintContentWidth;
+    TBarTextRoom& room = bar.PrintTextRoom;
+    room.Rows.clear();
     for (cMesurePiste* cell = FirstPrintedCell(bar); cell; cell = NextPrintedCell(*cell)) {
         std::optional<std::pair<double, TPrintReach>> strings;
         std::optional<std::pair<double, TPrintReach>> effect;
         TTextRowsSoFar<double> textsSoFar;
+        // The row's latest beat text, which ends inside the bar unless it is the row's last and no
+        // chord diagram of a later beat stops it there.
+        std::optional<std::pair<double, TPrintReach>> latest;
+        bool stopped = false;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -66,6 +95,11 @@ double PrintLabelSpacingFactor(cMesure& bar)
             }
             strings = std::make_pair(x, fretsHere);
             effect = std::make_pair(x, effectHere);
+            // A diagram stands as high as the texts of the beats before it: they end before it.
+            if (const std::optional<double> diagram = PrintChordDiagramLeft(*cell, beat); diagram && latest) {
+                widen(latest->second.Right + *diagram + PrintLabelGap + PixelSlack(), x - latest->first);
+                stopped = true;
+            }
             const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat);
             for (std::size_t row = 0; row < texts.size(); ++row) {
                 if (!texts[row].Labelled) {
@@ -76,6 +110,14 @@ double PrintLabelSpacingFactor(cMesure& bar)
                           x - cleared->first);
                 }
                 textsSoFar.Add(row, x, texts[row].Right);
+                if (row == trBeatText) {
+                    if (latest) {
+                        widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
+                    }
+                    latest = std::make_pair(x, texts[row]);
+                    stopped = false;
+                    continue;
+                }
                 // Every text of the row ends inside the bar, on whichever row of a line it stands.
                 widen(texts[row].Right + PrintLabelGap + PixelSlack(), end - x);
             }
@@ -86,8 +128,29 @@ double PrintLabelSpacingFactor(cMesure& bar)
                 widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
             }
         }
+        std::optional<TBarTextRow> row = FirstTextOrDiagram(*cell);
+        if (latest && stopped) {
+            widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
+        } else if (latest && end > latest->first) {
+            // The row's last text may run on past the bar, a pixel's slack more for the bar it reaches
+            // being placed at whole pixels too.
+            row->Runs = true;
+            row->LastAt = latest->first;
+            row->LastNeed = latest->second.Right + PrintLabelGap + 2 * PixelSlack();
+            row->InsideFactor = (latest->second.Right + PrintLabelGap + PixelSlack()) / (end - latest->first);
+        }
+        if (row) {
+            room.Rows.push_back(*row);
+        }
     }
-    return factor;
+    room.Compact = factor;
+    room.Full = factor;
+    for (TBarTextRow& row : room.Rows) {
+        row.Runs = row.Runs && row.InsideFactor > factor;
+        if (row.Runs) {
+            room.Full = std::max(room.Full, row.InsideFactor);
+        }
+    }
 }
 
 double SqueezedPrintLyricScale(cMesure& bar)

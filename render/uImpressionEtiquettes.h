@@ -20,12 +20,14 @@ inline constexpr double PrintLabelGap = 0.5;
 // How far a slanted text's last letter leans past the end of its cell, in print units.
 inline constexpr double PrintItalicLean = 0.5;
 
-// The factor that widens a printed bar's content until no two texts of its beats meet: the fret
-// numbers with their trill, harmonic mark, grace note and bend; the effect line; the beat texts and
-// chord names, each of which needs room only up to the next text of its row; and the lines of
-// lyrics at their least size, whose syllables step onto WidenedLyricRows rows. Every text also ends
-// inside its bar. Measured on the print canvas at its scale; 1 when nothing meets.
-double PrintLabelSpacingFactor(cMesure& bar);
+// The factors that widen a printed bar's content until no two texts of its beats meet (the bar's
+// PrintTextRoom, its content as placed so far being the width before widening): the fret numbers with
+// their trill, harmonic mark, grace note and bend; the effect line; the beat texts and chord names,
+// each of which needs room only up to the next text of its row; and the lines of lyrics at their least
+// size, whose syllables step onto WidenedLyricRows rows. Every text also ends inside its bar, but for
+// the last beat text of a row, which may run on over the next bars of its system (see LineFactor).
+// Measured on the print canvas at its scale; 1 when nothing meets.
+void PrintLabelSpacing(cMesure& bar);
 
 // A bar as its system placed its beats: the factor of its lyrics font at which each syllable, printed
 // from its beat's place now, ends before the next one of its line and inside the bar; 1 when they

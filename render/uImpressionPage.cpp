@@ -8,6 +8,7 @@
 #include "render/uImpressionNotes.h"
 #include "render/uImpressionPortee.h"
 #include "render/uImpressionRythme.h"
+#include "render/uTextRuns.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,6 +28,55 @@ bool IsPrinted(const cPiste& track)
         return track.ShownInMultitrack != 0;
     return CurrentScore->CursorCell && &track == CurrentScore->CursorCell->Track;
 }
+
+// A printed system's bars, for the beat texts that run on over them: what stands at the texts' height
+// is a text or a chord diagram of a later beat (a chord's name stands under the texts), and by their
+// bar lines an alternate ending by its bar's start line, whose bracket rises over the texts of its own
+// bar, and a repeat count before its bar's end line where it stands as high as a text. A system's bars
+// carry no numbers but its first.
+class TPrintTextRuns
+{
+public:
+    const TBarTextRoom& Room(const cMesure& bar) const { return bar.PrintTextRoom; }
+    static double Content(const cMesure& bar, double factor)
+    {
+        return bar.PrintTextRoom.RunsOn() ? bar.PrintTextRoom.Base * factor : bar.PrintContentWidth;
+    }
+    double Lead(const cMesure& bar) const { return ParamImp.BarLeftPad_Prt + bar.PrintHeadWidth; }
+    double Trail(const cMesure& bar) const { return ParamImp.BarRightPad_Prt + bar.PrintTailWidth; }
+    bool EndingAt(const cMesure& bar) const { return bar.AlternateEnding > 0; }
+    double EndLineLimit(const cMesure& bar, bool) const
+    {
+        if (bar.RepeatEnd <= 1 || !CountsMeetTexts())
+            return NoLimit;
+        const TLayoutMeasuring measuring;
+        SelectPrintFont(*PrintCanvas, "FontRenv_Prt", ParamImp.FontRenv_Prt);
+        return -PrintCanvas->TextWidth(RepeatCountText(bar)) / static_cast<double>(ParamImp.Scale);
+    }
+
+private:
+    // Measured once, when a text first runs on over a repeat's end.
+    bool CountsMeetTexts() const
+    {
+        if (!counts) {
+            const TLayoutMeasuring measuring;
+            const TZoneImpression& p = ParamImp;
+            TCanvas& canvas = *PrintCanvas;
+            const double scale = p.Scale;
+            SelectPrintFont(canvas, "FontTxt_Prt", p.FontTxt_Prt);
+            const double textHeight = canvas.TextHeight("C") / scale;
+            SelectPrintFont(canvas, "FontRenv_Prt", p.FontRenv_Prt);
+            const double countHeight = canvas.TextHeight("2x") / scale;
+            // A text stands at its raise, or higher over its beat's chord mark; the count stands under
+            // it unless their cells share some row there.
+            counts = p.TextRaise_Prt + p.EspTexte_Prt / 3.0 - p.RepeatCountRaise_Prt <
+                     (textHeight + countHeight) / 2;
+        }
+        return *counts;
+    }
+
+    mutable std::optional<bool> counts;
+};
 
 cMesurePiste* PrintedFrom(cMesurePiste* cell)
 {
@@ -303,13 +354,17 @@ void LayoutPrintBar(cMesure& bar, bool lineStart)
         }
     if (widen > 1)
         ScaleContent(bar, widen);
-    // Then the texts of the beats get their room, so that none is printed over another.
-    const double labels = [&] {
+    // Then the texts of the beats get their room, so that none is printed over another; until the bar
+    // is placed on its system it ends its texts inside it.
+    {
         const TLayoutMeasuring measuring;
-        return PrintLabelSpacingFactor(bar);
-    }();
-    if (labels > 1)
-        ScaleContent(bar, labels);
+        PrintLabelSpacing(bar);
+    }
+    TBarTextRoom& room = bar.PrintTextRoom;
+    room.Base = bar.PrintContentWidth;
+    room.Factor = room.Full;
+    if (room.Full > 1)
+        ScaleContent(bar, room.Full);
 
     bar.PrintLyricScale = 1;
     bar.PrintHeadWidth = 0;
@@ -355,33 +410,78 @@ int DrawPrintSystem(int firstBar, bool draw, TBandRange bands)
     const int forced = ParamImp.ForcerNbMesuresParLigne;
     const auto barAt = [](int n) -> cMesure& { return *CurrentScore->Bars[static_cast<std::size_t>(n)]; };
 
+    // A bar's last beat texts may run on over the bars after it in the system: once a bar follows one
+    // that asks for it, the system's content is summed anew with the width each bar takes there.
+    const TPrintTextRuns runs;
+    bool running = false;
     LayoutPrintBar(barAt(a), true);
     double content = barAt(a).PrintContentWidth;
     double fixed = FixedWidth(barAt(a));
     int i = a;
     // A forced count is checked before the next bar is taken: checked after, one bar a system would
     // take two.
-    while (forced <= 0 || i - a + 1 < forced) {
-        ++i;
-        if (i <= barCount) {
+    const auto widthOn = [&](int last, double before) {
+        return running ? LineContent(runs, barAt(a), barAt(last)) : before + barAt(last).PrintContentWidth;
+    };
+    if (forced > 0) {
+        while (i - a + 1 < forced && i < barCount) {
+            ++i;
             LayoutPrintBar(barAt(i));
-            content += barAt(i).PrintContentWidth;
+            running = running || barAt(i - 1).PrintTextRoom.RunsOn();
+            content = widthOn(i, content);
             fixed += FixedWidth(barAt(i));
         }
-        if (i >= barCount || (forced <= 0 && content + fixed > lineWidth))
-            break;
+    } else {
+        // The system takes the most bars that fit. A bar that overflows it may still narrow the one
+        // before it, whose texts run on over it, enough for a later one to fit: bars are tried as long
+        // as those up to them would fit at their least widths.
+        int tried = a;
+        double triedContent = content;
+        double triedFixed = fixed;
+        double least = TPrintTextRuns::Content(barAt(a), barAt(a).PrintTextRoom.Compact);
+        while (tried < barCount && least + triedFixed <= lineWidth) {
+            ++tried;
+            LayoutPrintBar(barAt(tried));
+            running = running || barAt(tried - 1).PrintTextRoom.RunsOn();
+            triedContent = widthOn(tried, triedContent);
+            triedFixed += FixedWidth(barAt(tried));
+            least += TPrintTextRuns::Content(barAt(tried), barAt(tried).PrintTextRoom.Compact);
+            if (triedContent + triedFixed <= lineWidth) {
+                i = tried;
+                content = triedContent;
+                fixed = triedFixed;
+            } else if (!running && !barAt(tried).PrintTextRoom.RunsOn()) {
+                // No bar of the system can narrow for the bars after it.
+                break;
+            }
+        }
     }
-    i = std::min(i, barCount);
-    if (content + fixed > lineWidth && forced <= 0 && i > a) {
-        content -= barAt(i).PrintContentWidth;
-        fixed -= FixedWidth(barAt(i));
-        --i;
+    // The room a text finds over the next bars holds on a system stretched to the line, not on one
+    // squeezed into it (a forced count of bars too wide for it): there every text ends inside its bar.
+    if (running && content + fixed > lineWidth) {
+        running = false;
+        content = 0;
+        for (int j = a; j <= i; ++j)
+            content += barAt(j).PrintContentWidth;
     }
 
     // A score's last system keeps its natural spacing rather than stretch far; every other system
     // fills the line, compressed when its bars overflow. Fixed widths never scale; when they alone
     // overflow a forced system its beats stay at their bars' starts rather than run backwards.
     const bool natural = i == barCount && lineWidth / (content + fixed) > 4.0 / 3.0;
+    if (running) {
+        // The texts of a stretched system run on further, and their bars narrow.
+        const double textStretch =
+            natural ? 1 : SettledStretch(runs, barAt(a), barAt(i), lineWidth - fixed, content);
+        content = 0;
+        for (int j = a; j <= i; ++j) {
+            TBarTextRoom& room = barAt(j).PrintTextRoom;
+            const double factor = LineFactor(runs, barAt(j), barAt(i), textStretch);
+            ScaleContent(barAt(j), factor / room.Factor);
+            room.Factor = factor;
+            content += barAt(j).PrintContentWidth;
+        }
+    }
     if (!natural) {
         const double factor = content == 0 ? 1 : std::max(0.0, (lineWidth - fixed) / content);
         for (int j = a; j <= i; ++j)

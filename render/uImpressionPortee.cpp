@@ -659,6 +659,42 @@ double PrintClefAndKeyEnd(const cMesurePiste& cell, bool systemStart)
     return end;
 }
 
+namespace {
+
+// The base fret's number of a printed diagram, at the diagram's size.
+TPrintFixedFont DiagramNumberFont()
+{
+    return {"Arial", 6 * PrintChordScale(), 0};
+}
+
+bool PrintsDiagramName(const ChordRecord& chord, bool withName)
+{
+    return withName && !chord.Name.empty() && ParamImp.AffChordsName_Prt;
+}
+
+} // namespace
+
+TPrintDiagramLeft PrintDiagramLeft(const cMesurePiste& cell, const ChordRecord& chord, bool withName)
+{
+    const TZoneImpression& p = ParamImp;
+    const double r = p.DiagramGap_Prt * PrintChordScale();
+    const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
+    TCanvas& canvas = *PrintCanvas;
+    // The grid stands centred in the width of six strings, shifted by whole print units.
+    const double grid = 2.5 * r - Rnd((6 - n) * r / 2);
+    double reach = 0;
+    if (chord.BaseFret > 1) {
+        SelectPrintFont(canvas, DiagramNumberFont());
+        reach = 2 * r / 3 + canvas.TextWidth(std::to_string(chord.BaseFret)) / static_cast<double>(p.Scale);
+    }
+    if (PrintsDiagramName(chord, withName)) {
+        SelectPrintFont(canvas, "FontAccDiag_Prt", p.FontAccDiag_Prt);
+        reach = std::max(reach,
+                         canvas.TextWidth(chord.Name) / 2.0 / static_cast<double>(p.Scale) - (n - 1) * r / 2);
+    }
+    return {grid, reach};
+}
+
 void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
                            double x)
 {
@@ -667,22 +703,12 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
     const double r = p.DiagramGap_Prt * s;
     const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
     TCanvas& canvas = *PrintCanvas;
-    const TPrintFixedFont numberFont{"Arial", 6 * s, 0};
-    const bool named = withName && !chord.Name.empty() && p.AffChordsName_Prt;
-    // The grid stands centred in the width of six strings, shifted by whole print units.
-    double left = x - 2.5 * r + Rnd((6 - n) * r / 2);
+    const TPrintFixedFont numberFont = DiagramNumberFont();
+    const bool named = PrintsDiagramName(chord, withName);
+    const auto [gridLeft, reach] = PrintDiagramLeft(cell, chord, withName);
+    double left = x - gridLeft;
     // By a system's first beat the base fret's number, or a name wider than the grid, would stand in
     // the left margin: the diagram then moves right until they start at the margin.
-    double reach = 0;
-    if (chord.BaseFret > 1) {
-        SelectPrintFont(canvas, numberFont);
-        reach = 2 * r / 3 + canvas.TextWidth(std::to_string(chord.BaseFret)) / static_cast<double>(p.Scale);
-    }
-    if (named) {
-        SelectPrintFont(canvas, "FontAccDiag_Prt", p.FontAccDiag_Prt);
-        reach = std::max(reach,
-                         canvas.TextWidth(chord.Name) / 2.0 / static_cast<double>(p.Scale) - (n - 1) * r / 2);
-    }
     left += std::max(0.0, p.MargeGaucheLignes - (left - reach));
     const TDiagramGrid grid{r, left, y - 5 * r, n};
     const double right = grid.Left + (n - 1) * r;

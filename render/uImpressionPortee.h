@@ -66,6 +66,15 @@ void DrawPrintClefAndKey(const cMesurePiste& cell, double y, double x);
 // How far right of the start of a bar its clef and key signature reach on the notation staff, in print
 // units; 0 when it prints neither. A system's first bar prints the clef and the whole key.
 double PrintClefAndKeyEnd(const cMesurePiste& cell, bool systemStart);
+// How far left of the x it is drawn at a printed chord diagram's grid starts, and how far further left
+// its base fret's number or a name wider than the grid reaches, in print units, measured in their
+// fonts with PrintCanvas.
+struct TPrintDiagramLeft
+{
+    double Grid;
+    double Reach;
+};
+TPrintDiagramLeft PrintDiagramLeft(const cMesurePiste& cell, const ChordRecord& chord, bool withName);
 // x from the page edge: the caller adds the left margin.
 void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
                            double x);

@@ -536,6 +536,15 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
+std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!ParamImp.AffDiag_Prt || ChordMarkOf(beat) != TChordMark::Diagram) {
+        return std::nullopt;
+    }
+    const TPrintDiagramLeft left = PrintDiagramLeft(cell, beat.Diagram()->Chord, true);
+    return left.Grid + left.Reach;
+}
+
 namespace {
 
 // A column of signs is as wide as a space of the staff, as on screen.

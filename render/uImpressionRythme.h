@@ -20,6 +20,10 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex);
 // The reach of the beat's text and of its chord name, when they are printed.
 TPrintReach PrintBeatTextReach(const cAccord& beat);
 TPrintReach PrintChordNameReach(const cAccord& beat);
+// How far left of its beat's x the chord diagram the beat prints starts, in print units; none when it
+// prints no diagram. A diagram stands as high as the texts of the beats before it (the beat's own text
+// rises over it).
+std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat);
 // The top pixel row of the highest text, chord name or diagram printed over the cell's tablature (with
 // PenY on its first string line), or none.
 std::optional<int> PrintTextsTop(const cMesurePiste& cell);

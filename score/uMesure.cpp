@@ -5,6 +5,16 @@
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 
+const TBarTextRow* TBarTextRoom::Row(const cPiste* track) const
+{
+    for (const TBarTextRow& row : Rows) {
+        if (row.Track == track) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 void cMarker::CopyFrom(const cMarker& source)
 {
     Name = source.Name;

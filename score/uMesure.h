@@ -2,9 +2,48 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class cMesure;
 class cMesurePiste;
+class cPiste;
+
+// The beat texts of one drawn track in a bar, as a layout measured them from the start of the bar's
+// content before any widening (pixels on screen, print units on paper): where the first thing of the
+// texts' row stands (a text, or a chord diagram standing as high), and the row's last text, which may
+// run on past the bar's end.
+struct TBarTextRow
+{
+    const cPiste* Track = nullptr;
+    // The first thing of the row: its beat's place, and how far left of it it starts.
+    double FirstAt = 0;
+    double FirstLeft = 0;
+    // The last beat text of the row, when ending it inside the bar asks for more room than the bar's
+    // labels take (Runs): its beat's place, how far right of it it reaches with the gap kept after
+    // it, and the factor that would end it inside the bar.
+    bool Runs = false;
+    double LastAt = 0;
+    double LastNeed = 0;
+    double InsideFactor = 1;
+};
+
+// How a bar's beat texts let a layout space it. Every column of its content is widened by Compact
+// at least, which gives each label of its beats its room; a row's last beat text may run on over the
+// bars after it on its line, above their staves, as far as nothing stands there. Where it cannot,
+// the bar widens by up to Full, which ends every text inside it. Base is the content's width before
+// any widening, Factor the one its beats now stand at.
+struct TBarTextRoom
+{
+    double Compact = 1;
+    double Full = 1;
+    double Factor = 1;
+    double Base = 0;
+    // Only the rows that hold some text or diagram, in the order of the drawn tracks.
+    std::vector<TBarTextRow> Rows;
+
+    bool RunsOn() const { return Full > Compact; }
+    const TBarTextRow* Row(const cPiste* track) const;
+};
 
 // A marker on a bar; the score chains its markers in bar order.
 class cMarker
@@ -70,11 +109,17 @@ public:
     int KeptPlace = 0;
     uint64_t KeptAt = 0;
     int LineNumber = 0;
+    // On a page-view line's last bar: how many bars after it the line's filling tried before it ended
+    // the line, which may reach past the next line (0 on the other bars).
+    int LineTriedPast = 0;
     double PrintContentWidth = 0;
     double PrintHeadWidth = 0;
     double PrintTailWidth = 0;
     // The same on paper: the factor of the lyrics font in a printed bar squeezed into its system.
     double PrintLyricScale = 1;
+    // What the screen layout and the print layout found of the bar's beat texts.
+    TBarTextRoom TextRoom;
+    TBarTextRoom PrintTextRoom;
 
     int Number = 0;
     cMesure* Previous = nullptr;

@@ -1,6 +1,7 @@
 // The print layout: spacing, bar layout, systems and pages, on an A4-sized page picture of 752 x
 // 1080 pixels at 96 pixels per inch, where a print unit (a millimetre) is 96 / 25.4 pixels. The
 // line width for bars is then 752 / (96 / 25.4) - 10 - 10 = 178.967 units.
+#include "InkSpans.h"
 #include "LayoutFixture.h"
 #include "render/uImpression.h"
 #include "render/uImpressionPage.h"
@@ -342,6 +343,118 @@ TEST_F(PrintLayoutTest, ABarWiderThanTheLineFormsASystemAloneAndIsCompressed)
     SetBeats(Score().CellAt(1, 1), std::vector<BeatSpec>(100, BeatSpec{dcSixteenth}));
     EXPECT_EQ(DrawPrintSystem(1, false), 1);
     EXPECT_NEAR(Bar(1).PrintContentWidth, 168.4667, 1e-3);
+}
+
+// A long text on a bar's last beat, "accelerando poco a poco al fine, forte!" in the texts' font (Arial
+// 8 italic, some 53 units wide): it starts half a "C" (c) left of its beat and ends Right = w - c + 0.5
+// (its last letter's lean) right of it, and keeps 0.5 and two pixels (2 / 3.78) from what follows it.
+// Bars of four quarters take 28, their last beat at 21.
+class LongTextPrintTest : public PrintLayoutTest
+{
+protected:
+    static double UnitsWide(const std::string& text)
+    {
+        TCanvas canvas;
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetPixelsPerInch(96);
+        canvas.Font().SetSize(8);
+        canvas.Font().SetStyle(fsItalic);
+        return canvas.TextWidth(text) / PixelsPerUnit;
+    }
+    void Write(int bar, int beat, const std::string& text)
+    {
+        Score().CellAt(bar, 1)->Beats[static_cast<std::size_t>(beat)]->Text() =
+            std::make_unique<cTexte>(cTexte{text});
+    }
+
+    const std::string LongText = "accelerando poco a poco al fine, forte!";
+    const double C = std::nearbyint(UnitsWide("C") * PixelsPerUnit / 2) / PixelsPerUnit;
+    const double Right = UnitsWide(LongText) - C + 0.5;
+    // What the text needs right of its beat, and what it reaches past its bar's end line when the bar
+    // keeps its 28.
+    const double Need = Right + 0.5 + 2 / PixelsPerUnit;
+    const double Past = Need - 7;
+};
+
+TEST_F(LongTextPrintTest, BarsWithALongTextShareTheirSystem)
+{
+    // The text reaches past bar 1 by some 46, which bars 2 and 3 (5 + 28 each) leave it: bar 1 keeps
+    // its 28, and bars 1 to 5 make the first system as without the text (170.5 at their natural
+    // widths), stretched alike. Ended inside its bar, the text would have widened bar 1 to some 210,
+    // more than a system holds.
+    ASSERT_GT(Past, 33);
+    ASSERT_LT(Past, 66);
+    FillBars(10, FourQuarters);
+    Write(1, 4, LongText);
+    Write(3, 4, LongText);
+    EXPECT_EQ(DrawPrintSystem(1, false), 5);
+    const double stretch = (178.9667 - 30.5) / 140;
+    for (int bar = 1; bar <= 5; ++bar) {
+        SCOPED_TRACE(bar);
+        EXPECT_NEAR(Bar(bar).PrintContentWidth, 28 * stretch, 1e-3);
+    }
+    EXPECT_NEAR(BeatX(1, 4), 21 * stretch, 1e-3);
+
+    // Printed, bar 1's text runs on over bar 2, where nothing else stands within a pixel of its ink,
+    // and is printed whole: bar 1 takes the same width without it.
+    std::vector<TColor> with;
+    std::vector<TColor> without;
+    for (std::vector<TColor>* picture : {&with, &without}) {
+        Render(1);
+        for (int y = 0; y < 1080; ++y)
+            for (int x = 0; x < 752; ++x)
+                picture->push_back(Page.Canvas().Pixels(x, y));
+        Score().CellAt(1, 1)->Beats[4]->Text().reset();
+    }
+    const PixelBox text = DifferenceBox(with, without, 752);
+    ASSERT_LE(text.Left, text.Right);
+    EXPECT_GE(text.Right - text.Left + 1, UnitsWide(LongText) * PixelsPerUnit - 3) << "the text is cut";
+    const int barTwo = static_cast<int>(std::lround((10 + 10.5 + 28 * stretch) * PixelsPerUnit));
+    EXPECT_GT(text.Right, barTwo) << "the text ends inside bar 1";
+    for (int y = text.Top; y <= text.Bottom; ++y)
+        for (int x = text.Left - 1; x <= text.Right + 1; ++x)
+            ASSERT_EQ(without[static_cast<std::size_t>(y * 752 + x)], clWhite) << x << ", " << y;
+}
+
+TEST_F(LongTextPrintTest, ABarWidensUpToTheNextTextOrTheScoresEnd)
+{
+    // A paper wide enough for the bars to end the score at their natural widths (a line of 380).
+    PaperWidthMM = 400;
+    ASSERT_GT(Past, 33);
+    FillBars(3, FourQuarters);
+    // Bar 3's first beat has a text, C left of it: 5 + 28 + 5 - C after bar 1's end line, where bar 1's
+    // text must end: its last quarter, 7 wide, grows by what the text would reach past that.
+    Write(1, 4, LongText);
+    Write(3, 1, "rit.");
+    EXPECT_EQ(DrawPrintSystem(1, false), 3);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 28 * (Need - (38 - C)) / 7, 1e-9);
+    EXPECT_NEAR(Bar(2).PrintContentWidth, 28, 1e-9);
+
+    // The score's last bar ends its system: its text ends inside it, a pixel's slack before its end.
+    // The other texts gone, the bars still end the score at their natural widths (253.7 and 22.5 on
+    // 380).
+    Score().CellAt(1, 1)->Beats[4]->Text().reset();
+    Score().CellAt(3, 1)->Beats[1]->Text().reset();
+    Write(3, 4, LongText);
+    EXPECT_EQ(DrawPrintSystem(1, false), 3);
+    EXPECT_NEAR(Bar(3).PrintContentWidth, 28 * (Right + 0.5 + 1 / PixelsPerUnit) / 7, 1e-9);
+}
+
+// A chord diagram stands as high as the texts of the beats before it: a text ends before it, rather than
+// run on through it, in its bar or the next.
+TEST_F(LongTextPrintTest, ATextEndsBeforeTheDiagramOfALaterBeat)
+{
+    PaperWidthMM = 400;
+    FillBars(2, FourQuarters);
+    Write(1, 1, LongText);
+    cAccord& chordBeat = *Score().CellAt(1, 1)->Beats[3];
+    chordBeat.Diagram() = std::make_unique<cDiagramme>();
+    chordBeat.Diagram()->Chord.Name = "E";
+    chordBeat.Diagram()->Chord.Frets = {0, 0, 0, 1, 2, 2, 0, -1};
+    // The diagram's grid of six strings 1.6 apart is centred on its beat, 4 left of it: the text from
+    // beat 1 keeps 0.5 and a pixel's slack from it, 14 further on, and the bar widens by as much.
+    EXPECT_EQ(DrawPrintSystem(1, false), 2);
+    EXPECT_NEAR(Bar(1).PrintContentWidth, 28 * (Right + 4 + 0.5 + 1 / PixelsPerUnit) / 14, 1e-9);
 }
 
 TEST_F(PrintLayoutTest, PagesHoldTheSystemsThatFit)

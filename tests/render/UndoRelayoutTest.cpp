@@ -1,6 +1,7 @@
 // Undo and redo lay out again only what they changed where the grid, the tracks and the view stay as
 // they were: the layout they leave must be the one laying out the whole score gives.
 #include "RichScoreFixture.h"
+#include "dialogs/DlgText.h"
 #include "dialogs/uPlageMesures.h"
 #include "score/uMesure.h"
 #include "score/uMesurePiste.h"
@@ -172,6 +173,31 @@ public:
             return mrOk;
         });
         CurrentScore->CutBars();
+        SetModalResponder({});
+    }
+    // The first bar of the page view's second line (the last bar in the linear view).
+    static int StartOfTheSecondLine()
+    {
+        const cMesure* bar = CurrentScore->FirstBar;
+        while (bar->Next && bar->LineNumber < 2) {
+            bar = bar->Next;
+        }
+        return bar->Number;
+    }
+    // A text written on a beat of the lead (0 its last) as the text command writes it, with the cursor
+    // put on the beat; an empty text takes the beat's away.
+    void LeadText(int bar, int beat, const std::string& text)
+    {
+        Cursor(bar, Lead);
+        cPartition& score = Score();
+        score.CursorBeatNumber = beat > 0 ? beat : score.CursorCell->BeatCount;
+        score.CursorBeat = score.CursorCell->Beats[static_cast<std::size_t>(score.CursorBeatNumber)];
+        score.CursorNote = &score.CursorBeat->NoteAt(1);
+        SetModalResponder([text](TForm& form) {
+            dynamic_cast<TFText&>(form).Ed_Text->SetText(text);
+            return mrOk;
+        });
+        score.EditBeatText();
         SetModalResponder({});
     }
 };
@@ -362,6 +388,44 @@ const EditCase EditCases[] = {
      }},
 };
 
+// A long text on a bar's last beat runs on over the bars after it on its line, where the lead's row
+// holds no texts: what it finds there, and so the bar's width and the lines, follows the bars after it,
+// the line's end and the score's.
+const std::string LongText = "accelerando poco a poco al fine, forte!";
+const EditCase TextCases[] = {
+    // Bar 5 opens a line of two; its text runs on over bar 6.
+    {"LongTextIntoTheNextBar", [](UndoRelayoutTest& test) { test.LeadText(5, 0, LongText); }},
+    // The text of bar 5 then finds a text on bar 6's first beat, and bar 5 widens up to it.
+    {"NextBarGainsAFirstText",
+     [](UndoRelayoutTest& test) {
+         test.LeadText(5, 0, LongText);
+         test.LeadText(6, 1, "rit.");
+     }},
+    {"NextBarLosesItsFirstText",
+     [](UndoRelayoutTest& test) {
+         test.LeadText(6, 1, "rit.");
+         test.LeadText(5, 0, LongText);
+         test.LeadText(6, 1, "");
+     }},
+    {"LongTextOnALinesFirstBar",
+     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::StartOfTheSecondLine(), 0, LongText); }},
+    {"LongTextOnALinesLastBar",
+     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::EndOfTheSecondLine(), 0, LongText); }},
+    {"LongTextOnTheFirstBar", [](UndoRelayoutTest& test) { test.LeadText(1, 0, LongText); }},
+    {"LongTextOnTheLastBar",
+     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::RichBars, 0, LongText); }},
+    // Bar 18 opens with the first ending, which the text of bar 17 ends before.
+    {"LongTextBeforeAnEnding", [](UndoRelayoutTest& test) { test.LeadText(17, 0, LongText); }},
+    // Bar 2's first text goes with a cut of bar 2 and comes back with the undo.
+    {"NextBarWithAFirstTextCut",
+     [](UndoRelayoutTest& test) {
+         test.LeadText(2, 1, "rit.");
+         test.LeadText(1, 0, LongText);
+         test.Cursor(2, UndoRelayoutTest::Lead);
+         UndoRelayoutTest::Cut(2, 2);
+     }},
+};
+
 std::string CaseName(const testing::TestParamInfo<std::tuple<EditCase, TView>>& info)
 {
     static const char* const Views[] = {"PageMultitrack", "PageSingleTrack", "LinearMultitrack"};
@@ -370,6 +434,33 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<EditCase, TView>>& 
 
 INSTANTIATE_TEST_SUITE_P(Edits, UndoRelayoutTest,
                          testing::Combine(testing::ValuesIn(EditCases),
+                                          testing::Values(vwPageMultitrack, vwPageSingleTrack,
+                                                          vwLinearMultitrack)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Texts, UndoRelayoutTest,
+                         testing::Combine(testing::ValuesIn(TextCases),
+                                          testing::Values(vwPageMultitrack, vwPageSingleTrack,
+                                                          vwLinearMultitrack)),
+                         CaseName);
+
+// The edits of the texts lay out their own cell and the lines from the one before it: the layout they
+// leave must be that of the whole score too.
+class TextRelayoutTest : public UndoRelayoutTest
+{
+};
+
+TEST_P(TextRelayoutTest, TheEditUndoAndRedoLeaveTheLayoutOfTheWholeScore)
+{
+    std::get<0>(GetParam()).Edit(*this);
+    ExpectWholeLayout("edit");
+    UndoRedo->Undo();
+    ExpectWholeLayout("undo");
+    UndoRedo->Redo();
+    ExpectWholeLayout("redo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRelayoutTest,
+                         testing::Combine(testing::ValuesIn(TextCases),
                                           testing::Values(vwPageMultitrack, vwPageSingleTrack,
                                                           vwLinearMultitrack)),
                          CaseName);
