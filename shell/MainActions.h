@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Classes.h"
 #include "score/uMainFormLink.h"
 
@@ -18,3 +19,17 @@ std::vector<TActionList*> CreateMainActions(TComponent& owner);
 
 // Gives the main window's action its command.
 void AttachAction(TMainAction action, TNotifyEvent execute);
+
+// The action a command of the main window's runs for: every command is attached to an action.
+inline TAction& SenderAction(TObject* sender)
+{
+    return *static_cast<TAction*>(sender);
+}
+
+// Inverts the action's check, as every toggling command does first, and gives the new state.
+inline bool Toggle(TObject* sender)
+{
+    TAction& action = SenderAction(sender);
+    action.SetChecked(!action.Checked());
+    return action.Checked();
+}

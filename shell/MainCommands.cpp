@@ -24,11 +24,6 @@ namespace {
 
 using A = TMainAction;
 
-TAction& Sender(TObject* sender)
-{
-    return *static_cast<TAction*>(sender);
-}
-
 // Plain: the command runs whether or not the score plays.
 void Plain(TMainAction action, std::function<void()> command)
 {
@@ -139,17 +134,19 @@ const TMainAction RightFingers[] = {A::DoigteMD0, A::DoigteMD1, A::DoigteMD2, A:
 void AttachDurationCommands()
 {
     for (TMainAction action : BeatDurations) {
-        AttachAction(
-            action, [](TObject* sender) { CurrentScore->SetDuration(dtBeat, dkCode, Sender(sender).Tag()); });
+        AttachAction(action, [](TObject* sender) {
+            CurrentScore->SetDuration(dtBeat, dkCode, SenderAction(sender).Tag());
+        });
     }
     for (TMainAction action : NoteDurations) {
-        AttachAction(
-            action, [](TObject* sender) { CurrentScore->SetDuration(dtNote, dkCode, Sender(sender).Tag()); });
+        AttachAction(action, [](TObject* sender) {
+            CurrentScore->SetDuration(dtNote, dkCode, SenderAction(sender).Tag());
+        });
     }
     // Choosing the tuplet the beat has already takes it away.
     for (TMainAction action : BeatTuplets) {
         AttachAction(action, [](TObject* sender) {
-            const int tuplet = Sender(sender).Tag();
+            const int tuplet = SenderAction(sender).Tag();
             CurrentScore->SetDuration(dtBeat, dkTuplet,
                                       CurrentScore->CursorBeat->Tuplet == tuplet ? 1 : tuplet);
         });
@@ -204,7 +201,7 @@ void AttachNavigationCommands()
     Plain(A::Track_Last, [] { CurrentScore->MoveCursor(ctTrack, cwLast); });
     for (TMainAction quickSelect : TrackQuickSelect) {
         AttachAction(quickSelect, [](TObject* sender) {
-            CurrentScore->MoveCursor(ctTrack, cwNumber, Sender(sender).Tag());
+            CurrentScore->MoveCursor(ctTrack, cwNumber, SenderAction(sender).Tag());
         });
     }
     Stopping(A::Bar_First, [] { CurrentScore->MoveCursor(ctBar, cwFirst); });
@@ -250,19 +247,21 @@ void AttachEffectCommands()
     for (TMainAction dynamic : Dynamics) {
         AttachAction(dynamic, [](TObject* sender) {
             if (!IsPlaying()) {
-                CurrentScore->SetDynamic(Sender(sender).Tag());
+                CurrentScore->SetDynamic(SenderAction(sender).Tag());
                 Midi->PlayBeat(CurrentScore);
             }
         });
     }
     AttachAction(A::Dynamic_Accord,
-                 [](TObject* sender) { Sender(sender).SetChecked(!Sender(sender).Checked()); });
+                 [](TObject* sender) { SenderAction(sender).SetChecked(!SenderAction(sender).Checked()); });
     Plain(A::Dynamic_SetDefault, [] { Config->DefaultDynamic = CurrentScore->CursorNote->Dynamic; });
     for (TMainAction finger : LeftFingers) {
-        AttachAction(finger, [](TObject* sender) { CurrentScore->SetLeftFinger(Sender(sender).Tag()); });
+        AttachAction(finger,
+                     [](TObject* sender) { CurrentScore->SetLeftFinger(SenderAction(sender).Tag()); });
     }
     for (TMainAction finger : RightFingers) {
-        AttachAction(finger, [](TObject* sender) { CurrentScore->SetRightFinger(Sender(sender).Tag()); });
+        AttachAction(finger,
+                     [](TObject* sender) { CurrentScore->SetRightFinger(SenderAction(sender).Tag()); });
     }
     for (const TEffectRow& row : GuardedEffects) {
         GuardedEffect(row.Action, row.Code);

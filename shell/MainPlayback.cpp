@@ -21,19 +21,6 @@ namespace {
 
 using A = TMainAction;
 
-TAction& SenderAction(TObject* sender)
-{
-    return *static_cast<TAction*>(sender);
-}
-
-// Inverts the action's check and gives the new state.
-bool Toggle(TObject* sender)
-{
-    TAction& action = SenderAction(sender);
-    action.SetChecked(!action.Checked());
-    return action.Checked();
-}
-
 constexpr TMainAction PlayModes[] = {A::Lecture_JouerPosEC, A::Lecture_JouerDebut, A::Lecture_JouerMesureEC};
 constexpr TMainAction TempoFactors[] = {A::Tempo_Coef025, A::Tempo_Coef050, A::Tempo_Coef075,
                                         A::Tempo_Coef125, A::Tempo_Coef150, A::Tempo_Coef175,

@@ -15,23 +15,6 @@
 #include "shell/uConfig.h"
 #include "widgets/RzSplit.h"
 
-namespace {
-
-TAction& Sender(TObject* sender)
-{
-    return *static_cast<TAction*>(sender);
-}
-
-// Inverts the action's check, as every toggling view command does first, and gives the new state.
-bool Toggle(TObject* sender)
-{
-    TAction& action = Sender(sender);
-    action.SetChecked(!action.Checked());
-    return action.Checked();
-}
-
-} // namespace
-
 void TMainForm::CreateScoreView()
 {
     RzPanel_Partition = MakeBorderedPanel(this, "RzPanel_Partition", RzPanel_Fenetre, alClient, fsStatus);
@@ -183,7 +166,7 @@ void TMainForm::AttachViewCommands()
 {
     using A = TMainAction;
     AttachAction(A::Affichage_Vue_Multipiste,
-                 [this](TObject* sender) { ToggleMultitrackView(Sender(sender)); });
+                 [this](TObject* sender) { ToggleMultitrackView(SenderAction(sender)); });
     AttachAction(A::Affichage_Scrolling_Vertical, [this](TObject*) { ShowPageView(); });
     AttachAction(A::Affichage_Scrolling_Horizontal, [this](TObject*) { ShowLinearView(); });
     AttachAction(A::Affichage_Esp_Regulier, [](TObject* sender) {
@@ -207,7 +190,7 @@ void TMainForm::AttachViewCommands()
         RepaintScore();
     });
     AttachAction(A::Affichage_StandardNotation,
-                 [this](TObject* sender) { ToggleStandardNotation(Sender(sender)); });
+                 [this](TObject* sender) { ToggleStandardNotation(SenderAction(sender)); });
 }
 
 void TMainForm::ToggleMultitrackView(TAction& action)

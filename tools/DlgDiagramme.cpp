@@ -30,7 +30,6 @@ constexpr int ListeningTempo = 360;
 constexpr int MaxNameLength = 20;
 constexpr int DiagramLeft = 214;
 constexpr int DiagramTop = 32;
-constexpr int FretRows = 5;
 
 constexpr const char* ExtensionItems[] = {"", "9", "11", "13"};
 constexpr const char* SignItems[] = {"", "-", "+"};
@@ -338,7 +337,7 @@ void TFDiagramme::FormActivate()
             CurrentChord.Frets[std::size_t(s)] = note && note->Kind == nkNormal ? note->Fret : -1;
         }
         const auto& frets = CurrentChord.Frets;
-        if (*std::max_element(frets.begin() + 1, frets.end()) > FretRows) {
+        if (*std::max_element(frets.begin() + 1, frets.end()) > DiagramFretRows) {
             int lowest = 0;
             for (int s = 1; s <= MaxStrings; ++s) {
                 if (frets[std::size_t(s)] > 0 && (lowest == 0 || frets[std::size_t(s)] < lowest)) {
@@ -347,7 +346,7 @@ void TFDiagramme::FormActivate()
             }
             CurrentChord.BaseFret = lowest;
             for (int s = 1; s <= MaxStrings; ++s) {
-                if (CurrentChord.Frets[std::size_t(s)] > lowest + FretRows - 1) {
+                if (CurrentChord.Frets[std::size_t(s)] > lowest + DiagramFretRows - 1) {
                     CurrentChord.Frets[std::size_t(s)] = -1;
                 }
             }

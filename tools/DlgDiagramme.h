@@ -14,6 +14,9 @@
 
 class cPiste;
 
+// The frets the editor's diagram shows from its base fret down.
+inline constexpr int DiagramFretRows = 5;
+
 // The chord diagram editor. It edits the chord of the cursor beat in CurrentChord, so that the score
 // draws what the editor shows, and writes it back into the beat when OK is pressed. Its left half
 // builds a chord by name, whose voicings the grid below lists; the middle shows the diagram, which

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int FretRows = 5;
 constexpr int NotPlayed = -1;
 
 void PaintWhite(TImage& image)
@@ -80,7 +79,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
     SetScreenFont(canvas, "MS Sans Serif", 8, fsBold, clBlack);
     canvas.Pen().SetColor(clBlack);
     canvas.Pen().SetWidth(1);
-    for (int line = 0; line <= FretRows; ++line) {
+    for (int line = 0; line <= DiagramFretRows; ++line) {
         canvas.MoveTo(left, top + line * row);
         canvas.LineTo(right + 1, top + line * row);
     }
@@ -92,7 +91,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
     for (int s = 1; s <= strings; ++s) {
         const int x = Geometry.StringX(s, strings);
         canvas.MoveTo(x, top);
-        canvas.LineTo(x, top + FretRows * row);
+        canvas.LineTo(x, top + DiagramFretRows * row);
         const int fret = CurrentChord.Frets[std::size_t(s)];
         const int above = top - Geometry.Scale(12);
         if (fret == NotPlayed) {
@@ -104,7 +103,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
         } else if (fret == 0) {
             canvas.Brush().SetColor(clWhite);
             canvas.Ellipse(x - dot / 2 - 1, above - dot / 2 - 1, x + dot / 2 + 1, above + dot / 2 + 1);
-        } else if (fret >= base && fret < base + FretRows) {
+        } else if (fret >= base && fret < base + DiagramFretRows) {
             const int y = top + (fret - base) * row + row / 2;
             canvas.Brush().SetColor(clBlack);
             canvas.Ellipse(x - dot, y - dot, x + dot + 1, y + dot + 1);
@@ -118,7 +117,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
     for (int b = 1; b <= CurrentChord.BarreCount; ++b) {
         const int offset = CurrentChord.BarreFret[std::size_t(b)] - base;
         // A stored barre may lie outside the five rows shown: it has no box and no bar then.
-        if (offset < 0 || offset >= FretRows) {
+        if (offset < 0 || offset >= DiagramFretRows) {
             continue;
         }
         const int y = top + offset * row + row / 2;
@@ -133,7 +132,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
     for (int s = 1; s <= strings; ++s) {
         const int fret = CurrentChord.Frets[std::size_t(s)];
         const uint8_t finger = CurrentChord.Fingers[std::size_t(s)];
-        if (fret >= base && fret < base + FretRows && fret > 0 && finger <= 4) {
+        if (fret >= base && fret < base + DiagramFretRows && fret > 0 && finger <= 4) {
             const std::string text = FingerText(finger);
             const int x = Geometry.StringX(s, strings) - canvas.TextWidth(text) / 2;
             const int y = top + (fret - base) * row + row / 2 - canvas.TextHeight(text) / 2;
@@ -152,7 +151,7 @@ void TFDiagramme::DrawDiagramPicture(const std::vector<int>& pitches)
         if (pitch != NotPlayed) {
             const std::string name = TChordBuilder::NoteName(pitch, CurrentChord.Sharps != 0);
             canvas.TextOut(Geometry.StringX(s, strings) - canvas.TextWidth(name) / 2,
-                           top + FretRows * row + Geometry.Scale(4), name);
+                           top + DiagramFretRows * row + Geometry.Scale(4), name);
         }
     }
     canvas.Brush().SetStyle(bsSolid);

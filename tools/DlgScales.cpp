@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int FormWidth = 600;
+constexpr int ScalesFormWidth = 600;
 constexpr int ScalesHelpTopic = 1205;
 // The finder button's arrows: open the finder part, fold it.
 constexpr const char* FinderOpenSuffix = "   >>";
@@ -194,7 +194,7 @@ std::vector<TScaleFinder> FindScales(const std::vector<TGamme>& scales, const st
 
 TFScales::TFScales(TComponent* AOwner) : TForm(AOwner)
 {
-    ShapeDialog(this, "Scales", FormWidth, 0);
+    ShapeDialog(this, "Scales", ScalesFormWidth, 0);
     ListTonique = AddControl<TListBox>(this, "", 8, 8, 50, 170);
     ListGamme = AddControl<TListBox>(this, "", 62, 8, 200, 170);
     for (TListBox* list : {ListTonique, ListGamme}) {
@@ -224,17 +224,17 @@ TFScales::TFScales(TComponent* AOwner) : TForm(AOwner)
         };
         DegreeButtons[std::size_t(degree)] = button;
     }
-    BT_Aide = MakeHelpButton(this, FormWidth - 24, 8, HelpContext(), ScalesHelpTopic);
+    BT_Aide = MakeHelpButton(this, ScalesFormWidth - 24, 8, HelpContext(), ScalesHelpTopic);
 
     BT_ScaleFinder = AddControl<TSpeedButton>(this, "Scale Finder   >>", 266, 150, 140, 25);
     BT_ScaleFinder->SetGroupIndex(2);
     BT_ScaleFinder->SetAllowAllUp(true);
     BT_ScaleFinder->OnClick = [this](TObject*) { BT_ScaleFinderClick(); };
-    BT_Close = AddControl<TButton>(this, "&Close", FormWidth - 83, 150, 75, 25);
+    BT_Close = AddControl<TButton>(this, "&Close", ScalesFormWidth - 83, 150, 75, 25);
     BT_Close->SetModalResult(mrCancel);
     BT_Close->SetCancel(true);
 
-    Sep_ScaleFinder = AddControl<TBevel>(this, "", 8, 186, FormWidth - 16, 2);
+    Sep_ScaleFinder = AddControl<TBevel>(this, "", 8, 186, ScalesFormWidth - 16, 2);
     Sep_ScaleFinder->SetShape(bsTopLine);
     Lab_From = AddControl<TLabel>(this, "Analyse from Bar:", 8, 200, 120, 15);
     Ed_RechFrom = AddControl<TEdit>(this, "", 130, 196, 50, 21);
@@ -242,9 +242,9 @@ TFScales::TFScales(TComponent* AOwner) : TForm(AOwner)
     Ed_RechTo = AddControl<TEdit>(this, "", 214, 196, 50, 21);
     BT_Analyse = AddControl<TButton>(this, "Find!", 276, 194, 75, 25);
     BT_Analyse->OnClick = [this](TObject*) { BT_AnalyseClick(); };
-    List_ScaleFinder = AddControl<TListBox>(this, "", 8, 226, FormWidth - 16, 160);
+    List_ScaleFinder = AddControl<TListBox>(this, "", 8, 226, ScalesFormWidth - 16, 160);
     List_ScaleFinder->OnClick = [this](TObject*) { List_ScaleFinderClick(); };
-    ProgressBar1 = AddControl<TProgressBar>(this, "", 8, 392, FormWidth - 16, 16);
+    ProgressBar1 = AddControl<TProgressBar>(this, "", 8, 392, ScalesFormWidth - 16, 16);
 
     OnActivate = [this](TObject*) { FormActivate(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };

@@ -391,36 +391,38 @@ const EditCase EditCases[] = {
 // A long text on a bar's last beat runs on over the bars after it on its line, where the lead's row
 // holds no texts: what it finds there, and so the bar's width and the lines, follows the bars after it,
 // the line's end and the score's.
-const std::string LongText = "accelerando poco a poco al fine, forte!";
+const std::string LongBeatText = "accelerando poco a poco al fine, forte!";
 const EditCase TextCases[] = {
     // Bar 5 opens a line of two; its text runs on over bar 6.
-    {"LongTextIntoTheNextBar", [](UndoRelayoutTest& test) { test.LeadText(5, 0, LongText); }},
+    {"LongTextIntoTheNextBar", [](UndoRelayoutTest& test) { test.LeadText(5, 0, LongBeatText); }},
     // The text of bar 5 then finds a text on bar 6's first beat, and bar 5 widens up to it.
     {"NextBarGainsAFirstText",
      [](UndoRelayoutTest& test) {
-         test.LeadText(5, 0, LongText);
+         test.LeadText(5, 0, LongBeatText);
          test.LeadText(6, 1, "rit.");
      }},
     {"NextBarLosesItsFirstText",
      [](UndoRelayoutTest& test) {
          test.LeadText(6, 1, "rit.");
-         test.LeadText(5, 0, LongText);
+         test.LeadText(5, 0, LongBeatText);
          test.LeadText(6, 1, "");
      }},
     {"LongTextOnALinesFirstBar",
-     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::StartOfTheSecondLine(), 0, LongText); }},
+     [](UndoRelayoutTest& test) {
+         test.LeadText(UndoRelayoutTest::StartOfTheSecondLine(), 0, LongBeatText);
+     }},
     {"LongTextOnALinesLastBar",
-     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::EndOfTheSecondLine(), 0, LongText); }},
-    {"LongTextOnTheFirstBar", [](UndoRelayoutTest& test) { test.LeadText(1, 0, LongText); }},
+     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::EndOfTheSecondLine(), 0, LongBeatText); }},
+    {"LongTextOnTheFirstBar", [](UndoRelayoutTest& test) { test.LeadText(1, 0, LongBeatText); }},
     {"LongTextOnTheLastBar",
-     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::RichBars, 0, LongText); }},
+     [](UndoRelayoutTest& test) { test.LeadText(UndoRelayoutTest::RichBars, 0, LongBeatText); }},
     // Bar 18 opens with the first ending, which the text of bar 17 ends before.
-    {"LongTextBeforeAnEnding", [](UndoRelayoutTest& test) { test.LeadText(17, 0, LongText); }},
+    {"LongTextBeforeAnEnding", [](UndoRelayoutTest& test) { test.LeadText(17, 0, LongBeatText); }},
     // Bar 2's first text goes with a cut of bar 2 and comes back with the undo.
     {"NextBarWithAFirstTextCut",
      [](UndoRelayoutTest& test) {
          test.LeadText(2, 1, "rit.");
-         test.LeadText(1, 0, LongText);
+         test.LeadText(1, 0, LongBeatText);
          test.Cursor(2, UndoRelayoutTest::Lead);
          UndoRelayoutTest::Cut(2, 2);
      }},
