@@ -1,5 +1,6 @@
 #include "platform/os/MemoryRoom.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <utility>
 
@@ -36,6 +37,11 @@ TReserve& Reserve()
 }
 
 } // namespace
+
+void ShareOneHeap()
+{
+    ::mallopt(M_ARENA_MAX, 1);
+}
 
 bool RoomFor(std::size_t bytes)
 {
