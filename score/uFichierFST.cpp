@@ -68,6 +68,16 @@ constexpr std::size_t SavingRoomOf(std::size_t fileBytes)
     return std::max(SavingRoomBytes, 4 * fileBytes);
 }
 
+// The one rule of the room an open takes, from the command line and from the File menu alike: a score
+// read from a file of this size must leave room to work in and to be saved again (a score that opens but
+// cannot be saved would hold the user's next edits hostage), and the room promised to what the program
+// will still take: opened before the synthesizer's sound font is in, it leaves the room the font will
+// take, as one opened once the font is in finds that room taken.
+bool RoomToKeepOpenedScore(std::size_t fileBytes)
+{
+    return RoomFor(WorkingRoomBytes + SavingRoomOf(fileBytes) + PromisedRoom());
+}
+
 struct TVersionRow
 {
     std::string_view Text;
@@ -1201,9 +1211,7 @@ bool OpenScoreFile(const std::string& path)
                 }
                 UndoRedo->PrepareRestart(*opened, std::move(records));
             }
-            // The score must leave room to work in once it is open, and to be saved again: a score that
-            // opens but cannot be saved would hold the user's next edits hostage.
-            outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes + SavingRoomOf(fileBytes));
+            outOfMemory = message.empty() && !RoomToKeepOpenedScore(fileBytes);
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.
             outOfMemory = true;

@@ -48,7 +48,9 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
 // the current score is a new untitled score, the failure is reported with the file's name (a missing
 // file) or path (any other failure) and the result is false; the path, title and recent-files entry
 // are set only after a successful read. Running out of memory is the exception: the file is refused
-// with a message naming it and the current score stays as it was.
+// with a message naming it and the current score stays as it was. So is a score that would leave too
+// little room to work in, to save it again and for what the program has promised room to
+// (PromisedRoom): the command line's open and the File menu's take the same room.
 bool OpenScoreFile(const std::string& path);
 
 // Where the record of each cell of a grid starts in a score file's bytes, and where the last one ends:

@@ -71,6 +71,11 @@ int main(int argc, char** argv)
         FirstActivation = true;
         if (StartAllowed) {
             Application->CreateForm(MainForm);
+            // The sound font is read once the window is up; until then a score opened (the command
+            // line's) leaves it its room, as one opened once it is in does.
+            if (BuiltInSynthChosen()) {
+                PromiseBuiltInSynthRoom();
+            }
             // The start ends once the application first idles after the window's first activation: the
             // window is up and painted. The sound font's reading takes seconds on threads of its own,
             // which would only compete with the window for the processor while it comes up.
@@ -83,6 +88,8 @@ int main(int argc, char** argv)
                 if (BuiltInSynthChosen()) {
                     FinishStart(PrepareBuiltInSynth);
                 } else {
+                    // The first run's MIDI set-up may have chosen another device.
+                    WithdrawBuiltInSynthPromise();
                     FinishStart({});
                 }
             });

@@ -24,6 +24,24 @@ bool RoomFor(std::size_t bytes);
 // system's back.
 void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer);
 
+// Room promised to work that is still to come and will take it then (the built-in synthesizer's sound
+// font, read once the window is up). The system does not know of it yet: work that must leave room for
+// what comes after it counts it as taken, so that it gives the same answer before that work and after.
+std::size_t PromisedRoom();
+
+// A promise of room, kept while the object lives.
+class TRoomPromise
+{
+public:
+    explicit TRoomPromise(std::size_t bytes);
+    ~TRoomPromise();
+    TRoomPromise(const TRoomPromise&) = delete;
+    TRoomPromise& operator=(const TRoomPromise&) = delete;
+
+private:
+    std::size_t bytes;
+};
+
 // For tests: of the allocations that ask ThrowWhereAllocationFails (each beat a cell's copy takes, as
 // the undo ring's states do), the next `after` succeed and the `count` after them throw std::bad_alloc,
 // as when memory runs out in the middle of a piece of work. A count of zero lets every allocation
