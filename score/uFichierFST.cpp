@@ -1110,10 +1110,16 @@ std::string ReasonNotRead(ReadFault fault)
         {ReadFault::Device, "Fichier-EstUnPeripherique"},
         {ReadFault::TooLarge, "Fichier-TropGrand"},
     };
-    for (const auto& [known, reason] : reasons)
-        if (known == fault)
-            return "\n" + Translate(reason);
-    return {};
+    std::string line;
+    for (const auto& [known, reason] : reasons) {
+        if (known == fault) {
+            // Appended rather than added with '+', which GCC 12 at -O3 misreads as an overflowing copy
+            // once this is inlined into the open.
+            line = "\n";
+            line += Translate(reason);
+        }
+    }
+    return line;
 }
 
 } // namespace
