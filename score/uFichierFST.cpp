@@ -68,6 +68,16 @@ constexpr std::size_t SavingRoomOf(std::size_t fileBytes)
     return std::max(SavingRoomBytes, 4 * fileBytes);
 }
 
+// The one rule of the room an open takes, from the command line and from the File menu alike: besides
+// the beats it is yet to make, a score read from a file of this size must leave room to work in and to
+// be saved again (a score that opens but cannot be saved would hold the user's next edits hostage), and
+// the room promised to what the program will still take: opened before the synthesizer's sound font is
+// in, it leaves the room the font will take, as one opened once the font is in finds that room taken.
+bool RoomToKeepOpenedScore(std::size_t fileBytes, std::size_t beatsBytes)
+{
+    return RoomFor(WorkingRoomBytes + SavingRoomOf(fileBytes) + PromisedRoom() + beatsBytes);
+}
+
 struct TVersionRow
 {
     std::string_view Text;
@@ -812,12 +822,15 @@ std::string ReadOpenedScore(const std::string& path, std::string_view bytes,
                             std::unique_ptr<cPartition>& opened, std::vector<ChordRecord>& chords,
                             TCellStarts& cellStarts)
 {
+    const std::size_t fileBytes = bytes.size();
     if (VersionOfBlock(bytes) > UnknownScoreVersion) {
         MainFormLink.SetOpenDialogFolder(ExtractFilePath(ExpandFileName(path)));
     }
     opened = std::make_unique<cPartition>();
     opened->Reset();
-    return ReadScoreFile(*opened, bytes, chords, &cellStarts);
+    return ReadScoreFile(*opened, bytes, chords, &cellStarts, [fileBytes](std::size_t beatsBytes) {
+        return RoomToKeepOpenedScore(fileBytes, beatsBytes);
+    });
 }
 
 void ReplaceClipboardScore()
@@ -965,7 +978,44 @@ void WriteBody(cPartition& score, TFileWriter& file)
         file);
 }
 
-void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
+namespace {
+
+// The most the beats of cell records of this many bytes take once read: a beat's record is three bytes
+// at the least, a note's one, each made in a slot of its pool. The parts of beats and notes (effects,
+// texts, chords), which take bytes of their own, are left out: a file made mostly of those is read in full,
+// to be refused as its memory runs out.
+constexpr std::size_t MostBeatsMemory(std::size_t recordBytes)
+{
+    return recordBytes * std::max(sizeof(cNote), (sizeof(cAccord) + 2) / 3);
+}
+
+// What the beats of the cells whose records start where the file stands take once read: their beats and
+// notes, each in a slot of its pool. Each cell is read as the open reads it, into a cell of its own that
+// is emptied again, so that counting takes the memory of one cell, and the time of the records' reading
+// without the making of millions of beats in new memory.
+std::size_t BeatsMemory(const cPartition& score, TFileReader file)
+{
+    cMesurePiste cell;
+    std::size_t beats = 0;
+    std::size_t notes = 0;
+    for (const cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
+        for (const cMesurePiste* held = bar->FirstCell; held; held = held->NextInBar) {
+            ReadCell(cell, held->Track->StringCount, bar->Length, file);
+            beats += std::size_t(cell.BeatCount);
+            for (const cAccord* beat = cell.FirstBeat; beat; beat = beat->Next) {
+                for (const cNote* note = beat->FirstNote; note; note = note->Next) {
+                    ++notes;
+                }
+            }
+            cell.DeleteAllBeats();
+        }
+    }
+    return beats * sizeof(cAccord) + notes * sizeof(cNote);
+}
+
+} // namespace
+
+void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts, const TBeatsRoom& beatsRoom)
 {
     ReadFromFile(*score.Informations, file);
     score.Tempo = file.Int32();
@@ -1007,6 +1057,11 @@ void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts)
         ReadFromFile(*track, file);
     }
     score.RebuildMarkerChain();
+    // A file whose beats cannot be kept is refused before a minute goes on making them. Their records are
+    // counted only where the most they could take may not fit: counting takes about half as long as reading.
+    if (beatsRoom && !beatsRoom(MostBeatsMemory(file.Remaining())) && !beatsRoom(BeatsMemory(score, file))) {
+        throw std::bad_alloc();
+    }
     for (cMesure* bar = score.FirstBar; bar; bar = bar->Next) {
         for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
             if (cellStarts) {
@@ -1104,7 +1159,7 @@ std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std:
 }
 
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
-                          TCellStarts* cellStarts)
+                          TCellStarts* cellStarts, const TBeatsRoom& beatsRoom)
 {
     const int version = VersionOfBlock(bytes.substr(0, VersionBlockSize));
     if (version == NotAScoreFile) {
@@ -1119,7 +1174,7 @@ std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector
         if (version < Version300) {
             ReadLegacyScore(score, version, file, chordTable);
         } else {
-            ReadBody(score, file, cellStarts);
+            ReadBody(score, file, cellStarts, beatsRoom);
             ReadChordTable(file, chordTable);
         }
     } catch (const EFileFormat&) {
@@ -1207,9 +1262,8 @@ bool OpenScoreFile(const std::string& path)
                 }
                 UndoRedo->PrepareRestart(*opened, std::move(records));
             }
-            // The score must leave room to work in once it is open, and to be saved again: a score that
-            // opens but cannot be saved would hold the user's next edits hostage.
-            outOfMemory = message.empty() && !RoomFor(WorkingRoomBytes + SavingRoomOf(fileBytes));
+            // Its beats are made now: what they took is taken.
+            outOfMemory = message.empty() && !RoomToKeepOpenedScore(fileBytes, 0);
         } catch (const std::bad_alloc&) {
             // Nothing more is allocated until what was built is freed.
             outOfMemory = true;

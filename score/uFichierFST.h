@@ -3,7 +3,9 @@
 #include "platform/os/LargeBlocks.h"
 #include "score/uDiagramme.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +50,10 @@ bool SaveScoreFile(cPartition* score, const std::string& path, int version, bool
 // the current score is a new untitled score, the failure is reported with the file's name (a missing
 // file) or path (any other failure) and the result is false; the path, title and recent-files entry
 // are set only after a successful read. Running out of memory is the exception: the file is refused
-// with a message naming it and the current score stays as it was.
+// with a message naming it and the current score stays as it was. So is a file whose beats would leave
+// too little room to work in, to save the score again and for what the program has promised room to
+// (PromisedRoom), told from its records before its beats are made: the command line's open and the File
+// menu's take the same room.
 bool OpenScoreFile(const std::string& path);
 
 // Where the record of each cell of a grid starts in a score file's bytes, and where the last one ends:
@@ -70,12 +75,17 @@ std::string ScoreFileBytes(cPartition& score, int version);
 // state to free them.
 std::string BackupFileBytes(const cSnapshot& state, uint8_t reserved, const std::vector<ChordRecord>& chords,
                             std::vector<std::shared_ptr<const cCellRecords>>& recordsWritten);
+// With beatsRoom, a file of a format from 3.00 on is asked, once its grid is made and before any beat is,
+// whether the memory its beats and notes will take (counted from their records) can be had: when not, the
+// reading throws std::bad_alloc at once, as it would once that memory ran out.
+using TBeatsRoom = std::function<bool(std::size_t beatsBytes)>;
 std::string ReadScoreFile(cPartition& score, std::string_view bytes, std::vector<ChordRecord>& chordTable,
-                          TCellStarts* cellStarts = nullptr);
+                          TCellStarts* cellStarts = nullptr, const TBeatsRoom& beatsRoom = {});
 
 // Items 2 to 11 of the score file, and the trailing chord table, at the version in effect.
 void WriteBody(cPartition& score, TFileWriter& file);
-void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts = nullptr);
+void ReadBody(cPartition& score, TFileReader& file, TCellStarts* cellStarts = nullptr,
+              const TBeatsRoom& beatsRoom = {});
 // The record of a cell of a track of that many strings in a bar of that length (ticks), at the version
 // in effect: the cell comes without beats, each is made as its record is read, after the last. Whatever
 // the reading of a file does to a cell is done here, for the cells of a score and the held beats the

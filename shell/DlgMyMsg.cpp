@@ -121,9 +121,31 @@ void TFMyMsg::LayOut()
         SetBounds(8, 75, clientWidth, clientHeight);
 }
 
+namespace {
+
+// A text for the error output: one line for each of its lines, whichever way they end (the patches end
+// them with a carriage return alone, or with one before the line feed).
+void WriteToErrorOutput(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            lines += '\n';
+    }
+    std::fprintf(stderr, "%s\n", lines.c_str());
+}
+
+} // namespace
+
 int ShowMessageBox(const std::string& title, const std::string& text, unsigned char icon, bool noCentre,
                    unsigned char defaultButton, int buttons)
 {
+    if (!ModalWindowsAnswerable()) {
+        WriteToErrorOutput(text);
+        return mrCancel;
+    }
     // The message may be that memory ran out: the box is built in the memory set aside for it.
     const TMemoryReserveBreak room;
     TFMyMsg box(nullptr);
@@ -153,10 +175,8 @@ void ShowErrorMessage(const std::string& text)
 
 void ReportStartRefusal(const std::string& title, const std::string& text)
 {
-    std::string line = text;
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    std::fprintf(stderr, "%s\n", line.c_str());
-    if (WindowsAreSeen() || ModalResponderSet())
+    WriteToErrorOutput(text);
+    if (ModalWindowsAnswerable() && (WindowsAreSeen() || ModalResponderSet()))
         ShowMessageBox(title, text, MsgIconError, false, MsgDefaultOk, MsgButtonOk);
 }
 

@@ -57,7 +57,8 @@ private:
 // Shows the box with an already translated title and text and returns the button chosen: mrOk,
 // mrYes, mrNo, or mrCancel (also for closing the box, and for Escape while Cancel is shown;
 // without Cancel, Escape answers No, and OK when it is the only button). While a button has the
-// focus, the letter of a button's accelerator alone presses it.
+// focus, the letter of a button's accelerator alone presses it. Where no one can answer the box
+// (ModalWindowsAnswerable), its text is written on the error output instead, and the answer is mrCancel.
 int ShowMessageBox(const std::string& title, const std::string& text, unsigned char icon, bool noCentre,
                    unsigned char defaultButton, int buttons);
 

@@ -8,18 +8,14 @@
 #include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PaintThreads.h"
 #include "platform/ui/Toolkit.h"
+#include "platform/ui/ToolkitThreads.h"
 #include "score/Constantes.h"
 #include "score/Variables.h"
-#include "shell/DlgMyMsg.h"
 #include "shell/DlgSplash.h"
 #include "shell/Main.h"
 #include "shell/uConfig.h"
-#include "shell/uTraduction.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <system_error>
 
@@ -37,27 +33,19 @@ bool BuiltInSynthChosen()
     return false;
 }
 
-// No patch is loaded yet, so the text is the program's own. The box is shown only when some of the
-// paint threads came: without any, its painting would wait for one of them for ever.
-void ReportNoMemoryToStart(bool canShowBox)
-{
-    constexpr const char* text = "There is not enough memory to start the program.";
-    if (canShowBox)
-        ReportStartRefusal(ProductName, text);
-    else
-        std::fprintf(stderr, "%s\n", text);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    StartUnderWay = true;
     Application->Initialize(argc, argv);
     Application->SetTitle("Fretscript");
-    // Before anything is painted, and before the settings, which may already show a window.
-    if (const int made = PreparePaintThreads(); made < PaintThreadCount()) {
-        ReportNoMemoryToStart(made > 0);
-        EndWithoutPaintThreads(EXIT_FAILURE);
+    // Before anything is shown, and before the settings, which may already show a window. Without the
+    // session bus's thread nothing may be shown; a box is painted with the paint threads that came.
+    const bool sessionBus = PrepareSessionBusThread();
+    const int made = sessionBus ? PreparePaintThreads() : 0;
+    if (made < PaintThreadCount()) {
+        EndStartForWantOfMemory(made > 0);
     }
     // Whatever runs out of memory later can still say so.
     TakeMemoryReserve();
@@ -83,24 +71,28 @@ int main(int argc, char** argv)
         FirstActivation = true;
         if (StartAllowed) {
             Application->CreateForm(MainForm);
+            // The sound font is read once the window is up; until then a score opened (the command
+            // line's) leaves it its room, as one opened once it is in does.
             if (BuiltInSynthChosen()) {
-                // The reading takes seconds on threads of its own, which would only compete with the
-                // window for the processor while it comes up: it starts once the application first
-                // idles after the window's first activation.
-                static const int afterFirstActivation = 0;
-                Application->AddIdleListener(&afterFirstActivation, [] {
-                    if (FirstActivation) {
-                        return;
-                    }
-                    Application->RemoveIdleListener(&afterFirstActivation);
-                    try {
-                        PrepareBuiltInSynth();
-                    } catch (const std::bad_alloc&) {
-                        // The program goes on without the synthesizer's sound.
-                        ShowErrorMessage(Translate("Gene-SynthMemoireInsuffisante"));
-                    }
-                });
+                PromiseBuiltInSynthRoom();
             }
+            // The start ends once the application first idles after the window's first activation: the
+            // window is up and painted. The sound font's reading takes seconds on threads of its own,
+            // which would only compete with the window for the processor while it comes up.
+            static const int afterFirstActivation = 0;
+            Application->AddIdleListener(&afterFirstActivation, [] {
+                if (FirstActivation) {
+                    return;
+                }
+                Application->RemoveIdleListener(&afterFirstActivation);
+                if (BuiltInSynthChosen()) {
+                    FinishStart(PrepareBuiltInSynth);
+                } else {
+                    // The first run's MIDI set-up may have chosen another device.
+                    WithdrawBuiltInSynthPromise();
+                    FinishStart({});
+                }
+            });
             // The hidden window that takes the MIDI library's notices for every port the engine opens.
             Application->CreateForm(FEvtRecipient);
             // The window comes up maximised, as its first activation leaves it: shown at its designed
@@ -110,14 +102,12 @@ int main(int argc, char** argv)
     } catch (const std::system_error& error) {
         if (error.code() != std::errc::resource_unavailable_try_again)
             throw;
-        ReportNoMemoryToStart(true);
-        EndWithoutPaintThreads(EXIT_FAILURE);
+        EndStartForWantOfMemory(true);
     } catch (const std::bad_alloc&) {
         // The windows themselves found no memory to be made in: the start ends as for a thread's
         // lack, the memory set aside given back for the message.
         const TMemoryReserveBreak reserve;
-        ReportNoMemoryToStart(true);
-        EndWithoutPaintThreads(EXIT_FAILURE);
+        EndStartForWantOfMemory(true);
     }
     Application->Run();
     // The forms go while the toolkit they sit on still exists; the main window writes the settings.

@@ -56,6 +56,11 @@ namespace {
 // reaches the user as any other error of the program, with the text it carries.
 void ShowUncaughtError(std::exception_ptr error)
 {
+    // The window cannot come up, or be painted, in the memory left: the start ends rather than leave a
+    // window that tells of it at every paint.
+    if (StartUnderWay && IsOutOfMemory(error)) {
+        EndStartForWantOfMemory(true);
+    }
     ShowErrorMessage(IsOutOfMemory(error) ? Translate("Gene-MemoireInsuffisante") : ExceptionMessage(error));
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -320,6 +321,19 @@ extern TMainForm* MainForm;
 // Whether the program may bring its main window up: the settings and a language patch were loaded and
 // every program folder exists.
 extern bool StartAllowed;
+// Set by the program block while the program starts, until the main window has come up, had its first
+// activation and been painted, and the program waits for the user for the first time (FinishStart).
+// Meanwhile a start that runs out of memory ends, as EndStartForWantOfMemory does, rather than go on with
+// a window it cannot paint.
+extern bool StartUnderWay;
+// The start's last step, when the program first waits for the user after the main window's first
+// activation: the start is no longer under way, and the synthesizer's sound font starts being read, when
+// a port plays on it (readSoundFont). Without the memory for it (std::bad_alloc) the program goes on
+// silent, and says so.
+void FinishStart(const std::function<void()>& readSoundFont);
+// Ends a start that found no memory to go on with: says so on the error output, and in a box where one
+// can be shown (canShowBox: what a box needs could be had) and answered, then ends the process at once.
+[[noreturn]] void EndStartForWantOfMemory(bool canShowBox);
 // Creates data/, fsp/, fsl/, Help/ and tmp/ under the program folder, in this order.
 void CreateProgramFolders();
 // A folder that does not exist and cannot be created is reported, clears StartAllowed and ends the

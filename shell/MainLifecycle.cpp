@@ -10,8 +10,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/IniFiles.h"
 #include "platform/ui/MusicFont.h"
+#include "platform/ui/ToolkitThreads.h"
 #include "render/uDessinPartition.h"
 #include "render/uImpression.h"
+#include "score/Constantes.h"
 #include "score/Variables.h"
 #include "score/uFichierFST.h"
 #include "score/uPartition.h"
@@ -29,10 +31,15 @@
 #include "tools/uFretBoard.h"
 #include "tools/uKeyBoard.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 bool StartAllowed = false;
+bool StartUnderWay = false;
 
 namespace {
 
@@ -123,6 +130,36 @@ void CheckMusicFont()
     ReportStartRefusal(Translate("Dlg-Erreur"),
                        Translate("Gene-FontFS") + "\n" + ProgramFolder() + MusicFontFile);
     AskToTerminate();
+}
+
+void EndStartForWantOfMemory(bool canShowBox)
+{
+    // No patch may be loaded yet, so the text is the program's own.
+    constexpr const char* text = "There is not enough memory to start the program.";
+    if (!canShowBox) {
+        std::fprintf(stderr, "%s\n", text);
+    } else {
+        try {
+            ReportStartRefusal(ProductName, text);
+        } catch (const std::exception&) {
+            // The box found no memory to be made in: the error output has the reason already.
+        }
+    }
+    EndWithoutTeardown(EXIT_FAILURE);
+}
+
+void FinishStart(const std::function<void()>& readSoundFont)
+{
+    StartUnderWay = false;
+    if (!readSoundFont) {
+        return;
+    }
+    try {
+        readSoundFont();
+    } catch (const std::bad_alloc&) {
+        // The program goes on without the synthesizer's sound.
+        ShowErrorMessage(Translate("Gene-SynthMemoireInsuffisante"));
+    }
 }
 
 void CreateProgramFolders()

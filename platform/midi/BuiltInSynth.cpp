@@ -217,6 +217,16 @@ void PrepareBuiltInSynth()
     BuiltInSoundFonts().Prepare();
 }
 
+void PromiseBuiltInSynthRoom()
+{
+    BuiltInSoundFonts().PromiseRoom();
+}
+
+void WithdrawBuiltInSynthPromise()
+{
+    BuiltInSoundFonts().WithdrawPromise();
+}
+
 void SendToFluidSynth(fluid_synth_t* synth, const MidiMessage& m)
 {
     // The synthesizer was made by the library, which is open then.

@@ -55,6 +55,10 @@ std::unique_ptr<TSynthListening> ListenToBuiltInSynth(TSynthListening::TSink Sin
 // Starts reading the GM sound font, so that it is in by the time the user first plays. Throws
 // std::bad_alloc when there is no memory to read it in: the synthesizer then stays silent.
 void PrepareBuiltInSynth();
+// Promises the reading of the GM sound font the memory it will take (PromisedRoom), for a reading that
+// PrepareBuiltInSynth starts later, until it ends; withdrawn when the reading is not wanted after all.
+void PromiseBuiltInSynthRoom();
+void WithdrawBuiltInSynthPromise();
 
 // Hands one channel message to a synthesizer, a pitch bend's two 7-bit bytes joined least significant
 // first; other messages are ignored.

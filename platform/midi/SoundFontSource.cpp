@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -93,6 +94,7 @@ struct TSoundFontSource::TState
     std::shared_ptr<TSoundFont> font;
     std::map<int, TReceiver> receivers;
     int nextSubscription = 1;
+    std::optional<TRoomPromise> promise;
 
     // Under the lock. The thread holds the state, so that the reading may outlive every source.
     // False when this call found no memory for the reading: the source has ended without a font.
@@ -126,6 +128,8 @@ struct TSoundFontSource::TState
     {
         font = std::move(read);
         ended = true;
+        // What the reading took is taken now, or was never to be had.
+        promise.reset();
         if (font)
             for (const auto& [subscription, receiver] : receivers)
                 receiver(font);
@@ -138,6 +142,19 @@ TSoundFontSource::TSoundFontSource(TRead Read, TRoomNeeded RoomNeeded) : state(s
 {
     state->Read = std::move(Read);
     state->RoomNeeded = std::move(RoomNeeded);
+}
+
+void TSoundFontSource::PromiseRoom() const
+{
+    const std::lock_guard lock(state->Mutex);
+    if (!state->ended && !state->promise && state->RoomNeeded)
+        state->promise.emplace(state->RoomNeeded());
+}
+
+void TSoundFontSource::WithdrawPromise() const
+{
+    const std::lock_guard lock(state->Mutex);
+    state->promise.reset();
 }
 
 void TSoundFontSource::Prepare() const

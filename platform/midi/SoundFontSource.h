@@ -44,6 +44,11 @@ public:
 
     explicit TSoundFontSource(TRead Read, TRoomNeeded RoomNeeded = {});
 
+    // Promises the reading the memory it will take (PromisedRoom), for a reading that is asked for
+    // later: work done meanwhile leaves it that room. The promise is kept until the reading ends, with
+    // or without a font, or until it is withdrawn, the reading not wanted after all.
+    void PromiseRoom() const;
+    void WithdrawPromise() const;
     // Starts reading, unless it has started. Throws std::bad_alloc when the memory the reading
     // takes, or a thread to read on, is not to be had: the source then has no font, for good, and
     // whoever asks for it waits for nothing. The libraries that read a font end the process when

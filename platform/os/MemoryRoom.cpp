@@ -1,5 +1,7 @@
 #include "platform/os/MemoryRoom.h"
 
+#include <atomic>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <utility>
 
@@ -10,6 +12,9 @@ std::function<bool(std::size_t)>& Answer()
     static std::function<bool(std::size_t)> answer;
     return answer;
 }
+
+// Promised on the window's thread, kept until work on a thread of its own ends.
+std::atomic<std::size_t> promised{0};
 
 // Enough for a message box with its text, its pictures and the fonts it draws with.
 constexpr std::size_t ReserveBytes = std::size_t(16) << 20;
@@ -37,6 +42,11 @@ TReserve& Reserve()
 
 } // namespace
 
+void ShareOneHeap()
+{
+    ::mallopt(M_ARENA_MAX, 1);
+}
+
 bool RoomFor(std::size_t bytes)
 {
     if (Answer())
@@ -53,6 +63,21 @@ bool RoomFor(std::size_t bytes)
 void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer)
 {
     Answer() = std::move(answer);
+}
+
+std::size_t PromisedRoom()
+{
+    return promised;
+}
+
+TRoomPromise::TRoomPromise(std::size_t bytes) : bytes(bytes)
+{
+    promised += bytes;
+}
+
+TRoomPromise::~TRoomPromise()
+{
+    promised -= bytes;
 }
 
 void FailAllocations(std::size_t after, std::size_t count)

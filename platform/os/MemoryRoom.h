@@ -8,6 +8,13 @@
 // a piece of work leaves that work half done and, as often, no memory to tell the user with: the
 // large pieces of work ask first, and a little memory is set aside for the message that says so.
 
+// Every thread takes its memory from the one heap. The allocator otherwise gives a thread that allocates
+// while another does an area of its own, 64 MB of address space each: with the painting threads that came
+// to some 600 MB of the 950 a start mapped, which a limit of the address space (ulimit -v) counts as
+// taken, so that a start under a limit of up to 700 MB failed or not by which thread allocated first.
+// Called once as the process starts, before any thread is made.
+void ShareOneHeap();
+
 // Whether the process could take this many more bytes now: the room is asked of the system and
 // given back at once. Ample memory of other processes may still be taken by them meanwhile, so a
 // yes is no promise; a no is certain.
@@ -16,6 +23,24 @@ bool RoomFor(std::size_t bytes);
 // For tests: the answer RoomFor gives instead of the system's; an empty function gives the
 // system's back.
 void SetRoomAnswer(std::function<bool(std::size_t bytes)> answer);
+
+// Room promised to work that is still to come and will take it then (the built-in synthesizer's sound
+// font, read once the window is up). The system does not know of it yet: work that must leave room for
+// what comes after it counts it as taken, so that it gives the same answer before that work and after.
+std::size_t PromisedRoom();
+
+// A promise of room, kept while the object lives.
+class TRoomPromise
+{
+public:
+    explicit TRoomPromise(std::size_t bytes);
+    ~TRoomPromise();
+    TRoomPromise(const TRoomPromise&) = delete;
+    TRoomPromise& operator=(const TRoomPromise&) = delete;
+
+private:
+    std::size_t bytes;
+};
 
 // For tests: of the allocations that ask ThrowWhereAllocationFails (each beat a cell's copy takes, as
 // the undo ring's states do), the next `after` succeed and the `count` after them throw std::bad_alloc,

@@ -36,6 +36,8 @@ TModalResponder& ModalResponder()
     return responder;
 }
 
+bool modalWindowsAnswerable = true;
+
 // A form shown modally, and the window it was opened from, which it is tied to.
 struct TModalEntry
 {
@@ -97,6 +99,16 @@ void SetModalResponder(TModalResponder Responder)
 bool ModalResponderSet()
 {
     return static_cast<bool>(ModalResponder());
+}
+
+void SetModalWindowsAnswerable(bool Answerable)
+{
+    modalWindowsAnswerable = Answerable;
+}
+
+bool ModalWindowsAnswerable()
+{
+    return modalWindowsAnswerable;
 }
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -174,6 +186,8 @@ bool TForm::CloseQuery()
 
 TModalResult TForm::ShowModal()
 {
+    if (!modalWindowsAnswerable)
+        return mrCancel;
     // The release of a button held now would never reach its control.
     CancelMouseMode(cmModalWindow);
     modalResult = mrNone;
@@ -792,6 +806,8 @@ std::vector<std::string>& Params()
 void TApplication::Initialize(int& argc, char** argv)
 {
     InitializeToolkit(argc, argv);
+    // A program whose windows no one sees (the offscreen platform) has no one to answer them.
+    SetModalWindowsAnswerable(WindowsAreSeen());
     // Taken from what the toolkit left of argv rather than from its own list of the arguments,
     // which it decodes as UTF-8: a file name that is not would no longer name the file.
     SetParams(std::vector<std::string>(argv, argv + argc));

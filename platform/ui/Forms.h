@@ -93,6 +93,13 @@ using TModalResponder = std::function<TModalResult(TForm& Form)>;
 void SetModalResponder(TModalResponder Responder);
 bool ModalResponderSet();
 
+// Whether anyone can answer a modal form. A program whose windows no one sees has no one to
+// (TApplication::Initialize says so where the display shows no windows): a modal form then closes at
+// once with mrCancel, without being shown, rather than wait for ever for an answer that cannot come.
+// Tests, which answer modal forms themselves, leave it at its default, yes.
+void SetModalWindowsAnswerable(bool Answerable);
+bool ModalWindowsAnswerable();
+
 // The form whose modal loop runs innermost, the one the user answers now; none while no form is
 // shown modally.
 TForm* ModalForm();
@@ -321,7 +328,8 @@ class TApplication : public TComponent
 public:
     TApplication();
 
-    // Starts the window toolkit; the program block calls it first, with the command line.
+    // Starts the window toolkit; the program block calls it first, with the command line. Where the
+    // display shows no windows, no modal form can be answered (ModalWindowsAnswerable).
     void Initialize(int& argc, char** argv);
 
     const std::string& Title() const { return title; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Toolkit.h"
 
 #include "platform/os/FileBytes.h"
+#include "platform/os/MemoryRoom.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/FontRealisation.h"
 #include "platform/ui/Forms.h"
@@ -42,6 +43,8 @@ void InitializeToolkit(int& argc, char** argv)
     // Under a file-size limit a save or backup too large for it fails and is told, rather than
     // end the program with the user's work.
     IgnoreFileSizeSignal();
+    // Before the toolkit makes its threads.
+    ShareOneHeap();
     qtApplication = std::make_unique<TReportingApplication>(argc, argv);
     // Our forms end the program explicitly; closing the last window must not do it behind the
     // program's back (a modal form closing before the main one exists, for instance).

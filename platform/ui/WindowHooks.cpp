@@ -213,10 +213,14 @@ private:
     LastMouse lastMouse;
 };
 
+// Made the first time a hook is installed or a message handed to the hooks.
+TLayerHookInstaller* madeLayer = nullptr;
+
 TLayerHookInstaller& LayerInstaller()
 {
-    static auto* layer = new TLayerHookInstaller;
-    return *layer;
+    if (!madeLayer)
+        madeLayer = new TLayerHookInstaller;
+    return *madeLayer;
 }
 
 THookInstaller* replacement = nullptr;
@@ -240,7 +244,11 @@ HWND GetActiveWindow()
 
 void WindowDestroying(HWND Handle)
 {
-    LayerInstaller().Call(WH_CBT, HCBT_DESTROYWND, Handle, 0);
+    // Before any hook was installed there is none to tell, and nothing is made for it: a window goes
+    // while a failure to make memory for another unwinds, and making the layer's then would end the
+    // program.
+    if (madeLayer)
+        madeLayer->Call(WH_CBT, HCBT_DESTROYWND, Handle, 0);
 }
 
 void MessageRetrieved(const MSG& Message)

@@ -186,6 +186,65 @@ TEST_F(BuiltInSynthLoadTest, TheFontIsReadOnceForEverySynthesizer)
     EXPECT_EQ(gate->Reads(), 1);
 }
 
+// How a promise of the reading's room ends.
+struct TPromiseCase
+{
+    const char* Name;
+    bool Room;     // the system has room for the reading
+    bool Withdraw; // the reading is not wanted after all
+    int Reads;
+};
+
+class SoundFontPromise : public testing::TestWithParam<TPromiseCase>
+{
+};
+
+// The room promised to a reading asked for later is held until the reading ends, found no room, or is
+// not wanted after all: then the room is taken by the font, or was never to be had, or goes back.
+TEST_P(SoundFontPromise, HoldsTheReadingsRoomUntilItEnds)
+{
+    const TPromiseCase& c = GetParam();
+    std::mutex gate;
+    std::unique_lock reading(gate);
+    int reads = 0;
+    std::size_t promisedWhileReading = 0;
+    const TSoundFontSource source(
+        [&] {
+            promisedWhileReading = PromisedRoom();
+            const std::lock_guard waited(gate);
+            ++reads;
+            return std::shared_ptr<TSoundFont>();
+        },
+        [] { return std::size_t(150) << 20; });
+    SetRoomAnswer([&c](std::size_t) { return c.Room; });
+
+    source.PromiseRoom();
+    EXPECT_EQ(PromisedRoom(), std::size_t(150) << 20);
+    if (c.Withdraw) {
+        source.WithdrawPromise();
+    } else if (c.Room) {
+        source.Prepare();
+        // Reading: the promise stands until the reading has ended.
+        reading.unlock();
+        EXPECT_EQ(source.WaitForFont(), nullptr);
+        EXPECT_EQ(promisedWhileReading, std::size_t(150) << 20);
+    } else {
+        EXPECT_THROW(source.Prepare(), std::bad_alloc);
+    }
+    SetRoomAnswer(nullptr);
+
+    EXPECT_EQ(PromisedRoom(), 0u);
+    EXPECT_EQ(reads, c.Reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SoundFontPromise,
+                         testing::Values(TPromiseCase{"WhenTheReadingEnds", true, false, 1},
+                                         TPromiseCase{"WhenThereIsNoRoom", false, false, 0},
+                                         TPromiseCase{"WhenWithdrawn", true, true, 0}),
+                         [](const testing::TestParamInfo<TPromiseCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // Without the memory to read the font in, the source says so to whoever prepares it, once, and ends
 // without a font: nobody who asks for it waits, and the reading never starts.
 TEST(SoundFontSource, WithoutRoomForTheFontPreparingFailsOnceAndNobodyWaits)

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -18,6 +19,20 @@ TEST(MemoryRoom, RoomIsAskedOfTheSystemUnlessATestAnswers)
     EXPECT_FALSE(RoomFor(100));
     SetRoomAnswer(nullptr);
     EXPECT_TRUE(RoomFor(100));
+}
+
+// Promises of room add up while they are kept, and each one ends with its object, whatever the order.
+TEST(MemoryRoom, PromisedRoomIsWhatThePromisesKeptHold)
+{
+    EXPECT_EQ(PromisedRoom(), 0u);
+    auto font = std::make_unique<TRoomPromise>(200);
+    {
+        const TRoomPromise other(30);
+        EXPECT_EQ(PromisedRoom(), 230u);
+        font.reset();
+        EXPECT_EQ(PromisedRoom(), 30u);
+    }
+    EXPECT_EQ(PromisedRoom(), 0u);
 }
 
 // The address space the process maps now, in bytes.

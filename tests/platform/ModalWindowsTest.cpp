@@ -334,3 +334,30 @@ INSTANTIATE_TEST_SUITE_P(ModalWindows, CancelMode,
                                          CancelModeCase{"AnotherProgramIsActivated",
                                                         &SimulateOtherProgramActivated}),
                          [](const testing::TestParamInfo<CancelModeCase>& info) { return info.param.Name; });
+
+// Where no one can answer a modal form (a program whose windows no one sees), it closes at once,
+// cancelled, without being shown or handed to a responder; once answers can come again, it waits for
+// one as before.
+TEST(ModalWindows, AModalFormNoOneCanAnswerIsCancelledWithoutBeingShown)
+{
+    int answered = 0;
+    SetModalResponder([&answered](TForm&) {
+        ++answered;
+        return mrOk;
+    });
+    TForm dialog(nullptr);
+    bool shown = false;
+    dialog.OnShow = [&shown](TObject*) { shown = true; };
+
+    SetModalWindowsAnswerable(false);
+    const TModalResult unanswered = dialog.ShowModal();
+    SetModalWindowsAnswerable(true);
+    EXPECT_EQ(unanswered, mrCancel);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(ModalForm(), nullptr);
+
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(answered, 1);
+    SetModalResponder(nullptr);
+}

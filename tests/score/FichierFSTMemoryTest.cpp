@@ -135,7 +135,8 @@ TEST_F(FichierFSTMemory, ADamagedFileIsRefusedAsDamagedEvenWithNoRoomLeft)
 }
 
 // A file that reads whole but leaves no room to work in is refused; the score being edited, its undo
-// ring and its file stay, and the refused score's memory goes back to the system.
+// ring and its file stay, and the refused score's memory goes back to the system. The room its beats
+// were counted to need was there before they were made, and gone once they were.
 TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
 {
     SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
@@ -144,10 +145,12 @@ TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
     // 64 x 16 cells of 127 beats: some twenty blocks of beats beyond what the rich score takes.
     WriteTestFile(path, MinimalBeatsFile(64, 16));
     const std::size_t beatBlocks = TObjectPool<cAccord>::BlockCount();
-    NoRoomFrom(std::size_t(64) << 20);
+    int asked = 0;
+    SetRoomAnswer([&asked](std::size_t) { return ++asked == 1; });
 
     EXPECT_FALSE(OpenScoreFile(path));
 
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open grid.fs4."});
     EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
     ExpectSameScore(Score(), *expected);
@@ -163,7 +166,8 @@ TEST_F(FichierFSTMemory, OpenRefusesAScoreThatLeavesNoRoomToWorkIn)
 
 // The room an open leaves must also let the score be saved again: saving builds the file's bytes and the
 // backup's whole, each in a buffer that doubles as it grows, four times the file's size. A score that
-// opened but could not be saved would take the user's edits with it.
+// opened but could not be saved would take the user's edits with it. The room is asked before the beats
+// are made, for them too.
 TEST_F(FichierFSTMemory, OpenLeavesRoomToSaveWhatItOpened)
 {
     SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
@@ -172,16 +176,73 @@ TEST_F(FichierFSTMemory, OpenLeavesRoomToSaveWhatItOpened)
     // 2048 x 16 cells of 127 beats, 385 bytes a cell: 12.6 MB, to be saved in about 50 MB.
     WriteTestFile(path, MinimalBeatsFile(2048, 16));
     constexpr std::size_t WorkingRoom = std::size_t(256) << 20;
+    // Each beat in a slot of the beats' pool, without a note.
+    constexpr std::size_t Beats = std::size_t(2048) * 16 * 127 * sizeof(cAccord);
 
-    NoRoomFrom(WorkingRoom + (std::size_t(40) << 20));
+    NoRoomFrom(WorkingRoom + Beats + (std::size_t(40) << 20));
     EXPECT_FALSE(OpenScoreFile(path));
     EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open grid.fs4."});
     EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
 
     Messages.clear();
-    NoRoomFrom(WorkingRoom + (std::size_t(56) << 20));
+    NoRoomFrom(WorkingRoom + Beats + (std::size_t(56) << 20));
     EXPECT_TRUE(OpenScoreFile(path));
     EXPECT_TRUE(Messages.empty());
+}
+
+// A file whose records tell that its beats cannot be kept is refused before any of them is made: once
+// its grid is made, the room is asked with the most its records could make, and where that is not there,
+// with what its beats and notes will take, counted from the records; the answer no ends the open there,
+// rather than after a minute of making beats that run out of memory.
+TEST_F(FichierFSTMemory, AFileWhoseBeatsCannotBeKeptIsRefusedBeforeTheyAreMade)
+{
+    SetTranslation("Fichier-MemoireInsuffisante", "No memory to open #1.");
+    const auto expected = EditRichScore();
+    const std::string path = Folder.File("claims.fs4");
+    // A grid of 2 x 2 cells of 2 beats each, every beat a quarter note, the first beat of the first bar's
+    // second cell with a note on each of the six strings, the others with none.
+    constexpr std::size_t CellBytes = 4 + 127 * 3;
+    std::string bytes = MinimalBeatsFile(2, 2);
+    bytes.resize(bytes.size() - 4 - 4 * CellBytes);
+    const std::string emptyBeat{0, 0, 0}; // no flags, a quarter, no string
+    std::string sixNotes{0, 0, 0x7E};     // strings 1 to 6, at bits 6 to 1
+    for (int string = 1; string <= 6; ++string) {
+        sixNotes += std::string{0x20, 1, 5}; // a kind and a fret: played at the fifth fret
+    }
+    for (const std::string& first : {emptyBeat, sixNotes, emptyBeat, emptyBeat}) {
+        AppendInt32(bytes, 2);
+        bytes += first + emptyBeat;
+    }
+    AppendInt32(bytes, 0); // no chord table entries
+    WriteTestFile(path, bytes);
+    constexpr std::size_t WorkingAndSaving = std::size_t(256 + 32) << 20;
+    const std::size_t beatsMade = TObjectPool<cAccord>::InUse();
+    std::vector<std::size_t> asked;
+    std::vector<std::size_t> beatsInUse;
+    SetRoomAnswer([&](std::size_t bytes) {
+        asked.push_back(bytes);
+        beatsInUse.push_back(TObjectPool<cAccord>::InUse());
+        return bytes < WorkingAndSaving + 8 * sizeof(cAccord);
+    });
+
+    EXPECT_FALSE(OpenScoreFile(path));
+
+    // Asked first with the most its records could make, then with what they make.
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back(), WorkingAndSaving + 8 * sizeof(cAccord) + 6 * sizeof(cNote));
+    EXPECT_EQ(beatsInUse, std::vector<std::size_t>(2, beatsMade));
+    EXPECT_EQ(Messages, std::vector<std::string>{"No memory to open claims.fs4."});
+    EXPECT_EQ(CurrentScore->FilePath, Folder.File("rich.fs4"));
+    ExpectSameScore(Score(), *expected);
+    // With the room for its notes too, the same file opens, its beats as the records have them.
+    Messages.clear();
+    SetRoomAnswer(nullptr);
+    EXPECT_TRUE(OpenScoreFile(path));
+    EXPECT_TRUE(Messages.empty());
+    const cAccord& played = *Score().CellAt(1, 2)->Beats[1];
+    EXPECT_EQ(played.FirstNote->String, 1);
+    EXPECT_EQ(played.Strings[6]->Fret, 5);
+    EXPECT_EQ(Score().CellAt(2, 2)->BeatCount, 2);
 }
 
 // A file that reads whole but whose first undo state does not fit is refused before it replaces anything:

@@ -4,9 +4,11 @@
 #include "shell/uTraduction.h"
 #include "tests/platform/PumpMessages.h"
 #include "tests/shell/LanguageFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ModalKeys.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +68,22 @@ protected:
 
     Shown shown;
 };
+
+// Where no one can answer a box, no box is made: its text goes to the error output, a line for each of
+// its lines, and the question counts as cancelled.
+TEST_F(MessageBoxTest, ABoxNoOneCanAnswerIsWrittenOnTheErrorOutputAndCancelled)
+{
+    const std::optional<std::string> outcome = EndingOfChild([this] {
+        SetModalWindowsAnswerable(false);
+        const int answer = Show(
+            MsgIconWarning, MsgDefaultYes, MsgButtonYes | MsgButtonNo, [](TFMyMsg&) { return mrYes; },
+            "Reopen it?\r\rIt was not saved.");
+        std::fprintf(stderr, "%s, shown: %s\n", answer == mrCancel ? "cancelled" : "answered",
+                     shown.title.c_str());
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "exit 0 | Reopen it?\n\nIt was not saved.\ncancelled, shown: \n");
+}
 
 TEST_F(MessageBoxTest, ShowsTheButtonsOfTheSetInTheirOrder)
 {

@@ -4,18 +4,15 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,39 +23,27 @@ struct TLimit
 };
 
 // Starts the program of folder with the limit set, if any, and tells how it ended and what it wrote
-// on its error output. The wait is bounded by RunInChild: a program that hangs fails the test.
-std::optional<std::string> StartProgram(const std::string& folder, std::optional<TLimit> limit = {})
+// on its error output (EndingOfChild). The wait is bounded: a program that hangs fails the test. Given
+// until, a program that wrote it is ended there: it started, whatever it does next.
+std::optional<std::string> StartProgram(const std::string& folder, std::optional<TLimit> limit = {},
+                                        const std::vector<std::string>& arguments = {},
+                                        const std::string& until = {})
 {
-    return RunInChild([&] {
-        int output[2];
-        if (::pipe(output) != 0)
-            return std::string("no pipe");
-        const pid_t program = ::fork();
-        if (program == 0) {
-            // Goes with the test's child when that is killed for taking too long.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::dup2(output[1], STDERR_FILENO);
-            ::close(output[0]);
+    return EndingOfChild(
+        [&] {
             if (limit) {
                 const rlimit small{limit->Value, limit->Value};
                 ::setrlimit(limit->Resource, &small);
             }
             const std::string path = folder + "fretscript";
-            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(path.c_str())};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(path.c_str(), argv.data());
             ::_exit(127);
-        }
-        ::close(output[1]);
-        std::string errors;
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(output[0], buffer, sizeof buffer)) > 0)
-            errors.append(buffer, std::size_t(got));
-        ::close(output[0]);
-        int status = 0;
-        ::waitpid(program, &status, 0);
-        return std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "killed") +
-               " | " + errors;
-    });
+        },
+        until);
 }
 
 // A program folder holding the built program, its patches and its data.
@@ -84,6 +69,23 @@ TEST(StartRefusalTest, AStartThatCannotMakeItsThreadsSaysSoAndEnds)
         << *outcome;
     // It ended before it took the program folder's lock or wrote its settings.
     EXPECT_FALSE(std::filesystem::exists(folder.File("data/Frsc400.ini")));
+}
+
+// Without a display no box can be answered: the program's boxes go to the error output, and their
+// questions count as cancelled. The first run, whose MIDI set-up would wait for an answer too, comes up
+// with a command line that names no file, says so and goes on.
+TEST(StartRefusalTest, WithoutADisplayABoxIsWrittenOnTheErrorOutputAndTheStartGoesOn)
+{
+    TempFolder folder;
+    CopyProgram(folder);
+    const std::string missing = folder.File("gone.fs4");
+    const std::string said = "The file gone.fs4 cannot be found.\n";
+
+    const std::optional<std::string> outcome = StartProgram(folder.Path(), {}, {missing}, said);
+
+    ASSERT_TRUE(outcome) << "the start waited on a box nobody sees, or the test's child died";
+    EXPECT_EQ(outcome->substr(0, outcome->find(" | ")), "killed") << *outcome;
+    EXPECT_NE(outcome->find(said), std::string::npos) << *outcome;
 }
 
 // The refusals that come once the windows can be painted: without a display their box would wait for

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,44 @@ std::optional<std::string> RunInChild(const std::function<std::string()>& work)
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return text;
+}
+
+std::optional<std::string> EndingOfChild(const std::function<void()>& work, const std::string& until)
+{
+    return RunInChild([&] {
+        int output[2];
+        if (::pipe(output) != 0)
+            return std::string("no pipe");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Goes with the RunInChild child when that is killed for taking too long.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::dup2(output[1], STDERR_FILENO);
+            ::close(output[0]);
+            ::close(output[1]);
+            work();
+            ::_exit(0);
+        }
+        ::close(output[1]);
+        std::string errors;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(output[0], buffer, sizeof buffer)) != 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                break;
+            errors.append(buffer, std::size_t(got));
+            if (!until.empty() && errors.find(until) != std::string::npos)
+                ::kill(child, SIGKILL);
+        }
+        ::close(output[0]);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "killed") +
+               " | " + errors;
+    });
 }
 
 int ChildrenOfThisProcess()

@@ -1,18 +1,22 @@
-#include "platform/ui/PaintThreads.h"
+#include "platform/ui/ToolkitThreads.h"
 
+#include "platform/ui/Toolkit.h"
+
+#include <QDBusConnection>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtGlobal>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace {
 
 // The toolkit tells of a thread it could not make only by this warning, so the warnings are
-// watched while the pool's threads are made.
+// watched while the threads are made.
 constexpr std::string_view CreationError = "QThread::start: Thread creation error";
 
 std::atomic<int> creationErrors{0};
@@ -26,7 +30,29 @@ void CountCreationErrors(QtMsgType type, const QMessageLogContext& context, cons
         previousHandler(type, context, message);
 }
 
+// How many of the threads that work starts the system could not make.
+int ThreadsNotMade(const std::function<void()>& work)
+{
+    creationErrors = 0;
+    previousHandler = qInstallMessageHandler(CountCreationErrors);
+    work();
+    qInstallMessageHandler(previousHandler);
+    return creationErrors;
+}
+
+// A connection name nothing ever connects under.
+constexpr const char* NoConnection = "fretscript-no-connection";
+
 } // namespace
+
+bool PrepareSessionBusThread()
+{
+    if (!WindowsAreSeen())
+        return true;
+    // Of the toolkit's calls to the bus, forgetting a connection it does not hold is the one that makes
+    // the bus's thread and does not wait for it.
+    return ThreadsNotMade([] { QDBusConnection::disconnectFromBus(QString::fromLatin1(NoConnection)); }) == 0;
+}
 
 int PaintThreadCount()
 {
@@ -47,22 +73,20 @@ int PreparePaintThreads()
         QSemaphore leave;
     };
     const auto gates = std::make_shared<Gates>();
-    creationErrors = 0;
-    previousHandler = qInstallMessageHandler(CountCreationErrors);
-    for (int i = 0; i < count; ++i)
-        pool.start([gates] {
-            gates->arrived.release();
-            gates->leave.acquire();
-        });
-    qInstallMessageHandler(previousHandler);
-    const int made = count - creationErrors;
+    const int made = count - ThreadsNotMade([&pool, &gates, count] {
+                         for (int i = 0; i < count; ++i)
+                             pool.start([gates] {
+                                 gates->arrived.release();
+                                 gates->leave.acquire();
+                             });
+                     });
     // Only the threads that were made are waited for: each of them runs its task.
     gates->arrived.acquire(made);
     gates->leave.release(count);
     return made;
 }
 
-void EndWithoutPaintThreads(int code)
+void EndWithoutTeardown(int code)
 {
     std::fflush(nullptr);
     std::_Exit(code);
