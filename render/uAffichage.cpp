@@ -53,7 +53,8 @@ std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
 // a free text, once for each change of the cell: the notes of a large score are what its layout would
 // otherwise spend most on. While the undo ring knows which cells changed (from a push, an undo or a
 // redo until the next change), a cell it keeps unchanged keeps what was read of the beats it is kept
-// as; else the score's change mark tells.
+// as; else the score's change mark tells. The room of the first chord's signs (FurtherSignRoom) is found
+// again with them.
 void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
@@ -67,6 +68,7 @@ void ReadLabels(cMesurePiste& cell)
     }
     cell.LabelsStamp = stamp;
     cell.LabelsOfKept = kept;
+    cell.SignRoom = -1;
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
@@ -273,6 +275,54 @@ void cAffichage::CountVisibleTracks()
     VisibleTrackCount = std::max(count, 1);
 }
 
+namespace {
+
+// Once what spells a track's notes changed since the layout last saw it, its cells are read again: the
+// rooms of their first chords' signs were found with the old spelling.
+void NoticeSpelling(cPiste& track)
+{
+    const cPiste::TSpelling spelling{track.Drum, track.StringCount, track.Tuning, track.Capo, track.Banjo5};
+    if (track.SpellingSeen && spelling == track.SeenSpelling) {
+        return;
+    }
+    // A track the layout never saw has no cell whose room it found.
+    if (track.SpellingSeen) {
+        for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+            cell->ForgetLabels();
+        }
+    }
+    track.SeenSpelling = spelling;
+    track.SpellingSeen = true;
+}
+
+// The room the header leaves for the further columns of the first chord's accidentals: 0 for a first
+// beat of fewer than two notes, whose one sign needs no further column. It is found again only when the
+// beats are read again (ReadLabels), the track's spelling changed or the bar's key is another; a tied
+// note takes the pitch of a note in an earlier beat, maybe in another cell, and is found every time.
+int FurtherSignRoom(cMesurePiste& cell)
+{
+    NoticeSpelling(*cell.Track);
+    ReadLabels(cell);
+    if (cell.SignRoom >= 0 && cell.SignRoomKey == cell.Bar->Key) {
+        return cell.SignRoom;
+    }
+    int room = 0;
+    bool tied = false;
+    if (cell.FirstBeat && SoundsTwoNotesOrMore(*cell.FirstBeat)) {
+        cPartition::ComputeFirstBeatStaffPositions(cell);
+        room = FurtherSignColumnsWidth(*cell.FirstBeat);
+        for (int s = 1; s <= cell.FirstBeat->NoteCount; ++s) {
+            const cNote* note = cell.FirstBeat->Strings[s];
+            tied = tied || (note && note->Kind == nkTied);
+        }
+    }
+    cell.SignRoom = static_cast<int8_t>(tied ? -1 : room);
+    cell.SignRoomKey = cell.Bar->Key;
+    return room;
+}
+
+} // namespace
+
 void cAffichage::LayoutBar(cMesure* bar)
 {
     std::vector<cMesurePiste*> cells;
@@ -331,10 +381,8 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     bar.LeadingRoom = 0;
     for (cMesurePiste* cell : cells) {
         bar.LeadingRoom = std::max(bar.LeadingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
-        // A further column takes two signs at least, so two notes: a single note's sign is not read.
-        if (ShowNotation && cell->FirstBeat && SoundsTwoNotesOrMore(*cell->FirstBeat)) {
-            cPartition::ComputeFirstBeatStaffPositions(*cell);
-            bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignColumnsWidth(*cell->FirstBeat));
+        if (ShowNotation) {
+            bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignRoom(*cell));
         }
     }
 
