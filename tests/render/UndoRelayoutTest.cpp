@@ -116,7 +116,9 @@ protected:
     }
 
 public:
+    using LayoutFixture::SetBeats;
     using RichScoreFixture::Bass;
+    using RichScoreFixture::Drums;
     using RichScoreFixture::Lead;
     using RichScoreFixture::Rhythm;
     using RichScoreFixture::RichBars;
@@ -172,6 +174,14 @@ public:
             return mrOk;
         });
         CurrentScore->CutBars();
+        SetModalResponder({});
+    }
+    // The track deleted as the user deletes it, with the cursor on its cell of the bar.
+    void DeleteTrack(int bar, int track)
+    {
+        Cursor(bar, track);
+        SetModalResponder([](TForm&) { return mrYes; });
+        CurrentScore->DeleteCurrentTrack();
         SetModalResponder({});
     }
 };
@@ -339,6 +349,53 @@ const EditCase EditCases[] = {
      [](UndoRelayoutTest& test) {
          test.Cursor(2, UndoRelayoutTest::Rhythm);
          UndoRelayoutTest::Cut(1, 3);
+     }},
+    // Every bar after a cut one takes the number before its own: the bar before bar 10, whose labels
+    // end by the next bar's number, then ends by a number of one digit.
+    {"BarCutBeforeBarTen",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(6, UndoRelayoutTest::Lead);
+         UndoRelayoutTest::Cut(6, 6);
+     }},
+    // The labelled 7/8 bar before bar 10 cut: bar 10 becomes bar 9.
+    {"LabelledBarBeforeBarTenCut",
+     [](UndoRelayoutTest& test) {
+         test.Cursor(9, UndoRelayoutTest::Lead);
+         UndoRelayoutTest::Cut(9, 9);
+     }},
+    // A track deleted takes its row from every bar, and the undo gives it back: the first track, which
+    // carries the lyrics, the last one from the last bar, and one from bar 10.
+    {"FirstTrackDeletedOnTheFirstBar",
+     [](UndoRelayoutTest& test) { test.DeleteTrack(1, UndoRelayoutTest::Lead); }},
+    {"LastTrackDeletedOnTheLastBar",
+     [](UndoRelayoutTest& test) { test.DeleteTrack(UndoRelayoutTest::RichBars, UndoRelayoutTest::Drums); }},
+    {"TrackDeletedOnBarTen", [](UndoRelayoutTest& test) { test.DeleteTrack(10, UndoRelayoutTest::Bass); }},
+    // The bar before the last fills the view exactly on a line of its own, the last bar on the next
+    // line: 20 for the clef and key a line starts with, a header of 23 and 42 for the seven naturals
+    // after the seven sharps of the bar before it, and four quarters of 25. With that bar in C, the
+    // naturals go and the last bar, a sixty-fourth in each track (23 + 12 wide), joins it on the last
+    // line. The undo gives the sharps back: the bar before the last keeps its place, its stretch of 1
+    // and its line, but the line ends with it once more.
+    {"BarFillingTheViewBeforeTheLastBar",
+     [](UndoRelayoutTest& test) {
+         constexpr int last = UndoRelayoutTest::RichBars;
+         test.Protocol([&test](cPartition& score) {
+             score.Bars[last - 2]->Key = 7;
+             for (const int bar : {last - 1, last}) {
+                 score.Bars[bar]->Key = 0;
+                 for (int track = UndoRelayoutTest::Lead; track <= UndoRelayoutTest::Drums; ++track) {
+                     test.SetBeats(score.CellAt(bar, track), bar == last
+                                                                 ? std::vector<BeatSpec>{{dcSixtyFourth}}
+                                                                 : std::vector<BeatSpec>(4, Q));
+                 }
+             }
+             test.Resize(20 + 23 + 42 + 4 * 25);
+         });
+         test.Cursor(last - 2, UndoRelayoutTest::Lead);
+         test.Protocol([](cPartition& score) {
+             score.Bars[last - 2]->Key = 0;
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
      }},
     // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
     // on a line yet.
