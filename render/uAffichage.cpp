@@ -321,6 +321,24 @@ int FurtherSignRoom(cMesurePiste& cell)
     return room;
 }
 
+// Calls add for each later bar, before until, whose alternate ending is numbered from the bar: its
+// label starts with the first pass of its section, which is found in the bars before it back to the
+// first with a repeat or an ending (GetNextAlternateEndingNumber), a repeat's end just before it aside.
+// A bar past until that is numbered from the bar is numbered from until as well.
+template <class Add> void ForEachEndingNumberedFrom(const cMesure& bar, const cMesure* until, Add add)
+{
+    bool repeatEndBefore = false;
+    for (cMesure* later = bar.Next; later && later != until; later = later->Next) {
+        if (later->AlternateEnding > 0) {
+            add(later);
+        }
+        if (repeatEndBefore || later->RepeatStart || later->AlternateEnding > 0) {
+            return;
+        }
+        repeatEndBefore = later->RepeatEnd > 0;
+    }
+}
+
 } // namespace
 
 void cAffichage::LayoutBar(cMesure* bar)
@@ -824,23 +842,31 @@ void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
         RelayoutTrack(score.FirstTrack);
         return;
     }
-    // A bar's signatures follow the bar before it and an arc may run on into the bar after it; the
-    // edited bar is spaced apart, the cursor's now and the one the last repaint showed it in.
+    // A bar's signatures follow the bar before it, an arc may run on into the bar after it and later
+    // endings are numbered from it; the edited bar is spaced apart, the cursor's now and the one the
+    // last repaint showed it in.
+    const auto inOrder = [](std::vector<cMesure*>& list) {
+        std::erase(list, nullptr);
+        std::sort(list.begin(), list.end(),
+                  [](const cMesure* a, const cMesure* b) { return a->Number < b->Number; });
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    };
+    std::vector<cMesure*> changed(bars.begin(), bars.end());
+    inOrder(changed);
     std::vector<cMesure*> laidOut;
     const auto add = [&](cMesure* bar) {
         if (bar) {
             laidOut.insert(laidOut.end(), {bar->Previous, bar, bar->Next});
         }
     };
-    for (cMesure* bar : bars) {
-        add(bar);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        add(changed[i]);
+        ForEachEndingNumberedFrom(*changed[i], i + 1 < changed.size() ? changed[i + 1] : nullptr,
+                                  [&](cMesure* ending) { laidOut.push_back(ending); });
     }
     add(score.CursorCell ? score.CursorCell->Bar : nullptr);
     add(LastCursorCell ? LastCursorCell->Bar : nullptr);
-    std::erase(laidOut, nullptr);
-    std::sort(laidOut.begin(), laidOut.end(),
-              [](const cMesure* a, const cMesure* b) { return a->Number < b->Number; });
-    laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
+    inOrder(laidOut);
     for (cMesure* bar : laidOut) {
         LayoutBar(bar);
     }

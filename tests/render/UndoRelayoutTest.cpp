@@ -1,5 +1,5 @@
 // Undo and redo lay out again only what they changed where the grid, the tracks and the view stay as
-// they were: the layout they leave must be the one laying out the whole score gives.
+// they were, as the edits do: the layout each leaves must be the one laying out the whole score gives.
 #include "RichScoreFixture.h"
 #include "dialogs/uPlageMesures.h"
 #include "score/uMesure.h"
@@ -226,6 +226,14 @@ void ExpectWholeLayout(const char* step)
     EXPECT_EQ(FirstDifference(restored, LayoutOf(*CurrentScore)), "");
 }
 
+// The edit's own relayout, which the undo starts from, is checked apart: the check lays out the whole
+// score, which the undo would then start from.
+TEST_P(UndoRelayoutTest, TheEditLeavesTheLayoutOfTheWholeScore)
+{
+    std::get<0>(GetParam()).Edit(*this);
+    ExpectWholeLayout("edit");
+}
+
 TEST_P(UndoRelayoutTest, UndoAndRedoLeaveTheLayoutOfTheWholeScore)
 {
     std::get<0>(GetParam()).Edit(*this);
@@ -396,6 +404,20 @@ const EditCase EditCases[] = {
              score.Bars[last - 2]->Key = 0;
              Affichage->RelayoutTrack(score.FirstTrack);
          });
+     }},
+    // The ending of bar 18, two bars before the third ending with no repeat between, removed: the third
+    // ending, numbered from it, then counts its passes from the first, and its label grows.
+    {"EndingTwoBarsBeforeAnotherRemoved",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             score.Bars[18]->AlternateEnding = 2;
+             score.Bars[18]->RepeatEnd = 0;
+             score.Bars[19]->AlternateEnding = 0;
+             score.Bars[19]->RepeatEnd = 0;
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+         test.Cursor(18, UndoRelayoutTest::Rhythm);
+         CurrentScore->EditAlternateEnding();
      }},
     // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
     // on a line yet.
