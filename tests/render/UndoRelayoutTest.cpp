@@ -419,6 +419,19 @@ const EditCase EditCases[] = {
          test.Cursor(18, UndoRelayoutTest::Rhythm);
          CurrentScore->EditAlternateEnding();
      }},
+    // The same with a repeat closed in bar 19: the end of a repeat just before an ending does not
+    // start its count.
+    {"EndingBeforeARepeatEndRemoved",
+     [](UndoRelayoutTest& test) {
+         test.Protocol([](cPartition& score) {
+             score.Bars[18]->AlternateEnding = 2;
+             score.Bars[18]->RepeatEnd = 0;
+             score.Bars[19]->AlternateEnding = 0;
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
+         test.Cursor(18, UndoRelayoutTest::Rhythm);
+         CurrentScore->EditAlternateEnding();
+     }},
     // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
     // on a line yet.
     {"BarAndTrackAdded",
