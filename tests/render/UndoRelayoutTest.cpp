@@ -164,9 +164,11 @@ public:
             Affichage->RelayoutCell(score.CursorCell);
         });
     }
-    // The bars cut as the cut dialog cuts them when the user gives it the range.
-    static void Cut(int from, int to)
+    // Bars from to cut as the cut dialog cuts them when the user gives it the range, the cursor on a
+    // cell of the bar.
+    void CutFrom(int bar, int track, int from, int to)
     {
+        Cursor(bar, track);
         SetModalResponder([from, to](TForm& form) {
             auto& dialog = dynamic_cast<TBarRangeForm&>(form);
             dialog.MesDeb->SetText(std::to_string(from));
@@ -175,6 +177,21 @@ public:
         });
         CurrentScore->CutBars();
         SetModalResponder({});
+    }
+    // Bar 18 given the second ending and no repeat's end, bar 19 no ending and the repeat count given,
+    // then the ending of bar 18 removed as the user removes it: the third ending in bar 20 is numbered
+    // from it.
+    void EndingOfBar18Removed(int repeatEndOf19)
+    {
+        Protocol([repeatEndOf19](cPartition& score) {
+            score.Bars[18]->AlternateEnding = 2;
+            score.Bars[18]->RepeatEnd = 0;
+            score.Bars[19]->AlternateEnding = 0;
+            score.Bars[19]->RepeatEnd = static_cast<int8_t>(repeatEndOf19);
+            Affichage->RelayoutTrack(score.FirstTrack);
+        });
+        Cursor(18, Rhythm);
+        CurrentScore->EditAlternateEnding();
     }
     // The track deleted as the user deletes it, with the cursor on its cell of the bar.
     void DeleteTrack(int bar, int track)
@@ -343,34 +360,19 @@ const EditCase EditCases[] = {
      }},
     // The bars given back by the undo of a cut open the score, end it, or open it three at a time:
     // those before the first bar the layout kept must be placed as well as those after it.
-    {"FirstBarCut",
-     [](UndoRelayoutTest& test) {
-         test.Cursor(1, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(1, 1);
-     }},
+    {"FirstBarCut", [](UndoRelayoutTest& test) { test.CutFrom(1, UndoRelayoutTest::Lead, 1, 1); }},
     {"LastBarCut",
      [](UndoRelayoutTest& test) {
-         test.Cursor(UndoRelayoutTest::RichBars, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(UndoRelayoutTest::RichBars, UndoRelayoutTest::RichBars);
+         test.CutFrom(UndoRelayoutTest::RichBars, UndoRelayoutTest::Lead, UndoRelayoutTest::RichBars,
+                      UndoRelayoutTest::RichBars);
      }},
-    {"FirstThreeBarsCut",
-     [](UndoRelayoutTest& test) {
-         test.Cursor(2, UndoRelayoutTest::Rhythm);
-         UndoRelayoutTest::Cut(1, 3);
-     }},
+    {"FirstThreeBarsCut", [](UndoRelayoutTest& test) { test.CutFrom(2, UndoRelayoutTest::Rhythm, 1, 3); }},
     // Every bar after a cut one takes the number before its own: the bar before bar 10, whose labels
     // end by the next bar's number, then ends by a number of one digit.
-    {"BarCutBeforeBarTen",
-     [](UndoRelayoutTest& test) {
-         test.Cursor(6, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(6, 6);
-     }},
+    {"BarCutBeforeBarTen", [](UndoRelayoutTest& test) { test.CutFrom(6, UndoRelayoutTest::Lead, 6, 6); }},
     // The labelled 7/8 bar before bar 10 cut: bar 10 becomes bar 9.
     {"LabelledBarBeforeBarTenCut",
-     [](UndoRelayoutTest& test) {
-         test.Cursor(9, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(9, 9);
-     }},
+     [](UndoRelayoutTest& test) { test.CutFrom(9, UndoRelayoutTest::Lead, 9, 9); }},
     // A track deleted takes its row from every bar, and the undo gives it back: the first track, which
     // carries the lyrics, the last one from the last bar, and one from bar 10.
     {"FirstTrackDeletedOnTheFirstBar",
@@ -407,31 +409,10 @@ const EditCase EditCases[] = {
      }},
     // The ending of bar 18, two bars before the third ending with no repeat between, removed: the third
     // ending, numbered from it, then counts its passes from the first, and its label grows.
-    {"EndingTwoBarsBeforeAnotherRemoved",
-     [](UndoRelayoutTest& test) {
-         test.Protocol([](cPartition& score) {
-             score.Bars[18]->AlternateEnding = 2;
-             score.Bars[18]->RepeatEnd = 0;
-             score.Bars[19]->AlternateEnding = 0;
-             score.Bars[19]->RepeatEnd = 0;
-             Affichage->RelayoutTrack(score.FirstTrack);
-         });
-         test.Cursor(18, UndoRelayoutTest::Rhythm);
-         CurrentScore->EditAlternateEnding();
-     }},
+    {"EndingTwoBarsBeforeAnotherRemoved", [](UndoRelayoutTest& test) { test.EndingOfBar18Removed(0); }},
     // The same with a repeat closed in bar 19: the end of a repeat just before an ending does not
     // start its count.
-    {"EndingBeforeARepeatEndRemoved",
-     [](UndoRelayoutTest& test) {
-         test.Protocol([](cPartition& score) {
-             score.Bars[18]->AlternateEnding = 2;
-             score.Bars[18]->RepeatEnd = 0;
-             score.Bars[19]->AlternateEnding = 0;
-             Affichage->RelayoutTrack(score.FirstTrack);
-         });
-         test.Cursor(18, UndoRelayoutTest::Rhythm);
-         CurrentScore->EditAlternateEnding();
-     }},
+    {"EndingBeforeARepeatEndRemoved", [](UndoRelayoutTest& test) { test.EndingOfBar18Removed(3); }},
     // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
     // on a line yet.
     {"BarAndTrackAdded",
