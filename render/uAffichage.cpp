@@ -873,6 +873,10 @@ void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
     // Starting a line early lets a bar that shrank move up to the line before.
     const int startLine = laidOut.empty() ? 0 : std::max(laidOut.front()->LineNumber - 1, 1);
     PlaceLinesAndScroll(startLine, laidOut.empty() ? nullptr : laidOut.back());
+    // A bar laid out again may show something else where it stands: its line is painted again.
+    for (cMesure* bar : laidOut) {
+        bar->Changed = 1;
+    }
 }
 
 void cAffichage::PlaceLinesAndScroll(int startLine, const cMesure* stopBar)
